@@ -1,0 +1,38 @@
+// Loading of the suite's libraries by name.
+//
+// A name such as "ywnkeeper.dll" or "WyqDotNet" maps to the file
+// "libywnkeeper.so" / "libWyqDotNet.so". The file is looked up first in the
+// folder of the library that asks for it, then through the usual search of
+// the dynamic loader. Tests can hide a library or a symbol to see how the
+// callers cope with their absence.
+#pragma once
+
+#include <string>
+
+namespace wyq::loader {
+
+using Handle = void*;
+
+// "name.dll" -> "libname.so"; a name that already ends in ".so" is kept.
+std::string FileNameFor(const std::string& name);
+
+// Loads the library; nullptr when it cannot be found or loaded (see LastError).
+// `caller` is any address inside the asking library; by default the address
+// of the call site is used.
+Handle Load(const std::string& name, const void* caller = nullptr);
+
+// The address of an exported symbol, or nullptr.
+void* Symbol(Handle library, const char* symbol);
+
+// Releases one reference taken by Load; a null handle is ignored.
+void Release(Handle library);
+
+// The reason of the last failure of Load or Symbol on this thread.
+std::string LastError();
+
+// Test hooks: a hidden library fails to load, a hidden symbol is not found.
+void HideLibraryForTests(const std::string& name);
+void HideSymbolForTests(const std::string& symbol);
+void ClearHiddenForTests();
+
+}  // namespace wyq::loader

@@ -1,0 +1,126 @@
+#include "wyq/loader.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <set>
+
+namespace wyq::loader {
+namespace {
+
+thread_local std::string t_lastError;
+
+struct Hidden {
+  std::mutex lock;
+  std::set<std::string> libraries;
+  std::set<std::string> symbols;
+};
+
+Hidden& hidden() {
+  static Hidden h;
+  return h;
+}
+
+bool endsWithNoCase(const std::string& text, const std::string& tail) {
+  if (text.size() < tail.size()) return false;
+  return std::equal(tail.rbegin(), tail.rend(), text.rbegin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+std::string baseName(const std::string& path) {
+  const auto cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+std::string folderOf(const void* address) {
+  Dl_info info{};
+  if (address == nullptr || dladdr(address, &info) == 0 || info.dli_fname == nullptr) return {};
+  const std::string file = info.dli_fname;
+  const auto cut = file.find_last_of('/');
+  return cut == std::string::npos ? std::string() : file.substr(0, cut + 1);
+}
+
+Handle loadFrom(const void* caller, const std::string& name) {
+  const std::string file = FileNameFor(name);
+  {
+    std::lock_guard<std::mutex> guard(hidden().lock);
+    if (hidden().libraries.count(file) != 0) {
+      t_lastError = file + ": hidden for tests";
+      return nullptr;
+    }
+  }
+  // Next to the asking library, then next to the suite's own libraries (the
+  // folder of this loader), then the dynamic loader's usual search.
+  for (const std::string& folder : {folderOf(caller), folderOf(reinterpret_cast<const void*>(&FileNameFor))}) {
+    if (folder.empty()) continue;
+    if (Handle h = dlopen((folder + file).c_str(), RTLD_NOW | RTLD_LOCAL)) return h;
+  }
+  Handle h = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (h == nullptr) {
+    const char* why = dlerror();
+    t_lastError = why != nullptr ? why : file + ": cannot be loaded";
+  }
+  return h;
+}
+
+}  // namespace
+
+std::string FileNameFor(const std::string& name) {
+  std::string stem = baseName(name);
+  if (endsWithNoCase(stem, ".so")) return stem;
+  if (endsWithNoCase(stem, ".dll")) stem.resize(stem.size() - 4);
+  return "lib" + stem + ".so";
+}
+
+__attribute__((noinline)) Handle Load(const std::string& name, const void* caller) {
+  const void* from = caller != nullptr ? caller : __builtin_return_address(0);
+  return loadFrom(from, name);
+}
+
+void* Symbol(Handle library, const char* symbol) {
+  if (library == nullptr || symbol == nullptr) {
+    t_lastError = "no library or no symbol name";
+    return nullptr;
+  }
+  {
+    std::lock_guard<std::mutex> guard(hidden().lock);
+    if (hidden().symbols.count(symbol) != 0) {
+      t_lastError = std::string(symbol) + ": hidden for tests";
+      return nullptr;
+    }
+  }
+  dlerror();
+  void* address = dlsym(library, symbol);
+  if (address == nullptr) {
+    const char* why = dlerror();
+    t_lastError = why != nullptr ? why : std::string(symbol) + ": not found";
+  }
+  return address;
+}
+
+void Release(Handle library) {
+  if (library != nullptr) dlclose(library);
+}
+
+std::string LastError() { return t_lastError; }
+
+void HideLibraryForTests(const std::string& name) {
+  std::lock_guard<std::mutex> guard(hidden().lock);
+  hidden().libraries.insert(FileNameFor(name));
+}
+
+void HideSymbolForTests(const std::string& symbol) {
+  std::lock_guard<std::mutex> guard(hidden().lock);
+  hidden().symbols.insert(symbol);
+}
+
+void ClearHiddenForTests() {
+  std::lock_guard<std::mutex> guard(hidden().lock);
+  hidden().libraries.clear();
+  hidden().symbols.clear();
+}
+
+}  // namespace wyq::loader
