@@ -1,0 +1,218 @@
+// Dates and periods: field access, day counts per period, replacing one field,
+// adding periods, start and end of a period.
+#include <ctime>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+
+#include "calendar_internal.h"
+#include "vlqcalendar/vlqcalendar.h"
+
+namespace vlqcalendar {
+namespace {
+
+constexpr int16_t kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+bool isLeapYear(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// Days since 1 January 1970 of a proleptic Gregorian date, and back.
+int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+void civilFromDays(int64_t z, int64_t& y, int64_t& m, int64_t& d) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  d = doy - (153 * mp + 2) / 5 + 1;
+  m = mp + (mp < 10 ? 3 : -9);
+  y = yoe + era * 400 + (m <= 2);
+}
+
+int32_t makeDate(int64_t y, int64_t m, int64_t d) { return static_cast<int32_t>(y * 10000 + m * 100 + d); }
+
+int32_t clampYear(int64_t year) {
+  return static_cast<int32_t>(std::clamp<int64_t>(year, kFirstYear, kLastYear));
+}
+
+}  // namespace
+
+bool IsValidPeriod(int32_t period) { return period >= kPeriodDay && period <= kPeriodYear; }
+
+int32_t Annee_Date(int32_t date) { return date / 10000; }
+
+int16_t Mois_Date(int32_t date) {
+  const int32_t month = (date / 100) % 100;
+  return month >= 1 && month <= 12 ? static_cast<int16_t>(month) : 0;
+}
+
+int16_t Jour_Date(int32_t date) {
+  const int32_t day = date % 100;
+  return day >= 1 && day <= NombreDeJourParPeriode(date, kPeriodMonth, 0) ? static_cast<int16_t>(day) : 0;
+}
+
+int32_t Ajoute_Jours(int32_t date, int64_t n) {
+  // The fields as the broken-down record holds them: month 0-11 raised to 0
+  // when negative; months past December carry into the year.
+  int64_t year = date / 10000;
+  int64_t month0 = std::max<int64_t>((date / 100) % 100 - 1, 0);
+  year += month0 / 12;
+  month0 %= 12;
+  // Walking month by month over the day surplus or deficit is the same as
+  // counting days from the first of the month; results saturate within the
+  // years the dates can hold.
+  const int64_t low = daysFromCivil(kFirstYear, 1, 1);
+  const int64_t high = daysFromCivil(kLastYear, 12, 31);
+  const int64_t first = daysFromCivil(std::clamp<int64_t>(year, kFirstYear - 1, kLastYear + 1), month0 + 1, 1);
+  const int64_t serial = std::clamp<int64_t>(first + (date % 100) + n - 1, low, high);
+  int64_t y = 0, m = 0, d = 0;
+  civilFromDays(serial, y, m, d);
+  return makeDate(y, m, d);
+}
+
+}  // namespace vlqcalendar
+
+using namespace vlqcalendar;
+
+extern "C" {
+
+int16_t Nombre_Periode_An_RET(int32_t period, int32_t base) {
+  switch (period) {
+    case kPeriodDay: return base == 1 ? 360 : base == 0 ? 366 : 365;
+    case kPeriodMonth: return 12;
+    case kPeriodQuarter: return 4;
+    case kPeriodHalfYear: return 2;
+    case kPeriodYear: return 1;
+    default: return 0;
+  }
+}
+
+int16_t Nombre_Mois_Periode_RET(int32_t period) {
+  const int16_t perYear = Nombre_Periode_An_RET(period, 0);
+  return perYear == 0 ? 0 : static_cast<int16_t>(12 / perYear);
+}
+
+int16_t NombreDeJourParPeriode(int32_t date, int32_t period, int32_t base) {
+  int16_t lengths[12];
+  std::copy(std::begin(kMonthLengths), std::end(kMonthLengths), lengths);
+  if (base == 0 && isLeapYear(Annee_Date(date))) lengths[1] = 29;
+  if (base == 1) std::fill(std::begin(lengths), std::end(lengths), int16_t{30});
+
+  const int32_t month = Mois_Date(date);
+  auto sum = [&](int32_t firstMonth, int32_t count) {
+    int16_t total = 0;
+    for (int32_t i = 0; i < count; ++i) total = static_cast<int16_t>(total + lengths[firstMonth - 1 + i]);
+    return total;
+  };
+  switch (period) {
+    case kPeriodDay: return 1;
+    case kPeriodMonth: return month == 0 ? 0 : lengths[month - 1];
+    case kPeriodQuarter: return month == 0 ? 0 : sum(3 * ((month - 1) / 3) + 1, 3);
+    case kPeriodHalfYear: return month == 0 ? 0 : sum(6 * ((month - 1) / 6) + 1, 6);
+    case kPeriodYear: return sum(1, 12);
+    default: return 0;
+  }
+}
+
+int32_t Change_Date(int32_t date, int32_t what, int16_t value) {
+  if (what == kChangeYear) {
+    value = std::max<int16_t>(value, 0);
+  } else {
+    value = std::max<int16_t>(value, 1);
+  }
+  int32_t result = date;
+  switch (what) {
+    case kChangeDay: result = Annee_Date(date) * 10000 + Mois_Date(date) * 100 + std::min<int16_t>(value, 32); break;
+    case kChangeMonth: result = Annee_Date(date) * 10000 + std::min<int16_t>(value, 12) * 100 + Jour_Date(date); break;
+    case kChangeYear: result = value * 10000 + Mois_Date(date) * 100 + Jour_Date(date); break;
+    default: break;
+  }
+  if (Jour_Date(result) != 0) return result;
+  if (Mois_Date(result) == 0) return date;
+  return Change_Date(result, kChangeDay, NombreDeJourParPeriode(result, kPeriodMonth, 0));
+}
+
+int32_t Ajoute_Periode(int32_t date, int32_t period, int32_t n) {
+  if (!IsValidPeriod(period)) return 0;
+  int32_t result = 0;
+  if (period == kPeriodDay) {
+    result = Ajoute_Jours(date, n);
+  } else {
+    const int32_t month = Mois_Date(date);
+    const int64_t perYear = Nombre_Periode_An_RET(period, 0);
+    int64_t years = n / perYear;
+    int64_t months = (std::abs(static_cast<int64_t>(n)) % perYear) * Nombre_Mois_Periode_RET(period);
+    if (n >= 0) {
+      if (12 - month < months) {
+        years += 1;
+        months -= 12;
+      }
+    } else if (month <= months) {
+      years -= 1;
+      months = 12 - months;
+    } else {
+      months = -months;
+    }
+    result = Change_Date(date, kChangeYear, static_cast<int16_t>(clampYear(Annee_Date(date) + years)));
+    result = Change_Date(result, kChangeMonth, static_cast<int16_t>(month + months));
+    result = Change_Date(result, kChangeDay, Jour_Date(date));
+  }
+  if (Jour_Date(result) == 0) result = Change_Date(result, kChangeDay, 32);
+  return result;
+}
+
+int32_t AjouteAnnee(int32_t date, int16_t years) { return Ajoute_Periode(date, kPeriodYear, years); }
+
+int32_t AjouteAnneeMois(int32_t date, int16_t years, int16_t months) {
+  if (years != 0) date = Ajoute_Periode(date, kPeriodYear, years);
+  if (months != 0) date = Ajoute_Periode(date, kPeriodMonth, months);
+  return date;
+}
+
+int32_t Fin_Periode(int32_t date, int32_t period) {
+  const int32_t month = Mois_Date(date);
+  switch (period) {
+    case kPeriodMonth: return Change_Date(date, kChangeDay, 32);
+    case kPeriodQuarter: {
+      const int16_t last = month <= 3 ? 3 : month <= 6 ? 6 : month <= 9 ? 9 : 12;
+      return Change_Date(Change_Date(date, kChangeMonth, last), kChangeDay, 32);
+    }
+    case kPeriodHalfYear:
+      return Change_Date(Change_Date(date, kChangeMonth, month <= 6 ? 6 : 12), kChangeDay, 32);
+    case kPeriodYear: return Change_Date(Change_Date(date, kChangeMonth, 12), kChangeDay, 32);
+    default: return date;
+  }
+}
+
+int32_t Debut_Periode(int32_t date, int32_t period) {
+  const int32_t month = Mois_Date(date);
+  switch (period) {
+    case kPeriodMonth: return Change_Date(date, kChangeDay, 1);
+    case kPeriodQuarter: {
+      const int16_t first = month <= 3 ? 1 : month <= 6 ? 4 : month <= 9 ? 7 : 10;
+      return Change_Date(Change_Date(date, kChangeMonth, first), kChangeDay, 1);
+    }
+    case kPeriodHalfYear:
+      return Change_Date(Change_Date(date, kChangeMonth, month <= 6 ? 1 : 7), kChangeDay, 1);
+    case kPeriodYear: return Change_Date(Change_Date(date, kChangeMonth, 1), kChangeDay, 1);
+    default: return date;
+  }
+}
+
+int32_t GetDateNowLong_RET(void) {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  return (utc.tm_year + 1900) * 10000 + (utc.tm_mon + 1) * 100 + utc.tm_mday;
+}
+
+}  // extern "C"
