@@ -1,0 +1,93 @@
+#include "wyqxslt/Catalogue.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <vector>
+
+#include "wyqxslt/TransformLog.h"
+#include "wyqxslt/Versions.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FolderCatalogue {
+  mmapConversion upgrade;
+  mmapConversion downgrade;
+};
+
+std::map<std::string, FolderCatalogue>& catalogues() {
+  static std::map<std::string, FolderCatalogue> byFolder;
+  return byFolder;
+}
+
+// The working directory seen at the first scan, kept for later scans.
+const fs::path& initialPath() {
+  static const fs::path path = fs::current_path();
+  return path;
+}
+
+fs::path resolve(const std::string& folder) {
+  std::string slashed = folder;
+  std::replace(slashed.begin(), slashed.end(), '\\', '/');
+  return (initialPath() / fs::path(slashed)).lexically_normal();
+}
+
+void insertOnce(mmapConversion& map, int source, int target) {
+  const auto range = map.equal_range(source);
+  for (auto it = range.first; it != range.second; ++it) {
+    if (it->second == target) return;
+  }
+  map.emplace(source, target);
+}
+
+void examine(const fs::directory_entry& entry, FolderCatalogue& catalogue) {
+  if (!entry.is_regular_file()) return;
+  const std::string name = entry.path().filename().string();
+  if (name.find(".xsl") == std::string::npos) return;
+  std::string direction;
+  int source = 0;
+  int target = 0;
+  AnalyseNomFeuille(name, direction, source, target);
+  if (direction == "upgrade") insertOnce(catalogue.upgrade, source, target);
+  else if (direction == "downgrade") insertOnce(catalogue.downgrade, source, target);
+}
+
+void scan(const std::string& folder, const fs::path& path, FolderCatalogue& catalogue) {
+  std::error_code missing;
+  if (!fs::exists(path, missing)) {
+    WYQ_LOG(wyqxslt::TransformLog(), Error,
+                  "XMLTransformLocal:GetMapConversion: Le sous-répertoire " + folder +
+                      " n'a pas été trouvé <= KO");
+    return;
+  }
+  // Directory order differs between file systems: read the entries by name.
+  std::vector<fs::directory_entry> entries{fs::directory_iterator(path), fs::directory_iterator()};
+  std::sort(entries.begin(), entries.end(),
+            [](const fs::directory_entry& a, const fs::directory_entry& b) {
+              return a.path().filename() < b.path().filename();
+            });
+  for (const auto& entry : entries) {
+    try {
+      examine(entry, catalogue);
+    } catch (const std::exception&) {
+      WYQ_LOG(wyqxslt::TransformLog(), Error,
+                    "XMLTransformLocal:GetMapConversion: Erreur lors du parsing des fichiers <= KO");
+      catalogue.upgrade.clear();
+      catalogue.downgrade.clear();
+    }
+  }
+}
+
+}  // namespace
+
+const mmapConversion& GetMapConversion(bool upgrade, const std::string& folder) {
+  const fs::path path = resolve(folder);
+  FolderCatalogue& catalogue = catalogues()[path.string()];
+  const bool complete = !catalogue.downgrade.empty() && (!upgrade || !catalogue.upgrade.empty());
+  if (!complete) scan(folder, path, catalogue);
+  return upgrade ? catalogue.upgrade : catalogue.downgrade;
+}
+
+void ResetCatalogue() { catalogues().clear(); }

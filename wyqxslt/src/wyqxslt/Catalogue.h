@@ -1,0 +1,21 @@
+// The catalogue of the migration stylesheets of a folder: for each direction,
+// the (source version, target version) pairs named by the files
+// "upgrade_<source>_to_<target>.xsl" and "downgrade_<source>_to_<target>.xsl".
+#pragma once
+
+#include <map>
+#include <string>
+
+// Source version -> target versions, in the order the folder's entries were
+// read (entries are read sorted by name).
+typedef std::multimap<int, int> mmapConversion;
+
+// The pairs of one direction for the folder (relative folders are taken from
+// the working directory seen at the first scan). A folder is scanned again
+// only while its downgrade list, or the upgrade list when that is asked for,
+// is empty; a pair is held once. The reference stays valid until
+// ResetCatalogue.
+const mmapConversion& GetMapConversion(bool upgrade, const std::string& folder);
+
+// Forgets every folder scanned so far (for tests).
+void ResetCatalogue();

@@ -1,0 +1,99 @@
+#include "wyqxslt/XMLTransform.h"
+
+#include <unistd.h>
+
+#include <iterator>
+#include <string>
+
+#include "wyqxslt/Catalogue.h"
+#include "wyqxslt/DotNetTransformer.h"
+#include "wyqxslt/TransformLog.h"
+#include "wyqxslt/Versions.h"
+
+namespace {
+
+TransformateurXSL transformateurXSL = &XSLTransformerDotNet;
+
+// The furthest version reachable in one step from `current`, stopping early at
+// `target`; `current` itself when no stylesheet leaves it.
+int nextVersion(const mmapConversion& map, int current, int target, bool upgrade) {
+  int next = current;
+  const auto range = map.equal_range(current);
+  if (upgrade) {
+    for (auto it = range.first; it != range.second && next != target; ++it) {
+      if (it->second > next) next = it->second;
+    }
+  } else {
+    for (auto it = std::make_reverse_iterator(range.second);
+         it != std::make_reverse_iterator(range.first) && next != target; ++it) {
+      if (it->second < next) next = it->second;
+    }
+  }
+  return next;
+}
+
+}  // namespace
+
+bool XMLTransform(const std::string& xmlIn, const std::string& versionSrc, std::string& xmlOut,
+                  const std::string& versionDst, const std::string& xslDir) {
+  const auto& log = wyqxslt::TransformLog();
+  WYQ_LOG(log, Debug, "XMLTransform:Entering:");
+  std::string working = xmlIn;
+  int format = 0;
+  const int source = VersionDeChaine(versionSrc, &format);
+  const int target = VersionDeChaine(versionDst, &format);
+  WYQ_LOG(log, Info, "Version source = " + versionSrc + " (" + std::to_string(source) + ")");
+  WYQ_LOG(log, Info, "Version destination = " + versionDst + " (" + std::to_string(target) + ")");
+
+  if (source == target) {
+    WYQ_LOG(log, Info, "XMLTransform:Leaving: Les versions sont identiques, il n'y a pas de conversion à traiter <= OK");
+    xmlOut = xmlIn;
+    return true;
+  }
+
+  const bool upgrade = source <= target;
+  const std::string direction = upgrade ? "upgrade" : "downgrade";
+  const mmapConversion& map = GetMapConversion(upgrade, xslDir);
+  if (map.empty()) {
+    WYQ_LOG(log, Error, "XMLTransform:Leaving: Aucune feuille de transformation n'a été trouvée <= KO");
+    return false;
+  }
+
+  for (int current = source; current != target;) {
+    const int next = nextVersion(map, current, target, upgrade);
+    const std::string path = xslDir + "/" + direction + "_" + FormatVersion(current, format) +
+                             "_to_" + FormatVersion(next, format) + ".xsl";
+    if (next == current) {
+      if (current == source) {
+        WYQ_LOG(log, Error, "XMLTransform:GetMapConversion: Pas de conversion pour cette version (" +
+                               versionSrc + ") <= KO");
+      } else {
+        WYQ_LOG(log, Error, "XMLTransform:GetMapConversion: Il manque une feuille de conversion intermédiaire pour réaliser la conversion  <= KO");
+      }
+      return false;
+    }
+    if (::access(path.c_str(), F_OK) != 0) {
+      WYQ_LOG(log, Error, "XMLTransform:XMLTransformLocal: La feuille de transformation est introuvable (" +
+                             path + ") <= KO");
+      return false;
+    }
+    WYQ_LOG(log, Debug, "Appel de XSLTransform(" + path + " sur le flux suivant :");
+    WYQ_LOG(log, Debug, working);
+    working = transformateurXSL(working, path);
+    WYQ_LOG(log, Info, path + " => " + (working.empty() ? "KO" : "OK"));
+    WYQ_LOG(log, Debug, working);
+    if (working.empty()) return false;
+    current = next;
+  }
+
+  xmlOut = working;
+  WYQ_LOG(log, Debug, "XMLTransform:Leaving: La conversion a été traitée <= OK");
+  return true;
+}
+
+void registerXSLTransformer(TransformateurXSL transformateur) {
+  const auto& log = wyqxslt::TransformLog();
+  WYQ_LOG(log, Debug, "registerXSLTransformer:Entering");
+  transformateurXSL = transformateur != nullptr ? transformateur : &XSLTransformerDotNet;
+  WYQ_LOG(log, Debug, "registerXSLTransformer:Leaving");
+}

@@ -1,0 +1,18 @@
+// Migration of an XML text between schema versions by a chain of XSL
+// stylesheets kept in one folder.
+#pragma once
+
+#include <string>
+
+// A transform step: the transformed text, or the empty text on failure.
+typedef std::string (*TransformateurXSL)(const std::string& xml, const std::string& xslPath);
+
+// Migrates xmlIn from versionSrc to versionDst with the stylesheets of xslDir
+// (relative folders are taken from the working directory). True with the
+// migrated text in xmlOut; false with xmlOut left as it was.
+bool XMLTransform(const std::string& xmlIn, const std::string& versionSrc, std::string& xmlOut,
+                  const std::string& versionDst, const std::string& xslDir);
+
+// Replaces the transform step used by every later migration; nullptr puts the
+// default step (the WyqDotNet library) back.
+void registerXSLTransformer(TransformateurXSL transformateur);

@@ -1,0 +1,1 @@
+Noise: the name lacks the _to_ part, so the catalogue ignores it.
