@@ -1,0 +1,45 @@
+// The exports of the data-server library: identifiers, factories and the
+// binary serialisation.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "kwztables/guid.h"
+#include "kwztables/interfaces.h"
+#include "kwztables/valeur.h"
+
+extern "C" {
+
+GUID* Get_IID_TArrayDataServerSTL(GUID* out);
+GUID* Get_IID_TFullDataServerSTL(GUID* out);
+GUID* Get_IID_TMultiCommand(GUID* out);
+
+// IReadOnlyDataServer -> level 0, IModifyDataServer -> 1, IArrayDataServer -> 2, other -> null.
+int32_t make_NewArrayDataServer(GUID interfaceId, void** out);
+// IReadOnlyDataServer, IModifyDataServer or IFullDataServer -> a map server of level 2, other -> null.
+int32_t make_NewFullDataServer(GUID interfaceId, void** out);
+// IMultiCommand -> a new composite command, other -> null.
+int32_t make_NewMultiCommand(GUID interfaceId, void** out);
+// Dispatches on the class identifier to the three factories; other classes give null.
+int32_t WyqCreateObject(void* unused, GUID classId, GUID interfaceId, void** out);
+
+}  // extern "C"
+
+// Binary serialisation. The buffer is a 16-byte tag followed by the server's
+// block; nested servers are written in place and recreated by class.
+
+// Size of the buffer to give to SerializeKwzbase; 0 when the server holds a
+// text or block too long for the format (more than 32767 bytes).
+int32_t SerializeKwzbaseSize(IReadOnlyDataServer* server);
+// Writes the buffer; returns the number of bytes written, -1 (nothing
+// written) when the server holds a text or block too long for the format.
+int32_t SerializeKwzbase(IReadOnlyDataServer* server, GUID tag, void* buffer);
+// Adds the entries of the buffer's top block to `target`; returns how many
+// top-level entries were read. Trusts the buffer: for buffers from outside
+// use UnserializeKwzbaseChecked.
+int32_t UnserializeKwzbase(IFullDataServer* target, void* buffer);
+// The same, reading no byte past `length`: a malformed buffer (truncated,
+// negative or oversized counts and lengths, unknown codes, nesting deeper than
+// 64, nested servers that cannot be made) gives -1 and adds nothing.
+int32_t UnserializeKwzbaseChecked(IFullDataServer* target, const void* buffer, size_t length);

@@ -1,0 +1,176 @@
+#include "servers.h"
+
+namespace kwz {
+
+int32_t TArrayDataServerSTL::GetClassID(GUID* out) {
+  if (out != nullptr) *out = CLSID_TArrayDataServerSTL;
+  return 0;
+}
+
+int32_t TArrayDataServerSTL::GetInterfaceID(GUID* out) {
+  if (out != nullptr) *out = IID_IArrayDataServer;
+  return 0;
+}
+
+int32_t TArrayDataServerSTL::GetCount(int32_t* out) {
+  if (out != nullptr) *out = static_cast<int32_t>(entries_.size());
+  return 0;
+}
+
+int32_t TArrayDataServerSTL::Exists(const TCle& key, bool* out) {
+  if (Forwarded<IReadOnlyDataServer>(
+          key, false, kErrNotFound, [&](IReadOnlyDataServer* t, const TCle& k) { t->Exists(k, out); },
+          [&] { if (out != nullptr) *out = false; })) {
+    return 0;
+  }
+  if (out != nullptr) *out = inRange(key.ArrayIndex());
+  SetError(kOk);
+  return 0;
+}
+
+int32_t TArrayDataServerSTL::GetValue(const TCle& key, TValeur* out) {
+  if (Forwarded<IReadOnlyDataServer>(
+          key, false, kErrNotFound, [&](IReadOnlyDataServer* t, const TCle& k) { t->GetValue(k, out); },
+          [&] { if (out != nullptr) *out = TValeur(); })) {
+    return 0;
+  }
+  const int32_t index = key.ArrayIndex();
+  if (out != nullptr) *out = inRange(index) ? entries_[static_cast<size_t>(index)] : TValeur();
+  SetError(inRange(index) ? kOk : kErrOutOfRange);
+  return 0;
+}
+
+int32_t TArrayDataServerSTL::GetValueRef(const TCle& key, const TValeur** out) {
+  if (Forwarded<IReadOnlyDataServer>(
+          key, false, kErrNotFound, [&](IReadOnlyDataServer* t, const TCle& k) { t->GetValueRef(k, out); },
+          [&] { if (out != nullptr) *out = &SharedEmptyValue(); })) {
+    return 0;
+  }
+  const int32_t index = key.ArrayIndex();
+  if (out != nullptr) *out = inRange(index) ? &entries_[static_cast<size_t>(index)] : &SharedEmptyValue();
+  SetError(inRange(index) ? kOk : kErrOutOfRange);
+  return 0;
+}
+
+int32_t TArrayDataServerSTL::GetFirstPos(int32_t* out) {
+  if (out != nullptr) *out = 0;
+  SetError(kOk);
+  return 0;
+}
+
+int32_t TArrayDataServerSTL::GetEndPos(int32_t* out) {
+  if (out != nullptr) *out = static_cast<int32_t>(entries_.size());
+  SetError(kOk);
+  return 0;
+}
+
+int32_t TArrayDataServerSTL::NextPos(int32_t* position) {
+  if (position != nullptr && *position < static_cast<int32_t>(entries_.size())) *position += 1;
+  SetError(kOk);
+  return 0;
+}
+
+int32_t TArrayDataServerSTL::GetAt(int32_t* position, TCle* key, TValeur* value) {
+  const bool ok = position != nullptr && inRange(*position);
+  if (key != nullptr) *key = ok ? TCle(*position) : TCle();
+  if (value != nullptr) *value = ok ? entries_[static_cast<size_t>(*position)] : TValeur();
+  SetError(ok ? kOk : kErrOutOfRange);
+  return 0;
+}
+
+int32_t TArrayDataServerSTL::SetValue(const TCle& key, const TValeur& value) {
+  if (Forwarded<IModifyDataServer>(
+          key, false, kErrNotFound, [&](IModifyDataServer* t, const TCle& k) { t->SetValue(k, value); }, [] {})) {
+    return 0;
+  }
+  if (!Allowed(kLevelModify)) return 0;
+  const int32_t index = key.ArrayIndex();
+  if (!inRange(index)) {
+    SetError(kErrOutOfRange);
+    return 0;
+  }
+  entries_[static_cast<size_t>(index)] = value;
+  SetError(kOk);
+  return 0;
+}
+
+int32_t TArrayDataServerSTL::Clear() {
+  if (!Allowed(kLevelFull)) return 0;
+  entries_.clear();
+  SetError(kOk);
+  return 0;
+}
+
+int32_t TArrayDataServerSTL::Remove(const TCle& key) {
+  if (Forwarded<IFullDataServer>(
+          key, false, kErrNotFound, [&](IFullDataServer* t, const TCle& k) { t->Remove(k); }, [] {})) {
+    return 0;
+  }
+  if (!Allowed(kLevelFull)) return 0;
+  const int32_t index = key.ArrayIndex();
+  if (!inRange(index)) {
+    SetError(kErrOutOfRange);
+    return 0;
+  }
+  entries_.erase(entries_.begin() + index);
+  SetError(kOk);
+  return 0;
+}
+
+// Insertions forward to the nested array server that the key names, if any.
+template <typename Insert>
+int32_t TArrayDataServerSTL::insert(const TCle& key, const TValeur& value, Insert insertLocally) {
+  if (!Allowed(kLevelFull)) return 0;
+  SetError(insertLocally(key.ArrayIndex(), value) ? kOk : kErrOutOfRange);
+  return 0;
+}
+
+int32_t TArrayDataServerSTL::Add(const TCle& key, const TValeur& value) { return PushBack(key, value); }
+
+int32_t TArrayDataServerSTL::PushBack(const TCle& key, const TValeur& value) {
+  if (Forwarded<IArrayDataServer>(
+          key, true, kErrExists, [&](IArrayDataServer* t, const TCle& k) { t->PushBack(k, value); }, [] {})) {
+    return 0;
+  }
+  return insert(key, value, [this](int32_t, const TValeur& v) {
+    entries_.push_back(v);
+    return true;
+  });
+}
+
+int32_t TArrayDataServerSTL::PushFront(const TCle& key, const TValeur& value) {
+  if (Forwarded<IArrayDataServer>(
+          key, true, kErrExists, [&](IArrayDataServer* t, const TCle& k) { t->PushFront(k, value); }, [] {})) {
+    return 0;
+  }
+  return insert(key, value, [this](int32_t, const TValeur& v) {
+    entries_.push_front(v);
+    return true;
+  });
+}
+
+int32_t TArrayDataServerSTL::InsertAfter(const TCle& index, const TValeur& value) {
+  if (Forwarded<IArrayDataServer>(
+          index, true, kErrExists, [&](IArrayDataServer* t, const TCle& k) { t->InsertAfter(k, value); }, [] {})) {
+    return 0;
+  }
+  return insert(index, value, [this](int32_t i, const TValeur& v) {
+    if (!inRange(i)) return false;
+    entries_.insert(entries_.begin() + i + 1, v);
+    return true;
+  });
+}
+
+int32_t TArrayDataServerSTL::InsertBefore(const TCle& index, const TValeur& value) {
+  if (Forwarded<IArrayDataServer>(
+          index, true, kErrExists, [&](IArrayDataServer* t, const TCle& k) { t->InsertBefore(k, value); }, [] {})) {
+    return 0;
+  }
+  return insert(index, value, [this](int32_t i, const TValeur& v) {
+    if (!inRange(i)) return false;
+    entries_.insert(entries_.begin() + i, v);
+    return true;
+  });
+}
+
+}  // namespace kwz

@@ -1,0 +1,169 @@
+// What the array and map servers share: reference counting, access level,
+// name, last error, the forwarding of compound keys to nested servers and the
+// collection of level commands.
+#pragma once
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "commands.h"
+#include "ref_counted.h"
+
+namespace kwz {
+
+template <typename I> struct IidOf;
+template <> struct IidOf<IReadOnlyDataServer> { static const GUID& value() { return IID_IReadOnlyDataServer; } };
+template <> struct IidOf<IModifyDataServer> { static const GUID& value() { return IID_IModifyDataServer; } };
+template <> struct IidOf<IFullDataServer> { static const GUID& value() { return IID_IFullDataServer; } };
+template <> struct IidOf<IArrayDataServer> { static const GUID& value() { return IID_IArrayDataServer; } };
+
+// How deep forwarding through nested servers may go (a server reachable from
+// itself would otherwise forward for ever).
+constexpr int kMaxNesting = 64;
+
+// The empty value whose address GetValueRef gives for a missing entry.
+const TValeur& SharedEmptyValue();
+
+// Counts the nesting of forwarded calls on this thread.
+class TNestingGuard {
+ public:
+  TNestingGuard() { ++depth(); }
+  ~TNestingGuard() { --depth(); }
+  TNestingGuard(const TNestingGuard&) = delete;
+  TNestingGuard& operator=(const TNestingGuard&) = delete;
+  static bool TooDeep() { return depth() > kMaxNesting; }
+
+ private:
+  static int& depth() {
+    thread_local int d = 0;
+    return d;
+  }
+};
+
+template <typename Interface, typename Self>
+class TDataServer : public TRefCounted<Interface> {
+ public:
+  explicit TDataServer(int32_t level) : level_(level) {}
+
+  int32_t GetAccessLevel() const { return level_; }
+  void SetAccessLevel(int32_t level) { level_ = level; }
+
+  int32_t GetLastError(int32_t* out) override {
+    if (out != nullptr) *out = lastError_;
+    return 0;
+  }
+  int32_t SetName(const char* name) override {
+    std::memset(name_, 0, sizeof name_);
+    // 32 characters at most, not necessarily ended by a NUL.
+    if (name != nullptr) std::memcpy(name_, name, std::min(std::strlen(name), sizeof name_));
+    return 0;
+  }
+  int32_t GetName(char* buffer, int32_t size) override {
+    if (buffer == nullptr || size < 1) return 0;
+    std::memset(buffer, 0, static_cast<size_t>(size));
+    const size_t n = std::min<size_t>(static_cast<size_t>(size), sizeof name_);
+    std::memcpy(buffer, name_, n);
+    buffer[n - 1] = '\0';
+    return 0;
+  }
+
+  int32_t CollectLevelCommands(IMultiCommand* commands, int32_t level, bool recursive) override {
+    if (level < level_) {
+      ICommand* command = new TChangeFlagCommand<Self>(static_cast<Self*>(this), level);
+      if (commands != nullptr) commands->Add(command);
+      command->Release();
+    }
+    if (!recursive) return 0;
+    TNestingGuard guard;
+    if (TNestingGuard::TooDeep()) return 0;
+    int32_t position = 0, end = 0;
+    this->GetFirstPos(&position);
+    this->GetEndPos(&end);
+    while (position != end) {
+      TCle key;
+      TValeur value;
+      this->GetAt(&position, &key, &value);
+      std::printf("\ncle %s et valeur %s\n", TexteCle(key).c_str(), TexteValeur(value).c_str());
+      IUnknown* object = nullptr;
+      if (value.GetInterface(&object) == 0) {
+        if (auto nested = Query<IModifyDataServer>(object, IID_IModifyDataServer)) {
+          nested->CollectLevelCommands(commands, level, true);
+        }
+      }
+      this->NextPos(&position);
+    }
+    return 0;
+  }
+
+ protected:
+  bool Allowed(int32_t needed) {
+    if (level_ >= needed) return true;
+    lastError_ = kErrAccess;
+    return false;
+  }
+  void SetError(int32_t error) { lastError_ = error; }
+
+  // Runs `call(target, simpleKey)` on the server that `key` designates when
+  // that is another server, and copies its last error. Returns false when the
+  // operation is for this server itself. On a failed resolution `fail()` runs
+  // and the last error becomes `failError`.
+  template <typename Op, typename Call, typename Fail>
+  bool Forwarded(const TCle& key, bool inserting, int32_t failError, Call call, Fail fail) {
+    if (key.GetSousCle() == nullptr && !inserting) return false;
+    TNestingGuard guard;
+    TInterfaceRef<IReadOnlyDataServer> current;
+    const TCle* component = &key;
+    bool ok = !TNestingGuard::TooDeep();
+    IReadOnlyDataServer* server = this;
+    while (ok && component->GetSousCle() != nullptr) {
+      const TCle part = component->Composant();
+      bool exists = false;
+      server->Exists(part, &exists);
+      IUnknown* object = nullptr;
+      const TValeur* value = nullptr;
+      if (exists || inserting) server->GetValueRef(part, &value);
+      if (value == nullptr || value->GetInterface(&object) != 0) {
+        ok = false;
+        break;
+      }
+      current = Query<IReadOnlyDataServer>(object, IID_IReadOnlyDataServer);
+      if (!current) ok = false;
+      server = current.get();
+      component = component->GetSousCle();
+    }
+    if (ok && inserting) {
+      // An insertion whose key names a nested server goes into that server.
+      bool exists = false;
+      server->Exists(*component, &exists);
+      const TValeur* value = nullptr;
+      IUnknown* object = nullptr;
+      if (exists) server->GetValueRef(*component, &value);
+      if (value != nullptr && value->GetInterface(&object) == 0) {
+        current = Query<IReadOnlyDataServer>(object, IID_IReadOnlyDataServer);
+        if (!current) ok = false;
+        server = current.get();
+      }
+    }
+    if (ok && server == static_cast<IReadOnlyDataServer*>(this)) return false;
+    TInterfaceRef<Op> target;
+    if (ok) target = Query<Op>(server, IidOf<Op>::value());
+    if (!target) {
+      fail();
+      lastError_ = failError;
+      return true;
+    }
+    call(target.get(), component->Composant());
+    target->GetLastError(&lastError_);
+    return true;
+  }
+
+  char name_[32] = {};
+
+ private:
+  int32_t level_;
+  int32_t lastError_ = kOk;
+};
+
+}  // namespace kwz

@@ -1,0 +1,76 @@
+#include "kwztables/kwztables.h"
+#include "servers.h"
+
+using namespace kwz;
+
+namespace kwz {
+
+const TValeur& SharedEmptyValue() {
+  static const TValeur empty;
+  return empty;
+}
+
+}  // namespace kwz
+
+namespace {
+
+int32_t hand(IUnknown* object, void** out) {
+  *out = object;
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+GUID* Get_IID_TArrayDataServerSTL(GUID* out) {
+  if (out != nullptr) *out = CLSID_TArrayDataServerSTL;
+  return out;
+}
+
+GUID* Get_IID_TFullDataServerSTL(GUID* out) {
+  if (out != nullptr) *out = CLSID_TFullDataServerSTL;
+  return out;
+}
+
+GUID* Get_IID_TMultiCommand(GUID* out) {
+  if (out != nullptr) *out = CLSID_TMultiCommand;
+  return out;
+}
+
+int32_t make_NewArrayDataServer(GUID interfaceId, void** out) {
+  if (out == nullptr) return 0;
+  *out = nullptr;
+  if (interfaceId == IID_IReadOnlyDataServer) return hand(new TArrayDataServerSTL(kLevelReadOnly), out);
+  if (interfaceId == IID_IModifyDataServer) return hand(new TArrayDataServerSTL(kLevelModify), out);
+  if (interfaceId == IID_IArrayDataServer) return hand(new TArrayDataServerSTL(kLevelFull), out);
+  return 0;
+}
+
+int32_t make_NewFullDataServer(GUID interfaceId, void** out) {
+  if (out == nullptr) return 0;
+  *out = nullptr;
+  if (interfaceId == IID_IReadOnlyDataServer || interfaceId == IID_IModifyDataServer ||
+      interfaceId == IID_IFullDataServer) {
+    return hand(new TFullDataServerSTL(kLevelFull), out);
+  }
+  return 0;
+}
+
+int32_t make_NewMultiCommand(GUID interfaceId, void** out) {
+  if (out == nullptr) return 0;
+  *out = nullptr;
+  if (interfaceId == IID_IMultiCommand) return hand(new TMultiCommand(), out);
+  return 0;
+}
+
+int32_t WyqCreateObject(void*, GUID classId, GUID interfaceId, void** out) {
+  if (out == nullptr) return 0;
+  *out = nullptr;
+  if (classId == CLSID_TArrayDataServerSTL) return make_NewArrayDataServer(interfaceId, out);
+  if (classId == CLSID_TFullDataServerSTL) return make_NewFullDataServer(interfaceId, out);
+  if (classId == CLSID_TMultiCommand) return make_NewMultiCommand(interfaceId, out);
+  return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,144 @@
+#include "servers.h"
+
+namespace kwz {
+
+TFullDataServerSTL::TFullDataServerSTL(int32_t level)
+    : TDataServer(level), first_(entries_.end()), end_(entries_.end()), current_(entries_.end()) {}
+
+int32_t TFullDataServerSTL::GetClassID(GUID* out) {
+  if (out != nullptr) *out = CLSID_TFullDataServerSTL;
+  return 0;
+}
+
+int32_t TFullDataServerSTL::GetInterfaceID(GUID* out) {
+  if (out != nullptr) *out = IID_IFullDataServer;
+  return 0;
+}
+
+int32_t TFullDataServerSTL::GetCount(int32_t* out) {
+  if (out != nullptr) *out = static_cast<int32_t>(entries_.size());
+  return 0;
+}
+
+int32_t TFullDataServerSTL::Exists(const TCle& key, bool* out) {
+  if (Forwarded<IReadOnlyDataServer>(
+          key, false, kErrNotFound, [&](IReadOnlyDataServer* t, const TCle& k) { t->Exists(k, out); },
+          [&] { if (out != nullptr) *out = false; })) {
+    return 0;
+  }
+  if (out != nullptr) *out = entries_.count(key) != 0;
+  return 0;
+}
+
+int32_t TFullDataServerSTL::GetValue(const TCle& key, TValeur* out) {
+  if (Forwarded<IReadOnlyDataServer>(
+          key, false, kErrNotFound, [&](IReadOnlyDataServer* t, const TCle& k) { t->GetValue(k, out); },
+          [&] { if (out != nullptr) *out = TValeur(); })) {
+    return 0;
+  }
+  const auto found = entries_.find(key);
+  if (out != nullptr) *out = found != entries_.end() ? found->second : TValeur();
+  SetError(found != entries_.end() ? kOk : kErrNotFound);
+  return 0;
+}
+
+int32_t TFullDataServerSTL::GetValueRef(const TCle& key, const TValeur** out) {
+  if (Forwarded<IReadOnlyDataServer>(
+          key, false, kErrNotFound, [&](IReadOnlyDataServer* t, const TCle& k) { t->GetValueRef(k, out); },
+          [&] { if (out != nullptr) *out = &SharedEmptyValue(); })) {
+    return 0;
+  }
+  const auto found = entries_.find(key);
+  if (out != nullptr) *out = found != entries_.end() ? &found->second : &SharedEmptyValue();
+  SetError(found != entries_.end() ? kOk : kErrNotFound);
+  return 0;
+}
+
+TFullDataServerSTL::Iterator& TFullDataServerSTL::slot(int32_t token) {
+  switch (token) {
+    case kFirstSlot: return first_;
+    case kCurrentSlot: return current_;
+    default: return end_;
+  }
+}
+
+void TFullDataServerSTL::endWalk() { first_ = end_ = current_ = entries_.end(); }
+
+int32_t TFullDataServerSTL::GetFirstPos(int32_t* out) {
+  first_ = current_ = entries_.begin();
+  end_ = entries_.end();
+  if (out != nullptr) *out = entries_.empty() ? kEndSlot : kFirstSlot;
+  return 0;
+}
+
+int32_t TFullDataServerSTL::GetEndPos(int32_t* out) {
+  end_ = entries_.end();
+  if (out != nullptr) *out = kEndSlot;
+  return 0;
+}
+
+int32_t TFullDataServerSTL::NextPos(int32_t* position) {
+  if (position == nullptr) return 0;
+  Iterator from = slot(*position);
+  current_ = from == entries_.end() ? from : std::next(from);
+  *position = current_ == entries_.end() ? kEndSlot : kCurrentSlot;
+  return 0;
+}
+
+int32_t TFullDataServerSTL::GetAt(int32_t* position, TCle* key, TValeur* value) {
+  const Iterator at = position != nullptr ? slot(*position) : entries_.end();
+  const bool ok = at != entries_.end();
+  if (key != nullptr) *key = ok ? at->first : TCle();
+  if (value != nullptr) *value = ok ? at->second : TValeur();
+  SetError(ok ? kOk : kErrNotFound);
+  return 0;
+}
+
+int32_t TFullDataServerSTL::SetValue(const TCle& key, const TValeur& value) {
+  if (Forwarded<IModifyDataServer>(
+          key, false, kErrNotFound, [&](IModifyDataServer* t, const TCle& k) { t->SetValue(k, value); }, [] {})) {
+    return 0;
+  }
+  if (!Allowed(kLevelModify)) return 0;
+  const auto found = entries_.find(key);
+  if (found == entries_.end()) {
+    SetError(kErrNotFound);
+    return 0;
+  }
+  found->second = value;
+  SetError(kOk);
+  return 0;
+}
+
+int32_t TFullDataServerSTL::Clear() {
+  if (!Allowed(kLevelFull)) return 0;
+  entries_.clear();
+  endWalk();
+  SetError(kOk);
+  return 0;
+}
+
+int32_t TFullDataServerSTL::Remove(const TCle& key) {
+  if (Forwarded<IFullDataServer>(
+          key, false, kErrNotFound, [&](IFullDataServer* t, const TCle& k) { t->Remove(k); }, [] {})) {
+    return 0;
+  }
+  if (!Allowed(kLevelFull)) return 0;
+  if (entries_.erase(key) != 0) endWalk();
+  SetError(kOk);
+  return 0;
+}
+
+int32_t TFullDataServerSTL::Add(const TCle& key, const TValeur& value) {
+  if (Forwarded<IFullDataServer>(
+          key, true, kErrNotFound, [&](IFullDataServer* t, const TCle& k) { t->Add(k, value); }, [] {})) {
+    return 0;
+  }
+  if (!Allowed(kLevelFull)) return 0;
+  const bool inserted = entries_.emplace(key.Composant(), value).second;
+  if (inserted) endWalk();
+  SetError(inserted ? kOk : kErrExists);
+  return 0;
+}
+
+}  // namespace kwz

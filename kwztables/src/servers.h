@@ -1,0 +1,82 @@
+// The two data-server classes: an indexed sequence and a table ordered by key.
+#pragma once
+
+#include <deque>
+#include <map>
+
+#include "data_server.h"
+
+namespace kwz {
+
+using TDequeCleValeur = std::deque<TValeur>;
+using TMapCleValeur = std::map<TCle, TValeur, TCleLess>;
+
+class TArrayDataServerSTL : public TDataServer<IArrayDataServer, TArrayDataServerSTL> {
+ public:
+  explicit TArrayDataServerSTL(int32_t level) : TDataServer(level) {}
+
+  int32_t GetClassID(GUID* out) override;
+  int32_t GetInterfaceID(GUID* out) override;
+  int32_t GetCount(int32_t* out) override;
+  int32_t Exists(const TCle& key, bool* out) override;
+  int32_t GetValue(const TCle& key, TValeur* out) override;
+  int32_t GetValueRef(const TCle& key, const TValeur** out) override;
+  int32_t GetFirstPos(int32_t* out) override;
+  int32_t GetEndPos(int32_t* out) override;
+  int32_t NextPos(int32_t* position) override;
+  int32_t GetAt(int32_t* position, TCle* key, TValeur* value) override;
+  int32_t SetValue(const TCle& key, const TValeur& value) override;
+  int32_t Clear() override;
+  int32_t Remove(const TCle& key) override;
+  int32_t Add(const TCle& key, const TValeur& value) override;
+  int32_t PushBack(const TCle& key, const TValeur& value) override;
+  int32_t PushFront(const TCle& key, const TValeur& value) override;
+  int32_t InsertAfter(const TCle& index, const TValeur& value) override;
+  int32_t InsertBefore(const TCle& index, const TValeur& value) override;
+
+ protected:
+  bool Accepts(const GUID& id) const override { return this->OneOf(id, {&IID_IUnknown, &IID_IReadOnlyDataServer, &IID_IModifyDataServer, &IID_IArrayDataServer}); }
+
+ private:
+  bool inRange(int32_t index) const { return index >= 0 && static_cast<size_t>(index) < entries_.size(); }
+  template <typename Insert>
+  int32_t insert(const TCle& key, const TValeur& value, Insert insertLocally);
+
+  TDequeCleValeur entries_;
+};
+
+class TFullDataServerSTL : public TDataServer<IFullDataServer, TFullDataServerSTL> {
+ public:
+  explicit TFullDataServerSTL(int32_t level);
+
+  int32_t GetClassID(GUID* out) override;
+  int32_t GetInterfaceID(GUID* out) override;
+  int32_t GetCount(int32_t* out) override;
+  int32_t Exists(const TCle& key, bool* out) override;
+  int32_t GetValue(const TCle& key, TValeur* out) override;
+  int32_t GetValueRef(const TCle& key, const TValeur** out) override;
+  int32_t GetFirstPos(int32_t* out) override;
+  int32_t GetEndPos(int32_t* out) override;
+  int32_t NextPos(int32_t* position) override;
+  int32_t GetAt(int32_t* position, TCle* key, TValeur* value) override;
+  int32_t SetValue(const TCle& key, const TValeur& value) override;
+  int32_t Clear() override;
+  int32_t Remove(const TCle& key) override;
+  int32_t Add(const TCle& key, const TValeur& value) override;
+
+ protected:
+  bool Accepts(const GUID& id) const override { return this->OneOf(id, {&IID_IUnknown, &IID_IReadOnlyDataServer, &IID_IModifyDataServer, &IID_IFullDataServer}); }
+
+ private:
+  using Iterator = TMapCleValeur::iterator;
+  // Position tokens designate one of the three walk slots.
+  enum Token : int32_t { kFirstSlot = 1, kEndSlot = 2, kCurrentSlot = 3 };
+  Iterator& slot(int32_t token);
+  // Any change of structure ends the walk in progress.
+  void endWalk();
+
+  TMapCleValeur entries_;
+  Iterator first_, end_, current_;
+};
+
+}  // namespace kwz

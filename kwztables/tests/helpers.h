@@ -1,0 +1,50 @@
+// Small helpers for the data-server tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "kwztables/kwztables.h"
+
+namespace kwztest {
+
+template <typename I>
+I* Make(int32_t (*factory)(GUID, void**), const GUID& interfaceId) {
+  void* out = nullptr;
+  factory(interfaceId, &out);
+  return static_cast<I*>(static_cast<IUnknown*>(out));
+}
+
+inline IArrayDataServer* NewArray() { return Make<IArrayDataServer>(make_NewArrayDataServer, kwz::IID_IArrayDataServer); }
+inline IFullDataServer* NewMap() { return Make<IFullDataServer>(make_NewFullDataServer, kwz::IID_IFullDataServer); }
+
+inline int32_t LastError(IReadOnlyDataServer* s) {
+  int32_t e = -1;
+  s->GetLastError(&e);
+  return e;
+}
+
+inline int32_t Count(IReadOnlyDataServer* s) {
+  int32_t n = -1;
+  s->GetCount(&n);
+  return n;
+}
+
+inline int32_t LongAt(IReadOnlyDataServer* s, const TCle& key) {
+  TValeur v;
+  s->GetValue(key, &v);
+  int32_t n = -1;
+  v.GetLong(&n);
+  return n;
+}
+
+// The reference count of an object, read by adding and removing one reference
+// is not possible through the interface: count the Release calls that destroy it.
+inline bool Answers(IUnknown* object, const GUID& id) {
+  void* out = nullptr;
+  object->QueryInterface(id, &out);
+  if (out == nullptr) return false;
+  static_cast<IUnknown*>(out)->Release();
+  return true;
+}
+
+}  // namespace kwztest
