@@ -1,0 +1,44 @@
+// Exceptions of the data-binding kit.
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace altova {
+
+// Every failure of the kit. Callers read the text; the code is 0 everywhere.
+class CAltovaException : public std::exception {
+public:
+    CAltovaException(int code, std::string message, bool userException = false);
+    ~CAltovaException() override;
+
+    int GetCode() const { return m_code; }
+    const std::string& GetInfo() const { return m_message; }
+    bool IsUserException() const { return m_userException; }
+    const char* what() const noexcept override;
+
+private:
+    int m_code;
+    std::string m_message;
+    bool m_userException;
+};
+
+// A failure about an XML document or a value read from one ("Validation error").
+class CXmlException : public CAltovaException {
+public:
+    CXmlException(int code, std::string message);
+    ~CXmlException() override;
+};
+
+// The texts the kit throws with.
+namespace messages {
+inline constexpr const char* kNotConvertable = "Values are not convertable";
+inline constexpr const char* kOutOfRange = "Out of range!";
+inline constexpr const char* kFormatError = "Format error";
+inline constexpr const char* kTypesIncompatible = "Types incompatible!";
+inline constexpr const char* kValidationError = "Validation error";
+inline constexpr const char* kNoNode = "The object designates no node";
+inline constexpr const char* kNoOccurrence = "No occurrence at this index";
+}  // namespace messages
+
+}  // namespace altova

@@ -1,0 +1,132 @@
+// The member families of the generated schema classes, once for all: each
+// generated member function is one call of a function below with the member's
+// node kind and XML name (members lie in no namespace).
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <xercesc/dom/DOMNode.hpp>
+
+#include "altova/node.h"
+#include "altova/schema_types.h"
+
+namespace altova::frame {
+
+inline constexpr const char* kXsiNamespace = "http://www.w3.org/2001/XMLSchema-instance";
+
+// ---- every member ----
+
+inline int Count(const CNode& node, int kind, const char* name) {
+    return node.ChildCountInternal(kind, std::string(), name);
+}
+
+inline bool Has(const CNode& node, int kind, const char* name) {
+    return node.InternalHasChild(kind, std::string(), name);
+}
+
+inline void RemoveAt(CNode& node, int kind, const char* name, int index) {
+    node.InternalRemoveAt(kind, std::string(), name, index);
+}
+
+// Without an argument: every occurrence when the member may occur more than
+// once, else the first.
+inline void Remove(CNode& node, int kind, const char* name, bool repeated) {
+    if (!repeated) {
+        RemoveAt(node, kind, name, 0);
+        return;
+    }
+    while (Has(node, kind, name)) {
+        RemoveAt(node, kind, name, 0);
+    }
+}
+
+// ---- attributes and simple elements ----
+
+template <class T>
+T GetValue(const CNode& node, int kind, const char* name, int index) {
+    std::string text = CNode::GetNodeTextValue(node.InternalGetAt(kind, std::string(), name, index));
+    return T(text.c_str());
+}
+
+template <class T>
+void AddValue(CNode& node, int kind, const char* name, const T& value) {
+    if (!value.IsNull()) {
+        node.InternalAppend(kind, std::string(), name, static_cast<std::string>(value));
+    }
+}
+
+template <class T>
+void InsertValue(CNode& node, int kind, const char* name, const T& value, int index) {
+    if (!value.IsNull()) {
+        node.InternalInsertAt(kind, std::string(), name, index, static_cast<std::string>(value));
+    }
+}
+
+template <class T>
+void ReplaceValue(CNode& node, int kind, const char* name, const T& value, int index) {
+    node.InternalReplaceAt(kind, std::string(), name, index, static_cast<std::string>(value));
+}
+
+// ---- complex elements ----
+
+template <class C>
+C NewNode(CNode& node, const char* name) {
+    return C(node.InternalCreate(CNode::Element, std::string(), name, std::string()));
+}
+
+inline void AddNode(CNode& node, const char* name, CNode& child) {
+    node.InternalAppendNode(std::string(), name, child);
+}
+
+inline void InsertNode(CNode& node, const char* name, CNode& child, int index) {
+    node.InternalInsertNodeAt(std::string(), name, index, child);
+}
+
+inline void ReplaceNode(CNode& node, const char* name, CNode& child, int index) {
+    node.InternalReplaceNodeAt(std::string(), name, index, child);
+}
+
+template <class C>
+C GetNode(const CNode& node, const char* name, int index) {
+    return C(node.InternalGetAt(CNode::Element, std::string(), name, index));
+}
+
+template <class C>
+C GetNextNode(const CNode& node, const char* name, const CNode& current) {
+    return C(node.InternalGetNextChild(CNode::Element, std::string(), name, current.GetDOMNode()));
+}
+
+inline void RemoveNode(CNode& node, CNode& child) { node.InternalRemove(child); }
+
+// ---- prefix adjustment, walked with a work list rather than recursion so
+// that deeply nested documents cannot exhaust the stack ----
+
+class AdjustQueue;
+using AdjustMembersFn = void (*)(xercesc::DOMNode* node, AdjustQueue& queue);
+
+class AdjustQueue {
+public:
+    void Push(xercesc::DOMNode* node, AdjustMembersFn members) { m_pending.emplace_back(node, members); }
+    // Adjusts node's members with members(), then every subtree they queue.
+    static void Run(xercesc::DOMNode* node, AdjustMembersFn members);
+
+private:
+    std::vector<std::pair<xercesc::DOMNode*, AdjustMembersFn>> m_pending;
+};
+
+// Attributes and simple elements (and the any-type member): the nodes only.
+void AdjustValues(xercesc::DOMNode* node, int kind, const char* name, bool qualified);
+
+// Complex elements: each node, then its own members through the queue.
+void AdjustNodes(xercesc::DOMNode* node, const char* name, bool qualified, AdjustMembersFn members,
+                 AdjustQueue& queue);
+
+// ---- class-level ----
+
+inline void SetXsiType(CNode& node, const char* typeName) {
+    node.InternalSetAttribute("type", kXsiNamespace, typeName);
+}
+
+}  // namespace altova::frame

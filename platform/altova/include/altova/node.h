@@ -1,0 +1,112 @@
+// Wrappers over nodes of a Xerces-C DOM tree.
+//
+// Ownership: every wrapper keeps the document of its node alive (shared
+// ownership), so no wrapper ever points into a released document. Copies of a
+// wrapper share one reference cell: when a node is placed under a parent
+// (InternalAppendNode and the like) the cell is re-pointed at the placed node,
+// so every copy of the child keeps designating the node in the tree, whichever
+// document the child was made in. A default-constructed node is an element of
+// a scratch document shared by the thread; placing it imports it into the
+// parent's document.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <xercesc/dom/DOMElement.hpp>
+#include <xercesc/dom/DOMNode.hpp>
+
+#include "altova/exception.h"
+#include "altova/schema_types.h"
+
+namespace altova {
+
+namespace detail {
+struct DocumentHolder;
+struct NodeCell;
+// Starts Xerces-C once per process; the kit never shuts it down.
+void EnsureXerces();
+// The holder of a document made by the kit, or null for a foreign document.
+std::shared_ptr<DocumentHolder> HolderOf(const xercesc::DOMNode* node);
+}  // namespace detail
+
+class CNode : public CBaseObject {
+public:
+    enum ENodeType {
+        Element = 0,
+        Attribute = 1,
+        Text = 2,
+        CData = 3,
+        ProcessingInstruction = 5,
+    };
+
+    // A new element of its own, in no tree yet.
+    CNode();
+    // Wraps the given node (null gives a wrapper of no node).
+    explicit CNode(xercesc::DOMNode* node);
+    CNode(const CNode& other);
+    // Makes this wrapper designate the other one's node.
+    CNode& operator=(const CNode& other);
+    ~CNode() override;
+
+    xercesc::DOMNode* GetDOMNode() const;
+
+    int ChildCountInternal(int kind, const std::string& ns, const std::string& name) const;
+    bool InternalHasChild(int kind, const std::string& ns, const std::string& name) const;
+    // The index-th child of that kind and name; throws when there is none.
+    xercesc::DOMNode* InternalGetAt(int kind, const std::string& ns, const std::string& name,
+                                    int index) const;
+    xercesc::DOMNode* InternalGetFirstChild(int kind, const std::string& ns,
+                                            const std::string& name) const;
+    xercesc::DOMNode* InternalGetNextChild(int kind, const std::string& ns, const std::string& name,
+                                           xercesc::DOMNode* current) const;
+    static std::string GetNodeTextValue(xercesc::DOMNode* node);
+
+    void InternalAppend(int kind, const std::string& ns, const std::string& name,
+                        const std::string& value);
+    void InternalInsertAt(int kind, const std::string& ns, const std::string& name, int index,
+                          const std::string& value);
+    void InternalReplaceAt(int kind, const std::string& ns, const std::string& name, int index,
+                           const std::string& value);
+    // Does nothing when there is no such child.
+    void InternalRemoveAt(int kind, const std::string& ns, const std::string& name, int index);
+    xercesc::DOMNode* InternalCreate(int kind, const std::string& ns, const std::string& name,
+                                     const std::string& value);
+
+    void InternalAppendNode(const std::string& ns, const std::string& name, CNode& child);
+    void InternalInsertNodeAt(const std::string& ns, const std::string& name, int index,
+                              CNode& child);
+    void InternalReplaceNodeAt(const std::string& ns, const std::string& name, int index,
+                               CNode& child);
+    // Takes the child's node out of this node; nothing when it is not a child.
+    void InternalRemove(CNode& child);
+
+    // Gives a namespaced node the prefix in scope for its namespace; nodes in
+    // no namespace (all of the QMX schema) are left as they are.
+    static void InternalAdjustPrefix(xercesc::DOMNode* node, bool qualified);
+    void InternalSetAttribute(const std::string& name, const std::string& ns,
+                              const std::string& value);
+    // Replaces the text of this element, keeping its child elements.
+    void InternalSetElementValue(const std::string& value);
+    std::string InternalGetElementValue() const;
+
+protected:
+    xercesc::DOMNode* RequireNode() const;
+    xercesc::DOMElement* RequireElement() const;
+
+private:
+    xercesc::DOMElement* Place(const std::string& ns, const std::string& name, CNode& child);
+
+    std::shared_ptr<detail::NodeCell> m_cell;
+};
+
+// A member of the schema's any type: any content, wrapped as it stands.
+class CAnyTypeNode : public CNode {
+public:
+    CAnyTypeNode() = default;
+    explicit CAnyTypeNode(xercesc::DOMNode* node) : CNode(node) {}
+    ~CAnyTypeNode() override;
+};
+
+}  // namespace altova

@@ -1,0 +1,334 @@
+// Value classes of the data-binding kit: a value with a null flag and an empty
+// flag, a text form, a parse from a C string, and conversions.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "altova/exception.h"
+
+namespace altova {
+
+class CBaseObject {
+public:
+    virtual ~CBaseObject();
+};
+
+// Numeric face of a value (numbers, and strings read as numbers).
+class CSchemaTypeNumber {
+public:
+    enum ENumericType { k_none = 0, k_Int = 5, k_Int64 = 7, k_Double = 10, k_Decimal = 11 };
+    virtual ~CSchemaTypeNumber();
+    virtual int NumericType() const = 0;
+    virtual int32_t ToLong() const = 0;
+    virtual int64_t ToInt64() const = 0;
+    virtual float ToFloat() const = 0;
+    virtual double ToDouble() const = 0;
+};
+
+// The parts of a calendar value; which ones are used depends on the kind.
+struct CalendarParts {
+    int year = 0;
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    double second = 0.0;
+    bool hasTimezone = false;
+    int timezoneMinutes = 0;  // offset from UTC; 0 with hasTimezone is "Z"
+};
+
+// Calendar face of a value (calendar values, and strings read as dates).
+class CSchemaTypeCalendar {
+public:
+    enum ECalendarType { k_none = 0, k_Year = 17, k_YearMonth = 18, k_Date = 19, k_DateTime = 20 };
+    // The kinds, used as template arguments of CSchemaCalendar.
+    struct CYear { static constexpr int kKind = k_Year; };
+    struct CYearMonth { static constexpr int kKind = k_YearMonth; };
+    struct CDate { static constexpr int kKind = k_Date; };
+    struct CDateTime { static constexpr int kKind = k_DateTime; };
+
+    virtual ~CSchemaTypeCalendar();
+    virtual int CalendarType() const = 0;
+    // The parts as the given kind holds them; "Types incompatible!" when this
+    // value lacks a part the kind needs (a year-month has no day).
+    virtual CalendarParts ToCalendar(int kind) const = 0;
+
+    // Reads text of the given kind: [-]YYYY[-MM[-DD[Thh:mm:ss[.f]]]] as the
+    // kind needs, then an optional zone (Z or +hh:mm / -hh:mm). False when the
+    // text does not match.
+    static bool ParseDateTime(const std::string& text, int kind, CalendarParts& parts);
+    // The text of the parts for the given kind, with the zone suffix.
+    static std::string Format(const CalendarParts& parts, int kind);
+    // The zone suffix: nothing without a zone, "Z" for UTC, else +hh:mm or -hh:mm.
+    static std::string WriteTZ(const CalendarParts& parts);
+};
+
+// Base of every value: the null flag (no value) and the empty flag.
+class CSchemaType : public CBaseObject {
+public:
+    CSchemaType() = default;
+    ~CSchemaType() override;
+
+    bool IsNull() const { return m_isNull; }
+    bool IsEmpty() const { return m_isEmpty; }
+    bool IsNullOrEmpty() const { return m_isNull || m_isEmpty; }
+
+    virtual bool ToBool() const;
+    // The text form; empty for a null or empty value.
+    virtual operator std::string() const = 0;
+    // Clears the value and marks it empty.
+    virtual void Empty();
+    // Reads a value from text; a null pointer gives a null value, "" an empty one.
+    virtual void Parse(const char* text) = 0;
+    // Takes the value of another; what converts is each class's rule.
+    virtual void Assign(const CSchemaType& other) = 0;
+    virtual CSchemaTypeNumber* GetNumberInterface() { return nullptr; }
+    virtual const CSchemaTypeNumber* GetNumberInterface() const { return nullptr; }
+    virtual CSchemaTypeCalendar* GetCalendarInterface() { return nullptr; }
+    virtual const CSchemaTypeCalendar* GetCalendarInterface() const { return nullptr; }
+
+protected:
+    // The common start of every parse: sets the flags for a null pointer or an
+    // empty text and reports whether there is anything left to read.
+    bool BeginParse(const char* text);
+    void SetFlags(bool isNull, bool isEmpty) {
+        m_isNull = isNull;
+        m_isEmpty = isEmpty;
+    }
+    void CopyFlags(const CSchemaType& other) { SetFlags(other.m_isNull, other.m_isEmpty); }
+
+private:
+    bool m_isNull = true;
+    bool m_isEmpty = false;
+};
+
+// Helpers shared by the value classes; all of them ignore the process locale.
+namespace number {
+int64_t ParseInteger(const char* text, int64_t min, int64_t max);  // "Values are not convertable"
+double ParseDecimal(const char* text);                             // never throws
+double ParseDouble(const char* text);                              // decimal form, exponent, INF, NaN
+std::string FormatInteger(int64_t value);
+std::string FormatDecimal(double value);               // up to 15 significant digits, zeros dropped
+std::string FormatFixed(double value, int fractionDigits);  // fixed notation, exactly that many digits
+std::string FormatByCode(double value, int code);
+int32_t ToLong(double value);    // "Out of range!"
+int64_t ToInt64(double value);   // "Out of range!"
+float ToFloat(double value);     // "Out of range!"
+}  // namespace number
+
+class CSchemaString : public CSchemaType, public CSchemaTypeNumber, public CSchemaTypeCalendar {
+public:
+    CSchemaString() = default;
+    CSchemaString(const char* text) { Parse(text); }
+    // Takes the text unchanged (embedded NULs included).
+    CSchemaString(const std::string& text);
+    CSchemaString(const CSchemaType& other) { Assign(other); }
+    CSchemaString(const CSchemaString&) = default;
+    CSchemaString& operator=(const CSchemaString&) = default;
+    ~CSchemaString() override;
+
+    bool ToBool() const override;
+    operator std::string() const override;
+    void Empty() override;
+    void Parse(const char* text) override;
+    void Assign(const CSchemaType& other) override;
+    CSchemaTypeNumber* GetNumberInterface() override { return this; }
+    const CSchemaTypeNumber* GetNumberInterface() const override { return this; }
+    CSchemaTypeCalendar* GetCalendarInterface() override { return this; }
+    const CSchemaTypeCalendar* GetCalendarInterface() const override { return this; }
+    int NumericType() const override;
+    int32_t ToLong() const override;
+    int64_t ToInt64() const override;
+    float ToFloat() const override;
+    double ToDouble() const override;
+    int CalendarType() const override;
+    CalendarParts ToCalendar(int kind) const override;
+
+    const std::string& GetValue() const { return m_value; }
+
+protected:
+    std::string m_value;
+};
+
+class CSchemaBoolean : public CSchemaType {
+public:
+    CSchemaBoolean() = default;
+    CSchemaBoolean(bool value) : m_value(value) { SetFlags(false, false); }
+    CSchemaBoolean(const char* text) { Parse(text); }
+    CSchemaBoolean(const CSchemaBoolean&) = default;
+    CSchemaBoolean& operator=(const CSchemaBoolean&) = default;
+    ~CSchemaBoolean() override;
+
+    bool ToBool() const override { return !IsNullOrEmpty() && m_value; }
+    operator bool() const { return ToBool(); }
+    operator std::string() const override;
+    void Parse(const char* text) override;  // true/false/1/0, else "Values are not convertable"
+    void Assign(const CSchemaType& other) override;
+
+private:
+    bool m_value = false;
+};
+
+// Number values; Code is the kit's type code (5, 7, 10, 11).
+template <class T, class T2, int Code>
+class CSchemaNumber : public CSchemaType, public CSchemaTypeNumber {
+public:
+    using basetype = T;
+    CSchemaNumber() = default;
+    CSchemaNumber(T value) : m_value(value) { SetFlags(false, false); }
+    CSchemaNumber(const char* text) { Parse(text); }
+    CSchemaNumber(const CSchemaNumber&) = default;
+    CSchemaNumber& operator=(const CSchemaNumber&) = default;
+    ~CSchemaNumber() override = default;
+
+    operator T() const { return m_value; }
+    T GetValue() const { return m_value; }
+
+    bool ToBool() const override { return !IsNullOrEmpty() && m_value != T(); }
+    operator std::string() const override {
+        if (IsNullOrEmpty()) {
+            return std::string();
+        }
+        if constexpr (Code == k_Int || Code == k_Int64) {
+            return number::FormatInteger(m_value);
+        } else {
+            return number::FormatByCode(m_value, Code);
+        }
+    }
+    void Empty() override {
+        m_value = T();
+        CSchemaType::Empty();
+    }
+    void Parse(const char* text) override {
+        m_value = T();
+        if (!BeginParse(text)) {
+            return;
+        }
+        if constexpr (Code == k_Int) {
+            m_value = static_cast<T>(number::ParseInteger(text, INT32_MIN, INT32_MAX));
+        } else if constexpr (Code == k_Int64) {
+            m_value = static_cast<T>(number::ParseInteger(text, INT64_MIN, INT64_MAX));
+        } else if constexpr (Code == k_Double) {
+            m_value = static_cast<T>(number::ParseDouble(text));
+        } else {
+            m_value = static_cast<T>(number::ParseDecimal(text));
+        }
+    }
+    // From a number (converted) or a string (parsed); anything else throws.
+    void Assign(const CSchemaType& other) override {
+        const CSchemaTypeNumber* source = other.GetNumberInterface();
+        if (source == nullptr) {
+            throw CAltovaException(0, "");
+        }
+        if (source->NumericType() == k_none) {  // a string: read its text
+            Parse(static_cast<std::string>(other).c_str());
+            if (other.IsNull()) {
+                SetFlags(true, false);
+            }
+            return;
+        }
+        if (other.IsNullOrEmpty()) {
+            m_value = T();
+            CopyFlags(other);
+            return;
+        }
+        if constexpr (Code == k_Int) {
+            m_value = static_cast<T>(source->ToLong());
+        } else if constexpr (Code == k_Int64) {
+            m_value = static_cast<T>(source->ToInt64());
+        } else {
+            m_value = static_cast<T>(source->ToDouble());
+        }
+        SetFlags(false, false);
+    }
+    CSchemaTypeNumber* GetNumberInterface() override { return this; }
+    const CSchemaTypeNumber* GetNumberInterface() const override { return this; }
+    int NumericType() const override { return Code; }
+    int32_t ToLong() const override { return number::ToLong(static_cast<double>(m_value)); }
+    int64_t ToInt64() const override {
+        if constexpr (Code == k_Int || Code == k_Int64) {
+            return static_cast<int64_t>(m_value);
+        } else {
+            return number::ToInt64(m_value);
+        }
+    }
+    float ToFloat() const override { return number::ToFloat(static_cast<double>(m_value)); }
+    double ToDouble() const override { return static_cast<double>(m_value); }
+
+protected:
+    T m_value = T();
+};
+
+using CSchemaInt = CSchemaNumber<int32_t, int32_t, 5>;
+using CSchemaLong = CSchemaNumber<int64_t, int64_t, 7>;
+using CSchemaDouble = CSchemaNumber<double, double, 10>;
+using CSchemaDecimal = CSchemaNumber<double, double, 11>;
+
+// Calendar values over one kind of CSchemaTypeCalendar.
+class CCalendarValue : public CSchemaType, public CSchemaTypeCalendar {
+public:
+    explicit CCalendarValue(int kind) : m_kind(kind) {}
+    CCalendarValue(int kind, const CalendarParts& parts) : m_kind(kind), m_parts(parts) {
+        SetFlags(false, false);
+    }
+    ~CCalendarValue() override;
+
+    operator std::string() const override;
+    void Empty() override;
+    void Parse(const char* text) override;  // "Format error" for text of another form
+    void Assign(const CSchemaType& other) override;  // "Types incompatible!"
+    CSchemaTypeCalendar* GetCalendarInterface() override { return this; }
+    const CSchemaTypeCalendar* GetCalendarInterface() const override { return this; }
+    int CalendarType() const override { return m_kind; }
+    CalendarParts ToCalendar(int kind) const override;
+
+    const CalendarParts& GetParts() const { return m_parts; }
+
+protected:
+    CCalendarValue(const CCalendarValue&) = default;
+    CCalendarValue& operator=(const CCalendarValue&) = default;
+
+private:
+    int m_kind;
+    CalendarParts m_parts;
+};
+
+template <class Kind, int Code>
+class CSchemaCalendar : public CCalendarValue {
+public:
+    CSchemaCalendar() : CCalendarValue(Kind::kKind) {}
+    CSchemaCalendar(const char* text) : CCalendarValue(Kind::kKind) { Parse(text); }
+    explicit CSchemaCalendar(const CalendarParts& parts) : CCalendarValue(Kind::kKind, parts) {}
+    CSchemaCalendar(const CSchemaCalendar&) = default;
+    CSchemaCalendar& operator=(const CSchemaCalendar&) = default;
+    ~CSchemaCalendar() override = default;
+};
+
+using CSchemaYear = CSchemaCalendar<CSchemaTypeCalendar::CYear, 17>;
+using CSchemaYearMonth = CSchemaCalendar<CSchemaTypeCalendar::CYearMonth, 18>;
+using CSchemaDate = CSchemaCalendar<CSchemaTypeCalendar::CDate, 19>;
+using CSchemaDateTime = CSchemaCalendar<CSchemaTypeCalendar::CDateTime, 20>;
+
+// Binary data written in base 64.
+class CSchemaBase64Binary : public CSchemaType {
+public:
+    CSchemaBase64Binary() = default;
+    CSchemaBase64Binary(const char* text) { Parse(text); }
+    CSchemaBase64Binary(const CSchemaBase64Binary&) = default;
+    CSchemaBase64Binary& operator=(const CSchemaBase64Binary&) = default;
+    ~CSchemaBase64Binary() override;
+
+    static CSchemaBase64Binary FromBytes(const std::string& bytes);
+    const std::string& GetBytes() const { return m_bytes; }
+
+    operator std::string() const override;
+    void Empty() override;
+    void Parse(const char* text) override;  // "Format error" for text that is not base 64
+    void Assign(const CSchemaType& other) override;
+
+private:
+    std::string m_bytes;
+};
+
+}  // namespace altova

@@ -1,0 +1,180 @@
+#include "altova/doc.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include <xercesc/dom/DOMAttr.hpp>
+#include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/dom/DOMException.hpp>
+#include <xercesc/dom/DOMNamedNodeMap.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/parsers/XercesDOMParser.hpp>
+#include <xercesc/sax/ErrorHandler.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/XMLException.hpp>
+
+#include "altova/text_codec.h"
+#include "document_holder.h"
+#include "xml_writer.h"
+
+using xercesc::DOMDocument;
+using xercesc::DOMElement;
+using xercesc::DOMNode;
+
+namespace altova {
+namespace {
+
+intptr_t g_context = 0;
+
+// Internal entities may expand at most this many times in one document.
+constexpr XMLSize_t kEntityExpansionLimit = 1000;
+
+class ThrowingErrorHandler : public xercesc::ErrorHandler {
+public:
+    void warning(const xercesc::SAXParseException&) override {}
+    void error(const xercesc::SAXParseException& e) override { Fail(e); }
+    void fatalError(const xercesc::SAXParseException& e) override { Fail(e); }
+    void resetErrors() override {}
+
+private:
+    [[noreturn]] static void Fail(const xercesc::SAXParseException& e) {
+        std::ostringstream message;
+        message << "XML error at line " << e.getLineNumber() << ", column " << e.getColumnNumber()
+                << ": " << text::FromUtf16(e.getMessage());
+        throw CXmlException(0, message.str());
+    }
+};
+
+std::shared_ptr<detail::DocumentHolder> Parse(const std::string& text) {
+    detail::EnsureXerces();
+    xercesc::XercesDOMParser parser;
+    parser.setDoNamespaces(true);
+    parser.setValidationScheme(xercesc::XercesDOMParser::Val_Never);
+    parser.setDoSchema(false);
+    parser.setLoadSchema(false);
+    parser.setLoadExternalDTD(false);
+    parser.setSkipDTDValidation(true);
+    parser.setDisableDefaultEntityResolution(true);
+    parser.setCreateEntityReferenceNodes(false);
+    parser.setCreateCommentNodes(true);
+    xercesc::SecurityManager security;
+    security.setEntityExpansionLimit(kEntityExpansionLimit);
+    parser.setSecurityManager(&security);
+    ThrowingErrorHandler errors;
+    parser.setErrorHandler(&errors);
+    xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(),
+                                      u"string");
+    try {
+        parser.parse(source);
+    } catch (const xercesc::XMLException& e) {
+        throw CXmlException(0, "XML error: " + text::FromUtf16(e.getMessage()));
+    } catch (const xercesc::DOMException& e) {
+        throw CXmlException(0, "XML error: " + text::FromUtf16(e.getMessage()));
+    }
+    DOMDocument* document = parser.adoptDocument();
+    if (document == nullptr || document->getDocumentElement() == nullptr) {
+        if (document != nullptr) {
+            document->release();
+        }
+        throw CXmlException(0, "XML error: no root element");
+    }
+    return detail::DocumentHolder::Adopt(document);
+}
+
+}  // namespace
+
+CDoc::CDoc() = default;
+CDoc::~CDoc() = default;
+
+void CDoc::DeclareNamespaces(DOMElement*) {}
+
+void CDoc::EnableValidation(bool enable) { m_validation = enable; }
+
+void CDoc::SetEncoding(const std::string& encoding) { m_encoding = encoding; }
+
+void CDoc::SetRootElementName(const std::string& ns, const std::string& name) {
+    m_rootNamespace = ns;
+    m_rootName = name;
+}
+
+DOMNode* CDoc::LoadFromString(const std::string& text) {
+    std::shared_ptr<detail::DocumentHolder> holder = Parse(text);
+    DOMElement* root = holder->document->getDocumentElement();
+    if (m_validation && !m_rootName.empty()) {
+        std::u16string name = text::ToUtf16(m_rootName);
+        std::u16string ns = text::ToUtf16(m_rootNamespace);
+        const XMLCh* uri = root->getNamespaceURI();
+        bool sameNs = ns.empty() ? (uri == nullptr || *uri == 0) : (uri != nullptr && ns == uri);
+        if (name != detail::LocalName(root) || !sameNs) {
+            throw CXmlException(0, messages::kValidationError);
+        }
+    }
+    m_loaded = holder;
+    return root;
+}
+
+DOMNode* CDoc::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw CXmlException(0, "Cannot open " + path);
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return LoadFromString(text);
+}
+
+std::string CDoc::SaveToString(CNode& root, bool prettyPrint, bool writeDeclaration) {
+    DOMNode* node = root.GetDOMNode();
+    if (node == nullptr || node->getNodeType() != DOMNode::ELEMENT_NODE) {
+        throw CAltovaException(0, messages::kNoNode);
+    }
+    // The saved tree is a copy under a root of the chosen name, in a document
+    // of its own; the caller's tree is not touched.
+    std::shared_ptr<detail::DocumentHolder> output = detail::DocumentHolder::Create();
+    DOMDocument* doc = output->document;
+    std::u16string ns = text::ToUtf16(m_rootNamespace);
+    std::u16string name = m_rootName.empty() ? std::u16string(node->getNodeName())
+                                             : text::ToUtf16(m_rootName);
+    DOMElement* copy = nullptr;
+    try {
+        copy = doc->createElementNS(detail::NamespaceOrNull(ns), name.c_str());
+        doc->appendChild(copy);
+        xercesc::DOMNamedNodeMap* attributes = node->getAttributes();
+        for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
+            copy->setAttributeNodeNS(
+                static_cast<xercesc::DOMAttr*>(doc->importNode(attributes->item(i), true)));
+        }
+        for (DOMNode* c = node->getFirstChild(); c != nullptr; c = c->getNextSibling()) {
+            copy->appendChild(doc->importNode(c, true));
+        }
+    } catch (const xercesc::DOMException& e) {
+        throw CAltovaException(0, text::FromUtf16(e.getMessage()));
+    }
+    DeclareNamespaces(copy);
+    return detail::WriteXml(copy, m_encoding, prettyPrint, writeDeclaration);
+}
+
+void CDoc::Save(const std::string& path, CNode& root, bool prettyPrint, bool writeDeclaration) {
+    std::string text = SaveToString(root, prettyPrint, writeDeclaration);
+    std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        if (!out) {
+            std::remove(temporary.c_str());
+            throw CXmlException(0, "Cannot write " + path);
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        throw CXmlException(0, "Cannot write " + path);
+    }
+}
+
+void CDoc::SetContext(intptr_t context) { g_context = context; }
+intptr_t CDoc::GetContext() { return g_context; }
+
+}  // namespace altova

@@ -1,0 +1,543 @@
+#include "altova/node.h"
+
+#include <mutex>
+#include <vector>
+
+#include <xercesc/dom/DOMAttr.hpp>
+#include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/dom/DOMException.hpp>
+#include <xercesc/dom/DOMImplementation.hpp>
+#include <xercesc/dom/DOMImplementationRegistry.hpp>
+#include <xercesc/dom/DOMNamedNodeMap.hpp>
+#include <xercesc/dom/DOMCDATASection.hpp>
+#include <xercesc/dom/DOMProcessingInstruction.hpp>
+#include <xercesc/dom/DOMText.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLString.hpp>
+
+#include "altova/text_codec.h"
+#include "document_holder.h"
+
+using xercesc::DOMAttr;
+using xercesc::DOMDocument;
+using xercesc::DOMElement;
+using xercesc::DOMNode;
+
+namespace altova {
+namespace detail {
+
+namespace {
+const XMLCh kHolderKey[] = u"altova-document-holder";
+const XMLCh kPlaceholderName[] = u"node";
+}  // namespace
+
+void EnsureXerces() {
+    static std::once_flag once;
+    std::call_once(once, [] { xercesc::XMLPlatformUtils::Initialize(); });
+}
+
+DocumentHolder::DocumentHolder(DOMDocument* doc) : document(doc) {}
+
+DocumentHolder::~DocumentHolder() { document->release(); }
+
+std::shared_ptr<DocumentHolder> DocumentHolder::Adopt(DOMDocument* doc) {
+    auto holder = std::make_shared<DocumentHolder>(doc);
+    doc->setUserData(kHolderKey, holder.get(), nullptr);
+    return holder;
+}
+
+std::shared_ptr<DocumentHolder> DocumentHolder::Create() {
+    EnsureXerces();
+    xercesc::DOMImplementation* impl =
+        xercesc::DOMImplementationRegistry::getDOMImplementation(u"Core");
+    return Adopt(impl->createDocument());
+}
+
+std::shared_ptr<DocumentHolder> DocumentHolder::Scratch() {
+    thread_local std::weak_ptr<DocumentHolder> scratch;
+    std::shared_ptr<DocumentHolder> holder = scratch.lock();
+    if (!holder) {
+        holder = Create();
+        scratch = holder;
+    }
+    return holder;
+}
+
+std::shared_ptr<DocumentHolder> HolderOf(const DOMNode* node) {
+    if (node == nullptr) {
+        return nullptr;
+    }
+    const DOMDocument* doc = node->getNodeType() == DOMNode::DOCUMENT_NODE
+                                 ? static_cast<const DOMDocument*>(node)
+                                 : node->getOwnerDocument();
+    if (doc == nullptr) {
+        return nullptr;
+    }
+    auto* holder = static_cast<DocumentHolder*>(doc->getUserData(kHolderKey));
+    return holder == nullptr ? nullptr : holder->shared_from_this();
+}
+
+std::u16string Wide(const std::string& bytes) { return text::ToUtf16(bytes); }
+
+const XMLCh* NamespaceOrNull(const std::u16string& ns) { return ns.empty() ? nullptr : ns.c_str(); }
+
+const XMLCh* LocalName(const DOMNode* node) {
+    const XMLCh* local = node->getLocalName();
+    return local != nullptr ? local : node->getNodeName();
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::LocalName;
+using detail::NamespaceOrNull;
+using detail::Wide;
+
+[[noreturn]] void NoNode() { throw CAltovaException(0, messages::kNoNode); }
+[[noreturn]] void NoOccurrence() { throw CAltovaException(0, messages::kNoOccurrence); }
+
+// DOM failures reach callers as kit exceptions.
+template <class F>
+auto Guarded(F f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (const xercesc::DOMException& e) {
+        throw CAltovaException(0, text::FromUtf16(e.getMessage()));
+    }
+}
+
+bool SameNamespace(const DOMNode* node, const std::u16string& ns) {
+    const XMLCh* uri = node->getNamespaceURI();
+    return ns.empty() ? (uri == nullptr || *uri == 0) : (uri != nullptr && ns == uri);
+}
+
+bool Matches(const DOMNode* node, int kind, const std::u16string& ns, const std::u16string& name) {
+    switch (node->getNodeType()) {
+        case DOMNode::ELEMENT_NODE:
+            return kind == CNode::Element && name == LocalName(node) && SameNamespace(node, ns);
+        case DOMNode::TEXT_NODE:
+            return kind == CNode::Text;
+        case DOMNode::CDATA_SECTION_NODE:
+            return kind == CNode::CData;
+        case DOMNode::PROCESSING_INSTRUCTION_NODE:
+            return kind == CNode::ProcessingInstruction &&
+                   (name.empty() || name == node->getNodeName());
+        default:
+            return false;
+    }
+}
+
+DOMElement* AsElement(DOMNode* node) {
+    return node != nullptr && node->getNodeType() == DOMNode::ELEMENT_NODE
+               ? static_cast<DOMElement*>(node)
+               : nullptr;
+}
+
+DOMAttr* FindAttribute(DOMNode* owner, const std::u16string& ns, const std::u16string& name) {
+    DOMElement* element = AsElement(owner);
+    return element == nullptr ? nullptr
+                              : element->getAttributeNodeNS(NamespaceOrNull(ns), name.c_str());
+}
+
+// The children of that kind and name, in document order.
+std::vector<DOMNode*> Children(DOMNode* owner, int kind, const std::u16string& ns,
+                               const std::u16string& name) {
+    std::vector<DOMNode*> found;
+    if (kind == CNode::Attribute) {
+        if (DOMAttr* attr = FindAttribute(owner, ns, name)) {
+            found.push_back(attr);
+        }
+        return found;
+    }
+    for (DOMNode* child = owner->getFirstChild(); child != nullptr;
+         child = child->getNextSibling()) {
+        if (Matches(child, kind, ns, name)) {
+            found.push_back(child);
+        }
+    }
+    return found;
+}
+
+DOMNode* ChildAt(DOMNode* owner, int kind, const std::u16string& ns, const std::u16string& name,
+                 int index) {
+    if (index < 0) {
+        return nullptr;
+    }
+    if (kind == CNode::Attribute) {
+        return index == 0 ? FindAttribute(owner, ns, name) : nullptr;
+    }
+    for (DOMNode* child = owner->getFirstChild(); child != nullptr;
+         child = child->getNextSibling()) {
+        if (Matches(child, kind, ns, name) && index-- == 0) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+DOMDocument* OwnerDocument(DOMNode* node) {
+    return node->getNodeType() == DOMNode::DOCUMENT_NODE ? static_cast<DOMDocument*>(node)
+                                                         : node->getOwnerDocument();
+}
+
+// A new node of that kind, name and text in the document of owner.
+DOMNode* MakeNode(DOMNode* owner, int kind, const std::u16string& ns, const std::u16string& name,
+                  const std::u16string& value) {
+    DOMDocument* doc = OwnerDocument(owner);
+    switch (kind) {
+        case CNode::Element: {
+            DOMElement* element = doc->createElementNS(NamespaceOrNull(ns), name.c_str());
+            if (!value.empty()) {
+                element->appendChild(doc->createTextNode(value.c_str()));
+            }
+            return element;
+        }
+        case CNode::Attribute: {
+            DOMAttr* attr = doc->createAttributeNS(NamespaceOrNull(ns), name.c_str());
+            attr->setValue(value.c_str());
+            return attr;
+        }
+        case CNode::Text:
+            return doc->createTextNode(value.c_str());
+        case CNode::CData:
+            return doc->createCDATASection(value.c_str());
+        case CNode::ProcessingInstruction:
+            return doc->createProcessingInstruction(name.c_str(), value.c_str());
+        default:
+            throw CAltovaException(0, messages::kTypesIncompatible);
+    }
+}
+
+void SetText(DOMNode* node, const std::u16string& value) {
+    switch (node->getNodeType()) {
+        case DOMNode::ELEMENT_NODE:
+            node->setTextContent(value.c_str());
+            break;
+        default:
+            node->setNodeValue(value.c_str());
+            break;
+    }
+}
+
+bool IsAncestorOrSelf(const DOMNode* candidate, const DOMNode* node) {
+    for (const DOMNode* n = node; n != nullptr; n = n->getParentNode()) {
+        if (n == candidate) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+CNode::CNode() : m_cell(std::make_shared<detail::NodeCell>()) {
+    m_cell->holder = detail::DocumentHolder::Scratch();
+    m_cell->node = m_cell->holder->document->createElementNS(nullptr, detail::kPlaceholderName);
+}
+
+CNode::CNode(DOMNode* node) : m_cell(std::make_shared<detail::NodeCell>()) {
+    m_cell->node = node;
+    m_cell->holder = detail::HolderOf(node);
+}
+
+CNode::CNode(const CNode& other) = default;
+
+CNode& CNode::operator=(const CNode& other) {
+    m_cell = other.m_cell;
+    return *this;
+}
+
+CNode::~CNode() = default;
+
+CAnyTypeNode::~CAnyTypeNode() = default;
+
+DOMNode* CNode::GetDOMNode() const { return m_cell->node; }
+
+DOMNode* CNode::RequireNode() const {
+    if (m_cell->node == nullptr) {
+        NoNode();
+    }
+    return m_cell->node;
+}
+
+DOMElement* CNode::RequireElement() const {
+    DOMElement* element = AsElement(RequireNode());
+    if (element == nullptr) {
+        throw CAltovaException(0, messages::kTypesIncompatible);
+    }
+    return element;
+}
+
+int CNode::ChildCountInternal(int kind, const std::string& ns, const std::string& name) const {
+    return static_cast<int>(Children(RequireNode(), kind, Wide(ns), Wide(name)).size());
+}
+
+bool CNode::InternalHasChild(int kind, const std::string& ns, const std::string& name) const {
+    return InternalGetFirstChild(kind, ns, name) != nullptr;
+}
+
+DOMNode* CNode::InternalGetAt(int kind, const std::string& ns, const std::string& name,
+                              int index) const {
+    DOMNode* node = ChildAt(RequireNode(), kind, Wide(ns), Wide(name), index);
+    if (node == nullptr) {
+        NoOccurrence();
+    }
+    return node;
+}
+
+DOMNode* CNode::InternalGetFirstChild(int kind, const std::string& ns,
+                                      const std::string& name) const {
+    return ChildAt(RequireNode(), kind, Wide(ns), Wide(name), 0);
+}
+
+DOMNode* CNode::InternalGetNextChild(int kind, const std::string& ns, const std::string& name,
+                                     DOMNode* current) const {
+    RequireNode();
+    if (current == nullptr) {
+        NoNode();
+    }
+    if (kind == Attribute) {
+        return nullptr;
+    }
+    std::u16string wideNs = Wide(ns);
+    std::u16string wideName = Wide(name);
+    for (DOMNode* next = current->getNextSibling(); next != nullptr;
+         next = next->getNextSibling()) {
+        if (Matches(next, kind, wideNs, wideName)) {
+            return next;
+        }
+    }
+    return nullptr;
+}
+
+std::string CNode::GetNodeTextValue(DOMNode* node) {
+    if (node == nullptr) {
+        NoNode();
+    }
+    if (node->getNodeType() != DOMNode::ELEMENT_NODE) {
+        return text::FromUtf16(node->getNodeValue());
+    }
+    return text::FromUtf16(node->getTextContent());
+}
+
+void CNode::InternalAppend(int kind, const std::string& ns, const std::string& name,
+                           const std::string& value) {
+    DOMNode* owner = RequireNode();
+    Guarded([&] {
+        std::u16string wideNs = Wide(ns);
+        std::u16string wideName = Wide(name);
+        std::u16string wideValue = Wide(value);
+        if (kind == Attribute) {
+            RequireElement()->setAttributeNS(NamespaceOrNull(wideNs), wideName.c_str(),
+                                             wideValue.c_str());
+            return;
+        }
+        owner->appendChild(MakeNode(owner, kind, wideNs, wideName, wideValue));
+    });
+}
+
+void CNode::InternalInsertAt(int kind, const std::string& ns, const std::string& name, int index,
+                             const std::string& value) {
+    DOMNode* owner = RequireNode();
+    if (kind == Attribute) {
+        InternalAppend(kind, ns, name, value);
+        return;
+    }
+    Guarded([&] {
+        std::u16string wideNs = Wide(ns);
+        std::u16string wideName = Wide(name);
+        std::vector<DOMNode*> siblings = Children(owner, kind, wideNs, wideName);
+        if (index < 0 || index > static_cast<int>(siblings.size())) {
+            NoOccurrence();
+        }
+        DOMNode* fresh = MakeNode(owner, kind, wideNs, wideName, Wide(value));
+        if (index == static_cast<int>(siblings.size())) {
+            owner->appendChild(fresh);
+        } else {
+            owner->insertBefore(fresh, siblings[static_cast<std::size_t>(index)]);
+        }
+    });
+}
+
+void CNode::InternalReplaceAt(int kind, const std::string& ns, const std::string& name, int index,
+                              const std::string& value) {
+    DOMNode* node = InternalGetAt(kind, ns, name, index);
+    Guarded([&] { SetText(node, Wide(value)); });
+}
+
+void CNode::InternalRemoveAt(int kind, const std::string& ns, const std::string& name, int index) {
+    DOMNode* owner = RequireNode();
+    DOMNode* node = ChildAt(owner, kind, Wide(ns), Wide(name), index);
+    if (node == nullptr) {
+        return;
+    }
+    Guarded([&] {
+        if (kind == Attribute) {
+            RequireElement()->removeAttributeNode(static_cast<DOMAttr*>(node));
+        } else {
+            owner->removeChild(node);
+        }
+    });
+}
+
+DOMNode* CNode::InternalCreate(int kind, const std::string& ns, const std::string& name,
+                               const std::string& value) {
+    DOMNode* owner = RequireNode();
+    return Guarded([&] { return MakeNode(owner, kind, Wide(ns), Wide(name), Wide(value)); });
+}
+
+// Makes the child's node an element of that name in this node's document,
+// ready to be inserted, and re-points the child's wrappers at it. A node of
+// this document with the right name is used as it stands (inserting it moves
+// it); otherwise a new element takes over the attributes and children: moved
+// within one document, copied from another.
+DOMElement* CNode::Place(const std::string& ns, const std::string& name, CNode& child) {
+    DOMNode* owner = RequireNode();
+    DOMElement* source = child.RequireElement();
+    if (IsAncestorOrSelf(source, owner)) {
+        throw CAltovaException(0, "A node cannot be placed under itself");
+    }
+    std::u16string wideNs = Wide(ns);
+    std::u16string wideName = Wide(name);
+    DOMDocument* doc = OwnerDocument(owner);
+    bool sameDocument = source->getOwnerDocument() == doc;
+    if (sameDocument && wideName == LocalName(source) && SameNamespace(source, wideNs)) {
+        return source;
+    }
+    return Guarded([&] {
+        DOMElement* fresh = doc->createElementNS(NamespaceOrNull(wideNs), wideName.c_str());
+        xercesc::DOMNamedNodeMap* attributes = source->getAttributes();
+        for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
+            DOMNode* attr = attributes->item(i);
+            DOMNode* copy = sameDocument ? attr->cloneNode(true) : doc->importNode(attr, true);
+            fresh->setAttributeNodeNS(static_cast<DOMAttr*>(copy));
+        }
+        if (sameDocument) {
+            while (DOMNode* first = source->getFirstChild()) {
+                fresh->appendChild(first);
+            }
+            if (DOMNode* parent = source->getParentNode()) {
+                parent->removeChild(source);
+            }
+        } else {
+            for (DOMNode* c = source->getFirstChild(); c != nullptr; c = c->getNextSibling()) {
+                fresh->appendChild(doc->importNode(c, true));
+            }
+        }
+        child.m_cell->node = fresh;
+        child.m_cell->holder = m_cell->holder;
+        return fresh;
+    });
+}
+
+void CNode::InternalAppendNode(const std::string& ns, const std::string& name, CNode& child) {
+    DOMElement* placed = Place(ns, name, child);
+    Guarded([&] { m_cell->node->appendChild(placed); });
+}
+
+void CNode::InternalInsertNodeAt(const std::string& ns, const std::string& name, int index,
+                                 CNode& child) {
+    DOMNode* owner = RequireNode();
+    std::vector<DOMNode*> siblings = Children(owner, Element, Wide(ns), Wide(name));
+    if (index < 0 || index > static_cast<int>(siblings.size())) {
+        NoOccurrence();
+    }
+    DOMElement* placed = Place(ns, name, child);
+    Guarded([&] {
+        if (index == static_cast<int>(siblings.size())) {
+            owner->appendChild(placed);
+        } else if (siblings[static_cast<std::size_t>(index)] != placed) {
+            owner->insertBefore(placed, siblings[static_cast<std::size_t>(index)]);
+        }
+    });
+}
+
+void CNode::InternalReplaceNodeAt(const std::string& ns, const std::string& name, int index,
+                                  CNode& child) {
+    DOMNode* owner = RequireNode();
+    DOMNode* old = InternalGetAt(Element, ns, name, index);
+    DOMElement* placed = Place(ns, name, child);
+    Guarded([&] {
+        if (placed != old) {
+            owner->replaceChild(placed, old);
+        }
+    });
+}
+
+void CNode::InternalRemove(CNode& child) {
+    DOMNode* owner = RequireNode();
+    DOMNode* node = child.RequireNode();
+    if (node->getParentNode() != owner) {
+        return;
+    }
+    Guarded([&] { owner->removeChild(node); });
+}
+
+void CNode::InternalAdjustPrefix(DOMNode* node, bool qualified) {
+    if (node == nullptr) {
+        return;
+    }
+    const XMLCh* uri = node->getNamespaceURI();
+    if (uri == nullptr || *uri == 0 || node->getPrefix() != nullptr) {
+        return;
+    }
+    if (node->getNodeType() == DOMNode::ATTRIBUTE_NODE && !qualified) {
+        return;
+    }
+    const XMLCh* prefix = node->lookupPrefix(uri);
+    if (prefix != nullptr) {
+        Guarded([&] { node->setPrefix(prefix); });
+    }
+}
+
+void CNode::InternalSetAttribute(const std::string& name, const std::string& ns,
+                                 const std::string& value) {
+    DOMElement* element = RequireElement();
+    Guarded([&] {
+        std::u16string wideNs = Wide(ns);
+        std::u16string qualified = Wide(name);
+        if (!wideNs.empty()) {
+            const XMLCh* prefix = element->lookupPrefix(wideNs.c_str());
+            std::u16string chosen = prefix != nullptr ? std::u16string(prefix)
+                                    : ns == "http://www.w3.org/2001/XMLSchema-instance"
+                                        ? u"xsi"
+                                        : u"ns1";
+            qualified = chosen + u":" + qualified;
+        }
+        element->setAttributeNS(NamespaceOrNull(wideNs), qualified.c_str(), Wide(value).c_str());
+    });
+}
+
+void CNode::InternalSetElementValue(const std::string& value) {
+    DOMElement* element = RequireElement();
+    Guarded([&] {
+        DOMNode* child = element->getFirstChild();
+        while (child != nullptr) {
+            DOMNode* next = child->getNextSibling();
+            if (child->getNodeType() == DOMNode::TEXT_NODE ||
+                child->getNodeType() == DOMNode::CDATA_SECTION_NODE) {
+                element->removeChild(child);
+            }
+            child = next;
+        }
+        std::u16string wide = Wide(value);
+        element->insertBefore(element->getOwnerDocument()->createTextNode(wide.c_str()),
+                              element->getFirstChild());
+    });
+}
+
+std::string CNode::InternalGetElementValue() const {
+    DOMElement* element = RequireElement();
+    std::string value;
+    for (DOMNode* child = element->getFirstChild(); child != nullptr;
+         child = child->getNextSibling()) {
+        if (child->getNodeType() == DOMNode::TEXT_NODE ||
+            child->getNodeType() == DOMNode::CDATA_SECTION_NODE) {
+            value += text::FromUtf16(child->getNodeValue());
+        }
+    }
+    return value;
+}
+
+}  // namespace altova

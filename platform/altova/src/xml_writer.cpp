@@ -1,0 +1,326 @@
+#include "xml_writer.h"
+
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include <xercesc/dom/DOMAttr.hpp>
+#include <xercesc/dom/DOMNamedNodeMap.hpp>
+#include <xercesc/dom/DOMNode.hpp>
+
+#include "altova/exception.h"
+
+using xercesc::DOMNode;
+
+namespace altova::detail {
+namespace {
+
+const std::u16string kXmlnsUri = u"http://www.w3.org/2000/xmlns/";
+const std::u16string kXmlUri = u"http://www.w3.org/XML/1998/namespace";
+
+std::string Upper(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return text;
+}
+
+std::u16string Str(const XMLCh* text) { return text == nullptr ? std::u16string() : text; }
+
+class Writer {
+public:
+    Writer(bool latin1, bool prettyPrint) : m_latin1(latin1), m_pretty(prettyPrint) {}
+
+    void Element(const DOMNode* element, int depth) {
+        std::map<std::u16string, std::u16string> declared;  // prefix -> uri, this element
+        std::u16string name = Str(element->getNodeName());
+        Indent(depth);
+        m_out += '<';
+        Raw(name);
+        xercesc::DOMNamedNodeMap* attributes = element->getAttributes();
+        // Declarations already present as attributes are in scope for this element.
+        for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
+            const DOMNode* attr = attributes->item(i);
+            if (Str(attr->getNamespaceURI()) == kXmlnsUri) {
+                std::u16string prefix = Str(attr->getPrefix()).empty() ? u"" : Str(attr->getLocalName());
+                declared[prefix] = Str(attr->getNodeValue());
+            }
+        }
+        m_scopes.push_back(declared);
+        Need(Str(element->getPrefix()), Str(element->getNamespaceURI()));
+        for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
+            const DOMNode* attr = attributes->item(i);
+            std::u16string uri = Str(attr->getNamespaceURI());
+            if (!uri.empty() && uri != kXmlnsUri && uri != kXmlUri) {
+                Need(Str(attr->getPrefix()), uri);
+            }
+        }
+        for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
+            const DOMNode* attr = attributes->item(i);
+            m_out += ' ';
+            Raw(Str(attr->getNodeName()));
+            m_out += "=\"";
+            Escaped(Str(attr->getNodeValue()), true);
+            m_out += '"';
+        }
+        for (const auto& [prefix, uri] : m_pending) {
+            m_out += prefix.empty() ? " xmlns" : " xmlns:";
+            Raw(prefix);
+            m_out += "=\"";
+            Escaped(uri, true);
+            m_out += '"';
+        }
+        m_pending.clear();
+        if (element->getFirstChild() == nullptr) {
+            m_out += "/>";
+            Newline();
+            m_scopes.pop_back();
+            return;
+        }
+        bool elementsOnly = true;
+        for (const DOMNode* c = element->getFirstChild(); c != nullptr; c = c->getNextSibling()) {
+            short type = c->getNodeType();
+            if (type == DOMNode::TEXT_NODE || type == DOMNode::CDATA_SECTION_NODE) {
+                elementsOnly = false;
+            }
+        }
+        m_out += '>';
+        bool indentChildren = m_pretty && elementsOnly;
+        if (indentChildren) {
+            m_out += '\n';
+        }
+        for (const DOMNode* c = element->getFirstChild(); c != nullptr; c = c->getNextSibling()) {
+            Child(c, indentChildren ? depth + 1 : -1);
+        }
+        if (indentChildren) {
+            Indent(depth);
+        }
+        m_out += "</";
+        Raw(name);
+        m_out += '>';
+        Newline(depth);
+        m_scopes.pop_back();
+    }
+
+    std::string Take() { return std::move(m_out); }
+
+    void Declaration(const std::string& encoding) {
+        m_out += "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>";
+        m_out += '\n';
+    }
+
+private:
+    // depth -1: inside mixed content, no indentation.
+    void Child(const DOMNode* node, int depth) {
+        switch (node->getNodeType()) {
+            case DOMNode::ELEMENT_NODE:
+                Element(node, depth);
+                break;
+            case DOMNode::TEXT_NODE:
+                Escaped(Str(node->getNodeValue()), false);
+                break;
+            case DOMNode::CDATA_SECTION_NODE:
+                CData(Str(node->getNodeValue()));
+                break;
+            case DOMNode::COMMENT_NODE:
+                Indent(depth);
+                m_out += "<!--";
+                Escaped(Str(node->getNodeValue()), false, false);
+                m_out += "-->";
+                Newline(depth);
+                break;
+            case DOMNode::PROCESSING_INSTRUCTION_NODE:
+                Indent(depth);
+                m_out += "<?";
+                Raw(Str(node->getNodeName()));
+                if (!Str(node->getNodeValue()).empty()) {
+                    m_out += ' ';
+                    Raw(Str(node->getNodeValue()));
+                }
+                m_out += "?>";
+                Newline(depth);
+                break;
+            default:
+                break;
+        }
+    }
+
+    // Declares prefix -> uri on the element being written unless in scope.
+    void Need(const std::u16string& prefix, const std::u16string& uri) {
+        if (prefix == u"xml") {
+            return;
+        }
+        for (auto scope = m_scopes.rbegin(); scope != m_scopes.rend(); ++scope) {
+            auto found = scope->find(prefix);
+            if (found != scope->end()) {
+                if (found->second == uri) {
+                    return;
+                }
+                break;
+            }
+        }
+        if (uri.empty() && (prefix.empty() ? !InScopeDefault() : true)) {
+            return;  // nothing to undeclare
+        }
+        m_scopes.back()[prefix] = uri;
+        m_pending.emplace_back(prefix, uri);
+    }
+
+    bool InScopeDefault() const {
+        for (auto scope = m_scopes.rbegin(); scope != m_scopes.rend(); ++scope) {
+            auto found = scope->find(u"");
+            if (found != scope->end()) {
+                return !found->second.empty();
+            }
+        }
+        return false;
+    }
+
+    void Indent(int depth) {
+        if (m_pretty && depth >= 0) {
+            m_out.append(static_cast<std::size_t>(depth), '\t');
+        }
+    }
+    void Newline(int depth = 0) {
+        if (m_pretty && depth >= 0) {
+            m_out += '\n';
+        }
+    }
+
+    static char32_t Next(const std::u16string& text, std::size_t& i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
+            char32_t low = text[i + 1];
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                ++i;
+                return 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            }
+        }
+        return c;
+    }
+
+    void Reference(char32_t c) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "&#%u;", static_cast<unsigned>(c));
+        m_out += buffer;
+    }
+
+    void Encoded(char32_t c) {
+        if (m_latin1) {
+            if (c <= 0xFF) {
+                m_out += static_cast<char>(c);
+            } else {
+                Reference(c);
+            }
+            return;
+        }
+        if (c < 0x80) {
+            m_out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            m_out += static_cast<char>(0xC0 | (c >> 6));
+            m_out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            m_out += static_cast<char>(0xE0 | (c >> 12));
+            m_out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            m_out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            m_out += static_cast<char>(0xF0 | (c >> 18));
+            m_out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            m_out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            m_out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+
+    static void CheckAllowed(char32_t c) {
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            throw CXmlException(0, "A control character cannot be written in XML");
+        }
+    }
+
+    void Raw(const std::u16string& text) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            Encoded(Next(text, i));
+        }
+    }
+
+    void Escaped(const std::u16string& text, bool attribute, bool markup = true) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            char32_t c = Next(text, i);
+            CheckAllowed(c);
+            if (markup && c == '&') {
+                m_out += "&amp;";
+            } else if (markup && c == '<') {
+                m_out += "&lt;";
+            } else if (markup && c == '>') {
+                m_out += "&gt;";
+            } else if (attribute && c == '"') {
+                m_out += "&quot;";
+            } else if ((attribute && (c == '\t' || c == '\n')) || c == '\r') {
+                Reference(c);  // kept through attribute and line-end normalisation
+            } else {
+                Encoded(c);
+            }
+        }
+    }
+
+    void CData(const std::u16string& text) {
+        bool representable = true;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            char32_t c = Next(text, i);
+            CheckAllowed(c);
+            if ((m_latin1 && c > 0xFF) || c == '\r') {
+                representable = false;
+            }
+        }
+        if (!representable) {
+            Escaped(text, false);  // a reference cannot stand inside a CDATA section
+            return;
+        }
+        m_out += "<![CDATA[";
+        std::size_t start = 0;
+        std::size_t end;
+        while ((end = text.find(u"]]>", start)) != std::u16string::npos) {
+            Raw(text.substr(start, end + 2 - start));
+            m_out += "]]><![CDATA[";
+            start = end + 2;
+        }
+        Raw(text.substr(start));
+        m_out += "]]>";
+    }
+
+    bool m_latin1;
+    bool m_pretty;
+    std::string m_out;
+    std::vector<std::map<std::u16string, std::u16string>> m_scopes;
+    std::vector<std::pair<std::u16string, std::u16string>> m_pending;
+};
+
+}  // namespace
+
+bool IsLatin1Encoding(const std::string& encoding) {
+    std::string e = Upper(encoding);
+    return e == "ISO-8859-1" || e == "ISO8859-1" || e == "LATIN1" || e == "ISO_8859-1";
+}
+
+bool IsUtf8Encoding(const std::string& encoding) {
+    std::string e = Upper(encoding);
+    return e == "UTF-8" || e == "UTF8";
+}
+
+std::string WriteXml(const xercesc::DOMElement* root, const std::string& encoding,
+                     bool prettyPrint, bool writeDeclaration) {
+    bool latin1 = IsLatin1Encoding(encoding);
+    if (!latin1 && !IsUtf8Encoding(encoding)) {
+        throw CXmlException(0, "Unsupported encoding: " + encoding);
+    }
+    Writer writer(latin1, prettyPrint);
+    if (writeDeclaration) {
+        writer.Declaration(encoding);
+    }
+    writer.Element(root, 0);
+    return writer.Take();
+}
+
+}  // namespace altova::detail

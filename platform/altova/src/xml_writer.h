@@ -1,0 +1,18 @@
+// Writes a DOM tree as XML text in one encoding (internal).
+#pragma once
+
+#include <string>
+
+#include <xercesc/dom/DOMElement.hpp>
+
+namespace altova::detail {
+
+// encoding: "ISO-8859-1" (characters beyond Latin-1 as character references)
+// or "UTF-8". Throws CXmlException for a character XML cannot carry.
+std::string WriteXml(const xercesc::DOMElement* root, const std::string& encoding,
+                     bool prettyPrint, bool writeDeclaration);
+
+bool IsLatin1Encoding(const std::string& encoding);
+bool IsUtf8Encoding(const std::string& encoding);
+
+}  // namespace altova::detail

@@ -1,0 +1,38 @@
+# qmx_generate(<target> OUT <dir> NAMESPACE <ns> CLASSES <files...> [EMIT_VALUES])
+# Runs the generator at build time over values.qmxd and the class files and
+# builds a shared library <target> from one unity source per description
+# file. Headers land in <dir>/include (<ns>/<Class>.h, <ns>/meta.h, <ns>/all.h).
+set(QMX_GENERATOR ${CMAKE_CURRENT_LIST_DIR}/../generator/qmxgen.py)
+set(QMX_VALUES ${CMAKE_CURRENT_LIST_DIR}/../description/values.qmxd)
+set(QMX_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/../include)
+
+function(qmx_generate target)
+  cmake_parse_arguments(ARG "EMIT_VALUES" "OUT;NAMESPACE" "CLASSES;SOURCES;LINK" ${ARGN})
+  set(unity ${ARG_OUT}/unity/meta.cpp)
+  set(flags "")
+  if(ARG_EMIT_VALUES)
+    list(APPEND unity ${ARG_OUT}/unity/values.cpp)
+    set(flags --emit-values)
+  endif()
+  foreach(file ${ARG_CLASSES})
+    get_filename_component(name ${file} NAME)
+    string(REGEX REPLACE "\\.qmxd$" "" stem ${name})
+    list(APPEND unity ${ARG_OUT}/unity/${stem}.cpp)
+  endforeach()
+  # The generator rewrites only the files whose text changed; the stamp
+  # tells the build when it last ran.
+  set(stamp ${ARG_OUT}/generated.stamp)
+  add_custom_command(
+    OUTPUT ${stamp}
+    BYPRODUCTS ${unity}
+    COMMAND ${Python3_EXECUTABLE} ${QMX_GENERATOR} --out ${ARG_OUT} --namespace ${ARG_NAMESPACE}
+            --values ${QMX_VALUES} ${flags} ${ARG_CLASSES}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${QMX_GENERATOR} ${QMX_VALUES} ${ARG_CLASSES}
+    COMMENT "Generating the ${ARG_NAMESPACE} classes"
+    VERBATIM)
+  suite_library(${target}
+    SOURCES ${stamp} ${unity} ${ARG_SOURCES}
+    INCLUDE ${ARG_OUT}/include ${QMX_INCLUDE}
+    LINK ${ARG_LINK})
+endfunction()
