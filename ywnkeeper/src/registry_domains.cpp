@@ -1,0 +1,261 @@
+// Opening, creating, closing, naming, renaming and removing keys; the
+// first-error slot and the value-selection mode.
+#include <algorithm>
+#include <cstring>
+
+#include "data_registry_impl.h"
+#include "registry_log.h"
+
+namespace ywn {
+namespace {
+
+std::string_view PathText(const char* path) { return path ? std::string_view(path) : std::string_view(); }
+
+Tree* TreeOrNull() { return CurrentTree(); }
+
+// True when a key of the subtree of any item of the list headed by `head`
+// (the items themselves excepted) is open.
+bool OpenKeyBelow(Key* head) {
+  Key* item = head;
+  for (int32_t i = 0; i < head->itemCount && item; ++i, item = item->next) {
+    bool open = false;
+    for (Key* child = item->firstChild; child && !open; child = child->next) {
+      ForEachInSubtree(child, [&open](Key* key, int) { open = open || key->openCount > 0; });
+    }
+    if (open) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string_view> SplitPath(const char* path) {
+  std::vector<std::string_view> parts;
+  std::string_view rest = PathText(path);
+  while (!rest.empty()) {
+    size_t slash = rest.find('/');
+    std::string_view part = rest.substr(0, slash);
+    if (!part.empty()) parts.push_back(part);
+    if (slash == std::string_view::npos) break;
+    rest.remove_prefix(slash + 1);
+  }
+  return parts;
+}
+
+int32_t CDataRegistry::Locate(int32_t handle, const char* path, Target* target) {
+  Tree* tree = TreeOrNull();
+  target->handleKey = tree ? tree->KeyOf(handle) : nullptr;
+  target->key = nullptr;
+  if (!target->handleKey) return YWN_BAD_HANDLE;
+  const std::vector<std::string_view> parts = SplitPath(path);
+  if (parts.empty()) {
+    target->key = target->handleKey;
+    return YWN_OK;
+  }
+  Key* key = CurrentItem(target->handleKey);
+  if (!key) return YWN_BAD_INDEX;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    Key* child = FindChild(*key, parts[i]);
+    if (!child) return YWN_KEY_MISSING;
+    if (child->HeadsList() && i + 1 < parts.size()) return YWN_THROUGH_LIST;
+    key = child;
+  }
+  key->position = 0;
+  target->key = key;
+  return YWN_OK;
+}
+
+int32_t CDataRegistry::LocateLogged(const char* operation, int32_t handle, const char* path,
+                                    Target* target) {
+  const int32_t code = Locate(handle, path, target);
+  return YWN_REPORT(code, operation, target->handleKey, PathText(path));
+}
+
+int32_t CDataRegistry::CreatePath(int32_t handle, const char* path, Target* target) {
+  Tree* tree = TreeOrNull();
+  target->handleKey = tree ? tree->KeyOf(handle) : nullptr;
+  target->key = nullptr;
+  if (!target->handleKey) return YWN_BAD_HANDLE;
+  const std::vector<std::string_view> parts = SplitPath(path);
+  Key* key = CurrentItem(target->handleKey);
+  if (!key) return YWN_BAD_INDEX;
+  size_t i = 0;
+  for (; i < parts.size(); ++i) {
+    Key* child = FindChild(*key, parts[i]);
+    if (!child) break;
+    if (child->HeadsList() && i + 1 < parts.size()) return YWN_THROUGH_LIST;
+    key = child;
+  }
+  if (i == parts.size()) return YWN_KEY_EXISTS;
+  if (key->HeadsList()) return YWN_THROUGH_LIST;
+  for (; i < parts.size(); ++i) {
+    Key* created = Tree::NewKey(std::string(parts[i]));
+    LinkChild(key, nullptr, created);
+    key = created;
+  }
+  target->key = key;
+  return YWN_OK;
+}
+
+int32_t CDataRegistry::LocateOrCreate(const char* operation, int32_t handle, const char* path,
+                                      Target* target) {
+  const int32_t before = FirstError();
+  int32_t code = Locate(handle, path, target);
+  if (code == YWN_OK) return code;
+  YWN_REPORT(code, "OpenDomain", target->handleKey, PathText(path));
+  SetFirstError(before);
+  code = CreatePath(handle, path, target);
+  return YWN_REPORT(code, operation, target->handleKey, PathText(path));
+}
+
+int32_t CDataRegistry::HeadOf(const char* operation, int32_t handle, Key** head) {
+  Tree* tree = TreeOrNull();
+  *head = tree ? tree->KeyOf(handle) : nullptr;
+  if (*head) return YWN_OK;
+  return YWN_REPORT(YWN_BAD_HANDLE, operation, nullptr, HandleText(handle));
+}
+
+int32_t CDataRegistry::CreateDomain(int32_t handle, const char* path, int32_t* newHandle) {
+  if (newHandle) *newHandle = -1;
+  Target target;
+  const int32_t code = CreatePath(handle, path, &target);
+  if (code != YWN_OK) return YWN_REPORT(code, "CreateDomain", target.handleKey, PathText(path));
+  const int32_t opened = CurrentTree()->Open(target.key);
+  if (newHandle) *newHandle = opened;
+  return YWN_OK;
+}
+
+int32_t CDataRegistry::OpenDomain(int32_t handle, const char* path, int32_t* newHandle) {
+  if (newHandle) *newHandle = -1;
+  Target target;
+  const int32_t code = LocateLogged("OpenDomain", handle, path, &target);
+  if (code != YWN_OK) return code;
+  const int32_t opened = CurrentTree()->Open(target.key);
+  if (newHandle) *newHandle = opened;
+  return YWN_OK;
+}
+
+int32_t CDataRegistry::CloseDomain(int32_t handle) {
+  Key* key = nullptr;
+  const int32_t code = HeadOf("CloseDomain", handle, &key);
+  if (code != YWN_OK) return code;
+  CurrentTree()->Close(key);
+  return YWN_OK;
+}
+
+int32_t CDataRegistry::GetDomainName(int32_t handle, char* name) {
+  if (name) *name = '\0';
+  Key* key = nullptr;
+  const int32_t code = HeadOf("GetDomainName", handle, &key);
+  if (code != YWN_OK || !name) return code;
+  std::memcpy(name, key->name.c_str(), key->name.size() + 1);
+  return YWN_OK;
+}
+
+int32_t CDataRegistry::GetDomainName(int32_t handle, char* name, int32_t capacity) {
+  if (name && capacity > 0) *name = '\0';
+  Key* key = nullptr;
+  const int32_t code = HeadOf("GetDomainName", handle, &key);
+  if (code != YWN_OK) return code;
+  if (!name || capacity <= 0) return YWN_REPORT(YWN_FAILED, "GetDomainName", key, "");
+  const size_t copied = std::min(key->name.size(), static_cast<size_t>(capacity) - 1);
+  std::memcpy(name, key->name.data(), copied);
+  name[copied] = '\0';
+  if (copied < key->name.size()) return YWN_REPORT(YWN_FAILED, "GetDomainName", key, "");
+  return YWN_OK;
+}
+
+int32_t CDataRegistry::GetDomainNameSize(int32_t handle, int32_t* size) {
+  if (size) *size = 0;
+  Key* key = nullptr;
+  const int32_t code = HeadOf("GetDomainNameSize", handle, &key);
+  if (code == YWN_OK && size) *size = static_cast<int32_t>(key->name.size() + 1);
+  return code;
+}
+
+int32_t CDataRegistry::ExistKey(int32_t handle, const char* path) {
+  Target target;
+  const int32_t code = LocateLogged("OpenDomain", handle, path, &target);
+  return YWN_REPORT(code, "ExistKey", target.handleKey, PathText(path));
+}
+
+int32_t CDataRegistry::RenameKey(int32_t handle, const char* path, const char* newName) {
+  Target target;
+  const int32_t code = LocateLogged("RenameKey", handle, path, &target);
+  if (code != YWN_OK || !newName) return code;
+  Key* head = target.key->head;
+  Key* item = head;
+  for (int32_t i = 0; i < head->itemCount && item; ++i, item = item->next) Rename(item, newName);
+  return YWN_OK;
+}
+
+int32_t CDataRegistry::RemoveKey(int32_t handle, const char* path) {
+  Target target;
+  const int32_t code = Locate(handle, path, &target);
+  if (code != YWN_OK) return YWN_REPORT(code, "RemoveKey", nullptr, PathText(path));
+  Key* key = target.key;
+  if (key->openCount > 0) return YWN_REPORT(YWN_KEY_OPEN, "RemoveKey", key, PathText(path));
+  if (OpenKeyBelow(key->head)) return YWN_REPORT(YWN_SUBKEY_OPEN, "RemoveKey", key, PathText(path));
+  Key* head = key->head;
+  const int32_t count = head->itemCount;
+  Key* item = head;
+  for (int32_t i = 0; i < count && item; ++i) {
+    Key* following = item->next;
+    CurrentTree()->Remove(item);
+    item = following;
+  }
+  return YWN_OK;
+}
+
+int32_t CDataRegistry::OpenChildDomainAt(int32_t handle, const char* path, int32_t index,
+                                         int32_t* newHandle) {
+  if (newHandle) *newHandle = -1;
+  if (index < 0) return YWN_REPORT(YWN_BAD_INDEX, "OpenChildDomainAt", nullptr, PathText(path));
+  Target target;
+  const int32_t code = LocateLogged("OpenChildDomainAt", handle, path, &target);
+  if (code != YWN_OK) return code;
+  Key* parent = target.Item();
+  Key* child = parent ? parent->firstChild : nullptr;
+  for (int32_t i = 0; i < index && child; ++i) child = NextChildDomain(child);
+  if (!child) return YWN_REPORT(YWN_BAD_INDEX, "OpenChildDomainAt", target.key, PathText(path));
+  child->position = 0;
+  const int32_t opened = CurrentTree()->Open(child);
+  if (newHandle) *newHandle = opened;
+  return YWN_OK;
+}
+
+int32_t CDataRegistry::GetNbChildDomains(int32_t handle, const char* path, int32_t* count) {
+  if (count) *count = 0;
+  Target target;
+  const int32_t code = LocateLogged("GetNbChildDomains", handle, path, &target);
+  if (code != YWN_OK) return code;
+  Key* parent = target.Item();
+  int32_t children = 0;
+  for (Key* child = parent ? parent->firstChild : nullptr; child; child = NextChildDomain(child)) ++children;
+  if (count) *count = children;
+  return YWN_OK;
+}
+
+int32_t CDataRegistry::ResetFirstError() {
+  SetFirstError(YWN_OK);
+  return YWN_OK;
+}
+
+int32_t CDataRegistry::GetFirstError() { return FirstError(); }
+
+int32_t CDataRegistry::SelectDefaultValue() {
+  SelectValueSlot(false);
+  return YWN_OK;
+}
+
+int32_t CDataRegistry::SelectValue() {
+  SelectValueSlot(true);
+  return YWN_OK;
+}
+
+int32_t CDataRegistry::IsValueSelected(bool* valueSelected) {
+  if (valueSelected) *valueSelected = ValueSelected();
+  return YWN_OK;
+}
+
+}  // namespace ywn

@@ -1,0 +1,94 @@
+#include <charconv>
+
+#include "registry_text.h"
+
+namespace ywn {
+namespace {
+
+constexpr int kIndent = 3;
+
+const char* TypeToken(int32_t type) {
+  switch (type) {
+    case DR_INTEGER: return "\"DR_INTEGER\"";
+    case DR_FLOAT: return "\"DR_FLOAT\"";
+    case DR_DATE: return "\"DR_DATE\"";
+    case DR_BOOLEAN: return "\"DR_BOOLEAN\"";
+    case DR_RATE: return "\"DR_RATE\"";
+    case DR_STRING: return "\"DR_STRING\"";
+    case DR_BINARY: return "\"DR_BINARY\"";
+    case DR_POINTER: return "\"DR_POINTER\"";
+    default: return "\"\"";  // no value, and currency, which the format cannot carry
+  }
+}
+
+bool CarriesValue(int32_t type) { return type != DR_NONE && type != DR_CURRENCY; }
+
+// The value text of one slot: decimal integers, two-decimal numbers (in the
+// C locale whatever the process locale), true/false, the text itself.
+void AppendValueText(std::string& out, int32_t type, const Value& slot) {
+  char buffer[512];
+  std::to_chars_result result{buffer, std::errc()};
+  switch (type) {
+    case DR_INTEGER:
+    case DR_DATE: result = std::to_chars(buffer, buffer + sizeof buffer, slot.integer); break;
+    case DR_FLOAT:
+    case DR_RATE:
+      result = std::to_chars(buffer, buffer + sizeof buffer, slot.real, std::chars_format::fixed, 2);
+      break;
+    case DR_BOOLEAN: out += slot.boolean == 1 ? "true" : "false"; return;
+    case DR_STRING: out += slot.text; return;
+    case DR_BINARY: out += "BINARY_VALUE"; return;
+    case DR_POINTER: out += "POINTER_VALUE"; return;
+    default: return;
+  }
+  if (result.ec == std::errc()) out.append(buffer, result.ptr);
+}
+
+void AppendTag(std::string& out, int depth, const char* tag, int32_t type, const Value& slot) {
+  out.append(static_cast<size_t>(depth) * kIndent, ' ');
+  out += '<';
+  out += tag;
+  out += '>';
+  AppendValueText(out, type, slot);
+  out += "</";
+  out += tag;
+  out += ">\n";
+}
+
+}  // namespace
+
+std::string ExportText(Key* start) {
+  std::string out = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
+  WalkSubtree(
+      start,
+      [&out](Key* key, int depth) {
+        out.append(static_cast<size_t>(depth) * kIndent, ' ');
+        out += '<';
+        out += key->name;
+        out += " Type=";
+        out += TypeToken(key->type);
+        out += ">\n";
+        const int inner = depth + 1;
+        if (CarriesValue(key->type)) {
+          AppendTag(out, inner, "Valeur", key->type, key->value);
+        } else {
+          out.append(static_cast<size_t>(inner) * kIndent, ' ');
+          out += "<Valeur/>\n";
+        }
+        out.append(static_cast<size_t>(inner) * kIndent, ' ');
+        out += key->modifiable ? "<ValeurModifiable>OUI</ValeurModifiable>\n"
+                               : "<ValeurModifiable>NON</ValeurModifiable>\n";
+        if (CarriesValue(key->type) && key->modifiable) {
+          AppendTag(out, inner, "ValeurDefaut", key->type, key->defaultValue);
+        }
+      },
+      [&out](Key* key, int depth) {
+        out.append(static_cast<size_t>(depth) * kIndent, ' ');
+        out += "</";
+        out += key->name;
+        out += ">\n";
+      });
+  return out;
+}
+
+}  // namespace ywn

@@ -1,0 +1,155 @@
+// Item lists (consecutive keys of one name under one parent, reached through
+// the handle of their first item) and the deep copy of a subtree.
+#include "data_registry_impl.h"
+#include "registry_log.h"
+
+namespace ywn {
+namespace {
+
+std::string_view PathText(const char* path) { return path ? std::string_view(path) : std::string_view(); }
+
+void RecordHead(Key* head) {
+  Key* item = head;
+  for (int32_t i = 0; i < head->itemCount && item; ++i, item = item->next) item->head = head;
+}
+
+}  // namespace
+
+int32_t CDataRegistry::AddItem(int32_t handle, int32_t* index) {
+  if (index) *index = -1;
+  Key* head = nullptr;
+  const int32_t code = HeadOf("AddItem", handle, &head);
+  if (code != YWN_OK) return code;
+  if (!head->parent) return YWN_REPORT(YWN_FAILED, "AddItem", head, "");
+  if (index) *index = head->itemCount;
+  AppendItem(head, Tree::NewKey(head->name));
+  return YWN_OK;
+}
+
+int32_t CDataRegistry::InsertItem(int32_t handle, int32_t index) {
+  Key* head = nullptr;
+  const int32_t code = HeadOf("InsertItem", handle, &head);
+  if (code != YWN_OK) return code;
+  Key* at = ItemAt(head, index);
+  if (!at) return YWN_REPORT(YWN_BAD_INDEX, "InsertItem", head, "");
+  if (!head->parent) return YWN_REPORT(YWN_FAILED, "InsertItem", head, "");
+  Key* item = Tree::NewKey(head->name);
+  LinkChild(head->parent, at, item);
+  if (index > 0) {
+    item->head = head;
+    ++head->itemCount;
+    return YWN_OK;
+  }
+  // The new key becomes the head: the caller's handle now designates it.
+  CurrentTree()->MoveHandle(head, item);
+  item->itemCount = head->itemCount + 1;
+  item->tail = head->tail;
+  head->itemCount = 1;
+  head->tail = head;
+  RecordHead(item);
+  return YWN_OK;
+}
+
+int32_t CDataRegistry::RemoveItem(int32_t handle, int32_t index) {
+  Key* head = nullptr;
+  const int32_t code = HeadOf("RemoveItem", handle, &head);
+  if (code != YWN_OK) return code;
+  Key* removed = ItemAt(head, index);
+  if (!removed) return YWN_REPORT(YWN_BAD_INDEX, "RemoveItem", head, "");
+  if (head->itemCount == 1) return YWN_REPORT(YWN_FAILED, "RemoveItem", head, "");
+  const int32_t count = head->itemCount - 1;
+  int32_t position = head->position;
+  if (position >= index && position == count - 1 && position > 0) --position;
+  if (position >= count) position = count - 1;  // always designate an item
+  head->position = position;
+  head->itemCount = count;
+  if (head->tail == removed) head->tail = removed->prev;
+  if (index == 0) {
+    Key* second = head->next;
+    CurrentTree()->MoveHandle(head, second);
+    second->tail = head->tail;
+    head->itemCount = 1;
+    head->tail = head;
+    RecordHead(second);
+  }
+  CurrentTree()->Remove(removed);
+  return YWN_OK;
+}
+
+int32_t CDataRegistry::RemoveDataItem(int32_t handle, int32_t index) {
+  Key* head = nullptr;
+  const int32_t code = HeadOf("RemoveDataItem", handle, &head);
+  if (code != YWN_OK) return code;
+  Key* item = ItemAt(head, index);
+  if (!item) return YWN_REPORT(YWN_BAD_INDEX, "RemoveDataItem", head, "");
+  ResetValues(*item);
+  return YWN_OK;
+}
+
+int32_t CDataRegistry::GetNbItems(int32_t handle, int32_t* count) {
+  if (count) *count = 0;
+  Key* head = nullptr;
+  const int32_t code = HeadOf("GetNbItems", handle, &head);
+  if (code == YWN_OK && count) *count = head->itemCount;
+  return code;
+}
+
+int32_t CDataRegistry::SetPosition(int32_t handle, int32_t index) {
+  Key* head = nullptr;
+  const int32_t code = HeadOf("SetPosition", handle, &head);
+  if (code != YWN_OK) return code;
+  if (!ItemAt(head, index)) return YWN_REPORT(YWN_BAD_INDEX, "SetPosition", head, "");
+  head->position = index;
+  return YWN_OK;
+}
+
+int32_t CDataRegistry::CopyDomain(int32_t sourceHandle, const char* sourcePath, int32_t targetHandle,
+                                  const char* targetPath) {
+  Target from;
+  int32_t code = LocateLogged("CopyDomain", sourceHandle, sourcePath, &from);
+  if (code != YWN_OK) return code;
+  Target to;
+  if (Locate(targetHandle, targetPath, &to) != YWN_OK) {
+    code = CreatePath(targetHandle, targetPath, &to);
+    if (code != YWN_OK) return YWN_REPORT(code, "CopyDomain", to.handleKey, PathText(targetPath));
+  }
+  Key* source = from.Item();
+  Key* target = to.Item();
+  if (!source || !target) return YWN_REPORT(YWN_BAD_INDEX, "CopyDomain", from.key, PathText(sourcePath));
+  if (FindChild(*target, source->name)) {
+    return YWN_REPORT(YWN_KEY_EXISTS, "CopyDomain", source, PathText(sourcePath));
+  }
+  for (const Key* above = target; above; above = above->parent) {
+    if (above == source) return YWN_REPORT(YWN_RECURSIVE_COPY, "CopyDomain", source, PathText(sourcePath));
+  }
+
+  // parents[d] receives the copies of the keys at depth d of the source.
+  std::vector<Key*> parents{target};
+  bool defaultWritten = false;
+  ForEachInSubtree(source, [&](Key* original, int depth) {
+    Key* copy = Tree::NewKey(original->name);
+    Key* parent = parents[depth];
+    // The items of a list follow their head, so the previous copy under the
+    // same parent belongs to the list this copy joins.
+    if (depth > 0 && original->head != original && parent->lastChild) {
+      AppendItem(parent->lastChild->head, copy);
+    } else {
+      LinkChild(parent, nullptr, copy);
+    }
+    copy->modifiable = original->modifiable;
+    copy->type = original->type;
+    if (original->type != DR_NONE) {
+      copy->value = original->value;
+      if (original->modifiable) {
+        copy->defaultValue = original->defaultValue;
+        defaultWritten = true;
+      }
+    }
+    parents.resize(depth + 1);
+    parents.push_back(copy);
+  });
+  if (defaultWritten) SelectValueSlot(true);
+  return YWN_OK;
+}
+
+}  // namespace ywn

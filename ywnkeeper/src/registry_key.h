@@ -1,0 +1,154 @@
+// One key of the registry tree and the tree operations that keep its links,
+// its item lists and the name index of its children consistent.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "ywnkeeper/data_registry.h"
+
+namespace ywn {
+
+// One value slot ("Valeur" or "ValeurDefaut"); only the member of the key's
+// type is meaningful.
+struct Value {
+  int32_t integer = 0;  // integer and date
+  double real = 0.0;    // float, currency and rate
+  uint8_t boolean = 0;
+  std::string text;
+  std::vector<unsigned char> block;
+  void* pointer = nullptr;  // never owned
+  int32_t size = 0;
+};
+
+struct Key;
+
+// The children of a key by folded name: the first child of that name in
+// sibling order, and how many children carry it.
+struct NameRun {
+  Key* first = nullptr;
+  int32_t count = 0;
+};
+using ChildIndex = std::unordered_map<std::string, NameRun>;
+
+struct Key {
+  explicit Key(std::string keyName) : name(std::move(keyName)) {}
+  Key(const Key&) = delete;
+  Key& operator=(const Key&) = delete;
+
+  Key* parent = nullptr;
+  Key* firstChild = nullptr;
+  Key* lastChild = nullptr;
+  Key* next = nullptr;
+  Key* prev = nullptr;
+  Key* head = this;  // first item of the item list this key belongs to
+  Key* tail = this;  // on a list head: its last item
+
+  std::string name;  // empty: the key has no name and matches no path component
+  int32_t handle = -1;
+  int32_t openCount = 0;
+  int32_t type = DR_NONE;
+  int32_t itemCount = 1;  // on a list head: number of items
+  int32_t position = 0;   // on a list head: index of the current item
+  bool modifiable = true;
+  Value value;         // "Valeur"
+  Value defaultValue;  // "ValeurDefaut"
+
+  std::unique_ptr<ChildIndex> children;  // created with the first named child
+
+  bool HeadsList() const { return head == this && itemCount > 1; }
+};
+
+// Key names compare without regard to ASCII case, whatever the locale.
+std::string FoldName(std::string_view name);
+bool SameName(std::string_view a, std::string_view b);
+
+// The first child of `parent` with that name, or null.
+Key* FindChild(const Key& parent, std::string_view name);
+
+// Links `key` under `parent` just before `before` (at the end when null).
+void LinkChild(Key* parent, Key* before, Key* key);
+// Unlinks `key` from its parent and siblings; its subtree stays attached to it.
+void Unlink(Key* key);
+// Gives `key` a new name, keeping its parent's name index right.
+void Rename(Key* key, std::string name);
+
+// Items of the list headed by `head`: the item at `index` (null when out of
+// range), the last item, and the current item (the one at the position).
+Key* ItemAt(Key* head, int32_t index);
+inline Key* LastItem(Key* head) { return head->tail; }
+Key* CurrentItem(Key* head);
+// Links a new `item` after the last item of the list headed by `head`.
+void AppendItem(Key* head, Key* item);
+
+// The child after `child` and all the items of its list.
+Key* NextChildDomain(Key* child);
+
+// Calls enter(key, depth) in pre-order and leave(key, depth) after the
+// key's subtree, for `root` and everything below it, without recursion.
+template <typename Enter, typename Leave>
+void WalkSubtree(Key* root, Enter&& enter, Leave&& leave) {
+  Key* key = root;
+  int depth = 0;
+  enter(key, depth);
+  for (;;) {
+    if (key->firstChild) {
+      key = key->firstChild;
+      enter(key, ++depth);
+      continue;
+    }
+    for (;;) {
+      leave(key, depth);
+      if (key == root) return;
+      if (key->next) {
+        key = key->next;
+        enter(key, depth);
+        break;
+      }
+      key = key->parent;
+      --depth;
+    }
+  }
+}
+
+template <typename Enter>
+void ForEachInSubtree(Key* root, Enter&& enter) {
+  WalkSubtree(root, enter, [](Key*, int) {});
+}
+
+// Destroys an unlinked key with its whole subtree, without recursion;
+// `onDestroy` sees every key, in pre-order, before it is freed.
+template <typename OnDestroy>
+void DestroySubtree(Key* root, OnDestroy&& onDestroy) {
+  Key* key = root;
+  onDestroy(key);
+  for (;;) {
+    if (key->firstChild) {
+      key = key->firstChild;
+      onDestroy(key);
+      continue;
+    }
+    for (;;) {
+      Key* parent = key->parent;
+      Key* next = key->next;
+      const bool last = (key == root);
+      delete key;
+      if (last) return;
+      parent->firstChild = next;
+      if (next) {
+        next->prev = nullptr;
+        key = next;
+        onDestroy(key);
+        break;
+      }
+      parent->lastChild = nullptr;
+      key = parent;
+    }
+  }
+}
+
+}  // namespace ywn

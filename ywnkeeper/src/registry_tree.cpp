@@ -1,0 +1,116 @@
+#include "registry_tree.h"
+
+#include "registry_log.h"
+
+namespace ywn {
+namespace {
+
+Tree* g_tree = nullptr;
+bool g_valueSelected = true;
+
+void LogCreation(const Key& key) {
+  if (!DebugEnabled()) return;
+  if (key.name.empty()) {
+    LogDebug("Création d'une clé <vide> car non définie", LOG4CXX_LOCATION);
+  } else {
+    LogDebug("Création de la clé : " + key.name, LOG4CXX_LOCATION);
+  }
+}
+
+void LogDestruction(const Key& key) {
+  if (!DebugEnabled()) return;
+  if (key.name.empty()) {
+    LogDebug("Destruction de la clé : <vide> car non définie", LOG4CXX_LOCATION);
+    return;
+  }
+  std::string line = "Destruction de la clé :  " + key.name;
+  if (key.openCount > 0) {
+    line += " =>  compteur de référence à " + std::to_string(key.openCount) + " au lieu de 0.";
+  }
+  LogDebug(line, LOG4CXX_LOCATION);
+}
+
+}  // namespace
+
+Tree* CurrentTree() { return g_tree; }
+void SetCurrentTree(Tree* tree) { g_tree = tree; }
+bool ValueSelected() { return g_valueSelected; }
+void SelectValueSlot(bool value) { g_valueSelected = value; }
+
+Tree::Tree() {
+  root_ = NewKey("ROOT_ELEMENT");
+  Open(root_);
+  for (const char* name : {"DN_APPLICATION", "DN_USER", "DN_DATA", "DN_SETUP"}) {
+    Key* domain = NewKey(name);
+    LinkChild(root_, nullptr, domain);
+    Open(domain);
+  }
+}
+
+Tree::~Tree() {
+  for (int32_t handle : {DN_APPLICATION_HANDLE, DN_USER_HANDLE, DN_DATA_HANDLE, DN_SETUP_HANDLE}) {
+    if (Key* key = KeyOf(handle)) Close(key);
+  }
+  if (root_->handle >= 0) Close(root_);
+  Destroy(root_);
+  handles_.clear();
+}
+
+Key* Tree::KeyOf(int32_t handle) const {
+  auto it = handles_.find(handle);
+  return it == handles_.end() ? nullptr : it->second;
+}
+
+int32_t Tree::Open(Key* key) {
+  if (key->handle < 0) {
+    int32_t number = 0;
+    for (const auto& entry : handles_) {
+      if (entry.first != number) break;
+      ++number;
+    }
+    handles_.emplace(number, key);
+    key->handle = number;
+  }
+  ++key->openCount;
+  return key->handle;
+}
+
+void Tree::Close(Key* key) {
+  if (key->openCount > 0) --key->openCount;
+  if (key->openCount == 0 && key->handle >= 0) {
+    handles_.erase(key->handle);
+    key->handle = -1;
+  }
+}
+
+void Tree::MoveHandle(Key* from, Key* to) {
+  to->handle = from->handle;
+  to->openCount = from->openCount;
+  to->position = from->position;
+  to->itemCount = from->itemCount;
+  if (to->handle >= 0) handles_[to->handle] = to;
+  from->handle = -1;
+  from->openCount = 0;
+  from->position = 0;
+}
+
+Key* Tree::NewKey(std::string name) {
+  Key* key = new Key(std::move(name));
+  LogCreation(*key);
+  return key;
+}
+
+void Tree::Remove(Key* key) {
+  Unlink(key);
+  Destroy(key);
+}
+
+void Tree::Destroy(Key* key) {
+  DestroySubtree(key, [this](Key* dying) {
+    LogDestruction(*dying);
+    if (dying->handle >= 0) handles_.erase(dying->handle);
+    dying->handle = -1;
+  });
+}
+
+}  // namespace ywn

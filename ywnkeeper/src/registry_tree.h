@@ -1,0 +1,51 @@
+// The process-wide tree: its root, the four domains and the handle list.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "registry_key.h"
+
+namespace ywn {
+
+class Tree {
+ public:
+  // Builds the root "ROOT_ELEMENT" (handle 0) and the domains DN_APPLICATION,
+  // DN_USER, DN_DATA and DN_SETUP (handles 1 to 4), all left open.
+  Tree();
+  // Closes the domains and the root and destroys every key.
+  ~Tree();
+  Tree(const Tree&) = delete;
+  Tree& operator=(const Tree&) = delete;
+
+  // The key holding an open handle, or null.
+  Key* KeyOf(int32_t handle) const;
+  // One more open of `key`: it gets the lowest free handle number when it has none.
+  int32_t Open(Key* key);
+  // One open less; the handle is released when no open remains.
+  void Close(Key* key);
+  // Hands the handle (and open count and position) of the head `from` over to `to`.
+  void MoveHandle(Key* from, Key* to);
+
+  // A new unlinked key (logs its creation).
+  static Key* NewKey(std::string name);
+  // Unlinks `key` and destroys it with its subtree (logs each key, releases their handles).
+  void Remove(Key* key);
+
+ private:
+  void Destroy(Key* key);
+
+  Key* root_ = nullptr;
+  std::map<int32_t, Key*> handles_;
+};
+
+// The tree built by CreateYwnstore, or null.
+Tree* CurrentTree();
+void SetCurrentTree(Tree* tree);
+
+// The process-wide value-selection mode: true while "Valeur" is selected.
+bool ValueSelected();
+void SelectValueSlot(bool value);
+
+}  // namespace ywn

@@ -1,0 +1,221 @@
+// Item lists with their position, and the deep copy of a subtree.
+#include "registry_fixture.h"
+
+namespace ywn::test {
+namespace {
+
+class ItemsTest : public RegistryTest {
+ protected:
+  // A list "L" under DN_SETUP whose items hold the integers 0 .. count-1.
+  int32_t MakeList(int32_t count) {
+    int32_t list = -1, index = -1;
+    EXPECT_EQ(reg->CreateDomain(DN_SETUP_HANDLE, "L", &list), YWN_OK);
+    for (int32_t i = 1; i < count; ++i) reg->AddItem(list, &index);
+    for (int32_t i = 0; i < count; ++i) {
+      reg->SetPosition(list, i);
+      reg->SetDataInteger(list, "", i);
+    }
+    return list;
+  }
+  std::vector<int32_t> Values(int32_t list) {
+    int32_t count = 0, position = -1;
+    reg->GetNbItems(list, &count);
+    std::vector<int32_t> values;
+    for (int32_t i = 0; i < count; ++i) {
+      reg->SetPosition(list, i);
+      int32_t value = -1;
+      reg->GetDataInteger(list, "", &value);
+      values.push_back(value);
+    }
+    (void)position;
+    return values;
+  }
+  int32_t CurrentValue(int32_t list) {
+    int32_t value = -1;
+    reg->GetDataInteger(list, "", &value);
+    return value;
+  }
+};
+
+TEST_F(ItemsTest, AddItemTurnsAKeyIntoAList) {
+  int32_t h = -1, index = -1, count = 0;
+  ASSERT_EQ(reg->CreateDomain(DN_SETUP_HANDLE, "Cle", &h), YWN_OK);
+  reg->GetNbItems(h, &count);
+  EXPECT_EQ(count, 1);
+  ASSERT_EQ(reg->AddItem(h, &index), YWN_OK);
+  EXPECT_EQ(index, 1);
+  reg->GetNbItems(h, &count);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(reg->SetPosition(h, 2), YWN_BAD_INDEX);
+  EXPECT_EQ(reg->SetPosition(h, -1), YWN_BAD_INDEX);
+  EXPECT_EQ(reg->AddItem(99, &index), YWN_BAD_HANDLE);
+  EXPECT_EQ(index, -1);
+  // Opening the list by name from its parent resets the position; an empty path does not.
+  reg->SetPosition(h, 1);
+  int32_t again = -1;
+  reg->OpenDomain(h, "", &again);
+  EXPECT_EQ(reg->SetDataInteger(h, "", 1), YWN_OK);
+  reg->OpenDomain(DN_SETUP_HANDLE, "Cle", &again);
+  EXPECT_EQ(reg->GetDataInteger(h, "", &index), YWN_WRONG_TYPE_READ);  // item 0 has no value
+}
+
+TEST_F(ItemsTest, InsertItem) {
+  const struct {
+    int32_t index;
+    std::vector<int32_t> values;  // -1 for the new, empty item
+  } cases[] = {
+      {0, {-1, 0, 1, 2}},
+      {1, {0, -1, 1, 2}},
+      {2, {0, 1, -1, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    const int32_t list = MakeList(3);
+    ASSERT_EQ(reg->InsertItem(list, c.index), YWN_OK);
+    // The caller's handle stays valid, on the new first item when inserted at 0.
+    EXPECT_EQ(Values(list), c.values);
+    int32_t reopened = -1;
+    ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, "L", &reopened), YWN_OK);
+    EXPECT_EQ(reopened, list);
+    reg->CloseDomain(reopened);
+    reg->CloseDomain(list);
+    ASSERT_EQ(reg->RemoveKey(DN_SETUP_HANDLE, "L"), YWN_OK);
+  }
+  const int32_t list = MakeList(2);
+  EXPECT_EQ(reg->InsertItem(list, 2), YWN_BAD_INDEX);
+  EXPECT_EQ(reg->InsertItem(list, -1), YWN_BAD_INDEX);
+}
+
+TEST_F(ItemsTest, RemoveItemKeepsPositionOnAnItem) {
+  const struct {
+    int32_t count, position, removed;
+    std::vector<int32_t> values;
+    int32_t current;  // value of the current item afterwards
+  } cases[] = {
+      {3, 1, 0, {1, 2}, 1},  // the first item goes: the second becomes the head
+      {3, 0, 0, {1, 2}, 1},
+      {3, 2, 1, {0, 2}, 2},
+      {3, 2, 2, {0, 1}, 1},  // the current, last item goes
+      {4, 2, 1, {0, 2, 3}, 2},
+      {2, 1, 1, {0}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.count << " " << c.position << " " << c.removed);
+    const int32_t list = MakeList(c.count);
+    reg->SetPosition(list, c.position);
+    ASSERT_EQ(reg->RemoveItem(list, c.removed), YWN_OK);
+    EXPECT_EQ(CurrentValue(list), c.current);
+    EXPECT_EQ(Values(list), c.values);
+    int32_t reopened = -1;
+    ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, "L", &reopened), YWN_OK);
+    EXPECT_EQ(reopened, list);
+    reg->CloseDomain(reopened);
+    reg->CloseDomain(list);
+    ASSERT_EQ(reg->RemoveKey(DN_SETUP_HANDLE, "L"), YWN_OK);
+  }
+  const int32_t list = MakeList(1);
+  EXPECT_EQ(reg->RemoveItem(list, 0), YWN_FAILED);
+  EXPECT_EQ(reg->RemoveItem(list, 1), YWN_BAD_INDEX);
+}
+
+TEST_F(ItemsTest, RemovingAnItemReleasesHandlesBelowIt) {
+  const int32_t list = MakeList(2);
+  reg->SetPosition(list, 1);
+  int32_t below = -1;
+  ASSERT_EQ(reg->CreateDomain(list, "Sous", &below), YWN_OK);
+  ASSERT_EQ(reg->RemoveItem(list, 1), YWN_OK);
+  EXPECT_EQ(reg->CloseDomain(below), YWN_BAD_HANDLE);
+}
+
+TEST_F(ItemsTest, RemoveDataItem) {
+  const int32_t list = MakeList(3);
+  ASSERT_EQ(reg->RemoveDataItem(list, 1), YWN_OK);
+  reg->SetPosition(list, 1);
+  int32_t type = -1;
+  reg->GetTypeData(list, "", &type);
+  EXPECT_EQ(type, DR_NONE);
+  EXPECT_EQ(reg->RemoveDataItem(list, 3), YWN_BAD_INDEX);
+}
+
+class CopyTest : public RegistryTest {};
+
+TEST_F(CopyTest, CopiesEveryTypeBothSlotsAndLists) {
+  static int marker;
+  const unsigned char block[3] = {9, 8, 7};
+  reg->SetDataInteger(DN_SETUP_HANDLE, "A/Entier", 1);
+  reg->SelectDefaultValue();
+  reg->SetDataInteger(DN_SETUP_HANDLE, "A/Entier", 2);
+  reg->SelectValue();
+  reg->SetDataCurrency(DN_SETUP_HANDLE, "A/Devise", 3.5);
+  reg->SetDataBinary(DN_SETUP_HANDLE, "A/Bloc", block, sizeof block);
+  reg->SetDataPointer(DN_SETUP_HANDLE, "A/Pointeur", &marker);
+  reg->SetDataString(DN_SETUP_HANDLE, "A/Fige", "fixe");
+  reg->SetDataModify(DN_SETUP_HANDLE, "A/Fige", false);
+  int32_t list = -1, index = -1;
+  reg->CreateDomain(DN_SETUP_HANDLE, "A/Liste", &list);
+  reg->AddItem(list, &index);
+  reg->SetPosition(list, 1);
+  reg->SetDataString(list, "Sous", "item 1");
+  reg->CloseDomain(list);
+
+  reg->SelectDefaultValue();
+  ASSERT_EQ(reg->CopyDomain(DN_SETUP_HANDLE, "A", DN_SETUP_HANDLE, "Copie/Ici"), YWN_OK);
+  bool valueSelected = false;
+  reg->IsValueSelected(&valueSelected);
+  EXPECT_TRUE(valueSelected);
+
+  EXPECT_EQ(ReadInteger(DN_SETUP_HANDLE, "Copie/Ici/A/Entier"), 1);
+  reg->SelectDefaultValue();
+  EXPECT_EQ(ReadInteger(DN_SETUP_HANDLE, "Copie/Ici/A/Entier"), 2);
+  reg->SelectValue();
+  double money = 0;
+  EXPECT_EQ(reg->GetDataCurrency(DN_SETUP_HANDLE, "Copie/Ici/A/Devise", &money), YWN_OK);
+  EXPECT_EQ(money, 3.5);
+  unsigned char out[3] = {};
+  EXPECT_EQ(reg->GetDataBinary(DN_SETUP_HANDLE, "Copie/Ici/A/Bloc", out, sizeof out), YWN_OK);
+  EXPECT_EQ(out[2], 7);
+  void* pointer = nullptr;
+  reg->GetDataPointer(DN_SETUP_HANDLE, "Copie/Ici/A/Pointeur", &pointer);
+  EXPECT_EQ(pointer, &marker);
+  bool modifiable = true;
+  reg->GetDataModify(DN_SETUP_HANDLE, "Copie/Ici/A/Fige", &modifiable);
+  EXPECT_FALSE(modifiable);
+  EXPECT_EQ(ReadString(DN_SETUP_HANDLE, "Copie/Ici/A/Fige"), "fixe");
+
+  // The copy of a list is again a list of as many items.
+  int32_t copied = -1, count = 0;
+  ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, "Copie/Ici/A/Liste", &copied), YWN_OK);
+  reg->GetNbItems(copied, &count);
+  EXPECT_EQ(count, 2);
+  reg->SetPosition(copied, 1);
+  EXPECT_EQ(ReadString(copied, "Sous"), "item 1");
+  reg->CloseDomain(copied);
+}
+
+TEST_F(CopyTest, Refusals) {
+  int32_t h = -1;
+  reg->CreateDomain(DN_SETUP_HANDLE, "A/B", &h);
+  reg->CloseDomain(h);
+  reg->CreateDomain(DN_SETUP_HANDLE, "Cible/A", &h);
+  reg->CloseDomain(h);
+  const struct {
+    const char* source;
+    const char* target;
+    int32_t code;
+  } cases[] = {
+      {"A", "A/B", YWN_RECURSIVE_COPY},
+      {"A", "A", YWN_RECURSIVE_COPY},
+      {"A", "A/B/Nouveau", YWN_RECURSIVE_COPY},
+      {"A", "Cible", YWN_KEY_EXISTS},
+      {"Absent", "Cible", YWN_KEY_MISSING},
+      {"A/B", "Cible/A", YWN_OK},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(reg->CopyDomain(DN_SETUP_HANDLE, c.source, DN_SETUP_HANDLE, c.target), c.code)
+        << c.source << " -> " << c.target;
+  }
+  EXPECT_EQ(reg->ExistKey(DN_SETUP_HANDLE, "Cible/A/B"), YWN_OK);
+}
+
+}  // namespace
+}  // namespace ywn::test

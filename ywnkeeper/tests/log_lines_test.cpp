@@ -1,0 +1,123 @@
+// The DEBUG lines written on "tessaly.ywnstore".
+#include <iconv.h>
+
+#include <algorithm>
+#include <clocale>
+
+#include "registry_fixture.h"
+#include "suite/log_capture.h"
+
+namespace ywn::test {
+namespace {
+
+constexpr const char* kLogger = "tessaly.ywnstore";
+
+// log4cxx hands captured texts back in the encoding of the character-type
+// locale; the registry's texts are Windows-1252. The capture runs under a
+// UTF-8 locale and the lines are brought back to Windows-1252 here.
+std::string Utf8ToCp1252(const std::string& text) {
+  iconv_t convert = iconv_open("CP1252", "UTF-8");
+  std::string in = text;
+  std::string out(text.size() + 1, '\0');
+  char* from = in.data();
+  char* to = out.data();
+  size_t fromLeft = in.size(), toLeft = out.size();
+  const size_t done = iconv(convert, &from, &fromLeft, &to, &toLeft);
+  iconv_close(convert);
+  if (done == static_cast<size_t>(-1)) return "<not convertible> " + text;
+  out.resize(out.size() - toLeft);
+  return out;
+}
+
+class LogLinesTest : public RegistryTest {
+ protected:
+  void SetUp() override {
+    RegistryTest::SetUp();
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    capture_ = std::make_unique<suite::test::LogCapture>();
+  }
+  void TearDown() override {
+    capture_.reset();
+    std::setlocale(LC_CTYPE, "C");
+    RegistryTest::TearDown();
+  }
+  std::vector<std::string> Logged() {
+    std::vector<std::string> lines;
+    for (const auto& line : capture_->Lines(kLogger, "DEBUG")) lines.push_back(Utf8ToCp1252(line.text));
+    capture_->Clear();
+    return lines;
+  }
+  std::unique_ptr<suite::test::LogCapture> capture_;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(LogLinesTest, FailuresOfTheOperations) {
+  int32_t h = -1;
+  EXPECT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, "Edition/Dossier", &h), YWN_KEY_MISSING);
+  EXPECT_EQ(Logged(), Lines{"Clé = DN_SETUP Edition/Dossier  ==> OpenDomain : La clé n'existe pas."});
+
+  char name[8] = "x";
+  EXPECT_EQ(reg->GetDomainName(17, name), YWN_BAD_HANDLE);
+  EXPECT_STREQ(name, "");
+  EXPECT_EQ(Logged(), Lines{"Clé = HANDLE N° 17  ==> GetDomainName : La clé n'est pas définie."});
+
+  int32_t a = -1;
+  EXPECT_EQ(reg->CreateDomain(DN_SETUP_HANDLE, "A", &a), YWN_OK);
+  EXPECT_EQ(Logged(), Lines{"Création de la clé : A"});
+  EXPECT_EQ(reg->CreateDomain(DN_SETUP_HANDLE, "a", &h), YWN_KEY_EXISTS);
+  EXPECT_EQ(Logged(), Lines{"Clé = DN_SETUP a  ==> CreateDomain : La clé existe déjà."});
+
+  // Codes 7 and 12 are recorded but never written.
+  EXPECT_EQ(reg->RemoveKey(DN_SETUP_HANDLE, "A"), YWN_KEY_OPEN);
+  int32_t index = -1;
+  reg->AddItem(a, &index);
+  Logged();
+  EXPECT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, "A/B", &h), YWN_THROUGH_LIST);
+  EXPECT_EQ(Logged(), Lines{});
+
+  EXPECT_EQ(reg->SetDataString(DN_SETUP_HANDLE, "T", "x"), YWN_OK);
+  EXPECT_EQ(Logged(), (Lines{"Clé = DN_SETUP T  ==> OpenDomain : La clé n'existe pas.", "Création de la clé : T"}));
+  EXPECT_EQ(reg->SetDataInteger(DN_SETUP_HANDLE, "T", 1), YWN_WRONG_TYPE_WRITE);
+  EXPECT_EQ(reg->GetDataInteger(DN_SETUP_HANDLE, "t", &index), YWN_WRONG_TYPE_READ);
+  reg->SetDataModify(DN_SETUP_HANDLE, "T", false);
+  EXPECT_EQ(reg->SetDataString(DN_SETUP_HANDLE, "T", "y"), YWN_NOT_MODIFIABLE);
+  EXPECT_EQ(reg->ExistKey(DN_SETUP_HANDLE, "Absent"), YWN_KEY_MISSING);
+  EXPECT_EQ(reg->SetPosition(a, 5), YWN_BAD_INDEX);
+  EXPECT_EQ(reg->SetPosition(-1, 0), YWN_BAD_HANDLE);
+  EXPECT_EQ(Logged(), (Lines{
+                         "Clé = T   ==> SetDataInteger : Le type de la clé ne peut être changé.",
+                         "Clé = T   ==> GetDataInteger : Le type de la clé est différent du type de la valeur "
+                         "que vous tentez de récupérer.",
+                         "Clé = T   ==> SetDataString : La valeur de la clé ne peut être changée. "
+                         "( ValeurModifiable = false)",
+                         "Clé = DN_SETUP Absent  ==> OpenDomain : La clé n'existe pas.",
+                         "Clé = DN_SETUP Absent  ==> ExistKey : La clé n'existe pas.",
+                         "Clé = A   ==> SetPosition : L'indice indiquée est invalide.",
+                         "Clé = HANDLE N° -1  ==> SetPosition : La clé n'est pas définie.",
+                     }));
+  EXPECT_EQ(reg->GetFirstError(), YWN_KEY_MISSING);  // the first failure stays recorded
+}
+
+TEST_F(LogLinesTest, DestructionOfKeys) {
+  int32_t h = -1;
+  reg->CreateDomain(DN_SETUP_HANDLE, "Parent/Enfant", &h);
+  reg->CloseDomain(h);
+  reg->RenameKey(DN_SETUP_HANDLE, "Parent/Enfant", "");
+  Logged();
+  EXPECT_EQ(reg->RemoveKey(DN_SETUP_HANDLE, "Parent"), YWN_OK);
+  EXPECT_EQ(Logged(), (Lines{"Destruction de la clé :  Parent", "Destruction de la clé : <vide> car non définie"}));
+
+  reg->CreateDomain(DN_SETUP_HANDLE, "Ouverte", &h);
+  Logged();
+  DestroyYwnstore();
+  const Lines lines = Logged();
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "Destruction de la clé :  Ouverte =>  compteur de référence à 1 au lieu de 0."),
+            lines.end());
+  EXPECT_EQ(lines.front(), "Destruction de la clé :  ROOT_ELEMENT");
+  CreateYwnstore();
+}
+
+}  // namespace
+}  // namespace ywn::test

@@ -1,0 +1,263 @@
+// Export of a subtree to a text file and import of it under a key.
+#include <clocale>
+#include <cstdio>
+
+#include "registry_fixture.h"
+
+namespace ywn::test {
+namespace {
+
+class TextFormatTest : public RegistryTest {
+ protected:
+  void TearDown() override {
+    for (const auto& file : files_) std::remove(file.c_str());
+    RegistryTest::TearDown();
+  }
+  std::string File(const std::string& name) {
+    files_.push_back(TempFile(name));
+    return files_.back();
+  }
+  std::string ExportOf(const char* path) {
+    const std::string file = File("export.txt");
+    EXPECT_EQ(reg->Export(DN_SETUP_HANDLE, path, file.c_str(), 0), YWN_OK);
+    return ReadWholeFile(file);
+  }
+  int32_t ImportText(const std::string& text, const char* under) {
+    const std::string file = File("import.txt");
+    WriteWholeFile(file, text);
+    return reg->Import(DN_SETUP_HANDLE, under, file.c_str(), 0);
+  }
+
+ private:
+  std::vector<std::string> files_;
+};
+
+TEST_F(TextFormatTest, ExportExampleByteForByte) {
+  int32_t h = -1;
+  ASSERT_EQ(reg->CreateDomain(DN_SETUP_HANDLE, "Dossier", &h), YWN_OK);
+  reg->CloseDomain(h);
+  ASSERT_EQ(reg->SetDataString(DN_SETUP_HANDLE, "Dossier/SelectionRapport", "Rapport 1"), YWN_OK);
+  ASSERT_EQ(reg->CreateDomain(DN_SETUP_HANDLE, "Voisin", &h), YWN_OK);  // never exported with Dossier
+  EXPECT_EQ(ExportOf("Dossier"),
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+            "<Dossier Type=\"\">\n"
+            "   <Valeur/>\n"
+            "   <ValeurModifiable>OUI</ValeurModifiable>\n"
+            "   <SelectionRapport Type=\"DR_STRING\">\n"
+            "      <Valeur>Rapport 1</Valeur>\n"
+            "      <ValeurModifiable>OUI</ValeurModifiable>\n"
+            "      <ValeurDefaut>Rapport 1</ValeurDefaut>\n"
+            "   </SelectionRapport>\n"
+            "</Dossier>\n");
+}
+
+TEST_F(TextFormatTest, ExportOfEveryType) {
+  static int marker;
+  const unsigned char block[2] = {1, 2};
+  reg->SetDataInteger(DN_SETUP_HANDLE, "T/Entier", -42);
+  reg->SetDataFloat(DN_SETUP_HANDLE, "T/Reel", 1234.5);
+  reg->SetDataCurrency(DN_SETUP_HANDLE, "T/Devise", 10.0);
+  reg->SetDataDate(DN_SETUP_HANDLE, "T/Date", 20240131);
+  reg->SetDataBoolean(DN_SETUP_HANDLE, "T/Booleen", true);
+  reg->SetDataRate(DN_SETUP_HANDLE, "T/Taux", 0.125);
+  reg->SetDataString(DN_SETUP_HANDLE, "T/Texte", "");
+  reg->SetDataBinary(DN_SETUP_HANDLE, "T/Bloc", block, sizeof block);
+  reg->SetDataPointer(DN_SETUP_HANDLE, "T/Pointeur", &marker);
+  reg->SetDataModify(DN_SETUP_HANDLE, "T/Pointeur", false);
+  // A French numeric locale changes nothing in the file.
+  ASSERT_NE(std::setlocale(LC_ALL, "fr_FR.UTF-8"), nullptr);
+  const std::string text = ExportOf("T");
+  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(text,
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+            "<T Type=\"\">\n"
+            "   <Valeur/>\n"
+            "   <ValeurModifiable>OUI</ValeurModifiable>\n"
+            "   <Entier Type=\"DR_INTEGER\">\n"
+            "      <Valeur>-42</Valeur>\n"
+            "      <ValeurModifiable>OUI</ValeurModifiable>\n"
+            "      <ValeurDefaut>-42</ValeurDefaut>\n"
+            "   </Entier>\n"
+            "   <Reel Type=\"DR_FLOAT\">\n"
+            "      <Valeur>1234.50</Valeur>\n"
+            "      <ValeurModifiable>OUI</ValeurModifiable>\n"
+            "      <ValeurDefaut>1234.50</ValeurDefaut>\n"
+            "   </Reel>\n"
+            "   <Devise Type=\"\">\n"
+            "      <Valeur/>\n"
+            "      <ValeurModifiable>OUI</ValeurModifiable>\n"
+            "   </Devise>\n"
+            "   <Date Type=\"DR_DATE\">\n"
+            "      <Valeur>20240131</Valeur>\n"
+            "      <ValeurModifiable>OUI</ValeurModifiable>\n"
+            "      <ValeurDefaut>20240131</ValeurDefaut>\n"
+            "   </Date>\n"
+            "   <Booleen Type=\"DR_BOOLEAN\">\n"
+            "      <Valeur>true</Valeur>\n"
+            "      <ValeurModifiable>OUI</ValeurModifiable>\n"
+            "      <ValeurDefaut>true</ValeurDefaut>\n"
+            "   </Booleen>\n"
+            "   <Taux Type=\"DR_RATE\">\n"
+            "      <Valeur>0.12</Valeur>\n"
+            "      <ValeurModifiable>OUI</ValeurModifiable>\n"
+            "      <ValeurDefaut>0.12</ValeurDefaut>\n"
+            "   </Taux>\n"
+            "   <Texte Type=\"DR_STRING\">\n"
+            "      <Valeur></Valeur>\n"
+            "      <ValeurModifiable>OUI</ValeurModifiable>\n"
+            "      <ValeurDefaut></ValeurDefaut>\n"
+            "   </Texte>\n"
+            "   <Bloc Type=\"DR_BINARY\">\n"
+            "      <Valeur>BINARY_VALUE</Valeur>\n"
+            "      <ValeurModifiable>OUI</ValeurModifiable>\n"
+            "      <ValeurDefaut>BINARY_VALUE</ValeurDefaut>\n"
+            "   </Bloc>\n"
+            "   <Pointeur Type=\"DR_POINTER\">\n"
+            "      <Valeur>POINTER_VALUE</Valeur>\n"
+            "      <ValeurModifiable>NON</ValeurModifiable>\n"
+            "   </Pointeur>\n"
+            "</T>\n");
+}
+
+TEST_F(TextFormatTest, RoundTripUnderAFrenchLocale) {
+  reg->SetDataInteger(DN_SETUP_HANDLE, "Source/Entier", 12);
+  reg->SelectDefaultValue();
+  reg->SetDataInteger(DN_SETUP_HANDLE, "Source/Entier", 34);
+  reg->SelectValue();
+  reg->SetDataFloat(DN_SETUP_HANDLE, "Source/Reel", 3.14159);
+  reg->SetDataRate(DN_SETUP_HANDLE, "Source/Sous/Taux", -0.5);
+  reg->SetDataString(DN_SETUP_HANDLE, "Source/Sous/Texte", "Barème à 5 €");
+  reg->SetDataBoolean(DN_SETUP_HANDLE, "Source/Sous/Oui", true);
+  reg->SetDataBoolean(DN_SETUP_HANDLE, "Source/Non", false);
+  reg->SetDataModify(DN_SETUP_HANDLE, "Source/Non", false);
+  reg->SetDataCurrency(DN_SETUP_HANDLE, "Source/Devise", 9.99);
+  int32_t h = -1;
+  reg->CreateDomain(DN_SETUP_HANDLE, "Cible", &h);
+  reg->CloseDomain(h);
+
+  ASSERT_NE(std::setlocale(LC_ALL, "fr_FR.UTF-8"), nullptr);
+  const std::string file = File("tour.txt");
+  ASSERT_EQ(reg->Export(DN_SETUP_HANDLE, "Source", file.c_str(), 0), YWN_OK);
+  reg->SelectDefaultValue();
+  ASSERT_EQ(reg->Import(DN_SETUP_HANDLE, "Cible", file.c_str(), 0), YWN_OK);
+  std::setlocale(LC_ALL, "C");
+  bool valueSelected = false;
+  reg->IsValueSelected(&valueSelected);
+  EXPECT_TRUE(valueSelected);
+
+  EXPECT_EQ(ReadInteger(DN_SETUP_HANDLE, "Cible/Source/Entier"), 12);
+  double real = 0;
+  reg->GetDataFloat(DN_SETUP_HANDLE, "Cible/Source/Reel", &real);
+  EXPECT_EQ(real, 3.14);
+  reg->GetDataRate(DN_SETUP_HANDLE, "Cible/Source/Sous/Taux", &real);
+  EXPECT_EQ(real, -0.5);
+  EXPECT_EQ(ReadString(DN_SETUP_HANDLE, "Cible/Source/Sous/Texte"), "Barème à 5 €");
+  bool flag = false;
+  reg->GetDataBoolean(DN_SETUP_HANDLE, "Cible/Source/Sous/Oui", &flag);
+  EXPECT_TRUE(flag);
+  bool modifiable = true;
+  reg->GetDataModify(DN_SETUP_HANDLE, "Cible/Source/Non", &modifiable);
+  EXPECT_FALSE(modifiable);
+  int32_t type = -1;
+  reg->GetTypeData(DN_SETUP_HANDLE, "Cible/Source/Devise", &type);
+  EXPECT_EQ(type, DR_NONE);  // the format does not carry currencies
+  reg->SelectDefaultValue();
+  EXPECT_EQ(ReadInteger(DN_SETUP_HANDLE, "Cible/Source/Entier"), 34);
+  reg->SelectValue();
+
+  // The copy exports exactly like its source.
+  EXPECT_EQ(ExportOf("Cible/Source"), ReadWholeFile(file));
+}
+
+TEST_F(TextFormatTest, ImportRules) {
+  const std::string text =
+      "<?xml version=\"1.0\"?>\r\n"
+      "<Racine Type=\"\">\r\n"
+      "   <Valeur/>\r\n"
+      "   <ValeurModifiable>NON</ValeurModifiable>\r\n"
+      "   <Herite Type=\"dr_integer\">\r\n"          // no flag line: takes its parent's
+      "      <Valeur>  +17abc</Valeur>\r\n"
+      "   </Herite>\r\n"
+      "   <SansDefaut Type=\"DR_STRING\">\r\n"       // OUI without a default line
+      "      <Valeur>valeur</Valeur>\r\n"
+      "      <ValeurModifiable>oui</ValeurModifiable>\r\n"
+      "   </SansDefaut>\r\n"
+      "   <Pointeur Type=\"DR_POINTER\">\r\n"
+      "      <Valeur>POINTER_VALUE</Valeur>\r\n"
+      "      <ValeurModifiable>OUI</ValeurModifiable>\r\n"
+      "      <ValeurDefaut>POINTER_VALUE</ValeurDefaut>\r\n"
+      "   </Pointeur>\r\n"
+      "   <Inconnu Type=\"DR_AUTRE\">\r\n"
+      "      <Valeur>1</Valeur>\r\n"
+      "      <ValeurModifiable>OUI</ValeurModifiable>\r\n"
+      "   </Inconnu>\r\n"
+      "</Racine>\r\n";
+  ASSERT_EQ(ImportText(text, ""), YWN_OK);
+  EXPECT_EQ(ReadInteger(DN_SETUP_HANDLE, "Racine/Herite"), 17);
+  bool modifiable = true;
+  reg->GetDataModify(DN_SETUP_HANDLE, "Racine/Herite", &modifiable);
+  EXPECT_FALSE(modifiable);
+  reg->SelectDefaultValue();
+  EXPECT_EQ(ReadString(DN_SETUP_HANDLE, "Racine/SansDefaut"), "valeur");
+  reg->SelectValue();
+  void* pointer = &modifiable;
+  int32_t type = -1;
+  EXPECT_EQ(reg->GetDataPointer(DN_SETUP_HANDLE, "Racine/Pointeur", &pointer), YWN_OK);
+  EXPECT_EQ(pointer, nullptr);
+  reg->GetTypeData(DN_SETUP_HANDLE, "Racine/Inconnu", &type);
+  EXPECT_EQ(type, DR_NONE);
+
+  // The same file again: every top-level key becomes a list of two items.
+  ASSERT_EQ(ImportText(text, ""), YWN_OK);
+  int32_t list = -1, count = 0, position = -1;
+  ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, "Racine", &list), YWN_OK);
+  reg->GetNbItems(list, &count);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(reg->GetNbChildDomains(DN_SETUP_HANDLE, "", &position), YWN_OK);
+  EXPECT_EQ(position, 1);
+  reg->SetPosition(list, 1);
+  EXPECT_EQ(ReadInteger(list, "Herite"), 17);
+  reg->CloseDomain(list);
+
+  // No declaration: nothing imported, no error.
+  EXPECT_EQ(ImportText("<Autre Type=\"\">\n<Valeur/>\n</Autre>\n", ""), YWN_OK);
+  EXPECT_EQ(reg->ExistKey(DN_SETUP_HANDLE, "Autre"), YWN_KEY_MISSING);
+}
+
+TEST_F(TextFormatTest, MalformedFilesChangeNothing) {
+  const std::string head = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
+  const std::string element = "<A Type=\"DR_INTEGER\">\n   <Valeur>1</Valeur>\n";
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"more closing tags than elements", head + element + "</A>\n</A>\n</Cible>\n"},
+      {"cut in the opening tag", head + "<A Type=\"DR_INT"},
+      {"cut in the value", head + element.substr(0, element.size() - 8)},
+      {"cut in the flag", head + element + "<ValeurModifiable>OUI"},
+      {"cut in the default", head + element + "<ValeurModifiable>OUI</ValeurModifiable><ValeurDefaut>"},
+      {"a name holding a slash", head + "<A/B Type=\"\">\n<Valeur/>\n</A/B>\n"},
+      {"an opening tag without type", head + "<A>\n<Valeur/>\n</A>\n"},
+  };
+  int32_t h = -1;
+  reg->CreateDomain(DN_SETUP_HANDLE, "Cible", &h);
+  reg->CloseDomain(h);
+  const std::string before = ExportOf("");
+  for (const auto& c : cases) {
+    EXPECT_EQ(ImportText(c.text, "Cible"), YWN_FAILED) << c.what;
+    EXPECT_EQ(ExportOf(""), before) << c.what;
+  }
+  // Closing tags left out at the end of the file close what is open.
+  ASSERT_EQ(ImportText(head + element + "<B Type=\"\">\n<Valeur/>\n", "Cible"), YWN_OK);
+  EXPECT_EQ(reg->ExistKey(DN_SETUP_HANDLE, "Cible/A/B"), YWN_OK);
+}
+
+TEST_F(TextFormatTest, FilesThatCannotBeOpened) {
+  EXPECT_EQ(reg->Export(DN_SETUP_HANDLE, "", "/nonexistent-folder/x.txt", 0), YWN_FILE_ERROR);
+  EXPECT_EQ(reg->Import(DN_SETUP_HANDLE, "", "/nonexistent-folder/x.txt", 0), YWN_FILE_ERROR);
+  EXPECT_EQ(reg->Export(DN_SETUP_HANDLE, "Absent", File("x.txt").c_str(), 0), YWN_KEY_MISSING);
+  EXPECT_EQ(reg->Import(DN_SETUP_HANDLE, "Absent", File("x.txt").c_str(), 0), YWN_KEY_MISSING);
+}
+
+}  // namespace
+}  // namespace ywn::test
