@@ -1,0 +1,239 @@
+#include "qmxbridge/AccesQMX.h"
+
+#include <unistd.h>
+#include <xercesc/util/OutOfMemoryException.hpp>
+
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <stdexcept>
+
+#include "qmxbridge/MappingLog.h"
+#include "wyqxslt/XMLTransform.h"
+
+namespace qmxbridge {
+
+const std::string REPERTOIRE_XSLT = "QMX/xslt";
+const std::string VERSION_COURANTE = "2.4";
+
+std::string VersionDuFlux(const std::string& text) {
+  static const std::string kMarker = "qmx version=\"";
+  const auto start = text.find(kMarker);
+  if (start == std::string::npos) return {};
+  const auto from = start + kMarker.size();
+  const auto end = text.find('"', from);
+  return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
+namespace {
+
+// The whole file, up to its first NUL byte; "" when it cannot be read.
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const auto nul = text.find('\0');
+  if (nul != std::string::npos) text.resize(nul);
+  return text;
+}
+
+bool fileExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+}  // namespace
+
+InterfaceAccesQMX::InterfaceAccesQMX(MappingXML& owner)
+    : qmxOut(std::make_unique<QMX_mapping::Cqmx_type>()), mapping(&owner) {
+  document.EnableValidation(owner.getValidationChargement());
+}
+
+InterfaceAccesQMX::~InterfaceAccesQMX() = default;
+
+QMX_mapping::Cqmx_type& InterfaceAccesQMX::Entree() {
+  if (!qmxIn) EntreeVide();
+  return *qmxIn;
+}
+
+void InterfaceAccesQMX::EntreeVide() { qmxIn = std::make_unique<QMX_mapping::Cqmx_type>(); }
+
+QMX_mapping::Cqmx_type& InterfaceAccesQMX::Cible(const MappingXML& m) {
+  return m.GetModeCreation() ? *qmxOut : Entree();
+}
+
+bool InterfaceAccesQMX::ChargerFlux() {
+  std::string text;
+  if (mapping->GetModeString()) {
+    if (mapping->dataIn.empty()) {
+      EchecChargement("Le flux est vide.");
+      return false;
+    }
+    text = mapping->dataIn;
+  } else {
+    if (!fileExists(mapping->dataIn)) {
+      EchecChargement("Le fichier n'existe pas.");
+      return false;
+    }
+    text = readFile(mapping->dataIn);
+  }
+
+  if (mapping->GetActiveTransformIn()) {
+    versionIn = VersionDuFlux(text);
+    if (!XMLTransform(text, versionIn, fluxTransforme, versionCourante, REPERTOIRE_XSLT)) {
+      EchecChargement("Echec lors de la transformation du flux entrée.");
+      return false;
+    }
+  } else {
+    fluxTransforme = text;
+  }
+
+  const char* failure = nullptr;
+  try {
+    xercesc::DOMNode* root = document.LoadFromString(fluxTransforme);
+    qmxIn = std::make_unique<QMX_mapping::Cqmx_type>(root);
+    return true;
+  } catch (const xercesc::OutOfMemoryException&) {
+    failure = "Pas assez de mémoire.";
+  } catch (const std::bad_alloc&) {
+    failure = "Pas assez de mémoire.";
+  } catch (const altova::CXmlException&) {
+    failure = "Impossible de charger le flux.";
+  } catch (...) {
+    failure = "Erreur indéterminée.";
+  }
+  EchecChargement(failure);
+  return false;
+}
+
+void InterfaceAccesQMX::EchecChargement(const std::string& text) {
+  EntreeVide();
+  mapping->EcrireServiceIsole(*qmxIn, Cible(*mapping));
+  SignalerErreur(text);
+}
+
+void InterfaceAccesQMX::SignalerErreur(const std::string& text) {
+  WYQ_LOG(MappingLog(), Error, text);
+  const int32_t mode = mapping->GetModeException();
+  if ((mode & MappingXML::EXCEPTION_REPONSE) != 0 && mapping->GetModeMapping() != MappingXML::MODE_ENTREE) {
+    try {
+      QMX_mapping::Cmessage_type message = MakeMessage(text, "ERR");
+      mapping->EcrireException(message, Entree(), Cible(*mapping));
+    } catch (...) {
+      // The report must not hide the error it reports.
+    }
+  }
+  if ((mode & MappingXML::EXCEPTION_LEVEE) != 0) throw std::runtime_error(text);
+}
+
+void InterfaceAccesQMX::AppelerMapping() {
+  try {
+    MappingXML_Context guard(*mapping);
+    mapping->Mapping(Entree(), *qmxOut);
+    guard.fin_Context();
+  } catch (const altova::CAltovaException& e) {
+    SignalerErreur("Problème sur le parsing du flux xml : " + e.GetInfo());
+  }
+}
+
+void InterfaceAccesQMX::MappingAutre(MappingXML& other, bool flush) {
+  try {
+    MappingXML_Context guard(other);
+    other.Mapping(Entree(), *qmxOut);
+    if (flush) EcrireMessagesEnAttente(other);
+    guard.fin_Context();
+  } catch (const altova::CAltovaException& e) {
+    SignalerErreur("Problème sur le mapping du flux xml : " + e.GetInfo());
+  }
+}
+
+void InterfaceAccesQMX::EcrireMessagesEnAttente(MappingXML& m) {
+  // Taken out first, so that a message written by a failing write is not
+  // written twice.
+  std::vector<QMX_mapping::Cmessage_type> queued;
+  queued.swap(m.messagesEnAttente);
+  for (auto& message : queued) m.EcrireException(message, Entree(), Cible(m));
+}
+
+std::string InterfaceAccesQMX::SauverFlux() {
+  const bool creation = mapping->GetModeCreation();
+  QMX_mapping::Cqmx_type& root = creation ? *qmxOut : Entree();
+  mapping->UpdateVersion(root);
+  QMX_mapping::CQMX_mappingDoc created;
+  QMX_mapping::CQMX_mappingDoc& doc = creation ? created : document;
+  doc.SetEncoding(MappingXML::sEncoding);
+  doc.SetRootElementName("", "qmx");
+  if (!mapping->GetModeString()) {
+    doc.Save(mapping->dataIn, root, true, true);
+    return {};
+  }
+  fluxSortie = doc.SaveToString(root, true, true);
+  if (mapping->GetActiveTransformOut()) {
+    const std::string target = mapping->GetVersionOut().empty() ? versionIn : mapping->GetVersionOut();
+    if (!XMLTransform(fluxSortie, versionCourante, fluxTransforme, target, REPERTOIRE_XSLT)) {
+      SignalerErreur("Echec lors de la transformation de flux sortie.");
+      return {};
+    }
+    fluxSortie = fluxTransforme;
+  }
+  return fluxSortie;
+}
+
+namespace {
+
+// Mapping mode 1: load and map; nothing is written or saved.
+class ModeInQMX : public InterfaceAccesQMX {
+ public:
+  using InterfaceAccesQMX::InterfaceAccesQMX;
+  std::string Executer() override {
+    if (ChargerFlux()) AppelerMapping();
+    return {};
+  }
+  bool Charger() override { return ChargerFlux(); }
+  void ExecuterMapping(MappingXML& other) override { MappingAutre(other, false); }
+  std::string Sauver() override { return {}; }
+};
+
+// Mapping mode 2: an empty input, the answer written into a new document.
+class ModeOutQMX : public InterfaceAccesQMX {
+ public:
+  using InterfaceAccesQMX::InterfaceAccesQMX;
+  std::string Executer() override {
+    EntreeVide();
+    AppelerMapping();
+    EcrireMessagesEnAttente(*mapping);
+    return SauverFlux();
+  }
+  bool Charger() override {
+    EntreeVide();
+    return true;
+  }
+  void ExecuterMapping(MappingXML& other) override { MappingAutre(other, true); }
+  std::string Sauver() override {
+    EcrireMessagesEnAttente(*mapping);
+    return SauverFlux();
+  }
+};
+
+// Any other mode: load, map, and save whatever the load gave.
+class ModeInOutQMX : public ModeOutQMX {
+ public:
+  using ModeOutQMX::ModeOutQMX;
+  std::string Executer() override {
+    if (ChargerFlux()) {
+      AppelerMapping();
+      EcrireMessagesEnAttente(*mapping);
+    }
+    return SauverFlux();
+  }
+  bool Charger() override { return ChargerFlux(); }
+};
+
+}  // namespace
+
+std::unique_ptr<InterfaceAccesQMX> CreerAcces(MappingXML& owner, MappingXML::tModeMapping mode) {
+  switch (mode) {
+    case MappingXML::MODE_ENTREE: return std::make_unique<ModeInQMX>(owner);
+    case MappingXML::MODE_SORTIE: return std::make_unique<ModeOutQMX>(owner);
+    default: return std::make_unique<ModeInOutQMX>(owner);
+  }
+}
+
+}  // namespace qmxbridge

@@ -1,0 +1,10 @@
+#include "qmxbridge/MappingLog.h"
+
+namespace qmxbridge {
+
+const log4cxx::LoggerPtr& MappingLog() {
+  static const log4cxx::LoggerPtr logger = log4cxx::Logger::getLogger("tessaly.qmx.mapping");
+  return logger;
+}
+
+}  // namespace qmxbridge

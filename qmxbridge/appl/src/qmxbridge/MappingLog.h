@@ -1,0 +1,12 @@
+// The logger of the mapping manager, "tessaly.qmx.mapping".
+#pragma once
+
+#include <log4cxx/logger.h>
+
+#include "wyqxslt/TransformLog.h"
+
+namespace qmxbridge {
+
+const log4cxx::LoggerPtr& MappingLog();
+
+}  // namespace qmxbridge

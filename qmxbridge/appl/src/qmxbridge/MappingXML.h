@@ -1,0 +1,175 @@
+// The mapping manager: the base class of the calculation-service adapters.
+// An adapter implements Mapping(in, out); the manager loads the request (text
+// or file), validates and migrates it, runs the adapter, writes the queued
+// messages into the response and saves the result.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qmxbridge/ID.h"
+#include "qmxbridge/QmxClasses.h"
+
+namespace qmxbridge {
+class InterfaceAccesQMX;
+}
+
+class MappingXML {
+ public:
+  // Which steps a run performs: 1 load and map, 2 map and save into a new
+  // document, any other value (0 by default) load, map and save.
+  enum tModeMapping : int32_t { MODE_ENTREE_SORTIE = 0, MODE_ENTREE = 1, MODE_SORTIE = 2 };
+  // The kind of id computeID builds.
+  enum eTypeID : int32_t {
+    ID_ELEMENT = 0,   // "E<n>"
+    ID_PERSONNE = 1,  // CLIENT, CONJOINT, "P<n>"
+    ID_RELATION = 2,  // "R<n>"
+    ID_ADRESSE = 3,   // "ADR<n>"
+    ID_STOCK = 4,     // "S<n>"
+    ID_AUCUN = 5,     // ""
+    ID_MC = 6,        // "MC<n>"
+    ID_FLUX = 7,      // "F<n>"
+  };
+  // Values of the exception mode.
+  static constexpr int32_t EXCEPTION_LEVEE = 2;     // throw std::runtime_error
+  static constexpr int32_t EXCEPTION_REPONSE = 4;   // write an "ERR" message into the response
+
+  static const std::string sEncoding;    // "ISO-8859-1"
+  static const std::string ID_CLIENT;    // "CLIENT"
+  static const std::string ID_CONJOINT;  // "CONJOINT"
+
+  // dataIn is the request text (string mode) or the request file (file mode).
+  // Switches the process-wide QMX validation off.
+  explicit MappingXML(const char* dataIn);
+  virtual ~MappingXML();
+  MappingXML(const MappingXML&) = delete;
+  MappingXML& operator=(const MappingXML&) = delete;
+
+  // The adapter's work: read in, write the answer (into out in creation mode).
+  virtual void Mapping(QMX_mapping::Cqmx_type& in, QMX_mapping::Cqmx_type& out) = 0;
+
+  // One-shot run: the saved text in string mode for mapping modes 0 and 2,
+  // "" otherwise.
+  std::string Execute();
+  // Staged run: Load, any number of Execute(other), then Save once.
+  bool Load(const std::string& text);
+  void Execute(MappingXML& other);
+  std::string Save();
+
+  // The data-binding kit's process-wide context value (the current manager).
+  static intptr_t GetContext();
+  static void SetContext(intptr_t context);
+  // The process-wide QMX value validation.
+  static void setValidation(bool on);
+
+  void setValidationChargement(bool on) { validationChargement = on; }
+  bool getValidationChargement() const { return validationChargement; }
+  std::string GetDataIn() const { return dataIn; }
+  bool GetModeCreation() const { return modeCreation; }
+  void SetModeCreation(bool on) { modeCreation = on; }
+  bool GetModeString() const { return modeString; }
+  void SetModeString(bool on) { modeString = on; }
+  tModeMapping GetModeMapping() const { return modeMapping; }
+  void SetModeMapping(tModeMapping mode) { modeMapping = mode; }
+  std::string GetIDServiceEnCours() const { return idServiceEnCours; }
+  void SetIDServiceEnCours(std::string id) { idServiceEnCours = std::move(id); }
+  bool GetActiveTransformIn() const { return activeTransformIn; }
+  void SetActiveTransformIn(bool on) { activeTransformIn = on; }
+  bool GetActiveTransformOut() const { return activeTransformOut; }
+  void SetActiveTransformOut(bool on) { activeTransformOut = on; }
+  std::string GetVersionOut() const { return versionOut; }
+  void SetVersionOut(const std::string& version) { versionOut = version; }
+  int32_t GetModeException() const { return modeException; }
+  void SetModeException(int32_t mode) { modeException = mode; }
+  // Scope flags for adapters; 8 brings 2 with it.
+  void SetPerimetre(int32_t flags);
+  int32_t GetPerimetre() const { return perimetre; }
+
+  // Responses, statuses and messages.
+  void AddError(const std::string& text, const std::string& severity);
+  void AddErrorXML(QMX_mapping::Cstatut_reponse_type& status, const std::string& text);
+  void AddErrorXML(QMX_mapping::Cstatut_reponse_type& status, QMX_mapping::Cmessage_type& message);
+  void EcrireException(QMX_mapping::Cmessage_type& message, QMX_mapping::Cqmx_type& in,
+                       QMX_mapping::Cqmx_type& out);
+  void EcrireServiceIsole(QMX_mapping::Cqmx_type& in, QMX_mapping::Cqmx_type& out);
+  int FindPosServiceFromID(QMX_mapping::Cqmx_type& root, const std::string& id);
+  QMX_mapping::Cservice_type FindServiceFromID(QMX_mapping::Cqmx_type root, const std::string& id,
+                                               bool& found);
+  void UpdateVersion(QMX_mapping::Cqmx_type& root);
+
+  // Readers of schedules, evaluations and models.
+  void getInfoEcheance(QMX_mapping::CecheanceType& schedule, wyq::Date& debut, wyq::Date& fin,
+                       int16_t& periodicite);
+  void getInfoEcheance(QMX_mapping::CecheanceType& schedule, wyq::Date& debut, wyq::Date& fin,
+                       int16_t& periodicite, double& ratio);
+  void GetEvaluation(QMX_mapping::Cevaluation_type& evaluation, double& montant, double& tauxValeur,
+                     double& tauxIndexation, double& tauxPrecompte, int32_t& nbMoisPrecompte,
+                     int32_t& nbMoisDiffereFraisVp);
+  std::string getModeleFlux(QMX_mapping::Cflux_type& flux);
+  std::string getModeleFinancier(QMX_mapping::Cstock_type& stock);
+  void AddCompartiment(QMX_mapping::CcompartimentsType& compartiments, std::string code,
+                       double montant, double cumulPrimes);
+
+  // Study lookups, relations and ids.
+  void ScanEtude(QMX_mapping::Cetude_type& etude, std::vector<ID>& stocks, std::vector<ID>& fluxs,
+                 std::vector<ID>& personnes);
+  static std::string GetItemIDQMX(const std::vector<ID>& list, int32_t number);
+  static int32_t GetItemID(const std::vector<ID>& list, const std::string& text);
+  QMX_mapping::Cstock_type RechercheStock(QMX_mapping::Cstocks_type& stocks, const std::string& id,
+                                          bool& found);
+  QMX_mapping::Cflux_type RechercheFlux(QMX_mapping::Cfluxs_type& fluxs, const std::string& id,
+                                        bool& found);
+  QMX_mapping::Cpersonne_type RecherchePersonne(QMX_mapping::Cpersonnes_type& personnes,
+                                                const std::string& id, bool& found);
+  void RechercheProduit(QMX_mapping::Ccatalogue_produits_type& catalogue, const std::string& id,
+                        double& plafondDepots, double& soldeMin, double& plafondVersements);
+  bool AssureCible(QMX_mapping::Cstock_type& stock, const std::string& personneId);
+  static int StockMustBeDivideUp(const std::string& code);
+  static std::string computeID(int32_t n, eTypeID kind);
+  void AjouteRelationQMX(std::string kind, std::string id1, std::string id2, std::string id3);
+
+ protected:
+  // The study into which AjouteRelationQMX writes relations; not owned.
+  QMX_mapping::Cetude_type* etudeEnCours = nullptr;
+
+ private:
+  friend class qmxbridge::InterfaceAccesQMX;
+
+  std::vector<QMX_mapping::Cmessage_type> messagesEnAttente;
+  int32_t nbRelations = 0;
+  std::string dataIn;
+  bool modeCreation = false;
+  bool modeString = true;
+  tModeMapping modeMapping = MODE_ENTREE_SORTIE;
+  bool validationChargement = false;
+  std::string idServiceEnCours;
+  bool activeTransformIn = false;
+  bool activeTransformOut = false;
+  std::string versionOut;
+  int32_t modeException = EXCEPTION_REPONSE;
+  std::unique_ptr<qmxbridge::InterfaceAccesQMX> acces;
+  int32_t perimetre = 0;
+
+  // Reports a run that needs a Load first.
+  void SignalerSansChargement();
+};
+
+// Marks a manager as the kit's current context for the length of an
+// operation, and puts the previous value back at its end.
+class MappingXML_Context {
+ public:
+  explicit MappingXML_Context(MappingXML& mapping);
+  ~MappingXML_Context();
+  MappingXML_Context(const MappingXML_Context&) = delete;
+  MappingXML_Context& operator=(const MappingXML_Context&) = delete;
+
+  void fin_Context();
+
+ private:
+  intptr_t contexteSauve;
+};
+
+// A new message with that severity ("INF", "WAR", "ERR") and text.
+QMX_mapping::Cmessage_type MakeMessage(const std::string& text, const std::string& severity);

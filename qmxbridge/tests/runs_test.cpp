@@ -1,0 +1,272 @@
+// Runs of the mapping manager: modes, inputs, migrations, error reports.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <type_traits>
+
+#include "cp1252_log_capture.h"
+#include "test_qmx.h"
+
+namespace fs = std::filesystem;
+using qmxtest::Adaptateur;
+using qmxtest::Message;
+using qmxtest::StatutDe;
+
+namespace {
+
+static_assert(!std::is_copy_constructible_v<MappingXML> && !std::is_copy_assignable_v<MappingXML>);
+
+const char* const kLogger = "tessaly.qmx.mapping";
+
+enum class Entree { Valide, Vide, MalFormee, Version22, SansVersion };
+
+std::string texteDe(Entree entree) {
+  switch (entree) {
+    case Entree::Valide: return qmxtest::kRequete24;
+    case Entree::Vide: return "";
+    case Entree::MalFormee: return "<qmx version=\"2.4\"><services>";
+    case Entree::Version22: return qmxtest::kRequete22;
+    case Entree::SansVersion: return "<qmx><services><service id=\"S1\"/></services></qmx>";
+  }
+  return {};
+}
+
+struct RunCase {
+  const char* name;
+  MappingXML::tModeMapping mode;
+  Entree entree;
+  bool migration;
+  int appels;                       // runs of the adapter
+  bool texte;                       // a saved text is returned
+  std::vector<Message> messages;    // of the first service's status
+  std::string code;                 // of that status ("" when there is no response)
+};
+
+const Message kTraite{"INF", "Traité"};
+
+TEST(Runs, ModeTimesInput) {
+  const RunCase cases[] = {
+      {"0 valid", MappingXML::MODE_ENTREE_SORTIE, Entree::Valide, false, 1, true, {kTraite}, "OK"},
+      {"0 empty", MappingXML::MODE_ENTREE_SORTIE, Entree::Vide, false, 0, true,
+       {{"ERR", "Le flux est vide."}}, "ERR"},
+      {"0 malformed", MappingXML::MODE_ENTREE_SORTIE, Entree::MalFormee, false, 0, true,
+       {{"ERR", "Impossible de charger le flux."}}, "ERR"},
+      {"0 2.2 migrated", MappingXML::MODE_ENTREE_SORTIE, Entree::Version22, true, 1, true, {kTraite}, "OK"},
+      {"0 2.4 migrated", MappingXML::MODE_ENTREE_SORTIE, Entree::Valide, true, 1, true, {kTraite}, "OK"},
+      {"0 no version migrated", MappingXML::MODE_ENTREE_SORTIE, Entree::SansVersion, true, 0, true,
+       {{"ERR", "Echec lors de la transformation du flux entrée."}}, "ERR"},
+      {"0 2.2 not migrated", MappingXML::MODE_ENTREE_SORTIE, Entree::Version22, false, 1, true, {kTraite}, "OK"},
+      {"1 valid", MappingXML::MODE_ENTREE, Entree::Valide, false, 1, false, {}, ""},
+      {"1 empty", MappingXML::MODE_ENTREE, Entree::Vide, false, 0, false, {}, ""},
+      {"1 malformed", MappingXML::MODE_ENTREE, Entree::MalFormee, false, 0, false, {}, ""},
+      {"2 empty", MappingXML::MODE_SORTIE, Entree::Vide, false, 1, true, {kTraite}, "OK"},
+      {"2 malformed", MappingXML::MODE_SORTIE, Entree::MalFormee, true, 1, true, {kTraite}, "OK"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string personne;
+    int personnesVues = -1;
+    Adaptateur adapter(texteDe(c.entree), [&](Adaptateur& self, QMX_mapping::Cqmx_type& in, QMX_mapping::Cqmx_type& out) {
+      personnesVues = in.Hasetudes() ? 1 : 0;
+      if (in.Hasetudes()) {
+        QMX_mapping::Cpersonne_type p = in.Getetudes().GetetudeAt(0).Getpersonnes().GetpersonneAt(0);
+        if (p.Hasid()) personne = std::string(p.Getid());
+      }
+      if (self.GetModeMapping() == MappingXML::MODE_SORTIE) {
+        self.SetModeCreation(true);
+        self.EcrireServiceIsole(in, out);
+      }
+      self.AddError("Traité", "INF");
+    });
+    adapter.SetModeMapping(c.mode);
+    adapter.SetActiveTransformIn(c.migration);
+    suite::test::Cp1252LogCapture log;
+    const std::string text = adapter.Execute();
+    EXPECT_EQ(adapter.appels, c.appels);
+    EXPECT_EQ(!text.empty(), c.texte);
+    if (c.mode == MappingXML::MODE_SORTIE) {
+      EXPECT_EQ(personnesVues, 0);  // an empty input root
+    }
+    if (c.entree == Entree::Version22) {
+      EXPECT_EQ(personne, c.migration ? "Hélène" : "");
+    }
+    if (!text.empty()) {
+      EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", 0), 0u) << text;
+      EXPECT_NE(text.find("<qmx version=\"2.4\""), std::string::npos) << text;
+      const auto statut = StatutDe(text);
+      EXPECT_EQ(statut.messages, c.messages);
+      EXPECT_EQ(statut.code, c.code);
+      EXPECT_EQ(statut.listes, 1);
+    }
+    if (!c.messages.empty() && c.messages[0].severite == "ERR") {
+      EXPECT_TRUE(log.Contains(kLogger, "ERROR", c.messages[0].texte));
+    }
+  }
+}
+
+TEST(Runs, InputOnlyFailureIsOnlyLogged) {
+  Adaptateur adapter("");
+  adapter.SetModeMapping(MappingXML::MODE_ENTREE);
+  suite::test::Cp1252LogCapture log;
+  EXPECT_FALSE(adapter.Load(""));
+  EXPECT_TRUE(log.Contains(kLogger, "ERROR", "Le flux est vide."));
+}
+
+TEST(Runs, ExceptionModeSixWritesThenThrows) {
+  Adaptateur adapter("");
+  adapter.SetModeException(6);
+  try {
+    adapter.Execute();
+    FAIL() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Le flux est vide.");
+  }
+  // Staged: the load itself throws, and the strategy stays usable for Save.
+  Adaptateur staged("");
+  staged.SetModeException(6);
+  EXPECT_THROW(staged.Load(""), std::runtime_error);
+  staged.SetModeException(4);
+  const auto statut = StatutDe(staged.Save());
+  EXPECT_EQ(statut.messages, (std::vector<Message>{{"ERR", "Le flux est vide."}}));
+}
+
+TEST(Runs, ExceptionModeZeroOnlyLogs) {
+  Adaptateur adapter("");
+  adapter.SetModeException(0);
+  const auto statut = StatutDe(adapter.Execute());
+  EXPECT_EQ(statut.listes, 1);   // the service frame is still written
+  EXPECT_FALSE(statut.reponse);
+}
+
+TEST(Runs, KitExceptionsOfTheAdapterBecomeMessagesOthersGoOn) {
+  Adaptateur kit(qmxtest::kRequete24, [](Adaptateur&, QMX_mapping::Cqmx_type&, QMX_mapping::Cqmx_type&) {
+    throw altova::CXmlException(0, "Validation error");
+  });
+  const auto statut = StatutDe(kit.Execute());
+  EXPECT_EQ(statut.messages,
+            (std::vector<Message>{{"ERR", "Problème sur le parsing du flux xml : Validation error"}}));
+  EXPECT_EQ(statut.service, "S1");
+
+  Adaptateur other(qmxtest::kRequete24, [](Adaptateur&, QMX_mapping::Cqmx_type&, QMX_mapping::Cqmx_type&) {
+    throw std::logic_error("bug");
+  });
+  EXPECT_THROW(other.Execute(), std::logic_error);
+}
+
+TEST(Runs, StagedRunGivesTheOtherAdapterThisOnesModes) {
+  Adaptateur loader(qmxtest::kRequete24);
+  loader.SetModeException(4);
+  loader.SetIDServiceEnCours("S1");
+  ASSERT_TRUE(loader.Load(qmxtest::kRequete24));
+  Adaptateur worker("", [](Adaptateur& self, QMX_mapping::Cqmx_type&, QMX_mapping::Cqmx_type&) {
+    self.AddError("Vu par l'autre", "WAR");
+  });
+  worker.SetModeException(2);
+  worker.SetModeCreation(true);
+  worker.SetModeMapping(MappingXML::MODE_ENTREE);
+  worker.SetIDServiceEnCours("autre");
+  loader.Execute(worker);
+  EXPECT_EQ(worker.appels, 1);
+  EXPECT_EQ(worker.contexte, reinterpret_cast<intptr_t>(&worker));
+  EXPECT_EQ(worker.GetModeException(), 4);
+  EXPECT_FALSE(worker.GetModeCreation());
+  EXPECT_EQ(worker.GetModeMapping(), MappingXML::MODE_ENTREE_SORTIE);
+  EXPECT_EQ(worker.GetIDServiceEnCours(), "S1");
+  const auto statut = StatutDe(loader.Save());
+  EXPECT_EQ(statut.messages, (std::vector<Message>{{"WAR", "Vu par l'autre"}}));
+  EXPECT_EQ(statut.code, "OK");
+}
+
+TEST(Runs, SaveOrExecuteWithoutLoadReportsInsteadOfCrashing) {
+  Adaptateur adapter(qmxtest::kRequete24);
+  Adaptateur worker("");
+  suite::test::Cp1252LogCapture log;
+  EXPECT_EQ(adapter.Save(), "");
+  adapter.Execute(worker);
+  EXPECT_EQ(worker.appels, 0);
+  EXPECT_EQ(log.Lines(kLogger, "ERROR").size(), 2u);
+  adapter.SetModeException(6);
+  EXPECT_THROW(adapter.Save(), std::runtime_error);
+  // A second Load replaces the first strategy; one Save ends the run.
+  adapter.SetModeException(4);
+  ASSERT_TRUE(adapter.Load(qmxtest::kRequete24));
+  ASSERT_TRUE(adapter.Load(qmxtest::kRequete24));
+  EXPECT_NE(adapter.Save(), "");
+  EXPECT_EQ(adapter.Save(), "");
+}
+
+TEST(Runs, OutputOnlyLoadAcceptsAnything) {
+  Adaptateur adapter("pas du xml");
+  adapter.SetModeMapping(MappingXML::MODE_SORTIE);
+  EXPECT_TRUE(adapter.Load("<toujours pas"));
+}
+
+TEST(Runs, OutputMigrationGoesBackToTheInputVersion) {
+  Adaptateur adapter(qmxtest::kRequete22);
+  adapter.SetActiveTransformIn(true);
+  adapter.SetActiveTransformOut(true);
+  const std::string text = adapter.Execute();
+  EXPECT_NE(text.find("<qmx version=\"2.2\""), std::string::npos) << text;
+  EXPECT_NE(text.find("identifiant=\"Hélène\""), std::string::npos) << text;
+
+  adapter.SetVersionOut("2.4");
+  EXPECT_NE(adapter.Execute().find("id=\"Hélène\""), std::string::npos);
+
+  suite::test::Cp1252LogCapture log;
+  adapter.SetVersionOut("9.9");
+  EXPECT_EQ(adapter.Execute(), "");
+  EXPECT_TRUE(log.Contains(kLogger, "ERROR", "Echec lors de la transformation de flux sortie."));
+}
+
+class FileMode : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("qmxbridge_file_" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+    path_ = (folder_ / "requete.xml").string();
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  std::string contents() const {
+    std::ifstream in(path_, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  fs::path folder_;
+  std::string path_;
+};
+
+TEST_F(FileMode, TheResponseReplacesTheRequestFile) {
+  std::ofstream(path_, std::ios::binary) << qmxtest::kRequete22;
+  Adaptateur adapter(path_, [](Adaptateur& self, QMX_mapping::Cqmx_type&, QMX_mapping::Cqmx_type&) {
+    self.AddError("Traité", "INF");
+  });
+  adapter.SetModeString(false);
+  adapter.SetActiveTransformIn(true);
+  EXPECT_EQ(adapter.Execute(), "");
+  const std::string saved = contents();
+  EXPECT_NE(saved.find("<qmx version=\"2.4\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("id=\"Hélène\""), std::string::npos) << saved;
+  EXPECT_EQ(StatutDe(saved).messages, (std::vector<Message>{{"INF", "Traité"}}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+
+  // Load reads the file named at construction, whatever it is given.
+  Adaptateur staged(path_);
+  staged.SetModeString(false);
+  EXPECT_TRUE(staged.Load("<pas lu/>"));
+  staged.Save();
+}
+
+TEST_F(FileMode, MissingFileIsReportedInTheSavedResponse) {
+  Adaptateur adapter(path_);
+  adapter.SetModeString(false);
+  EXPECT_EQ(adapter.Execute(), "");
+  EXPECT_EQ(adapter.appels, 0);
+  EXPECT_EQ(StatutDe(contents()).messages, (std::vector<Message>{{"ERR", "Le fichier n'existe pas."}}));
+}
+
+}  // namespace
