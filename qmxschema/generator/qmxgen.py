@@ -797,7 +797,10 @@ namespace {ns} {{
 # ---- metadata
 
 def gen_meta(ns, kept, types, skipped, skipped_classes, emit_values):
-    lines = [GENERATED, f'#include "{ns}/meta.h"', "", "#include <cstring>", "", f"namespace {ns}::meta {{", "namespace {", ""]
+    lines = [GENERATED, f'#include "{ns}/meta.h"', "", "#include <cstring>", ""]
+    if emit_values:
+        lines += [f'#include "{value_header(vt.name)}"' for vt in types.values()]
+    lines += ["", f"namespace {ns}::meta {{", "namespace {", ""]
     role = {"attr": "MemberRole::Attr", "elem": "MemberRole::Elem", "node": "MemberRole::Node"}
     for fc in kept:
         if fc.members:
@@ -827,15 +830,17 @@ def gen_meta(ns, kept, types, skipped, skipped_classes, emit_values):
     lines.append("")
     vts = list(types.values()) if emit_values else []
     for vt in vts:
+        lines.append(f"std::string FromText_{vt.name}(const char* text) {{ return static_cast<std::string>(::{VALUE_NS}::{vt.name}(text)); }}")
+    for vt in vts:
         if vt.kind == "enum":
             lines.append(f"const char* const k{vt.name}Values[] = {{{', '.join(cpp_string(v) for v in vt.values)}}};")
     lines.append("const ValueTypeInfo kValueTypes[] = {")
     for vt in vts:
         vals = f"k{vt.name}Values, {len(vt.values)}" if vt.kind == "enum" else "nullptr, 0"
         kind = "ValueKind::Enumeration" if vt.kind == "enum" else "ValueKind::Simple"
-        lines.append(f"    {{{cpp_string(vt.name)}, {kind}, {cpp_string(vt.base)}, {cpp_string(kit_of(types, vt.name))}, {vals}}},")
+        lines.append(f"    {{{cpp_string(vt.name)}, {kind}, {cpp_string(vt.base)}, {cpp_string(kit_of(types, vt.name))}, {vals}, &FromText_{vt.name}}},")
     if not vts:
-        lines.append('    {"", ValueKind::Simple, "", "", nullptr, 0},')
+        lines.append('    {"", ValueKind::Simple, "", "", nullptr, 0, nullptr},')
     lines.append("};")
     lines.append(f"constexpr int kValueTypeCount = {len(vts)};")
     lines.append("")

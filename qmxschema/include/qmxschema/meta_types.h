@@ -3,6 +3,8 @@
 // and per value type.
 #pragma once
 
+#include <string>
+
 namespace qmxschema::metadata {
 
 enum class ClassKind { Complex, Mixed, Simple };
@@ -45,6 +47,9 @@ struct ValueTypeInfo {
     const char* kit;      // the kit word the type rests on
     const char* const* values;  // enumerations: values in table order
     int valueCount;
+    // Builds a value of the class from the text with its C-string constructor
+    // (which validates while the switch is on) and gives its text form.
+    std::string (*fromText)(const char* text);
 };
 
 }  // namespace qmxschema::metadata

@@ -1,0 +1,161 @@
+// Node wrappers: the operations the schema classes rely on, ownership across
+// documents, and failures instead of crashes.
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "altova/doc.h"
+#include "altova/node.h"
+
+using namespace altova;
+
+namespace {
+
+std::string Save(CNode& root, const std::string& name = "qmx") {
+    CDoc doc;
+    doc.SetRootElementName("", name);
+    return doc.SaveToString(root, false, false);
+}
+
+std::string Thrown(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const CAltovaException& e) {
+        return e.GetInfo();
+    }
+    return "no exception";
+}
+
+}  // namespace
+
+TEST(KitNode, ValueChildrenByKindAndName) {
+    CNode root;
+    root.InternalAppend(CNode::Attribute, "", "id", "A1");
+    root.InternalAppend(CNode::Element, "", "item", "one");
+    root.InternalAppend(CNode::Element, "", "other", "x");
+    root.InternalAppend(CNode::Element, "", "item", "three");
+    root.InternalInsertAt(CNode::Element, "", "item", 1, "two");
+    root.InternalAppend(CNode::Attribute, "", "id", "A2");  // an attribute is replaced
+
+    EXPECT_EQ(root.ChildCountInternal(CNode::Element, "", "item"), 3);
+    EXPECT_EQ(root.ChildCountInternal(CNode::Attribute, "", "id"), 1);
+    EXPECT_FALSE(root.InternalHasChild(CNode::Element, "", "none"));
+    EXPECT_EQ(CNode::GetNodeTextValue(root.InternalGetAt(CNode::Element, "", "item", 1)), "two");
+    root.InternalReplaceAt(CNode::Element, "", "item", 2, "drei");
+    root.InternalRemoveAt(CNode::Element, "", "item", 0);
+    root.InternalRemoveAt(CNode::Element, "", "item", 7);  // nothing there: nothing happens
+    root.InternalRemoveAt(CNode::Attribute, "", "missing", 0);
+    EXPECT_EQ(Save(root), "<qmx id=\"A2\"><other>x</other><item>two</item><item>drei</item></qmx>");
+
+    xercesc::DOMNode* first = root.InternalGetFirstChild(CNode::Element, "", "item");
+    xercesc::DOMNode* second = root.InternalGetNextChild(CNode::Element, "", "item", first);
+    EXPECT_EQ(CNode::GetNodeTextValue(second), "drei");
+    EXPECT_EQ(root.InternalGetNextChild(CNode::Element, "", "item", second), nullptr);
+}
+
+TEST(KitNode, FailuresThrowInsteadOfCrashing) {
+    CNode none(nullptr);
+    CNode root;
+    root.InternalAppend(CNode::Element, "", "item", "one");
+    std::string noNode = messages::kNoNode;
+    std::string noOccurrence = messages::kNoOccurrence;
+    EXPECT_EQ(Thrown([&] { none.ChildCountInternal(0, "", "a"); }), noNode);
+    EXPECT_EQ(Thrown([&] { none.InternalAppend(0, "", "a", "b"); }), noNode);
+    EXPECT_EQ(Thrown([&] { none.InternalGetElementValue(); }), noNode);
+    EXPECT_EQ(Thrown([&] { CNode::GetNodeTextValue(nullptr); }), noNode);
+    EXPECT_EQ(Thrown([&] { root.InternalAppendNode("", "x", none); }), noNode);
+    EXPECT_EQ(Thrown([&] { root.InternalGetAt(0, "", "item", 1); }), noOccurrence);
+    EXPECT_EQ(Thrown([&] { root.InternalGetAt(0, "", "item", -1); }), noOccurrence);
+    EXPECT_EQ(Thrown([&] { root.InternalReplaceAt(1, "", "id", 0, "x"); }), noOccurrence);
+    EXPECT_EQ(Thrown([&] { root.InternalInsertAt(0, "", "item", 5, "x"); }), noOccurrence);
+    EXPECT_EQ(Thrown([&] { root.InternalGetNextChild(0, "", "item", nullptr); }), noNode);
+    // Placing a node under itself is refused, the tree left as it was.
+    EXPECT_NE(Thrown([&] { root.InternalAppendNode("", "self", root); }), "no exception");
+    EXPECT_EQ(root.ChildCountInternal(0, "", "item"), 1);
+}
+
+// Built bottom-up from default-constructed nodes; writing through a child
+// after it was placed lands in the tree.
+TEST(KitNode, ChildDesignatesThePlacedNode) {
+    CNode root;
+    CNode person;
+    CNode alias = person;  // a copy made before placing follows too
+    root.InternalAppendNode("", "personne", person);
+    person.InternalAppend(CNode::Attribute, "", "id", "P1");
+    alias.InternalAppend(CNode::Element, "", "nom", "Dupont");
+    CNode civility;
+    person.InternalAppendNode("", "civilite", civility);
+    civility.InternalSetElementValue("M");
+    EXPECT_EQ(Save(root),
+              "<qmx><personne id=\"P1\"><nom>Dupont</nom><civilite>M</civilite></personne></qmx>");
+    EXPECT_EQ(person.GetDOMNode()->getParentNode(), root.GetDOMNode());
+}
+
+TEST(KitNode, ChildFromAnotherDocumentIsImported) {
+    CDoc source;
+    CNode loaded(source.LoadFromString("<a><b x=\"1\">text<c/></b></a>"));
+    CNode b(loaded.InternalGetAt(CNode::Element, "", "b", 0));
+
+    CDoc target;
+    CNode root(target.LoadFromString("<qmx/>"));
+    root.InternalAppendNode("", "copie", b);
+    b.InternalAppend(CNode::Attribute, "", "y", "2");  // lands in the target tree
+    EXPECT_EQ(Save(root), "<qmx><copie x=\"1\" y=\"2\">text<c/></copie></qmx>");
+    EXPECT_EQ(Save(loaded, "a"), "<a><b x=\"1\">text<c/></b></a>");
+
+    // Insert and replace place nodes of other documents the same way.
+    CNode first;
+    first.InternalSetElementValue("1");
+    CNode zero;
+    zero.InternalSetElementValue("0");
+    CNode two;
+    two.InternalSetElementValue("2");
+    root.InternalAppendNode("", "n", first);
+    root.InternalInsertNodeAt("", "n", 0, zero);
+    root.InternalReplaceNodeAt("", "n", 1, two);
+    EXPECT_EQ(Save(root), "<qmx><copie x=\"1\" y=\"2\">text<c/></copie><n>0</n><n>2</n></qmx>");
+    root.InternalRemove(zero);
+    root.InternalRemove(zero);  // no longer a child: nothing happens
+    EXPECT_EQ(root.ChildCountInternal(CNode::Element, "", "n"), 1);
+}
+
+// A wrapper keeps its document alive: no wrapper points into freed memory.
+TEST(KitNode, WrappersOutliveTheirDocumentObject) {
+    std::unique_ptr<CNode> item;
+    {
+        CDoc doc;
+        CNode root(doc.LoadFromString("<qmx><item>kept</item></qmx>"));
+        item = std::make_unique<CNode>(root.InternalGetAt(CNode::Element, "", "item", 0));
+    }
+    EXPECT_EQ(item->InternalGetElementValue(), "kept");
+    item->InternalSetElementValue("still there");
+    EXPECT_EQ(item->InternalGetElementValue(), "still there");
+
+    CNode removed;
+    {
+        CNode root;
+        root.InternalAppendNode("", "x", removed);
+        root.InternalRemove(removed);
+    }
+    removed.InternalAppend(CNode::Attribute, "", "a", "b");
+    EXPECT_EQ(removed.ChildCountInternal(CNode::Attribute, "", "a"), 1);
+}
+
+TEST(KitNode, MixedContentAndXsiType) {
+    CNode node;
+    node.InternalAppend(CNode::Element, "", "child", "c");
+    node.InternalSetElementValue("first");
+    node.InternalAppend(CNode::Text, "", "#text", " more");
+    node.InternalAppend(CNode::CData, "", "#cdata", "<raw>");
+    node.InternalAppend(CNode::ProcessingInstruction, "", "target", "data");
+    node.InternalSetAttribute("type", "http://www.w3.org/2001/XMLSchema-instance", "audit_type");
+    EXPECT_EQ(node.InternalGetElementValue(), "first more<raw>");
+    EXPECT_EQ(node.ChildCountInternal(CNode::ProcessingInstruction, "", "target"), 1);
+    EXPECT_EQ(Save(node, "n"),
+              "<n xsi:type=\"audit_type\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+              "first<child>c</child> more<![CDATA[<raw>]]><?target data?></n>");
+    // Prefix adjustment leaves nodes of no namespace alone.
+    CNode::InternalAdjustPrefix(node.InternalGetFirstChild(CNode::Element, "", "child"), true);
+    EXPECT_EQ(node.ChildCountInternal(CNode::Element, "", "child"), 1);
+}

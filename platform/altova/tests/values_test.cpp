@@ -1,0 +1,219 @@
+// Value classes of the kit: parse, text forms, flags, conversions; number
+// texts must not depend on the process locale.
+#include <clocale>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "altova/schema_types.h"
+
+using namespace altova;
+
+namespace {
+
+// Runs the body under a French numeric locale when the system has one.
+class FrenchLocale {
+public:
+    FrenchLocale() {
+        const char* old = std::setlocale(LC_ALL, nullptr);
+        m_old = old != nullptr ? old : "C";
+        m_active = std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr;
+    }
+    ~FrenchLocale() { std::setlocale(LC_ALL, m_old.c_str()); }
+    bool Active() const { return m_active; }
+
+private:
+    std::string m_old;
+    bool m_active;
+};
+
+std::string Message(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const CAltovaException& e) {
+        return e.GetInfo();
+    }
+    return "no exception";
+}
+
+}  // namespace
+
+TEST(KitValues, NullEmptyAndValueFlags) {
+    CSchemaString null;
+    EXPECT_TRUE(null.IsNull());
+    EXPECT_FALSE(null.IsEmpty());
+    EXPECT_EQ(static_cast<std::string>(null), "");
+
+    // Parse(""): the empty flag, not null, so every Validate lets it pass.
+    CSchemaString empty("");
+    EXPECT_FALSE(empty.IsNull());
+    EXPECT_TRUE(empty.IsEmpty());
+    CSchemaLong emptyNumber("");
+    EXPECT_TRUE(emptyNumber.IsEmpty());
+    EXPECT_EQ(static_cast<std::string>(emptyNumber), "");
+    CSchemaDate emptyDate("");
+    EXPECT_TRUE(emptyDate.IsEmpty());
+
+    CSchemaLong number(int64_t{0});
+    EXPECT_FALSE(number.IsNullOrEmpty());
+    EXPECT_EQ(static_cast<std::string>(number), "0");
+
+    // std::string keeps embedded NULs, const char* stops at the first one.
+    std::string withNul("ab\0cd", 5);
+    EXPECT_EQ(CSchemaString(withNul).GetValue().size(), 5u);
+    EXPECT_EQ(CSchemaString(withNul.c_str()).GetValue(), "ab");
+}
+
+TEST(KitValues, IntegerParse) {
+    struct Case {
+        const char* text;
+        int64_t value;
+    };
+    for (const Case& c : {Case{"42", 42}, Case{"  -17", -17}, Case{"+8", 8}, Case{"12  ", 12},
+                          Case{"\t007\n", 7}, Case{"9223372036854775807", INT64_MAX},
+                          Case{"-9223372036854775808", INT64_MIN}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CSchemaLong(c.text).GetValue(), c.value);
+    }
+    for (const char* bad : {"12a", "a12", "1 2", "1.5", "-", " ", "9223372036854775808", "0x10"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(Message([&] { CSchemaLong v(bad); }), "Values are not convertable");
+    }
+    EXPECT_EQ(CSchemaInt("2147483647").GetValue(), INT32_MAX);
+    EXPECT_EQ(Message([] { CSchemaInt v("2147483648"); }), "Values are not convertable");
+    EXPECT_EQ(static_cast<std::string>(CSchemaLong(int64_t{-5})), "-5");
+}
+
+TEST(KitValues, DecimalParseAndText) {
+    struct Parse {
+        const char* text;
+        double value;
+    };
+    for (const Parse& c : {Parse{"12,5", 12.5}, Parse{"12.5", 12.5}, Parse{"  -3.25xyz", -3.25},
+                           Parse{"1e3", 1.0}, Parse{"abc", 0.0}, Parse{"+.5", 0.5},
+                           Parse{"7.", 7.0}}) {
+        SCOPED_TRACE(c.text);
+        CSchemaDecimal d(c.text);
+        EXPECT_DOUBLE_EQ(d.GetValue(), c.value);
+        EXPECT_FALSE(d.IsNullOrEmpty());
+    }
+    struct Text {
+        double value;
+        const char* text;
+    };
+    for (const Text& c : {Text{1.0, "1"}, Text{0.0, "0"}, Text{-0.0, "0"}, Text{0.1, "0.1"},
+                          Text{1234.5, "1234.5"}, Text{-2.25, "-2.25"},
+                          Text{1e20, "100000000000000000000"}, Text{0.000123, "0.000123"},
+                          Text{NAN, "NaN"}, Text{INFINITY, "INF"}, Text{-INFINITY, "-INF"}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(static_cast<std::string>(CSchemaDecimal(c.value)), c.text);
+    }
+    EXPECT_EQ(static_cast<std::string>(CSchemaDouble(2.5)), "2.50");
+    EXPECT_DOUBLE_EQ(CSchemaDouble("1.5E2").GetValue(), 150.0);
+    EXPECT_TRUE(std::isinf(CSchemaDouble("-INF").GetValue()));
+}
+
+// Exact binary ties round to even; other values to the nearest.
+TEST(KitValues, FixedNotationRounding) {
+    struct Case {
+        double value;
+        int digits;
+        const char* text;
+    };
+    for (const Case& c : {Case{0.125, 2, "0.12"}, Case{0.375, 2, "0.38"}, Case{2.5, 0, "2"},
+                          Case{3.5, 0, "4"}, Case{-0.125, 2, "-0.12"}, Case{2.675, 2, "2.67"},
+                          Case{1.005, 2, "1.00"}, Case{12.34567, 4, "12.3457"}, Case{1e30, 2,
+                          "1000000000000000019884624838656.00"}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(number::FormatFixed(c.value, c.digits), c.text);
+    }
+}
+
+TEST(KitValues, NumberTextsIgnoreTheLocale) {
+    FrenchLocale french;
+    if (!french.Active()) {
+        GTEST_SKIP() << "no French locale on this system";
+    }
+    EXPECT_EQ(static_cast<std::string>(CSchemaDecimal(1234.5)), "1234.5");
+    EXPECT_EQ(number::FormatFixed(0.035, 11), "0.03500000000");
+    EXPECT_DOUBLE_EQ(CSchemaDecimal("1234.5").GetValue(), 1234.5);
+    EXPECT_DOUBLE_EQ(CSchemaDecimal("1234,5").GetValue(), 1234.5);
+    EXPECT_EQ(CSchemaLong(" 1234 ").GetValue(), 1234);
+    EXPECT_EQ(static_cast<std::string>(CSchemaDouble(-0.5)), "-0.50");
+}
+
+TEST(KitValues, ConversionsAndAssign) {
+    EXPECT_EQ(Message([] { (void)CSchemaLong(int64_t{1} << 40).ToLong(); }), "Out of range!");
+    EXPECT_EQ(Message([] { (void)CSchemaDecimal(1e300).ToInt64(); }), "Out of range!");
+    EXPECT_EQ(Message([] { (void)CSchemaDecimal(1e300).ToFloat(); }), "Out of range!");
+    EXPECT_EQ(CSchemaDecimal(-7.9).ToLong(), -7);
+
+    CSchemaLong n;
+    n.Assign(CSchemaDecimal(12.0));
+    EXPECT_EQ(n.GetValue(), 12);
+    n.Assign(CSchemaString("34"));
+    EXPECT_EQ(n.GetValue(), 34);
+    EXPECT_EQ(Message([&] { n.Assign(CSchemaDate("2007-03-05")); }), "");
+    EXPECT_EQ(Message([&] { n.Assign(CSchemaString("x")); }), "Values are not convertable");
+    n.Assign(CSchemaLong());
+    EXPECT_TRUE(n.IsNull());
+
+    CSchemaString s;
+    s.Assign(CSchemaDecimal(2.5));
+    EXPECT_EQ(s.GetValue(), "2.5");
+}
+
+TEST(KitValues, Calendars) {
+    struct Case {
+        const char* text;
+        const char* printed;
+    };
+    for (const Case& c : {Case{"2007-03-05", "2007-03-05"}, Case{"0987-12-31", "0987-12-31"},
+                          Case{" 2007-03-05Z ", "2007-03-05Z"},
+                          Case{"2007-03-05+01:30", "2007-03-05+01:30"},
+                          Case{"-0044-03-15", "-0044-03-15"}, Case{"2024-02-29", "2024-02-29"}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(static_cast<std::string>(CSchemaDate(c.text)), c.printed);
+    }
+    for (const char* bad : {"2007-3-5", "2007-02-29", "2007-13-01", "05/03/2007", "abc",
+                            "2007-03-05T10:00:00", "2007-03-05+15:00", " "}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(Message([&] { CSchemaDate d(bad); }), "Format error");
+    }
+    EXPECT_EQ(static_cast<std::string>(CSchemaYearMonth("1900-01")), "1900-01");
+    EXPECT_EQ(Message([] { CSchemaYearMonth m("2007-03-05"); }), "Format error");
+    EXPECT_EQ(static_cast<std::string>(CSchemaDateTime("2007-03-05T10:20:30.25Z")),
+              "2007-03-05T10:20:30.25Z");
+    EXPECT_EQ(static_cast<std::string>(CSchemaYear("2011")), "2011");
+
+    // A date narrows to a month and widens to midnight; a month has no day.
+    CSchemaYearMonth month;
+    month.Assign(CSchemaDate("2007-03-05"));
+    EXPECT_EQ(static_cast<std::string>(month), "2007-03");
+    CSchemaDateTime moment;
+    moment.Assign(CSchemaDate("2007-03-05"));
+    EXPECT_EQ(static_cast<std::string>(moment), "2007-03-05T00:00:00");
+    CSchemaDate date;
+    EXPECT_EQ(Message([&] { date.Assign(CSchemaYearMonth("2007-03")); }), "Types incompatible!");
+    EXPECT_EQ(Message([&] { date.Assign(CSchemaLong(int64_t{3})); }), "Types incompatible!");
+    date.Assign(CSchemaString("2010-01-02"));
+    EXPECT_EQ(static_cast<std::string>(date), "2010-01-02");
+}
+
+TEST(KitValues, BooleanAndBase64) {
+    EXPECT_TRUE(CSchemaBoolean("true").ToBool());
+    EXPECT_TRUE(CSchemaBoolean(" 1 ").ToBool());
+    EXPECT_FALSE(CSchemaBoolean("false").ToBool());
+    EXPECT_EQ(static_cast<std::string>(CSchemaBoolean(true)), "true");
+    EXPECT_EQ(Message([] { CSchemaBoolean b("OUI"); }), "Values are not convertable");
+
+    std::string bytes("\x00\xff\x80 binary", 10);
+    std::string text = CSchemaBase64Binary::FromBytes(bytes);
+    EXPECT_EQ(CSchemaBase64Binary(text.c_str()).GetBytes(), bytes);
+    EXPECT_EQ(static_cast<std::string>(CSchemaBase64Binary::FromBytes("Man")), "TWFu");
+    EXPECT_EQ(CSchemaBase64Binary("TW E=\n").GetBytes(), "Ma");
+    EXPECT_EQ(Message([] { CSchemaBase64Binary b("T!=="); }), "Format error");
+    EXPECT_EQ(Message([] { CSchemaBase64Binary b("TWF"); }), "Format error");
+}
