@@ -1,7 +1,7 @@
 // Export of a subtree to a text file and import of such a file under a key.
 #include <cstdio>
 #include <fstream>
-#include <iterator>
+#include <new>
 #include <sstream>
 #include <unistd.h>
 
@@ -77,9 +77,14 @@ int32_t CDataRegistry::Export(int32_t handle, const char* path, const char* file
   if (code != YWN_OK) return code;
   Key* start = target.Item();
   if (!start) return YWN_REPORT(YWN_BAD_INDEX, "Export", target.key, PathText(path));
-  if (!fileName || !*fileName || !WriteFileReplacing(fileName, ExportText(start))) {
-    return YWN_REPORT(YWN_FILE_ERROR, "Export", start, PathText(path));
+  if (!fileName || !*fileName) return YWN_REPORT(YWN_FILE_ERROR, "Export", start, PathText(path));
+  std::string text;
+  try {
+    text = ExportText(start);
+  } catch (const std::bad_alloc&) {
+    return YWN_REPORT(YWN_FAILED, "Export", start, PathText(path));
   }
+  if (!WriteFileReplacing(fileName, text)) return YWN_REPORT(YWN_FILE_ERROR, "Export", start, PathText(path));
   return YWN_OK;
 }
 
@@ -95,7 +100,12 @@ int32_t CDataRegistry::Import(int32_t handle, const char* path, const char* file
   }
   // The whole file is read before the tree changes: a malformed file
   // leaves the tree as it was.
-  const auto elements = ParseImportText(content, into->modifiable);
+  std::optional<std::vector<ImportedElement>> elements;
+  try {
+    elements = ParseImportText(content, into->modifiable);
+  } catch (const std::bad_alloc&) {
+    elements.reset();
+  }
   if (!elements) return YWN_REPORT(YWN_FAILED, "Import", into, PathText(path));
 
   std::vector<Key*> parents{into};  // parents[d] receives the elements at depth d

@@ -219,3 +219,55 @@ TEST_F(CopyTest, Refusals) {
 
 }  // namespace
 }  // namespace ywn::test
+
+namespace ywn::test {
+namespace {
+
+// The calls the report component makes to write a manual report: a list
+// "RapportTemporaire" whose empty head is followed by one item per document.
+TEST_F(ItemsTest, ReportTreeAsTheReportComponentWritesIt) {
+  for (int visit = 0; visit < 2; ++visit) {
+    int32_t edition = -1, dossier = -1, rapport = -1;
+    if (reg->OpenDomain(DN_SETUP_HANDLE, "Edition", &edition) != YWN_OK) {
+      reg->CreateDomain(DN_SETUP_HANDLE, "Edition", &edition);
+    }
+    if (reg->OpenDomain(edition, "Dossier", &dossier) != YWN_OK) reg->CreateDomain(edition, "Dossier", &dossier);
+    if (visit == 0) reg->SetDataString(dossier, "SelectionRapport", "Rapport 1");
+    if (reg->ExistKey(dossier, "RapportTemporaire") == YWN_OK) {
+      ASSERT_EQ(reg->RemoveKey(dossier, "RapportTemporaire"), YWN_OK);
+    }
+    ASSERT_EQ(reg->CreateDomain(dossier, "RapportTemporaire", &rapport), YWN_OK);
+    reg->CloseDomain(dossier);
+    reg->CloseDomain(edition);
+    const char* titles[] = {"Chapitre un", "Chapitre un", "Chapitre deux", "Chapitre deux"};
+    for (int32_t document = 0; document < 4; ++document) {
+      int32_t index = -1, chapitre = -1, identifiant = -1;
+      ASSERT_EQ(reg->AddItem(rapport, &index), YWN_OK);
+      EXPECT_EQ(index, document + 1);
+      reg->SetPosition(rapport, index);
+      ASSERT_EQ(reg->CreateDomain(rapport, "Chapitre", &chapitre), YWN_OK);
+      EXPECT_EQ(reg->SetDataString(chapitre, "Titre", titles[document]), YWN_OK);
+      EXPECT_EQ(reg->SetDataBoolean(chapitre, "Presence", true), YWN_OK);
+      ASSERT_EQ(reg->CreateDomain(chapitre, "Identifiant", &identifiant), YWN_OK);
+      EXPECT_EQ(reg->SetDataInteger(identifiant, "Numero", document), YWN_OK);
+      reg->CloseDomain(identifiant);
+      reg->CloseDomain(chapitre);
+      EXPECT_EQ(reg->SetAllChildDataModify(rapport, "", false), YWN_OK);
+    }
+    reg->CloseDomain(rapport);
+  }
+  const int32_t rapport = Open("Edition/Dossier/RapportTemporaire");
+  int32_t count = 0;
+  reg->GetNbItems(rapport, &count);
+  EXPECT_EQ(count, 5);
+  EXPECT_EQ(reg->ExistKey(rapport, "Chapitre"), YWN_KEY_MISSING);  // item 0 stays empty
+  reg->SetPosition(rapport, 3);
+  EXPECT_EQ(ReadString(rapport, "Chapitre/Titre"), "Chapitre deux");
+  EXPECT_EQ(ReadInteger(rapport, "Chapitre/Identifiant/Numero"), 2);
+  EXPECT_EQ(reg->SetDataInteger(rapport, "Chapitre/Identifiant/Numero", 9), YWN_NOT_MODIFIABLE);
+  EXPECT_EQ(ReadString(DN_SETUP_HANDLE, "Edition/Dossier/SelectionRapport"), "Rapport 1");
+  reg->CloseDomain(rapport);
+}
+
+}  // namespace
+}  // namespace ywn::test

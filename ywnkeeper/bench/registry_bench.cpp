@@ -1,0 +1,206 @@
+// Throughput of the registry for 100 000 keys, flat under one key and under
+// a deep path, with its text export and import, next to the same work done
+// on a std::map keyed by the full path.
+#include <benchmark/benchmark.h>
+#include <log4cxx/level.h>
+#include <log4cxx/logger.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ywnkeeper/data_registry.h"
+
+namespace {
+
+constexpr int kKeys = 100000;
+const char* const kFlat = "Plat";
+const char* const kDeep = "A/B/C/D/E/F/G/H";
+
+std::vector<std::string> Names(const std::string& under) {
+  std::vector<std::string> names;
+  names.reserve(kKeys);
+  for (int i = 0; i < kKeys; ++i) names.push_back(under + "/k" + std::to_string(i));
+  return names;
+}
+
+std::string TempName(const char* what) {
+  return "/tmp/ywnkeeper_bench_" + std::to_string(::getpid()) + "_" + what;
+}
+
+// A registry holding the keys of `names` with integer values.
+class Filled {
+ public:
+  explicit Filled(const std::vector<std::string>& names) {
+    CreateYwnstore();
+    GetYwnstore(&reg);
+    for (int i = 0; i < kKeys; ++i) reg->SetDataInteger(DN_SETUP_HANDLE, names[i].c_str(), i);
+  }
+  ~Filled() { DestroyYwnstore(); }
+  IDataRegistry* reg = nullptr;
+};
+
+const char* Root(int64_t deep) { return deep ? kDeep : kFlat; }
+
+void BM_RegistrySet(benchmark::State& state) {
+  const auto names = Names(Root(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    CreateYwnstore();
+    IDataRegistry* reg = nullptr;
+    GetYwnstore(&reg);
+    state.ResumeTiming();
+    for (int i = 0; i < kKeys; ++i) reg->SetDataInteger(DN_SETUP_HANDLE, names[i].c_str(), i);
+    state.PauseTiming();
+    DestroyYwnstore();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kKeys);
+}
+
+void BM_RegistryGet(benchmark::State& state) {
+  const auto names = Names(Root(state.range(0)));
+  Filled filled(names);
+  int64_t sum = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kKeys; ++i) {
+      int32_t value = 0;
+      filled.reg->GetDataInteger(DN_SETUP_HANDLE, names[i].c_str(), &value);
+      sum += value;
+    }
+  }
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(state.iterations() * kKeys);
+}
+
+void BM_RegistryRemove(benchmark::State& state) {
+  const auto names = Names(Root(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto filled = std::make_unique<Filled>(names);
+    state.ResumeTiming();
+    for (int i = 0; i < kKeys; ++i) filled->reg->RemoveKey(DN_SETUP_HANDLE, names[i].c_str());
+    state.PauseTiming();
+    filled.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kKeys);
+}
+
+void BM_RegistryExportImport(benchmark::State& state) {
+  const auto names = Names(Root(state.range(0)));
+  Filled filled(names);
+  const std::string file = TempName("export.txt");
+  for (auto _ : state) {
+    filled.reg->Export(DN_SETUP_HANDLE, state.range(0) ? "A" : kFlat, file.c_str(), 0);
+    filled.reg->Import(DN_SETUP_HANDLE, "Copie", file.c_str(), 0);
+    state.PauseTiming();
+    filled.reg->RemoveKey(DN_SETUP_HANDLE, "Copie");
+    state.ResumeTiming();
+  }
+  std::remove(file.c_str());
+  state.SetItemsProcessed(state.iterations() * kKeys);
+}
+
+// The same work on a map from the full path to a value.
+using PathStore = std::map<std::string, int32_t>;
+
+void BM_MapSet(benchmark::State& state) {
+  const auto names = Names(Root(state.range(0)));
+  for (auto _ : state) {
+    PathStore store;
+    for (int i = 0; i < kKeys; ++i) store[names[i]] = i;
+    benchmark::DoNotOptimize(store);
+    state.PauseTiming();
+    store.clear();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kKeys);
+}
+
+void BM_MapGet(benchmark::State& state) {
+  const auto names = Names(Root(state.range(0)));
+  PathStore store;
+  for (int i = 0; i < kKeys; ++i) store[names[i]] = i;
+  int64_t sum = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kKeys; ++i) {
+      auto it = store.find(names[i]);
+      if (it != store.end()) sum += it->second;
+    }
+  }
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(state.iterations() * kKeys);
+}
+
+void BM_MapRemove(benchmark::State& state) {
+  const auto names = Names(Root(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    PathStore store;
+    for (int i = 0; i < kKeys; ++i) store[names[i]] = i;
+    state.ResumeTiming();
+    for (int i = 0; i < kKeys; ++i) store.erase(names[i]);
+  }
+  state.SetItemsProcessed(state.iterations() * kKeys);
+}
+
+// "path=value" lines written to a file and read back into a second map.
+void BM_MapExportImport(benchmark::State& state) {
+  const auto names = Names(Root(state.range(0)));
+  PathStore store;
+  for (int i = 0; i < kKeys; ++i) store[names[i]] = i;
+  const std::string file = TempName("map.txt");
+  for (auto _ : state) {
+    {
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      char number[16];
+      for (const auto& [path, value] : store) {
+        auto end = std::to_chars(number, number + sizeof number, value).ptr;
+        out << path << '=';
+        out.write(number, end - number);
+        out << '\n';
+      }
+    }
+    PathStore copy;
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+      const size_t eq = line.rfind('=');
+      int32_t value = 0;
+      std::from_chars(line.data() + eq + 1, line.data() + line.size(), value);
+      copy.emplace("Copie/" + line.substr(0, eq), value);
+    }
+    benchmark::DoNotOptimize(copy);
+  }
+  std::remove(file.c_str());
+  state.SetItemsProcessed(state.iterations() * kKeys);
+}
+
+// Argument 0: 100 000 keys under one key; 1: under an eight-level path.
+BENCHMARK(BM_RegistrySet)->ArgName("deep")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapSet)->ArgName("deep")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegistryGet)->ArgName("deep")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapGet)->ArgName("deep")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegistryRemove)->ArgName("deep")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapRemove)->ArgName("deep")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegistryExportImport)->ArgName("deep")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapExportImport)->ArgName("deep")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // As in production, the registry's DEBUG lines are off.
+  log4cxx::Logger::getRootLogger()->setLevel(log4cxx::Level::getInfo());
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
