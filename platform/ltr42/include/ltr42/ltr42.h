@@ -1,0 +1,24 @@
+// The 2042 income-tax form's letters: transfer of the tax constants
+// between the tax parameters and a letter list.
+#pragma once
+
+#include <cstdint>
+
+#include "zvlist/zvlist.h"
+
+// Letters of the income-tax scale constants.
+namespace ltr42 {
+constexpr int16_t kLettreTranche3 = 6271;  // bracket limit 1 (threshold 3)
+constexpr int16_t kLettreTranche4 = 6272;  // bracket limit 2 (threshold 4)
+constexpr int16_t kLettreTranche5 = 6273;  // bracket limit 3 (threshold 5)
+constexpr int16_t kLettreTranche6 = 6276;  // bracket limit 4 (threshold 6)
+constexpr int16_t kLettreTaux2 = 6134;     // rate of bracket 1
+constexpr int16_t kLettreTaux3 = 6135;
+constexpr int16_t kLettreTaux4 = 6136;
+constexpr int16_t kLettreTaux5 = 6137;
+constexpr int16_t kLettreTaux6 = 6142;     // rate of bracket 5
+}  // namespace ltr42
+
+// Direction 1: tax constants to the list's letters; 0: letters to the tax
+// constants. Letters of other numbers are left alone; a null list does nothing.
+void TransfertCst2042(structListeLettres* list, int direction);

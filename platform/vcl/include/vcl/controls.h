@@ -1,0 +1,139 @@
+// Headless stand-ins of the visual components the suite's screens are built
+// with: components own the components made with them as owner; controls
+// hold their state (geometry, text, colours, font, enabled, visible, focus,
+// change handler) without any display.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using TColor = uint32_t;  // 0x00BBGGRR
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clBtnFace = 0xF0F0F0;
+
+class TObject {
+ public:
+  virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject* sender)>;
+
+class TComponent : public TObject {
+ public:
+  explicit TComponent(TComponent* owner);
+  ~TComponent() override;
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+  TComponent* Owner() const { return owner_; }
+  const std::string& Name() const { return name_; }
+  void SetName(const std::string& name) { name_ = name; }
+  // The owned component of that name, searched depth first; null when none.
+  TComponent* FindComponent(const std::string& name) const;
+  const std::vector<TComponent*>& Components() const { return owned_; }
+
+ private:
+  TComponent* owner_;
+  std::string name_;
+  std::vector<TComponent*> owned_;
+};
+
+struct TFont {
+  std::string name = "MS Sans Serif";
+  int height = -11;
+  bool bold = false;
+  TColor color = clBlack;
+};
+
+enum class TAlignment { LeftJustify, RightJustify, Center };
+
+class TControl : public TComponent {
+ public:
+  explicit TControl(TComponent* owner) : TComponent(owner) {}
+
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  bool Visible = true;
+  bool Enabled = true;
+  TColor Color = clBtnFace;
+  TFont Font;
+  TAlignment Alignment = TAlignment::LeftJustify;
+  bool RightToLeft = false;
+  int TabOrder = -1;
+
+  void SetBounds(int left, int top, int width, int height);
+  TControl* Parent() const { return parent_; }
+  void SetParent(TControl* parent) { parent_ = parent; }
+  bool Focused() const;
+  void SetFocus();
+
+ private:
+  TControl* parent_ = nullptr;
+};
+
+class TLabel : public TControl {
+ public:
+  explicit TLabel(TComponent* owner) : TControl(owner) {}
+  std::string Caption;
+  bool Transparent = true;
+};
+
+class TShape : public TControl {
+ public:
+  explicit TShape(TComponent* owner) : TControl(owner) {}
+  TColor BrushColor = 0xFFFFFF;
+};
+
+class TPanel : public TControl {
+ public:
+  explicit TPanel(TComponent* owner) : TControl(owner) {}
+};
+
+class TButton : public TControl {
+ public:
+  explicit TButton(TComponent* owner) : TControl(owner) {}
+  std::string Caption;
+  TNotifyEvent OnClick;
+  // Presses the button as the user would: nothing happens when it is disabled.
+  void Click() {
+    if (Enabled && Visible && OnClick) OnClick(this);
+  }
+};
+
+enum class TBorderStyle { None, Single, Sizeable, Dialog };
+
+class TForm : public TControl {
+ public:
+  explicit TForm(TComponent* owner) : TControl(owner) {}
+  std::string Caption;
+  int ClientWidth = 0, ClientHeight = 0;
+  TBorderStyle BorderStyle = TBorderStyle::Sizeable;
+  bool AutoScroll = true;
+};
+
+// The numeric edit of the suite's control kit: a value shown through a mask
+// and a format, a reference button, a change event fired on every change.
+enum class TEditFormat { Number, Euro, Percent };
+
+class TcxEditNum : public TControl {
+ public:
+  explicit TcxEditNum(TComponent* owner) : TControl(owner) { Color = 0xFFFFFF; }
+
+  std::string EditMask;
+  TEditFormat Format = TEditFormat::Number;
+  bool Flat = false;
+  bool ReferenceButton = false;
+  std::string DisabledText = "...";
+  TNotifyEvent OnChange;
+
+  double Value() const { return value_; }
+  // Sets the value (as the user would type it) and fires OnChange when it changes.
+  void SetValue(double value);
+  // The text the edit shows: the disabled text, or the value through its format.
+  std::string DisplayText() const;
+
+ private:
+  double value_ = 0.0;
+};

@@ -1,0 +1,126 @@
+// The view side of the screen framework: adapters binding one control to one
+// letter, the page view, the dialog view and the OK/Cancel bar view.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vcl/controls.h"
+#include "zvlist/zvlist.h"
+
+class TPrEcranVCL;
+class TPrManagementButtons;
+
+// Binds one control to one letter.
+class TdControl {
+ public:
+  virtual ~TdControl() = default;
+  void setLettre(int16_t letter) { lettre_ = letter; }
+  int16_t getLettre() const { return lettre_; }
+  virtual TControl* getControl() const = 0;
+  virtual void LettreVersControle(const structListeLettres* letter) = 0;
+  virtual void ControleVersLettre(structListeLettres* letter) const = 0;
+  // True for a control the user edits (its letter goes back to the model).
+  virtual bool Saisissable() const = 0;
+
+ private:
+  int16_t lettre_ = 0;
+};
+
+class TdCcxEditNum : public TdControl {
+ public:
+  void setControl(TcxEditNum* edit) { edit_ = edit; }
+  TControl* getControl() const override { return edit_; }
+  void LettreVersControle(const structListeLettres* letter) override;
+  void ControleVersLettre(structListeLettres* letter) const override;
+  bool Saisissable() const override { return true; }
+
+ private:
+  TcxEditNum* edit_ = nullptr;
+};
+
+class TdCLabel : public TdControl {
+ public:
+  void setControl(TLabel* label) { label_ = label; }
+  TControl* getControl() const override { return label_; }
+  void LettreVersControle(const structListeLettres* letter) override;
+  void ControleVersLettre(structListeLettres*) const override {}
+  bool Saisissable() const override { return false; }
+
+ private:
+  TLabel* label_ = nullptr;
+};
+
+// A page of a dialog: a form whose controls are bound to letters. It holds
+// two letter lists, the edited letters and the label letters, which the page
+// presenter exchanges with the model.
+class TViewEcranVCL : public TForm {
+ public:
+  TViewEcranVCL(TComponent* owner, TPrEcranVCL* presenter);
+
+  void AjouteControl(TdControl* adapter);  // takes ownership
+  void AjouteLettreSaisie(int16_t letter);
+  void AjouteLettreLibelle(int16_t letter);
+  structListeLettres* LettresSaisies() const { return saisies_.get(); }
+  structListeLettres* LettresLibelles() const { return libelles_.get(); }
+  const std::vector<std::unique_ptr<TdControl>>& Adapters() const { return adapters_; }
+
+  virtual void SetControlColor(TControl* /*control*/) {}
+  virtual void ConnectChangeEvents() {}
+  virtual void DeclareControls() {}
+  virtual void AttachComplexData() {}
+  // The change event the page's edits are connected to.
+  void OnChangeControl(TObject* sender);
+  void SetControlFocus(int16_t letter);
+
+  // Declares the controls, connects their events and colours them (once).
+  void Prepare();
+  // Letters to controls (both lists), controls to the edited letters.
+  void LettresVersControles();
+  void ControlesVersLettres();
+  TPrEcranVCL* getPresenter() const { return presenter_; }
+
+ private:
+  TPrEcranVCL* presenter_;
+  std::vector<std::unique_ptr<TdControl>> adapters_;
+  TListeLettres saisies_;
+  TListeLettres libelles_;
+  bool prepared_ = false;
+  bool loading_ = false;
+};
+
+// The dialog's window: a page panel above a button panel.
+class TViewBaseForm : public TForm {
+ public:
+  explicit TViewBaseForm(TComponent* owner);
+  void setScreenName(const std::string& name) { screenName_ = name; }
+  const std::string& getScreenName() const { return screenName_; }
+  void FixClientWidth(int width);
+  void FixClientHeight(int height);
+  // Lays the two panels out in the client area.
+  void InitPanels();
+  TPanel* PagePanel() const { return page_; }
+  TPanel* ButtonPanel() const { return buttons_; }
+
+ private:
+  std::string screenName_;
+  TPanel* page_;
+  TPanel* buttons_;
+};
+
+// The OK / Cancel / Help bar.
+class TViewManagementButtons : public TPanel {
+ public:
+  TViewManagementButtons(TComponent* owner, TPrManagementButtons* presenter);
+  TButton* BoutonOk() const { return ok_; }
+  TButton* BoutonAnnuler() const { return cancel_; }
+  TButton* BoutonAide() const { return help_; }
+  // Places the three buttons with their left edges at these distances from the right edge.
+  void PlaceBoutons(int ok, int cancel, int help);
+
+ private:
+  TButton* ok_;
+  TButton* cancel_;
+  TButton* help_;
+};

@@ -1,0 +1,197 @@
+#include "vtqframework/presenters.h"
+
+#include <algorithm>
+
+namespace {
+TPrBaseForm::ModalScript& modalScript() {
+  static TPrBaseForm::ModalScript script;
+  return script;
+}
+}  // namespace
+
+// ---- TPrComposite ----
+
+TPrComposite::TPrComposite(TPrComposite* parent, TModelAbstract* model, TMgtModelInvoker* invoker,
+                           TCinematicManagerAbstract* cinematic)
+    : parent_(parent), model_(model), invoker_(invoker), cinematic_(cinematic) {}
+
+TPrComposite::~TPrComposite() = default;
+
+void TPrComposite::Add(TPrComposite* child) {
+  if (child == nullptr) return;
+  child->parent_ = this;
+  children_.emplace_back(child);
+}
+
+void TPrComposite::Remove(TPrComposite* child) {
+  auto found = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
+  if (found == children_.end()) return;
+  found->release();
+  children_.erase(found);
+}
+
+void TPrComposite::Accept(const std::function<void(TPrComposite&)>& visit) {
+  visit(*this);
+  for (auto& c : children_) c->Accept(visit);
+}
+
+void TPrComposite::SaveData() {
+  for (auto& c : children_) c->SaveData();
+}
+void TPrComposite::LoadData() {
+  for (auto& c : children_) c->LoadData();
+}
+void TPrComposite::Show() {
+  for (auto& c : children_) c->Show();
+}
+void TPrComposite::Hide() {
+  for (auto& c : children_) c->Hide();
+}
+void TPrComposite::SauveDataInit() {
+  for (auto& c : children_) c->SauveDataInit();
+}
+void TPrComposite::RestaureDataInit() {
+  for (auto& c : children_) c->RestaureDataInit();
+}
+bool TPrComposite::CheckIsModified() {
+  bool modified = false;
+  for (auto& c : children_) modified = c->CheckIsModified() || modified;
+  return modified;
+}
+void TPrComposite::Update() {
+  for (auto& c : children_) c->Update();
+}
+bool TPrComposite::DonneesValide(bool showMessage) {
+  for (auto& c : children_) {
+    if (!c->DonneesValide(showMessage)) return false;
+  }
+  return true;
+}
+
+TPrComposite* TPrComposite::getRoot() {
+  TPrComposite* p = this;
+  while (p->parent_ != nullptr) p = p->parent_;
+  return p;
+}
+
+TCompteRendu* TPrComposite::getCompteRendu() { return &getRoot()->compteRendu_; }
+
+// ---- TPrEcranVCL ----
+
+TPrEcranVCL::TPrEcranVCL(TComponent* panel, TPrComposite* parent, TModelAbstract* model, TMgtModelInvoker* invoker,
+                         TCinematicManagerAbstract* cinematic)
+    : TPrComposite(parent, model, invoker, cinematic), panel_(panel) {}
+
+bool TPrEcranVCL::CreateView(int kind) {
+  for (auto& f : factories_) {
+    if (f->create(kind, panel_, this)) return true;
+  }
+  return false;
+}
+
+void TPrEcranVCL::Show() {
+  if (getPageView() == nullptr) CreateView(0);
+  if (TViewEcranVCL* view = getPageView()) {
+    view->Prepare();
+    view->Visible = true;
+  }
+  LoadData();
+}
+
+void TPrEcranVCL::LoadData() {
+  TViewEcranVCL* view = getPageView();
+  if (view == nullptr) return;
+  DonneesVersLettrage(view->LettresSaisies(), view->LettresLibelles());
+  view->LettresVersControles();
+}
+
+void TPrEcranVCL::SaveData() {
+  TViewEcranVCL* view = getPageView();
+  if (view == nullptr) return;
+  view->ControlesVersLettres();
+  LettrageVersDonnees(view->LettresSaisies(), nullptr);
+}
+
+void TPrEcranVCL::ControlChanged(TObject*) {
+  TViewEcranVCL* view = getPageView();
+  if (view == nullptr) return;
+  view->ControlesVersLettres();
+  LettrageVersDonnees(view->LettresSaisies(), nullptr);
+  DonneesVersLettrage(nullptr, view->LettresLibelles());
+  view->LettresVersControles();
+  getCompteRendu()->setModified(CheckIsModified());
+}
+
+// ---- TPrBaseForm ----
+
+TPrBaseForm::TPrBaseForm(TComponent* owner, TModelAbstract* model, TMgtModelInvoker* invoker)
+    : TPrComposite(nullptr, model, invoker, nullptr), form_(std::make_unique<TViewBaseForm>(nullptr)) {
+  // The dialog owns its window; the owner is the window it stands over.
+  form_->SetParent(dynamic_cast<TControl*>(owner));
+  setView(form_.get());
+}
+
+TPrBaseForm::~TPrBaseForm() {
+  // Presenters go before the views they point at.
+  DeleteChildren();
+  form_.reset();
+}
+
+void TPrBaseForm::setCinematicManager(std::unique_ptr<TCinematicManagerAbstract> cinematic) {
+  ownedCinematic_ = std::move(cinematic);
+  setCinematic(ownedCinematic_.get());
+}
+
+void TPrBaseForm::CenterWindow() {
+  constexpr int kScreenWidth = 1024;
+  constexpr int kScreenHeight = 768;
+  form_->Left = std::max(0, (kScreenWidth - form_->Width) / 2);
+  form_->Top = std::max(0, (kScreenHeight - form_->Height) / 2);
+}
+
+int TPrBaseForm::Execute() {
+  open_ = true;
+  result_ = mrNone;
+  Update();
+  Show();
+  if (modalScript()) modalScript()(*this);
+  if (open_) Cancel();  // closing the window without a button
+  return result_;
+}
+
+bool TPrBaseForm::Ok() {
+  if (!open_ || !DonneesValide(true)) return false;
+  SaveData();
+  getCompteRendu()->setModified(CheckIsModified());
+  MiseAJourCompteRendu();
+  open_ = false;
+  result_ = mrOk;
+  return true;
+}
+
+void TPrBaseForm::Cancel() {
+  if (!open_) return;
+  RestaureDataInit();
+  open_ = false;
+  result_ = mrCancel;
+}
+
+void TPrBaseForm::SetModalScript(ModalScript script) { modalScript() = std::move(script); }
+
+// ---- TPrManagementButtons ----
+
+TPrManagementButtons::TPrManagementButtons(TComponent* panel, TPrComposite* parent, TModelAbstract* model,
+                                           TMgtModelInvoker* invoker, TCinematicManagerAbstract* cinematic)
+    : TPrComposite(parent, model, invoker, cinematic), panel_(panel) {}
+
+void TPrManagementButtons::setButtonsView(TViewManagementButtons* view) {
+  buttons_ = view;
+  setView(view);
+  if (view == nullptr) return;
+  view->BoutonOk()->OnClick = [this](TObject*) {
+    if (auto* dialog = dynamic_cast<TPrBaseForm*>(getRoot())) dialog->Ok();
+  };
+  view->BoutonAnnuler()->OnClick = [this](TObject*) {
+    if (auto* dialog = dynamic_cast<TPrBaseForm*>(getRoot())) dialog->Cancel();
+  };
+}

@@ -1,0 +1,137 @@
+#include "vtqframework/views.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "vtqframework/presenters.h"
+
+// ---- adapters ----
+
+void TdCcxEditNum::LettreVersControle(const structListeLettres* letter) {
+  if (edit_ == nullptr) return;
+  double value = 0;
+  TransfertDouble(&value, const_cast<structListeLettres*>(letter), kTexteVersChamp);
+  edit_->SetValue(value);
+}
+
+void TdCcxEditNum::ControleVersLettre(structListeLettres* letter) const {
+  if (edit_ == nullptr) return;
+  double value = edit_->Value();
+  TransfertDouble(&value, letter, kChampVersTexte);
+}
+
+void TdCLabel::LettreVersControle(const structListeLettres* letter) {
+  if (label_ != nullptr) label_->Caption = letter != nullptr && letter->texte != nullptr ? letter->texte : "";
+}
+
+// ---- TViewEcranVCL ----
+
+TViewEcranVCL::TViewEcranVCL(TComponent* owner, TPrEcranVCL* presenter) : TForm(owner), presenter_(presenter) {
+  SetParent(dynamic_cast<TControl*>(owner));
+}
+
+void TViewEcranVCL::AjouteControl(TdControl* adapter) {
+  if (adapter != nullptr) adapters_.emplace_back(adapter);
+}
+
+void TViewEcranVCL::AjouteLettreSaisie(int16_t letter) { AjouteLettre(saisies_.address(), letter, "", 0, 0, 1, 0); }
+
+void TViewEcranVCL::AjouteLettreLibelle(int16_t letter) { AjouteLettre(libelles_.address(), letter, "", 0, 0, 1, 0); }
+
+void TViewEcranVCL::OnChangeControl(TObject* sender) {
+  if (!loading_ && presenter_ != nullptr) presenter_->ControlChanged(sender);
+}
+
+void TViewEcranVCL::SetControlFocus(int16_t letter) {
+  for (const auto& a : adapters_) {
+    if (a->getLettre() == letter && a->getControl() != nullptr) {
+      a->getControl()->SetFocus();
+      return;
+    }
+  }
+}
+
+void TViewEcranVCL::Prepare() {
+  if (prepared_) return;
+  prepared_ = true;
+  DeclareControls();
+  ConnectChangeEvents();
+  AttachComplexData();
+  for (const auto& a : adapters_) {
+    if (a->Saisissable() && a->getControl() != nullptr) SetControlColor(a->getControl());
+  }
+}
+
+void TViewEcranVCL::LettresVersControles() {
+  loading_ = true;
+  for (const auto& a : adapters_) {
+    structListeLettres* list = a->Saisissable() ? saisies_.get() : libelles_.get();
+    if (structListeLettres* letter = CherchePremiereLettre(list, a->getLettre())) a->LettreVersControle(letter);
+  }
+  loading_ = false;
+}
+
+void TViewEcranVCL::ControlesVersLettres() {
+  for (const auto& a : adapters_) {
+    if (!a->Saisissable()) continue;
+    if (structListeLettres* letter = CherchePremiereLettre(saisies_.get(), a->getLettre())) a->ControleVersLettre(letter);
+  }
+}
+
+// ---- TViewBaseForm ----
+
+namespace {
+constexpr int kButtonPanelHeight = 40;
+}
+
+TViewBaseForm::TViewBaseForm(TComponent* owner)
+    : TForm(owner), page_(new TPanel(this)), buttons_(new TPanel(this)) {
+  page_->SetName("PanelPage");
+  buttons_->SetName("PanelBoutons");
+  BorderStyle = TBorderStyle::Dialog;
+}
+
+void TViewBaseForm::FixClientWidth(int width) {
+  ClientWidth = width;
+  Width = width;
+  InitPanels();
+}
+
+void TViewBaseForm::FixClientHeight(int height) {
+  ClientHeight = height + kButtonPanelHeight;
+  Height = ClientHeight;
+  InitPanels();
+}
+
+void TViewBaseForm::InitPanels() {
+  page_->SetParent(this);
+  buttons_->SetParent(this);
+  const int pageHeight = std::max(0, ClientHeight - kButtonPanelHeight);
+  page_->SetBounds(0, 0, ClientWidth, pageHeight);
+  buttons_->SetBounds(0, pageHeight, ClientWidth, kButtonPanelHeight);
+}
+
+// ---- TViewManagementButtons ----
+
+TViewManagementButtons::TViewManagementButtons(TComponent* owner, TPrManagementButtons*)
+    : TPanel(owner), ok_(new TButton(this)), cancel_(new TButton(this)), help_(new TButton(this)) {
+  SetParent(dynamic_cast<TControl*>(owner));
+  ok_->SetName("BoutonOk");
+  ok_->Caption = "OK";
+  cancel_->SetName("BoutonAnnuler");
+  cancel_->Caption = "Annuler";
+  help_->SetName("BoutonAide");
+  help_->Caption = "Aide";
+  for (TButton* b : {ok_, cancel_, help_}) {
+    b->SetParent(this);
+    b->Width = 90;
+    b->Height = 25;
+    b->Top = 8;
+  }
+}
+
+void TViewManagementButtons::PlaceBoutons(int ok, int cancel, int help) {
+  ok_->Left = Width - ok;
+  cancel_->Left = Width - cancel;
+  help_->Left = Width - help;
+}

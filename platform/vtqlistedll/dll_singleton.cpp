@@ -1,0 +1,17 @@
+#include "vtqlistedll/dll_singleton.h"
+
+#include <dlfcn.h>
+
+TDllsingleton::TDllsingleton() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<const void*>(&TDllsingleton::GetInstance), &info) != 0 && info.dli_fname != nullptr) {
+    const std::string path = info.dli_fname;
+    const auto cut = path.find_last_of('/');
+    name_ = cut == std::string::npos ? path : path.substr(cut + 1);
+  }
+}
+
+TDllsingleton* TDllsingleton::GetInstance() {
+  static TDllsingleton instance;
+  return &instance;
+}

@@ -1,0 +1,40 @@
+#include "wyq/assert.h"
+
+#include <log4cxx/logger.h>
+
+namespace wyq {
+namespace {
+
+std::vector<AssertReport>& reports() {
+  static std::vector<AssertReport> r;
+  return r;
+}
+
+void report(AssertReport r) {
+  static log4cxx::LoggerPtr logger = log4cxx::Logger::getLogger("tessaly.assert");
+  const std::string line = r.unit + "(" + std::to_string(r.line) + "): " + r.expression +
+                           (r.message.empty() ? "" : " : " + r.message);
+  if (r.severity == "warn") {
+    LOG4CXX_WARN(logger, line);
+  } else {
+    LOG4CXX_ERROR(logger, line);
+  }
+  reports().push_back(std::move(r));
+}
+
+}  // namespace
+
+void Assert::Error(const std::string& expression, const std::string& unit, int line, int level,
+                   const std::string& message) {
+  report({expression, unit, line, level, "error", message});
+}
+
+void Assert::Warn(const std::string& expression, const std::string& unit, int line, int level,
+                  const std::string& message) {
+  report({expression, unit, line, level, "warn", message});
+}
+
+const std::vector<AssertReport>& Assert::Reports() { return reports(); }
+void Assert::ClearReports() { reports().clear(); }
+
+}  // namespace wyq

@@ -1,0 +1,105 @@
+// Letter lists: chains of letters, each a 16-bit letter number with its value
+// as text, through which form values travel between the host and the screens
+// and exchanges.
+//
+// A list is held as a pointer to one of its letters, null when empty; after
+// an add it designates the letter just added. Every walk starts from
+// VaPremiereLettre. Texts are Windows-1252, owned by the letters.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct structListeLettres {
+  int16_t flag = 0;        // selection mark
+  int16_t numero = 0;      // letter number
+  char* texte = nullptr;   // the value; null for a letter without value
+  int32_t format = 0;      // format code ('C', 'D', 'L', 'M', 'S') or 0
+  int32_t indice = -1;     // first index of a letter of a table, -1 for none
+  int32_t indice2 = -1;    // second index of a letter of a table of tables
+  structListeLettres* precedent = nullptr;
+  structListeLettres* suivant = nullptr;
+};
+
+// Walking.
+structListeLettres* VaPremiereLettre(structListeLettres* list);
+structListeLettres* VaLettreSuivante(structListeLettres* letter);
+int16_t FinListeLettre(const structListeLettres* letter);  // non-zero past the last letter
+
+// Adding: the list is created when null and then designates the letter added.
+// The trailing arguments are the fixed values the callers pass.
+int32_t AjouteLettre(structListeLettres** list, int16_t numero, const char* texte, int32_t, int32_t, int32_t,
+                     int32_t lu);
+int32_t AjouteLettreDirect(structListeLettres** list, int16_t numero, const char* texte, int32_t, int32_t, int32_t);
+int32_t AjouteTabLettre(structListeLettres** list, int32_t indice, int16_t numero, const char* texte, int32_t);
+int32_t AjouteTabLettreAlaFin(structListeLettres** list, int32_t indice, int16_t numero, const char* texte, int32_t);
+int32_t AjouteTabTabLettre(structListeLettres** list, int32_t indice, int32_t indice2, int16_t numero,
+                           const char* texte, int32_t);
+
+// Frees the whole list and sets the pointer to null.
+void LibereLettre(structListeLettres** list);
+
+// The first letter of that number, or null.
+structListeLettres* CherchePremiereLettre(structListeLettres* list, int16_t numero);
+// Replaces a letter's text (a copy; null leaves the letter without value).
+void ChangeTexteLettre(structListeLettres* letter, const char* texte);
+// True when the letter has a non-empty value.
+bool SiLettreExisteEtNonVide(const structListeLettres* letter);
+
+// Letter-kind table for letters that no form dictionary holds; an entry with
+// number 0 ends it.
+struct TLettrageType {
+  int32_t numero;
+  const char* nom;
+  const char* texte;
+  int32_t genre;  // value kind: 1, 5 or 8
+};
+int16_t GetIDType(const char* nom, const TLettrageType* table);
+const char* GetNomLettrageType(int16_t numero, const TLettrageType* table);
+
+// Value movers between a letter's text and a field: direction 0 text to
+// field, 1 field to text. Numbers are read and written whatever the locale;
+// a decimal comma is read like a point. Texts are cut to the field's size.
+constexpr int32_t kTexteVersChamp = 0;
+constexpr int32_t kChampVersTexte = 1;
+void TransfertChaine(char* buffer, structListeLettres* letter, int32_t direction, size_t size);
+void TransfertString(std::string& field, structListeLettres* letter, int32_t direction);
+void TransfertInt(int32_t* field, structListeLettres* letter, int32_t direction);
+void TransfertShortInt(int16_t* field, structListeLettres* letter, int32_t direction);
+void TransfertShortIntReference(int16_t& field, structListeLettres* letter, int32_t direction);
+void TransfertDouble(double* field, structListeLettres* letter, int32_t direction);
+void TransfertDoubleReference(double& field, structListeLettres* letter, int32_t direction);
+// `format` is a printf format for one double ("%0.2lf").
+void TransfertDoubleFormat(double* field, structListeLettres* letter, const char* format, int32_t direction);
+
+// Owns a list and frees it on every path.
+class TListeLettres {
+ public:
+  TListeLettres() = default;
+  explicit TListeLettres(structListeLettres* adopted) : list_(adopted) {}
+  ~TListeLettres() { LibereLettre(&list_); }
+  TListeLettres(const TListeLettres&) = delete;
+  TListeLettres& operator=(const TListeLettres&) = delete;
+  TListeLettres(TListeLettres&& other) noexcept : list_(other.list_) { other.list_ = nullptr; }
+  TListeLettres& operator=(TListeLettres&& other) noexcept {
+    if (this != &other) {
+      LibereLettre(&list_);
+      list_ = other.list_;
+      other.list_ = nullptr;
+    }
+    return *this;
+  }
+
+  structListeLettres* get() const { return list_; }
+  structListeLettres** address() { return &list_; }
+  structListeLettres* first() const { return VaPremiereLettre(list_); }
+  structListeLettres* release() {
+    structListeLettres* l = list_;
+    list_ = nullptr;
+    return l;
+  }
+
+ private:
+  structListeLettres* list_ = nullptr;
+};

@@ -1,0 +1,79 @@
+#include "zvlist/zvlist.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <vector>
+
+namespace {
+
+std::vector<int16_t> Numbers(structListeLettres* list) {
+  std::vector<int16_t> out;
+  for (structListeLettres* l = VaPremiereLettre(list); !FinListeLettre(l); l = VaLettreSuivante(l)) out.push_back(l->numero);
+  return out;
+}
+
+TEST(ZvlistTest, ListDesignatesTheLastLetterAddedAndWalksFromTheFirst) {
+  TListeLettres list;
+  EXPECT_EQ(list.first(), nullptr);
+  AjouteLettre(list.address(), 10, "a", 0, 0, 1, 1);
+  AjouteLettreDirect(list.address(), 20, nullptr, 0, 0, 2);
+  AjouteTabLettre(list.address(), 3, 30, "c", 0);
+  AjouteTabTabLettre(list.address(), 1, 2, 40, "", 0);
+  EXPECT_EQ(list.get()->numero, 40);
+  EXPECT_EQ(list.get()->indice2, 2);
+  EXPECT_EQ(Numbers(list.get()), (std::vector<int16_t>{10, 20, 30, 40}));
+  EXPECT_TRUE(SiLettreExisteEtNonVide(CherchePremiereLettre(list.get(), 10)));
+  EXPECT_FALSE(SiLettreExisteEtNonVide(CherchePremiereLettre(list.get(), 20)));
+  EXPECT_FALSE(SiLettreExisteEtNonVide(CherchePremiereLettre(list.get(), 40)));
+  EXPECT_EQ(CherchePremiereLettre(list.get(), 99), nullptr);
+  structListeLettres* raw = list.release();
+  LibereLettre(&raw);
+  EXPECT_EQ(raw, nullptr);
+  LibereLettre(&raw);
+}
+
+TEST(ZvlistTest, KindTable) {
+  const TLettrageType table[] = {{501, "NOM", "", 8}, {502, "AGE", "", 1}, {0, nullptr, nullptr, 0}};
+  EXPECT_EQ(GetIDType("AGE", table), 502);
+  EXPECT_EQ(GetIDType("age", table), 0);
+  EXPECT_STREQ(GetNomLettrageType(501, table), "NOM");
+  EXPECT_EQ(GetNomLettrageType(7, table), nullptr);
+}
+
+TEST(ZvlistTest, ValueMoversAreBoundedAndLocaleFree) {
+  const char* previous = std::setlocale(LC_ALL, "fr_FR.UTF-8");
+  TListeLettres list;
+  AjouteLettre(list.address(), 1, "1234,5", 0, 0, 1, 1);
+  structListeLettres* letter = list.get();
+  double d = 0;
+  TransfertDouble(&d, letter, kTexteVersChamp);
+  EXPECT_DOUBLE_EQ(d, 1234.5);
+  d = 0.126;
+  TransfertDoubleFormat(&d, letter, "%0.2lf", kChampVersTexte);
+  EXPECT_STREQ(letter->texte, "0.13");
+  TransfertDoubleReference(d, letter, kChampVersTexte);
+  EXPECT_STREQ(letter->texte, "0.126");
+
+  int32_t i = 0;
+  ChangeTexteLettre(letter, " 42");
+  TransfertInt(&i, letter, kTexteVersChamp);
+  EXPECT_EQ(i, 42);
+  ChangeTexteLettre(letter, "pas un nombre");
+  TransfertInt(&i, letter, kTexteVersChamp);
+  EXPECT_EQ(i, 0);
+  int16_t s = -7;
+  TransfertShortIntReference(s, letter, kChampVersTexte);
+  EXPECT_STREQ(letter->texte, "-7");
+
+  char buffer[4];
+  ChangeTexteLettre(letter, "abcdef");
+  TransfertChaine(buffer, letter, kTexteVersChamp, sizeof buffer);
+  EXPECT_STREQ(buffer, "abc");
+  std::string text = "Société";
+  TransfertString(text, letter, kChampVersTexte);
+  EXPECT_STREQ(letter->texte, "Société");
+  if (previous != nullptr) std::setlocale(LC_ALL, "C");
+}
+
+}  // namespace

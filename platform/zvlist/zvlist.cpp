@@ -1,0 +1,217 @@
+#include "zvlist/zvlist.h"
+
+#include <charconv>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+
+namespace {
+
+char* copyText(const char* text) {
+  if (text == nullptr) return nullptr;
+  const size_t length = std::strlen(text);
+  char* copy = static_cast<char*>(std::malloc(length + 1));
+  if (copy != nullptr) std::memcpy(copy, text, length + 1);
+  return copy;
+}
+
+structListeLettres* lastOf(structListeLettres* list) {
+  if (list == nullptr) return nullptr;
+  while (list->suivant != nullptr) list = list->suivant;
+  return list;
+}
+
+int32_t append(structListeLettres** list, int16_t numero, const char* texte, int32_t indice, int32_t indice2) {
+  if (list == nullptr) return 0;
+  auto* letter = new structListeLettres;
+  letter->numero = numero;
+  letter->texte = copyText(texte);
+  letter->indice = indice;
+  letter->indice2 = indice2;
+  structListeLettres* last = lastOf(*list);
+  if (last != nullptr) {
+    last->suivant = letter;
+    letter->precedent = last;
+  }
+  *list = letter;
+  return 1;
+}
+
+// The C locale for number texts, whatever the process uses.
+locale_t cLocale() {
+  static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return c;
+}
+
+bool parseDouble(const char* text, double& out) {
+  if (text == nullptr) return false;
+  std::string s(text);
+  for (char& c : s) {
+    if (c == ',') c = '.';
+  }
+  const char* begin = s.c_str();
+  while (*begin == ' ') ++begin;
+  if (*begin == '+') ++begin;
+  const auto result = std::from_chars(begin, s.c_str() + s.size(), out);
+  return result.ec == std::errc();
+}
+
+template <typename Int>
+bool parseInt(const char* text, Int& out) {
+  if (text == nullptr) return false;
+  const char* begin = text;
+  while (*begin == ' ') ++begin;
+  if (*begin == '+') ++begin;
+  const auto result = std::from_chars(begin, begin + std::strlen(begin), out);
+  return result.ec == std::errc();
+}
+
+std::string printDouble(double value, const char* format) {
+  char text[128];
+  locale_t previous = uselocale(cLocale());
+  std::snprintf(text, sizeof text, format, value);
+  uselocale(previous);
+  return text;
+}
+
+}  // namespace
+
+structListeLettres* VaPremiereLettre(structListeLettres* list) {
+  if (list == nullptr) return nullptr;
+  while (list->precedent != nullptr) list = list->precedent;
+  return list;
+}
+
+structListeLettres* VaLettreSuivante(structListeLettres* letter) {
+  return letter == nullptr ? nullptr : letter->suivant;
+}
+
+int16_t FinListeLettre(const structListeLettres* letter) { return letter == nullptr ? 1 : 0; }
+
+int32_t AjouteLettre(structListeLettres** list, int16_t numero, const char* texte, int32_t, int32_t, int32_t,
+                     int32_t) {
+  return append(list, numero, texte, -1, -1);
+}
+
+int32_t AjouteLettreDirect(structListeLettres** list, int16_t numero, const char* texte, int32_t, int32_t, int32_t) {
+  return append(list, numero, texte, -1, -1);
+}
+
+int32_t AjouteTabLettre(structListeLettres** list, int32_t indice, int16_t numero, const char* texte, int32_t) {
+  return append(list, numero, texte, indice, -1);
+}
+
+int32_t AjouteTabLettreAlaFin(structListeLettres** list, int32_t indice, int16_t numero, const char* texte, int32_t) {
+  return append(list, numero, texte, indice, -1);
+}
+
+int32_t AjouteTabTabLettre(structListeLettres** list, int32_t indice, int32_t indice2, int16_t numero,
+                           const char* texte, int32_t) {
+  return append(list, numero, texte, indice, indice2);
+}
+
+void LibereLettre(structListeLettres** list) {
+  if (list == nullptr) return;
+  structListeLettres* letter = VaPremiereLettre(*list);
+  while (letter != nullptr) {
+    structListeLettres* next = letter->suivant;
+    std::free(letter->texte);
+    delete letter;
+    letter = next;
+  }
+  *list = nullptr;
+}
+
+structListeLettres* CherchePremiereLettre(structListeLettres* list, int16_t numero) {
+  for (structListeLettres* l = VaPremiereLettre(list); !FinListeLettre(l); l = VaLettreSuivante(l)) {
+    if (l->numero == numero) return l;
+  }
+  return nullptr;
+}
+
+void ChangeTexteLettre(structListeLettres* letter, const char* texte) {
+  if (letter == nullptr) return;
+  char* copy = copyText(texte);
+  if (texte != nullptr && copy == nullptr) return;  // out of memory: the old text stays
+  std::free(letter->texte);
+  letter->texte = copy;
+}
+
+bool SiLettreExisteEtNonVide(const structListeLettres* letter) {
+  return letter != nullptr && letter->texte != nullptr && letter->texte[0] != '\0';
+}
+
+int16_t GetIDType(const char* nom, const TLettrageType* table) {
+  if (nom == nullptr || table == nullptr) return 0;
+  for (; table->numero != 0; ++table) {
+    if (table->nom != nullptr && std::strcmp(table->nom, nom) == 0) return static_cast<int16_t>(table->numero);
+  }
+  return 0;
+}
+
+const char* GetNomLettrageType(int16_t numero, const TLettrageType* table) {
+  if (table == nullptr) return nullptr;
+  for (; table->numero != 0; ++table) {
+    if (table->numero == numero) return table->nom;
+  }
+  return nullptr;
+}
+
+void TransfertChaine(char* buffer, structListeLettres* letter, int32_t direction, size_t size) {
+  if (buffer == nullptr || letter == nullptr || size == 0) return;
+  if (direction == kChampVersTexte) {
+    ChangeTexteLettre(letter, std::string(buffer, strnlen(buffer, size)).c_str());
+    return;
+  }
+  const char* text = letter->texte != nullptr ? letter->texte : "";
+  const size_t length = std::min(std::strlen(text), size - 1);
+  std::memcpy(buffer, text, length);
+  buffer[length] = '\0';
+}
+
+void TransfertString(std::string& field, structListeLettres* letter, int32_t direction) {
+  if (letter == nullptr) return;
+  if (direction == kChampVersTexte) {
+    ChangeTexteLettre(letter, field.c_str());
+  } else {
+    field = letter->texte != nullptr ? letter->texte : "";
+  }
+}
+
+template <typename Int>
+void transferInt(Int* field, structListeLettres* letter, int32_t direction) {
+  if (field == nullptr || letter == nullptr) return;
+  if (direction == kChampVersTexte) {
+    ChangeTexteLettre(letter, std::to_string(*field).c_str());
+  } else {
+    Int value = 0;
+    *field = parseInt(letter->texte, value) ? value : Int{0};
+  }
+}
+
+void TransfertInt(int32_t* field, structListeLettres* letter, int32_t direction) { transferInt(field, letter, direction); }
+void TransfertShortInt(int16_t* field, structListeLettres* letter, int32_t direction) {
+  transferInt(field, letter, direction);
+}
+void TransfertShortIntReference(int16_t& field, structListeLettres* letter, int32_t direction) {
+  transferInt(&field, letter, direction);
+}
+
+void TransfertDoubleFormat(double* field, structListeLettres* letter, const char* format, int32_t direction) {
+  if (field == nullptr || letter == nullptr) return;
+  if (direction == kChampVersTexte) {
+    ChangeTexteLettre(letter, printDouble(*field, format != nullptr ? format : "%.15g").c_str());
+  } else {
+    double value = 0;
+    *field = parseDouble(letter->texte, value) ? value : 0.0;
+  }
+}
+
+void TransfertDouble(double* field, structListeLettres* letter, int32_t direction) {
+  TransfertDoubleFormat(field, letter, "%.15g", direction);
+}
+void TransfertDoubleReference(double& field, structListeLettres* letter, int32_t direction) {
+  TransfertDoubleFormat(&field, letter, "%.15g", direction);
+}
