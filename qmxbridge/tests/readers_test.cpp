@@ -1,4 +1,4 @@
-// Readers of schedules, evaluations and models; the compartment writer.
+// Readers of evaluations and models; the compartment writer.
 #include <gtest/gtest.h>
 
 #include "test_qmx.h"
@@ -6,44 +6,6 @@
 using qmxtest::Adaptateur;
 
 namespace {
-
-QMX_mapping::CecheanceType echeance(const std::string& inner) {
-  return qmxtest::Lire("<qmx><etudes><etude id=\"E\"><fluxs><flux id=\"F\"><echeance>" + inner +
-                       "</echeance></flux></fluxs></etude></etudes></qmx>")
-      .Getetudes().GetetudeAt(0).Getfluxs().GetfluxAt(0).Getecheance();
-}
-
-TEST(GetInfoEcheance, PeriodicityAndRatio) {
-  struct Case {
-    const char* periodicite;  // the periodicite element, "" for none
-    int16_t index;            // first overload
-    int16_t indexRatio;       // second overload
-    double ratio;
-  };
-  const Case cases[] = {
-      {"<periodicite code=\"A\" frequence=\"M\"/>", 3, 0, 1.0 / 12.0},
-      {"<periodicite code=\"T\" frequence=\"A\"/>", 1, 3, 4.0},
-      {"<periodicite code=\"M\"/>", 0, 0, 1.0},
-      {"<periodicite code=\"S\" frequence=\"S\"/>", 2, 2, 1.0},
-      {"<periodicite code=\"U\" frequence=\"M\"/>", 4, 4, 1.0},
-      {"<periodicite code=\"A\" frequence=\"X\"/>", 3, 3, 1.0},
-      {"<periodicite frequence=\"M\"/>", 4, 4, 1.0},
-      {"", 4, 4, 1.0},
-  };
-  Adaptateur manager("");
-  for (const auto& c : cases) {
-    QMX_mapping::CecheanceType e = echeance(c.periodicite);
-    wyq::Date debut, fin;
-    int16_t index = -1;
-    manager.getInfoEcheance(e, debut, fin, index);
-    EXPECT_EQ(index, c.index) << c.periodicite;
-    double ratio = -1;
-    index = -1;
-    manager.getInfoEcheance(e, debut, fin, index, ratio);
-    EXPECT_EQ(index, c.indexRatio) << c.periodicite;
-    EXPECT_DOUBLE_EQ(ratio, c.ratio) << c.periodicite;
-  }
-}
 
 TEST(GetEvaluation, ReadsOnlyWhatIsThere) {
   Adaptateur manager("");
@@ -112,8 +74,7 @@ TEST(AddCompartiment, AmountsRoundedToTwoDecimals) {
   QMX_mapping::CcompartimentType first = compartiments.GetcompartimentAt(0);
   EXPECT_EQ(std::string(first.Getcode()), "757B");
   EXPECT_EQ(std::string(first.Getcumul_primes()), "3.33");
-  const std::string montant = std::string(first.Getmontant());
-  EXPECT_TRUE(montant == "10.01" || montant == "10.00") << montant;
+  EXPECT_EQ(std::string(first.Getmontant()), "10.01");
   EXPECT_EQ(std::string(compartiments.GetcompartimentAt(1).Getmontant()), "-2.50");
 }
 

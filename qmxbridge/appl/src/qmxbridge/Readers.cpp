@@ -1,5 +1,6 @@
-// Readers of schedules, evaluations and models, and the compartment writer.
+// Readers of evaluations and models, and the compartment writer.
 // A member that is absent is not read: its output keeps the caller's value.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -8,41 +9,6 @@
 
 namespace {
 
-constexpr int16_t kSansPeriodicite = 4;
-
-// "M" 0, "T" 1, "S" 2, "A" 3; anything else 4.
-int16_t indexOf(const std::string& code) {
-  if (code.empty()) return kSansPeriodicite;
-  switch (code[0]) {
-    case 'M': return 0;
-    case 'T': return 1;
-    case 'S': return 2;
-    case 'A': return 3;
-    default: return kSansPeriodicite;
-  }
-}
-
-constexpr double kMonths[] = {1.0, 3.0, 6.0, 12.0};
-
-struct Rythme {
-  int16_t periodicite = kSansPeriodicite;
-  int16_t frequence = kSansPeriodicite;
-};
-
-Rythme readSchedule(QMX_mapping::CecheanceType& schedule, wyq::Date& debut, wyq::Date& fin) {
-  if (schedule.Hasdebut()) debut = qmxbridge::DateDe(schedule.Getdebut());
-  if (schedule.Hasfin()) fin = qmxbridge::DateDe(schedule.Getfin());
-  Rythme rythme;
-  if (!schedule.Hasperiodicite()) return rythme;
-  QMX_mapping::Cperiodicite_type periodicite = schedule.Getperiodicite();
-  if (periodicite.Hascode()) rythme.periodicite = indexOf(std::string(periodicite.Getcode()));
-  rythme.frequence = rythme.periodicite;
-  if (rythme.periodicite == kSansPeriodicite || !periodicite.Hasfrequence()) return rythme;
-  const int16_t frequence = indexOf(std::string(periodicite.Getfrequence()));
-  if (frequence != kSansPeriodicite) rythme.frequence = frequence;
-  return rythme;
-}
-
 int32_t toInt32(const altova::CSchemaType& value) {
   const double number = qmxbridge::NombreDe(value);
   if (number > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
@@ -50,27 +16,15 @@ int32_t toInt32(const altova::CSchemaType& value) {
   return static_cast<int32_t>(number);
 }
 
+// Two decimals, halves away from zero; the nudge absorbs the binary error of
+// amounts such as 10.005.
+double arrondi2(double value) {
+  const double scaled = value * 100.0;
+  const double nudge = std::fabs(scaled) * 1e-12 + 1e-12;
+  return std::round(scaled + std::copysign(nudge, scaled)) / 100.0;
+}
+
 }  // namespace
-
-void MappingXML::getInfoEcheance(QMX_mapping::CecheanceType& schedule, wyq::Date& debut,
-                                 wyq::Date& fin, int16_t& periodicite) {
-  MappingXML_Context guard(*this);
-  periodicite = readSchedule(schedule, debut, fin).periodicite;
-  guard.fin_Context();
-}
-
-void MappingXML::getInfoEcheance(QMX_mapping::CecheanceType& schedule, wyq::Date& debut,
-                                 wyq::Date& fin, int16_t& periodicite, double& ratio) {
-  MappingXML_Context guard(*this);
-  const Rythme rythme = readSchedule(schedule, debut, fin);
-  periodicite = rythme.periodicite;
-  ratio = 1.0;
-  if (rythme.frequence != rythme.periodicite) {
-    ratio = kMonths[rythme.frequence] / kMonths[rythme.periodicite];
-    periodicite = rythme.frequence;
-  }
-  guard.fin_Context();
-}
 
 void MappingXML::GetEvaluation(QMX_mapping::Cevaluation_type& evaluation, double& montant,
                                double& tauxValeur, double& tauxIndexation, double& tauxPrecompte,
@@ -123,8 +77,8 @@ void MappingXML::AddCompartiment(QMX_mapping::CcompartimentsType& compartiments,
   MappingXML_Context guard(*this);
   QMX_mapping::CcompartimentType compartiment;
   compartiment.Addcode(QMX_mapping::Ccompartiment_type_code(code.c_str()));
-  compartiment.Addmontant(QMX_mapping::Cmontant_type(qmxbridge::Arrondi2(montant)));
-  compartiment.Addcumul_primes(QMX_mapping::Cmontant_type(qmxbridge::Arrondi2(cumulPrimes)));
+  compartiment.Addmontant(QMX_mapping::Cmontant_type(arrondi2(montant)));
+  compartiment.Addcumul_primes(QMX_mapping::Cmontant_type(arrondi2(cumulPrimes)));
   compartiments.Addcompartiment(compartiment);
   guard.fin_Context();
 }

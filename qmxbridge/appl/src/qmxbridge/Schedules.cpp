@@ -1,0 +1,66 @@
+// Readers of schedules: dates and rhythm. A member that is absent is not
+// read: its output keeps the caller's value.
+#include <cstdint>
+
+#include "qmxbridge/MappingXML.h"
+#include "qmxbridge/SchemaValues.h"
+
+namespace {
+
+constexpr int16_t kSansPeriodicite = 4;
+
+// "M" 0, "T" 1, "S" 2, "A" 3; anything else 4.
+int16_t indexOf(const std::string& code) {
+  if (code.empty()) return kSansPeriodicite;
+  switch (code[0]) {
+    case 'M': return 0;
+    case 'T': return 1;
+    case 'S': return 2;
+    case 'A': return 3;
+    default: return kSansPeriodicite;
+  }
+}
+
+constexpr double kMonths[] = {1.0, 3.0, 6.0, 12.0};
+
+struct Rythme {
+  int16_t periodicite = kSansPeriodicite;
+  int16_t frequence = kSansPeriodicite;
+};
+
+Rythme readSchedule(QMX_mapping::CecheanceType& schedule, wyq::Date& debut, wyq::Date& fin) {
+  if (schedule.Hasdebut()) debut = qmxbridge::DateDe(schedule.Getdebut());
+  if (schedule.Hasfin()) fin = qmxbridge::DateDe(schedule.Getfin());
+  Rythme rythme;
+  if (!schedule.Hasperiodicite()) return rythme;
+  QMX_mapping::Cperiodicite_type periodicite = schedule.Getperiodicite();
+  if (periodicite.Hascode()) rythme.periodicite = indexOf(std::string(periodicite.Getcode()));
+  rythme.frequence = rythme.periodicite;
+  if (rythme.periodicite == kSansPeriodicite || !periodicite.Hasfrequence()) return rythme;
+  const int16_t frequence = indexOf(std::string(periodicite.Getfrequence()));
+  if (frequence != kSansPeriodicite) rythme.frequence = frequence;
+  return rythme;
+}
+
+}  // namespace
+
+void MappingXML::getInfoEcheance(QMX_mapping::CecheanceType& schedule, wyq::Date& debut,
+                                 wyq::Date& fin, int16_t& periodicite) {
+  MappingXML_Context guard(*this);
+  periodicite = readSchedule(schedule, debut, fin).periodicite;
+  guard.fin_Context();
+}
+
+void MappingXML::getInfoEcheance(QMX_mapping::CecheanceType& schedule, wyq::Date& debut,
+                                 wyq::Date& fin, int16_t& periodicite, double& ratio) {
+  MappingXML_Context guard(*this);
+  const Rythme rythme = readSchedule(schedule, debut, fin);
+  periodicite = rythme.periodicite;
+  ratio = 1.0;
+  if (rythme.frequence != rythme.periodicite) {
+    ratio = kMonths[rythme.frequence] / kMonths[rythme.periodicite];
+    periodicite = rythme.frequence;
+  }
+  guard.fin_Context();
+}
+
