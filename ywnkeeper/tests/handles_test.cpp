@@ -206,6 +206,18 @@ TEST_F(HandlesTest, RenameKeyRenamesEveryItem) {
   EXPECT_EQ(count, 1);
 }
 
+TEST_F(HandlesTest, RenamingOntoAnExistingNameFindsTheFirstInOrder) {
+  reg->SetDataInteger(DN_SETUP_HANDLE, "X", 1);
+  reg->SetDataInteger(DN_SETUP_HANDLE, "Y", 2);
+  reg->SetDataInteger(DN_SETUP_HANDLE, "Z", 3);
+  ASSERT_EQ(reg->RenameKey(DN_SETUP_HANDLE, "Z", "x"), YWN_OK);
+  EXPECT_EQ(ReadInteger(DN_SETUP_HANDLE, "X"), 1);
+  ASSERT_EQ(reg->RemoveKey(DN_SETUP_HANDLE, "X"), YWN_OK);
+  EXPECT_EQ(ReadInteger(DN_SETUP_HANDLE, "X"), 3);
+  ASSERT_EQ(reg->RenameKey(DN_SETUP_HANDLE, "Y", "X"), YWN_OK);  // now before the other X
+  EXPECT_EQ(ReadInteger(DN_SETUP_HANDLE, "X"), 2);
+}
+
 TEST_F(HandlesTest, RemoveKey) {
   int32_t h = -1, below = -1;
   ASSERT_EQ(reg->CreateDomain(DN_SETUP_HANDLE, "A/B/C", &below), YWN_OK);

@@ -74,6 +74,13 @@ TEST_F(ItemsTest, InsertItem) {
     ASSERT_EQ(reg->InsertItem(list, c.index), YWN_OK);
     // The caller's handle stays valid, on the new first item when inserted at 0.
     EXPECT_EQ(Values(list), c.values);
+    // A further item still goes after the last one.
+    int32_t added = -1;
+    ASSERT_EQ(reg->AddItem(list, &added), YWN_OK);
+    EXPECT_EQ(added, 4);
+    std::vector<int32_t> longer = c.values;
+    longer.push_back(-1);
+    EXPECT_EQ(Values(list), longer);
     int32_t reopened = -1;
     ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, "L", &reopened), YWN_OK);
     EXPECT_EQ(reopened, list);
@@ -106,6 +113,11 @@ TEST_F(ItemsTest, RemoveItemKeepsPositionOnAnItem) {
     ASSERT_EQ(reg->RemoveItem(list, c.removed), YWN_OK);
     EXPECT_EQ(CurrentValue(list), c.current);
     EXPECT_EQ(Values(list), c.values);
+    int32_t added = -1;
+    ASSERT_EQ(reg->AddItem(list, &added), YWN_OK);  // still after the last item
+    std::vector<int32_t> longer = c.values;
+    longer.push_back(-1);
+    EXPECT_EQ(Values(list), longer);
     int32_t reopened = -1;
     ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, "L", &reopened), YWN_OK);
     EXPECT_EQ(reopened, list);
