@@ -261,6 +261,18 @@ TEST_F(FileMode, TheResponseReplacesTheRequestFile) {
   staged.Save();
 }
 
+TEST_F(FileMode, AFailedSaveLeavesTheRequestWhole) {
+  std::ofstream(path_, std::ios::binary) << qmxtest::kRequete24;
+  fs::create_directories(path_ + ".tmp");  // the temporary file cannot be made
+  Adaptateur adapter(path_);
+  adapter.SetModeString(false);
+  suite::test::Cp1252LogCapture log;
+  EXPECT_EQ(adapter.Execute(), "");
+  EXPECT_EQ(adapter.appels, 1);
+  EXPECT_EQ(contents(), qmxtest::kRequete24);
+  EXPECT_TRUE(log.Contains(kLogger, "ERROR", "Impossible d'enregistrer le flux : Cannot write " + path_));
+}
+
 TEST_F(FileMode, MissingFileIsReportedInTheSavedResponse) {
   Adaptateur adapter(path_);
   adapter.SetModeString(false);

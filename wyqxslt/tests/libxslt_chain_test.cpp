@@ -34,6 +34,16 @@ TEST_F(LibxsltChainTest, UpgradesStepByStepKeepingLatin1Text) {
             std::string::npos) << out;
 }
 
+std::string refuseEverything(const std::string&, const std::string&) { return {}; }
+
+TEST_F(LibxsltChainTest, RegisteringNothingPutsTheDefaultBack) {
+  std::string out;
+  registerXSLTransformer(&refuseEverything);
+  EXPECT_FALSE(XMLTransform(request("2.2", "ancien"), "2.2", out, "2.3", kChain));
+  registerXSLTransformer(nullptr);
+  EXPECT_TRUE(XMLTransform(request("2.2", "ancien"), "2.2", out, "2.3", kChain));
+}
+
 TEST_F(LibxsltChainTest, DowngradesAndSingleSteps) {
   std::string out;
   ASSERT_TRUE(XMLTransform(request("2.4", "nouveau"), "2.4", out, "2.3", kChain));

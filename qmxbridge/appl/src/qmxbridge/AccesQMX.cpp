@@ -160,11 +160,17 @@ std::string InterfaceAccesQMX::SauverFlux() {
   QMX_mapping::CQMX_mappingDoc& doc = creation ? created : document;
   doc.SetEncoding(MappingXML::sEncoding);
   doc.SetRootElementName("", "qmx");
-  if (!mapping->GetModeString()) {
-    doc.Save(mapping->dataIn, root, true, true);
+  try {
+    if (!mapping->GetModeString()) {
+      // Written beside the file and renamed over it: a failure leaves it whole.
+      doc.Save(mapping->dataIn, root, true, true);
+      return {};
+    }
+    fluxSortie = doc.SaveToString(root, true, true);
+  } catch (const altova::CAltovaException& e) {
+    SignalerErreur("Impossible d'enregistrer le flux : " + e.GetInfo());
     return {};
   }
-  fluxSortie = doc.SaveToString(root, true, true);
   if (mapping->GetActiveTransformOut()) {
     const std::string target = mapping->GetVersionOut().empty() ? versionIn : mapping->GetVersionOut();
     if (!XMLTransform(fluxSortie, versionCourante, fluxTransforme, target, REPERTOIRE_XSLT)) {
