@@ -108,6 +108,16 @@ TEST(Runs, ModeTimesInput) {
   }
 }
 
+TEST(Runs, LoadValidationRefusesAnotherRoot) {
+  for (const bool validation : {false, true}) {
+    Adaptateur adapter("<autre version=\"2.4\"/>");
+    adapter.setValidationChargement(validation);
+    const auto statut = StatutDe(adapter.Execute());
+    EXPECT_EQ(adapter.appels, validation ? 0 : 1);
+    EXPECT_EQ(statut.messages.size(), validation ? 1u : 0u);
+  }
+}
+
 TEST(Runs, InputOnlyFailureIsOnlyLogged) {
   Adaptateur adapter("");
   adapter.SetModeMapping(MappingXML::MODE_ENTREE);

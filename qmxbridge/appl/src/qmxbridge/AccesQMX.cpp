@@ -44,6 +44,7 @@ bool fileExists(const std::string& path) { return ::access(path.c_str(), F_OK) =
 InterfaceAccesQMX::InterfaceAccesQMX(MappingXML& owner)
     : qmxOut(std::make_unique<QMX_mapping::Cqmx_type>()), mapping(&owner) {
   document.EnableValidation(owner.getValidationChargement());
+  document.SetRootElementName("", "qmx");
 }
 
 InterfaceAccesQMX::~InterfaceAccesQMX() = default;
