@@ -11,6 +11,9 @@
 
 namespace ywn {
 
+// A path argument as text; null is the empty path.
+inline std::string_view PathText(const char* path) { return path ? std::string_view(path) : std::string_view(); }
+
 // Splits a registry path on "/", skipping empty components.
 std::vector<std::string_view> SplitPath(const char* path);
 

@@ -9,10 +9,6 @@
 namespace ywn {
 namespace {
 
-std::string_view PathText(const char* path) { return path ? std::string_view(path) : std::string_view(); }
-
-Tree* TreeOrNull() { return CurrentTree(); }
-
 // True when a key of the subtree of any item of the list headed by `head`
 // (the items themselves excepted) is open.
 bool OpenKeyBelow(Key* head) {
@@ -43,7 +39,7 @@ std::vector<std::string_view> SplitPath(const char* path) {
 }
 
 int32_t CDataRegistry::Locate(int32_t handle, const char* path, Target* target) {
-  Tree* tree = TreeOrNull();
+  Tree* tree = CurrentTree();
   target->handleKey = tree ? tree->KeyOf(handle) : nullptr;
   target->key = nullptr;
   if (!target->handleKey) return YWN_BAD_HANDLE;
@@ -72,7 +68,7 @@ int32_t CDataRegistry::LocateLogged(const char* operation, int32_t handle, const
 }
 
 int32_t CDataRegistry::CreatePath(int32_t handle, const char* path, Target* target) {
-  Tree* tree = TreeOrNull();
+  Tree* tree = CurrentTree();
   target->handleKey = tree ? tree->KeyOf(handle) : nullptr;
   target->key = nullptr;
   if (!target->handleKey) return YWN_BAD_HANDLE;
@@ -109,7 +105,7 @@ int32_t CDataRegistry::LocateOrCreate(const char* operation, int32_t handle, con
 }
 
 int32_t CDataRegistry::HeadOf(const char* operation, int32_t handle, Key** head) {
-  Tree* tree = TreeOrNull();
+  Tree* tree = CurrentTree();
   *head = tree ? tree->KeyOf(handle) : nullptr;
   if (*head) return YWN_OK;
   return YWN_REPORT(YWN_BAD_HANDLE, operation, nullptr, HandleText(handle));

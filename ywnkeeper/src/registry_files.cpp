@@ -12,8 +12,6 @@
 namespace ywn {
 namespace {
 
-std::string_view PathText(const char* path) { return path ? std::string_view(path) : std::string_view(); }
-
 // Writes the file through a temporary file renamed over it, so that a
 // failed export never leaves a half-written profile behind.
 bool WriteFileReplacing(const std::string& fileName, const std::string& content) {

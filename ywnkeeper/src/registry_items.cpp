@@ -6,8 +6,6 @@
 namespace ywn {
 namespace {
 
-std::string_view PathText(const char* path) { return path ? std::string_view(path) : std::string_view(); }
-
 void RecordHead(Key* head) {
   Key* item = head;
   for (int32_t i = 0; i < head->itemCount && item; ++i, item = item->next) item->head = head;

@@ -9,8 +9,6 @@
 namespace ywn {
 namespace {
 
-std::string_view PathText(const char* path) { return path ? std::string_view(path) : std::string_view(); }
-
 void WriteText(Value& slot, const char* text) {
   slot.text = text ? text : "";
   slot.size = static_cast<int32_t>(slot.text.size() + 1);
@@ -25,6 +23,35 @@ void WriteBlock(Value& slot, const void* data, int32_t size) {
   const auto* bytes = static_cast<const unsigned char*>(data);
   slot.block.assign(bytes, bytes + size);
   slot.size = size;
+}
+
+// Writers and readers shared by the types stored alike.
+auto StoreWhole(int32_t value) {
+  return [value](Value& slot) {
+    slot.integer = value;
+    slot.size = sizeof(int32_t);
+  };
+}
+
+auto StoreReal(double value) {
+  return [value](Value& slot) {
+    slot.real = value;
+    slot.size = sizeof(double);
+  };
+}
+
+auto LoadWhole(int32_t* out) {
+  return [out](const Value& slot) {
+    if (out) *out = slot.integer;
+    return YWN_OK;
+  };
+}
+
+auto LoadReal(double* out) {
+  return [out](const Value& slot) {
+    if (out) *out = slot.real;
+    return YWN_OK;
+  };
 }
 
 }  // namespace
@@ -82,38 +109,23 @@ int32_t CDataRegistry::GetTyped(const char* operation, int32_t type, int32_t han
 }
 
 int32_t CDataRegistry::SetDataInteger(int32_t handle, const char* path, int32_t value) {
-  return SetTyped("SetDataInteger", DR_INTEGER, handle, path, [value](Value& slot) {
-    slot.integer = value;
-    slot.size = sizeof(int32_t);
-  });
+  return SetTyped("SetDataInteger", DR_INTEGER, handle, path, StoreWhole(value));
 }
 
 int32_t CDataRegistry::SetDataDate(int32_t handle, const char* path, int32_t value) {
-  return SetTyped("SetDataDate", DR_DATE, handle, path, [value](Value& slot) {
-    slot.integer = value;
-    slot.size = sizeof(int32_t);
-  });
+  return SetTyped("SetDataDate", DR_DATE, handle, path, StoreWhole(value));
 }
 
 int32_t CDataRegistry::SetDataFloat(int32_t handle, const char* path, double value) {
-  return SetTyped("SetDataFloat", DR_FLOAT, handle, path, [value](Value& slot) {
-    slot.real = value;
-    slot.size = sizeof(double);
-  });
+  return SetTyped("SetDataFloat", DR_FLOAT, handle, path, StoreReal(value));
 }
 
 int32_t CDataRegistry::SetDataCurrency(int32_t handle, const char* path, double value) {
-  return SetTyped("SetDataCurrency", DR_CURRENCY, handle, path, [value](Value& slot) {
-    slot.real = value;
-    slot.size = sizeof(double);
-  });
+  return SetTyped("SetDataCurrency", DR_CURRENCY, handle, path, StoreReal(value));
 }
 
 int32_t CDataRegistry::SetDataRate(int32_t handle, const char* path, double value) {
-  return SetTyped("SetDataRate", DR_RATE, handle, path, [value](Value& slot) {
-    slot.real = value;
-    slot.size = sizeof(double);
-  });
+  return SetTyped("SetDataRate", DR_RATE, handle, path, StoreReal(value));
 }
 
 int32_t CDataRegistry::SetDataBoolean(int32_t handle, const char* path, bool value) {
@@ -140,38 +152,23 @@ int32_t CDataRegistry::SetDataPointer(int32_t handle, const char* path, void* va
 }
 
 int32_t CDataRegistry::GetDataInteger(int32_t handle, const char* path, int32_t* value) {
-  return GetTyped("GetDataInteger", DR_INTEGER, handle, path, [value](const Value& slot) {
-    if (value) *value = slot.integer;
-    return YWN_OK;
-  });
+  return GetTyped("GetDataInteger", DR_INTEGER, handle, path, LoadWhole(value));
 }
 
 int32_t CDataRegistry::GetDataDate(int32_t handle, const char* path, int32_t* value) {
-  return GetTyped("GetDataDate", DR_DATE, handle, path, [value](const Value& slot) {
-    if (value) *value = slot.integer;
-    return YWN_OK;
-  });
+  return GetTyped("GetDataDate", DR_DATE, handle, path, LoadWhole(value));
 }
 
 int32_t CDataRegistry::GetDataFloat(int32_t handle, const char* path, double* value) {
-  return GetTyped("GetDataFloat", DR_FLOAT, handle, path, [value](const Value& slot) {
-    if (value) *value = slot.real;
-    return YWN_OK;
-  });
+  return GetTyped("GetDataFloat", DR_FLOAT, handle, path, LoadReal(value));
 }
 
 int32_t CDataRegistry::GetDataCurrency(int32_t handle, const char* path, double* value) {
-  return GetTyped("GetDataCurrency", DR_CURRENCY, handle, path, [value](const Value& slot) {
-    if (value) *value = slot.real;
-    return YWN_OK;
-  });
+  return GetTyped("GetDataCurrency", DR_CURRENCY, handle, path, LoadReal(value));
 }
 
 int32_t CDataRegistry::GetDataRate(int32_t handle, const char* path, double* value) {
-  return GetTyped("GetDataRate", DR_RATE, handle, path, [value](const Value& slot) {
-    if (value) *value = slot.real;
-    return YWN_OK;
-  });
+  return GetTyped("GetDataRate", DR_RATE, handle, path, LoadReal(value));
 }
 
 int32_t CDataRegistry::GetDataBoolean(int32_t handle, const char* path, bool* value) {
