@@ -162,18 +162,24 @@ int TPrBaseForm::Execute() {
 bool TPrBaseForm::Ok() {
   if (!open_ || !DonneesValide(true)) return false;
   SaveData();
-  getCompteRendu()->setModified(CheckIsModified());
-  MiseAJourCompteRendu();
-  open_ = false;
-  result_ = mrOk;
+  close(mrOk);
   return true;
 }
 
 void TPrBaseForm::Cancel() {
   if (!open_) return;
   RestaureDataInit();
+  close(mrCancel);
+}
+
+void TPrBaseForm::close(int result) {
+  // The run report tells whether any page's data differ from their start.
+  bool modified = false;
+  for (const auto& child : Children()) modified = child->CheckIsModified() || modified;
+  getCompteRendu()->setModified(modified);
+  MiseAJourCompteRendu();
   open_ = false;
-  result_ = mrCancel;
+  result_ = result;
 }
 
 void TPrBaseForm::SetModalScript(ModalScript script) { modalScript() = std::move(script); }
@@ -194,4 +200,11 @@ void TPrManagementButtons::setButtonsView(TViewManagementButtons* view) {
   view->BoutonAnnuler()->OnClick = [this](TObject*) {
     if (auto* dialog = dynamic_cast<TPrBaseForm*>(getRoot())) dialog->Cancel();
   };
+}
+
+// ---- TCinematicManagerAbstract ----
+
+int TCinematicManagerAbstract::ScreenOfLetter(int16_t letter) const {
+  const auto found = screenOfLetter_.find(letter);
+  return found == screenOfLetter_.end() ? -1 : found->second;
 }

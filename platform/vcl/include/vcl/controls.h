@@ -55,6 +55,8 @@ class TControl : public TComponent {
   explicit TControl(TComponent* owner) : TComponent(owner) {}
 
   int Left = 0, Top = 0, Width = 0, Height = 0;
+  int ClientWidth = 0, ClientHeight = 0;
+  int MaxWidth = 0;  // 0: no constraint
   bool Visible = true;
   bool Enabled = true;
   TColor Color = clBtnFace;
@@ -108,7 +110,6 @@ class TForm : public TControl {
  public:
   explicit TForm(TComponent* owner) : TControl(owner) {}
   std::string Caption;
-  int ClientWidth = 0, ClientHeight = 0;
   TBorderStyle BorderStyle = TBorderStyle::Sizeable;
   bool AutoScroll = true;
 };

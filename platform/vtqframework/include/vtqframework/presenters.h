@@ -138,6 +138,8 @@ class TPrBaseForm : public TPrComposite {
   static void SetModalScript(ModalScript script);
 
  private:
+  void close(int result);
+
   std::unique_ptr<TViewBaseForm> form_;
   std::unique_ptr<TCinematicManagerAbstract> ownedCinematic_;
   bool open_ = false;

@@ -1,0 +1,179 @@
+#include "PrBaremeIR.h"
+
+#include "TC_BAREME_IR.h"
+#include "dmqparams/param_ir.h"
+#include "ltr42/ltr42.h"
+#include "vtqlistedll/dll_singleton.h"
+#include "wyqmisc/wyqmisc.h"
+
+const char* const kTitreBaremeIR = "Barème de l'impôt sur le revenu";
+
+namespace {
+
+constexpr int kEcranBaremeIR = 12000;
+constexpr int kFamilleEcran = 16;
+constexpr int kAppeleBaremeIR = 9;
+
+// The tax parameters: current values 0-13, references 14-27.
+ParamIRSingleton& params() { return *ParamIRSingleton::GetInstance(); }
+
+}  // namespace
+
+// ---- sequencer ----
+
+TCinematicManagerBaremeIR::TCinematicManagerBaremeIR(TModelAbstract* model) : TCinematicManagerAbstract(model) {
+  InitLettrageToScreens();
+  std::vector<TScreenInformation> screens;
+  CreateScreenList(screens);
+  Rafraichit();
+}
+
+void TCinematicManagerBaremeIR::InitLettrageToScreens() {
+  TCinematicManagerAbstract::InitLettrageToScreens();
+  for (int16_t letter : {ltr42::kLettreTranche3, ltr42::kLettreTranche4, ltr42::kLettreTranche5,
+                         ltr42::kLettreTranche6, ltr42::kLettreTaux2, ltr42::kLettreTaux3, ltr42::kLettreTaux4,
+                         ltr42::kLettreTaux5, ltr42::kLettreTaux6}) {
+    addScreenFromLettrageEntry(letter, 0);
+  }
+}
+
+void TCinematicManagerBaremeIR::CreateScreenList(std::vector<TScreenInformation>& screens) {
+  TScreenInformation screen;
+  screen.titre = kTitreBaremeIR;
+  screen.texte = "";
+  screen.valeur = 0;
+  screen.id = kEcranBaremeIR;
+  screen.valeur2 = 1;
+  screen.valeur3 = 0;
+  screen.option = false;
+  screen.etat = 1;
+  screen.famille = kFamilleEcran;
+  screens.push_back(screen);
+}
+
+// ---- page presenter ----
+
+TPrBaremeIR::TPrBaremeIR(TComponent* panel, TPrComposite* parent, TModelAbstract* model, TMgtModelInvoker* invoker,
+                         TCinematicManagerAbstract* cinematic)
+    : TPrEcranVCL(panel, parent, model, invoker, cinematic) {
+  AddFactory(new TxFactoryBaremeIR);
+  getCompteRendu()->setAppele(kAppeleBaremeIR);
+  SauveDataInit();
+}
+
+void TPrBaremeIR::RestaureDataInit() {
+  for (size_t i = 0; i < 7; ++i) {
+    params().Set(ParamIRSingleton::kSeuils + i, params().Get(ParamIRSingleton::kReference + ParamIRSingleton::kSeuils + i));
+    params().Set(ParamIRSingleton::kTaux + i, params().Get(ParamIRSingleton::kReference + ParamIRSingleton::kTaux + i));
+  }
+}
+
+bool TPrBaremeIR::CheckIsModified() {
+  bool modified = false;
+  for (size_t i = 0; i < ParamIRSingleton::kReference; ++i) {
+    modified = modified || params().Get(i) != params().Get(ParamIRSingleton::kReference + i);
+  }
+  getCompteRendu()->setModified(modified);
+  return modified;
+}
+
+bool TPrBaremeIR::DonneesValide(bool) {
+  TViewEcranVCL* view = getPageView();
+  if (view == nullptr) return true;
+  const double t3 = params().Seuil(3), t4 = params().Seuil(4), t5 = params().Seuil(5), t6 = params().Seuil(6);
+  if (t3 < t4 && t4 < t5 && t5 < t6) return true;
+  const std::string title = getModel() != nullptr && getModel()->getInfo() != nullptr
+                                ? getModel()->getInfo()->getApplicationName()
+                                : std::string();
+  WYQ_STATEMENT("Les tranches du barème doivent être croissantes.", 1, title);
+  view->SetControlFocus(t3 >= t4 ? ltr42::kLettreTranche4 : t4 >= t5 ? ltr42::kLettreTranche5 : ltr42::kLettreTranche6);
+  return false;
+}
+
+void TPrBaremeIR::DonneesVersLettrage(structListeLettres* values, structListeLettres* labels) {
+  TMgtModelCmdDVL command(getModel(), values, labels);
+  getInvoker()->executeCommand(command);
+}
+
+void TPrBaremeIR::LettrageVersDonnees(structListeLettres* values, structListeLettres* labels) {
+  TMgtModelCmdLVD command(getModel(), values, labels);
+  getInvoker()->executeCommand(command);
+}
+
+void TPrBaremeIR::Calcul() {
+  TMgtModelCmdCalcul command(getModel());
+  getInvoker()->executeCommand(command);
+}
+
+void TPrBaremeIR::Select(structListeLettres* list) {
+  TMgtModelCmdSelect command(getModel(), list);
+  getInvoker()->executeCommand(command);
+}
+
+uintptr_t TPrBaremeIR::getMessageManagerHandle() {
+  auto* dialog = dynamic_cast<TPrBaseForm*>(getRoot());
+  return dialog != nullptr ? dialog->getMessageManagerHandle() : 0;
+}
+
+// ---- view factory ----
+
+bool TxFactoryBaremeIR::create(int kind, TComponent* owner, TPrEcranVCL* presenter) {
+  if (kind != 0) return false;
+  new TC_BAREME_IR(owner, presenter);  // owned by `owner`
+  return true;
+}
+
+// ---- button bar ----
+
+TViewManagementButtonsBaremeIR::TViewManagementButtonsBaremeIR(TComponent* owner, TPrManagementButtons* presenter)
+    : TViewManagementButtons(owner, presenter) {
+  Width = MaxWidth = ClientWidth = 441;
+  PlaceBoutons(310, 210, 110);
+}
+
+TPrManagementButtonsBaremeIR::TPrManagementButtonsBaremeIR(TComponent* panel, TPrComposite* parent,
+                                                           TModelAbstract* model, TMgtModelInvoker* invoker,
+                                                           TCinematicManagerAbstract* cinematic)
+    : TPrManagementButtons(panel, parent, model, invoker, cinematic) {
+  setButtonsView(new TViewManagementButtonsBaremeIR(panel, this));
+}
+
+// ---- dialog ----
+
+TPrBaseFormBaremeIR::TPrBaseFormBaremeIR(TComponent* owner, TModelAbstract* model, TMgtModelInvoker* invoker)
+    : TPrBaseForm(owner, model, invoker), DllSingleton(TDllsingleton::GetInstance()) {
+  auto cinematic = std::make_unique<TCinematicManagerBaremeIR>(model);
+  cinematic->setScreenDllName(DllSingleton->GetNomDll());
+  setCinematicManager(std::move(cinematic));
+  Add(new TPrBaremeIR(getPagePanel(), getRoot(), model, invoker, getCinematicManager()));
+  Add(new TPrManagementButtonsBaremeIR(getButtonPanel(), getRoot(), model, invoker, getCinematicManager()));
+  TViewBaseForm* view = getFormView();
+  view->InitPanels();
+  view->AutoScroll = false;
+  view->FixClientWidth(438);
+  view->FixClientHeight(235);
+  view->BorderStyle = TBorderStyle::Single;
+}
+
+void TPrBaseFormBaremeIR::Update() {
+  getFormView()->setScreenName(kTitreBaremeIR);
+  getCinematicManager()->Rafraichit();
+  TPrBaseForm::Update();
+}
+
+extern "C" void CreeIHMBaremeIR(TComponent* owner, TModelAbstract* model, TMgtModelInvoker* invoker,
+                                TCompteRendu* report) {
+  TPrBaseFormBaremeIR dialog(owner, model, invoker);
+  dialog.CenterWindow();
+  dialog.Execute();
+  if (report != nullptr) *report = *dialog.getCompteRendu();
+}
+
+namespace Cd42_bareme_ir {
+namespace {
+int g_uses = 0;
+}
+void Initialize() { ++g_uses; }
+void Finalize() { --g_uses; }
+int Uses() { return g_uses; }
+}  // namespace Cd42_bareme_ir

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "PrBaremeIR.h"
+#include "TC_BAREME_IR.h"
+#include "dmqparams/param_ir.h"
+#include "tmdBaremeIR.h"
+#include "wyqmisc/wyqmisc.h"
+
+namespace {
+
+constexpr double kSeuils[7] = {0, 0, 0, 10084, 25710, 73516, 158122};
+constexpr double kTaux[7] = {0, 0, 0, 11, 30, 41, 45};
+
+// Current and reference values equal, as the host leaves them.
+void ResetParameters() {
+  ParamIRSingleton* p = ParamIRSingleton::GetInstance();
+  for (size_t i = 0; i < 7; ++i) {
+    for (size_t base : {size_t{0}, ParamIRSingleton::kReference}) {
+      p->Set(base + i, kSeuils[i]);
+      p->Set(base + ParamIRSingleton::kTaux + i, kTaux[i]);
+    }
+  }
+  wyq::misc::ClearStatements();
+}
+
+struct Host {
+  TInfoBarem info{"Vestra Patrimoine"};
+  std::unique_ptr<TModelAbstract> model;
+  TMgtModelInvoker invoker;
+  TCompteRendu report;
+
+  Host() {
+    ResetParameters();
+    TRessourceManager* r = info.getRessourceManager();
+    r->SetTexte("libvtqtaxlogic.so", 12000, "#TRANCHE_INF1#");
+    r->SetTexte("libvtqtaxlogic.so", 12001, "#TRANCHE_INF2#");
+    r->SetTexte("libvtqtaxlogic.so", 12002, "#TRANCHE_INF3#");
+    r->SetTexte("libvtqtaxlogic.so", 12003, "#TRANCHE_INF4#");
+    model.reset(CreeModelBaremeIR(&info));
+  }
+  ~Host() { TPrBaseForm::SetModalScript(nullptr); }
+  void Run(TPrBaseForm::ModalScript script) {
+    TPrBaseForm::SetModalScript(std::move(script));
+    CreeIHMBaremeIR(nullptr, model.get(), &invoker, &report);
+  }
+};
+
+TEST(BaremeScreenTest, EditingALimitAndPressingOkUpdatesParametersLabelsAndReport) {
+  Host host;
+  host.Run([](TPrBaseForm& d) {
+    EXPECT_EQ(d.getFormView()->getScreenName(), "Barème de l'impôt sur le revenu");
+    auto* limit2 = d.Control<TcxEditNum>("o_ID42CST_TRANCHE_IMPOT_4");
+    ASSERT_NE(limit2, nullptr);
+    EXPECT_EQ(limit2->Value(), 25710);
+    EXPECT_EQ(limit2->Color, PTC_BAREME_IR::kCouleurSaisie);
+    EXPECT_EQ(d.Control<TLabel>("o_ID42CST_TrancheInf2")->Caption, "25 710");
+    EXPECT_EQ(d.Control<TcxEditNum>("o_ID42CST_TAUX_IMPOT_6")->Value(), 45);
+
+    limit2->SetValue(26000);
+    EXPECT_EQ(ParamIRSingleton::GetInstance()->Seuil(4), 26000);
+    EXPECT_EQ(d.Control<TLabel>("o_ID42CST_TrancheInf2")->Caption, "26 000");
+    EXPECT_EQ(d.Control<TLabel>("o_ID42CST_TrancheInf4")->Caption, "158 122");  // the fifth bracket's lower bound
+    d.Control<TButton>("BoutonOk")->Click();
+    EXPECT_FALSE(d.IsOpen());
+  });
+  EXPECT_EQ(ParamIRSingleton::GetInstance()->Seuil(4), 26000);
+  EXPECT_TRUE(host.report.isModified());
+  EXPECT_EQ(host.report.getAppele(), 9);
+  EXPECT_TRUE(wyq::misc::Statements().empty());
+}
+
+TEST(BaremeScreenTest, CancelPutsTheReferenceValuesBack) {
+  Host host;
+  host.Run([](TPrBaseForm& d) {
+    d.Control<TcxEditNum>("o_ID42CST_TAUX_IMPOT_3")->SetValue(12);
+    d.Control<TcxEditNum>("o_ID42CST_TRANCHE_IMPOT_3")->SetValue(9000);
+    d.Control<TButton>("BoutonAnnuler")->Click();
+  });
+  for (size_t i = 0; i < ParamIRSingleton::kReference; ++i) {
+    EXPECT_EQ(ParamIRSingleton::GetInstance()->Get(i), ParamIRSingleton::GetInstance()->Get(i + 14)) << i;
+  }
+  EXPECT_FALSE(host.report.isModified());
+}
+
+TEST(BaremeScreenTest, LimitsMustIncrease) {
+  struct Case {
+    double t3, t4, t5, t6;
+    const char* focused;  // null: valid
+  };
+  const Case cases[] = {
+      {10, 20, 20, 30, "o_ID42CST_TRANCHE_IMPOT_5"}, {30, 20, 40, 50, "o_ID42CST_TRANCHE_IMPOT_4"},
+      {10, 20, 30, 30, "o_ID42CST_TRANCHE_IMPOT_6"}, {10, 20, 30, 40, nullptr},
+  };
+  for (const Case& c : cases) {
+    Host host;
+    host.Run([&](TPrBaseForm& d) {
+      const std::pair<const char*, double> edits[] = {{"o_ID42CST_TRANCHE_IMPOT_6", c.t6},
+                                                      {"o_ID42CST_TRANCHE_IMPOT_5", c.t5},
+                                                      {"o_ID42CST_TRANCHE_IMPOT_4", c.t4},
+                                                      {"o_ID42CST_TRANCHE_IMPOT_3", c.t3}};
+      for (const auto& [name, value] : edits) d.Control<TcxEditNum>(name)->SetValue(value);
+      const bool closed = d.Ok();
+      EXPECT_EQ(closed, c.focused == nullptr);
+      if (c.focused != nullptr) {
+        EXPECT_TRUE(d.Control<TcxEditNum>(c.focused)->Focused()) << c.focused;
+        ASSERT_EQ(wyq::misc::Statements().size(), 1u);
+        EXPECT_EQ(wyq::misc::Statements()[0].text, "Les tranches du barème doivent être croissantes.");
+        EXPECT_EQ(wyq::misc::Statements()[0].kind, 1);
+        EXPECT_EQ(wyq::misc::Statements()[0].title, "Vestra Patrimoine");
+        d.Cancel();
+      }
+    });
+  }
+}
+
+TEST(BaremeScreenTest, ModifiedMarkAndRestore) {
+  Host host;
+  TPrBaseFormBaremeIR dialog(nullptr, host.model.get(), &host.invoker);
+  auto* page = dynamic_cast<TPrBaremeIR*>(dialog.Children()[0].get());
+  ASSERT_NE(page, nullptr);
+  ParamIRSingleton* p = ParamIRSingleton::GetInstance();
+  p->Set(ParamIRSingleton::kTaux + 4, 31);
+  EXPECT_TRUE(page->CheckIsModified());
+  EXPECT_TRUE(dialog.getCompteRendu()->isModified());
+  p->Set(ParamIRSingleton::kTaux + 4, 30);
+  EXPECT_FALSE(page->CheckIsModified());
+  p->Set(3, 1);
+  p->Set(ParamIRSingleton::kTaux + 6, 50);
+  page->RestaureDataInit();
+  EXPECT_FALSE(page->CheckIsModified());
+  // No page view yet: the data count as valid.
+  p->Set(3, 1e9);
+  EXPECT_TRUE(page->DonneesValide(true));
+}
+
+TEST(BaremeScreenTest, DialogSequencerFactoryAndBar) {
+  Host host;
+  TPrBaseFormBaremeIR dialog(nullptr, host.model.get(), &host.invoker);
+  EXPECT_EQ(dialog.getFormView()->ClientWidth, 438);
+  EXPECT_EQ(dialog.getFormView()->BorderStyle, TBorderStyle::Single);
+  EXPECT_FALSE(dialog.getFormView()->AutoScroll);
+
+  TCinematicManagerAbstract* sequencer = dialog.getCinematicManager();
+  EXPECT_EQ(sequencer->getScreenDllName(), "libvtqtaxscale.so");
+  const auto screens = sequencer->Screens();
+  ASSERT_EQ(screens.size(), 1u);
+  EXPECT_EQ(screens[0].titre, "Barème de l'impôt sur le revenu");
+  EXPECT_EQ(screens[0].id, 12000);
+  EXPECT_EQ(screens[0].famille, 16);
+  for (int16_t letter : {6271, 6272, 6273, 6276, 6134, 6135, 6136, 6137, 6142}) {
+    EXPECT_EQ(sequencer->ScreenOfLetter(letter), 0) << letter;
+  }
+  EXPECT_EQ(sequencer->ScreenOfLetter(12000), -1);
+
+  TxFactoryBaremeIR factory;
+  TPanel panel(nullptr);
+  EXPECT_FALSE(factory.create(1, &panel, nullptr));
+  EXPECT_TRUE(panel.Components().empty());
+
+  auto* bar = dynamic_cast<TPrManagementButtons*>(dialog.Children()[1].get());
+  ASSERT_NE(bar, nullptr);
+  TViewManagementButtons* buttons = bar->getButtonsView();
+  EXPECT_EQ(buttons->Width, 441);
+  EXPECT_EQ(buttons->MaxWidth, 441);
+  EXPECT_EQ(buttons->BoutonOk()->Left, 441 - 310);
+  EXPECT_EQ(buttons->BoutonAide()->Left, 441 - 110);
+}
+
+TEST(BaremeScreenTest, AHandlerAssignedBeforeConnectingIsKept) {
+  Host host;
+  TPrBaseFormBaremeIR dialog(nullptr, host.model.get(), &host.invoker);
+  auto* page = dynamic_cast<TPrEcranVCL*>(dialog.Children()[0].get());
+  ASSERT_TRUE(page->CreateView(0));
+  auto* view = dynamic_cast<PTC_BAREME_IR*>(page->getPageView());
+  ASSERT_NE(view, nullptr);
+  int own = 0;
+  view->o_ID42CST_TAUX_IMPOT_4->OnChange = [&own](TObject*) { ++own; };
+  view->Prepare();
+  view->o_ID42CST_TAUX_IMPOT_4->SetValue(99);
+  EXPECT_EQ(own, 1);
+  EXPECT_EQ(ParamIRSingleton::GetInstance()->Taux(4), 30);  // its own handler, not the view's
+  view->o_ID42CST_TAUX_IMPOT_5->SetValue(46);
+  EXPECT_EQ(ParamIRSingleton::GetInstance()->Taux(5), 46);
+  EXPECT_EQ(view->LettresSaisies() != nullptr, true);
+  EXPECT_EQ(view->Adapters().size(), 13u);
+}
+
+}  // namespace
