@@ -178,35 +178,29 @@ int32_t AjouteAnneeMois(int32_t date, int16_t years, int16_t months) {
   return date;
 }
 
-int32_t Fin_Periode(int32_t date, int32_t period) {
-  const int32_t month = Mois_Date(date);
-  switch (period) {
-    case kPeriodMonth: return Change_Date(date, kChangeDay, 32);
-    case kPeriodQuarter: {
-      const int16_t last = month <= 3 ? 3 : month <= 6 ? 6 : month <= 9 ? 9 : 12;
-      return Change_Date(Change_Date(date, kChangeMonth, last), kChangeDay, 32);
-    }
-    case kPeriodHalfYear:
-      return Change_Date(Change_Date(date, kChangeMonth, month <= 6 ? 6 : 12), kChangeDay, 32);
-    case kPeriodYear: return Change_Date(Change_Date(date, kChangeMonth, 12), kChangeDay, 32);
-    default: return date;
-  }
+}  // extern "C"
+
+namespace {
+
+// First or last day of the period holding `date`; an invalid month counts as
+// January.
+int32_t periodBound(int32_t date, int32_t period, bool last) {
+  if (period == kPeriodDay || !IsValidPeriod(period)) return date;
+  const int16_t day = last ? 32 : 1;
+  if (period == kPeriodMonth) return Change_Date(date, kChangeDay, day);
+  const int32_t length = Nombre_Mois_Periode_RET(period);
+  const int32_t first = (std::max<int32_t>(Mois_Date(date), 1) - 1) / length * length + 1;
+  const int16_t month = static_cast<int16_t>(last ? first + length - 1 : first);
+  return Change_Date(Change_Date(date, kChangeMonth, month), kChangeDay, day);
 }
 
-int32_t Debut_Periode(int32_t date, int32_t period) {
-  const int32_t month = Mois_Date(date);
-  switch (period) {
-    case kPeriodMonth: return Change_Date(date, kChangeDay, 1);
-    case kPeriodQuarter: {
-      const int16_t first = month <= 3 ? 1 : month <= 6 ? 4 : month <= 9 ? 7 : 10;
-      return Change_Date(Change_Date(date, kChangeMonth, first), kChangeDay, 1);
-    }
-    case kPeriodHalfYear:
-      return Change_Date(Change_Date(date, kChangeMonth, month <= 6 ? 1 : 7), kChangeDay, 1);
-    case kPeriodYear: return Change_Date(Change_Date(date, kChangeMonth, 1), kChangeDay, 1);
-    default: return date;
-  }
-}
+}  // namespace
+
+extern "C" {
+
+int32_t Fin_Periode(int32_t date, int32_t period) { return periodBound(date, period, true); }
+
+int32_t Debut_Periode(int32_t date, int32_t period) { return periodBound(date, period, false); }
 
 int32_t GetDateNowLong_RET(void) {
   const std::time_t now = std::time(nullptr);
