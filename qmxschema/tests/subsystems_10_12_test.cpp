@@ -290,7 +290,7 @@ TEST(Subsystems10To12, MemberFacts) {
     }
 }
 
-// Rules the Parts state for whole classes rather than member by member.
+// Count rules that hold for whole classes rather than member by member.
 TEST(Subsystems10To12, ClassWideCountRules) {
     struct Rule {
         const char* cls;
