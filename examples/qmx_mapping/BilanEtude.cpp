@@ -11,6 +11,12 @@ std::string montant(double value) {
   return text;
 }
 
+// The rhythm of a periodicity index (0 month, 1 quarter, 2 half-year, 3 year).
+std::string rythme(int16_t periodicite) {
+  static const char* const kRythmes[] = {" par mois", " par trimestre", " par semestre", " par an"};
+  return periodicite >= 0 && periodicite < 4 ? kRythmes[periodicite] : "";
+}
+
 }  // namespace
 
 void BilanEtude::Mapping(QMX_mapping::Cqmx_type& in, QMX_mapping::Cqmx_type& out) {
@@ -48,11 +54,20 @@ void BilanEtude::BilanFlux(QMX_mapping::Cfluxs_type& fluxs) {
       QMX_mapping::Cevaluation_type evaluation = flux.Getevaluation();
       GetEvaluation(evaluation, valeur, taux, indexation, precompte, moisPrecompte, moisDiffere);
     }
+    wyq::Date debut, fin;
+    int16_t periodicite = 4;
+    if (flux.Hasecheance()) {
+      QMX_mapping::CecheanceType echeance = flux.Getecheance();
+      getInfoEcheance(echeance, debut, fin, periodicite);
+    }
     if (valeur < 0) {
       AddError("Le flux " + id + " (" + getModeleFlux(flux) + ") n'a pas de montant.", "WAR");
-    } else {
-      AddError("Flux " + id + " (" + getModeleFlux(flux) + ") : " + montant(valeur) + " €.", "INF");
+      continue;
     }
+    std::string texte = "Flux " + id + " (" + getModeleFlux(flux) + ") : " + montant(valeur) + " €" +
+                        rythme(periodicite);
+    if (!debut.IsNull()) texte += " depuis le " + debut.str(wyq::Date::kFormatISO);
+    AddError(texte + ".", "INF");
   }
 }
 

@@ -45,4 +45,29 @@ TEST(GetInfoEcheance, PeriodicityAndRatio) {
   }
 }
 
+TEST(GetInfoEcheance, DatesAreReadWhenTheyAreDates) {
+  Adaptateur manager("");
+  const wyq::Date avant(1999, 12, 31, false);
+  struct Case {
+    const char* dates;
+    wyq::Date debut;
+    wyq::Date fin;
+  };
+  const Case cases[] = {
+      {"<debut>2024-01-15</debut><fin>2030-12-31Z</fin>", wyq::Date(2024, 1, 15, false), wyq::Date(2030, 12, 31, false)},
+      {"<debut>2024-02-01+01:00</debut>", wyq::Date(2024, 2, 1, false), avant},
+      {"<debut></debut><fin>pas une date</fin>", avant, avant},
+      {"", avant, avant},
+  };
+  for (const auto& c : cases) {
+    QMX_mapping::CecheanceType e = echeance(std::string(c.dates) + "<periodicite code=\"A\"/>");
+    wyq::Date debut = avant, fin = avant;
+    int16_t index = -1;
+    manager.getInfoEcheance(e, debut, fin, index);
+    EXPECT_EQ(debut, c.debut) << c.dates;
+    EXPECT_EQ(fin, c.fin) << c.dates;
+    EXPECT_EQ(index, 3);
+  }
+}
+
 }  // namespace

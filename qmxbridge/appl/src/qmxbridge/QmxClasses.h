@@ -20,8 +20,4 @@
 #include "QMX_mapping/Cstock_type.h"
 #include "QMX_mapping/Cstocks_type.h"
 #include "altova/exception.h"
-
-// The suite's date class.
-namespace wyq {
-class Date;
-}
+#include "wyq/date.h"

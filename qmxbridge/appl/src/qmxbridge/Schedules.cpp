@@ -7,6 +7,16 @@
 
 namespace {
 
+// A schema date ("2024-01-31", a zone allowed) as the suite's date; a text
+// that is not a date is not read.
+void lireDate(const altova::CNode& element, wyq::Date& date) {
+  altova::CalendarParts parts;
+  if (altova::CSchemaTypeCalendar::ParseDateTime(qmxbridge::TexteDe(element),
+                                                 altova::CSchemaTypeCalendar::k_Date, parts)) {
+    date = wyq::Date(parts.year, parts.month, parts.day, false);
+  }
+}
+
 constexpr int16_t kSansPeriodicite = 4;
 
 // "M" 0, "T" 1, "S" 2, "A" 3; anything else 4.
@@ -29,8 +39,8 @@ struct Rythme {
 };
 
 Rythme readSchedule(QMX_mapping::CecheanceType& schedule, wyq::Date& debut, wyq::Date& fin) {
-  if (schedule.Hasdebut()) debut = qmxbridge::DateDe(schedule.Getdebut());
-  if (schedule.Hasfin()) fin = qmxbridge::DateDe(schedule.Getfin());
+  if (schedule.Hasdebut()) lireDate(schedule.Getdebut(), debut);
+  if (schedule.Hasfin()) lireDate(schedule.Getfin(), fin);
   Rythme rythme;
   if (!schedule.Hasperiodicite()) return rythme;
   QMX_mapping::Cperiodicite_type periodicite = schedule.Getperiodicite();
