@@ -1,9 +1,10 @@
-// The 2042 income-tax form's letters: transfer of the tax constants
-// between the tax parameters and a letter list.
+// The 2042 income-tax form's letters: the form's letter dictionary, and the
+// transfer of the tax constants between the tax parameters and a letter list.
 #pragma once
 
 #include <cstdint>
 
+#include "zvlist/dictionnaire.h"
 #include "zvlist/zvlist.h"
 
 // Letters of the income-tax scale constants.
@@ -22,3 +23,13 @@ constexpr int16_t kLettreTaux6 = 6142;     // rate of bracket 5
 // Direction 1: tax constants to the list's letters; 0: letters to the tax
 // constants. Letters of other numbers are left alone; a null list does nothing.
 void TransfertCst2042(structListeLettres* list, int direction);
+
+// The form-2042 letter dictionary (names without the "ID42_" prefix).
+const TDictionnaireLettrage& Dictionnaire2042();
+// Writes the name of a letter number into `buffer` (cut to size - 1 bytes);
+// non-zero when the number is a 2042 letter.
+int32_t Lettrage2042_GetNom(int16_t numero, char* buffer, int32_t size);
+// The number of a 2042 letter name, 0 when the name is not one.
+int16_t StringAsId42(const char* nom);
+// The dictionary's table of letters, ended by an entry whose number is 0.
+const TDetailLettrage* TransfertLettrageVersDetail2042();
