@@ -1,6 +1,6 @@
 #include "wyq/assert.h"
 
-#include <log4cxx/logger.h>
+#include "wyq/log.h"
 
 namespace wyq {
 namespace {
@@ -14,11 +14,7 @@ void report(AssertReport r) {
   static log4cxx::LoggerPtr logger = log4cxx::Logger::getLogger("tessaly.assert");
   const std::string line = r.unit + "(" + std::to_string(r.line) + "): " + r.expression +
                            (r.message.empty() ? "" : " : " + r.message);
-  if (r.severity == "warn") {
-    LOG4CXX_WARN(logger, line);
-  } else {
-    LOG4CXX_ERROR(logger, line);
-  }
+  WYQ_LOG(logger, r.severity == "warn" ? log4cxx::Level::getWarn() : log4cxx::Level::getError(), line);
   reports().push_back(std::move(r));
 }
 

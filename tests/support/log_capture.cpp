@@ -8,6 +8,8 @@
 
 #include <mutex>
 
+#include "wyq/cp1252.h"
+
 namespace suite::test {
 namespace {
 
@@ -18,8 +20,14 @@ class CapturingAppender : public log4cxx::AppenderSkeleton {
     log4cxx::helpers::Transcoder::encode(event->getLevel()->toString(), level);
     std::string logger;
     log4cxx::helpers::Transcoder::encode(event->getLoggerName(), logger);
-    std::string text;
-    log4cxx::helpers::Transcoder::encode(event->getMessage(), text);
+    // Texts come back as the libraries wrote them: Windows-1252.
+#if LOG4CXX_LOGCHAR_IS_UTF8
+    const std::string text = wyq::cp1252::FromUtf8(event->getMessage());
+#else
+    std::string utf8;
+    log4cxx::helpers::Transcoder::encodeUTF8(event->getMessage(), utf8);
+    const std::string text = wyq::cp1252::FromUtf8(utf8);
+#endif
     std::lock_guard<std::mutex> guard(lock);
     lines.push_back({logger, level, text});
   }

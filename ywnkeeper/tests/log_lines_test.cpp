@@ -1,8 +1,5 @@
 // The DEBUG lines written on "tessaly.ywnstore".
-#include <iconv.h>
-
 #include <algorithm>
-#include <clocale>
 
 #include "registry_fixture.h"
 #include "suite/log_capture.h"
@@ -12,38 +9,19 @@ namespace {
 
 constexpr const char* kLogger = "tessaly.ywnstore";
 
-// log4cxx hands captured texts back in the encoding of the character-type
-// locale; the registry's texts are Windows-1252. The capture runs under a
-// UTF-8 locale and the lines are brought back to Windows-1252 here.
-std::string Utf8ToCp1252(const std::string& text) {
-  iconv_t convert = iconv_open("CP1252", "UTF-8");
-  std::string in = text;
-  std::string out(text.size() + 1, '\0');
-  char* from = in.data();
-  char* to = out.data();
-  size_t fromLeft = in.size(), toLeft = out.size();
-  const size_t done = iconv(convert, &from, &fromLeft, &to, &toLeft);
-  iconv_close(convert);
-  if (done == static_cast<size_t>(-1)) return "<not convertible> " + text;
-  out.resize(out.size() - toLeft);
-  return out;
-}
-
 class LogLinesTest : public RegistryTest {
  protected:
   void SetUp() override {
     RegistryTest::SetUp();
-    std::setlocale(LC_CTYPE, "C.UTF-8");
     capture_ = std::make_unique<suite::test::LogCapture>();
   }
   void TearDown() override {
     capture_.reset();
-    std::setlocale(LC_CTYPE, "C");
     RegistryTest::TearDown();
   }
   std::vector<std::string> Logged() {
     std::vector<std::string> lines;
-    for (const auto& line : capture_->Lines(kLogger, "DEBUG")) lines.push_back(Utf8ToCp1252(line.text));
+    for (const auto& line : capture_->Lines(kLogger, "DEBUG")) lines.push_back(line.text);
     capture_->Clear();
     return lines;
   }

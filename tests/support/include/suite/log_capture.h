@@ -11,7 +11,7 @@ namespace suite::test {
 struct LogLine {
   std::string logger;  // "tessaly.ywnstore", ...
   std::string level;   // "DEBUG", "INFO", "WARN", "ERROR", "FATAL"
-  std::string text;    // the message as the library wrote it
+  std::string text;    // the message as the library wrote it (Windows-1252)
 };
 
 // While an object of this class lives, every line logged at or above DEBUG on

@@ -1,0 +1,17 @@
+// The system's texts are Windows-1252 byte strings; these convert them to and
+// from UTF-8 (bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D map to U+0081 ... U+009D).
+#pragma once
+
+#include <string>
+
+namespace wyq::cp1252 {
+
+std::string ToUtf8(const std::string& text);
+// Characters Windows-1252 lacks, and malformed sequences, become '?'.
+std::string FromUtf8(const std::string& text);
+
+// The Unicode character of one Windows-1252 byte, and back (-1 when none).
+char32_t ToUnicode(unsigned char byte);
+int FromUnicode(char32_t character);
+
+}  // namespace wyq::cp1252

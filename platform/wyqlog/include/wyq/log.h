@@ -1,0 +1,19 @@
+// Writing the system's Windows-1252 texts on log4cxx loggers, which hold
+// their texts in UTF-8.
+#pragma once
+
+#include <log4cxx/level.h>
+#include <log4cxx/logger.h>
+
+#include <string>
+
+namespace wyq::log {
+
+// Writes `text` when the logger is enabled for `level`.
+void Write(const log4cxx::LoggerPtr& logger, const log4cxx::LevelPtr& level, const std::string& text,
+           const log4cxx::spi::LocationInfo& where);
+
+}  // namespace wyq::log
+
+// WYQ_LOG(logger, log4cxx::Level::getInfo(), text): with the caller's source location.
+#define WYQ_LOG(logger, level, text) ::wyq::log::Write((logger), (level), (text), LOG4CXX_LOCATION)

@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "suite/log_capture.h"
+#include "wyq/cp1252.h"
+#include "wyq/log.h"
+
+namespace {
+
+TEST(Cp1252Test, RoundTripOfEveryByte) {
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(wyq::cp1252::FromUtf8(wyq::cp1252::ToUtf8(all)), all);
+  EXPECT_EQ(wyq::cp1252::ToUtf8("€"), "\xE2\x82\xAC");
+  EXPECT_EQ(wyq::cp1252::ToUtf8("é"), "\xC3\xA9");
+}
+
+TEST(Cp1252Test, WhatWindows1252LacksBecomesAQuestionMark) {
+  EXPECT_EQ(wyq::cp1252::FromUtf8("\xE2\x88\x9E"), "?");      // infinity sign
+  EXPECT_EQ(wyq::cp1252::FromUtf8("a\xC3"), "a?");             // cut short
+  EXPECT_EQ(wyq::cp1252::FromUtf8("\xFF" "b"), "?b");          // not UTF-8
+  EXPECT_EQ(wyq::cp1252::FromUtf8("\xF0\x9F\x98\x80"), "?");  // outside the basic plane
+}
+
+TEST(LogTest, TextsReachTheLoggerAndComeBackAsTheyWereWritten) {
+  suite::test::LogCapture capture;
+  auto logger = log4cxx::Logger::getLogger("tessaly.test");
+  WYQ_LOG(logger, log4cxx::Level::getInfo(), "Le fichier n'a pas pu être ouvert : 10 €");
+  EXPECT_TRUE(capture.Contains("tessaly.test", "INFO", "Le fichier n'a pas pu être ouvert : 10 €"));
+  logger->setLevel(log4cxx::Level::getWarn());
+  WYQ_LOG(logger, log4cxx::Level::getInfo(), "filtré");
+  EXPECT_EQ(capture.Lines("tessaly.test").size(), 1u);
+  logger->setLevel(nullptr);
+}
+
+}  // namespace
