@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "cp1252_log_capture.h"
+#include "suite/log_capture.h"
 #include "test_qmx.h"
 
 namespace fs = std::filesystem;
@@ -84,7 +84,7 @@ TEST(Runs, ModeTimesInput) {
     });
     adapter.SetModeMapping(c.mode);
     adapter.SetActiveTransformIn(c.migration);
-    suite::test::Cp1252LogCapture log;
+    suite::test::LogCapture log;
     const std::string text = adapter.Execute();
     EXPECT_EQ(adapter.appels, c.appels);
     EXPECT_EQ(!text.empty(), c.texte);
@@ -121,7 +121,7 @@ TEST(Runs, LoadValidationRefusesAnotherRoot) {
 TEST(Runs, InputOnlyFailureIsOnlyLogged) {
   Adaptateur adapter("");
   adapter.SetModeMapping(MappingXML::MODE_ENTREE);
-  suite::test::Cp1252LogCapture log;
+  suite::test::LogCapture log;
   EXPECT_FALSE(adapter.Load(""));
   EXPECT_TRUE(log.Contains(kLogger, "ERROR", "Le flux est vide."));
 }
@@ -194,7 +194,7 @@ TEST(Runs, StagedRunGivesTheOtherAdapterThisOnesModes) {
 TEST(Runs, SaveOrExecuteWithoutLoadReportsInsteadOfCrashing) {
   Adaptateur adapter(qmxtest::kRequete24);
   Adaptateur worker("");
-  suite::test::Cp1252LogCapture log;
+  suite::test::LogCapture log;
   EXPECT_EQ(adapter.Save(), "");
   adapter.Execute(worker);
   EXPECT_EQ(worker.appels, 0);
@@ -226,7 +226,7 @@ TEST(Runs, OutputMigrationGoesBackToTheInputVersion) {
   adapter.SetVersionOut("2.4");
   EXPECT_NE(adapter.Execute().find("id=\"Hélène\""), std::string::npos);
 
-  suite::test::Cp1252LogCapture log;
+  suite::test::LogCapture log;
   adapter.SetVersionOut("9.9");
   EXPECT_EQ(adapter.Execute(), "");
   EXPECT_TRUE(log.Contains(kLogger, "ERROR", "Echec lors de la transformation de flux sortie."));
@@ -276,7 +276,7 @@ TEST_F(FileMode, AFailedSaveLeavesTheRequestWhole) {
   fs::create_directories(path_ + ".tmp");  // the temporary file cannot be made
   Adaptateur adapter(path_);
   adapter.SetModeString(false);
-  suite::test::Cp1252LogCapture log;
+  suite::test::LogCapture log;
   EXPECT_EQ(adapter.Execute(), "");
   EXPECT_EQ(adapter.appels, 1);
   EXPECT_EQ(contents(), qmxtest::kRequete24);

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <vector>
 
-#include "cp1252_log_capture.h"
+#include "suite/log_capture.h"
 #include "wyqxslt/Catalogue.h"
 #include "wyqxslt/XMLTransform.h"
 
@@ -57,7 +57,7 @@ class ChainTest : public ::testing::Test {
 };
 
 TEST_F(ChainTest, SameVersionsCopyTheInputWithoutLookingForSheets) {
-  suite::test::Cp1252LogCapture log;
+  suite::test::LogCapture log;
   std::string out = "before";
   EXPECT_TRUE(XMLTransform("<qmx/>", "2.4", out, "2.4", dir() + "/absent"));
   EXPECT_EQ(out, "<qmx/>");
@@ -128,7 +128,7 @@ TEST_F(ChainTest, EveryFailureLeavesTheOutputAsItWas) {
     for (const char* f : c.files) sheets({f});
     g_paths.clear();
     g_failOn = std::string(c.name) == "empty step result" ? "020300_to_020400" : "";
-    suite::test::Cp1252LogCapture log;
+    suite::test::LogCapture log;
     std::string out = "untouched";
     EXPECT_FALSE(XMLTransform("<qmx/>", c.from, out, c.to, dir())) << c.name;
     EXPECT_EQ(out, "untouched") << c.name;
@@ -143,7 +143,7 @@ TEST_F(ChainTest, ASheetRemovedAfterTheScanIsReported) {
   std::string out;
   ASSERT_TRUE(XMLTransform("<qmx/>", "2.2", out, "2.3", dir()));
   fs::remove(folder_ / "upgrade_020200_to_020300.xsl");
-  suite::test::Cp1252LogCapture log;
+  suite::test::LogCapture log;
   out = "untouched";
   EXPECT_FALSE(XMLTransform("<qmx/>", "2.2", out, "2.3", dir()));
   EXPECT_EQ(out, "untouched");
@@ -160,7 +160,7 @@ TEST_F(ChainTest, FormatOneTokensHaveNoLeadingZeros) {
 }
 
 TEST_F(ChainTest, MissingFolderIsLoggedAndGivesNoSheet) {
-  suite::test::Cp1252LogCapture log;
+  suite::test::LogCapture log;
   std::string out;
   EXPECT_FALSE(XMLTransform("<qmx/>", "2.2", out, "2.4", "nulle/part"));
   EXPECT_TRUE(log.Contains(kLogger, "ERROR",
@@ -170,7 +170,7 @@ TEST_F(ChainTest, MissingFolderIsLoggedAndGivesNoSheet) {
 
 TEST_F(ChainTest, RegisteredEchoMakesEveryChainReturnItsInput) {
   sheets({"upgrade_020200_to_020300.xsl", "upgrade_020300_to_020400.xsl"});
-  suite::test::Cp1252LogCapture log;
+  suite::test::LogCapture log;
   registerXSLTransformer(&echoTransformer);
   EXPECT_TRUE(log.Contains(kLogger, "DEBUG", "registerXSLTransformer:Entering"));
   EXPECT_TRUE(log.Contains(kLogger, "DEBUG", "registerXSLTransformer:Leaving"));

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cp1252_log_capture.h"
+#include "suite/log_capture.h"
 #include "wyqxslt/Catalogue.h"
 #include "wyqxslt/XMLTransform.h"
 
@@ -62,7 +62,7 @@ TEST_F(LibxsltChainTest, TheFurthestSheetIsChosen) {
 }
 
 TEST_F(LibxsltChainTest, BrokenSheetOrInputFailsTheStep) {
-  suite::test::Cp1252LogCapture log;
+  suite::test::LogCapture log;
   std::string out = "untouched";
   EXPECT_FALSE(XMLTransform(request("2.4", "nouveau"), "2.4", out, "2.5", kChain));
   EXPECT_TRUE(log.Contains("tessaly.qmx.transform", "INFO", kChain + "/upgrade_020400_to_020500.xsl => KO"));

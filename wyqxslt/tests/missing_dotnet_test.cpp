@@ -2,7 +2,7 @@
 // found: every step fails and says why.
 #include <gtest/gtest.h>
 
-#include "cp1252_log_capture.h"
+#include "suite/log_capture.h"
 #include "wyq/loader.h"
 #include "wyqxslt/XMLTransform.h"
 
@@ -20,7 +20,7 @@ class MissingDotNet : public ::testing::TestWithParam<bool> {
 };
 
 TEST_P(MissingDotNet, StepFailsWithItsReason) {
-  suite::test::Cp1252LogCapture log;
+  suite::test::LogCapture log;
   std::string out = "untouched";
   EXPECT_FALSE(XMLTransform("<qmx version=\"2.2\"/>", "2.2", out, "2.3", kChain));
   EXPECT_EQ(out, "untouched");

@@ -57,7 +57,7 @@ void examine(const fs::directory_entry& entry, FolderCatalogue& catalogue) {
 void scan(const std::string& folder, const fs::path& path, FolderCatalogue& catalogue) {
   std::error_code missing;
   if (!fs::exists(path, missing)) {
-    WYQ_LOG(wyqxslt::TransformLog(), Error,
+    WYQ_LOG(wyqxslt::TransformLog(), log4cxx::Level::getError(),
                   "XMLTransformLocal:GetMapConversion: Le sous-répertoire " + folder +
                       " n'a pas été trouvé <= KO");
     return;
@@ -72,7 +72,7 @@ void scan(const std::string& folder, const fs::path& path, FolderCatalogue& cata
     try {
       examine(entry, catalogue);
     } catch (const std::exception&) {
-      WYQ_LOG(wyqxslt::TransformLog(), Error,
+      WYQ_LOG(wyqxslt::TransformLog(), log4cxx::Level::getError(),
                     "XMLTransformLocal:GetMapConversion: Erreur lors du parsing des fichiers <= KO");
       catalogue.upgrade.clear();
       catalogue.downgrade.clear();

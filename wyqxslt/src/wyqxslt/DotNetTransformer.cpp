@@ -49,7 +49,7 @@ class FPUExceptionDisabler {
 
 std::string XSLTransformerDotNet(const std::string& xml, const std::string& xslPath) {
   const auto& log = wyqxslt::TransformLog();
-  WYQ_LOG(log, Debug, "XSLTransformerDotNet:Entering");
+  WYQ_LOG(log, log4cxx::Level::getDebug(), "XSLTransformerDotNet:Entering");
   std::string result;
   try {
     WyqDotNetModule module;
@@ -61,10 +61,10 @@ std::string XSLTransformerDotNet(const std::string& xml, const std::string& xslP
         if (module.FreeBuffer() != nullptr) module.FreeBuffer()(text);
       }
     } else {
-      WYQ_LOG(log, Error, "XSLTransformerDotNet: dll WyqDotNet introuvable");
+      WYQ_LOG(log, log4cxx::Level::getError(), "XSLTransformerDotNet: dll WyqDotNet introuvable");
     }
   } catch (...) {
-    WYQ_LOG(log, Error, "XSLTransformerDotNet: Exception");
+    WYQ_LOG(log, log4cxx::Level::getError(), "XSLTransformerDotNet: Exception");
     result.clear();
   }
   return result;

@@ -111,7 +111,7 @@ void InterfaceAccesQMX::EchecChargement(const std::string& text) {
 }
 
 void InterfaceAccesQMX::SignalerErreur(const std::string& text) {
-  WYQ_LOG(MappingLog(), Error, text);
+  WYQ_LOG(MappingLog(), log4cxx::Level::getError(), text);
   const int32_t mode = mapping->GetModeException();
   if ((mode & MappingXML::EXCEPTION_REPONSE) != 0 && mapping->GetModeMapping() != MappingXML::MODE_ENTREE) {
     try {

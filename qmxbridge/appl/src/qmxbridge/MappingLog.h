@@ -3,7 +3,7 @@
 
 #include <log4cxx/logger.h>
 
-#include "wyqxslt/TransformLog.h"
+#include "wyq/log.h"
 
 namespace qmxbridge {
 
