@@ -118,6 +118,17 @@ TEST(Runs, LoadValidationRefusesAnotherRoot) {
   }
 }
 
+TEST(Runs, InputOnlyRunsKeepTheirMessagesForTheNextFlush) {
+  Adaptateur adapter(qmxtest::kRequete24, [](Adaptateur& self, QMX_mapping::Cqmx_type&, QMX_mapping::Cqmx_type&) {
+    if (self.appels == 1) self.AddError("Gardé", "WAR");
+  });
+  adapter.SetModeMapping(MappingXML::MODE_ENTREE);
+  EXPECT_EQ(adapter.Execute(), "");
+  adapter.SetModeMapping(MappingXML::MODE_ENTREE_SORTIE);
+  EXPECT_EQ(StatutDe(adapter.Execute()).messages, (std::vector<Message>{{"WAR", "Gardé"}}));
+  EXPECT_TRUE(StatutDe(adapter.Execute()).messages.empty());
+}
+
 TEST(Runs, InputOnlyFailureIsOnlyLogged) {
   Adaptateur adapter("");
   adapter.SetModeMapping(MappingXML::MODE_ENTREE);

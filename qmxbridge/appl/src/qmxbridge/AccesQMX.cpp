@@ -146,11 +146,16 @@ void InterfaceAccesQMX::MappingAutre(MappingXML& other, bool flush) {
 }
 
 void InterfaceAccesQMX::EcrireMessagesEnAttente(MappingXML& m) {
-  // Taken out first, so that a message written by a failing write is not
-  // written twice.
-  std::vector<QMX_mapping::Cmessage_type> queued;
-  queued.swap(m.messagesEnAttente);
-  for (auto& message : queued) m.EcrireException(message, Entree(), Cible(m));
+  auto& queue = m.messagesEnAttente;
+  std::size_t written = 0;
+  try {
+    for (; written < queue.size(); ++written) m.EcrireException(queue[written], Entree(), Cible(m));
+  } catch (...) {
+    // The messages not written yet stay queued for the next flush.
+    queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(written));
+    throw;
+  }
+  queue.clear();
 }
 
 std::string InterfaceAccesQMX::SauverFlux() {
