@@ -1,0 +1,104 @@
+// Reading a QMX study into the host's record: the study id, the tax
+// household with its client, the household's form-2042 declaration and that
+// declaration's letters. A missing part is logged and turns the status false;
+// what was written before stays in the record.
+#include <string>
+
+#include "mappingqmx/LogMapping.h"
+#include "mappingqmx/ServiceMixte.h"
+
+namespace mappingqmx {
+namespace {
+
+void Informer(const std::string& texte) { WYQ_LOG(LogMapping(), log4cxx::Level::getInfo(), texte); }
+
+}  // namespace
+
+bool AjouteLettreParNom(structEtudeFiscale* etude, const std::string& nom, const std::string& texte,
+                        const LettresParNom& lettresParNom) {
+  const auto trouvee = lettresParNom.find(nom);
+  if (trouvee == lettresParNom.end()) return false;
+  AjouteLettreDirect(&etude->lettrage2042, trouvee->second, texte.c_str(), 0, 0, 2);
+  return true;
+}
+
+void ServiceMixte::LireEtude() {
+  LireFoyerEtDeclarations();
+  LireLettrage();
+}
+
+void ServiceMixte::LireFoyerEtDeclarations() {
+  if (!etudePresente) {
+    Informer("Aucune étude n'a été trouvée dans le flux d'entrée");
+    statut = false;
+    return;
+  }
+  CopieIdentifiant(etudeFiscale->idEtude, idEtude);
+
+  if (etudeFiscale->lireFoyerFiscal == 0 || !etudeCourante.Hasfiscalite() ||
+      !etudeCourante.Getfiscalite().Hasfoyers_fiscaux()) {
+    Informer("Aucun 'foyers_fiscaux' n'a été trouvée dans le flux d'entrée");
+    statut = false;
+    return;
+  }
+  const QMX_mapping::Cetude_fiscalite_type fiscalite = etudeCourante.Getfiscalite();
+  // The record holds one household: the first one.
+  LireFoyerFiscal(fiscalite.Getfoyers_fiscaux().Getfoyer_fiscal());
+  if (fiscalite.Hasdeclarations()) LireDeclarations(fiscalite.Getdeclarations());
+
+  if (!declarationRetenue.Hasfoyer_fiscal_id()) {
+    Informer("Aucune declaration modele 2042 n'a été trouvée dans le flux.");
+    statut = false;
+  }
+}
+
+void ServiceMixte::LireFoyerFiscal(const QMX_mapping::Cfoyer_fiscalType& foyer) {
+  const std::string idFoyer = static_cast<std::string>(foyer.Getid());
+  CopieIdentifiant(etudeFiscale->idFoyerFiscal, idFoyer);
+  if (!foyer.Haspersonne_ids()) return;
+  const QMX_mapping::Cpersonne_idsType personneIds = foyer.Getpersonne_ids();
+  for (int i = 0; i < personneIds.Getpersonne_idCount(); ++i) {
+    QMX_mapping::Cpersonne_id_foyer_fiscal_type personneId = personneIds.Getpersonne_idAt(i);
+    if (!personneId.Hasrole() || static_cast<std::string>(personneId.Getrole()) != "CLIENT") continue;
+    if (idFoyer != TexteChamp(etudeFiscale->idFoyerFiscal)) continue;
+    CopieIdentifiant(etudeFiscale->idClient, static_cast<std::string>(personneId));
+    CopieIdentifiant(etudeFiscale->idClientCopie, TexteChamp(etudeFiscale->idClient));
+    etudeFiscale->clientTrouve = 1;
+  }
+}
+
+void ServiceMixte::LireDeclarations(const QMX_mapping::CdeclarationsType& declarations) {
+  for (int i = 0; i < declarations.GetdeclarationCount(); ++i) {
+    QMX_mapping::CdeclarationType declaration = declarations.GetdeclarationAt(i);
+    if (!declaration.Hasid() || !declaration.Hasmodele() || !declaration.Getmodele().Hascode() ||
+        static_cast<std::string>(declaration.Getmodele().Getcode()) != "2042" ||
+        !declaration.Hasfoyer_fiscal_id()) {
+      continue;
+    }
+    const std::string id = static_cast<std::string>(declaration.Getid());
+    if (static_cast<std::string>(declaration.Getfoyer_fiscal_id()) == TexteChamp(etudeFiscale->idFoyerFiscal)) {
+      declarationRetenue = declaration;
+      CopieIdentifiant(etudeFiscale->idDeclaration, id);
+    } else {
+      Informer("La déclaration " + id +
+               " a un identifiant du foyer fiscal qui ne correspond pas avec celui de foyers_fiscaux.");
+    }
+  }
+}
+
+void ServiceMixte::LireLettrage() {
+  if (declarationRetenue.Hasfoyer_fiscal_id()) LireLettresDeclaration(declarationRetenue);
+}
+
+void ServiceMixte::LireLettresDeclaration(const QMX_mapping::CdeclarationType& declaration) {
+  if (!declaration.Hasformulaire_principal()) return;
+  const QMX_mapping::Cformulaire_principalType formulaire = declaration.Getformulaire_principal();
+  for (int i = 0; i < formulaire.GetlettreCount(); ++i) {
+    QMX_mapping::ClettreType lettre = formulaire.GetlettreAt(i);
+    if (!lettre.Hascode()) continue;
+    AjouteLettreParNom(etudeFiscale, static_cast<std::string>(lettre.Getcode()), static_cast<std::string>(lettre),
+                       lettresParNom);
+  }
+}
+
+}  // namespace mappingqmx

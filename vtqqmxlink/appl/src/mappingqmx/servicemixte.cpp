@@ -1,0 +1,73 @@
+// The two entry points of the study mapping link.
+#include "mappingqmx/servicemixte.h"
+
+#include <exception>
+#include <string>
+
+#include "mappingqmx/FichierTexte.h"
+#include "mappingqmx/LogMapping.h"
+#include "mappingqmx/MappingFiscalite.h"
+#include "msgbox/msgbox.h"
+
+namespace mappingqmx {
+namespace {
+
+void SignalerErreur(const std::string& texte) { WYQ_LOG(LogMapping(), log4cxx::Level::getError(), texte); }
+
+}  // namespace
+
+bool ExporteEtudeFiscale(const char* path, structEtudeFiscale* etude) {
+  if (path == nullptr || etude == nullptr) {
+    SignalerErreur("Export de l'étude : fichier ou étude absent.");
+    return false;
+  }
+  std::string texte;
+  {
+    MappingFiscalite mapping("", etude, false);
+    mapping.SetModeMapping(MappingXML::MODE_SORTIE);
+    texte = mapping.Execute();
+  }
+  if (texte.empty()) {
+    SignalerErreur(std::string("L'étude n'a pas pu être écrite dans le fichier ") + path + ".");
+    return false;
+  }
+  if (!EcrireFichier(path, RemplaceVersion(texte, kVersionExport))) {
+    SignalerErreur(std::string("Le fichier ") + path + " n'a pas pu être écrit.");
+    return false;
+  }
+  return true;
+}
+
+bool LanceMappingFiscalite(const std::string& texte, structEtudeFiscale* etude, bool validate) {
+  try {
+    MappingFiscalite mapping(texte.c_str(), etude, validate);
+    mapping.Execute();
+    return mapping.GetStatut();
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace mappingqmx
+
+bool LanceExportXMLFile(const char* path, structEtudeFiscale* etude) {
+  try {
+    mappingqmx::ExporteEtudeFiscale(path, etude);
+  } catch (const std::exception& e) {
+    mappingqmx::SignalerErreur(std::string("Export de l'étude : ") + e.what());
+  } catch (...) {
+    mappingqmx::SignalerErreur("Export de l'étude : exception inconnue");
+  }
+  return true;
+}
+
+bool LanceMappingXMLFile(const char* path, structEtudeFiscale* etude, bool validate) {
+  const std::string chemin = path != nullptr ? path : "";
+  std::string texte;
+  if (path == nullptr || !mappingqmx::LireFichier(chemin, texte)) {
+    msgbox::MessageBox(nullptr, "Le fichier " + chemin + " n'a pas pu être ouvert.", " Erreur ", msgbox::MB_OK);
+    return false;
+  }
+  if (etude == nullptr) return false;
+  return mappingqmx::LanceMappingFiscalite(texte, etude, validate);
+}

@@ -1,0 +1,37 @@
+// The study mapping link: export of the host's income-tax study to a QMX
+// file, and import of a QMX file back into the study record.
+#pragma once
+
+#include <string>
+
+#include "mappingqmx/EtudeFiscale.h"
+
+extern "C" {
+
+// Writes the study held in `etude` as a QMX file at `path` (replacing it).
+// Answers true whatever happens; a file that cannot be written is logged at
+// ERROR on "tessaly.mappingxml".
+bool LanceExportXMLFile(const char* path, structEtudeFiscale* etude);
+
+// Reads the QMX file at `path` into `etude`; true when the file was read and
+// the study, its household and its 2042 declaration were found. A file that
+// cannot be opened is reported in a message box.
+bool LanceMappingXMLFile(const char* path, structEtudeFiscale* etude, bool validate);
+}
+
+namespace mappingqmx {
+
+// The version the exported files carry.
+constexpr const char* kVersionExport = "2.1.10";
+
+// The export, answering whether the file was written.
+bool ExporteEtudeFiscale(const char* path, structEtudeFiscale* etude);
+
+// Maps a QMX text into the record; false when anything failed.
+bool LanceMappingFiscalite(const std::string& texte, structEtudeFiscale* etude, bool validate);
+
+// Puts `version` in place of the value of the root element's "version"
+// attribute; a text without one is left as it is.
+std::string RemplaceVersion(const std::string& texte, const std::string& version);
+
+}  // namespace mappingqmx

@@ -1,0 +1,204 @@
+// Export of the host's record as a QMX file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "etude_test_support.h"
+#include "mappingqmx/FichierTexte.h"
+#include "mappingqmx/MappingFiscalite.h"
+#include "mappingqmx/servicemixte.h"
+#include "suite/log_capture.h"
+
+namespace {
+
+using linktest::Dossier;
+using linktest::Etude;
+using linktest::Numero;
+using Lines = std::vector<std::string>;
+
+constexpr int16_t kSansNom = 999;  // a number the 2042 dictionary does not hold
+
+std::string Exporte(Etude& e) {
+  Dossier d;
+  const std::string fichier = d.Fichier("etude.qmx");
+  EXPECT_TRUE(mappingqmx::ExporteEtudeFiscale(fichier.c_str(), &e));
+  std::string texte;
+  EXPECT_TRUE(mappingqmx::LireFichier(fichier, texte));
+  return texte;
+}
+
+const std::string kService = "/qmx/services/service";
+const std::string kEtude = "/qmx/etudes/etude";
+const std::string kPhysique = kEtude + "/personnes/personne/personne_physique";
+const std::string kDeclaration = kEtude + "/fiscalite/declarations/declaration";
+const std::string kFoyer = kEtude + "/fiscalite/foyers_fiscaux/foyer_fiscal";
+
+TEST(Export, WritesTheStudyWithNamedLettersOnly) {
+  Etude e;
+  e.Ajoute2042(Numero("SALAIRES_V"), "30000");
+  e.Ajoute2042(kSansNom, "5");
+  e.Ajoute2042(Numero("PENSIONS_V"), "");
+  e.Ajoute2042(Numero("PENSIONS_C"), nullptr);
+  e.Ajoute2042(Numero("DIVIDENDES"), "1200,50");
+  e.AjouteResultat(Numero("RES_RevenuBrutGlobal"), "31200");
+  e.AjouteResultat(kSansNom, "7");
+  e.AjouteResultat(Numero("RES_Decote"), "");
+  e.AjouteResultat(Numero("RES_ImpotNet"), "1234");
+  e.civilitePersonne = 1;
+  Etude::Texte(e.nomPersonne, "Dupré");
+  Etude::Texte(e.prenomPersonne, "Anaïs");
+  e.dateNaissance = {7, 3, 1965};
+  Etude::Texte(e.idEtude, "ETUDE1");
+  Etude::Texte(e.idClient, "CLIENT");
+  Etude::Texte(e.idFoyerFiscal, "FOYER1");
+  Etude::Texte(e.idDeclaration, "D2042");
+
+  const std::string texte = Exporte(e);
+  EXPECT_EQ(texte.rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", 0), 0u) << texte;
+  EXPECT_NE(texte.find("<qmx version=\"2.1.10\">"), std::string::npos) << texte;
+  EXPECT_NE(texte.find("Dupr\xE9"), std::string::npos);  // ISO-8859-1 in the file
+  EXPECT_EQ(linktest::Dump(texte), (Lines{
+      "/qmx @version=2.1.10",
+      "/qmx/services",
+      kService + " @id=1",
+      kService + "/reponse",
+      kService + "/reponse/statut @code=OK",
+      kService + "/reponse/resultat_fiscalite",
+      kService + "/reponse/resultat_fiscalite/resultat",
+      kService + "/reponse/resultat_fiscalite/resultat/lettre @code=RES_RevenuBrutGlobal \"31200\"",
+      kService + "/reponse/resultat_fiscalite/resultat/lettre @code=RES_ImpotNet \"1234\"",
+      "/qmx/etudes",
+      kEtude + " @id=ETUDE1",
+      kEtude + "/personnes",
+      kEtude + "/personnes/personne @id=CLIENT",
+      kPhysique,
+      kPhysique + "/civilite @code=MME",
+      kPhysique + "/nom \"Dupré\"",
+      kPhysique + "/prenom \"Anaïs\"",
+      kPhysique + "/date_naissance \"1965-03-07\"",
+      kEtude + "/fiscalite",
+      kEtude + "/fiscalite/declarations",
+      kDeclaration + " @id=D2042",
+      kDeclaration + "/modele @code=2042",
+      kDeclaration + "/formulaire_principal",
+      kDeclaration + "/formulaire_principal/lettre @code=SALAIRES_V \"30000\"",
+      kDeclaration + "/formulaire_principal/lettre @code=DIVIDENDES \"1200,50\"",
+      kDeclaration + "/foyer_fiscal_id \"FOYER1\"",
+      kEtude + "/fiscalite/foyers_fiscaux",
+      kFoyer + " @code=ir @id=FOYER1",
+      kFoyer + "/personne_ids",
+      kFoyer + "/personne_ids/personne_id @role=CLIENT \"CLIENT\"",
+  }));
+}
+
+TEST(Export, EmptyRecordStillWritesTheFrame) {
+  Etude e;
+  const Lines dump = linktest::Dump(Exporte(e));
+  EXPECT_EQ(dump, (Lines{
+      "/qmx @version=2.1.10",
+      "/qmx/services",
+      kService + " @id=1",
+      kService + "/reponse",
+      kService + "/reponse/statut @code=OK",
+      kService + "/reponse/resultat_fiscalite",
+      kService + "/reponse/resultat_fiscalite/resultat",
+      "/qmx/etudes",
+      kEtude + " @id=",
+      kEtude + "/personnes",
+      kEtude + "/personnes/personne @id=",
+      kPhysique,
+      kPhysique + "/civilite @code=M",
+      kPhysique + "/nom",
+      kPhysique + "/prenom",
+      kPhysique + "/date_naissance",
+      kEtude + "/fiscalite",
+      kEtude + "/fiscalite/declarations",
+      kDeclaration + " @id=",
+      kDeclaration + "/modele @code=2042",
+      kDeclaration + "/formulaire_principal",
+      kDeclaration + "/foyer_fiscal_id",
+      kEtude + "/fiscalite/foyers_fiscaux",
+      kFoyer + " @code=ir @id=",
+      kFoyer + "/personne_ids",
+      kFoyer + "/personne_ids/personne_id @role=CLIENT",
+  }));
+}
+
+TEST(Export, CiviliteCodes) {
+  const std::pair<int32_t, const char*> cases[] = {{0, "M"}, {1, "MME"}, {2, "MLLE"}, {3, "M"}, {-1, "M"}};
+  for (const auto& [civilite, code] : cases) {
+    Etude e;
+    e.civilitePersonne = civilite;
+    const Lines dump = linktest::Dump(Exporte(e));
+    EXPECT_EQ(dump.at(12), kPhysique + "/civilite @code=" + code) << civilite;
+  }
+}
+
+TEST(Export, FieldsAreReadWithinTheirSize) {
+  // Fields filled to their last byte, without NUL: nothing of the next
+  // field is read.
+  Etude e;
+  std::memset(e.nomPersonne, 'N', sizeof e.nomPersonne);
+  std::memset(e.prenomPersonne, 'P', sizeof e.prenomPersonne);
+  std::memset(e.idClient, 'C', sizeof e.idClient);
+  std::memset(e.idEtude, 'E', sizeof e.idEtude);
+  const Lines dump = linktest::Dump(Exporte(e));
+  EXPECT_EQ(dump.at(8), kEtude + " @id=" + std::string(21, 'E'));
+  EXPECT_EQ(dump.at(10), kEtude + "/personnes/personne @id=" + std::string(21, 'C'));
+  EXPECT_EQ(dump.at(13), kPhysique + "/nom \"" + std::string(82, 'N') + "\"");
+  EXPECT_EQ(dump.at(14), kPhysique + "/prenom \"" + std::string(54, 'P') + "\"");
+}
+
+TEST(Export, ResultsAreWalkedFromTheLetterTheRecordDesignates) {
+  Etude e;
+  e.AjouteResultat(Numero("RES_ImpotBrut"), "2000");
+  e.AjouteResultat(Numero("RES_ImpotNet"), "1234");
+  e.lettrageResultat = VaLettreSuivante(e.lettrageResultat);
+  const Lines dump = linktest::Dump(Exporte(e));
+  EXPECT_EQ(dump.at(7), kService + "/reponse/resultat_fiscalite/resultat/lettre @code=RES_ImpotNet \"1234\"");
+  EXPECT_EQ(dump.at(8), "/qmx/etudes");
+}
+
+TEST(Export, VersionIsReplacedInTheSavedText) {
+  Etude e;
+  mappingqmx::MappingFiscalite mapping("", &e, false);
+  mapping.SetModeMapping(MappingXML::MODE_SORTIE);
+  const std::string sauve = mapping.Execute();
+  ASSERT_NE(sauve.find("<qmx version=\"2.4\">"), std::string::npos) << sauve;
+  const std::string remplace = mappingqmx::RemplaceVersion(sauve, "2.1.10");
+  EXPECT_EQ(linktest::Dump(remplace).at(0), "/qmx @version=2.1.10");
+  // The same text with another attribute written before the version.
+  std::string autreOrdre = sauve;
+  autreOrdre.insert(autreOrdre.find("<qmx ") + 4, " build=\"42\"");
+  EXPECT_EQ(linktest::Dump(mappingqmx::RemplaceVersion(autreOrdre, "2.1.10")).at(0),
+            "/qmx @build=42 @version=2.1.10");
+}
+
+TEST(Export, FileThatCannotBeWrittenIsLoggedAndLeavesNothing) {
+  Dossier d;
+  const std::string fichier = d.Fichier("absent/etude.qmx");
+  Etude e;
+  suite::test::LogCapture cap;
+  EXPECT_FALSE(mappingqmx::ExporteEtudeFiscale(fichier.c_str(), &e));
+  EXPECT_TRUE(LanceExportXMLFile(fichier.c_str(), &e));  // the host's contract
+  EXPECT_EQ(cap.Lines("tessaly.mappingxml", "ERROR").size(), 2u);
+  EXPECT_TRUE(cap.Contains("tessaly.mappingxml", "ERROR", "Le fichier " + fichier + " n'a pas pu être écrit."));
+  EXPECT_FALSE(std::filesystem::exists(d.Chemin() + "/absent"));
+}
+
+TEST(Export, ReplacesAnExistingFile) {
+  Dossier d;
+  const std::string fichier = d.Fichier("etude.qmx");
+  ASSERT_TRUE(mappingqmx::EcrireFichier(fichier, std::string(100000, 'x')));
+  Etude e;
+  Etude::Texte(e.idEtude, "E2");
+  EXPECT_TRUE(LanceExportXMLFile(fichier.c_str(), &e));
+  std::string texte;
+  ASSERT_TRUE(mappingqmx::LireFichier(fichier, texte));
+  EXPECT_EQ(linktest::Dump(texte).at(8), kEtude + " @id=E2");
+  size_t fichiers = 0;
+  for ([[maybe_unused]] const auto& entree : std::filesystem::directory_iterator(d.Chemin())) ++fichiers;
+  EXPECT_EQ(fichiers, 1u);  // no temporary file left beside it
+}
+
+}  // namespace
