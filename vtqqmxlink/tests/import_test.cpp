@@ -1,0 +1,228 @@
+// Import of QMX studies into the host's record.
+#include <gtest/gtest.h>
+
+#include "etude_test_support.h"
+#include "mappingqmx/FichierTexte.h"
+#include "mappingqmx/servicemixte.h"
+#include "msgbox/msgbox.h"
+#include "suite/log_capture.h"
+
+namespace {
+
+using linktest::Dossier;
+using linktest::Etude;
+using linktest::Numero;
+using Lettres = std::vector<std::pair<int16_t, std::string>>;
+using Lines = std::vector<std::string>;
+
+constexpr const char* kLogger = "tessaly.mappingxml";
+const std::string kAucuneEtude = "Aucune étude n'a été trouvée dans le flux d'entrée";
+const std::string kAucunFoyer = "Aucun 'foyers_fiscaux' n'a été trouvée dans le flux d'entrée";
+const std::string kAucuneDeclaration = "Aucune declaration modele 2042 n'a été trouvée dans le flux.";
+std::string Discordance(const std::string& id) {
+  return "La déclaration " + id + " a un identifiant du foyer fiscal qui ne correspond pas avec celui de foyers_fiscaux.";
+}
+
+// A QMX text with one study holding `contenu`.
+std::string Etude1(const std::string& contenu) {
+  return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<qmx version=\"2.4\"><etudes><etude id=\"E1\">" +
+         contenu + "</etude></etudes></qmx>";
+}
+std::string Fiscalite(const std::string& foyers, const std::string& declarations) {
+  return "<fiscalite>" + declarations + foyers + "</fiscalite>";
+}
+std::string Foyer(const std::string& id, const std::string& personnes) {
+  return "<foyers_fiscaux><foyer_fiscal id=\"" + id + "\" code=\"ir\"><personne_ids>" + personnes +
+         "</personne_ids></foyer_fiscal></foyers_fiscaux>";
+}
+std::string Declaration(const std::string& id, const std::string& modele, const std::string& foyer,
+                        const std::string& lettres) {
+  return "<declaration id=\"" + id + "\"><modele code=\"" + modele + "\"/><formulaire_principal>" + lettres +
+         "</formulaire_principal><foyer_fiscal_id>" + foyer + "</foyer_fiscal_id></declaration>";
+}
+std::string Lettre(const std::string& code, const std::string& texte) {
+  return "<lettre code=\"" + code + "\">" + texte + "</lettre>";
+}
+const std::string kClient = "<personne_id role=\"CONJOINT\">P2</personne_id><personne_id role=\"CLIENT\">P1</personne_id>";
+
+// What the import leaves in the record.
+struct Champs {
+  std::string idEtude, idFoyerFiscal, idClient, idClientCopie, idDeclaration;
+  int clientTrouve;
+  bool operator==(const Champs& o) const {
+    return idEtude == o.idEtude && idFoyerFiscal == o.idFoyerFiscal && idClient == o.idClient &&
+           idClientCopie == o.idClientCopie && idDeclaration == o.idDeclaration && clientTrouve == o.clientTrouve;
+  }
+};
+std::ostream& operator<<(std::ostream& os, const Champs& c) {
+  return os << "{" << c.idEtude << ", " << c.idFoyerFiscal << ", " << c.idClient << ", " << c.idClientCopie
+            << ", " << c.idDeclaration << ", " << c.clientTrouve << "}";
+}
+Champs ChampsDe(const Etude& e) {
+  using mappingqmx::TexteChamp;
+  return {TexteChamp(e.idEtude),       TexteChamp(e.idFoyerFiscal), TexteChamp(e.idClient),
+          TexteChamp(e.idClientCopie), TexteChamp(e.idDeclaration), e.clientTrouve};
+}
+
+// A record whose fields hold "avant" before the import.
+void Prepare(Etude& e, bool lireFoyer) {
+  for (char* champ : {e.idEtude, e.idFoyerFiscal, e.idClient, e.idClientCopie, e.idDeclaration}) {
+    std::strcpy(champ, "avant");
+  }
+  e.lireFoyerFiscal = lireFoyer ? 1 : 0;
+}
+const Champs kAvant{"avant", "avant", "avant", "avant", "avant", 0};
+
+TEST(Import, Cases) {
+  struct Case {
+    const char* nom;
+    bool lireFoyer;
+    std::string qmx;
+    bool resultat;
+    Champs champs;
+    Lettres lettres;
+    Lines messages;
+  };
+  const std::string foyerF1 = Foyer("F1", kClient);
+  const Case cases[] = {
+      {"whole study", true,
+       Etude1(Fiscalite(foyerF1, "<declarations>" +
+                                     Declaration("D1", "2042", "F1",
+                                                 Lettre("SALAIRES_V", "30000") + Lettre("DIVIDENDES", "1200")) +
+                                     "</declarations>")),
+       true, {"E1", "F1", "P1", "P1", "D1", 1},
+       {{Numero("SALAIRES_V"), "30000"}, {Numero("DIVIDENDES"), "1200"}}, {}},
+      {"no etudes", true, "<qmx version=\"2.4\"/>", false, kAvant, {}, {kAucuneEtude}},
+      {"etudes without etude", true, "<qmx version=\"2.4\"><etudes/></qmx>", false, kAvant, {}, {kAucuneEtude}},
+      {"household not read", false,
+       Etude1(Fiscalite(foyerF1, "<declarations>" + Declaration("D1", "2042", "F1", "") + "</declarations>")),
+       false, {"E1", "avant", "avant", "avant", "avant", 0}, {}, {kAucunFoyer}},
+      {"no fiscalite", true, Etude1(""), false, {"E1", "avant", "avant", "avant", "avant", 0}, {}, {kAucunFoyer}},
+      {"no foyers_fiscaux", true,
+       Etude1(Fiscalite("", "<declarations>" + Declaration("D1", "2042", "F1", "") + "</declarations>")), false,
+       {"E1", "avant", "avant", "avant", "avant", 0}, {}, {kAucunFoyer}},
+      {"no declarations", true, Etude1(Fiscalite(foyerF1, "")), false, {"E1", "F1", "P1", "P1", "avant", 1}, {},
+       {kAucuneDeclaration}},
+      {"household without client", true,
+       Etude1(Fiscalite(Foyer("F1", "<personne_id role=\"CONJOINT\">P2</personne_id>"),
+                        "<declarations>" + Declaration("D1", "2042", "F1", "") + "</declarations>")),
+       true, {"E1", "F1", "avant", "avant", "D1", 0}, {}, {}},
+      {"declaration of another household", true,
+       Etude1(Fiscalite(foyerF1, "<declarations>" + Declaration("D1", "2042", "F2", Lettre("SALAIRES_V", "1")) +
+                                     "</declarations>")),
+       false, {"E1", "F1", "P1", "P1", "avant", 1}, {}, {Discordance("D1"), kAucuneDeclaration}},
+      {"2044 passed over", true,
+       Etude1(Fiscalite(foyerF1, "<declarations>" + Declaration("D0", "2044", "F2", Lettre("SALAIRES_V", "1")) +
+                                     Declaration("D1", "2042", "F1", Lettre("SALAIRES_C", "2")) +
+                                     "</declarations>")),
+       true, {"E1", "F1", "P1", "P1", "D1", 1}, {{Numero("SALAIRES_C"), "2"}}, {}},
+      {"declarations lacking a part passed over", true,
+       Etude1(Fiscalite(foyerF1, "<declarations>"
+                                 "<declaration><modele code=\"2042\"/><foyer_fiscal_id>F1</foyer_fiscal_id></declaration>"
+                                 "<declaration id=\"D2\"><foyer_fiscal_id>F1</foyer_fiscal_id></declaration>"
+                                 "<declaration id=\"D3\"><modele/><foyer_fiscal_id>F1</foyer_fiscal_id></declaration>"
+                                 "<declaration id=\"D4\"><modele code=\"2042\"/></declaration>"
+                                 "</declarations>")),
+       false, {"E1", "F1", "P1", "P1", "avant", 1}, {}, {kAucuneDeclaration}},
+      {"two matching declarations: the later one", true,
+       Etude1(Fiscalite(foyerF1, "<declarations>" + Declaration("D1", "2042", "F1", Lettre("SALAIRES_V", "1")) +
+                                     Declaration("D2", "2042", "F1", Lettre("SALAIRES_V", "2")) +
+                                     "</declarations>")),
+       true, {"E1", "F1", "P1", "P1", "D2", 1}, {{Numero("SALAIRES_V"), "2"}}, {}},
+      {"unknown letter between known ones", true,
+       Etude1(Fiscalite(foyerF1, "<declarations>" +
+                                     Declaration("D1", "2042", "F1",
+                                                 Lettre("PENSIONS_V", "10") + Lettre("ID42_PENSIONS_C", "11") +
+                                                     "<lettre>12</lettre>" + Lettre("INCONNUE", "13") +
+                                                     Lettre("PENSIONS_C", "")) +
+                                     "</declarations>")),
+       true, {"E1", "F1", "P1", "P1", "D1", 1}, {{Numero("PENSIONS_V"), "10"}, {Numero("PENSIONS_C"), ""}}, {}},
+      {"ids cut at 20 characters", true,
+       "<qmx version=\"2.4\"><etudes><etude id=\"ETUDE6789012345678901234\">" +
+           Fiscalite(Foyer("FOYER6789012345678901", "<personne_id role=\"CLIENT\">P1</personne_id>"),
+                     "<declarations>" + Declaration("DECLA6789012345678901", "2042", "FOYER6789012345678901", "") +
+                         "</declarations>") +
+           "</etude></etudes></qmx>",
+       // the household's full id no longer equals the record's copy: no client, no declaration
+       false, {"ETUDE678901234567890", "FOYER678901234567890", "avant", "avant", "avant", 0}, {},
+       {Discordance("DECLA6789012345678901"), kAucuneDeclaration}},
+      {"not a QMX text", true, "<qmx", false, kAvant, {}, {}},
+      {"empty text", true, "", false, kAvant, {}, {}},
+  };
+  for (const Case& c : cases) {
+    Etude e;
+    Prepare(e, c.lireFoyer);
+    e.Ajoute2042(Numero("NBENFANTSCHARGE"), "2");  // letters are appended after what the list holds
+    Lettres attendues{{Numero("NBENFANTSCHARGE"), "2"}};
+    attendues.insert(attendues.end(), c.lettres.begin(), c.lettres.end());
+    suite::test::LogCapture cap;
+    EXPECT_EQ(mappingqmx::LanceMappingFiscalite(c.qmx, &e, false), c.resultat) << c.nom;
+    EXPECT_EQ(ChampsDe(e), c.champs) << c.nom;
+    EXPECT_EQ(linktest::Lettres(e.lettrage2042), attendues) << c.nom;
+    Lines messages;
+    for (const auto& line : cap.Lines(kLogger, "INFO")) messages.push_back(line.text);
+    EXPECT_EQ(messages, c.messages) << c.nom;
+  }
+}
+
+TEST(Import, LongIdLeavesTheLastByteOfItsField) {
+  Etude e;
+  Prepare(e, true);
+  e.idEtude[20] = 'Z';
+  e.idFoyerFiscal[20] = 'Z';
+  mappingqmx::LanceMappingFiscalite(Etude1(Fiscalite(Foyer("FOYER6789012345678901", ""), "")), &e, false);
+  EXPECT_EQ(mappingqmx::TexteChamp(e.idEtude), "E1");
+  EXPECT_EQ(e.idEtude[20], 'Z');
+  EXPECT_EQ(std::string(e.idFoyerFiscal, 21), "FOYER678901234567890Z");
+}
+
+TEST(ImportFile, MissingFileIsReportedInAMessageBox) {
+  Dossier d;
+  const std::string fichier = d.Fichier("absent.qmx");
+  Etude e;
+  Prepare(e, true);
+  msgbox::ClearBoxes();
+  EXPECT_FALSE(LanceMappingXMLFile(fichier.c_str(), &e, false));
+  ASSERT_EQ(msgbox::Boxes().size(), 1u);
+  const msgbox::Shown& box = msgbox::Boxes()[0];
+  EXPECT_EQ(box.owner, nullptr);
+  EXPECT_EQ(box.text, "Le fichier " + fichier + " n'a pas pu être ouvert.");
+  EXPECT_EQ(box.caption, " Erreur ");
+  EXPECT_EQ(box.style, msgbox::MB_OK);
+  EXPECT_EQ(ChampsDe(e), kAvant);
+  msgbox::ClearBoxes();
+}
+
+TEST(ImportFile, EmptyFileAnswersFalseWithoutMessage) {
+  Dossier d;
+  const std::string fichier = d.Fichier("vide.qmx");
+  ASSERT_TRUE(mappingqmx::EcrireFichier(fichier, ""));
+  Etude e;
+  Prepare(e, true);
+  msgbox::ClearBoxes();
+  EXPECT_FALSE(LanceMappingXMLFile(fichier.c_str(), &e, false));
+  EXPECT_TRUE(msgbox::Boxes().empty());
+  EXPECT_EQ(ChampsDe(e), kAvant);
+  EXPECT_EQ(e.lettrage2042, nullptr);
+}
+
+TEST(ImportFile, ByteFFDoesNotEndTheReading) {
+  Dossier d;
+  const std::string fichier = d.Fichier("ff.qmx");
+  // "ÿ" is the byte 0xFF in ISO-8859-1; everything after it must be read.
+  const std::string qmx = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<qmx version=\"2.4\"><etudes><etude id=\"E\xFF" "1\">" +
+                          Fiscalite(Foyer("F1", kClient), "<declarations>" +
+                                                              Declaration("D1", "2042", "F1", Lettre("SALAIRES_V", "\xFF")) +
+                                                              "</declarations>") +
+                          "</etude></etudes></qmx>";
+  ASSERT_TRUE(mappingqmx::EcrireFichier(fichier, qmx));
+  for (bool validate : {false, true}) {
+    Etude e;
+    Prepare(e, true);
+    EXPECT_TRUE(LanceMappingXMLFile(fichier.c_str(), &e, validate)) << validate;
+    EXPECT_EQ(ChampsDe(e), (Champs{"E\xFF" "1", "F1", "P1", "P1", "D1", 1}));
+    EXPECT_EQ(linktest::Lettres(e.lettrage2042), (Lettres{{Numero("SALAIRES_V"), "\xFF"}}));
+  }
+}
+
+}  // namespace
