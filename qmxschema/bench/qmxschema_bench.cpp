@@ -1,0 +1,205 @@
+// Cost of the QMX schema binding against Xerces-C's DOM used directly, on one
+// large study document: load, a walk reading every element and attribute, and
+// save, timed per phase and as a whole, then the peak memory of each side,
+// each measured in a child process of its own.
+//
+// Options besides Google Benchmark's: --scale=<f> multiplies the numbers of
+// persons, stocks, flows and declarations (0.05 for a profiling run).
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "peak_memory.h"
+#include "sides.h"
+#include "study_document.h"
+
+namespace qmxbench {
+namespace {
+
+constexpr double kTimeTarget = 1.5;
+constexpr double kMemoryTarget = 1.2;
+
+// The document every run works on, made once before the runs.
+std::string g_document;
+
+const std::string& Document() { return g_document; }
+
+using SideMaker = std::unique_ptr<Side> (*)();
+
+struct SideEntry {
+    const char* name;
+    SideMaker make;
+};
+
+constexpr SideEntry kSides[] = {{"binding", &MakeBindingSide}, {"xerces", &MakeRawXercesSide}};
+
+enum class Phase { All, Load, Walk, Save };
+
+constexpr struct {
+    Phase phase;
+    const char* name;
+} kPhases[] = {{Phase::All, "load+walk+save"}, {Phase::Load, "load"}, {Phase::Walk, "walk"}, {Phase::Save, "save"}};
+
+void RunPhase(benchmark::State& state, SideMaker make, Phase phase) {
+    std::unique_ptr<Side> side = make();
+    if (phase != Phase::All && phase != Phase::Load) {
+        side->Load(Document());
+    }
+    for (auto _ : state) {
+        switch (phase) {
+            case Phase::All:
+                side->Load(Document());
+                benchmark::DoNotOptimize(side->Walk());
+                benchmark::DoNotOptimize(side->Save());
+                break;
+            case Phase::Load:
+                side->Load(Document());
+                break;
+            case Phase::Walk:
+                benchmark::DoNotOptimize(side->Walk());
+                break;
+            case Phase::Save:
+                benchmark::DoNotOptimize(side->Save());
+                break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(Document().size()));
+}
+
+// Keeps the console output and remembers each benchmark's real time.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;  // in milliseconds
+};
+
+StudyShape Scaled(double scale) {
+    StudyShape shape;
+    auto times = [scale](int n) { return std::max(1, static_cast<int>(n * scale)); };
+    shape.persons = times(shape.persons);
+    shape.stocks = times(shape.stocks);
+    shape.flows = times(shape.flows);
+    shape.declarations = times(shape.declarations);
+    return shape;
+}
+
+const char* Verdict(double ratio, double target) { return ratio <= target ? "within" : "OVER"; }
+
+int Main(double scale, int argc, char** argv) {
+    StudyShape shape = Scaled(scale);
+    g_document = MakeStudyDocument(shape);
+    std::printf("QMX study document: %.1f MB (%d persons, %d stocks, %d flows, %d tax declarations)\n",
+                static_cast<double>(Document().size()) / 1e6, shape.persons, shape.stocks, shape.flows,
+                shape.declarations);
+
+    // Both sides must read the same nodes and write back the same amount of text.
+    std::size_t read[2];
+    std::size_t saved[2];
+    for (int i = 0; i < 2; ++i) {
+        std::unique_ptr<Side> side = kSides[i].make();
+        side->Load(Document());
+        read[i] = side->Walk();
+        saved[i] = side->Save().size();
+    }
+    std::printf("elements and attributes read: binding %zu, xerces %zu%s\n", read[0], read[1],
+                read[0] == read[1] ? "" : "  (MISMATCH: the typed walk missed or added nodes)");
+    std::printf("saved text: binding %zu bytes, xerces %zu bytes\n\n", saved[0], saved[1]);
+
+    // Memory first, before the timed runs leave freed memory in the heap: the
+    // peak through load, through load+walk and through load+walk+save.
+    malloc_trim(0);
+    PeakMemory memory[2][3];
+    for (int i = 0; i < 2; ++i) {
+        for (int phases = 1; phases <= 3; ++phases) {
+            SideMaker make = kSides[i].make;
+            memory[i][phases - 1] = MeasureInChild([make, phases] {
+                std::unique_ptr<Side> side = make();
+                side->Load(Document());
+                if (phases >= 2) {
+                    benchmark::DoNotOptimize(side->Walk());
+                }
+                if (phases >= 3) {
+                    benchmark::DoNotOptimize(side->Save());
+                }
+            });
+        }
+    }
+
+    for (const SideEntry& side : kSides) {
+        for (const auto& phase : kPhases) {
+            std::string name = std::string(side.name) + "/" + phase.name;
+            benchmark::RegisterBenchmark(name.c_str(), RunPhase, side.make, phase.phase)
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(2.0)
+                ->UseRealTime();
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\n%-16s %12s %12s %8s\n", "time (ms)", "binding", "xerces", "ratio");
+    for (const auto& phase : kPhases) {
+        auto binding = reporter.times.find(std::string("binding/") + phase.name);
+        auto xerces = reporter.times.find(std::string("xerces/") + phase.name);
+        if (binding == reporter.times.end() || xerces == reporter.times.end()) {
+            continue;
+        }
+        double ratio = binding->second / xerces->second;
+        std::printf("%-16s %12.1f %12.1f %8.2f", phase.name, binding->second, xerces->second, ratio);
+        if (phase.phase == Phase::All) {
+            std::printf("   target %.1f: %s", kTimeTarget, Verdict(ratio, kTimeTarget));
+        }
+        std::printf("\n");
+    }
+    std::printf("\n%-16s %12s %12s %8s   (MB above the %.1f MB each child starts with)\n",
+                "peak memory", "binding", "xerces", "ratio", static_cast<double>(memory[1][0].startKb) / 1024.0);
+    const char* through[3] = {"through load", "through walk", "through save"};
+    for (int p = 0; p < 3; ++p) {
+        double binding = static_cast<double>(memory[0][p].GrowthKb()) / 1024.0;
+        double xerces = static_cast<double>(memory[1][p].GrowthKb()) / 1024.0;
+        std::printf("%-16s %12.1f %12.1f %8.2f", through[p], binding, xerces, binding / xerces);
+        if (p == 2) {
+            std::printf("   target %.1f: %s", kMemoryTarget, Verdict(binding / xerces, kMemoryTarget));
+        }
+        std::printf("\n");
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace qmxbench
+
+int main(int argc, char** argv) {
+    // Google Benchmark rejects options it does not know: take ours out first.
+    double scale = 1.0;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::strncmp(argv[i], "--scale=", 8) == 0) {
+            scale = std::strtod(argv[i] + 8, nullptr);
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    int count = static_cast<int>(args.size());
+    return qmxbench::Main(scale, count, args.data());
+}
