@@ -1,8 +1,13 @@
 #include "wyqmisc/wyqmisc.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <random>
 
 namespace wyq::misc {
 namespace {
@@ -10,16 +15,38 @@ std::vector<Statement>& statements() {
   static std::vector<Statement> s;
   return s;
 }
+
+std::vector<Question>& questions() {
+  static std::vector<Question> q;
+  return q;
+}
+std::deque<int>& answers() {
+  static std::deque<int> a;
+  return a;
+}
 }  // namespace
 
 const std::vector<Statement>& Statements() { return statements(); }
 void ClearStatements() { statements().clear(); }
+
+const std::vector<Question>& Questions() { return questions(); }
+void ClearQuestions() { questions().clear(); }
+void SetAnswers(std::vector<int> a) { answers().assign(a.begin(), a.end()); }
 
 }  // namespace wyq::misc
 
 int WYQ_STATEMENT(const std::string& text, int kind, const std::string& title) {
   wyq::misc::statements().push_back({text, kind, title});
   return 1;
+}
+
+int WYQ_YESQUESTION(const std::string& text, const std::string& title, int flags) {
+  wyq::misc::questions().push_back({text, title, flags});
+  std::deque<int>& queue = wyq::misc::answers();
+  if (queue.empty()) return kReponseOui;
+  const int answer = queue.front();
+  queue.pop_front();
+  return answer;
 }
 
 namespace KLB {
@@ -40,6 +67,55 @@ std::string montant2str(double amount, const char*, int) {
     text += decimals;
   }
   return (amount < 0 && cents != 0 ? "-" : "") + text;
+}
+
+std::string GenerateStringGUID() {
+  static std::mt19937_64 generator{std::random_device{}()};
+  const uint64_t high = generator();
+  const uint64_t low = generator();
+  char text[40];
+  std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%04X-%012llX}", static_cast<unsigned>(high >> 32),
+                static_cast<unsigned>((high >> 16) & 0xFFFF), static_cast<unsigned>(high & 0xFFFF),
+                static_cast<unsigned>(low >> 48), static_cast<unsigned long long>(low & 0xFFFFFFFFFFFFULL));
+  return text;
+}
+
+namespace {
+size_t fileStart(const std::string& path) {
+  const size_t cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? 0 : cut + 1;
+}
+// Position of the extension's dot in the file part, npos when none.
+size_t extensionDot(const std::string& path) {
+  const size_t dot = path.find_last_of('.');
+  return dot == std::string::npos || dot < fileStart(path) ? std::string::npos : dot;
+}
+}  // namespace
+
+bool path_file_exists(const std::string& path) {
+  struct stat info{};
+  return !path.empty() && ::stat(path.c_str(), &info) == 0;
+}
+
+std::string get_filename(const std::string& path) { return path.substr(fileStart(path)); }
+
+std::string get_extension(const std::string& path) {
+  const size_t dot = extensionDot(path);
+  return dot == std::string::npos ? std::string() : path.substr(dot + 1);
+}
+
+std::string path_remove_extension(const std::string& path) {
+  const size_t dot = extensionDot(path);
+  return dot == std::string::npos ? path : path.substr(0, dot);
+}
+
+bool compare_nocase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
 }
 
 }  // namespace KLB

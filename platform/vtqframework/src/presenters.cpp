@@ -68,6 +68,10 @@ bool TPrComposite::DonneesValide(bool showMessage) {
   return true;
 }
 
+void TPrComposite::MoveLeft() {
+  if (auto* control = dynamic_cast<TControl*>(view_)) control->Left = 0;
+}
+
 TPrComposite* TPrComposite::getRoot() {
   TPrComposite* p = this;
   while (p->parent_ != nullptr) p = p->parent_;
@@ -94,6 +98,7 @@ void TPrEcranVCL::Show() {
   if (TViewEcranVCL* view = getPageView()) {
     view->Prepare();
     view->Visible = true;
+    if (view->OnShow) view->OnShow(view);
   }
   LoadData();
 }

@@ -24,6 +24,20 @@ void TdCLabel::LettreVersControle(const structListeLettres* letter) {
   if (label_ != nullptr) label_->Caption = letter != nullptr && letter->texte != nullptr ? letter->texte : "";
 }
 
+void TdCTreeList::ChargeDonneesComplexes() {
+  if (list_ == nullptr || !source_) return;
+  const TcxTreeListNode* focused = list_->FocusedNode();
+  const int keep = focused != nullptr ? focused->AbsoluteIndex : -1;
+  list_->Clear();
+  const int columns = static_cast<int>(list_->Columns().size());
+  for (bool row = source_->First(); row; row = source_->Next()) {
+    std::vector<std::string> values(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c) source_->GetColumnText(c, values[static_cast<size_t>(c)]);
+    list_->AddNode(std::move(values));
+  }
+  list_->SetFocusedIndex(RecentreFocus ? 0 : keep);
+}
+
 // ---- TViewEcranVCL ----
 
 TViewEcranVCL::TViewEcranVCL(TComponent* owner, TPrEcranVCL* presenter) : TForm(owner), presenter_(presenter) {
@@ -32,6 +46,13 @@ TViewEcranVCL::TViewEcranVCL(TComponent* owner, TPrEcranVCL* presenter) : TForm(
 
 void TViewEcranVCL::AjouteControl(TdControl* adapter) {
   if (adapter != nullptr) adapters_.emplace_back(adapter);
+}
+
+TdControl* TViewEcranVCL::getControl(const TControl* control) const {
+  for (const auto& a : adapters_) {
+    if (control != nullptr && a->getControl() == control) return a.get();
+  }
+  return nullptr;
 }
 
 void TViewEcranVCL::AjouteLettreSaisie(int16_t letter) { AjouteLettre(saisies_.address(), letter, "", 0, 0, 1, 0); }
@@ -67,6 +88,7 @@ void TViewEcranVCL::LettresVersControles() {
   for (const auto& a : adapters_) {
     structListeLettres* list = a->Saisissable() ? saisies_.get() : libelles_.get();
     if (structListeLettres* letter = CherchePremiereLettre(list, a->getLettre())) a->LettreVersControle(letter);
+    a->ChargeDonneesComplexes();
   }
   loading_ = false;
 }

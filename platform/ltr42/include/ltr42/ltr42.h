@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "zvlist/dictionnaire.h"
+#include "zvlist/valeurs.h"
 #include "zvlist/zvlist.h"
 
 // Letters of the income-tax scale constants.
@@ -33,3 +34,25 @@ int32_t Lettrage2042_GetNom(int16_t numero, char* buffer, int32_t size);
 int16_t StringAsId42(const char* nom);
 // The dictionary's table of letters, ended by an entry whose number is 0.
 const TDetailLettrage* TransfertLettrageVersDetail2042();
+
+// The form-2042 objects of a tax household: its entries, and the results of
+// its computation (the "RES_" letters).
+class TDonnee2042 : public TValeursLettres {};
+class TResultat2042 : public TValeursLettres {};
+
+// Direction 1: the object's values to the list's letters; 0: the list's
+// letters to the object. A null list or object does nothing.
+void Transfert2042(structListeLettres* list, TDonnee2042* donnee, int32_t direction, int32_t, int32_t);
+void TransfertResultat2042(structListeLettres* list, TResultat2042* resultat, int32_t direction, int32_t);
+
+// Builders of the empty 2042 lists: one letter without value per entry
+// letter (TCreerLettrage_Don2042) or per result letter (TCreerLettrage_Res2042)
+// of the dictionary, in table order, appended to the list.
+class TCreerLettrage_Don2042 {
+ public:
+  void Execute(structListeLettres** list, bool);
+};
+class TCreerLettrage_Res2042 {
+ public:
+  void Execute(structListeLettres** list, bool);
+};

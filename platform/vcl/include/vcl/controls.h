@@ -28,6 +28,8 @@ class TComponent : public TObject {
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;
 
+  int Tag = 0;  // free for the component's user
+
   TComponent* Owner() const { return owner_; }
   const std::string& Name() const { return name_; }
   void SetName(const std::string& name) { name_ = name; }
@@ -112,6 +114,19 @@ class TForm : public TControl {
   std::string Caption;
   TBorderStyle BorderStyle = TBorderStyle::Sizeable;
   bool AutoScroll = true;
+  TNotifyEvent OnShow;  // fired when the form is shown
+};
+
+// A picture; clicking it runs OnClick.
+class TImage : public TControl {
+ public:
+  explicit TImage(TComponent* owner) : TControl(owner) {}
+  bool AutoSize = false;
+  bool Transparent = false;
+  TNotifyEvent OnClick;
+  void Click() {
+    if (Enabled && Visible && OnClick) OnClick(this);
+  }
 };
 
 // The numeric edit of the suite's control kit: a value shown through a mask

@@ -47,6 +47,11 @@ class TPrComposite {
   virtual bool DonneesValide(bool showMessage);
   virtual void FocusControl() {}
 
+  // Moves the presenter's view to the left edge of its parent.
+  void MoveLeft();
+  void setHelpContext(int context) { helpContext_ = context; }
+  int getHelpContext() const { return helpContext_; }
+
   TPrComposite* getParent() const { return parent_; }
   TPrComposite* getRoot();
   TCinematicManagerAbstract* getCinematicManager() const { return cinematic_; }
@@ -67,6 +72,7 @@ class TPrComposite {
   TMgtModelInvoker* invoker_;
   TCinematicManagerAbstract* cinematic_;
   TObject* view_ = nullptr;
+  int helpContext_ = 0;
   TCompteRendu compteRendu_;
   std::vector<std::unique_ptr<TPrComposite>> children_;
 };
@@ -93,7 +99,11 @@ class TPrEcranVCL : public TPrComposite {
   virtual void Select(structListeLettres*, TIndex) {}
   virtual int getAnneeFiscale() { return 0; }
 
+  // Shows the page: makes its view (kind 0) when there is none, prepares it,
+  // shows it (its OnShow fires) and loads the data.
   void Show() override;
+  // Refreshes the page: the model's data to the view's controls.
+  void OnChange() { LoadData(); }
   void LoadData() override;
   void SaveData() override;
   // A control of the page changed: its letter goes to the model, the labels come back.

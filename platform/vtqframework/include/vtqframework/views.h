@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vcl/controls.h"
+#include "vcl/cxcontrols.h"
 #include "zvlist/zvlist.h"
 
 class TPrEcranVCL;
@@ -23,6 +24,8 @@ class TdControl {
   virtual void ControleVersLettre(structListeLettres* letter) const = 0;
   // True for a control the user edits (its letter goes back to the model).
   virtual bool Saisissable() const = 0;
+  // Fills a list control from its data source (controls without one do nothing).
+  virtual void ChargeDonneesComplexes() {}
 
  private:
   int16_t lettre_ = 0;
@@ -52,6 +55,38 @@ class TdCLabel : public TdControl {
   TLabel* label_ = nullptr;
 };
 
+// The rows of a list control, read by the control's adapter: a cursor moved
+// by First and Next (each true while it stands on a row) and the texts of
+// the current row's columns (column -1: the row's state).
+class TComplexData {
+ public:
+  virtual ~TComplexData() = default;
+  virtual bool First() = 0;
+  virtual bool Next() = 0;
+  virtual bool GetColumnText(int column, std::string& text) = 0;
+};
+
+// Binds a tree list to a data source; every page refresh refills the list.
+class TdCTreeList : public TdControl {
+ public:
+  void setControl(TcxTreeList* list) { list_ = list; }
+  TControl* getControl() const override { return list_; }
+  void LettreVersControle(const structListeLettres*) override {}
+  void ControleVersLettre(structListeLettres*) const override {}
+  bool Saisissable() const override { return false; }
+  void setDataSource(TComplexData* source) { source_.reset(source); }  // takes ownership
+  TComplexData* getDataSource() const { return source_.get(); }
+  // Refills the rows; the focus goes back to the first row when
+  // RecentreFocus is set, and stays on its row otherwise.
+  void ChargeDonneesComplexes() override;
+
+  bool RecentreFocus = true;
+
+ private:
+  TcxTreeList* list_ = nullptr;
+  std::unique_ptr<TComplexData> source_;
+};
+
 // A page of a dialog: a form whose controls are bound to letters. It holds
 // two letter lists, the edited letters and the label letters, which the page
 // presenter exchanges with the model.
@@ -65,6 +100,8 @@ class TViewEcranVCL : public TForm {
   structListeLettres* LettresSaisies() const { return saisies_.get(); }
   structListeLettres* LettresLibelles() const { return libelles_.get(); }
   const std::vector<std::unique_ptr<TdControl>>& Adapters() const { return adapters_; }
+  // The adapter registered for that control, null when none.
+  TdControl* getControl(const TControl* control) const;
 
   virtual void SetControlColor(TControl* /*control*/) {}
   virtual void ConnectChangeEvents() {}
@@ -96,6 +133,8 @@ class TViewBaseForm : public TForm {
   explicit TViewBaseForm(TComponent* owner);
   void setScreenName(const std::string& name) { screenName_ = name; }
   const std::string& getScreenName() const { return screenName_; }
+  // Lays the dialog out (the panels in the client area).
+  void InitView() { InitPanels(); }
   void FixClientWidth(int width);
   void FixClientHeight(int height);
   // Lays the two panels out in the client area.

@@ -1,5 +1,5 @@
-// Miscellaneous services of the suite: user statements (message boxes) and
-// amount texts.
+// Miscellaneous services of the suite: user statements and yes/no questions
+// (message boxes), amount texts, GUID texts and small path helpers.
 #pragma once
 
 #include <string>
@@ -7,6 +7,11 @@
 
 // A message shown to the user: kind 0 information, 1 warning, 2 error.
 int WYQ_STATEMENT(const std::string& text, int kind, const std::string& title);
+
+// A yes/no question; answers 6 (yes) or 7 (no).
+constexpr int kReponseOui = 6;
+constexpr int kReponseNon = 7;
+int WYQ_YESQUESTION(const std::string& text, const std::string& title, int flags);
 
 namespace wyq::misc {
 
@@ -20,6 +25,19 @@ struct Statement {
 const std::vector<Statement>& Statements();
 void ClearStatements();
 
+struct Question {
+  std::string text;
+  std::string title;
+  int flags;
+};
+
+// Headless: questions are recorded and answered from the queue a test sets,
+// oldest answer first; with the queue empty the answer is yes, the box's
+// first button.
+const std::vector<Question>& Questions();
+void ClearQuestions();
+void SetAnswers(std::vector<int> answers);
+
 }  // namespace wyq::misc
 
 namespace KLB {
@@ -28,5 +46,19 @@ namespace KLB {
 // decimals after a comma only when there are any ("10 084", "1 234,56").
 // `format` and `option` are accepted for the callers' sake.
 std::string montant2str(double amount, const char* format, int option);
+
+// A new GUID as text: "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper-case hexadecimal.
+std::string GenerateStringGUID();
+
+// Path helpers; '/' and '\' both separate folders.
+bool path_file_exists(const std::string& path);
+// The part after the last separator.
+std::string get_filename(const std::string& path);
+// The file part's extension without its dot ("xml"), "" when it has none.
+std::string get_extension(const std::string& path);
+// The path without the file part's extension and its dot.
+std::string path_remove_extension(const std::string& path);
+// True when both texts are equal, ASCII letters compared without case.
+bool compare_nocase(const std::string& a, const std::string& b);
 
 }  // namespace KLB

@@ -1,0 +1,34 @@
+// The wealth-tax form 2725 of a study: its letter dictionary (names without
+// the form prefix), its data object and the builders of its empty lists.
+#pragma once
+
+#include <cstdint>
+
+#include "zvlist/dictionnaire.h"
+#include "zvlist/valeurs.h"
+
+const TDictionnaireLettrage& DictionnaireISF();
+// Writes the name of a 2725 letter into `buffer` (cut to size - 1 bytes);
+// non-zero when the number is a 2725 letter.
+int32_t LettrageISF_GetNom(int16_t numero, char* buffer, int32_t size);
+// The number of a 2725 letter name, 0 when the name is not one.
+int16_t StringAsIdISF(const char* nom);
+
+// The study's wealth-tax object: its entries and the results of its
+// computation ("RES_" letters), in one store.
+class TDonnee2725 : public TValeursLettres {
+ public:
+  // Direction 1: the object's values to the list; 0: the list to the object.
+  virtual void TransfertLettres(structListeLettres* list, int32_t direction) { TransfertValeurs(list, direction); }
+};
+
+// Builders of the empty 2725 lists: one letter without value per entry letter
+// (TCreerLettrage_Don2725) or per result letter (TCreerLettrage_Res2725).
+class TCreerLettrage_Don2725 {
+ public:
+  void Execute(structListeLettres** list, bool);
+};
+class TCreerLettrage_Res2725 {
+ public:
+  void Execute(structListeLettres** list, bool);
+};
