@@ -17,20 +17,20 @@ struct WalkTally {
     std::size_t elements = 0;  // complex elements walked
     std::size_t values = 0;    // attributes and simple elements read
     std::size_t contents = 0;  // texts of simple-content and mixed elements
-    std::size_t textBytes = 0;
+    std::size_t present = 0;   // values that were not null
 
     void Element() { ++elements; }
     void Value(const altova::CSchemaType& value) {
         ++values;
-        textBytes += value.IsNull() ? 0 : 1;
+        present += value.IsNull() ? 0 : 1;
     }
     void Content(const altova::CSchemaType& value) {
         ++contents;
-        textBytes += value.IsNull() ? 0 : 1;
+        present += value.IsNull() ? 0 : 1;
     }
     void Any(const altova::CNode& node) {
         ++elements;
-        textBytes += altova::CNode::GetNodeTextValue(node.GetDOMNode()).size();
+        present += altova::CNode::GetNodeTextValue(node.GetDOMNode()).empty() ? 0 : 1;
     }
 };
 
