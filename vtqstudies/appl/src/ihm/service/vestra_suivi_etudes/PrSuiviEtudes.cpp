@@ -1,0 +1,186 @@
+#include "PrSuiviEtudes.h"
+
+#include "TMdSuiviEtudes.h"
+#include "Tsuivietudes.h"
+#include "vcl/wyqcxvcl.h"
+#include "vtqdonnee/configuration.h"
+#include "vtqlistedll/dll_singleton.h"
+
+const char* const kTitreSuiviEtudes = "Exporter des dossiers au format XML";
+
+namespace {
+constexpr int kEcranSuiviEtudes = 12500;
+constexpr int kFamilleEcran = 17;
+constexpr int32_t kChaineFichierAide = 51;
+constexpr int kContexteAide = 13016;
+constexpr size_t kTailleChemin = 260;
+}  // namespace
+
+// ---- sequencer ----
+
+TCinematicManagerSuiviEtudes::TCinematicManagerSuiviEtudes(TModelAbstract* model) : TCinematicManagerAbstract(model) {}
+
+void TCinematicManagerSuiviEtudes::CreateScreenList(std::vector<TScreenInformation>& screens) {
+  TScreenInformation screen;
+  screen.titre = "Suivi Etudes";
+  screen.texte = "";
+  screen.valeur = 0;
+  screen.id = kEcranSuiviEtudes;
+  screen.valeur2 = 1;
+  screen.valeur3 = 0;
+  screen.option = false;
+  screen.etat = 1;
+  screen.famille = kFamilleEcran;
+  screens.push_back(screen);
+}
+
+// ---- page presenter ----
+
+TPrSuiviEtudes::TPrSuiviEtudes(TComponent* panel, TPrComposite* parent, TModelAbstract* model,
+                               TMgtModelInvoker* invoker, TCinematicManagerAbstract* cinematic)
+    : TPrEcranVCL(panel, parent, model, invoker, cinematic) {
+  AddFactory(new TxFactorySuiviEtudes);
+  SauveDataInit();
+}
+
+TMdSuiviEtudes* TPrSuiviEtudes::model() const { return dynamic_cast<TMdSuiviEtudes*>(getModel()); }
+
+void TPrSuiviEtudes::DonneesVersLettrage(structListeLettres* values, structListeLettres* labels) {
+  TMgtModelCmdDVL command(getModel(), values, labels);
+  getInvoker()->executeCommand(command);
+}
+
+void TPrSuiviEtudes::LettrageVersDonnees(structListeLettres* values, structListeLettres* labels) {
+  TMgtModelCmdLVD command(getModel(), values, labels);
+  getInvoker()->executeCommand(command);
+}
+
+void TPrSuiviEtudes::Calcul() {
+  TMgtModelCmdCalcul command(getModel());
+  getInvoker()->executeCommand(command);
+}
+
+void TPrSuiviEtudes::Select(structListeLettres* list) {
+  TMgtModelCmdSelect command(getModel(), list);
+  getInvoker()->executeCommand(command);
+}
+
+void TPrSuiviEtudes::SetFolder(const std::string& folder) {
+  if (TMdSuiviEtudes* m = model()) m->SetFolder(folder);
+}
+std::string TPrSuiviEtudes::GetFolder() const {
+  const TMdSuiviEtudes* m = model();
+  return m != nullptr ? m->GetFolder() : std::string();
+}
+std::vector<std::string>* TPrSuiviEtudes::FoundFiles() {
+  TMdSuiviEtudes* m = model();
+  return m != nullptr ? m->FoundFiles() : nullptr;
+}
+std::vector<bool> TPrSuiviEtudes::TickedFiles() const {
+  const TMdSuiviEtudes* m = model();
+  return m != nullptr ? m->TickedFiles() : std::vector<bool>();
+}
+void TPrSuiviEtudes::SetEditedRow(int16_t row) {
+  if (TMdSuiviEtudes* m = model()) m->SetEditedRow(row);
+}
+void TPrSuiviEtudes::SetEditedRowCheck(int value) {
+  if (TMdSuiviEtudes* m = model()) m->SetEditedRowCheck(value);
+}
+void TPrSuiviEtudes::SetAllChecks(const std::string& value) {
+  if (TMdSuiviEtudes* m = model()) m->SetAllChecks(value);
+}
+void TPrSuiviEtudes::ResetChecks(bool value) {
+  if (TMdSuiviEtudes* m = model()) m->ResetChecks(value);
+}
+void TPrSuiviEtudes::ClearFiles() {
+  if (TMdSuiviEtudes* m = model()) m->ClearFiles();
+}
+void TPrSuiviEtudes::ClearChecks() {
+  if (TMdSuiviEtudes* m = model()) m->ClearChecks();
+}
+bool TPrSuiviEtudes::HasFiles() const {
+  const TMdSuiviEtudes* m = model();
+  return m != nullptr && m->HasFiles();
+}
+bool TPrSuiviEtudes::HasTickedFiles() {
+  TMdSuiviEtudes* m = model();
+  return m != nullptr && m->HasTickedFiles();
+}
+void TPrSuiviEtudes::ExportTickedFiles() {
+  if (TMdSuiviEtudes* m = model()) m->ExportTickedFiles();
+}
+
+std::string TPrSuiviEtudes::GetHelpText(int index) const {
+  switch (index) {
+    case 0:
+      return "Cliquez sur Exporter une fois les dossiers sélectionnés. Ils seront exportés dans le répertoire de "
+             "votre choix sous la forme d'un fichier unique au format XML.";
+    case 1:
+      return "Le bouton Rechercher permet de retrouver automatiquement tous les dossiers Taxoria pro contenus dans "
+             "le répertoire sélectionné.";
+    default:
+      return "";
+  }
+}
+
+// ---- view factory ----
+
+bool TxFactorySuiviEtudes::create(int kind, TComponent* owner, TPrEcranVCL* presenter) {
+  if (kind != 0) return false;
+  new TSuiviEtudes(owner, presenter);  // owned by `owner`
+  return true;
+}
+
+// ---- button bar ----
+
+TPrManagementButtonsSuiviEtudes::TPrManagementButtonsSuiviEtudes(TComponent* panel, TPrComposite* parent,
+                                                                 TModelAbstract* model, TMgtModelInvoker* invoker,
+                                                                 TCinematicManagerAbstract* cinematic)
+    : TPrManagementButtons(panel, parent, model, invoker, cinematic) {
+  setButtonsView(new TViewManagementButtonsSuiviEtudes(panel, this));
+}
+
+// ---- dialog ----
+
+TPrBaseFormSuiviEtudes::TPrBaseFormSuiviEtudes(TComponent* owner, TModelAbstract* model, TMgtModelInvoker* invoker)
+    : TPrBaseForm(owner, model, invoker), DllSingleton(TDllsingleton::GetInstance()) {
+  auto cinematic = std::make_unique<TCinematicManagerSuiviEtudes>(model);
+  cinematic->setScreenDllName(DllSingleton->GetNomDll());
+  setCinematicManager(std::move(cinematic));
+  Add(new TPrSuiviEtudes(getPagePanel(), getRoot(), model, invoker, getCinematicManager()));
+  Add(new TPrManagementButtonsSuiviEtudes(getButtonPanel(), getRoot(), model, invoker, getCinematicManager()));
+  for (const auto& child : Children()) child->MoveLeft();
+  TViewBaseForm* view = getFormView();
+  view->InitView();
+  view->AutoScroll = false;
+  view->FixClientWidth(573);
+  view->FixClientHeight(378);
+  view->BorderStyle = TBorderStyle::Single;
+}
+
+void TPrBaseFormSuiviEtudes::Update() {
+  getFormView()->setScreenName(kTitreSuiviEtudes);
+  TPrComposite::Update();
+}
+
+extern "C" void CreeIHMSuiviEtudes(TComponent* owner, TModelAbstract* model, TMgtModelInvoker* invoker, void*) {
+  const std::string helpFile = TWyqCxVclConfig::getHelpFile();
+  char buffer[kTailleChemin] = {};
+  if (GetChaineDansVestraREF(kChaineFichierAide, buffer, sizeof buffer) != 0) TWyqCxVclConfig::setHelpFile(buffer);
+  {
+    TPrBaseFormSuiviEtudes dialog(owner, model, invoker);
+    dialog.setHelpContext(kContexteAide);
+    dialog.CenterWindow();
+    dialog.Execute();
+  }
+  TWyqCxVclConfig::setHelpFile(helpFile);
+}
+
+namespace Tsuivietudes {
+namespace {
+int g_uses = 0;
+}
+void Initialize() { ++g_uses; }
+void Finalize() { --g_uses; }
+int Uses() { return g_uses; }
+}  // namespace Tsuivietudes

@@ -1,0 +1,28 @@
+// The folder search: a walk below a folder for client files (".qzf"), run on
+// one worker thread. The worker and the screen share one search record: the
+// screen asks the worker to stop, the worker tells it is done; both flags
+// are atomic. The worker appends to a list of its own, which the screen takes
+// over once it has joined the worker.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+struct TRechercheDossiers {
+  std::atomic<bool> stop{false};  // written by the screen, read by the worker
+  std::atomic<bool> done{false};  // written by the worker at the end of the walk
+  const std::string* folder = nullptr;                // the folder to search, owned by the screen
+  std::vector<std::string>* fileList = nullptr;       // the model's list, filled at the join
+  std::vector<std::string> found;                     // the worker's own finds
+};
+
+// Thread body: walks the record's folder into its list, then sets done.
+// Nothing escapes it. Returns 1.
+int RechercheThreadProc(TRechercheDossiers* record);
+
+// Walks `folder` depth first, appending the client files met to `files`,
+// while stop is not requested; at the top level sets done at the end.
+// True when this folder or one below it held a client file.
+bool SearchFolder(const std::string& folder, std::vector<std::string>& files, TRechercheDossiers& record,
+                  bool topLevel);

@@ -1,0 +1,142 @@
+#include "TMdSuiviEtudes.h"
+
+#include <boost/filesystem.hpp>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "TWyqSaveDialog.h"
+#include "vcl/application.h"
+#include "vcl/dialogs.h"
+#include "vtqdonnee/configuration.h"
+#include "vtqdonnee/donnee_vestra.h"
+
+namespace {
+
+constexpr unsigned long kCouleurEcran = 16770790;  // 0xFFE6E6
+constexpr int32_t kChaineDossierExport = 57;
+constexpr size_t kTailleChemin = 260;
+
+// Puts the application's window handle back when the dialog is over.
+class ApplicationHandleGuard {
+ public:
+  explicit ApplicationHandleGuard(uintptr_t handle) : saved_(Application()->Handle) { Application()->Handle = handle; }
+  ~ApplicationHandleGuard() { Application()->Handle = saved_; }
+  ApplicationHandleGuard(const ApplicationHandleGuard&) = delete;
+  ApplicationHandleGuard& operator=(const ApplicationHandleGuard&) = delete;
+
+ private:
+  uintptr_t saved_;
+};
+
+}  // namespace
+
+TMdSuiviEtudes::TMdSuiviEtudes(TInfoSuiviEtudes* info)
+    : TModelAbstract(info),
+      folder_(info != nullptr ? info->getPath() : std::string()),
+      study_(std::make_unique<TDonneeVestra>(nullptr, nullptr, 1, 0)),
+      info_(info) {
+  if (info_ != nullptr) info_->setCouleur(kCouleurEcran);
+}
+
+TMdSuiviEtudes::~TMdSuiviEtudes() = default;
+
+bool TMdSuiviEtudes::editedRowTicked() const {
+  return editedRow_ >= 0 && static_cast<size_t>(editedRow_) < checks_.size() && checks_[static_cast<size_t>(editedRow_)];
+}
+
+void TMdSuiviEtudes::SetEditedRowCheck(int value) {
+  if (editedRow_ >= 0 && static_cast<size_t>(editedRow_) < checks_.size()) {
+    checks_[static_cast<size_t>(editedRow_)] = value != 0;
+  }
+}
+
+void TMdSuiviEtudes::SetAllChecks(const std::string& value) {
+  allRowsValue_ = value;
+  ResetChecks(false);
+  SetEditedRowCheck(0);
+  if (allRowsValue_ == "1") {
+    SetEditedRowCheck(1);
+    ResetChecks(true);
+  }
+}
+
+void TMdSuiviEtudes::ResetChecks(bool value) { checks_.assign(files_.size(), value); }
+
+bool TMdSuiviEtudes::HasTickedFiles() {
+  tickedSubset_.clear();
+  for (bool ticked : checks_) {
+    if (ticked) tickedSubset_.push_back(true);
+  }
+  return !tickedSubset_.empty() || editedRowTicked();
+}
+
+void TMdSuiviEtudes::ExportTickedFiles() {
+  if (!study_) return;
+  std::string text;
+  BuildStudyDocument(text);
+  std::string folder = GetExportFolder();
+  const std::string extension = "xml";
+  if (!folder.empty()) {
+    folder.pop_back();  // the separator GetExportFolder appended
+    boost::filesystem::create_directory(folder);
+  }
+  const std::string fileName = "Dossiers." + extension;
+  const std::string filter = "Fichier " + extension + " (*." + extension + ")|*." + extension;
+  SaveDocumentAs(0, folder, extension, filter, fileName, text);
+}
+
+std::string TMdSuiviEtudes::GetExportFolder() const {
+  char buffer[kTailleChemin] = {};
+  GetChaineDansVestraREF(kChaineDossierExport, buffer, sizeof buffer);
+  return buffer[0] != '\0' ? std::string(buffer) + "/" : std::string();
+}
+
+bool TMdSuiviEtudes::SaveDocumentAs(uintptr_t window, const std::string& folder, const std::string& extension,
+                                    const std::string& filter, const std::string& fileName, const std::string& text) {
+  ApplicationHandleGuard handle(window);
+  TWyqSaveDialog dialog(Application());
+  TSaveDialog& vcl = *dialog.getSaveDialog();
+  vcl.Title = "Enregistrer sous";
+  vcl.DefaultExt = extension;
+  vcl.InitialDir = folder;
+  vcl.Filter = filter;
+  vcl.FilterIndex = 1;
+  vcl.Options.insert({TOpenOption::HideReadOnly, TOpenOption::NoChangeDir, TOpenOption::FileMustExist,
+                      TOpenOption::NoReadOnlyReturn});
+  vcl.Options.erase(TOpenOption::EnableSizing);
+  dialog.SetCleanFileName(fileName);
+  if (!vcl.Execute()) return false;
+  WriteDocument(dialog.getFileName(), text);
+  return true;
+}
+
+bool TMdSuiviEtudes::WriteDocument(const std::string& path, const std::string& text) {
+  // Written beside the target, then renamed over it: an existing file is
+  // replaced whole or not at all.
+  std::string temporary = path + ".XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return false;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  const std::string content = text + "\n";
+  size_t written = 0;
+  while (written < content.size()) {
+    const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+    if (n <= 0) break;
+    written += static_cast<size_t>(n);
+  }
+  const bool complete = ::close(fd) == 0 && written == content.size();
+  if (!complete || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+extern "C" TModelAbstract* CreeModelSuiviEtudes(TInfoSuiviEtudes* info) { return new TMdSuiviEtudes(info); }
