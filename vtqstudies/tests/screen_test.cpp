@@ -1,0 +1,284 @@
+// The study tracking dialog run as a user runs it: pick a folder, search,
+// tick files, export; and the dialog's frame (entry point, presenters, bar).
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "PrSuiviEtudes.h"
+#include "QMX_mapping/CValidator.h"
+#include "QMX_mapping/Cresultat_vestra_etude_type.h"
+#include "QMX_mapping/Cresultat_vestra_etudes_type.h"
+#include "TMdSuiviEtudes.h"
+#include "Tsuivietudes.h"
+#include "fixtures.h"
+#include "vcl/application.h"
+#include "vcl/dialogs.h"
+#include "vcl/wyqcxvcl.h"
+#include "vtqdonnee/configuration.h"
+#include "wyqmisc/wyqmisc.h"
+
+namespace {
+
+using namespace suivi_test;
+
+struct Host {
+  TInfoSuiviEtudes info;
+  std::unique_ptr<TModelAbstract> model;
+  TMgtModelInvoker invoker;
+  int dialogs = 0;  // save dialogs shown
+
+  explicit Host(const std::string& folder) : info("Vestra Patrimoine", folder), model(CreeModelSuiviEtudes(&info)) {
+    QMX_mapping::CValidator::GetInstance()->SetState(true);
+    TWyqCxVclConfig::setApplicationName("Vestra Patrimoine");
+    wyq::misc::ClearStatements();
+  }
+  ~Host() {
+    TPrBaseForm::SetModalScript(nullptr);
+    TSaveDialog::SetExecuteScript(nullptr);
+    EffaceChainesVestraREF();
+  }
+  TMdSuiviEtudes& Model() { return *static_cast<TMdSuiviEtudes*>(model.get()); }
+  // The save dialog, when it opens, saves under that name.
+  void SaveAs(const std::string& path) {
+    TSaveDialog::SetExecuteScript([this, path](TSaveDialog& d) {
+      ++dialogs;
+      d.TypeFileName(path);
+      d.ClickSave();
+    });
+  }
+  void Run(TPrBaseForm::ModalScript script) {
+    TPrBaseForm::SetModalScript(std::move(script));
+    CreeIHMSuiviEtudes(nullptr, model.get(), &invoker, nullptr);
+  }
+};
+
+// What the user reaches on the page.
+struct Page {
+  explicit Page(TPrBaseForm& d)
+      : form(d.Control<TSuiviEtudes>("SuiviEtudes")),
+        list(d.Control<TcxWyqTreeList>("o_NL_FilesTreeList")),
+        search(d.Control<TcxWyqButton>("buttonRecherche")),
+        stop(d.Control<TcxWyqButton>("ButtonArreter")),
+        exporter(d.Control<TcxWyqButton>("ButtonExporter")),
+        tickAll(d.Control<TcxWyqButton>("btnSelectionnerFichiers")),
+        untickAll(d.Control<TcxWyqButton>("btnDeselectionnerFichiers")),
+        folder(d.Control<TcxShellComboBox>("cxShellComboBox")),
+        up(d.Control<TImage>("Image1")),
+        progress(d.Control<TcxProgressBar>("PBSearch")) {}
+
+  // Searches the folder shown and waits, as the message loop does, for the end.
+  void SearchAll() {
+    search->Click();
+    for (int i = 0; i < 1000 && !Application()->DoIdle(); ++i) {
+    }
+    ASSERT_FALSE(form->Searching());
+  }
+  int Row(const std::string& path) const {
+    for (int r = 0; r < list->Count(); ++r) {
+      if (list->Value(r, 0) == path) return r;
+    }
+    return -1;
+  }
+  void Tick(const std::string& path, bool ticked) { list->UserCheck(Row(path), 1, ticked); }
+
+  TSuiviEtudes* form;
+  TcxWyqTreeList* list;
+  TcxWyqButton *search, *stop, *exporter, *tickAll, *untickAll;
+  TcxShellComboBox* folder;
+  TImage* up;
+  TcxProgressBar* progress;
+};
+
+TEST(SuiviScreenTest, SearchTickAndExportAsAUserDoes) {
+  TempFolder folder;
+  const std::string a = folder.Write("a.qzf", ClientFile("IR", "{A}", "Étude A", "RA", {"foyer={FA}", "2042.SALAIRES_V=1000"}));
+  const std::string b = folder.Write("clients/b.qzf", ClientFile("IR", "{B}", "Étude B", "RB", {"foyer={FB}"}));
+  const std::string c = folder.Write("clients/2012/c.qzf", ClientFile("IR", "{C}", "Étude C", "RC"));
+  const std::string broken = folder.Write("clients/abime.qzf", "illisible");
+  folder.Write("clients/notes.txt", "x");
+  const std::string target = folder.path() + "/sortie";
+  Host host(folder.path());
+  host.SaveAs(target);
+
+  host.Run([&](TPrBaseForm& d) {
+    EXPECT_EQ(d.getFormView()->getScreenName(), "Exporter des dossiers au format XML");
+    Page page(d);
+    ASSERT_NE(page.form, nullptr);
+    EXPECT_EQ(page.folder->Path(), folder.path());
+    EXPECT_EQ(page.form->NL_TXT_1->Caption,
+              "Cliquez sur Exporter une fois les dossiers sélectionnés. Ils seront exportés dans le répertoire de "
+              "votre choix sous la forme d'un fichier unique au format XML.");
+    EXPECT_EQ(page.form->NL_TXT_2->Color, PTSuiviEtudes::kCouleurAide);
+    // At show, only the search button.
+    EXPECT_TRUE(page.search->Enabled);
+    for (TButton* b : {page.stop, page.exporter, page.tickAll, page.untickAll}) EXPECT_FALSE(b->Enabled) << b->Name();
+    EXPECT_FALSE(page.progress->Visible);
+
+    page.search->Click();
+    EXPECT_FALSE(page.search->Enabled);
+    EXPECT_TRUE(page.stop->Enabled);
+    EXPECT_TRUE(page.progress->Visible);
+    for (int i = 0; i < 1000 && !Application()->DoIdle(); ++i) {
+    }
+    EXPECT_FALSE(page.form->Searching());
+    EXPECT_TRUE(page.search->Enabled);
+    EXPECT_FALSE(page.stop->Enabled);
+    EXPECT_FALSE(page.progress->Visible);
+    EXPECT_TRUE(page.tickAll->Enabled);
+    EXPECT_TRUE(page.untickAll->Enabled);
+    ASSERT_EQ(page.list->Count(), 4);
+    std::set<std::string> listed;
+    for (int r = 0; r < page.list->Count(); ++r) {
+      listed.insert(page.list->Value(r, 0));
+      EXPECT_EQ(page.list->Value(r, 1), "0");
+    }
+    EXPECT_EQ(listed, (std::set<std::string>{a, b, c, broken}));
+
+    page.Tick(a, true);
+    EXPECT_TRUE(page.exporter->Enabled);
+    page.Tick(b, true);
+    page.Tick(broken, true);
+    page.Tick(a, false);
+    EXPECT_TRUE(page.exporter->Enabled);
+    EXPECT_EQ(page.list->FocusedNode()->AbsoluteIndex, page.Row(a));  // the refresh kept the row clicked
+    page.Tick(c, true);
+    page.exporter->Click();
+    EXPECT_EQ(host.dialogs, 1);
+    d.Control<TButton>("BoutonAnnuler")->Click();
+    EXPECT_FALSE(d.IsOpen());
+  });
+
+  Exported doc(ReadFile(target + ".xml"));
+  EXPECT_EQ(doc.Status(), "OK");
+  std::set<std::string> names;
+  QMX_mapping::Cresultat_vestra_etudes_type etudes = doc.response.Getresultat_vestra_suivi_etudes().Getetudes();
+  for (int i = 0; i < etudes.GetetudeCount(); ++i) names.insert(static_cast<std::string>(etudes.GetetudeAt(i).Getnom()));
+  EXPECT_EQ(names, (std::set<std::string>{"Étude B", "Étude C"}));
+  EXPECT_TRUE(wyq::misc::Statements().empty());
+  EXPECT_EQ(Application()->OnIdle, nullptr);
+}
+
+TEST(SuiviScreenTest, AtMostThirtyFilesAreExportedAtOnce) {
+  TempFolder folder;
+  for (int i = 0; i < 31; ++i) folder.Write("f" + std::to_string(i) + ".qzf", ClientFile("IR", "{" + std::to_string(i) + "}", "E", "R"));
+  const struct {
+    int ticked;
+    std::string exportFolder;
+    int dialogs;
+    const char* statement;  // its start; null for none
+    int kind;
+  } cases[] = {
+      {31, "", 0, "Vous pouvez exporter un nombre maximum de 30 dossiers en même temps. Vous avez sélectionné : 31 dossiers.", 3},
+      {30, "", 1, nullptr, 0},
+      {30, folder.path() + "/absent/exports", 0, "boost::filesystem::create_directory", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ticked);
+    Host host(folder.path());
+    host.SaveAs(folder.path() + "/sortie.xml");
+    if (!c.exportFolder.empty()) SetChaineDansVestraREF(57, c.exportFolder);
+    host.Run([&](TPrBaseForm& d) {
+      Page page(d);
+      page.SearchAll();
+      page.tickAll->Click();
+      EXPECT_TRUE(page.exporter->Enabled);
+      if (c.ticked == 30) page.Tick(page.list->Value(0, 0), false);
+      page.exporter->Click();
+    });
+    EXPECT_EQ(host.dialogs, c.dialogs);
+    if (c.statement == nullptr) {
+      EXPECT_TRUE(wyq::misc::Statements().empty());
+      EXPECT_EQ(Exported(ReadFile(folder.path() + "/sortie.xml")).StudyCount(), 30);
+    } else {
+      ASSERT_EQ(wyq::misc::Statements().size(), 1u);
+      EXPECT_EQ(wyq::misc::Statements()[0].text.rfind(c.statement, 0), 0u) << wyq::misc::Statements()[0].text;
+      EXPECT_EQ(wyq::misc::Statements()[0].kind, c.kind);
+      EXPECT_EQ(wyq::misc::Statements()[0].title, "Vestra Patrimoine");
+    }
+  }
+}
+
+TEST(SuiviScreenTest, ChangingTheFolderClearsTheListAndOneFolderUpCutsTheLastPart) {
+  TempFolder folder;
+  const std::string a = folder.Write("a.qzf", "x");
+  Host host(folder.path());
+  host.Run([&](TPrBaseForm& d) {
+    Page page(d);
+    page.SearchAll();
+    page.Tick(a, true);
+    ASSERT_TRUE(page.exporter->Enabled);
+    page.folder->SetPath(folder.path() + "/autre");
+    EXPECT_EQ(host.Model().GetFolder(), folder.path() + "/autre");
+    EXPECT_EQ(page.list->Count(), 0);
+    EXPECT_TRUE(page.exporter->Enabled);  // left as it was
+    EXPECT_FALSE(page.tickAll->Enabled);
+
+    const std::pair<const char*, const char*> ups[] = {
+        {"/a/b", "/a/"}, {"/a/b/", "/a/b/"}, {"C:\\a\\b", "C:\\a\\"}, {"sans", "sans"}};
+    for (const auto& [from, to] : ups) {
+      page.folder->SetPath(from);
+      page.up->Click();
+      EXPECT_EQ(page.folder->Path(), to) << from;
+      EXPECT_EQ(host.Model().GetFolder(), to);
+    }
+  });
+}
+
+TEST(SuiviScreenTest, AStoppedSearchIsJoinedAndClosingTheDialogJoinsARunningOne) {
+  TempFolder folder;
+  for (int i = 0; i < 200; ++i) folder.Write("d" + std::to_string(i % 20) + "/s/f" + std::to_string(i) + ".qzf", "x");
+  Host host(folder.path());
+  host.Run([&](TPrBaseForm& d) {
+    Page page(d);
+    page.search->Click();
+    page.stop->Click();
+    EXPECT_FALSE(page.stop->Enabled);
+    EXPECT_TRUE(page.search->Enabled);
+    EXPECT_TRUE(Application()->DoIdle());  // the next idle call joins
+    EXPECT_FALSE(page.form->Searching());
+    EXPECT_LE(page.list->Count(), 200);
+    page.search->Click();  // closing now leaves a search running
+    EXPECT_TRUE(page.form->Searching());
+  });
+  EXPECT_EQ(Application()->OnIdle, nullptr);
+  EXPECT_LE(host.Model().Files().size(), 200u);
+}
+
+TEST(SuiviScreenTest, TheDialogFrame) {
+  Host host("/dossiers");
+  SetChaineDansVestraREF(51, "suivi.chm");
+  TWyqCxVclConfig::setHelpFile("hote.chm");
+  host.Run([&](TPrBaseForm& d) {
+    EXPECT_EQ(TWyqCxVclConfig::getHelpFile(), "suivi.chm");
+    EXPECT_EQ(d.getHelpContext(), 13016);
+    EXPECT_EQ(d.getCinematicManager()->getScreenDllName(), "libvtqstudies.so");
+    const std::vector<TScreenInformation> screens = d.getCinematicManager()->Screens();
+    ASSERT_EQ(screens.size(), 1u);
+    EXPECT_EQ(screens[0].titre, "Suivi Etudes");
+    EXPECT_EQ(screens[0].id, 12500);
+    EXPECT_EQ(screens[0].famille, 17);
+    EXPECT_EQ(d.getFormView()->ClientWidth, 573);
+    EXPECT_FALSE(d.Control<TButton>("BoutonOk")->Visible);
+    EXPECT_EQ(d.Control<TButton>("BoutonAnnuler")->Left, 573 - 180);
+    auto* page = dynamic_cast<TPrSuiviEtudes*>(d.Children()[0].get());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getAnneeFiscale(), -1);
+    EXPECT_EQ(page->GetHelpText(2), "");
+    TxFactorySuiviEtudes factory;
+    EXPECT_FALSE(factory.create(1, page->getPanel(), page));
+  });
+  EXPECT_EQ(TWyqCxVclConfig::getHelpFile(), "hote.chm");
+
+  // A page over another model forwards nothing.
+  TInfoFramework info;
+  TModelAbstract other(&info);
+  TPrSuiviEtudes page(nullptr, nullptr, &other, &host.invoker, nullptr);
+  page.SetFolder("/x");
+  EXPECT_EQ(page.GetFolder(), "");
+  EXPECT_EQ(page.FoundFiles(), nullptr);
+  EXPECT_FALSE(page.HasTickedFiles());
+  page.ExportTickedFiles();
+  EXPECT_EQ(host.dialogs, 0);
+}
+
+}  // namespace
