@@ -130,30 +130,14 @@ std::string CDoc::SaveToString(CNode& root, bool prettyPrint, bool writeDeclarat
     if (node == nullptr || node->getNodeType() != DOMNode::ELEMENT_NODE) {
         throw CAltovaException(0, messages::kNoNode);
     }
-    // The saved tree is a copy under a root of the chosen name, in a document
-    // of its own; the caller's tree is not touched.
-    std::shared_ptr<detail::DocumentHolder> output = detail::DocumentHolder::Create();
-    DOMDocument* doc = output->document;
+    // The tree is written as it stands, its root under the chosen name; the
+    // caller's tree is not changed.
     std::u16string ns = text::ToUtf16(m_rootNamespace);
     std::u16string name = m_rootName.empty() ? std::u16string(node->getNodeName())
                                              : text::ToUtf16(m_rootName);
-    DOMElement* copy = nullptr;
-    try {
-        copy = doc->createElementNS(detail::NamespaceOrNull(ns), name.c_str());
-        doc->appendChild(copy);
-        xercesc::DOMNamedNodeMap* attributes = node->getAttributes();
-        for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
-            copy->setAttributeNodeNS(
-                static_cast<xercesc::DOMAttr*>(doc->importNode(attributes->item(i), true)));
-        }
-        for (DOMNode* c = node->getFirstChild(); c != nullptr; c = c->getNextSibling()) {
-            copy->appendChild(doc->importNode(c, true));
-        }
-    } catch (const xercesc::DOMException& e) {
-        throw CAltovaException(0, text::FromUtf16(e.getMessage()));
-    }
-    DeclareNamespaces(copy);
-    return detail::WriteXml(copy, m_encoding, prettyPrint, writeDeclaration);
+    auto* element = static_cast<DOMElement*>(node);
+    DeclareNamespaces(element);
+    return detail::WriteXml(element, name, ns, m_encoding, prettyPrint, writeDeclaration);
 }
 
 void CDoc::Save(const std::string& path, CNode& root, bool prettyPrint, bool writeDeclaration) {

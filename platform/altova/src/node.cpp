@@ -220,7 +220,36 @@ void SetText(DOMNode* node, const std::u16string& value) {
     }
 }
 
+// Copies the children of source (another document) under target, walking
+// with an explicit stack so that deep subtrees cannot exhaust the call stack.
+void ImportChildren(DOMDocument* doc, const DOMNode* source, DOMNode* target) {
+    std::vector<std::pair<const DOMNode*, DOMNode*>> pending;  // next child to copy, its new parent
+    pending.emplace_back(source->getFirstChild(), target);
+    while (!pending.empty()) {
+        const DOMNode* current = pending.back().first;
+        DOMNode* parent = pending.back().second;
+        if (current == nullptr) {
+            pending.pop_back();
+            continue;
+        }
+        pending.back().first = current->getNextSibling();
+        bool element = current->getNodeType() == DOMNode::ELEMENT_NODE;
+        // an element is imported with its attributes only; its children follow
+        DOMNode* copy = doc->importNode(current, !element);
+        parent->appendChild(copy);
+        if (element && current->hasChildNodes()) {
+            pending.emplace_back(current->getFirstChild(), copy);
+        }
+    }
+}
+
 bool IsAncestorOrSelf(const DOMNode* candidate, const DOMNode* node) {
+    if (candidate == node) {
+        return true;
+    }
+    if (!candidate->hasChildNodes()) {
+        return false;  // a leaf has no descendants: no walk up a deep tree
+    }
     for (const DOMNode* n = node; n != nullptr; n = n->getParentNode()) {
         if (n == candidate) {
             return true;
@@ -421,9 +450,7 @@ DOMElement* CNode::Place(const std::string& ns, const std::string& name, CNode& 
                 parent->removeChild(source);
             }
         } else {
-            for (DOMNode* c = source->getFirstChild(); c != nullptr; c = c->getNextSibling()) {
-                fresh->appendChild(doc->importNode(c, true));
-            }
+            ImportChildren(doc, source, fresh);
         }
         child.m_cell->node = fresh;
         child.m_cell->holder = m_cell->holder;

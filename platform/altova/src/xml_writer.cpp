@@ -33,23 +33,82 @@ class Writer {
 public:
     Writer(bool latin1, bool prettyPrint) : m_latin1(latin1), m_pretty(prettyPrint) {}
 
-    void Element(const DOMNode* element, int depth) {
-        std::map<std::u16string, std::u16string> declared;  // prefix -> uri, this element
-        std::u16string name = Str(element->getNodeName());
+    // Writes the element and everything below it, walking with an explicit
+    // stack so that deeply nested trees cannot exhaust the call stack.
+    void Tree(const DOMNode* root, const std::u16string& rootName, const std::u16string& rootNs) {
+        struct Open {
+            const DOMNode* next;  // next child to write
+            std::u16string name;
+            int depth;            // -1 inside mixed content
+            bool indented;
+        };
+        std::vector<Open> open;
+        auto start = [&](const DOMNode* element, const std::u16string& name, int depth, bool isRoot) {
+            bool elementsOnly = true;
+            for (const DOMNode* c = element->getFirstChild(); c != nullptr; c = c->getNextSibling()) {
+                short type = c->getNodeType();
+                if (type == DOMNode::TEXT_NODE || type == DOMNode::CDATA_SECTION_NODE) {
+                    elementsOnly = false;
+                }
+            }
+            bool empty = StartTag(element, name, depth, isRoot, rootNs);
+            if (empty) {
+                return;
+            }
+            bool indented = m_pretty && elementsOnly && depth >= 0;
+            if (indented) {
+                m_out += '\n';
+            }
+            open.push_back(Open{element->getFirstChild(), name, depth, indented});
+        };
+        start(root, rootName, 0, true);
+        while (!open.empty()) {
+            Open& top = open.back();
+            const DOMNode* child = top.next;
+            if (child == nullptr) {
+                if (top.indented) {
+                    Indent(top.depth);
+                }
+                m_out += "</";
+                Raw(top.name);
+                m_out += '>';
+                Newline(top.depth);
+                CloseScope();
+                open.pop_back();
+                continue;
+            }
+            top.next = child->getNextSibling();
+            int childDepth = top.indented ? top.depth + 1 : -1;
+            if (child->getNodeType() == DOMNode::ELEMENT_NODE) {
+                start(child, Str(child->getNodeName()), childDepth, false);
+            } else {
+                Leaf(child, childDepth);
+            }
+        }
+    }
+
+    // Writes <name attributes...> (or <name .../> for an element without
+    // children, then true) and opens its namespace scope.
+    bool StartTag(const DOMNode* element, const std::u16string& name, int depth, bool isRoot,
+                  const std::u16string& rootNs) {
         Indent(depth);
         m_out += '<';
         Raw(name);
         xercesc::DOMNamedNodeMap* attributes = element->getAttributes();
         // Declarations already present as attributes are in scope for this element.
+        m_scopes.emplace_back();
         for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
             const DOMNode* attr = attributes->item(i);
             if (Str(attr->getNamespaceURI()) == kXmlnsUri) {
                 std::u16string prefix = Str(attr->getPrefix()).empty() ? u"" : Str(attr->getLocalName());
-                declared[prefix] = Str(attr->getNodeValue());
+                Bind(prefix, Str(attr->getNodeValue()));
             }
         }
-        m_scopes.push_back(declared);
-        Need(Str(element->getPrefix()), Str(element->getNamespaceURI()));
+        if (isRoot) {
+            Need(u"", rootNs);
+        } else {
+            Need(Str(element->getPrefix()), Str(element->getNamespaceURI()));
+        }
         for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
             const DOMNode* attr = attributes->item(i);
             std::u16string uri = Str(attr->getNamespaceURI());
@@ -75,33 +134,12 @@ public:
         m_pending.clear();
         if (element->getFirstChild() == nullptr) {
             m_out += "/>";
-            Newline();
-            m_scopes.pop_back();
-            return;
-        }
-        bool elementsOnly = true;
-        for (const DOMNode* c = element->getFirstChild(); c != nullptr; c = c->getNextSibling()) {
-            short type = c->getNodeType();
-            if (type == DOMNode::TEXT_NODE || type == DOMNode::CDATA_SECTION_NODE) {
-                elementsOnly = false;
-            }
+            Newline(depth);
+            CloseScope();
+            return true;
         }
         m_out += '>';
-        bool indentChildren = m_pretty && elementsOnly;
-        if (indentChildren) {
-            m_out += '\n';
-        }
-        for (const DOMNode* c = element->getFirstChild(); c != nullptr; c = c->getNextSibling()) {
-            Child(c, indentChildren ? depth + 1 : -1);
-        }
-        if (indentChildren) {
-            Indent(depth);
-        }
-        m_out += "</";
-        Raw(name);
-        m_out += '>';
-        Newline(depth);
-        m_scopes.pop_back();
+        return false;
     }
 
     std::string Take() { return std::move(m_out); }
@@ -113,11 +151,8 @@ public:
 
 private:
     // depth -1: inside mixed content, no indentation.
-    void Child(const DOMNode* node, int depth) {
+    void Leaf(const DOMNode* node, int depth) {
         switch (node->getNodeType()) {
-            case DOMNode::ELEMENT_NODE:
-                Element(node, depth);
-                break;
             case DOMNode::TEXT_NODE:
                 Escaped(Str(node->getNodeValue()), false);
                 break;
@@ -152,30 +187,29 @@ private:
         if (prefix == u"xml") {
             return;
         }
-        for (auto scope = m_scopes.rbegin(); scope != m_scopes.rend(); ++scope) {
-            auto found = scope->find(prefix);
-            if (found != scope->end()) {
-                if (found->second == uri) {
-                    return;
-                }
-                break;
-            }
+        const std::u16string* current = Bound(prefix);
+        if (current != nullptr ? *current == uri : uri.empty()) {
+            return;  // already in scope, or nothing to undeclare
         }
-        if (uri.empty() && (prefix.empty() ? !InScopeDefault() : true)) {
-            return;  // nothing to undeclare
-        }
-        m_scopes.back()[prefix] = uri;
+        Bind(prefix, uri);
         m_pending.emplace_back(prefix, uri);
     }
 
-    bool InScopeDefault() const {
-        for (auto scope = m_scopes.rbegin(); scope != m_scopes.rend(); ++scope) {
-            auto found = scope->find(u"");
-            if (found != scope->end()) {
-                return !found->second.empty();
-            }
+    const std::u16string* Bound(const std::u16string& prefix) const {
+        auto found = m_bindings.find(prefix);
+        return found == m_bindings.end() || found->second.empty() ? nullptr : &found->second.back();
+    }
+
+    void Bind(const std::u16string& prefix, const std::u16string& uri) {
+        m_bindings[prefix].push_back(uri);
+        m_scopes.back().push_back(prefix);
+    }
+
+    void CloseScope() {
+        for (const std::u16string& prefix : m_scopes.back()) {
+            m_bindings[prefix].pop_back();
         }
-        return false;
+        m_scopes.pop_back();
     }
 
     void Indent(int depth) {
@@ -293,7 +327,8 @@ private:
     bool m_latin1;
     bool m_pretty;
     std::string m_out;
-    std::vector<std::map<std::u16string, std::u16string>> m_scopes;
+    std::map<std::u16string, std::vector<std::u16string>> m_bindings;  // prefix -> uris, innermost last
+    std::vector<std::vector<std::u16string>> m_scopes;  // prefixes bound per open element
     std::vector<std::pair<std::u16string, std::u16string>> m_pending;
 };
 
@@ -309,7 +344,8 @@ bool IsUtf8Encoding(const std::string& encoding) {
     return e == "UTF-8" || e == "UTF8";
 }
 
-std::string WriteXml(const xercesc::DOMElement* root, const std::string& encoding,
+std::string WriteXml(const xercesc::DOMElement* root, const std::u16string& rootName,
+                     const std::u16string& rootNamespace, const std::string& encoding,
                      bool prettyPrint, bool writeDeclaration) {
     bool latin1 = IsLatin1Encoding(encoding);
     if (!latin1 && !IsUtf8Encoding(encoding)) {
@@ -319,7 +355,7 @@ std::string WriteXml(const xercesc::DOMElement* root, const std::string& encodin
     if (writeDeclaration) {
         writer.Declaration(encoding);
     }
-    writer.Element(root, 0);
+    writer.Tree(root, rootName, rootNamespace);
     return writer.Take();
 }
 

@@ -7,9 +7,11 @@
 
 namespace altova::detail {
 
+// The root is written under rootName in rootNamespace, whatever its own name.
 // encoding: "ISO-8859-1" (characters beyond Latin-1 as character references)
 // or "UTF-8". Throws CXmlException for a character XML cannot carry.
-std::string WriteXml(const xercesc::DOMElement* root, const std::string& encoding,
+std::string WriteXml(const xercesc::DOMElement* root, const std::u16string& rootName,
+                     const std::u16string& rootNamespace, const std::string& encoding,
                      bool prettyPrint, bool writeDeclaration);
 
 bool IsLatin1Encoding(const std::string& encoding);
