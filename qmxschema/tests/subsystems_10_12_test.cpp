@@ -405,7 +405,7 @@ TEST(Subsystems10To12, DeeplyNestedCriteriaAreWalkedWithoutExhaustingTheStack) {
     Cmatrice_repartition_critere_reponse_type first;
     top.Addcritere(first);
     Cmatrice_repartition_critere_reponse_type current = first;
-    const int depth = 2500;  // building is quadratic in the depth (each placement checks the ancestors)
+    const int depth = 20000;
     for (int level = 0; level < depth; ++level) {
         Cmatrice_repartition_criteres_type nested;
         current.Addcriteres(nested);
