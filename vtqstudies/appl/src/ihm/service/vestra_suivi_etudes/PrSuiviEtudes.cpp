@@ -163,17 +163,28 @@ void TPrBaseFormSuiviEtudes::Update() {
   TPrComposite::Update();
 }
 
+namespace {
+// The host's help file comes back when the dialog is over, however it ends.
+class HelpFileGuard {
+ public:
+  HelpFileGuard() : saved_(TWyqCxVclConfig::getHelpFile()) {}
+  ~HelpFileGuard() { TWyqCxVclConfig::setHelpFile(saved_); }
+  HelpFileGuard(const HelpFileGuard&) = delete;
+  HelpFileGuard& operator=(const HelpFileGuard&) = delete;
+
+ private:
+  std::string saved_;
+};
+}  // namespace
+
 extern "C" void CreeIHMSuiviEtudes(TComponent* owner, TModelAbstract* model, TMgtModelInvoker* invoker, void*) {
-  const std::string helpFile = TWyqCxVclConfig::getHelpFile();
+  HelpFileGuard helpFile;
   char buffer[kTailleChemin] = {};
   if (GetChaineDansVestraREF(kChaineFichierAide, buffer, sizeof buffer) != 0) TWyqCxVclConfig::setHelpFile(buffer);
-  {
-    TPrBaseFormSuiviEtudes dialog(owner, model, invoker);
-    dialog.setHelpContext(kContexteAide);
-    dialog.CenterWindow();
-    dialog.Execute();
-  }
-  TWyqCxVclConfig::setHelpFile(helpFile);
+  TPrBaseFormSuiviEtudes dialog(owner, model, invoker);
+  dialog.setHelpContext(kContexteAide);
+  dialog.CenterWindow();
+  dialog.Execute();
 }
 
 namespace Tsuivietudes {
