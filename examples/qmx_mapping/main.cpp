@@ -18,7 +18,6 @@
 #include <string>
 
 #include "BilanEtude.h"
-#include "wyq/cp1252.h"
 
 namespace fs = std::filesystem;
 
@@ -110,10 +109,9 @@ int main(int argc, char** argv) {
       std::cerr << "example_qmx_mapping: cannot write " << options.sortie << "\n";
       return 1;
     }
-    std::cout << wyq::cp1252::ToUtf8("Réponse écrite dans " + options.sortie) << "\n";
+    std::cout << "Réponse écrite dans " << options.sortie << "\n";
     return 0;
   }
-  // The response is ISO-8859-1; the terminal reads UTF-8.
-  std::cout << wyq::cp1252::ToUtf8(reponse);
+  std::cout << reponse;
   return 0;
 }
