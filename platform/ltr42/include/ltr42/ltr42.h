@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "zvlist/dictionnaire.h"
 #include "zvlist/valeurs.h"
@@ -37,7 +38,38 @@ const TDetailLettrage* TransfertLettrageVersDetail2042();
 
 // The form-2042 objects of a tax household: its entries, and the results of
 // its computation (the "RES_" letters).
-class TDonnee2042 : public TValeursLettres {};
+// What a form object's release conversion is given: the release label of
+// the file it was read from, the letter list (may be null) and whether the
+// civil status follows the tax data automatically.
+struct TMoulinetteInfo {
+  TMoulinetteInfo(const std::string& version, structListeLettres* liste) : versionDossier(version), liste(liste) {}
+  void setMiseAJourAutoEtatCivil(bool on) { miseAJourAutoEtatCivil = on; }
+  std::string versionDossier;
+  structListeLettres* liste = nullptr;
+  bool miseAJourAutoEtatCivil = false;
+};
+
+class TDonnee2042 : public TValeursLettres {
+ public:
+  std::string getGuid() const { return guid_; }
+  void setGuid(const std::string& guid) { guid_ = guid; }
+  // Brings values of an older release to the current letters. This
+  // stand-in converts nothing; it counts its runs and keeps what it was given.
+  virtual void moulinette(const TMoulinetteInfo& info) {
+    ++conversions_;
+    derniereConversion_ = info.versionDossier;
+    derniereMiseAJourAuto_ = info.miseAJourAutoEtatCivil;
+  }
+  int getNombreConversions() const { return conversions_; }
+  const std::string& getDerniereConversion() const { return derniereConversion_; }
+  bool getDerniereMiseAJourAuto() const { return derniereMiseAJourAuto_; }
+
+ private:
+  std::string guid_;
+  int conversions_ = 0;
+  std::string derniereConversion_;
+  bool derniereMiseAJourAuto_ = false;
+};
 class TResultat2042 : public TValeursLettres {};
 
 // Direction 1: the object's values to the list's letters; 0: the list's

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "zvlist/dictionnaire.h"
 #include "zvlist/valeurs.h"
@@ -18,8 +19,13 @@ int16_t StringAsIdISF(const char* nom);
 // computation ("RES_" letters), in one store.
 class TDonnee2725 : public TValeursLettres {
  public:
+  std::string getGuid() const { return guid_; }
+  void setGuid(const std::string& guid) { guid_ = guid; }
   // Direction 1: the object's values to the list; 0: the list to the object.
   virtual void TransfertLettres(structListeLettres* list, int32_t direction) { TransfertValeurs(list, direction); }
+
+ private:
+  std::string guid_;
 };
 
 // Builders of the empty 2725 lists: one letter without value per entry letter

@@ -10,19 +10,93 @@
 
 #include "ltr42/ltr42.h"
 #include "vtqdonnee/donnee_2725.h"
+#include "vtqdonnee/formulaires.h"
+#include "vtqdonnee/simulations.h"
+#include "wyq/date.h"
+
+namespace dmqfiscal {
+
+// A tax household's identity: the period it covers and its persons.
+class TIdentDonnee {
+ public:
+  wyq::Date getDateDebut() const { return debut_; }
+  void setDateDebut(const wyq::Date& date) { debut_ = date; }
+  wyq::Date getDateFin() const { return fin_; }
+  void setDateFin(const wyq::Date& date) { fin_ = date; }
+  const std::vector<std::string>& getListePersonnes() const { return personnes_; }
+  void ajoutePersonne(const std::string& personne) { personnes_.push_back(personne); }
+  void supprimeListePersonnes() { personnes_.clear(); }
+
+ private:
+  wyq::Date debut_;
+  wyq::Date fin_;
+  std::vector<std::string> personnes_;
+};
+
+// The study's civil status: the client's civil data, and the civil-status
+// letters of the tax forms.
+class TEtatCivilFiscal : public TValeursLettres {
+ public:
+  // Direction 1: the object to the list; 0: the list to the object.
+  void TransfertEC(structListeLettres* list, int32_t direction) { TransfertValeurs(list, direction); }
+
+  int32_t civilite = 0;
+  char nom[41] = {};
+  char prenom[41] = {};
+  int32_t jourNaissance = 0;
+  int32_t moisNaissance = 0;
+  int32_t anneeNaissance = 0;
+  char telPers[31] = {};
+  char telMobile[31] = {};
+  char telProf[31] = {};
+  char fax[31] = {};
+  char email[61] = {};
+  char adresse[81] = {};
+  char codePostal[6] = {};
+  char ville[31] = {};
+};
+
+}  // namespace dmqfiscal
+
+// An attached note: a title and a body, both NUL-ended.
+struct TFeuillet {
+  char titre[81];
+  char corps[3073];
+};
+using TListeFeuillet = std::vector<TFeuillet>;
 
 // One tax household.
 class TDonneeIR {
  public:
+  using typeDeclarant = int32_t;
+
+  dmqfiscal::TIdentDonnee* getIdentDonnee() { return &ident_; }
   TDonnee2042* getDonnee2042() { return &donnee2042_; }
+  TDeclaration2044* getDonnee2044() { return &donnee2044_; }
+  dmqfiscal2047::TDeclaration2047* Declaration2047() { return &donnee2047_; }
+  TDeclaration2074* getDonnee2074() { return &donnee2074_; }
+  TBouclier* getBouclierN() { return &bouclierN_; }
+  TBouclier* getBouclierN1() { return &bouclierN1_; }
+  typeDeclarant getDeclarant() const { return declarant_; }
+  void setDeclarant(typeDeclarant declarant) { declarant_ = declarant; }
+  bool getFiscaEtatCivilAutoUpdate() const { return etatCivilAutoUpdate_; }
+  void setFiscaEtatCivilAutoUpdate(bool on) { etatCivilAutoUpdate_ = on; }
   TResultat2042* Resultat2042() { return &resultat2042_; }
   std::string getGuid() const { return guid_; }
   void setGuid(const std::string& guid) { guid_ = guid; }
 
  private:
+  dmqfiscal::TIdentDonnee ident_;
   std::string guid_;
   TDonnee2042 donnee2042_;
   TResultat2042 resultat2042_;
+  TDeclaration2044 donnee2044_;
+  dmqfiscal2047::TDeclaration2047 donnee2047_;
+  TDeclaration2074 donnee2074_;
+  TBouclier bouclierN_;
+  TBouclier bouclierN1_;
+  typeDeclarant declarant_ = 0;
+  bool etatCivilAutoUpdate_ = false;
 };
 
 class TDonneeFiscale {
@@ -34,9 +108,22 @@ class TDonneeFiscale {
 class TDonneeFiscaleIR : public TDonneeFiscale {
  public:
   std::vector<TDonneeIR>& getListeDonneeIR() { return foyers_; }
+  void ajouteDonneeIR() { foyers_.emplace_back(); }
+  void supprimeToutesDonneesIR() { foyers_.clear(); }
+  // The identity of household `declarant`, null when there is none.
+  dmqfiscal::TIdentDonnee* getIdentDonnee(TDonneeIR::typeDeclarant declarant);
 
  private:
   std::vector<TDonneeIR> foyers_;
+};
+
+// The wealth-tax part of a study.
+class TDonneeFiscaleISF {
+ public:
+  TDonnee2725* getDonnee2725() { return &donnee2725_; }
+
+ private:
+  TDonnee2725 donnee2725_;
 };
 
 // The study's fiscal data.
@@ -48,16 +135,47 @@ class TDMQDonneeFiscale {
   TDMQDonneeFiscale& operator=(const TDMQDonneeFiscale&) = default;
   TDMQDonneeFiscale& operator=(TDMQDonneeFiscale&&) = default;
   virtual ~TDMQDonneeFiscale() = default;
+  static constexpr int kNombreListesFeuillets = 10;
+
   TDonneeFiscale* getDonneeFiscaleIR() { return &ir_; }
-  TDonnee2725* getDonnee2725() { return &isf_; }
+  TDonneeFiscaleISF* getDonneeFiscaleISF() { return &isf_; }
+  TDonnee2725* getDonnee2725() { return isf_.getDonnee2725(); }
+  dmqfiscal::TEtatCivilFiscal* getEtatCivilDossier() { return &etatCivil_; }
+  // Household `declarant`, null when there is none.
+  TDonneeIR* getDonneeIR(TDonneeIR::typeDeclarant declarant);
+  double GetTauxEvolutionIR() const { return tauxEvolutionIR_; }
+  void SetTauxEvolutionIR(double taux) { tauxEvolutionIR_ = taux; }
+  // Carries the households' results forward; this stand-in counts its runs.
+  void UpdateReports() { ++miseAJourReports_; }
+  int getNombreUpdateReports() const { return miseAJourReports_; }
+  // The attached notes of a slot (0 to 9), null outside.
+  TListeFeuillet* getListeFeuillets(int slot);
 
  private:
   TDonneeFiscaleIR ir_;
-  TDonnee2725 isf_;
+  TDonneeFiscaleISF isf_;
+  dmqfiscal::TEtatCivilFiscal etatCivil_;
+  double tauxEvolutionIR_ = 0;
+  int miseAJourReports_ = 0;
+  TListeFeuillet feuillets_[kNombreListesFeuillets];
 };
 
-// The study record; it is also the study's fiscal data.
+// The study record; it is also the study's fiscal data. The study's own
+// texts keep the sizes of the host's buffers.
 struct DonneeVestra : TDMQDonneeFiscale {
+  int16_t anneeBase = 0;
+  int16_t anneeFiscale = 0;
+  char descriptif[81] = {};
+  char referenceDossier[41] = {};
+  char guid[37] = {};
+  char information[1024] = {};
+  char dtCreation[11] = {};
+  char hrCreation[6] = {};
+  char dtMaj[11] = {};
+  char hrMaj[6] = {};
+  char vCreation[6] = {};
+  char vModification[6] = {};
+  char vModification2[6] = {};
   int16_t devise = 0;  // the study's currency
 };
 
@@ -69,7 +187,18 @@ class InfoParametreVestra {
   const std::string& getNomFichierAscii() const { return nomFichierAscii_; }
   const std::string& getNomFichierComp() const { return nomFichierComp_; }
 
+  // The study's type ("IR", "2035", "SCI", ...), a 21-byte buffer.
+  char* getTypeDossier() { return typeDossier_; }
+  void setTypeDossier(const std::string& type);
+  int getIndiceDonneeIR() const { return indiceDonneeIR_; }
+  void setIndiceDonneeIR(int indice) { indiceDonneeIR_ = indice; }
+  bool getAutoriseImportDossierBNC_SCI() const { return autoriseImportBNC_SCI_; }
+  void setAutoriseImportDossierBNC_SCI(bool on) { autoriseImportBNC_SCI_ = on; }
+
  private:
+  char typeDossier_[21] = {};
+  int indiceDonneeIR_ = 0;
+  bool autoriseImportBNC_SCI_ = false;
   std::string nomFichierAscii_;
   std::string nomFichierComp_;
 };
@@ -99,8 +228,26 @@ class TDonneeVestra : public InfoParametreVestra {
 
   // Household `index`, null when there is none.
   TDonneeIR* getDonneeIR(int index);
+  TDonneeFiscale* getDonneeFiscaleIR() { return donnee_->getDonneeFiscaleIR(); }
+  InfoParametreVestra* GetParamVestra() { return this; }
+
+  // The release label of the file the study was read from.
+  const std::string& getVersionDossier() const { return versionDossier_; }
+  void setVersionDossier(const std::string& version) { versionDossier_ = version; }
+  const char* GetPassWrd() const { return motDePasse_.c_str(); }
+  void SetPassWrd(const char* motDePasse) { motDePasse_ = motDePasse != nullptr ? motDePasse : ""; }
+  // Puts the study's data back in order after a load; counts its runs here.
+  void coherenceDossier() { ++coherences_; }
+  int getNombreCoherences() const { return coherences_; }
+  SimulatorContainer* getSimulatorContainer() { return simulateurs_; }
+  // Not owned.
+  void setSimulatorContainer(SimulatorContainer* container) { simulateurs_ = container; }
 
  private:
+  std::string versionDossier_;
+  std::string motDePasse_;
+  int coherences_ = 0;
+  SimulatorContainer* simulateurs_ = nullptr;
   std::unique_ptr<DonneeVestra> donnee_;
   std::string guid_;
   std::string type_;
