@@ -1,0 +1,42 @@
+// One setting of the report component's configuration, held as text.
+//
+// An element has a name, a default text and a current text. Saving writes the
+// current text into the process-wide settings store under the element's name;
+// a new element with that name starts from the saved text (the default when
+// nothing was saved).
+#pragma once
+
+#include <string>
+
+namespace vrd {
+
+class EltConfig {
+ public:
+  EltConfig(std::string name, std::string defaut);
+  virtual ~EltConfig() = default;
+  EltConfig(const EltConfig&) = default;
+  EltConfig& operator=(const EltConfig&) = default;
+
+  const std::string& get_name() const { return _name; }
+  std::string get_str() const { return _valeur; }
+  void set_str(std::string valeur) { _valeur = std::move(valeur); }
+
+  // True when the settings store holds a saved text for this element.
+  virtual bool exist() const;
+  // The current text goes back to the default.
+  virtual void reset();
+  // Writes the current text into the settings store.
+  virtual void save() const;
+  // The current text goes back to the saved one (the default when none).
+  virtual void reset_ref();
+
+  // Forgets every saved text (a fresh configuration).
+  static void ClearSavedSettings();
+
+ private:
+  std::string _name;
+  std::string _defaut;
+  std::string _valeur;
+};
+
+}  // namespace vrd

@@ -1,0 +1,27 @@
+#include "vrd/element_edition.h"
+
+#include "assertion.h"
+
+namespace vrd {
+namespace {
+const char* const kUnit = "src/vrd/element_edition";
+}
+
+ElementEdition::ElementEdition() : _rapports(std::make_unique<ListeRapport>()) {}
+
+ElementEdition::~ElementEdition() {
+  // A destructor cannot end by failing: the check is only reported.
+  if (!_rapports) detail::assertion_reported("_rapports", kUnit, __LINE__, 2, "");
+}
+
+ListeRapport& ElementEdition::rapports() {
+  VRD_CHECK(_rapports, kUnit, 2, "");
+  return *_rapports;
+}
+
+const ListeRapport& ElementEdition::get_rapports() const {
+  VRD_CHECK(_rapports, kUnit, 2, "");
+  return *_rapports;
+}
+
+}  // namespace vrd

@@ -1,0 +1,109 @@
+#include "vrd/liste_rapport_ref.h"
+
+#include <stdexcept>
+
+#include "guarded_call.h"
+#include "wyqmisc/profile_reg.h"
+#include "ywnstore.h"
+
+namespace vrd {
+namespace {
+
+using detail::RegistryKey;
+
+IDataRegistry& registry() {
+  IDataRegistry* store = nullptr;
+  detail::LoadYwnstore(&store);
+  if (store == nullptr) throw std::runtime_error("DataRegistry non accessible.");
+  return *store;
+}
+
+// Replaces "Edition/Dossier" of the registry with the profile's.
+void import_profile(IDataRegistry& store, const std::string& file) {
+  store.RemoveKey(DN_SETUP_HANDLE, detail::kEditionDossier);
+  TWqrProfileReg::ImportYwnstore(file.c_str(), detail::kEdition);
+}
+
+// The registry keys down to "SelectionRapport", open while the object lives.
+struct SelectionKeys {
+  explicit SelectionKeys(IDataRegistry& store) : edition(store), dossier(store), selection(store) {
+    opened = edition.open(DN_SETUP_HANDLE, detail::kEdition) && dossier.open(edition.handle(), detail::kDossier) &&
+             selection.open(dossier.handle(), detail::kSelectionRapport);
+  }
+  // Members are destroyed in reverse order: the innermost key closes first.
+  RegistryKey edition;
+  RegistryKey dossier;
+  RegistryKey selection;
+  bool opened = false;
+};
+
+// Leaves the registry reading and writing current values, whatever happens.
+struct ValueSelected {
+  explicit ValueSelected(IDataRegistry& store) : store(store) {}
+  ~ValueSelected() { store.SelectValue(); }
+  IDataRegistry& store;
+};
+
+}  // namespace
+
+ListeRapportRef::~ListeRapportRef() {
+  // Without a profile file there is nothing to write back into.
+  if (_modifie && !get_rapports().get_file().empty())
+    detail::guarded_call("ListeRapportRef::~ListeRapportRef", [this] { write_selection(); });
+}
+
+bool ListeRapportRef::load(const std::string& file) {
+  return detail::guarded_call("ListeRapportRef::load", [&] {
+    rapports().set_file(file);
+    IDataRegistry& store = registry();
+    import_profile(store, file);
+    {
+      SelectionKeys keys(store);
+      if (keys.opened) {
+        ValueSelected restore(store);
+        store.SelectDefaultValue();
+        store.GetDataInteger(keys.dossier.handle(), detail::kSelectionRapport, &_selection_defaut);
+        store.SelectValue();
+        store.GetDataInteger(keys.dossier.handle(), detail::kSelectionRapport, &_selection);
+      }
+    }
+    store.RemoveKey(DN_SETUP_HANDLE, detail::kEditionDossier);
+  });
+}
+
+void ListeRapportRef::select_rapport(int32_t index) {
+  detail::guarded_call("ListeRapportRef::select_rapport", [&] {
+    rapports().set_current_index(static_cast<unsigned>(index));
+    _selection = index;
+    _modifie = true;
+  });
+}
+
+std::string ListeRapportRef::get_nom_rapport(int32_t index) {
+  std::string nom;
+  detail::guarded_call("ListeRapportRef::get_nom_rapport",
+                       [&] { nom = rapports()[static_cast<unsigned>(index)].get_name(); });
+  return nom;
+}
+
+void ListeRapportRef::write_selection() {
+  IDataRegistry& store = registry();
+  const std::string& file = get_rapports().get_file();
+  import_profile(store, file);
+  bool written = false;
+  {
+    SelectionKeys keys(store);
+    if (keys.opened) {
+      ValueSelected restore(store);
+      store.SelectDefaultValue();
+      store.SetDataInteger(keys.dossier.handle(), detail::kSelectionRapport, _selection_defaut);
+      store.SelectValue();
+      store.SetDataInteger(keys.dossier.handle(), detail::kSelectionRapport, _selection);
+      written = true;
+    }
+  }
+  if (written) TWqrProfileReg::ExportYwnstore(file.c_str(), detail::kEditionDossier);
+  store.RemoveKey(DN_SETUP_HANDLE, detail::kEditionDossier);
+}
+
+}  // namespace vrd

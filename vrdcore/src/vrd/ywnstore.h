@@ -1,0 +1,56 @@
+// Access to the process-wide data registry of ywnkeeper, loaded by name.
+#pragma once
+
+#include <cstdint>
+
+#include "ywnkeeper/data_registry.h"
+
+namespace vrd::detail {
+
+// Loads "ywnkeeper" (never unloaded) and asks it for the registry. The
+// pointer is null when the library, its entry point or the host's registry
+// is missing. The registry is borrowed: its owner is ywnkeeper.
+void LoadYwnstore(IDataRegistry** registry);
+
+// An open key of the registry, closed when the object goes out of scope.
+class RegistryKey {
+ public:
+  explicit RegistryKey(IDataRegistry& store) : _store(store) {}
+  ~RegistryKey() { close(); }
+  RegistryKey(const RegistryKey&) = delete;
+  RegistryKey& operator=(const RegistryKey&) = delete;
+
+  // Opens `path` under `parent`; true when the key opened.
+  bool open(int32_t parent, const char* path) {
+    close();
+    return _store.OpenDomain(parent, path, &_handle) == YWN_OK && _handle >= 0;
+  }
+  // Opens `path` under `parent`, creating it when missing.
+  bool open_or_create(int32_t parent, const char* path) {
+    return open(parent, path) || create(parent, path);
+  }
+  // Creates `path` under `parent` and opens it; true when it was created.
+  bool create(int32_t parent, const char* path) {
+    close();
+    _store.CreateDomain(parent, path, &_handle);
+    return _handle >= 0;
+  }
+  void close() {
+    if (_handle >= 0) _store.CloseDomain(_handle);
+    _handle = -1;
+  }
+  int32_t handle() const { return _handle; }
+
+ private:
+  IDataRegistry& _store;
+  int32_t _handle = -1;
+};
+
+// The keys of the report component under the setup domain.
+inline constexpr const char* kEdition = "Edition";
+inline constexpr const char* kDossier = "Dossier";
+inline constexpr const char* kEditionDossier = "Edition/Dossier";
+inline constexpr const char* kSelectionRapport = "SelectionRapport";
+inline constexpr const char* kRapportTemporaire = "RapportTemporaire";
+
+}  // namespace vrd::detail

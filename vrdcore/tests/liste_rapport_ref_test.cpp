@@ -1,0 +1,158 @@
+// The report list of a profile file: the selection read, one report chosen,
+// and the selection written back into the file.
+#include <gtest/gtest.h>
+
+#include "registry_fixture.h"
+#include "suite/log_capture.h"
+#include "vrd/liste_rapport_ref.h"
+#include "wyq/loader.h"
+
+namespace vrd::test {
+namespace {
+
+const char* const kLogger = "tessaly.vrd";
+
+// A profile as the registry's text export writes "Edition/Dossier": the
+// selection (current value 2, reference value 1) and two report definitions.
+std::string Profile(int32_t selection) {
+  return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+         "<Dossier Type=\"\">\n"
+         "   <Valeur/>\n"
+         "   <ValeurModifiable>OUI</ValeurModifiable>\n"
+         "   <SelectionRapport Type=\"DR_INTEGER\">\n"
+         "      <Valeur>" +
+         std::to_string(selection) +
+         "</Valeur>\n"
+         "      <ValeurModifiable>OUI</ValeurModifiable>\n"
+         "      <ValeurDefaut>1</ValeurDefaut>\n"
+         "   </SelectionRapport>\n"
+         "   <Rapport Type=\"DR_STRING\">\n"
+         "      <Valeur>Bilan succinct</Valeur>\n"
+         "      <ValeurModifiable>NON</ValeurModifiable>\n"
+         "   </Rapport>\n"
+         "   <Rapport Type=\"DR_STRING\">\n"
+         "      <Valeur>Étude détaillée</Valeur>\n"
+         "      <ValeurModifiable>NON</ValeurModifiable>\n"
+         "   </Rapport>\n"
+         "</Dossier>\n";
+}
+
+const char* const kProfileWithoutSelection =
+    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+    "<Dossier Type=\"\">\n"
+    "   <Valeur/>\n"
+    "   <ValeurModifiable>OUI</ValeurModifiable>\n"
+    "</Dossier>\n";
+
+class ListeRapportRefTest : public RegistryTest {
+ protected:
+  void SetUp() override {
+    RegistryTest::SetUp();
+    file = TempFile("profil.prf");
+    WriteWholeFile(file, Profile(2));
+  }
+  std::string file;
+};
+
+TEST_F(ListeRapportRefTest, LoadReadsBothSlotsOfTheSelectionAndLeavesNoProfileInTheRegistry) {
+  ASSERT_EQ(reg->SetDataString(DN_SETUP_HANDLE, "Edition/Dossier/Ancien", "reste d'une autre édition"), YWN_OK);
+  vrd::ListeRapportRef liste;
+  EXPECT_TRUE(liste.load(file));
+  EXPECT_EQ(liste.get_rapports().get_file(), file);
+  EXPECT_EQ(liste.get_selection(), 2);
+  EXPECT_EQ(liste.get_selection_defaut(), 1);
+  EXPECT_FALSE(Exists("Edition/Dossier"));
+  EXPECT_TRUE(Exists("Edition"));
+  bool valueSelected = false;
+  reg->IsValueSelected(&valueSelected);
+  EXPECT_TRUE(valueSelected);
+}
+
+TEST_F(ListeRapportRefTest, ChosenReportIsWrittenBackIntoTheProfile) {
+  {
+    vrd::ListeRapportRef liste;
+    ASSERT_TRUE(liste.load(file));
+    liste.select_rapport(3);
+    EXPECT_EQ(liste.get_rapports().get_current_index(), 3u);
+    EXPECT_EQ(liste.get_selection(), 3);
+  }
+  EXPECT_EQ(ReadWholeFile(file), Profile(3));  // only the current value changed
+  EXPECT_FALSE(Exists("Edition/Dossier"));
+  vrd::ListeRapportRef relue;
+  ASSERT_TRUE(relue.load(file));
+  EXPECT_EQ(relue.get_selection(), 3);
+  EXPECT_EQ(relue.get_selection_defaut(), 1);
+}
+
+TEST_F(ListeRapportRefTest, WithoutAChoiceNothingIsWrittenAndTheRegistryIsLeftAlone) {
+  {
+    vrd::ListeRapportRef liste;
+    ASSERT_TRUE(liste.load(file));
+    ASSERT_EQ(reg->SetDataString(DN_SETUP_HANDLE, "Edition/Dossier/Marque", "intacte"), YWN_OK);
+  }
+  EXPECT_EQ(ReadWholeFile(file), Profile(2));
+  EXPECT_EQ(ReadString("Edition/Dossier/Marque"), "intacte");
+}
+
+TEST_F(ListeRapportRefTest, ProfilesWithoutASelectionLoadAndAreNeverRewritten) {
+  struct Case {
+    const char* what;
+    const char* content;  // null: no file at all
+  };
+  const Case cases[] = {{"no selection key", kProfileWithoutSelection}, {"no file", nullptr}};
+  for (const Case& c : cases) {
+    std::remove(file.c_str());
+    if (c.content) WriteWholeFile(file, c.content);
+    {
+      vrd::ListeRapportRef liste;
+      EXPECT_TRUE(liste.load(file)) << c.what;
+      EXPECT_EQ(liste.get_selection(), 0) << c.what;
+      EXPECT_EQ(liste.get_selection_defaut(), 0) << c.what;
+      liste.select_rapport(1);
+    }
+    EXPECT_EQ(ReadWholeFile(file), c.content ? c.content : "") << c.what;
+    EXPECT_FALSE(Exists("Edition/Dossier")) << c.what;
+  }
+}
+
+TEST_F(ListeRapportRefTest, ReportNamesComeFromTheListOnly) {
+  vrd::ListeRapportRef liste;
+  ASSERT_TRUE(liste.load(file));
+  suite::test::LogCapture cap;
+  EXPECT_EQ(liste.get_nom_rapport(0), "");
+  EXPECT_TRUE(cap.Contains(kLogger, "ERROR", "ListeRapportRef::get_nom_rapport : Indice hors limite"));
+  for (const char* nom : {"Bilan succinct", "Étude détaillée"}) {
+    auto rapport = std::make_unique<Rapport>(nom);
+    liste.rapports().push_back(rapport);
+  }
+  EXPECT_EQ(liste.get_nom_rapport(1), "Étude détaillée");
+  EXPECT_EQ(liste.get_nom_rapport(-1), "");
+}
+
+TEST_F(ListeRapportRefTest, UnreachableRegistryFailsTheLoadAndTheWriteBackQuietly) {
+  wyq::loader::HideLibraryForTests("ywnkeeper.dll");
+  suite::test::LogCapture cap;
+  {
+    vrd::ListeRapportRef liste;
+    EXPECT_FALSE(liste.load(file));
+    liste.select_rapport(4);
+    EXPECT_EQ(liste.get_rapports().get_current_index(), 4u);
+  }
+  std::vector<std::string> errors;
+  for (const auto& line : cap.Lines(kLogger, "ERROR")) errors.push_back(line.text);
+  EXPECT_EQ(errors, (std::vector<std::string>{"ListeRapportRef::load : DataRegistry non accessible.",
+                                              "ListeRapportRef::~ListeRapportRef : DataRegistry non accessible."}));
+  EXPECT_EQ(ReadWholeFile(file), Profile(2));
+}
+
+TEST_F(ListeRapportRefTest, AChoiceWithoutAProfileFileLeavesTheRegistryAlone) {
+  ASSERT_EQ(reg->SetDataString(DN_SETUP_HANDLE, "Edition/Dossier/Marque", "intacte"), YWN_OK);
+  {
+    vrd::ListeRapportRef liste;
+    liste.select_rapport(1);
+  }
+  EXPECT_EQ(ReadString("Edition/Dossier/Marque"), "intacte");
+}
+
+}  // namespace
+}  // namespace vrd::test
