@@ -230,6 +230,9 @@ class TDonneeVestra : public InfoParametreVestra {
   TDonneeIR* getDonneeIR(int index);
   TDonneeFiscale* getDonneeFiscaleIR() { return donnee_->getDonneeFiscaleIR(); }
   InfoParametreVestra* GetParamVestra() { return this; }
+  // The form of a study of type "2035", of a study of type "SCI".
+  TDonnee_2035* getDonnee2035() { return &donnee2035_; }
+  dmqfiscal2072::TDonnee2072* getDonnee2072() { return &donnee2072_; }
 
   // The release label of the file the study was read from.
   const std::string& getVersionDossier() const { return versionDossier_; }
@@ -248,6 +251,8 @@ class TDonneeVestra : public InfoParametreVestra {
   std::string motDePasse_;
   int coherences_ = 0;
   SimulatorContainer* simulateurs_ = nullptr;
+  TDonnee_2035 donnee2035_;
+  dmqfiscal2072::TDonnee2072 donnee2072_;
   std::unique_ptr<DonneeVestra> donnee_;
   std::string guid_;
   std::string type_;

@@ -1,0 +1,79 @@
+// The tax households of the study: GUID, the GUIDs of their declarations and
+// their identity (period and persons).
+#include "vtqdonnee/donnee_vestra.h"
+#include "vtqtransfer/TEchangeXmlImpl.h"
+
+bool TEchangeXmlImpl::exportXmlDonneeIrs(vestra::CdonneeirsType& donneeirs) {
+  auto* ir = dynamic_cast<TDonneeFiscaleIR*>(donnee_.getDonneeFiscaleIR());
+  if (ir == nullptr) return true;
+  const size_t nombre = ir->getListeDonneeIR().size();
+  for (size_t i = 0; i < nombre; ++i) {
+    TDonneeIR& foyer = *donnee_.getDonneeIR(static_cast<int>(i));
+    vestra::CdonneeirType donneeir;
+    donneeir.Addid(altova::CSchemaString(foyer.getGuid()));
+
+    vestra::Cdeclaration_idsType ids;
+    for (const std::string& guid :
+         {foyer.getDonnee2042()->getGuid(), foyer.getDonnee2044()->getGuid(), foyer.Declaration2047()->getGuid(),
+          foyer.getDonnee2074()->getGuid(), foyer.getBouclierN()->getGuid()}) {
+      vestra::Cdeclaration_idType id(guid);
+      ids.Adddeclaration_id(id);
+    }
+    donneeir.Adddeclaration_ids(ids);
+
+    const dmqfiscal::TIdentDonnee identite = *ir->getListeDonneeIR()[i].getIdentDonnee();
+    vestra::ClistePersonnesType personnes;
+    for (const std::string& texte : identite.getListePersonnes()) {
+      vestra::CpersonneType personne(texte);
+      personnes.Addpersonne(personne);
+    }
+    vestra::CdateDebutType debut(identite.getDateDebut().str(wyq::Date::kFormatISO));
+    vestra::CdateFinType fin(identite.getDateFin().str(wyq::Date::kFormatISO));
+    vestra::CidentdonneeType identdonnee;
+    identdonnee.AdddateDebut(debut);
+    identdonnee.AdddateFin(fin);
+    identdonnee.AddlistePersonnes(personnes);
+    donneeir.Addidentdonnee(identdonnee);
+    donneeirs.Adddonneeir(donneeir);
+  }
+  return true;
+}
+
+bool TEchangeXmlImpl::importXmlDonneeIrs(vestra::CdonneeirsType donneeirs, vestra::CdeclarationsType declarations,
+                                         const std::string& version) {
+  auto* ir = dynamic_cast<TDonneeFiscaleIR*>(donnee_.getDonneeFiscaleIR());
+  const int nombre = donneeirs.GetdonneeirCount();
+  if (nombre == 0 || ir == nullptr) return true;
+  ir->supprimeToutesDonneesIR();
+  for (int i = 0; i < nombre; ++i) {
+    vestra::CdonneeirType donneeir = donneeirs.GetdonneeirAt(i);
+    donnee_.GetParamVestra()->setIndiceDonneeIR(i);
+    ajouteDonneeIR();
+    TDonneeIR& foyer = *donnee_.getDonneeIR(i);
+    foyer.setGuid(donneeir.Getid());
+    foyer.setDeclarant(i);
+    if (donneeir.Hasdeclaration_ids()) {
+      vestra::Cdeclaration_idsType ids = donneeir.Getdeclaration_ids();
+      const int nombreIds = ids.Getdeclaration_idCount();
+      for (int j = 0; j < nombreIds; ++j) {
+        ImportXMLDeclarationsViaDonneeIr(declarations, ids.Getdeclaration_idAt(j), version);
+      }
+    }
+    if (donneeir.Hasidentdonnee()) {
+      vestra::CidentdonneeType identdonnee = donneeir.Getidentdonnee();
+      dmqfiscal::TIdentDonnee* identite = ir->getIdentDonnee(i);
+      identite->supprimeListePersonnes();
+      if (identdonnee.HaslistePersonnes()) {
+        vestra::ClistePersonnesType personnes = identdonnee.GetlistePersonnes();
+        const int nombrePersonnes = personnes.GetpersonneCount();
+        for (int j = 0; j < nombrePersonnes; ++j) identite->ajoutePersonne(personnes.GetpersonneAt(j));
+      }
+      if (identdonnee.HasdateDebut()) {
+        identite->setDateDebut(wyq::Date(identdonnee.GetdateDebut(), wyq::Date::kFormatISO));
+      }
+      if (identdonnee.HasdateFin()) identite->setDateFin(wyq::Date(identdonnee.GetdateFin(), wyq::Date::kFormatISO));
+    }
+  }
+  donnee_.getDonneeVestra()->UpdateReports();
+  return true;
+}

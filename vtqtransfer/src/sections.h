@@ -1,0 +1,53 @@
+// The sections of the document that live in their own files, reached by the
+// frame (advisers, study complement) and by the declarations walk (the
+// content of each tax form). A section is added by writing its members in
+// TEchangeXmlImpl and filling its row here (sections.cpp); a null member
+// means the section is not part of the library:
+// - a form without writer still gets its `declaration` with `id`, `code` and
+//   its attached notes; without reader only its attached notes are read;
+// - an advice kind without writer writes no `conseiller`, without reader its
+//   element is passed over;
+// - without study-complement members, no `complement_etude` is written or
+//   read, and the export's result is true.
+#pragma once
+
+#include <string>
+
+#include "vtqtransfer/TEchangeXmlImpl.h"
+
+namespace vtqtransfer {
+
+struct SectionDeclaration {
+  const char* code;  // the `code` of the declaration
+  int slotNotes;     // slot of its attached notes, -1 when it has none
+  int slotNotesFoyer1;
+  bool (TEchangeXmlImpl::*ecrire)(vestra::CdeclarationType&);
+  bool (TEchangeXmlImpl::*lire)(vestra::CdeclarationType, const std::string&);
+};
+
+// The row of a declaration code, null for a code outside the eight.
+const SectionDeclaration* SectionParCode(const std::string& code);
+
+template <class Element>
+struct SectionConseil {
+  bool (TEchangeXmlImpl::*ecrire)(Element&);
+  bool (TEchangeXmlImpl::*lire)(Element);
+};
+
+struct SectionsConseil {
+  SectionConseil<vestra::CperpType> perp;
+  SectionConseil<vestra::CmadelinType> madelin;
+  SectionConseil<vestra::CpaiementType> paiement;
+  SectionConseil<vestra::Cvaleur_mobiliereType> valeurMobiliere;
+  SectionConseil<vestra::CconseilType> conseil;
+};
+const SectionsConseil& SectionsConseils();
+
+struct SectionComplement {
+  bool (TEchangeXmlImpl::*ecrire)(vestra::Ccomplement_etudeType&);
+  bool (TEchangeXmlImpl::*lire)(vestra::Ccomplement_etudeType);
+  void (TEchangeXmlImpl::*initialiser)();
+};
+const SectionComplement& SectionComplementEtude();
+
+}  // namespace vtqtransfer
