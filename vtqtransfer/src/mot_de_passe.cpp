@@ -34,7 +34,7 @@ std::string BrouilleMotDePasse(const std::string& clair) {
 
 std::string DebrouilleMotDePasse(const std::string& brouille) {
   std::string clair;
-  for (size_t i = 1; i < brouille.size(); i += pas(clair.size())) clair += brouille[i];
+  for (size_t i = 1; i < brouille.size(); i += 1 + pas(clair.size())) clair += brouille[i];
   return clair;
 }
 

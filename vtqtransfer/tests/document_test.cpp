@@ -1,0 +1,248 @@
+// The whole document: a study written and read back, the two roots, the
+// release checks, the converter of old files, the migration pass and how
+// damaged texts are refused.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "support/etude.h"
+#include "vtqtransfer/TEchangeXml.h"
+#include "wyq/loader.h"
+
+namespace {
+
+using vtqtransfer::test::Compte;
+using vtqtransfer::test::Etude;
+
+class Document : public ::testing::Test {
+ protected:
+  void TearDown() override { wyq::loader::ClearHiddenForTests(); }
+};
+
+TEST_F(Document, WholeStudyRoundTrip) {
+  Etude source;
+  source.Remplit();
+  std::string texte;
+  ASSERT_TRUE(source.impl.exportXml(texte, 0));
+  EXPECT_EQ(texte.rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", 0), 0u);
+  EXPECT_NE(texte.find("<vestra>"), std::string::npos);
+  EXPECT_EQ(Compte(texte, "<versionDossier>2012.2</versionDossier>"), 2u);  // root and fiscalite
+  EXPECT_EQ(Compte(texte, "<declaration>"), 11u);  // five per household, then the 2725
+  EXPECT_NE(texte.find("<conseillers/>"), std::string::npos);
+  EXPECT_EQ(texte.find("secret"), std::string::npos);  // the password travels scrambled
+
+  // Every form got a GUID, and the household lists its declarations by it
+  // (written before the walk generated them: empty).
+  const std::string guid2042 = source.foyer(1).getDonnee2042()->getGuid();
+  EXPECT_FALSE(guid2042.empty());
+  EXPECT_EQ(source.foyer(1).getBouclierN1()->getGuid(), source.foyer(1).getBouclierN()->getGuid());
+
+  // A second export writes the same ids, now also in the households.
+  std::string texte2;
+  ASSERT_TRUE(source.impl.exportXml(texte2, 0));
+  EXPECT_EQ(source.foyer(1).getDonnee2042()->getGuid(), guid2042);
+  EXPECT_EQ(Compte(texte2, guid2042), 2u);
+
+  Etude lu;
+  ASSERT_TRUE(lu.impl.importXml(texte2, false));
+  EXPECT_EQ(lu.donnee.getVersionDossier(), "2012.2");
+  EXPECT_EQ(lu.donnee.getGuid(), "{ETUDE}");
+  EXPECT_STREQ(lu.donnee.GetPassWrd(), "secret");
+  EXPECT_STREQ(lu.record().descriptif, "Étude de M. Dupré");
+  EXPECT_EQ(lu.record().anneeFiscale, 2012);
+  EXPECT_DOUBLE_EQ(lu.record().GetTauxEvolutionIR(), 1.5);
+  EXPECT_STREQ(lu.donnee.GetParamVestra()->getTypeDossier(), "IR");
+  auto* ec = lu.record().getEtatCivilDossier();
+  EXPECT_STREQ(ec->nom, "Dupré");
+  EXPECT_STREQ(ec->ville, "Orléans");
+  EXPECT_EQ(ec->anneeNaissance, 1965);
+  ASSERT_NE(ec->Get(5001), nullptr);
+  EXPECT_EQ(*ec->Get(5001), "DUPRÉ");
+
+  ASSERT_EQ(lu.ir().getListeDonneeIR().size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(lu.foyer(i).getGuid(), "{FOYER" + std::to_string(i) + "}");
+    EXPECT_EQ(lu.foyer(i).getDeclarant(), i);
+    const auto* id = lu.foyer(i).getIdentDonnee();
+    EXPECT_EQ(id->getListePersonnes(),
+              (std::vector<std::string>{"Jean " + std::to_string(i), "Zoé " + std::to_string(i)}));
+    EXPECT_EQ(id->getDateFin(), wyq::Date(2011, 12, 31 - i, true));
+    EXPECT_EQ(id->getDateDebut(), wyq::Date(2011, 1, 1, true));
+  }
+  // Notes come back in the slots of their households; the 2725's once.
+  EXPECT_EQ(lu.record().getListeFeuillets(0)->size(), 1u);
+  EXPECT_STREQ(lu.record().getListeFeuillets(6)->at(0).corps, "Corps du foyer 1");
+  EXPECT_EQ(lu.record().getListeFeuillets(4)->size(), 1u);
+  EXPECT_EQ(lu.record().getNombreUpdateReports(), 1);
+  // The migration pass ran on the first household's 2042 with the file's release.
+  EXPECT_EQ(lu.foyer(0).getDonnee2042()->getNombreConversions(), 1);
+  EXPECT_EQ(lu.foyer(0).getDonnee2042()->getDerniereConversion(), "2012.2");
+}
+
+TEST_F(Document, FiscalRootAloneOnSaveAndKind1) {
+  Etude source;
+  source.Remplit();
+  std::string texte;
+  TEchangeXml facade(source.donnee);
+  ASSERT_TRUE(facade.sauvegardeXML(texte));
+  EXPECT_EQ(texte.find("<vestra"), std::string::npos);
+  EXPECT_EQ(texte.find("<client"), std::string::npos);
+  EXPECT_NE(texte.find("<fiscalite>"), std::string::npos);
+
+  Etude lu;
+  ASSERT_TRUE(lu.impl.importXml(texte, false));
+  EXPECT_EQ(lu.ir().getListeDonneeIR().size(), 2u);
+  EXPECT_EQ(lu.donnee.getGuid(), "");  // the study section is not in a fiscal file
+}
+
+TEST_F(Document, StudiesWithoutHouseholdsWriteTheirOneDeclaration) {
+  const struct {
+    const char* type;
+    const char* code;
+  } cas[] = {{"2035", "<code>2035</code>"}, {"SCI", "<code>2072</code>"}};
+  for (const auto& c : cas) {
+    Etude e;
+    e.Remplit();
+    e.donnee.GetParamVestra()->setTypeDossier(c.type);
+    std::string texte;
+    ASSERT_TRUE(e.impl.exportXml(texte, 0));
+    EXPECT_EQ(texte.find("<donneeirs"), std::string::npos) << c.type;
+    EXPECT_EQ(Compte(texte, "<declaration>"), 1u) << c.type;
+    EXPECT_NE(texte.find(c.code), std::string::npos) << c.type;
+  }
+  Etude vide;
+  std::string texte;
+  ASSERT_TRUE(vide.impl.exportXml(texte, 0));
+  EXPECT_EQ(Compte(texte, "<declaration>"), 1u);
+  EXPECT_NE(texte.find("<code>2725</code>"), std::string::npos);
+}
+
+const char* const kFiscal2010 =
+    "<fiscalite><version>1</version><versionDossier>2010.4</versionDossier>"
+    "<etatcivils><etatcivil><lettre code=\"NOM_V\">MARTIN</lettre><id>0</id></etatcivil></etatcivils>"
+    "<declarations/></fiscalite>";
+
+TEST_F(Document, ImportCases) {
+  const struct {
+    const char* nom;
+    std::string texte;
+    bool resultat;
+    bool litSections;  // the civil status was read
+    std::string version;
+  } cas[] = {
+      {"empty text", "", true, false, ""},
+      {"not XML", "ceci n'est pas du XML", false, false, ""},
+      {"truncated", "<vestra><clients><client>", false, false, ""},
+      {"no known member", "<vestra><versionDossier>2012.2</versionDossier><autre/></vestra>", true, false, ""},
+      {"no release", "<fiscalite><etatcivils><etatcivil><lettre code=\"NOM_V\">X</lettre></etatcivil></etatcivils>"
+                     "<declarations/></fiscalite>", true, false, ""},
+      {"unknown release", "<fiscalite><versionDossier>2013.1</versionDossier><etatcivils><etatcivil>"
+                          "<lettre code=\"NOM_V\">X</lettre></etatcivil></etatcivils><declarations/></fiscalite>",
+       true, false, "2013.1"},
+      {"empty adviser", "<fiscalite><versionDossier>2012.2</versionDossier><etatcivils><etatcivil>"
+                        "<lettre code=\"NOM_V\">X</lettre></etatcivil></etatcivils><conseillers><conseiller/>"
+                        "</conseillers></fiscalite>", false, true, "2012.2"},
+      {"client without client", "<vestra><versionDossier>2012.2</versionDossier><clients/></vestra>", false, false,
+       "2012.2"},
+  };
+  for (const auto& c : cas) {
+    Etude e;
+    EXPECT_EQ(e.impl.importXml(c.texte, false), c.resultat) << c.nom;
+    EXPECT_EQ(e.record().getEtatCivilDossier()->Get(5001) != nullptr, c.litSections) << c.nom;
+    EXPECT_EQ(e.donnee.getVersionDossier(), c.version) << c.nom;
+  }
+}
+
+TEST_F(Document, OldFiscalFileGoesThroughTheConverterWhenThereIsOne) {
+  {
+    Etude e;
+    ASSERT_TRUE(e.impl.importXml(kFiscal2010, false));
+    EXPECT_STREQ(e.record().descriptif, "converti");
+    EXPECT_EQ(e.record().getEtatCivilDossier()->Get(5001), nullptr);  // no section read
+  }
+  for (const bool cacheBibliotheque : {true, false}) {
+    if (cacheBibliotheque) {
+      wyq::loader::HideLibraryForTests("vtqconvxml2011_1");
+    } else {
+      wyq::loader::HideSymbolForTests("CreateImportXmlCodeBase");
+    }
+    Etude e;
+    ASSERT_TRUE(e.impl.importXml(kFiscal2010, false));
+    EXPECT_STREQ(e.record().descriptif, "");
+    ASSERT_NE(e.record().getEtatCivilDossier()->Get(5001), nullptr);
+    EXPECT_EQ(*e.record().getEtatCivilDossier()->Get(5001), "MARTIN");
+    wyq::loader::ClearHiddenForTests();
+  }
+  // A whole-study text of 2010 is never converted.
+  Etude e;
+  ASSERT_TRUE(e.impl.importXml("<vestra><versionDossier>2010.4</versionDossier><etudes><etude><fiscalite>"
+                               "<etatcivils><etatcivil><lettre code=\"NOM_V\">M</lettre></etatcivil></etatcivils>"
+                               "</fiscalite></etude></etudes></vestra>",
+                               false));
+  EXPECT_STREQ(e.record().descriptif, "");
+  EXPECT_NE(e.record().getEtatCivilDossier()->Get(5001), nullptr);
+}
+
+TEST_F(Document, ClientAndStudyOnlyThenMigrationPass) {
+  Etude source;
+  source.Remplit();
+  std::string texte;
+  ASSERT_TRUE(source.impl.exportXml(texte, 0));
+  Etude lu;
+  lu.ir().ajouteDonneeIR();
+  ASSERT_TRUE(lu.impl.importXml(texte, true));
+  EXPECT_EQ(lu.donnee.getGuid(), "{ETUDE}");
+  EXPECT_STREQ(lu.record().getEtatCivilDossier()->nom, "Dupré");
+  EXPECT_EQ(lu.record().getEtatCivilDossier()->Get(5001), nullptr);
+  EXPECT_EQ(lu.ir().getListeDonneeIR().size(), 1u);
+  EXPECT_EQ(lu.foyer(0).getDonnee2042()->getNombreConversions(), 1);
+}
+
+TEST_F(Document, LoadCallsCoherenceOnlyOnSuccess) {
+  Etude e;
+  TEchangeXml facade(e.donnee);
+  EXPECT_TRUE(facade.chargementXML(""));
+  EXPECT_EQ(e.donnee.getNombreCoherences(), 1);
+  EXPECT_FALSE(facade.chargementXML("<vestra"));
+  EXPECT_EQ(e.donnee.getNombreCoherences(), 1);
+}
+
+TEST_F(Document, FacadeDestructionLeavesTheModel) {
+  Etude e;
+  e.Remplit();
+  { TEchangeXml facade(e.donnee); }
+  EXPECT_EQ(e.donnee.getGuid(), "{ETUDE}");
+  EXPECT_EQ(e.ir().getListeDonneeIR().size(), 2u);
+}
+
+// Every prefix of a good text, and texts with bytes changed, are read
+// without crashing: either they are refused or they read what they hold.
+TEST_F(Document, DamagedTextsNeverCrash) {
+  Etude source;
+  source.Remplit();
+  std::string texte;
+  ASSERT_TRUE(source.impl.exportXml(texte, 0));
+  for (size_t n = 0; n < texte.size(); n += 7) {
+    Etude e;
+    e.impl.importXml(texte.substr(0, n), false);
+  }
+  uint32_t graine = 12345;
+  for (int essai = 0; essai < 300; ++essai) {
+    std::string abime = texte;
+    for (int k = 0; k < 3; ++k) {
+      graine = graine * 1103515245u + 12345u;
+      abime[(graine >> 8) % abime.size()] = static_cast<char>(graine >> 24);
+    }
+    Etude e;
+    e.impl.importXml(abime, false);
+  }
+  // Members removed where the reader expects them.
+  for (const char* motif : {"<id>{FOYER0}</id>", "<id>0</id>", "<code>2042</code>", "<dateDebut>2011-01-01</dateDebut>"}) {
+    std::string sans = texte;
+    sans.erase(sans.find(motif), std::strlen(motif));
+    Etude e;
+    e.impl.importXml(sans, false);
+  }
+}
+
+}  // namespace
