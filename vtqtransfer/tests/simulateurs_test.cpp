@@ -1,0 +1,178 @@
+// The base 64 codec and the saved simulations written and read back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <random>
+
+#include "support/etude.h"
+#include "vtqdonnee/simulations.h"
+#include "vtqtransfer/base64.h"
+
+namespace {
+
+using vtqtransfer::DecodeBase64;
+using vtqtransfer::EncodeBase64;
+using vtqtransfer::test::Etude;
+
+std::string Encode(const std::string& octets, bool retours) {
+  std::string texte = "ancien";
+  EXPECT_EQ(EncodeBase64(octets.data(), octets.size(), texte, retours), octets.size());
+  return texte;
+}
+
+std::string Decode(const std::string& texte) {
+  std::string octets = "ancien";
+  DecodeBase64(texte, octets);
+  return octets;
+}
+
+TEST(Base64, KnownEncodings) {
+  const struct {
+    std::string octets;
+    std::string texte;
+  } cas[] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
+             {std::string("\0\xff\xfe", 3), "AP/+"}};
+  for (const auto& c : cas) {
+    EXPECT_EQ(Encode(c.octets, true), c.texte);
+    EXPECT_EQ(Decode(c.texte), c.octets);
+  }
+}
+
+TEST(Base64, LinesOf76) {
+  const std::string un = Encode(std::string(57, 'x'), true);
+  EXPECT_EQ(un.size(), 76u);
+  EXPECT_EQ(un.find('\n'), std::string::npos);
+  const std::string deux = Encode(std::string(58, 'x'), true);
+  EXPECT_EQ(deux.find('\n'), 76u);
+  EXPECT_EQ(deux.substr(77), "eA==");
+  EXPECT_EQ(Encode(std::string(58, 'x'), false).find('\n'), std::string::npos);
+  const std::string long_ = Encode(std::string(1000, 'y'), true);
+  EXPECT_EQ(long_.size(), 1336u + 1336u / 77u);  // 1336 characters, a break after every 76
+  EXPECT_NE(long_.back(), '\n');
+}
+
+TEST(Base64, DecoderSkipsLineEndsAndNeverReadsPastTheText) {
+  EXPECT_EQ(Decode("Zm9v\r\nYmFy\nYg=="), "foobarb");
+  EXPECT_EQ(Decode("Zm9vYg"), "foob");  // a group cut short
+  EXPECT_EQ(Decode("Zm9vY"), std::string("foo") + '`');
+  EXPECT_EQ(Decode("\r\n"), "");
+  EXPECT_EQ(Decode("!!!!"), std::string(3, '\0'));  // outside the alphabet: 0
+  // Random texts of random lengths: whatever they hold, the decoder stays inside them.
+  std::mt19937 alea(7);
+  const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (std::chrono::steady_clock::now() < fin) {
+    std::string texte(alea() % 40, '\0');
+    for (char& c : texte) c = static_cast<char>(alea());
+    std::string octets;
+    DecodeBase64(texte, octets);
+    EXPECT_LE(octets.size(), (texte.size() + 3) / 4 * 3);
+  }
+}
+
+TEST(Base64, RoundTripOfEveryLength) {
+  std::mt19937 alea(11);
+  for (size_t n = 0; n < 400; ++n) {
+    std::string octets(n, '\0');
+    for (char& c : octets) c = static_cast<char>(alea());
+    EXPECT_EQ(Decode(Encode(octets, n % 2 == 0)), octets) << n;
+  }
+}
+
+const GUID kIr = {0x48F7669F, 0x7348, 0x4D89, {0x96, 0xD6, 0xCB, 0xDF, 0x6D, 0x13, 0x67, 0xAC}};
+const GUID kPerp = {0x3ADAA9AA, 0x95FB, 0x45CE, {0x8E, 0x04, 0x63, 0xEF, 0x50, 0x4F, 0x9E, 0x47}};
+const GUID kSuccession = {0x27B8BA64, 0xE358, 0x11D1, {0x9F, 0x15, 0x00, 0x10, 0x4B, 0x43, 0x9C, 0xEE}};
+
+void Ajoute(Simulator* s, const std::string& octets) {
+  s->SetSimulationData(s->AddSimulation(), octets.data(), static_cast<int32_t>(octets.size()));
+}
+
+std::string Bloc(Simulator* s, int32_t i) {
+  const void* data = nullptr;
+  int32_t size = 0;
+  s->GetSimulationData(i, data, size);
+  return std::string(static_cast<const char*>(data), static_cast<size_t>(size));
+}
+
+TEST(Simulations, WrittenAndReadBack) {
+  SimulatorContainer source;
+  Etude e;
+  e.donnee.setSimulatorContainer(&source);
+  vestra::CsimulateursType vide;
+  EXPECT_TRUE(e.impl.ExportXMLSimulateurs(vide));
+  EXPECT_EQ(vide.GetsimulateurCount(), 0);
+
+  Ajoute(source.AddSimulator(kIr), std::string("ir\0bloc", 7));
+  Ajoute(source.AddSimulator(kIr), std::string(5000, 'i'));
+  Ajoute(source.AddSimulator(kSuccession), std::string(100, '\x80'));
+  source.AddSimulator(kPerp);  // no simulation: writes nothing
+  vestra::CsimulateursType simulateurs;
+  EXPECT_TRUE(e.impl.ExportXMLSimulateurs(simulateurs));
+  ASSERT_EQ(simulateurs.GetsimulateurCount(), 3);
+  EXPECT_EQ(static_cast<std::string>(simulateurs.GetsimulateurAt(0).Getcode()), "ir");
+  EXPECT_EQ(static_cast<std::string>(simulateurs.GetsimulateurAt(2).Getcode()), "ssuccess");
+  EXPECT_EQ(static_cast<std::string>(simulateurs.GetsimulateurAt(2).Getid()), "5");
+  EXPECT_EQ(simulateurs.GetsimulateurAt(1).Getsize().ToInt64(), 5000);
+  // The data member holds the base 64 text of the program's own base 64 text.
+  std::string interieur;
+  EncodeBase64("ir\0bloc", 7, interieur, true);
+  EXPECT_EQ(simulateurs.GetsimulateurAt(0).Getdata().GetBytes(), interieur);
+
+  // Through a text, into a study that lacks the succession simulator.
+  vestra::CvestraDoc doc;
+  doc.SetRootElementName("", "simulateurs");
+  const std::string texte = doc.SaveToString(simulateurs, true, true);
+  vestra::CvestraDoc relu;
+  vestra::CsimulateursType lus(relu.LoadFromString(texte));
+  SimulatorContainer cible;
+  Simulator* ir = cible.AddSimulator(kIr);
+  Etude l;
+  l.donnee.setSimulatorContainer(&cible);
+  EXPECT_TRUE(l.impl.ImportXMLSimulateurs(lus));
+  ASSERT_EQ(ir->GetSimulationNb(), 2);
+  EXPECT_EQ(Bloc(ir, 0), std::string("ir\0bloc", 7));
+  EXPECT_EQ(Bloc(ir, 1), std::string(5000, 'i'));
+  EXPECT_EQ(cible.GetSimulatorByGUID(kSuccession), nullptr);
+}
+
+TEST(Simulations, UnknownCodesAndOversizedBlocks) {
+  SimulatorContainer cible;
+  Simulator* ir = cible.AddSimulator(kIr);
+  Etude e;
+  e.donnee.setSimulatorContainer(&cible);
+  vestra::CsimulateursType simulateurs;
+  auto ajoute = [&](const char* code, const std::string& octets, int64_t taille) {
+    std::string texte;
+    EncodeBase64(octets.data(), octets.size(), texte, true);
+    vestra::CsimulateurType s;
+    s.Addcode(vestra::CsimulateurType_Code(code));
+    s.Adddata(altova::CSchemaBase64Binary::FromBytes(texte));
+    s.Addsize(vestra::CSchemaInt64(taille));
+    s.Addid(altova::CSchemaString("1"));
+    simulateurs.Addsimulateur(s);
+  };
+  ajoute("IR", "majuscules", 10);               // codes are exact
+  ajoute("ir", std::string(7000, 'g'), 7000);   // cut to the 6000-byte block
+  ajoute("ir", "court", 1000000);               // a size beyond the data is cut to it
+  ajoute("ir", "negatif", -5);
+  EXPECT_TRUE(e.impl.ImportXMLSimulateurs(simulateurs));
+  ASSERT_EQ(ir->GetSimulationNb(), 3);
+  EXPECT_EQ(Bloc(ir, 0), std::string(6000, 'g'));
+  EXPECT_EQ(Bloc(ir, 1), "court");
+  EXPECT_EQ(Bloc(ir, 2), "");
+
+  // Export of an "ir" block larger than the inline buffer keeps all of it.
+  SimulatorContainer grand;
+  Ajoute(grand.AddSimulator(kIr), std::string(9000, 'h'));
+  Etude g;
+  g.donnee.setSimulatorContainer(&grand);
+  vestra::CsimulateursType sortie;
+  g.impl.ExportXMLSimulateurs(sortie);
+  ASSERT_EQ(sortie.GetsimulateurCount(), 1);
+  EXPECT_EQ(sortie.GetsimulateurAt(0).Getsize().ToInt64(), 9000);
+  std::string octets;
+  DecodeBase64(sortie.GetsimulateurAt(0).Getdata().GetBytes(), octets);
+  EXPECT_EQ(octets, std::string(9000, 'h'));
+}
+
+}  // namespace
