@@ -1,6 +1,6 @@
 // The study-exchange document: its two roots, the release stamps, the order
 // of the sections, the converter of old fiscal files and the migration pass.
-#include <cstdlib>
+#include <charconv>
 
 #include "wyq/loader.h"
 #include "sections.h"
@@ -121,7 +121,8 @@ bool TEchangeXmlImpl::importXml(const std::string& texte, bool clientEtEtudeSeul
 
     if (fiscal && versionOK(version)) {
       const std::string annee = getMajeurVersionDossier(version);
-      const int millesime = annee.empty() ? 0 : std::atoi(annee.c_str());
+      int millesime = 0;
+      std::from_chars(annee.data(), annee.data() + annee.size(), millesime);
       if (millesime > 0 && millesime < 2011 && convertitAncienFichier(fiscalite)) return true;
     }
     if (messageVersionKo()) return true;

@@ -14,12 +14,12 @@ namespace {
 using vtqtransfer::test::Compte;
 using vtqtransfer::test::Etude;
 
-class Document : public ::testing::Test {
+class ExchangeDocument : public ::testing::Test {
  protected:
   void TearDown() override { wyq::loader::ClearHiddenForTests(); }
 };
 
-TEST_F(Document, WholeStudyRoundTrip) {
+TEST_F(ExchangeDocument, WholeStudyRoundTrip) {
   Etude source;
   source.Remplit();
   std::string texte;
@@ -79,7 +79,7 @@ TEST_F(Document, WholeStudyRoundTrip) {
   EXPECT_EQ(lu.foyer(0).getDonnee2042()->getDerniereConversion(), "2012.2");
 }
 
-TEST_F(Document, FiscalRootAloneOnSaveAndKind1) {
+TEST_F(ExchangeDocument, FiscalRootAloneOnSaveAndKind1) {
   Etude source;
   source.Remplit();
   std::string texte;
@@ -95,7 +95,7 @@ TEST_F(Document, FiscalRootAloneOnSaveAndKind1) {
   EXPECT_EQ(lu.donnee.getGuid(), "");  // the study section is not in a fiscal file
 }
 
-TEST_F(Document, StudiesWithoutHouseholdsWriteTheirOneDeclaration) {
+TEST_F(ExchangeDocument, StudiesWithoutHouseholdsWriteTheirOneDeclaration) {
   const struct {
     const char* type;
     const char* code;
@@ -122,7 +122,7 @@ const char* const kFiscal2010 =
     "<etatcivils><etatcivil><lettre code=\"NOM_V\">MARTIN</lettre><id>0</id></etatcivil></etatcivils>"
     "<declarations/></fiscalite>";
 
-TEST_F(Document, ImportCases) {
+TEST_F(ExchangeDocument, ImportCases) {
   const struct {
     const char* nom;
     std::string texte;
@@ -153,7 +153,7 @@ TEST_F(Document, ImportCases) {
   }
 }
 
-TEST_F(Document, OldFiscalFileGoesThroughTheConverterWhenThereIsOne) {
+TEST_F(ExchangeDocument, OldFiscalFileGoesThroughTheConverterWhenThereIsOne) {
   {
     Etude e;
     ASSERT_TRUE(e.impl.importXml(kFiscal2010, false));
@@ -183,7 +183,7 @@ TEST_F(Document, OldFiscalFileGoesThroughTheConverterWhenThereIsOne) {
   EXPECT_NE(e.record().getEtatCivilDossier()->Get(5001), nullptr);
 }
 
-TEST_F(Document, ClientAndStudyOnlyThenMigrationPass) {
+TEST_F(ExchangeDocument, ClientAndStudyOnlyThenMigrationPass) {
   Etude source;
   source.Remplit();
   std::string texte;
@@ -198,7 +198,7 @@ TEST_F(Document, ClientAndStudyOnlyThenMigrationPass) {
   EXPECT_EQ(lu.foyer(0).getDonnee2042()->getNombreConversions(), 1);
 }
 
-TEST_F(Document, LoadCallsCoherenceOnlyOnSuccess) {
+TEST_F(ExchangeDocument, LoadCallsCoherenceOnlyOnSuccess) {
   Etude e;
   TEchangeXml facade(e.donnee);
   EXPECT_TRUE(facade.chargementXML(""));
@@ -207,7 +207,7 @@ TEST_F(Document, LoadCallsCoherenceOnlyOnSuccess) {
   EXPECT_EQ(e.donnee.getNombreCoherences(), 1);
 }
 
-TEST_F(Document, FacadeDestructionLeavesTheModel) {
+TEST_F(ExchangeDocument, FacadeDestructionLeavesTheModel) {
   Etude e;
   e.Remplit();
   { TEchangeXml facade(e.donnee); }
@@ -217,7 +217,7 @@ TEST_F(Document, FacadeDestructionLeavesTheModel) {
 
 // Every prefix of a good text, and texts with bytes changed, are read
 // without crashing: either they are refused or they read what they hold.
-TEST_F(Document, DamagedTextsNeverCrash) {
+TEST_F(ExchangeDocument, DamagedTextsNeverCrash) {
   Etude source;
   source.Remplit();
   std::string texte;

@@ -27,7 +27,7 @@ std::string Decode(const std::string& texte) {
   return octets;
 }
 
-TEST(Base64, KnownEncodings) {
+TEST(SimulationBase64, KnownEncodings) {
   const struct {
     std::string octets;
     std::string texte;
@@ -39,7 +39,7 @@ TEST(Base64, KnownEncodings) {
   }
 }
 
-TEST(Base64, LinesOf76) {
+TEST(SimulationBase64, LinesOf76) {
   const std::string un = Encode(std::string(57, 'x'), true);
   EXPECT_EQ(un.size(), 76u);
   EXPECT_EQ(un.find('\n'), std::string::npos);
@@ -52,7 +52,7 @@ TEST(Base64, LinesOf76) {
   EXPECT_NE(long_.back(), '\n');
 }
 
-TEST(Base64, DecoderSkipsLineEndsAndNeverReadsPastTheText) {
+TEST(SimulationBase64, DecoderSkipsLineEndsAndNeverReadsPastTheText) {
   EXPECT_EQ(Decode("Zm9v\r\nYmFy\nYg=="), "foobarb");
   EXPECT_EQ(Decode("Zm9vYg"), "foob");  // a group cut short
   EXPECT_EQ(Decode("Zm9vY"), std::string("foo") + '`');
@@ -70,7 +70,7 @@ TEST(Base64, DecoderSkipsLineEndsAndNeverReadsPastTheText) {
   }
 }
 
-TEST(Base64, RoundTripOfEveryLength) {
+TEST(SimulationBase64, RoundTripOfEveryLength) {
   std::mt19937 alea(11);
   for (size_t n = 0; n < 400; ++n) {
     std::string octets(n, '\0');
