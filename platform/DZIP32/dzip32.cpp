@@ -1,0 +1,104 @@
+// The zip library stand-in: packs every regular file matched by the item
+// specification into the named archive with libzip. libzip writes the archive
+// to a temporary file and renames it on close, so an older archive of the
+// same name is replaced whole or not at all.
+#include "dzip32/dzip32.h"
+
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Reports `code` the way the library shows its errors: the caller's callback
+// gives the text, which goes to the standard error of this headless library.
+int report(const DZipCommandBlock& block, int code) {
+  if (block.messageCallback != nullptr) {
+    char text[dzip32::kMessageBufferSize] = {};
+    if (block.messageCallback(dzip32::kMessageText, 0, code, 0, text, nullptr, nullptr) == 1) {
+      text[sizeof text - 1] = '\0';
+      std::fprintf(stderr, "DZIP32: %s\n", text);
+    }
+  }
+  return code;
+}
+
+struct ItemSpec {
+  std::string folder;
+  std::string pattern;
+};
+
+ItemSpec splitItemSpec(const std::string& spec) {
+  const auto cut = spec.find_last_of("/\\");
+  if (cut == std::string::npos) return {".", spec};
+  return {cut == 0 ? std::string("/") : spec.substr(0, cut), spec.substr(cut + 1)};
+}
+
+// "*.*" matches every file, with or without a dot in its name.
+bool matches(const std::string& pattern, const std::string& name) {
+  return pattern == "*.*" || fnmatch(pattern.c_str(), name.c_str(), 0) == 0;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+// The regular files of the folder matched by the pattern, by name; the archive
+// itself is never packed into itself.
+bool matchedFiles(const ItemSpec& spec, const std::string& archive, std::vector<std::string>& names) {
+  DIR* dir = opendir(spec.folder.c_str());
+  if (dir == nullptr) return false;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == ".." || !matches(spec.pattern, name)) continue;
+    const std::string path = spec.folder + "/" + name;
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || sameFile(path, archive)) continue;
+    names.push_back(name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return true;
+}
+
+}  // namespace
+
+extern "C" int DZip32Ordinal1(DZipCommandBlock* block) {
+  if (block == nullptr) return dzip32::kBadCommand;
+  if (block->structSize != dzip32::kCommandBlockSize || block->command != dzip32::kCommandAdd ||
+      block->zipFileName == nullptr || block->itemSpec == nullptr) {
+    return report(*block, dzip32::kBadCommand);
+  }
+  const std::string archive = block->zipFileName;
+  const ItemSpec spec = splitItemSpec(block->itemSpec);
+
+  std::vector<std::string> names;
+  if (!matchedFiles(spec, archive, names)) return report(*block, dzip32::kFileOpenError);
+
+  int error = 0;
+  zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (zip == nullptr) return report(*block, dzip32::kCannotOpenZip);
+
+  for (const std::string& name : names) {
+    const std::string path = spec.folder + "/" + name;
+    zip_source_t* source = zip_source_file(zip, path.c_str(), 0, -1);
+    if (source == nullptr || zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_GUESS) < 0) {
+      if (source != nullptr) zip_source_free(source);
+      zip_discard(zip);
+      return report(*block, dzip32::kFileOpenError);
+    }
+  }
+  if (zip_close(zip) != 0) {
+    zip_discard(zip);
+    return report(*block, dzip32::kCannotWriteZip);
+  }
+  return 0;
+}

@@ -1,0 +1,4 @@
+// The window handle of the screens, an opaque native pointer.
+#pragma once
+
+typedef struct HWND__* HWND;

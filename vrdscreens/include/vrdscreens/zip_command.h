@@ -1,0 +1,32 @@
+// Packing files into a zip archive through the zip library "DZIP32.DLL",
+// loaded by name and driven by its command block.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "dzip32/dzip32.h"
+
+namespace vrd::zip {
+
+// Writes every field of the block: the archive name, the item specification,
+// the message callback MessageDisplayZip and the fixed option words, so that
+// nothing of an earlier use is left.
+void FillCommandBlock(DZipCommandBlock& block, const char* zipFileName, const char* itemSpec);
+
+// The 188 bytes of the block, little-endian. The three address slots are
+// 32 bits wide and written as zero: a 64-bit address does not fit in them, and
+// the library is handed the in-memory block, never this image.
+std::array<uint8_t, dzip32::kCommandBlockSize> CommandBlockImage(const DZipCommandBlock& block);
+
+// The item specification that packs every file of a folder: the folder
+// followed by "/*.*".
+std::string FolderItemSpec(const std::string& folder);
+
+// Loads the zip library and calls its function with a filled block. The
+// library's own result is not looked at (it reports its errors through the
+// callback); false only when the library or its function cannot be found.
+bool ZipFiles(const std::string& zipFileName, const std::string& itemSpec);
+
+}  // namespace vrd::zip

@@ -1,0 +1,88 @@
+#include "vrdscreens/zip_command.h"
+
+#include <cstring>
+
+#include "vrdscreens/zip_message.h"
+#include "wyq/loader.h"
+
+namespace vrd::zip {
+namespace {
+
+// The option words at offsets 16 to 147, as the program always sets them.
+constexpr uint32_t kOptionWords[33] = {
+    0, 0, 0, 0, 0, 1, 5, 1,                    // offsets 16 to 44
+    0, 0, 0, 0, 0, 1, 0, 1,                    // offsets 48 to 76
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0,              // offsets 80 to 116
+    1,                                         // offset 120
+    0, 0, 0, 0, 0, 0,                          // offsets 124 to 144
+};
+
+class ImageWriter {
+ public:
+  explicit ImageWriter(std::array<uint8_t, dzip32::kCommandBlockSize>& bytes) : bytes_(bytes) {}
+  void Word(uint32_t value) { Put(value, 4); }
+  void Half(uint16_t value) { Put(value, 2); }
+  std::size_t Offset() const { return offset_; }
+
+ private:
+  void Put(uint32_t value, std::size_t width) {
+    for (std::size_t i = 0; i < width; ++i) bytes_[offset_++] = static_cast<uint8_t>(value >> (8 * i));
+  }
+  std::array<uint8_t, dzip32::kCommandBlockSize>& bytes_;
+  std::size_t offset_ = 0;
+};
+
+}  // namespace
+
+void FillCommandBlock(DZipCommandBlock& block, const char* zipFileName, const char* itemSpec) {
+  block.structSize = dzip32::kCommandBlockSize;
+  block.command = dzip32::kCommandAdd;
+  block.zipFileName = zipFileName;
+  block.itemSpec = itemSpec;
+  std::memcpy(block.optionWords, kOptionWords, sizeof kOptionWords);
+  block.messageCallback = &MessageDisplayZip;
+  block.option152 = 0;
+  block.option156 = 0;
+  block.option158 = 0;
+  for (uint32_t& word : block.trailingWords) word = 0;
+}
+
+std::array<uint8_t, dzip32::kCommandBlockSize> CommandBlockImage(const DZipCommandBlock& block) {
+  std::array<uint8_t, dzip32::kCommandBlockSize> bytes{};
+  ImageWriter out(bytes);
+  out.Word(block.structSize);
+  out.Word(block.command);
+  out.Word(0);  // archive name address
+  out.Word(0);  // item specification address
+  for (uint32_t word : block.optionWords) out.Word(word);
+  out.Word(0);  // message callback address
+  out.Word(block.option152);
+  out.Half(block.option156);
+  out.Half(block.option158);
+  for (uint32_t word : block.trailingWords) out.Word(word);
+  return bytes;
+}
+
+std::string FolderItemSpec(const std::string& folder) {
+  std::string spec = folder;
+  while (spec.size() > 1 && (spec.back() == '/' || spec.back() == '\\')) spec.pop_back();
+  return spec + "/*.*";
+}
+
+bool ZipFiles(const std::string& zipFileName, const std::string& itemSpec) {
+  wyq::loader::Handle library = wyq::loader::Load("DZIP32.DLL");
+  if (library == nullptr) return false;
+  using ZipFunction = int (*)(DZipCommandBlock*);
+  auto zip = reinterpret_cast<ZipFunction>(wyq::loader::Symbol(library, dzip32::kEntryName));
+  if (zip == nullptr) {
+    wyq::loader::Release(library);
+    return false;
+  }
+  DZipCommandBlock block;
+  FillCommandBlock(block, zipFileName.c_str(), itemSpec.c_str());
+  zip(&block);  // the library reports its own errors through the callback
+  wyq::loader::Release(library);
+  return true;
+}
+
+}  // namespace vrd::zip
