@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -38,9 +39,14 @@ int childProcesses() {
   return count;
 }
 
+// There is one shared-memory name for every process: CTest runs tests in
+// parallel processes, so the hand-off tests take turns through a file lock.
 class MailHandOff : public ::testing::Test {
  protected:
   void SetUp() override {
+    lock_ = open("/tmp/vrdscreens_mail_handoff.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    ASSERT_GE(lock_, 0);
+    ASSERT_EQ(flock(lock_, LOCK_EX), 0);
     char folder[] = "/tmp/vrdmail_XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     folder_ = folder;
@@ -55,11 +61,13 @@ class MailHandOff : public ::testing::Test {
     unsetenv("WYQMAIL02_OUTPUT");
     std::remove(output_.c_str());
     rmdir(folder_.c_str());
+    if (lock_ >= 0) close(lock_);
   }
 
   std::string folder_;
   std::string output_;
   std::string savedPath_;
+  int lock_ = -1;
 };
 
 TEST_F(MailHandOff, ProgramReadsTheWholeMailBeforeSendReturns) {
