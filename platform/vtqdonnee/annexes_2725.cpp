@@ -1,0 +1,43 @@
+#include "vtqdonnee/annexes_2725.h"
+
+#include <cstdlib>
+#include <iterator>
+
+namespace {
+constexpr int16_t kLettresFormulaire[] = {3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3009, 3020, 3021, 3022};
+constexpr int16_t kLettresElement[] = {3100, 3101, dmqfiscal2725::kLettreCategorie, 3103, 3104};
+constexpr int32_t kCategoriesFixes[] = {1, 18, 21};
+}  // namespace
+
+namespace dmqfiscal2725 {
+
+int32_t TDonneeAnnexe4::getCategorie() const {
+  const std::string* texte = Get(kLettreCategorie);
+  return texte != nullptr ? static_cast<int32_t>(std::strtol(texte->c_str(), nullptr, 10)) : 0;
+}
+
+void TDonneeAnnexe4ISF::InitListe() {
+  elements_.clear();
+  index_ = 0;
+  for (int32_t categorie : kCategoriesFixes) {
+    TDonneeAnnexe4 element;
+    element.Set(kLettreCategorie, std::to_string(categorie));
+    elements_.push_back(element);
+  }
+}
+
+int TDonneeAnnexe4ISF::getElementCateg(int32_t categorie) {
+  for (size_t i = 0; i < elements_.size(); ++i) {
+    if (elements_[i].getCategorie() == categorie) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace dmqfiscal2725
+
+void CreeLettrageDISF(structListeLettres** list, int32_t mode) {
+  if (list == nullptr) return;
+  const int16_t* debut = mode == 0 ? std::begin(kLettresFormulaire) : std::begin(kLettresElement);
+  const int16_t* fin = mode == 0 ? std::end(kLettresFormulaire) : std::end(kLettresElement);
+  for (const int16_t* n = debut; n != fin; ++n) AjouteLettre(list, *n, nullptr, 0, 0, 1, 0);
+}

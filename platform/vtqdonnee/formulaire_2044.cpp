@@ -1,0 +1,15 @@
+#include "vtqdonnee/formulaire_2044.h"
+
+#include <iterator>
+
+namespace {
+constexpr int16_t kLettresFormulaire[] = {2001, 2002, 2003, 2122, 2123, 2318};
+constexpr int16_t kLettresElement[] = {2004, 2005, 2006, 2010, 2011, 2012, 2013};
+}  // namespace
+
+void CreeLettrageD2044(structListeLettres** list, int32_t mode) {
+  if (list == nullptr) return;
+  const int16_t* debut = mode == 0 ? std::begin(kLettresFormulaire) : std::begin(kLettresElement);
+  const int16_t* fin = mode == 0 ? std::end(kLettresFormulaire) : std::end(kLettresElement);
+  for (const int16_t* n = debut; n != fin; ++n) AjouteLettre(list, *n, nullptr, 0, 0, 1, 0);
+}

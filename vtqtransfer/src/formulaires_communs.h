@@ -1,0 +1,30 @@
+// What the form sections share: the household they work on, the release
+// test of the file being read, and the letter list of one item.
+#pragma once
+
+#include <string>
+
+#include "altova/schema_types.h"
+#include "versions.h"
+#include "vtqdonnee/donnee_vestra.h"
+#include "zvlist/zvlist.h"
+
+namespace vtqtransfer {
+
+// The current tax household, null when the study has none at that index.
+inline TDonneeIR* FoyerCourant(TDonneeVestra& donnee) {
+  return donnee.getDonneeIR(donnee.GetParamVestra()->getIndiceDonneeIR());
+}
+
+// A file of another release than the running one: its letters are converted.
+inline bool EstAncienneVersion(const std::string& version) {
+  return !version.empty() && version != VersionCourante();
+}
+
+// An `id` long enough to be a GUID.
+inline bool EstGuid(const std::string& id) { return id.size() > 1; }
+
+// The decimal text of an item's position.
+inline altova::CSchemaString IdPosition(size_t position) { return altova::CSchemaString(std::to_string(position)); }
+
+}  // namespace vtqtransfer
