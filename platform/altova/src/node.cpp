@@ -283,6 +283,11 @@ CAnyTypeNode::~CAnyTypeNode() = default;
 
 DOMNode* CNode::GetDOMNode() const { return m_cell->node; }
 
+void CNode::InternalAttach(DOMNode* node, const CNode& sameDocument) {
+    m_cell->node = node;
+    m_cell->holder = node == nullptr ? nullptr : sameDocument.m_cell->holder;
+}
+
 DOMNode* CNode::RequireNode() const {
     if (m_cell->node == nullptr) {
         NoNode();
@@ -347,7 +352,32 @@ std::string CNode::GetNodeTextValue(DOMNode* node) {
     if (node->getNodeType() != DOMNode::ELEMENT_NODE) {
         return text::FromUtf16(node->getNodeValue());
     }
-    return text::FromUtf16(node->getTextContent());
+    // The text descendants in document order, read in place (getTextContent
+    // would allocate a copy from the document's heap on every call).
+    DOMNode* first = node->getFirstChild();
+    if (first != nullptr && first->getNextSibling() == nullptr &&
+        (first->getNodeType() == DOMNode::TEXT_NODE ||
+         first->getNodeType() == DOMNode::CDATA_SECTION_NODE)) {
+        return text::FromUtf16(first->getNodeValue());  // the usual simple element
+    }
+    std::string value;
+    std::vector<DOMNode*> pending;
+    for (DOMNode* c = node->getLastChild(); c != nullptr; c = c->getPreviousSibling()) {
+        pending.push_back(c);
+    }
+    while (!pending.empty()) {
+        DOMNode* current = pending.back();
+        pending.pop_back();
+        short type = current->getNodeType();
+        if (type == DOMNode::TEXT_NODE || type == DOMNode::CDATA_SECTION_NODE) {
+            value += text::FromUtf16(current->getNodeValue());
+        } else if (type == DOMNode::ELEMENT_NODE) {
+            for (DOMNode* c = current->getLastChild(); c != nullptr; c = c->getPreviousSibling()) {
+                pending.push_back(c);
+            }
+        }
+    }
+    return value;
 }
 
 void CNode::InternalAppend(int kind, const std::string& ns, const std::string& name,

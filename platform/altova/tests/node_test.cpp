@@ -155,6 +155,11 @@ TEST(KitNode, MixedContentAndXsiType) {
     EXPECT_EQ(Save(node, "n"),
               "<n xsi:type=\"audit_type\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
               "first<child>c</child> more<![CDATA[<raw>]]><?target data?></n>");
+    // The text of an element is that of all its descendants, in document order.
+    EXPECT_EQ(CNode::GetNodeTextValue(node.GetDOMNode()), "firstc more<raw>");
+    CDoc doc;
+    CNode loaded(doc.LoadFromString("<a>x<!--no--><b>y<c>z</c></b><![CDATA[w]]><?p q?></a>"));
+    EXPECT_EQ(CNode::GetNodeTextValue(loaded.GetDOMNode()), "xyzw");
     // Prefix adjustment leaves nodes of no namespace alone.
     CNode::InternalAdjustPrefix(node.InternalGetFirstChild(CNode::Element, "", "child"), true);
     EXPECT_EQ(node.ChildCountInternal(CNode::Element, "", "child"), 1);

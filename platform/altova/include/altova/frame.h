@@ -88,14 +88,22 @@ inline void ReplaceNode(CNode& node, const char* name, CNode& child, int index) 
     node.InternalReplaceNodeAt(std::string(), name, index, child);
 }
 
+// A wrapper of a child of parent, sharing the parent's document holder.
+template <class C>
+C ChildOf(const CNode& parent, xercesc::DOMNode* child) {
+    C wrapper(static_cast<xercesc::DOMNode*>(nullptr));
+    wrapper.InternalAttach(child, parent);
+    return wrapper;
+}
+
 template <class C>
 C GetNode(const CNode& node, const char* name, int index) {
-    return C(node.InternalGetAt(CNode::Element, std::string(), name, index));
+    return ChildOf<C>(node, node.InternalGetAt(CNode::Element, std::string(), name, index));
 }
 
 template <class C>
 C GetNextNode(const CNode& node, const char* name, const CNode& current) {
-    return C(node.InternalGetNextChild(CNode::Element, std::string(), name, current.GetDOMNode()));
+    return ChildOf<C>(node, node.InternalGetNextChild(CNode::Element, std::string(), name, current.GetDOMNode()));
 }
 
 inline void RemoveNode(CNode& node, CNode& child) { node.InternalRemove(child); }

@@ -51,6 +51,9 @@ public:
     ~CNode() override;
 
     xercesc::DOMNode* GetDOMNode() const;
+    // Makes this wrapper designate node, a node of sameDocument's document
+    // (a child found under it), without looking the document up.
+    void InternalAttach(xercesc::DOMNode* node, const CNode& sameDocument);
 
     int ChildCountInternal(int kind, const std::string& ns, const std::string& name) const;
     bool InternalHasChild(int kind, const std::string& ns, const std::string& name) const;
