@@ -50,28 +50,32 @@ constexpr struct {
     const char* name;
 } kPhases[] = {{Phase::All, "load+walk+save"}, {Phase::Load, "load"}, {Phase::Walk, "walk"}, {Phase::Save, "save"}};
 
+void RunOnce(Side& side, Phase phase) {
+    switch (phase) {
+        case Phase::All:
+            side.Load(Document());
+            benchmark::DoNotOptimize(side.Walk());
+            benchmark::DoNotOptimize(side.Save());
+            break;
+        case Phase::Load:
+            side.Load(Document());
+            break;
+        case Phase::Walk:
+            benchmark::DoNotOptimize(side.Walk());
+            break;
+        case Phase::Save:
+            benchmark::DoNotOptimize(side.Save());
+            break;
+    }
+}
+
 void RunPhase(benchmark::State& state, SideMaker make, Phase phase) {
     std::unique_ptr<Side> side = make();
-    if (phase != Phase::All && phase != Phase::Load) {
-        side->Load(Document());
-    }
+    side->Load(Document());
+    // One untimed round first, so that neither side pays for growing the heap.
+    RunOnce(*side, phase);
     for (auto _ : state) {
-        switch (phase) {
-            case Phase::All:
-                side->Load(Document());
-                benchmark::DoNotOptimize(side->Walk());
-                benchmark::DoNotOptimize(side->Save());
-                break;
-            case Phase::Load:
-                side->Load(Document());
-                break;
-            case Phase::Walk:
-                benchmark::DoNotOptimize(side->Walk());
-                break;
-            case Phase::Save:
-                benchmark::DoNotOptimize(side->Save());
-                break;
-        }
+        RunOnce(*side, phase);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(Document().size()));
@@ -146,10 +150,14 @@ int Main(double scale, int argc, char** argv) {
     for (const SideEntry& side : kSides) {
         for (const auto& phase : kPhases) {
             std::string name = std::string(side.name) + "/" + phase.name;
-            benchmark::RegisterBenchmark(name.c_str(), RunPhase, side.make, phase.phase)
-                ->Unit(benchmark::kMillisecond)
-                ->MinTime(2.0)
-                ->UseRealTime();
+            benchmark::internal::Benchmark* run =
+                benchmark::RegisterBenchmark(name.c_str(), RunPhase, side.make, phase.phase);
+            run->Unit(benchmark::kMillisecond)->UseRealTime();
+            if (phase.phase == Phase::All) {
+                run->Iterations(5);
+            } else {
+                run->MinTime(2.0);
+            }
         }
     }
     benchmark::Initialize(&argc, argv);
