@@ -42,3 +42,7 @@ void InfoParametreVestra::setTypeDossier(const std::string& type) {
   std::memcpy(typeDossier_, type.data(), length);
   typeDossier_[length] = '\0';
 }
+
+int TDonneeVestra::getNbDonneesIR() {
+  return static_cast<int>(static_cast<TDonneeFiscaleIR*>(donnee_->getDonneeFiscaleIR())->getListeDonneeIR().size());
+}

@@ -7,11 +7,11 @@ namespace {
 // Forms in the order of their codes; attached-note slots as the forms use
 // them (the second one for the tax household of index 1).
 const SectionDeclaration kDeclarations[] = {
-    {"2035", -1, -1, nullptr, nullptr},
+    {"2035", -1, -1, &TEchangeXmlImpl::ExportXMLDeclaration2035, &TEchangeXmlImpl::ImportXMLDeclaration2035},
     {"2042", 0, 6, nullptr, nullptr},
     {"2044", 1, 7, nullptr, nullptr},
     {"2047", 2, 8, nullptr, nullptr},
-    {"2072", 5, 5, nullptr, nullptr},
+    {"2072", 5, 5, &TEchangeXmlImpl::ExportXMLDeclaration2072, &TEchangeXmlImpl::ImportXMLDeclaration2072},
     {"2074", 3, 9, nullptr, nullptr},
     {"2725", 4, 4, nullptr, nullptr},
     {"BOUCLIER", -1, -1, nullptr, nullptr},
@@ -27,12 +27,20 @@ const SectionDeclaration* SectionParCode(const std::string& code) {
 }
 
 const SectionsConseil& SectionsConseils() {
-  static const SectionsConseil sections{};
+  static const SectionsConseil sections{
+      {&TEchangeXmlImpl::ExportXMLConseillerPERP, &TEchangeXmlImpl::ImportXMLConseillerPERP},
+      {&TEchangeXmlImpl::ExportXMLConseillerMadelin, &TEchangeXmlImpl::ImportXMLConseillerMadelin},
+      {&TEchangeXmlImpl::ExportXMLConseillerPaiement, &TEchangeXmlImpl::ImportXMLConseillerPaiement},
+      {&TEchangeXmlImpl::ExportXMLConseillerValMob, &TEchangeXmlImpl::ImportXMLConseillerValMob},
+      {&TEchangeXmlImpl::ExportXMLConseillerFiscal, &TEchangeXmlImpl::ImportXMLConseillerFiscal},
+  };
   return sections;
 }
 
 const SectionComplement& SectionComplementEtude() {
-  static const SectionComplement section{};
+  static const SectionComplement section{&TEchangeXmlImpl::ExportXMLComplementEtude,
+                                          &TEchangeXmlImpl::ImportXMLComplementEtude,
+                                          &TEchangeXmlImpl::ReinitialiseComplementEtude};
   return section;
 }
 

@@ -28,7 +28,7 @@ TEST_F(ExchangeDocument, WholeStudyRoundTrip) {
   EXPECT_NE(texte.find("<vestra>"), std::string::npos);
   EXPECT_EQ(Compte(texte, "<versionDossier>2012.2</versionDossier>"), 2u);  // root and fiscalite
   EXPECT_EQ(Compte(texte, "<declaration>"), 11u);  // five per household, then the 2725
-  EXPECT_NE(texte.find("<conseillers/>"), std::string::npos);
+  EXPECT_EQ(Compte(texte, "<conseiller>"), 5u);  // perp, madelin, paiement, valeur_mobiliere, conseil
   EXPECT_EQ(texte.find("secret"), std::string::npos);  // the password travels scrambled
 
   // Every form got a GUID, and the household lists its declarations by it

@@ -15,6 +15,10 @@
 
 class TDonneeVestra;
 struct TSimulation;
+namespace dmqfiscal2072 {
+class TAssocie2072;
+class TPropriete2072;
+}  // namespace dmqfiscal2072
 
 class TEchangeXmlImpl {
  public:
@@ -78,6 +82,78 @@ class TEchangeXmlImpl {
   bool ExportXMLSimulateurs(vestra::CsimulateursType& simulateurs) const;
   bool ImportXMLSimulateurs(vestra::CsimulateursType simulateurs);
   void BaliseSimulateurVersSimulation(vestra::CsimulateurType simulateur, TSimulation& simulation);
+
+  // Advisers: PERP, Madelin and securities letters, payment and tax-advice values.
+  bool ExportXMLConseillerPERP(vestra::CperpType& perp);
+  bool ImportXMLConseillerPERP(vestra::CperpType perp);
+  bool ExportXMLConseillerMadelin(vestra::CmadelinType& madelin);
+  bool ImportXMLConseillerMadelin(vestra::CmadelinType madelin);
+  bool ExportXMLConseillerValMob(vestra::Cvaleur_mobiliereType& valeurs);
+  bool ImportXMLConseillerValMob(vestra::Cvaleur_mobiliereType valeurs);
+  bool ExportXMLConseillerPaiement(vestra::CpaiementType& paiement);
+  bool ImportXMLConseillerPaiement(vestra::CpaiementType paiement);
+  bool ExportXMLConseillerFiscal(vestra::CconseilType& conseil);
+  bool ImportXMLConseillerFiscal(vestra::CconseilType conseil);
+
+  // Form 2035 and its twelve lists.
+  bool ExportXMLDeclaration2035(vestra::CdeclarationType& declaration);
+  bool ImportXMLDeclaration2035(vestra::CdeclarationType declaration, const std::string& version);
+  bool ExportXMLDeclaration2035Gains(vestra::Cgain35sType& liste);
+  bool ImportXMLDeclaration2035Gains(vestra::Cgain35sType liste, const std::string& version);
+  bool ExportXMLDeclaration2035Pertes(vestra::Cperte35sType& liste);
+  bool ImportXMLDeclaration2035Pertes(vestra::Cperte35sType liste, const std::string& version);
+  bool ExportXMLDeclaration2035DivADeduire(vestra::CdivADeduire35sType& liste);
+  bool ImportXMLDeclaration2035DivADeduire(vestra::CdivADeduire35sType liste, const std::string& version);
+  bool ExportXMLDeclaration2035DivAReintegrer(vestra::CdivAReintegrer35sType& liste);
+  bool ImportXMLDeclaration2035DivAReintegrer(vestra::CdivAReintegrer35sType liste, const std::string& version);
+  bool ExportXMLDeclaration2035Vehicules(vestra::Cvehicule35sType& liste);
+  bool ImportXMLDeclaration2035Vehicules(vestra::Cvehicule35sType liste, const std::string& version);
+  bool ExportXMLDeclaration2035PersMorales(vestra::CpersMorale35sType& liste);
+  bool ImportXMLDeclaration2035PersMorales(vestra::CpersMorale35sType liste, const std::string& version);
+  bool ExportXMLDeclaration2035PersPhysiques(vestra::CpersPhysique35sType& liste);
+  bool ImportXMLDeclaration2035PersPhysiques(vestra::CpersPhysique35sType liste, const std::string& version);
+  bool ExportXMLDeclaration2035Filiales(vestra::Cfiliale35sType& liste);
+  bool ImportXMLDeclaration2035Filiales(vestra::Cfiliale35sType liste, const std::string& version);
+  bool ExportXMLDeclaration2035Employeurs(vestra::Cemployeur35sType& liste);
+  bool ImportXMLDeclaration2035Employeurs(vestra::Cemployeur35sType liste, const std::string& version);
+  bool ExportXMLDeclaration2035Immobilisations(vestra::Cimmobilisation35sType& liste);
+  bool ImportXMLDeclaration2035Immobilisations(vestra::Cimmobilisation35sType liste, const std::string& version);
+  bool ExportXMLDeclaration2035Associes(vestra::Cassocie35sType& liste);
+  bool ImportXMLDeclaration2035Associes(vestra::Cassocie35sType liste, const std::string& version);
+  bool ExportXMLDeclaration2035CabinetsSecondaires(vestra::CcabinetSec35sType& liste);
+  bool ImportXMLDeclaration2035CabinetsSecondaires(vestra::CcabinetSec35sType liste, const std::string& version);
+
+  // Form 2072 and its lists.
+  bool ExportXMLDeclaration2072(vestra::CdeclarationType& declaration);
+  bool ImportXMLDeclaration2072(vestra::CdeclarationType declaration, const std::string& version);
+  bool ExportXMLDeclaration2072Associes(vestra::Cassocie72sType& liste);
+  bool ImportXMLDeclaration2072Associes(vestra::Cassocie72sType liste, const std::string& version);
+  bool ExportXMLDeclaration2072Proprietes(vestra::Cpropriete72sType& liste);
+  bool ImportXMLDeclaration2072Proprietes(vestra::Cpropriete72sType liste, const std::string& version);
+  bool ExportXMLDeclaration2072Cessions(vestra::Ccession72sType& liste);
+  bool ImportXMLDeclaration2072Cessions(vestra::Ccession72sType liste, const std::string& version);
+  bool ExportXMLDeclaration2072CessionParts(vestra::CcessionPart72sType& liste);
+  bool ImportXMLDeclaration2072CessionParts(vestra::CcessionPart72sType liste, const std::string& version);
+  bool ExportXMLDeclaration2072Locataires(vestra::Clocataire72sType& liste, dmqfiscal2072::TPropriete2072& propriete);
+  bool ImportXMLDeclaration2072Locataires(vestra::Clocataire72sType liste, dmqfiscal2072::TPropriete2072& propriete, const std::string& version);
+  bool ExportXMLDeclaration2072Beneficiaires(vestra::Cbeneficiaire72sType& liste, dmqfiscal2072::TPropriete2072& propriete);
+  bool ImportXMLDeclaration2072Beneficiaires(vestra::Cbeneficiaire72sType liste, dmqfiscal2072::TPropriete2072& propriete, const std::string& version);
+  bool ExportXMLDeclaration2072Composants(vestra::Ccomposant72sType& liste, dmqfiscal2072::TPropriete2072& propriete);
+  bool ImportXMLDeclaration2072Composants(vestra::Ccomposant72sType liste, dmqfiscal2072::TPropriete2072& propriete, const std::string& version);
+  bool ExportXMLDeclaration2072QuoteParts(vestra::CquotePart72sType& liste, dmqfiscal2072::TAssocie2072& associe);
+  bool ImportXMLDeclaration2072QuoteParts(vestra::CquotePart72sType liste, dmqfiscal2072::TAssocie2072& associe, const std::string& version);
+  bool ExportXMLDeclaration2072RepartitionOperations(vestra::CrepartitionOperation72sType& liste, dmqfiscal2072::TAssocie2072& associe);
+  bool ImportXMLDeclaration2072RepartitionOperations(vestra::CrepartitionOperation72sType liste, dmqfiscal2072::TAssocie2072& associe, const std::string& version);
+  bool ExportXMLDeclaration2072LstJouissance(vestra::Cjouissance72sType& liste, dmqfiscal2072::TAssocie2072& associe);
+  bool ImportXMLDeclaration2072LstJouissance(vestra::Cjouissance72sType liste, dmqfiscal2072::TAssocie2072& associe, const std::string& version);
+
+  // Study complement; ReinitialiseComplementEtude is what InitDonneesComplementEtude runs.
+  bool ExportXMLComplementEtude(vestra::Ccomplement_etudeType& element);
+  bool ImportXMLComplementEtude(vestra::Ccomplement_etudeType element);
+  int LettrageCompletude_GetNom(int16_t numero, char* buffer, int32_t taille);
+  void CreeLettrageComplementEtude(structListeLettres** liste, int mode);
+  void TransfertComplementEtude(structListeLettres* liste, int16_t sens);
+  void ReinitialiseComplementEtude();
 
  private:
   bool ecritDeclarationsFoyers(vestra::CdeclarationsType& declarations);

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "ltr42/conseil.h"
 #include "ltr42/ltr42.h"
+#include "vtqdonnee/conseillers.h"
+#include "vtqdonnee/donnee_2035.h"
+#include "vtqdonnee/donnee_2072.h"
 #include "vtqdonnee/donnee_2725.h"
 #include "vtqdonnee/formulaires.h"
 #include "vtqdonnee/simulations.h"
@@ -84,8 +88,19 @@ class TDonneeIR {
   TResultat2042* Resultat2042() { return &resultat2042_; }
   std::string getGuid() const { return guid_; }
   void setGuid(const std::string& guid) { guid_ = guid; }
+  // Study complement: the forms' automatic-update switches and the
+  // income-tax adjustment.
+  bool getFisca2042AutoUpdate() const { return fisca2042AutoUpdate_; }
+  void setFisca2042AutoUpdate(bool on) { fisca2042AutoUpdate_ = on; }
+  bool getFisca2044AutoUpdate() const { return fisca2044AutoUpdate_; }
+  void setFisca2044AutoUpdate(bool on) { fisca2044AutoUpdate_ = on; }
+  double getAjustementIR() const { return ajustementIR_; }
+  void setAjustementIR(double ajustement) { ajustementIR_ = ajustement; }
 
  private:
+  bool fisca2042AutoUpdate_ = false;
+  bool fisca2044AutoUpdate_ = false;
+  double ajustementIR_ = 0;
   dmqfiscal::TIdentDonnee ident_;
   std::string guid_;
   TDonnee2042 donnee2042_;
@@ -150,8 +165,15 @@ class TDMQDonneeFiscale {
   int getNombreUpdateReports() const { return miseAJourReports_; }
   // The attached notes of a slot (0 to 9), null outside.
   TListeFeuillet* getListeFeuillets(int slot);
+  // Study complement: the wealth-tax form's switch and adjustment.
+  bool getFisca2725AutoUpdate() const { return fisca2725AutoUpdate_; }
+  void setFisca2725AutoUpdate(bool on) { fisca2725AutoUpdate_ = on; }
+  double GetAjustISF() const { return ajustISF_; }
+  void SetAjustISF(double ajustement) { ajustISF_ = ajustement; }
 
  private:
+  bool fisca2725AutoUpdate_ = false;
+  double ajustISF_ = 0;
   TDonneeFiscaleIR ir_;
   TDonneeFiscaleISF isf_;
   dmqfiscal::TEtatCivilFiscal etatCivil_;
@@ -177,6 +199,12 @@ struct DonneeVestra : TDMQDonneeFiscale {
   char vModification[6] = {};
   char vModification2[6] = {};
   int16_t devise = 0;  // the study's currency
+  // The adviser's working data.
+  TConseilValMob conseilValMob;
+  TConseilFiscal conseil{};
+  TPaiementConseil paiement{};
+  TDataPERP dataPERP;
+  TDataMadelin dataMadelin;
 };
 
 // The study's parameters: the client file it is loaded from.
@@ -194,11 +222,19 @@ class InfoParametreVestra {
   void setIndiceDonneeIR(int indice) { indiceDonneeIR_ = indice; }
   bool getAutoriseImportDossierBNC_SCI() const { return autoriseImportBNC_SCI_; }
   void setAutoriseImportDossierBNC_SCI(bool on) { autoriseImportBNC_SCI_ = on; }
+  // Forms 2042, 2047: set when a file of another release was converted.
+  bool getConversion() const { return conversion_; }
+  void setConversion(bool on) { conversion_ = on; }
+  // The complementary study code.
+  int32_t getCodeEtudeComp() const { return codeEtudeComp_; }
+  void setCodeEtudeComp(int32_t code) { codeEtudeComp_ = code; }
 
  private:
+  int32_t codeEtudeComp_ = 0;
   char typeDossier_[21] = {};
   int indiceDonneeIR_ = 0;
   bool autoriseImportBNC_SCI_ = false;
+  bool conversion_ = false;
   std::string nomFichierAscii_;
   std::string nomFichierComp_;
 };
@@ -228,6 +264,7 @@ class TDonneeVestra : public InfoParametreVestra {
 
   // Household `index`, null when there is none.
   TDonneeIR* getDonneeIR(int index);
+  int getNbDonneesIR();
   TDonneeFiscale* getDonneeFiscaleIR() { return donnee_->getDonneeFiscaleIR(); }
   InfoParametreVestra* GetParamVestra() { return this; }
   // The form of a study of type "2035", of a study of type "SCI".

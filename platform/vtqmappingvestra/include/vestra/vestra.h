@@ -155,10 +155,41 @@ VESTRA_LETTER_LIST(Cvaleur_mobiliereType)
 class CpaiementType : public CvestraNode {
  public:
   VESTRA_CLASS(CpaiementType, CvestraNode)
+  VESTRA_VALUE(CSchemaDouble, ImpotPrec)
+  VESTRA_VALUE(CSchemaShort, Regime)
+  VESTRA_VALUE(CSchemaShort, Inutilise)
+  VESTRA_VALUE(CSchemaShort, MoisDerPaie)
+  VESTRA_VALUE(CSchemaDouble, Impot)
+  VESTRA_VALUE(CSchemaShort, Modul)
+  VESTRA_VALUE(CSchemaShort, MoisModul)
+  VESTRA_VALUE(CSchemaDouble, ImpotEstiDGI)
+  VESTRA_VALUE(CSchemaShort, InterSurVers)
+  VESTRA_VALUE(CSchemaShort, MoisChangeReg)
+  VESTRA_VALUE(CSchemaShort, ModuleVisite)
 };
 class CconseilType : public CvestraNode {
  public:
   VESTRA_CLASS(CconseilType, CvestraNode)
+  VESTRA_VALUE(CSchemaInt64, AnneeInvDef)
+  VESTRA_VALUE(CSchemaInt64, InvDef)
+  VESTRA_VALUE(CSchemaShort, SelCbDef)
+  VESTRA_VALUE(CSchemaInt64, AnneeProdFin)
+  VESTRA_VALUE(CSchemaInt64, InvFin)
+  VESTRA_VALUE(CSchemaShort, SelCb1Fin)
+  VESTRA_VALUE(CSchemaShort, SelCb2Fin)
+  VESTRA_VALUE(CSchemaDouble, TauxFin1)
+  VESTRA_VALUE(CSchemaDouble, TauxFin2)
+  VESTRA_VALUE(CSchemaInt64, AnneeInvOpti)
+  VESTRA_VALUE(CSchemaInt64, InvOpti)
+  VESTRA_VALUE(CSchemaShort, SelCbOpti)
+  VESTRA_VALUE(CSchemaInt64, AnneeDepDef)
+  VESTRA_VALUE(CSchemaInt64, InvDepDef)
+  VESTRA_VALUE(CSchemaShort, SelCbDepDef)
+  VESTRA_VALUE(CSchemaInt64, FraisReelsJust)
+  VESTRA_VALUE(CSchemaInt64, FraisReelsJustCli)
+  VESTRA_VALUE(CSchemaInt64, FraisReelsJustConj)
+  VESTRA_VALUE(CSchemaInt64, FraisRembCli)
+  VESTRA_VALUE(CSchemaInt64, FraisRembConj)
 };
 
 class CconseillerType : public CvestraNode {
@@ -231,6 +262,105 @@ class Cnotes_jointesType : public CvestraNode {
   VESTRA_NODE(Cnote_jointeType, note_jointe)
 };
 
+// Forms 2035 and 2072: list items (`id`, then `base`), their containers,
+// and the items of form 2072 that hold nested lists.
+#define VESTRA_FORM_ITEM(Class)             \
+  class Class : public CvestraNode {        \
+   public:                                  \
+    VESTRA_CLASS(Class, CvestraNode)        \
+    VESTRA_VALUE(altova::CSchemaString, id) \
+    VESTRA_NODE(CbaseType, base)            \
+  };
+#define VESTRA_FORM_LIST(Class, Item, name) \
+  class Class : public CvestraNode {        \
+   public:                                  \
+    VESTRA_CLASS(Class, CvestraNode)        \
+    VESTRA_NODE(Item, name)                 \
+  };
+#define VESTRA_FORM_ITEMS(name)                  \
+  VESTRA_FORM_ITEM(C##name##Type)                \
+  VESTRA_FORM_LIST(C##name##sType, C##name##Type, name)
+VESTRA_FORM_ITEMS(gain35)
+VESTRA_FORM_ITEMS(perte35)
+VESTRA_FORM_ITEMS(divADeduire35)
+VESTRA_FORM_ITEMS(divAReintegrer35)
+VESTRA_FORM_ITEMS(vehicule35)
+VESTRA_FORM_ITEMS(persMorale35)
+VESTRA_FORM_ITEMS(persPhysique35)
+VESTRA_FORM_ITEMS(filiale35)
+VESTRA_FORM_ITEMS(employeur35)
+VESTRA_FORM_ITEMS(immobilisation35)
+VESTRA_FORM_ITEMS(associe35)
+VESTRA_FORM_ITEMS(cabinetSec35)
+
+class Cdeclaration_2035Type : public CvestraNode {
+ public:
+  VESTRA_CLASS(Cdeclaration_2035Type, CvestraNode)
+  VESTRA_NODE(Cgain35sType, gain35s)
+  VESTRA_NODE(Cperte35sType, perte35s)
+  VESTRA_NODE(CdivADeduire35sType, divADeduire35s)
+  VESTRA_NODE(CdivAReintegrer35sType, divAReintegrer35s)
+  VESTRA_NODE(Cvehicule35sType, vehicule35s)
+  VESTRA_NODE(CpersMorale35sType, persMorale35s)
+  VESTRA_NODE(CpersPhysique35sType, persPhysique35s)
+  VESTRA_NODE(Cfiliale35sType, filiale35s)
+  VESTRA_NODE(Cemployeur35sType, employeur35s)
+  VESTRA_NODE(Cimmobilisation35sType, immobilisation35s)
+  VESTRA_NODE(Cassocie35sType, associe35s)
+  VESTRA_NODE(CcabinetSec35sType, cabinetSec35s)
+};
+
+VESTRA_FORM_ITEMS(cession72)
+VESTRA_FORM_ITEMS(cessionPart72)
+VESTRA_FORM_ITEMS(locataire72)
+VESTRA_FORM_ITEMS(beneficiaire72)
+VESTRA_FORM_ITEMS(composant72)
+VESTRA_FORM_ITEMS(quotePart72)
+VESTRA_FORM_ITEMS(repartitionOperation72)
+
+class Cjouissance72Type : public CvestraNode {
+ public:
+  VESTRA_CLASS(Cjouissance72Type, CvestraNode)
+  VESTRA_VALUE(altova::CSchemaString, id)
+  VESTRA_VALUE(altova::CSchemaString, codePropriete)
+  VESTRA_VALUE(altova::CSchemaString, codeAssocie)
+};
+VESTRA_FORM_LIST(Cjouissance72sType, Cjouissance72Type, jouissance72)
+
+class Cassocie72Type : public CvestraNode {
+ public:
+  VESTRA_CLASS(Cassocie72Type, CvestraNode)
+  VESTRA_VALUE(altova::CSchemaString, id)
+  VESTRA_NODE(CbaseType, base)
+  VESTRA_NODE(CquotePart72sType, quotePart72s)
+  VESTRA_NODE(CrepartitionOperation72sType, repartitionOperation72s)
+  VESTRA_NODE(Cjouissance72sType, jouissance72s)
+};
+VESTRA_FORM_LIST(Cassocie72sType, Cassocie72Type, associe72)
+
+class Cpropriete72Type : public CvestraNode {
+ public:
+  VESTRA_CLASS(Cpropriete72Type, CvestraNode)
+  VESTRA_VALUE(altova::CSchemaString, id)
+  VESTRA_NODE(CbaseType, base)
+  VESTRA_NODE(Clocataire72sType, locataire72s)
+  VESTRA_NODE(Cbeneficiaire72sType, beneficiaire72s)
+  VESTRA_NODE(Ccomposant72sType, composant72s)
+};
+VESTRA_FORM_LIST(Cpropriete72sType, Cpropriete72Type, propriete72)
+
+class Cdeclaration_2072Type : public CvestraNode {
+ public:
+  VESTRA_CLASS(Cdeclaration_2072Type, CvestraNode)
+  VESTRA_NODE(Cassocie72sType, associe72s)
+  VESTRA_NODE(Cpropriete72sType, propriete72s)
+  VESTRA_NODE(Ccession72sType, cession72s)
+  VESTRA_NODE(CcessionPart72sType, cessionPart72s)
+};
+#undef VESTRA_FORM_ITEMS
+#undef VESTRA_FORM_LIST
+#undef VESTRA_FORM_ITEM
+
 // One tax form; the form sections add their own members to the element.
 class CdeclarationType : public CvestraNode {
  public:
@@ -240,6 +370,9 @@ class CdeclarationType : public CvestraNode {
   VESTRA_NODE(Cformulaire_principalType, formulaire_principal)
   VESTRA_NODE(CresultatType, resultat)
   VESTRA_NODE(Cnotes_jointesType, notes_jointes)
+  // Forms 2035 and 2072.
+  VESTRA_NODE(Cdeclaration_2035Type, declaration_2035)
+  VESTRA_NODE(Cdeclaration_2072Type, declaration_2072)
 };
 
 class CdeclarationsType : public CvestraNode {
