@@ -1,0 +1,164 @@
+// The adviser's data: the PERP, Madelin and securities letters, and the
+// payment and tax-advice values, member by member.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "support/etude.h"
+#include "vtqtransfer/TEchangeXml.h"
+
+namespace {
+
+using vtqtransfer::test::Compte;
+using vtqtransfer::test::Etude;
+
+std::vector<std::string> Codes(const vestra::Clistelettre_type& element) {
+  std::vector<std::string> codes;
+  for (int i = 0; i < element.GetlettreCount(); ++i) codes.push_back(element.GetlettreAt(i).Getcode());
+  return codes;
+}
+
+TEST(Advisers, WholeStudyCarriesFiveAdvisersAndReadsThemBack) {
+  Etude source;
+  source.Remplit();
+  DonneeVestra& r = source.record();
+  r.dataPERP.Set(62, "1500");
+  r.dataMadelin.Set(25, "320.5");
+  r.conseilValMob.Set(45, "Plus-value réalisée");
+  r.paiement.ImpotPrec = 1234.56;
+  r.paiement.Regime = 2;
+  r.paiement.ModuleVisite = -7;
+  r.conseil.AnneeInvDef = 2011;
+  r.conseil.SelCb2Fin = 3;
+  r.conseil.TauxFin2 = 4.5;  // doubles travel with two decimals (the binding's form)
+  r.conseil.FraisRembConj = -1;
+  std::string texte;
+  ASSERT_TRUE(TEchangeXml(source.donnee).exportXml(texte, 0));
+  const size_t perp = texte.find("<perp>"), madelin = texte.find("<madelin>"), paiement = texte.find("<paiement>"),
+               valeurs = texte.find("<valeur_mobiliere>"), conseil = texte.find("<conseil>");
+  EXPECT_EQ(Compte(texte, "<conseiller>"), 5u);
+  EXPECT_TRUE(perp < madelin && madelin < paiement && paiement < valeurs && valeurs < conseil) << texte;
+  EXPECT_NE(texte.find("<FraisRembConj>-1</FraisRembConj>"), std::string::npos);
+
+  Etude lu;
+  ASSERT_TRUE(TEchangeXml(lu.donnee).importXml(texte, false));
+  DonneeVestra& l = lu.record();
+  ASSERT_NE(l.dataPERP.Get(62), nullptr);
+  EXPECT_EQ(*l.dataPERP.Get(62), "1500");
+  ASSERT_NE(l.dataMadelin.Get(25), nullptr);
+  EXPECT_EQ(*l.dataMadelin.Get(25), "320.5");
+  ASSERT_NE(l.conseilValMob.Get(45), nullptr);
+  EXPECT_EQ(*l.conseilValMob.Get(45), "Plus-value réalisée");
+  EXPECT_EQ(std::memcmp(&l.paiement, &r.paiement, sizeof l.paiement), 0);
+  EXPECT_EQ(std::memcmp(&l.conseil, &r.conseil, sizeof l.conseil), 0);
+}
+
+TEST(Advisers, ZeroValuesAreAllWritten) {
+  Etude e;
+  vestra::CpaiementType paiement;
+  vestra::CconseilType conseil;
+  EXPECT_TRUE(e.impl.ExportXMLConseillerPaiement(paiement));
+  EXPECT_TRUE(e.impl.ExportXMLConseillerFiscal(conseil));
+  vestra::CvestraDoc doc;
+  doc.SetRootElementName("", "paiement");
+  const std::string textePaiement = doc.SaveToString(paiement, false, false);
+  doc.SetRootElementName("", "conseil");
+  const std::string texteConseil = doc.SaveToString(conseil, false, false);
+  for (const char* membre : {"ImpotPrec", "Regime", "Inutilise", "MoisDerPaie", "Impot", "Modul", "MoisModul",
+                             "ImpotEstiDGI", "InterSurVers", "MoisChangeReg", "ModuleVisite"}) {
+    EXPECT_EQ(Compte(textePaiement, std::string("<") + membre + ">"), 1u) << membre;
+  }
+  EXPECT_EQ(Compte(textePaiement, ">0</") + Compte(textePaiement, ">0.00</"), 11u);
+  EXPECT_EQ(Compte(texteConseil, ">0</") + Compte(texteConseil, ">0.00</"), 20u);
+  for (const char* membre : {"AnneeInvDef", "SelCbDef", "TauxFin1", "SelCbDepDef", "FraisRembConj"}) {
+    EXPECT_EQ(Compte(texteConseil, std::string("<") + membre + ">"), 1u) << membre;
+  }
+}
+
+TEST(Advisers, AdviceValuesKeepTheirLow32Bits) {
+  struct Cas {
+    int64_t fichier;
+    int32_t stocke;
+  };
+  for (const Cas& cas : {Cas{(int64_t{1} << 32) + 1, 1}, Cas{-1, -1}, Cas{int64_t{0xFFFFFFFF}, -1},
+                         Cas{2147483647, 2147483647}}) {
+    Etude e;
+    vestra::CconseilType source;
+    e.impl.ExportXMLConseillerFiscal(source);
+    altova::frame::ReplaceValue(source, altova::CNode::Element, "InvOpti", vestra::CSchemaInt64(cas.fichier), 0);
+    EXPECT_TRUE(e.impl.ImportXMLConseillerFiscal(source));
+    EXPECT_EQ(e.record().conseil.InvOpti, cas.stocke) << cas.fichier;
+  }
+}
+
+TEST(Advisers, MissingMemberEndsTheImportKeepingWhatCameBefore) {
+  Etude source;
+  source.record().paiement.ImpotPrec = 99;
+  source.record().paiement.Regime = 4;
+  std::string texte;
+  source.impl.exportXml(texte, 0);
+  const size_t debut = texte.find("<MoisDerPaie>");
+  texte.erase(debut, texte.find("</MoisDerPaie>") + std::strlen("</MoisDerPaie>") - debut);
+
+  Etude lu;
+  EXPECT_FALSE(lu.impl.importXml(texte, false));
+  EXPECT_EQ(lu.record().paiement.ImpotPrec, 99);
+  EXPECT_EQ(lu.record().paiement.Regime, 4);
+}
+
+TEST(Advisers, LettersWrittenByValueAndSetting49) {
+  struct Cas {
+    bool vides;
+    std::vector<std::string> codes;
+  };
+  for (const Cas& cas : {Cas{false, {"PERP_V"}}, Cas{true, {"PERP_V", "PERP_C"}}}) {
+    Etude e;
+    EcritureItemOuiNon(49, cas.vides);
+    e.record().dataPERP.Set(62, "800");
+    e.record().dataPERP.Set(63, "");
+    e.record().dataPERP.Set(9901, "not named by the 2042 letters");
+    vestra::CperpType perp;
+    EXPECT_TRUE(e.impl.ExportXMLConseillerPERP(perp));
+    EXPECT_EQ(Codes(perp), cas.codes) << cas.vides;
+  }
+}
+
+TEST(Advisers, ReadingLetters) {
+  Etude e;
+  e.record().dataPERP.Set(62, "ancien");
+  EXPECT_TRUE(e.impl.ImportXMLConseillerPERP(vestra::CperpType()));
+  EXPECT_EQ(*e.record().dataPERP.Get(62), "ancien");
+
+  vestra::CmadelinType madelin;
+  vestra::ClettreType sansCode{std::string("1")}, connue{std::string("450")};
+  connue.Addcode(altova::CSchemaString("FRAISREELS_C"));
+  madelin.Addlettre(sansCode);
+  madelin.Addlettre(connue);
+  EXPECT_TRUE(e.impl.ImportXMLConseillerMadelin(madelin));
+  ASSERT_NE(e.record().dataMadelin.Get(25), nullptr);
+  EXPECT_EQ(*e.record().dataMadelin.Get(25), "450");
+  EXPECT_EQ(e.record().dataMadelin.Count(), 1u);
+}
+
+TEST(Advisers, LaterAdviserWins) {
+  Etude source;
+  source.record().paiement.Impot = 10;
+  std::string texte;
+  source.impl.exportXml(texte, 0);
+  // A second adviser with another payment, after the five.
+  source.record().paiement.Impot = 20;
+  vestra::CpaiementType second;
+  source.impl.ExportXMLConseillerPaiement(second);
+  vestra::CvestraDoc doc;
+  doc.SetRootElementName("", "paiement");
+  const std::string paiement = doc.SaveToString(second, false, false);
+  const std::string corps = paiement.substr(paiement.find("<paiement>"));
+  texte.insert(texte.find("</conseillers>"), "<conseiller>" + corps + "</conseiller>");
+
+  Etude lu;
+  ASSERT_TRUE(lu.impl.importXml(texte, false)) << texte;
+  EXPECT_EQ(lu.record().paiement.Impot, 20);
+}
+
+}  // namespace
