@@ -65,6 +65,32 @@ constexpr TDetailLettrage kLettres2042[] = {
     {71, "COTISATIONSSYNDICALES_V"},// 7AC
     {72, "COTISATIONSSYNDICALES_C"},// 7AE
     {73, "INTERETSPRETETUDIANT"},   // 7UK
+    // Item lists: actual expenses, dependants, IFU, deferred incomes,
+    // housing and business investments, property amounts from form 2044
+    {200, "FRL_Beneficiaire"},
+    {201, "FRL_Nature"},
+    {202, "FRL_Montant"},
+    {210, "PCH_Prenom"},
+    {211, "PCH_AnneeNaissance"},
+    {212, "PCH_Invalide"},
+    {220, "IFU_Etablissement"},
+    {221, "IFU_RevenusDistribues"},
+    {222, "IFU_Interets"},
+    {223, "IFU_CreditImpot"},
+    {224, "IFU_PlusValues"},
+    {250, "REVDIFF_Nature"},
+    {251, "REVDIFF_Montant"},
+    {252, "REVDIFF_NombreAnnees"},
+    {260, "INVLOG_Dispositif"},
+    {261, "INVLOG_Montant"},
+    {262, "INVLOG_Annee"},
+    {270, "INVENT_Societe"},
+    {271, "INVENT_Montant"},
+    {272, "INVENT_Annee"},
+    {280, "PROP4442_RevenusFonciers"},
+    {281, "PROP4442_DeficitImputable"},
+    {282, "PROP4442_DeficitReportable"},
+    {283, "PROP4442_RevenusExceptionnels"},
     // Results of the computation
     {11001, "RES_RevenuBrutGlobal"},
     {11002, "RES_RevenuImposable"},

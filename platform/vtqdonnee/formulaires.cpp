@@ -11,7 +11,9 @@ constexpr TDetailLettrage kLettres2044[] = {
     {2005, "EmpMontant1"}, {2006, "EmpEntr1"},     {2122, "JourSignature"},   {2123, "MoisSignature"},
     {2318, "AnneeSignature"}, {0, nullptr}};
 constexpr TDetailLettrage kLettres2047[] = {
-    {2501, "SALAIRESETRANGER"}, {2502, "PENSIONSETRANGER"}, {2503, "DIVIDENDESETRANGER"}, {0, nullptr}};
+    {2501, "SALAIRESETRANGER"}, {2502, "PENSIONSETRANGER"}, {2503, "DIVIDENDESETRANGER"},
+    // Letters of one foreign income
+    {2520, "REV_Libelle"}, {2521, "REV_Pays"}, {2522, "REV_MontantRevenuEtranger"}, {2523, "REV_ImpotEtranger"}, {0, nullptr}};
 constexpr TDetailLettrage kLettres2072[] = {
     {2701, "DENOMINATION"}, {2702, "LOYERS"}, {2703, "CHARGES"}, {2704, "RESULTAT"}, {0, nullptr}};
 constexpr TDetailLettrage kLettres2074[] = {

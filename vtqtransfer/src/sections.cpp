@@ -8,9 +8,9 @@ namespace {
 // them (the second one for the tax household of index 1).
 const SectionDeclaration kDeclarations[] = {
     {"2035", -1, -1, &TEchangeXmlImpl::ExportXMLDeclaration2035, &TEchangeXmlImpl::ImportXMLDeclaration2035},
-    {"2042", 0, 6, nullptr, nullptr},
+    {"2042", 0, 6, &TEchangeXmlImpl::ExportXMLDeclaration2042, &TEchangeXmlImpl::ImportXMLDeclaration2042},
     {"2044", 1, 7, nullptr, nullptr},
-    {"2047", 2, 8, nullptr, nullptr},
+    {"2047", 2, 8, &TEchangeXmlImpl::ExportXMLDeclaration2047, &TEchangeXmlImpl::ImportXMLDeclaration2047},
     {"2072", 5, 5, &TEchangeXmlImpl::ExportXMLDeclaration2072, &TEchangeXmlImpl::ImportXMLDeclaration2072},
     {"2074", 3, 9, nullptr, nullptr},
     {"2725", 4, 4, nullptr, nullptr},

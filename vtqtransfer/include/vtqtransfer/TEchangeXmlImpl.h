@@ -155,6 +155,30 @@ class TEchangeXmlImpl {
   void TransfertComplementEtude(structListeLettres* liste, int16_t sens);
   void ReinitialiseComplementEtude();
 
+  // Form 2042 and its seven item lists.
+  bool ExportXMLDeclaration2042(vestra::CdeclarationType& declaration);
+  bool ImportXMLDeclaration2042(vestra::CdeclarationType declaration, const std::string& version);
+  bool ExportXMLDeclaration2042FraisReels(vestra::Cfrais_reelsType& liste);
+  bool ImportXMLDeclaration2042FraisReels(vestra::Cfrais_reelsType liste);
+  bool ExportXMLDeclaration2042PCH(vestra::Cpersonnes_a_chargesType& liste);
+  bool ImportXMLDeclaration2042PCH(vestra::Cpersonnes_a_chargesType liste);
+  bool ExportXMLDeclaration2042IFU(vestra::CifusType& liste);
+  bool ImportXMLDeclaration2042IFU(vestra::CifusType liste);
+  bool ExportXMLDeclaration2042RevDiff(vestra::Crevenus_differesType& liste);
+  bool ImportXMLDeclaration2042RevDiff(vestra::Crevenus_differesType liste);
+  bool ExportXMLDeclaration2042InvLog(vestra::Cinvestissements_logementType& liste);
+  bool ImportXMLDeclaration2042InvLog(vestra::Cinvestissements_logementType liste, const std::string& version);
+  bool ExportXMLDeclaration2042InvEnt(vestra::Cinvestissements_entrepriseType& liste);
+  bool ImportXMLDeclaration2042InvEnt(vestra::Cinvestissements_entrepriseType liste, const std::string& version);
+  bool exportXmlDeclaration2042Propriete44Reports(vestra::Cpropriete2044reportsType& liste);
+  bool importXmlDeclaration2042Propriete44Reports(vestra::Cpropriete2044reportsType liste);
+
+  // Form 2047 and its incomes.
+  bool ExportXMLDeclaration2047(vestra::CdeclarationType& declaration);
+  bool ImportXMLDeclaration2047(vestra::CdeclarationType declaration, const std::string& version);
+  bool ExportXMLDeclaration2047Revenus(vestra::CrevenusType& revenus);
+  bool ImportXMLDeclaration2047Revenus(vestra::CrevenusType revenus, const std::string& version);
+
  private:
   bool ecritDeclarationsFoyers(vestra::CdeclarationsType& declarations);
   bool lisSectionsFiscales(vestra::CfiscaliteType fiscalite, const std::string& version);

@@ -8,6 +8,7 @@
 #include "zvlist/dictionnaire.h"
 #include "zvlist/valeurs.h"
 #include "zvlist/zvlist.h"
+#include "ltr42/listes2042.h"
 
 // Letters of the income-tax scale constants.
 namespace ltr42 {
@@ -53,6 +54,12 @@ class TDonnee2042 : public TValeursLettres {
  public:
   std::string getGuid() const { return guid_; }
   void setGuid(const std::string& guid) { guid_ = guid; }
+  // The form's item lists (listes2042.h).
+  TListePercha* getListePercha() { return &percha_; }
+  std::vector<TRevenuDiffere>& getRevenusDifferes() { return revenusDifferes_; }
+  std::vector<TInvestissementLogement>& getInvestissementsLogement() { return investissementsLogement_; }
+  std::vector<TInvestissementEntreprise>& getInvestissementsEntreprise() { return investissementsEntreprise_; }
+  std::vector<TPropriete2044Pour2042>& getPropriete2044Reports() { return propriete2044Reports_; }
   // Brings values of an older release to the current letters. This
   // stand-in converts nothing; it counts its runs and keeps what it was given.
   virtual void moulinette(const TMoulinetteInfo& info) {
@@ -66,6 +73,11 @@ class TDonnee2042 : public TValeursLettres {
 
  private:
   std::string guid_;
+  TListePercha percha_;
+  std::vector<TRevenuDiffere> revenusDifferes_;
+  std::vector<TInvestissementLogement> investissementsLogement_;
+  std::vector<TInvestissementEntreprise> investissementsEntreprise_;
+  std::vector<TPropriete2044Pour2042> propriete2044Reports_;
   int conversions_ = 0;
   std::string derniereConversion_;
   bool derniereMiseAJourAuto_ = false;

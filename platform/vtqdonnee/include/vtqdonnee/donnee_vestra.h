@@ -13,6 +13,7 @@
 #include "vtqdonnee/conseillers.h"
 #include "vtqdonnee/donnee_2035.h"
 #include "vtqdonnee/donnee_2072.h"
+#include "vtqdonnee/declaration_2047.h"
 #include "vtqdonnee/donnee_2725.h"
 #include "vtqdonnee/formulaires.h"
 #include "vtqdonnee/simulations.h"
@@ -86,6 +87,10 @@ class TDonneeIR {
   bool getFiscaEtatCivilAutoUpdate() const { return etatCivilAutoUpdate_; }
   void setFiscaEtatCivilAutoUpdate(bool on) { etatCivilAutoUpdate_ = on; }
   TResultat2042* Resultat2042() { return &resultat2042_; }
+  // Forms 2042: saved results, actual expenses and IFU items.
+  TResultat2042* getResultat2042Sauvegarde() { return &resultat2042Sauvegarde_; }
+  TMajFraisReels* getMajFraisReels() { return &majFraisReels_; }
+  TDonneeIFU* getDonneeIFU() { return &donneeIFU_; }
   std::string getGuid() const { return guid_; }
   void setGuid(const std::string& guid) { guid_ = guid; }
   // Study complement: the forms' automatic-update switches and the
@@ -105,6 +110,9 @@ class TDonneeIR {
   std::string guid_;
   TDonnee2042 donnee2042_;
   TResultat2042 resultat2042_;
+  TResultat2042 resultat2042Sauvegarde_;
+  TMajFraisReels majFraisReels_;
+  TDonneeIFU donneeIFU_;
   TDeclaration2044 donnee2044_;
   dmqfiscal2047::TDeclaration2047 donnee2047_;
   TDeclaration2074 donnee2074_;
@@ -165,6 +173,8 @@ class TDMQDonneeFiscale {
   int getNombreUpdateReports() const { return miseAJourReports_; }
   // The attached notes of a slot (0 to 9), null outside.
   TListeFeuillet* getListeFeuillets(int slot);
+  // Forms 2042: the income-tax parameters.
+  const TParamIR* getParamIR() const { return &paramIR_; }
   // Study complement: the wealth-tax form's switch and adjustment.
   bool getFisca2725AutoUpdate() const { return fisca2725AutoUpdate_; }
   void setFisca2725AutoUpdate(bool on) { fisca2725AutoUpdate_ = on; }
@@ -175,6 +185,7 @@ class TDMQDonneeFiscale {
   bool fisca2725AutoUpdate_ = false;
   double ajustISF_ = 0;
   TDonneeFiscaleIR ir_;
+  TParamIR paramIR_;
   TDonneeFiscaleISF isf_;
   dmqfiscal::TEtatCivilFiscal etatCivil_;
   double tauxEvolutionIR_ = 0;
@@ -199,6 +210,12 @@ struct DonneeVestra : TDMQDonneeFiscale {
   char vModification[6] = {};
   char vModification2[6] = {};
   int16_t devise = 0;  // the study's currency
+  // Forms 2042: the first household's results letters, copied.
+  void SetListeLettreResComp(structListeLettres* list) {
+    lettresResComp.Clear();
+    lettresResComp.TransfertValeurs(list, kTexteVersChamp);
+  }
+  TValeursLettres lettresResComp;
   // The adviser's working data.
   TConseilValMob conseilValMob;
   TConseilFiscal conseil{};
@@ -264,6 +281,11 @@ class TDonneeVestra : public InfoParametreVestra {
 
   // Household `index`, null when there is none.
   TDonneeIR* getDonneeIR(int index);
+  // Forms 2042: the saved results of household `declarant`, null when there is none.
+  TResultat2042* GetResultat2042Sauvegardes(TDonneeIR::typeDeclarant declarant) {
+    TDonneeIR* foyer = getDonneeIR(declarant);
+    return foyer != nullptr ? foyer->getResultat2042Sauvegarde() : nullptr;
+  }
   int getNbDonneesIR();
   TDonneeFiscale* getDonneeFiscaleIR() { return donnee_->getDonneeFiscaleIR(); }
   InfoParametreVestra* GetParamVestra() { return this; }

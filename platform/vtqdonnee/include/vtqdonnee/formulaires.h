@@ -23,9 +23,6 @@ class TFormulaireDeclaration : public TValeursLettres {
 class TDeclaration2044 : public TFormulaireDeclaration {};
 class TDeclaration2074 : public TFormulaireDeclaration {};
 class TBouclier : public TFormulaireDeclaration {};
-namespace dmqfiscal2047 {
-class TDeclaration2047 : public TFormulaireDeclaration {};
-}  // namespace dmqfiscal2047
 
 // Dictionaries: the name of a number into an 80-byte buffer (non-zero when
 // known), and the number of a name (0 when unknown).

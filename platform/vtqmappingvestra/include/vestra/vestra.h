@@ -361,6 +361,56 @@ class Cdeclaration_2072Type : public CvestraNode {
 #undef VESTRA_FORM_LIST
 #undef VESTRA_FORM_ITEM
 
+// Forms 2042 and 2047: items (`id`, then `base`), their lists, and the
+// forms' containers.
+#define VESTRA_ITEM_42_47(Class)            \
+  class Class : public CvestraNode {        \
+   public:                                  \
+    VESTRA_CLASS(Class, CvestraNode)        \
+    VESTRA_VALUE(altova::CSchemaString, id) \
+    VESTRA_NODE(CbaseType, base)            \
+  };
+#define VESTRA_LIST_42_47(Class, Item, name) \
+  class Class : public CvestraNode {         \
+   public:                                   \
+    VESTRA_CLASS(Class, CvestraNode)         \
+    VESTRA_NODE(Item, name)                  \
+  };
+#define VESTRA_ITEMS_42(list, item)   \
+  VESTRA_ITEM_42_47(C##item##Type)    \
+  VESTRA_LIST_42_47(C##list##Type, C##item##Type, item)
+VESTRA_ITEMS_42(frais_reels, frais_reel)
+VESTRA_ITEMS_42(personnes_a_charges, personne_a_charge)
+VESTRA_ITEMS_42(ifus, ifu)
+VESTRA_ITEMS_42(revenus_differes, revenu_differe)
+VESTRA_ITEMS_42(investissements_logement, investissement_logement)
+VESTRA_ITEMS_42(investissements_entreprise, investissement_entreprise)
+VESTRA_ITEMS_42(propriete2044reports, propriete2044report)
+
+class Cdeclaration_2042Type : public CvestraNode {
+ public:
+  VESTRA_CLASS(Cdeclaration_2042Type, CvestraNode)
+  VESTRA_NODE(Cfrais_reelsType, frais_reels)
+  VESTRA_NODE(Cpersonnes_a_chargesType, personnes_a_charges)
+  VESTRA_NODE(CifusType, ifus)
+  VESTRA_NODE(Crevenus_differesType, revenus_differes)
+  VESTRA_NODE(Cinvestissements_logementType, investissements_logement)
+  VESTRA_NODE(Cinvestissements_entrepriseType, investissements_entreprise)
+  VESTRA_NODE(Cpropriete2044reportsType, propriete2044reports)
+};
+
+VESTRA_ITEM_42_47(CrevenuType)
+class CrevenusType : public CvestraNode {
+ public:
+  VESTRA_CLASS(CrevenusType, CvestraNode)
+  VESTRA_VALUE(CrevenuType_code, code)
+  VESTRA_NODE(CrevenuType, revenu)
+};
+VESTRA_LIST_42_47(Cdeclaration_2047Type, CrevenusType, revenus)
+#undef VESTRA_ITEMS_42
+#undef VESTRA_LIST_42_47
+#undef VESTRA_ITEM_42_47
+
 // One tax form; the form sections add their own members to the element.
 class CdeclarationType : public CvestraNode {
  public:
@@ -370,6 +420,9 @@ class CdeclarationType : public CvestraNode {
   VESTRA_NODE(Cformulaire_principalType, formulaire_principal)
   VESTRA_NODE(CresultatType, resultat)
   VESTRA_NODE(Cnotes_jointesType, notes_jointes)
+  // Forms 2042 and 2047.
+  VESTRA_NODE(Cdeclaration_2042Type, declaration_2042)
+  VESTRA_NODE(Cdeclaration_2047Type, declaration_2047)
   // Forms 2035 and 2072.
   VESTRA_NODE(Cdeclaration_2035Type, declaration_2035)
   VESTRA_NODE(Cdeclaration_2072Type, declaration_2072)

@@ -1,0 +1,115 @@
+#include "ltr42/listes2042.h"
+
+#include <initializer_list>
+
+#include "ltr42/ltr42.h"
+
+namespace {
+
+// Letters of each kind of item (named in the 2042 dictionary).
+constexpr int16_t kFraisReels[] = {200, 201, 202};
+constexpr int16_t kPersCharge[] = {210, 211, 212};
+constexpr int16_t kIfuEtablissement = 220;
+constexpr int16_t kIfuMontants[] = {221, 222, 223, 224};  // the first four amounts
+constexpr int16_t kRevDiff[] = {250, 251, 252};
+constexpr int16_t kInvLogement[] = {260, 261, 262};
+constexpr int16_t kInvEntreprise[] = {270, 271, 272};
+constexpr int16_t kPropriete[] = {280, 281, 282, 283};  // the first four amounts
+
+template <size_t N>
+void creeListe(structListeLettres** list, const int16_t (&numeros)[N]) {
+  if (list == nullptr) return;
+  for (int16_t numero : numeros) AjouteLettre(list, numero, nullptr, 0, 0, 1, 0);
+}
+
+// Amount `i` of a plain record goes with letter numeros[i].
+template <size_t N>
+void transfertMontants(structListeLettres* l, double* montants, const int16_t (&numeros)[N], int32_t direction) {
+  for (size_t i = 0; i < N; ++i) {
+    if (l->numero == numeros[i]) TransfertDouble(&montants[i], l, direction);
+  }
+}
+
+}  // namespace
+
+void TElement2042::TransfertElement(structListeLettres* list, int32_t direction) {
+  if (direction != kChampVersTexte) {
+    TransfertValeurs(list, direction);
+    return;
+  }
+  for (structListeLettres* l = VaPremiereLettre(list); !FinListeLettre(l); l = VaLettreSuivante(l)) {
+    const std::string* valeur = Get(l->numero);
+    ChangeTexteLettre(l, valeur != nullptr ? valeur->c_str() : nullptr);
+  }
+}
+
+std::vector<TDetailFrais*> TFraisReelsInfos::GetListeDetailsFrais() {
+  std::vector<TDetailFrais*> liste;
+  for (TDetailFrais& detail : details_) liste.push_back(&detail);
+  return liste;
+}
+
+bool TInvestissement2042::estVide() const {
+  for (const int16_t* numeros : {kInvLogement, kInvEntreprise}) {
+    for (size_t i = 0; i < 3; ++i) {
+      const std::string* valeur = Get(numeros[i]);
+      if (valeur != nullptr && !valeur->empty()) return false;
+    }
+  }
+  return true;
+}
+
+void TInvestissement2042::moulinette(const TMoulinetteInfo& info) {
+  ++conversions_;
+  derniereConversion_ = info.versionDossier;
+}
+
+void CreeLettrageD2042(structListeLettres** list, int32_t mode) { TCreerLettrage_Don2042().Execute(list, mode != 0); }
+void CreeLettrageFRL(structListeLettres** list, int32_t) { creeListe(list, kFraisReels); }
+void CreeLettragePerchas(structListeLettres** list, int32_t) { creeListe(list, kPersCharge); }
+void CreeLettrageIFU(structListeLettres** list, int32_t) {
+  if (list != nullptr) AjouteLettre(list, kIfuEtablissement, nullptr, 0, 0, 1, 0);
+  creeListe(list, kIfuMontants);
+}
+void CreeLettrageRevDiff(structListeLettres** list, int32_t) { creeListe(list, kRevDiff); }
+void CreeLettrageInvLogement(structListeLettres** list, int32_t) { creeListe(list, kInvLogement); }
+void CreeLettrageInvEntreprise(structListeLettres** list, int32_t) { creeListe(list, kInvEntreprise); }
+void CreeLettragePROP4442(structListeLettres** list, int32_t) { creeListe(list, kPropriete); }
+
+void TransfertFraisReel(structListeLettres* list, TDetailFrais* detail, int32_t direction) {
+  if (detail != nullptr) detail->TransfertElement(list, direction);
+}
+void TransfertPCH(structListeLettres* list, TPersCharge* enfant, int32_t direction) {
+  if (enfant != nullptr) enfant->TransfertElement(list, direction);
+}
+void TransfertRevenusDifferes(structListeLettres* list, TRevenuDiffere* revenu, int32_t direction) {
+  if (revenu != nullptr) revenu->TransfertElement(list, direction);
+}
+void TransfertInvestissementsLogement(structListeLettres* list, TInvestissementLogement* investissement,
+                                      int32_t direction) {
+  if (investissement != nullptr) investissement->TransfertElement(list, direction);
+}
+void TransfertInvestissementsEntreprise(structListeLettres* list, TInvestissementEntreprise* investissement,
+                                        int32_t direction) {
+  if (investissement != nullptr) investissement->TransfertElement(list, direction);
+}
+
+void TransfertUnIFU(structListeLettres* list, TDonneeUnIFU* ifu, int32_t direction) {
+  if (ifu == nullptr) return;
+  for (structListeLettres* l = VaPremiereLettre(list); !FinListeLettre(l); l = VaLettreSuivante(l)) {
+    if (l->numero == kIfuEtablissement) TransfertChaine(ifu->etablissement, l, direction, sizeof ifu->etablissement);
+    transfertMontants(l, ifu->montants, kIfuMontants, direction);
+  }
+}
+
+void TransfertIFU(structListeLettres* list, TDonneeIFU* ifu, int32_t index, int32_t direction) {
+  if (ifu == nullptr || index < 0 || static_cast<size_t>(index) >= ifu->size()) return;
+  TransfertUnIFU(list, &(*ifu)[static_cast<size_t>(index)], direction);
+}
+
+void TransfertPropriete2044Pour2042(structListeLettres* list, TPropriete2044Pour2042* propriete, int32_t direction) {
+  if (propriete == nullptr) return;
+  for (structListeLettres* l = VaPremiereLettre(list); !FinListeLettre(l); l = VaLettreSuivante(l)) {
+    transfertMontants(l, propriete->montants, kPropriete, direction);
+  }
+}

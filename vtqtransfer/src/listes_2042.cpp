@@ -1,0 +1,235 @@
+// The item lists of form 2042: one container per list, one item per element
+// of the model's collection, each item an `id` (its position, not read back)
+// and its letters as `base`. Readers append, in document order, the items
+// whose `base` holds letters.
+#include "formulaires_communs.h"
+#include "vtqtransfer/TEchangeXmlImpl.h"
+
+namespace {
+
+constexpr int kFormulaire2042 = 1;
+
+// Appends an item made of the position and the list's letters.
+template <class Item, class Conteneur>
+void EcritItem(TEchangeXmlImpl& impl, Conteneur& conteneur, void (Conteneur::*ajoute)(Item&), size_t position,
+               structListeLettres* lettres) {
+  Item item;
+  item.Addid(vtqtransfer::IdPosition(position));
+  vestra::CbaseType base;
+  impl.ExportXMLLettreGenerique(base, lettres, kFormulaire2042);
+  item.Addbase(base);
+  (conteneur.*ajoute)(item);
+}
+
+// One item per position, each from a fresh list that `remplit` creates and
+// fills for that position.
+template <class Item, class Conteneur, class Remplit>
+bool EcritListe(TEchangeXmlImpl& impl, Conteneur& conteneur, void (Conteneur::*ajoute)(Item&), size_t nombre,
+                Remplit remplit) {
+  for (size_t i = 0; i < nombre; ++i) {
+    TListeLettres lettres;
+    remplit(lettres.address(), i);
+    EcritItem(impl, conteneur, ajoute, i, lettres.get());
+  }
+  return true;
+}
+
+// Hands the letters of every item whose `base` holds some to `lit`, in
+// document order. With `baseFacultative` an item without `base` is passed
+// over; otherwise reading its absent `base` is the binding's error. True when
+// the container held at least one item.
+template <class ItemAt, class Lit>
+bool LisListe(TEchangeXmlImpl& impl, int nombre, ItemAt itemAt, bool baseFacultative, Lit lit) {
+  for (int i = 0; i < nombre; ++i) {
+    auto element = itemAt(i);
+    if (baseFacultative && !element.Hasbase()) continue;
+    vestra::CbaseType base = element.Getbase();
+    if (base.GetlettreCount() == 0) continue;
+    TListeLettres lettres;
+    impl.ImportXMLLettreGenerique(base, lettres.address(), kFormulaire2042);
+    lit(lettres.get());
+  }
+  return nombre > 0;
+}
+
+// An investment read from a file of another release is converted first; an
+// empty one is dropped.
+template <class Investissement>
+void LisInvestissement(TDonneeVestra& donnee, structListeLettres* lettres, const std::string& version,
+                       void (*transfert)(structListeLettres*, Investissement*, int32_t),
+                       std::vector<Investissement>& investissements) {
+  Investissement investissement(donnee.getDonneeVestra()->getParamIR());
+  if (vtqtransfer::EstAncienneVersion(version)) investissement.moulinette(TMoulinetteInfo(version, lettres));
+  transfert(lettres, &investissement, 0);
+  if (!investissement.estVide()) investissements.push_back(investissement);
+}
+
+}  // namespace
+
+bool TEchangeXmlImpl::ExportXMLDeclaration2042FraisReels(vestra::Cfrais_reelsType& liste) {
+  TDonneeIR* foyer = vtqtransfer::FoyerCourant(donnee_);
+  if (foyer == nullptr) return true;
+  std::vector<TDetailFrais*> details = foyer->getMajFraisReels()->GetFraisReelsInfos()->GetListeDetailsFrais();
+  return EcritListe(*this, liste, &vestra::Cfrais_reelsType::Addfrais_reel, details.size(),
+                    [&](structListeLettres** l, size_t i) {
+                      CreeLettrageFRL(l, 0);
+                      TransfertFraisReel(*l, details[i], 1);
+                    });
+}
+
+bool TEchangeXmlImpl::ImportXMLDeclaration2042FraisReels(vestra::Cfrais_reelsType liste) {
+  TDonneeIR* foyer = vtqtransfer::FoyerCourant(donnee_);
+  const int nombre = liste.Getfrais_reelCount();
+  if (foyer == nullptr) return nombre > 0;
+  TFraisReelsInfos* infos = foyer->getMajFraisReels()->GetFraisReelsInfos();
+  TDetailFrais detail;
+  return LisListe(*this, nombre, [&](int i) { return liste.Getfrais_reelAt(i); },
+                                           true, [&](structListeLettres* l) {
+                                             detail.init();
+                                             TransfertFraisReel(l, &detail, 0);
+                                             infos->AddFRL(detail);
+                                           });
+}
+
+bool TEchangeXmlImpl::ExportXMLDeclaration2042PCH(vestra::Cpersonnes_a_chargesType& liste) {
+  TDonneeIR* foyer = vtqtransfer::FoyerCourant(donnee_);
+  if (foyer == nullptr) return true;
+  // One list refilled for each dependant in turn.
+  TListeLettres lettres;
+  CreeLettragePerchas(lettres.address(), 1);
+  size_t position = 0;
+  for (TPersCharge& enfant : foyer->getDonnee2042()->getListePercha()->getListePersCharge()) {
+    TransfertPCH(lettres.get(), &enfant, 1);
+    EcritItem(*this, liste, &vestra::Cpersonnes_a_chargesType::Addpersonne_a_charge, position++, lettres.get());
+  }
+  return true;
+}
+
+bool TEchangeXmlImpl::ImportXMLDeclaration2042PCH(vestra::Cpersonnes_a_chargesType liste) {
+  TDonneeIR* foyer = vtqtransfer::FoyerCourant(donnee_);
+  const int nombre = liste.Getpersonne_a_chargeCount();
+  if (foyer == nullptr) return nombre > 0;
+  TListePercha* enfants = foyer->getDonnee2042()->getListePercha();
+  return LisListe(*this, nombre, [&](int i) { return liste.Getpersonne_a_chargeAt(i); }, false,
+      [&](structListeLettres* l) {
+        TPersCharge enfant;
+        TransfertPCH(l, &enfant, 0);
+        enfants->AjouteEnfantEntierAlaFin(enfant);
+      });
+}
+
+bool TEchangeXmlImpl::ExportXMLDeclaration2042IFU(vestra::CifusType& liste) {
+  TDonneeIR* foyer = vtqtransfer::FoyerCourant(donnee_);
+  if (foyer == nullptr) return true;
+  TDonneeIFU* ifu = foyer->getDonneeIFU();
+  return EcritListe(*this, liste, &vestra::CifusType::Addifu, ifu->size(), [&](structListeLettres** l, size_t i) {
+    CreeLettrageIFU(l, 1);
+    TransfertIFU(*l, ifu, static_cast<int32_t>(i), 1);
+  });
+}
+
+bool TEchangeXmlImpl::ImportXMLDeclaration2042IFU(vestra::CifusType liste) {
+  TDonneeIR* foyer = vtqtransfer::FoyerCourant(donnee_);
+  const int nombre = liste.GetifuCount();
+  if (foyer == nullptr) return nombre > 0;
+  TDonneeIFU* ifu = foyer->getDonneeIFU();
+  return LisListe(*this, nombre, [&](int i) { return liste.GetifuAt(i); }, false,
+                                    [&](structListeLettres* l) {
+                                      TDonneeUnIFU un{};
+                                      TransfertUnIFU(l, &un, 0);
+                                      ifu->push_back(un);
+                                    });
+}
+
+bool TEchangeXmlImpl::ExportXMLDeclaration2042RevDiff(vestra::Crevenus_differesType& liste) {
+  TDonneeIR* foyer = vtqtransfer::FoyerCourant(donnee_);
+  if (foyer == nullptr) return true;
+  std::vector<TRevenuDiffere>& revenus = foyer->getDonnee2042()->getRevenusDifferes();
+  return EcritListe(*this, liste, &vestra::Crevenus_differesType::Addrevenu_differe, revenus.size(),
+                    [&](structListeLettres** l, size_t i) {
+                      CreeLettrageRevDiff(l, 1);
+                      TransfertRevenusDifferes(*l, &revenus[i], 1);
+                    });
+}
+
+bool TEchangeXmlImpl::ImportXMLDeclaration2042RevDiff(vestra::Crevenus_differesType liste) {
+  TDonneeIR* foyer = vtqtransfer::FoyerCourant(donnee_);
+  const int nombre = liste.Getrevenu_differeCount();
+  if (foyer == nullptr) return nombre > 0;
+  std::vector<TRevenuDiffere>& revenus = foyer->getDonnee2042()->getRevenusDifferes();
+  return LisListe(*this, nombre, [&](int i) { return liste.Getrevenu_differeAt(i); }, false, [&](structListeLettres* l) {
+                                                 TRevenuDiffere revenu;
+                                                 TransfertRevenusDifferes(l, &revenu, 0);
+                                                 revenus.push_back(revenu);
+                                               });
+}
+
+bool TEchangeXmlImpl::ExportXMLDeclaration2042InvLog(vestra::Cinvestissements_logementType& liste) {
+  TDonneeIR* foyer = vtqtransfer::FoyerCourant(donnee_);
+  if (foyer == nullptr) return true;
+  std::vector<TInvestissementLogement>& investissements = foyer->getDonnee2042()->getInvestissementsLogement();
+  return EcritListe(*this, liste, &vestra::Cinvestissements_logementType::Addinvestissement_logement,
+                    investissements.size(), [&](structListeLettres** l, size_t i) {
+                      CreeLettrageInvLogement(l, 0);
+                      TransfertInvestissementsLogement(*l, &investissements[i], 1);
+                    });
+}
+
+bool TEchangeXmlImpl::ImportXMLDeclaration2042InvLog(vestra::Cinvestissements_logementType liste,
+                                                     const std::string& version) {
+  TDonneeIR* foyer = vtqtransfer::FoyerCourant(donnee_);
+  const int nombre = liste.Getinvestissement_logementCount();
+  if (foyer == nullptr) return nombre > 0;
+  std::vector<TInvestissementLogement>& investissements = foyer->getDonnee2042()->getInvestissementsLogement();
+  return LisListe(*this, nombre, [&](int i) { return liste.Getinvestissement_logementAt(i); }, false,
+      [&](structListeLettres* l) {
+        LisInvestissement(donnee_, l, version, TransfertInvestissementsLogement, investissements);
+      });
+}
+
+bool TEchangeXmlImpl::ExportXMLDeclaration2042InvEnt(vestra::Cinvestissements_entrepriseType& liste) {
+  TDonneeIR* foyer = vtqtransfer::FoyerCourant(donnee_);
+  if (foyer == nullptr) return true;
+  std::vector<TInvestissementEntreprise>& investissements = foyer->getDonnee2042()->getInvestissementsEntreprise();
+  return EcritListe(*this, liste, &vestra::Cinvestissements_entrepriseType::Addinvestissement_entreprise,
+                    investissements.size(), [&](structListeLettres** l, size_t i) {
+                      CreeLettrageInvEntreprise(l, 0);
+                      TransfertInvestissementsEntreprise(*l, &investissements[i], 1);
+                    });
+}
+
+bool TEchangeXmlImpl::ImportXMLDeclaration2042InvEnt(vestra::Cinvestissements_entrepriseType liste,
+                                                     const std::string& version) {
+  TDonneeIR* foyer = vtqtransfer::FoyerCourant(donnee_);
+  const int nombre = liste.Getinvestissement_entrepriseCount();
+  if (foyer == nullptr) return nombre > 0;
+  std::vector<TInvestissementEntreprise>& investissements = foyer->getDonnee2042()->getInvestissementsEntreprise();
+  return LisListe(*this, nombre, [&](int i) { return liste.Getinvestissement_entrepriseAt(i); }, false,
+      [&](structListeLettres* l) {
+        LisInvestissement(donnee_, l, version, TransfertInvestissementsEntreprise, investissements);
+      });
+}
+
+bool TEchangeXmlImpl::exportXmlDeclaration2042Propriete44Reports(vestra::Cpropriete2044reportsType& liste) {
+  TDonneeIR* foyer = vtqtransfer::FoyerCourant(donnee_);
+  if (foyer == nullptr) return true;
+  std::vector<TPropriete2044Pour2042>& proprietes = foyer->getDonnee2042()->getPropriete2044Reports();
+  return EcritListe(*this, liste, &vestra::Cpropriete2044reportsType::Addpropriete2044report, proprietes.size(),
+                    [&](structListeLettres** l, size_t i) {
+                      CreeLettragePROP4442(l, 1);
+                      TransfertPropriete2044Pour2042(*l, &proprietes[i], 1);
+                    });
+}
+
+bool TEchangeXmlImpl::importXmlDeclaration2042Propriete44Reports(vestra::Cpropriete2044reportsType liste) {
+  TDonneeIR* foyer = vtqtransfer::FoyerCourant(donnee_);
+  const int nombre = liste.Getpropriete2044reportCount();
+  if (foyer == nullptr) return nombre > 0;
+  std::vector<TPropriete2044Pour2042>& proprietes = foyer->getDonnee2042()->getPropriete2044Reports();
+  return LisListe(*this, nombre, [&](int i) { return liste.Getpropriete2044reportAt(i); }, true,
+      [&](structListeLettres* l) {
+        TPropriete2044Pour2042 propriete{};
+        TransfertPropriete2044Pour2042(l, &propriete, 0);
+        proprietes.push_back(propriete);
+      });
+}
