@@ -19,6 +19,12 @@ constexpr TDetailLettrage kLettresISF[] = {
     {3020, "DONSORGANISMES"},
     {3021, "INVESTISSEMENTSPME"},
     {3022, "NBPERSONNESCHARGE"},
+    // Letters of an annex element and of the income part
+    {3100, "DESIGNATION"},
+    {3101, "VALEUR"},
+    {3102, "CATEGORIE"},
+    {3103, "MONTANTIMPOT"},
+    {3104, "REVENUS"},
     // Results of the computation
     {13001, "RES_ActifBrut"},
     {13002, "RES_PassifDeductible"},

@@ -9,7 +9,9 @@ constexpr TDetailLettrage kLettres2035[] = {
 constexpr TDetailLettrage kLettres2044[] = {
     {2001, "LOYERSBRUTS"}, {2002, "FRAISGESTION"}, {2003, "PRIMESASSURANCE"}, {2004, "EmpDate1"},
     {2005, "EmpMontant1"}, {2006, "EmpEntr1"},     {2122, "JourSignature"},   {2123, "MoisSignature"},
-    {2318, "AnneeSignature"}, {0, nullptr}};
+    {2318, "AnneeSignature"},
+    // Letters of a property, a loan or a works item
+    {2010, "AdresseBien"}, {2011, "LoyerBien"}, {2012, "NatureTravaux"}, {2013, "MontantTravaux"}, {0, nullptr}};
 constexpr TDetailLettrage kLettres2047[] = {
     {2501, "SALAIRESETRANGER"}, {2502, "PENSIONSETRANGER"}, {2503, "DIVIDENDESETRANGER"},
     // Letters of one foreign income
@@ -18,7 +20,9 @@ constexpr TDetailLettrage kLettres2072[] = {
     {2701, "DENOMINATION"}, {2702, "LOYERS"}, {2703, "CHARGES"}, {2704, "RESULTAT"}, {0, nullptr}};
 constexpr TDetailLettrage kLettres2074[] = {
     {3600, "Ligne902Gain"}, {3601, "Ligne902Perte"}, {3912, "TotalCessionsCalculIF"}, {3949, "TotalCessions"},
-    {4062, "PVReportNomSociete"}, {0, nullptr}};
+    {4062, "PVReportNomSociete"},
+    // Letters of one disposal
+    {3700, "NomTitre"}, {3701, "PrixCession"}, {3702, "PrixAcquisition"}, {0, nullptr}};
 constexpr TDetailLettrage kLettresBF[] = {
     {4501, "REVENUSN"}, {4502, "IMPOTSN"}, {4503, "PLAFONDN"}, {4504, "RESTITUTION"}, {0, nullptr}};
 constexpr TDetailLettrage kLettresEC[] = {

@@ -9,12 +9,12 @@ namespace {
 const SectionDeclaration kDeclarations[] = {
     {"2035", -1, -1, &TEchangeXmlImpl::ExportXMLDeclaration2035, &TEchangeXmlImpl::ImportXMLDeclaration2035},
     {"2042", 0, 6, &TEchangeXmlImpl::ExportXMLDeclaration2042, &TEchangeXmlImpl::ImportXMLDeclaration2042},
-    {"2044", 1, 7, nullptr, nullptr},
+    {"2044", 1, 7, &TEchangeXmlImpl::ExportXMLDeclaration2044, &TEchangeXmlImpl::ImportXMLDeclaration2044},
     {"2047", 2, 8, &TEchangeXmlImpl::ExportXMLDeclaration2047, &TEchangeXmlImpl::ImportXMLDeclaration2047},
     {"2072", 5, 5, &TEchangeXmlImpl::ExportXMLDeclaration2072, &TEchangeXmlImpl::ImportXMLDeclaration2072},
-    {"2074", 3, 9, nullptr, nullptr},
-    {"2725", 4, 4, nullptr, nullptr},
-    {"BOUCLIER", -1, -1, nullptr, nullptr},
+    {"2074", 3, 9, &TEchangeXmlImpl::ExportXMLDeclaration2074, &TEchangeXmlImpl::ImportXMLDeclaration2074},
+    {"2725", 4, 4, &TEchangeXmlImpl::ExportXMLDeclaration2725, &TEchangeXmlImpl::ImportXMLDeclaration2725},
+    {"BOUCLIER", -1, -1, &TEchangeXmlImpl::ExportXMLDeclarationBF, &TEchangeXmlImpl::ImportXMLDeclarationBF},
 };
 
 }  // namespace

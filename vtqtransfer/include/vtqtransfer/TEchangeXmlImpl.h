@@ -14,6 +14,7 @@
 #include "zvlist/zvlist.h"
 
 class TDonneeVestra;
+class TPropriete2044;
 struct TSimulation;
 namespace dmqfiscal2072 {
 class TAssocie2072;
@@ -178,6 +179,28 @@ class TEchangeXmlImpl {
   bool ImportXMLDeclaration2047(vestra::CdeclarationType declaration, const std::string& version);
   bool ExportXMLDeclaration2047Revenus(vestra::CrevenusType& revenus);
   bool ImportXMLDeclaration2047Revenus(vestra::CrevenusType revenus, const std::string& version);
+
+  // Forms 2044, 2074, 2725 and the tax shield.
+  bool ExportXMLDeclaration2044(vestra::CdeclarationType& declaration);
+  bool ImportXMLDeclaration2044(vestra::CdeclarationType declaration, const std::string& version);
+  bool ExportXMLDeclaration2044Proprietes(vestra::CproprietesType& proprietes);
+  bool ImportXMLDeclaration2044Proprietes(vestra::CproprietesType proprietes, const std::string& version);
+  bool ExportXMLDeclaration2044Emprunts(vestra::CempruntsType& emprunts, TPropriete2044& propriete);
+  bool ImportXMLDeclaration2044Emprunts(vestra::CempruntsType emprunts, TPropriete2044& propriete,
+                                        const std::string& version);
+  bool ExportXMLDeclaration2044Travaux(vestra::CtravauxsType& travaux, TPropriete2044& propriete);
+  bool ImportXMLDeclaration2044Travaux(vestra::CtravauxsType travaux, TPropriete2044& propriete,
+                                       const std::string& version);
+  bool ExportXMLDeclaration2074(vestra::CdeclarationType& declaration);
+  bool ImportXMLDeclaration2074(vestra::CdeclarationType declaration, const std::string& version);
+  bool ExportXMLDeclaration2074Cessions(vestra::CcessionsType& cessions);
+  bool ImportXMLDeclaration2074Cessions(vestra::CcessionsType cessions, const std::string& version);
+  bool ExportXMLDeclaration2725(vestra::CdeclarationType& declaration);
+  bool ImportXMLDeclaration2725(vestra::CdeclarationType declaration, const std::string& version);
+  bool ExportXMLDeclaration2725Annexes(vestra::CannexesType& annexes);
+  bool ImportXMLDeclaration2725Annexes(vestra::CannexesType annexes, const std::string& version);
+  bool ExportXMLDeclarationBF(vestra::CdeclarationType& declaration);
+  bool ImportXMLDeclarationBF(vestra::CdeclarationType declaration, const std::string& version);
 
  private:
   bool ecritDeclarationsFoyers(vestra::CdeclarationsType& declarations);

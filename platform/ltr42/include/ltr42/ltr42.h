@@ -60,6 +60,9 @@ class TDonnee2042 : public TValeursLettres {
   std::vector<TInvestissementLogement>& getInvestissementsLogement() { return investissementsLogement_; }
   std::vector<TInvestissementEntreprise>& getInvestissementsEntreprise() { return investissementsEntreprise_; }
   std::vector<TPropriete2044Pour2042>& getPropriete2044Reports() { return propriete2044Reports_; }
+  // The tax year of the form.
+  int16_t getAnnee() const { return annee_; }
+  void setAnnee(int16_t annee) { annee_ = annee; }
   // Brings values of an older release to the current letters. This
   // stand-in converts nothing; it counts its runs and keeps what it was given.
   virtual void moulinette(const TMoulinetteInfo& info) {
@@ -78,6 +81,7 @@ class TDonnee2042 : public TValeursLettres {
   std::vector<TInvestissementLogement> investissementsLogement_;
   std::vector<TInvestissementEntreprise> investissementsEntreprise_;
   std::vector<TPropriete2044Pour2042> propriete2044Reports_;
+  int16_t annee_ = 0;
   int conversions_ = 0;
   std::string derniereConversion_;
   bool derniereMiseAJourAuto_ = false;

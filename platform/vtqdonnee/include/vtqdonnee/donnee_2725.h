@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "vtqdonnee/annexes_2725.h"
 #include "zvlist/dictionnaire.h"
 #include "zvlist/valeurs.h"
 
@@ -24,8 +25,24 @@ class TDonnee2725 : public TValeursLettres {
   // Direction 1: the object's values to the list; 0: the list to the object.
   virtual void TransfertLettres(structListeLettres* list, int32_t direction) { TransfertValeurs(list, direction); }
 
+  // Annexes, taxes due and income part.
+  dmqfiscal2725::TDonneeAnnexe1ISF* DonneeAnnexe1ISF() { return &annexes_.annexe1; }
+  dmqfiscal2725::TDonneeAnnexe2ISF* DonneeAnnexe2ISF() { return &annexes_.annexe2; }
+  dmqfiscal2725::TDonneeAnnexe3ISF* DonneeAnnexe3ISF() { return &annexes_.annexe3; }
+  dmqfiscal2725::TDonneeAnnexe3_2ISF* DonneeAnnexe3_2ISF() { return &annexes_.annexe3_2; }
+  dmqfiscal2725::TDonneeAnnexe4ISF* DonneeAnnexe4ISF() { return &annexes_.annexe4; }
+  dmqfiscal2725::TDonneeEtrangerISF* DonneeEtrangerISF() { return &annexes_.etranger; }
+  dmqfiscal2725::TDonneeImpotISF* DonneeImpotISF() { return &annexes_.impots; }
+  dmqfiscal2725::TDonneeRevenuISF* DonneeRevenuISF() { return &annexes_.revenus; }
+  // Conversion of letters read from a file of an older release; this
+  // stand-in converts nothing and counts its runs.
+  virtual void moulinette(const TMoulinetteInfo&) { ++conversions_; }
+  int getNombreConversions() const { return conversions_; }
+
  private:
   std::string guid_;
+  dmqfiscal2725::TAnnexesISF annexes_;
+  int conversions_ = 0;
 };
 
 // Builders of the empty 2725 lists: one letter without value per entry letter

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "vtqdonnee/bouclier.h"
+#include "vtqdonnee/formulaire_2044.h"
+#include "vtqdonnee/formulaire_2074.h"
 #include "zvlist/dictionnaire.h"
 #include "zvlist/valeurs.h"
 
@@ -20,9 +23,6 @@ class TFormulaireDeclaration : public TValeursLettres {
   std::string guid_;
 };
 
-class TDeclaration2044 : public TFormulaireDeclaration {};
-class TDeclaration2074 : public TFormulaireDeclaration {};
-class TBouclier : public TFormulaireDeclaration {};
 
 // Dictionaries: the name of a number into an 80-byte buffer (non-zero when
 // known), and the number of a name (0 when unknown).

@@ -262,6 +262,60 @@ class Cnotes_jointesType : public CvestraNode {
   VESTRA_NODE(Cnote_jointeType, note_jointe)
 };
 
+// Forms 2044, 2074, 2725 and the tax shield: items (`id`, then `base`) and
+// their lists.
+#define VESTRA_ITEM(Class)                  \
+  class Class : public CvestraNode {        \
+   public:                                  \
+    VESTRA_CLASS(Class, CvestraNode)        \
+    VESTRA_VALUE(altova::CSchemaString, id) \
+    VESTRA_NODE(CbaseType, base)            \
+  };
+#define VESTRA_LIST(Class, Item, name)  \
+  class Class : public CvestraNode {    \
+   public:                              \
+    VESTRA_CLASS(Class, CvestraNode)    \
+    VESTRA_NODE(Item, name)             \
+  };
+VESTRA_ITEM(CempruntType)
+VESTRA_ITEM(CtravauxType)
+VESTRA_ITEM(CcessionType)
+VESTRA_ITEM(CannexeType)
+VESTRA_ITEM(CbouclierType)
+VESTRA_LIST(CempruntsType, CempruntType, emprunt)
+VESTRA_LIST(CtravauxsType, CtravauxType, travaux)
+VESTRA_LIST(CboucliersType, CbouclierType, bouclier)
+VESTRA_LIST(Cdeclaration_bouclierType, CboucliersType, boucliers)
+
+class CproprieteType : public CvestraNode {
+ public:
+  VESTRA_CLASS(CproprieteType, CvestraNode)
+  VESTRA_VALUE(altova::CSchemaString, id)
+  VESTRA_NODE(CbaseType, base)
+  VESTRA_NODE(CempruntsType, emprunts)
+  VESTRA_NODE(CtravauxsType, travauxs)
+};
+VESTRA_LIST(CproprietesType, CproprieteType, propriete)
+VESTRA_LIST(Cdeclaration_2044Type, CproprietesType, proprietes)
+
+class CcessionsType : public CvestraNode {
+ public:
+  VESTRA_CLASS(CcessionsType, CvestraNode)
+  VESTRA_VALUE(CcessionType_code, code)
+  VESTRA_NODE(CcessionType, cession)
+};
+VESTRA_LIST(Cdeclaration_2074Type, CcessionsType, cessions)
+
+class CannexesType : public CvestraNode {
+ public:
+  VESTRA_CLASS(CannexesType, CvestraNode)
+  VESTRA_VALUE(CannexeType_code, code)
+  VESTRA_NODE(CannexeType, annexe)
+};
+VESTRA_LIST(Cdeclaration_2725Type, CannexesType, annexes)
+#undef VESTRA_ITEM
+#undef VESTRA_LIST
+
 // Forms 2035 and 2072: list items (`id`, then `base`), their containers,
 // and the items of form 2072 that hold nested lists.
 #define VESTRA_FORM_ITEM(Class)             \
@@ -420,12 +474,17 @@ class CdeclarationType : public CvestraNode {
   VESTRA_NODE(Cformulaire_principalType, formulaire_principal)
   VESTRA_NODE(CresultatType, resultat)
   VESTRA_NODE(Cnotes_jointesType, notes_jointes)
-  // Forms 2042 and 2047.
-  VESTRA_NODE(Cdeclaration_2042Type, declaration_2042)
-  VESTRA_NODE(Cdeclaration_2047Type, declaration_2047)
   // Forms 2035 and 2072.
   VESTRA_NODE(Cdeclaration_2035Type, declaration_2035)
   VESTRA_NODE(Cdeclaration_2072Type, declaration_2072)
+  // Forms 2044, 2074, 2725 and the tax shield.
+  VESTRA_NODE(Cdeclaration_2044Type, declaration_2044)
+  VESTRA_NODE(Cdeclaration_2074Type, declaration_2074)
+  VESTRA_NODE(Cdeclaration_2725Type, declaration_2725)
+  VESTRA_NODE(Cdeclaration_bouclierType, declaration_bouclier)
+  // Forms 2042 and 2047.
+  VESTRA_NODE(Cdeclaration_2042Type, declaration_2042)
+  VESTRA_NODE(Cdeclaration_2047Type, declaration_2047)
 };
 
 class CdeclarationsType : public CvestraNode {

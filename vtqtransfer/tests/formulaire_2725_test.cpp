@@ -1,0 +1,141 @@
+// Wealth-tax form 2725: the form's letters, its notes, its annexes, the
+// taxes due and the income part.
+#include <gtest/gtest.h>
+
+#include "support/etude.h"
+#include "support/formulaires.h"
+
+namespace {
+
+using namespace dmqfiscal2725;
+using vtqtransfer::test::Base;
+using vtqtransfer::test::Declaration;
+using vtqtransfer::test::Element;
+using vtqtransfer::test::Etude;
+using vtqtransfer::test::Lettres;
+using vtqtransfer::test::Valeur;
+
+TDonnee2725& Isf(Etude& e) { return *e.record().getDonneeFiscaleISF()->getDonnee2725(); }
+
+std::vector<std::string> Codes(vestra::CdeclarationType& d) {
+  std::vector<std::string> codes;
+  vestra::Cdeclaration_2725Type d2725 = d.Getdeclaration_2725();
+  for (int i = 0; i < d2725.GetannexesCount(); ++i) codes.push_back(d2725.GetannexesAt(i).Getcode());
+  return codes;
+}
+
+template <class E>
+E Avec(int16_t numero, const std::string& valeur) {
+  E element;
+  element.Set(numero, valeur);
+  return element;
+}
+
+TEST(Form2725, WritesTheNonEmptyAnnexesAndKeepsTheCurrentElements) {
+  Etude e;
+  TDonnee2725& f = Isf(e);
+  f.Set(3001, "450000");
+  vestra::CdeclarationType vide;
+  ASSERT_TRUE(e.impl.ExportXMLDeclaration2725(vide));
+  EXPECT_EQ(Valeur(vide.Getformulaire_principal(), "RESIDENCEPRINCIPALE"), "450000");
+  EXPECT_FALSE(vide.Hasnotes_jointes());
+  EXPECT_EQ(Codes(vide), std::vector<std::string>({"revenus_produits"}));
+  EXPECT_EQ(vide.Getdeclaration_2725().GetannexesAt(0).GetannexeCount(), 1);
+
+  f.DonneeAnnexe3_2ISF()->AjouteElement(Avec<TDonneeAnnexe3_2>(3100, "Parts de SCI"));
+  vestra::CdeclarationType seule;
+  ASSERT_TRUE(e.impl.ExportXMLDeclaration2725(seule));
+  EXPECT_EQ(Codes(seule), std::vector<std::string>({"annexe_32", "revenus_produits"}));
+
+  e.AjouteNote(4, "ISF", "Patrimoine");
+  f.DonneeAnnexe1ISF()->AjouteElement(Avec<TDonneeAnnexe1>(3101, "10"));
+  f.DonneeAnnexe1ISF()->AjouteElement(Avec<TDonneeAnnexe1>(3101, "20"));
+  f.DonneeAnnexe1ISF()->setIndexAnnexe1(1);
+  f.DonneeImpotISF()->AjouteElement(Avec<TDonneeImpot>(3103, "900"));
+  f.DonneeRevenuISF()->Set(3104, "36000");
+  vestra::CdeclarationType complete;
+  ASSERT_TRUE(e.impl.ExportXMLDeclaration2725(complete));
+  EXPECT_TRUE(complete.Hasnotes_jointes());
+  EXPECT_EQ(Codes(complete), std::vector<std::string>({"annexe_1", "annexe_32", "impots_dus", "revenus_produits"}));
+  vestra::CannexesType annexe1 = complete.Getdeclaration_2725().GetannexesAt(0);
+  ASSERT_EQ(annexe1.GetannexeCount(), 2);
+  EXPECT_EQ(std::string(annexe1.GetannexeAt(1).Getid()), "1");
+  EXPECT_EQ(Valeur(annexe1.GetannexeAt(0).Getbase(), "VALEUR"), "10");
+  EXPECT_EQ(Valeur(annexe1.GetannexeAt(1).Getbase(), "VALEUR"), "20");
+  EXPECT_EQ(Valeur(complete.Getdeclaration_2725().GetannexesAt(3).GetannexeAt(0).Getbase(), "REVENUS"), "36000");
+  // Writing leaves every list's current element where it was.
+  EXPECT_EQ(f.DonneeAnnexe1ISF()->getIndexAnnexe1(), 1);
+  EXPECT_EQ(f.DonneeImpotISF()->getIndexImpot(), 0);
+
+  vestra::CannexesType inconnue;
+  inconnue.Addcode(vestra::CannexeType_code("annexe_9"));
+  EXPECT_FALSE(e.impl.ExportXMLDeclaration2725Annexes(inconnue));
+}
+
+vestra::CannexesType Annexes(const char* code, std::initializer_list<Lettres> entrees) {
+  vestra::CannexesType annexes;
+  annexes.Addcode(vestra::CannexeType_code(code));
+  for (const Lettres& lettres : entrees) {
+    vestra::CannexeType annexe = Element<vestra::CannexeType>("0", lettres);
+    annexes.Addannexe(annexe);
+  }
+  return annexes;
+}
+
+TEST(Form2725, ReadsAnnexesTaxesAndIncome) {
+  vestra::CdeclarationType d = Declaration("{G2725}", "2725");
+  vestra::Cformulaire_principalType formulaire = Base<vestra::Cformulaire_principalType>({{"DETTES", "5000"}});
+  d.Addformulaire_principal(formulaire);
+  vestra::Cdeclaration_2725Type d2725;
+  vestra::CannexesType a1 = Annexes("annexe_1", {{{"VALEUR", "1"}}, {}, {{"VALEUR", "2"}}});
+  vestra::CannexesType a4 = Annexes("annexe_4", {{{"CATEGORIE", "18"}, {"VALEUR", "premier"}},
+                                                 {{"CATEGORIE", "5"}, {"VALEUR", "ajouté"}},
+                                                 {{"CATEGORIE", "18"}, {"VALEUR", "second"}}});
+  vestra::CannexesType impots =
+      Annexes("impots_dus", {{}, {}, {{"MONTANTIMPOT", "300"}}, {{"MONTANTIMPOT", "perdu"}}});
+  vestra::CannexesType revenus = Annexes("revenus_produits", {{{"REVENUS", "A"}}, {{"REVENUS", "B"}}});
+  vestra::CannexesType inconnue = Annexes("annexe_9", {{{"VALEUR", "x"}}});
+  for (vestra::CannexesType* a : {&a1, &a4, &impots, &revenus, &inconnue}) d2725.Addannexes(*a);
+  d.Adddeclaration_2725(d2725);
+  vestra::Cdeclaration_2725Type ignoree;  // only the first one is read
+  vestra::CannexesType a2 = Annexes("annexe_2", {{{"VALEUR", "ignorée"}}});
+  ignoree.Addannexes(a2);
+  d.Adddeclaration_2725(ignoree);
+
+  const struct {
+    const char* version;
+    int conversions;         // of the form and of each element read
+    int conversionsRevenus;  // with the form's letters, then once per income entry
+  } cas[] = {{"", 0, 0}, {"2012.2", 0, 0}, {"2009.3", 1, 3}};
+  for (const auto& c : cas) {
+    Etude e;
+    TDonnee2725& f = Isf(e);
+    for (int i = 0; i < 3; ++i) f.DonneeImpotISF()->AjouteElement(Avec<TDonneeImpot>(3103, "ancien"));
+    ASSERT_TRUE(e.impl.ImportXMLDeclaration2725(d, c.version));
+    EXPECT_EQ(f.getGuid(), "{G2725}");
+    EXPECT_EQ(*f.Get(3009), "5000");
+    ASSERT_EQ(f.DonneeAnnexe1ISF()->getNbElement(), 2);
+    EXPECT_EQ(*f.DonneeAnnexe1ISF()->getElements()[1].Get(3101), "2");
+    EXPECT_EQ(f.DonneeAnnexe1ISF()->getElements()[1].getNombreConversions(), c.conversions) << c.version;
+    EXPECT_EQ(f.DonneeAnnexe2ISF()->getNbElement(), 0);
+    // The fixed elements of categories 1, 18 and 21, then the one of category 5.
+    std::vector<TDonneeAnnexe4>& a4lu = f.DonneeAnnexe4ISF()->getAnnexe4();
+    ASSERT_EQ(a4lu.size(), 4u);
+    EXPECT_EQ(*a4lu[static_cast<size_t>(f.DonneeAnnexe4ISF()->getElementCateg(18))].Get(3101), "second");
+    EXPECT_EQ(a4lu[3].getCategorie(), 5);
+    std::vector<TDonneeImpot>& taxes = f.DonneeImpotISF()->getImpot();
+    ASSERT_EQ(taxes.size(), 3u);
+    EXPECT_EQ(*taxes[0].Get(3103), "ancien");
+    EXPECT_EQ(*taxes[2].Get(3103), "300");
+    EXPECT_EQ(*f.DonneeRevenuISF()->Get(3104), "B");
+    EXPECT_EQ(f.getNombreConversions(), c.conversions) << c.version;
+    EXPECT_EQ(f.DonneeRevenuISF()->getNombreConversions(), c.conversionsRevenus) << c.version;
+    EXPECT_EQ(e.donnee.GetParamVestra()->getConversion(), c.conversions > 0) << c.version;
+  }
+
+  Etude e;
+  vestra::CannexesType aucune = Annexes("annexe_1", {});
+  EXPECT_FALSE(e.impl.ImportXMLDeclaration2725Annexes(aucune, ""));
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// Forms 2044, 2074, 2725 and the tax shields of a whole study, written and
+// read back through the facade.
+#include <gtest/gtest.h>
+
+#include "support/etude.h"
+#include "vtqtransfer/TEchangeXml.h"
+
+namespace {
+
+using namespace dmqfiscal2725;
+using vtqtransfer::test::Compte;
+using vtqtransfer::test::Etude;
+
+std::string Valeur(const TValeursLettres& objet, int16_t numero) {
+  const std::string* valeur = objet.Get(numero);
+  return valeur != nullptr ? *valeur : "<absent>";
+}
+
+void RemplitFormulaires(Etude& e) {
+  for (int i = 0; i < 2; ++i) {
+    TDonneeIR& foyer = e.foyer(i);
+    foyer.getDonnee2042()->setAnnee(static_cast<int16_t>(2011 + i));
+    // The households list their forms by GUID, written before the
+    // declarations: forms of the host always have one.
+    const std::string rang = std::to_string(i);
+    foyer.getDonnee2044()->setGuid("{2044-" + rang + "}");
+    foyer.getDonnee2074()->setGuid("{2074-" + rang + "}");
+    foyer.getBouclierN()->setGuid("{BOUCLIER-" + rang + "}");
+    TDeclaration2044& f44 = *foyer.getDonnee2044();
+    f44.Set(2001, std::to_string(12000 + i));
+    TPropriete2044 bien;
+    bien.Set(2010, "Rue de l'Église " + std::to_string(i));
+    TEmprunt emprunt;
+    emprunt.Set(2005, "80000");
+    bien.getEmprunts().push_back(emprunt);
+    TTravaux travaux;
+    travaux.Set(2012, "Façade");
+    bien.getTravauxs().push_back(travaux);
+    f44.GetListeProp().push_back(bien);
+    TDeclaration2074& f74 = *foyer.getDonnee2074();
+    f74.Set(3949, "2500");
+    TPEA pea;
+    pea.Set(3700, "PEA n°" + std::to_string(i));
+    f74.getTitres().getPEA().push_back(pea);
+    foyer.getBouclierN()->Set(4502, "15000");
+    foyer.getBouclierN1()->Set(4502, "14000");
+  }
+  e.AjouteNote(7, "Foncier", "Notes du foyer 1");
+  e.AjouteNote(3, "Valeurs", "Notes du foyer 0");
+  TDonnee2725& isf = *e.record().getDonneeFiscaleISF()->getDonnee2725();
+  isf.Set(3005, "120000");
+  TDonneeAnnexe2 a2;
+  a2.Set(3100, "Forêt");
+  isf.DonneeAnnexe2ISF()->AjouteElement(a2);
+  isf.DonneeAnnexe4ISF()->InitListe();
+  isf.DonneeAnnexe4ISF()->getAnnexe4()[1].Set(3101, "7000");  // category 18
+  TDonneeImpot impot;
+  impot.Set(3103, "1200");
+  isf.DonneeImpotISF()->AjouteElement(impot);
+  isf.DonneeRevenuISF()->Set(3104, "64000");
+}
+
+TEST(FormsOfAStudy, WrittenAndReadBackThroughTheFacade) {
+  Etude source;
+  source.Remplit();
+  RemplitFormulaires(source);
+  std::string texte;
+  {
+    TEchangeXml facade(source.donnee);
+    ASSERT_TRUE(facade.exportXml(texte, 0));
+  }
+  EXPECT_EQ(Compte(texte, "<code>2044</code>"), 2u);
+  EXPECT_EQ(Compte(texte, "<code>2074</code>"), 2u);
+  EXPECT_EQ(Compte(texte, "<code>BOUCLIER</code>"), 2u);
+  EXPECT_EQ(Compte(texte, "<code>2725</code>"), 1u);
+  EXPECT_EQ(Compte(texte, "<propriete>"), 2u);
+  EXPECT_EQ(Compte(texte, "<bouclier>"), 4u);
+
+  Etude lu;
+  {
+    TEchangeXml facade(lu.donnee);
+    ASSERT_TRUE(facade.importXml(texte, false));
+  }
+  ASSERT_EQ(lu.ir().getListeDonneeIR().size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    TDonneeIR& avant = source.foyer(i);
+    TDonneeIR& apres = lu.foyer(i);
+    EXPECT_EQ(apres.getDonnee2044()->getGuid(), avant.getDonnee2044()->getGuid());
+    EXPECT_EQ(Valeur(*apres.getDonnee2044(), 2001), std::to_string(12000 + i));
+    ASSERT_EQ(apres.getDonnee2044()->GetListeProp().size(), 1u);
+    TPropriete2044& bien = apres.getDonnee2044()->GetListeProp()[0];
+    EXPECT_EQ(Valeur(bien, 2010), "Rue de l'Église " + std::to_string(i));
+    ASSERT_EQ(bien.getEmprunts().size(), 1u);
+    EXPECT_EQ(Valeur(bien.getEmprunts()[0], 2005), "80000");
+    ASSERT_EQ(bien.getTravauxs().size(), 1u);
+    EXPECT_EQ(Valeur(bien.getTravauxs()[0], 2012), "Façade");
+
+    EXPECT_EQ(apres.getDonnee2074()->getGuid(), avant.getDonnee2074()->getGuid());
+    EXPECT_EQ(Valeur(*apres.getDonnee2074(), 3949), "2500");
+    ASSERT_EQ(apres.getDonnee2074()->getTitres().getPEA().size(), 1u);
+    EXPECT_EQ(Valeur(apres.getDonnee2074()->getTitres().getPEA()[0], 3700), "PEA n°" + std::to_string(i));
+
+    EXPECT_EQ(apres.getBouclierN()->getGuid(), avant.getBouclierN()->getGuid());
+    EXPECT_EQ(apres.getBouclierN1()->getGuid(), avant.getBouclierN()->getGuid());
+    EXPECT_EQ(Valeur(*apres.getBouclierN(), 4502), "15000");
+    EXPECT_EQ(Valeur(*apres.getBouclierN1(), 4502), "14000");
+  }
+  ASSERT_EQ(lu.record().getListeFeuillets(7)->size(), 1u);
+  EXPECT_STREQ(lu.record().getListeFeuillets(7)->at(0).corps, "Notes du foyer 1");
+  ASSERT_EQ(lu.record().getListeFeuillets(3)->size(), 1u);
+  EXPECT_FALSE(lu.donnee.GetParamVestra()->getConversion());
+
+  TDonnee2725& isf = *lu.record().getDonneeFiscaleISF()->getDonnee2725();
+  EXPECT_EQ(isf.getGuid(), source.record().getDonneeFiscaleISF()->getDonnee2725()->getGuid());
+  EXPECT_EQ(Valeur(isf, 3005), "120000");
+  ASSERT_EQ(isf.DonneeAnnexe2ISF()->getNbElement(), 1);
+  EXPECT_EQ(Valeur(isf.DonneeAnnexe2ISF()->getElements()[0], 3100), "Forêt");
+  ASSERT_EQ(isf.DonneeAnnexe4ISF()->getNbElement(), 3);
+  EXPECT_EQ(Valeur(isf.DonneeAnnexe4ISF()->getAnnexe4()[1], 3101), "7000");
+  EXPECT_EQ(Valeur(*isf.DonneeRevenuISF(), 3104), "64000");
+  // Taxes only replace those the study already has: a fresh study keeps none.
+  EXPECT_TRUE(isf.DonneeImpotISF()->getImpot().empty());
+  ASSERT_EQ(lu.record().getListeFeuillets(4)->size(), 1u);
+}
+
+}  // namespace
