@@ -1,7 +1,5 @@
 #include "ltr42/listes2042.h"
 
-#include <initializer_list>
-
 #include "ltr42/ltr42.h"
 
 namespace {
@@ -30,6 +28,16 @@ void transfertMontants(structListeLettres* l, double* montants, const int16_t (&
   }
 }
 
+// True when none of those letters has a non-empty value.
+template <size_t N>
+bool sansValeur(const TValeursLettres& objet, const int16_t (&numeros)[N]) {
+  for (int16_t numero : numeros) {
+    const std::string* valeur = objet.Get(numero);
+    if (valeur != nullptr && !valeur->empty()) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void TElement2042::TransfertElement(structListeLettres* list, int32_t direction) {
@@ -50,13 +58,7 @@ std::vector<TDetailFrais*> TFraisReelsInfos::GetListeDetailsFrais() {
 }
 
 bool TInvestissement2042::estVide() const {
-  for (const int16_t* numeros : {kInvLogement, kInvEntreprise}) {
-    for (size_t i = 0; i < 3; ++i) {
-      const std::string* valeur = Get(numeros[i]);
-      if (valeur != nullptr && !valeur->empty()) return false;
-    }
-  }
-  return true;
+  return sansValeur(*this, kInvLogement) && sansValeur(*this, kInvEntreprise);
 }
 
 void TInvestissement2042::moulinette(const TMoulinetteInfo& info) {

@@ -83,12 +83,13 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2042FraisReels(vestra::Cfrais_reelsTyp
   if (foyer == nullptr) return nombre > 0;
   TFraisReelsInfos* infos = foyer->getMajFraisReels()->GetFraisReelsInfos();
   TDetailFrais detail;
-  return LisListe(*this, nombre, [&](int i) { return liste.Getfrais_reelAt(i); },
-                                           true, [&](structListeLettres* l) {
-                                             detail.init();
-                                             TransfertFraisReel(l, &detail, 0);
-                                             infos->AddFRL(detail);
-                                           });
+  return LisListe(
+      *this, nombre, [&](int i) { return liste.Getfrais_reelAt(i); }, true,
+      [&](structListeLettres* l) {
+        detail.init();
+        TransfertFraisReel(l, &detail, 0);
+        infos->AddFRL(detail);
+      });
 }
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2042PCH(vestra::Cpersonnes_a_chargesType& liste) {
@@ -110,7 +111,8 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2042PCH(vestra::Cpersonnes_a_chargesTy
   const int nombre = liste.Getpersonne_a_chargeCount();
   if (foyer == nullptr) return nombre > 0;
   TListePercha* enfants = foyer->getDonnee2042()->getListePercha();
-  return LisListe(*this, nombre, [&](int i) { return liste.Getpersonne_a_chargeAt(i); }, false,
+  return LisListe(
+      *this, nombre, [&](int i) { return liste.Getpersonne_a_chargeAt(i); }, false,
       [&](structListeLettres* l) {
         TPersCharge enfant;
         TransfertPCH(l, &enfant, 0);
@@ -133,12 +135,13 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2042IFU(vestra::CifusType liste) {
   const int nombre = liste.GetifuCount();
   if (foyer == nullptr) return nombre > 0;
   TDonneeIFU* ifu = foyer->getDonneeIFU();
-  return LisListe(*this, nombre, [&](int i) { return liste.GetifuAt(i); }, false,
-                                    [&](structListeLettres* l) {
-                                      TDonneeUnIFU un{};
-                                      TransfertUnIFU(l, &un, 0);
-                                      ifu->push_back(un);
-                                    });
+  return LisListe(
+      *this, nombre, [&](int i) { return liste.GetifuAt(i); }, false,
+      [&](structListeLettres* l) {
+        TDonneeUnIFU un{};
+        TransfertUnIFU(l, &un, 0);
+        ifu->push_back(un);
+      });
 }
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2042RevDiff(vestra::Crevenus_differesType& liste) {
@@ -157,11 +160,13 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2042RevDiff(vestra::Crevenus_differesT
   const int nombre = liste.Getrevenu_differeCount();
   if (foyer == nullptr) return nombre > 0;
   std::vector<TRevenuDiffere>& revenus = foyer->getDonnee2042()->getRevenusDifferes();
-  return LisListe(*this, nombre, [&](int i) { return liste.Getrevenu_differeAt(i); }, false, [&](structListeLettres* l) {
-                                                 TRevenuDiffere revenu;
-                                                 TransfertRevenusDifferes(l, &revenu, 0);
-                                                 revenus.push_back(revenu);
-                                               });
+  return LisListe(
+      *this, nombre, [&](int i) { return liste.Getrevenu_differeAt(i); }, false,
+      [&](structListeLettres* l) {
+        TRevenuDiffere revenu;
+        TransfertRevenusDifferes(l, &revenu, 0);
+        revenus.push_back(revenu);
+      });
 }
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2042InvLog(vestra::Cinvestissements_logementType& liste) {
@@ -181,7 +186,8 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2042InvLog(vestra::Cinvestissements_lo
   const int nombre = liste.Getinvestissement_logementCount();
   if (foyer == nullptr) return nombre > 0;
   std::vector<TInvestissementLogement>& investissements = foyer->getDonnee2042()->getInvestissementsLogement();
-  return LisListe(*this, nombre, [&](int i) { return liste.Getinvestissement_logementAt(i); }, false,
+  return LisListe(
+      *this, nombre, [&](int i) { return liste.Getinvestissement_logementAt(i); }, false,
       [&](structListeLettres* l) {
         LisInvestissement(donnee_, l, version, TransfertInvestissementsLogement, investissements);
       });
@@ -204,7 +210,8 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2042InvEnt(vestra::Cinvestissements_en
   const int nombre = liste.Getinvestissement_entrepriseCount();
   if (foyer == nullptr) return nombre > 0;
   std::vector<TInvestissementEntreprise>& investissements = foyer->getDonnee2042()->getInvestissementsEntreprise();
-  return LisListe(*this, nombre, [&](int i) { return liste.Getinvestissement_entrepriseAt(i); }, false,
+  return LisListe(
+      *this, nombre, [&](int i) { return liste.Getinvestissement_entrepriseAt(i); }, false,
       [&](structListeLettres* l) {
         LisInvestissement(donnee_, l, version, TransfertInvestissementsEntreprise, investissements);
       });
@@ -226,7 +233,8 @@ bool TEchangeXmlImpl::importXmlDeclaration2042Propriete44Reports(vestra::Cpropri
   const int nombre = liste.Getpropriete2044reportCount();
   if (foyer == nullptr) return nombre > 0;
   std::vector<TPropriete2044Pour2042>& proprietes = foyer->getDonnee2042()->getPropriete2044Reports();
-  return LisListe(*this, nombre, [&](int i) { return liste.Getpropriete2044reportAt(i); }, true,
+  return LisListe(
+      *this, nombre, [&](int i) { return liste.Getpropriete2044reportAt(i); }, true,
       [&](structListeLettres* l) {
         TPropriete2044Pour2042 propriete{};
         TransfertPropriete2044Pour2042(l, &propriete, 0);
