@@ -1,0 +1,213 @@
+// Printing of the headless class library: the machine's printers (declared by
+// tests), printer set-up data, printer device contexts whose jobs are
+// recorded, print-outs, the printer and its abort dialog.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "owl/gdi.h"
+#include "owl/window.h"
+
+namespace OWL {
+
+// Printer settings (the part of a DEVMODE the screens use).
+constexpr uint32_t DM_ORIENTATION = 0x1;
+constexpr int16_t DMORIENT_PORTRAIT = 1;
+constexpr int16_t DMORIENT_LANDSCAPE = 2;
+struct DevMode {
+  std::string device;
+  uint32_t dmFields = 0;
+  int16_t dmOrientation = DMORIENT_PORTRAIT;
+};
+
+// A printer installed on the machine, as its driver describes it (portrait).
+struct PrinterSpec {
+  std::string device, driver, output;
+  int32_t dpi_x = 300, dpi_y = 300;
+  int32_t physical_width = 2480, physical_height = 3508;
+  int32_t offset_x = 50, offset_y = 50;
+  int32_t printable_width = 2380, printable_height = 3408;
+  bool can_open = true;        // the printer can be opened by name
+  bool devmode_ok = true;      // the driver answers the settings request
+  int32_t start_doc_result = 0;  // 0: a job number; else the failure code
+  int32_t fail_page = 0;       // StartPage of this page (from 1) fails ...
+  int32_t fail_code = -1;      // ... with this code
+};
+
+// Recorded output of the printers.
+struct PrintedPage {
+  int16_t orientation = DMORIENT_PORTRAIT;
+  std::vector<std::string> texts;
+};
+struct PrintJob {
+  std::string document;
+  std::string device;
+  std::vector<PrintedPage> pages;
+  bool ended = false;
+};
+
+namespace spooler {
+void Install(const PrinterSpec& spec);
+void SetDefault(const std::string& device);
+// Removes every printer and forgets the jobs.
+void Reset();
+const PrinterSpec* Find(const std::string& device);
+const PrinterSpec* Default();
+const std::vector<PrintJob>& Jobs();
+}  // namespace spooler
+
+// Opening a printer by device name and asking its driver for its settings.
+constexpr int32_t DM_OUT_BUFFER = 2;
+bool OpenPrinter(const char* device);
+// Mode 0: the size of the settings; DM_OUT_BUFFER: fills `out`, answering
+// IDOK or a failure code.
+int32_t DocumentProperties(const char* device, DevMode* out, int32_t mode);
+
+class TPrintDialog {
+ public:
+  // Set-up data: the printer's names, its settings and the dialog flags.
+  class TData {
+   public:
+    uint32_t Flags = 0;
+    const char* GetDriverName() const { return _driver.empty() ? nullptr : _driver.c_str(); }
+    const char* GetDeviceName() const { return _device.empty() ? nullptr : _device.c_str(); }
+    const char* GetOutputName() const { return _output.empty() ? nullptr : _output.c_str(); }
+    void SetDevNames(const char* driver, const char* device, const char* output);
+    DevMode* GetDevMode() { return _devmode.get(); }
+    const DevMode* GetDevMode() const { return _devmode.get(); }
+    void SetDevMode(const DevMode* dm);
+    void ClearDevMode() { _devmode.reset(); }
+
+   private:
+    std::string _driver, _device, _output;
+    std::unique_ptr<DevMode> _devmode;
+  };
+};
+constexpr uint32_t PD_PRINTSETUP = 0x40;
+constexpr uint32_t PD_RETURNDC = 0x100;
+constexpr uint32_t PD_RETURNDEFAULT = 0x400;
+
+// The answer a test gives the printer dialog: the set-up data to change,
+// true for OK. Without a script the dialog is cancelled.
+void SetPrintDialogScript(std::function<bool(TPrintDialog::TData&)> script);
+
+using ABORTPROC = int32_t (*)(HDC, int32_t);
+
+// A printer device context: draws into the recorded job of its printer.
+class TPrintDC : public HDC__ {
+ public:
+  TPrintDC(const char* driver, const char* device, const char* output, const DevMode* dm);
+  void TextOut(int32_t x, int32_t y, const std::string& text) override;
+  int32_t GetDeviceCaps(int32_t index) const override;
+  HDC GetHDC() { return this; }
+
+  int32_t StartDoc(const char* document, const char* output);
+  int32_t StartPage();
+  int32_t EndPage();
+  int32_t EndDoc();
+  void SetAbortProc(ABORTPROC proc) { _abort = proc; }
+  // Takes new settings (the orientation) for the next page.
+  void ResetDC(const DevMode& dm);
+  void RestoreObjects() {}
+  int16_t orientation() const { return _orientation; }
+
+ private:
+  PrinterSpec _spec;
+  int16_t _orientation = DMORIENT_PORTRAIT;
+  ABORTPROC _abort = nullptr;
+  int32_t _job = -1;
+  int32_t _page = 0;
+  bool _in_page = false;
+};
+
+class TPrintout {
+ public:
+  explicit TPrintout(const char* title) : _title(title ? title : "") {}
+  virtual ~TPrintout() = default;
+  TPrintout(const TPrintout&) = delete;
+  TPrintout& operator=(const TPrintout&) = delete;
+
+  virtual void SetPrintParams(TPrintDC* dc, TSize size) {
+    DC = dc;
+    PageSize = size;
+  }
+  virtual void GetDialogInfo(int32_t& min, int32_t& max, int32_t& from, int32_t& to) {
+    min = max = from = to = 1;
+  }
+  virtual void BeginPrinting() {}
+  virtual void BeginDocument(int32_t, int32_t, uint32_t) {}
+  virtual bool HasPage(int32_t page) { return page == 1; }
+  virtual void PrintPage(int32_t, const TSize&, uint32_t) {}
+  virtual void EndDocument() {}
+  virtual void EndPrinting() {}
+
+  const std::string& GetTitle() const { return _title; }
+  void SetTitle(const std::string& title) { _title = title; }
+  bool Banding = false;
+  TPrintDC* DC = nullptr;
+  TSize PageSize;
+
+ private:
+  std::string _title;
+};
+
+// The abort dialog shown while a job prints; Cancel sets the user abort.
+class TPrinterAbortDlg : public TWindow {
+ public:
+  TPrinterAbortDlg(TWindow* parent, int32_t resId, const std::string& title, const std::string& device,
+                   const std::string& port, HDC dc);
+  ~TPrinterAbortDlg() override;
+  bool Create() override;
+  void EvCommand(int32_t id) override;
+  int32_t ResourceId() const { return _res; }
+  const std::string& Title() const { return _title; }
+  const std::string& Device() const { return _device; }
+  const std::string& Port() const { return _port; }
+
+  // The abort dialog open now (the latest created), or null.
+  static TPrinterAbortDlg* Active();
+
+ private:
+  int32_t _res;
+  std::string _title, _device, _port;
+};
+
+class TPrinter {
+ public:
+  // Loads the machine's default printer into the set-up data.
+  explicit TPrinter(TApplication* app = nullptr);
+  virtual ~TPrinter();
+  TPrinter(const TPrinter&) = delete;
+  TPrinter& operator=(const TPrinter&) = delete;
+
+  virtual void ClearDevice() {}
+  virtual void Setup(TWindow* parent) { ExecPrintDialog(parent); }
+  virtual bool Print(TWindow* parent, TPrintout& printout, bool prompt) = 0;
+  virtual void ReportError(TWindow*, TPrintout&) {}
+  // The page size in pixels of the device context.
+  virtual void SetPageSizes(const TPrintDC& dc);
+  virtual void GetDefaultPrinter();
+  virtual void SetPrinter(const char* driver, const char* device, const char* output);
+  // The printer dialog (scripted); true when confirmed.
+  virtual bool ExecPrintDialog(TWindow* parent);
+  virtual bool ExecPageSetupDialog(TWindow*) { return false; }
+  virtual TWindow* CreateAbortWindow(TWindow* parent, TPrintout& printout) = 0;
+
+  TPrintDialog::TData* GetSetup() { return Data; }
+  TApplication* GetApplication() const { return Application; }
+
+  // Set by the abort dialog's Cancel.
+  static bool UserAbortDC;
+
+ protected:
+  int32_t Error = 0;
+  TPrintDialog::TData* Data;
+  TApplication* Application;
+  TSize PageSize;
+};
+
+}  // namespace OWL

@@ -1,0 +1,118 @@
+// Modules, applications and windows of the headless class library. A window
+// keeps its state (handle, parent, module, controls' texts and visibility, the
+// messages sent to its controls); nothing is displayed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+// The native window handle (the same declaration as the screens' own).
+typedef struct HWND__* HWND;
+
+namespace OWL {
+
+constexpr int32_t IDOK = 1;
+constexpr int32_t IDCANCEL = 2;
+constexpr uint32_t WM_USER = 0x0400;
+
+// A module with its string table.
+class TModule {
+ public:
+  explicit TModule(std::string name) : _name(std::move(name)) {}
+  virtual ~TModule() = default;
+  const std::string& GetName() const { return _name; }
+  void AddString(uint32_t id, std::string text) { _strings[id] = std::move(text); }
+  // Copies string `id` into `buf` (at most size - 1 characters); answers the
+  // number of characters copied, 0 when the module has no such string.
+  int32_t LoadString(uint32_t id, char* buf, int32_t size) const;
+
+ private:
+  std::string _name;
+  std::map<uint32_t, std::string> _strings;
+};
+
+class TWindow;
+
+class TApplication : public TModule {
+ public:
+  explicit TApplication(std::string name = "application") : TModule(std::move(name)) {}
+  TWindow* GetMainWindow() const { return _main; }
+  void SetMainWindow(TWindow* w) { _main = w; }
+  // Processes the messages waiting; headless: runs the hook a test set.
+  void PumpWaitingMessages();
+  std::function<void()> OnPump;
+
+ private:
+  TWindow* _main = nullptr;
+};
+
+// The application registered for the current process (null when none), and
+// the library's default application.
+TApplication* GetApplicationObject();
+void SetApplicationObject(TApplication* app);
+TApplication* DefaultApplication();
+
+// The active window of the process (settable in tests).
+HWND GetActiveWindow();
+void SetActiveWindow(HWND wnd);
+
+struct ControlMessage {
+  int32_t control;
+  uint32_t message;
+  intptr_t wparam;
+  intptr_t lparam;
+};
+
+class TWindow {
+ public:
+  // A window object; `handle` is the native window it stands for (made up
+  // when null once `Create` runs).
+  TWindow(TWindow* parent, const char* title = nullptr, TModule* module = nullptr);
+  // A window object over an existing native window.
+  TWindow(HWND handle, TModule* module);
+  virtual ~TWindow();
+  TWindow(const TWindow&) = delete;
+  TWindow& operator=(const TWindow&) = delete;
+
+  HWND GetHandle() const { return _handle; }
+  TWindow* GetParentO() const { return _parent; }
+  TModule* GetModule() const { return _module; }
+  void SetModule(TModule* m) { _module = m; }
+  TApplication* GetApplication() const;
+  void SetApplication(TApplication* app) { _app = app; }
+
+  virtual bool Create();
+  virtual void SetupWindow() {}
+  virtual void Destroy(int32_t retval = 0);
+  bool IsCreated() const { return _created; }
+  int32_t GetRetval() const { return _retval; }
+
+  // Controls: visibility, enabling and messages sent to them.
+  void ShowControl(int32_t id, bool show) { _hidden[id] = !show; }
+  bool IsControlVisible(int32_t id) const;
+  void EnableControl(int32_t id, bool enable) { _disabled[id] = !enable; }
+  bool IsControlEnabled(int32_t id) const;
+  intptr_t SendDlgItemMessage(int32_t id, uint32_t msg, intptr_t wparam = 0, intptr_t lparam = 0);
+  const std::vector<ControlMessage>& SentMessages() const { return _sent; }
+
+  // A command (button) pressed; windows answer through their response table.
+  virtual void EvCommand(int32_t id) { (void)id; }
+
+ private:
+  TWindow* _parent = nullptr;
+  TModule* _module = nullptr;
+  TApplication* _app = nullptr;
+  HWND _handle = nullptr;
+  bool _created = false;
+  int32_t _retval = 0;
+  std::map<int32_t, bool> _hidden, _disabled;
+  std::vector<ControlMessage> _sent;
+};
+
+// The window object made for a native window, or null.
+TWindow* GetWindowPtr(HWND wnd);
+
+}  // namespace OWL

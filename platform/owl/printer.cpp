@@ -1,0 +1,191 @@
+#include <algorithm>
+
+#include "owl/printer.h"
+
+namespace OWL {
+
+namespace {
+struct Spooler {
+  std::vector<PrinterSpec> printers;
+  std::string default_device;
+  std::vector<PrintJob> jobs;
+};
+Spooler& spool() {
+  static Spooler s;
+  return s;
+}
+std::function<bool(TPrintDialog::TData&)>& dialog_script() {
+  static std::function<bool(TPrintDialog::TData&)> script;
+  return script;
+}
+TPrinterAbortDlg*& active_abort() {
+  static TPrinterAbortDlg* dlg = nullptr;
+  return dlg;
+}
+}  // namespace
+
+namespace spooler {
+void Install(const PrinterSpec& spec) {
+  auto& list = spool().printers;
+  list.erase(std::remove_if(list.begin(), list.end(), [&](const PrinterSpec& p) { return p.device == spec.device; }),
+             list.end());
+  list.push_back(spec);
+  if (spool().default_device.empty()) spool().default_device = spec.device;
+}
+void SetDefault(const std::string& device) { spool().default_device = device; }
+void Reset() { spool() = Spooler{}; }
+const PrinterSpec* Find(const std::string& device) {
+  for (const auto& p : spool().printers) {
+    if (p.device == device) return &p;
+  }
+  return nullptr;
+}
+const PrinterSpec* Default() { return Find(spool().default_device); }
+const std::vector<PrintJob>& Jobs() { return spool().jobs; }
+}  // namespace spooler
+
+bool OpenPrinter(const char* device) {
+  const PrinterSpec* spec = device ? spooler::Find(device) : nullptr;
+  return spec && spec->can_open;
+}
+
+int32_t DocumentProperties(const char* device, DevMode* out, int32_t mode) {
+  const PrinterSpec* spec = device ? spooler::Find(device) : nullptr;
+  if (!spec) return -1;
+  if (mode == 0) return static_cast<int32_t>(sizeof(DevMode));
+  if (!spec->devmode_ok || !out) return -1;
+  *out = DevMode{};
+  out->device = spec->device;
+  return IDOK;
+}
+
+void TPrintDialog::TData::SetDevNames(const char* driver, const char* device, const char* output) {
+  _driver = driver ? driver : "";
+  _device = device ? device : "";
+  _output = output ? output : "";
+}
+
+void TPrintDialog::TData::SetDevMode(const DevMode* dm) {
+  _devmode = dm ? std::make_unique<DevMode>(*dm) : nullptr;
+}
+
+void SetPrintDialogScript(std::function<bool(TPrintDialog::TData&)> script) {
+  dialog_script() = std::move(script);
+}
+
+TPrintDC::TPrintDC(const char* driver, const char* device, const char* output, const DevMode* dm) {
+  const PrinterSpec* spec = device ? spooler::Find(device) : nullptr;
+  if (spec) _spec = *spec;
+  _spec.device = device ? device : "";
+  _spec.driver = driver ? driver : "";
+  _spec.output = output ? output : "";
+  if (dm && (dm->dmFields & DM_ORIENTATION)) _orientation = dm->dmOrientation;
+}
+
+void TPrintDC::TextOut(int32_t, int32_t, const std::string& text) {
+  if (_in_page) spool().jobs[static_cast<size_t>(_job)].pages.back().texts.push_back(text);
+}
+
+int32_t TPrintDC::GetDeviceCaps(int32_t index) const {
+  const bool turned = _orientation == DMORIENT_LANDSCAPE;
+  auto pick = [turned](int32_t portrait, int32_t landscape) { return turned ? landscape : portrait; };
+  switch (index) {
+    case HORZSIZE: return MulDiv(pick(_spec.printable_width, _spec.printable_height), 254, pick(_spec.dpi_x, _spec.dpi_y) * 10);
+    case VERTSIZE: return MulDiv(pick(_spec.printable_height, _spec.printable_width), 254, pick(_spec.dpi_y, _spec.dpi_x) * 10);
+    case HORZRES: return pick(_spec.printable_width, _spec.printable_height);
+    case VERTRES: return pick(_spec.printable_height, _spec.printable_width);
+    case LOGPIXELSX: return pick(_spec.dpi_x, _spec.dpi_y);
+    case LOGPIXELSY: return pick(_spec.dpi_y, _spec.dpi_x);
+    case PHYSICALWIDTH: return pick(_spec.physical_width, _spec.physical_height);
+    case PHYSICALHEIGHT: return pick(_spec.physical_height, _spec.physical_width);
+    case PHYSICALOFFSETX: return pick(_spec.offset_x, _spec.offset_y);
+    case PHYSICALOFFSETY: return pick(_spec.offset_y, _spec.offset_x);
+    default: return 0;
+  }
+}
+
+int32_t TPrintDC::StartDoc(const char* document, const char*) {
+  if (_spec.start_doc_result != 0) return _spec.start_doc_result;
+  spool().jobs.push_back(PrintJob{document ? document : "", _spec.device, {}, false});
+  _job = static_cast<int32_t>(spool().jobs.size() - 1);
+  _page = 0;
+  return _job + 1;
+}
+
+int32_t TPrintDC::StartPage() {
+  if (_job < 0) return -1;
+  ++_page;
+  if (_page == _spec.fail_page) return _spec.fail_code;
+  if (_abort && !_abort(this, 0)) return -2;
+  spool().jobs[static_cast<size_t>(_job)].pages.push_back(PrintedPage{_orientation, {}});
+  _in_page = true;
+  return 1;
+}
+
+int32_t TPrintDC::EndPage() {
+  if (!_in_page) return -1;
+  _in_page = false;
+  return 1;
+}
+
+int32_t TPrintDC::EndDoc() {
+  if (_job < 0) return -1;
+  spool().jobs[static_cast<size_t>(_job)].ended = true;
+  _job = -1;
+  return 1;
+}
+
+void TPrintDC::ResetDC(const DevMode& dm) {
+  if (dm.dmFields & DM_ORIENTATION) _orientation = dm.dmOrientation;
+}
+
+TPrinterAbortDlg::TPrinterAbortDlg(TWindow* parent, int32_t resId, const std::string& title,
+                                   const std::string& device, const std::string& port, HDC)
+    : TWindow(parent), _res(resId), _title(title), _device(device), _port(port) {}
+
+TPrinterAbortDlg::~TPrinterAbortDlg() {
+  if (active_abort() == this) active_abort() = nullptr;
+}
+
+bool TPrinterAbortDlg::Create() {
+  active_abort() = this;
+  return TWindow::Create();
+}
+
+void TPrinterAbortDlg::EvCommand(int32_t id) {
+  if (id == IDCANCEL) TPrinter::UserAbortDC = true;
+}
+
+TPrinterAbortDlg* TPrinterAbortDlg::Active() { return active_abort(); }
+
+bool TPrinter::UserAbortDC = false;
+
+TPrinter::TPrinter(TApplication* app) : Data(new TPrintDialog::TData), Application(app) {
+  GetDefaultPrinter();
+}
+
+TPrinter::~TPrinter() { delete Data; }
+
+void TPrinter::SetPageSizes(const TPrintDC& dc) {
+  PageSize = TSize{dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES)};
+}
+
+void TPrinter::GetDefaultPrinter() {
+  if (const PrinterSpec* spec = spooler::Default()) {
+    SetPrinter(spec->driver.c_str(), spec->device.c_str(), spec->output.c_str());
+  }
+}
+
+void TPrinter::SetPrinter(const char* driver, const char* device, const char* output) {
+  Data->SetDevNames(driver, device, output);
+  DevMode dm;
+  dm.device = device ? device : "";
+  Data->SetDevMode(&dm);
+}
+
+bool TPrinter::ExecPrintDialog(TWindow*) {
+  auto& script = dialog_script();
+  return script ? script(*Data) : false;
+}
+
+}  // namespace OWL

@@ -1,0 +1,104 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "owl/gdi.h"
+#include "owl/window.h"
+
+namespace OWL {
+
+int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
+  if (c == 0) return -1;
+  return static_cast<int32_t>(std::llround(static_cast<double>(a) * b / c));
+}
+
+int32_t TModule::LoadString(uint32_t id, char* buf, int32_t size) const {
+  auto it = _strings.find(id);
+  if (it == _strings.end() || size <= 0) return 0;
+  const size_t n = std::min(it->second.size(), static_cast<size_t>(size - 1));
+  std::memcpy(buf, it->second.data(), n);
+  buf[n] = '\0';
+  return static_cast<int32_t>(n);
+}
+
+void TApplication::PumpWaitingMessages() {
+  if (OnPump) OnPump();
+}
+
+namespace {
+TApplication* g_process_app = nullptr;
+HWND g_active = nullptr;
+std::map<HWND, TWindow*>& windows() {
+  static std::map<HWND, TWindow*> map;
+  return map;
+}
+// Native handles made up for windows created here: distinct, never dereferenced.
+uintptr_t g_next_handle = 0x1000;
+}  // namespace
+
+TApplication* GetApplicationObject() { return g_process_app; }
+void SetApplicationObject(TApplication* app) { g_process_app = app; }
+TApplication* DefaultApplication() {
+  static TApplication app("default application");
+  return &app;
+}
+HWND GetActiveWindow() { return g_active; }
+void SetActiveWindow(HWND wnd) { g_active = wnd; }
+
+TWindow::TWindow(TWindow* parent, const char*, TModule* module) : _parent(parent), _module(module) {}
+
+TWindow::TWindow(HWND handle, TModule* module) : _module(module), _handle(handle) {
+  if (_handle) windows().emplace(_handle, this);  // an existing object keeps the handle
+}
+
+TWindow::~TWindow() {
+  if (_handle) {
+    auto it = windows().find(_handle);
+    if (it != windows().end() && it->second == this) windows().erase(it);
+  }
+}
+
+TApplication* TWindow::GetApplication() const {
+  if (_app) return _app;
+  if (auto* app = dynamic_cast<TApplication*>(_module)) return app;
+  return _parent ? _parent->GetApplication() : nullptr;
+}
+
+bool TWindow::Create() {
+  if (!_handle) {
+    _handle = reinterpret_cast<HWND>(g_next_handle);
+    g_next_handle += 0x10;
+    windows()[_handle] = this;
+  }
+  _created = true;
+  SetupWindow();
+  return true;
+}
+
+void TWindow::Destroy(int32_t retval) {
+  _retval = retval;
+  _created = false;
+}
+
+bool TWindow::IsControlVisible(int32_t id) const {
+  auto it = _hidden.find(id);
+  return it == _hidden.end() || !it->second;
+}
+
+bool TWindow::IsControlEnabled(int32_t id) const {
+  auto it = _disabled.find(id);
+  return it == _disabled.end() || !it->second;
+}
+
+intptr_t TWindow::SendDlgItemMessage(int32_t id, uint32_t msg, intptr_t wparam, intptr_t lparam) {
+  _sent.push_back({id, msg, wparam, lparam});
+  return 0;
+}
+
+TWindow* GetWindowPtr(HWND wnd) {
+  auto it = windows().find(wnd);
+  return it == windows().end() ? nullptr : it->second;
+}
+
+}  // namespace OWL

@@ -1,0 +1,126 @@
+// The report engine's printable report tree: chapters, documents and pages.
+// Elements own their children. Pages draw themselves on a device context;
+// documents make their pages on demand. What the engine is asked to do is
+// recorded for the tests (vrdengine::Events).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "owl/gdi.h"
+#include "vrdpagefmt/dimension.h"
+
+// Page orientation: 1 landscape, anything else portrait.
+enum orientation_page : int32_t { PORTRAIT = 0, LANDSCAPE = 1 };
+
+// The parameter block handed to page creation, page printing and document
+// modules.
+struct TZelParam {
+  const void* print_options = nullptr;
+  int32_t type_document = 0;
+  int32_t chart_page = 0;  // 1 when a chart page is asked for
+  int32_t document_value = 0;
+  int32_t parent_value = 0;
+  int32_t nb_pages = 0;
+  int32_t num_page = 0;
+};
+
+class TElementPrn {
+ public:
+  enum Kind : int32_t { CHAPITRE = 1, DOCUMENT = 2, PAGE = 3 };
+
+  TElementPrn(Kind kind, std::string name) : _kind(kind), _name(std::move(name)) {}
+  virtual ~TElementPrn() = default;
+  TElementPrn(const TElementPrn&) = delete;
+  TElementPrn& operator=(const TElementPrn&) = delete;
+
+  // Appends a child and answers it.
+  template <class T>
+  T* Add(std::unique_ptr<T> child) {
+    T* raw = child.get();
+    raw->_parent = this;
+    if (!_children.empty()) _children.back()->_next = raw;
+    _children.push_back(std::move(child));
+    return raw;
+  }
+
+  Kind GetType() const { return _kind; }
+  const std::string& GetName() const { return _name; }
+  TElementPrn* GetParent() const { return _parent; }
+  TElementPrn* GetFirstChild() const { return _children.empty() ? nullptr : _children.front().get(); }
+  TElementPrn* GetNextSibling() const { return _next; }
+  virtual bool HasChildren() const { return !_children.empty(); }
+
+  // Selection state: 0 no, 1 yes, 2 partly (a page: its own state).
+  int32_t GetEtatSelectionEx(bool) const;
+  void SetEtatSelection(int32_t etat) { _selection = etat; }
+  virtual bool IsVisible() const { return _visible; }
+  void SetVisible(bool visible) { _visible = visible; }
+
+  // A value of the element that document modules read.
+  int32_t GetValue() const { return _value; }
+  void SetValue(int32_t value) { _value = value; }
+
+  // Set while a print client window lives: its print flags.
+  static bool* parentPrintExists;
+  static void* parentPrintParams;
+
+ private:
+  Kind _kind;
+  std::string _name;
+  TElementPrn* _parent = nullptr;
+  TElementPrn* _next = nullptr;
+  std::vector<std::unique_ptr<TElementPrn>> _children;
+  int32_t _selection = 1;
+  bool _visible = true;
+  int32_t _value = 0;
+};
+
+class TPagePrn;
+
+class TDocumentPrn : public TElementPrn {
+ public:
+  TDocumentPrn(std::string name, int32_t type_document) : TElementPrn(DOCUMENT, std::move(name)), _type(type_document) {}
+  TPagePrn* AddPage(std::string name, bool numbered = true, orientation_page orientation = PORTRAIT);
+
+  int32_t GetTypeDocument() const { return _type; }
+  int32_t GetNombrePages(bool) const;
+  virtual bool PagesCreees() const { return _created; }
+  void CreeLesPages(TZelParam& param, bool);
+  void ReCreeLeDocument(TZelParam& param);
+
+ private:
+  int32_t _type;
+  bool _created = false;
+};
+
+class TPagePrn : public TElementPrn {
+ public:
+  TPagePrn(std::string name, bool numbered, orientation_page orientation, int32_t num)
+      : TElementPrn(PAGE, std::move(name)), _numbered(numbered), _orientation(orientation), _num(num) {}
+
+  bool Is_Numbered() const { return _numbered; }
+  int32_t get_num_page_doc() const { return _num; }
+  const orientation_page& get_orientation() const { return _orientation; }
+
+  // Draws the page: its name, then "Page n / total" when it is numbered
+  // (the document properties' numbers), inside `rect`.
+  void ImprimePage(TZelParam& param, int32_t num_page_doc, HDC dc, const VRD::Rect& rect, bool preview);
+
+ private:
+  bool _numbered;
+  orientation_page _orientation;
+  int32_t _num;
+};
+
+// Bracket the pages of one document.
+void EventDocBegin(TDocumentPrn* document, TZelParam& param);
+void EventDocEnd(TDocumentPrn* document, TZelParam& param);
+
+namespace vrdengine {
+// "EventDocBegin A", "EventDocEnd A", "CreeLesPages A", "ReCreeLeDocument A",
+// "ImprimePage p1 (A 1)" ...
+std::vector<std::string>& Events();
+}  // namespace vrdengine

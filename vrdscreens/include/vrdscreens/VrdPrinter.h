@@ -1,0 +1,40 @@
+// The process-wide access point to the printer the report component prints
+// with. The printer itself is made per report session and dropped when the
+// session closes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "owl/printer.h"
+#include "vrdengine/element_prn.h"
+
+class TPrinterWqr;
+
+class VrdPrinter {
+ public:
+  // The single instance; makes a printer for `app` when none is held.
+  static VrdPrinter& GetInstance(OWL::TApplication* app);
+  explicit VrdPrinter(OWL::TApplication* app);
+  ~VrdPrinter();
+  VrdPrinter(const VrdPrinter&) = delete;
+  VrdPrinter& operator=(const VrdPrinter&) = delete;
+
+  // Deletes the printer; the instance stays.
+  void destroy();
+  bool has_printer() const { return static_cast<bool>(_printer); }
+
+  bool print(OWL::TWindow* parent, OWL::TPrintout& printout);
+  std::string get_device_name() const;
+  std::string get_output_name() const;
+  bool SetupAndReturnMakeChange(OWL::TWindow* parent);
+  OWL::TPrintDC& print_dc();
+  const OWL::TSize& get_extent();
+  void save_printer() const;
+  void set_orientation(const orientation_page& o);
+  const orientation_page& get_orientation() const;
+
+ private:
+  TPrinterWqr& printer() const;
+  std::unique_ptr<TPrinterWqr> _printer;
+};

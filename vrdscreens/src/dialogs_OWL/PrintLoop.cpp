@@ -1,0 +1,149 @@
+// The print loop of TPrinterWqr: one job per run, abort dialog, orientation
+// and numbering per page, user abort and error reporting.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "dialogs_OWL/Printwqr.h"
+#include "dialogs_OWL/Prnoutcl.h"
+#include "dialogs_OWL/check.h"
+#include "dialogs_OWL/module.h"
+#include "dialogs_OWL/page_numbering.h"
+#include "vrdpagefmt/global_config.h"
+#include "vrdpagefmt/logger.h"
+#include "wyq/log.h"
+#include "wyq/trace.h"
+#include "wyqmisc/wyqmisc.h"
+
+namespace {
+
+constexpr const char* kUnit = "src/dialogs_OWL/Printwqr";
+constexpr int32_t SP_NOTREPORTED = 0x4000;
+constexpr int32_t SP_APPABORT = -2;
+
+// Negative printer codes carry the not-reported bit.
+bool not_reported(int32_t error) { return error < 0 && ((error | SP_NOTREPORTED) == error); }
+
+OWL::TApplication* g_print_app = nullptr;
+
+}  // namespace
+
+int32_t TPrinterAbortProc(HDC, int32_t code) {
+  wyq::Trace trace("TPrinterWqr::TPrinterAbortProc", "code", code);
+  if (g_print_app) g_print_app->PumpWaitingMessages();
+  return !OWL::TPrinter::UserAbortDC && code == 0 ? 1 : 0;
+}
+
+OWL::TWindow* TPrinterWqr::CreateAbortWindow(OWL::TWindow* parent, OWL::TPrintout& printout) {
+  wyq::Trace trace("TPrinterWqr::CreateAbortWindow", "parent", parent);
+  auto str = [](const char* s) { return std::string(s ? s : ""); };
+  auto* dlg = new OWL::TPrinterAbortDlg(parent, vrdscreens::kAbortDialogTemplate, printout.GetTitle(),
+                                        str(Data->GetDeviceName()), str(Data->GetOutputName()),
+                                        printout.DC ? printout.DC->GetHDC() : reinterpret_cast<HDC>(-1));
+  dlg->SetModule(&vrdscreens::Module());
+  dlg->Create();
+  return dlg;
+}
+
+bool TPrinterWqr::Print(OWL::TWindow* parent, OWL::TPrintout& printout, bool) {
+  wyq::Trace trace("TPrinterWqr::Print", "parent", parent);
+  VRDS_CHECK_FATAL(parent, kUnit);
+  VRDS_CHECK_FATAL(_print_dc.get(), kUnit);
+  UserAbortDC = false;
+  auto* mdi_printout = dynamic_cast<TMDIPrintOut*>(&printout);
+  VRDS_CHECK_FATAL(mdi_printout, kUnit);
+
+  std::unique_ptr<OWL::TWindow> abort_window;
+  if (Application && Application->GetMainWindow()) {
+    abort_window.reset(CreateAbortWindow(parent, printout));
+    g_print_app = Application;
+    _print_dc->SetAbortProc(&TPrinterAbortProc);
+  }
+
+  mdi_printout->BeginPrinting();
+  Error = 1;
+  Error = _print_dc->StartDoc(printout.GetTitle().c_str(), nullptr);
+  mdi_printout->BeginDocument(1, 1, 3);
+
+  vrdscreens::PageNumbering numbering;
+  if (!numbering.Count(*mdi_printout)) {
+    WYQ_STATEMENT("Une erreur s'est produite lors du traitement du document.", 2, "");
+    Error = 0;
+  }
+
+  for (int32_t page = 1; Error > 0 && mdi_printout->HasPage(page); ++page) {
+    TPagePrn* pageprn = mdi_printout->GetPage(static_cast<size_t>(page - 1));
+    if (!pageprn) {
+      WYQ_STATEMENT("Une erreur s'est produite lors du traitement du document.", 2, "");
+      Error = 0;
+      break;
+    }
+    numbering.Apply(*pageprn, page);
+    set_orientation(pageprn->get_orientation());
+    SetPageSizes(*_print_dc);
+    printout.SetPrintParams(_print_dc.get(), PageSize);
+    WYQ_LOG(vrd::logger(), log4cxx::Level::getInfo(),
+            "TPrinterWqr::Print() : page size : " + std::to_string(PageSize.cx) + " x " + std::to_string(PageSize.cy));
+
+    Error = _print_dc->StartPage();
+    if (Error > 0) {
+      if (abort_window) {
+        abort_window->SendDlgItemMessage(vrdscreens::kAbortPageControl, OWL::WM_USER + 100, page);
+      }
+      mdi_printout->AffichePage(pageprn, _print_dc->GetHDC(), VRD::Rect{0, 0, PageSize.cx, PageSize.cy}, false);
+      _print_dc->RestoreObjects();
+      Error = _print_dc->EndPage();
+      if (Error == 0) Error = 1;
+    }
+    if (Application) Application->PumpWaitingMessages();
+    if (UserAbortDC) Error = SP_APPABORT;
+  }
+
+  _print_dc->EndDoc();
+  if (Error <= 0) vrd::log_last_error("TPrinterWqr::Print : Erreur d'impression : ");
+  mdi_printout->EndDocument();
+  mdi_printout->EndPrinting();
+
+  if (abort_window) {
+    abort_window->Destroy();
+    abort_window.reset();
+  }
+  _print_dc->SetAbortProc(nullptr);
+  g_print_app = nullptr;
+
+  if (not_reported(Error)) _report_error(parent, printout);
+  vrdscreens::PageNumbering::Clear();
+  trace.result(Error > 0);
+  return Error > 0;
+}
+
+void TPrinterWqr::_report_error(OWL::TWindow* parent, OWL::TPrintout& printout) {
+  wyq::Trace trace("TPrinterWqr::_report_error", "parent", parent);
+  WYQ_LOG(vrd::logger(), log4cxx::Level::getInfo(), "Error = " + std::to_string(Error));
+  uint32_t id = 0;
+  switch (Error) {
+    case -5: id = vrdscreens::IDS_PRNOUTOFMEMORY; break;
+    case -4: id = vrdscreens::IDS_PRNOUTOFDISK; break;
+    case -3: id = vrdscreens::IDS_PRNMGRABORT; break;
+    case -2: id = vrdscreens::IDS_PRNCANCEL; break;
+    case -1: id = vrdscreens::IDS_PRNGENERROR; break;
+    default: return;
+  }
+  // The strings are this library's resources.
+  const OWL::TModule* module = &vrdscreens::Module();
+  char templ[129], reason[129];
+  if (!module->LoadString(vrdscreens::IDS_PRNERRORTEMPLATE, templ, sizeof templ) ||
+      !module->LoadString(id, reason, sizeof reason)) {
+    return;
+  }
+  // The template holds two %s: the title and the reason, nothing else.
+  std::string message(templ);
+  size_t from = 0;
+  for (const std::string& value : {printout.GetTitle(), std::string(reason)}) {
+    const size_t at = message.find("%s", from);
+    if (at == std::string::npos) break;
+    message.replace(at, 2, value);
+    from = at + value.size();
+  }
+  WYQ_STATEMENT(message, 2, "");
+}

@@ -1,0 +1,193 @@
+#include "dialogs_OWL/Printwqr.h"
+
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "dialogs_OWL/check.h"
+#include "vrdpagefmt/global_config.h"
+#include "vrdpagefmt/logger.h"
+#include "vrdpagefmt/page_dims.h"
+#include "wyq/log.h"
+#include "wyq/trace.h"
+
+namespace {
+
+constexpr const char* kUnit = "src/dialogs_OWL/Printwqr";
+constexpr size_t kNameSize = 260;
+
+void info(const std::string& text) { WYQ_LOG(vrd::logger(), log4cxx::Level::getInfo(), text); }
+
+// Copies a configured name into its buffer, cut to fit with its terminator.
+void copy_name(char (&buf)[kNameSize], const std::string& name) {
+  const size_t n = std::min(name.size(), kNameSize - 1);
+  std::memcpy(buf, name.data(), n);
+  buf[n] = '\0';
+}
+
+bool equal_nocase(const char* a, const char* b) {
+  if (!a || !b) return a == b;
+  for (; *a && *b; ++a, ++b) {
+    auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; };
+    if (lower(static_cast<unsigned char>(*a)) != lower(static_cast<unsigned char>(*b))) return false;
+  }
+  return *a == *b;
+}
+
+std::string pair(int32_t a, int32_t b) { return std::to_string(a) + " x " + std::to_string(b); }
+
+std::string text(const vrd::Dimension& d) {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out << d;
+  return out.str();
+}
+
+vrd::Dimension hmm(int32_t pixels, int32_t dpi) {
+  return vrd::Dimension(OWL::MulDiv(pixels, 2540, dpi), vrd::UNIT_HMM);
+}
+
+}  // namespace
+
+TPrinterWqr::TPrinterWqr(OWL::TApplication* app) : OWL::TPrinter(app) {
+  wyq::Trace trace("TPrinterWqr::TPrinterWqr", "app", app);
+  auto& config = vrd::GlobalConfig::GetInstance();
+  char device[kNameSize], driver[kNameSize], output[kNameSize];
+  copy_name(device, config.printer_device.get_str());
+  copy_name(driver, config.printer_driver.get_str());
+  copy_name(output, config.printer_output.get_str());
+  _set_device_name(device, driver, output);
+}
+
+TPrinterWqr::~TPrinterWqr() { _print_dc.reset(); }
+
+bool TPrinterWqr::_has_printer() const {
+  return Data->GetDriverName() && Data->GetDeviceName() && Data->GetOutputName();
+}
+
+void TPrinterWqr::_set_device_name(const char* szDeviceName, const char* szDriverName, const char* szOutputName) {
+  wyq::Trace trace("TPrinterWqr::_set_device_name", "szDeviceName", szDeviceName, "szDriverName", szDriverName,
+                   "szOutputName", szOutputName);
+  if (!_has_printer()) {
+    info("Aucune imprimante n'est installée.");
+    return;
+  }
+  const bool given = szDeviceName && szDriverName && szOutputName;
+  const bool same = given && equal_nocase(Data->GetDriverName(), szDriverName) &&
+                    equal_nocase(Data->GetDeviceName(), szDeviceName) &&
+                    equal_nocase(Data->GetOutputName(), szOutputName);
+  if (given && !same) {
+    if (!OWL::OpenPrinter(szDeviceName)) {
+      info(std::string("TPrinterWqr::_set_device_name : Impossible d'ouvrir le driver '") + szDeviceName + "'");
+      info(std::string("TPrinterWqr::_set_device_name : Utilisation de l'imprimante par défaut : '") +
+           Data->GetDeviceName() + "'");
+    } else if (OWL::DocumentProperties(szDeviceName, nullptr, 0) > 0) {
+      OWL::DevMode devmode;
+      if (OWL::DocumentProperties(szDeviceName, &devmode, OWL::DM_OUT_BUFFER) == OWL::IDOK) {
+        Data->SetDevNames(szDriverName, szDeviceName, szOutputName);
+        Data->ClearDevMode();
+        Data->SetDevMode(&devmode);
+      }
+    }
+  }
+  _reset();
+}
+
+void TPrinterWqr::_reset() {
+  wyq::Trace trace("TPrinterWqr::_reset");
+  if (!_has_printer()) {
+    info("Aucune imprimante n'est installée.");
+    return;
+  }
+  info("TPrinterWqr::_reset : Utilisation de l'imprimante :");
+  info(std::string("   driver name = \"") + Data->GetDriverName() + "\"");
+  info(std::string("   device name = \"") + Data->GetDeviceName() + "\"");
+  info(std::string("   output name = \"") + Data->GetOutputName() + "\"");
+
+  _print_dc = std::make_unique<OWL::TPrintDC>(Data->GetDriverName(), Data->GetDeviceName(), Data->GetOutputName(),
+                                              Data->GetDevMode());
+  const OWL::TPrintDC& dc = *_print_dc;
+  info("TPrinterWqr::_reset : dc size (mm)= " + pair(dc.GetDeviceCaps(HORZSIZE), dc.GetDeviceCaps(VERTSIZE)));
+  info("TPrinterWqr::_reset : dc size (px)= " + pair(dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES)));
+  info("TPrinterWqr::_reset : Resolution (dpi)= " + pair(dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY)));
+  info("TPrinterWqr::_reset : physical size (pixels)= " +
+       pair(dc.GetDeviceCaps(PHYSICALWIDTH), dc.GetDeviceCaps(PHYSICALHEIGHT)));
+  info("TPrinterWqr::_reset : min margins (pixels)= " +
+       pair(dc.GetDeviceCaps(PHYSICALOFFSETX), dc.GetDeviceCaps(PHYSICALOFFSETY)));
+  _calc_dims();
+  vrd::Printer::GetInstance().set_printer_name(Data->GetDriverName(), Data->GetDeviceName());
+}
+
+void TPrinterWqr::_calc_dims() {
+  wyq::Trace trace("TPrinterWqr::_calc_dims");
+  VRDS_CHECK_FATAL(_print_dc.get(), kUnit);
+  const OWL::TPrintDC& dc = *_print_dc;
+  const int32_t dpi_x = dc.GetDeviceCaps(LOGPIXELSX), dpi_y = dc.GetDeviceCaps(LOGPIXELSY);
+  const int32_t phys_w = dc.GetDeviceCaps(PHYSICALWIDTH), phys_h = dc.GetDeviceCaps(PHYSICALHEIGHT);
+  const int32_t off_x = dc.GetDeviceCaps(PHYSICALOFFSETX), off_y = dc.GetDeviceCaps(PHYSICALOFFSETY);
+
+  auto& dims = PageDims::GetInstance();
+  dims.set_page_width(hmm(phys_w, dpi_x));
+  dims.set_page_height(hmm(phys_h, dpi_y));
+  info("TPrinterWqr::_calc_dims : paper size (mm) = " + text(dims.get_page_width()) + " x " +
+       text(dims.get_page_height()));
+
+  const vrd::Dimension left = hmm(off_x, dpi_x);
+  const vrd::Dimension top = hmm(off_y, dpi_y);
+  const vrd::Dimension right = hmm(phys_w - off_x - dc.GetDeviceCaps(HORZRES), dpi_x);
+  const vrd::Dimension bottom = hmm(phys_h - off_y - dc.GetDeviceCaps(VERTRES), dpi_y);
+  dims.set_min_margin_left(left);
+  dims.set_min_margin_right(right);
+  dims.set_min_margin_top(top);
+  dims.set_min_margin_bottom(bottom);
+  info("TPrinterWqr::_calc_dims : marges minimum (mm) : left = " + text(left) + ", right = " + text(right) +
+       ", top = " + text(top) + ", bottom = " + text(bottom));
+}
+
+void TPrinterWqr::save_printer() const {
+  wyq::Trace trace("TPrinterWqr::save_printer");
+  auto& config = vrd::GlobalConfig::GetInstance();
+  auto str = [](const char* s) { return std::string(s ? s : ""); };
+  config.printer_device.set_str(str(Data->GetDeviceName()));
+  config.printer_driver.set_str(str(Data->GetDriverName()));
+  config.printer_output.set_str(str(Data->GetOutputName()));
+}
+
+bool TPrinterWqr::SetupAndReturnMakeChange(OWL::TWindow* parent) {
+  wyq::Trace trace("TPrinterWqr::SetupAndReturnMakeChange", "parent", parent);
+  Data->Flags &= ~(OWL::PD_RETURNDEFAULT | OWL::PD_RETURNDC);
+  Data->Flags |= OWL::PD_PRINTSETUP;
+  const bool changed = ExecPrintDialog(parent);
+  // Back to portrait whatever the answer; without a device context there is
+  // nothing to turn.
+  if (_print_dc) set_orientation(PORTRAIT);
+  if (changed) _reset();
+  trace.result(changed);
+  return changed;
+}
+
+OWL::TPrintDC& TPrinterWqr::print_dc() {
+  VRDS_CHECK_FATAL(_print_dc.get(), kUnit);
+  return *_print_dc;
+}
+
+const OWL::TSize& TPrinterWqr::get_extent() {
+  VRDS_CHECK_FATAL(_print_dc.get(), kUnit);
+  _extent = OWL::TSize{_print_dc->GetDeviceCaps(HORZRES), _print_dc->GetDeviceCaps(VERTRES)};
+  return _extent;
+}
+
+void TPrinterWqr::set_orientation(const orientation_page& o) {
+  wyq::Trace trace("TPrinterWqr::set_orientation", "o", o);
+  VRDS_CHECK_FATAL(_print_dc.get(), kUnit);
+  _orientation = o;
+  OWL::DevMode* dm = Data->GetDevMode();
+  if (!dm) {
+    OWL::DevMode fresh;
+    Data->SetDevMode(&fresh);
+    dm = Data->GetDevMode();
+  }
+  dm->dmFields |= OWL::DM_ORIENTATION;
+  dm->dmOrientation = o == LANDSCAPE ? OWL::DMORIENT_LANDSCAPE : OWL::DMORIENT_PORTRAIT;
+  _print_dc->ResetDC(*dm);
+}

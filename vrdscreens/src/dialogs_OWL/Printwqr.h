@@ -1,0 +1,41 @@
+// The report component's printer: selects the configured printer (or the
+// default one), keeps its device context for the session, publishes the paper
+// and printable area to the page dimensions, applies each page's orientation
+// and runs the print loop.
+#pragma once
+
+#include <memory>
+
+#include "owl/printer.h"
+#include "vrdengine/element_prn.h"
+
+class TPrinterWqr : public OWL::TPrinter {
+ public:
+  explicit TPrinterWqr(OWL::TApplication* app);
+  ~TPrinterWqr() override;
+
+  bool Print(OWL::TWindow* parent, OWL::TPrintout& printout, bool prompt) override;
+  OWL::TWindow* CreateAbortWindow(OWL::TWindow* parent, OWL::TPrintout& printout) override;
+
+  void save_printer() const;
+  bool SetupAndReturnMakeChange(OWL::TWindow* parent);
+  OWL::TPrintDC& print_dc();
+  const OWL::TSize& get_extent();
+  void set_orientation(const orientation_page& o);
+  const orientation_page& get_orientation() const { return _orientation; }
+  int32_t GetError() const { return Error; }
+
+ private:
+  void _set_device_name(const char* szDeviceName, const char* szDriverName, const char* szOutputName);
+  void _reset();
+  void _calc_dims();
+  void _report_error(OWL::TWindow* parent, OWL::TPrintout& printout);
+  bool _has_printer() const;
+
+  std::unique_ptr<OWL::TPrintDC> _print_dc;
+  OWL::TSize _extent;
+  orientation_page _orientation = PORTRAIT;
+};
+
+// The abort procedure installed on the printer device context.
+int32_t TPrinterAbortProc(HDC dc, int32_t code);

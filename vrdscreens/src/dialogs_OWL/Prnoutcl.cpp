@@ -1,0 +1,84 @@
+#include "dialogs_OWL/Prnoutcl.h"
+
+#include "dialogs_OWL/ClientPrint.h"
+#include "dialogs_OWL/check.h"
+#include "wyq/trace.h"
+
+namespace {
+
+constexpr const char* kUnit = "src/dialogs_OWL/Prnoutcl";
+
+// Appends the selected, visible pages under an element, in tree order.
+struct CreeListePages {
+  std::vector<TPagePrn*>* pages;
+  void operator()(TElementPrn* element, bool&) const {
+    wyq::Trace trace("CreeListePages::operator()");
+    if (!element) return;
+    if (element->GetType() == TElementPrn::PAGE) {
+      if (element->GetEtatSelectionEx(false) == 1 && element->IsVisible()) {
+        pages->push_back(static_cast<TPagePrn*>(element));
+      }
+      return;
+    }
+    PourChaqueEnfant(element, CreeListePages{pages}, true);
+  }
+};
+
+}  // namespace
+
+TMDIPrintOut::TMDIPrintOut(OWL::TWindow* parent, TElementPrn* list, TClientPrint* client)
+    : OWL::TPrintout(""), _parent(parent), _client(client), _param(std::make_unique<TZelParam>()), _list(list) {
+  wyq::Trace trace("TMDIPrintOut::TMDIPrintOut", "parent", parent, "list", list, "client", client);
+  Banding = false;
+}
+
+TMDIPrintOut::~TMDIPrintOut() {
+  if (_document) EventDocEnd(_document, *_param);
+}
+
+void TMDIPrintOut::BeginPrinting() {
+  wyq::Trace trace("TMDIPrintOut::BeginPrinting");
+  _pages.clear();
+  PourChaqueEnfant(_list, CreeListePages{&_pages}, true);
+}
+
+bool TMDIPrintOut::HasPage(int32_t page) { return page >= 1 && static_cast<size_t>(page) <= _pages.size(); }
+
+void TMDIPrintOut::EndPrinting() { _pages.clear(); }
+
+TPagePrn* TMDIPrintOut::GetPage(size_t index) const { return index < _pages.size() ? _pages[index] : nullptr; }
+
+void TMDIPrintOut::AffichePage(TPagePrn* pageprn, HDC dc, const VRD::Rect& rect, bool preview) {
+  wyq::Trace trace("TMDIPrintOut::AffichePage", "pageprn", pageprn, "dc", dc, "rect", &rect, "preview", preview);
+  if (!pageprn) return;
+  PreparePage(pageprn);
+  pageprn->ImprimePage(*_param, pageprn->get_num_page_doc(), dc, rect, preview);
+}
+
+void TMDIPrintOut::PreparePage(TPagePrn* pageprn) {
+  wyq::Trace trace("TMDIPrintOut::PreparePage", "pageprn", pageprn);
+  VRDS_CHECK_FATAL(_client, kUnit);
+  auto* DocInfo = dynamic_cast<TDocumentPrn*>(pageprn->GetParent());
+  VRDS_CHECK_FATAL(DocInfo, kUnit);
+
+  _param->print_options = _client->print_options();
+  _param->type_document = DocInfo->GetTypeDocument();
+  _param->document_value = DocInfo->GetValue();
+  _param->parent_value = pageprn->GetParent()->GetValue();
+  _param->nb_pages = DocInfo->GetNombrePages(true);
+  _param->num_page = pageprn->get_num_page_doc();
+
+  bool changed = false;
+  if (DocInfo != _document) {
+    if (_document) EventDocEnd(_document, *_param);
+    _document = DocInfo;
+    changed = true;
+  }
+  if (!_document->PagesCreees()) {
+    _document->CreeLesPages(*_param, false);
+  } else {
+    _document->ReCreeLeDocument(*_param);
+  }
+  if (changed) EventDocBegin(_document, *_param);
+  _param->num_page = pageprn->get_num_page_doc();
+}

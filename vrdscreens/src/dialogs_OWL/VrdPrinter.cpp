@@ -1,0 +1,45 @@
+#include "vrdscreens/VrdPrinter.h"
+
+#include "dialogs_OWL/Printwqr.h"
+#include "dialogs_OWL/check.h"
+
+namespace {
+constexpr const char* kUnit = "src/dialogs_OWL/VrdPrinter";
+}
+
+VrdPrinter& VrdPrinter::GetInstance(OWL::TApplication* app) {
+  static VrdPrinter instance(app);
+  if (!instance._printer) instance._printer = std::make_unique<TPrinterWqr>(app);
+  return instance;
+}
+
+VrdPrinter::VrdPrinter(OWL::TApplication* app) : _printer(std::make_unique<TPrinterWqr>(app)) {}
+VrdPrinter::~VrdPrinter() = default;
+
+void VrdPrinter::destroy() { _printer.reset(); }
+
+TPrinterWqr& VrdPrinter::printer() const {
+  VRDS_CHECK_FATAL(_printer, kUnit);
+  return *_printer;
+}
+
+bool VrdPrinter::print(OWL::TWindow* parent, OWL::TPrintout& printout) {
+  return printer().Print(parent, printout, false);
+}
+
+std::string VrdPrinter::get_device_name() const {
+  const char* name = printer().GetSetup()->GetDeviceName();
+  return name ? name : "";
+}
+
+std::string VrdPrinter::get_output_name() const {
+  const char* name = printer().GetSetup()->GetOutputName();
+  return name ? name : "";
+}
+
+bool VrdPrinter::SetupAndReturnMakeChange(OWL::TWindow* parent) { return printer().SetupAndReturnMakeChange(parent); }
+OWL::TPrintDC& VrdPrinter::print_dc() { return printer().print_dc(); }
+const OWL::TSize& VrdPrinter::get_extent() { return printer().get_extent(); }
+void VrdPrinter::save_printer() const { printer().save_printer(); }
+void VrdPrinter::set_orientation(const orientation_page& o) { printer().set_orientation(o); }
+const orientation_page& VrdPrinter::get_orientation() const { return printer().get_orientation(); }

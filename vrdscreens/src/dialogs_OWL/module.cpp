@@ -1,0 +1,21 @@
+#include "dialogs_OWL/module.h"
+
+namespace vrdscreens {
+
+OWL::TModule& Module() {
+  static OWL::TModule module = [] {
+    OWL::TModule m("vrdscreens");
+    m.AddString(IDS_PRNON, " on ");
+    m.AddString(IDS_PRNERRORTEMPLATE, "Le document '%s' n'a pas été imprimé.\n%s.");
+    m.AddString(IDS_PRNOUTOFMEMORY, "Mémoire insuffisante");
+    m.AddString(IDS_PRNOUTOFDISK, "Espace disque insuffisant");
+    m.AddString(IDS_PRNCANCEL, "Impression abandonnée");
+    m.AddString(IDS_PRNMGRABORT, "L'impression a été abandonnée dans le gestionnaire d'impression");
+    m.AddString(IDS_PRNGENERROR, "Une erreur a été généré durant l'impression");
+    m.AddString(IDS_PRNERRORCAPTION, "Erreur d'impression");
+    return m;
+  }();
+  return module;
+}
+
+}  // namespace vrdscreens

@@ -1,0 +1,105 @@
+#include "dialogs_OWL/pdfprinter.h"
+
+#include <stdexcept>
+
+#include "dialogs_OWL/Prnoutcl.h"
+#include "dialogs_OWL/check.h"
+#include "dialogs_OWL/module.h"
+#include "dialogs_OWL/page_numbering.h"
+#include "vrdpagefmt/logger.h"
+#include "vrdpagefmt/page_dims.h"
+#include "wyq/log.h"
+#include "wyq/trace.h"
+
+namespace {
+constexpr const char* kUnit = "src/dialogs_OWL/pdfprinter";
+constexpr const char* kMissingPage = "Une erreur s'est produite lors de la génération du document.";
+
+void log_error(const std::string& text) { WYQ_LOG(vrd::logger(), log4cxx::Level::getError(), text); }
+}  // namespace
+
+bool TPDFPrinterAbortDlg::AbortRequested = false;
+
+TPDFPrinterAbortDlg::TPDFPrinterAbortDlg(OWL::TWindow* parent, int32_t resId, const char* title)
+    : OWL::TPrinterAbortDlg(parent, resId, title ? title : "", "", "", nullptr) {}
+
+void TPDFPrinterAbortDlg::SetupWindow() {
+  OWL::TPrinterAbortDlg::SetupWindow();
+  ShowControl(102, false);
+  ShowControl(105, false);
+}
+
+void TPDFPrinterAbortDlg::EvCommand(int32_t id) {
+  if (id == OWL::IDCANCEL) {
+    AbortRequested = true;
+    EnableControl(OWL::IDCANCEL, false);
+    return;
+  }
+  OWL::TPrinterAbortDlg::EvCommand(id);
+}
+
+AbortWin::AbortWin(OWL::TWindow* parent, int32_t resId, const char* title)
+    : _dlg(std::make_unique<TPDFPrinterAbortDlg>(parent, resId, title)) {
+  _dlg->SetModule(&vrdscreens::Module());
+  _dlg->Create();
+}
+
+AbortWin::~AbortWin() {
+  try {
+    _dlg->Destroy(OWL::IDCANCEL);
+    vrdscreens::PageNumbering::Clear();
+  } catch (...) {
+    log_error("AbortWin::~AbortWin : Exception dans le destructeur");
+  }
+}
+
+void AbortWin::page(int32_t number) {
+  _dlg->SendDlgItemMessage(vrdscreens::kAbortPageControl, OWL::WM_USER + 100, number);
+}
+
+TPDFPrinter::TPDFPrinter(const std::string& file_name) : _pdf(std::make_unique<LibWPdf>(file_name)) {}
+
+bool TPDFPrinter::print(OWL::TWindow* parent, TMDIPrintOut& printout) {
+  wyq::Trace trace("TPDFPrinter::print", "parent", parent);
+  VRDS_CHECK_FATAL(parent, kUnit);
+  bool ok = true;
+  std::unique_ptr<AbortWin> abort_win;
+  try {
+    abort_win = std::make_unique<AbortWin>(parent, vrdscreens::kAbortDialogTemplate, printout.GetTitle().c_str());
+    _pdf->begin_document();
+    printout.BeginPrinting();
+
+    vrdscreens::PageNumbering numbering;
+    if (!numbering.Count(printout)) throw std::runtime_error(kMissingPage);
+
+    for (int32_t page = 1; printout.HasPage(page); ++page) {
+      abort_win->page(page);
+      TPagePrn* pageprn = printout.GetPage(static_cast<size_t>(page - 1));
+      if (!pageprn) throw std::runtime_error(kMissingPage);
+      numbering.Apply(*pageprn, page);
+      _pdf->set_orientation(pageprn->get_orientation());
+      const int32_t width = _pdf->get_width(), height = _pdf->get_height();
+      printout.SetPrintParams(nullptr, OWL::TSize{width, height});
+      const VRD::Rect area =
+          PageDims::GetInstance().get_min_draw_area(pageprn->get_orientation() == LANDSCAPE, width, height);
+      printout.AffichePage(pageprn, _pdf->get_dc(), area, true);
+      _pdf->end_page();
+      if (OWL::TApplication* app = parent->GetApplication()) app->PumpWaitingMessages();
+      if (TPDFPrinterAbortDlg::AbortRequested) {
+        TPDFPrinterAbortDlg::AbortRequested = false;
+        _pdf->abort_document();
+        ok = false;
+        break;
+      }
+    }
+    if (ok) _pdf->end_document();
+    printout.EndPrinting();
+  } catch (...) {
+    log_error("TPDFPrinter::print : Exception levée lors de l'impression.");
+    printout.EndPrinting();
+    throw;
+  }
+  abort_win.reset();
+  trace.result(ok);
+  return ok;
+}

@@ -1,0 +1,85 @@
+// The stand-alone session: permissions read once, the parent window object,
+// and the printer made for the session and dropped at its end.
+#include <gtest/gtest.h>
+
+#include "print_fixture.h"
+#include "vrdscreens/edition_autonome.h"
+
+namespace vrdscreens::test {
+namespace {
+
+using EditionSession = PrintFixture;
+
+TEST_F(EditionSession, HostWindowObjectIsUsedAndNothingIsOwned) {
+  OWL::TApplication app;
+  OWL::TWindow host(static_cast<OWL::TWindow*>(nullptr), nullptr, &app);
+  host.Create();
+  auto& config = vrd::GlobalConfig::GetInstance();
+  config.export_pdf.set(false);
+  config.print_enabled = false;
+
+  auto* param = static_cast<ZelEditionParam*>(EditionInitialiserAutonome(host.GetHandle(), true));
+  ASSERT_NE(param, nullptr);
+  EXPECT_TRUE(param->enableExportRtf);
+  EXPECT_FALSE(param->enableExportPdf);
+  EXPECT_FALSE(param->enablePrint);
+  EXPECT_TRUE(param->CenterScreen());
+  EXPECT_EQ(param->ParentWindow, nullptr);
+  EXPECT_EQ(param->Frame, nullptr);
+
+  config.export_pdf.set(true);  // a later change does not reach the open session
+  EXPECT_FALSE(param->enableExportPdf);
+  EditionLibererAutonome(param);
+}
+
+TEST_F(EditionSession, WithoutWindowObjectOwnsOneOverTheActiveWindow) {
+  OWL::TApplication app;
+  OWL::SetApplicationObject(&app);
+  auto* param = static_cast<ZelEditionParam*>(EditionInitialiserAutonome(nullptr, false));
+  ASSERT_NE(param->ParentWindow, nullptr);
+  EXPECT_EQ(param->ParentWindow->GetApplication(), &app);
+  EXPECT_FALSE(param->CenterScreen());
+  EditionLibererAutonome(param);  // LeakSanitizer checks the window is deleted
+  OWL::SetApplicationObject(nullptr);
+
+  param = static_cast<ZelEditionParam*>(EditionInitialiserAutonome(nullptr, false));
+  EXPECT_EQ(param->ParentWindow->GetApplication(), OWL::DefaultApplication());
+  EditionLibererAutonome(param);
+}
+
+TEST_F(EditionSession, PrinterSettingsInMemoryLastOneSession) {
+  OWL::PrinterSpec photo = LaserSpec();
+  photo.device = "Photo";
+  OWL::spooler::Install(photo);
+  OWL::SetPrintDialogScript([](OWL::TPrintDialog::TData& data) {
+    data.SetDevNames("winspool", "Photo", "LPT1:");
+    return true;
+  });
+
+  void* session = EditionInitialiserAutonome(nullptr, false);
+  ASSERT_TRUE(VrdPrinter::GetInstance(nullptr).SetupAndReturnMakeChange(nullptr));
+  EXPECT_EQ(VrdPrinter::GetInstance(nullptr).get_device_name(), "Photo");
+  EditionLibererAutonome(session);
+
+  session = EditionInitialiserAutonome(nullptr, false);
+  EXPECT_EQ(VrdPrinter::GetInstance(nullptr).get_device_name(), "Laser Bureau");
+  EXPECT_EQ(VrdPrinter::GetInstance(nullptr).get_output_name(), "LPT1:");
+  // Saved into the configuration, the choice reaches the next session.
+  ASSERT_TRUE(VrdPrinter::GetInstance(nullptr).SetupAndReturnMakeChange(nullptr));
+  VrdPrinter::GetInstance(nullptr).save_printer();
+  EditionLibererAutonome(session);
+
+  session = EditionInitialiserAutonome(nullptr, false);
+  EXPECT_EQ(VrdPrinter::GetInstance(nullptr).get_device_name(), "Photo");
+  EditionLibererAutonome(session);
+
+  EditionLibererAutonome(nullptr);  // a null handle only drops the printer
+  VrdPrinter& instance = VrdPrinter::GetInstance(nullptr);
+  instance.destroy();
+  EXPECT_FALSE(instance.has_printer());
+  instance.destroy();  // nothing to drop
+  EXPECT_THROW(instance.print_dc(), std::logic_error);
+}
+
+}  // namespace
+}  // namespace vrdscreens::test

@@ -1,0 +1,188 @@
+// The PDF printer: a report tree written as a PDF file and read back, the
+// writer's calls around pages, cancelling, and writer failures.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "dialogs_OWL/Prnoutcl.h"
+#include "dialogs_OWL/pdfprinter.h"
+#include "print_fixture.h"
+#include "suite/log_capture.h"
+#include "vrdpagefmt/page_dims.h"
+#include "wyq/cp1252.h"
+
+extern char** environ;
+
+// Fontconfig, under cairo's text drawing, keeps its caches until the process
+// ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace vrdscreens::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs a program with its standard output into `out`; answers its exit code.
+int RunProgram(std::vector<std::string> args, const fs::path& out) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Records the writer's calls.
+class RecordingPdf : public ILibPdf {
+ public:
+  explicit RecordingPdf(std::vector<std::string>* calls) : _calls(calls) {}
+  void begin_document() override { _calls->push_back("begin"); }
+  void end_document() override { _calls->push_back("end"); }
+  void set_orientation(const orientation_page& o) override {
+    _calls->push_back(o == LANDSCAPE ? "landscape" : "portrait");
+    _landscape = o == LANDSCAPE;
+  }
+  void end_page() override { _calls->push_back("end_page"); }
+  void abort_document() override { _calls->push_back("abort"); }
+  HDC get_dc() override { return nullptr; }
+  int32_t get_height() override { return _landscape ? 595 : 842; }
+  int32_t get_width() override { return _landscape ? 842 : 595; }
+
+ private:
+  std::vector<std::string>* _calls;
+  bool _landscape = false;
+};
+
+class PdfPrinter : public PrintFixture {
+ protected:
+  void SetUp() override {
+    PrintFixture::SetUp();
+    TPDFPrinterAbortDlg::AbortRequested = false;
+    dir = fs::temp_directory_path() / ("vrdprint_pdf_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    parent.Create();
+  }
+  void TearDown() override {
+    fs::remove_all(dir);
+    PrintFixture::TearDown();
+  }
+
+  fs::path dir;
+  OWL::TApplication app;
+  OWL::TWindow parent{static_cast<OWL::TWindow*>(nullptr), nullptr, &app};
+  TClientPrint client;
+};
+
+TEST_F(PdfPrinter, WritesEachPageWithItsNumberAndOrientation) {
+  VrdPrinter::GetInstance(nullptr);  // publishes the page dimensions
+  TDocumentProperties::getInstance().set_start_page_number(1);
+  auto tree = MakeTree({{"Sommaire", "Titre", false}, {"Bilan", "Actif", true, LANDSCAPE}, {"Bilan", "Passif"},
+                        {"Impôt", "Barème"}});
+  TMDIPrintOut printout(&parent, tree.get(), &client);
+  const fs::path file = dir / "rapport.pdf";
+  TPDFPrinter pdf(file.string());
+  ASSERT_TRUE(pdf.print(&parent, printout));
+  EXPECT_EQ(printout.GetPageCount(), 0u);
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+
+  ASSERT_EQ(RunProgram({"pdfinfo", file.string()}, dir / "info.txt"), 0);
+  EXPECT_NE(Read(dir / "info.txt").find("Pages:           4"), std::string::npos);
+  ASSERT_EQ(RunProgram({"pdftotext", "-f", "2", "-l", "2", file.string(), "-"}, dir / "p2.txt"), 0);
+  EXPECT_NE(Read(dir / "p2.txt").find("Actif"), std::string::npos);
+  EXPECT_NE(Read(dir / "p2.txt").find("Page 1 / 3"), std::string::npos);
+  ASSERT_EQ(RunProgram({"pdftotext", file.string(), "-"}, dir / "all.txt"), 0);
+  const std::string all = Read(dir / "all.txt");
+  EXPECT_NE(all.find("Titre"), std::string::npos);
+  EXPECT_EQ(all.find("Page 0"), std::string::npos);  // the title page is not numbered
+  EXPECT_NE(all.find("Page 3 / 3"), std::string::npos) << all;
+  EXPECT_NE(all.find(wyq::cp1252::ToUtf8("Barème")), std::string::npos) << all;  // Windows-1252 text reaches the PDF
+  ASSERT_EQ(RunProgram({"pdfinfo", "-f", "1", "-l", "3", file.string()}, dir / "sizes.txt"), 0);
+  const std::string sizes = Read(dir / "sizes.txt");
+  EXPECT_NE(sizes.find("Page    1 size:  595 x 842"), std::string::npos) << sizes;
+  EXPECT_NE(sizes.find("Page    2 size:  842 x 595"), std::string::npos) << sizes;
+  EXPECT_NE(sizes.find("Page    3 size:  595 x 842"), std::string::npos) << sizes;
+  EXPECT_EQ(TDocumentProperties::getInstance().get_current_page_number(), -1);
+}
+
+TEST_F(PdfPrinter, EmptyPrintOutIsABegunAndEndedDocument) {
+  std::vector<std::string> calls;
+  auto tree = MakeTree({{"A", "a1", true, PORTRAIT, false}});
+  TMDIPrintOut printout(&parent, tree.get(), &client);
+  TPDFPrinter pdf(std::make_unique<RecordingPdf>(&calls));
+  EXPECT_TRUE(pdf.print(&parent, printout));
+  EXPECT_EQ(calls, (std::vector<std::string>{"begin", "end"}));
+}
+
+TEST_F(PdfPrinter, CancelFinishesThePageAbortsTheWriterAndWritesNoFile) {
+  std::vector<std::string> calls;
+  std::vector<PageDesc> pages;
+  for (int i = 1; i <= 10; ++i) pages.push_back({"A", "a" + std::to_string(i)});
+  auto tree = MakeTree(pages);
+  TMDIPrintOut printout(&parent, tree.get(), &client);
+  int pumped = 0;
+  app.OnPump = [&] {
+    auto* dlg = OWL::TPrinterAbortDlg::Active();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_FALSE(dlg->IsControlVisible(102));
+    EXPECT_FALSE(dlg->IsControlVisible(105));
+    if (++pumped == 3) {
+      dlg->EvCommand(OWL::IDCANCEL);
+      EXPECT_FALSE(dlg->IsControlEnabled(OWL::IDCANCEL));
+      EXPECT_FALSE(OWL::TPrinter::UserAbortDC);
+    }
+  };
+  TPDFPrinter pdf(std::make_unique<RecordingPdf>(&calls));
+  EXPECT_FALSE(pdf.print(&parent, printout));
+  EXPECT_EQ(calls, (std::vector<std::string>{"begin", "portrait", "end_page", "portrait", "end_page", "portrait",
+                                             "end_page", "abort"}));
+  EXPECT_FALSE(TPDFPrinterAbortDlg::AbortRequested);
+  EXPECT_EQ(TDocumentProperties::getInstance().get_current_page_number(), -1);
+  EXPECT_EQ(TDocumentProperties::getInstance().get_total_pages(), -1);
+  EXPECT_EQ(OWL::TPrinterAbortDlg::Active(), nullptr);
+
+  // With the real writer, a cancelled export leaves no file behind.
+  pumped = 0;
+  const fs::path file = dir / "annule.pdf";
+  TPDFPrinter real(file.string());
+  EXPECT_FALSE(real.print(&parent, printout));
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+}
+
+TEST_F(PdfPrinter, WriterFailureIsLoggedAndPassedOn) {
+  auto tree = MakeTree({{"A", "a1"}});
+  TMDIPrintOut printout(&parent, tree.get(), &client);
+  TPDFPrinter pdf((dir / "absent" / "x.pdf").string());
+  suite::test::LogCapture cap;
+  EXPECT_THROW(pdf.print(&parent, printout), std::runtime_error);
+  EXPECT_TRUE(cap.Contains("tessaly.vrd", "ERROR", "TPDFPrinter::print : Exception levée lors de l'impression."));
+  EXPECT_EQ(printout.GetPageCount(), 0u);
+  EXPECT_EQ(OWL::TPrinterAbortDlg::Active(), nullptr);
+
+  EXPECT_THROW(pdf.print(nullptr, printout), std::logic_error);
+  EXPECT_EQ(wyq::Assert::Reports().back().expression, "parent");
+}
+
+}  // namespace
+}  // namespace vrdscreens::test

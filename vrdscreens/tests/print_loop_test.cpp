@@ -1,0 +1,174 @@
+// Printing a report tree as one job: the pages, their numbers and
+// orientations, the abort dialog, user abort and printer errors.
+#include <gtest/gtest.h>
+
+#include "dialogs_OWL/Prnoutcl.h"
+#include "dialogs_OWL/module.h"
+#include "print_fixture.h"
+
+namespace vrdscreens::test {
+namespace {
+
+class PrintLoop : public PrintFixture {
+ protected:
+  // Prints `pages` through the printer facade; answers the run's result.
+  bool Print(const std::vector<PageDesc>& pages) {
+    printout.reset();
+    tree = MakeTree(pages);
+    printout = std::make_unique<TMDIPrintOut>(&parent, tree.get(), &client);
+    return VrdPrinter::GetInstance(&app).print(&parent, *printout);
+  }
+  const OWL::PrintJob& Job() {
+    EXPECT_EQ(OWL::spooler::Jobs().size(), 1u);
+    return OWL::spooler::Jobs().back();
+  }
+  // The page-number text each printed page shows ("" when unnumbered).
+  std::vector<std::string> Numbers() {
+    std::vector<std::string> out;
+    for (const auto& p : Job().pages) out.push_back(p.texts.size() > 1 ? p.texts[1] : "");
+    return out;
+  }
+
+  OWL::TApplication app;
+  OWL::TWindow parent{static_cast<OWL::TWindow*>(nullptr), nullptr, &app};
+  TClientPrint client;
+  std::unique_ptr<TElementPrn> tree;
+  std::unique_ptr<TMDIPrintOut> printout;
+};
+
+TEST_F(PrintLoop, NumbersPagesFromTheStartPageLessTheRunsUnnumberedPages) {
+  struct Case {
+    int32_t start;
+    bool first_numbered, last_numbered;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {1, false, true, {"", "Page 1 / 4", "Page 2 / 4", "Page 3 / 4", "Page 4 / 4"}},
+      {10, false, true, {"", "Page 10 / 13", "Page 11 / 13", "Page 12 / 13", "Page 13 / 13"}},
+      {0, true, true, {"Page 1 / 5", "Page 2 / 5", "Page 3 / 5", "Page 4 / 5", "Page 5 / 5"}},
+      // An unnumbered last page shifts every number down by one.
+      {1, true, false, {"Page 0 / 4", "Page 1 / 4", "Page 2 / 4", "Page 3 / 4", ""}},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    TDocumentProperties::getInstance().set_start_page_number(c.start);
+    EXPECT_TRUE(Print({{"A", "a1", c.first_numbered}, {"A", "a2"}, {"B", "b1"}, {"B", "b2"},
+                       {"B", "b3", c.last_numbered}}));
+    EXPECT_EQ(Numbers(), c.expected) << "start " << c.start;
+    EXPECT_EQ(TDocumentProperties::getInstance().get_current_page_number(), -1);
+    EXPECT_EQ(TDocumentProperties::getInstance().get_total_pages(), -1);
+  }
+}
+
+TEST_F(PrintLoop, PrintsSelectedPagesAsOneJobWithEachPagesOrientation) {
+  app.SetMainWindow(&parent);
+  OWL::TPrinterAbortDlg* seen = nullptr;
+  app.OnPump = [&] { seen = OWL::TPrinterAbortDlg::Active(); };
+  ASSERT_TRUE(Print({{"A", "a1"}, {"A", "a2", true, LANDSCAPE}, {"A", "a3", true, PORTRAIT, false}, {"B", "b1"}}));
+  const auto& job = Job();
+  EXPECT_TRUE(job.ended);
+  EXPECT_EQ(job.device, "Laser Bureau");
+  ASSERT_EQ(job.pages.size(), 3u);
+  EXPECT_EQ(job.pages[0].texts[0], "a1");
+  EXPECT_EQ(job.pages[1].texts[0], "a2");
+  EXPECT_EQ(job.pages[2].texts[0], "b1");
+  EXPECT_EQ(job.pages[0].orientation, OWL::DMORIENT_PORTRAIT);
+  EXPECT_EQ(job.pages[1].orientation, OWL::DMORIENT_LANDSCAPE);
+  EXPECT_EQ(job.pages[2].orientation, OWL::DMORIENT_PORTRAIT);
+
+  // The abort dialog of this library showed each page number, and is gone.
+  ASSERT_NE(seen, nullptr);
+  EXPECT_EQ(OWL::TPrinterAbortDlg::Active(), nullptr);
+  EXPECT_EQ(vrdengine::Events(),
+            (std::vector<std::string>{"CreeLesPages A", "EventDocBegin A", "ImprimePage a1 (1/3)",
+                                      "ReCreeLeDocument A", "ImprimePage a2 (2/3)", "EventDocEnd A",
+                                      "CreeLesPages B", "EventDocBegin B", "ImprimePage b1 (1/1)"}));
+  EXPECT_EQ(printout->GetPageCount(), 0u);  // the page list is emptied
+  EXPECT_TRUE(wyq::misc::Statements().empty());
+}
+
+TEST_F(PrintLoop, AbortDialogFollowsPagesAndCancelStopsAfterTheCurrentPage) {
+  app.SetMainWindow(&parent);
+  std::vector<intptr_t> shown;
+  app.OnPump = [&] {
+    auto* dlg = OWL::TPrinterAbortDlg::Active();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->ResourceId(), 32599);
+    EXPECT_EQ(dlg->GetModule(), &vrdscreens::Module());
+    EXPECT_EQ(dlg->Device(), "Laser Bureau");
+    EXPECT_EQ(dlg->Port(), "LPT1:");
+    // Messages are also processed from the abort procedure, inside StartPage.
+    const auto& sent = dlg->SentMessages();
+    if (sent.empty()) return;
+    EXPECT_EQ(sent.back().control, 104);
+    EXPECT_EQ(sent.back().message, OWL::WM_USER + 100);
+    if (shown.empty() || shown.back() != sent.back().wparam) shown.push_back(sent.back().wparam);
+    if (sent.back().wparam == 2) dlg->EvCommand(OWL::IDCANCEL);
+  };
+  EXPECT_FALSE(Print({{"A", "a1"}, {"A", "a2"}, {"A", "a3"}, {"A", "a4"}}));
+  EXPECT_EQ(shown, (std::vector<intptr_t>{1, 2}));
+  EXPECT_EQ(Job().pages.size(), 2u);
+  EXPECT_TRUE(Job().ended);
+  ASSERT_EQ(wyq::misc::Statements().size(), 1u);
+  EXPECT_EQ(wyq::misc::Statements()[0].text, "Le document '' n'a pas été imprimé.\nImpression abandonnée.");
+  EXPECT_EQ(wyq::misc::Statements()[0].kind, 2);
+  EXPECT_EQ(wyq::misc::Statements()[0].title, "");
+  EXPECT_EQ(TDocumentProperties::getInstance().get_current_page_number(), -1);
+}
+
+TEST_F(PrintLoop, PrinterErrorsEndTheJobAndAreReportedByCode) {
+  struct Case {
+    int32_t start_doc, fail_page, fail_code;
+    size_t pages;
+    const char* message;  // nullptr: no message
+  };
+  const Case cases[] = {
+      {0, 2, -1, 1, "Le document '' n'a pas été imprimé.\nUne erreur a été généré durant l'impression."},
+      {0, 3, -4, 2, "Le document '' n'a pas été imprimé.\nEspace disque insuffisant."},
+      {0, 1, -5, 0, "Le document '' n'a pas été imprimé.\nMémoire insuffisante."},
+      {0, 2, -3, 1, "Le document '' n'a pas été imprimé.\nL'impression a été abandonnée dans le gestionnaire "
+                    "d'impression."},
+      {0, 2, -7, 1, nullptr},  // a code without a text
+      {-1, 0, 0, 0, "Le document '' n'a pas été imprimé.\nUne erreur a été généré durant l'impression."},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    OWL::PrinterSpec spec = LaserSpec();
+    spec.start_doc_result = c.start_doc;
+    spec.fail_page = c.fail_page;
+    spec.fail_code = c.fail_code;
+    OWL::spooler::Install(spec);
+    EXPECT_FALSE(Print({{"A", "a1"}, {"A", "a2"}, {"A", "a3"}}));
+    const size_t printed = OWL::spooler::Jobs().empty() ? 0 : OWL::spooler::Jobs()[0].pages.size();
+    EXPECT_EQ(printed, c.pages) << c.fail_code;
+    const auto& said = wyq::misc::Statements();
+    if (c.message) {
+      ASSERT_EQ(said.size(), 1u) << c.fail_code;
+      EXPECT_EQ(said[0].text, c.message);
+    } else {
+      EXPECT_TRUE(said.empty());
+    }
+    EXPECT_EQ(printout->GetPageCount(), 0u);
+  }
+}
+
+TEST_F(PrintLoop, WithoutApplicationMainWindowNoAbortDialogButEveryPage) {
+  bool dialog = false;
+  app.OnPump = [&] { dialog = dialog || OWL::TPrinterAbortDlg::Active() != nullptr; };
+  EXPECT_TRUE(Print({{"A", "a1"}, {"B", "b1"}, {"C", "c1"}}));
+  EXPECT_FALSE(dialog);
+  EXPECT_EQ(Job().pages.size(), 3u);
+}
+
+TEST_F(PrintLoop, CallerErrorsAreFatalChecks) {
+  tree = MakeTree({{"A", "a1"}});
+  OWL::TPrintout other("autre");
+  EXPECT_THROW(VrdPrinter::GetInstance(&app).print(&parent, other), std::logic_error);
+  EXPECT_EQ(wyq::Assert::Reports().back().expression, "mdi_printout");
+  TMDIPrintOut mdi(&parent, tree.get(), &client);
+  EXPECT_THROW(VrdPrinter::GetInstance(&app).print(nullptr, mdi), std::logic_error);
+  EXPECT_EQ(wyq::Assert::Reports().back().expression, "parent");
+}
+
+}  // namespace
+}  // namespace vrdscreens::test
