@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "guids_foyer.h"
 #include "sections.h"
 #include "versions.h"
 #include "vtqdonnee/donnee_vestra.h"
@@ -50,6 +51,16 @@ bool EcritDeclaration(TEchangeXmlImpl& impl, const std::string& guid, const char
 
 }  // namespace
 
+vtqtransfer::GuidsFoyer vtqtransfer::GuidsDuFoyer(TDonneeIR& foyer) {
+  GuidsFoyer guids{guidDe(*foyer.getDonnee2042()), guidDe(*foyer.getDonnee2044()), guidDe(*foyer.Declaration2047()),
+                   guidDe(*foyer.getDonnee2074()), foyer.getBouclierN()->getGuid()};
+  if (guids.bouclier.empty()) {
+    guids.bouclier = guidDe(*foyer.getBouclierN());
+    if (foyer.getBouclierN1()->getGuid().empty()) foyer.getBouclierN1()->setGuid(guids.bouclier);
+  }
+  return guids;
+}
+
 bool TEchangeXmlImpl::ExportXMLDeclarations(vestra::CdeclarationsType& declarations) {
   const std::string type = donnee_.GetParamVestra()->getTypeDossier();
   DonneeVestra* etude = donnee_.getDonneeVestra();
@@ -60,18 +71,12 @@ bool TEchangeXmlImpl::ExportXMLDeclarations(vestra::CdeclarationsType& declarati
   const size_t foyers = ir != nullptr ? ir->getListeDonneeIR().size() : 0;
   for (size_t i = 0; i < foyers; ++i) {
     donnee_.GetParamVestra()->setIndiceDonneeIR(static_cast<int>(i));
-    TDonneeIR& foyer = ir->getListeDonneeIR()[i];
-    EcritDeclaration(*this, guidDe(*foyer.getDonnee2042()), "2042", declarations);
-    EcritDeclaration(*this, guidDe(*foyer.getDonnee2044()), "2044", declarations);
-    EcritDeclaration(*this, guidDe(*foyer.Declaration2047()), "2047", declarations);
-    EcritDeclaration(*this, guidDe(*foyer.getDonnee2074()), "2074", declarations);
-    // One declaration for the shields of both years, under the year-N GUID.
-    std::string guidBouclier = foyer.getBouclierN()->getGuid();
-    if (guidBouclier.empty()) {
-      guidBouclier = guidDe(*foyer.getBouclierN());
-      if (foyer.getBouclierN1()->getGuid().empty()) foyer.getBouclierN1()->setGuid(guidBouclier);
-    }
-    EcritDeclaration(*this, guidBouclier, "BOUCLIER", declarations);
+    const vtqtransfer::GuidsFoyer guids = vtqtransfer::GuidsDuFoyer(ir->getListeDonneeIR()[i]);
+    EcritDeclaration(*this, guids.d2042, "2042", declarations);
+    EcritDeclaration(*this, guids.d2044, "2044", declarations);
+    EcritDeclaration(*this, guids.d2047, "2047", declarations);
+    EcritDeclaration(*this, guids.d2074, "2074", declarations);
+    EcritDeclaration(*this, guids.bouclier, "BOUCLIER", declarations);
   }
   return EcritDeclaration(*this, guidDe(*etude->getDonneeFiscaleISF()->getDonnee2725()), "2725", declarations);
 }

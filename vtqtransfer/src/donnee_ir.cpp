@@ -1,5 +1,6 @@
 // The tax households of the study: GUID, the GUIDs of their declarations and
 // their identity (period and persons).
+#include "guids_foyer.h"
 #include "vtqdonnee/donnee_vestra.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
 
@@ -12,10 +13,10 @@ bool TEchangeXmlImpl::exportXmlDonneeIrs(vestra::CdonneeirsType& donneeirs) {
     vestra::CdonneeirType donneeir;
     donneeir.Addid(altova::CSchemaString(foyer.getGuid()));
 
+    // Written before the declarations: forms without a GUID get it now.
+    const vtqtransfer::GuidsFoyer guids = vtqtransfer::GuidsDuFoyer(foyer);
     vestra::Cdeclaration_idsType ids;
-    for (const std::string& guid :
-         {foyer.getDonnee2042()->getGuid(), foyer.getDonnee2044()->getGuid(), foyer.Declaration2047()->getGuid(),
-          foyer.getDonnee2074()->getGuid(), foyer.getBouclierN()->getGuid()}) {
+    for (const std::string& guid : {guids.d2042, guids.d2044, guids.d2047, guids.d2074, guids.bouclier}) {
       vestra::Cdeclaration_idType id(guid);
       ids.Adddeclaration_id(id);
     }

@@ -124,3 +124,33 @@ TEST(FormsOfAStudy, WrittenAndReadBackThroughTheFacade) {
 }
 
 }  // namespace
+
+namespace {
+
+// Forms the host never gave a GUID: the households list the GUIDs that the
+// declarations walk then writes, so one export is enough to read them back.
+TEST(FormsOfAStudy, FormsWithoutGuidAreReadBackAfterOneExport) {
+  Etude source;
+  source.Remplit();
+  source.foyer(0).getDonnee2044()->Set(2001, "12000");
+  source.foyer(1).getDonnee2074()->Set(3949, "2500");
+  std::string texte;
+  {
+    TEchangeXml facade(source.donnee);
+    ASSERT_TRUE(facade.exportXml(texte, 0));
+  }
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_FALSE(source.foyer(i).getDonnee2044()->getGuid().empty());
+    EXPECT_EQ(Compte(texte, source.foyer(i).getDonnee2044()->getGuid()), 2u);  // listed and declared
+    EXPECT_EQ(Compte(texte, source.foyer(i).getBouclierN()->getGuid()), 2u);
+  }
+  Etude lu;
+  {
+    TEchangeXml facade(lu.donnee);
+    ASSERT_TRUE(facade.importXml(texte, false));
+  }
+  EXPECT_EQ(Valeur(*lu.foyer(0).getDonnee2044(), 2001), "12000");
+  EXPECT_EQ(Valeur(*lu.foyer(1).getDonnee2074(), 3949), "2500");
+}
+
+}  // namespace

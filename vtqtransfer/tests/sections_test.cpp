@@ -69,7 +69,10 @@ TEST(Households, EmptyGuidsAndIdentityEdges) {
   vestra::CdonneeirsType donneeirs;
   EXPECT_TRUE(e.impl.exportXmlDonneeIrs(donneeirs));
   const std::string texte = Texte(donneeirs, "donneeirs");
-  EXPECT_EQ(Compte(texte, "<declaration_id></declaration_id>"), 5u);
+  // Forms without a GUID get one here, before the declarations are written.
+  EXPECT_EQ(Compte(texte, "<declaration_id></declaration_id>"), 0u);
+  EXPECT_EQ(Compte(texte, "<declaration_id>{"), 5u);
+  EXPECT_EQ(Compte(texte, "<declaration_id>" + e.foyer(0).getDonnee2042()->getGuid() + "<"), 1u);
   EXPECT_NE(texte.find("<dateDebut>2011-01-01</dateDebut><dateFin></dateFin><listePersonnes/>"), std::string::npos);
 
   // A donneeirs without donneeir leaves the households; an identity without
