@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "print_fixture.h"
+#include "suite/log_capture.h"
 #include "vrdscreens/edition_autonome.h"
 
 namespace vrdscreens::test {
@@ -73,7 +74,11 @@ TEST_F(EditionSession, PrinterSettingsInMemoryLastOneSession) {
   EXPECT_EQ(VrdPrinter::GetInstance(nullptr).get_device_name(), "Photo");
   EditionLibererAutonome(session);
 
-  EditionLibererAutonome(nullptr);  // a null handle only drops the printer
+  {
+    suite::test::LogCapture cap;
+    EditionLibererAutonome(nullptr);  // a null handle only drops the printer
+    EXPECT_TRUE(cap.Contains("tessaly.vrd", "DEBUG", "Enter EditionLibererAutonome : EditionParam = Null"));
+  }
   VrdPrinter& instance = VrdPrinter::GetInstance(nullptr);
   instance.destroy();
   EXPECT_FALSE(instance.has_printer());
