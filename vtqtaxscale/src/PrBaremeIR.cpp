@@ -90,26 +90,6 @@ bool TPrBaremeIR::DonneesValide(bool) {
   return false;
 }
 
-void TPrBaremeIR::DonneesVersLettrage(structListeLettres* values, structListeLettres* labels) {
-  TMgtModelCmdDVL command(getModel(), values, labels);
-  getInvoker()->executeCommand(command);
-}
-
-void TPrBaremeIR::LettrageVersDonnees(structListeLettres* values, structListeLettres* labels) {
-  TMgtModelCmdLVD command(getModel(), values, labels);
-  getInvoker()->executeCommand(command);
-}
-
-void TPrBaremeIR::Calcul() {
-  TMgtModelCmdCalcul command(getModel());
-  getInvoker()->executeCommand(command);
-}
-
-void TPrBaremeIR::Select(structListeLettres* list) {
-  TMgtModelCmdSelect command(getModel(), list);
-  getInvoker()->executeCommand(command);
-}
-
 uintptr_t TPrBaremeIR::getMessageManagerHandle() {
   auto* dialog = dynamic_cast<TPrBaseForm*>(getRoot());
   return dialog != nullptr ? dialog->getMessageManagerHandle() : 0;

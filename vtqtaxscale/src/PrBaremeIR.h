@@ -24,13 +24,6 @@ class TPrBaremeIR : public TPrEcranVCL {
   void RestaureDataInit() override;
   bool CheckIsModified() override;
   bool DonneesValide(bool showMessage) override;
-  void DonneesVersLettrage(structListeLettres* values, structListeLettres* labels) override;
-  void DonneesVersLettrage(structListeLettres*, structListeLettres*, TIndex) override {}
-  void LettrageVersDonnees(structListeLettres* values, structListeLettres* labels) override;
-  void LettrageVersDonnees(structListeLettres*, structListeLettres*, TIndex) override {}
-  void Calcul() override;
-  void Select(structListeLettres* list) override;
-  void Select(structListeLettres*, TIndex) override {}
   int getAnneeFiscale() override { return 0; }
   uintptr_t getMessageManagerHandle();
 };

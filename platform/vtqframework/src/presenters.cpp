@@ -86,6 +86,28 @@ TPrEcranVCL::TPrEcranVCL(TComponent* panel, TPrComposite* parent, TModelAbstract
                          TCinematicManagerAbstract* cinematic)
     : TPrComposite(parent, model, invoker, cinematic), panel_(panel) {}
 
+namespace {
+void run(TMgtModelInvoker* invoker, TMgtModelCmd&& command) {
+  if (invoker != nullptr) invoker->executeCommand(command);
+}
+}  // namespace
+
+void TPrEcranVCL::DonneesVersLettrage(structListeLettres* values, structListeLettres* labels) {
+  if (getModel() != nullptr) run(getInvoker(), TMgtModelCmdDVL(getModel(), values, labels));
+}
+
+void TPrEcranVCL::LettrageVersDonnees(structListeLettres* values, structListeLettres* labels) {
+  if (getModel() != nullptr) run(getInvoker(), TMgtModelCmdLVD(getModel(), values, labels));
+}
+
+void TPrEcranVCL::Calcul() {
+  if (getModel() != nullptr) run(getInvoker(), TMgtModelCmdCalcul(getModel()));
+}
+
+void TPrEcranVCL::Select(structListeLettres* list) {
+  if (getModel() != nullptr) run(getInvoker(), TMgtModelCmdSelect(getModel(), list));
+}
+
 bool TPrEcranVCL::CreateView(int kind) {
   for (auto& f : factories_) {
     if (f->create(kind, panel_, this)) return true;

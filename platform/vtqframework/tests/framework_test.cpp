@@ -59,14 +59,6 @@ class PagePresenter : public TPrEcranVCL {
  public:
   using TPrEcranVCL::TPrEcranVCL;
   double initial = 0;
-  void DonneesVersLettrage(structListeLettres* a, structListeLettres* b) override {
-    TMgtModelCmdDVL command(getModel(), a, b);
-    getInvoker()->executeCommand(command);
-  }
-  void LettrageVersDonnees(structListeLettres* a, structListeLettres* b) override {
-    TMgtModelCmdLVD command(getModel(), a, b);
-    getInvoker()->executeCommand(command);
-  }
   void SauveDataInit() override { initial = static_cast<CounterModel*>(getModel())->value; }
   void RestaureDataInit() override { static_cast<CounterModel*>(getModel())->value = initial; }
   bool CheckIsModified() override { return static_cast<CounterModel*>(getModel())->value != initial; }

@@ -90,12 +90,14 @@ class TPrEcranVCL : public TPrComposite {
   TViewEcranVCL* getPageView() const { return dynamic_cast<TViewEcranVCL*>(getView()); }
   TComponent* getPanel() const { return panel_; }
 
-  virtual void DonneesVersLettrage(structListeLettres*, structListeLettres*) {}
+  // The exchange operations run the model's operation of the same meaning
+  // through the invoker; the TIndex forms do nothing.
+  virtual void DonneesVersLettrage(structListeLettres* values, structListeLettres* labels);
   virtual void DonneesVersLettrage(structListeLettres*, structListeLettres*, TIndex) {}
-  virtual void LettrageVersDonnees(structListeLettres*, structListeLettres*) {}
+  virtual void LettrageVersDonnees(structListeLettres* values, structListeLettres* labels);
   virtual void LettrageVersDonnees(structListeLettres*, structListeLettres*, TIndex) {}
-  virtual void Calcul() {}
-  virtual void Select(structListeLettres*) {}
+  virtual void Calcul();
+  virtual void Select(structListeLettres* list);
   virtual void Select(structListeLettres*, TIndex) {}
   virtual int getAnneeFiscale() { return 0; }
 

@@ -45,26 +45,6 @@ TPrSuiviEtudes::TPrSuiviEtudes(TComponent* panel, TPrComposite* parent, TModelAb
 
 TMdSuiviEtudes* TPrSuiviEtudes::model() const { return dynamic_cast<TMdSuiviEtudes*>(getModel()); }
 
-void TPrSuiviEtudes::DonneesVersLettrage(structListeLettres* values, structListeLettres* labels) {
-  TMgtModelCmdDVL command(getModel(), values, labels);
-  getInvoker()->executeCommand(command);
-}
-
-void TPrSuiviEtudes::LettrageVersDonnees(structListeLettres* values, structListeLettres* labels) {
-  TMgtModelCmdLVD command(getModel(), values, labels);
-  getInvoker()->executeCommand(command);
-}
-
-void TPrSuiviEtudes::Calcul() {
-  TMgtModelCmdCalcul command(getModel());
-  getInvoker()->executeCommand(command);
-}
-
-void TPrSuiviEtudes::Select(structListeLettres* list) {
-  TMgtModelCmdSelect command(getModel(), list);
-  getInvoker()->executeCommand(command);
-}
-
 void TPrSuiviEtudes::SetFolder(const std::string& folder) {
   if (TMdSuiviEtudes* m = model()) m->SetFolder(folder);
 }

@@ -27,13 +27,6 @@ class TPrSuiviEtudes : public TPrEcranVCL {
   void SauveDataInit() override {}
   void RestaureDataInit() override {}
   bool CheckIsModified() override { return false; }
-  void DonneesVersLettrage(structListeLettres* values, structListeLettres* labels) override;
-  void DonneesVersLettrage(structListeLettres*, structListeLettres*, TIndex) override {}
-  void LettrageVersDonnees(structListeLettres* values, structListeLettres* labels) override;
-  void LettrageVersDonnees(structListeLettres*, structListeLettres*, TIndex) override {}
-  void Calcul() override;
-  void Select(structListeLettres* list) override;
-  void Select(structListeLettres*, TIndex) override {}
   int getAnneeFiscale() override { return -1; }
 
   void SetFolder(const std::string& folder);
