@@ -16,20 +16,26 @@ GlobalConfig& GlobalConfig::GetInstance() {
   return instance;
 }
 
+std::vector<EltConfig*> GlobalConfig::elements() {
+  return {&export_rtf,  &export_pdf,  &printer_device, &printer_driver, &printer_output, &couleur,
+          &texte_a,     &texte_b,     &libelle_rtf,    &libelle_pdf,    &dossier_rtf,    &dossier_pdf,
+          &extension_rtf, &extension_pdf, &programme_traitement_texte, &programme_lecteur_pdf, &pied_page_perso};
+}
+
 void GlobalConfig::save() const {
-  for (const EltConfig* e : {static_cast<const EltConfig*>(&export_rtf), static_cast<const EltConfig*>(&export_pdf),
-                             &printer_device, &printer_driver, &printer_output}) {
-    e->save();
-  }
+  ++_save_count;
+  for (const EltConfig* e : const_cast<GlobalConfig*>(this)->elements()) e->save();
 }
 
 void GlobalConfig::reset() {
-  for (EltConfig* e : {static_cast<EltConfig*>(&export_rtf), static_cast<EltConfig*>(&export_pdf), &printer_device,
-                       &printer_driver, &printer_output}) {
-    e->reset();
-  }
+  for (EltConfig* e : elements()) e->reset();
   print_enabled = true;
+  vrd_disponible = true;
+  option = false;
+  texte_c.clear();
+  _alias_table.clear();
   _updates.clear();
+  _save_count = 0;
 }
 
 Printer& Printer::GetInstance() {

@@ -2,6 +2,7 @@
 // engine knows to be in use.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,14 @@ class EltConfigFlag : public EltConfig {
   void set(bool value) { set_str(value ? "1" : "0"); }
 };
 
+// A text setting, kept unchanged.
+class EltConfigText : public EltConfig {
+ public:
+  using EltConfig::EltConfig;
+  std::string get() const { return get_str(); }
+  void set(std::string value) { set_str(std::move(value)); }
+};
+
 class GlobalConfig {
  public:
   static GlobalConfig& GetInstance();
@@ -30,16 +39,50 @@ class GlobalConfig {
   EltConfig printer_driver{"VRD_PRINTER_DRIVER", ""};
   EltConfig printer_output{"VRD_PRINTER_OUTPUT", ""};
 
+  // The report component is available; output in colour.
+  bool vrd_disponible = true;
+  bool getColor() const { return couleur.get(); }
+  EltConfigFlag couleur{"VRD_COULEUR", "1"};
+  bool option = false;
+
+  // Texts of the outputs, in this order: two free texts, the labels, folders
+  // and file extensions (without the dot) of the RTF and PDF outputs, then the
+  // word-processing program (empty: the system's association for the file)
+  // and the PDF reader program.
+  EltConfigText texte_a{"VRD_TEXTE_A", ""};
+  EltConfigText texte_b{"VRD_TEXTE_B", ""};
+  EltConfigText libelle_rtf{"VRD_LIBELLE_RTF", "RTF"};
+  EltConfigText libelle_pdf{"VRD_LIBELLE_PDF", "PDF"};
+  EltConfigText dossier_rtf{"VRD_DOSSIER_RTF", ""};
+  EltConfigText dossier_pdf{"VRD_DOSSIER_PDF", ""};
+  EltConfigText extension_rtf{"VRD_EXTENSION_RTF", "DOC"};
+  EltConfigText extension_pdf{"VRD_EXTENSION_PDF", "PDF"};
+  EltConfigText programme_traitement_texte{"VRD_PROGRAMME_TRAITEMENT_TEXTE", ""};
+  EltConfigText programme_lecteur_pdf{"VRD_PROGRAMME_LECTEUR_PDF", ""};
+  // The custom page footer.
+  EltConfigText pied_page_perso{"VRD_PIED_PAGE_PERSO", ""};
+  std::string texte_c;
+
+  // The alias table of the configuration, as text.
+  void set_alias_table(const std::string& table) { _alias_table = table; }
+  const std::string& alias_table() const { return _alias_table; }
+
   // Records that the named configuration was changed.
   void update(const std::string& name) { _updates.push_back(name); }
   const std::vector<std::string>& updates() const { return _updates; }
   // Writes every element into the settings store.
   void save() const;
+  // How many times `save` ran since the last `reset`.
+  int32_t save_count() const { return _save_count; }
   // Every element back to its default, no update recorded.
   void reset();
 
  private:
+  std::vector<EltConfig*> elements();
+
   std::vector<std::string> _updates;
+  std::string _alias_table;
+  mutable int32_t _save_count = 0;
 };
 
 class Printer {

@@ -1,0 +1,135 @@
+// The facade's numbered switches: which setting each number reaches, that an
+// accepted change is saved once, and how a number that is no switch fails.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "suite/log_capture.h"
+#include "vrd/vrd.h"
+#include "vrdpagefmt/global_config.h"
+
+namespace vrd::test {
+namespace {
+
+const char* const kLogger = "tessaly.vrd";
+
+class VrdConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EltConfig::ClearSavedSettings();
+    config().reset();
+  }
+  void TearDown() override {
+    config().reset();
+    EltConfig::ClearSavedSettings();
+  }
+  static GlobalConfig& config() { return GlobalConfig::GetInstance(); }
+};
+
+TEST_F(VrdConfigTest, TextSwitchesReachTheirElementAndSaveOnce) {
+  GlobalConfig& c = config();
+  const std::pair<Vrd::elt_str, EltConfigText*> cases[] = {
+      {Vrd::data_texte_a, &c.texte_a},           {Vrd::data_texte_b, &c.texte_b},
+      {Vrd::data_libelle_rtf, &c.libelle_rtf},   {Vrd::data_libelle_pdf, &c.libelle_pdf},
+      {Vrd::data_dossier_rtf, &c.dossier_rtf},   {Vrd::data_dossier_pdf, &c.dossier_pdf},
+      {Vrd::data_extension_rtf, &c.extension_rtf}, {Vrd::data_extension_pdf, &c.extension_pdf},
+      {Vrd::data_pied_page_perso, &c.pied_page_perso},
+  };
+  for (const auto& [number, element] : cases) {
+    const std::string text = "Cabinet Hélène n°" + std::to_string(number) + " €";
+    const int32_t saves = c.save_count();
+    EXPECT_TRUE(Vrd::set_data(number, text)) << number;
+    EXPECT_EQ(element->get_str(), text) << number;
+    EXPECT_EQ(Vrd::get_data(number), text) << number;
+    EXPECT_EQ(c.save_count(), saves + 1) << number;
+    EXPECT_EQ(EltConfig(element->get_name(), "").get_str(), text) << number << ": saved";
+  }
+  // The word-processing program follows the PDF extension and no switch reaches it.
+  EXPECT_EQ(c.programme_traitement_texte.get(), "");
+  EXPECT_EQ(c.programme_lecteur_pdf.get(), "");
+}
+
+TEST_F(VrdConfigTest, PlainTextAndAliasTable) {
+  EXPECT_TRUE(Vrd::set_data(Vrd::data_texte_c, "libre"));
+  EXPECT_EQ(config().texte_c, "libre");
+  EXPECT_EQ(Vrd::get_data(Vrd::data_texte_c), "libre");
+  EXPECT_TRUE(Vrd::set_data(Vrd::data_table_alias, "A=B;C=D"));
+  EXPECT_EQ(config().alias_table(), "A=B;C=D");
+  EXPECT_EQ(config().save_count(), 2);
+}
+
+TEST_F(VrdConfigTest, YesNoSwitchesWriteAndReadBack) {
+  GlobalConfig& c = config();
+  struct Case {
+    Vrd::elt_bool number;
+    bool (*read)(const GlobalConfig&);
+  };
+  const Case cases[] = {
+      {Vrd::etat_export_rtf, [](const GlobalConfig& g) { return g.export_rtf.get(); }},
+      {Vrd::etat_export_pdf, [](const GlobalConfig& g) { return g.export_pdf.get(); }},
+      {Vrd::etat_option, [](const GlobalConfig& g) { return g.option; }},
+      {Vrd::etat_impression, [](const GlobalConfig& g) { return g.print_enabled; }},
+  };
+  for (const Case& k : cases) {
+    for (const bool value : {false, true, false}) {
+      const int32_t saves = c.save_count();
+      EXPECT_TRUE(Vrd::set_etat(k.number, value)) << k.number;
+      EXPECT_EQ(k.read(c), value) << k.number;
+      EXPECT_EQ(Vrd::get_etat(k.number), value) << k.number;
+      EXPECT_EQ(c.save_count(), saves + 1) << k.number;
+    }
+  }
+  EXPECT_EQ(c.export_rtf.get_str(), "0");
+}
+
+TEST_F(VrdConfigTest, ReadOnlySwitchesAnswerTheConfiguration) {
+  config().vrd_disponible = false;
+  config().couleur.set_str("N");
+  EXPECT_FALSE(Vrd::get_etat(Vrd::etat_disponible));
+  EXPECT_FALSE(Vrd::get_etat(Vrd::etat_couleur));
+  config().vrd_disponible = true;
+  config().couleur.set_str("1");
+  EXPECT_TRUE(Vrd::get_etat(Vrd::etat_disponible));
+  EXPECT_TRUE(Vrd::get_etat(Vrd::etat_couleur));
+}
+
+TEST_F(VrdConfigTest, NumbersThatAreNoSwitchFailWithTwoErrorLinesAndNoSave) {
+  struct Case {
+    const char* name;
+    std::function<bool()> call;  // true when the call answered its failure value
+    const char* first_line;
+    const char* second_line;
+  };
+  const Case cases[] = {
+      {"set_etat 0", [] { return !Vrd::set_etat(Vrd::etat_disponible, false); },
+       "vrd::Vrd::set_etat : Element inconnu : 0", "Vrd::set_etat : Element inconnu"},
+      {"set_etat 4", [] { return !Vrd::set_etat(Vrd::etat_couleur, false); },
+       "vrd::Vrd::set_etat : Element inconnu : 4", "Vrd::set_etat : Element inconnu"},
+      {"set_etat 6", [] { return !Vrd::set_etat(static_cast<Vrd::elt_bool>(6), true); },
+       "vrd::Vrd::set_etat : Element inconnu : 6", "Vrd::set_etat : Element inconnu"},
+      {"get_etat 7", [] { return !Vrd::get_etat(static_cast<Vrd::elt_bool>(7)); },
+       "vrd::Vrd::get_etat : Element inconnu : 7", "Vrd::get_etat : Element inconnu"},
+      {"get_data 8", [] { return Vrd::get_data(Vrd::data_table_alias).empty(); },
+       "str_vrd_to_config : Element inconnu : 8", "Vrd::get_data : Element inconnu"},
+      {"get_data 11", [] { return Vrd::get_data(static_cast<Vrd::elt_str>(11)).empty(); },
+       "str_vrd_to_config : Element inconnu : 11", "Vrd::get_data : Element inconnu"},
+      {"set_data 11", [] { return !Vrd::set_data(static_cast<Vrd::elt_str>(11), "x"); },
+       "str_vrd_to_config : Element inconnu : 11", "Vrd::set_data : Element inconnu"},
+  };
+  config().set_alias_table("alias");
+  for (const Case& k : cases) {
+    suite::test::LogCapture cap;
+    EXPECT_TRUE(k.call()) << k.name;
+    const auto lines = cap.Lines(kLogger, "ERROR");
+    ASSERT_EQ(lines.size(), 2u) << k.name;
+    EXPECT_EQ(lines[0].text, k.first_line) << k.name;
+    EXPECT_EQ(lines[1].text, k.second_line) << k.name;
+  }
+  EXPECT_EQ(config().save_count(), 0);
+  EXPECT_FALSE(config().export_rtf.get_str().empty());
+}
+
+}  // namespace
+}  // namespace vrd::test
