@@ -41,14 +41,7 @@ bool sansValeur(const TValeursLettres& objet, const int16_t (&numeros)[N]) {
 }  // namespace
 
 void TElement2042::TransfertElement(structListeLettres* list, int32_t direction) {
-  if (direction != kChampVersTexte) {
-    TransfertValeurs(list, direction);
-    return;
-  }
-  for (structListeLettres* l = VaPremiereLettre(list); !FinListeLettre(l); l = VaLettreSuivante(l)) {
-    const std::string* valeur = Get(l->numero);
-    ChangeTexteLettre(l, valeur != nullptr ? valeur->c_str() : nullptr);
-  }
+  TransfertToutesLettres(list, direction);
 }
 
 std::vector<TDetailFrais*> TFraisReelsInfos::GetListeDetailsFrais() {

@@ -14,3 +14,14 @@ void TValeursLettres::TransfertValeurs(structListeLettres* list, int32_t directi
     }
   }
 }
+
+void TValeursLettres::TransfertToutesLettres(structListeLettres* list, int32_t direction) {
+  if (direction != kChampVersTexte) {
+    TransfertValeurs(list, direction);
+    return;
+  }
+  for (structListeLettres* l = VaPremiereLettre(list); !FinListeLettre(l); l = VaLettreSuivante(l)) {
+    const std::string* valeur = Get(l->numero);
+    ChangeTexteLettre(l, valeur != nullptr ? valeur->c_str() : nullptr);
+  }
+}

@@ -6,28 +6,12 @@
 #include <vector>
 
 #include "ltr42/ltr42.h"
+#include "vtqdonnee/donnee_base.h"
 #include "vtqdonnee/formulaires.h"
 
 // An item of a form-2035 list: its values by letter number, moved to and
 // from a letter list, and brought up from an older release by `moulinette`.
-// This stand-in converts nothing; it counts its runs.
-class TItem2035 : public TValeursLettres {
- public:
-  // Direction 1: every letter of the list gets the item's value, or none
-  // when the item holds none, so that one list serves item after item.
-  // Direction 0: every letter of the list with a value is stored.
-  virtual void TransfertLettres(structListeLettres* list, int32_t direction);
-  virtual void moulinette(const TMoulinetteInfo& info) {
-    ++conversions_;
-    derniereConversion_ = info.versionDossier;
-  }
-  int getNombreConversions() const { return conversions_; }
-  const std::string& getDerniereConversion() const { return derniereConversion_; }
-
- private:
-  int conversions_ = 0;
-  std::string derniereConversion_;
-};
+class TItem2035 : public TDonneeBase {};
 
 class TGainsDivers : public TItem2035 {};
 class TPertesDiverses : public TItem2035 {};

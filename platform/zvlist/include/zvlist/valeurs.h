@@ -22,6 +22,10 @@ class TValeursLettres {
   // object holds gets its value; the others are left as they are.
   // Direction 0 (list to object): every letter with a value is stored.
   void TransfertValeurs(structListeLettres* list, int32_t direction);
+  // The same, except that direction 1 gives every letter of the list the
+  // object's value, or none when the object holds none, so that one list
+  // serves object after object.
+  void TransfertToutesLettres(structListeLettres* list, int32_t direction);
 
  private:
   std::map<int16_t, std::string> valeurs_;
