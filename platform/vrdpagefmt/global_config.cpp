@@ -3,6 +3,7 @@
 
 #include "vrdpagefmt/global_config.h"
 #include "vrdpagefmt/logger.h"
+#include "wyq/trace.h"
 
 namespace vrd {
 
@@ -20,6 +21,11 @@ std::vector<EltConfig*> GlobalConfig::elements() {
   return {&export_rtf,  &export_pdf,  &printer_device, &printer_driver, &printer_output, &couleur,
           &texte_a,     &texte_b,     &libelle_rtf,    &libelle_pdf,    &dossier_rtf,    &dossier_pdf,
           &extension_rtf, &extension_pdf, &programme_traitement_texte, &programme_lecteur_pdf, &pied_page_perso};
+}
+
+void GlobalConfig::update(const std::string& name) {
+  wyq::Trace trace("GlobalConfig::update", "name", name);
+  _updates.push_back(name);
 }
 
 void GlobalConfig::save() const {

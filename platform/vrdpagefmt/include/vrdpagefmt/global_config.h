@@ -68,7 +68,7 @@ class GlobalConfig {
   const std::string& alias_table() const { return _alias_table; }
 
   // Records that the named configuration was changed.
-  void update(const std::string& name) { _updates.push_back(name); }
+  void update(const std::string& name);
   const std::vector<std::string>& updates() const { return _updates; }
   // Writes every element into the settings store.
   void save() const;

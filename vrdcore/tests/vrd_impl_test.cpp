@@ -1,0 +1,125 @@
+// The facade's edition session around a call into the report screens, and the
+// edition values published before an output run.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <regex>
+#include <string>
+
+#include "owl/window.h"
+#include "suite/log_capture.h"
+#include "vrd/vrd.h"
+#include "vrd/vrd_impl.h"
+#include "vrdengine/data_edition.h"
+#include "vrdpagefmt/global_config.h"
+#include "vrdscreens/edition_autonome.h"
+
+namespace vrd::test {
+namespace {
+
+const char* const kLogger = "tessaly.vrd";
+
+class VrdImplTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EltConfig::ClearSavedSettings();
+    GlobalConfig::GetInstance().reset();
+    DataEditionImpl::FreeInstance();
+  }
+  void TearDown() override {
+    DataEditionImpl::FreeInstance();
+    GlobalConfig::GetInstance().reset();
+    EltConfig::ClearSavedSettings();
+  }
+
+  // The session and configuration scopes opened, in order ("Enter X : ...").
+  static std::vector<std::string> Scopes(const suite::test::LogCapture& cap) {
+    std::vector<std::string> scopes;
+    for (const auto& line : cap.Lines(kLogger, "DEBUG")) {
+      for (const char* name : {"Enter Edition", "Enter GlobalConfig::update"}) {
+        if (line.text.rfind(name, 0) == 0) scopes.push_back(line.text.substr(6));
+      }
+    }
+    return scopes;
+  }
+};
+
+TEST_F(VrdImplTest, SessionBracketsACallAndUpdatesTheConfigurationBeforeFreeing) {
+  GlobalConfig& config = GlobalConfig::GetInstance();
+  config.export_rtf.set(false);
+  suite::test::LogCapture cap;
+  VrdImpl impl;
+  EXPECT_EQ(impl.edition_param(), nullptr);
+
+  void* handle = impl.open_session(nullptr);
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(impl.edition_param(), handle);
+  const auto* param = static_cast<const ZelEditionParam*>(handle);
+  EXPECT_FALSE(param->CenterScreen());
+  EXPECT_FALSE(param->enableExportRtf);
+  EXPECT_TRUE(param->enableExportPdf);
+  EXPECT_TRUE(config.updates().empty());
+
+  impl.close_session();
+  EXPECT_EQ(impl.edition_param(), nullptr);
+  EXPECT_EQ(config.updates(), std::vector<std::string>{"vrd_config"});
+  const auto scopes = Scopes(cap);
+  ASSERT_EQ(scopes.size(), 3u);
+  EXPECT_EQ(scopes[0], "EditionInitialiserAutonome : parent = Null, center_screen = false");
+  EXPECT_EQ(scopes[1], "GlobalConfig::update : name = vrd_config");
+  EXPECT_EQ(scopes[2].rfind("EditionLibererAutonome : EditionParam = 0x", 0), 0u) << scopes[2];
+
+  impl.close_session();  // a second close finds no session
+  EXPECT_EQ(config.updates().size(), 1u);
+  EXPECT_EQ(Scopes(cap).size(), 3u);
+}
+
+TEST_F(VrdImplTest, ClosingWithoutSessionAndDestroyingWithOneOpen) {
+  GlobalConfig& config = GlobalConfig::GetInstance();
+  suite::test::LogCapture cap;
+  {
+    VrdImpl idle;
+    idle.close_session();
+  }
+  EXPECT_TRUE(config.updates().empty());
+  EXPECT_TRUE(Scopes(cap).empty());
+  {
+    VrdImpl left_open;
+    left_open.open_session(nullptr);
+  }  // LeakSanitizer checks the session block is freed
+  EXPECT_EQ(config.updates(), std::vector<std::string>{"vrd_config"});
+}
+
+TEST_F(VrdImplTest, EditionDataHoldsTodayAndTheCustomFooter) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char today[16];
+  std::strftime(today, sizeof today, "%d/%m/%Y", &local);
+
+  VrdImpl impl;
+  impl.init_edition_data();  // an empty footer is published all the same
+  const auto& values = DataEditionImpl::getInstance()->Values();
+  ASSERT_EQ(values.size(), 3u);
+  EXPECT_EQ(values[0].name, "VRD_DATE_JOUR");
+  EXPECT_EQ(values[1].name, "VRD_DATE_JOUR_PRETTY");
+  EXPECT_EQ(values[2].name, "VRD_PIED_PAGE_PERSO");
+  for (const auto& v : values) EXPECT_EQ(v.format, "") << v.name;
+  EXPECT_EQ(values[2].value, "");
+  if (values[0].value != today) {  // midnight passed between the two readings
+    std::time_t later = std::time(nullptr);
+    localtime_r(&later, &local);
+    std::strftime(today, sizeof today, "%d/%m/%Y", &local);
+  }
+  EXPECT_EQ(values[0].value, today);
+  EXPECT_TRUE(std::regex_match(values[1].value, std::regex(R"(\d{1,2} [a-zéû]+ \d{4})"))) << values[1].value;
+  EXPECT_EQ(values[1].value.substr(values[1].value.size() - 4), std::string(today).substr(6));
+
+  ASSERT_TRUE(Vrd::set_data(Vrd::data_pied_page_perso, "Document confidentiel - Cabinet Dupré"));
+  impl.init_edition_data();
+  EXPECT_EQ(DataEditionImpl::getInstance()->GetValue("VRD_PIED_PAGE_PERSO"), "Document confidentiel - Cabinet Dupré");
+  EXPECT_EQ(DataEditionImpl::getInstance()->Values().size(), 3u);
+}
+
+}  // namespace
+}  // namespace vrd::test
