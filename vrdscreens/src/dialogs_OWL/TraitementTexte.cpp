@@ -1,0 +1,124 @@
+#include "vrdscreens/preferences_traitement_texte.h"
+
+#include <utility>
+
+#include "wyq/trace.h"
+
+namespace vrdscreens {
+
+vrd::EltConfigText& DossierGenerationRtf() { return vrd::GlobalConfig::GetInstance().dossier_rtf; }
+vrd::EltConfigText& ExtensionRtf() { return vrd::GlobalConfig::GetInstance().extension_rtf; }
+vrd::EltConfigText& ProgrammeTraitementTexte() {
+  return vrd::GlobalConfig::GetInstance().programme_traitement_texte;
+}
+
+void ResetPreferencesTraitementTexte() {
+  DossierGenerationRtf().reset_ref();
+  ExtensionRtf().reset_ref();
+  ProgrammeTraitementTexte().reset_ref();
+}
+
+}  // namespace vrdscreens
+
+namespace {
+
+struct Field {
+  int32_t control;
+  vrd::EltConfigText& (*element)();
+};
+const Field kFields[] = {
+    {TDialogTraitementTexte::IDC_REPERTOIRE, &vrdscreens::DossierGenerationRtf},
+    {TDialogTraitementTexte::IDC_EXTENSION, &vrdscreens::ExtensionRtf},
+    {TDialogTraitementTexte::IDC_PROGRAMME, &vrdscreens::ProgrammeTraitementTexte},
+};
+
+TDialogTraitementTexte::ModalScript& modal_script() {
+  static TDialogTraitementTexte::ModalScript script;
+  return script;
+}
+
+TDialogTraitementTexte::OpenFileScript& open_file_script() {
+  static TDialogTraitementTexte::OpenFileScript script;
+  return script;
+}
+
+std::string upper_ascii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+}  // namespace
+
+void TDialogTraitementTexte::SetModalScript(ModalScript script) { modal_script() = std::move(script); }
+void TDialogTraitementTexte::SetOpenFileScript(OpenFileScript script) { open_file_script() = std::move(script); }
+
+TDialogTraitementTexte::TDialogTraitementTexte(OWL::TWindow* parent) : OWL::TWindow(parent, kTitle) {}
+
+int32_t TDialogTraitementTexte::Execute() {
+  wyq::Trace trace("TDialogTraitementTexte::Execute");
+  Create();
+  SetupWindow();
+  if (modal_script()) modal_script()(*this);
+  if (IsCreated()) Destroy(OWL::IDCANCEL);  // closed without a button
+  const int32_t result = GetRetval();
+  trace.result(result);
+  return result;
+}
+
+void TDialogTraitementTexte::SetupWindow() {
+  for (const Field& f : kFields) _edits[f.control] = f.element().get();
+}
+
+std::string TDialogTraitementTexte::GetText(int32_t id) const {
+  const auto found = _edits.find(id);
+  return found == _edits.end() ? std::string() : found->second;
+}
+
+void TDialogTraitementTexte::SetText(int32_t id, const std::string& text) {
+  _edits[id] = id == IDC_EXTENSION ? upper_ascii(text) : text;
+}
+
+void TDialogTraitementTexte::EvCommand(int32_t id) {
+  switch (id) {
+    case IDC_DEFAUT: CmDefaut(); break;
+    case IDC_PARCOURIR: CmParcourir(); break;
+    case OWL::IDOK: CmOk(); break;
+    case OWL::IDCANCEL: Destroy(OWL::IDCANCEL); break;
+    default: break;
+  }
+}
+
+void TDialogTraitementTexte::CmDefaut() {
+  wyq::Trace trace("TDialogTraitementTexte::CmDefaut");
+  for (const Field& f : kFields) {
+    vrd::EltConfigText reference = f.element();
+    reference.reset_ref();
+    _edits[f.control] = reference.get();
+  }
+}
+
+void TDialogTraitementTexte::CmParcourir() {
+  wyq::Trace trace("TDialogTraitementTexte::CmParcourir");
+  OpenFileData data{"Choix du traitement de texte", "Fichier EXE  (*.exe)|*.exe|", "EXE", GetText(IDC_PROGRAMME)};
+  if (open_file_script() && open_file_script()(data)) _edits[IDC_PROGRAMME] = data.file_name;
+}
+
+void TDialogTraitementTexte::CmOk() {
+  wyq::Trace trace("TDialogTraitementTexte::CmOk");
+  for (const Field& f : kFields) {
+    vrd::EltConfigText& element = f.element();
+    element.set(GetText(f.control));
+    element.save();
+  }
+  Destroy(OWL::IDOK);
+}
+
+int32_t LanceFenetreTraitementTexte(HWND parent) {
+  wyq::Trace trace("LanceFenetreTraitementTexte", "parent", parent);
+  TDialogTraitementTexte dialog(OWL::GetWindowPtr(parent));
+  const int32_t result = dialog.Execute();
+  trace.result(result);
+  return result;
+}
