@@ -10,14 +10,14 @@
 #include <string>
 
 #include "QMX_mapping/meta.h"
+#include "description_facts.h"
 
 namespace {
 
 using namespace QMX_mapping;
 using meta::ClassKind;
 using meta::MemberRole;
-
-constexpr int kUnbounded = 2147483647;
+using qmxschema::test::kUnbounded;
 
 struct Census {
     int classes = 0, complex = 0, mixed = 0, simple = 0;

@@ -19,62 +19,13 @@
 #include "QMX_mapping/all.h"
 #include "QMX_mapping/meta.h"
 #include "altova/text_codec.h"
+#include "description_facts.h"
+#include "switch_guard.h"
 
 namespace {
 
 using namespace QMX_mapping;
-using qmxschema::metadata::ClassInfo;
-using qmxschema::metadata::ClassKind;
-using qmxschema::metadata::MemberRole;
-
-constexpr int kUnbounded = 2147483647;
-
-// What SetXsiType writes on a fresh element wrapped in C.
-template <class C>
-std::string XsiOf() {
-    altova::CNode scratch;
-    C object(scratch.GetDOMNode());
-    object.SetXsiType();
-    auto* element = static_cast<xercesc::DOMElement*>(object.GetDOMNode());
-    return altova::text::FromUtf16(
-        element->getAttributeNS(u"http://www.w3.org/2001/XMLSchema-instance", u"type"));
-}
-
-std::vector<const ClassInfo*> ClassesOf(const char* file) {
-    std::vector<const ClassInfo*> found;
-    for (int i = 0; i < meta::ClassCount(); ++i) {
-        if (std::strcmp(meta::Classes()[i].file, file) == 0) {
-            found.push_back(&meta::Classes()[i]);
-        }
-    }
-    return found;
-}
-
-struct Shape {
-    int classes = 0;
-    int simple = 0;
-    int mixed = 0;
-    int members = 0;
-    int groups[3] = {0, 0, 0};
-    std::vector<std::string> unqualified;
-};
-
-Shape ShapeOf(const char* file) {
-    Shape shape;
-    for (const ClassInfo* c : ClassesOf(file)) {
-        ++shape.classes;
-        shape.simple += c->kind == ClassKind::Simple ? 1 : 0;
-        shape.mixed += c->kind == ClassKind::Mixed ? 1 : 0;
-        shape.members += c->memberCount;
-        if (c->group >= 0) {
-            ++shape.groups[c->group];
-        }
-        if (c->unqualified) {
-            shape.unqualified.push_back(c->name);
-        }
-    }
-    return shape;
-}
+using namespace qmxschema::test;
 
 // The order in which AdjustPrefix takes a class's members: its own, then its
 // base's, down to the root of the chain.
@@ -89,27 +40,6 @@ std::vector<std::string> WalkOrder(const char* name) {
     return order;
 }
 
-struct IntFact {
-    const char* what;
-    int actual;
-    int expected;
-};
-
-struct TextFact {
-    const char* what;
-    std::string actual;
-    const char* expected;
-};
-
-void ExpectFacts(const std::vector<IntFact>& ints, const std::vector<TextFact>& texts) {
-    for (const IntFact& f : ints) {
-        EXPECT_EQ(f.actual, f.expected) << f.what;
-    }
-    for (const TextFact& f : texts) {
-        EXPECT_EQ(f.actual, f.expected) << f.what;
-    }
-}
-
 void ExpectSimpleContent(const std::vector<std::pair<const char*, const char*>>& classes) {
     for (const auto& [name, content] : classes) {
         const ClassInfo* c = meta::FindClass(name);
@@ -119,19 +49,6 @@ void ExpectSimpleContent(const std::vector<std::pair<const char*, const char*>>&
         EXPECT_EQ(c->group, -1) << name;
     }
 }
-
-class ValidationSwitch {
-public:
-    explicit ValidationSwitch(bool on) : m_old(CValidator::GetInstance()->GetState()) {
-        CValidator::GetInstance()->SetState(on);
-    }
-    ~ValidationSwitch() { CValidator::GetInstance()->SetState(m_old); }
-    ValidationSwitch(const ValidationSwitch&) = delete;
-    ValidationSwitch& operator=(const ValidationSwitch&) = delete;
-
-private:
-    bool m_old;
-};
 
 // Members bound to the kit's own values rather than to the schema's simple types.
 static_assert(std::is_same_v<decltype(Cmode_contactType().Newdate_maj()), altova::CSchemaDate>);
@@ -723,15 +640,15 @@ TEST(PersonsAndFlows, EnforcedFacetsFailOnReadOnlyWhileValidating) {
         CQMX_mappingDoc doc;
         xercesc::DOMNode* node = doc.LoadFromString(c.xml);
         {
-            ValidationSwitch on(true);
+            SwitchGuard on(true);
             EXPECT_THROW(c.read(node), altova::CXmlException) << c.what;
         }
-        ValidationSwitch off(false);
+        SwitchGuard off(false);
         EXPECT_EQ(c.read(node), c.text) << c.what;
     }
 
     // The bounds themselves read back, and nothing checks a value on writing.
-    ValidationSwitch on(true);
+    SwitchGuard on(true);
     CQMX_mappingDoc doc;
     Ccarriere_type career(doc.LoadFromString("<carriere age_debut='14' age_retraite='150'/>"));
     EXPECT_EQ(static_cast<int64_t>(career.Getage_debut()), 14);
@@ -739,7 +656,7 @@ TEST(PersonsAndFlows, EnforcedFacetsFailOnReadOnlyWhileValidating) {
     Cnombre_enfants_retraite_type children(doc.LoadFromString("<nombre_enfants a_charge_retraite='0'/>"));
     EXPECT_EQ(static_cast<int64_t>(children.Geta_charge_retraite()), 0);
     {
-        ValidationSwitch off(false);
+        SwitchGuard off(false);
         children.Addeleve(Cnombre_enfants_type(int64_t{31}));
     }
     EXPECT_THROW(children.Geteleve(), altova::CXmlException);

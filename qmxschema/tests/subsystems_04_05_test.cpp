@@ -16,84 +16,12 @@
 #include "QMX_mapping/meta.h"
 #include "QMX_mapping/all.h"
 #include "altova/text_codec.h"
+#include "description_facts.h"
 
 namespace {
 
 using namespace QMX_mapping;
-using qmxschema::metadata::ClassInfo;
-using qmxschema::metadata::ClassKind;
-using qmxschema::metadata::MemberRole;
-
-constexpr int kUnbounded = 2147483647;
-
-// What SetXsiType writes on a fresh element wrapped in C.
-template <class C>
-std::string XsiOf() {
-    altova::CNode scratch;
-    C object(scratch.GetDOMNode());
-    object.SetXsiType();
-    auto* element = static_cast<xercesc::DOMElement*>(object.GetDOMNode());
-    return altova::text::FromUtf16(
-        element->getAttributeNS(u"http://www.w3.org/2001/XMLSchema-instance", u"type"));
-}
-
-std::vector<const ClassInfo*> ClassesOf(const char* file) {
-    std::vector<const ClassInfo*> found;
-    for (int i = 0; i < meta::ClassCount(); ++i) {
-        if (std::strcmp(meta::Classes()[i].file, file) == 0) {
-            found.push_back(&meta::Classes()[i]);
-        }
-    }
-    return found;
-}
-
-struct Shape {
-    int classes = 0;
-    int simple = 0;
-    int members = 0;
-    int groups[3] = {0, 0, 0};
-    int complexMaxOne = 0;   // complex elements occurring at most once
-    int complexRepeated = 0; // complex elements of maximum 2, 5, 7 or unbounded
-};
-
-Shape ShapeOf(const char* file) {
-    Shape shape;
-    for (const ClassInfo* c : ClassesOf(file)) {
-        ++shape.classes;
-        shape.simple += c->kind == ClassKind::Simple ? 1 : 0;
-        if (c->group >= 0) {
-            ++shape.groups[c->group];
-        }
-        shape.members += c->memberCount;
-        for (int m = 0; m < c->memberCount; ++m) {
-            if (c->members[m].role == MemberRole::Node) {
-                ++(c->members[m].maxCount > 1 ? shape.complexRepeated : shape.complexMaxOne);
-            }
-        }
-    }
-    return shape;
-}
-
-struct IntFact {
-    const char* what;
-    int actual;
-    int expected;
-};
-
-struct TextFact {
-    const char* what;
-    std::string actual;
-    const char* expected;
-};
-
-void ExpectFacts(const std::vector<IntFact>& ints, const std::vector<TextFact>& texts) {
-    for (const IntFact& f : ints) {
-        EXPECT_EQ(f.actual, f.expected) << f.what;
-    }
-    for (const TextFact& f : texts) {
-        EXPECT_EQ(f.actual, f.expected) << f.what;
-    }
-}
+using namespace qmxschema::test;
 
 // Members bound to the kit's own values, not to the schema's simple types.
 static_assert(std::is_same_v<decltype(Cstock_type().Newdate_maj()), altova::CSchemaDate>);

@@ -25,27 +25,16 @@
 #include "QMX_mapping/Cstyle_gestion_composition_gestion_portefeuille_resultat_type.h"
 #include "QMX_mapping/meta.h"
 #include "altova/doc.h"
+#include "description_facts.h"
+#include "switch_guard.h"
 
 namespace {
 
 using namespace QMX_mapping;
-using qmxschema::metadata::ClassKind;
-using qmxschema::metadata::MemberRole;
+using namespace qmxschema::test;
 
-constexpr int kUnbounded = 2147483647;
-
-struct ClassFact {
-    const char* name;
-    const char* xsi;
-    ClassKind kind;
-    bool anonymous;
-    const char* base;
-    int group;
-    const char* simpleType;
-    int memberCount;
-};
-
-struct MemberFact {
+// A member at its position among the class's own members.
+struct MemberAtFact {
     const char* className;
     int index;  // position among the class's own members
     const char* stem;
@@ -55,21 +44,7 @@ struct MemberFact {
     int maxCount;
 };
 
-void ExpectClass(const ClassFact& f) {
-    SCOPED_TRACE(f.name);
-    const meta::ClassInfo* c = meta::FindClass(f.name);
-    ASSERT_NE(c, nullptr);
-    EXPECT_STREQ(c->xsiName, f.xsi);
-    EXPECT_EQ(c->kind, f.kind);
-    EXPECT_EQ(c->anonymous, f.anonymous);
-    EXPECT_STREQ(c->base, f.base);
-    EXPECT_EQ(c->group, f.group);
-    EXPECT_STREQ(c->simpleType, f.simpleType);
-    EXPECT_EQ(c->memberCount, f.memberCount);
-    EXPECT_FALSE(c->unqualified);
-}
-
-void ExpectMember(const MemberFact& f) {
+void ExpectMemberAt(const MemberAtFact& f) {
     SCOPED_TRACE(std::string(f.className) + "." + f.stem);
     const meta::ClassInfo* c = meta::FindClass(f.className);
     ASSERT_NE(c, nullptr);
@@ -98,24 +73,11 @@ TEST(Subsystems06To08, CensusPerDescriptionFile) {
     };
     for (const FileCensus& f : census) {
         SCOPED_TRACE(f.file);
-        int classes = 0, attrs = 0, elems = 0, nodes = 0;
-        for (int i = 0; i < meta::ClassCount(); ++i) {
-            const meta::ClassInfo& c = meta::Classes()[i];
-            if (std::strcmp(c.file, f.file) != 0) {
-                continue;
-            }
-            ++classes;
-            for (int k = 0; k < c.memberCount; ++k) {
-                MemberRole role = c.members[k].role;
-                attrs += role == MemberRole::Attr;
-                elems += role == MemberRole::Elem;
-                nodes += role == MemberRole::Node;
-            }
-        }
-        EXPECT_EQ(classes, f.classes);
-        EXPECT_EQ(attrs, f.attrs);
-        EXPECT_EQ(elems, f.elems);
-        EXPECT_EQ(nodes, f.nodes);
+        const Shape shape = ShapeOf(f.file);
+        EXPECT_EQ(shape.classes, f.classes);
+        EXPECT_EQ(shape.attributes, f.attrs);
+        EXPECT_EQ(shape.elements, f.elems);
+        EXPECT_EQ(shape.nodes, f.nodes);
     }
     EXPECT_EQ(meta::SkippedMemberCount(), 0);
     EXPECT_EQ(meta::SkippedClassCount(), 0);
@@ -123,26 +85,26 @@ TEST(Subsystems06To08, CensusPerDescriptionFile) {
 
 TEST(Subsystems06To08, StudyApplicationAndSuccessionFacts) {
     const ClassFact classes[] = {
-        {"Csimulateur_kestrelType", "simulateur_kestrel", ClassKind::Complex, true, "", 1, "", 64},
-        {"CdonneeType", "donnee", ClassKind::Simple, true, "", -1, "string", 1},
-        {"Cdonnees_complementairesType", "donnees_complementaires", ClassKind::Complex, true, "", 0, "", 1},
-        {"CretraiteType", "retraite", ClassKind::Complex, true, "", 1, "", 6},
-        {"Cvaleur_patrimoniale_type", "valeur_patrimoniale_type", ClassKind::Complex, false, "", 1, "", 5},
-        {"Cdate_calcul_echeance_emprunt_type", "date_calcul_echeance_emprunt_type", ClassKind::Simple, false, "", -1,
+        {"Csimulateur_kestrelType", "simulateur_kestrel", ClassKind::Complex, 1, "", "", 64},
+        {"CdonneeType", "donnee", ClassKind::Simple, -1, "", "string", 1},
+        {"Cdonnees_complementairesType", "donnees_complementaires", ClassKind::Complex, 0, "", "", 1},
+        {"CretraiteType", "retraite", ClassKind::Complex, 1, "", "", 6},
+        {"Cvaleur_patrimoniale_type", "valeur_patrimoniale_type", ClassKind::Complex, 1, "", "", 5},
+        {"Cdate_calcul_echeance_emprunt_type", "date_calcul_echeance_emprunt_type", ClassKind::Simple, -1, "",
          "Cdate_type", 1},
         {"Cresultat_patrimoine_calcul_synthese_type", "resultat_patrimoine_calcul_synthese_type", ClassKind::Complex,
-         false, "", 2, "", 3},
-        {"Ccumul_fluxType", "cumul_flux", ClassKind::Complex, true, "", 0, "", 4},
-        {"Cservice_ddv_resultat_ddv_type", "service_ddv_resultat_ddv_type", ClassKind::Simple, false, "", -1,
+         2, "", "", 3},
+        {"Ccumul_fluxType", "cumul_flux", ClassKind::Complex, 0, "", "", 4},
+        {"Cservice_ddv_resultat_ddv_type", "service_ddv_resultat_ddv_type", ClassKind::Simple, -1, "",
          "Cddv_type_code", 1},
-        {"Cmontant_decesType", "montant_deces", ClassKind::Simple, true, "", -1, "decimal", 3},
-        {"CauditType", "audit", ClassKind::Complex, true, "", 0, "", 1},
-        {"Cpatrimoine_complement_type", "patrimoine_complement_type", ClassKind::Simple, false, "", -1, "decimal", 3},
+        {"Cmontant_decesType", "montant_deces", ClassKind::Simple, -1, "", "decimal", 3},
+        {"CauditType", "audit", ClassKind::Complex, 0, "", "", 1},
+        {"Cpatrimoine_complement_type", "patrimoine_complement_type", ClassKind::Simple, -1, "", "decimal", 3},
     };
     for (const ClassFact& f : classes) {
         ExpectClass(f);
     }
-    const MemberFact members[] = {
+    const MemberAtFact members[] = {
         {"Cetude_applications_type", 0, "zub", MemberRole::Node, "Czub_etude_application_type", 0, kUnbounded},
         {"CdonneeType", 0, "cle", MemberRole::Attr, "string", 1, 1},
         {"Csimulateur_kestrelType", 20, "client_TNS", MemberRole::Elem, "Cbool_type", 0, 1},
@@ -157,32 +119,32 @@ TEST(Subsystems06To08, StudyApplicationAndSuccessionFacts) {
         {"Csuccession_calcul_resultat_deces_type", 1, "personne_id", MemberRole::Elem, "string", 1, 1},
         {"Cmontant_decesType", 2, "personne_id", MemberRole::Attr, "string", 0, 1},
     };
-    for (const MemberFact& f : members) {
-        ExpectMember(f);
+    for (const MemberAtFact& f : members) {
+        ExpectMemberAt(f);
     }
 }
 
 TEST(Subsystems06To08, PortfolioAnalysisFacts) {
     const ClassFact classes[] = {
-        {"Cportefeuille_type", "portefeuille_type", ClassKind::Mixed, false, "", 2, "", 6},
-        {"Cperformance_options_resultat_type", "performance_options_resultat_type", ClassKind::Complex, false, "", 2,
+        {"Cportefeuille_type", "portefeuille_type", ClassKind::Mixed, 2, "", "", 6},
+        {"Cperformance_options_resultat_type", "performance_options_resultat_type", ClassKind::Complex, 2, "",
          "", 5},
         {"Caudit_portefeuille_periodes_calcul_type", "audit_portefeuille_periodes_calcul_type", ClassKind::Complex,
-         false, "", 1, "", 2},
+         1, "", "", 2},
         {"Caudit_portefeuille_resultat_style_gestion_produits_type",
-         "audit_portefeuille_resultat_style_gestion_produits_type", ClassKind::Complex, false, "", 0, "", 1},
-        {"Cvaleurs_stocksType", "valeurs_stocks", ClassKind::Complex, true, "", 0, "", 1},
-        {"CcoordonneesType", "coordonnees", ClassKind::Complex, true, "", 0, "", 1},
-        {"Ccorrelation_produit_type", "correlation_produit_type", ClassKind::Simple, false, "", -1, "Ctaux_type", 1},
-        {"Ccorrelation_axe_type", "correlation_axe_type", ClassKind::Simple, false, "", -1, "Ctaux_type", 1},
-        {"Crendements_risqueType", "rendements_risque", ClassKind::Complex, true, "", 0, "", 1},
+         "audit_portefeuille_resultat_style_gestion_produits_type", ClassKind::Complex, 0, "", "", 1},
+        {"Cvaleurs_stocksType", "valeurs_stocks", ClassKind::Complex, 0, "", "", 1},
+        {"CcoordonneesType", "coordonnees", ClassKind::Complex, 0, "", "", 1},
+        {"Ccorrelation_produit_type", "correlation_produit_type", ClassKind::Simple, -1, "", "Ctaux_type", 1},
+        {"Ccorrelation_axe_type", "correlation_axe_type", ClassKind::Simple, -1, "", "Ctaux_type", 1},
+        {"Crendements_risqueType", "rendements_risque", ClassKind::Complex, 0, "", "", 1},
         {"Cstyle_univers_investissement_request_type", "style_univers_investissement_request_type",
-         ClassKind::Complex, false, "", 1, "", 1},
+         ClassKind::Complex, 1, "", "", 1},
     };
     for (const ClassFact& f : classes) {
         ExpectClass(f);
     }
-    const MemberFact members[] = {
+    const MemberAtFact members[] = {
         {"Cportefeuille_type", 4, "portefeuille", MemberRole::Node, "Cportefeuille_type", 0, kUnbounded},
         {"Caudit_portefeuille_hypothese_type", 3, "portefeuilles", MemberRole::Node,
          "Caudit_portefeuille_hypothese_portefeuilles_type", 0, 1},
@@ -209,31 +171,31 @@ TEST(Subsystems06To08, PortfolioAnalysisFacts) {
          1},
         {"Cperformance_parametres_type", 1, "duree_minimum", MemberRole::Node, "Cduree_type", 0, 1},
     };
-    for (const MemberFact& f : members) {
-        ExpectMember(f);
+    for (const MemberAtFact& f : members) {
+        ExpectMemberAt(f);
     }
 }
 
 TEST(Subsystems06To08, RetirementAndWelfareFacts) {
     const ClassFact classes[] = {
-        {"Cdernier_revenu_profType", "dernier_revenu_prof", ClassKind::Complex, true, "Cmontant_retraite_type", 0,
+        {"Cdernier_revenu_profType", "dernier_revenu_prof", ClassKind::Complex, 0, "Cmontant_retraite_type",
          "", 1},
-        {"Cprevoyance_calcul_type", "prevoyance_calcul_type", ClassKind::Complex, false, "Cretraite_calcul_type", 0,
+        {"Cprevoyance_calcul_type", "prevoyance_calcul_type", ClassKind::Complex, 0, "Cretraite_calcul_type",
          "", 1},
-        {"Ccharges_sociales_calcul_type", "charges_sociales_calcul_type", ClassKind::Complex, false,
-         "Cretraite_calcul_type", 0, "", 1},
-        {"CdecesType", "deces", ClassKind::Complex, true, "", 0, "", 3},
-        {"Cprofession_possible_type", "profession_possible_type", ClassKind::Complex, false, "", 2, "", 6},
-        {"Cinvalidite_type", "invalidite_type", ClassKind::Complex, false, "", 1, "", 4},
-        {"Ccotisations_retraite_type", "cotisations_retraite_type", ClassKind::Complex, false, "", 1, "", 6},
-        {"Cprevoyance_detail_resultat_type", "prevoyance_detail_resultat_type", ClassKind::Complex, false, "", 1, "",
+        {"Ccharges_sociales_calcul_type", "charges_sociales_calcul_type", ClassKind::Complex, 0,
+         "Cretraite_calcul_type", "", 1},
+        {"CdecesType", "deces", ClassKind::Complex, 0, "", "", 3},
+        {"Cprofession_possible_type", "profession_possible_type", ClassKind::Complex, 2, "", "", 6},
+        {"Cinvalidite_type", "invalidite_type", ClassKind::Complex, 1, "", "", 4},
+        {"Ccotisations_retraite_type", "cotisations_retraite_type", ClassKind::Complex, 1, "", "", 6},
+        {"Cprevoyance_detail_resultat_type", "prevoyance_detail_resultat_type", ClassKind::Complex, 1, "", "",
          13},
-        {"Cpension_type", "pension_type", ClassKind::Complex, false, "", 0, "", 2},
+        {"Cpension_type", "pension_type", ClassKind::Complex, 0, "", "", 2},
     };
     for (const ClassFact& f : classes) {
         ExpectClass(f);
     }
-    const MemberFact members[] = {
+    const MemberAtFact members[] = {
         {"Cprevoyance_calcul_type", 0, "deces", MemberRole::Node, "CdecesType", 0, 2},
         {"Cmontant_retraite_type", 0, "montant_net", MemberRole::Attr, "Cmontant_type", 1, 1},
         {"Cpension_type", 0, "montant_brut", MemberRole::Attr, "Cmontant_type", 0, 1},
@@ -246,8 +208,8 @@ TEST(Subsystems06To08, RetirementAndWelfareFacts) {
         {"Cprevoyance_resultat_global_type", 13, "rente_education", MemberRole::Node, "Crente_prevoyance_type", 0, 1},
         {"Cprevoyance_detail_resultat_type", 12, "memo", MemberRole::Elem, "Cstring_optionnel_type", 0, 1},
     };
-    for (const MemberFact& f : members) {
-        ExpectMember(f);
+    for (const MemberAtFact& f : members) {
+        ExpectMemberAt(f);
     }
 }
 
@@ -274,29 +236,6 @@ TEST(Subsystems06To08, GeneratedConstantsMatchTheDescription) {
     for (const Constant& c : constants) {
         EXPECT_EQ(c.get(), c.expected) << c.what;
     }
-}
-
-class ValidationSwitch {
-public:
-    explicit ValidationSwitch(bool state) : m_saved(CValidator::GetInstance()->GetState()) {
-        CValidator::GetInstance()->SetState(state);
-    }
-    ~ValidationSwitch() { CValidator::GetInstance()->SetState(m_saved); }
-
-private:
-    bool m_saved;
-};
-
-std::string Save(CQMX_mappingDoc& doc, altova::CNode& root, const char* rootName) {
-    doc.SetEncoding("ISO-8859-1");
-    doc.SetRootElementName("", rootName);
-    return doc.SaveToString(root, false, true);
-}
-
-xercesc::DOMNode* Reload(CQMX_mappingDoc& doc, const std::string& text, const char* rootName) {
-    doc.EnableValidation(true);
-    doc.SetRootElementName("", rootName);
-    return doc.LoadFromString(text);
 }
 
 // Portfolios, professions and compositions nest in themselves; a tree ten
@@ -355,7 +294,7 @@ TEST(Subsystems06To08, SelfNestingTypesAreWalkedDeep) {
 // A welfare request: the members of the retirement request it derives from,
 // its own deaths, written through children after they were added.
 TEST(Subsystems06To08, WelfareRequestBuiltSavedAndReloaded) {
-    ValidationSwitch on(true);
+    SwitchGuard on(true);
     CQMX_mappingDoc doc;
     Cprevoyance_calcul_type request(doc.LoadFromString("<prevoyance_calcul/>"));
     request.Addetude_id(Cid_type("E1"));
@@ -427,7 +366,7 @@ TEST(Subsystems06To08, ManagementStyleRequestBuiltSavedAndReloaded) {
     request.AdjustPrefix();
     std::string text = Save(doc, request, "audit_portefeuille_style_gestion");
 
-    ValidationSwitch on(true);
+    SwitchGuard on(true);
     CQMX_mappingDoc again;
     Caudit_portefeuille_style_gestion_request_type back(Reload(again, text, "audit_portefeuille_style_gestion"));
     Caudit_portefeuille_style_gestion_hypothese_type h = back.Gethypothese();
@@ -470,7 +409,7 @@ TEST(Subsystems06To08, ComparedDeathsBuiltSavedAndReloaded) {
     compared.AdjustPrefix();
     std::string text = Save(doc, compared, "deces_compares");
 
-    ValidationSwitch on(true);
+    SwitchGuard on(true);
     CQMX_mappingDoc again;
     Cdeces_compares_type back(Reload(again, text, "deces_compares"));
     Cdecess_type s = back.Getdecess();
@@ -488,7 +427,7 @@ TEST(Subsystems06To08, ComparedDeathsBuiltSavedAndReloaded) {
 
     // An order of deaths outside the list fails on reading while validation is on.
     {
-        ValidationSwitch off(false);
+        SwitchGuard off(false);
         s.Addordre_deces(Cordre_deces_type_code("AUTRE"));
     }
     EXPECT_THROW(s.Getordre_deces(), altova::CXmlException);

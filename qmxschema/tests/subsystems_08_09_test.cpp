@@ -22,90 +22,16 @@
 #include "QMX_mapping/Cresultat_vestra_suivi_etudes_type.h"
 #include "QMX_mapping/Cservices_type.h"
 #include "QMX_mapping/meta.h"
+#include "description_facts.h"
 
 namespace {
 
 namespace meta = QMX_mapping::meta;
-using qmxschema::metadata::ClassInfo;
-using qmxschema::metadata::ClassKind;
-using qmxschema::metadata::MemberInfo;
-using qmxschema::metadata::MemberRole;
-
-constexpr int kUnbounded = 2147483647;
-constexpr int kNoGroup = -1;
-
-// What a class line says.
-struct ClassFact {
-    const char* name;
-    const char* xsi;
-    ClassKind kind;
-    int group;
-    const char* base;
-    bool unqualified;
-    const char* simpleType;
-    int ownMembers;
-};
-
-// What a member line says.
-struct MemberFact {
-    const char* className;
-    const char* stem;
-    const char* xmlName;
-    MemberRole role;
-    const char* type;
-    int minCount;
-    int maxCount;
-};
-
-const MemberInfo* FindMember(const ClassInfo& info, const char* stem) {
-    for (int i = 0; i < info.memberCount; ++i) {
-        if (std::strcmp(info.members[i].stem, stem) == 0) {
-            return &info.members[i];
-        }
-    }
-    return nullptr;
-}
-
-void ExpectClasses(const std::vector<ClassFact>& facts) {
-    for (const ClassFact& fact : facts) {
-        SCOPED_TRACE(fact.name);
-        const ClassInfo* info = meta::FindClass(fact.name);
-        ASSERT_NE(info, nullptr);
-        EXPECT_STREQ(info->xsiName, fact.xsi);
-        EXPECT_EQ(info->kind, fact.kind);
-        EXPECT_EQ(info->group, fact.group);
-        EXPECT_STREQ(info->base, fact.base);
-        EXPECT_EQ(info->unqualified, fact.unqualified);
-        EXPECT_STREQ(info->simpleType, fact.simpleType);
-        EXPECT_EQ(info->memberCount, fact.ownMembers);
-        EXPECT_EQ(info->anonymous, std::string(fact.name) == std::string("C") + fact.xsi + "Type");
-    }
-}
-
-void ExpectMembers(const std::vector<MemberFact>& facts) {
-    for (const MemberFact& fact : facts) {
-        SCOPED_TRACE(std::string(fact.className) + "::" + fact.stem);
-        const ClassInfo* info = meta::FindClass(fact.className);
-        ASSERT_NE(info, nullptr);
-        const MemberInfo* member = FindMember(*info, fact.stem);
-        ASSERT_NE(member, nullptr);
-        EXPECT_STREQ(member->xmlName, fact.xmlName);
-        EXPECT_EQ(member->role, fact.role);
-        EXPECT_STREQ(member->type, fact.type);
-        EXPECT_EQ(member->minCount, fact.minCount);
-        EXPECT_EQ(member->maxCount, fact.maxCount);
-    }
-}
+using namespace qmxschema::test;
 
 // Every class of a description file is generated with all its members.
 void ExpectFileComplete(const char* file, int classes) {
-    int found = 0;
-    for (int i = 0; i < meta::ClassCount(); ++i) {
-        if (std::strcmp(meta::Classes()[i].file, file) == 0) {
-            ++found;
-        }
-    }
-    EXPECT_EQ(found, classes) << file;
+    EXPECT_EQ(static_cast<int>(ClassesOf(file).size()), classes) << file;
     for (int i = 0; i < meta::SkippedMemberCount(); ++i) {
         const ClassInfo* owner = meta::FindClass(meta::SkippedMembers()[i].className);
         if (owner != nullptr) {
@@ -118,23 +44,21 @@ void ExpectFileComplete(const char* file, int classes) {
 TEST(RetirementResultClasses, DescriptionFacts) {
     ExpectFileComplete("classes-08-2.qmxd", 17);
     ExpectClasses({
-        {"Cretraite_calcul_type", "retraite_calcul_type", ClassKind::Complex, 0, "", false, "", 4},
+        {"Cretraite_calcul_type", "retraite_calcul_type", ClassKind::Complex, 0, "", "", 4},
         {"Cretraite_personne_id_type", "retraite_personne_id_type", ClassKind::Simple, kNoGroup, "",
-         false, "Cid_type", 4},
-        {"Cresultats_retraiteType", "resultats_retraite", ClassKind::Complex, 0, "", false, "", 1},
-        {"Cresultat_retraite_type", "resultat_retraite_type", ClassKind::Complex, 1, "", false, "",
+         "Cid_type", 4},
+        {"Cresultats_retraiteType", "resultats_retraite", ClassKind::Complex, 0, "", "", 1},
+        {"Cresultat_retraite_type", "resultat_retraite_type", ClassKind::Complex, 1, "", "",
          15},
-        {"Crente_prevoyance_type", "rente_prevoyance_type", ClassKind::Complex, 1, "", false, "", 6},
-        {"Cresultats_prevoyanceType", "resultats_prevoyance", ClassKind::Complex, 0, "", false, "",
+        {"Crente_prevoyance_type", "rente_prevoyance_type", ClassKind::Complex, 1, "", "", 6},
+        {"Cresultats_prevoyanceType", "resultats_prevoyance", ClassKind::Complex, 0, "", "",
          1},
-        {"Cresultat_prevoyance_type", "resultat_prevoyance_type", ClassKind::Complex, 0, "", false,
-         "", 3},
+        {"Cresultat_prevoyance_type", "resultat_prevoyance_type", ClassKind::Complex, 0, "", "", 3},
         {"Cresultats_charges_socialesType", "resultats_charges_sociales", ClassKind::Complex, 0, "",
-         false, "", 1},
-        {"Cresultat_cotisations_type", "resultat_cotisations_type", ClassKind::Complex, 0, "", false,
-         "", 2},
+         "", 1},
+        {"Cresultat_cotisations_type", "resultat_cotisations_type", ClassKind::Complex, 0, "", "", 2},
         {"Cresultat_profession_caisse_type", "resultat_profession_caisse_type", ClassKind::Complex, 0,
-         "", false, "", 2},
+         "", "", 2},
     });
     ExpectMembers({
         {"Cretraite_personne_ids_type", "personne_id", "personne_id", MemberRole::Node,
@@ -185,42 +109,42 @@ TEST(RetirementResultClasses, DescriptionFacts) {
 TEST(AdministrationAndTaxServiceClasses, DescriptionFacts) {
     ExpectFileComplete("classes-09.qmxd", 74);
     ExpectClasses({
-        {"Cqmx_table_type", "qmx_table_type", ClassKind::Complex, 1, "", false, "", 6},
-        {"Ctable_cell_type", "table_cell_type", ClassKind::Mixed, 0, "", false, "", 3},
-        {"CresultatType", "resultat", ClassKind::Complex, 0, "", false, "", 2},
+        {"Cqmx_table_type", "qmx_table_type", ClassKind::Complex, 1, "", "", 6},
+        {"Ctable_cell_type", "table_cell_type", ClassKind::Mixed, 0, "", "", 3},
+        {"CresultatType", "resultat", ClassKind::Complex, 0, "", "", 2},
         {"Cresultat_vestra_suivi_etudes_type", "resultat_vestra_suivi_etudes_type",
-         ClassKind::Complex, 0, "", true, "", 1},
+         ClassKind::Complex, 0, "", "", 1, true},
         {"Cresultat_vestra_donneesIR_type", "resultat_vestra_donneesIR_type", ClassKind::Complex, 0,
-         "", true, "", 3},
+         "", "", 3, true},
         {"Cresultat_vestra_donneesISF_type", "resultat_vestra_donneesISF_type", ClassKind::Complex, 0,
-         "", true, "", 2},
-        {"CISFType", "ISF", ClassKind::Complex, 1, "", false, "", 9},
-        {"CIRType", "IR", ClassKind::Complex, 1, "", false, "", 2},
+         "", "", 2, true},
+        {"CISFType", "ISF", ClassKind::Complex, 1, "", "", 9},
+        {"CIRType", "IR", ClassKind::Complex, 1, "", "", 2},
         {"Cpersonne_id_fiscalite_hypotheses_type", "personne_id_fiscalite_hypotheses_type",
-         ClassKind::Simple, kNoGroup, "", false, "string", 1},
+         ClassKind::Simple, kNoGroup, "", "string", 1},
         {"Ccriteres_selectionType", "criteres_selection", ClassKind::Complex, 2,
-         "Ccriteres_selection_type", false, "", 1},
-        {"Ccriteres_selection_type", "criteres_selection_type", ClassKind::Complex, 2, "", false, "",
+         "Ccriteres_selection_type", "", 1},
+        {"Ccriteres_selection_type", "criteres_selection_type", ClassKind::Complex, 2, "", "",
          5},
-        {"Cperimetre_type", "perimetre_type", ClassKind::Complex, 1, "", false, "", 6},
-        {"Cprojection_type", "projection_type", ClassKind::Complex, 0, "", false, "", 2},
-        {"Cetude_idsType", "etude_ids", ClassKind::Complex, 0, "", false, "", 1},
-        {"Clog_type", "log_type", ClassKind::Complex, 0, "", false, "", 1},
-        {"ChistoriquesType", "historiques", ClassKind::Complex, 0, "", false, "", 2},
-        {"Cparam_type", "param_type", ClassKind::Simple, kNoGroup, "", false, "string", 2},
+        {"Cperimetre_type", "perimetre_type", ClassKind::Complex, 1, "", "", 6},
+        {"Cprojection_type", "projection_type", ClassKind::Complex, 0, "", "", 2},
+        {"Cetude_idsType", "etude_ids", ClassKind::Complex, 0, "", "", 1},
+        {"Clog_type", "log_type", ClassKind::Complex, 0, "", "", 1},
+        {"ChistoriquesType", "historiques", ClassKind::Complex, 0, "", "", 2},
+        {"Cparam_type", "param_type", ClassKind::Simple, kNoGroup, "", "string", 2},
         {"Czub_administration_utilisateurType", "zub_administration_utilisateur", ClassKind::Complex,
-         1, "Czub_administration_utilisateur_type", false, "", 1},
+         1, "Czub_administration_utilisateur_type", "", 1},
         {"Czub_administration_profilType", "zub_administration_profil", ClassKind::Complex, 0,
-         "Czub_administration_profil_type", false, "", 1},
+         "Czub_administration_profil_type", "", 1},
         {"Czub_administration_listeType", "zub_administration_liste", ClassKind::Complex, 1,
-         "Czub_administration_liste_type", false, "", 0},
+         "Czub_administration_liste_type", "", 0},
         {"Czub_changement_proprietaireType", "zub_changement_proprietaire", ClassKind::Complex, 1,
-         "Czub_changement_proprietaire_type", false, "", 0},
+         "Czub_changement_proprietaire_type", "", 0},
         {"Cliste_utilisateurs_type", "liste_utilisateurs_type", ClassKind::Simple, kNoGroup, "",
-         false, "string", 1},
-        {"Czub_suivi_actions_type", "zub_suivi_actions_type", ClassKind::Complex, 1, "", false, "",
+         "string", 1},
+        {"Czub_suivi_actions_type", "zub_suivi_actions_type", ClassKind::Complex, 1, "", "",
          2},
-        {"Cresultat_etudes_type", "resultat_etudes_type", ClassKind::Complex, 0, "", false, "", 1},
+        {"Cresultat_etudes_type", "resultat_etudes_type", ClassKind::Complex, 0, "", "", 1},
     });
     ExpectMembers({
         {"CrowsType", "row", "row", MemberRole::Node, "Ctable_row_type", 1, kUnbounded},
@@ -288,19 +212,6 @@ TEST(AdministrationAndTaxServiceClasses, DescriptionFacts) {
     });
 }
 
-const char* const kXsiNamespace = "http://www.w3.org/2001/XMLSchema-instance";
-
-std::string XsiType(const altova::CNode& node) {
-    auto* element = static_cast<xercesc::DOMElement*>(node.GetDOMNode());
-    const std::u16string ns(kXsiNamespace, kXsiNamespace + std::strlen(kXsiNamespace));
-    const XMLCh* value = element->getAttributeNS(ns.c_str(), u"type");
-    std::string out;
-    for (; value != nullptr && *value != 0; ++value) {
-        out.push_back(static_cast<char>(*value));
-    }
-    return out;
-}
-
 // A document with one service whose response the test fills.
 struct ResponseDocument {
     QMX_mapping::Cqmx_type root;
@@ -319,13 +230,9 @@ struct ResponseDocument {
     // Saved as the callers save it, then loaded again with validation on.
     QMX_mapping::Creponse_type SaveAndReload() {
         QMX_mapping::CQMX_mappingDoc out;
-        out.SetRootElementName("", "qmx");
-        out.SetEncoding("ISO-8859-1");
-        std::string text = out.SaveToString(root, true, true);
+        std::string text = Save(out, root, "qmx", true);
         QMX_mapping::CQMX_mappingDoc in;
-        in.SetRootElementName("", "qmx");
-        in.EnableValidation(true);
-        QMX_mapping::Cqmx_type reloaded(in.LoadFromString(text));
+        QMX_mapping::Cqmx_type reloaded(Reload(in, text, "qmx"));
         return reloaded.Getservices().Getservice().Getreponse();
     }
 };
@@ -357,7 +264,7 @@ TEST(TaxResult, LettersWrittenAsTheStudyExportDoesSurviveSaveAndReload) {
     QMX_mapping::Creponse_type response = document.SaveAndReload();
     ASSERT_EQ(response.Getresultat_fiscaliteCount(), 1);
     QMX_mapping::Cresultat_fiscalite_type taxResult = response.Getresultat_fiscalite();
-    EXPECT_EQ(XsiType(taxResult), "resultat_fiscalite_type");
+    EXPECT_EQ(XsiTypeOf(taxResult), "resultat_fiscalite_type");
     EXPECT_FALSE(taxResult.Hasaudit());
     EXPECT_FALSE(taxResult.Hastableau());
     ASSERT_EQ(taxResult.GetresultatCount(), 1);
@@ -430,7 +337,7 @@ TEST(StudyTrackingResult, IncomeTaxLetterListsBuiltBottomUpSurviveSaveAndReload)
     EXPECT_EQ(static_cast<std::string>(study.Getref_externe()), "DOS-17");
     ASSERT_EQ(study.GetdonneesIRs().GetdonneesIRCount(), 1);
     QMX_mapping::Cresultat_vestra_donneesIR_type incomeTax = study.GetdonneesIRs().GetdonneesIR();
-    EXPECT_EQ(XsiType(incomeTax), "resultat_vestra_donneesIR_type");
+    EXPECT_EQ(XsiTypeOf(incomeTax), "resultat_vestra_donneesIR_type");
     EXPECT_EQ(static_cast<std::string>(incomeTax.Getid()), "{6F9619FF-8B86-D011-B42D-00C04FC964FF}");
     const std::vector<std::pair<QMX_mapping::Cliste_lettre_type, std::vector<Letter>>> lists = {
         {incomeTax.Getdonnees2042(), entries}, {incomeTax.Getresultats2042(), results}};

@@ -24,57 +24,14 @@
 #include "QMX_mapping/Cserie_taux_type.h"
 #include "QMX_mapping/Cvaleur_flux.h"
 #include "QMX_mapping/meta.h"
+#include "description_facts.h"
 
 namespace {
 
 using namespace QMX_mapping;
-using meta::ClassKind;
-using meta::MemberRole;
-
-constexpr int kUnbounded = 2147483647;
-
-const meta::MemberInfo* FindMember(const meta::ClassInfo& cls, const char* stem) {
-    for (int i = 0; i < cls.memberCount; ++i) {
-        if (std::strcmp(cls.members[i].stem, stem) == 0) {
-            return &cls.members[i];
-        }
-    }
-    return nullptr;
-}
-
-std::u16string Wide(const char* text) { return std::u16string(text, text + std::strlen(text)); }
-
-// The attribute's text (ASCII in these tests), "<absent>" when there is none.
-std::string AttributeOf(altova::CNode& node, const char* name, const char* ns = "") {
-    auto* element = static_cast<xercesc::DOMElement*>(node.GetDOMNode());
-    std::u16string wideNs = Wide(ns), wideName = Wide(name);
-    const XMLCh* uri = wideNs.empty() ? nullptr : wideNs.c_str();
-    if (!element->hasAttributeNS(uri, wideName.c_str())) {
-        return "<absent>";
-    }
-    const XMLCh* value = element->getAttributeNS(uri, wideName.c_str());
-    return std::string(value, value + std::char_traits<XMLCh>::length(value));
-}
-
-std::string XsiTypeOf(altova::CNode& node) {
-    return AttributeOf(node, "type", "http://www.w3.org/2001/XMLSchema-instance");
-}
-
-void WriteAttribute(altova::CNode& node, const char* name, const char* text) {
-    static_cast<xercesc::DOMElement*>(node.GetDOMNode())->setAttribute(Wide(name).c_str(), Wide(text).c_str());
-}
+using namespace qmxschema::test;
 
 // ---- class facts -------------------------------------------------------
-
-struct ClassFact {
-    const char* name;
-    const char* xsi;
-    ClassKind kind;
-    int group;  // -1: no GetGroupType
-    const char* base;
-    const char* simpleType;
-    int members;
-};
 
 const ClassFact kClassFacts[] = {
     // envelope
@@ -154,17 +111,7 @@ const ClassFact kClassFacts[] = {
 
 TEST(Subsystems10To12, ClassFacts) {
     for (const ClassFact& fact : kClassFacts) {
-        SCOPED_TRACE(fact.name);
-        const meta::ClassInfo* cls = meta::FindClass(fact.name);
-        ASSERT_NE(cls, nullptr);
-        EXPECT_STREQ(cls->xsiName, fact.xsi);
-        EXPECT_EQ(cls->kind, fact.kind);
-        EXPECT_EQ(cls->group, fact.group);
-        EXPECT_STREQ(cls->base, fact.base);
-        EXPECT_STREQ(cls->simpleType, fact.simpleType);
-        EXPECT_EQ(cls->memberCount, fact.members);
-        EXPECT_EQ(cls->anonymous, std::string(fact.name) == "C" + std::string(fact.xsi) + "Type");
-        EXPECT_FALSE(cls->unqualified);
+        ExpectClass(fact);
     }
 }
 
@@ -181,34 +128,15 @@ TEST(Subsystems10To12, ClassesPerSubsystem) {
     };
     for (const Expect& e : expected) {
         SCOPED_TRACE(e.file);
-        int classes = 0, complex = 0, mixed = 0, simple = 0;
-        for (int i = 0; i < meta::ClassCount(); ++i) {
-            const meta::ClassInfo& cls = meta::Classes()[i];
-            if (std::strstr(cls.file, e.file) == nullptr) {
-                continue;
-            }
-            ++classes;
-            complex += cls.kind == ClassKind::Complex;
-            mixed += cls.kind == ClassKind::Mixed;
-            simple += cls.kind == ClassKind::Simple;
-        }
-        EXPECT_EQ(classes, e.classes);
-        EXPECT_EQ(complex, e.complex);
-        EXPECT_EQ(mixed, e.mixed);
-        EXPECT_EQ(simple, e.simple);
+        const Shape shape = ShapeOf(e.file);
+        EXPECT_EQ(shape.classes, e.classes);
+        EXPECT_EQ(shape.complex, e.complex);
+        EXPECT_EQ(shape.mixed, e.mixed);
+        EXPECT_EQ(shape.simple, e.simple);
     }
 }
 
 // ---- member facts ------------------------------------------------------
-
-struct MemberFact {
-    const char* cls;
-    const char* stem;
-    const char* xml;
-    MemberRole role;
-    const char* type;
-    int min, max;
-};
 
 const MemberFact kMemberFacts[] = {
     {"Cqmx_type", "version", "version", MemberRole::Attr, "CversionType", 1, 1},
@@ -277,16 +205,7 @@ const MemberFact kMemberFacts[] = {
 
 TEST(Subsystems10To12, MemberFacts) {
     for (const MemberFact& fact : kMemberFacts) {
-        SCOPED_TRACE(std::string(fact.cls) + "::" + fact.stem);
-        const meta::ClassInfo* cls = meta::FindClass(fact.cls);
-        ASSERT_NE(cls, nullptr);
-        const meta::MemberInfo* m = FindMember(*cls, fact.stem);
-        ASSERT_NE(m, nullptr);
-        EXPECT_STREQ(m->xmlName, fact.xml);
-        EXPECT_EQ(m->role, fact.role);
-        EXPECT_STREQ(m->type, fact.type);
-        EXPECT_EQ(m->minCount, fact.min);
-        EXPECT_EQ(m->maxCount, fact.max);
+        ExpectMember(fact);
     }
 }
 

@@ -15,31 +15,19 @@
 #include "QMX_mapping/Cqmx_type.h"
 #include "QMX_mapping/Cresultat_fiscalite_type.h"
 #include "altova/exception.h"
+#include "description_facts.h"
+#include "switch_guard.h"
 
 namespace {
 
 using namespace QMX_mapping;
 
-// Turns value validation on or off for one test and puts it back afterwards.
-class ValidationState {
-public:
-    explicit ValidationState(bool on) : m_before(CValidator::GetInstance()->GetState()) {
-        CValidator::GetInstance()->SetState(on);
-    }
-    ~ValidationState() { CValidator::GetInstance()->SetState(m_before); }
-
-private:
-    bool m_before;
-};
-
 std::string Text(const altova::CSchemaType& value) { return static_cast<std::string>(value); }
 
 std::string Save(Cqmx_type& root) {
     CQMX_mappingDoc doc;
-    doc.SetEncoding("ISO-8859-1");
-    doc.SetRootElementName("", "qmx");
     doc.EnableValidation(true);
-    return doc.SaveToString(root, true, true);
+    return qmxschema::test::Save(doc, root, "qmx", true);
 }
 
 // A reloaded document and its root; the document keeps the tree alive.
@@ -50,9 +38,7 @@ struct Loaded {
 
 std::unique_ptr<Loaded> Load(const std::string& text) {
     auto loaded = std::make_unique<Loaded>();
-    loaded->doc.EnableValidation(true);
-    loaded->doc.SetRootElementName("", "qmx");
-    loaded->root = Cqmx_type(loaded->doc.LoadFromString(text));
+    loaded->root = Cqmx_type(qmxschema::test::Reload(loaded->doc, text, "qmx"));
     return loaded;
 }
 
@@ -98,7 +84,7 @@ Cqmx_type BuildEnvelope() {
 }
 
 TEST(WholeDocument, EnvelopeIsSavedAsLatin1AndReadBackWithValidation) {
-    ValidationState validation(true);
+    SwitchGuard validation(true);
     Cqmx_type built = BuildEnvelope();
     const std::string text = Save(built);
 
@@ -150,7 +136,7 @@ TEST(WholeDocument, EnvelopeIsSavedAsLatin1AndReadBackWithValidation) {
 }
 
 TEST(WholeDocument, EnvelopeSurvivesAFileAndTheUntypedStudyUpdateResult) {
-    ValidationState validation(true);
+    SwitchGuard validation(true);
     Cqmx_type root = BuildEnvelope();
     Creponse_type reponse = root.Getservices().Getservice().Getreponse();
     altova::CAnyTypeNode update = reponse.Newresultat_mise_a_jour_etude();
@@ -220,7 +206,7 @@ std::vector<std::pair<std::string, std::string>> ProductColumns(Ccatalogue_produ
 }
 
 TEST(WholeDocument, CatalogueProductsAndColumnsAreWalkedAfterReloading) {
-    ValidationState validation(true);
+    SwitchGuard validation(true);
     Cqmx_type root;
     root.Addversion(CversionType("2.4"));
     Creference_type reference;
@@ -279,7 +265,7 @@ TEST(WholeDocument, CatalogueProductsAndColumnsAreWalkedAfterReloading) {
 TEST(WholeDocument, VersionIsReplacedOnALoadedRoot) {
     const std::string old = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
                             "<qmx version=\"2.1.10\" build=\"12\"><services><service id=\"A\"/></services></qmx>";
-    ValidationState validation(true);
+    SwitchGuard validation(true);
     auto loaded = Load(old);
     Cqmx_type& root = loaded->root;
     try {
@@ -289,7 +275,7 @@ TEST(WholeDocument, VersionIsReplacedOnALoadedRoot) {
         EXPECT_EQ(e.GetInfo(), "Validation error");
     }
     {
-        ValidationState off(false);
+        SwitchGuard off(false);
         EXPECT_EQ(Text(root.Getversion()), "2.1.10");
     }
 
@@ -309,7 +295,7 @@ TEST(WholeDocument, VersionIsReplacedOnALoadedRoot) {
 // ---- quotes and exchange rates -------------------------------------------------
 
 TEST(WholeDocument, QuotesAndExchangeRatesKeepTheirMixedContent) {
-    ValidationState validation(true);
+    SwitchGuard validation(true);
     Cqmx_type root;
     root.Addversion(CversionType("2.4"));
     Creference_type reference;
@@ -411,7 +397,7 @@ TEST(WholeDocument, QuotesAndExchangeRatesKeepTheirMixedContent) {
     // A day outside 1 to 31 can only be written unchecked, and is refused when read.
     EXPECT_THROW(Cjour_type("32"), altova::CXmlException);
     {
-        ValidationState off(false);
+        SwitchGuard off(false);
         rereadTx.ReplacejAt(Cjour_type("32"), 0);
         EXPECT_EQ(Text(rereadTx.Getj()), "32");
     }
