@@ -5,7 +5,7 @@ bool* TElementPrn::parentPrintExists = nullptr;
 void* TElementPrn::parentPrintParams = nullptr;
 
 int32_t TElementPrn::GetEtatSelectionEx(bool) const {
-  if (_kind == PAGE || _children.empty()) return _selection;
+  if (_kind == PAGE || _children.empty() || _stored) return _selection;
   bool any = false, all = true;
   for (const auto& c : _children) {
     const int32_t e = c->GetEtatSelectionEx(false);
@@ -13,6 +13,38 @@ int32_t TElementPrn::GetEtatSelectionEx(bool) const {
     all = all && e == 1;
   }
   return all ? 1 : any ? 2 : 0;
+}
+
+void TElementPrn::SetEtatSelectionArbre(bool selected, bool) {
+  SetEtatSelection(selected ? 1 : 0);
+  for (auto& c : _children) c->SetEtatSelectionArbre(selected, false);
+}
+
+void TElementPrn::CoherenceSuperieure(bool) {
+  ++_coherence_calls;
+  for (TElementPrn* p = _parent; p; p = p->_parent) {
+    bool any = false, all = true;
+    for (const auto& c : p->_children) {
+      const int32_t e = c->GetEtatSelectionEx(false);
+      any = any || e != 0;
+      all = all && e == 1;
+    }
+    p->SetEtatSelection(all ? 1 : any ? 2 : 0);
+  }
+}
+
+int32_t TElementPrn::GetIndentLevel() const {
+  int32_t ancestors = 0;
+  for (const TElementPrn* p = _parent; p; p = p->_parent) ++ancestors;
+  return ancestors > 0 ? ancestors - 1 : 0;
+}
+
+std::string TElementPrn::SupprCaracEchappement() const {
+  std::string out;
+  for (char c : _name) {
+    if (c != '&') out += c;
+  }
+  return out;
 }
 
 TPagePrn* TDocumentPrn::AddPage(std::string name, bool numbered, orientation_page orientation) {

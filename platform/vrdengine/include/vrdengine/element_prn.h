@@ -55,8 +55,37 @@ class TElementPrn {
 
   // Selection state: 0 no, 1 yes, 2 partly (a page: its own state).
   int32_t GetEtatSelectionEx(bool) const;
-  void SetEtatSelection(int32_t etat) { _selection = etat; }
+  void SetEtatSelection(int32_t etat) {
+    _selection = etat;
+    _stored = true;
+  }
+  void SetEtatSelection(int32_t etat, bool) { SetEtatSelection(etat); }
+  // Sets the element and every descendant to 1 (selected) or 0.
+  virtual void SetEtatSelectionArbre(bool selected, bool);
+  // Brings the ancestors' states in line with their children (1 all
+  // selected, 0 none, 2 some).
+  void CoherenceSuperieure(bool);
+  int32_t CoherenceCalls() const { return _coherence_calls; }
+  // The state before the last toggle made from a list.
+  int32_t GetEtatSelectionPrecedent() const { return _previous; }
+  void SetEtatSelectionPrecedent(int32_t etat) { _previous = etat; }
   virtual bool IsVisible() const { return _visible; }
+  // To be listed: visible, or any element when everything is shown.
+  virtual bool IsVisible(bool showAll) const { return showAll || IsVisible(); }
+  virtual bool HasChildren(bool) const { return HasChildren(); }
+
+  // How lists show the element: expanded (its children's rows shown), its
+  // depth (0 for the top level, the root's children), its title without the
+  // '&' escapes, its page count, book look, table of contents.
+  bool GetDeveloppe() const { return _developpe; }
+  void SetDeveloppe(bool developpe) { _developpe = developpe; }
+  int32_t GetIndentLevel() const;
+  std::string SupprCaracEchappement() const;
+  virtual int32_t GetNombrePages(bool) const { return 0; }
+  virtual bool IsBook() const { return _book; }
+  void SetBook(bool book) { _book = book; }
+  virtual bool IsSommaire() const { return _sommaire; }
+  void SetSommaire(bool sommaire) { _sommaire = sommaire; }
   void SetVisible(bool visible) { _visible = visible; }
 
   // A value of the element that document modules read.
@@ -74,6 +103,12 @@ class TElementPrn {
   TElementPrn* _next = nullptr;
   std::vector<std::unique_ptr<TElementPrn>> _children;
   int32_t _selection = 1;
+  bool _stored = false;  // a parent's state was set rather than computed
+  int32_t _previous = 0;
+  int32_t _coherence_calls = 0;
+  bool _developpe = false;
+  bool _book = false;
+  bool _sommaire = false;
   bool _visible = true;
   int32_t _value = 0;
 };
@@ -86,7 +121,7 @@ class TDocumentPrn : public TElementPrn {
   TPagePrn* AddPage(std::string name, bool numbered = true, orientation_page orientation = PORTRAIT);
 
   int32_t GetTypeDocument() const { return _type; }
-  int32_t GetNombrePages(bool) const;
+  int32_t GetNombrePages(bool) const override;
   virtual bool PagesCreees() const { return _created; }
   void CreeLesPages(TZelParam& param, bool);
   void ReCreeLeDocument(TZelParam& param);

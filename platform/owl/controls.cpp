@@ -1,0 +1,280 @@
+#include "owl/controls.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+namespace OWL {
+namespace {
+std::map<uint32_t, bool>& keys() {
+  static std::map<uint32_t, bool> k;
+  return k;
+}
+TPoint g_cursor;
+HWND g_focus = nullptr;
+}  // namespace
+
+void SetKeyDown(uint32_t key, bool down) { keys()[key] = down; }
+int16_t GetKeyState(uint32_t key) {
+  auto it = keys().find(key);
+  return (it != keys().end() && it->second) ? static_cast<int16_t>(0x8000) : 0;
+}
+void SetCursorPos(TPoint screen) { g_cursor = screen; }
+TPoint GetCursorPos() { return g_cursor; }
+HWND GetFocus() { return g_focus; }
+void SetFocus(HWND wnd) { g_focus = wnd; }
+
+TPoint TWindowEx::ScreenOrigin() const {
+  TPoint p{Attr.X, Attr.Y};
+  for (auto* w = dynamic_cast<const TWindowEx*>(GetParentO()); w; w = dynamic_cast<const TWindowEx*>(w->GetParentO())) {
+    p.x += w->Attr.X;
+    p.y += w->Attr.Y;
+  }
+  return p;
+}
+
+TPoint TWindowEx::ScreenToClient(TPoint screen) const {
+  const TPoint o = ScreenOrigin();
+  return {screen.x - o.x, screen.y - o.y};
+}
+
+void TWindowEx::SetWindowPos(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t flags) {
+  Attr.X = x;
+  Attr.Y = y;
+  Attr.W = w;
+  Attr.H = h;
+  _pos_flags = flags;
+}
+
+void TWindowEx::Invalidate(bool) { ++_invalidations; }
+
+intptr_t TWindowEx::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
+  _received.push_back({msg, wparam, lparam});
+  if (msg == WM_SETREDRAW) _redraw = wparam != 0;
+  return 0;
+}
+
+intptr_t SendMessage(TWindow* target, uint32_t msg, intptr_t wparam, intptr_t lparam) {
+  auto* w = dynamic_cast<TWindowEx*>(target);
+  return w ? w->WindowProc(msg, wparam, lparam) : 0;
+}
+
+TBitmap::TBitmap(int32_t width, int32_t height, TColor fill)
+    : _w(std::max(width, 0)), _h(std::max(height, 0)), _pixels(static_cast<size_t>(_w) * _h, fill) {}
+
+TColor TBitmap::GetPixel(int32_t x, int32_t y) const {
+  if (x < 0 || y < 0 || x >= _w || y >= _h) return 0;
+  return _pixels[static_cast<size_t>(y) * _w + x];
+}
+
+void TBitmap::SetPixel(int32_t x, int32_t y, TColor c) {
+  if (x < 0 || y < 0 || x >= _w || y >= _h) return;
+  _pixels[static_cast<size_t>(y) * _w + x] = c;
+}
+
+void TRecordingDC::TextOut(int32_t x, int32_t y, const std::string& text) {
+  ops.push_back({"TextOut", {x, y, x, y}, _text_color, text, {}});
+}
+
+int32_t TRecordingDC::GetDeviceCaps(int32_t index) const {
+  return (index == LOGPIXELSX || index == LOGPIXELSY) ? 96 : 0;
+}
+
+TSize TRecordingDC::GetTextExtent(const std::string& text) const {
+  return {static_cast<int32_t>(text.size()) * kCharWidth, kTextHeight};
+}
+
+void TRecordingDC::BitBlt(const TRect& dest, const TBitmap& src, TPoint from) {
+  ops.push_back({"BitBlt", dest, 0, {}, from});
+  if (!surface) return;
+  for (int32_t y = 0; y < dest.Height(); ++y) {
+    for (int32_t x = 0; x < dest.Width(); ++x) {
+      surface->SetPixel(dest.left + x, dest.top + y, src.GetPixel(from.x + x, from.y + y));
+    }
+  }
+}
+
+TListBox::TListBox(TWindow* parent, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, TModule* module)
+    : TWindowEx(parent, nullptr, module), _id(id) {
+  Attr.X = x;
+  Attr.Y = y;
+  Attr.W = w;
+  Attr.H = h;
+}
+
+TListBox::TListBox(TWindow* parent, int32_t resId, TModule* module) : TWindowEx(parent, nullptr, module), _id(resId) {}
+
+int32_t TListBox::AddString(const std::string& text) { return InsertString(text, -1); }
+
+int32_t TListBox::InsertString(const std::string& text, int32_t index) {
+  if (index == -1) index = GetCount();
+  if (index < 0 || index > GetCount()) return LB_ERR;
+  _rows.insert(_rows.begin() + index, Row{text, 0});
+  if (_sel >= index) ++_sel;
+  return index;
+}
+
+int32_t TListBox::DeleteString(int32_t index) {
+  if (index < 0 || index >= GetCount()) return LB_ERR;
+  _rows.erase(_rows.begin() + index);
+  if (_sel == index) {
+    _sel = -1;
+  } else if (_sel > index) {
+    --_sel;
+  }
+  return GetCount();
+}
+
+void TListBox::ClearList() {
+  _rows.clear();
+  _sel = -1;
+}
+
+int32_t TListBox::GetString(char* buf, int32_t size, int32_t index) const {
+  if (index < 0 || index >= GetCount() || size <= 0) return LB_ERR;
+  const std::string& t = _rows[index].text;
+  const size_t n = std::min(t.size(), static_cast<size_t>(size - 1));
+  std::memcpy(buf, t.data(), n);
+  buf[n] = '\0';
+  return static_cast<int32_t>(n);
+}
+
+uintptr_t TListBox::GetItemData(int32_t index) const {
+  return (index < 0 || index >= GetCount()) ? 0 : _rows[index].data;
+}
+
+int32_t TListBox::SetItemData(int32_t index, uintptr_t data) {
+  if (index < 0 || index >= GetCount()) return LB_ERR;
+  _rows[index].data = data;
+  return 0;
+}
+
+int32_t TListBox::SetSelIndex(int32_t index) {
+  if (index < -1 || index >= GetCount()) {
+    _sel = -1;
+    return LB_ERR;
+  }
+  _sel = index;
+  return index;
+}
+
+int32_t TListBox::GetItemRect(int32_t index, TRect& rect) {
+  if (index < 0 || index >= GetCount()) return LB_ERR;
+  int32_t top = 0;
+  for (int32_t i = 0; i <= index; ++i) {
+    MEASUREITEMSTRUCT m{i, 0};
+    MeasureItem(m);
+    if (i == index) rect = {0, top, Attr.W, top + m.itemHeight};
+    top += m.itemHeight;
+  }
+  return 0;
+}
+
+void TListBox::PaintRows(HDC dc) {
+  for (int32_t i = 0; i < GetCount(); ++i) {
+    DRAWITEMSTRUCT d{i, ODA_DRAWENTIRE, i == _sel ? uint32_t{ODS_SELECTED | ODS_FOCUS} : 0u, dc, {}, GetItemData(i)};
+    GetItemRect(i, d.rcItem);
+    DrawItem(d);
+  }
+}
+
+void TListBox::Notify(uint32_t code) {
+  if (!(Attr.Style & LBS_NOTIFY)) return;
+  SendMessage(GetParentO(), WM_COMMAND, MakeCommandWParam(_id, code), reinterpret_cast<intptr_t>(GetHandle()));
+}
+
+void TListBox::EvLButtonDown(uint32_t, const TPoint& point) {
+  ++DefaultButtonDowns;
+  for (int32_t i = 0; i < GetCount(); ++i) {
+    TRect r;
+    GetItemRect(i, r);
+    if (r.Contains(point)) {
+      SetSelIndex(i);
+      Notify(LBN_SELCHANGE);
+      return;
+    }
+  }
+}
+
+void TListBox::EvLButtonDblClk(uint32_t, const TPoint&) {
+  ++DefaultDblClks;
+  Notify(LBN_DBLCLK);
+}
+
+void TListBox::EvKeyDown(uint32_t, uint32_t, uint32_t) { ++DefaultKeys; }
+
+}  // namespace OWL
+
+namespace OWL {
+
+void TDialog::SetTemplateSize(int32_t w, int32_t h) {
+  const TRect px = MapDialogRect({0, 0, w, h});
+  Attr.W = px.right;
+  Attr.H = px.bottom;
+}
+
+TRect TDialog::GetControlRect(int32_t id) const {
+  auto it = _controls.find(id);
+  if (it == _controls.end()) return {};
+  const TRect& du = it->second;
+  return MapDialogRect({du.left, du.top, du.left + du.right, du.top + du.bottom});
+}
+
+TGauge::TGauge(TWindow* parent, const char* format, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h,
+               bool horizontal, int32_t margin)
+    : TWindowEx(parent), _format(format ? format : ""), _id(id), _horizontal(horizontal), _margin(margin) {
+  Attr.X = x;
+  Attr.Y = y;
+  Attr.W = w;
+  Attr.H = h;
+}
+
+std::string TGauge::Shown() const {
+  std::string out;
+  for (size_t i = 0; i < _format.size(); ++i) {
+    if (_format[i] == '%' && i + 1 < _format.size()) {
+      const char c = _format[++i];
+      if (c == 'd') {
+        out += std::to_string(_value);
+      } else {
+        out += c;
+      }
+    } else {
+      out += _format[i];
+    }
+  }
+  return out;
+}
+
+void TScroller::SetRange(int32_t xRange, int32_t yRange) {
+  XRange = xRange;
+  YRange = yRange;
+  XPos = std::min(XPos, XRange);
+  YPos = std::min(YPos, YRange);
+  SetSBarRange();
+}
+
+int32_t TScroller::Step(int32_t code, int32_t pos, int32_t range, int32_t page) {
+  switch (code) {
+    case SB_LINEUP: --pos; break;
+    case SB_LINEDOWN: ++pos; break;
+    case SB_PAGEUP: pos -= page; break;
+    case SB_PAGEDOWN: pos += page; break;
+    case SB_TOP: pos = 0; break;
+    case SB_BOTTOM: pos = range; break;
+    default: break;
+  }
+  return std::clamp(pos, 0, std::max(range, 0));
+}
+
+void TScroller::VScroll(int32_t code, int32_t) {
+  const int32_t page = (Window && YUnit > 0) ? std::max(1, Window->Attr.H / YUnit) : 1;
+  YPos = Step(code, YPos, YRange, page);
+}
+
+void TScroller::HScroll(int32_t code, int32_t) {
+  const int32_t page = (Window && XUnit > 0) ? std::max(1, Window->Attr.W / XUnit) : 1;
+  XPos = Step(code, XPos, XRange, page);
+}
+
+}  // namespace OWL

@@ -1,0 +1,410 @@
+// Windows with attributes, controls and drawing records of the headless class
+// library. A window keeps its styles, geometry, invalidations and the
+// messages it receives; a list box keeps its rows; drawing goes to a
+// recording device context or into bitmaps held in memory.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "owl/gdi.h"
+#include "owl/window.h"
+
+// Window styles.
+enum : uint32_t {
+  WS_CHILD = 0x40000000,
+  WS_VISIBLE = 0x10000000,
+  WS_CLIPSIBLINGS = 0x04000000,
+  WS_BORDER = 0x00800000,
+  WS_VSCROLL = 0x00200000,
+  WS_HSCROLL = 0x00100000,
+  WS_TABSTOP = 0x00010000,
+  WS_EX_NOPARENTNOTIFY = 0x00000004,
+  LBS_NOTIFY = 0x0001,
+  LBS_SORT = 0x0002,
+  LBS_OWNERDRAWFIXED = 0x0010,
+  LBS_OWNERDRAWVARIABLE = 0x0020,
+  LBS_HASSTRINGS = 0x0040,
+  LBS_NOINTEGRALHEIGHT = 0x0100,
+};
+
+// Messages, notifications and keys.
+enum : uint32_t {
+  WM_SIZE = 0x0005,
+  WM_SETREDRAW = 0x000B,
+  WM_CLOSE = 0x0010,
+  WM_SETFONT = 0x0030,
+  WM_GETDLGCODE = 0x0087,
+  WM_KEYDOWN = 0x0100,
+  WM_COMMAND = 0x0111,
+  WM_LBUTTONDOWN = 0x0201,
+  WM_LBUTTONUP = 0x0202,
+  WM_LBUTTONDBLCLK = 0x0203,
+  LBN_SELCHANGE = 1,
+  LBN_DBLCLK = 2,
+  DLGC_WANTARROWS = 0x0001,
+  VK_CONTROL = 0x11,
+  VK_SPACE = 0x20,
+  VK_PRIOR = 0x21,
+  VK_NEXT = 0x22,
+  VK_END = 0x23,
+  VK_HOME = 0x24,
+  VK_LEFT = 0x25,
+  VK_UP = 0x26,
+  VK_RIGHT = 0x27,
+  VK_DOWN = 0x28,
+  SWP_NOZORDER = 0x0004,
+  SWP_NOACTIVATE = 0x0010,
+};
+
+// Scroll requests.
+enum : int32_t {
+  SB_LINEUP = 0, SB_LINELEFT = 0, SB_LINEDOWN = 1, SB_LINERIGHT = 1, SB_PAGEUP = 2, SB_PAGELEFT = 2,
+  SB_PAGEDOWN = 3, SB_PAGERIGHT = 3, SB_TOP = 6, SB_BOTTOM = 7,
+};
+
+// Owner drawing: actions and item states.
+enum : uint32_t { ODA_DRAWENTIRE = 1, ODA_SELECT = 2, ODA_FOCUS = 4, ODS_SELECTED = 1, ODS_FOCUS = 0x10 };
+
+namespace OWL {
+
+struct TPoint {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+struct TRect {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  int32_t Width() const { return right - left; }
+  int32_t Height() const { return bottom - top; }
+  bool Contains(const TPoint& p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+  bool operator==(const TRect& o) const {
+    return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+  }
+};
+
+// Colours as 0x00BBGGRR; the system colours of the headless display.
+using TColor = uint32_t;
+constexpr TColor kLtMagenta = 0x00FF00FF;
+constexpr TColor kGray = 0x00808080;
+constexpr TColor kSysWindow = 0x00FFFFFF;
+constexpr TColor kSysWindowText = 0x00000000;
+constexpr TColor kSysHighlight = 0x00D77800;
+constexpr TColor kSysHighlightText = 0x00FFFFFE;
+
+// Keyboard state (a key is held when set) and cursor position on the screen.
+void SetKeyDown(uint32_t key, bool down);
+int16_t GetKeyState(uint32_t key);  // high bit set when held
+void SetCursorPos(TPoint screen);
+TPoint GetCursorPos();
+// The window with the keyboard focus.
+HWND GetFocus();
+void SetFocus(HWND wnd);
+
+struct TWindowAttr {
+  uint32_t Style = WS_CHILD | WS_VISIBLE;
+  uint32_t ExStyle = 0;
+  int32_t X = 0, Y = 0, W = 0, H = 0;
+};
+
+struct Message {
+  uint32_t msg;
+  intptr_t wparam;
+  intptr_t lparam;
+};
+
+// A window with attributes: styles, place and size, invalidations, redraw
+// switch, and the messages it is sent.
+class TWindowEx : public TWindow {
+ public:
+  explicit TWindowEx(TWindow* parent, const char* title = nullptr, TModule* module = nullptr)
+      : TWindow(parent, title, module) {}
+
+  TWindowAttr Attr;
+  TRect GetClientRect() const { return {0, 0, Attr.W, Attr.H}; }
+  TRect GetWindowRect() const { return {Attr.X, Attr.Y, Attr.X + Attr.W, Attr.Y + Attr.H}; }
+  // The window's origin on the screen (its place added to its parents').
+  TPoint ScreenOrigin() const;
+  TPoint ScreenToClient(TPoint screen) const;
+  void SetWindowPos(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t flags);
+  uint32_t LastPosFlags() const { return _pos_flags; }
+  bool IsWindowVisible() const { return IsCreated() && (Attr.Style & WS_VISIBLE); }
+  bool IsWindowEnabled() const { return _enabled; }
+  void EnableWindow(bool enable) { _enabled = enable; }
+
+  void Invalidate(bool erase = true);
+  int32_t Invalidations() const { return _invalidations; }
+  bool RedrawOn() const { return _redraw; }
+
+  // A message sent to the window; the default records it (and follows
+  // WM_SETREDRAW).
+  virtual intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam);
+  const std::vector<Message>& Received() const { return _received; }
+
+ private:
+  uint32_t _pos_flags = 0;
+  bool _enabled = true;
+  bool _redraw = true;
+  int32_t _invalidations = 0;
+  std::vector<Message> _received;
+};
+
+// Sends a message to a window (answered by TWindowEx windows, 0 otherwise).
+intptr_t SendMessage(TWindow* target, uint32_t msg, intptr_t wparam = 0, intptr_t lparam = 0);
+// The WM_COMMAND parameters of a control notification.
+inline intptr_t MakeCommandWParam(int32_t id, uint32_t code) {
+  return static_cast<intptr_t>((static_cast<uint32_t>(code) << 16) | (static_cast<uint32_t>(id) & 0xFFFF));
+}
+
+// A frame window and its client window; MDI child windows.
+class TFrameWindow : public TWindowEx {
+ public:
+  using TWindowEx::TWindowEx;
+  TWindowEx* GetClientWindow() const { return _client; }
+  void SetClientWindow(TWindowEx* client) { _client = client; }
+
+ private:
+  TWindowEx* _client = nullptr;
+};
+class TMDIChild : public TWindowEx {
+ public:
+  using TWindowEx::TWindowEx;
+};
+
+// The screen of the headless display.
+constexpr int32_t kScreenWidth = 1024;
+constexpr int32_t kScreenHeight = 768;
+
+// A bitmap held in memory, 32 bits a pixel.
+class TBitmap {
+ public:
+  TBitmap(int32_t width, int32_t height, TColor fill = 0);
+  int32_t Width() const { return _w; }
+  int32_t Height() const { return _h; }
+  TColor GetPixel(int32_t x, int32_t y) const;
+  void SetPixel(int32_t x, int32_t y, TColor c);
+
+ private:
+  int32_t _w, _h;
+  std::vector<TColor> _pixels;
+};
+
+// One drawing operation as the recording device context keeps it.
+struct DrawOp {
+  std::string op;  // "FillRect", "TextOut", "BitBlt", "DrawFocusRect", "FrameRect"
+  TRect rect;      // target rectangle (a text's place in left/top)
+  TColor color = 0;
+  std::string text;
+  TPoint source;   // BitBlt: source point in the bitmap
+};
+
+// A device context that records what is drawn on it. Texts measure
+// kCharWidth pixels a character and kTextHeight high.
+class TRecordingDC : public HDC__ {
+ public:
+  static constexpr int32_t kCharWidth = 7;
+  static constexpr int32_t kTextHeight = 13;
+  void TextOut(int32_t x, int32_t y, const std::string& text) override;
+  int32_t GetDeviceCaps(int32_t index) const override;
+  TSize GetTextExtent(const std::string& text) const;
+  void SetTextColor(TColor c) { _text_color = c; }
+  void FillRect(const TRect& r, TColor c) { ops.push_back({"FillRect", r, c, {}, {}}); }
+  void FrameRect(const TRect& r, TColor c) { ops.push_back({"FrameRect", r, c, {}, {}}); }
+  void DrawFocusRect(const TRect& r) { ops.push_back({"DrawFocusRect", r, 0, {}, {}}); }
+  void BitBlt(const TRect& dest, const TBitmap& src, TPoint from);
+  std::vector<DrawOp> ops;
+  // The pixels copied by BitBlt, the destination's size.
+  std::unique_ptr<TBitmap> surface;
+
+ private:
+  TColor _text_color = 0;
+};
+
+// A list box: rows of text with item data, one selected row, rows stacked
+// from the top with the heights the owner measures.
+struct MEASUREITEMSTRUCT {
+  int32_t itemID;
+  int32_t itemHeight;
+};
+struct DRAWITEMSTRUCT {
+  int32_t itemID;
+  uint32_t itemAction;
+  uint32_t itemState;
+  HDC hDC;
+  TRect rcItem;
+  uintptr_t itemData;
+};
+
+class TListBox : public TWindowEx {
+ public:
+  static constexpr int32_t LB_ERR = -1;
+  TListBox(TWindow* parent, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, TModule* module = nullptr);
+  // Bound to control `resId` of a dialog.
+  TListBox(TWindow* parent, int32_t resId, TModule* module = nullptr);
+
+  int32_t GetId() const { return _id; }
+  int32_t GetCount() const { return static_cast<int32_t>(_rows.size()); }
+  int32_t AddString(const std::string& text);
+  // Inserts at `index` (-1 appends); LB_ERR past the end.
+  int32_t InsertString(const std::string& text, int32_t index);
+  // The remaining row count, LB_ERR for a bad index.
+  int32_t DeleteString(int32_t index);
+  void ClearList();
+  // Copies row `index`'s text (at most size - 1 characters); its length or LB_ERR.
+  int32_t GetString(char* buf, int32_t size, int32_t index) const;
+  uintptr_t GetItemData(int32_t index) const;
+  int32_t SetItemData(int32_t index, uintptr_t data);
+  int32_t GetSelIndex() const { return _sel; }
+  int32_t SetSelIndex(int32_t index);
+  // The row's rectangle in client coordinates; LB_ERR for a bad index.
+  int32_t GetItemRect(int32_t index, TRect& rect);
+
+  virtual void MeasureItem(MEASUREITEMSTRUCT& m) { (void)m; }
+  virtual void DrawItem(DRAWITEMSTRUCT& d) { (void)d; }
+  // Draws every row on `dc` (the focus is on the selected row).
+  void PaintRows(HDC dc);
+
+  // Mouse and key handling; the defaults select the row under the point and
+  // notify the parent as the system list does.
+  virtual void EvLButtonDown(uint32_t modKeys, const TPoint& point);
+  virtual void EvLButtonDblClk(uint32_t modKeys, const TPoint& point);
+  virtual void EvKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags);
+  // Counts of the default handling reached (for the tests).
+  int32_t DefaultButtonDowns = 0, DefaultDblClks = 0, DefaultKeys = 0;
+
+ private:
+  void Notify(uint32_t code);
+  struct Row {
+    std::string text;
+    uintptr_t data = 0;
+  };
+  int32_t _id;
+  std::vector<Row> _rows;
+  int32_t _sel = -1;
+};
+
+}  // namespace OWL
+
+namespace OWL {
+
+// A dialog made from a template: its caption and its controls' places in
+// dialog units (mapped to pixels with base units of 6 x 13).
+class TDialog : public TWindowEx {
+ public:
+  TDialog(TWindow* parent, int32_t resId, TModule* module = nullptr)
+      : TWindowEx(parent, nullptr, module), _res(resId) {}
+  int32_t GetResId() const { return _res; }
+  static TRect MapDialogRect(const TRect& du) {
+    return {du.left * 6 / 4, du.top * 13 / 8, du.right * 6 / 4, du.bottom * 13 / 8};
+  }
+  // The template's size and a control's place, in dialog units.
+  void SetTemplateSize(int32_t w, int32_t h);
+  void DefineControl(int32_t id, const TRect& du) { _controls[id] = du; }
+  // A control's rectangle in pixels (empty when the template lacks it).
+  TRect GetControlRect(int32_t id) const;
+  std::string Caption;
+  virtual void CmCancel() { Destroy(IDCANCEL); }
+  virtual void EvClose() { Destroy(IDCANCEL); }
+  void CloseWindow(int32_t retval) { Destroy(retval); }
+
+ private:
+  int32_t _res;
+  std::map<int32_t, TRect> _controls;
+};
+
+// A static text of a dialog with a text limit.
+class TStatic : public TWindowEx {
+ public:
+  TStatic(TWindow* parent, int32_t resId, uint32_t textLimit)
+      : TWindowEx(parent), _id(resId), _limit(textLimit) {}
+  void SetText(const char* text) { _text = std::string(text ? text : "").substr(0, _limit ? _limit - 1 : 0); }
+  const std::string& GetText() const { return _text; }
+  int32_t GetId() const { return _id; }
+
+ private:
+  int32_t _id;
+  uint32_t _limit;
+  std::string _text;
+};
+
+// A push button of a dialog; its rectangle is the template's.
+class TButton : public TWindowEx {
+ public:
+  TButton(TDialog* parent, int32_t resId) : TWindowEx(parent), _dialog(parent), _id(resId) {}
+  int32_t GetId() const { return _id; }
+  TRect GetPlace() const { return _dialog ? _dialog->GetControlRect(_id) : TRect{}; }
+
+ private:
+  TDialog* _dialog;
+  int32_t _id;
+};
+
+// A progress bar: a value inside a range, shown with a printf-like format
+// ("%d%%" shows "23%").
+class TGauge : public TWindowEx {
+ public:
+  TGauge(TWindow* parent, const char* format, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h,
+         bool horizontal, int32_t margin);
+  void SetRange(int32_t min, int32_t max) {
+    _min = min;
+    _max = max;
+  }
+  void SetValue(int32_t value) { _value = value; }
+  int32_t GetValue() const { return _value; }
+  int32_t GetMin() const { return _min; }
+  int32_t GetMax() const { return _max; }
+  int32_t GetId() const { return _id; }
+  bool IsHorizontal() const { return _horizontal; }
+  int32_t GetMargin() const { return _margin; }
+  // What the bar shows: its format filled with its value.
+  std::string Shown() const;
+
+ private:
+  std::string _format;
+  int32_t _id, _min = 0, _max = 100, _value = 0;
+  bool _horizontal;
+  int32_t _margin;
+};
+
+// A window's scroller: units in pixels, a range and a position in units.
+class TScroller {
+ public:
+  TScroller(TWindowEx* window, int32_t xUnit, int32_t yUnit, int32_t xRange, int32_t yRange)
+      : Window(window), XUnit(xUnit), YUnit(yUnit), XRange(xRange), YRange(yRange) {}
+  virtual ~TScroller() = default;
+  void SetRange(int32_t xRange, int32_t yRange);
+  // Recomputes the scroll bars' ranges from the window's size.
+  void SetSBarRange() { ++SBarRangeSets; }
+  // Scroll requests (SB_...), the thumb position for a thumb request.
+  void VScroll(int32_t code, int32_t thumb);
+  void HScroll(int32_t code, int32_t thumb);
+  TWindowEx* Window;
+  int32_t XUnit, YUnit, XRange, YRange;
+  int32_t XPos = 0, YPos = 0;
+  int32_t SBarRangeSets = 0;
+
+ private:
+  static int32_t Step(int32_t code, int32_t pos, int32_t range, int32_t page);
+};
+
+}  // namespace OWL
+
+namespace OWL {
+
+// A logical font as a window is given it.
+struct TFont {
+  std::string face;
+  int32_t height = 0;
+  int32_t weight = 400;
+  bool italic = false, underline = false, strikeout = false;
+  uint8_t charset = 0;          // ANSI_CHARSET
+  uint8_t out_precision = 0;    // OUT_CHARACTER_PRECIS is 2
+  uint8_t clip_precision = 0;   // CLIP_DEFAULT_PRECIS
+  uint8_t quality = 0;          // PROOF_QUALITY is 2
+  uint8_t pitch_and_family = 0; // VARIABLE_PITCH | FF_SWISS is 0x22
+};
+
+}  // namespace OWL

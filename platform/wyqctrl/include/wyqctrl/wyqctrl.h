@@ -1,0 +1,54 @@
+// The suite's control kit over the class library (headless): the
+// owner-drawn list box, the dialog base, glyph buttons, the scrolled window
+// with its scroller, and window centring.
+#pragma once
+
+#include <memory>
+
+#include "owl/controls.h"
+
+class TListBoxTessaly : public OWL::TListBox {
+ public:
+  using OWL::TListBox::TListBox;
+};
+
+class TDialogWqr : public OWL::TDialog {
+ public:
+  using OWL::TDialog::TDialog;
+};
+
+class TGlyphButtonTessaly : public OWL::TButton {
+ public:
+  using OWL::TButton::TButton;
+};
+
+class TWyqScroller : public OWL::TScroller {
+ public:
+  using OWL::TScroller::TScroller;
+};
+
+// A window that owns a scroller and shows or hides its scroll bars.
+class TWindowWithScrollbar : public OWL::TWindowEx {
+ public:
+  TWindowWithScrollbar(OWL::TWindow* parent, const char* title = nullptr, OWL::TModule* module = nullptr)
+      : OWL::TWindowEx(parent, title, module) {}
+  OWL::TScroller* GetScroller() const { return Scroller.get(); }
+  // Bars: 0 horizontal, 1 vertical, 3 both.
+  void ShowScrollBar(int32_t bar, bool show);
+  bool HorizontalBarShown() const { return _hbar; }
+  bool VerticalBarShown() const { return _vbar; }
+
+ protected:
+  std::unique_ptr<OWL::TScroller> Scroller;
+
+ private:
+  bool _hbar = true, _vbar = true;
+};
+constexpr int32_t SB_HORZ = 0, SB_VERT = 1, SB_BOTH = 3;
+
+namespace KLB {
+// Centres a window on the screen.
+void CentrerFenetre(OWL::TWindowEx* window);
+// Centres a window in another one's client area.
+void CentrerFenetreInParent(OWL::TWindowEx* window, OWL::TWindowEx* parent);
+}  // namespace KLB

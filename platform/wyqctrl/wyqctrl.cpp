@@ -1,0 +1,23 @@
+#include "wyqctrl/wyqctrl.h"
+
+void TWindowWithScrollbar::ShowScrollBar(int32_t bar, bool show) {
+  if (bar == SB_HORZ || bar == SB_BOTH) _hbar = show;
+  if (bar == SB_VERT || bar == SB_BOTH) _vbar = show;
+}
+
+namespace KLB {
+
+void CentrerFenetre(OWL::TWindowEx* window) {
+  if (!window) return;
+  window->Attr.X = (OWL::kScreenWidth - window->Attr.W) / 2;
+  window->Attr.Y = (OWL::kScreenHeight - window->Attr.H) / 2;
+}
+
+void CentrerFenetreInParent(OWL::TWindowEx* window, OWL::TWindowEx* parent) {
+  if (!window || !parent) return;
+  const OWL::TPoint origin = parent->ScreenOrigin();
+  window->Attr.X = origin.x + (parent->Attr.W - window->Attr.W) / 2;
+  window->Attr.Y = origin.y + (parent->Attr.H - window->Attr.H) / 2;
+}
+
+}  // namespace KLB

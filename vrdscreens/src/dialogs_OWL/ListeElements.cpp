@@ -1,0 +1,38 @@
+#include "dialogs_OWL/ListeElements.h"
+
+#include "dialogs_OWL/PourChaqueEnfant.h"
+#include "wyq/trace.h"
+
+void AjouteElement::operator()(TElementPrn* element, bool&) const {
+  wyq::Trace trace("AjouteElement::operator()", "element", element);
+  if (!element || !list) return;
+  if (element->IsVisible(showAll)) {
+    const int32_t row = list->AddString(element->SupprCaracEchappement());
+    if (row >= 0) list->SetItemData(row, reinterpret_cast<uintptr_t>(element));
+    if (element->HasChildren(false)) {
+      element->SetDeveloppe(true);
+      PourChaqueEnfant(element, *this, true);
+    } else {
+      element->SetDeveloppe(false);
+    }
+  }
+  element->CoherenceSuperieure(false);
+}
+
+void DeveloppeElement::operator()(TElementPrn* child, bool&) const {
+  wyq::Trace trace("DeveloppeElement::operator()", "child", child);
+  if (!child || !list || !child->IsVisible(false) || list->GetSelIndex() < 0) return;
+  if (expand) {
+    ++position;
+    const int32_t row = list->InsertString(child->SupprCaracEchappement(), position);
+    if (row < 0) return;
+    list->SetItemData(row, reinterpret_cast<uintptr_t>(child));
+    return;
+  }
+  for (int32_t i = list->GetSelIndex() + 1; i < list->GetCount();) {
+    TElementPrn* e = list->ElementAt(i);
+    if (!e || e->GetIndentLevel() <= depth) break;
+    list->DeleteString(i);
+    e->SetDeveloppe(false);
+  }
+}
