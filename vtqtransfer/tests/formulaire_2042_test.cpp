@@ -8,33 +8,16 @@
 #include <utility>
 
 #include "support/etude.h"
+#include "support/formulaires.h"
 #include "vtqtransfer/TEchangeXml.h"
 
 namespace {
 
+using vtqtransfer::test::Base;
 using vtqtransfer::test::Compte;
+using vtqtransfer::test::Element;
 using vtqtransfer::test::Etude;
-using Lettres = std::initializer_list<std::pair<const char*, const char*>>;
-
-template <class Element = vestra::CbaseType>
-Element Base(Lettres lettres) {
-  Element base;
-  for (const auto& l : lettres) {
-    vestra::ClettreType lettre{std::string(l.second)};
-    lettre.Addcode(altova::CSchemaString(l.first));
-    base.Addlettre(lettre);
-  }
-  return base;
-}
-
-template <class Item>
-Item Element(Lettres lettres) {
-  Item item;
-  item.Addid(altova::CSchemaString("7"));
-  vestra::CbaseType base = Base(lettres);
-  item.Addbase(base);
-  return item;
-}
+using vtqtransfer::test::Lettres;
 
 std::string Valeur(const TValeursLettres& objet, const char* nom) {
   const std::string* valeur = objet.Get(StringAsId42(nom));
@@ -135,9 +118,7 @@ TEST(Form2042, WholeStudyThroughTheFacade) {
 
 TEST(Form2042, EmptyHouseholdWritesSevenEmptyListsAndNoNotes) {
   Etude e;
-  e.ir().ajouteDonneeIR();
-  e.ir().ajouteDonneeIR();
-  e.donnee.setIndiceDonneeIR(1);
+  e.FoyersJusquA(1);
   e.AjouteNote(0, "Titre", "Note du foyer 0 seulement");
   vestra::CdeclarationType declaration;
   ASSERT_TRUE(e.impl.ExportXMLDeclaration2042(declaration));
@@ -184,11 +165,11 @@ template <class Conteneur, class Item>
 Conteneur Conteneur_(int vides, Lettres pleine, void (Conteneur::*ajoute)(Item&)) {
   Conteneur conteneur;
   for (int i = 0; i < vides; ++i) {
-    Item item = Element<Item>({});
+    Item item = Element<Item>("7", {});
     (conteneur.*ajoute)(item);
   }
   if (pleine.size() != 0) {
-    Item item = Element<Item>(pleine);
+    Item item = Element<Item>("7", pleine);
     (conteneur.*ajoute)(item);
   }
   return conteneur;

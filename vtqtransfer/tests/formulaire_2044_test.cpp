@@ -11,6 +11,7 @@ using vtqtransfer::test::Base;
 using vtqtransfer::test::Declaration;
 using vtqtransfer::test::Element;
 using vtqtransfer::test::Etude;
+using vtqtransfer::test::NotesJointes;
 using vtqtransfer::test::Valeur;
 
 TPropriete2044 Propriete(const std::string& adresse, int emprunts, int travaux) {
@@ -142,12 +143,7 @@ TEST(Form2044, ConversionGuidAndNotesByRelease) {
   vestra::Cdeclaration_2044Type d2044;
   d2044.Addproprietes(proprietes);
   d.Adddeclaration_2044(d2044);
-  vestra::Cnotes_jointesType notes;
-  vestra::Cnote_jointeType note;
-  note.Addid(altova::CSchemaString("0"));
-  note.Addtitre(altova::CSchemaString("Loyers"));
-  note.Addcorps(altova::CSchemaString("Bail signé"));
-  notes.Addnote_jointe(note);
+  vestra::Cnotes_jointesType notes = NotesJointes("0", "Loyers", "Bail signé");
   d.Addnotes_jointes(notes);
 
   const struct {
@@ -158,8 +154,7 @@ TEST(Form2044, ConversionGuidAndNotesByRelease) {
   } cas[] = {{"", 0, 0, 1}, {"2012.2", 1, 0, 7}, {"2011.5", 2, 1, 1}};
   for (const auto& c : cas) {
     Etude e;
-    for (int i = 0; i <= c.foyer; ++i) e.ir().ajouteDonneeIR();
-    e.donnee.GetParamVestra()->setIndiceDonneeIR(c.foyer);
+    e.FoyersJusquA(c.foyer);
     ASSERT_TRUE(e.impl.ImportXMLDeclaration2044(d, c.version));
     TDeclaration2044& f = *e.foyer(c.foyer).getDonnee2044();
     EXPECT_EQ(f.getNombreConversions(), c.conversions) << c.version;

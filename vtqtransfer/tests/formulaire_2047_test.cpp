@@ -6,12 +6,14 @@
 #include <utility>
 
 #include "support/etude.h"
+#include "support/formulaires.h"
 #include "vtqtransfer/TEchangeXml.h"
 
 namespace {
 
 using vtqtransfer::test::Compte;
 using vtqtransfer::test::Etude;
+using vtqtransfer::test::NotesJointes;
 using dmqfiscal2047::TDeclaration2047;
 
 dmqfiscal2047::TRevenu2047 Revenu(const char* libelle, double montant, double impot) {
@@ -99,9 +101,7 @@ TEST(Form2047, WholeStudyThroughTheFacade) {
 
 TEST(Form2047, HouseholdWithoutIncomeWritesThreeEmptyListsInCodeOrder) {
   Etude e;
-  e.ir().ajouteDonneeIR();
-  e.ir().ajouteDonneeIR();
-  e.donnee.setIndiceDonneeIR(1);
+  e.FoyersJusquA(1);
   e.AjouteNote(2, "Titre", "Note du foyer 0 seulement");
   vestra::CdeclarationType declaration;
   ASSERT_TRUE(e.impl.ExportXMLDeclaration2047(declaration));
@@ -155,9 +155,7 @@ TEST(Form2047, ReadingIdConversionSameCodeTwiceAndNotes) {
   for (const char* version : {"", "2012.2", "2010.3"}) {
     const bool conversion = std::string(version) == "2010.3";
     Etude e;
-    e.ir().ajouteDonneeIR();
-    e.ir().ajouteDonneeIR();
-    e.donnee.setIndiceDonneeIR(1);
+    e.FoyersJusquA(1);
     vestra::CdeclarationType declaration;
     declaration.Addid(altova::CSchemaString("7"));  // one character: no GUID
     declaration.Addcode(vestra::CdeclarationType_code("2047"));
@@ -172,12 +170,7 @@ TEST(Form2047, ReadingIdConversionSameCodeTwiceAndNotes) {
     listes.Addrevenus(a);
     listes.Addrevenus(b);
     declaration.Adddeclaration_2047(listes);
-    vestra::Cnotes_jointesType notes;
-    vestra::Cnote_jointeType note;
-    note.Addid(altova::CSchemaString("0"));
-    note.Addtitre(altova::CSchemaString("T"));
-    note.Addcorps(altova::CSchemaString("Corps"));
-    notes.Addnote_jointe(note);
+    vestra::Cnotes_jointesType notes = NotesJointes("0", "T", "Corps");
     declaration.Addnotes_jointes(notes);
 
     ASSERT_TRUE(e.impl.ImportXMLDeclaration2047(declaration, version));

@@ -129,8 +129,7 @@ TEST(Form2074, NotesSlotByHousehold) {
   } cas[] = {{0, 3}, {1, 9}, {3, 3}};
   for (const auto& c : cas) {
     Etude e;
-    for (int i = 0; i <= c.foyer; ++i) e.ir().ajouteDonneeIR();
-    e.donnee.GetParamVestra()->setIndiceDonneeIR(c.foyer);
+    e.FoyersJusquA(c.foyer);
     e.AjouteNote(c.slot, "Plus-values", "Détail");
     vestra::CdeclarationType d = Declaration("{G}", "2074");
     ASSERT_TRUE(e.impl.ExportXMLDeclaration2074(d));

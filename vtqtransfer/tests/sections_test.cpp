@@ -4,11 +4,14 @@
 
 #include "mot_de_passe.h"
 #include "support/etude.h"
+#include "support/formulaires.h"
 
 namespace {
 
 using vtqtransfer::test::Compte;
+using vtqtransfer::test::Declaration;
 using vtqtransfer::test::Etude;
+using vtqtransfer::test::NotesJointes;
 
 std::string Texte(vestra::CvestraNode& racine, const char* nom) {
   vestra::CvestraDoc doc;
@@ -99,15 +102,8 @@ TEST(Households, EmptyGuidsAndIdentityEdges) {
 TEST(Declarations, SelectionByCodeYearAndPermission) {
   // Notes of each declaration read show which declarations were read.
   auto declaration = [](const char* code, const char* titre) {
-    vestra::CdeclarationType d;
-    d.Addid(altova::CSchemaString("{D}"));
-    d.Addcode(vestra::CdeclarationType_code(code));
-    vestra::Cnotes_jointesType notes;
-    vestra::Cnote_jointeType note;
-    note.Addid(altova::CSchemaString("0"));
-    note.Addtitre(altova::CSchemaString(titre));
-    note.Addcorps(altova::CSchemaString(""));
-    notes.Addnote_jointe(note);
+    vestra::CdeclarationType d = Declaration("{D}", code);
+    vestra::Cnotes_jointesType notes = NotesJointes("0", titre, "");
     d.Addnotes_jointes(notes);
     return d;
   };
@@ -136,12 +132,7 @@ TEST(Declarations, SelectionByCodeYearAndPermission) {
 TEST(Declarations, NotesCutAppendedAndSlotsByHousehold) {
   Etude e;
   e.AjouteNote(0, "déjà là", "");
-  vestra::Cnotes_jointesType notes;
-  vestra::Cnote_jointeType note;
-  note.Addid(altova::CSchemaString("7"));
-  note.Addtitre(altova::CSchemaString(std::string(100, 'T')));
-  note.Addcorps(altova::CSchemaString(std::string(4000, 'c')));
-  notes.Addnote_jointe(note);
+  vestra::Cnotes_jointesType notes = NotesJointes("7", std::string(100, 'T'), std::string(4000, 'c'));
   EXPECT_FALSE(e.impl.ImportXMLNotesJointes(0, notes));  // the slot already held one
   ASSERT_EQ(e.record().getListeFeuillets(0)->size(), 2u);
   EXPECT_EQ(std::string(e.record().getListeFeuillets(0)->at(1).titre), std::string(80, 'T'));

@@ -52,6 +52,12 @@ struct Etude {
     AjouteNote(4, "ISF", "Note de l'ISF");
   }
 
+  // Households 0 to `courant`, `courant` being the current one.
+  void FoyersJusquA(int courant) {
+    for (int i = 0; i <= courant; ++i) ir().ajouteDonneeIR();
+    donnee.GetParamVestra()->setIndiceDonneeIR(courant);
+  }
+
   void AjouteNote(int slot, const std::string& titre, const std::string& corps) {
     TFeuillet f{};
     std::strncpy(f.titre, titre.c_str(), sizeof f.titre - 1);

@@ -40,6 +40,17 @@ inline vestra::CdeclarationType Declaration(const char* id, const char* code) {
   return declaration;
 }
 
+// A notes element holding one note.
+inline vestra::Cnotes_jointesType NotesJointes(const char* id, const std::string& titre, const std::string& corps) {
+  vestra::Cnotes_jointesType notes;
+  vestra::Cnote_jointeType note;
+  note.Addid(altova::CSchemaString(id));
+  note.Addtitre(altova::CSchemaString(titre));
+  note.Addcorps(altova::CSchemaString(corps));
+  notes.Addnote_jointe(note);
+  return notes;
+}
+
 // The value of letter `nom` in a letter list element, "" when absent.
 inline std::string Valeur(const vestra::Clistelettre_type& liste, const std::string& nom) {
   for (int i = 0; i < liste.GetlettreCount(); ++i) {
