@@ -337,10 +337,7 @@ TEST(DerivedClasses, AdjustPrefixTakesOwnMembersBeforeTheBases) {
     EXPECT_EQ(static_cast<std::string>(profession.Getlibelle()), "Ingénieur");
     EXPECT_EQ(profession.Getref_externesCount(), 2);
     profession.SetXsiType();
-    auto* element = static_cast<xercesc::DOMElement*>(profession.GetDOMNode());
-    EXPECT_EQ(altova::text::FromUtf16(element->getAttributeNS(
-                  u"http://www.w3.org/2001/XMLSchema-instance", u"type")),
-              "profession_actuelle_type");
+    EXPECT_EQ(XsiTypeOf(profession), "profession_actuelle_type");
 
     CQMX_mappingDoc holdingDoc;
     Cdetention_type holding(holdingDoc.LoadFromString(

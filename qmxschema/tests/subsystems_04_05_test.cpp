@@ -407,10 +407,7 @@ TEST(Holders, HolderReadsItsOwnAndInheritedMembersFromOneElement) {
     holders.AdjustPrefix();
 
     holder.SetXsiType();
-    auto* element = static_cast<xercesc::DOMElement*>(holder.GetDOMNode());
-    EXPECT_EQ(altova::text::FromUtf16(element->getAttributeNS(
-                  u"http://www.w3.org/2001/XMLSchema-instance", u"type")),
-              "detenteur");
+    EXPECT_EQ(XsiTypeOf(holder), "detenteur");
     // The owner kind's accessors never see the xsi type attribute.
     holder.Removeproprietaire();
     EXPECT_FALSE(holder.Hasproprietaire());
