@@ -1,0 +1,163 @@
+#include "dialogs_OWL/Jauge.h"
+
+#include "dialogs_OWL/module.h"
+#include "vrdpagefmt/global_config.h"
+#include "wyq/trace.h"
+
+namespace {
+
+std::string del_ampersand(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c != '&') out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+TDialogGaugeTI::TDialogGaugeTI(OWL::TWindow* parent, bool centerScreen)
+    : TDialogWqr(parent, vrdscreens::kGaugeDialogTemplate, &vrdscreens::Module()),
+      InfoText(this, vrdscreens::IDC_GAUGE_INFO, 100),
+      PagesPlace(this, vrdscreens::IDC_GAUGE_PAGES_PLACE),
+      DocumentsPlace(this, vrdscreens::IDC_GAUGE_DOCUMENTS_PLACE),
+      CancelButton(this, OWL::IDCANCEL),
+      center_screen(centerScreen) {
+  wyq::Trace trace("TDialogGaugeTI::TDialogGaugeTI", "parent", parent, "center_screen", centerScreen);
+  // Template 1500, in dialog units.
+  Caption = "Générer un document RTF...";
+  SetTemplateSize(229, 94);
+  const OWL::TRect origin = MapDialogRect({10, 10, 10, 10});
+  Attr.X = origin.left;
+  Attr.Y = origin.top;
+  DefineControl(OWL::IDCANCEL, {89, 78, 50, 14});
+  DefineControl(vrdscreens::IDC_GAUGE_INFO, {80, 4, 144, 28});
+  DefineControl(vrdscreens::IDC_GAUGE_DOCUMENTS_PLACE, {51, 38, 173, 14});
+  DefineControl(vrdscreens::IDC_GAUGE_PAGES_PLACE, {51, 58, 173, 14});
+  for (int32_t id : {vrdscreens::IDC_GAUGE_DOCUMENTS_PLACE, vrdscreens::IDC_GAUGE_PAGES_PLACE}) {
+    ShowControl(id, false);
+    EnableControl(id, false);
+  }
+  InfoText.SetText("<Info Texte>");
+}
+
+TDialogGaugeTI::~TDialogGaugeTI() {
+  wyq::Trace trace("TDialogGaugeTI::~TDialogGaugeTI");
+  if (IsCreated()) Destroy(OWL::IDCANCEL);
+}
+
+void TDialogGaugeTI::SetupWindow() {
+  wyq::Trace trace("TDialogGaugeTI::SetupWindow");
+  TDialogWqr::SetupWindow();
+
+  const std::string label = vrd::GlobalConfig::GetInstance().libelle_rtf.get();
+  if (!label.empty()) Caption = del_ampersand(label) + "...";
+
+  auto make_bar = [this](int32_t place, int32_t id) {
+    const OWL::TRect r = GetControlRect(place);
+    auto bar = std::make_unique<OWL::TGauge>(this, "%d%%", id, r.left, r.top, r.Width(), r.Height(), true, 1);
+    bar->Create();
+    return bar;
+  };
+  PagesGauge = make_bar(vrdscreens::IDC_GAUGE_PAGES_PLACE, vrdscreens::IDC_GAUGE_PAGES);
+  DocumentsGauge = make_bar(vrdscreens::IDC_GAUGE_DOCUMENTS_PLACE, vrdscreens::IDC_GAUGE_DOCUMENTS);
+
+  OWL::TApplication* app = GetApplication();
+  auto* main = dynamic_cast<OWL::TWindowEx*>(app ? app->GetMainWindow() : nullptr);
+  if (!main) return;
+  auto* frame = dynamic_cast<OWL::TFrameWindow*>(main);
+  OWL::TWindowEx* client = frame ? frame->GetClientWindow() : nullptr;
+  if (!client || center_screen) {
+    KLB::CentrerFenetre(this);
+  } else if (Attr.W < client->Attr.W && Attr.H < client->Attr.H) {
+    KLB::CentrerFenetreInParent(this, client);
+  } else {
+    KLB::CentrerFenetreInParent(this, main);
+  }
+  OWL::TWindow* parent = GetParentO();
+  _disabled = dynamic_cast<OWL::TMDIChild*>(parent) ? main : dynamic_cast<OWL::TWindowEx*>(parent);
+  if (_disabled) _disabled->EnableWindow(false);
+}
+
+void TDialogGaugeTI::Destroy(int32_t retval) {
+  wyq::Trace trace("TDialogGaugeTI::Destroy", "retval", retval);
+  if (_disabled) {
+    _disabled->EnableWindow(true);
+    _disabled = nullptr;
+  }
+  TDialogWqr::Destroy(retval);
+}
+
+void TDialogGaugeTI::CmCancel() {
+  Continue = false;
+  TDialogWqr::CmCancel();
+}
+
+void TDialogGaugeTI::EvClose() {
+  Continue = false;
+  TDialogWqr::EvClose();
+}
+
+JaugeExport::JaugeExport(OWL::TWindow* owner) : _owner(owner) {}
+
+JaugeExport::~JaugeExport() = default;
+
+void JaugeExport::create(OWL::TWindow* parent, bool center_screen) {
+  wyq::Trace trace("JaugeExport::create", "parent", parent, "center_screen", center_screen);
+  _dialog = std::make_unique<TDialogGaugeTI>(parent, center_screen);
+  _dialog->Create();
+  _dialog->PagesGauge->SetRange(0, 100);
+  _dialog->DocumentsGauge->SetRange(0, 100);
+}
+
+void JaugeExport::close() {
+  wyq::Trace trace("JaugeExport::close");
+  if (_dialog && _dialog->IsCreated()) _dialog->CloseWindow(OWL::IDCANCEL);
+}
+
+bool JaugeExport::is_cancelled() const { return _dialog && !_dialog->Continue; }
+
+void JaugeExport::pump() {
+  OWL::TApplication* app = _owner ? _owner->GetApplication() : nullptr;
+  if (app) app->PumpWaitingMessages();
+}
+
+void JaugeExport::set_bar(OWL::TGauge* bar, int32_t value) {
+  if (!_dialog || !bar) return;
+  bar->SetValue(value);
+  pump();
+}
+
+void JaugeExport::set_text(const char* text) {
+  if (!_dialog) return;
+  _dialog->InfoText.SetText(text);
+  pump();
+}
+
+void JaugeExport::set_nb_documents(int32_t count) {
+  if (count > 0) _nb_documents = count;
+  _documents = 0;
+  set_bar(_dialog ? _dialog->DocumentsGauge.get() : nullptr, 0);
+}
+
+void JaugeExport::next_document() {
+  ++_documents;
+  set_bar(_dialog ? _dialog->DocumentsGauge.get() : nullptr, _documents * 95 / _nb_documents);
+}
+
+void JaugeExport::set_nb_pages(int32_t count) {
+  if (count > 0) _nb_pages = count;
+  _pages = 0;
+  set_bar(_dialog ? _dialog->PagesGauge.get() : nullptr, 0);
+}
+
+void JaugeExport::next_page() {
+  ++_pages;
+  set_bar(_dialog ? _dialog->PagesGauge.get() : nullptr, _pages * 100 / _nb_pages);
+}
+
+void JaugeExport::set_document_position(int32_t value) {
+  set_bar(_dialog ? _dialog->DocumentsGauge.get() : nullptr, value);
+}
+
+void JaugeExport::set_page_position(int32_t value) { set_bar(_dialog ? _dialog->PagesGauge.get() : nullptr, value); }

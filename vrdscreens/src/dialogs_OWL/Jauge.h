@@ -1,0 +1,76 @@
+// The progress dialog of the RTF export (dialog 1500): an information text, a
+// documents bar, a pages bar and a Cancel button; and the wrapper the export
+// drives it through, which keeps the counters and keeps the interface alive.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "owl/controls.h"
+#include "wyqctrl/wyqctrl.h"
+
+namespace vrdscreens {
+constexpr int32_t kGaugeDialogTemplate = 1500;
+enum : int32_t {
+  IDC_GAUGE_DOCUMENTS_PLACE = 1501,
+  IDC_GAUGE_PAGES_PLACE = 1502,
+  IDC_GAUGE_INFO = 1503,
+  IDC_GAUGE_DOCUMENTS = 1504,
+  IDC_GAUGE_PAGES = 1505,
+};
+}  // namespace vrdscreens
+
+class TDialogGaugeTI : public TDialogWqr {
+ public:
+  TDialogGaugeTI(OWL::TWindow* parent, bool center_screen);
+  ~TDialogGaugeTI() override;
+
+  void SetupWindow() override;
+  void Destroy(int32_t retval = 0) override;
+  void CmCancel() override;
+  void EvClose() override;
+
+  OWL::TStatic InfoText;
+  std::unique_ptr<OWL::TGauge> PagesGauge;
+  std::unique_ptr<OWL::TGauge> DocumentsGauge;
+  OWL::TButton PagesPlace;
+  OWL::TButton DocumentsPlace;
+  TGlyphButtonTessaly CancelButton;
+  bool Continue = true;
+  bool center_screen;
+
+ private:
+  OWL::TWindowEx* _disabled = nullptr;  // the window disabled while the dialog is up
+};
+
+class JaugeExport {
+ public:
+  explicit JaugeExport(OWL::TWindow* owner);
+  ~JaugeExport();
+  JaugeExport(const JaugeExport&) = delete;
+  JaugeExport& operator=(const JaugeExport&) = delete;
+
+  void create(OWL::TWindow* parent, bool center_screen);
+  void close();
+  bool is_cancelled() const;
+  void set_text(const char* text);
+  void set_nb_documents(int32_t count);
+  void next_document();
+  void set_nb_pages(int32_t count);
+  void next_page();
+  void set_document_position(int32_t value);
+  void set_page_position(int32_t value);
+
+  TDialogGaugeTI* dialog() const { return _dialog.get(); }
+
+ private:
+  void set_bar(OWL::TGauge* bar, int32_t value);
+  void pump();
+
+  std::unique_ptr<TDialogGaugeTI> _dialog;
+  OWL::TWindow* _owner;
+  int32_t _nb_documents = 1;
+  int32_t _documents = 0;
+  int32_t _nb_pages = 1;
+  int32_t _pages = 0;
+};

@@ -1,0 +1,166 @@
+// The progress dialog of the RTF export: its two bars, its text, Cancel and
+// the close box, its caption and where it goes.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "dialogs_OWL/Jauge.h"
+#include "vrdpagefmt/global_config.h"
+
+namespace vrdscreens::test {
+namespace {
+
+class ProgressDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vrd::GlobalConfig::GetInstance().reset();
+    app.OnPump = [this] { ++pumps; };
+    main.SetApplication(&app);
+    app.SetMainWindow(&main);
+    main.Attr = {WS_VISIBLE, 0, 100, 50, 900, 700};
+    client.Attr = {WS_CHILD | WS_VISIBLE, 0, 10, 40, 800, 600};
+    main.SetClientWindow(&client);
+    owner.SetApplication(&app);
+  }
+  OWL::TApplication app{"hôte"};
+  OWL::TFrameWindow main{nullptr};
+  OWL::TWindowEx client{&main};
+  OWL::TWindowEx owner{&client};
+  int pumps = 0;
+};
+
+TEST_F(ProgressDialog, BarsFollowTheDocumentsAndPages) {
+  JaugeExport jauge(&owner);
+  jauge.create(&owner, false);
+  TDialogGaugeTI& dialog = *jauge.dialog();
+  EXPECT_EQ(dialog.DocumentsGauge->GetMax(), 100);
+  EXPECT_EQ(dialog.PagesGauge->GetMax(), 100);
+
+  struct Case {
+    int32_t count;
+    std::vector<int32_t> shown;
+  };
+  jauge.set_nb_documents(4);
+  for (int32_t expected : {23, 47, 71, 95}) {
+    jauge.next_document();
+    EXPECT_EQ(dialog.DocumentsGauge->GetValue(), expected);
+  }
+  EXPECT_EQ(dialog.DocumentsGauge->Shown(), "95%");
+  jauge.set_document_position(100);
+  EXPECT_EQ(dialog.DocumentsGauge->GetValue(), 100);
+
+  jauge.set_nb_pages(3);
+  for (int32_t expected : {33, 66, 100}) {
+    jauge.next_page();
+    EXPECT_EQ(dialog.PagesGauge->GetValue(), expected);
+  }
+  // 0 keeps the total of 3 but starts over.
+  jauge.set_nb_pages(0);
+  EXPECT_EQ(dialog.PagesGauge->GetValue(), 0);
+  jauge.next_page();
+  EXPECT_EQ(dialog.PagesGauge->GetValue(), 33);
+  jauge.set_page_position(7);
+  EXPECT_EQ(dialog.PagesGauge->Shown(), "7%");
+
+  jauge.set_text("Document Bilan");
+  EXPECT_EQ(dialog.InfoText.GetText(), "Document Bilan");
+  EXPECT_EQ(pumps, 14);  // after every change
+}
+
+TEST_F(ProgressDialog, BeforeCreateOnlyTheCountersMove) {
+  JaugeExport jauge(&owner);
+  jauge.set_nb_documents(2);
+  jauge.next_document();
+  jauge.set_text("rien");
+  jauge.set_page_position(50);
+  EXPECT_FALSE(jauge.is_cancelled());
+  EXPECT_EQ(pumps, 0);
+  jauge.close();
+  // Created afterwards, the counters carry on.
+  jauge.create(&owner, false);
+  jauge.next_document();
+  EXPECT_EQ(jauge.dialog()->DocumentsGauge->GetValue(), 95);
+}
+
+TEST_F(ProgressDialog, CancelAndTheCloseBoxStopTheExport) {
+  for (bool close_box : {false, true}) {
+    JaugeExport jauge(&owner);
+    jauge.create(&owner, false);
+    // The click is seen while the waiting messages are processed.
+    app.OnPump = [&] { close_box ? jauge.dialog()->EvClose() : jauge.dialog()->CmCancel(); };
+    EXPECT_FALSE(jauge.is_cancelled());
+    jauge.next_page();
+    EXPECT_TRUE(jauge.is_cancelled());
+    EXPECT_FALSE(jauge.dialog()->IsCreated());
+    EXPECT_EQ(jauge.dialog()->GetRetval(), OWL::IDCANCEL);
+  }
+  // Closing by the export is not a cancel.
+  app.OnPump = nullptr;
+  JaugeExport jauge(&owner);
+  jauge.create(&owner, false);
+  jauge.close();
+  EXPECT_FALSE(jauge.dialog()->IsCreated());
+  EXPECT_FALSE(jauge.is_cancelled());
+}
+
+TEST_F(ProgressDialog, CaptionAndBarsPlacedFromTheTemplate) {
+  struct Case {
+    const char* label;
+    const char* caption;
+  };
+  for (const Case& c : {Case{"&Word", "Word..."}, Case{"", "Générer un document RTF..."}}) {
+    vrd::GlobalConfig::GetInstance().libelle_rtf.set(c.label);
+    JaugeExport jauge(&owner);
+    jauge.create(&owner, false);
+    TDialogGaugeTI& dialog = *jauge.dialog();
+    EXPECT_EQ(dialog.Caption, c.caption);
+    EXPECT_EQ(dialog.GetResId(), 1500);
+    EXPECT_EQ(dialog.InfoText.GetText(), "<Info Texte>");
+    EXPECT_EQ(dialog.DocumentsGauge->GetId(), 1504);
+    EXPECT_EQ(dialog.PagesGauge->GetId(), 1505);
+    EXPECT_EQ(dialog.PagesGauge->GetWindowRect(), dialog.PagesPlace.GetPlace());
+    EXPECT_EQ(dialog.DocumentsGauge->GetWindowRect(), dialog.DocumentsPlace.GetPlace());
+    EXPECT_EQ(dialog.PagesGauge->GetWindowRect(), (OWL::TRect{51 * 6 / 4, 58 * 13 / 8, 224 * 6 / 4, 72 * 13 / 8}));
+    EXPECT_TRUE(dialog.PagesGauge->IsHorizontal());
+    EXPECT_EQ(dialog.PagesGauge->GetMargin(), 1);
+    EXPECT_FALSE(dialog.IsControlVisible(1502));
+    EXPECT_FALSE(dialog.IsControlEnabled(1501));
+  }
+}
+
+TEST_F(ProgressDialog, CentresAndDisablesItsOwnerWhileUp) {
+  const int32_t w = 229 * 6 / 4, h = 94 * 13 / 8;
+  {
+    // In the client window, whose parent (not an MDI child) is disabled.
+    JaugeExport jauge(&owner);
+    jauge.create(&owner, false);
+    EXPECT_EQ(jauge.dialog()->Attr.X, 100 + 10 + (800 - w) / 2);
+    EXPECT_EQ(jauge.dialog()->Attr.Y, 50 + 40 + (600 - h) / 2);
+    EXPECT_FALSE(owner.IsWindowEnabled());
+    EXPECT_TRUE(main.IsWindowEnabled());
+    jauge.close();
+    EXPECT_TRUE(owner.IsWindowEnabled());
+  }
+  {
+    // On the screen when asked; an MDI child parent disables the main window
+    // until the dialog goes, even without a close.
+    OWL::TMDIChild child(&client);
+    JaugeExport jauge(&owner);
+    jauge.create(&child, true);
+    EXPECT_EQ(jauge.dialog()->Attr.X, (OWL::kScreenWidth - w) / 2);
+    EXPECT_FALSE(main.IsWindowEnabled());
+    EXPECT_TRUE(child.IsWindowEnabled());
+  }
+  EXPECT_TRUE(main.IsWindowEnabled());
+  {
+    // Without a main window the dialog stays where the template puts it.
+    app.SetMainWindow(nullptr);
+    JaugeExport jauge(&owner);
+    jauge.create(&owner, false);
+    EXPECT_EQ(jauge.dialog()->Attr.X, 15);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+  }
+}
+
+}  // namespace
+}  // namespace vrdscreens::test
