@@ -205,14 +205,20 @@ std::vector<std::pair<std::string, std::string>> ProductColumns(Ccatalogue_produ
     return columns;
 }
 
-TEST(WholeDocument, CatalogueProductsAndColumnsAreWalkedAfterReloading) {
-    SwitchGuard validation(true);
-    Cqmx_type root;
+// Gives `root` version 2.4 and a reference holding an empty catalogue.
+Ccatalogue_type AddCatalogue(Cqmx_type& root) {
     root.Addversion(CversionType("2.4"));
     Creference_type reference;
     root.Addreference(reference);
     Ccatalogue_type catalogue;
     reference.Addcatalogue(catalogue);
+    return catalogue;
+}
+
+TEST(WholeDocument, CatalogueProductsAndColumnsAreWalkedAfterReloading) {
+    SwitchGuard validation(true);
+    Cqmx_type root;
+    Ccatalogue_type catalogue = AddCatalogue(root);
     Ccatalogue_produits_type produits;
     catalogue.Addproduits(produits);
 
@@ -297,11 +303,7 @@ TEST(WholeDocument, VersionIsReplacedOnALoadedRoot) {
 TEST(WholeDocument, QuotesAndExchangeRatesKeepTheirMixedContent) {
     SwitchGuard validation(true);
     Cqmx_type root;
-    root.Addversion(CversionType("2.4"));
-    Creference_type reference;
-    root.Addreference(reference);
-    Ccatalogue_type catalogue;
-    reference.Addcatalogue(catalogue);
+    Ccatalogue_type catalogue = AddCatalogue(root);
 
     Ccatalogue_produits_type produits;
     catalogue.Addproduits(produits);
