@@ -278,3 +278,19 @@ void TScroller::HScroll(int32_t code, int32_t) {
 }
 
 }  // namespace OWL
+
+#include "owl/preview.h"
+
+namespace OWL {
+
+TPrintPreviewDC::TPrintPreviewDC(HDC screen, const TPrintDC& printer, const TRect& screenRect, const TRect& clipRect)
+    : TPrintDC(printer), _screen(screen), _rect(screenRect), _clip(clipRect) {}
+
+void TPrintPreviewDC::TextOut(int32_t x, int32_t y, const std::string& text) {
+  if (!_screen) return;
+  const int32_t w = GetDeviceCaps(HORZRES), h = GetDeviceCaps(VERTRES);
+  if (w <= 0 || h <= 0) return;
+  _screen->TextOut(_rect.left + MulDiv(x, _rect.Width(), w), _rect.top + MulDiv(y, _rect.Height(), h), text);
+}
+
+}  // namespace OWL

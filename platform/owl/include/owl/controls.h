@@ -133,6 +133,13 @@ class TWindowEx : public TWindow {
   uint32_t LastPosFlags() const { return _pos_flags; }
   bool IsWindowVisible() const { return IsCreated() && (Attr.Style & WS_VISIBLE); }
   bool IsWindowEnabled() const { return _enabled; }
+  // The window's cursor: a cursor resource of a module.
+  void SetCursor(TModule* module, int32_t id) {
+    _cursor_module = module;
+    _cursor = id;
+  }
+  int32_t CursorId() const { return _cursor; }
+  TModule* CursorModule() const { return _cursor_module; }
   void EnableWindow(bool enable) { _enabled = enable; }
 
   void Invalidate(bool erase = true);
@@ -146,6 +153,8 @@ class TWindowEx : public TWindow {
 
  private:
   uint32_t _pos_flags = 0;
+  TModule* _cursor_module = nullptr;
+  int32_t _cursor = 0;
   bool _enabled = true;
   bool _redraw = true;
   int32_t _invalidations = 0;

@@ -1,0 +1,35 @@
+// The preview's page window: one report page painted through a preview
+// device context that maps the printer's page onto the window; a left click
+// asks the client window to zoom at the clicked place.
+#pragma once
+
+#include <cstdint>
+
+#include "owl/preview.h"
+#include "vrdengine/element_prn.h"
+
+namespace vrdscreens {
+constexpr int32_t kPreviewCursor = 1130;
+constexpr int32_t CM_ZOOM = 8004;
+}  // namespace vrdscreens
+
+class TBigPreviewPage : public OWL::TPreviewPage {
+ public:
+  TBigPreviewPage(OWL::TWindow* parent, OWL::TPrintout& printout, TPagePrn* pageprn);
+  ~TBigPreviewPage() override;
+
+  void SetupWindow() override;
+  void Paint(HDC dc, bool erase, OWL::TRect& rect) override;
+  intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
+  void EvLButtonUp();
+  void EvSize(uint32_t sizeType, const OWL::TSize& size) override;
+
+  OWL::TPoint _click;
+  double _fraction_x = 0;
+  double _fraction_y = 0;
+  bool _zoom = false;
+  TPagePrn* PagePrn;
+
+ private:
+  void _paintPreviewPage(HDC dc, const OWL::TRect& clip);
+};
