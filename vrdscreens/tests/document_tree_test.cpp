@@ -323,10 +323,14 @@ TEST_F(DocumentTree, ExpandsAndCollapsesEverythingKeepingTheSelection) {
   EXPECT_EQ(client.Received().back().msg, WM_COMMAND);
   EXPECT_EQ(client.Received().back().wparam, OWL::MakeCommandWParam(100, LBN_SELCHANGE));
 
-  // Expanding again from a page of C comes back to that page.
+  // Expanding keeps a selected page selected.
   list.ToutDevelopper();
-  list.SetSelIndex(RowOf(report.c) + 2);
+  const int32_t c2 = RowOf(report.c) + 2;
+  list.SetSelIndex(c2);
+  list.ToutDevelopper();
+  EXPECT_EQ(list.GetSelIndex(), c2);
   list.ToutRefermer();
+  EXPECT_EQ(list.GetSelIndex(), 1);
   list.SetSelIndex(-1);
   list.ToutRefermer();  // nothing selected: nothing done
   EXPECT_EQ(list.GetCount(), 3);
