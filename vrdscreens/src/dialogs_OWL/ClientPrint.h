@@ -5,14 +5,110 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "owl/controls.h"
 #include "vrdengine/element_prn.h"
 
+class TListBoxPrint;
+class TWindowPrevLayout;
+class TBigPreviewPage;
+class TMDIPrintOut;
+class TPagePrn;
+class TWyqMailer;
+class ZelEditionParam;
+
 class TClientPrint : public OWL::TWindowEx {
  public:
   TClientPrint() : OWL::TWindowEx(nullptr) {}
+  // The client window of the preview: the document list (child 100) on the
+  // left, the page area on the right. `zoomText` is the zoom combo's text
+  // (null without a combo). With `sansChargement` nothing is filled.
+  TClientPrint(OWL::TWindow* parent, bool bEditionTemporaire, const char* zoomText, bool zoomDemarrage,
+               const char* nomClient, bool ouvertureDialogue, bool sansChargement);
+  ~TClientPrint() override;
+
+  // Window set-up and messages (Clntprt.cpp).
+  void SetupWindow() override;
+  intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
+  void EvCommand(int32_t id) override;
+  void EvSize();
+  std::string NomSortie() const;
+  void MiseAJourTZelParam(TZelParam* PrnParams);
+  // The zoom percentage a combo text gives: 10 to 500, else 100.
+  static int32_t ZoomFromText(const char* text);
+
+  // Document list and selection (Clntprt_list.cpp).
+  void RemplirListBox();
+  void ResetListeBoxEtChargementListeBox();
+  void HandleSelChngFromListBox();
+  void HandleDblClickFromListBox();
+
+  // Preview pages (Clntprt_preview.cpp).
+  void SetPagePrevNumber(TElementPrn* newPage);
+  void ReAffichePreviewPage(TPagePrn* pageprn);
+  void GetExtentScreenPrndc(OWL::TSize& extent);
+  void CmPrintPreview();
+  void CreePrintout();
+
+  // Zoom and page stepping (Clntprt_zoom.cpp).
+  bool CmActiverZoom() const;
+  void CmZoom();
+  void ZoomInOrOut();
+  intptr_t HandleZoomFromCombo(intptr_t zoom);
+  bool PPR_PrecedentEnable() const;
+  bool PPR_SuivanteEnable() const;
+
+  // Selection and visibility commands (Clntprt_selection.cpp).
+  bool CmActiverListeNonVide() const;
+  bool CmActiverRestaurerDefautSelection() const;
+  void SelectDossierComplet();
+  void DeSelectDossier();
+  void RestaurerDefautSelection();
+  void ToutDevelopper();
+  void ToutRefermer();
+  void ToutVoir();
+  void VoirSelection();
+  void GestionBoutonToutVoir(int32_t iPositionBt);
+  void MiseAJourbDocVisible();
+  int32_t GetPositionBoutonToutVoir() const;
+  void SetPositionBoutonToutVoir(int32_t position);
+
+  std::string NomClient = "Rapport";
+  int32_t Zoom = 100;
+  TListBoxPrint* ListBox = nullptr;
+  TMDIPrintOut* Printout = nullptr;
+  TWindowPrevLayout* PrevLayout = nullptr;
+  TBigPreviewPage* PreviewPage = nullptr;
+  bool bEditionTemporaire = false;
+  bool bOuvertureDialogue = false;
+  bool bSansChargement = false;
+  int32_t bToutVoir = 0;
+  int16_t ModeBtSelectionPerso = 1;
+  bool EtatBtSelectionPerso = false;
+  bool bZoome = false;
+  // The personalised report root, or null.
+  TElementPrn* RacinePerso = nullptr;
+  OWL::TWindow* FenetrePrincipale = nullptr;
+
+  // Output file choice, host validation, end of output and RTF export
+  // (Clntprt_output.cpp, Clntprt_rtf.cpp).
+  std::string _get_file(bool bSilent);
+  bool CmActiverExportRtf() const;
+  bool CmActiverExportWPdf() const;
+  int32_t _validation_mail(std::string name, TWyqMailer& mailer, std::string& fileName);
+  void _send_mail(const std::string& path, TWyqMailer& mailer);
+  void _display_end_print(const std::string& file_name, bool bSilent);
+  void CmExportRtf();
+  void CmExportRtfDirect(bool bSilent);
+  void TrtExporterRTF(bool bSilent);
+  bool _exporter(const std::string& fileWithExt, bool bSilent);
+  bool bExportRtf = false;
+  bool bExportPdf = true;
+  // Output kind bits: 2 print, 4 RTF, 8 PDF.
+  int16_t ModeEdition = 0;
+  ZelEditionParam* EditionParam = nullptr;
 
   // The three print flags the engine's pages see while the window lives.
   struct PrintOptions {

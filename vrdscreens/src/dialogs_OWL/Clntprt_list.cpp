@@ -1,0 +1,77 @@
+// The print client window's document list: filled from the report root, the
+// selected row turned into the page shown, rows expanded on double click.
+#include "dialogs_OWL/ClientPrint.h"
+#include "dialogs_OWL/Lboxprn.h"
+#include "dialogs_OWL/ListeElements.h"
+#include "dialogs_OWL/PourChaqueEnfant.h"
+#include "wyq/trace.h"
+
+namespace {
+
+// The first document of a subtree that can be previewed.
+TElementPrn* FirstDocValideSansSelection(TElementPrn* element) {
+  if (!element) return nullptr;
+  if (element->GetType() == TElementPrn::DOCUMENT) return element;
+  for (TElementPrn* child = element->GetFirstChild(); child; child = child->GetNextSibling())
+    if (TElementPrn* found = FirstDocValideSansSelection(child)) return found;
+  return nullptr;
+}
+
+void NotifySelection(TClientPrint* window, TListBoxPrint* list, uint32_t code) {
+  OWL::SendMessage(window, WM_COMMAND, OWL::MakeCommandWParam(list->GetId(), code),
+                   reinterpret_cast<intptr_t>(list->GetHandle()));
+}
+
+}  // namespace
+
+void TClientPrint::RemplirListBox() {
+  wyq::Trace trace("TClientPrint::RemplirListBox");
+  if (!ListBox || !ListBox->GetHandle()) return;
+  if (TElementPrn* root = GetRoot())
+    PourChaqueEnfant(root, AjouteElement{ListBox, GetPositionBoutonToutVoir() == 1}, true);
+  ListBox->SetSelIndex(0);
+  NotifySelection(this, ListBox, LBN_SELCHANGE);
+}
+
+void TClientPrint::ResetListeBoxEtChargementListeBox() {
+  wyq::Trace trace("TClientPrint::ResetListeBoxEtChargementListeBox");
+  MiseAJourbDocVisible();
+  if (ListBox && ListBox->GetHandle()) {
+    ListBox->ClearList();
+    RemplirListBox();
+  }
+}
+
+void TClientPrint::HandleSelChngFromListBox() {
+  wyq::Trace trace("TClientPrint::HandleSelChngFromListBox");
+  if (!ListBox || !ListBox->GetHandle()) return;
+  const int32_t index = ListBox->GetSelIndex();
+  if (index < 0) {
+    SetPagePrevNumber(nullptr);
+    return;
+  }
+  TElementPrn* element = ListBox->ElementAt(index);
+  if (element && element->GetType() == TElementPrn::PAGE) {
+    SetPagePrevNumber(element);
+    return;
+  }
+  TElementPrn* document = element;
+  if (element && element->GetType() == TElementPrn::CHAPITRE) {
+    document = nullptr;
+    for (TElementPrn* c = element->GetFirstChild(); c && !document; c = c->GetNextSibling())
+      document = FirstDocValideSansSelection(c);
+  }
+  SetPagePrevNumber(document ? document->GetFirstChild() : nullptr);
+}
+
+void TClientPrint::HandleDblClickFromListBox() {
+  wyq::Trace trace("TClientPrint::HandleDblClickFromListBox");
+  if (!ListBox) return;
+  int32_t index = ListBox->GetSelIndex();
+  TElementPrn* element = ListBox->ElementAt(index);
+  if (index < 0 || !element) return;
+  const bool expand = !element->GetDeveloppe();
+  PourChaqueEnfant(element, DeveloppeElement{ListBox, element->GetIndentLevel(), index, expand}, true);
+  element->SetDeveloppe(expand);
+  ListBox->Invalidate();
+}

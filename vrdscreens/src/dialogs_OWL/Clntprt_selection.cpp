@@ -1,0 +1,88 @@
+// The print client window's selection and visibility commands: tick or untick
+// everything, restore the default selection, expand or collapse the tree,
+// show every document or only the ticked ones.
+#include "dialogs_OWL/ClientPrint.h"
+#include "dialogs_OWL/Lboxprn.h"
+#include "dialogs_OWL/PourChaqueEnfant.h"
+#include "wyq/trace.h"
+
+namespace {
+
+// Recomputes the shown flags: every element when `showAll`, else the ticked
+// ones; elements with children are marked expanded.
+struct MiseAJourbVisibleElement {
+  bool showAll;
+  void operator()(TElementPrn* element, bool&) const {
+    if (!element) return;
+    element->SetVisible(showAll || element->GetEtatSelectionEx(false) != 0);
+    if (element->HasChildren(false)) {
+      element->SetDeveloppe(true);
+      PourChaqueEnfant(element, *this, true);
+    } else {
+      element->SetDeveloppe(false);
+    }
+  }
+};
+
+}  // namespace
+
+bool TClientPrint::CmActiverListeNonVide() const { return ListBox && ListBox->GetCount() > 0; }
+
+bool TClientPrint::CmActiverRestaurerDefautSelection() const {
+  return GetRoot() && RacinePerso && GetRoot() == RacinePerso && CmActiverListeNonVide();
+}
+
+void TClientPrint::SelectDossierComplet() {
+  wyq::Trace trace("TClientPrint::SelectDossierComplet");
+  if (ListBox) ListBox->CheckAllItems(true);
+}
+
+void TClientPrint::DeSelectDossier() {
+  wyq::Trace trace("TClientPrint::DeSelectDossier");
+  if (ListBox) ListBox->CheckAllItems(false);
+}
+
+void TClientPrint::RestaurerDefautSelection() {
+  wyq::Trace trace("TClientPrint::RestaurerDefautSelection");
+  TElementPrn* root = GetRoot();
+  if (!root || !((RacinePerso && root == RacinePerso) || GetPositionBoutonToutVoir() == 1)) return;
+  root->SetEtatSelectionArbre(true, false);
+  ResetListeBoxEtChargementListeBox();
+}
+
+void TClientPrint::ToutDevelopper() {
+  wyq::Trace trace("TClientPrint::ToutDevelopper");
+  if (ListBox) ListBox->ToutDevelopper();
+}
+
+void TClientPrint::ToutRefermer() {
+  wyq::Trace trace("TClientPrint::ToutRefermer");
+  if (ListBox) ListBox->ToutRefermer();
+}
+
+void TClientPrint::ToutVoir() {
+  wyq::Trace trace("TClientPrint::ToutVoir");
+  GestionBoutonToutVoir(1);
+  ResetListeBoxEtChargementListeBox();
+}
+
+void TClientPrint::VoirSelection() {
+  wyq::Trace trace("TClientPrint::VoirSelection");
+  GestionBoutonToutVoir(0);
+  ResetListeBoxEtChargementListeBox();
+}
+
+void TClientPrint::GestionBoutonToutVoir(int32_t iPositionBt) {
+  wyq::Trace trace("TClientPrint::GestionBoutonToutVoir", "iPositionBt", iPositionBt);
+  SetPositionBoutonToutVoir(iPositionBt);
+  if (RacinePerso && RacinePerso == GetRoot() && ModeBtSelectionPerso == 2) EtatBtSelectionPerso = iPositionBt != 0;
+}
+
+void TClientPrint::MiseAJourbDocVisible() {
+  wyq::Trace trace("TClientPrint::MiseAJourbDocVisible");
+  const int32_t position = GetPositionBoutonToutVoir();
+  if (GetRoot() && position != 2) PourChaqueEnfant(GetRoot(), MiseAJourbVisibleElement{position == 1}, true);
+}
+
+int32_t TClientPrint::GetPositionBoutonToutVoir() const { return bToutVoir; }
+void TClientPrint::SetPositionBoutonToutVoir(int32_t position) { bToutVoir = position; }

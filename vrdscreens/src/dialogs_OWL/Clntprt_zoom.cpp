@@ -1,0 +1,118 @@
+// The print client window's zoom: the normal layout (list and fitted page side
+// by side) and the zoomed one (page area alone, page enlarged), the page sized
+// and placed in the page area, and the page-step enablers.
+#include <algorithm>
+
+#include "dialogs_OWL/ClientPrint.h"
+#include "dialogs_OWL/Lboxprn.h"
+#include "dialogs_OWL/PrevLayout.h"
+#include "dialogs_OWL/Prviewcl.h"
+#include "dialogs_OWL/module.h"
+#include "wyq/assert.h"
+#include "wyq/trace.h"
+
+namespace {
+constexpr const char* kUnit = "src/dialogs_OWL/Clntprt";
+constexpr int32_t kScrollUnit = 20;
+constexpr int32_t kFitMargin = 4;
+constexpr double kHorizontalScrollFactor = 0.05;
+// The system's scroll-bar width and height.
+constexpr int32_t kScrollBarSize = 17;
+constexpr int32_t kCursorZoomIn = 1130, kCursorZoomOut = 1129;
+}  // namespace
+
+bool TClientPrint::CmActiverZoom() const {
+  if (!PreviewPage) wyq::Assert::Warn("Page", kUnit, __LINE__, 0, "");
+  if (!PrevLayout) wyq::Assert::Warn("layout", kUnit, __LINE__, 0, "");
+  return PreviewPage && PrevLayout;
+}
+
+void TClientPrint::CmZoom() {
+  wyq::Trace trace("TClientPrint::CmZoom");
+  if (!PrevLayout) {
+    wyq::Assert::Error("layout", kUnit, __LINE__, 0, "");
+    return;
+  }
+  if (!PreviewPage) wyq::Assert::Warn("Page", kUnit, __LINE__, 0, "");
+  if (ListBox) {
+    if (bZoome)
+      ListBox->Attr.Style |= WS_VISIBLE;
+    else
+      ListBox->Attr.Style &= ~uint32_t{WS_VISIBLE};
+    ListBox->EnableWindow(bZoome);
+  }
+  bZoome = !bZoome;
+  if (PreviewPage) {
+    PreviewPage->SetCursor(&vrdscreens::Module(), bZoome ? kCursorZoomOut : kCursorZoomIn);
+    PreviewPage->_zoom = bZoome;
+  }
+  EvSize();
+  ZoomInOrOut();
+}
+
+void TClientPrint::ZoomInOrOut() {
+  wyq::Trace trace("TClientPrint::ZoomInOrOut");
+  if (!PrevLayout || !PreviewPage) {
+    if (!PrevLayout) wyq::Assert::Warn("layout", kUnit, __LINE__, 0, "");
+    if (!PreviewPage) wyq::Assert::Warn("Page", kUnit, __LINE__, 0, "");
+    return;
+  }
+  PrevLayout->PositionneFenetre(PreviewPage, 0, 0, 0, 0);
+  OWL::TSize extent;
+  GetExtentScreenPrndc(extent);
+  const int32_t px = extent.cx, py = extent.cy;
+  OWL::TScroller* scroller = PrevLayout->GetScroller();
+  scroller->SetRange(0, 0);
+  const OWL::TRect area = PrevLayout->GetClientRect();
+  const int32_t cw = area.right - area.left, ch = area.bottom - area.top;
+  if (px <= 0 || py <= 0) return;
+  int32_t w, h;
+  if (bZoome) {
+    w = OWL::MulDiv(cw, Zoom, 100);
+    h = OWL::MulDiv(w, py, px);
+  } else if (px > py) {
+    w = cw - kFitMargin;
+    h = OWL::MulDiv(w, py, px);
+  } else {
+    h = ch - kFitMargin;
+    w = OWL::MulDiv(h, px, py);
+  }
+  const int32_t xo = std::max((cw - w) / 2, 0), yo = std::max((ch - h) / 2, 0);
+  int32_t ox = std::max(w - cw, 0), oy = std::max(h - ch, 0);
+  const int32_t x = xo - kScrollUnit * scroller->XPos, y = yo - kScrollUnit * scroller->YPos;
+  if (!bZoome) {
+    PrevLayout->PositionneFenetre(PreviewPage, x, y, w, h);
+    scroller->SetRange(ox / kScrollUnit, oy / kScrollUnit);
+    return;
+  }
+  if (ox > 0) ox += kScrollBarSize;
+  if (oy > 0) oy += kScrollBarSize;
+  const int32_t ry = (oy + kScrollUnit - 1) / kScrollUnit, rx = ox / kScrollUnit;
+  PrevLayout->PositionneFenetre(PreviewPage, x, y, w, h);
+  scroller->SetRange(rx, ry);
+  const int32_t dx = static_cast<int32_t>(ox * PreviewPage->_fraction_x * kHorizontalScrollFactor);
+  const int32_t dy = static_cast<int32_t>(ry * PreviewPage->_fraction_y);
+  scroller->XPos = std::clamp(scroller->XPos + dx, 0, std::max(scroller->XRange, 0));
+  scroller->YPos = std::clamp(scroller->YPos + dy, 0, std::max(scroller->YRange, 0));
+}
+
+intptr_t TClientPrint::HandleZoomFromCombo(intptr_t zoom) {
+  wyq::Trace trace("TClientPrint::HandleZoomFromCombo", "zoom", static_cast<int64_t>(zoom));
+  if (ListBox && ListBox->IsWindowVisible()) return 0;
+  Zoom = static_cast<int32_t>(zoom);
+  ZoomInOrOut();
+  return 0;
+}
+
+bool TClientPrint::PPR_PrecedentEnable() const { return ListBox && ListBox->GetSelIndex() > 0; }
+
+bool TClientPrint::PPR_SuivanteEnable() const {
+  if (!ListBox || ListBox->GetSelIndex() < 0) return false;
+  TElementPrn* element = ListBox->ElementAt(ListBox->GetSelIndex());
+  if (!element) return false;
+  TElementPrn* last = nullptr;
+  if (TElementPrn* root = GetRoot())
+    for (TElementPrn* c = root->GetFirstChild(); c; c = c->GetNextSibling())
+      if (c->IsVisible()) last = c;
+  return element != last;
+}
