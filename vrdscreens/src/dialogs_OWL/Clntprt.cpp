@@ -42,6 +42,9 @@ TClientPrint::TClientPrint(OWL::TWindow* parent, bool bEditionTemporaire_, const
   ListBox = new TListBoxPrint(this, 100, 0, 0, 0, 0, &vrdscreens::Module());
   PrevLayout = new TWindowPrevLayout(this);
   Zoom = ZoomFromText(zoomText);
+  if (bSansChargement) return;
+  // Without a list of report types every document is shown.
+  SetPositionBoutonToutVoir(1);
 }
 
 TClientPrint::~TClientPrint() {

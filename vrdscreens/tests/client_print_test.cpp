@@ -1,0 +1,252 @@
+// The print client window over a small report: made with and without a
+// window handle, its document list filled and followed by the preview, the
+// page fitted or zoomed in the page area, and the tree commands.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialogs_OWL/ClientPrint.h"
+#include "dialogs_OWL/Lboxprn.h"
+#include "dialogs_OWL/PrevLayout.h"
+#include "dialogs_OWL/Prviewcl.h"
+#include "print_fixture.h"
+
+namespace vrdscreens::test {
+namespace {
+
+class ClientWindow : public PrintFixture {
+ protected:
+  // Rapport / Chapitre / A (a1, a2), B (b1 landscape, not ticked)
+  std::unique_ptr<TElementPrn> tree =
+      MakeTree({{"A", "a1"}, {"A", "a2"}, {"B", "b1", true, LANDSCAPE, false}});
+
+  std::unique_ptr<TClientPrint> Open(bool sansChargement = false, const char* zoom = nullptr) {
+    auto client = std::make_unique<TClientPrint>(nullptr, false, zoom, false, "Dupont", false, sansChargement);
+    client->Attr.W = 800;
+    client->Attr.H = 600;
+    client->SetRoot(tree.get());
+    client->Create();
+    return client;
+  }
+  static std::vector<std::string> Rows(const TClientPrint& client) {
+    std::vector<std::string> rows;
+    for (int32_t i = 0; i < client.ListBox->GetCount(); ++i) rows.push_back(client.ListBox->ElementAt(i)->GetName());
+    return rows;
+  }
+  static void Select(TClientPrint& client, const std::string& name, uint32_t code = LBN_SELCHANGE) {
+    for (int32_t i = 0; i < client.ListBox->GetCount(); ++i)
+      if (client.ListBox->ElementAt(i)->GetName() == name) client.ListBox->SetSelIndex(i);
+    OWL::SendMessage(&client, WM_COMMAND, OWL::MakeCommandWParam(100, code), 0);
+  }
+  static std::string Shown(const TClientPrint& client) {
+    return client.PreviewPage && client.PreviewPage->PagePrn ? client.PreviewPage->PagePrn->GetName() : "";
+  }
+  TElementPrn* Document(const char* name) const {
+    for (TElementPrn* d = tree->GetFirstChild()->GetFirstChild(); d; d = d->GetNextSibling())
+      if (d->GetName() == name) return d;
+    return nullptr;
+  }
+};
+
+TEST_F(ClientWindow, NameAndZoomFromTheCaller) {
+  struct Case {
+    const char* text;
+    int32_t zoom;
+  };
+  for (const Case& c : std::vector<Case>{{"9", 100}, {"501", 100}, {"10", 10}, {"500", 500}, {"abc", 100},
+                                         {"12x", 100}, {"", 100}, {nullptr, 100}, {"1234567890", 100}}) {
+    EXPECT_EQ(TClientPrint::ZoomFromText(c.text), c.zoom) << (c.text ? c.text : "null");
+  }
+  TClientPrint unnamed(nullptr, false, "250", false, "", false, false);
+  EXPECT_EQ(unnamed.NomClient, "Rapport");
+  EXPECT_EQ(unnamed.Zoom, 250);
+  TClientPrint named(nullptr, false, nullptr, false, "Dupont", false, false);
+  EXPECT_EQ(named.NomClient, "Dupont");
+  EXPECT_EQ(named.NomSortie(), "");
+  named.SetRoot(tree.get());
+  EXPECT_EQ(named.NomSortie(), "Rapport");
+  TZelParam param;
+  named.MiseAJourTZelParam(&param);
+  EXPECT_EQ(param.print_options, named.print_options());
+  EXPECT_TRUE(named.print_options()->flags[1] && named.print_options()->flags[2]);
+  EXPECT_FALSE(named.print_options()->flags[0]);
+}
+
+TEST_F(ClientWindow, WithoutAHandleNothingIsShownAndTheGlobalsStayClear) {
+  {
+    TClientPrint client(nullptr, false, nullptr, false, "Dupont", false, false);
+    client.SetRoot(tree.get());
+    ASSERT_NE(client.ListBox, nullptr);
+    ASSERT_NE(client.PrevLayout, nullptr);
+    client.ResetListeBoxEtChargementListeBox();
+    client.HandleSelChngFromListBox();
+    client.CmPrintPreview();  // a print-out, no page window
+    EXPECT_NE(client.Printout, nullptr);
+    EXPECT_EQ(client.PreviewPage, nullptr);
+    EXPECT_EQ(client.ListBox->GetCount(), 0);
+    EXPECT_EQ(TElementPrn::parentPrintExists, nullptr);
+  }
+  EXPECT_EQ(TElementPrn::parentPrintParams, nullptr);
+}
+
+TEST_F(ClientWindow, SetUpFillsTheListAndShowsTheFirstTickedPage) {
+  auto client = Open();
+  EXPECT_EQ(Rows(*client), (std::vector<std::string>{"Chapitre", "A", "a1", "a2", "B", "b1"}));
+  ASSERT_NE(TElementPrn::parentPrintExists, nullptr);
+  EXPECT_TRUE(*TElementPrn::parentPrintExists);
+  EXPECT_EQ(TElementPrn::parentPrintParams, client->print_options());
+  // The list from 1 to 49 percent, the page area from 50 percent to the
+  // right edge less 2, both 2 inside top and bottom.
+  EXPECT_EQ(client->ListBox->GetWindowRect(), (OWL::TRect{8, 2, 392, 598}));
+  EXPECT_EQ(client->PrevLayout->GetWindowRect(), (OWL::TRect{400, 2, 798, 598}));
+  // The chapter row leads to its first document's first page, fitted to the
+  // height (extent 762 x 1091 at 96 dpi): h = 596 - 4, w = 592 * 762 / 1091.
+  EXPECT_EQ(Shown(*client), "a1");
+  EXPECT_EQ(client->PreviewPage->GetWindowRect(), (OWL::TRect{0, 2, 413, 594}));
+  EXPECT_EQ(client->PrevLayout->GetScroller()->XRange, 0);
+
+  // A landscape page turns the printer before its window is made; the same
+  // page again keeps the window.
+  Select(*client, "b1");
+  EXPECT_EQ(Shown(*client), "b1");
+  EXPECT_EQ(VrdPrinter::GetInstance(nullptr).get_orientation(), LANDSCAPE);
+  TBigPreviewPage* page = client->PreviewPage;
+  Select(*client, "b1");
+  EXPECT_EQ(client->PreviewPage, page);
+  Select(*client, "A");
+  EXPECT_EQ(Shown(*client), "a1");
+  EXPECT_EQ(VrdPrinter::GetInstance(nullptr).get_orientation(), PORTRAIT);
+  client.reset();
+  EXPECT_EQ(TElementPrn::parentPrintExists, nullptr);
+  EXPECT_EQ(TElementPrn::parentPrintParams, nullptr);
+}
+
+TEST_F(ClientWindow, WithoutLoadingTheListStaysEmpty) {
+  auto client = Open(true);
+  EXPECT_EQ(client->ListBox->GetCount(), 0);
+  EXPECT_EQ(client->PreviewPage, nullptr);
+  EXPECT_EQ(TElementPrn::parentPrintParams, client->print_options());
+}
+
+TEST_F(ClientWindow, DoubleClickCollapsesAndExpandsARow) {
+  auto client = Open();
+  Select(*client, "A", LBN_DBLCLK);
+  EXPECT_EQ(Rows(*client), (std::vector<std::string>{"Chapitre", "A", "B", "b1"}));
+  EXPECT_FALSE(Document("A")->GetDeveloppe());
+  Select(*client, "A", LBN_DBLCLK);
+  EXPECT_EQ(Rows(*client), (std::vector<std::string>{"Chapitre", "A", "a1", "a2", "B", "b1"}));
+  EXPECT_TRUE(Document("A")->GetDeveloppe());
+}
+
+TEST_F(ClientWindow, ZoomEnlargesThePageAndScrollsIt) {
+  auto client = Open();
+  // The combo's zoom is ignored while the list is shown.
+  OWL::SendMessage(client.get(), OWL::WM_USER + 3000, 200, 0);
+  EXPECT_EQ(client->Zoom, 100);
+  ASSERT_TRUE(client->CmActiverZoom());
+
+  client->EvCommand(8004);
+  EXPECT_TRUE(client->bZoome);
+  EXPECT_TRUE(client->PreviewPage->_zoom);
+  EXPECT_EQ(client->PreviewPage->CursorId(), 1129);
+  EXPECT_FALSE(client->ListBox->IsWindowVisible());
+  EXPECT_FALSE(client->ListBox->IsWindowEnabled());
+  EXPECT_EQ(client->PrevLayout->GetWindowRect(), (OWL::TRect{0, 0, 800, 600}));
+  // 100 percent of the width: 800 x 1145, 545 pixels too high plus the
+  // horizontal bar: 562 / 20 rounded up.
+  EXPECT_EQ(client->PreviewPage->GetWindowRect(), (OWL::TRect{0, 0, 800, 1145}));
+  EXPECT_EQ(client->PrevLayout->GetScroller()->XRange, 0);
+  EXPECT_EQ(client->PrevLayout->GetScroller()->YRange, 29);
+
+  EXPECT_EQ(OWL::SendMessage(client.get(), OWL::WM_USER + 3000, 200, 0), 0);
+  EXPECT_EQ(client->Zoom, 200);
+  EXPECT_EQ(client->PreviewPage->GetWindowRect(), (OWL::TRect{0, 0, 1600, 2291}));
+  EXPECT_EQ(client->PrevLayout->GetScroller()->XRange, (800 + 17) / 20);
+  EXPECT_EQ(client->PrevLayout->GetScroller()->YRange, (1691 + 17 + 19) / 20);
+
+  // The zoom passes to the next page window.
+  Select(*client, "a2");
+  EXPECT_TRUE(client->PreviewPage->_zoom);
+
+  client->EvCommand(8004);
+  EXPECT_FALSE(client->bZoome);
+  EXPECT_EQ(client->PreviewPage->CursorId(), 1130);
+  EXPECT_TRUE(client->ListBox->IsWindowVisible());
+  EXPECT_TRUE(client->ListBox->IsWindowEnabled());
+  EXPECT_EQ(client->PrevLayout->GetWindowRect(), (OWL::TRect{400, 2, 798, 598}));
+  EXPECT_EQ(client->PreviewPage->GetWindowRect(), (OWL::TRect{0, 2, 413, 594}));
+}
+
+TEST_F(ClientWindow, PageStepEnablers) {
+  auto client = Open();
+  client->ListBox->SetSelIndex(0);
+  EXPECT_FALSE(client->PPR_PrecedentEnable());
+  // The chapter is the root's last visible child.
+  EXPECT_FALSE(client->PPR_SuivanteEnable());
+  client->ListBox->SetSelIndex(2);
+  EXPECT_TRUE(client->PPR_PrecedentEnable());
+  EXPECT_TRUE(client->PPR_SuivanteEnable());
+}
+
+TEST_F(ClientWindow, SelectionCommands) {
+  TClientPrint empty(nullptr, false, nullptr, false, "", false, false);
+  EXPECT_FALSE(empty.CmActiverListeNonVide());
+  EXPECT_FALSE(empty.CmActiverRestaurerDefautSelection());
+
+  auto client = Open();
+  EXPECT_TRUE(client->CmActiverListeNonVide());
+  EXPECT_FALSE(client->CmActiverRestaurerDefautSelection());
+
+  // Only the ticked documents, then everything again.
+  client->EvCommand(5019);
+  EXPECT_EQ(Rows(*client), (std::vector<std::string>{"Chapitre", "A", "a1", "a2"}));
+  client->EvCommand(5018);
+  EXPECT_EQ(Rows(*client), (std::vector<std::string>{"Chapitre", "A", "a1", "a2", "B", "b1"}));
+  EXPECT_TRUE(Document("B")->GetDeveloppe());
+
+  // Position 2 leaves the shown flags alone.
+  Document("B")->SetVisible(false);
+  client->SetPositionBoutonToutVoir(2);
+  client->MiseAJourbDocVisible();
+  EXPECT_FALSE(Document("B")->IsVisible());
+  client->SetPositionBoutonToutVoir(1);
+  client->MiseAJourbDocVisible();
+  EXPECT_TRUE(Document("B")->IsVisible());
+
+  client->EvCommand(5015);
+  EXPECT_EQ(Document("B")->GetEtatSelectionEx(false), 1);
+  client->EvCommand(5014);
+  EXPECT_EQ(tree->GetEtatSelectionEx(false), 0);
+
+  // Collapse and expand the whole tree.
+  client->EvCommand(5017);
+  EXPECT_EQ(Rows(*client), (std::vector<std::string>{"Chapitre"}));
+  client->EvCommand(5016);
+  EXPECT_EQ(Rows(*client), (std::vector<std::string>{"Chapitre", "A", "a1", "a2", "B", "b1"}));
+
+  // The default selection comes back with the show-all position 1, or for
+  // the personalised root.
+  client->SetPositionBoutonToutVoir(0);
+  client->EvCommand(5024);
+  EXPECT_EQ(tree->GetEtatSelectionEx(false), 0);
+  client->SetPositionBoutonToutVoir(1);
+  client->EvCommand(5024);
+  EXPECT_EQ(tree->GetEtatSelectionEx(false), 1);
+
+  // The personal button follows the position only for the personalised root
+  // in mode 2.
+  client->GestionBoutonToutVoir(1);
+  EXPECT_FALSE(client->EtatBtSelectionPerso);
+  client->RacinePerso = tree.get();
+  client->ModeBtSelectionPerso = 2;
+  EXPECT_TRUE(client->CmActiverRestaurerDefautSelection());
+  client->GestionBoutonToutVoir(1);
+  EXPECT_TRUE(client->EtatBtSelectionPerso);
+  client->GestionBoutonToutVoir(0);
+  EXPECT_FALSE(client->EtatBtSelectionPerso);
+}
+
+}  // namespace
+}  // namespace vrdscreens::test
