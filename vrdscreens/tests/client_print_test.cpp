@@ -190,6 +190,46 @@ TEST_F(ClientWindow, PageStepEnablers) {
   EXPECT_TRUE(client->PPR_SuivanteEnable());
 }
 
+TEST_F(ClientWindow, PageSteppingWalksTheRowsAndOpensClosedParents) {
+  auto client = Open();
+  auto selected = [&] { return client->ListBox->ElementAt(client->ListBox->GetSelIndex())->GetName(); };
+  std::vector<std::string> walk;
+  for (int i = 0; i < 6; ++i) {
+    client->EvCommand(8022);
+    walk.push_back(selected() + ":" + Shown(*client));
+  }
+  EXPECT_EQ(walk, (std::vector<std::string>{"A:a1", "a1:a1", "a2:a2", "B:b1", "b1:b1", "b1:b1"}));
+
+  // A closed document is opened on the way, forwards and backwards, and its
+  // pages are made before they are shown.
+  Select(*client, "A", LBN_DBLCLK);
+  client->EvCommand(8022);
+  EXPECT_EQ(selected() + ":" + Shown(*client), "a1:a1");
+  Select(*client, "A", LBN_DBLCLK);
+  Select(*client, "B");
+  vrdengine::Events().clear();
+  client->EvCommand(8021);
+  EXPECT_EQ(selected() + ":" + Shown(*client), "a2:a2");
+  EXPECT_EQ(vrdengine::Events(), (std::vector<std::string>{"CreeLesPages A"}));
+  EXPECT_EQ(Rows(*client), (std::vector<std::string>{"Chapitre", "A", "a1", "a2", "B", "b1"}));
+
+  client->ListBox->SetSelIndex(0);
+  client->EvCommand(8021);  // nothing above the first row
+  EXPECT_EQ(client->ListBox->GetSelIndex(), 0);
+}
+
+TEST_F(ClientWindow, CtrlTabF6AndF4AreKeptFromTheFrame) {
+  TClientPrint client;
+  const OWL::Message f4{WM_KEYDOWN, 0x73, 0};
+  EXPECT_FALSE(client.PreProcessMsg(f4));
+  OWL::SetKeyDown(VK_CONTROL, true);
+  EXPECT_TRUE(client.PreProcessMsg(f4));
+  EXPECT_TRUE(client.PreProcessMsg({0x0104, 0x09, 0}));
+  EXPECT_TRUE(client.PreProcessMsg({WM_KEYDOWN, 0x75, 0}));
+  EXPECT_FALSE(client.PreProcessMsg({WM_KEYDOWN, 0x74, 0}));
+  OWL::SetKeyDown(VK_CONTROL, false);
+}
+
 TEST_F(ClientWindow, SelectionCommands) {
   TClientPrint empty(nullptr, false, nullptr, false, "", false, false);
   EXPECT_FALSE(empty.CmActiverListeNonVide());

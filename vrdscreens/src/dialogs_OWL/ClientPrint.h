@@ -124,8 +124,13 @@ class TClientPrint : public OWL::TWindowEx {
   bool bZoomDemarrage = false;
   // Told after every check change of the tree; recorded here.
   virtual void HandleSelChngFromListBoxEx() { ++SelectionChanges; }
-  // The page-step commands (8022 next row); recorded here.
-  virtual void HandleNextOrPrevPage(int32_t command) { PageSteps.push_back(command); }
+  // The page-step commands (8021 previous row, 8022 next row); each command
+  // is recorded in PageSteps (Clntprt_navigation.cpp).
+  virtual void HandleNextOrPrevPage(int32_t command);
+  void PPR_Precedent();
+  void PPR_Suivant();
+  // Swallows Ctrl+Tab, Ctrl+F6 and Ctrl+F4; true when consumed.
+  bool PreProcessMsg(const OWL::Message& msg);
   int32_t SelectionChanges = 0;
   std::vector<int32_t> PageSteps;
 

@@ -123,6 +123,8 @@ intptr_t TClientPrint::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam
 void TClientPrint::EvCommand(int32_t id) {
   switch (id) {
     case 8004: CmZoom(); break;
+    case 8021: PPR_Precedent(); break;
+    case 8022: PPR_Suivant(); break;
     case 5015: SelectDossierComplet(); break;
     case 5014: DeSelectDossier(); break;
     case 5024: RestaurerDefautSelection(); break;

@@ -1,0 +1,88 @@
+// The print client window's page stepping: the previous or next row of the
+// document list, closed parents opened on the way, the row's page shown; and
+// the Ctrl key combinations the preview keeps for itself.
+#include "dialogs_OWL/ClientPrint.h"
+#include "dialogs_OWL/Lboxprn.h"
+#include "wyq/trace.h"
+
+namespace {
+
+constexpr int32_t kPrecedent = 8021, kSuivant = 8022;
+constexpr uint32_t kSysKeyDown = 0x0104;
+constexpr uint32_t kTab = 0x09, kF4 = 0x73, kF6 = 0x75;
+
+bool ClosedParent(const TElementPrn* e) { return e && e->HasChildren(true) && !e->GetDeveloppe(); }
+bool PagesNotMade(const TElementPrn* e) {
+  auto* document = dynamic_cast<const TDocumentPrn*>(e);
+  return document && !document->PagesCreees();
+}
+
+}  // namespace
+
+void TClientPrint::PPR_Precedent() { HandleNextOrPrevPage(kPrecedent); }
+void TClientPrint::PPR_Suivant() { HandleNextOrPrevPage(kSuivant); }
+
+void TClientPrint::HandleNextOrPrevPage(int32_t command) {
+  wyq::Trace trace("TClientPrint::HandleNextOrPrevPage", "command", command);
+  PageSteps.push_back(command);
+  if (!ListBox) return;
+  const int32_t selected = ListBox->GetSelIndex();
+  TElementPrn* current = ListBox->ElementAt(selected);
+  if (selected < 0 || !current) return;
+
+  auto notify = [this](int32_t row, uint32_t code) {
+    ListBox->SetSelIndex(row);
+    OWL::SendMessage(this, WM_COMMAND, OWL::MakeCommandWParam(ListBox->GetId(), code),
+                     reinterpret_cast<intptr_t>(ListBox->GetHandle()));
+  };
+  auto prepare = [this](int32_t row) {
+    auto* document = dynamic_cast<TDocumentPrn*>(ListBox->ElementAt(row));
+    if (!document || document->PagesCreees()) return;
+    TZelParam param;
+    MiseAJourTZelParam(&param);
+    document->CreeLesPages(param, false);
+  };
+  auto rowOf = [this](const TElementPrn* element) {
+    for (int32_t i = 0; i < ListBox->GetCount(); ++i)
+      if (ListBox->ElementAt(i) == element) return i;
+    return -1;
+  };
+
+  int32_t candidate;
+  if (command == kPrecedent) {
+    candidate = selected - 1;
+    if (candidate < 0 || !ListBox->ElementAt(candidate)) return;
+    prepare(candidate);
+    while (ClosedParent(ListBox->ElementAt(candidate))) {
+      notify(candidate, LBN_DBLCLK);
+      candidate = rowOf(current) - 1;
+      if (candidate < 0) return;
+      prepare(candidate);
+    }
+  } else {
+    if (!current->HasChildren(true) && selected == ListBox->GetCount() - 1) return;
+    candidate = ClosedParent(current) ? selected : selected + 1;
+    if (candidate >= ListBox->GetCount()) return;
+    while (ClosedParent(ListBox->ElementAt(candidate))) {
+      notify(candidate, LBN_DBLCLK);
+      if (++candidate >= ListBox->GetCount()) return;
+      prepare(candidate);
+    }
+  }
+  TElementPrn* element = ListBox->ElementAt(candidate);
+  ListBox->SetSelIndex(candidate);
+  const bool further = command == kPrecedent ? candidate > 0 : candidate < ListBox->GetCount();
+  if (bZoomDemarrage && further && element && element->HasChildren(true)) {
+    if (!PagesNotMade(element)) HandleNextOrPrevPage(command);
+    return;
+  }
+  notify(candidate, LBN_SELCHANGE);
+}
+
+bool TClientPrint::PreProcessMsg(const OWL::Message& msg) {
+  if ((msg.msg == WM_KEYDOWN || msg.msg == kSysKeyDown) && OWL::GetKeyState(VK_CONTROL) < 0) {
+    const auto key = static_cast<uint32_t>(msg.wparam);
+    if (key == kTab || key == kF6 || key == kF4) return true;
+  }
+  return false;
+}
