@@ -39,6 +39,7 @@ void GlobalConfig::reset() {
   vrd_disponible = true;
   option = false;
   texte_c.clear();
+  rapports_a_cacher.clear();
   _alias_table.clear();
   _updates.clear();
   _save_count = 0;

@@ -87,6 +87,11 @@ class TElementPrn {
   virtual bool IsSommaire() const { return _sommaire; }
   void SetSommaire(bool sommaire) { _sommaire = sommaire; }
   void SetVisible(bool visible) { _visible = visible; }
+  // Present in the report tree the engine read; personalised by the user.
+  virtual bool IsPresent() const { return _present; }
+  void SetPresent(bool present) { _present = present; }
+  bool IsPersonalised() const { return _personalised; }
+  void SetPersonalised(bool personalised) { _personalised = personalised; }
 
   // A value of the element that document modules read.
   int32_t GetValue() const { return _value; }
@@ -110,6 +115,8 @@ class TElementPrn {
   bool _book = false;
   bool _sommaire = false;
   bool _visible = true;
+  bool _present = true;
+  bool _personalised = false;
   int32_t _value = 0;
 };
 

@@ -62,6 +62,9 @@ class GlobalConfig {
   // The custom page footer.
   EltConfigText pied_page_perso{"VRD_PIED_PAGE_PERSO", ""};
   std::string texte_c;
+  // The names of the report types to hide, as the configuration lists them.
+  std::vector<std::string> rapports_a_cacher;
+  std::vector<std::string> SplitRapportToHide() const { return rapports_a_cacher; }
 
   // The alias table of the configuration, as text.
   void set_alias_table(const std::string& table) { _alias_table = table; }

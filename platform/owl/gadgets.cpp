@@ -1,0 +1,219 @@
+#include "owl/gadgets.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <sys/stat.h>
+
+namespace OWL {
+
+namespace {
+int32_t g_screen_w = kScreenWidth, g_screen_h = kScreenHeight;
+
+bool starts_nocase(const std::string& text, const std::string& prefix) {
+  if (prefix.size() > text.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+      return false;
+  return true;
+}
+}  // namespace
+
+int32_t GetSystemMetrics(int32_t index) {
+  switch (index) {
+    case SM_CXSCREEN: return g_screen_w;
+    case SM_CYSCREEN: return g_screen_h;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return kFrameBorder;
+    default: return 0;
+  }
+}
+
+void SetScreenSize(int32_t width, int32_t height) {
+  g_screen_w = width;
+  g_screen_h = height;
+}
+
+void TButtonGadget::CommandEnable() {
+  TGadgetWindow* w = GetGadgetWindow();
+  if (w && w->CommandEnabler) SetEnabled(w->CommandEnabler(GetId()));
+}
+
+TControlGadget::TControlGadget(TWindowEx& control, TBorderStyle border) : Border(border), _control(&control) {}
+
+TGadgetWindow::TGadgetWindow(TWindow* parent, TTileDirection direction, TGadgetWindowFont* font, TModule* module)
+    : TWindowEx(parent, nullptr, module), Direction(direction), _font(font) {}
+
+TGadgetWindow::~TGadgetWindow() {
+  for (TGadget* g : _gadgets) delete g;
+}
+
+void TGadgetWindow::Insert(TGadget& gadget) {
+  gadget.SetGadgetWindow(this);
+  _gadgets.push_back(&gadget);
+}
+
+TComboBox::TComboBox(TWindow* parent, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t style,
+                     uint32_t textLimit, TModule* module)
+    : TWindowEx(parent, nullptr, module), _id(id), _limit(textLimit) {
+  Attr.X = x;
+  Attr.Y = y;
+  Attr.W = w;
+  Attr.H = h;
+  Attr.Style = WS_CHILD | WS_VISIBLE | style;
+}
+
+TComboBox::TComboBox(TWindow* parent, int32_t resId, uint32_t textLimit, TModule* module)
+    : TWindowEx(parent, nullptr, module), _id(resId), _limit(textLimit) {}
+
+int32_t TComboBox::AddString(const std::string& text) {
+  _rows.push_back({text, 0});
+  return GetCount() - 1;
+}
+
+void TComboBox::ClearList() {
+  _rows.clear();
+  _sel = -1;
+}
+
+std::string TComboBox::GetString(int32_t index) const {
+  return index >= 0 && index < GetCount() ? _rows[index].text : std::string();
+}
+
+uintptr_t TComboBox::GetItemData(int32_t index) const {
+  return index >= 0 && index < GetCount() ? _rows[index].data : 0;
+}
+
+void TComboBox::SetItemData(int32_t index, uintptr_t data) {
+  if (index >= 0 && index < GetCount()) _rows[index].data = data;
+}
+
+void TComboBox::SetSelIndex(int32_t index) {
+  _sel = index >= 0 && index < GetCount() ? index : -1;
+  if (_sel >= 0) _text = _rows[_sel].text;
+}
+
+void TComboBox::TypeText(const std::string& text) {
+  _sel = -1;
+  SetText(text);
+}
+
+int32_t TComboBox::FindString(const std::string& prefix, int32_t start) const {
+  const int32_t n = GetCount();
+  if (n == 0) return -1;
+  const int32_t first = (start < 0 || start >= n) ? 0 : start + 1;
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t i = (first + k) % n;
+    if (starts_nocase(_rows[i].text, prefix)) return i;
+  }
+  return -1;
+}
+
+TMenu& TMenu::AddItem(int32_t id, std::string text, bool grayed) {
+  Items.push_back({id, std::move(text), false, grayed, nullptr});
+  return *this;
+}
+
+TMenu& TMenu::AddSeparator() {
+  Items.push_back({0, {}, true, false, nullptr});
+  return *this;
+}
+
+TMenu& TMenu::AddPopup(std::string text, std::shared_ptr<TMenu> popup) {
+  Items.push_back({0, std::move(text), false, false, std::move(popup)});
+  return *this;
+}
+
+bool TMenu::DeleteCommand(int32_t id) {
+  auto it = std::find_if(Items.begin(), Items.end(), [id](const Item& i) { return !i.separator && i.id == id; });
+  if (it == Items.end()) return false;
+  Items.erase(it);
+  return true;
+}
+
+TMenu::Item* TMenu::FindCommand(int32_t id) {
+  for (Item& i : Items)
+    if (!i.separator && !i.popup && i.id == id) return &i;
+  return nullptr;
+}
+
+std::vector<int32_t> TMenu::CommandIds() const {
+  std::vector<int32_t> ids;
+  for (const Item& i : Items) ids.push_back(i.separator ? 0 : i.id);
+  return ids;
+}
+
+TDecoratedFrame::TDecoratedFrame(TWindow* parent, const char* title, TWindowEx* client, bool trackMenuSelection,
+                                 TModule* module)
+    : TFrameWindow(parent, title, module), TrackMenuSelection(trackMenuSelection) {
+  SetClientWindow(client);
+  Attr.Style = WS_VISIBLE | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+  _system_menu.AddItem(SC_MINIMIZE, "&Réduction").AddItem(0xF030, "&Agrandissement").AddItem(0xF060, "&Fermeture");
+}
+
+void TDecoratedFrame::Insert(TWindowEx& decoration, TLocation location) {
+  RemoveChildLayoutMetrics(decoration);
+  _decorations.emplace_back(&decoration, location);
+}
+
+void TDecoratedFrame::RemoveChildLayoutMetrics(TWindowEx& child) {
+  _decorations.erase(std::remove_if(_decorations.begin(), _decorations.end(),
+                                    [&child](const auto& d) { return d.first == &child; }),
+                     _decorations.end());
+}
+
+TDecoratedFrame::TLocation TDecoratedFrame::LocationOf(const TWindowEx* decoration) const {
+  for (const auto& d : _decorations)
+    if (d.first == decoration) return d.second;
+  return None;
+}
+
+void TDecoratedFrame::AssignMenu(const TMenu& menu) {
+  _assigned = menu;
+  _menu = menu;
+}
+
+void TDecoratedFrame::RestoreMenu() {
+  ++RestoredMenus;
+  _menu = _assigned;
+}
+
+namespace {
+std::vector<std::pair<TWindow*, Message>> g_posted;
+std::vector<ShellRequest> g_shell;
+intptr_t g_shell_answer = 0;
+std::map<std::string, std::string> g_short;
+}  // namespace
+
+void PostMessage(TWindow* target, uint32_t msg, intptr_t wparam, intptr_t lparam) {
+  g_posted.push_back({target, {msg, wparam, lparam}});
+}
+const std::vector<std::pair<TWindow*, Message>>& PostedMessages() { return g_posted; }
+void ClearPostedMessages() { g_posted.clear(); }
+
+intptr_t ShellExecuteA(HWND, const char* verb, const char* file, const char* parameters, const char* directory,
+                       int32_t show) {
+  auto text = [](const char* s) { return std::string(s ? s : ""); };
+  g_shell.push_back({text(verb), text(file), text(parameters), text(directory), show});
+  if (g_shell_answer != 0) return g_shell_answer;
+  std::string name = text(file);
+  if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+  struct stat st {};
+  return !name.empty() && ::stat(name.c_str(), &st) == 0 ? 42 : 2;
+}
+const std::vector<ShellRequest>& ShellRequests() { return g_shell; }
+void ClearShellRequests() { g_shell.clear(); }
+void SetShellAnswer(intptr_t answer) { g_shell_answer = answer; }
+
+uint32_t GetShortPathNameA(const char* longPath, char* shortPath, uint32_t size) {
+  if (!longPath) return 0;
+  auto it = g_short.find(longPath);
+  if (it == g_short.end() || !shortPath || it->second.size() + 1 > size) return 0;
+  std::memcpy(shortPath, it->second.c_str(), it->second.size() + 1);
+  return static_cast<uint32_t>(it->second.size());
+}
+void RegisterShortPath(const std::string& longPath, const std::string& shortPath) { g_short[longPath] = shortPath; }
+void ClearShortPaths() { g_short.clear(); }
+
+}  // namespace OWL

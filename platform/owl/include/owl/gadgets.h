@@ -1,0 +1,298 @@
+// Gadget windows of the headless class library: tool bars holding buttons,
+// separators and controls; the combo box; the decorated frame with its
+// decorations, menu and status bar; MDI frames; system metrics and the
+// shell's document opening (recorded, nothing is started).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "owl/controls.h"
+
+enum : uint32_t {
+  CBS_DROPDOWN = 0x0002,
+  CBS_DROPDOWNLIST = 0x0003,
+  CBS_SORT = 0x0100,
+  CBN_SELCHANGE = 1,
+  CBN_KILLFOCUS = 4,
+  WS_MINIMIZEBOX = 0x00020000,
+  WS_MAXIMIZEBOX = 0x00010000,
+  WM_GETMINMAXINFO = 0x0024,
+  SWP_NOOWNERZORDER = 0x0200,
+  SC_MINIMIZE = 0xF020,
+  SW_HIDE = 0,
+  SW_SHOWMAXIMIZED = 3,
+  SW_SHOW = 5,
+  SW_SHOWNA = 8,
+  SM_CXSCREEN = 0,
+  SM_CYSCREEN = 1,
+  SM_CXFRAME = 32,
+  SM_CYFRAME = 33,
+};
+
+namespace OWL {
+
+// System metrics of the headless display; the screen size can be changed by tests.
+int32_t GetSystemMetrics(int32_t index);
+void SetScreenSize(int32_t width, int32_t height);
+constexpr int32_t kFrameBorder = 4;
+
+// The font of a gadget window.
+struct TGadgetWindowFont {
+  explicit TGadgetWindowFont(int32_t pointSize = 10, bool bold = false, bool italic = false)
+      : PointSize(pointSize), Bold(bold), Italic(italic) {}
+  int32_t PointSize;
+  bool Bold, Italic;
+};
+
+class TGadgetWindow;
+
+// One gadget of a gadget window.
+class TGadget {
+ public:
+  explicit TGadget(int32_t id = 0) : _id(id) {}
+  virtual ~TGadget() = default;
+  int32_t GetId() const { return _id; }
+  TGadgetWindow* GetGadgetWindow() const { return _window; }
+  void SetGadgetWindow(TGadgetWindow* w) { _window = w; }
+  bool GetEnabled() const { return _enabled; }
+  void SetEnabled(bool enabled) { _enabled = enabled; }
+  // Asks the window's command enabler for this gadget's command; nothing for
+  // gadgets without a command.
+  virtual void CommandEnable() {}
+
+ private:
+  int32_t _id;
+  TGadgetWindow* _window = nullptr;
+  bool _enabled = true;
+};
+
+class TButtonGadget : public TGadget {
+ public:
+  enum TType { Command, Exclusive, NonExclusive };
+  enum TState { Up, Down, Indeterminate };
+  TButtonGadget(int32_t bitmapId, int32_t id, TType type = Command, bool enabled = false, TState state = Up,
+                bool repeat = false)
+      : TGadget(id), Bitmap(bitmapId), Type(type), State(state), Repeat(repeat) {
+    SetEnabled(enabled);
+  }
+  void CommandEnable() override;
+  int32_t Bitmap;
+  TType Type;
+  TState State;
+  bool Repeat;
+};
+
+class TSeparatorGadget : public TGadget {
+ public:
+  explicit TSeparatorGadget(int32_t size = 6, int32_t id = 0, bool showSeparator = true)
+      : TGadget(id), Size(size), ShowSeparator(showSeparator) {}
+  int32_t Size;
+  bool ShowSeparator;
+};
+
+// A control inside a gadget window; the gadget owns the control.
+class TControlGadget : public TGadget {
+ public:
+  enum TBorderStyle { None, Plain, Raised, Recessed, Embossed };
+  explicit TControlGadget(TWindowEx& control, TBorderStyle border = None);
+  TWindowEx* GetControl() const { return _control.get(); }
+  TBorderStyle Border;
+
+ private:
+  std::unique_ptr<TWindowEx> _control;
+};
+
+// A window of gadgets tiled in one direction. The command enabler decides,
+// for a command id, whether its gadget is enabled (the window that handles
+// the commands installs it).
+class TGadgetWindow : public TWindowEx {
+ public:
+  enum TTileDirection { Horizontal, Vertical };
+  TGadgetWindow(TWindow* parent, TTileDirection direction, TGadgetWindowFont* font, TModule* module);
+  ~TGadgetWindow() override;
+  // Appends a gadget at the end; the window owns it.
+  void Insert(TGadget& gadget);
+  const std::vector<TGadget*>& Gadgets() const { return _gadgets; }
+  TTileDirection Direction;
+  TGadgetWindowFont* GetFont() const { return _font.get(); }
+  // Shows (5) or hides (0) the window.
+  void ShowWindow(int32_t cmd) { Shown = cmd != SW_HIDE; }
+  bool Shown = true;
+  // Display options of the tool kit (an 8-bit option); 2 gives hints on hover.
+  void SetDisplayOption(uint8_t option) { DisplayOption = option; }
+  uint8_t DisplayOption = 0;
+  std::function<bool(int32_t)> CommandEnabler;
+
+ private:
+  std::unique_ptr<TGadgetWindowFont> _font;
+  std::vector<TGadget*> _gadgets;
+};
+
+class TControlBar : public TGadgetWindow {
+ public:
+  TControlBar(TWindow* parent, TTileDirection direction = Horizontal, TGadgetWindowFont* font = nullptr,
+              TModule* module = nullptr)
+      : TGadgetWindow(parent, direction, font, module) {}
+};
+
+class TStatusBar : public TGadgetWindow {
+ public:
+  enum TModeIndicator { SizeGrip = 0x40 };
+  TStatusBar(TWindow* parent, int32_t borderStyle, uint32_t modeIndicators, TGadgetWindowFont* font,
+             TModule* module)
+      : TGadgetWindow(parent, Horizontal, font, module), BorderStyle(borderStyle), ModeIndicators(modeIndicators) {}
+  int32_t BorderStyle;
+  uint32_t ModeIndicators;
+};
+
+// A combo box: entries with item data, one selected entry and an edit text.
+class TComboBox : public TWindowEx {
+ public:
+  TComboBox(TWindow* parent, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t style,
+            uint32_t textLimit, TModule* module = nullptr);
+  // Bound to control `resId` of a dialog.
+  TComboBox(TWindow* parent, int32_t resId, uint32_t textLimit, TModule* module = nullptr);
+  int32_t GetId() const { return _id; }
+  uint32_t GetTextLimit() const { return _limit; }
+  int32_t AddString(const std::string& text);
+  void ClearList();
+  int32_t GetCount() const { return static_cast<int32_t>(_rows.size()); }
+  // The entry's text, "" for a bad index.
+  std::string GetString(int32_t index) const;
+  uintptr_t GetItemData(int32_t index) const;
+  void SetItemData(int32_t index, uintptr_t data);
+  int32_t GetSelIndex() const { return _sel; }
+  // Selects an entry (its text becomes the edit text); -1 clears.
+  void SetSelIndex(int32_t index);
+  // The edit text; typing it clears the selection.
+  const std::string& GetText() const { return _text; }
+  void SetText(const std::string& text) { _text = text.substr(0, _limit); }
+  void TypeText(const std::string& text);
+  // The first entry after `start` (-1: from the first) that begins with
+  // `prefix` without regard to case, searching round to the start; -1 when none.
+  int32_t FindString(const std::string& prefix, int32_t start) const;
+  void SetFont(TFont* font) { Font = font; }
+  TFont* Font = nullptr;
+  void SetAcceleratorTable(int32_t id) { AcceleratorTable = id; }
+  int32_t AcceleratorTable = 0;
+  int32_t LoadedAccelerators = 0;
+  void ShowWindow(int32_t cmd) { Shown = cmd != SW_HIDE; }
+  bool Shown = true;
+
+ private:
+  struct Row {
+    std::string text;
+    uintptr_t data = 0;
+  };
+  int32_t _id;
+  uint32_t _limit;
+  std::vector<Row> _rows;
+  int32_t _sel = -1;
+  std::string _text;
+};
+
+// A menu: entries with a command id and a text, separators, popups.
+class TMenu {
+ public:
+  struct Item {
+    int32_t id = 0;  // 0 for separators and popups
+    std::string text;
+    bool separator = false;
+    bool grayed = false;
+    std::shared_ptr<TMenu> popup;
+  };
+  std::vector<Item> Items;
+  TMenu& AddItem(int32_t id, std::string text, bool grayed = false);
+  TMenu& AddSeparator();
+  TMenu& AddPopup(std::string text, std::shared_ptr<TMenu> popup);
+  // Deletes the entry with command `id` (false when there is none).
+  bool DeleteCommand(int32_t id);
+  Item* FindCommand(int32_t id);
+  std::vector<int32_t> CommandIds() const;
+};
+
+// A decorated frame: decorations inserted at its edges, a menu and a
+// layout; a show state asked for before the window exists.
+class TDecoratedFrame : public TFrameWindow {
+ public:
+  enum TLocation { None = 0, Top = 1, Bottom = 2, Left = 3, Right = 4 };
+  TDecoratedFrame(TWindow* parent, const char* title, TWindowEx* client, bool trackMenuSelection = false,
+                  TModule* module = nullptr);
+  void Insert(TWindowEx& decoration, TLocation location);
+  void RemoveChildLayoutMetrics(TWindowEx& child);
+  // The edge a decoration is at, None when it is not laid out.
+  TLocation LocationOf(const TWindowEx* decoration) const;
+  void Layout() { ++Layouts; }
+  int32_t Layouts = 0;
+  // The frame's own menu (assigned) and the menu shown.
+  void AssignMenu(const TMenu& menu);
+  void RestoreMenu();
+  TMenu& Menu() { return _menu; }
+  TMenu& SystemMenu() { return _system_menu; }
+  void DrawMenuBar() { ++MenuRedraws; }
+  int32_t MenuRedraws = 0;
+  int32_t RestoredMenus = 0;
+  // A message before it is dispatched; answers true when handled.
+  virtual bool PreProcessMsg(uint32_t msg) { (void)msg; return false; }
+  int32_t ShowCmd = SW_SHOW;
+  bool TrackMenuSelection;
+
+ private:
+  std::vector<std::pair<TWindowEx*, TLocation>> _decorations;
+  TMenu _assigned, _menu, _system_menu;
+};
+
+struct MINMAXINFO {
+  TPoint ptMinTrackSize;
+  TPoint ptMaxTrackSize;
+};
+
+// MDI frames: the client keeps the active child.
+class TMDIClient : public TWindowEx {
+ public:
+  using TWindowEx::TWindowEx;
+  TMDIChild* GetActiveMDIChild() const { return ActiveChild; }
+  TMDIChild* ActiveChild = nullptr;
+};
+class TMDIFrame : public TFrameWindow {
+ public:
+  using TFrameWindow::TFrameWindow;
+  TMDIClient* GetMDIClient() const { return dynamic_cast<TMDIClient*>(GetClientWindow()); }
+};
+class TMDIChildWithClient : public TMDIChild {
+ public:
+  using TMDIChild::TMDIChild;
+  TWindowEx* GetClientWindow() const { return Client; }
+  TWindowEx* Client = nullptr;
+};
+
+// A window posted a message (headless: recorded).
+void PostMessage(TWindow* target, uint32_t msg, intptr_t wparam = 0, intptr_t lparam = 0);
+const std::vector<std::pair<TWindow*, Message>>& PostedMessages();
+void ClearPostedMessages();
+
+}  // namespace OWL
+
+// The shell's document opening (headless): requests are recorded, nothing is
+// started. The answer is the one a test set, else 42 when `file` exists and 2
+// (file not found) when it does not.
+namespace OWL {
+struct ShellRequest {
+  std::string verb, file, parameters, directory;
+  int32_t show;
+};
+intptr_t ShellExecuteA(HWND wnd, const char* verb, const char* file, const char* parameters,
+                       const char* directory, int32_t show);
+const std::vector<ShellRequest>& ShellRequests();
+void ClearShellRequests();
+void SetShellAnswer(intptr_t answer);  // 0: back to the default
+// Short forms of long paths (no 8.3 names here): a test registers them;
+// answers the length copied, 0 when the path has none or the buffer is too small.
+uint32_t GetShortPathNameA(const char* longPath, char* shortPath, uint32_t size);
+void RegisterShortPath(const std::string& longPath, const std::string& shortPath);
+void ClearShortPaths();
+}  // namespace OWL

@@ -1,0 +1,45 @@
+#include "wyqctrl/docking.h"
+
+#include <algorithm>
+
+THarborWyq::~THarborWyq() = default;
+
+void THarborWyq::Insert(TDockableControlBarWyq& bar, TAbsLocationWyq location, const OWL::TPoint* where,
+                        int32_t relPos, TDockableControlBarWyq*) {
+  ++Inserts;
+  RelativePosition = relPos;
+  if (location == alNone)
+    _slips.push_back(std::make_unique<TFloatingSlipWyq>(_frame, where ? *where : OWL::TPoint{}));
+  else
+    _slips.push_back(std::make_unique<TDockingSlipWyq>(_frame, location));
+  bar.Slip = _slips.back().get();
+}
+
+void THarborWyq::Move(TDockableControlBarWyq& bar, TAbsLocationWyq location, const OWL::TPoint* where,
+                      int32_t relPos, TDockableControlBarWyq* neighbour) {
+  ++Moves;
+  Remove(bar);
+  --Removes;
+  Insert(bar, location, where, relPos, neighbour);
+  --Inserts;
+}
+
+void THarborWyq::Remove(TDockableControlBarWyq& bar) {
+  ++Removes;
+  TDockingSlipWyq* slip = bar.Slip;
+  bar.Slip = nullptr;
+  _slips.erase(std::remove_if(_slips.begin(), _slips.end(), [slip](const auto& s) { return s.get() == slip; }),
+               _slips.end());
+}
+
+namespace KLB {
+namespace {
+std::vector<Message> g_messages;
+}
+int32_t Messages(const std::string& text, const std::string& title, uint32_t style) {
+  g_messages.push_back({text, title, style});
+  return OWL::IDOK;
+}
+const std::vector<Message>& RecordedMessages() { return g_messages; }
+void ClearMessages() { g_messages.clear(); }
+}  // namespace KLB

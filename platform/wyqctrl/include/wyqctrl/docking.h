@@ -1,0 +1,104 @@
+// Docking tool bars of the suite's control kit (headless): a harbour whose
+// bars sit in docking slips at an edge or in floating slips, the bars and
+// their gadgets, the auto-sizing combo base and the kit's message box.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "owl/gadgets.h"
+
+class TDockableControlBarWyq;
+
+// Docking locations: 0 floating, 1 top, 2 bottom, 3 left, 4 right.
+enum TAbsLocationWyq : int32_t { alNone = 0, alTop = 1, alBottom = 2, alLeft = 3, alRight = 4 };
+
+// A slip that holds docked bars at one edge.
+class TDockingSlipWyq : public OWL::TWindowEx {
+ public:
+  TDockingSlipWyq(OWL::TWindow* parent, TAbsLocationWyq location) : OWL::TWindowEx(parent), _location(location) {}
+  virtual TAbsLocationWyq GetLocation() const { return _location; }
+
+ private:
+  TAbsLocationWyq _location;
+};
+
+// A slip floating over the desktop with one bar; its rectangle is its place.
+class TFloatingSlipWyq : public TDockingSlipWyq {
+ public:
+  TFloatingSlipWyq(OWL::TWindow* parent, OWL::TPoint at) : TDockingSlipWyq(parent, alNone) {
+    Attr.X = at.x;
+    Attr.Y = at.y;
+    Attr.W = 200;
+    Attr.H = 40;
+  }
+};
+
+class THarborWyq : public OWL::TWindowEx {
+ public:
+  explicit THarborWyq(OWL::TDecoratedFrame& frame) : OWL::TWindowEx(&frame), _frame(&frame) {}
+  ~THarborWyq() override;
+  // Docks a bar at an edge, or floats it at `where` (location none).
+  void Insert(TDockableControlBarWyq& bar, TAbsLocationWyq location, const OWL::TPoint* where = nullptr,
+              int32_t relPos = 0, TDockableControlBarWyq* neighbour = nullptr);
+  void Move(TDockableControlBarWyq& bar, TAbsLocationWyq location, const OWL::TPoint* where = nullptr,
+            int32_t relPos = 0, TDockableControlBarWyq* neighbour = nullptr);
+  void Remove(TDockableControlBarWyq& bar);
+  // The bar's relative position passed at its last insertion or move.
+  int32_t RelativePosition = 0;
+  int32_t Inserts = 0, Moves = 0, Removes = 0;
+
+ private:
+  OWL::TDecoratedFrame* _frame;
+  std::vector<std::unique_ptr<TDockingSlipWyq>> _slips;
+};
+
+class TDockableControlBarWyq : public OWL::TControlBar {
+ public:
+  TDockableControlBarWyq(OWL::TWindow* parent, TTileDirection direction, OWL::TGadgetWindowFont* font,
+                         OWL::TModule* module)
+      : OWL::TControlBar(parent, direction, font, module) {}
+  // The slip the bar sits in (null when the harbour holds it in no slip).
+  TDockingSlipWyq* GetSlip() const { return Slip; }
+  TDockingSlipWyq* Slip = nullptr;
+  // The kit's own option set (1: the default look of the suite).
+  void SetOption(int32_t option) { Option = option; }
+  int32_t Option = 0;
+  std::string Caption;
+};
+
+class TWyqButtonGadget : public OWL::TButtonGadget {
+ public:
+  using OWL::TButtonGadget::TButtonGadget;
+};
+
+class TWYQSeparatorGadget : public OWL::TSeparatorGadget {
+ public:
+  explicit TWYQSeparatorGadget(int32_t size = 6) : OWL::TSeparatorGadget(size) {}
+};
+
+// The auto-sizing combo of the kit; the two further values are its own.
+class TComboBoxTessaly : public OWL::TComboBox {
+ public:
+  TComboBoxTessaly(OWL::TWindow* parent, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t style,
+                   uint32_t textLimit, OWL::TModule* module, int32_t value1, int32_t value2)
+      : OWL::TComboBox(parent, id, x, y, w, h, style, textLimit, module), Value1(value1), Value2(value2) {}
+  TComboBoxTessaly(OWL::TWindow* parent, int32_t resId, uint32_t textLimit, OWL::TModule* module, int32_t value1,
+                   int32_t value2)
+      : OWL::TComboBox(parent, resId, textLimit, module), Value1(value1), Value2(value2) {}
+  virtual void SetupWindow() override {}
+  int32_t Value1, Value2;
+};
+
+namespace KLB {
+// The kit's message box (headless: recorded); style 16 shows the error icon.
+struct Message {
+  std::string text, title;
+  uint32_t style;
+};
+int32_t Messages(const std::string& text, const std::string& title, uint32_t style);
+const std::vector<Message>& RecordedMessages();
+void ClearMessages();
+}  // namespace KLB

@@ -1,0 +1,46 @@
+// The frame window of the stand-alone preview and its status bar.
+#pragma once
+
+#include <cstdint>
+
+#include "owl/gadgets.h"
+
+class ZelEditionParam;
+
+class TStatusBarApp : public OWL::TStatusBar {
+ public:
+  using OWL::TStatusBar::TStatusBar;
+};
+
+// Commands of the preview's menu that the frame looks at.
+constexpr int32_t CM_PRINT = 5005;
+constexpr int32_t CM_PRINT_SETUP = 5006;
+constexpr int32_t CM_FERMER_APERCU = 5011;
+constexpr int32_t CM_EXPORT_RTF = 5012;
+constexpr int32_t CM_EXPORT_PDF = 5025;
+constexpr int32_t CM_QUITTER = 24310;
+
+// Menu 101 of this library: one popup "&Fichier".
+OWL::TMenu MenuApercu();
+
+class TFramePrint : public OWL::TDecoratedFrame {
+ public:
+  // `parent` the parent window object, `parentHandle` the host's window
+  // (placement over its top-level window), `client` null here.
+  TFramePrint(OWL::TWindow* parent, HWND parentHandle, const char* caption, OWL::TWindowEx* client,
+              ZelEditionParam* param, bool trackMenuSelection, OWL::TModule* module);
+  ~TFramePrint() override;
+  void SetupWindow() override;
+  bool PreProcessMsg(uint32_t msg) override;
+  void EvGetMinMaxInfo(OWL::MINMAXINFO& info);
+  void CmFermerApercu();
+  void EvCommand(int32_t id) override;
+  intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
+  TStatusBarApp* GetStatusBar() const { return _status; }
+  ZelEditionParam* EditionParam() const { return _param; }
+
+ private:
+  void RemoveMinimizeBox();
+  ZelEditionParam* _param;
+  TStatusBarApp* _status = nullptr;
+};

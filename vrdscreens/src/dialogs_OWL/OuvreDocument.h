@@ -1,0 +1,16 @@
+// Placing a window in the middle of the screen, and opening a document that
+// an export has just written.
+#pragma once
+
+#include <string>
+
+#include "owl/controls.h"
+
+// Centres `window` on the screen (nothing for null); keeps its size, Z order
+// and activation.
+void CentreFenetre(OWL::TWindowEx* window);
+
+// Opens the written document with the configured program (the PDF reader for
+// a PDF, the word-processing program for an RTF) or, without one, with the
+// program the system associates with the file. Failures are told to the user.
+void OuvreDocument(const std::string& path, bool pdf);
