@@ -123,6 +123,26 @@ TEST_F(ClientWindow, SetUpFillsTheListAndShowsTheFirstTickedPage) {
   EXPECT_EQ(TElementPrn::parentPrintParams, nullptr);
 }
 
+TEST_F(ClientWindow, PagesAreMadeWhenTheirDocumentIsFirstShownAndThePrinterIsKept) {
+  auto client = Open();
+  EXPECT_EQ(vrdengine::Events(), (std::vector<std::string>{"CreeLesPages A"}));
+  const int32_t repaints = client->ListBox->Invalidations();
+  Select(*client, "B");
+  EXPECT_EQ(vrdengine::Events(), (std::vector<std::string>{"CreeLesPages A", "CreeLesPages B"}));
+  EXPECT_EQ(client->ListBox->Invalidations(), repaints);  // a single page: no repaint
+  Select(*client, "A");
+  EXPECT_EQ(vrdengine::Events().size(), 2u);
+
+  vrdengine::Events().clear();
+  client->CreeLesPages();
+  EXPECT_EQ(client->ListBox->GetCount(), 0);
+  EXPECT_EQ(vrdengine::Events(), (std::vector<std::string>{"CreeLesPages A", "CreeLesPages B"}));
+
+  vrd::GlobalConfig::GetInstance().printer_device.set_str("");
+  client.reset();
+  EXPECT_EQ(vrd::GlobalConfig::GetInstance().printer_device.get_str(), "Laser Bureau");
+}
+
 TEST_F(ClientWindow, WithoutLoadingTheListStaysEmpty) {
   auto client = Open(true);
   EXPECT_EQ(client->ListBox->GetCount(), 0);
@@ -200,8 +220,8 @@ TEST_F(ClientWindow, PageSteppingWalksTheRowsAndOpensClosedParents) {
   }
   EXPECT_EQ(walk, (std::vector<std::string>{"A:a1", "a1:a1", "a2:a2", "B:b1", "b1:b1", "b1:b1"}));
 
-  // A closed document is opened on the way, forwards and backwards, and its
-  // pages are made before they are shown.
+  // A closed document is opened on the way, forwards and backwards; pages
+  // already made are not made again.
   Select(*client, "A", LBN_DBLCLK);
   client->EvCommand(8022);
   EXPECT_EQ(selected() + ":" + Shown(*client), "a1:a1");
@@ -210,7 +230,7 @@ TEST_F(ClientWindow, PageSteppingWalksTheRowsAndOpensClosedParents) {
   vrdengine::Events().clear();
   client->EvCommand(8021);
   EXPECT_EQ(selected() + ":" + Shown(*client), "a2:a2");
-  EXPECT_EQ(vrdengine::Events(), (std::vector<std::string>{"CreeLesPages A"}));
+  EXPECT_TRUE(vrdengine::Events().empty());
   EXPECT_EQ(Rows(*client), (std::vector<std::string>{"Chapitre", "A", "a1", "a2", "B", "b1"}));
 
   client->ListBox->SetSelIndex(0);

@@ -50,6 +50,9 @@ class TClientPrint : public OWL::TWindowEx {
   void ReAffichePreviewPage(TPagePrn* pageprn);
   void GetExtentScreenPrndc(OWL::TSize& extent);
   void CmPrintPreview();
+  // Every document of the report makes its pages; the list is emptied first.
+  void CreeLesPages();
+  static void CreePagesArbre(TElementPrn* element, TZelParam& param);
   void CreePrintout();
 
   // Zoom and page stepping (Clntprt_zoom.cpp).

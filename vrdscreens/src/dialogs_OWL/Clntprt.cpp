@@ -50,6 +50,9 @@ TClientPrint::TClientPrint(OWL::TWindow* parent, bool bEditionTemporaire_, const
 TClientPrint::~TClientPrint() {
   wyq::Trace trace("TClientPrint::~TClientPrint");
   Destroy(0);
+  // The printer choice outlives the window (only a client window made with
+  // its children has a session printer to keep).
+  if (PrevLayout) VrdPrinter::GetInstance(nullptr).save_printer();
   delete Printout;
   delete ListBox;
   delete PreviewPage;
@@ -113,6 +116,7 @@ intptr_t TClientPrint::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam
     if (code == LBN_DBLCLK) HandleDblClickFromListBox();
     return OWL::TWindowEx::WindowProc(msg, wparam, lparam);
   }
+  if (msg == WM_KEYDOWN && GetHandle() && PrevLayout) OWL::SendMessage(PrevLayout, msg, wparam, lparam);
   if (msg == OWL::WM_USER + 3000) {
     OWL::TWindowEx::WindowProc(msg, wparam, lparam);
     return HandleZoomFromCombo(wparam);

@@ -61,7 +61,17 @@ void TClientPrint::HandleSelChngFromListBox() {
     for (TElementPrn* c = element->GetFirstChild(); c && !document; c = c->GetNextSibling())
       document = FirstDocValideSansSelection(c);
   }
-  SetPagePrevNumber(document ? document->GetFirstChild() : nullptr);
+  if (!document) {
+    SetPagePrevNumber(nullptr);
+    return;
+  }
+  if (auto* doc = dynamic_cast<TDocumentPrn*>(document); doc && !doc->PagesCreees()) {
+    TZelParam param;
+    MiseAJourTZelParam(&param);
+    doc->CreeLesPages(param, false);
+    if (doc->GetNombrePages(false) >= 2) ListBox->Invalidate();
+  }
+  SetPagePrevNumber(document->GetFirstChild());
 }
 
 void TClientPrint::HandleDblClickFromListBox() {

@@ -1,6 +1,7 @@
 // The print client window's preview: the print-out, the page window replaced
 // when another page is shown, and the page's extent on the screen.
 #include "dialogs_OWL/ClientPrint.h"
+#include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/PrevLayout.h"
 #include "dialogs_OWL/Prnoutcl.h"
 #include "dialogs_OWL/Prviewcl.h"
@@ -53,6 +54,22 @@ void TClientPrint::ReAffichePreviewPage(TPagePrn* pageprn) {
   PreviewPage->_zoom = zoom;
   PreviewPage->Create();
   ZoomInOrOut();
+}
+
+void TClientPrint::CreeLesPages() {
+  wyq::Trace trace("TClientPrint::CreeLesPages");
+  if (ListBox && ListBox->GetHandle()) ListBox->ClearList();
+  TElementPrn* root = GetRoot();
+  if (!root) return;
+  TZelParam param;
+  MiseAJourTZelParam(&param);
+  CreePagesArbre(root, param);
+}
+
+void TClientPrint::CreePagesArbre(TElementPrn* element, TZelParam& param) {
+  if (auto* document = dynamic_cast<TDocumentPrn*>(element)) document->CreeLesPages(param, false);
+  for (TElementPrn* child = element->GetFirstChild(); child; child = child->GetNextSibling())
+    CreePagesArbre(child, param);
 }
 
 void TClientPrint::GetExtentScreenPrndc(OWL::TSize& extent) {
