@@ -119,3 +119,33 @@ bool compare_nocase(const std::string& a, const std::string& b) {
 }
 
 }  // namespace KLB
+
+namespace KLB {
+
+std::string get_path(const std::string& path) {
+  const size_t cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+std::string get_sys_tmp_dir() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+  if (folder.back() != '/') folder += '/';
+  return folder;
+}
+
+bool create_full_path(const std::string& path) {
+  std::string built;
+  for (size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '/' || path[i] == '\\') {
+      if (!built.empty()) mkdir(built.c_str(), 0777);
+      if (i < path.size()) built += '/';
+    } else {
+      built += path[i];
+    }
+  }
+  struct stat info{};
+  return !built.empty() && stat(built.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace KLB

@@ -1,20 +1,9 @@
 #include "dialogs_OWL/Jauge.h"
 
+#include "dialogs_OWL/del_ampersand.h"
 #include "dialogs_OWL/module.h"
 #include "vrdpagefmt/global_config.h"
 #include "wyq/trace.h"
-
-namespace {
-
-std::string del_ampersand(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c != '&') out += c;
-  }
-  return out;
-}
-
-}  // namespace
 
 TDialogGaugeTI::TDialogGaugeTI(OWL::TWindow* parent, bool centerScreen)
     : TDialogWqr(parent, vrdscreens::kGaugeDialogTemplate, &vrdscreens::Module()),

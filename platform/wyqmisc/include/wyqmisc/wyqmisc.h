@@ -60,5 +60,11 @@ std::string get_extension(const std::string& path);
 std::string path_remove_extension(const std::string& path);
 // True when both texts are equal, ASCII letters compared without case.
 bool compare_nocase(const std::string& a, const std::string& b);
+// The folder part of a path with its final separator ("" when it has none).
+std::string get_path(const std::string& path);
+// The system's temporary folder ($TMPDIR, else /tmp) with a final '/'.
+std::string get_sys_tmp_dir();
+// Creates a folder and any missing parents; true when it exists afterwards.
+bool create_full_path(const std::string& path);
 
 }  // namespace KLB

@@ -1,0 +1,130 @@
+// The print client window's RTF export: every selected, visible document of
+// the report tree into one RTF file, with the host's validation, the progress
+// dialog, the host's log line and, when the host asks for it, the zip of the
+// file mailed.
+#include <string>
+
+#include "dialogs_OWL/ClientPrint.h"
+#include "dialogs_OWL/Clntprt_utils.h"
+#include "dialogs_OWL/Jauge.h"
+#include "dialogs_OWL/PourChaqueEnfant.h"
+#include "rvexport/export_rtf.h"
+#include "vrdengine/callbacks.h"
+#include "vrdscreens/TWyqMailer.h"
+#include "vrdscreens/edition_autonome.h"
+#include "vrdscreens/preferences_traitement_texte.h"
+#include "vrdscreens/zip_command.h"
+#include "wyq/module.h"
+#include "wyq/trace.h"
+#include "wyqmisc/wyqmisc.h"
+
+namespace {
+
+constexpr int16_t kModeRtf = 4;
+
+// The log line of an export for the host's answer; empty for an answer that
+// logs nothing.
+std::string LogLine(int32_t validation, const std::string& name) {
+  switch (validation) {
+    case vrd::VALIDATION_OK:
+      return "RTF," + name;
+    case vrd::VALIDATION_REFUS:
+      return "RTF," + name + ",Seuil refus";
+    case vrd::VALIDATION_EMAIL:
+      return "RTF," + name + ",Seuil eMail";
+    default:
+      return {};
+  }
+}
+
+// The mailed file in a new folder of its own under the temporary folder. Only
+// the file part of the host's name is kept, so that the file stays inside
+// that folder.
+std::string MailedRtfFile(const std::string& hostFileName) {
+  const std::string folder = KLB::get_sys_tmp_dir() + KLB::GenerateStringGUID() + "/";
+  CWyqErrorMode errorMode(wyq::SEM_FAILCRITICALERRORS);
+  KLB::create_full_path(folder);
+  return folder + KLB::get_filename(hostFileName) + ".rtf";
+}
+
+}  // namespace
+
+void TClientPrint::CmExportRtf() {
+  wyq::Trace trace("TClientPrint::CmExportRtf");
+  if (!GetHandle()) return;
+  const int16_t kept = ModeEdition;
+  ModeEdition = kModeRtf;
+  TrtExporterRTF(false);
+  ModeEdition = kept;
+}
+
+void TClientPrint::CmExportRtfDirect(bool bSilent) {
+  wyq::Trace trace("TClientPrint::CmExportRtfDirect", "bSilent", bSilent);
+  if (TElementPrn* root = GetRoot()) root->SetEtatSelectionArbre(true, false);
+  TrtExporterRTF(bSilent);
+}
+
+void TClientPrint::TrtExporterRTF(bool bSilent) {
+  wyq::Trace trace("TClientPrint::TrtExporterRTF", "bSilent", bSilent);
+  TWyqMailer mailer;
+  std::string mailFileName;
+  const std::string name = NomSortie();
+  const int32_t result = _validation_mail(name, mailer, mailFileName);
+  if (result == vrd::VALIDATION_EMAIL) bSilent = true;
+  if (result == vrd::VALIDATION_REFUS) vrdscreens::ResetPreferencesTraitementTexte();
+
+  std::string file = _get_file(bSilent);
+  if (result == vrd::VALIDATION_EMAIL) file = MailedRtfFile(mailFileName);
+  if (file.empty() || !_exporter(file, bSilent)) return;
+
+  const std::string line = LogLine(result, name);
+  if (VrdCallbacks::CallbackLog && !line.empty()) VrdCallbacks::CallbackLog(line);
+  if (result == vrd::VALIDATION_EMAIL) {
+    const std::string zipFile = file.substr(0, file.size() - 3) + "zip";
+    vrd::zip::ZipFiles(zipFile, vrd::zip::FolderItemSpec(KLB::get_path(file)));
+    _send_mail(zipFile, mailer);
+  }
+}
+
+bool TClientPrint::_exporter(const std::string& fileWithExt, bool bSilent) {
+  wyq::Trace trace("TClientPrint::_exporter", "fileWithExt", fileWithExt, "bSilent", bSilent);
+  OWL::TApplication* app = GetApplication();
+  if (!GetHandle() && app) app->PumpWaitingMessages();
+  CWyqErrorMode errorMode(wyq::SEM_FAILCRITICALERRORS);
+
+  TElementPrn* root = GetRoot();
+  int32_t documents = 0;
+  PourChaqueEnfant(root, CalculNbDocExport(&documents), true);
+
+  JaugeExport jauge(this);
+  if (!bSilent) {
+    jauge.create(GetParentO(), EditionParam && EditionParam->CenterScreen());
+    jauge.set_nb_documents(documents);
+  }
+  TZelParam params;
+  MiseAJourTZelParam(&params);
+  TRVExportRTF exporter;
+  PourChaqueEnfant(root, ExporterRtf(&params, &exporter, &jauge), true);
+
+  bool ok = false;
+  if (jauge.is_cancelled()) {
+    jauge.close();
+    WYQ_STATEMENT("Génération du document annulé.", 0, "");
+  } else {
+    jauge.set_text("Ecriture du fichier ...");
+    if (exporter.Save(fileWithExt)) {
+      jauge.set_document_position(100);
+      jauge.close();
+      _display_end_print(fileWithExt, bSilent);
+      ok = true;
+    } else {
+      jauge.close();
+      WYQ_STATEMENT("Impossible de créer le fichier \"" + fileWithExt +
+                        "\".\nIl est vraisemblablement en lecture seule ou en cours d'utilisation par une autre "
+                        "application.",
+                    2, "");
+    }
+  }
+  trace.result(ok);
+  return ok;
+}

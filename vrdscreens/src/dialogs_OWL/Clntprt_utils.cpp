@@ -1,0 +1,100 @@
+#include "dialogs_OWL/Clntprt_utils.h"
+
+#include <string>
+#include <vector>
+
+#include "dialogs_OWL/Jauge.h"
+#include "dialogs_OWL/PourChaqueEnfant.h"
+#include "rvexport/export_rtf.h"
+#include "dialogs_OWL/check.h"
+#include "wyq/assert.h"
+#include "wyq/trace.h"
+
+namespace {
+
+constexpr const char* kUnit = "src/dialogs_OWL/Clntprt_utils";
+
+bool IsSelected(const TElementPrn* element) { return element->GetEtatSelectionEx(true) != 0; }
+
+// The document-visible flag: a page carries its document's.
+bool DocumentVisible(const TElementPrn* element) {
+  const TElementPrn* document = element->GetType() == TElementPrn::PAGE ? element->GetParent() : element;
+  return document && document->IsVisible();
+}
+
+// Sets the parameter block's document title for one scope when none is set,
+// and clears it again at the end of that scope.
+class TitreDocumentScope {
+ public:
+  TitreDocumentScope(TZelParam& params, const std::string* title) : _params(params) {
+    if (!_params.titre_document && title) {
+      _params.titre_document = title->c_str();
+      _set = true;
+    }
+  }
+  ~TitreDocumentScope() {
+    if (_set) _params.titre_document = nullptr;
+  }
+  TitreDocumentScope(const TitreDocumentScope&) = delete;
+  TitreDocumentScope& operator=(const TitreDocumentScope&) = delete;
+
+ private:
+  TZelParam& _params;
+  bool _set = false;
+};
+
+// What a page gives the RTF export: its document's title, its own title and
+// its number within the document, one paragraph each.
+void PageExport(const TPagePrn& page, const TZelParam& params, TRVExportRTF& exporter) {
+  std::vector<std::string> paragraphs;
+  if (params.titre_document) paragraphs.emplace_back(params.titre_document);
+  paragraphs.push_back(page.GetName());
+  paragraphs.push_back("Page " + std::to_string(params.num_page));
+  exporter.AppendPage(std::move(paragraphs));
+}
+
+}  // namespace
+
+void CalculNbDocExport::operator()(TElementPrn* element, bool&) {
+  if (!element) return;
+  if (element->GetType() == TElementPrn::DOCUMENT && IsSelected(element)) {
+    ++*_count;
+    return;
+  }
+  PourChaqueEnfant(element, CalculNbDocExport(_count), true);
+}
+
+void ExporterRtf::operator()(TElementPrn* element, bool& go_on) {
+  go_on = !_jauge->is_cancelled();
+  if (!element || !go_on) return;
+  const bool output = IsSelected(element) && DocumentVisible(element);
+  if (element->GetType() == TElementPrn::DOCUMENT && output) {
+    ExportDocument(element, go_on);
+  } else if (element->GetType() == TElementPrn::PAGE && output) {
+    ExportPage(element);
+  } else {
+    PourChaqueEnfant(element, ExporterRtf(*this), go_on);
+  }
+}
+
+void ExporterRtf::ExportDocument(TElementPrn* document, bool& go_on) {
+  wyq::Trace trace("ExporterRtf::ExportDocument", "document", document->GetName());
+  _jauge->set_text(document->GetName().c_str());
+  _jauge->set_nb_pages(document->GetNombrePages(true));
+  PourChaqueEnfant(document, ExporterRtf(*this), go_on);
+  _jauge->next_document();
+}
+
+void ExporterRtf::ExportPage(TElementPrn* element) {
+  auto* page = dynamic_cast<TPagePrn*>(element);
+  if (!page) {
+    wyq::Assert::Warn("pageprn", kUnit, __LINE__, 0, "");
+    return;
+  }
+  TElementPrn* doc_parent = page->GetParent();
+  VRDS_CHECK_FATAL(doc_parent, kUnit);
+  _params->num_page = page->get_num_page_doc();
+  TitreDocumentScope title(*_params, &doc_parent->GetName());
+  PageExport(*page, *_params, *_exporter);
+  _jauge->next_page();
+}

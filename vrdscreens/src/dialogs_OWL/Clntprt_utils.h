@@ -1,0 +1,35 @@
+// The function objects of the RTF export, handed to the child walk
+// PourChaqueEnfant: one counts the selected documents, the other appends the
+// selected, visible pages to the RTF exporter and drives the progress bars.
+#pragma once
+
+#include <cstdint>
+
+#include "vrdengine/element_prn.h"
+
+class TRVExportRTF;
+class JaugeExport;
+
+class CalculNbDocExport {
+ public:
+  explicit CalculNbDocExport(int32_t* count) : _count(count) {}
+  void operator()(TElementPrn* element, bool& go_on);
+
+ private:
+  int32_t* _count;
+};
+
+class ExporterRtf {
+ public:
+  ExporterRtf(TZelParam* params, TRVExportRTF* exporter, JaugeExport* jauge)
+      : _params(params), _exporter(exporter), _jauge(jauge) {}
+  void operator()(TElementPrn* element, bool& go_on);
+
+ private:
+  void ExportDocument(TElementPrn* document, bool& go_on);
+  void ExportPage(TElementPrn* page);
+
+  TZelParam* _params;
+  TRVExportRTF* _exporter;
+  JaugeExport* _jauge;
+};

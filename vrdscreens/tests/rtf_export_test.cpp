@@ -1,0 +1,360 @@
+// The RTF export of the print client window: the output file choice, the
+// export enablers, several documents written as one RTF file and read back,
+// the host's three validation answers (the mailed zip handed to the stand-in
+// mailing program), and the end-of-output dialog.
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dialogs_OWL/ClientPrint.h"
+#include "dialogs_OWL/Clntprt_output.h"
+#include "rvexport/doc_dialogs.h"
+#include "rvexport/export_rtf.h"
+#include "vrdengine/callbacks.h"
+#include "vrdpagefmt/global_config.h"
+#include "vrdscreens/TWyqMailer.h"
+#include "wyqmisc/wyqmisc.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+bool Exists(const std::string& path) {
+  struct stat info{};
+  return stat(path.c_str(), &info) == 0;
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (const dirent* entry = readdir(dir))
+      if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
+    closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// An RTF reader independent of the writer: the text of the body, "\n" for
+// each paragraph end and "\f" for each page break; groups starting with a
+// destination (font table) are skipped.
+std::string RtfText(const std::string& rtf) {
+  std::string text;
+  int depth = 0, skipFrom = -1;
+  for (size_t i = 0; i < rtf.size(); ++i) {
+    const char c = rtf[i];
+    if (c == '{') {
+      ++depth;
+      if (skipFrom < 0 && rtf.compare(i + 1, 9, "\\fonttbl{") == 0) skipFrom = depth;
+    } else if (c == '}') {
+      if (depth == skipFrom) skipFrom = -1;
+      --depth;
+    } else if (c == '\\') {
+      const char next = rtf[i + 1];
+      if (next == '\'') {
+        if (skipFrom < 0) text += static_cast<char>(std::stoi(rtf.substr(i + 2, 2), nullptr, 16));
+        i += 3;
+      } else if (next == '\\' || next == '{' || next == '}') {
+        if (skipFrom < 0) text += next;
+        ++i;
+      } else {
+        size_t end = i + 1;
+        while (end < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[end]))) ++end;
+        const std::string word = rtf.substr(i + 1, end - i - 1);
+        while (end < rtf.size() && (std::isdigit(static_cast<unsigned char>(rtf[end])) || rtf[end] == '-')) ++end;
+        if (end < rtf.size() && rtf[end] == ' ') ++end;
+        if (skipFrom < 0 && word == "par") text += '\n';
+        if (skipFrom < 0 && word == "page") text += '\f';
+        i = end - 1;
+      }
+    } else if (c != '\n' && c != '\r' && skipFrom < 0 && depth > 0) {
+      text += c;
+    }
+  }
+  EXPECT_EQ(depth, 0) << "unbalanced groups";
+  return text;
+}
+
+std::vector<std::string> ZipEntries(const std::string& path) {
+  std::vector<std::string> names;
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+  if (!archive) return names;
+  for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) names.emplace_back(zip_get_name(archive, i, 0));
+  zip_close(archive);
+  return names;
+}
+
+class RtfExport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // One shared-memory name for every process: the mail tests take turns.
+    lock_ = open("/tmp/vrdscreens_mail_handoff.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    ASSERT_GE(lock_, 0);
+    ASSERT_EQ(flock(lock_, LOCK_EX), 0);
+    char folder[] = "/tmp/vrdrtf_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    dir_ = folder;
+    savedPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (std::string(WYQMAIL02_DIR) + ":" + savedPath_).c_str(), 1);
+    setenv("WYQMAIL02_OUTPUT", (dir_ + "/mail.txt").c_str(), 1);
+    setenv("TMPDIR", (dir_ + "/tmp").c_str(), 1);
+    mkdir((dir_ + "/tmp").c_str(), 0700);
+
+    vrd::EltConfig::ClearSavedSettings();
+    vrd::GlobalConfig::GetInstance().reset();
+    docdialogs::Reset();
+    wyq::misc::ClearStatements();
+
+    root_ = std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, "Dossier Dupont");
+    auto* bilan = root_->Add(std::make_unique<TDocumentPrn>("Bilan", 1));
+    bilan->AddPage("Actif");
+    bilan->AddPage("Passif");
+    auto* chapitre = root_->Add(std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, "Fiscalité"));
+    etude_ = chapitre->Add(std::make_unique<TDocumentPrn>("Étude {fiscale}", 2));
+    etude_->AddPage("Synthèse à 100 €");
+    annexe_ = root_->Add(std::make_unique<TDocumentPrn>("Annexe", 3));
+    annexe_->AddPage("Caché");
+    annexe_->SetVisible(false);
+    client_.SetRoot(root_.get());
+    client_.NomClient = "Dupont";
+    client_.bExportRtf = true;
+    VrdCallbacks::CallbackLog = [this](const std::string& line) { log_.push_back(line); };
+  }
+  void TearDown() override {
+    VrdCallbacks::ValidationMail = nullptr;
+    VrdCallbacks::MailPreferences = nullptr;
+    VrdCallbacks::CallbackLog = nullptr;
+    vrdscreens::DocumentOpener() = nullptr;
+    setenv("PATH", savedPath_.c_str(), 1);
+    unsetenv("WYQMAIL02_OUTPUT");
+    unsetenv("TMPDIR");
+    std::system(("rm -rf '" + dir_ + "'").c_str());
+    if (lock_ >= 0) close(lock_);
+  }
+
+  vrd::GlobalConfig& config() { return vrd::GlobalConfig::GetInstance(); }
+
+  std::string dir_, savedPath_;
+  int lock_ = -1;
+  std::unique_ptr<TElementPrn> root_;
+  TDocumentPrn* etude_ = nullptr;
+  TDocumentPrn* annexe_ = nullptr;
+  TClientPrint client_;
+  std::vector<std::string> log_;
+};
+
+// The whole tree ticked, the hidden document left out, one page per engine
+// page with a page break between them.
+const char kExpectedText[] =
+    "Bilan\nActif\nPage 1\n\fBilan\nPassif\nPage 2\n\fÉtude {fiscale}\nSynthèse à 100 €\nPage 1\n";
+
+TEST_F(RtfExport, SelectedDocumentsBecomeOneRtfFileWithPageBreaks) {
+  config().dossier_rtf.set(dir_ + "/sorties/");  // missing: made by the file choice
+  config().extension_rtf.set("rtf");
+  etude_->SetEtatSelection(0);  // the direct export ticks everything first
+  client_.CmExportRtfDirect(true);
+
+  const std::string rtf = ReadFile(dir_ + "/sorties/Dupont.rtf");
+  ASSERT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252", 0), 0u) << rtf;
+  EXPECT_EQ(RtfText(rtf), kExpectedText);
+  EXPECT_NE(rtf.find("\\'c9tude \\{fiscale\\}"), std::string::npos);
+  for (const unsigned char c : rtf) EXPECT_LT(c, 0x80) << "RTF text is 7-bit";
+  EXPECT_EQ(FolderEntries(dir_ + "/sorties"), std::vector<std::string>{"Dupont.rtf"});  // no temporary left
+  EXPECT_EQ(log_, std::vector<std::string>{"RTF,Dossier Dupont"});
+  EXPECT_TRUE(wyq::misc::Statements().empty());
+  EXPECT_TRUE(docdialogs::TraiteDocCalls().empty());  // silent: no end dialog
+}
+
+TEST_F(RtfExport, HostAnswersDecideWhereTheFileGoesWhatIsLoggedAndWhatIsMailed) {
+  struct Case {
+    vrd::eValidation answer;
+    const char* log;
+  };
+  for (const Case& c : {Case{vrd::VALIDATION_OK, "RTF,Dossier Dupont"},
+                        Case{vrd::VALIDATION_REFUS, "RTF,Dossier Dupont,Seuil refus"},
+                        Case{vrd::VALIDATION_EMAIL, "RTF,Dossier Dupont,Seuil eMail"}}) {
+    SCOPED_TRACE(c.answer);
+    log_.clear();
+    docdialogs::Reset();
+    std::remove((dir_ + "/mail.txt").c_str());
+    // Saved preferences, then changed for this session only.
+    config().dossier_rtf.set(dir_ + "/ref");
+    config().extension_rtf.set("rtf");
+    config().programme_traitement_texte.set("writer");
+    config().dossier_rtf.save();
+    config().extension_rtf.save();
+    config().programme_traitement_texte.save();
+    config().dossier_rtf.set(dir_ + "/session");
+    config().extension_rtf.set("doc");
+    config().programme_traitement_texte.set("autre");
+    docdialogs::SetSaveScript([](const docdialogs::SaveCall& call) { return call.folder + "/choisi.rtf"; });
+
+    std::string seenName;
+    VrdCallbacks::ValidationMail = [&](HWND, std::string& name, TWyqMailer& mailer, std::string& file) {
+      seenName = name;
+      name = "changé par l'hôte";
+      mailer.setRecipient("conseil@exemple.fr");
+      file = "../../envoi";  // only its file part is used
+      return c.answer;
+    };
+    client_.CmExportRtfDirect(false);
+    EXPECT_EQ(seenName, "Dossier Dupont");
+    EXPECT_EQ(log_, std::vector<std::string>{c.log});
+    const std::string mail = ReadFile(dir_ + "/mail.txt");
+
+    if (c.answer == vrd::VALIDATION_OK) {
+      EXPECT_EQ(RtfText(ReadFile(dir_ + "/session/choisi.rtf")), kExpectedText);
+      EXPECT_EQ(config().programme_traitement_texte.get(), "autre");
+      EXPECT_EQ(docdialogs::TraiteDocCalls().size(), 1u);
+      EXPECT_EQ(mail, "");
+    } else if (c.answer == vrd::VALIDATION_REFUS) {
+      // Back to the saved preferences; the export still runs there.
+      EXPECT_EQ(config().programme_traitement_texte.get(), "writer");
+      ASSERT_EQ(docdialogs::SaveCalls().size(), 1u);
+      EXPECT_EQ(docdialogs::SaveCalls()[0].folder, dir_ + "/ref");
+      EXPECT_EQ(docdialogs::SaveCalls()[0].initial_name, "Dupont.rtf");
+      EXPECT_EQ(RtfText(ReadFile(dir_ + "/ref/choisi.rtf")), kExpectedText);
+      EXPECT_EQ(mail, "");
+    } else {
+      // Silent: no save dialog, no end dialog; a new folder under the
+      // temporary folder holds the file and its zip, which is mailed.
+      EXPECT_TRUE(docdialogs::SaveCalls().empty());
+      EXPECT_TRUE(docdialogs::TraiteDocCalls().empty());
+      const std::vector<std::string> folders = FolderEntries(dir_ + "/tmp");
+      ASSERT_EQ(folders.size(), 1u);
+      EXPECT_EQ(folders[0].size(), 38u);  // a GUID text
+      const std::string folder = dir_ + "/tmp/" + folders[0] + "/";
+      EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"envoi.rtf", "envoi.zip"}));
+      EXPECT_EQ(ZipEntries(folder + "envoi.zip"), std::vector<std::string>{"envoi.rtf"});
+      EXPECT_NE(mail.find("recipient=conseil@exemple.fr\n"), std::string::npos) << mail;
+      EXPECT_NE(mail.find("attachments=1\nattachment=" + folder + "envoi.zip|envoi.zip\n"), std::string::npos)
+          << mail;
+    }
+  }
+}
+
+TEST_F(RtfExport, FileChoiceSilentOrThroughTheSaveDialog) {
+  config().dossier_rtf.set(dir_ + "/exports/");
+  // Silent with a client name: folder made, name and extension.
+  EXPECT_EQ(client_._get_file(true), dir_ + "/exports/Dupont.DOC");
+  EXPECT_TRUE(Exists(dir_ + "/exports"));
+
+  // Silent without a client name: a new empty exp*.tmp file names the output.
+  client_.NomClient.clear();
+  const std::string silent = client_._get_file(true);
+  const std::vector<std::string> made = FolderEntries(dir_ + "/exports");
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].rfind("exp", 0), 0u);
+  EXPECT_EQ(made[0].substr(made[0].size() - 4), ".tmp");
+  EXPECT_EQ(silent, dir_ + "/exports/" + made[0] + ".DOC");
+
+  // Through the dialog: starts in the folder with "*.DOC"; Cancel gives "".
+  EXPECT_EQ(client_._get_file(false), "");
+  ASSERT_EQ(docdialogs::SaveCalls().size(), 1u);
+  EXPECT_EQ(docdialogs::SaveCalls()[0].folder, dir_ + "/exports");
+  EXPECT_EQ(docdialogs::SaveCalls()[0].initial_name, "*.DOC");
+  EXPECT_EQ(docdialogs::SaveCalls()[0].filter, "Fichier DOC (*.DOC)|*.DOC");
+  EXPECT_EQ(docdialogs::SaveCalls()[0].extension, "DOC");
+
+  // A cancelled choice writes, logs and mails nothing.
+  client_.CmExportRtfDirect(false);
+  EXPECT_TRUE(log_.empty());
+  EXPECT_EQ(FolderEntries(dir_ + "/exports").size(), 1u);
+}
+
+TEST_F(RtfExport, UnwritableFileIsReportedAndNothingIsLogged) {
+  std::ofstream(dir_ + "/fichier") << "x";
+  config().dossier_rtf.set(dir_ + "/fichier/dessous");  // cannot be a folder
+  client_.CmExportRtfDirect(true);
+  ASSERT_EQ(wyq::misc::Statements().size(), 1u);
+  EXPECT_EQ(wyq::misc::Statements()[0].text,
+            "Impossible de créer le fichier \"" + dir_ +
+                "/fichier/dessous/Dupont.DOC\".\nIl est vraisemblablement en lecture seule ou en cours "
+                "d'utilisation par une autre application.");
+  EXPECT_EQ(wyq::misc::Statements()[0].kind, 2);
+  EXPECT_EQ(wyq::misc::Statements()[0].title, "");
+  EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(RtfExport, ExportCommandsNeedARootAPermissionAndATick) {
+  client_.bExportPdf = true;
+  EXPECT_TRUE(client_.CmActiverExportRtf());
+  EXPECT_TRUE(client_.CmActiverExportWPdf());
+  client_.bExportRtf = false;
+  EXPECT_FALSE(client_.CmActiverExportRtf());
+  EXPECT_TRUE(client_.CmActiverExportWPdf());
+  root_->SetEtatSelectionArbre(false, false);
+  EXPECT_FALSE(client_.CmActiverExportWPdf());
+  etude_->GetFirstChild()->SetEtatSelection(1);
+  EXPECT_TRUE(client_.CmActiverExportWPdf());
+  client_.SetRoot(nullptr);
+  EXPECT_FALSE(client_.CmActiverExportWPdf());
+}
+
+TEST_F(RtfExport, EndOfOutputRemembersTheFolderAndOffersOpenOrMail) {
+  std::vector<std::pair<std::string, bool>> opened;
+  vrdscreens::DocumentOpener() = [&](const std::string& path, bool pdf) { opened.emplace_back(path, pdf); };
+  const std::string file = dir_ + "/Exports/Dossier.rtf";
+
+  // Silent PDF run: only the PDF folder is remembered.
+  client_.ModeEdition = 8;
+  client_._display_end_print(dir_ + "/Pdf/Dossier.pdf", true);
+  EXPECT_EQ(config().dossier_pdf.get(), dir_ + "/Pdf/");
+  EXPECT_EQ(config().dossier_rtf.get(), "");
+  EXPECT_TRUE(docdialogs::TraiteDocCalls().empty());
+
+  client_.ModeEdition = 4;
+  config().libelle_rtf.set("&Word");
+  docdialogs::SetTraiteDocAnswer(kTraiteDocOuvrir);
+  client_._display_end_print(file, false);
+  EXPECT_EQ(config().dossier_rtf.get(), dir_ + "/Exports/");
+  ASSERT_EQ(docdialogs::TraiteDocCalls().size(), 1u);
+  EXPECT_EQ(docdialogs::TraiteDocCalls()[0].message, "Le document 'Dossier.rtf' a été constitué avec succès dans le répertoire '" +
+                                                          dir_ + "/Exports/'.");
+  EXPECT_EQ(docdialogs::TraiteDocCalls()[0].open_caption, "Word...");
+  EXPECT_FALSE(docdialogs::TraiteDocCalls()[0].mail);
+  EXPECT_EQ(opened, (std::vector<std::pair<std::string, bool>>{{file, false}}));
+
+  // The host offers mail; the user mails the file.
+  config().libelle_rtf.set("");
+  VrdCallbacks::MailPreferences = [](TWyqMailer& mailer) {
+    mailer.setObject("Votre dossier");
+    return true;
+  };
+  docdialogs::SetTraiteDocAnswer(kTraiteDocMail);
+  client_._display_end_print(file, false);
+  ASSERT_EQ(docdialogs::TraiteDocCalls().size(), 2u);
+  EXPECT_EQ(docdialogs::TraiteDocCalls()[1].open_caption, "");
+  EXPECT_TRUE(docdialogs::TraiteDocCalls()[1].mail);
+  const std::string mail = ReadFile(dir_ + "/mail.txt");
+  EXPECT_NE(mail.find("object=Votre dossier\n"), std::string::npos) << mail;
+  EXPECT_NE(mail.find("attachment=" + file + "|Dossier.rtf\n"), std::string::npos) << mail;
+  EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST(RtfWriter, EscapesSpecialsAndEightBitBytes) {
+  EXPECT_EQ(rvexport::EscapeText("a\\b{c}d"), "a\\\\b\\{c\\}d");
+  EXPECT_EQ(rvexport::EscapeText("é€\t"), "\\'e9\\'80\\'09");
+  TRVExportRTF empty;
+  EXPECT_EQ(empty.Text(), "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\n}\n");
+  EXPECT_FALSE(empty.Save("/nonexistent-folder/x.rtf"));
+}
+
+}  // namespace
