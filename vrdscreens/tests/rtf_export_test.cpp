@@ -19,6 +19,9 @@
 
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/Clntprt_output.h"
+#include "dialogs_OWL/Clntprt_utils.h"
+#include "dialogs_OWL/Jauge.h"
+#include "dialogs_OWL/PourChaqueEnfant.h"
 #include "rvexport/doc_dialogs.h"
 #include "rvexport/export_rtf.h"
 #include "vrdengine/callbacks.h"
@@ -277,6 +280,47 @@ TEST_F(RtfExport, FileChoiceSilentOrThroughTheSaveDialog) {
   client_.CmExportRtfDirect(false);
   EXPECT_TRUE(log_.empty());
   EXPECT_EQ(FolderEntries(dir_ + "/exports").size(), 1u);
+
+  // The preview's command needs the preview window.
+  client_.CmExportRtf();
+  EXPECT_EQ(docdialogs::SaveCalls().size(), 2u);
+  EXPECT_EQ(client_.ModeEdition, 0);
+}
+
+TEST_F(RtfExport, ProgressBarsCountSelectedDocumentsAndCancelStopsTheWalk) {
+  OWL::TApplication app{"hôte"};
+  OWL::TFrameWindow main{nullptr};
+  OWL::TWindowEx owner{&main};
+  main.SetApplication(&app);
+  owner.SetApplication(&app);
+  app.SetMainWindow(&main);
+
+  // The hidden document is counted, not written.
+  int32_t documents = 0;
+  PourChaqueEnfant(root_.get(), CalculNbDocExport(&documents), true);
+  EXPECT_EQ(documents, 3);
+  TZelParam params;
+  TRVExportRTF exporter;
+  JaugeExport jauge(&owner);
+  jauge.create(&owner, false);
+  jauge.set_nb_documents(documents);
+  PourChaqueEnfant(root_.get(), ExporterRtf(&params, &exporter, &jauge), true);
+  EXPECT_EQ(exporter.PageCount(), 3);
+  EXPECT_EQ(jauge.dialog()->DocumentsGauge->GetValue(), 2 * 95 / 3);
+  EXPECT_EQ(jauge.dialog()->PagesGauge->GetValue(), 100);
+  EXPECT_EQ(params.titre_document, nullptr);
+
+  // Cancel pressed while the first page is written: nothing more is appended.
+  TRVExportRTF cancelled;
+  JaugeExport second(&owner);
+  second.create(&owner, false);
+  app.OnPump = [&] {
+    if (cancelled.PageCount() == 1) second.dialog()->CmCancel();
+  };
+  PourChaqueEnfant(root_.get(), ExporterRtf(&params, &cancelled, &second), true);
+  app.OnPump = nullptr;
+  EXPECT_TRUE(second.is_cancelled());
+  EXPECT_EQ(cancelled.PageCount(), 1);
 }
 
 TEST_F(RtfExport, UnwritableFileIsReportedAndNothingIsLogged) {
