@@ -25,6 +25,8 @@ struct TZelParam {
   int32_t parent_value = 0;
   int32_t nb_pages = 0;
   int32_t num_page = 0;
+  // The title of the document being output, null when none is set.
+  const char* titre_document = nullptr;
 };
 
 class TElementPrn {
@@ -68,6 +70,13 @@ class TElementPrn {
   int32_t CoherenceCalls() const { return _coherence_calls; }
   // The state before the last toggle made from a list.
   int32_t GetEtatSelectionPrecedent() const { return _previous; }
+  // True when the element and every descendant have the selection state `etat`.
+  bool HasAllThisEtatSelection(int32_t etat) const {
+    if (GetEtatSelectionEx(true) != etat) return false;
+    for (const auto& child : _children)
+      if (!child->HasAllThisEtatSelection(etat)) return false;
+    return true;
+  }
   void SetEtatSelectionPrecedent(int32_t etat) { _previous = etat; }
   virtual bool IsVisible() const { return _visible; }
   // To be listed: visible, or any element when everything is shown.
