@@ -12,6 +12,7 @@
 #include "dialogs_OWL/PrevLayout.h"
 #include "dialogs_OWL/Prviewcl.h"
 #include "print_fixture.h"
+#include "vrdscreens/edition_autonome.h"
 
 namespace vrdscreens::test {
 namespace {
@@ -19,11 +20,12 @@ namespace {
 class ClientWindow : public PrintFixture {
  protected:
   // Rapport / Chapitre / A (a1, a2), B (b1 landscape, not ticked)
+  ZelEditionParam session{true, false, true, false};
   std::unique_ptr<TElementPrn> tree =
       MakeTree({{"A", "a1"}, {"A", "a2"}, {"B", "b1", true, LANDSCAPE, false}});
 
   std::unique_ptr<TClientPrint> Open(bool sansChargement = false, const char* zoom = nullptr) {
-    auto client = std::make_unique<TClientPrint>(nullptr, false, zoom, false, "Dupont", false, sansChargement);
+    auto client = std::make_unique<TClientPrint>(nullptr, false, zoom, &session, false, "Dupont", false, sansChargement);
     client->Attr.W = 800;
     client->Attr.H = 600;
     client->SetRoot(tree.get());
@@ -59,10 +61,10 @@ TEST_F(ClientWindow, NameAndZoomFromTheCaller) {
                                          {"12x", 100}, {"", 100}, {nullptr, 100}, {"1234567890", 100}}) {
     EXPECT_EQ(TClientPrint::ZoomFromText(c.text), c.zoom) << (c.text ? c.text : "null");
   }
-  TClientPrint unnamed(nullptr, false, "250", false, "", false, false);
+  TClientPrint unnamed(nullptr, false, "250", nullptr, false, "", false, false);
   EXPECT_EQ(unnamed.NomClient, "Rapport");
   EXPECT_EQ(unnamed.Zoom, 250);
-  TClientPrint named(nullptr, false, nullptr, false, "Dupont", false, false);
+  TClientPrint named(nullptr, false, nullptr, nullptr, false, "Dupont", false, false);
   EXPECT_EQ(named.NomClient, "Dupont");
   EXPECT_EQ(named.NomSortie(), "");
   named.SetRoot(tree.get());
@@ -72,11 +74,23 @@ TEST_F(ClientWindow, NameAndZoomFromTheCaller) {
   EXPECT_EQ(param.print_options, named.print_options());
   EXPECT_TRUE(named.print_options()->flags[1] && named.print_options()->flags[2]);
   EXPECT_FALSE(named.print_options()->flags[0]);
+  EXPECT_FALSE(named.bExportRtf);
+  EXPECT_TRUE(named.bExportPdf);
+
+  // The report-type selection window: default name, no zoom, permissions
+  // not copied.
+  TClientPrint selection(nullptr, &session);
+  EXPECT_EQ(selection.NomClient, "Rapport");
+  EXPECT_EQ(selection.Zoom, 100);
+  EXPECT_TRUE(selection.bSelectionTypeRapport);
+  EXPECT_FALSE(selection.bExportRtf);
+  EXPECT_TRUE(selection.bExportPdf);
+  EXPECT_EQ(selection.EditionParam, &session);
 }
 
 TEST_F(ClientWindow, WithoutAHandleNothingIsShownAndTheGlobalsStayClear) {
   {
-    TClientPrint client(nullptr, false, nullptr, false, "Dupont", false, false);
+    TClientPrint client(nullptr, false, nullptr, nullptr, false, "Dupont", false, false);
     client.SetRoot(tree.get());
     ASSERT_NE(client.ListBox, nullptr);
     ASSERT_NE(client.PrevLayout, nullptr);
@@ -93,6 +107,8 @@ TEST_F(ClientWindow, WithoutAHandleNothingIsShownAndTheGlobalsStayClear) {
 
 TEST_F(ClientWindow, SetUpFillsTheListAndShowsTheFirstTickedPage) {
   auto client = Open();
+  EXPECT_TRUE(client->bExportRtf);  // the session's permissions
+  EXPECT_FALSE(client->bExportPdf);
   EXPECT_EQ(Rows(*client), (std::vector<std::string>{"Chapitre", "A", "a1", "a2", "B", "b1"}));
   ASSERT_NE(TElementPrn::parentPrintExists, nullptr);
   EXPECT_TRUE(*TElementPrn::parentPrintExists);
@@ -251,7 +267,7 @@ TEST_F(ClientWindow, CtrlTabF6AndF4AreKeptFromTheFrame) {
 }
 
 TEST_F(ClientWindow, SelectionCommands) {
-  TClientPrint empty(nullptr, false, nullptr, false, "", false, false);
+  TClientPrint empty(nullptr, false, nullptr, nullptr, false, "", false, false);
   EXPECT_FALSE(empty.CmActiverListeNonVide());
   EXPECT_FALSE(empty.CmActiverRestaurerDefautSelection());
 

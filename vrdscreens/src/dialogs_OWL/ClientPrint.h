@@ -25,8 +25,10 @@ class TClientPrint : public OWL::TWindowEx {
   // The client window of the preview: the document list (child 100) on the
   // left, the page area on the right. `zoomText` is the zoom combo's text
   // (null without a combo). With `sansChargement` nothing is filled.
-  TClientPrint(OWL::TWindow* parent, bool bEditionTemporaire, const char* zoomText, bool zoomDemarrage,
-               const char* nomClient, bool ouvertureDialogue, bool sansChargement);
+  TClientPrint(OWL::TWindow* parent, bool bEditionTemporaire, const char* zoomText, ZelEditionParam* editionParam,
+               bool zoomDemarrage, const char* nomClient, bool ouvertureDialogue, bool sansChargement);
+  // The window of the report-type selection, never given a handle.
+  TClientPrint(OWL::TWindow* parent, ZelEditionParam* editionParam);
   ~TClientPrint() override;
 
   // Window set-up and messages (Clntprt.cpp).
@@ -87,6 +89,7 @@ class TClientPrint : public OWL::TWindowEx {
   bool bEditionTemporaire = false;
   bool bOuvertureDialogue = false;
   bool bSansChargement = false;
+  bool bSelectionTypeRapport = false;
   int32_t bToutVoir = 0;
   int16_t ModeBtSelectionPerso = 1;
   bool EtatBtSelectionPerso = false;
@@ -138,6 +141,8 @@ class TClientPrint : public OWL::TWindowEx {
   std::vector<int32_t> PageSteps;
 
  private:
+  // The list and the page area, the print flags and the owner of outputs.
+  void MakeChildren(OWL::TWindow* parent);
   PrintOptions _options;
   TElementPrn* _root = nullptr;
 };

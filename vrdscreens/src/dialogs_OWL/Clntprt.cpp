@@ -10,6 +10,7 @@
 #include "dialogs_OWL/Prviewcl.h"
 #include "dialogs_OWL/module.h"
 #include "vrdscreens/VrdPrinter.h"
+#include "vrdscreens/edition_autonome.h"
 #include "wyq/trace.h"
 
 namespace {
@@ -26,25 +27,43 @@ int32_t TClientPrint::ZoomFromText(const char* text) {
   return (zoom < 10 || zoom > 500) ? 100 : zoom;
 }
 
-TClientPrint::TClientPrint(OWL::TWindow* parent, bool bEditionTemporaire_, const char* zoomText, bool zoomDemarrage,
-                           const char* nomClient, bool ouvertureDialogue, bool sansChargement)
+TClientPrint::TClientPrint(OWL::TWindow* parent, bool bEditionTemporaire_, const char* zoomText,
+                           ZelEditionParam* editionParam, bool zoomDemarrage, const char* nomClient,
+                           bool ouvertureDialogue, bool sansChargement)
     : OWL::TWindowEx(parent),
       bEditionTemporaire(bEditionTemporaire_),
       bOuvertureDialogue(ouvertureDialogue),
       bSansChargement(sansChargement) {
   wyq::Trace trace("TClientPrint::TClientPrint", "this", this);
+  EditionParam = editionParam;
   bZoomDemarrage = zoomDemarrage;
+  NomClient = (nomClient && *nomClient) ? nomClient : "Rapport";
+  MakeChildren(parent);
+  Zoom = ZoomFromText(zoomText);
+  if (bSansChargement) return;
+  if (editionParam) {
+    bExportRtf = editionParam->enableExportRtf;
+    bExportPdf = editionParam->enableExportPdf;
+  }
+  // Without a list of report types every document is shown.
+  SetPositionBoutonToutVoir(1);
+}
+
+TClientPrint::TClientPrint(OWL::TWindow* parent, ZelEditionParam* editionParam) : OWL::TWindowEx(parent) {
+  wyq::Trace trace("TClientPrint::TClientPrint", "this", this);
+  EditionParam = editionParam;
+  bSelectionTypeRapport = true;
+  MakeChildren(parent);
+  SetPositionBoutonToutVoir(1);
+}
+
+void TClientPrint::MakeChildren(OWL::TWindow* parent) {
   _options.flags[1] = true;  // Color
   _options.flags[2] = true;  // EcritureTrame
-  NomClient = (nomClient && *nomClient) ? nomClient : "Rapport";
   FenetrePrincipale = parent;
   if (OWL::TApplication* app = GetApplication(); app && app->GetMainWindow()) FenetrePrincipale = app->GetMainWindow();
   ListBox = new TListBoxPrint(this, 100, 0, 0, 0, 0, &vrdscreens::Module());
   PrevLayout = new TWindowPrevLayout(this);
-  Zoom = ZoomFromText(zoomText);
-  if (bSansChargement) return;
-  // Without a list of report types every document is shown.
-  SetPositionBoutonToutVoir(1);
 }
 
 TClientPrint::~TClientPrint() {
