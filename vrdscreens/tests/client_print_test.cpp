@@ -215,6 +215,19 @@ TEST_F(ClientWindow, ZoomEnlargesThePageAndScrollsIt) {
   EXPECT_EQ(client->PreviewPage->GetWindowRect(), (OWL::TRect{0, 2, 413, 594}));
 }
 
+TEST_F(ClientWindow, ACheckChangeShowsEverythingOnlyForAPersonalisedReport) {
+  auto client = Open();
+  client->HandleSelChngFromListBoxEx();
+  EXPECT_EQ(client->GetPositionBoutonToutVoir(), 0);
+  tree->SetPersonalised(true);
+  Select(*client, "b1");
+  client->ListBox->SetSelIndex(2);
+  client->HandleSelChngFromListBoxEx();
+  EXPECT_EQ(client->GetPositionBoutonToutVoir(), 1);
+  EXPECT_EQ(Shown(*client), "a1");  // the selection is followed
+  EXPECT_EQ(client->SelectionChanges, 2);
+}
+
 TEST_F(ClientWindow, PageStepEnablers) {
   auto client = Open();
   client->ListBox->SetSelIndex(0);
@@ -282,6 +295,16 @@ TEST_F(ClientWindow, SelectionCommands) {
   EXPECT_EQ(Rows(*client), (std::vector<std::string>{"Chapitre", "A", "a1", "a2", "B", "b1"}));
   EXPECT_TRUE(Document("B")->GetDeveloppe());
 
+  // An element missing from the report keeps its flags, and so do its
+  // children.
+  Document("B")->SetPresent(false);
+  Document("B")->GetFirstChild()->SetVisible(false);
+  client->EvCommand(5018);
+  EXPECT_FALSE(Document("B")->GetFirstChild()->IsVisible());
+  Document("B")->SetPresent(true);
+  client->EvCommand(5018);
+  EXPECT_TRUE(Document("B")->GetFirstChild()->IsVisible());
+
   // Position 2 leaves the shown flags alone.
   Document("B")->SetVisible(false);
   client->SetPositionBoutonToutVoir(2);
@@ -317,6 +340,8 @@ TEST_F(ClientWindow, SelectionCommands) {
   EXPECT_FALSE(client->EtatBtSelectionPerso);
   client->RacinePerso = tree.get();
   client->ModeBtSelectionPerso = 2;
+  EXPECT_FALSE(client->CmActiverRestaurerDefautSelection());
+  tree->SetPersonalised(true);
   EXPECT_TRUE(client->CmActiverRestaurerDefautSelection());
   client->GestionBoutonToutVoir(1);
   EXPECT_TRUE(client->EtatBtSelectionPerso);

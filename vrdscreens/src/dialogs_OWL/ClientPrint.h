@@ -128,8 +128,10 @@ class TClientPrint : public OWL::TWindowEx {
   void SetRoot(TElementPrn* root) { _root = root; }
   // The preview starts zoomed.
   bool bZoomDemarrage = false;
-  // Told after every check change of the tree; recorded here.
-  virtual void HandleSelChngFromListBoxEx() { ++SelectionChanges; }
+  // Told after every check change of the tree (counted in SelectionChanges):
+  // everything is shown for a personalised report, then the selection is
+  // followed (Clntprt_list.cpp).
+  virtual void HandleSelChngFromListBoxEx();
   // The page-step commands (8021 previous row, 8022 next row); each command
   // is recorded in PageSteps (Clntprt_navigation.cpp).
   virtual void HandleNextOrPrevPage(int32_t command);

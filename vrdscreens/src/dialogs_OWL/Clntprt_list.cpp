@@ -74,6 +74,13 @@ void TClientPrint::HandleSelChngFromListBox() {
   SetPagePrevNumber(document->GetFirstChild());
 }
 
+void TClientPrint::HandleSelChngFromListBoxEx() {
+  wyq::Trace trace("TClientPrint::HandleSelChngFromListBoxEx");
+  ++SelectionChanges;
+  if (TElementPrn* root = GetRoot()) SetPositionBoutonToutVoir(root->IsPersonalised() ? 1 : 0);
+  HandleSelChngFromListBox();
+}
+
 void TClientPrint::HandleDblClickFromListBox() {
   wyq::Trace trace("TClientPrint::HandleDblClickFromListBox");
   if (!ListBox) return;

@@ -13,7 +13,7 @@ namespace {
 struct MiseAJourbVisibleElement {
   bool showAll;
   void operator()(TElementPrn* element, bool&) const {
-    if (!element) return;
+    if (!element || !element->IsPresent()) return;
     element->SetVisible(showAll || element->GetEtatSelectionEx(false) != 0);
     if (element->HasChildren(false)) {
       element->SetDeveloppe(true);
@@ -29,7 +29,7 @@ struct MiseAJourbVisibleElement {
 bool TClientPrint::CmActiverListeNonVide() const { return ListBox && ListBox->GetCount() > 0; }
 
 bool TClientPrint::CmActiverRestaurerDefautSelection() const {
-  return GetRoot() && RacinePerso && GetRoot() == RacinePerso && CmActiverListeNonVide();
+  return GetRoot() && GetRoot()->IsPersonalised() && CmActiverListeNonVide();
 }
 
 void TClientPrint::SelectDossierComplet() {
@@ -45,7 +45,7 @@ void TClientPrint::DeSelectDossier() {
 void TClientPrint::RestaurerDefautSelection() {
   wyq::Trace trace("TClientPrint::RestaurerDefautSelection");
   TElementPrn* root = GetRoot();
-  if (!root || !((RacinePerso && root == RacinePerso) || GetPositionBoutonToutVoir() == 1)) return;
+  if (!root || !(root->IsPersonalised() || GetPositionBoutonToutVoir() == 1)) return;
   root->SetEtatSelectionArbre(true, false);
   ResetListeBoxEtChargementListeBox();
 }
