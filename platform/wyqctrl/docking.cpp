@@ -4,6 +4,8 @@
 
 THarborWyq::~THarborWyq() = default;
 
+void THarborWyq::AdoptBar(TDockableControlBarWyq* bar) { _bars.emplace_back(bar); }
+
 void THarborWyq::Insert(TDockableControlBarWyq& bar, TAbsLocationWyq location, const OWL::TPoint* where,
                         int32_t relPos, TDockableControlBarWyq*) {
   ++Inserts;

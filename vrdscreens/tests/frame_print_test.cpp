@@ -133,7 +133,6 @@ TEST(FramePrint, ClosingThePreviewHidesTheBarAndClosesTheActiveWindow) {
   EXPECT_EQ(OWL::PostedMessages()[0].second.msg, static_cast<uint32_t>(WM_CLOSE));
   frame.EvCommand(5011);  // no active window: nothing posted
   EXPECT_EQ(OWL::PostedMessages().size(), 1u);
-  delete param.ControlBar;
 }
 
 }  // namespace

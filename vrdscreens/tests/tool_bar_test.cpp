@@ -38,10 +38,6 @@ struct Frame {
     param.Frame = &frame;
     PositionOutils() = PositionOutilsSauvee{};
   }
-  ~Frame() {
-    delete param.DockBar;
-    delete param.ControlBar;
-  }
 };
 
 TEST(ToolBar, GadgetsFollowThePermissionsOfEachKindOfBar) {
@@ -191,7 +187,6 @@ TEST(PrintMode, SavedPlaceIsSharedByTheNextPreviewOfTheProcess) {
   CreerLaToolDockable(&harbor, &param.DockBar, nullptr, nullptr, true, true, false, true);
   InPrintMode(true, &param);
   EXPECT_EQ(param.DockBar->GetSlip()->GetLocation(), alRight);
-  delete param.DockBar;
 }
 
 TEST(PrintMode, FrameIsFoundThroughTheApplicationWhenTheSessionHasNone) {

@@ -63,11 +63,11 @@ TFramePrint::TFramePrint(OWL::TWindow* parent, HWND parentHandle, const char* ca
     }
   }
   _status = new TStatusBarApp(this, 3, OWL::TStatusBar::SizeGrip, new OWL::TGadgetWindowFont(10, false, false), module);
+  AdoptChild(_status);
 }
 
 TFramePrint::~TFramePrint() {
   if (IsCreated()) Destroy();
-  delete _status;
 }
 
 void TFramePrint::SetupWindow() {

@@ -132,6 +132,7 @@ void CreerLaToolDockable(THarborWyq* Harbor, TDockableControlBarWyq** cbPrint, T
                    "bPresCBTypeRap", bPresCBTypeRap);
   auto* bar = new TDockableControlBarWyq(Harbor, OWL::TGadgetWindow::Horizontal, new OWL::TGadgetWindowFont(10, false, false),
                                          &vrdscreens::Module());
+  if (Harbor) Harbor->AdoptBar(bar);
   if (cbPrint) *cbPrint = bar;
   bar->SetOption(1);
   Remplir(bar, Layout(true, enableExportRtf, enableExportPdf, bPresCBTypeRap, enablePrint), ComboZoom, ComboTypeRap);
@@ -145,6 +146,7 @@ void CreerLaTool(OWL::TDecoratedFrame* fenApplication, OWL::TControlBar** cbPrin
                    enableExportPdf, "bPresCBTypeRap", bPresCBTypeRap);
   auto* bar = new OWL::TControlBar(fenApplication, OWL::TGadgetWindow::Horizontal,
                                    new OWL::TGadgetWindowFont(10, false, false), &vrdscreens::Module());
+  if (fenApplication) fenApplication->AdoptChild(bar);
   if (cbPrint) *cbPrint = bar;
   Remplir(bar, Layout(false, enableExportRtf, enableExportPdf, bPresCBTypeRap, true), ComboZoom, ComboTypeRap);
 }

@@ -240,8 +240,11 @@ class TDecoratedFrame : public TFrameWindow {
   virtual bool PreProcessMsg(uint32_t msg) { (void)msg; return false; }
   int32_t ShowCmd = SW_SHOW;
   bool TrackMenuSelection;
+  // A child window (a bar, the status bar) that lives and dies with the frame.
+  void AdoptChild(TWindow* child) { _children.emplace_back(child); }
 
  private:
+  std::vector<std::unique_ptr<TWindow>> _children;
   std::vector<std::pair<TWindowEx*, TLocation>> _decorations;
   TMenu _assigned, _menu, _system_menu;
 };

@@ -46,6 +46,8 @@ class THarborWyq : public OWL::TWindowEx {
   void Move(TDockableControlBarWyq& bar, TAbsLocationWyq location, const OWL::TPoint* where = nullptr,
             int32_t relPos = 0, TDockableControlBarWyq* neighbour = nullptr);
   void Remove(TDockableControlBarWyq& bar);
+  // A bar made for the harbour lives and dies with it.
+  void AdoptBar(TDockableControlBarWyq* bar);
   // The bar's relative position passed at its last insertion or move.
   int32_t RelativePosition = 0;
   int32_t Inserts = 0, Moves = 0, Removes = 0;
@@ -53,6 +55,7 @@ class THarborWyq : public OWL::TWindowEx {
  private:
   OWL::TDecoratedFrame* _frame;
   std::vector<std::unique_ptr<TDockingSlipWyq>> _slips;
+  std::vector<std::unique_ptr<TDockableControlBarWyq>> _bars;
 };
 
 class TDockableControlBarWyq : public OWL::TControlBar {
