@@ -202,6 +202,14 @@ TEST_F(ClientWindow, ZoomEnlargesThePageAndScrollsIt) {
   EXPECT_EQ(client->PrevLayout->GetScroller()->XRange, (800 + 17) / 20);
   EXPECT_EQ(client->PrevLayout->GetScroller()->YRange, (1691 + 17 + 19) / 20);
 
+  // A zoom asked by a click in the middle scrolls towards the middle:
+  // 817 * 0.5 / 20 across, 86 * 0.5 down.
+  client->PreviewPage->_fraction_x = 0.5;
+  client->PreviewPage->_fraction_y = 0.5;
+  client->HandleZoomFromCombo(200);
+  EXPECT_EQ(client->PrevLayout->GetScroller()->XPos, 20);
+  EXPECT_EQ(client->PrevLayout->GetScroller()->YPos, 43);
+
   // The zoom passes to the next page window.
   Select(*client, "a2");
   EXPECT_TRUE(client->PreviewPage->_zoom);
