@@ -144,6 +144,14 @@ std::vector<int32_t> TMenu::CommandIds() const {
   return ids;
 }
 
+void TMenuDescr::Merge(const TMenuDescr& other) {
+  ++merges;
+  for (int32_t g = 0; g < 6; ++g)
+    if (other.groups[g] > 0) groups[g] = other.groups[g];
+  menu = other.menu;
+  if (other.module) module = other.module;
+}
+
 TDecoratedFrame::TDecoratedFrame(TWindow* parent, const char* title, TWindowEx* client, bool trackMenuSelection,
                                  TModule* module)
     : TFrameWindow(parent, title, module), TrackMenuSelection(trackMenuSelection) {

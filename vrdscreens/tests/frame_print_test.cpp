@@ -63,6 +63,17 @@ TEST(FramePrint, HasItsStatusBarAtTheBottomAndNoMinimiseBox) {
   EXPECT_EQ(frame.Attr.Style & WS_MINIMIZEBOX, 0u);
   EXPECT_EQ(frame.SystemMenu().FindCommand(SC_MINIMIZE), nullptr);
   EXPECT_EQ(frame.MenuRedraws, 1);
+  EXPECT_EQ(frame.GetMenuDescr(), nullptr);  // no descriptor: none made
+
+  TFramePrint described(nullptr, nullptr, "Aperçu", nullptr, &param, false, &vrdscreens::Module());
+  described.AssignMenu(MenuApercu());
+  described.SetMenuDescr(OWL::TMenuDescr());
+  described.Create();
+  const OWL::TMenuDescr* descr = described.GetMenuDescr();
+  EXPECT_EQ(descr->merges, 1);
+  EXPECT_EQ(descr->module, &vrdscreens::Module());
+  for (int32_t g : descr->groups) EXPECT_EQ(g, 1);
+  EXPECT_EQ(descr->menu.Items.at(0).popup->FindCommand(24310), nullptr);  // the trimmed menu
 }
 
 TEST(FramePrint, MenuKeepsWhatTheSessionAllowsUnderTheConfiguredLabels) {

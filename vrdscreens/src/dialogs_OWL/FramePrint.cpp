@@ -102,6 +102,7 @@ void TFramePrint::SetupWindow() {
     while (!fichier->Items.empty() && fichier->Items.back().separator) fichier->Items.pop_back();
   }
   RemoveMinimizeBox();
+  if (OWL::TMenuDescr* descr = GetMenuDescr()) descr->Merge(OWL::TMenuDescr(Menu(), 1, 1, 1, 1, 1, 1, GetModule()));
   DrawMenuBar();
 }
 

@@ -215,6 +215,21 @@ class TMenu {
   std::vector<int32_t> CommandIds() const;
 };
 
+// A menu descriptor: a menu whose popups fall into six groups (file, edit,
+// container, object, window, help), with the module it comes from.
+struct TMenuDescr {
+  TMenuDescr() = default;
+  TMenuDescr(const TMenu& m, int32_t file, int32_t edit, int32_t container, int32_t object, int32_t window,
+             int32_t help, TModule* mod)
+      : menu(m), groups{file, edit, container, object, window, help}, module(mod) {}
+  TMenu menu;
+  int32_t groups[6] = {0, 0, 0, 0, 0, 0};
+  TModule* module = nullptr;
+  int32_t merges = 0;
+  // Takes the other descriptor's groups into this one.
+  void Merge(const TMenuDescr& other);
+};
+
 // A decorated frame: decorations inserted at its edges, a menu and a
 // layout; a show state asked for before the window exists.
 class TDecoratedFrame : public TFrameWindow {
@@ -233,6 +248,9 @@ class TDecoratedFrame : public TFrameWindow {
   void RestoreMenu();
   TMenu& Menu() { return _menu; }
   TMenu& SystemMenu() { return _system_menu; }
+  // The frame's menu descriptor, null when it has none.
+  TMenuDescr* GetMenuDescr() const { return _descr.get(); }
+  void SetMenuDescr(const TMenuDescr& descr) { _descr = std::make_unique<TMenuDescr>(descr); }
   void DrawMenuBar() { ++MenuRedraws; }
   int32_t MenuRedraws = 0;
   int32_t RestoredMenus = 0;
@@ -247,6 +265,7 @@ class TDecoratedFrame : public TFrameWindow {
   std::vector<std::unique_ptr<TWindow>> _children;
   std::vector<std::pair<TWindowEx*, TLocation>> _decorations;
   TMenu _assigned, _menu, _system_menu;
+  std::unique_ptr<TMenuDescr> _descr;
 };
 
 struct MINMAXINFO {
