@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "dialogs_OWL/ClientPrint.h"
-#include "dialogs_OWL/Clntprt_output.h"
 #include "dialogs_OWL/Clntprt_utils.h"
 #include "dialogs_OWL/Jauge.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
+#include "owl/gadgets.h"
 #include "rvexport/doc_dialogs.h"
 #include "rvexport/export_rtf.h"
 #include "vrdengine/callbacks.h"
@@ -144,7 +144,7 @@ class RtfExport : public ::testing::Test {
     VrdCallbacks::ValidationMail = nullptr;
     VrdCallbacks::MailPreferences = nullptr;
     VrdCallbacks::CallbackLog = nullptr;
-    vrdscreens::DocumentOpener() = nullptr;
+    OWL::SetShellAnswer(0);
     setenv("PATH", savedPath_.c_str(), 1);
     unsetenv("WYQMAIL02_OUTPUT");
     unsetenv("TMPDIR");
@@ -353,8 +353,9 @@ TEST_F(RtfExport, ExportCommandsNeedARootAPermissionAndATick) {
 }
 
 TEST_F(RtfExport, EndOfOutputRemembersTheFolderAndOffersOpenOrMail) {
-  std::vector<std::pair<std::string, bool>> opened;
-  vrdscreens::DocumentOpener() = [&](const std::string& path, bool pdf) { opened.emplace_back(path, pdf); };
+  OWL::ClearShellRequests();
+  OWL::SetShellAnswer(42);
+  config().programme_traitement_texte.set("traitement");
   const std::string file = dir_ + "/Exports/Dossier.rtf";
 
   // Silent PDF run: only the PDF folder is remembered.
@@ -374,7 +375,10 @@ TEST_F(RtfExport, EndOfOutputRemembersTheFolderAndOffersOpenOrMail) {
                                                           dir_ + "/Exports/'.");
   EXPECT_EQ(docdialogs::TraiteDocCalls()[0].open_caption, "Word...");
   EXPECT_FALSE(docdialogs::TraiteDocCalls()[0].mail);
-  EXPECT_EQ(opened, (std::vector<std::pair<std::string, bool>>{{file, false}}));
+  // Opened with the word-processing program.
+  ASSERT_EQ(OWL::ShellRequests().size(), 1u);
+  EXPECT_EQ(OWL::ShellRequests()[0].file, "traitement");
+  EXPECT_EQ(OWL::ShellRequests()[0].parameters, file);
 
   // The host offers mail; the user mails the file.
   config().libelle_rtf.set("");
@@ -390,7 +394,7 @@ TEST_F(RtfExport, EndOfOutputRemembersTheFolderAndOffersOpenOrMail) {
   const std::string mail = ReadFile(dir_ + "/mail.txt");
   EXPECT_NE(mail.find("object=Votre dossier\n"), std::string::npos) << mail;
   EXPECT_NE(mail.find("attachment=" + file + "|Dossier.rtf\n"), std::string::npos) << mail;
-  EXPECT_EQ(opened.size(), 1u);
+  EXPECT_EQ(OWL::ShellRequests().size(), 1u);
 }
 
 TEST(RtfWriter, EscapesSpecialsAndEightBitBytes) {

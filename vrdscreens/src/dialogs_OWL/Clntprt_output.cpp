@@ -8,7 +8,7 @@
 #include <string>
 
 #include "dialogs_OWL/ClientPrint.h"
-#include "dialogs_OWL/Clntprt_output.h"
+#include "dialogs_OWL/OuvreDocument.h"
 #include "dialogs_OWL/del_ampersand.h"
 #include "rvexport/doc_dialogs.h"
 #include "vrdengine/callbacks.h"
@@ -19,15 +19,6 @@
 #include "wyq/module.h"
 #include "wyq/trace.h"
 #include "wyqmisc/wyqmisc.h"
-
-namespace vrdscreens {
-
-std::function<void(const std::string&, bool)>& DocumentOpener() {
-  static std::function<void(const std::string&, bool)> opener;
-  return opener;
-}
-
-}  // namespace vrdscreens
 
 namespace {
 
@@ -150,7 +141,7 @@ void TClientPrint::_display_end_print(const std::string& file_name, bool bSilent
   const HWND parentHandle = parent ? parent->GetHandle() : nullptr;
   switch (LanceTraiteDocDialog(parentHandle, message, caption, mail)) {
     case kTraiteDocOuvrir:
-      if (vrdscreens::DocumentOpener()) vrdscreens::DocumentOpener()(file_name, pdf);
+      OuvreDocument(file_name, pdf);
       break;
     case kTraiteDocMail:
       mailer.setWindow(parentHandle);
