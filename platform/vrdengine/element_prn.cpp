@@ -64,6 +64,11 @@ void TDocumentPrn::CreeLesPages(TZelParam&, bool) {
   vrdengine::Events().push_back("CreeLesPages " + GetName());
 }
 
+void TDocumentPrn::DetruitLesPages() {
+  _created = false;
+  vrdengine::Events().push_back("DetruitLesPages " + GetName());
+}
+
 void TDocumentPrn::ReCreeLeDocument(TZelParam&) { vrdengine::Events().push_back("ReCreeLeDocument " + GetName()); }
 
 void TPagePrn::ImprimePage(TZelParam& param, int32_t num_page_doc, HDC dc, const VRD::Rect& rect, bool preview) {

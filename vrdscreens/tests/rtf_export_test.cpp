@@ -299,6 +299,10 @@ TEST_F(RtfExport, ProgressBarsCountSelectedDocumentsAndCancelStopsTheWalk) {
   int32_t documents = 0;
   PourChaqueEnfant(root_.get(), CalculNbDocExport(&documents), true);
   EXPECT_EQ(documents, 3);
+  // The first document's pages are made for the output only.
+  auto* bilan = static_cast<TDocumentPrn*>(root_->GetFirstChild());
+  bilan->SetDoitEtreRecree(true);
+  vrdengine::Events().clear();
   TZelParam params;
   TRVExportRTF exporter;
   JaugeExport jauge(&owner);
@@ -309,6 +313,8 @@ TEST_F(RtfExport, ProgressBarsCountSelectedDocumentsAndCancelStopsTheWalk) {
   EXPECT_EQ(jauge.dialog()->DocumentsGauge->GetValue(), 2 * 95 / 3);
   EXPECT_EQ(jauge.dialog()->PagesGauge->GetValue(), 100);
   EXPECT_EQ(params.titre_document, nullptr);
+  EXPECT_EQ(vrdengine::Events(), (std::vector<std::string>{"CreeLesPages Bilan", "DetruitLesPages Bilan"}));
+  EXPECT_FALSE(bilan->PagesCreees());
 
   // Cancel pressed while the first page is written: nothing more is appended.
   TRVExportRTF cancelled;

@@ -79,10 +79,17 @@ void ExporterRtf::operator()(TElementPrn* element, bool& go_on) {
 
 void ExporterRtf::ExportDocument(TElementPrn* document, bool& go_on) {
   wyq::Trace trace("ExporterRtf::ExportDocument", "document", document->GetName());
+  // A document whose pages are made for the output only has them made now,
+  // with its title in the parameter block, and destroyed afterwards.
+  auto* recree = dynamic_cast<TDocumentPrn*>(document);
+  if (recree && !recree->DoitEtreRecree()) recree = nullptr;
+  TitreDocumentScope title(*_params, recree ? &recree->GetName() : nullptr);
+  if (recree) recree->CreeLesPages(*_params, false);
   _jauge->set_text(document->GetName().c_str());
   _jauge->set_nb_pages(document->GetNombrePages(true));
   PourChaqueEnfant(document, ExporterRtf(*this), go_on);
   _jauge->next_document();
+  if (recree) recree->DetruitLesPages();
 }
 
 void ExporterRtf::ExportPage(TElementPrn* element) {

@@ -141,10 +141,16 @@ class TDocumentPrn : public TElementPrn {
   virtual bool PagesCreees() const { return _created; }
   void CreeLesPages(TZelParam& param, bool);
   void ReCreeLeDocument(TZelParam& param);
+  // Marked when the document's pages are made only for an output: they are
+  // made before it and destroyed after it.
+  bool DoitEtreRecree() const { return _doit_etre_recree; }
+  void SetDoitEtreRecree(bool recree) { _doit_etre_recree = recree; }
+  void DetruitLesPages();
 
  private:
   int32_t _type;
   bool _created = false;
+  bool _doit_etre_recree = false;
 };
 
 class TPagePrn : public TElementPrn {
