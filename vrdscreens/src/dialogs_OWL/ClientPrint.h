@@ -37,6 +37,10 @@ class TClientPrint : public OWL::TWindowEx {
   void EvCommand(int32_t id) override;
   void EvSize();
   std::string NomSortie() const;
+  // The frame's tool bars leave print mode (called by the frame and the entry
+  // points); its enabler always enables.
+  void CmFermerApercu();
+  bool CmActiverFermerApercu() const { return true; }
   void MiseAJourTZelParam(TZelParam* PrnParams);
   // The zoom percentage a combo text gives: 10 to 500, else 100.
   static int32_t ZoomFromText(const char* text);

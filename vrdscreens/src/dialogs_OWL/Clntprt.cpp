@@ -8,6 +8,7 @@
 #include "dialogs_OWL/PrevLayout.h"
 #include "dialogs_OWL/Prnoutcl.h"
 #include "dialogs_OWL/Prviewcl.h"
+#include "dialogs_OWL/ToolBarPrint.h"
 #include "dialogs_OWL/module.h"
 #include "vrdscreens/VrdPrinter.h"
 #include "vrdscreens/edition_autonome.h"
@@ -91,6 +92,7 @@ void TClientPrint::SetupWindow() {
   if (PrevLayout) PrevLayout->Create();
   ResetListeBoxEtChargementListeBox();
   CmPrintPreview();
+  InPrintMode(true, EditionParam);
   if (ListBox) PositionnePremiereSelec(this, ListBox);
   if (bZoomDemarrage) CmZoom();
 }
@@ -117,6 +119,11 @@ void TClientPrint::EvSize() {
   else
     place(PrevLayout, w / 2, 2, w - 2 - w / 2, h - 4);
   if (GetHandle() && PreviewPage) ZoomInOrOut();
+}
+
+void TClientPrint::CmFermerApercu() {
+  wyq::Trace trace("TClientPrint::CmFermerApercu");
+  if (GetHandle()) InPrintMode(false, EditionParam);
 }
 
 std::string TClientPrint::NomSortie() const {
