@@ -11,8 +11,10 @@
 #include <zip.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,6 +119,7 @@ class RtfExport : public ::testing::Test {
     savedPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (std::string(WYQMAIL02_DIR) + ":" + savedPath_).c_str(), 1);
     setenv("WYQMAIL02_OUTPUT", (dir_ + "/mail.txt").c_str(), 1);
+    if (const char* tmp = std::getenv("TMPDIR")) savedTmp_ = tmp;
     setenv("TMPDIR", (dir_ + "/tmp").c_str(), 1);
     mkdir((dir_ + "/tmp").c_str(), 0700);
 
@@ -147,14 +150,19 @@ class RtfExport : public ::testing::Test {
     OWL::SetShellAnswer(0);
     setenv("PATH", savedPath_.c_str(), 1);
     unsetenv("WYQMAIL02_OUTPUT");
-    unsetenv("TMPDIR");
-    std::system(("rm -rf '" + dir_ + "'").c_str());
+    if (savedTmp_) {
+      setenv("TMPDIR", savedTmp_->c_str(), 1);
+    } else {
+      unsetenv("TMPDIR");
+    }
+    std::filesystem::remove_all(dir_);
     if (lock_ >= 0) close(lock_);
   }
 
   vrd::GlobalConfig& config() { return vrd::GlobalConfig::GetInstance(); }
 
   std::string dir_, savedPath_;
+  std::optional<std::string> savedTmp_;
   int lock_ = -1;
   std::unique_ptr<TElementPrn> root_;
   TDocumentPrn* etude_ = nullptr;
