@@ -127,6 +127,7 @@ TEST(FramePrint, ClosingThePreviewHidesTheBarAndClosesTheActiveWindow) {
   ZelEditionParam param{true, true, true, false};
   TFramePrint frame(nullptr, nullptr, "Aperçu", nullptr, &param, false, &vrdscreens::Module());
   TClientPrint client;
+  client.EditionParam = &param;
   frame.SetClientWindow(&client);
   param.Frame = &frame;
   CreerLaTool(&frame, &param.ControlBar, nullptr, nullptr, true, true, false);

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "dialogs_OWL/ClientPrint.h"
-#include "dialogs_OWL/ToolBarPrint.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/edition_autonome.h"
 #include "wyq/trace.h"
@@ -134,9 +133,7 @@ void TFramePrint::EvGetMinMaxInfo(OWL::MINMAXINFO& info) {
 
 void TFramePrint::CmFermerApercu() {
   wyq::Trace trace("TFramePrint::CmFermerApercu");
-  // The client's close-preview: a client with a window hides the tool bar.
-  if (auto* client = dynamic_cast<TClientPrint*>(GetClientWindow()))
-    if (client->GetHandle()) InPrintMode(false, _param);
+  if (auto* client = dynamic_cast<TClientPrint*>(GetClientWindow())) client->CmFermerApercu();
   if (HWND active = OWL::GetActiveWindow()) OWL::PostMessage(OWL::GetWindowPtr(active), WM_CLOSE);
 }
 
