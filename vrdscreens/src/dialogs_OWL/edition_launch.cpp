@@ -1,0 +1,206 @@
+#include "vrdscreens/edition_launch.h"
+
+#include <memory>
+
+#include "ClientPrint.h"
+#include "ComboGadget.h"
+#include "FramePrint.h"
+#include "ToolBarPrint.h"
+#include "module.h"
+#include "vrdscreens/edition_autonome.h"
+#include "wyq/trace.h"
+#include "wyqctrl/docking.h"
+#include "wyqmisc/wyqmisc.h"
+
+namespace vrdscreens {
+
+std::function<void(TFramePrint&)> LaunchHooks::ExecuteFrame;
+std::function<int16_t(TClientPrint&)> LaunchHooks::EditionDialog;
+std::function<void(TClientPrint&)> LaunchHooks::PreferencesDialog;
+std::function<bool()> LaunchHooks::PresenceTypeRapport;
+std::function<void(HWND)> LaunchHooks::TraitementTexte;
+std::function<void(HWND, TClientPrint&)> LaunchHooks::MiseEnPage;
+std::function<void(HWND, TClientPrint&)> LaunchHooks::ExportEdition;
+std::function<void(TClientPrint&, HWND)> LaunchHooks::ConfigurationImprimante;
+std::function<void()> LaunchHooks::EnableCtl3d;
+
+namespace {
+
+// The window object of the host's window, or a temporary one over the active
+// window that the launch deletes before it returns.
+class ParentWindow {
+ public:
+  explicit ParentWindow(HWND parent) : _found(OWL::GetWindowPtr(parent)) {
+    if (!_found) _temporary = std::make_unique<OWL::TWindow>(OWL::GetActiveWindow(), &Module());
+  }
+  OWL::TWindow* get() const { return _found ? _found : _temporary.get(); }
+  bool found() const { return _found != nullptr; }
+
+ private:
+  OWL::TWindow* _found;
+  std::unique_ptr<OWL::TWindow> _temporary;
+};
+
+// Switches on the three-dimensional controls; their absence is told and
+// tolerated.
+void PrepareApplication() {
+  try {
+    if (LaunchHooks::EnableCtl3d) LaunchHooks::EnableCtl3d();
+  } catch (...) {
+    WYQ_STATEMENT("Impossible de trouver la DLL: CTL3DV2.DLL", 2, "Erreur");
+  }
+}
+
+ZelEditionParam* Session(void* EditionParam) { return static_cast<ZelEditionParam*>(EditionParam); }
+
+// A print client window that is never shown, made for one command.
+std::unique_ptr<TClientPrint> HiddenClient(OWL::TWindow* parent, void* EditionParam, bool bEditionTemporaire,
+                                           const std::string& nomClient, bool ouvertureDialogue,
+                                           bool sansChargement) {
+  return std::make_unique<TClientPrint>(parent, bEditionTemporaire, nullptr, Session(EditionParam), false,
+                                        nomClient.c_str(), ouvertureDialogue, sansChargement);
+}
+
+void EnsurePrintout(TClientPrint& client) {
+  if (!client.Printout) client.CreePrintout();
+}
+
+// Leaves print mode; the client then dies with the unique pointer.
+void CloseClient(TClientPrint& client) { client.CmFermerApercu(); }
+
+}  // namespace
+}  // namespace vrdscreens
+
+using vrdscreens::LaunchHooks;
+
+void EditionLancerApercuAutonomeZoome(HWND Parent, void* EditionParam, const std::string& Titre,
+                                      const std::string& nomClient, bool bFlatGadget, bool bEditionTemporaire,
+                                      bool bStartZoomed) {
+  wyq::Trace trace("EditionLancerApercuAutonomeZoome", "Parent", Parent, "EditionParam", EditionParam, "Titre",
+                   Titre, "nomClient", nomClient, "bFlatGadget", bFlatGadget, "bEditionTemporaire",
+                   bEditionTemporaire, "bStartZoomed", bStartZoomed);
+  ZelEditionParam* param = vrdscreens::Session(EditionParam);
+  vrdscreens::ParentWindow parent(Parent);
+  vrdscreens::PrepareApplication();
+
+  auto frame = std::make_unique<TFramePrint>(parent.get(), Parent, Titre.c_str(), nullptr, param, false,
+                                             &vrdscreens::Module());
+  param->Frame = frame.get();
+  std::unique_ptr<THarborWyq> harbor;
+  if (bFlatGadget) harbor = std::make_unique<THarborWyq>(*frame);
+
+  const bool typesRapport =
+      !bEditionTemporaire && LaunchHooks::PresenceTypeRapport && LaunchHooks::PresenceTypeRapport();
+  TComboBoxGadget* comboZoom = nullptr;
+  TComboBoxGadget1* comboType = nullptr;
+  if (harbor) {
+    TDockableControlBarWyq* bar = nullptr;
+    CreerLaToolDockable(harbor.get(), &bar, &comboZoom, &comboType, param->enableExportRtf, param->enableExportPdf,
+                        typesRapport, param->enablePrint);
+    param->DockBar = bar;
+  } else {
+    OWL::TControlBar* bar = nullptr;
+    CreerLaTool(frame.get(), &bar, &comboZoom, &comboType, param->enableExportRtf, param->enableExportPdf,
+                typesRapport);
+    param->ControlBar = bar;
+  }
+  param->ComboZoom = comboZoom;
+  param->ComboTypeRap = comboType;
+  param->Harbor = harbor.get();
+  if (comboZoom) comboZoom->EditionParam = param;
+  if (comboType) comboType->EditionParam = param;
+
+  auto client = std::make_unique<TClientPrint>(frame.get(), bEditionTemporaire, nullptr, param, bStartZoomed,
+                                               nomClient.c_str(), false, false);
+  frame->SetClientWindow(client.get());
+  frame->AssignMenu(MenuApercu());
+  if (LaunchHooks::ExecuteFrame) LaunchHooks::ExecuteFrame(*frame);
+
+  param->ControlBar = nullptr;
+  param->DockBar = nullptr;
+  param->ComboZoom = nullptr;
+  param->ComboTypeRap = nullptr;
+  param->Harbor = nullptr;
+  client.reset();
+  harbor.reset();
+  frame.reset();
+  param->Frame = nullptr;
+}
+
+void EditionLancerEditionDlgAutonome(HWND parent, void* EditionParam, const std::string& Titre,
+                                     const std::string& nomClient, int16_t fSelectMode) {
+  wyq::Trace trace("EditionLancerEditionDlgAutonome", "parent", parent, "EditionParam", EditionParam, "Titre", Titre,
+                   "nomClient", nomClient, "fSelectMode", fSelectMode);
+  int16_t action = 0;
+  {
+    vrdscreens::ParentWindow window(parent);
+    auto client = vrdscreens::HiddenClient(window.get(), EditionParam, false, nomClient, false, false);
+    client->ModeEdition = fSelectMode;
+    vrdscreens::EnsurePrintout(*client);
+    if (LaunchHooks::EditionDialog) action = LaunchHooks::EditionDialog(*client);
+    vrdscreens::CloseClient(*client);
+  }
+  if (action == 1) EditionLancerApercuAutonomeZoome(parent, EditionParam, Titre, nomClient, true, false, false);
+}
+
+void EditionExporterRtfDirectAutonome(HWND parent, void* EditionParam, const std::string& NomClient,
+                                      bool bEditionTemporaire, bool bSilent, int32_t index) {
+  wyq::Trace trace("EditionExporterRtfDirectAutonome", "parent", parent, "EditionParam", EditionParam, "NomClient",
+                   NomClient, "bEditionTemporaire", bEditionTemporaire, "bSilent", bSilent);
+  (void)index;  // the client window of this library takes no index
+  vrdscreens::ParentWindow window(parent);
+  auto client = vrdscreens::HiddenClient(window.get(), EditionParam, bEditionTemporaire, NomClient, false, false);
+  vrdscreens::EnsurePrintout(*client);
+  client->CmExportRtfDirect(bSilent);
+  vrdscreens::CloseClient(*client);
+}
+
+int32_t EditionOuvreSelectionTypeRapport(HWND hParent, void* EditionParam) {
+  wyq::Trace trace("EditionOuvreSelectionTypeRapport", "hParent", hParent, "EditionParam", EditionParam);
+  {
+    vrdscreens::ParentWindow window(hParent);
+    TClientPrint client(window.get(), vrdscreens::Session(EditionParam));
+    if (LaunchHooks::PreferencesDialog) LaunchHooks::PreferencesDialog(client);
+    vrdscreens::CloseClient(client);
+  }
+  trace.result(0);
+  return 0;
+}
+
+void EditionOuvreTraitementTexte(HWND parent, void* EditionParam) {
+  wyq::Trace trace("EditionOuvreTraitementTexte", "parent", parent, "EditionParam", EditionParam);
+  vrdscreens::ParentWindow window(parent);
+  if (LaunchHooks::TraitementTexte) LaunchHooks::TraitementTexte(window.get()->GetHandle());
+}
+
+void EditionOuvreMiseEnPageAutonome(HWND parent, void* EditionParam) {
+  wyq::Trace trace("EditionOuvreMiseEnPageAutonome", "parent", parent, "EditionParam", EditionParam);
+  vrdscreens::ParentWindow window(parent);
+  vrdscreens::PrepareApplication();
+  auto client = vrdscreens::HiddenClient(window.get(), EditionParam, false, "", true, false);
+  vrdscreens::EnsurePrintout(*client);
+  if (LaunchHooks::MiseEnPage) LaunchHooks::MiseEnPage(window.get()->GetHandle(), *client);
+  vrdscreens::CloseClient(*client);
+}
+
+void EditionOuvreExportRTFAutonome(HWND parent, std::vector<std::string>& rapports, void* EditionParam) {
+  wyq::Trace trace("EditionOuvreExportRTFAutonome", "parent", parent, "EditionParam", EditionParam);
+  (void)rapports;
+  vrdscreens::ParentWindow window(parent);
+  vrdscreens::PrepareApplication();
+  auto client = vrdscreens::HiddenClient(window.get(), EditionParam, false, "", true, false);
+  vrdscreens::EnsurePrintout(*client);
+  if (LaunchHooks::ExportEdition) LaunchHooks::ExportEdition(window.get()->GetHandle(), *client);
+  vrdscreens::CloseClient(*client);
+}
+
+void EditionOuvreConfigurationImprimanteAutonome(HWND parent, void* EditionParam) {
+  wyq::Trace trace("EditionOuvreConfigurationImprimanteAutonome", "parent", parent, "EditionParam", EditionParam);
+  vrdscreens::ParentWindow window(parent);
+  auto client = vrdscreens::HiddenClient(window.get(), EditionParam, false, "", false, true);
+  if (LaunchHooks::ConfigurationImprimante) {
+    OWL::TWindow* owner = vrdscreens::Session(EditionParam)->ParentWindow;
+    LaunchHooks::ConfigurationImprimante(*client, owner ? owner->GetHandle() : nullptr);
+  }
+  vrdscreens::CloseClient(*client);
+}
