@@ -146,6 +146,13 @@ class TClientPrint : public OWL::TWindowEx {
   int32_t SelectionChanges = 0;
   std::vector<int32_t> PageSteps;
 
+  // Table of contents and element re-creation (Clntprt_sommaire.cpp).
+  void CreeSommaire();
+  bool _recree_sommaire();
+  void RecreeElement(TElementPrn* element);
+  void ReinitialiseDonneesApercu();
+  void RecreeListeElement(TElementPrn* element, int32_t numPage);
+
  private:
   // The list and the page area, the print flags and the owner of outputs.
   void MakeChildren(OWL::TWindow* parent);

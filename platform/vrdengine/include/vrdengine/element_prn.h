@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "owl/gdi.h"
+#include "vrdengine/toc.h"
 #include "vrdpagefmt/dimension.h"
 
 // Page orientation: 1 landscape, anything else portrait.
@@ -110,6 +111,13 @@ class TElementPrn {
   static bool* parentPrintExists;
   static void* parentPrintParams;
 
+  // The document information block (documents only; null when none).
+  TZelDocInfos* GetDocInfos() const { return _doc_infos.get(); }
+  TZelDocInfos& MakeDocInfos() {
+    if (!_doc_infos) _doc_infos = std::make_unique<TZelDocInfos>();
+    return *_doc_infos;
+  }
+
  private:
   Kind _kind;
   std::string _name;
@@ -127,6 +135,7 @@ class TElementPrn {
   bool _present = true;
   bool _personalised = false;
   int32_t _value = 0;
+  std::unique_ptr<TZelDocInfos> _doc_infos;
 };
 
 class TPagePrn;
@@ -160,6 +169,9 @@ class TPagePrn : public TElementPrn {
 
   bool Is_Numbered() const { return _numbered; }
   int32_t get_num_page_doc() const { return _num; }
+  // The page's number in the whole output (0 until numbered).
+  int32_t get_num_page_imprime() const { return _num_imprime; }
+  void set_num_page_imprime(int32_t num) { _num_imprime = num; }
   const orientation_page& get_orientation() const { return _orientation; }
 
   // Draws the page: its name, then "Page n / total" when it is numbered
@@ -170,6 +182,7 @@ class TPagePrn : public TElementPrn {
   bool _numbered;
   orientation_page _orientation;
   int32_t _num;
+  int32_t _num_imprime = 0;
 };
 
 // Bracket the pages of one document.

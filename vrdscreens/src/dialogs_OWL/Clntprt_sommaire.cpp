@@ -1,0 +1,112 @@
+// The print client window's table of contents and element re-creation: the
+// printed page numbers of the output, the titles carrying them, and the
+// rebuilding of an element's pages, of the preview and of the tree list.
+#include "dialogs_OWL/Clntprt_sommaire.h"
+
+#include "dialogs_OWL/ClientPrint.h"
+#include "dialogs_OWL/Lboxprn.h"
+#include "dialogs_OWL/PourChaqueEnfant.h"
+#include "dialogs_OWL/Prnoutcl.h"
+#include "dialogs_OWL/Prviewcl.h"
+#include "vrdengine/document_properties.h"
+#include "wyq/assert.h"
+#include "wyq/trace.h"
+
+namespace {
+constexpr const char* kUnit = "src/dialogs_OWL/Clntprt";
+}
+
+void NumeroteLesPagesDesTitres::operator()(TElementPrn* element, bool&) {
+  auto* page = dynamic_cast<TPagePrn*>(element);
+  if (!page) return;
+  if (page->Is_Numbered() && page->GetEtatSelectionEx(true) != 0) {
+    ++*_compteur;
+    page->set_num_page_imprime(*_compteur);
+    while (_debut != _fin && _debut->get_page() <= _index_page) {
+      TocItem item = *_debut++;
+      if (item.get_page() == _index_page) {
+        item.set_page(*_compteur);
+        TocItemList::getInstance().push_back(item);
+      }
+    }
+  }
+  ++_index_page;
+}
+
+void CreeLeSommaire::operator()(TElementPrn* element, bool&) {
+  if (!element) return;
+  if (element->GetType() == TElementPrn::CHAPITRE) {
+    PourChaqueEnfant(element, *this, true);
+    return;
+  }
+  TZelDocInfos* infos = element->GetDocInfos();
+  if (element->GetEtatSelectionEx(true) != 0 && element->IsPresent() && element->IsVisible() && infos) {
+    const auto& items = infos->datas().get_toc_items();
+    PourChaqueEnfant(element, NumeroteLesPagesDesTitres(_compteur, items.begin(), items.end()), true);
+  }
+}
+
+void TClientPrint::CreeSommaire() {
+  wyq::Trace trace("TClientPrint::CreeSommaire");
+  int32_t compteur = TDocumentProperties::getInstance().get_start_page_number() - 1;
+  TocItemList::getInstance().clear();
+  PourChaqueEnfant(GetRoot(), CreeLeSommaire(&compteur), true);
+}
+
+bool TClientPrint::_recree_sommaire() {
+  wyq::Trace trace("TClientPrint::_recree_sommaire");
+  TElementPrn* sommaire = ChercheEnfant(GetRoot(), GetSommaire());
+  if (!sommaire) {
+    wyq::Assert::Warn("sommaire", kUnit, __LINE__, 1, "");
+    return false;
+  }
+  TElementPrn* element = sommaire;
+  int32_t numPage = 0;
+  if (GetHandle() && ListBox) ListBox->LocaliseSelection(element, numPage);
+  if (element == sommaire) ReinitialiseDonneesApercu();
+  RecreeElement(sommaire);
+  RecreeListeElement(element, numPage);
+  return true;
+}
+
+void TClientPrint::RecreeElement(TElementPrn* element) {
+  wyq::Trace trace("TClientPrint::RecreeElement", "element", element);
+  if (!element) {
+    wyq::Assert::Warn("element", kUnit, __LINE__, 1, "");
+    return;
+  }
+  TZelParam param;
+  MiseAJourTZelParam(&param);
+  param.document_value = element->GetValue();
+  param.parent_value = element->GetParent() ? element->GetParent()->GetValue() : 0;
+  const std::string titre = element->GetName();
+  param.titre_document = titre.c_str();
+  if (auto* document = dynamic_cast<TDocumentPrn*>(element)) document->CreeLesPages(param, false);
+}
+
+void TClientPrint::ReinitialiseDonneesApercu() {
+  wyq::Trace trace("TClientPrint::ReinitialiseDonneesApercu");
+  if (PreviewPage) {
+    PreviewPage->Destroy(0);
+    delete PreviewPage;
+    PreviewPage = nullptr;
+  }
+  if (Printout) {
+    delete Printout;
+    Printout = nullptr;
+  }
+  CmPrintPreview();
+}
+
+void TClientPrint::RecreeListeElement(TElementPrn* element, int32_t numPage) {
+  wyq::Trace trace("TClientPrint::RecreeListeElement", "element", element, "numPage", numPage);
+  if (!element) wyq::Assert::Warn("element", kUnit, __LINE__, 1, "");
+  if (ListBox && ListBox->GetHandle()) {
+    ListBox->ClearList();
+    RemplirListBox();
+  }
+  if (GetHandle() && ListBox) {
+    ListBox->RepositionneSelection(element, numPage);
+    ZoomInOrOut();
+  }
+}

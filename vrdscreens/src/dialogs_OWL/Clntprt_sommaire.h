@@ -1,0 +1,52 @@
+// The function objects of the table of contents: the walk that numbers the
+// selected pages of the selected documents and collects their titles, and
+// the search for the table-of-contents element.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "vrdengine/element_prn.h"
+#include "vrdengine/toc.h"
+
+// Numbers the pages of one document and appends its items with the printed
+// page numbers to the global list.
+class NumeroteLesPagesDesTitres {
+ public:
+  using Iterator = std::vector<TocItem>::const_iterator;
+  NumeroteLesPagesDesTitres(int32_t* compteur, Iterator debut, Iterator fin)
+      : _compteur(compteur), _debut(debut), _fin(fin) {}
+  void operator()(TElementPrn* element, bool& go_on);
+
+ private:
+  int32_t* _compteur;
+  int32_t _index_page = 0;
+  Iterator _debut;
+  Iterator _fin;
+};
+
+// Walks chapters and numbers the selected, present, visible documents.
+class CreeLeSommaire {
+ public:
+  explicit CreeLeSommaire(int32_t* compteur) : _compteur(compteur) {}
+  void operator()(TElementPrn* element, bool& go_on);
+
+ private:
+  int32_t* _compteur;
+};
+
+// The element when it is the table of contents, else null.
+struct GetSommaire {
+  TElementPrn* operator()(TElementPrn* element) const {
+    return element && element->IsSommaire() ? element : nullptr;
+  }
+};
+
+// The first non-null answer of `predicate` over the direct children.
+template <class P>
+TElementPrn* ChercheEnfant(TElementPrn* element, P predicate) {
+  if (!element) return nullptr;
+  for (TElementPrn* child = element->GetFirstChild(); child; child = child->GetNextSibling())
+    if (TElementPrn* found = predicate(child)) return found;
+  return nullptr;
+}
