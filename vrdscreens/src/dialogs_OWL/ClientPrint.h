@@ -17,6 +17,7 @@ class TBigPreviewPage;
 class TMDIPrintOut;
 class TPagePrn;
 class TWyqMailer;
+class TApercuVRDForm;
 class ZelEditionParam;
 
 class TClientPrint : public OWL::TWindowEx {
@@ -119,6 +120,14 @@ class TClientPrint : public OWL::TWindowEx {
   // Output kind bits: 2 print, 4 RTF, 8 PDF.
   int16_t ModeEdition = 0;
   ZelEditionParam* EditionParam = nullptr;
+  // The print and export dialog (Clntprt_dialog.cpp): its modal answer;
+  // while it runs, the dialog; what the user did (0 cancelled, 1 preview,
+  // 2 printed, 4 RTF, 8 PDF); whether it was confirmed; the report types.
+  int32_t ExecuteTImpAperExpDocumentDlg();
+  TApercuVRDForm* Dialogue = nullptr;
+  int16_t CodeRetourDialogue = 0;
+  bool bDialogueConfirme = true;
+  TElementPrn* ListeTypes = nullptr;
 
   // The three print flags the engine's pages see while the window lives.
   struct PrintOptions {

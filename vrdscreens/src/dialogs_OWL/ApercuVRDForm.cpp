@@ -1,0 +1,294 @@
+#include "dialogs_OWL/ApercuVRDForm.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "dialogs_OWL/OuvreDocument.h"
+#include "dialogs_OWL/del_ampersand.h"
+#include "vrdengine/callbacks.h"
+#include "vrdpagefmt/global_config.h"
+#include "vrdscreens/TWyqMailer.h"
+#include "vrdscreens/VrdPrinter.h"
+#include "wyq/trace.h"
+
+namespace {
+
+constexpr int16_t kModeApercu = 1, kModeImpression = 2, kModeRtf = 4, kModePdf = 8;
+constexpr int32_t kRunPrint = 0, kRunPdf = 1;
+
+TApercuVRDForm::ModalScript& modal_script() {
+  static TApercuVRDForm::ModalScript script;
+  return script;
+}
+
+// The caption of an export mode: the configured label without '&' and
+// followed by "...", or the default text when none is configured.
+std::string ExportCaption(const vrd::EltConfigText& label, const char* fallback) {
+  const std::string text = label.get();
+  return text.empty() ? std::string(fallback) : del_ampersand(text) + "...";
+}
+
+}  // namespace
+
+void FormatPrinterLabel(char* buffer, size_t size, const std::string& device, const std::string& port) {
+  if (!buffer || size == 0) return;
+  std::snprintf(buffer, size, "%s sur (%s)", device.c_str(), port.c_str());
+}
+
+TApercuVRDForm::ClientRuns& TApercuVRDForm::Runs() {
+  static ClientRuns runs;
+  return runs;
+}
+
+void TApercuVRDForm::SetModalScript(ModalScript script) { modal_script() = std::move(script); }
+
+TApercuVRDForm::TApercuVRDForm(OWL::TWindow* parent, TClientPrint* client, int32_t resId,
+                               TImpAperExpDocumentXfer* xfer, TElementPrn* listedRoot, TElementPrn* typesTree,
+                               TElementPrn* current, bool centerScreen, OWL::TModule* module)
+    : TDialogWqr(parent, resId, module),
+      _xfer(xfer),
+      _client(client),
+      _listed_root(listedRoot),
+      _types_tree(typesTree),
+      _current(current),
+      _center_screen(centerScreen) {
+  wyq::Trace trace("TApercuVRDForm::TApercuVRDForm", "client", client, "resId", resId);
+  _caption = std::make_unique<OWL::TStatic>(this, IDC_CAPTION_IMPRIMANTE, 20);
+  _label = std::make_unique<OWL::TStatic>(this, IDC_LABEL_IMPRIMANTE, 255);
+  _liste = std::make_unique<TListBoxPrint>(this, IDC_LISTE, client, module);
+  for (int32_t id : {IDC_CHECK_ALL, IDC_UNCHECK_ALL, IDC_DEFAUT, IDC_EXPAND, IDC_COLLAPSE})
+    _buttons.push_back(MakeButton(id));
+  if (_types_tree) {
+    _combo = std::make_unique<TComboBoxGadget1>(this, IDC_TYPE_RAPPORT, 32, module, 0, 0, false);
+    _tout_voir = MakeButton(IDC_TOUT_VOIR);
+    _voir_selection = MakeButton(IDC_VOIR_SELECTION);
+  }
+  for (int32_t id : {IDC_IMPRIMANTE, IDC_MISE_EN_PAGE}) _buttons.push_back(MakeButton(id));
+  _apercu = MakeButton(IDC_APERCU);
+  for (int32_t id : {OWL::IDOK, OWL::IDCANCEL}) _buttons.push_back(MakeButton(id));
+  Caption = "Imprimer";
+}
+
+TApercuVRDForm::~TApercuVRDForm() = default;
+
+std::unique_ptr<TGlyphButtonTessaly> TApercuVRDForm::MakeButton(int32_t id) {
+  return std::make_unique<TGlyphButtonTessaly>(this, id);
+}
+
+int32_t TApercuVRDForm::Execute() {
+  wyq::Trace trace("TApercuVRDForm::Execute");
+  Create();
+  SetupWindow();
+  if (modal_script()) modal_script()(*this);
+  if (IsCreated()) Close(OWL::IDCANCEL);  // closed by the window's close box
+  const int32_t result = GetRetval();
+  trace.result(result);
+  return result;
+}
+
+void TApercuVRDForm::SetupWindow() {
+  wyq::Trace trace("TApercuVRDForm::SetupWindow");
+  if (_xfer) {
+    _label->SetText(_xfer->ImprimanteLabel);
+    _caption->SetText("Imprimante :");
+  }
+  ShowControl(IDC_TYPE_RAPPORT, false);
+  ShowControl(IDC_TOUT_VOIR, false);
+  ShowControl(IDC_VOIR_SELECTION, false);
+  ShowControl(IDC_APERCU, false);
+  if (_types_tree) {
+    ShowControl(IDC_TYPE_RAPPORT, true);
+    ShowControl(IDC_TOUT_VOIR, true);
+    ShowControl(IDC_VOIR_SELECTION, true);
+  }
+  if (_client) {
+    vrd::GlobalConfig& config = vrd::GlobalConfig::GetInstance();
+    const int16_t mode = _client->ModeEdition;
+    if (mode & kModeRtf) Caption = ExportCaption(config.libelle_rtf, "Générer un document RTF");
+    if (mode & kModePdf) Caption = ExportCaption(config.libelle_pdf, "Générer un document PDF");
+    if (mode & kModeImpression) Caption = "Imprimer";
+    if ((mode & kModeApercu) && _apercu) ShowControl(IDC_APERCU, true);
+    TElementPrn::parentPrintExists = &_client->options().flags[0];
+    TElementPrn::parentPrintParams = &_client->options();
+  }
+  CentreFenetre(this);
+  _liste->Create();
+  _liste->SetupWindow();
+  if (_combo) {
+    _combo->Create();
+    _combo->SetupWindow();
+    if (_types_tree && _combo->IsCreated()) _combo->SetElements(_current, _types_tree);
+  }
+  RemplirListBox();
+  PositionnePremiereSelec(this, _liste.get());
+}
+
+intptr_t TApercuVRDForm::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
+  if (msg == WM_TYPE_RAPPORT_COMBO) return HandleChgtTypeRapport(wparam);
+  return TDialogWqr::WindowProc(msg, wparam, lparam);
+}
+
+bool TApercuVRDForm::CmOkEnable() const { return _listed_root && !_listed_root->HasAllThisEtatSelection(0); }
+bool TApercuVRDForm::CmListeEnable() const { return _liste && _liste->GetCount() > 0; }
+bool TApercuVRDForm::CmVoirEnable() const { return _liste && _types_tree; }
+
+bool TApercuVRDForm::IsCommandEnabled(int32_t id) const {
+  switch (id) {
+    case OWL::IDOK: return CmOkEnable();
+    case IDC_UNCHECK_ALL: case IDC_CHECK_ALL: case IDC_DEFAUT: case IDC_EXPAND: case IDC_COLLAPSE:
+    case IDC_APERCU: case IDC_IMPRIMER: case IDC_GENERER: return CmListeEnable();
+    case IDC_TOUT_VOIR: case IDC_VOIR_SELECTION: return CmVoirEnable();
+    default: return true;
+  }
+}
+
+void TApercuVRDForm::EvCommand(int32_t id) {
+  // A disabled command does nothing, as its greyed button cannot be pressed.
+  if (!IsCommandEnabled(id)) return;
+  const bool listWindow = _liste && _liste->IsCreated();
+  ClientRuns& runs = Runs();
+  switch (id) {
+    case OWL::IDOK: CmOk(); break;
+    case OWL::IDCANCEL: CmCancel(); break;
+    case IDC_CHECK_ALL:
+    case IDC_UNCHECK_ALL:
+      _liste->CheckAllItems(id == IDC_CHECK_ALL);
+      if (_client && runs.ChgtCBFromListBox) runs.ChgtCBFromListBox(*_client);
+      break;
+    case IDC_DEFAUT:
+      if (listWindow && _client) _client->RestaurerDefautSelection();
+      break;
+    case IDC_EXPAND: _liste->ToutDevelopper(); break;
+    case IDC_COLLAPSE: _liste->ToutRefermer(); break;
+    case IDC_TOUT_VOIR:
+      if (listWindow && _client) _client->ToutVoir();
+      break;
+    case IDC_VOIR_SELECTION:
+      if (listWindow && _client) _client->VoirSelection();
+      break;
+    case IDC_APERCU: Apercu(); break;
+    case IDC_MISE_EN_PAGE: MiseEnPage(); break;
+    case IDC_IMPRIMANTE: ConfigImprimante(); break;
+    case IDC_IMPRIMER: Impression(); break;
+    case IDC_GENERER: GenererRtf(); break;
+    default: break;
+  }
+}
+
+void TApercuVRDForm::Close(int32_t retval) { Destroy(retval); }
+
+void TApercuVRDForm::CmOk() {
+  wyq::Trace trace("TApercuVRDForm::CmOk");
+  if (_client) {
+    const int16_t mode = _client->ModeEdition;
+    if (mode & kModeImpression) Impression();
+    else if (mode & kModeRtf) GenererRtf();
+    else if (mode & kModePdf) ExporterPdf();
+  }
+  Close(OWL::IDOK);
+}
+
+void TApercuVRDForm::CmCancel() {
+  if (_client) _client->CodeRetourDialogue = 0;
+  Close(OWL::IDCANCEL);
+}
+
+void TApercuVRDForm::Apercu() {
+  if (_liste && _liste->IsCreated()) {
+    if (_client) {
+      _client->CodeRetourDialogue = 1;
+      if (Runs().SaveCompleteElementEdition) Runs().SaveCompleteElementEdition(*_client);
+      if (Runs().EcritureSelectTypeRapport) Runs().EcritureSelectTypeRapport(*_client);
+    }
+    _liste->ClearList();
+  }
+  Close(OWL::IDCANCEL);
+}
+
+void TApercuVRDForm::ListerEtRepositionner(TElementPrn* element, int32_t page) {
+  _liste->ClearList();
+  AjouteElements();
+  _liste->RepositionneSelection(element, page);
+}
+
+void TApercuVRDForm::MiseEnPage() {
+  TElementPrn* element = nullptr;
+  int32_t page = 0;
+  _liste->LocaliseSelection(element, page);
+  if (_client && Runs().Pagination) Runs().Pagination(*_client, this);
+  ListerEtRepositionner(element, page);
+}
+
+void TApercuVRDForm::ConfigImprimante() {
+  wyq::Trace trace("TApercuVRDForm::ConfigImprimante");
+  TElementPrn* element = nullptr;
+  int32_t page = 0;
+  _liste->LocaliseSelection(element, page);
+  if (_client) {
+    if (Runs().ReconfigPrinter) Runs().ReconfigPrinter(*_client, this);
+    VrdPrinter& printer = VrdPrinter::GetInstance(nullptr);
+    char label[256];
+    FormatPrinterLabel(label, sizeof label, printer.get_device_name(), printer.get_output_name());
+    _label->SetText(label);
+  }
+  ListerEtRepositionner(element, page);
+}
+
+// The print or PDF run of OK: host validation, the run, the log line and,
+// when the host asked for it, the mail of the PDF made for it.
+std::string TApercuVRDForm::RunOutput(bool pdf) {
+  TWyqMailer mailer;
+  std::string extension;
+  const std::string name = _client->NomSortie();
+  const int32_t answer = _client->_validation_mail(name, mailer, extension);
+  const bool mail = answer == vrd::VALIDATION_EMAIL;
+  const int16_t mode = _client->ModeEdition;
+  _client->CodeRetourDialogue = pdf ? kModePdf : kModeImpression;
+  int32_t type = pdf ? kRunPdf : kRunPrint;
+  if (mail) {
+    extension += ".pdf";
+    type = kRunPdf;
+    if (!pdf) _client->ModeEdition = kModePdf;
+  }
+  const bool wasEnabled = IsWindowEnabled();
+  if (pdf && wasEnabled) {
+    EnableWindow(false);
+    _disabled_during_run = true;
+  }
+  std::string result;
+  _client->CreePrintout();
+  if (Runs().TrtImpression) result = Runs().TrtImpression(*_client, type, !mail, mail, answer, extension);
+  if (pdf && wasEnabled) EnableWindow(true);
+  _client->ModeEdition = mode;
+  if (result.empty()) return result;
+  if (VrdCallbacks::CallbackLog) {
+    std::string line = std::string(pdf ? "pdf," : "print,") + name;
+    if (answer == vrd::VALIDATION_REFUS) line += ",Seuil refus";
+    if (mail) line += ",Seuil eMail";
+    VrdCallbacks::CallbackLog(line);
+  }
+  if (mail) _client->_send_mail(result, mailer);
+  return result;
+}
+
+void TApercuVRDForm::Impression() {
+  wyq::Trace trace("TApercuVRDForm::Impression");
+  if (_liste && _liste->IsCreated() && _client) RunOutput(false);
+}
+
+void TApercuVRDForm::ExporterPdf() {
+  wyq::Trace trace("TApercuVRDForm::ExporterPdf");
+  if (_liste && _liste->IsCreated() && _client) RunOutput(true);
+}
+
+void TApercuVRDForm::GenererRtf() {
+  if (!(_liste && _liste->IsCreated() && _client)) return;
+  _client->CodeRetourDialogue = kModeRtf;
+  const bool wasEnabled = IsWindowEnabled();
+  if (wasEnabled) {
+    EnableWindow(false);
+    _disabled_during_run = true;
+  }
+  _client->TrtExporterRTF(false);
+  if (wasEnabled) EnableWindow(true);
+}

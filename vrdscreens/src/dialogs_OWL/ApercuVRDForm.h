@@ -1,0 +1,121 @@
+// The print and export options dialog 1414 "Imprimer": the printer, the
+// report tree with its check marks, the selection and tree buttons, the
+// report-type combo, printer and page set-up, preview, and OK running the
+// output the print client was asked for (print, RTF or PDF). The dialog
+// only drives its print client: the client owns the tree and every run.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "dialogs_OWL/ClientPrint.h"
+#include "dialogs_OWL/ComboGadget.h"
+#include "dialogs_OWL/Lboxprn.h"
+#include "wyqctrl/wyqctrl.h"
+
+// The dialog's transfer buffer: the printer label of static 1088.
+struct TImpAperExpDocumentXfer {
+  TImpAperExpDocumentXfer() { ImprimanteLabel[0] = 0; }
+  char ImprimanteLabel[255];
+};
+
+// "%s sur (%s)" with the device and port names, cut to fit `size` bytes
+// with its terminating zero.
+void FormatPrinterLabel(char* buffer, size_t size, const std::string& device, const std::string& port);
+
+class TApercuVRDForm : public TDialogWqr {
+ public:
+  // Control ids of template 1414.
+  enum : int32_t {
+    IDC_CHECK_ALL = 1026, IDC_UNCHECK_ALL = 1025, IDC_DEFAUT = 5024, IDC_EXPAND = 5016, IDC_COLLAPSE = 5017,
+    IDC_TYPE_RAPPORT = 1034, IDC_LISTE = 1136, IDC_VOIR_SELECTION = 106, IDC_TOUT_VOIR = 105,
+    IDC_IMPRIMANTE = 1024, IDC_MISE_EN_PAGE = 1033, IDC_APERCU = 101, IDC_IMPRIMER = 102, IDC_GENERER = 103,
+    IDC_CAPTION_IMPRIMANTE = 1093, IDC_LABEL_IMPRIMANTE = 1088
+  };
+
+  // The client operations the dialog starts that live with the print runs,
+  // page set-up and report-type change of the client window. Each slot may
+  // be empty (the step is then skipped).
+  struct ClientRuns {
+    // Runs an output (type 0 print, 1 PDF) and answers the produced path.
+    std::function<std::string(TClientPrint&, int32_t type, bool showEnd, bool mailTarget, int32_t validation,
+                              const std::string& extension)>
+        TrtImpression;
+    std::function<void(TClientPrint&, OWL::TWindow* parent)> Pagination;
+    std::function<void(TClientPrint&, OWL::TWindow* parent)> ReconfigPrinter;
+    std::function<void(TClientPrint&, int32_t value)> ReInitListeDoc;
+    std::function<void(TClientPrint&)> SaveCompleteElementEdition;
+    std::function<void(TClientPrint&)> EcritureSelectTypeRapport;
+    std::function<void(TClientPrint&)> ChgtCBFromListBox;
+    std::function<void(TClientPrint&)> CreeSommaire;
+    std::function<void(TClientPrint&, TElementPrn*)> RecreeElement;
+  };
+  static ClientRuns& Runs();
+
+  // What the user does while the dialog is modal (headless).
+  using ModalScript = std::function<void(TApercuVRDForm&)>;
+  static void SetModalScript(ModalScript script);
+
+  TApercuVRDForm(OWL::TWindow* parent, TClientPrint* client, int32_t resId, TImpAperExpDocumentXfer* xfer,
+                 TElementPrn* listedRoot, TElementPrn* typesTree, TElementPrn* current, bool centerScreen,
+                 OWL::TModule* module);
+  ~TApercuVRDForm() override;
+
+  int32_t Execute();
+  void SetupWindow() override;
+  void EvCommand(int32_t id) override;
+  intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
+  // Command enablers: OK, the list commands, the show buttons.
+  bool CmOkEnable() const;
+  bool CmListeEnable() const;
+  bool CmVoirEnable() const;
+  bool IsCommandEnabled(int32_t id) const;
+
+  virtual void CmOk();
+  void CmCancel() override;
+  void Apercu();
+  void MiseEnPage();
+  void ConfigImprimante();
+  void Impression();
+  void ExporterPdf();
+  void GenererRtf();
+
+  // The document tree (ApercuVRDForm_tree.cpp).
+  void RemplirListBox();
+  void AjouteElements();
+  void HandleDblClickFromListBox();
+  void HandleSelChngFromListBox();
+  intptr_t HandleChgtTypeRapport(intptr_t index);
+
+  TListBoxPrint* Liste() const { return _liste.get(); }
+  TComboBoxGadget1* Combo() const { return _combo.get(); }
+  OWL::TStatic* PrinterLabel() const { return _label.get(); }
+  OWL::TStatic* PrinterCaption() const { return _caption.get(); }
+  TElementPrn* ListedRoot() const { return _listed_root; }
+  bool CenterScreen() const { return _center_screen; }
+  // Whether the dialog window was disabled during the last output run.
+  bool DisabledDuringRun() const { return _disabled_during_run; }
+
+ private:
+  std::unique_ptr<TGlyphButtonTessaly> MakeButton(int32_t id);
+  void Close(int32_t retval);
+  // Notes the selection, refills the list and puts the selection back.
+  void ListerEtRepositionner(TElementPrn* element, int32_t page);
+  std::string RunOutput(bool pdf);
+
+  std::unique_ptr<TListBoxPrint> _liste;
+  std::unique_ptr<TComboBoxGadget1> _combo;
+  std::unique_ptr<OWL::TStatic> _label;
+  std::unique_ptr<OWL::TStatic> _caption;
+  std::unique_ptr<TGlyphButtonTessaly> _apercu, _tout_voir, _voir_selection;
+  std::vector<std::unique_ptr<TGlyphButtonTessaly>> _buttons;
+  TImpAperExpDocumentXfer* _xfer;
+  TClientPrint* _client;
+  TElementPrn* _listed_root;
+  TElementPrn* _types_tree;
+  TElementPrn* _current;
+  bool _center_screen;
+  bool _disabled_during_run = false;
+};

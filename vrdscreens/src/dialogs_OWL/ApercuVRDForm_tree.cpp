@@ -1,0 +1,70 @@
+// The document tree of the print and export dialog: listing the client's
+// report tree, expanding in place, preparing a document's pages when it is
+// selected, and following a report-type change.
+#include "dialogs_OWL/ApercuVRDForm.h"
+#include "dialogs_OWL/ListeElements.h"
+#include "dialogs_OWL/PourChaqueEnfant.h"
+#include "wyq/trace.h"
+
+void TApercuVRDForm::RemplirListBox() {
+  wyq::Trace trace("TApercuVRDForm::RemplirListBox");
+  if (!_liste || !_liste->IsCreated()) return;
+  _liste->ClearList();
+  if (_client) _client->MiseAJourbDocVisible();
+  AjouteElements();
+  _liste->SetSelIndex(0);
+}
+
+void TApercuVRDForm::AjouteElements() {
+  wyq::Trace trace("TApercuVRDForm::AjouteElements");
+  if (!_liste || !_liste->IsCreated()) return;
+  const bool showAll = _client && _client->GetPositionBoutonToutVoir() == 1;
+  PourChaqueEnfant(_listed_root, AjouteElement{_liste.get(), showAll}, true);
+}
+
+void TApercuVRDForm::HandleDblClickFromListBox() {
+  wyq::Trace trace("TApercuVRDForm::HandleDblClickFromListBox");
+  const int32_t index = _liste ? _liste->GetSelIndex() : OWL::TListBox::LB_ERR;
+  if (index < 0) return;
+  TElementPrn* element = _liste->ElementAt(index);
+  if (!element) return;
+  const bool expand = !element->GetDeveloppe();
+  int32_t position = index;
+  PourChaqueEnfant(element, DeveloppeElement{_liste.get(), element->GetIndentLevel(), position, expand}, true);
+  element->SetDeveloppe(!element->GetDeveloppe());
+  _liste->Invalidate(true);
+}
+
+void TApercuVRDForm::HandleSelChngFromListBox() {
+  wyq::Trace trace("TApercuVRDForm::HandleSelChngFromListBox");
+  if (!_liste || !_liste->IsCreated()) return;
+  const int32_t index = _liste->GetSelIndex();
+  if (index < 0) return;
+  TElementPrn* element = _liste->ElementAt(index);
+  if (!element || element->GetType() != TElementPrn::DOCUMENT) return;
+  auto* document = static_cast<TDocumentPrn*>(element);
+  if (document->IsSommaire() && _client) {
+    TZelParam param;
+    _client->MiseAJourTZelParam(&param);
+    if (Runs().CreeSommaire) Runs().CreeSommaire(*_client);
+    if (Runs().RecreeElement) Runs().RecreeElement(*_client, document);
+    _liste->Invalidate(true);
+  } else if (!document->IsSommaire() && !document->PagesCreees()) {
+    TZelParam param;
+    if (_client) _client->MiseAJourTZelParam(&param);
+    document->CreeLesPages(param, true);
+    if (document->GetNombrePages(false) >= 2) _liste->Invalidate(true);
+  }
+}
+
+intptr_t TApercuVRDForm::HandleChgtTypeRapport(intptr_t index) {
+  wyq::Trace trace("TApercuVRDForm::HandleChgtTypeRapport", "index", index);
+  if (_client) {
+    intptr_t value = index;
+    if (_combo) value = static_cast<intptr_t>(_combo->GetItemData(static_cast<int32_t>(index)));
+    if (Runs().ReInitListeDoc) Runs().ReInitListeDoc(*_client, static_cast<int32_t>(value));
+    _listed_root = _client->GetRoot();
+  }
+  RemplirListBox();
+  return 0;
+}
