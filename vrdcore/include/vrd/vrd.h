@@ -3,12 +3,54 @@
 // process-wide configuration (vrd::GlobalConfig); they need no facade object.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "vrdengine/callbacks.h"
 
 namespace vrd {
 
+class ElementEdition;
+class VrdImpl;
+
+// What reads the names of the reports a profile file defines, in its order
+// (the report engine's profile reader; empty until it is set).
+extern std::function<std::vector<std::string>(const std::string&)> LectureListeRapport;
+
 class Vrd {
  public:
+  // Kind of output of a run.
+  enum type_sortie : int32_t { sortie_apercu = 0, sortie_impression = 1, sortie_pdf = 2, sortie_rtf = 3 };
+
+  Vrd();
+  ~Vrd();
+  Vrd(const Vrd&) = delete;
+  Vrd& operator=(const Vrd&) = delete;
+
+  // The host's callbacks (kept process-wide); an empty function is refused
+  // (false) and the one set before stays.
+  static bool set_Callback(std::function<void(const std::string&)> callback);
+  static bool set_Workflow(std::function<eValidation(HWND, std::string&, TWyqMailer&, std::string&)> workflow);
+  static bool set_Mail(std::function<bool(TWyqMailer&)> mail);
+  // The names of the reports the profile file defines, in its order.
+  static std::vector<std::string> getListeRapport(std::string file);
+
+  // Dialogs, each inside an edition session; false when it failed (logged).
+  bool options_export(HWND parent);
+  bool config_imprimante(HWND parent);
+  bool modification_rapport(HWND parent, ElementEdition& edition);
+  bool mise_en_page(HWND parent, ElementEdition& edition);
+
+  // Output runs: true when the run was started.
+  bool lance_traitement(HWND parent, ElementEdition& edition, type_sortie sortie, const std::string& titre,
+                        const std::string& nom_client, bool zoom, bool silent);
+  bool export_rtf(HWND parent, ElementEdition& edition, type_sortie sortie, const std::string& titre,
+                  const std::string& nom_client, bool zoom, bool silent);
+  bool lancer_apercu_graphique_autonome(HWND parent, ElementEdition& edition, const std::string& titre);
+
   // Yes/no settings.
   enum elt_bool {
     etat_disponible = 0,  // read only: the component is available
@@ -41,6 +83,9 @@ class Vrd {
   static bool set_etat(elt_bool element, bool value);
   static std::string get_data(elt_str element);
   static bool set_data(elt_str element, const std::string& value);
+
+ private:
+  std::unique_ptr<VrdImpl> _impl;
 };
 
 }  // namespace vrd

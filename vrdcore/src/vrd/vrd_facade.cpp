@@ -1,0 +1,129 @@
+// The facade object: its life, the host's callbacks and the dialogs it opens
+// inside an edition session.
+#include <stdexcept>
+
+#include "assertion.h"
+#include "guarded_call.h"
+#include "profile_import.h"
+#include "vrd/element_edition.h"
+#include "vrd/vrd.h"
+#include "vrd/vrd_impl.h"
+#include "vrdengine/data_edition.h"
+#include "vrdpagefmt/global_config.h"
+#include "vrdscreens/edition_launch.h"
+
+namespace vrd {
+
+std::function<std::vector<std::string>(const std::string&)> LectureListeRapport;
+
+namespace {
+
+constexpr const char* kUnit = "src/vrd/vrd";
+
+// Stores a host callback unless it is empty.
+template <class Function>
+bool store_callback(const char* name, Function& global, Function& given) {
+  bool stored = false;
+  detail::guarded_call(std::string("Vrd::") + name, [&] {
+    if (!given) return;
+    global = std::move(given);
+    stored = true;
+  });
+  return stored;
+}
+
+}  // namespace
+
+namespace detail {
+
+void check_impl(const VrdImpl* impl) {
+  VRD_CHECK(impl != nullptr, kUnit, 2, "Implémentation non instanciée");
+}
+
+void import_profile(const std::string& file) {
+  IDataRegistry* store = nullptr;
+  LoadYwnstore(&store);
+  if (store == nullptr) throw std::runtime_error("DataRegistry is untraceable");
+  store->RemoveKey(DN_SETUP_HANDLE, kEditionDossier);
+  if (!TWqrProfileReg::ImportYwnstore(file.c_str(), kEdition))
+    throw std::runtime_error("Impossible d'importer le profil " + file);
+}
+
+void export_profile(const std::string& file) {
+  if (!TWqrProfileReg::ExportYwnstore(file.c_str(), kEditionDossier))
+    throw std::runtime_error("Impossible d'exporter le profil " + file);
+}
+
+}  // namespace detail
+
+Vrd::Vrd() : _impl(std::make_unique<VrdImpl>()) {
+  GlobalConfig::GetInstance();
+  DataEditionImpl::getInstance();
+}
+
+Vrd::~Vrd() {
+  detail::guarded_call("Vrd::~Vrd", [this] {
+    _impl.reset();
+    DataEditionImpl::FreeInstance();
+    GlobalConfig::GetInstance().save();
+  });
+}
+
+bool Vrd::set_Callback(std::function<void(const std::string&)> callback) {
+  return store_callback("set_callback", VrdCallbacks::CallbackLog, callback);
+}
+
+bool Vrd::set_Workflow(std::function<eValidation(HWND, std::string&, TWyqMailer&, std::string&)> workflow) {
+  return store_callback("set_Workflow", VrdCallbacks::ValidationMail, workflow);
+}
+
+bool Vrd::set_Mail(std::function<bool(TWyqMailer&)> mail) {
+  return store_callback("set_Mail", VrdCallbacks::MailPreferences, mail);
+}
+
+std::vector<std::string> Vrd::getListeRapport(std::string file) {
+  return LectureListeRapport ? LectureListeRapport(file) : std::vector<std::string>();
+}
+
+bool Vrd::options_export(HWND parent) {
+  return detail::guarded_call("Vrd::options_export", [&] {
+    detail::check_impl(_impl.get());
+    EditionOuvreTraitementTexte(parent, _impl->open_session(parent));
+    _impl->close_session();
+  });
+}
+
+bool Vrd::config_imprimante(HWND parent) {
+  return detail::guarded_call("Vrd::config_imprimante", [&] {
+    detail::check_impl(_impl.get());
+    EditionOuvreConfigurationImprimanteAutonome(parent, _impl->open_session(parent));
+    _impl->close_session();
+  });
+}
+
+namespace {
+
+// A dialog on the profile of the edition: imported before, exported after.
+template <class Dialog>
+bool dialog_on_profile(const char* where, VrdImpl* impl, HWND parent, ElementEdition& edition, Dialog dialog) {
+  return detail::guarded_call(where, [&] {
+    detail::check_impl(impl);
+    const std::string file = edition.get_rapports().get_file();
+    if (!file.empty()) detail::import_profile(file);
+    dialog(parent, impl->open_session(parent));
+    impl->close_session();
+    if (!file.empty()) detail::export_profile(file);
+  });
+}
+
+}  // namespace
+
+bool Vrd::modification_rapport(HWND parent, ElementEdition& edition) {
+  return dialog_on_profile("Vrd::modification_rapport", _impl.get(), parent, edition, EditionOuvreSelectionTypeRapport);
+}
+
+bool Vrd::mise_en_page(HWND parent, ElementEdition& edition) {
+  return dialog_on_profile("Vrd::mise_en_page", _impl.get(), parent, edition, EditionOuvreMiseEnPageAutonome);
+}
+
+}  // namespace vrd

@@ -1,0 +1,127 @@
+// The facade's output runs: the report of an edition is made available to
+// the report engine (a manual report written as "RapportTemporaire", or a
+// profile imported under "Edition"), then previewed, printed or exported.
+#include <stdexcept>
+
+#include "guarded_call.h"
+#include "profile_import.h"
+#include "vrd/element_edition.h"
+#include "vrd/rapport.h"
+#include "vrd/visitor_rapport_temporaire.h"
+#include "vrd/vrd.h"
+#include "vrd/vrd_impl.h"
+#include "vrdpagefmt/global_config.h"
+#include "vrdpagefmt/logger.h"
+#include "vrdscreens/edition_launch.h"
+#include "wyq/log.h"
+#include "wyqctrl/docking.h"
+
+namespace vrd {
+namespace {
+
+// Modes of the print and export dialog: 1 preview offered, 2 print, 4 RTF, 8 PDF.
+constexpr int16_t kModeImpression = 3;
+constexpr int16_t kModeRtf = 5;
+constexpr int16_t kModePdf = 9;
+
+// True (after telling the user) when the configuration hides every report of
+// the profile; `noms` receives the profile's report names.
+bool tous_rapports_caches(const std::string& file, std::vector<std::string>& noms) {
+  if (file.empty()) return false;
+  noms = Vrd::getListeRapport(file);
+  const std::vector<std::string> caches = GlobalConfig::GetInstance().SplitRapportToHide();
+  if (caches.empty() || caches != noms) return false;
+  KLB::Messages("Aucun rapport n'est autorisé", "", 16);
+  return true;
+}
+
+// Publishes the edition values and puts the report into the registry.
+void prepare_rapport(VrdImpl* impl, ElementEdition& edition, const std::string& file) {
+  detail::check_impl(impl);
+  impl->init_edition_data();
+  if (file.empty()) {
+    VisitorRapportTemporaire visitor;
+    edition.rapports()[0].accept(visitor);
+  } else {
+    detail::import_profile(file);
+  }
+}
+
+void log_error(const std::string& text) { WYQ_LOG(logger(), log4cxx::Level::getError(), text); }
+
+}  // namespace
+
+bool Vrd::lance_traitement(HWND parent, ElementEdition& edition, type_sortie sortie, const std::string& titre,
+                           const std::string& nom_client, bool zoom, bool silent) {
+  std::vector<std::string> noms;
+  if (tous_rapports_caches(edition.get_rapports().get_file(), noms)) return false;
+  bool result = false;
+  const bool ok = detail::guarded_call("Vrd::lance_traitement", [&] {
+    const std::string file = edition.get_rapports().get_file();
+    const bool manuel = file.empty();
+    prepare_rapport(_impl.get(), edition, file);
+    auto dialogue = [&](int16_t mode) {
+      EditionLancerEditionDlgAutonome(parent, _impl->open_session(parent), titre, nom_client, mode);
+      result = true;
+    };
+    switch (sortie) {
+      case sortie_apercu:
+        if (silent)
+          WYQ_LOG(logger(), log4cxx::Level::getWarn(),
+                  "Vrd::export_rapport : Le mode silent n'est pas compatible avec l'aperçu.");
+        EditionLancerApercuAutonomeZoome(parent, _impl->open_session(parent), titre, nom_client, true, manuel, zoom);
+        result = true;
+        break;
+      case sortie_impression:
+        if (silent)
+          log_error("Vrd::export_rapport : Le mode silencieux n'est pas supporté pour l'impression.");
+        else
+          dialogue(kModeImpression);
+        break;
+      case sortie_pdf:
+        if (silent)
+          log_error("Vrd::export_rapport : Le mode silencieux n'est pas supporté pour l'export PDF.");
+        else
+          dialogue(kModePdf);
+        break;
+      case sortie_rtf:
+        if (silent) {
+          EditionExporterRtfDirectAutonome(parent, _impl->open_session(parent), nom_client, false, true,
+                                           static_cast<int32_t>(edition.get_rapports().get_current_index()));
+          result = true;
+        } else {
+          dialogue(kModeRtf);
+        }
+        break;
+      default:
+        log_error("Vrd::lance_traitement : Type de sortie inconnue");
+        throw std::runtime_error("Type de sortie inconnue");
+    }
+    _impl->close_session();
+    if (!manuel) detail::export_profile(file);
+  });
+  return ok && result;
+}
+
+bool Vrd::export_rtf(HWND parent, ElementEdition& edition, type_sortie, const std::string&, const std::string&, bool,
+                     bool) {
+  std::vector<std::string> noms;
+  if (tous_rapports_caches(edition.get_rapports().get_file(), noms)) return false;
+  return detail::guarded_call("Vrd::export_rtf", [&] {
+    const std::string file = edition.get_rapports().get_file();
+    prepare_rapport(_impl.get(), edition, file);
+    EditionOuvreExportRTFAutonome(parent, noms, _impl->open_session(parent));
+    _impl->close_session();
+    if (!file.empty()) detail::export_profile(file);
+  });
+}
+
+bool Vrd::lancer_apercu_graphique_autonome(HWND parent, ElementEdition& edition, const std::string& titre) {
+  return detail::guarded_call("Vrd::lancer_apercu_graphique_autonome", [&] {
+    prepare_rapport(_impl.get(), edition, std::string());
+    EditionLancerApercuAutonomeZoome(parent, _impl->open_session(parent), titre, std::string(), true, true, false);
+    _impl->close_session();
+  });
+}
+
+}  // namespace vrd

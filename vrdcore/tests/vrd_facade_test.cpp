@@ -1,0 +1,251 @@
+// A host driving the report component through vrd::Vrd: its callbacks, the
+// dialogs it opens and its output runs of a manual report and of a profile
+// report, through the report screens' entry points.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ClientPrint.h"
+#include "FramePrint.h"
+#include "registry_fixture.h"
+#include "suite/log_capture.h"
+#include "vrd/element_edition.h"
+#include "vrd/rapport_manuel.h"
+#include "vrd/vrd.h"
+#include "vrdengine/data_edition.h"
+#include "vrdpagefmt/global_config.h"
+#include "vrdscreens/edition_launch.h"
+#include "wyqctrl/docking.h"
+#include "wyqmisc/profile_reg.h"
+
+namespace vrd::test {
+namespace {
+
+const char* const kLogger = "tessaly.vrd";
+using vrdscreens::LaunchHooks;
+
+// What the entry points were asked to do.
+struct Launch {
+  std::string what;
+  int16_t mode = 0;
+  bool temporaire = false;
+  std::string client;
+};
+
+class VrdFacadeTest : public RegistryTest {
+ protected:
+  void SetUp() override {
+    RegistryTest::SetUp();
+    GlobalConfig::GetInstance().reset();
+    KLB::ClearMessages();
+    LaunchHooks::ExecuteFrame = [this](TFramePrint& frame) {
+      auto* client = dynamic_cast<TClientPrint*>(frame.GetClientWindow());
+      launches.push_back({"apercu", 0, client && client->bEditionTemporaire, client ? client->NomClient : ""});
+    };
+    LaunchHooks::EditionDialog = [this](TClientPrint& client) -> int16_t {
+      launches.push_back({"dialogue", client.ModeEdition, client.bEditionTemporaire, client.NomClient});
+      if (on_dialog) on_dialog();
+      return dialog_action;
+    };
+    LaunchHooks::PreferencesDialog = [this](TClientPrint&) {
+      launches.push_back({"preferences", 0, false, ""});
+      if (on_dialog) on_dialog();
+    };
+  }
+  void TearDown() override {
+    LaunchHooks::ExecuteFrame = nullptr;
+    LaunchHooks::EditionDialog = nullptr;
+    LaunchHooks::PreferencesDialog = nullptr;
+    vrd::LectureListeRapport = nullptr;
+    VrdCallbacks::CallbackLog = nullptr;
+    GlobalConfig::GetInstance().reset();
+    RegistryTest::TearDown();
+  }
+
+  // A profile file whose "Dossier" holds the text "Marque" = `marque`.
+  std::string MakeProfile(const std::string& marque) {
+    const std::string file = TempFile("vrd_facade_profil.txt");
+    int32_t handle = -1;
+    reg->CreateDomain(DN_SETUP_HANDLE, "Edition/Dossier", &handle);
+    reg->SetDataString(handle, "Marque", marque.c_str());
+    reg->CloseDomain(handle);
+    EXPECT_TRUE(TWqrProfileReg::ExportYwnstore(file.c_str(), "Edition/Dossier"));
+    reg->RemoveKey(DN_SETUP_HANDLE, "Edition/Dossier");
+    return file;
+  }
+  // The dialog changes the imported profile.
+  void DialogWrites(const std::string& marque) {
+    on_dialog = [this, marque] { reg->SetDataString(DN_SETUP_HANDLE, "Edition/Dossier/Marque", marque.c_str()); };
+  }
+  static int UpdateCount() {
+    int n = 0;
+    for (const auto& name : GlobalConfig::GetInstance().updates()) n += name == "vrd_config";
+    return n;
+  }
+
+  std::vector<Launch> launches;
+  std::function<void()> on_dialog;
+  int16_t dialog_action = 0;
+};
+
+TEST_F(VrdFacadeTest, ManualReportRunsWriteTheTemporaryTreeAndOpenThePreviewOrTheDialog) {
+  const struct {
+    Vrd::type_sortie sortie;
+    const char* what;
+    int16_t mode;
+  } cases[] = {{Vrd::sortie_apercu, "apercu", 0},
+               {Vrd::sortie_impression, "dialogue", 3},
+               {Vrd::sortie_pdf, "dialogue", 9},
+               {Vrd::sortie_rtf, "dialogue", 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what + std::to_string(c.mode));
+    launches.clear();
+    GlobalConfig::GetInstance().reset();
+    reg->RemoveKey(DN_SETUP_HANDLE, "Edition");
+    RapportManuel manuel("Edition simulateur");
+    ASSERT_TRUE(manuel.add_document("Bilan", "vrdgraphs.dll", 1, RapportManuel::integre, RapportManuel::toujours));
+    Vrd vrd;
+    EXPECT_TRUE(vrd.lance_traitement(nullptr, manuel, c.sortie, "Titre", "Dupont", false, false));
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].what, c.what);
+    EXPECT_EQ(launches[0].mode, c.mode);
+    EXPECT_EQ(launches[0].temporaire, c.sortie == Vrd::sortie_apercu);
+    EXPECT_EQ(launches[0].client, "Dupont");
+    int32_t list = -1;
+    ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, "Edition/Dossier/RapportTemporaire", &list), YWN_OK);
+    ASSERT_EQ(reg->SetPosition(list, 1), YWN_OK);
+    EXPECT_EQ(ReadString("Chapitre/Titre", list), "Bilan");
+    EXPECT_EQ(ReadString("Chapitre/Identifiant/NomDll", list), "vrdgraphs.dll");
+    reg->CloseDomain(list);
+    EXPECT_EQ(UpdateCount(), 1);
+    EXPECT_FALSE(DataEditionImpl::getInstance()->GetValue("VRD_DATE_JOUR").empty());
+  }
+}
+
+TEST_F(VrdFacadeTest, ProfileRunImportsTheProfileAndExportsTheDialogsChangesBack) {
+  const std::string file = MakeProfile("avant");
+  for (Vrd::type_sortie sortie : {Vrd::sortie_impression, Vrd::sortie_pdf}) {
+    launches.clear();
+    std::string seen;
+    on_dialog = [&] {
+      seen = ReadString("Edition/Dossier/Marque");
+      reg->SetDataString(DN_SETUP_HANDLE, "Edition/Dossier/Marque", sortie == Vrd::sortie_pdf ? "pdf" : "imprime");
+    };
+    ElementEdition edition;
+    edition.rapports().set_file(file);
+    Vrd vrd;
+    EXPECT_TRUE(vrd.lance_traitement(nullptr, edition, sortie, "Titre", "Dupont", false, false));
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].mode, sortie == Vrd::sortie_pdf ? 9 : 3);
+    EXPECT_FALSE(launches[0].temporaire);
+    EXPECT_EQ(seen, sortie == Vrd::sortie_pdf ? "imprime" : "avant");
+  }
+  reg->RemoveKey(DN_SETUP_HANDLE, "Edition/Dossier");
+  ASSERT_TRUE(TWqrProfileReg::ImportYwnstore(file.c_str(), "Edition"));
+  EXPECT_EQ(ReadString("Edition/Dossier/Marque"), "pdf");
+  EXPECT_EQ(UpdateCount(), 2);
+}
+
+TEST_F(VrdFacadeTest, DialogAskingForThePreviewOpensItAfterTheDialogCloses) {
+  dialog_action = 1;
+  RapportManuel manuel("Edition simulateur");
+  manuel.add_document("Bilan", "vrdgraphs.dll", 1, RapportManuel::integre, RapportManuel::toujours);
+  Vrd vrd;
+  EXPECT_TRUE(vrd.lance_traitement(nullptr, manuel, Vrd::sortie_impression, "Titre", "Dupont", false, false));
+  ASSERT_EQ(launches.size(), 2u);
+  EXPECT_EQ(launches[1].what, "apercu");
+  EXPECT_FALSE(launches[1].temporaire);  // the preview from the dialog is never a temporary one
+}
+
+TEST_F(VrdFacadeTest, RefusedRunsStartNothingAndSayWhy) {
+  const std::string file = MakeProfile("avant");
+  ElementEdition edition;
+  edition.rapports().set_file(file);
+  Vrd vrd;
+  suite::test::LogCapture cap;
+  EXPECT_FALSE(vrd.lance_traitement(nullptr, edition, Vrd::sortie_impression, "T", "C", false, true));
+  EXPECT_TRUE(cap.Contains(kLogger, "ERROR",
+                           "Vrd::export_rapport : Le mode silencieux n'est pas supporté pour l'impression."));
+  EXPECT_FALSE(vrd.lance_traitement(nullptr, edition, Vrd::sortie_pdf, "T", "C", false, true));
+  EXPECT_TRUE(cap.Contains(kLogger, "ERROR",
+                           "Vrd::export_rapport : Le mode silencieux n'est pas supporté pour l'export PDF."));
+  EXPECT_TRUE(launches.empty());
+
+  // An unknown kind: two error lines, and the profile is not written back.
+  on_dialog = nullptr;
+  reg->SetDataString(DN_SETUP_HANDLE, "Edition/Dossier/Marque", "perdu");
+  EXPECT_FALSE(vrd.lance_traitement(nullptr, edition, static_cast<Vrd::type_sortie>(7), "T", "C", false, false));
+  int unknown = 0;
+  for (const auto& line : cap.Lines(kLogger, "ERROR"))
+    unknown += line.text == "Vrd::lance_traitement : Type de sortie inconnue";
+  EXPECT_EQ(unknown, 2);
+  reg->RemoveKey(DN_SETUP_HANDLE, "Edition/Dossier");
+  TWqrProfileReg::ImportYwnstore(file.c_str(), "Edition");
+  EXPECT_EQ(ReadString("Edition/Dossier/Marque"), "avant");
+
+  // A manual edition without a report.
+  RapportManuel vide("Vide");
+  ElementEdition sans_rapport;
+  EXPECT_FALSE(vrd.lance_traitement(nullptr, sans_rapport, Vrd::sortie_apercu, "T", "C", false, false));
+  EXPECT_TRUE(cap.Contains(kLogger, "ERROR", "Vrd::lance_traitement : Indice hors limite"));
+  EXPECT_TRUE(launches.empty());
+}
+
+TEST_F(VrdFacadeTest, EveryReportHiddenInTheProfileOrderRefusesTheRun) {
+  const std::string file = MakeProfile("avant");
+  vrd::LectureListeRapport = [](const std::string&) { return std::vector<std::string>{"A", "B", "C"}; };
+  const struct {
+    std::vector<std::string> caches;
+    bool refused;
+  } cases[] = {{{"A", "B", "C"}, true}, {{"C", "B", "A"}, false}, {{"A", "B"}, false}, {{}, false}};
+  for (const auto& c : cases) {
+    launches.clear();
+    KLB::ClearMessages();
+    GlobalConfig::GetInstance().rapports_a_cacher = c.caches;
+    ElementEdition edition;
+    edition.rapports().set_file(file);
+    Vrd vrd;
+    EXPECT_EQ(vrd.lance_traitement(nullptr, edition, Vrd::sortie_impression, "T", "C", false, false), !c.refused);
+    EXPECT_EQ(launches.empty(), c.refused);
+    ASSERT_EQ(KLB::RecordedMessages().size(), c.refused ? 1u : 0u);
+    if (c.refused) {
+      EXPECT_EQ(KLB::RecordedMessages()[0].text, "Aucun rapport n'est autorisé");
+      EXPECT_EQ(KLB::RecordedMessages()[0].style, 16u);
+    }
+  }
+}
+
+TEST_F(VrdFacadeTest, CallbacksRefuseEmptyFunctionsAndKeepTheOneSetBefore) {
+  std::vector<std::string> lines;
+  EXPECT_TRUE(Vrd::set_Callback([&](const std::string& line) { lines.push_back(line); }));
+  EXPECT_FALSE(Vrd::set_Callback(nullptr));
+  ASSERT_TRUE(VrdCallbacks::CallbackLog);
+  VrdCallbacks::CallbackLog("ligne");
+  EXPECT_EQ(lines, std::vector<std::string>{"ligne"});
+  EXPECT_FALSE(Vrd::set_Workflow(nullptr));
+  EXPECT_FALSE(Vrd::set_Mail(nullptr));
+}
+
+TEST_F(VrdFacadeTest, ReportSelectionDialogWorksOnTheProfileAndAFailureIsLogged) {
+  const std::string file = MakeProfile("avant");
+  DialogWrites("choisi");
+  ElementEdition edition;
+  edition.rapports().set_file(file);
+  Vrd vrd;
+  EXPECT_TRUE(vrd.modification_rapport(nullptr, edition));
+  ASSERT_EQ(launches.size(), 1u);
+  EXPECT_EQ(launches[0].what, "preferences");
+  reg->RemoveKey(DN_SETUP_HANDLE, "Edition/Dossier");
+  TWqrProfileReg::ImportYwnstore(file.c_str(), "Edition");
+  EXPECT_EQ(ReadString("Edition/Dossier/Marque"), "choisi");
+
+  on_dialog = [] { throw std::runtime_error("boum"); };
+  suite::test::LogCapture cap;
+  EXPECT_FALSE(vrd.modification_rapport(nullptr, edition));
+  EXPECT_TRUE(cap.Contains(kLogger, "ERROR", "Vrd::modification_rapport : boum"));
+}
+
+}  // namespace
+}  // namespace vrd::test
