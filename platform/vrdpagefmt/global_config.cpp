@@ -38,6 +38,7 @@ void GlobalConfig::reset() {
   print_enabled = true;
   vrd_disponible = true;
   option = false;
+  pages_intercalaires = false;
   texte_c.clear();
   rapports_a_cacher.clear();
   _alias_table.clear();

@@ -162,9 +162,23 @@ class TClientPrint : public OWL::TWindowEx {
   void ReinitialiseDonneesApercu();
   void RecreeListeElement(TElementPrn* element, int32_t numPage);
 
+  // Print and PDF runs (Clntprt_runs.cpp): kind 1 writes a PDF, any other
+  // prints; the result is "print", the PDF's path, or empty when nothing
+  // was produced.
+  bool CmActiverEdition() const;
+  void CmImpression();
+  void CmExportWPdf();
+  std::string TrtImpression(int32_t kind, bool showEnd, bool bSilent, int32_t validation,
+                            const std::string& mailFileName);
+  void TrtImpressionDebut();
+  std::string TrtImpressionFin(int32_t kind, TMDIPrintOut& printout, bool showEnd, bool bSilent,
+                               int32_t validation, const std::string& mailFileName);
+
  private:
   // The list and the page area, the print flags and the owner of outputs.
   void MakeChildren(OWL::TWindow* parent);
+  // The print (or PDF) command of the preview with the host's answers.
+  void LanceSortie(bool pdf);
   PrintOptions _options;
   TElementPrn* _root = nullptr;
 };

@@ -44,6 +44,9 @@ class GlobalConfig {
   bool getColor() const { return couleur.get(); }
   EltConfigFlag couleur{"VRD_COULEUR", "1"};
   bool option = false;
+  // Interleaved pages: the table of contents is re-created before an output.
+  bool pages_intercalaires = false;
+  bool getPagesIntercalaires() const { return pages_intercalaires; }
 
   // Texts of the outputs, in this order: two free texts, the labels, folders
   // and file extensions (without the dot) of the RTF and PDF outputs, then the

@@ -1,0 +1,162 @@
+// The print client window's print and PDF runs: the host's validation, the
+// output preparation (parameters and table of contents), the print through
+// the printer facade or the PDF written by the PDF printer, the log line and
+// the mail of a PDF the host asked to be mailed.
+#include <exception>
+#include <string>
+
+#include "dialogs_OWL/ClientPrint.h"
+#include "dialogs_OWL/Lboxprn.h"
+#include "dialogs_OWL/Prnoutcl.h"
+#include "dialogs_OWL/Prviewcl.h"
+#include "dialogs_OWL/pdfprinter.h"
+#include "vrdengine/callbacks.h"
+#include "vrdpagefmt/global_config.h"
+#include "vrdscreens/TWyqMailer.h"
+#include "vrdscreens/VrdPrinter.h"
+#include "wyq/module.h"
+#include "wyq/trace.h"
+#include "wyqmisc/wyqmisc.h"
+
+namespace {
+
+constexpr int16_t kModePdf = 8;
+constexpr int32_t kSortiePdf = 1;
+
+// The host's log line of a run: "print," or "pdf," with the output name and
+// the mark of the host's answer; empty for an answer other than 0, 1 and 2.
+std::string LogLine(const char* kind, int32_t validation, const std::string& name) {
+  switch (validation) {
+    case vrd::VALIDATION_OK:
+      return std::string(kind) + "," + name;
+    case vrd::VALIDATION_REFUS:
+      return std::string(kind) + "," + name + ",Seuil refus";
+    case vrd::VALIDATION_EMAIL:
+      return std::string(kind) + "," + name + ",Seuil eMail";
+    default:
+      return {};
+  }
+}
+
+// The file part of a path (the whole text when it has no separator).
+std::string FilePart(const std::string& path) {
+  const size_t cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// A PDF to be mailed goes into a new folder of its own under the temporary
+// folder; only the file part of the host's name is kept, so that the file
+// stays inside that folder.
+std::string MailedPdfFile(const std::string& mailFileName) {
+  const std::string folder = KLB::get_sys_tmp_dir() + KLB::GenerateStringGUID() + "/";
+  CWyqErrorMode errorMode(wyq::SEM_FAILCRITICALERRORS);
+  KLB::create_full_path(folder);
+  return folder + FilePart(mailFileName);
+}
+
+}  // namespace
+
+bool TClientPrint::CmActiverEdition() const {
+  TElementPrn* root = GetRoot();
+  return root && !root->HasAllThisEtatSelection(0);
+}
+
+void TClientPrint::CmImpression() {
+  wyq::Trace trace("TClientPrint::CmImpression");
+  LanceSortie(false);
+}
+
+void TClientPrint::CmExportWPdf() {
+  wyq::Trace trace("TClientPrint::CmExportWPdf");
+  LanceSortie(true);
+}
+
+void TClientPrint::LanceSortie(bool pdf) {
+  if (!GetHandle()) return;
+  TWyqMailer mailer;
+  std::string mailFileName;
+  const std::string name = NomSortie();
+  const int32_t validation = _validation_mail(name, mailer, mailFileName);
+
+  int32_t kind = pdf ? kSortiePdf : 0;
+  bool showEnd = true;
+  bool bSilent = false;
+  const int16_t kept = ModeEdition;
+  if (pdf) ModeEdition = kModePdf;
+  if (validation == vrd::VALIDATION_EMAIL) {
+    mailFileName += ".pdf";
+    kind = kSortiePdf;
+    showEnd = false;
+    bSilent = true;
+    ModeEdition = kModePdf;
+  }
+  const std::string result = TrtImpression(kind, showEnd, bSilent, validation, mailFileName);
+  ModeEdition = kept;
+  if (result.empty()) return;
+
+  const std::string line = LogLine(pdf ? "pdf" : "print", validation, name);
+  if (VrdCallbacks::CallbackLog && !line.empty()) VrdCallbacks::CallbackLog(line);
+  if (validation == vrd::VALIDATION_EMAIL) _send_mail(result, mailer);
+}
+
+std::string TClientPrint::TrtImpression(int32_t kind, bool showEnd, bool bSilent, int32_t validation,
+                                        const std::string& mailFileName) {
+  wyq::Trace trace("TClientPrint::TrtImpression", "kind", kind, "showEnd", showEnd, "bSilent", bSilent,
+                   "validation", validation, "mailFileName", mailFileName);
+  TrtImpressionDebut();
+  std::string result;
+  if (GetHandle()) {
+    TMDIPrintOut printout(FenetrePrincipale, GetRoot(), this);
+    result = TrtImpressionFin(kind, printout, showEnd, bSilent, validation, mailFileName);
+    if (ListBox) ListBox->Invalidate();
+    if (PreviewPage && PreviewPage->GetHandle()) PreviewPage->Invalidate();
+    if (ListBox) OWL::SetFocus(ListBox->GetHandle());
+  } else {
+    CreePrintout();
+    Printout->SetList(GetRoot());
+    result = TrtImpressionFin(kind, *Printout, showEnd, bSilent, validation, mailFileName);
+  }
+  trace.result(result);
+  return result;
+}
+
+void TClientPrint::TrtImpressionDebut() {
+  wyq::Trace trace("TClientPrint::TrtImpressionDebut");
+  CreeSommaire();
+  if (vrd::GlobalConfig::GetInstance().getPagesIntercalaires()) _recree_sommaire();
+}
+
+std::string TClientPrint::TrtImpressionFin(int32_t kind, TMDIPrintOut& printout, bool showEnd, bool bSilent,
+                                           int32_t validation, const std::string& mailFileName) {
+  wyq::Trace trace("TClientPrint::TrtImpressionFin", "kind", kind, "showEnd", showEnd, "bSilent", bSilent,
+                   "validation", validation, "mailFileName", mailFileName);
+  if (kind != kSortiePdf) {
+    printout.SetTitle("Impression");
+    VrdPrinter::GetInstance(nullptr).print(FenetrePrincipale, printout);
+    return "print";
+  }
+  std::string path = _get_file(bSilent);
+  if (path.empty()) return {};
+  const std::string fileName = FilePart(path);
+  if (validation == vrd::VALIDATION_EMAIL) path = MailedPdfFile(mailFileName);
+  printout.SetTitle(validation == vrd::VALIDATION_EMAIL ? mailFileName : fileName);
+
+  std::string result = path;
+  try {
+    TPDFPrinter printer(path);
+    if (printer.print(FenetrePrincipale, printout)) {
+      if (showEnd) _display_end_print(path, false);
+    } else {
+      result.clear();
+      WYQ_STATEMENT("Génération du document annulé.", 0, "");
+    }
+  } catch (const std::exception&) {
+    result.clear();
+    WYQ_STATEMENT("Impossible de créer le fichier \"" + path +
+                      "\".\nIl est vraisemblablement en lecture seule ou en cours d'utilisation par une autre "
+                      "application.",
+                  2, "");
+  }
+  trace.result(result);
+  return result;
+}

@@ -1,0 +1,199 @@
+// Print and PDF runs of the print client window: the host's validation
+// answers, the log line, the PDF written (or mailed from a temporary folder),
+// the print job, and the messages of a cancelled or failed PDF.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "dialogs_OWL/ClientPrint.h"
+#include "print_fixture.h"
+#include "rvexport/doc_dialogs.h"
+#include "vrdengine/callbacks.h"
+#include "vrdengine/toc.h"
+#include "vrdscreens/TWyqMailer.h"
+#include "vrdscreens/edition_autonome.h"
+
+// Fontconfig (under cairo) keeps its caches until the process ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace vrdscreens::test {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (const dirent* entry = readdir(dir))
+      if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
+    closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class Runs : public PrintFixture {
+ protected:
+  void SetUp() override {
+    PrintFixture::SetUp();
+    // One shared-memory name for every process: the mail tests take turns.
+    lock_ = open("/tmp/vrdscreens_mail_handoff.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    ASSERT_GE(lock_, 0);
+    ASSERT_EQ(flock(lock_, LOCK_EX), 0);
+    char folder[] = "/tmp/vrdruns_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    dir_ = folder;
+    savedPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (std::string(WYQMAIL02_DIR) + ":" + savedPath_).c_str(), 1);
+    setenv("WYQMAIL02_OUTPUT", (dir_ + "/mail.txt").c_str(), 1);
+    if (const char* tmp = std::getenv("TMPDIR")) savedTmp_ = tmp;
+    setenv("TMPDIR", (dir_ + "/tmp").c_str(), 1);
+    mkdir((dir_ + "/tmp").c_str(), 0700);
+    docdialogs::Reset();
+    vrd::GlobalConfig::GetInstance().dossier_pdf.set(dir_ + "/pdf");
+    VrdCallbacks::CallbackLog = [this](const std::string& line) { log_.push_back(line); };
+
+    client_ = std::make_unique<TClientPrint>(nullptr, false, nullptr, &session_, false, "Bilan", false, false);
+    client_->Attr.W = 800;
+    client_->Attr.H = 600;
+    client_->SetRoot(tree_.get());
+    client_->FenetrePrincipale = &frame_;
+    client_->Create();
+  }
+  void TearDown() override {
+    client_.reset();
+    VrdCallbacks::ValidationMail = nullptr;
+    VrdCallbacks::CallbackLog = nullptr;
+    docdialogs::Reset();
+    setenv("PATH", savedPath_.c_str(), 1);
+    unsetenv("WYQMAIL02_OUTPUT");
+    if (savedTmp_) {
+      setenv("TMPDIR", savedTmp_->c_str(), 1);
+    } else {
+      unsetenv("TMPDIR");
+    }
+    std::filesystem::remove_all(dir_);
+    if (lock_ >= 0) close(lock_);
+    PrintFixture::TearDown();
+  }
+  void Answer(int32_t answer) {
+    VrdCallbacks::ValidationMail = [answer](HWND, std::string&, TWyqMailer& mailer, std::string& file) {
+      mailer.setRecipient("conseil@exemple.fr");
+      file = "../envoi";  // only its file part is used
+      return static_cast<vrd::eValidation>(answer);
+    };
+  }
+  void ChooseFile(const std::string& path) {
+    docdialogs::SetSaveScript([path](const docdialogs::SaveCall&) { return path; });
+  }
+
+  std::string dir_, savedPath_;
+  std::optional<std::string> savedTmp_;
+  int lock_ = -1;
+  ZelEditionParam session_{true, false, true, false};
+  std::unique_ptr<TElementPrn> tree_ = MakeTree({{"A", "a1"}, {"A", "a2"}, {"B", "b1", true, PORTRAIT, false}});
+  OWL::TWindow frame_{nullptr};
+  std::unique_ptr<TClientPrint> client_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(Runs, PrintCommandPrintsWhateverTheAnswerAndMarksTheLogLine) {
+  struct Case {
+    int32_t answer;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {{0, {"print,Rapport"}}, {1, {"print,Rapport,Seuil refus"}}, {3, {}}};
+  size_t jobs = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    log_.clear();
+    Answer(c.answer);
+    client_->CmImpression();
+    ASSERT_EQ(OWL::spooler::Jobs().size(), ++jobs);
+    EXPECT_EQ(OWL::spooler::Jobs().back().document, "Impression");
+    EXPECT_EQ(OWL::spooler::Jobs().back().pages.size(), 2u);  // b1 is not ticked
+    EXPECT_EQ(log_, c.log);
+  }
+  EXPECT_EQ(ReadFile(dir_ + "/mail.txt"), "");
+  EXPECT_TRUE(docdialogs::SaveCalls().empty());
+}
+
+TEST_F(Runs, MailAnswerWritesTheMailedPdfSilentlyInsteadOfPrinting) {
+  Answer(2);
+  client_->ModeEdition = 2;
+  client_->CmImpression();
+  EXPECT_TRUE(OWL::spooler::Jobs().empty());
+  EXPECT_TRUE(docdialogs::SaveCalls().empty());
+  EXPECT_TRUE(docdialogs::TraiteDocCalls().empty());
+  EXPECT_EQ(client_->ModeEdition, 2);
+  EXPECT_EQ(log_, std::vector<std::string>{"print,Rapport,Seuil eMail"});
+  const std::vector<std::string> folders = FolderEntries(dir_ + "/tmp");
+  ASSERT_EQ(folders.size(), 1u);
+  EXPECT_EQ(folders[0].size(), 38u);  // a GUID text
+  const std::string pdf = dir_ + "/tmp/" + folders[0] + "/envoi.pdf";
+  EXPECT_EQ(ReadFile(pdf).rfind("%PDF", 0), 0u);
+  const std::string mail = ReadFile(dir_ + "/mail.txt");
+  EXPECT_NE(mail.find("recipient=conseil@exemple.fr\n"), std::string::npos) << mail;
+  EXPECT_NE(mail.find("attachment=" + pdf + "|envoi.pdf\n"), std::string::npos) << mail;
+}
+
+TEST_F(Runs, PdfCommandWritesTheChosenFileShowsTheEndAndLogs) {
+  client_->ModeEdition = 2;
+  ChooseFile(dir_ + "/Bilan.pdf");
+  client_->CmExportWPdf();
+  EXPECT_EQ(ReadFile(dir_ + "/Bilan.pdf").rfind("%PDF", 0), 0u);
+  EXPECT_EQ(log_, std::vector<std::string>{"pdf,Rapport"});
+  EXPECT_EQ(docdialogs::TraiteDocCalls().size(), 1u);
+  EXPECT_EQ(client_->ModeEdition, 2);
+  EXPECT_TRUE(OWL::spooler::Jobs().empty());
+  EXPECT_TRUE(wyq::misc::Statements().empty());
+}
+
+TEST_F(Runs, PdfWithoutFileOrUnwritableFileProducesNothing) {
+  client_->CmExportWPdf();  // the save dialog is cancelled
+  EXPECT_TRUE(wyq::misc::Statements().empty());
+
+  const std::string target = dir_ + "/absent/Bilan.pdf";
+  ChooseFile(target);
+  client_->CmExportWPdf();
+  ASSERT_EQ(wyq::misc::Statements().size(), 1u);
+  EXPECT_EQ(wyq::misc::Statements()[0].kind, 2);
+  EXPECT_EQ(wyq::misc::Statements()[0].text,
+            "Impossible de créer le fichier \"" + target +
+                "\".\nIl est vraisemblablement en lecture seule ou en cours d'utilisation par une autre application.");
+  EXPECT_TRUE(log_.empty());
+  EXPECT_TRUE(docdialogs::TraiteDocCalls().empty());
+}
+
+TEST_F(Runs, WindowWithoutHandlePrintsItsOwnPrintOutWithTheTableOfContents) {
+  TClientPrint holder;
+  holder.SetRoot(tree_.get());
+  holder.FenetrePrincipale = &frame_;
+  TElementPrn* a = tree_->GetFirstChild()->GetFirstChild();
+  a->MakeDocInfos().datas().get_toc_items().emplace_back("Actif", 1);
+  TDocumentProperties::getInstance().set_start_page_number(5);
+  EXPECT_EQ(holder.TrtImpression(0, true, false, 0, ""), "print");
+  ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
+  EXPECT_EQ(OWL::spooler::Jobs()[0].pages.size(), 2u);
+  ASSERT_EQ(TocItemList::getInstance().items().size(), 1u);
+  EXPECT_EQ(TocItemList::getInstance().items()[0].get_page(), 6);
+  holder.CmImpression();  // the command needs the preview
+  EXPECT_EQ(OWL::spooler::Jobs().size(), 1u);
+}
+
+}  // namespace
+}  // namespace vrdscreens::test
