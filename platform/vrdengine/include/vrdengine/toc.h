@@ -38,8 +38,22 @@ class TocItemList {
 
 // The document information block of a document element; its per-document
 // data list the document's own items in the order of their page numbers.
+struct TZelParam;
+class IDocumentRTF;
+
 class TZelDocInfos {
  public:
+  // A document module's page builder and its status answer.
+  using BuildDocument = void (*)(TZelParam*, IDocumentRTF*&, TZelDocInfos*);
+  using DocumentStatus = int (*)(TZelParam*, TZelDocInfos*);
+  TZelDocInfos() = default;
+  TZelDocInfos(TZelParam* param, BuildDocument build, DocumentStatus status)
+      : Param(param), Build(build), Status(status) {}
+  TZelParam* Param = nullptr;
+  BuildDocument Build = nullptr;
+  DocumentStatus Status = nullptr;
+  bool ModuleDocument = false;  // the document is built by its module
+
   class Datas {
    public:
     std::vector<TocItem>& get_toc_items() { return _toc; }

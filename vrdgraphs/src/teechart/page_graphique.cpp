@@ -1,0 +1,70 @@
+#include "vrdgraphs/page_graphique.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "wyq/assert.h"
+#include "wyq/loader.h"
+#include "wyqchart/figure.h"
+#include "ywnkeeper/data_registry.h"
+
+namespace {
+
+constexpr const char* kUnit = "src/teechart/page_graphique";
+constexpr int32_t kPlacementGraphique = 3;
+
+// Reports a failed check at level 1 and ends the page build.
+[[noreturn]] void echec(const char* expression, int line, const std::string& message) {
+  wyq::Assert::Error(expression, kUnit, line, 1, message);
+  throw std::runtime_error(message);
+}
+
+IDataRegistry* LoadYwnstore() {
+  IDataRegistry* registry = nullptr;
+  wyq::loader::Handle library = wyq::loader::Load("ywnkeeper.dll");
+  if (library == nullptr) return nullptr;
+  auto get_ywnstore = reinterpret_cast<GetYwnstoreFunction>(wyq::loader::Symbol(library, "GetYwnstore"));
+  if (get_ywnstore != nullptr) get_ywnstore(&registry);
+  return registry;
+}
+
+// The figure whose address the report component stored under "Edition".
+const WYQCHART::TFigure* FigureEnregistree() {
+  IDataRegistry* ywnstore = LoadYwnstore();
+  if (ywnstore == nullptr) echec("ywnstore", __LINE__, "DataRegistry is untraceable");
+  int32_t edition = -1;
+  int32_t result = ywnstore->OpenDomain(DN_SETUP_HANDLE, "Edition", &edition);
+  if (result != 0L) echec("result == 0L", __LINE__, "Erreur lors de l'ouverture du domaine \"Edition\".");
+  void* figure = nullptr;
+  result = ywnstore->GetDataPointer(edition, "FigurePtr", &figure);
+  ywnstore->CloseDomain(edition);
+  if (result != 0L)
+    echec("result == 0L", __LINE__, "Erreur lors de la récupération du pointeur des données FigurePtr.");
+  return static_cast<const WYQCHART::TFigure*>(figure);
+}
+
+}  // namespace
+
+TZelDocInfos* EventDocInit(TZelParam* param) {
+  if (param == nullptr || param->chart_page != 1) return nullptr;
+  auto* infos = new TZelDocInfos(param, BuildChartDocument, ChartDocumentStatus);
+  infos->ModuleDocument = true;
+  return infos;
+}
+
+void BuildChartDocument(TZelParam* param, IDocumentRTF*& document, TZelDocInfos*) {
+  NEW_DOCUMENT(document);
+  IDocumentRTF::Page* page = document->NEW_PAGE(1);
+  const RtfStyle* corps = document->FindStyle("Corps de Texte");
+  document->FindStyle("Graphique");
+  AffichageTitreDocument(document, page, param, "", nullptr);
+  document->AddText(page, "\n\n\n", corps);
+
+  const WYQCHART::TFigure* figure = FigureEnregistree();
+  if (figure == nullptr) return;  // nothing to draw: the title only
+  const intptr_t picture = figure->GetImageChart(100, 7, 14, 3, document->PageValue(page));
+  if (picture == 0) return;
+  document->AddPicture(page, picture, kPlacementGraphique);
+}
+
+int ChartDocumentStatus(TZelParam*, TZelDocInfos*) { return 1; }

@@ -1,0 +1,149 @@
+// The chart page built by the plug-in, loaded by name as the report engine
+// does, from the figure whose address the registry holds as "FigurePtr".
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "vrdgraphs/page_graphique.h"
+#include "wyq/assert.h"
+#include "wyq/loader.h"
+#include "wyqchart/figure.h"
+#include "ywnkeeper/data_registry.h"
+
+namespace {
+
+// A figure that answers a fixed picture and remembers what it was asked.
+class FigureTest : public WYQCHART::TFigure {
+ public:
+  explicit FigureTest(intptr_t picture) : _picture(picture) {}
+  intptr_t GetImageChart(double width, int32_t width_unit, double height, int32_t height_unit,
+                         int32_t page_value) const override {
+    asked = {width, static_cast<double>(width_unit), height, static_cast<double>(height_unit),
+             static_cast<double>(page_value)};
+    return _picture;
+  }
+  mutable std::vector<double> asked;
+
+ private:
+  intptr_t _picture;
+};
+
+class ChartPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(CreateYwnstore());
+    ASSERT_TRUE(GetYwnstore(&reg));
+    wyq::Assert::ClearReports();
+    wyq::loader::Handle plugin = wyq::loader::Load("vrdgraphs.dll");
+    ASSERT_NE(plugin, nullptr);
+    event_doc_init = reinterpret_cast<TZelDocInfos* (*)(TZelParam*)>(wyq::loader::Symbol(plugin, "EventDocInit"));
+    ASSERT_NE(event_doc_init, nullptr);
+    param.chart_page = 1;
+    param.titre_document = "Répartition du patrimoine";
+  }
+  void TearDown() override {
+    wyq::loader::ClearHiddenForTests();
+    DestroyYwnstore();
+  }
+  // As the report component stores it: an older "FigurePtr" is removed first.
+  void StoreFigure(const void* figure) {
+    int32_t edition = -1;
+    if (reg->OpenDomain(DN_SETUP_HANDLE, "Edition", &edition) != YWN_OK)
+      reg->CreateDomain(DN_SETUP_HANDLE, "Edition", &edition);
+    if (reg->ExistKey(edition, "FigurePtr") == YWN_OK) reg->RemoveKey(edition, "FigurePtr");
+    ASSERT_EQ(reg->SetDataPointer(edition, "FigurePtr", const_cast<void*>(figure)), YWN_OK);
+    reg->CloseDomain(edition);
+  }
+  // Builds the page through what EventDocInit answered.
+  std::unique_ptr<IDocumentRTF> Build() {
+    std::unique_ptr<TZelDocInfos> infos(event_doc_init(&param));
+    EXPECT_NE(infos, nullptr);
+    if (!infos) return nullptr;
+    EXPECT_TRUE(infos->ModuleDocument);
+    EXPECT_EQ(infos->Param, &param);
+    EXPECT_EQ(infos->Status(&param, infos.get()), 1);
+    IDocumentRTF* document = nullptr;
+    std::unique_ptr<IDocumentRTF> owner;
+    try {
+      infos->Build(&param, document, infos.get());
+    } catch (...) {
+      delete document;
+      throw;
+    }
+    owner.reset(document);
+    return owner;
+  }
+
+  IDataRegistry* reg = nullptr;
+  TZelDocInfos* (*event_doc_init)(TZelParam*) = nullptr;
+  TZelParam param;
+};
+
+TEST_F(ChartPageTest, OnlyAChartPageRequestMakesAnything) {
+  for (int32_t kind : {0, 2}) {
+    param.chart_page = kind;
+    EXPECT_EQ(event_doc_init(&param), nullptr) << kind;
+  }
+}
+
+TEST_F(ChartPageTest, PageHoldsTheTitleThreeEmptyLinesAndTheStoredFiguresPicture) {
+  FigureTest first(0x1234), second(0x5678);
+  StoreFigure(&first);
+  StoreFigure(&second);  // a later preview replaces the figure
+  auto document = Build();
+  ASSERT_NE(document, nullptr);
+  ASSERT_EQ(document->pages().size(), 1u);
+  const IDocumentRTF::Page& page = *document->pages()[0];
+  ASSERT_EQ(page.texts.size(), 2u);
+  EXPECT_EQ(page.texts[0].text, "Répartition du patrimoine");
+  EXPECT_EQ(page.texts[1].text, "\n\n\n");
+  EXPECT_EQ(page.texts[1].style, "Corps de Texte");
+  ASSERT_EQ(page.pictures.size(), 1u);
+  EXPECT_EQ(page.pictures[0].picture, 0x5678);
+  EXPECT_EQ(page.pictures[0].placement, 3);
+  EXPECT_TRUE(first.asked.empty());
+  EXPECT_EQ(second.asked, (std::vector<double>{100, 7, 14, 3, 1900}));
+}
+
+TEST_F(ChartPageTest, FigureWithoutPictureOrNoFigureGivesTheTitleOnly) {
+  FigureTest blank(0);
+  for (const void* figure : {static_cast<const void*>(&blank), static_cast<const void*>(nullptr)}) {
+    StoreFigure(figure);
+    auto document = Build();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->pages()[0]->texts.size(), 2u);
+    EXPECT_TRUE(document->pages()[0]->pictures.empty());
+  }
+}
+
+TEST_F(ChartPageTest, MissingRegistryEditionOrFigureFailsThePageWithItsAssertion) {
+  const struct {
+    const char* hide;  // library hidden, or null
+    bool edition;
+    const char* message;
+  } cases[] = {
+      {"ywnkeeper", true, "DataRegistry is untraceable"},
+      {nullptr, false, "Erreur lors de l'ouverture du domaine \"Edition\"."},
+      {nullptr, true, "Erreur lors de la récupération du pointeur des données FigurePtr."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    wyq::Assert::ClearReports();
+    wyq::loader::ClearHiddenForTests();
+    reg->RemoveKey(DN_SETUP_HANDLE, "Edition");
+    if (c.edition) {
+      int32_t edition = -1;
+      reg->CreateDomain(DN_SETUP_HANDLE, "Edition", &edition);
+      reg->CloseDomain(edition);
+    }
+    if (c.hide) wyq::loader::HideLibraryForTests(c.hide);
+    EXPECT_THROW(Build(), std::runtime_error);
+    ASSERT_EQ(wyq::Assert::Reports().size(), 1u);
+    EXPECT_EQ(wyq::Assert::Reports()[0].message, c.message);
+    EXPECT_EQ(wyq::Assert::Reports()[0].level, 1);
+  }
+}
+
+}  // namespace
