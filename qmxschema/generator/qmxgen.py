@@ -226,6 +226,7 @@ class FrameClass:
         self.simple = None
         self.mixed = False
         self.unqualified = False
+        self.root = False
         self.members = []
         self.skipped = []
 
@@ -253,7 +254,7 @@ def parse_classes(path, classes, order):
             if name in classes:
                 fail(where, f"class {name} already described at {classes[name].where}")
             keys, flags = options(words[2:], where, {"xsi", "group", "base", "simple"},
-                                  {"mixed", "unqualified"})
+                                  {"mixed", "unqualified", "root"})
             fc = FrameClass(name, where, path)
             if "xsi" not in keys or not XML_NAME.match(keys["xsi"]):
                 fail(where, "a class needs xsi=<type name>")
@@ -266,6 +267,7 @@ def parse_classes(path, classes, order):
             fc.simple = keys.get("simple")
             fc.mixed = "mixed" in flags
             fc.unqualified = "unqualified" in flags
+            fc.root = "root" in flags
             if fc.simple and fc.mixed:
                 fail(where, "a class is simple or mixed, not both")
             classes[name] = fc
@@ -625,6 +627,10 @@ def gen_class(ns, classes, types, fc):
 
     decl.append(f"{n}() : {base}() {{}}")
     decl.append(f"explicit {n}(xercesc::DOMNode* node) : {base}(node) {{}}")
+    if fc.root:
+        # The class of the document's root element: wraps a whole document.
+        decl.append(f"explicit {n}(xercesc::DOMDocument* document)")
+        decl.append(f"    : {base}(document != nullptr ? document->getDocumentElement() : nullptr) {{}}")
     decl.append(f"{n}(const {n}&) = default;")
     decl.append(f"{n}& operator=(const {n}&) = default;")
     decl.append(f"~{n}() override {{}}")
@@ -753,6 +759,9 @@ def gen_class(ns, classes, types, fc):
     forwards = sorted(t for t in frame_types if t != n)
     value_fwd = sorted(t for t in value_types)
     top_includes = ['#include "altova/frame.h"', '#include "altova/node.h"', '#include "altova/schema_types.h"']
+    if fc.root:
+        top_includes.append("#include <xercesc/dom/DOMDocument.hpp>")
+        top_includes.append("#include <xercesc/dom/DOMElement.hpp>")
     if fc.base:
         top_includes.append(f'#include "{ns}/{fc.base}.h"')
     if fc.simple and fc.simple in types:
