@@ -1,0 +1,38 @@
+#include "vrd/vrdteechart.h"
+
+#include "assertion.h"
+#include "vrd/rapport_manuel.h"
+#include "vrd/vrd.h"
+#include "wyq/assert.h"
+#include "ywnstore.h"
+
+namespace VRDCHART {
+namespace {
+
+constexpr const char* kUnit = "src/vrd/vrdteechart";
+
+void StoreFigurePtr(boost::shared_ptr<const WYQCHART::TFigure> figure) {
+  IDataRegistry* ywn_store = nullptr;
+  vrd::detail::LoadYwnstore(&ywn_store);
+  VRD_CHECK(ywn_store != nullptr, kUnit, 1, "DataRegistry is untraceable", {{"ywn_store", 0}});
+  int32_t edition = -1;
+  int32_t result = ywn_store->OpenDomain(DN_SETUP_HANDLE, vrd::detail::kEdition, &edition);
+  if (result != 0L) wyq::Assert::Warn("result == 0L", kUnit, __LINE__, 1, "Domaine introuvable");
+  if (ywn_store->ExistKey(edition, "FigurePtr") == 0) ywn_store->RemoveKey(edition, "FigurePtr");
+  result = ywn_store->SetDataPointer(edition, "FigurePtr", const_cast<WYQCHART::TFigure*>(figure.get()));
+  if (result != 0L)
+    wyq::Assert::Warn("result == 0L", kUnit, __LINE__, 1, "Impossible d'enregistrer le pointeur de données");
+  if (edition >= 0) ywn_store->CloseDomain(edition);
+}
+
+}  // namespace
+
+void PreviewChart(HWND parent, boost::shared_ptr<const WYQCHART::TFigure> figure, const std::string& titre) {
+  StoreFigurePtr(figure);
+  vrd::RapportManuel rapport("Edition simulateur");
+  rapport.add_document(titre, "vrdgraphs.dll", 1, vrd::RapportManuel::integre, vrd::RapportManuel::toujours);
+  vrd::Vrd vrd;
+  vrd.lancer_apercu_graphique_autonome(parent, rapport, titre);
+}
+
+}  // namespace VRDCHART
