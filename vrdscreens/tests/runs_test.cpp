@@ -15,6 +15,8 @@
 #include <sstream>
 
 #include "dialogs_OWL/ClientPrint.h"
+#include "dialogs_OWL/Lboxprn.h"
+#include "dialogs_OWL/Prviewcl.h"
 #include "print_fixture.h"
 #include "rvexport/doc_dialogs.h"
 #include "vrdengine/callbacks.h"
@@ -193,6 +195,45 @@ TEST_F(Runs, WindowWithoutHandlePrintsItsOwnPrintOutWithTheTableOfContents) {
   EXPECT_EQ(TocItemList::getInstance().items()[0].get_page(), 6);
   holder.CmImpression();  // the command needs the preview
   EXPECT_EQ(OWL::spooler::Jobs().size(), 1u);
+}
+
+TEST_F(Runs, PrinterChangeRebuildsPagesAndKeepsTheSelectedPage) {
+  OWL::PrinterSpec photo = LaserSpec();
+  photo.device = "Photo";
+  OWL::spooler::Install(photo);
+  auto select = [this](const std::string& name) {
+    for (int32_t i = 0; i < client_->ListBox->GetCount(); ++i)
+      if (client_->ListBox->ElementAt(i)->GetName() == name) client_->ListBox->SetSelIndex(i);
+    OWL::SendMessage(client_.get(), WM_COMMAND, OWL::MakeCommandWParam(100, LBN_SELCHANGE), 0);
+  };
+  auto shown = [this] {
+    return client_->PreviewPage && client_->PreviewPage->PagePrn ? client_->PreviewPage->PagePrn->GetName() : "";
+  };
+  client_->ToutDevelopper();
+  select("a2");
+  ASSERT_EQ(shown(), "a2");
+  TBigPreviewPage* before = client_->PreviewPage;
+  vrdengine::Events().clear();
+
+  client_->CmPrintSetup();  // cancelled: nothing rebuilt
+  EXPECT_EQ(client_->PreviewPage, before);
+  EXPECT_TRUE(vrdengine::Events().empty());
+
+  OWL::SetPrintDialogScript([](OWL::TPrintDialog::TData& data) {
+    data.SetDevNames("winspool", "Photo", "LPT1:");
+    return true;
+  });
+  EXPECT_EQ(client_->HandleConfigImprimante(0, reinterpret_cast<intptr_t>(&frame_)), 0);
+  EXPECT_EQ(vrdengine::Events(), (std::vector<std::string>{"CreeLesPages A", "CreeLesPages B"}));
+  ASSERT_GE(client_->ListBox->GetSelIndex(), 0);
+  EXPECT_EQ(client_->ListBox->ElementAt(client_->ListBox->GetSelIndex())->GetName(), "a2");
+  EXPECT_EQ(shown(), "a2");
+
+  // A window made only for the printer configuration rebuilds no pages.
+  client_->bSansChargement = true;
+  vrdengine::Events().clear();
+  client_->CmPrintSetup();
+  EXPECT_TRUE(vrdengine::Events().empty());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ class TBigPreviewPage;
 class TMDIPrintOut;
 class TPagePrn;
 class TWyqMailer;
+class TApercuVRDForm;
 class ZelEditionParam;
 
 class TClientPrint : public OWL::TWindowEx {
@@ -119,6 +120,14 @@ class TClientPrint : public OWL::TWindowEx {
   // Output kind bits: 2 print, 4 RTF, 8 PDF.
   int16_t ModeEdition = 0;
   ZelEditionParam* EditionParam = nullptr;
+  // The print and export dialog (Clntprt_dialog.cpp): its modal answer;
+  // while it runs, the dialog; what the user did (0 cancelled, 1 preview,
+  // 2 printed, 4 RTF, 8 PDF); whether it was confirmed; the report types.
+  int32_t ExecuteTImpAperExpDocumentDlg();
+  TApercuVRDForm* Dialogue = nullptr;
+  int16_t CodeRetourDialogue = 0;
+  bool bDialogueConfirme = true;
+  TElementPrn* ListeTypes = nullptr;
 
   // The three print flags the engine's pages see while the window lives.
   struct PrintOptions {
@@ -146,9 +155,38 @@ class TClientPrint : public OWL::TWindowEx {
   int32_t SelectionChanges = 0;
   std::vector<int32_t> PageSteps;
 
+  // Table of contents and element re-creation (Clntprt_sommaire.cpp).
+  void CreeSommaire();
+  bool _recree_sommaire();
+  void RecreeElement(TElementPrn* element);
+  void ReinitialiseDonneesApercu();
+  void RecreeListeElement(TElementPrn* element, int32_t numPage);
+
+  // Print and PDF runs (Clntprt_runs.cpp): kind 1 writes a PDF, any other
+  // prints; the result is "print", the PDF's path, or empty when nothing
+  // was produced.
+  bool CmActiverEdition() const;
+  void CmImpression();
+  void CmExportWPdf();
+  std::string TrtImpression(int32_t kind, bool showEnd, bool bSilent, int32_t validation,
+                            const std::string& mailFileName);
+  void TrtImpressionDebut();
+  std::string TrtImpressionFin(int32_t kind, TMDIPrintOut& printout, bool showEnd, bool bSilent,
+                               int32_t validation, const std::string& mailFileName);
+
+  // Printer set-up (Clntprt_setup.cpp): after a change the preview, pages,
+  // table of contents and list are rebuilt; only the preview for a window
+  // made without loading. WM_USER+4000 carries the parent in its second
+  // parameter.
+  void ReconfigPrinter(OWL::TWindow* parent);
+  void CmPrintSetup();
+  intptr_t HandleConfigImprimante(intptr_t, intptr_t parent);
+
  private:
   // The list and the page area, the print flags and the owner of outputs.
   void MakeChildren(OWL::TWindow* parent);
+  // The print (or PDF) command of the preview with the host's answers.
+  void LanceSortie(bool pdf);
   PrintOptions _options;
   TElementPrn* _root = nullptr;
 };

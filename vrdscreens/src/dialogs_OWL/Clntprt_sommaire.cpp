@@ -107,6 +107,7 @@ void TClientPrint::RecreeListeElement(TElementPrn* element, int32_t numPage) {
   }
   if (GetHandle() && ListBox) {
     ListBox->RepositionneSelection(element, numPage);
+    HandleSelChngFromListBox();  // the preview shows the selected page again
     ZoomInOrOut();
   }
 }
