@@ -55,6 +55,9 @@ class VrdFacadeTest : public RegistryTest {
     };
   }
   void TearDown() override {
+    LaunchHooks::TraitementTexte = nullptr;
+    LaunchHooks::ConfigurationImprimante = nullptr;
+    LaunchHooks::ExportEdition = nullptr;
     LaunchHooks::ExecuteFrame = nullptr;
     LaunchHooks::EditionDialog = nullptr;
     LaunchHooks::PreferencesDialog = nullptr;
@@ -245,6 +248,24 @@ TEST_F(VrdFacadeTest, ReportSelectionDialogWorksOnTheProfileAndAFailureIsLogged)
   suite::test::LogCapture cap;
   EXPECT_FALSE(vrd.modification_rapport(nullptr, edition));
   EXPECT_TRUE(cap.Contains(kLogger, "ERROR", "Vrd::modification_rapport : boum"));
+}
+
+TEST_F(VrdFacadeTest, EachDialogRunsInsideItsOwnSession) {
+  std::vector<std::string> opened;
+  LaunchHooks::TraitementTexte = [&](HWND) { opened.push_back("traitement texte"); };
+  LaunchHooks::ConfigurationImprimante = [&](TClientPrint& client, HWND) {
+    EXPECT_TRUE(client.bSansChargement);
+    opened.push_back("imprimante");
+  };
+  LaunchHooks::ExportEdition = [&](HWND, TClientPrint&) { opened.push_back("export rtf"); };
+  RapportManuel manuel("Edition simulateur");
+  manuel.add_document("Bilan", "vrdgraphs.dll", 1, RapportManuel::integre, RapportManuel::toujours);
+  Vrd vrd;
+  EXPECT_TRUE(vrd.options_export(nullptr));
+  EXPECT_TRUE(vrd.config_imprimante(nullptr));
+  EXPECT_TRUE(vrd.export_rtf(nullptr, manuel, Vrd::sortie_rtf, "", "", false, false));
+  EXPECT_EQ(opened, (std::vector<std::string>{"traitement texte", "imprimante", "export rtf"}));
+  EXPECT_EQ(UpdateCount(), 3);
 }
 
 }  // namespace
