@@ -110,7 +110,8 @@ void EditionLancerApercuAutonomeZoome(HWND Parent, void* EditionParam, const std
   if (comboZoom) comboZoom->EditionParam = param;
   if (comboType) comboType->EditionParam = param;
 
-  auto client = std::make_unique<TClientPrint>(frame.get(), bEditionTemporaire, nullptr, param, bStartZoomed,
+  const char* zoomText = comboZoom ? comboZoom->GetText().c_str() : nullptr;
+  auto client = std::make_unique<TClientPrint>(frame.get(), bEditionTemporaire, zoomText, param, bStartZoomed,
                                                nomClient.c_str(), false, false);
   frame->SetClientWindow(client.get());
   frame->AssignMenu(MenuApercu());
