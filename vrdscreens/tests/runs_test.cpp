@@ -14,6 +14,7 @@
 #include <optional>
 #include <sstream>
 
+#include "dialogs_OWL/ApercuVRDForm.h"
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/Prviewcl.h"
@@ -234,6 +235,22 @@ TEST_F(Runs, PrinterChangeRebuildsPagesAndKeepsTheSelectedPage) {
   vrdengine::Events().clear();
   client_->CmPrintSetup();
   EXPECT_TRUE(vrdengine::Events().empty());
+}
+
+TEST_F(Runs, EditionDialogOpensOnlyForAWindowWithoutHandle) {
+  int32_t opened = 0;
+  TApercuVRDForm::SetModalScript([&](TApercuVRDForm& dialog) {
+    ++opened;
+    dialog.CmCancel();
+  });
+  client_->CmEditionDlg();
+  EXPECT_EQ(opened, 0);
+  TClientPrint holder;
+  holder.SetRoot(tree_.get());
+  holder.CmEditionDlg();
+  EXPECT_EQ(opened, 1);
+  EXPECT_FALSE(holder.bDialogueConfirme);
+  TApercuVRDForm::SetModalScript(nullptr);
 }
 
 }  // namespace

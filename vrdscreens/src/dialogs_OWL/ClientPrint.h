@@ -173,6 +173,8 @@ class TClientPrint : public OWL::TWindowEx {
   void TrtImpressionDebut();
   std::string TrtImpressionFin(int32_t kind, TMDIPrintOut& printout, bool showEnd, bool bSilent,
                                int32_t validation, const std::string& mailFileName);
+  // The print and export dialog of a window without a handle.
+  void CmEditionDlg();
 
   // Printer set-up (Clntprt_setup.cpp): after a change the preview, pages,
   // table of contents and list are rebuilt; only the preview for a window

@@ -160,3 +160,8 @@ std::string TClientPrint::TrtImpressionFin(int32_t kind, TMDIPrintOut& printout,
   trace.result(result);
   return result;
 }
+
+void TClientPrint::CmEditionDlg() {
+  wyq::Trace trace("TClientPrint::CmEditionDlg");
+  if (!GetHandle()) ExecuteTImpAperExpDocumentDlg();
+}
