@@ -196,6 +196,13 @@ TEST_F(Runs, WindowWithoutHandlePrintsItsOwnPrintOutWithTheTableOfContents) {
   EXPECT_EQ(TocItemList::getInstance().items()[0].get_page(), 6);
   holder.CmImpression();  // the command needs the preview
   EXPECT_EQ(OWL::spooler::Jobs().size(), 1u);
+
+  // The print command is enabled while something of the root is ticked.
+  EXPECT_TRUE(holder.CmActiverEdition());
+  tree_->SetEtatSelectionArbre(false, false);
+  EXPECT_FALSE(holder.CmActiverEdition());
+  holder.SetRoot(nullptr);
+  EXPECT_FALSE(holder.CmActiverEdition());
 }
 
 TEST_F(Runs, PrinterChangeRebuildsPagesAndKeepsTheSelectedPage) {
