@@ -77,8 +77,7 @@ std::unique_ptr<TGlyphButtonTessaly> TApercuVRDForm::MakeButton(int32_t id) {
 
 int32_t TApercuVRDForm::Execute() {
   wyq::Trace trace("TApercuVRDForm::Execute");
-  Create();
-  SetupWindow();
+  Create();  // runs SetupWindow
   if (modal_script()) modal_script()(*this);
   if (IsCreated()) Close(OWL::IDCANCEL);  // closed by the window's close box
   const int32_t result = GetRetval();
@@ -113,10 +112,8 @@ void TApercuVRDForm::SetupWindow() {
   }
   CentreFenetre(this);
   _liste->Create();
-  _liste->SetupWindow();
   if (_combo) {
     _combo->Create();
-    _combo->SetupWindow();
     if (_types_tree && _combo->IsCreated()) _combo->SetElements(_current, _types_tree);
   }
   RemplirListBox();

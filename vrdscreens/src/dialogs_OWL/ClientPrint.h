@@ -128,6 +128,10 @@ class TClientPrint : public OWL::TWindowEx {
   int16_t CodeRetourDialogue = 0;
   bool bDialogueConfirme = true;
   TElementPrn* ListeTypes = nullptr;
+  // The report type being edited and whether the destructor saves the
+  // element edition (cleared when the preferences dialog is cancelled).
+  int32_t IndexTypeRapport = 0;
+  bool bSauverEdition = true;
 
   // The three print flags the engine's pages see while the window lives.
   struct PrintOptions {

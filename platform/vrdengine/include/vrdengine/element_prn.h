@@ -107,6 +107,39 @@ class TElementPrn {
   int32_t GetValue() const { return _value; }
   void SetValue(int32_t value) { _value = value; }
 
+  // The printed-file preferences (element_param.cpp): whether the element
+  // is shown there, its user-page and top-level-document flags, the model
+  // text a new page is named after, its position text, its title, and the
+  // moves the preferences list makes.
+  virtual bool EstAffichable() const { return _affichable; }
+  void SetAffichable(bool affichable) { _affichable = affichable; }
+  bool IsExcluPreferences() const { return _exclu_preferences; }
+  void SetExcluPreferences(bool exclu) { _exclu_preferences = exclu; }
+  bool IsPageUtilisateur() const { return _page_utilisateur; }
+  void SetPageUtilisateur(bool page) { _page_utilisateur = page; }
+  bool IsDocumentRacine() const { return _document_racine; }
+  void SetDocumentRacine(bool racine) { _document_racine = racine; }
+  const std::string& GetModele() const { return _modele; }
+  void SetModele(std::string modele) { _modele = std::move(modele); }
+  void SetPosEltUser(const std::string& position) { _position = position; }
+  const std::string& GetPosEltUser() const { return _position; }
+  void SetTitre(const std::string& titre) { _name = titre; }
+  bool IsPersonalisedFactory() const { return _personalised_factory; }
+  void SetPersonalisedFactory(bool factory) { _personalised_factory = factory; }
+  virtual bool EstDeplacable() const { return GetType() != PAGE; }
+  // A dragged document may be placed after this document.
+  virtual bool AccepteDocumentSuivant() const { return GetType() == DOCUMENT; }
+  // The element becomes the first child of `chapitre`.
+  void DeplaceDansChapitre(TElementPrn* chapitre);
+  // The element is placed right after `cible`, under the same parent.
+  void DeplaceApres(TElementPrn* cible);
+  // True when `element` is this element or one of its descendants.
+  bool Contient(const TElementPrn* element) const;
+  // A user page named `name` becomes the first child of `parent`.
+  static TElementPrn* AddNewPageListeEltEditions(TElementPrn* parent, const std::string& name);
+  // Destroys the element with its subtree and clears the pointer.
+  static void DetruitElement(TElementPrn*& element);
+
   // Set while a print client window lives: its print flags.
   static bool* parentPrintExists;
   static void* parentPrintParams;
@@ -136,6 +169,18 @@ class TElementPrn {
   bool _personalised = false;
   int32_t _value = 0;
   std::unique_ptr<TZelDocInfos> _doc_infos;
+  bool _affichable = true;
+  bool _exclu_preferences = false;
+  bool _page_utilisateur = false;
+  bool _document_racine = false;
+  bool _personalised_factory = false;
+  std::string _modele;
+  std::string _position;
+  // Takes the element out of its parent's children; the caller owns it.
+  std::unique_ptr<TElementPrn> Detache();
+  // Puts `child` at `index` among the children and relinks the siblings.
+  void Insere(std::unique_ptr<TElementPrn> child, size_t index);
+  void Relie();
 };
 
 class TPagePrn;

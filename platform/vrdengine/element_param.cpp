@@ -1,0 +1,68 @@
+// The tree edits of the printed-file preferences: moves, user pages and
+// destruction of elements.
+#include <algorithm>
+
+#include "vrdengine/element_prn.h"
+
+std::unique_ptr<TElementPrn> TElementPrn::Detache() {
+  if (!_parent) return nullptr;
+  auto& siblings = _parent->_children;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+  if (it == siblings.end()) return nullptr;
+  std::unique_ptr<TElementPrn> self = std::move(*it);
+  siblings.erase(it);
+  TElementPrn* parent = _parent;
+  _parent = nullptr;
+  _next = nullptr;
+  parent->Relie();
+  return self;
+}
+
+void TElementPrn::Insere(std::unique_ptr<TElementPrn> child, size_t index) {
+  child->_parent = this;
+  _children.insert(_children.begin() + static_cast<std::ptrdiff_t>(std::min(index, _children.size())),
+                   std::move(child));
+  Relie();
+}
+
+void TElementPrn::Relie() {
+  for (size_t i = 0; i < _children.size(); ++i)
+    _children[i]->_next = i + 1 < _children.size() ? _children[i + 1].get() : nullptr;
+}
+
+bool TElementPrn::Contient(const TElementPrn* element) const {
+  for (const TElementPrn* e = element; e; e = e->_parent)
+    if (e == this) return true;
+  return false;
+}
+
+void TElementPrn::DeplaceDansChapitre(TElementPrn* chapitre) {
+  if (!chapitre || Contient(chapitre)) return;
+  auto self = Detache();
+  if (self) chapitre->Insere(std::move(self), 0);
+}
+
+void TElementPrn::DeplaceApres(TElementPrn* cible) {
+  if (!cible || cible == this || !cible->_parent || Contient(cible)) return;
+  auto self = Detache();
+  if (!self) return;
+  TElementPrn* parent = cible->_parent;
+  auto& siblings = parent->_children;
+  const auto it = std::find_if(siblings.begin(), siblings.end(), [cible](const auto& c) { return c.get() == cible; });
+  parent->Insere(std::move(self), static_cast<size_t>(it - siblings.begin()) + 1);
+}
+
+TElementPrn* TElementPrn::AddNewPageListeEltEditions(TElementPrn* parent, const std::string& name) {
+  if (!parent) return nullptr;
+  auto page = std::make_unique<TDocumentPrn>(name, 0);
+  page->SetPageUtilisateur(true);
+  TElementPrn* raw = page.get();
+  parent->Insere(std::move(page), 0);
+  return raw;
+}
+
+void TElementPrn::DetruitElement(TElementPrn*& element) {
+  if (!element) return;
+  element->Detache();  // the returned owner frees the subtree
+  element = nullptr;
+}

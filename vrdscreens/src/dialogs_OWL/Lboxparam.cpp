@@ -1,0 +1,263 @@
+#include "dialogs_OWL/Lboxparam.h"
+
+#include <algorithm>
+
+#include "dialogs_OWL/Lboxprn.h"
+#include "dialogs_OWL/ParamEditionDlg.h"
+#include "dialogs_OWL/PourChaqueEnfant.h"
+#include "wyq/trace.h"
+
+namespace {
+
+// The system's double-click time, in milliseconds.
+constexpr uint32_t kDoubleClickTime = 500;
+
+std::unique_ptr<OWL::TFont> MakeListFont() {
+  auto font = std::make_unique<OWL::TFont>();
+  font->face = "WYQ Dialog";
+  font->height = -9;
+  font->weight = 400;
+  font->out_precision = 2;
+  font->quality = 2;
+  return font;
+}
+
+}  // namespace
+
+TListBoxParam::TListBoxParam(OWL::TWindow* parent, TElementPrn* root, TClientPrint* client, int32_t resId,
+                             OWL::TModule* module, int16_t showGlyphs)
+    : TListBoxTessaly(parent, resId, module),
+      _root(root),
+      _show_glyphs(showGlyphs),
+      _client(client),
+      _rename_delay(std::max<uint32_t>(500, kDoubleClickTime + 50)) {
+  wyq::Trace trace("TListBoxParam::TListBoxParam", "root", root, "client", client, "resId", resId);
+  Attr.Style = (Attr.Style | WS_VSCROLL | WS_BORDER | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS | LBS_OWNERDRAWFIXED |
+                LBS_NOTIFY) & ~uint32_t{LBS_SORT};
+  _font = MakeListFont();
+  _bitmaps = vrdscreens::LoadImageStrip(module);
+}
+
+TListBoxParam::~TListBoxParam() {
+  _timer_running = false;
+  SetCursor(nullptr, 0);
+}
+
+void TListBoxParam::SetupWindow() {
+  wyq::Trace trace("TListBoxParam::SetupWindow");
+  TListBoxTessaly::SetupWindow();
+  WindowProc(WM_SETFONT, reinterpret_cast<intptr_t>(_font.get()), 1);
+  // The documents placed under the root before its first chapter.
+  int32_t count = 0;
+  for (TElementPrn* e = _root ? _root->GetFirstChild() : nullptr; e && e->GetType() != TElementPrn::CHAPITRE;
+       e = e->GetNextSibling())
+    ++count;
+  _leading_documents = count > 0 ? count : -1;
+}
+
+void TListBoxParam::MeasureItem(OWL::MEASUREITEMSTRUCT& m) {
+  m.itemHeight = m.itemID == -1 ? 0 : (_bitmaps ? _bitmaps->Height() : 0) / vrdscreens::kImageCount + 2;
+}
+
+TElementPrn* TListBoxParam::ElementAt(int32_t index) const {
+  if (index < 0 || index >= GetCount()) return nullptr;
+  return reinterpret_cast<TElementPrn*>(GetItemData(index));
+}
+
+int32_t TListBoxParam::CelluleGlyphe(const TElementPrn* element) {
+  if (!element) return 0;
+  const int32_t state = std::clamp(element->GetEtatSelectionEx(true), 0, 2);
+  if (element->GetType() == TElementPrn::CHAPITRE) {
+    static constexpr int32_t kExpanded[] = {8, 6, 10}, kCollapsed[] = {9, 7, 11};
+    return (element->GetDeveloppe() ? kExpanded : kCollapsed)[state];
+  }
+  if (element->GetType() != TElementPrn::DOCUMENT) return 0;
+  const int32_t partial = element->GetDeveloppe() ? 13 : 14;
+  if (element->IsBook()) return state == 0 ? 3 : 0;
+  if (element->IsPageUtilisateur()) return state == 0 ? 18 : state == 1 ? 16 : partial;
+  return state == 0 ? 5 : state == 1 ? 2 : partial;
+}
+
+void TListBoxParam::Vide() {
+  ClearList();
+  _modified = false;
+}
+
+int32_t TListBoxParam::Indentation(const TElementPrn* element) const {
+  return _show_glyphs && element ? StripWidth() * element->GetIndentLevel() : 0;
+}
+
+int32_t TListBoxParam::LineAt(const OWL::TPoint& point) const {
+  auto* self = const_cast<TListBoxParam*>(this);
+  for (int32_t i = 0; i < GetCount(); ++i) {
+    OWL::TRect r;
+    self->GetItemRect(i, r);
+    if (point.y >= r.top && point.y < r.bottom) return i;
+  }
+  return -1;
+}
+
+void TListBoxParam::SetCurseur(int32_t id) {
+  SetCursor(id ? GetModule() : nullptr, id);
+  if (OWL::TApplication* app = GetApplication()) {
+    if (auto* main = dynamic_cast<OWL::TWindowEx*>(app->GetMainWindow())) main->SetCursor(id ? GetModule() : nullptr, id);
+  }
+}
+
+void TListBoxParam::BasculeSelection(bool fromGlyph, int32_t line) {
+  wyq::Trace trace("TListBoxParam::BasculeSelection", "fromGlyph", fromGlyph, "line", line);
+  SetSelIndex(line);
+  if (!fromGlyph) line = GetSelIndex();
+  TElementPrn* element = ElementAt(line);
+  if (line < 0 || !element) return;
+  const int32_t state = element->GetEtatSelectionEx(true);
+  const int32_t next = state == 2 ? element->GetEtatSelectionPrecedent() : state == 0 ? 1 : 0;
+  element->SetEtatSelection(next, true);
+  element->SetEtatSelectionPrecedent(state);
+  element->SetEtatSelectionArbre(next != 0, true);
+  element->CoherenceSuperieure(true);
+  _modified = true;
+  Invalidate(true);
+}
+
+void TListBoxParam::CheckAllItems(bool check) {
+  wyq::Trace trace("TListBoxParam::CheckAllItems", "check", check);
+  if (_root) _root->SetEtatSelectionArbre(check, true);
+  _modified = true;
+  Invalidate(true);
+}
+
+void AjouteEnfantParam::operator()(TElementPrn* child, bool&) const {
+  wyq::Trace trace("AjouteEnfantParam::operator()", "child", child);
+  if (!child || !list || !child->EstAffichable()) return;
+  const int32_t row = list->InsertString(child->SupprCaracEchappement(), index + 1);
+  if (row < 0) return;
+  list->SetItemData(row, reinterpret_cast<uintptr_t>(child));
+  index = row;
+}
+
+void DeveloppeElementParam::operator()(TElementPrn* child, bool&) const {
+  wyq::Trace trace("DeveloppeElementParam::operator()", "child", child);
+  if (!child || !list || !child->EstAffichable() || list->GetSelIndex() < 0) return;
+  if (expand) {
+    if (child->GetType() != TElementPrn::CHAPITRE && child->GetType() != TElementPrn::DOCUMENT) return;
+    const int32_t row = list->InsertString(child->SupprCaracEchappement(), position + 1);
+    if (row < 0) return;
+    ++position;
+    list->SetItemData(row, reinterpret_cast<uintptr_t>(child));
+    return;
+  }
+  for (int32_t i = list->GetSelIndex() + 1; i < list->GetCount();) {
+    TElementPrn* e = list->ElementAt(i);
+    if (!e || e->GetIndentLevel() <= depth) break;
+    list->DeleteString(i);
+    e->SetDeveloppe(false);
+  }
+}
+
+int32_t TListBoxParam::DevelopperChapitre(int32_t line) {
+  TElementPrn* chapter = ElementAt(line);
+  if (!chapter) return 0;
+  const int32_t before = GetCount();
+  int32_t index = line;
+  PourChaqueEnfant(chapter, AjouteEnfantParam{this, index}, true);
+  chapter->SetDeveloppe(true);
+  return GetCount() - before;
+}
+
+void TListBoxParam::ToutDevelopper() {
+  wyq::Trace trace("TListBoxParam::ToutDevelopper");
+  WindowProc(WM_SETREDRAW, 0, 0);
+  for (int32_t line = 0; line < GetCount(); ++line) {
+    TElementPrn* e = ElementAt(line);
+    if (e && e->GetType() == TElementPrn::CHAPITRE && !e->GetDeveloppe()) DevelopperChapitre(line);
+  }
+  WindowProc(WM_SETREDRAW, 1, 0);
+  Invalidate(true);
+}
+
+void TListBoxParam::ToutRefermer() {
+  wyq::Trace trace("TListBoxParam::ToutRefermer");
+  TElementPrn* top = ElementAt(GetSelIndex());
+  if (!top) return;
+  while (top->GetIndentLevel() > 0 && top->GetParent()) top = top->GetParent();
+  WindowProc(WM_SETREDRAW, 0, 0);
+  for (int32_t line = 0; line < GetCount();) {
+    TElementPrn* e = ElementAt(line);
+    if (e) e->SetDeveloppe(false);
+    if (e && e->GetIndentLevel() > 0) DeleteString(line);
+    else ++line;
+  }
+  WindowProc(WM_SETREDRAW, 1, 0);
+  Invalidate(true);
+  SelectionneElement(top, 0);
+}
+
+void TListBoxParam::SelectionneElement(TElementPrn* element, int32_t page) {
+  if (!element) {
+    SetSelIndex(0);
+    return;
+  }
+  for (int32_t line = 0; line < GetCount(); ++line) {
+    if (ElementAt(line) != element) continue;
+    const int32_t pages = element->GetNombrePages(false);
+    if (page > 0 && element->GetDeveloppe() && pages > 1) line += std::min(page, pages);
+    SetSelIndex(line);
+    return;
+  }
+}
+
+void TListBoxParam::EvKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags) {
+  if (key == VK_SPACE) BasculeSelection(false, GetSelIndex());
+  else TListBoxTessaly::EvKeyDown(key, repeatCount, flags);
+}
+
+void TListBoxParam::EvLButtonDown(uint32_t modKeys, const OWL::TPoint& point) {
+  wyq::Trace trace("TListBoxParam::EvLButtonDown");
+  _timer_running = false;
+  if (_dialog) _dialog->Editeur().ValideEdition();
+  _button_down = true;
+  const int32_t selectedBefore = _focus ? GetSelIndex() : -1;
+  const int32_t line = LineAt(point);
+  TElementPrn* element = ElementAt(line);
+  const int32_t indent = Indentation(element);
+  if (line >= 0 && point.x < indent) {
+    _pressed_line = line;
+    return;
+  }
+  const bool onGlyph = line >= 0 && _show_glyphs && point.x >= indent && point.x < indent + StripWidth();
+  _pressed_line = line;
+  if (onGlyph) {
+    BasculeSelection(true, line);
+    return;
+  }
+  if (line >= 0) {
+    if (GetSelIndex() != line) SetSelIndex(line);
+    _dragging = true;
+    _down_point = point;
+    _capture = true;
+    _source_line = GetSelIndex();
+    _dragged = ElementAt(_source_line);
+  }
+  TListBoxTessaly::EvLButtonDown(modKeys, point);
+  _focus = true;
+  if (line >= 0 && line == selectedBefore) _timer_running = true;
+}
+
+void TListBoxParam::EvTimer(int32_t timerId) {
+  if (timerId != kRenameTimer || _button_down || !_timer_running) return;
+  if (_dialog && _focus) _dialog->Editeur().DebutEdition();
+  _timer_running = false;
+}
+
+void TListBoxParam::EvLButtonDblClk(uint32_t modKeys, const OWL::TPoint& point) {
+  wyq::Trace trace("TListBoxParam::EvLButtonDblClk");
+  _timer_running = false;
+  _button_down = false;
+  const int32_t line = GetSelIndex();
+  if (line < 0 || line != _pressed_line) return;
+  TElementPrn* element = ElementAt(line);
+  if (!element || point.x < Indentation(element)) return;
+  if (element->GetType() == TElementPrn::CHAPITRE) TListBoxTessaly::EvLButtonDblClk(modKeys, point);
+  else BasculeSelection(false, line);
+}

@@ -1,0 +1,129 @@
+// The report list of the printed-file preferences: chapters and documents
+// of the report tree as an indented list with check glyphs, where the user
+// ticks, expands, renames (slow click), drags elements to another place and
+// adds or deletes user pages. It edits the engine's tree in place.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "dialogs_OWL/ClientPrint.h"
+#include "vrdengine/element_prn.h"
+#include "wyqctrl/wyqctrl.h"
+
+class TParamEditionDlg;
+
+class TListBoxParam : public TListBoxTessaly {
+ public:
+  // The rename timer and the drag cursors (resources of this library).
+  static constexpr int32_t kRenameTimer = 11;
+  enum Curseur : int32_t { CURSEUR_INTERDIT = 2060, CURSEUR_DOCUMENT = 2061, CURSEUR_FERME = 2062, CURSEUR_OUVERT = 2063 };
+
+  TListBoxParam(OWL::TWindow* parent, TElementPrn* root, TClientPrint* client, int32_t resId, OWL::TModule* module,
+                int16_t showGlyphs);
+  ~TListBoxParam() override;
+  void SetupWindow() override;
+  void MeasureItem(OWL::MEASUREITEMSTRUCT& m) override;
+
+  TElementPrn* ElementAt(int32_t index) const;
+  // The glyph cell of an element in the strip.
+  static int32_t CelluleGlyphe(const TElementPrn* element);
+  // Empties the list and clears the modified flag.
+  void Vide();
+
+  void BasculeSelection(bool fromGlyph, int32_t line);
+  void CheckAllItems(bool check);
+  void ToutDevelopper();
+  void ToutRefermer();
+  void SelectionneElement(TElementPrn* element, int32_t page);
+
+  // Mouse and keyboard (headless: points in client coordinates).
+  void EvLButtonDown(uint32_t modKeys, const OWL::TPoint& point) override;
+  void EvLButtonDblClk(uint32_t modKeys, const OWL::TPoint& point) override;
+  void EvKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags) override;
+  void EvMouseMove(uint32_t modKeys, const OWL::TPoint& point);
+  void EvLButtonUp(uint32_t modKeys, const OWL::TPoint& point);
+  void EvTimer(int32_t timerId);
+
+  // Moves and user pages (Lboxparam_move.cpp).
+  bool DepotAutorise(const OWL::TPoint& point);
+  void DeplaceElement();
+  int32_t SupprimeSousArbre(int32_t line, int32_t depth);
+  int32_t FinDeBloc(int32_t line, int32_t depth) const;
+  void NumerotePositions();
+  bool PeutAjouterPage() const;
+  void AjoutePage();
+  bool PeutSupprimerPage() const;
+  void SupprimePage();
+
+  bool Modified() const { return _modified; }
+  void SetModified() { _modified = true; }
+  bool Dragging() const { return _dragging; }
+  bool DragStarted() const { return _drag_started; }
+  bool RenameTimerRunning() const { return _timer_running; }
+  bool HasCapture() const { return _capture; }
+  bool HasFocus() const { return _focus; }
+  void SetFocus(bool focus) { _focus = focus; }
+  const OWL::TRect& LabelRect() const { return _label_rect; }
+  int32_t DocumentsDeTete() const { return _leading_documents; }
+  TElementPrn* Root() const { return _root; }
+  void SetRoot(TElementPrn* root) { _root = root; }
+  uint32_t RenameDelay() const { return _rename_delay; }
+  // The dialog that edits titles over this list, when it is one.
+  TParamEditionDlg* Dialog() const { return _dialog; }
+  void SetDialog(TParamEditionDlg* dialog) { _dialog = dialog; }
+
+ private:
+  int32_t StripWidth() const { return _bitmaps ? _bitmaps->Width() : 0; }
+  int32_t LineAt(const OWL::TPoint& point) const;
+  int32_t Indentation(const TElementPrn* element) const;
+  void SetCurseur(int32_t id);
+  void EffaceEtiquette();
+  void FinDrag();
+  // Lists the shown children of the chapter on `line` under it and marks it
+  // expanded; answers the number of lines inserted.
+  int32_t DevelopperChapitre(int32_t line);
+  // Inserts the dragged element's line at `line`; false when it fails.
+  bool InsereLigneDeplacee(int32_t line);
+
+  std::unique_ptr<OWL::TFont> _font;
+  std::unique_ptr<OWL::TBitmap> _bitmaps;
+  int32_t _pressed_line = -1;
+  bool _dragging = false;
+  TElementPrn* _dragged = nullptr;
+  TElementPrn* _target = nullptr;
+  int32_t _source_line = -1;
+  int32_t _target_line = -1;
+  int32_t _leading_documents = -1;
+  TElementPrn* _root;
+  bool _button_down = false;
+  OWL::TRect _label_rect{};
+  OWL::TPoint _down_point{};
+  bool _drag_started = false;
+  int16_t _show_glyphs;
+  TClientPrint* _client;
+  uint32_t _rename_delay;
+  bool _modified = false;
+  bool _timer_running = false;
+  bool _capture = false;
+  bool _focus = false;
+  TParamEditionDlg* _dialog = nullptr;
+};
+
+// Inserts a shown child after line `index`, then moves `index` onto it.
+struct AjouteEnfantParam {
+  TListBoxParam* list;
+  int32_t& index;
+  void operator()(TElementPrn* child, bool& continuer) const;
+};
+
+// Expand: inserts a shown chapter or document child after `position`.
+// Collapse: removes the lines deeper than `depth` after the selected line.
+struct DeveloppeElementParam {
+  TListBoxParam* list;
+  int32_t depth;
+  int32_t& position;
+  bool expand;
+  void operator()(TElementPrn* child, bool& continuer) const;
+};

@@ -1,0 +1,241 @@
+// Moving chapters and documents by drag and drop in the preferences list,
+// user pages, and the position texts of the elements.
+#include <algorithm>
+#include <cstdio>
+
+#include "dialogs_OWL/Lboxparam.h"
+#include "dialogs_OWL/ParamEditionDlg.h"
+#include "dialogs_OWL/PourChaqueEnfant.h"
+#include "wyq/trace.h"
+
+namespace {
+
+bool IsChapitre(const TElementPrn* e) { return e && e->GetType() == TElementPrn::CHAPITRE; }
+bool IsDocument(const TElementPrn* e) { return e && e->GetType() == TElementPrn::DOCUMENT; }
+
+// The new page takes at most this many characters of the model text.
+constexpr size_t kNomPageMax = 19;
+
+// Numbers chapters and top-level documents n-0 and the documents of a
+// chapter n-1, n-2 ...; a page keeps the number of the document above it.
+struct NumerotePosition {
+  int32_t& first;
+  int32_t& second;
+  void operator()(TElementPrn* element, bool&) const {
+    wyq::Trace trace("NumerotePosition::operator()", "element", element);
+    if (!element) return;
+    if (IsChapitre(element) || (IsDocument(element) && element->IsDocumentRacine())) {
+      ++first;
+      second = 0;
+    } else if (IsDocument(element)) {
+      ++second;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%d-%d", first, second);
+    element->SetPosEltUser(text);
+    PourChaqueEnfant(element, *this, true);
+  }
+};
+
+}  // namespace
+
+void TListBoxParam::EvMouseMove(uint32_t, const OWL::TPoint& point) {
+  // The list box's own processing selects the line under a held button.
+  if (_button_down) {
+    const int32_t line = LineAt(point);
+    if (line >= 0) SetSelIndex(line);
+  }
+  if (_dialog && _dialog->Editeur().Editing()) return;
+  if (!_dragging || !_button_down) return;
+  _timer_running = false;
+  _target_line = GetSelIndex();
+  if (_target_line < 0 || _source_line < 0) return;
+  if (!DepotAutorise(point)) {
+    SetCurseur(CURSEUR_INTERDIT);
+    EffaceEtiquette();
+    return;
+  }
+  if (IsChapitre(_target)) SetCurseur(_target->GetDeveloppe() ? CURSEUR_OUVERT : CURSEUR_FERME);
+  else if (IsDocument(_target)) SetCurseur(CURSEUR_DOCUMENT);
+  if (!_drag_started) {
+    const OWL::TRect zone{std::max(0, point.x - 5), std::max(0, point.y - 5), point.x + 10, point.y + 10};
+    if (zone.Contains(_down_point)) return;
+    _drag_started = true;
+  }
+  EffaceEtiquette();
+  // The dragged title floats beside the pointer, cut at the list's edges.
+  const std::string title = _dragged ? _dragged->SupprCaracEchappement() : std::string();
+  const OWL::TRect client = GetClientRect();
+  const int32_t left = point.x + 30, top = point.y + 3;
+  _label_rect = {left, top, std::min(client.right, left + 6 * static_cast<int32_t>(title.size())),
+                 std::min(client.bottom, top + 13)};
+}
+
+void TListBoxParam::EffaceEtiquette() {
+  if (_label_rect.Width() > 0 || _label_rect.Height() > 0) Invalidate(true);
+  _label_rect = {};
+}
+
+bool TListBoxParam::DepotAutorise(const OWL::TPoint& point) {
+  if (!_dragged || _target_line < 0 || !GetClientRect().Contains(point) || !_dragged->EstDeplacable()) return false;
+  _target = ElementAt(_target_line);
+  if (!_target || (_target != _dragged && _dragged->Contient(_target))) return false;  // never into its own subtree
+  if (IsChapitre(_dragged))
+    return IsChapitre(_target) || (IsDocument(_target) && _target_line == _leading_documents - 1);
+  if (IsDocument(_dragged)) return IsChapitre(_target) || (IsDocument(_target) && _target->AccepteDocumentSuivant());
+  return false;
+}
+
+void TListBoxParam::EvLButtonUp(uint32_t, const OWL::TPoint& point) {
+  wyq::Trace trace("TListBoxParam::EvLButtonUp");
+  _button_down = false;
+  _down_point = {};
+  _target_line = GetSelIndex();
+  if (_dragging) {
+    TElementPrn* over = ElementAt(_target_line);
+    if (IsChapitre(over) && !over->GetDeveloppe()) {
+      const int32_t inserted = DevelopperChapitre(_target_line);
+      if (_target_line < _source_line) _source_line += inserted;
+    }
+    if (DepotAutorise(point)) DeplaceElement();
+    _target_line = GetSelIndex();
+    if (!DepotAutorise(point) || (_target_line == _source_line && _drag_started)) {
+      SetSelIndex(_source_line);
+      Invalidate(true);
+      _label_rect = {};
+    }
+  }
+  FinDrag();
+}
+
+void TListBoxParam::FinDrag() {
+  _drag_started = false;
+  _dragging = false;
+  _dragged = nullptr;
+  _target = nullptr;
+  _source_line = -1;
+  _target_line = -1;
+  SetCurseur(0);
+  EffaceEtiquette();
+  _capture = false;
+}
+
+bool TListBoxParam::InsereLigneDeplacee(int32_t line) {
+  const int32_t row = InsertString(_dragged->SupprCaracEchappement(), line);
+  if (row < 0) return false;
+  SetItemData(row, reinterpret_cast<uintptr_t>(_dragged));
+  return true;
+}
+
+void TListBoxParam::DeplaceElement() {
+  wyq::Trace trace("TListBoxParam::DeplaceElement");
+  if (_source_line == _target_line || !_dragged || !_target) return;
+  const bool up = _target_line < _source_line;
+  const int32_t targetDepth = _target->GetIndentLevel();
+  int32_t selected = -1;
+  if (IsDocument(_dragged)) {
+    if (IsChapitre(_target)) _dragged->DeplaceDansChapitre(_target);
+    else _dragged->DeplaceApres(_target);
+    const int32_t line = _target_line + 1;
+    if (!InsereLigneDeplacee(line)) return;
+    DeleteString(up ? _source_line + 1 : _source_line);
+    selected = up ? line : line - 1;
+  } else if (!_dragged->GetDeveloppe()) {
+    _dragged->DeplaceApres(_target);
+    if (IsDocument(_target)) {
+      DeleteString(_source_line);
+      const int32_t line = FinDeBloc(_target_line, targetDepth) + 1;
+      if (!InsereLigneDeplacee(line)) return;
+      selected = line;
+    } else {
+      const int32_t line = FinDeBloc(_target_line, targetDepth) + 1;
+      if (!InsereLigneDeplacee(line)) return;
+      DeleteString(up ? _source_line + 1 : _source_line);
+      selected = up ? line : line - 1;
+    }
+  } else {
+    const int32_t depth = _dragged->GetIndentLevel();
+    _dragged->DeplaceApres(_target);
+    const int32_t removed = SupprimeSousArbre(_source_line, depth);
+    if (!up && IsChapitre(_target)) {
+      _target_line -= removed;
+      if (_target_line < 0) return;
+    }
+    const int32_t line = FinDeBloc(_target_line, targetDepth) + 1;
+    if (!InsereLigneDeplacee(line)) return;
+    SetSelIndex(line);
+    int32_t position = line;
+    PourChaqueEnfant(_dragged, DeveloppeElementParam{this, 0, position, true}, true);
+    selected = line;
+  }
+  SetSelIndex(selected);
+  Invalidate(true);
+  NumerotePositions();
+}
+
+int32_t TListBoxParam::SupprimeSousArbre(int32_t line, int32_t depth) {
+  if (DeleteString(line) < 0) return 0;
+  int32_t removed = 1;
+  while (line < GetCount()) {
+    TElementPrn* e = ElementAt(line);
+    if (!e || e->GetIndentLevel() <= depth) break;
+    DeleteString(line);
+    e->SetDeveloppe(false);
+    ++removed;
+  }
+  return removed;
+}
+
+int32_t TListBoxParam::FinDeBloc(int32_t line, int32_t depth) const {
+  for (int32_t i = line + 1; i < GetCount(); ++i) {
+    TElementPrn* e = ElementAt(i);
+    if (e && e->GetIndentLevel() == depth) return i - 1;
+  }
+  return GetCount() - 1;
+}
+
+void TListBoxParam::NumerotePositions() {
+  wyq::Trace trace("TListBoxParam::NumerotePositions");
+  int32_t first = 0, second = 0;
+  PourChaqueEnfant(_root, NumerotePosition{first, second}, true);
+}
+
+bool TListBoxParam::PeutAjouterPage() const {
+  TElementPrn* e = ElementAt(GetSelIndex());
+  return IsChapitre(e) || (IsDocument(e) && !e->IsDocumentRacine());
+}
+
+void TListBoxParam::AjoutePage() {
+  wyq::Trace trace("TListBoxParam::AjoutePage");
+  if (!PeutAjouterPage()) return;
+  const int32_t line = GetSelIndex();
+  TElementPrn* selected = ElementAt(line);
+  TElementPrn* parent = IsChapitre(selected) ? selected : selected->GetParent();
+  const std::string name = selected->GetModele().substr(0, kNomPageMax);
+  if (!_client) return;
+  TElementPrn* page = TElementPrn::AddNewPageListeEltEditions(parent, name);
+  if (!page) return;
+  if (IsChapitre(selected) && !selected->GetDeveloppe()) {
+    DevelopperChapitre(line);
+  } else {
+    const int32_t row = InsertString(page->SupprCaracEchappement(), line + 1);
+    if (row < 0) return;
+    SetItemData(row, reinterpret_cast<uintptr_t>(page));
+  }
+  NumerotePositions();
+}
+
+bool TListBoxParam::PeutSupprimerPage() const {
+  TElementPrn* e = ElementAt(GetSelIndex());
+  return e && e->IsPageUtilisateur();
+}
+
+void TListBoxParam::SupprimePage() {
+  wyq::Trace trace("TListBoxParam::SupprimePage");
+  if (!PeutSupprimerPage()) return;
+  const int32_t line = GetSelIndex();
+  TElementPrn* element = ElementAt(line);
+  TElementPrn::DetruitElement(element);
+  DeleteString(line);
+  SetSelIndex(std::min(line, GetCount() - 1));
+}

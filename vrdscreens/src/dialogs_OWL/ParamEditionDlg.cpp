@@ -1,0 +1,299 @@
+#include "dialogs_OWL/ParamEditionDlg.h"
+
+#include <initializer_list>
+#include <utility>
+
+#include "dialogs_OWL/PourChaqueEnfant.h"
+#include "dialogs_OWL/module.h"
+#include "wyq/trace.h"
+#include "wyqmisc/wyqmisc.h"
+
+namespace {
+
+TParamEditionDlg::ModalScript& modal_script() {
+  static TParamEditionDlg::ModalScript script;
+  return script;
+}
+
+// Lists an element of the preferences and, for a chapter, its subtree
+// right after it (chapters open expanded, documents collapsed).
+struct AjouteElementProprietes {
+  TListBoxParam* list;
+  void operator()(TElementPrn* element, bool&) const {
+    wyq::Trace trace("AjouteElementProprietes::operator()", "element", element);
+    if (!element || !list || element->IsExcluPreferences() || !element->EstAffichable() ||
+        element->GetName().empty())
+      return;
+    const int32_t row = list->AddString(element->SupprCaracEchappement());
+    if (row < 0) return;
+    list->SetItemData(row, reinterpret_cast<uintptr_t>(element));
+    const bool chapter = element->GetType() == TElementPrn::CHAPITRE;
+    element->SetDeveloppe(chapter);
+    if (chapter) PourChaqueEnfant(element, *this, true);
+  }
+};
+
+bool IsChapitreOuDocument(const TElementPrn* e) {
+  return e && (e->GetType() == TElementPrn::CHAPITRE || e->GetType() == TElementPrn::DOCUMENT);
+}
+
+}  // namespace
+
+TParamEditionDlg::Registry& TParamEditionDlg::Lecteur() {
+  static Registry registry;
+  return registry;
+}
+
+void TParamEditionDlg::SetModalScript(ModalScript script) { modal_script() = std::move(script); }
+
+TParamEditionDlg::TParamEditionDlg(OWL::TWindow* parent, int32_t resId, TClientPrint* client, OWL::TModule* module)
+    : TDialogWqr(parent, resId, module), _client(client) {
+  wyq::Trace trace("TParamEditionDlg::TParamEditionDlg", "client", client);
+  if (_client) {
+    if (Lecteur().ReInitTypeDeRapportPropriete) Lecteur().ReInitTypeDeRapportPropriete(*_client, 0);
+    _root = _client->GetRoot();
+    _types = _client->ListeTypes;
+  }
+  for (int32_t id : std::initializer_list<int32_t>{IDC_CHECK_ALL, IDC_UNCHECK_ALL, IDC_EXPAND, IDC_COLLAPSE})
+    _buttons.push_back(std::make_unique<TGlyphButtonTessaly>(this, id));
+  if (_types) _combo = std::make_unique<TComboBoxGadget1>(this, IDC_TYPE_RAPPORT, 32, module, 0, 0, false);
+  _liste = std::make_unique<TListBoxParam>(this, _root, _client, IDC_LISTE, module, 1);
+  _liste->SetDialog(this);
+  // Template 2050 is 331 x 266 dialog units; the list fills its left part.
+  SetTemplateSize(331, 266);
+  DefineControl(IDC_LISTE, {7, 24, 257, 236});
+  const OWL::TRect place = GetControlRect(IDC_LISTE);
+  _liste->Attr.X = place.left;
+  _liste->Attr.Y = place.top;
+  _liste->Attr.W = place.Width();
+  _liste->Attr.H = place.Height();
+  for (int32_t id : std::initializer_list<int32_t>{IDC_TITRE, IDC_NOUVELLE_PAGE, IDC_SUPPRIMER_PAGE, IDC_PAR_DEFAUT, int32_t{OWL::IDOK},
+                     int32_t{OWL::IDCANCEL}})
+    _buttons.push_back(std::make_unique<TGlyphButtonTessaly>(this, id));
+  _editeur = std::make_unique<TEditList>(this, _liste.get(), IDC_EDITEUR, module);
+  Caption = "Préférences / Dossier imprimé";
+}
+
+TParamEditionDlg::~TParamEditionDlg() = default;
+
+int32_t TParamEditionDlg::Execute() {
+  wyq::Trace trace("TParamEditionDlg::Execute");
+  Create();  // runs SetupWindow
+  if (modal_script()) modal_script()(*this);
+  if (IsCreated()) Destroy(OWL::IDCANCEL);  // the window's close box
+  const int32_t result = GetRetval();
+  trace.result(result);
+  return result;
+}
+
+void TParamEditionDlg::SetupWindow() {
+  wyq::Trace trace("TParamEditionDlg::SetupWindow");
+  ShowControl(IDC_TYPE_RAPPORT, false);
+  _liste->Create();
+  if (_types && _client) {
+    ShowControl(IDC_TYPE_RAPPORT, true);
+    _client->IndexTypeRapport = 0;
+    _combo->Create();
+    if (_combo->IsCreated()) {
+      _client->SetRoot(_types->GetFirstChild());
+      _combo->SetElements(_client->GetRoot(), _types);
+    }
+  }
+  RemplirListBoxEdition();
+}
+
+void TParamEditionDlg::RemplirListBoxEdition() {
+  wyq::Trace trace("TParamEditionDlg::RemplirListBoxEdition");
+  if (!_liste->IsCreated()) return;
+  PourChaqueEnfant(_root, AjouteElementProprietes{_liste.get()}, true);
+  _liste->SetSelIndex(0);
+  _liste->SetFocus(true);
+}
+
+intptr_t TParamEditionDlg::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
+  if (msg == WM_TYPE_RAPPORT_COMBO) return HandleChgtTypeRapport(wparam);
+  if (msg == WM_COMMAND && (static_cast<uint32_t>(wparam) & 0xFFFF) == IDC_LISTE &&
+      (static_cast<uint32_t>(wparam) >> 16) == LBN_DBLCLK) {
+    HandleDblClickFromListBox();
+    return 0;
+  }
+  return TDialogWqr::WindowProc(msg, wparam, lparam);
+}
+
+bool TParamEditionDlg::IsCommandEnabled(int32_t id) const {
+  const bool lines = _liste->GetCount() > 0;
+  const bool editing = _editeur->Editing();
+  const bool idle = !_liste->Dragging() && !editing;
+  switch (id) {
+    case OWL::IDOK: return lines;
+    case IDC_UNCHECK_ALL: case IDC_CHECK_ALL: case IDC_EXPAND: case IDC_COLLAPSE: return lines && !editing;
+    case IDC_TITRE: return IsChapitreOuDocument(_liste->ElementAt(_liste->GetSelIndex())) && idle;
+    case IDC_NOUVELLE_PAGE: return _liste->PeutAjouterPage() && idle;
+    case IDC_SUPPRIMER_PAGE: return _liste->PeutSupprimerPage() && idle;
+    case IDC_PAR_DEFAUT: return _client && _client->GetRoot() && _client->GetRoot()->IsPersonalisedFactory() && !editing;
+    default: return true;
+  }
+}
+
+void TParamEditionDlg::EvCommand(int32_t id) {
+  if (!IsCommandEnabled(id)) return;
+  switch (id) {
+    case OWL::IDOK: CmOk(); break;
+    case OWL::IDCANCEL: CmCancel(); break;
+    case IDC_CHECK_ALL:
+    case IDC_UNCHECK_ALL:
+      if (_editeur->Editing()) _editeur->AnnuleEdition();
+      _liste->CheckAllItems(id == IDC_CHECK_ALL);
+      break;
+    case IDC_DEFAUT_SELECTION:
+      if (_editeur->Editing()) _editeur->AnnuleEdition();
+      if (_client) _client->RestaurerDefautSelection();
+      break;
+    case IDC_EXPAND:
+    case IDC_COLLAPSE:
+      if (_editeur->Editing()) _editeur->AnnuleEdition();
+      if (id == IDC_EXPAND) _liste->ToutDevelopper();
+      else _liste->ToutRefermer();
+      break;
+    case IDC_TITRE: _editeur->DebutEdition(); break;
+    case IDC_NOUVELLE_PAGE: _liste->AjoutePage(); break;
+    case IDC_SUPPRIMER_PAGE: _liste->SupprimePage(); break;
+    case IDC_PAR_DEFAUT: ParDefaut(); break;
+    default: break;
+  }
+}
+
+void TParamEditionDlg::HandleDblClickFromListBox() {
+  const int32_t line = _liste->GetSelIndex();
+  TElementPrn* element = _liste->ElementAt(line);
+  if (!element) return;
+  const bool expand = !element->GetDeveloppe();
+  int32_t position = line;
+  PourChaqueEnfant(element, DeveloppeElementParam{_liste.get(), element->GetIndentLevel(), position, expand}, true);
+  element->SetDeveloppe(expand);
+  _liste->Invalidate(true);
+}
+
+intptr_t TParamEditionDlg::HandleChgtTypeRapport(intptr_t index) {
+  wyq::Trace trace("TParamEditionDlg::HandleChgtTypeRapport", "index", index);
+  if (!_client) return 0;
+  if (Lecteur().EcritureListeElementsPropriete) Lecteur().EcritureListeElementsPropriete(*_client);
+  _client->IndexTypeRapport = static_cast<int32_t>(index);
+  if (Lecteur().ReInitTypeDeRapportPropriete)
+    Lecteur().ReInitTypeDeRapportPropriete(*_client, static_cast<int32_t>(index));
+  if (_combo && _combo->IsCreated()) _combo->SetElements(_client->GetRoot(), _types);
+  if (Lecteur().RecreeListeIniPrincipalChgtTypeRapport) Lecteur().RecreeListeIniPrincipalChgtTypeRapport(*_client);
+  _root = _client->GetRoot();
+  _liste->SetRoot(_root);
+  if (_liste->IsCreated()) {
+    _liste->Vide();
+    RemplirListBoxEdition();
+  }
+  return 0;
+}
+
+void TParamEditionDlg::ParDefaut() {
+  wyq::Trace trace("TParamEditionDlg::ParDefaut");
+  if (!_client) return;
+  if (_client->GetRoot() && Lecteur().ReinitRapportArborescence) {
+    TElementPrn* root = Lecteur().ReinitRapportArborescence(*_client);
+    if (root) {
+      _root = root;
+      _liste->SetRoot(root);
+    }
+    _liste->Vide();
+  }
+  WindowProc(WM_SETREDRAW, 0, 0);
+  RemplirListBoxEdition();
+  WindowProc(WM_SETREDRAW, 1, 0);
+  Invalidate(true);
+}
+
+void TParamEditionDlg::CmOk() {
+  if (_editeur->Editing()) {
+    _editeur->ValideEdition();
+    return;
+  }
+  Destroy(OWL::IDOK);
+}
+
+void TParamEditionDlg::CmCancel() {
+  if (_liste->Modified()) {
+    std::string text = "Seules les modifications liées au rapport  ";
+    if (_combo && _combo->Current()) text += "\"" + _combo->Current()->GetName() + "\" ";
+    text += "sont annulées";
+    WYQ_STATEMENT(text, 1, "Attention");
+  }
+  if (_editeur->Editing()) {
+    _editeur->AnnuleEdition();
+    return;
+  }
+  Destroy(OWL::IDCANCEL);
+}
+
+TEditList::TEditList(TParamEditionDlg* dialog, TListBoxParam* list, int32_t, OWL::TModule* module)
+    : OWL::TWindowEx(dialog, nullptr, module), _dialog(dialog), _list(list) {}
+
+void TEditList::DebutEdition() {
+  wyq::Trace trace("TEditList::DebutEdition");
+  const int32_t line = _list->GetSelIndex();
+  TElementPrn* element = _list->ElementAt(line);
+  if (!IsChapitreOuDocument(element)) return;
+  _dialog->SetTitreParDefaut(false);
+  SetText(element->GetName());
+  OWL::TRect r;
+  _list->GetItemRect(line, r);
+  const int32_t strip = 18;
+  _place = {r.left + (element->GetIndentLevel() + 1) * strip + 4, r.top + 2, r.right - 1, r.bottom};
+  _shown = true;
+  _editing = true;
+}
+
+void TEditList::ValideEdition() {
+  if (!_editing) return;
+  if (_text.empty()) return;  // an empty title is not stored; the editor stays open
+  const int32_t line = _list->GetSelIndex();
+  TElementPrn* element = _list->ElementAt(line);
+  if (!element) return;
+  element->SetTitre(_text);
+  _list->DeleteString(line);
+  const int32_t row = _list->InsertString(element->SupprCaracEchappement(), line);
+  if (row >= 0) _list->SetItemData(row, reinterpret_cast<uintptr_t>(element));
+  _editing = false;
+  _shown = false;
+  _text.clear();
+  _list->Invalidate(true);
+  _list->SetSelIndex(line);
+  _list->SetModified();
+  _list->SetFocus(true);
+}
+
+void TEditList::AnnuleEdition() {
+  if (!_editing) return;
+  _editing = false;
+  _shown = false;
+  _text.clear();
+  _list->Invalidate(true);
+  _list->SetFocus(true);
+}
+
+void TEditList::EvKillFocus() {
+  if (_editing) ValideEdition();
+}
+
+void LanceParamEditionDlg(TClientPrint* client) {
+  wyq::Trace trace("LanceParamEditionDlg", "client", client);
+  if (!client) return;
+  OWL::TWindow* parent = client->GetParentO();
+  if (OWL::TApplication* app = client->GetApplication()) {
+    if (app->GetMainWindow()) parent = app->GetMainWindow();
+  }
+  if (!parent || !client->GetRoot()) return;
+  TParamEditionDlg dialog(parent, 2050, client, &vrdscreens::Module());
+  if (dialog.Execute() == OWL::IDOK) {
+    if (TParamEditionDlg::Lecteur().EcritureListeElementsPropriete)
+      TParamEditionDlg::Lecteur().EcritureListeElementsPropriete(*client);
+  } else {
+    client->bSauverEdition = false;
+  }
+}

@@ -1,0 +1,103 @@
+// The printed-file preferences dialog 2050 "Préférences / Dossier imprimé":
+// the report tree of one report type with its check marks, titles, order
+// and user pages, edited in place through its list; on OK the launcher
+// writes the list into the data registry.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialogs_OWL/ClientPrint.h"
+#include "dialogs_OWL/ComboGadget.h"
+#include "dialogs_OWL/Lboxparam.h"
+#include "wyqctrl/wyqctrl.h"
+
+class TParamEditionDlg;
+
+// The borderless title editor laid over the selected line.
+class TEditList : public OWL::TWindowEx {
+ public:
+  static constexpr uint32_t kTextLimit = 60;
+  TEditList(TParamEditionDlg* dialog, TListBoxParam* list, int32_t resId, OWL::TModule* module);
+  void DebutEdition();
+  void ValideEdition();
+  void AnnuleEdition();
+  void EvKillFocus();
+  bool Editing() const { return _editing; }
+  // The editor's text, at most kTextLimit - 1 characters.
+  void SetText(const std::string& text) { _text = text.substr(0, kTextLimit - 1); }
+  const std::string& GetText() const { return _text; }
+  bool Shown() const { return _shown; }
+  const OWL::TRect& Place() const { return _place; }
+
+ private:
+  TParamEditionDlg* _dialog;
+  TListBoxParam* _list;
+  bool _editing = false;
+  bool _shown = false;
+  std::string _text;
+  OWL::TRect _place{};
+};
+
+class TParamEditionDlg : public TDialogWqr {
+ public:
+  enum : int32_t {
+    IDC_CHECK_ALL = 1026, IDC_UNCHECK_ALL = 1025, IDC_EXPAND = 5016, IDC_COLLAPSE = 5017, IDC_DEFAUT_SELECTION = 5024,
+    IDC_TYPE_RAPPORT = 2068, IDC_LISTE = 1136, IDC_TITRE = 2064, IDC_NOUVELLE_PAGE = 2066,
+    IDC_SUPPRIMER_PAGE = 2067, IDC_PAR_DEFAUT = 1051, IDC_EDITEUR = 2065
+  };
+
+  // The registry reader of the client and the report-type change of the
+  // client window; an empty slot is skipped.
+  struct Registry {
+    std::function<void(TClientPrint&)> EcritureListeElementsPropriete;
+    // Answers the default tree of the client's current report type.
+    std::function<TElementPrn*(TClientPrint&)> ReinitRapportArborescence;
+    std::function<void(TClientPrint&, int32_t index)> ReInitTypeDeRapportPropriete;
+    std::function<void(TClientPrint&)> RecreeListeIniPrincipalChgtTypeRapport;
+  };
+  static Registry& Lecteur();
+
+  using ModalScript = std::function<void(TParamEditionDlg&)>;
+  static void SetModalScript(ModalScript script);
+
+  TParamEditionDlg(OWL::TWindow* parent, int32_t resId, TClientPrint* client, OWL::TModule* module);
+  ~TParamEditionDlg() override;
+
+  int32_t Execute();
+  void SetupWindow() override;
+  void EvCommand(int32_t id) override;
+  intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
+  bool IsCommandEnabled(int32_t id) const;
+  void CmOk();
+  void CmCancel() override;
+  void RemplirListBoxEdition();
+  void HandleDblClickFromListBox();
+  intptr_t HandleChgtTypeRapport(intptr_t index);
+  void ParDefaut();
+
+  TListBoxParam& Liste() { return *_liste; }
+  TEditList& Editeur() { return *_editeur; }
+  TComboBoxGadget1* Combo() const { return _combo.get(); }
+  TElementPrn* ListedRoot() const { return _root; }
+  // The change-title button has the default look (else OK has it).
+  bool TitreParDefaut() const { return _titre_default; }
+  void SetTitreParDefaut(bool titre) { _titre_default = titre; }
+
+ private:
+  std::unique_ptr<TListBoxParam> _liste;
+  std::unique_ptr<TEditList> _editeur;
+  TElementPrn* _root = nullptr;
+  TElementPrn* _types = nullptr;
+  TClientPrint* _client;
+  std::vector<std::unique_ptr<TGlyphButtonTessaly>> _buttons;
+  std::unique_ptr<TComboBoxGadget1> _combo;
+  bool _titre_default = false;
+};
+
+// Runs the preferences dialog on `client`; OK writes the list into the
+// registry, anything else keeps the client from saving its edition.
+void LanceParamEditionDlg(TClientPrint* client);

@@ -1,0 +1,270 @@
+// The printed-file preferences dialog 2050 run by a script: ticking,
+// titles, drag and drop moves, user pages, report-type change, and what OK
+// and Cancel leave for the launcher.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialogs_OWL/ParamEditionDlg.h"
+#include "wyqmisc/wyqmisc.h"
+
+namespace {
+
+// Rapport: D1, D2 (top-level documents), Ch1 (A, B), Ch2 (C), X (excluded).
+struct Report {
+  std::unique_ptr<TElementPrn> root;
+  TElementPrn *d1, *d2, *ch1, *ch2, *a, *b, *c;
+  explicit Report(const std::string& name) : root(std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, name)) {
+    auto doc = [](TElementPrn* parent, const char* title) {
+      return parent->Add(std::make_unique<TDocumentPrn>(title, 1));
+    };
+    d1 = doc(root.get(), "D1");
+    d2 = doc(root.get(), "D2");
+    d1->SetDocumentRacine(true);
+    d2->SetDocumentRacine(true);
+    ch1 = root->Add(std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, "Ch1"));
+    a = doc(ch1, "A");
+    b = doc(ch1, "B");
+    ch2 = root->Add(std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, "Ch2"));
+    c = doc(ch2, "C");
+    doc(root.get(), "X")->SetExcluPreferences(true);
+    a->SetModele("Modèle de page utilisateur");
+    c->SetModele("Annexe");
+  }
+};
+
+std::vector<std::string> Rows(TListBoxParam& list) {
+  std::vector<std::string> rows;
+  for (int32_t i = 0; i < list.GetCount(); ++i) rows.push_back(list.ElementAt(i)->GetName());
+  return rows;
+}
+
+// A point on line `line` of the list (18 pixels a line), `x` from the left.
+OWL::TPoint On(int32_t line, int32_t x = 100) { return {x, line * 18 + 5}; }
+
+// Drags the line under `from` to the line under `to`, as the mouse does.
+void Drag(TListBoxParam& list, OWL::TPoint from, OWL::TPoint to) {
+  list.EvLButtonDown(0, from);
+  list.EvMouseMove(0, to);
+  list.EvLButtonUp(0, to);
+}
+
+class PreferencesDialog : public ::testing::Test {
+ protected:
+  PreferencesDialog() : client(&parent, nullptr) {
+    client.SetRoot(report.root.get());
+    TParamEditionDlg::Lecteur() = {};
+    TParamEditionDlg::Lecteur().EcritureListeElementsPropriete = [this](TClientPrint& c) {
+      writes.push_back(c.GetRoot()->GetName());
+    };
+    wyq::misc::ClearStatements();
+  }
+  ~PreferencesDialog() override {
+    TParamEditionDlg::SetModalScript(nullptr);
+    TParamEditionDlg::Lecteur() = {};
+  }
+  void Launch(std::function<void(TParamEditionDlg&)> script) {
+    TParamEditionDlg::SetModalScript(std::move(script));
+    LanceParamEditionDlg(&client);
+  }
+  OWL::TWindow parent{nullptr};
+  Report report{"Rapport"};
+  TClientPrint client;
+  std::vector<std::string> writes;
+};
+
+TEST_F(PreferencesDialog, TicksAndTitlesAreEditedAndOkWritesTheList) {
+  Launch([&](TParamEditionDlg& d) {
+    TListBoxParam& list = d.Liste();
+    EXPECT_EQ(Rows(list), (std::vector<std::string>{"D1", "D2", "Ch1", "A", "B", "Ch2", "C"}));
+    EXPECT_EQ(list.DocumentsDeTete(), 2);
+    // A click in A's indentation does nothing; a click on its glyph unticks it.
+    list.EvLButtonDown(0, On(3, 5));
+    list.EvLButtonUp(0, On(3, 5));
+    EXPECT_EQ(list.GetSelIndex(), 0);
+    EXPECT_FALSE(list.Modified());
+    list.EvLButtonDown(0, On(3, 20));
+    list.EvLButtonUp(0, On(3, 20));
+    EXPECT_EQ(report.a->GetEtatSelectionEx(true), 0);
+    EXPECT_EQ(report.ch1->GetEtatSelectionEx(true), 2);
+    EXPECT_EQ(TListBoxParam::CelluleGlyphe(report.ch1), 10);
+    EXPECT_TRUE(list.Modified());
+    // The space bar on the chapter ticks it again (a partly ticked element
+    // goes back to its saved state, here ticked).
+    report.ch1->SetEtatSelectionPrecedent(1);
+    list.SetSelIndex(2);
+    list.EvKeyDown(VK_SPACE, 1, 0);
+    EXPECT_EQ(report.a->GetEtatSelectionEx(true), 1);
+    EXPECT_EQ(report.ch1->GetEtatSelectionPrecedent(), 2);
+    // A new title for B: an empty one keeps the editor open, OK stores the
+    // title and stays open, a second OK closes.
+    list.SetSelIndex(4);
+    d.EvCommand(TParamEditionDlg::IDC_TITRE);
+    ASSERT_TRUE(d.Editeur().Editing());
+    EXPECT_EQ(d.Editeur().GetText(), "B");
+    EXPECT_FALSE(d.IsCommandEnabled(TParamEditionDlg::IDC_CHECK_ALL));
+    d.Editeur().SetText("");
+    d.EvCommand(OWL::IDOK);
+    EXPECT_TRUE(d.Editeur().Editing());
+    d.Editeur().SetText("Bilan & compte");
+    d.EvCommand(OWL::IDOK);
+    EXPECT_FALSE(d.Editeur().Editing());
+    EXPECT_TRUE(d.IsCreated());
+    EXPECT_EQ(Rows(list)[4], "Bilan & compte");
+    d.EvCommand(OWL::IDOK);
+  });
+  EXPECT_EQ(report.b->SupprCaracEchappement(), "Bilan  compte");
+  EXPECT_EQ(writes, std::vector<std::string>{"Rapport"});
+  EXPECT_TRUE(client.bSauverEdition);
+}
+
+TEST_F(PreferencesDialog, CancelWarnsOnlyAfterATickChangeAndKeepsTheEditionUnsaved) {
+  Launch([](TParamEditionDlg& d) { d.EvCommand(TParamEditionDlg::IDC_UNCHECK_ALL); d.EvCommand(OWL::IDCANCEL); });
+  ASSERT_EQ(wyq::misc::Statements().size(), 1u);
+  EXPECT_EQ(wyq::misc::Statements()[0].text, "Seules les modifications liées au rapport  sont annulées");
+  EXPECT_EQ(wyq::misc::Statements()[0].title, "Attention");
+  EXPECT_EQ(wyq::misc::Statements()[0].kind, 1);
+  EXPECT_FALSE(client.bSauverEdition);
+  EXPECT_TRUE(writes.empty());
+
+  wyq::misc::ClearStatements();
+  Launch([](TParamEditionDlg& d) {
+    d.Liste().SetSelIndex(6);
+    d.EvCommand(TParamEditionDlg::IDC_NOUVELLE_PAGE);
+    Drag(d.Liste(), On(4), On(2));
+    d.EvCommand(OWL::IDCANCEL);
+  });
+  EXPECT_TRUE(wyq::misc::Statements().empty());
+}
+
+TEST_F(PreferencesDialog, ElementsMoveByDragAndDropAndArePositioned) {
+  Launch([&](TParamEditionDlg& d) {
+    TListBoxParam& list = d.Liste();
+    // A drag that stays in its start zone moves nothing and draws no label.
+    list.EvLButtonDown(0, On(6));
+    list.EvMouseMove(0, {103, 6 * 18 + 7});
+    EXPECT_FALSE(list.DragStarted());
+    EXPECT_EQ(list.LabelRect().Width(), 0);
+    list.EvLButtonUp(0, {103, 6 * 18 + 7});
+    EXPECT_EQ(Rows(list), (std::vector<std::string>{"D1", "D2", "Ch1", "A", "B", "Ch2", "C"}));
+    // C dropped on Ch1 becomes its first document.
+    list.EvLButtonDown(0, On(6));
+    list.EvMouseMove(0, On(2));
+    EXPECT_TRUE(list.DragStarted());
+    EXPECT_EQ(list.CursorId(), TListBoxParam::CURSEUR_OUVERT);
+    EXPECT_GT(list.LabelRect().Width(), 0);
+    list.EvLButtonUp(0, On(2));
+    EXPECT_EQ(Rows(list), (std::vector<std::string>{"D1", "D2", "Ch1", "C", "A", "B", "Ch2"}));
+    EXPECT_EQ(list.GetSelIndex(), 3);
+    EXPECT_EQ(report.ch1->GetFirstChild(), report.c);
+    EXPECT_EQ(report.c->GetPosEltUser(), "3-1");
+    EXPECT_EQ(report.b->GetPosEltUser(), "3-3");
+    EXPECT_EQ(report.ch2->GetPosEltUser(), "4-0");
+    EXPECT_EQ(list.CursorId(), 0);
+    // A chapter cannot go onto a leading document other than the last one,
+    // nor onto a document inside a chapter.
+    for (int32_t target : {0, 4}) {
+      list.EvLButtonDown(0, On(2));
+      list.EvMouseMove(0, On(target));
+      EXPECT_EQ(list.CursorId(), TListBoxParam::CURSEUR_INTERDIT);
+      list.EvLButtonUp(0, On(target));
+      EXPECT_EQ(Rows(list), (std::vector<std::string>{"D1", "D2", "Ch1", "C", "A", "B", "Ch2"}));
+      EXPECT_EQ(list.GetSelIndex(), 2);
+    }
+    // The expanded Ch1 dropped on Ch2 follows it with its documents listed.
+    Drag(list, On(2), On(6));
+    EXPECT_EQ(Rows(list), (std::vector<std::string>{"D1", "D2", "Ch2", "Ch1", "C", "A", "B"}));
+    EXPECT_EQ(list.ElementAt(list.GetSelIndex()), report.ch1);
+    EXPECT_EQ(report.ch2->GetNextSibling(), report.ch1);
+    EXPECT_EQ(report.ch1->GetPosEltUser(), "4-0");
+    EXPECT_EQ(report.a->GetPosEltUser(), "4-2");
+    // Ch1 dropped on the last leading document comes right after it.
+    Drag(list, On(3), On(1));
+    EXPECT_EQ(Rows(list), (std::vector<std::string>{"D1", "D2", "Ch1", "C", "A", "B", "Ch2"}));
+    EXPECT_EQ(report.d2->GetNextSibling(), report.ch1);
+    EXPECT_FALSE(list.Modified());
+    d.EvCommand(OWL::IDOK);
+  });
+}
+
+TEST_F(PreferencesDialog, UserPagesAreAddedUnderTheirModelAndDeleted) {
+  Launch([&](TParamEditionDlg& d) {
+    TListBoxParam& list = d.Liste();
+    list.SetSelIndex(0);
+    EXPECT_FALSE(d.IsCommandEnabled(TParamEditionDlg::IDC_NOUVELLE_PAGE));  // a top-level document
+    list.SetSelIndex(3);
+    d.EvCommand(TParamEditionDlg::IDC_NOUVELLE_PAGE);
+    ASSERT_EQ(list.GetCount(), 8);
+    TElementPrn* page = list.ElementAt(4);
+    EXPECT_EQ(page->GetName(), "Modèle de page util");  // 19 characters of the model
+    EXPECT_TRUE(page->IsPageUtilisateur());
+    EXPECT_EQ(page->GetParent(), report.ch1);
+    EXPECT_EQ(page->GetPosEltUser(), "3-1");
+    EXPECT_EQ(TListBoxParam::CelluleGlyphe(page), 16);
+    // A page added after the last line and deleted: the line above is selected.
+    list.SetSelIndex(7);
+    d.EvCommand(TParamEditionDlg::IDC_NOUVELLE_PAGE);
+    ASSERT_EQ(list.GetCount(), 9);
+    EXPECT_FALSE(d.IsCommandEnabled(TParamEditionDlg::IDC_SUPPRIMER_PAGE));
+    list.SetSelIndex(8);
+    ASSERT_TRUE(d.IsCommandEnabled(TParamEditionDlg::IDC_SUPPRIMER_PAGE));
+    d.EvCommand(TParamEditionDlg::IDC_SUPPRIMER_PAGE);
+    EXPECT_EQ(list.GetCount(), 8);
+    EXPECT_EQ(list.GetSelIndex(), 7);
+    EXPECT_EQ(report.ch2->GetFirstChild(), report.c);
+    EXPECT_EQ(report.c->GetNextSibling(), nullptr);
+    EXPECT_FALSE(list.Modified());
+    d.EvCommand(OWL::IDOK);
+  });
+}
+
+TEST_F(PreferencesDialog, AReportTypeChangeWritesThePreviousListFirst) {
+  Report other("Autre");
+  TElementPrn types(TElementPrn::CHAPITRE, "Types");
+  // The report types hold stand-ins; the reader swaps in the real trees.
+  types.Add(std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, "Type 1"));
+  types.Add(std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, "Type 2"));
+  client.ListeTypes = &types;
+  std::vector<std::string> calls;
+  TParamEditionDlg::Lecteur().ReInitTypeDeRapportPropriete = [&](TClientPrint& c, int32_t index) {
+    calls.push_back("reinit " + std::to_string(index));
+    c.SetRoot(index == 1 ? other.root.get() : report.root.get());
+  };
+  TParamEditionDlg::Lecteur().EcritureListeElementsPropriete = [&](TClientPrint& c) {
+    calls.push_back("write " + c.GetRoot()->GetName());
+  };
+  Launch([&](TParamEditionDlg& d) {
+    EXPECT_TRUE(d.IsControlVisible(TParamEditionDlg::IDC_TYPE_RAPPORT));
+    client.SetRoot(report.root.get());
+    d.EvCommand(TParamEditionDlg::IDC_UNCHECK_ALL);
+    EXPECT_FALSE(d.IsCommandEnabled(TParamEditionDlg::IDC_PAR_DEFAUT));
+    EXPECT_EQ(d.WindowProc(WM_TYPE_RAPPORT_COMBO, 1, 0), 0);
+    EXPECT_EQ(client.IndexTypeRapport, 1);
+    EXPECT_EQ(d.ListedRoot(), other.root.get());
+    EXPECT_EQ(d.Liste().ElementAt(0), other.d1);
+    EXPECT_EQ(d.Liste().GetSelIndex(), 0);
+    EXPECT_FALSE(d.Liste().Modified());
+    d.EvCommand(OWL::IDOK);
+  });
+  EXPECT_EQ(calls, (std::vector<std::string>{"reinit 0", "write Rapport", "reinit 1", "write Autre"}));
+}
+
+TEST(PreferencesDialogWithoutTypes, TheComboStaysHiddenAndTheReportTypeUnchanged) {
+  OWL::TWindow parent(nullptr);
+  TClientPrint client(&parent, nullptr);
+  Report report("Rapport");
+  client.SetRoot(report.root.get());
+  client.IndexTypeRapport = 3;
+  TParamEditionDlg::SetModalScript([](TParamEditionDlg& d) {
+    EXPECT_EQ(d.Combo(), nullptr);
+    EXPECT_FALSE(d.IsControlVisible(TParamEditionDlg::IDC_TYPE_RAPPORT));
+    d.EvCommand(OWL::IDOK);
+  });
+  LanceParamEditionDlg(&client);
+  TParamEditionDlg::SetModalScript(nullptr);
+  EXPECT_EQ(client.IndexTypeRapport, 3);
+}
+
+}  // namespace
