@@ -39,7 +39,7 @@ class PrintDialog : public ::testing::Test {
  protected:
   PrintDialog() {
     client.SetRoot(report.get());
-    TApercuVRDForm::Runs() = {};
+    TApercuVRDForm::Runs() = TApercuVRDForm::ClientRuns::Defaut();
     TApercuVRDForm::Runs().TrtImpression = [this](TClientPrint& c, int32_t type, bool showEnd, bool mail,
                                                   int32_t validation, const std::string& ext) {
       runs.push_back({type, showEnd, mail, validation, ext, c.ModeEdition,
@@ -52,7 +52,7 @@ class PrintDialog : public ::testing::Test {
   }
   ~PrintDialog() override {
     TApercuVRDForm::SetModalScript(nullptr);
-    TApercuVRDForm::Runs() = {};
+    TApercuVRDForm::Runs() = TApercuVRDForm::ClientRuns::Defaut();
     VrdCallbacks::CallbackLog = nullptr;
     VrdCallbacks::ValidationMail = nullptr;
     vrd::GlobalConfig::GetInstance().libelle_pdf.reset_ref();

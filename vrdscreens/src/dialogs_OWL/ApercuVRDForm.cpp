@@ -35,8 +35,20 @@ void FormatPrinterLabel(char* buffer, size_t size, const std::string& device, co
   std::snprintf(buffer, size, "%s sur (%s)", device.c_str(), port.c_str());
 }
 
+TApercuVRDForm::ClientRuns TApercuVRDForm::ClientRuns::Defaut() {
+  ClientRuns runs;
+  runs.TrtImpression = [](TClientPrint& client, int32_t type, bool showEnd, bool mailTarget, int32_t validation,
+                          const std::string& extension) {
+    return client.TrtImpression(type, showEnd, mailTarget, validation, extension);
+  };
+  runs.ReconfigPrinter = [](TClientPrint& client, OWL::TWindow* parent) { client.ReconfigPrinter(parent); };
+  runs.CreeSommaire = [](TClientPrint& client) { client.CreeSommaire(); };
+  runs.RecreeElement = [](TClientPrint& client, TElementPrn* element) { client.RecreeElement(element); };
+  return runs;
+}
+
 TApercuVRDForm::ClientRuns& TApercuVRDForm::Runs() {
-  static ClientRuns runs;
+  static ClientRuns runs = ClientRuns::Defaut();
   return runs;
 }
 

@@ -35,10 +35,12 @@ class TApercuVRDForm : public TDialogWqr {
     IDC_CAPTION_IMPRIMANTE = 1093, IDC_LABEL_IMPRIMANTE = 1088
   };
 
-  // The client operations the dialog starts that live with the print runs,
-  // page set-up and report-type change of the client window. Each slot may
-  // be empty (the step is then skipped).
+  // The client operations the dialog starts. The defaults call the client
+  // window's own runs, printer set-up, table of contents and re-creation;
+  // the page set-up, report-type reload, edition saving and combo follow-up
+  // slots start empty (the step is then skipped) until a caller fills them.
   struct ClientRuns {
+    static ClientRuns Defaut();
     // Runs an output (type 0 print, 1 PDF) and answers the produced path.
     std::function<std::string(TClientPrint&, int32_t type, bool showEnd, bool mailTarget, int32_t validation,
                               const std::string& extension)>
