@@ -1,5 +1,5 @@
 // The zip library stand-in: packs every regular file matched by the item
-// specification into the named archive with libzip. libzip writes the archive
+// pattern into the named archive with libzip. libzip writes the archive
 // to a temporary file and renames it on close, so an older archive of the
 // same name is replaced whole or not at all.
 #include "dzip32/dzip32.h"

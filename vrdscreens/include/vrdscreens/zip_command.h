@@ -10,7 +10,7 @@
 
 namespace vrd::zip {
 
-// Writes every field of the block: the archive name, the item specification,
+// Writes every field of the block: the archive name, the item pattern,
 // the message callback MessageDisplayZip and the fixed option words, so that
 // nothing of an earlier use is left.
 void FillCommandBlock(DZipCommandBlock& block, const char* zipFileName, const char* itemSpec);
@@ -20,7 +20,7 @@ void FillCommandBlock(DZipCommandBlock& block, const char* zipFileName, const ch
 // the library is handed the in-memory block, never this image.
 std::array<uint8_t, dzip32::kCommandBlockSize> CommandBlockImage(const DZipCommandBlock& block);
 
-// The item specification that packs every file of a folder: the folder
+// The item pattern that packs every file of a folder: the folder
 // followed by "/*.*".
 std::string FolderItemSpec(const std::string& folder);
 

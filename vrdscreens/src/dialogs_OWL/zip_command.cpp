@@ -53,7 +53,7 @@ std::array<uint8_t, dzip32::kCommandBlockSize> CommandBlockImage(const DZipComma
   out.Word(block.structSize);
   out.Word(block.command);
   out.Word(0);  // archive name address
-  out.Word(0);  // item specification address
+  out.Word(0);  // item pattern address
   for (uint32_t word : block.optionWords) out.Word(word);
   out.Word(0);  // message callback address
   out.Word(block.option152);

@@ -2,7 +2,7 @@
 // of a command block that the caller fills completely before each call.
 //
 // The block below is its in-memory form: the archive name, the item
-// specification and the message callback are native pointers. The 188-byte
+// pattern and the message callback are native pointers. The 188-byte
 // little-endian layout with 32-bit slots is what the caller knows as the
 // block's size; the words without a name are the library's options.
 #pragma once
