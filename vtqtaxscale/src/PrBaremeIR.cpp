@@ -122,11 +122,7 @@ TPrManagementButtonsBaremeIR::TPrManagementButtonsBaremeIR(TComponent* panel, TP
 
 TPrBaseFormBaremeIR::TPrBaseFormBaremeIR(TComponent* owner, TModelAbstract* model, TMgtModelInvoker* invoker)
     : TPrBaseForm(owner, model, invoker), DllSingleton(TDllsingleton::GetInstance()) {
-  auto cinematic = std::make_unique<TCinematicManagerBaremeIR>(model);
-  cinematic->setScreenDllName(DllSingleton->GetNomDll());
-  setCinematicManager(std::move(cinematic));
-  Add(new TPrBaremeIR(getPagePanel(), getRoot(), model, invoker, getCinematicManager()));
-  Add(new TPrManagementButtonsBaremeIR(getButtonPanel(), getRoot(), model, invoker, getCinematicManager()));
+  AssembleScreen<TCinematicManagerBaremeIR, TPrBaremeIR, TPrManagementButtonsBaremeIR>(model, invoker, DllSingleton->GetNomDll());
   TViewBaseForm* view = getFormView();
   view->InitPanels();
   view->AutoScroll = false;

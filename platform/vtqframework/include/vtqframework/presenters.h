@@ -132,6 +132,18 @@ class TPrBaseForm : public TPrComposite {
   void setCinematicManager(std::unique_ptr<TCinematicManagerAbstract> cinematic);
   TCinematicManagerAbstract* getOwnedCinematicManager() const { return ownedCinematic_.get(); }
 
+  // Builds a one-page dialog: the sequencer (told the screen library's
+  // name), the page presenter on the page panel and the button bar on the
+  // button panel, in this order.
+  template <class Sequencer, class Page, class Bar>
+  void AssembleScreen(TModelAbstract* model, TMgtModelInvoker* invoker, const std::string& screenDllName) {
+    auto cinematic = std::make_unique<Sequencer>(model);
+    cinematic->setScreenDllName(screenDllName);
+    setCinematicManager(std::move(cinematic));
+    Add(new Page(getPagePanel(), getRoot(), model, invoker, getCinematicManager()));
+    Add(new Bar(getButtonPanel(), getRoot(), model, invoker, getCinematicManager()));
+  }
+
   void CenterWindow();
   int Execute();
   // OK: checks the data; when valid, saves them and closes. False when refused.

@@ -124,11 +124,7 @@ TPrManagementButtonsSuiviEtudes::TPrManagementButtonsSuiviEtudes(TComponent* pan
 
 TPrBaseFormSuiviEtudes::TPrBaseFormSuiviEtudes(TComponent* owner, TModelAbstract* model, TMgtModelInvoker* invoker)
     : TPrBaseForm(owner, model, invoker), DllSingleton(TDllsingleton::GetInstance()) {
-  auto cinematic = std::make_unique<TCinematicManagerSuiviEtudes>(model);
-  cinematic->setScreenDllName(DllSingleton->GetNomDll());
-  setCinematicManager(std::move(cinematic));
-  Add(new TPrSuiviEtudes(getPagePanel(), getRoot(), model, invoker, getCinematicManager()));
-  Add(new TPrManagementButtonsSuiviEtudes(getButtonPanel(), getRoot(), model, invoker, getCinematicManager()));
+  AssembleScreen<TCinematicManagerSuiviEtudes, TPrSuiviEtudes, TPrManagementButtonsSuiviEtudes>(model, invoker, DllSingleton->GetNomDll());
   for (const auto& child : Children()) child->MoveLeft();
   TViewBaseForm* view = getFormView();
   view->InitView();
