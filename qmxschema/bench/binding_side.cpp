@@ -12,7 +12,7 @@ namespace {
 class BindingSide : public Side {
 public:
     void Load(const std::string& text) override {
-        m_root = QMX_mapping::Cqmx_type(nullptr);
+        m_root = QMX_mapping::Cqmx_type(static_cast<xercesc::DOMNode*>(nullptr));
         m_doc = std::make_unique<QMX_mapping::CQMX_mappingDoc>();
         m_doc->SetEncoding("ISO-8859-1");
         m_doc->SetRootElementName("", "qmx");
@@ -30,7 +30,7 @@ public:
 
 private:
     std::unique_ptr<QMX_mapping::CQMX_mappingDoc> m_doc;
-    QMX_mapping::Cqmx_type m_root{nullptr};
+    QMX_mapping::Cqmx_type m_root{static_cast<xercesc::DOMNode*>(nullptr)};
 };
 
 }  // namespace
