@@ -1,4 +1,4 @@
-# qmx_generate(<target> OUT <dir> NAMESPACE <ns> CLASSES <files...> [EMIT_VALUES])
+# qmx_generate(<target> OUT <dir> NAMESPACE <ns> CLASSES <files...> [EMIT_VALUES] [EXPECT_SKIPS])
 # Runs the generator at build time over values.qmxd and the class files and
 # builds a shared library <target> from one unity source per description
 # file. Headers land in <dir>/include (<ns>/<Class>.h, <ns>/meta.h, <ns>/all.h).
@@ -7,12 +7,15 @@ set(QMX_VALUES ${CMAKE_CURRENT_LIST_DIR}/../description/values.qmxd)
 set(QMX_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/../include)
 
 function(qmx_generate target)
-  cmake_parse_arguments(ARG "EMIT_VALUES" "OUT;NAMESPACE" "CLASSES;SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "EMIT_VALUES;EXPECT_SKIPS" "OUT;NAMESPACE" "CLASSES;SOURCES;LINK" ${ARGN})
   set(unity ${ARG_OUT}/unity/meta.cpp)
   set(flags "")
   if(ARG_EMIT_VALUES)
     list(APPEND unity ${ARG_OUT}/unity/values.cpp)
-    set(flags --emit-values)
+    list(APPEND flags --emit-values)
+  endif()
+  if(ARG_EXPECT_SKIPS)
+    list(APPEND flags --expect-skips)
   endif()
   foreach(file ${ARG_CLASSES})
     get_filename_component(name ${file} NAME)

@@ -912,6 +912,8 @@ def main():
     parser.add_argument("--namespace", default="QMX_mapping")
     parser.add_argument("--values", required=True, help="values.qmxd")
     parser.add_argument("--emit-values", action="store_true", help="generate the value types too")
+    parser.add_argument("--expect-skips", action="store_true",
+                        help="a description left incomplete on purpose (tests): skips are notes, not warnings")
     parser.add_argument("classes", nargs="*")
     args = parser.parse_args()
     ns = args.namespace
@@ -929,8 +931,9 @@ def main():
     except DescriptionError as e:
         print(e, file=sys.stderr)
         return 1
+    level = "note" if args.expect_skips else "warning"
     for w in warnings:
-        print(w, file=sys.stderr)
+        print(w.replace(": warning: ", f": {level}: ", 1), file=sys.stderr)
 
     all_headers = []
     unity_values = []
@@ -961,7 +964,7 @@ def main():
     out.prune("src")
     out.prune("unity")
     if skipped or skipped_classes:
-        print(f"warning: {len(skipped)} member(s) and {len(skipped_classes)} class(es) skipped "
+        print(f"{level}: {len(skipped)} member(s) and {len(skipped_classes)} class(es) skipped "
               f"(their classes are not described yet)", file=sys.stderr)
     return 0
 
