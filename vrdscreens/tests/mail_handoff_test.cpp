@@ -10,10 +10,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "mail_sandbox.h"
 #include "vrdscreens/TWyqMailer.h"
 
 namespace {
@@ -39,35 +41,19 @@ int childProcesses() {
   return count;
 }
 
-// There is one shared-memory name for every process: CTest runs tests in
-// parallel processes, so the hand-off tests take turns through a file lock.
 class MailHandOff : public ::testing::Test {
  protected:
   void SetUp() override {
-    lock_ = open("/tmp/vrdscreens_mail_handoff.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-    ASSERT_GE(lock_, 0);
-    ASSERT_EQ(flock(lock_, LOCK_EX), 0);
-    char folder[] = "/tmp/vrdmail_XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    folder_ = folder;
-    output_ = folder_ + "/read.txt";
-    const char* path = std::getenv("PATH");
-    savedPath_ = path != nullptr ? path : "";
-    setenv("PATH", (std::string(WYQMAIL02_DIR) + ":" + savedPath_).c_str(), 1);
-    setenv("WYQMAIL02_OUTPUT", output_.c_str(), 1);
+    sandbox_.emplace("vrdmail", "read.txt", false);
+    ASSERT_TRUE(sandbox_->Ready());
+    folder_ = sandbox_->Folder();
+    output_ = sandbox_->Output();
   }
-  void TearDown() override {
-    setenv("PATH", savedPath_.c_str(), 1);
-    unsetenv("WYQMAIL02_OUTPUT");
-    std::remove(output_.c_str());
-    rmdir(folder_.c_str());
-    if (lock_ >= 0) close(lock_);
-  }
+  void TearDown() override { sandbox_.reset(); }
 
+  std::optional<MailSandbox> sandbox_;
   std::string folder_;
   std::string output_;
-  std::string savedPath_;
-  int lock_ = -1;
 };
 
 TEST_F(MailHandOff, ProgramReadsTheWholeMailBeforeSendReturns) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "mail_sandbox.h"
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/Clntprt_utils.h"
 #include "dialogs_OWL/Jauge.h"
@@ -109,19 +110,9 @@ std::vector<std::string> ZipEntries(const std::string& path) {
 class RtfExport : public ::testing::Test {
  protected:
   void SetUp() override {
-    // One shared-memory name for every process: the mail tests take turns.
-    lock_ = open("/tmp/vrdscreens_mail_handoff.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-    ASSERT_GE(lock_, 0);
-    ASSERT_EQ(flock(lock_, LOCK_EX), 0);
-    char folder[] = "/tmp/vrdrtf_XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    dir_ = folder;
-    savedPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (std::string(WYQMAIL02_DIR) + ":" + savedPath_).c_str(), 1);
-    setenv("WYQMAIL02_OUTPUT", (dir_ + "/mail.txt").c_str(), 1);
-    if (const char* tmp = std::getenv("TMPDIR")) savedTmp_ = tmp;
-    setenv("TMPDIR", (dir_ + "/tmp").c_str(), 1);
-    mkdir((dir_ + "/tmp").c_str(), 0700);
+    sandbox_.emplace("vrdrtf", "mail.txt", true);
+    ASSERT_TRUE(sandbox_->Ready());
+    dir_ = sandbox_->Folder();
 
     vrd::EltConfig::ClearSavedSettings();
     vrd::GlobalConfig::GetInstance().reset();
@@ -148,22 +139,13 @@ class RtfExport : public ::testing::Test {
     VrdCallbacks::MailPreferences = nullptr;
     VrdCallbacks::CallbackLog = nullptr;
     OWL::SetShellAnswer(0);
-    setenv("PATH", savedPath_.c_str(), 1);
-    unsetenv("WYQMAIL02_OUTPUT");
-    if (savedTmp_) {
-      setenv("TMPDIR", savedTmp_->c_str(), 1);
-    } else {
-      unsetenv("TMPDIR");
-    }
-    std::filesystem::remove_all(dir_);
-    if (lock_ >= 0) close(lock_);
+    sandbox_.reset();
   }
 
   vrd::GlobalConfig& config() { return vrd::GlobalConfig::GetInstance(); }
 
-  std::string dir_, savedPath_;
-  std::optional<std::string> savedTmp_;
-  int lock_ = -1;
+  std::optional<MailSandbox> sandbox_;
+  std::string dir_;
   std::unique_ptr<TElementPrn> root_;
   TDocumentPrn* etude_ = nullptr;
   TDocumentPrn* annexe_ = nullptr;

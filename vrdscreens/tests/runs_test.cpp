@@ -14,6 +14,7 @@
 #include <optional>
 #include <sstream>
 
+#include "mail_sandbox.h"
 #include "dialogs_OWL/ApercuVRDForm.h"
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/Lboxprn.h"
@@ -53,19 +54,9 @@ class Runs : public PrintFixture {
  protected:
   void SetUp() override {
     PrintFixture::SetUp();
-    // One shared-memory name for every process: the mail tests take turns.
-    lock_ = open("/tmp/vrdscreens_mail_handoff.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-    ASSERT_GE(lock_, 0);
-    ASSERT_EQ(flock(lock_, LOCK_EX), 0);
-    char folder[] = "/tmp/vrdruns_XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    dir_ = folder;
-    savedPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (std::string(WYQMAIL02_DIR) + ":" + savedPath_).c_str(), 1);
-    setenv("WYQMAIL02_OUTPUT", (dir_ + "/mail.txt").c_str(), 1);
-    if (const char* tmp = std::getenv("TMPDIR")) savedTmp_ = tmp;
-    setenv("TMPDIR", (dir_ + "/tmp").c_str(), 1);
-    mkdir((dir_ + "/tmp").c_str(), 0700);
+    sandbox_.emplace("vrdruns", "mail.txt", true);
+    ASSERT_TRUE(sandbox_->Ready());
+    dir_ = sandbox_->Folder();
     docdialogs::Reset();
     vrd::GlobalConfig::GetInstance().dossier_pdf.set(dir_ + "/pdf");
     VrdCallbacks::CallbackLog = [this](const std::string& line) { log_.push_back(line); };
@@ -82,15 +73,7 @@ class Runs : public PrintFixture {
     VrdCallbacks::ValidationMail = nullptr;
     VrdCallbacks::CallbackLog = nullptr;
     docdialogs::Reset();
-    setenv("PATH", savedPath_.c_str(), 1);
-    unsetenv("WYQMAIL02_OUTPUT");
-    if (savedTmp_) {
-      setenv("TMPDIR", savedTmp_->c_str(), 1);
-    } else {
-      unsetenv("TMPDIR");
-    }
-    std::filesystem::remove_all(dir_);
-    if (lock_ >= 0) close(lock_);
+    sandbox_.reset();
     PrintFixture::TearDown();
   }
   void Answer(int32_t answer) {
@@ -104,9 +87,8 @@ class Runs : public PrintFixture {
     docdialogs::SetSaveScript([path](const docdialogs::SaveCall&) { return path; });
   }
 
-  std::string dir_, savedPath_;
-  std::optional<std::string> savedTmp_;
-  int lock_ = -1;
+  std::optional<MailSandbox> sandbox_;
+  std::string dir_;
   ZelEditionParam session_{true, false, true, false};
   std::unique_ptr<TElementPrn> tree_ = MakeTree({{"A", "a1"}, {"A", "a2"}, {"B", "b1", true, PORTRAIT, false}});
   OWL::TWindow frame_{nullptr};
