@@ -111,13 +111,6 @@ TViewManagementButtonsBaremeIR::TViewManagementButtonsBaremeIR(TComponent* owner
   PlaceBoutons(310, 210, 110);
 }
 
-TPrManagementButtonsBaremeIR::TPrManagementButtonsBaremeIR(TComponent* panel, TPrComposite* parent,
-                                                           TModelAbstract* model, TMgtModelInvoker* invoker,
-                                                           TCinematicManagerAbstract* cinematic)
-    : TPrManagementButtons(panel, parent, model, invoker, cinematic) {
-  setButtonsView(new TViewManagementButtonsBaremeIR(panel, this));
-}
-
 // ---- dialog ----
 
 TPrBaseFormBaremeIR::TPrBaseFormBaremeIR(TComponent* owner, TModelAbstract* model, TMgtModelInvoker* invoker)

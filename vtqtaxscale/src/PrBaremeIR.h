@@ -38,10 +38,9 @@ class TViewManagementButtonsBaremeIR : public TViewManagementButtons {
   TViewManagementButtonsBaremeIR(TComponent* owner, TPrManagementButtons* presenter);
 };
 
-class TPrManagementButtonsBaremeIR : public TPrManagementButtons {
+class TPrManagementButtonsBaremeIR : public TPrManagementButtonsOf<TViewManagementButtonsBaremeIR> {
  public:
-  TPrManagementButtonsBaremeIR(TComponent* panel, TPrComposite* parent, TModelAbstract* model,
-                               TMgtModelInvoker* invoker, TCinematicManagerAbstract* cinematic);
+  using TPrManagementButtonsOf::TPrManagementButtonsOf;
 };
 
 class TPrBaseFormBaremeIR : public TPrBaseForm {

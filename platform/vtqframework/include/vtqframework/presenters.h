@@ -184,3 +184,14 @@ class TPrManagementButtons : public TPrComposite {
   TComponent* panel_;
   TViewManagementButtons* buttons_ = nullptr;
 };
+
+// A bar whose view, of class View, is made on the panel and connected.
+template <class View>
+class TPrManagementButtonsOf : public TPrManagementButtons {
+ public:
+  TPrManagementButtonsOf(TComponent* panel, TPrComposite* parent, TModelAbstract* model, TMgtModelInvoker* invoker,
+                         TCinematicManagerAbstract* cinematic)
+      : TPrManagementButtons(panel, parent, model, invoker, cinematic) {
+    setButtonsView(new View(panel, this));  // owned by the panel
+  }
+};

@@ -113,13 +113,6 @@ bool TxFactorySuiviEtudes::create(int kind, TComponent* owner, TPrEcranVCL* pres
 
 // ---- button bar ----
 
-TPrManagementButtonsSuiviEtudes::TPrManagementButtonsSuiviEtudes(TComponent* panel, TPrComposite* parent,
-                                                                 TModelAbstract* model, TMgtModelInvoker* invoker,
-                                                                 TCinematicManagerAbstract* cinematic)
-    : TPrManagementButtons(panel, parent, model, invoker, cinematic) {
-  setButtonsView(new TViewManagementButtonsSuiviEtudes(panel, this));
-}
-
 // ---- dialog ----
 
 TPrBaseFormSuiviEtudes::TPrBaseFormSuiviEtudes(TComponent* owner, TModelAbstract* model, TMgtModelInvoker* invoker)

@@ -56,10 +56,11 @@ class TxFactorySuiviEtudes : public TFactoryAbstract {
   bool create(int kind, TComponent* owner, TPrEcranVCL* presenter) override;
 };
 
-class TPrManagementButtonsSuiviEtudes : public TPrManagementButtons {
+class TViewManagementButtonsSuiviEtudes;
+
+class TPrManagementButtonsSuiviEtudes : public TPrManagementButtonsOf<TViewManagementButtonsSuiviEtudes> {
  public:
-  TPrManagementButtonsSuiviEtudes(TComponent* panel, TPrComposite* parent, TModelAbstract* model,
-                                  TMgtModelInvoker* invoker, TCinematicManagerAbstract* cinematic);
+  using TPrManagementButtonsOf::TPrManagementButtonsOf;
   bool CheckIsModified() override { return false; }
 };
 
