@@ -50,23 +50,4 @@ std::string RegistryTest::ExportText(const std::string& path) {
   return ReadWholeFile(file);
 }
 
-std::string TempFile(const std::string& name) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string test = info->name();
-  for (char& c : test) c = c == '/' ? '_' : c;
-  return ::testing::TempDir() + "vrd_" + std::to_string(::getpid()) + "_" + test + "_" + name;
-}
-
-std::string ReadWholeFile(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
-
-void WriteWholeFile(const std::string& fileName, const std::string& content) {
-  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-  out << content;
-}
-
 }  // namespace vrd::test

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "suite/files.h"
 #include "ywnkeeper/data_registry.h"
 
 namespace vrd::test {
@@ -26,8 +27,9 @@ class RegistryTest : public ::testing::Test {
 };
 
 // A file of the test's own in the temporary folder.
-std::string TempFile(const std::string& name);
-std::string ReadWholeFile(const std::string& fileName);
-void WriteWholeFile(const std::string& fileName, const std::string& content);
+// A file of the test temporary folder, named after the running test.
+inline std::string TempFile(const std::string& name) { return suite::test::TempFile("vrd", name); }
+using suite::test::ReadWholeFile;
+using suite::test::WriteWholeFile;
 
 }  // namespace vrd::test

@@ -40,21 +40,4 @@ int32_t RegistryTest::ReadInteger(int32_t handle, const std::string& path) {
   return value;
 }
 
-std::string TempFile(const std::string& name) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  return ::testing::TempDir() + "ywn_" + std::to_string(::getpid()) + "_" + info->name() + "_" + name;
-}
-
-std::string ReadWholeFile(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
-
-void WriteWholeFile(const std::string& fileName, const std::string& content) {
-  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-  out << content;
-}
-
 }  // namespace ywn::test

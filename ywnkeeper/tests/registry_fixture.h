@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "suite/files.h"
 #include "ywnkeeper/data_registry.h"
 
 namespace ywn::test {
@@ -23,8 +24,9 @@ class RegistryTest : public ::testing::Test {
 };
 
 // A file in the test's own temporary folder.
-std::string TempFile(const std::string& name);
-std::string ReadWholeFile(const std::string& fileName);
-void WriteWholeFile(const std::string& fileName, const std::string& content);
+// A file of the test temporary folder, named after the running test.
+inline std::string TempFile(const std::string& name) { return suite::test::TempFile("ywn", name); }
+using suite::test::ReadWholeFile;
+using suite::test::WriteWholeFile;
 
 }  // namespace ywn::test
