@@ -16,16 +16,12 @@
 #include <thread>
 
 #include "mail_sandbox.h"
+#include "suite/files.h"
 #include "vrdscreens/TWyqMailer.h"
 
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
+using suite::test::ReadWholeFile;
 
 // Children of this process still listed in /proc (a zombie is listed).
 int childProcesses() {
@@ -64,7 +60,7 @@ TEST_F(MailHandOff, ProgramReadsTheWholeMailBeforeSendReturns) {
   mailer.setText("Bonjour,\nci-joint.");
   mailer.addAttachment("/tmp/export/a.zip", "a.zip");
   ASSERT_NE(mailer.sendEmail(), 0);
-  EXPECT_EQ(readFile(output_),
+  EXPECT_EQ(ReadWholeFile(output_),
             "window=77\nobject=Édition du dossier\nrecipient=conseil@exemple.fr\ntext=Bonjour,\\nci-joint.\n"
             "attachments=1\nattachment=/tmp/export/a.zip|a.zip\n");
 }
@@ -76,8 +72,8 @@ TEST_F(MailHandOff, SecondSendOfALargerMailIsReadWholeAndNothingIsLeftBehind) {
   mailer.setObject(std::string(5000, 'x'));
   mailer.addAttachment("/tmp/b.rtf", "b.rtf");
   ASSERT_NE(mailer.sendEmail(), 0);
-  EXPECT_NE(readFile(output_).find("object=" + std::string(5000, 'x') + "\n"), std::string::npos);
-  EXPECT_NE(readFile(output_).find("attachment=/tmp/b.rtf|b.rtf\n"), std::string::npos);
+  EXPECT_NE(ReadWholeFile(output_).find("object=" + std::string(5000, 'x') + "\n"), std::string::npos);
+  EXPECT_NE(ReadWholeFile(output_).find("attachment=/tmp/b.rtf|b.rtf\n"), std::string::npos);
 
   // The name is released and the started programs are reaped.
   EXPECT_LT(shm_open("/WYQ_EMAIL_DATA", O_RDONLY, 0), 0);
@@ -95,7 +91,7 @@ TEST_F(MailHandOff, StaleObjectOfTheSameNameDoesNotLimitTheBlock) {
   TWyqMailer mailer;
   mailer.setObject("Sujet plus long que huit octets");
   ASSERT_NE(mailer.sendEmail(), 0);
-  EXPECT_NE(readFile(output_).find("object=Sujet plus long que huit octets\n"), std::string::npos);
+  EXPECT_NE(ReadWholeFile(output_).find("object=Sujet plus long que huit octets\n"), std::string::npos);
 }
 
 TEST_F(MailHandOff, MissingProgramStillReportsTheSharedMemoryAndDoesNotWait) {
@@ -103,7 +99,7 @@ TEST_F(MailHandOff, MissingProgramStillReportsTheSharedMemoryAndDoesNotWait) {
   TWyqMailer mailer;
   EXPECT_NE(mailer.sendEmail(), 0);
   EXPECT_LT(shm_open("/WYQ_EMAIL_DATA", O_RDONLY, 0), 0);
-  EXPECT_EQ(readFile(output_), "");
+  EXPECT_EQ(ReadWholeFile(output_), "");
 }
 
 }  // namespace

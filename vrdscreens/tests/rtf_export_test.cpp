@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "mail_sandbox.h"
+#include "suite/files.h"
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/Clntprt_utils.h"
 #include "dialogs_OWL/Jauge.h"
@@ -34,27 +35,12 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
+using suite::test::FolderEntries;
+using suite::test::ReadWholeFile;
 
 bool Exists(const std::string& path) {
   struct stat info{};
   return stat(path.c_str(), &info) == 0;
-}
-
-std::vector<std::string> FolderEntries(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (const dirent* entry = readdir(dir))
-      if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
-    closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // An RTF reader independent of the writer: the text of the body, "\n" for
@@ -164,7 +150,7 @@ TEST_F(RtfExport, SelectedDocumentsBecomeOneRtfFileWithPageBreaks) {
   etude_->SetEtatSelection(0);  // the direct export ticks everything first
   client_.CmExportRtfDirect(true);
 
-  const std::string rtf = ReadFile(dir_ + "/sorties/Dupont.rtf");
+  const std::string rtf = ReadWholeFile(dir_ + "/sorties/Dupont.rtf");
   ASSERT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252", 0), 0u) << rtf;
   EXPECT_EQ(RtfText(rtf), kExpectedText);
   EXPECT_NE(rtf.find("\\'c9tude \\{fiscale\\}"), std::string::npos);
@@ -210,10 +196,10 @@ TEST_F(RtfExport, HostAnswersDecideWhereTheFileGoesWhatIsLoggedAndWhatIsMailed) 
     client_.CmExportRtfDirect(false);
     EXPECT_EQ(seenName, "Dossier Dupont");
     EXPECT_EQ(log_, std::vector<std::string>{c.log});
-    const std::string mail = ReadFile(dir_ + "/mail.txt");
+    const std::string mail = ReadWholeFile(dir_ + "/mail.txt");
 
     if (c.answer == vrd::VALIDATION_OK) {
-      EXPECT_EQ(RtfText(ReadFile(dir_ + "/session/choisi.rtf")), kExpectedText);
+      EXPECT_EQ(RtfText(ReadWholeFile(dir_ + "/session/choisi.rtf")), kExpectedText);
       EXPECT_EQ(config().programme_traitement_texte.get(), "autre");
       EXPECT_EQ(docdialogs::TraiteDocCalls().size(), 1u);
       EXPECT_EQ(mail, "");
@@ -223,7 +209,7 @@ TEST_F(RtfExport, HostAnswersDecideWhereTheFileGoesWhatIsLoggedAndWhatIsMailed) 
       ASSERT_EQ(docdialogs::SaveCalls().size(), 1u);
       EXPECT_EQ(docdialogs::SaveCalls()[0].folder, dir_ + "/ref");
       EXPECT_EQ(docdialogs::SaveCalls()[0].initial_name, "Dupont.rtf");
-      EXPECT_EQ(RtfText(ReadFile(dir_ + "/ref/choisi.rtf")), kExpectedText);
+      EXPECT_EQ(RtfText(ReadWholeFile(dir_ + "/ref/choisi.rtf")), kExpectedText);
       EXPECT_EQ(mail, "");
     } else {
       // Silent: no save dialog, no end dialog; a new folder under the
@@ -387,7 +373,7 @@ TEST_F(RtfExport, EndOfOutputRemembersTheFolderAndOffersOpenOrMail) {
   ASSERT_EQ(docdialogs::TraiteDocCalls().size(), 2u);
   EXPECT_EQ(docdialogs::TraiteDocCalls()[1].open_caption, "");
   EXPECT_TRUE(docdialogs::TraiteDocCalls()[1].mail);
-  const std::string mail = ReadFile(dir_ + "/mail.txt");
+  const std::string mail = ReadWholeFile(dir_ + "/mail.txt");
   EXPECT_NE(mail.find("object=Votre dossier\n"), std::string::npos) << mail;
   EXPECT_NE(mail.find("attachment=" + file + "|Dossier.rtf\n"), std::string::npos) << mail;
   EXPECT_EQ(OWL::ShellRequests().size(), 1u);

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "mail_sandbox.h"
+#include "suite/files.h"
 #include "dialogs_OWL/ApercuVRDForm.h"
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/Lboxprn.h"
@@ -32,23 +33,8 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace vrdscreens::test {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-std::vector<std::string> FolderEntries(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (const dirent* entry = readdir(dir))
-      if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
-    closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using suite::test::FolderEntries;
+using suite::test::ReadWholeFile;
 
 class Runs : public PrintFixture {
  protected:
@@ -113,7 +99,7 @@ TEST_F(Runs, PrintCommandPrintsWhateverTheAnswerAndMarksTheLogLine) {
     EXPECT_EQ(OWL::spooler::Jobs().back().pages.size(), 2u);  // b1 is not ticked
     EXPECT_EQ(log_, c.log);
   }
-  EXPECT_EQ(ReadFile(dir_ + "/mail.txt"), "");
+  EXPECT_EQ(ReadWholeFile(dir_ + "/mail.txt"), "");
   EXPECT_TRUE(docdialogs::SaveCalls().empty());
 }
 
@@ -130,8 +116,8 @@ TEST_F(Runs, MailAnswerWritesTheMailedPdfSilentlyInsteadOfPrinting) {
   ASSERT_EQ(folders.size(), 1u);
   EXPECT_EQ(folders[0].size(), 38u);  // a GUID text
   const std::string pdf = dir_ + "/tmp/" + folders[0] + "/envoi.pdf";
-  EXPECT_EQ(ReadFile(pdf).rfind("%PDF", 0), 0u);
-  const std::string mail = ReadFile(dir_ + "/mail.txt");
+  EXPECT_EQ(ReadWholeFile(pdf).rfind("%PDF", 0), 0u);
+  const std::string mail = ReadWholeFile(dir_ + "/mail.txt");
   EXPECT_NE(mail.find("recipient=conseil@exemple.fr\n"), std::string::npos) << mail;
   EXPECT_NE(mail.find("attachment=" + pdf + "|envoi.pdf\n"), std::string::npos) << mail;
 }
@@ -140,7 +126,7 @@ TEST_F(Runs, PdfCommandWritesTheChosenFileShowsTheEndAndLogs) {
   client_->ModeEdition = 2;
   ChooseFile(dir_ + "/Bilan.pdf");
   client_->CmExportWPdf();
-  EXPECT_EQ(ReadFile(dir_ + "/Bilan.pdf").rfind("%PDF", 0), 0u);
+  EXPECT_EQ(ReadWholeFile(dir_ + "/Bilan.pdf").rfind("%PDF", 0), 0u);
   EXPECT_EQ(log_, std::vector<std::string>{"pdf,Rapport"});
   EXPECT_EQ(docdialogs::TraiteDocCalls().size(), 1u);
   EXPECT_EQ(client_->ModeEdition, 2);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace suite::test {
 
@@ -10,5 +11,7 @@ namespace suite::test {
 std::string TempFile(const std::string& prefix, const std::string& name);
 std::string ReadWholeFile(const std::string& fileName);
 void WriteWholeFile(const std::string& fileName, const std::string& content);
+// The names in a folder, sorted, without those starting with '.'.
+std::vector<std::string> FolderEntries(const std::string& folder);
 
 }  // namespace suite::test
