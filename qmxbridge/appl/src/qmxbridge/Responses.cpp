@@ -1,5 +1,6 @@
 // The envelope of an answer: service frames, response statuses, messages and
 // the schema version.
+#include <algorithm>
 #include <string>
 
 #include "qmxbridge/AccesQMX.h"
@@ -115,20 +116,25 @@ void MappingXML::EcrireServiceIsole(QMX_mapping::Cqmx_type& in, QMX_mapping::Cqm
   guard.fin_Context();
 }
 
+namespace {
+
+// The position of the first service of that id in the root's list, -1 when none.
+int IndexOfService(QMX_mapping::Cqmx_type& root, const std::string& id) {
+  if (id.empty() || !root.Hasservices()) return -1;
+  QMX_mapping::Cservices_type services = root.Getservices();
+  const int count = services.GetserviceCount();
+  for (int i = 0; i < count; ++i) {
+    QMX_mapping::Cservice_type service = services.GetserviceAt(i);
+    if (service.Hasid() && std::string(service.Getid()) == id) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
 int MappingXML::FindPosServiceFromID(QMX_mapping::Cqmx_type& root, const std::string& id) {
   MappingXML_Context guard(*this);
-  int position = 0;
-  if (!id.empty() && root.Hasservices()) {
-    QMX_mapping::Cservices_type services = root.Getservices();
-    const int count = services.GetserviceCount();
-    for (int i = 0; i < count; ++i) {
-      QMX_mapping::Cservice_type service = services.GetserviceAt(i);
-      if (service.Hasid() && std::string(service.Getid()) == id) {
-        position = i;
-        break;
-      }
-    }
-  }
+  const int position = std::max(IndexOfService(root, id), 0);
   guard.fin_Context();
   return position;
 }
@@ -136,18 +142,9 @@ int MappingXML::FindPosServiceFromID(QMX_mapping::Cqmx_type& root, const std::st
 QMX_mapping::Cservice_type MappingXML::FindServiceFromID(QMX_mapping::Cqmx_type root,
                                                          const std::string& id, bool& found) {
   MappingXML_Context guard(*this);
-  found = false;
-  if (!id.empty() && root.Hasservices()) {
-    QMX_mapping::Cservices_type services = root.Getservices();
-    const int count = services.GetserviceCount();
-    for (int i = 0; i < count; ++i) {
-      QMX_mapping::Cservice_type service = services.GetserviceAt(i);
-      if (service.Hasid() && std::string(service.Getid()) == id) {
-        found = true;
-        return service;
-      }
-    }
-  }
+  const int position = IndexOfService(root, id);
+  found = position >= 0;
+  if (found) return root.Getservices().GetserviceAt(position);
   // Not found: a new service of its own, attached to nothing.
   return QMX_mapping::Cservice_type();
 }
