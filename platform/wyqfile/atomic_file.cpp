@@ -1,0 +1,207 @@
+#include "wyqfile/atomic_file.h"
+
+#include <fcntl.h>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace wyq::file {
+namespace {
+
+std::string reason(int code) { return code != 0 ? std::string(std::strerror(code)) : std::string("unknown error"); }
+
+[[noreturn]] void fail(const std::string& doing, const std::string& path, int code) {
+  throw Error(doing + " " + path + ": " + reason(code), path, code);
+}
+
+std::string folderOf(const std::string& path) {
+  const auto cut = path.find_last_of('/');
+  if (cut == std::string::npos) return ".";
+  if (cut == 0) return "/";
+  return path.substr(0, cut);
+}
+
+std::string baseOf(const std::string& path) {
+  const auto cut = path.find_last_of('/');
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// The process umask, read without changing it where the kernel tells it.
+mode_t currentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+  }
+  static std::mutex lock;
+  std::lock_guard<std::mutex> guard(lock);
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
+
+void syncFolder(const std::string& folder) {
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) fail("cannot open folder", folder, errno);
+  const int rc = ::fsync(dir);
+  const int code = errno;
+  ::close(dir);
+  // Some file systems cannot sync a folder; the file itself is on disk.
+  if (rc != 0 && code != EINVAL && code != EROFS) fail("cannot sync folder", folder, code);
+}
+
+int removeEntry(const char* path, const struct stat*, int type, struct FTW*) {
+  const int rc = (type == FTW_DP || type == FTW_D) ? ::rmdir(path) : ::unlink(path);
+  return rc != 0 && errno != ENOENT ? -1 : 0;
+}
+
+}  // namespace
+
+Error::Error(const std::string& what, std::string path, int code)
+    : std::runtime_error(what), path_(std::move(path)), code_(code) {}
+
+// ---------------------------------------------------------------------------
+
+AtomicFile::AtomicFile(std::string target, const Options& options) : target_(std::move(target)), options_(options) {
+  if (target_.empty() || target_.back() == '/') throw Error("no file name in \"" + target_ + "\"", target_, EINVAL);
+  const std::string folder = folderOf(target_);
+  std::string pattern = (folder == "/" ? std::string() : folder) + "/." + baseOf(target_) + ".XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd_ < 0) fail("cannot create a temporary file in", folder, errno);
+  temp_ = name.data();
+  const mode_t mode = options_.access == Access::Private ? 0600 : (0666 & ~currentUmask());
+  if (::fchmod(fd_, mode) != 0) {
+    const int code = errno;
+    Discard();
+    fail("cannot set the permissions of", temp_, code);
+  }
+}
+
+AtomicFile::AtomicFile(AtomicFile&& other) noexcept
+    : target_(std::move(other.target_)),
+      temp_(std::exchange(other.temp_, std::string())),
+      options_(other.options_),
+      fd_(std::exchange(other.fd_, -1)),
+      committed_(other.committed_) {}
+
+AtomicFile::~AtomicFile() { Discard(); }
+
+void AtomicFile::Write(std::string_view bytes) {
+  if (fd_ < 0) throw Error("file " + target_ + " is no longer open for writing", target_, EBADF);
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) fail("cannot write", target_, n < 0 ? errno : ENOSPC);
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+void AtomicFile::Commit() {
+  if (committed_) return;
+  if (temp_.empty()) throw Error("file " + target_ + " was discarded", target_, EBADF);
+  try {
+    if (options_.sync) {
+      // Synced by name: a writer may have replaced the file behind fd().
+      const int check = ::open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
+      if (check < 0) fail("cannot open", temp_, errno);
+      const int rc = ::fsync(check);
+      const int code = errno;
+      ::close(check);
+      if (rc != 0) fail("cannot sync", target_, code);
+    }
+    if (fd_ >= 0) {
+      const int rc = ::close(std::exchange(fd_, -1));
+      if (rc != 0 && errno != EINTR) fail("cannot close", target_, errno);
+    }
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) fail("cannot replace", target_, errno);
+    temp_.clear();
+    committed_ = true;
+    if (options_.sync) syncFolder(folderOf(target_));
+  } catch (...) {
+    Discard();
+    throw;
+  }
+}
+
+void AtomicFile::Discard() noexcept {
+  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  if (!temp_.empty()) ::unlink(std::exchange(temp_, std::string()).c_str());
+}
+
+// ---------------------------------------------------------------------------
+
+void WriteReplacing(const std::string& target, std::string_view content, const Options& options) {
+  AtomicFile file(target, options);
+  file.Write(content);
+  file.Commit();
+}
+
+bool TryWriteReplacing(const std::string& target, std::string_view content, const Options& options,
+                       std::string* why) {
+  try {
+    WriteReplacing(target, content, options);
+    return true;
+  } catch (const Error& e) {
+    if (why != nullptr) *why = e.what();
+    return false;
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+std::string TemporaryRoot() {
+  for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] == '/') {
+      std::string root = value;
+      while (root.size() > 1 && root.back() == '/') root.pop_back();
+      return root;
+    }
+  }
+  return "/tmp";
+}
+
+std::string MakeTemporaryFolder(const std::string& prefix) {
+  const std::string root = TemporaryRoot();
+  std::string pattern = (root == "/" ? std::string() : root) + "/" + (prefix.empty() ? "wyq" : prefix) + ".XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (::mkdtemp(name.data()) == nullptr) fail("cannot create a temporary folder in", root, errno);
+  return name.data();
+}
+
+bool RemoveTree(const std::string& path) noexcept {
+  if (path.empty()) return true;
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT;
+  if (!S_ISDIR(info.st_mode)) return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+  return ::nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS) == 0;
+}
+
+TempFolder::TempFolder(const std::string& prefix) : path_(MakeTemporaryFolder(prefix)) {}
+
+TempFolder::TempFolder(TempFolder&& other) noexcept : path_(std::exchange(other.path_, std::string())) {}
+
+TempFolder::~TempFolder() { Remove(); }
+
+bool TempFolder::Remove() noexcept {
+  if (path_.empty()) return true;
+  const bool removed = RemoveTree(path_);
+  if (removed) path_.clear();
+  return removed;
+}
+
+std::string TempFolder::Release() noexcept { return std::exchange(path_, std::string()); }
+
+}  // namespace wyq::file

@@ -1,0 +1,162 @@
+#include "wyqfile/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+
+#include "suite/files.h"
+
+namespace {
+
+using suite::test::FolderEntries;
+using suite::test::ReadWholeFile;
+using suite::test::WriteWholeFile;
+namespace wf = wyq::file;
+
+mode_t modeOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(0, ::stat(path.c_str(), &info)) << path;
+  return info.st_mode & 07777;
+}
+
+// An environment variable set for one test and put back afterwards.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) ::setenv(name, value, 1); else ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_) ::setenv(name_, old_->c_str(), 1); else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class AtomicFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/wyqfile_test.XXXXXX";
+    ASSERT_NE(nullptr, ::mkdtemp(pattern));
+    folder_ = pattern;
+    target_ = folder_ + "/report.pdf";
+    WriteWholeFile(target_, "old");
+  }
+  void TearDown() override { wf::RemoveTree(folder_); }
+
+  std::string folder_;
+  std::string target_;
+};
+
+TEST_F(AtomicFileTest, ReplacesTheTargetWithPermissionsFromTheUmaskOrPrivate) {
+  struct Case { wf::Access access; bool sync; mode_t umask; mode_t expected; };
+  for (const Case& c : {Case{wf::Access::Shared, false, 027, 0640}, Case{wf::Access::Shared, true, 022, 0644},
+                        Case{wf::Access::Private, false, 0, 0600}}) {
+    const mode_t saved = ::umask(c.umask);
+    wf::WriteReplacing(target_, "new content", wf::Options{c.access, c.sync});
+    ::umask(saved);
+    EXPECT_EQ("new content", ReadWholeFile(target_));
+    EXPECT_EQ(c.expected, modeOf(target_)) << std::oct << c.umask;
+    EXPECT_EQ(std::vector<std::string>{"report.pdf"}, FolderEntries(folder_));
+  }
+}
+
+TEST_F(AtomicFileTest, FailureRaisesANamedErrorAndLeavesNothing) {
+  const std::string missing = folder_ + "/no such folder/out.rtf";
+  try {
+    wf::WriteReplacing(missing, "x");
+    FAIL() << "no error";
+  } catch (const wf::Error& e) {
+    EXPECT_EQ(ENOENT, e.code());
+    EXPECT_NE(std::string::npos, std::string(e.what()).find("no such folder")) << e.what();
+  }
+  std::string why;
+  EXPECT_FALSE(wf::TryWriteReplacing(missing, "x", {}, &why));
+  EXPECT_NE(std::string::npos, why.find("No such file or directory")) << why;
+
+  // A write cut short by the file-size limit: the old file stays, no
+  // temporary file is left. Run in a child so the limit stays there.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      wf::WriteReplacing(target_, std::string(100000, 'x'));
+    } catch (const wf::Error& e) {
+      ::_exit(e.code() == EFBIG ? 0 : 2);
+    }
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(child, ::waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(0, WEXITSTATUS(status)) << "1: reported as written, 2: another error";
+  EXPECT_EQ("old", ReadWholeFile(target_));
+  EXPECT_EQ(std::vector<std::string>{"report.pdf"}, FolderEntries(folder_));
+}
+
+TEST_F(AtomicFileTest, StreamedFileAppearsOnlyOnCommit) {
+  {
+    wf::AtomicFile file(target_, {wf::Access::Private, false});
+    file.Write("abandoned");
+    EXPECT_EQ(folder_, file.path().substr(0, folder_.size()));
+  }
+  EXPECT_EQ("old", ReadWholeFile(target_));
+  EXPECT_EQ(std::vector<std::string>{"report.pdf"}, FolderEntries(folder_));
+
+  // A writer that opens the file by its name (as cairo and libzip do).
+  wf::AtomicFile file(target_, {wf::Access::Private, true});
+  WriteWholeFile(file.path(), "by name");
+  EXPECT_EQ("old", ReadWholeFile(target_));
+  file.Commit();
+  EXPECT_TRUE(file.committed());
+  EXPECT_EQ("by name", ReadWholeFile(target_));
+  EXPECT_EQ(0600u, modeOf(target_));
+  EXPECT_EQ(std::vector<std::string>{"report.pdf"}, FolderEntries(folder_));
+}
+
+TEST_F(AtomicFileTest, TemporaryFolderIsPrivateUnderTheRuntimeFolderAndRemovedWithItsFiles) {
+  const std::string runtime = folder_ + "/run";
+  const std::string tmp = folder_ + "/tmp";
+  ASSERT_EQ(0, ::mkdir(runtime.c_str(), 0700));
+  ASSERT_EQ(0, ::mkdir(tmp.c_str(), 0700));
+  ScopedEnv tmpdir("TMPDIR", tmp.c_str());
+  {
+    ScopedEnv xdg("XDG_RUNTIME_DIR", nullptr);
+    EXPECT_EQ(tmp, wf::TemporaryRoot());
+  }
+  ScopedEnv xdg("XDG_RUNTIME_DIR", (runtime + "/").c_str());
+  std::string made;
+  {
+    const mode_t saved = ::umask(0);
+    wf::TempFolder folder("mail");
+    ::umask(saved);
+    made = folder.path();
+    EXPECT_EQ(runtime + "/mail.", made.substr(0, runtime.size() + 6));
+    EXPECT_EQ(0700u, modeOf(made));
+    WriteWholeFile(made + "/Synthèse.pdf", "x");
+    ASSERT_EQ(0, ::mkdir((made + "/sub").c_str(), 0700));
+    ASSERT_EQ(0, ::symlink(target_.c_str(), (made + "/sub/link").c_str()));
+  }
+  EXPECT_NE(0, ::access(made.c_str(), F_OK));
+  EXPECT_EQ("old", ReadWholeFile(target_)) << "a link inside was followed";
+
+  wf::TempFolder kept("kept");
+  const std::string owned = kept.Release();
+  EXPECT_TRUE(kept.path().empty());
+  EXPECT_EQ(0, ::access(owned.c_str(), F_OK));
+  EXPECT_TRUE(wf::RemoveTree(owned));
+  EXPECT_TRUE(wf::RemoveTree(owned)) << "a missing folder counts as removed";
+}
+
+}  // namespace
