@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../src/ref_counted.h"
 #include "kwztables/kwztables.h"
 
 namespace kwztest {
@@ -46,5 +47,25 @@ inline bool Answers(IUnknown* object, const GUID& id) {
   static_cast<IUnknown*>(out)->Release();
   return true;
 }
+
+// An object counted by the library's own reference counting that records how
+// often it is destroyed. Its destructor calls Release once more, at a count of
+// 0, as a value released during the destruction would.
+class CountedProbe final : public kwz::TRefCounted<IUnknown> {
+ public:
+  explicit CountedProbe(int* destroyed) : destroyed_(destroyed) {}
+  ~CountedProbe() override {
+    ++*destroyed_;
+    Release();
+    countAfterLateRelease = References();
+  }
+  static inline int32_t countAfterLateRelease = -99;
+
+ protected:
+  bool Accepts(const GUID& id) const override { return id == kwz::IID_IUnknown; }
+
+ private:
+  int* destroyed_;
+};
 
 }  // namespace kwztest

@@ -1,4 +1,3 @@
-#include <chrono>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -181,11 +180,9 @@ TEST(SerializationTest, MalformedBuffersAreRejectedWithoutReadingPastTheEnd) {
   IFullDataServer* target = NewMap();
   EXPECT_EQ(UnserializeKwzbaseChecked(target, bad.data(), bad.size()), -1);
 
-  // Random mutations, for a bounded time: never a crash, never a read past the end.
+  // A fixed number of random mutations from a fixed seed: never a crash, never a read past the end.
   std::mt19937 random(1234);
-  const auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  int runs = 0;
-  while (std::chrono::steady_clock::now() < stop) {
+  for (int run = 0; run < 2000; ++run) {
     std::vector<uint8_t> mutated(valid.begin(), valid.begin() + static_cast<long>(written));
     const int changes = 1 + static_cast<int>(random() % 4);
     for (int i = 0; i < changes; ++i) mutated[random() % mutated.size()] = static_cast<uint8_t>(random());
@@ -193,9 +190,7 @@ TEST(SerializationTest, MalformedBuffersAreRejectedWithoutReadingPastTheEnd) {
     IFullDataServer* t = NewMap();
     UnserializeKwzbaseChecked(t, mutated.data(), mutated.size());
     t->Release();
-    ++runs;
   }
-  EXPECT_GT(runs, 100);
   target->Release();
 }
 

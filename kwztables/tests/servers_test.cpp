@@ -73,10 +73,18 @@ TEST(FactoriesTest, FactoriesServeTheirInterfacesWithTheirLevels) {
 }
 
 TEST(FactoriesTest, ReleaseAtZeroNeverDestroysTwice) {
-  IFullDataServer* map = NewMap();
-  map->AddRef();
-  map->Release();
-  map->Release();  // destroyed here; ASan reports any use after this
+  int destroyed = 0;
+  auto* probe = new CountedProbe(&destroyed);
+  EXPECT_EQ(probe->References(), 1);
+  probe->AddRef();
+  EXPECT_EQ(probe->References(), 2);
+  probe->Release();
+  EXPECT_EQ(probe->References(), 1);
+  EXPECT_EQ(destroyed, 0);
+  probe->Release();  // the last reference: destroyed here, once
+  EXPECT_EQ(destroyed, 1);
+  // The Release its destructor made at 0 left the count at 0 and destroyed nothing more.
+  EXPECT_EQ(CountedProbe::countAfterLateRelease, 0);
 }
 
 TEST(ArrayServerTest, OperationsLevelsAndLastErrors) {

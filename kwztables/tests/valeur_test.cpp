@@ -57,16 +57,30 @@ TEST(ValeurTest, CopiesAreDeepAndSelfAssignmentIsSafe) {
 }
 
 TEST(ValeurTest, InterfaceValuesHoldOneReferenceEach) {
-  IFullDataServer* map = NewMap();
+  int destroyed = 0;
+  auto* probe = new CountedProbe(&destroyed);
   {
-    TValeur one(static_cast<IUnknown*>(map));
+    TValeur one(static_cast<IUnknown*>(probe));
+    EXPECT_EQ(probe->References(), 2);
     TValeur two = one;
+    EXPECT_EQ(probe->References(), 3);
     TValeur three;
     three = two;
+    EXPECT_EQ(probe->References(), 4);
+    three = two;  // reassigning the same object releases the old reference first
+    EXPECT_EQ(probe->References(), 4);
+    TValeur& same = three;
+    three = same;
+    EXPECT_EQ(probe->References(), 4);
+    IUnknown* held = nullptr;
+    EXPECT_EQ(two.GetInterface(&held), 0);
+    EXPECT_EQ(held, probe);
+    EXPECT_EQ(probe->References(), 4);  // reading does not add a reference
   }
-  // Only the creation reference is left: one Release destroys the server,
-  // which ASan would report if the values had released too much or too little.
-  map->Release();
+  EXPECT_EQ(probe->References(), 1);
+  EXPECT_EQ(destroyed, 0);
+  probe->Release();
+  EXPECT_EQ(destroyed, 1);
 }
 
 TEST(CleTest, EqualityAndMapOrder) {

@@ -1,6 +1,5 @@
 // Random mutations of a valid export never crash the import: it either
 // imports or reports YWN_FAILED and leaves the tree as it was.
-#include <chrono>
 #include <cstdio>
 #include <random>
 
@@ -49,10 +48,10 @@ TEST_F(ImportFuzzTest, MutatedFilesNeverCrash) {
   ASSERT_EQ(reg->Export(DN_SETUP_HANDLE, "Modele", source.c_str(), 0), YWN_OK);
   const std::string valid = ReadWholeFile(source);
 
+  // A fixed number of mutations from a fixed seed: the same files on every run.
   std::mt19937 random(20240131);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
-  int runs = 0, imported = 0, refused = 0;
-  while (std::chrono::steady_clock::now() < deadline) {
+  int imported = 0, refused = 0;
+  for (int run = 0; run < 1500; ++run) {
     int32_t target = -1;
     ASSERT_EQ(reg->CreateDomain(DN_SETUP_HANDLE, "Cible", &target), YWN_OK);
     WriteWholeFile(mutated, Mutate(valid, random));
@@ -69,11 +68,9 @@ TEST_F(ImportFuzzTest, MutatedFilesNeverCrash) {
     // No handle of the import is left open: the target goes at once.
     reg->CloseDomain(target);
     ASSERT_EQ(reg->RemoveKey(DN_SETUP_HANDLE, "Cible"), YWN_OK);
-    ++runs;
   }
   std::remove(source.c_str());
   std::remove(mutated.c_str());
-  EXPECT_GT(runs, 1000);
   EXPECT_GT(imported, 0);
   EXPECT_GT(refused, 0);
 }
