@@ -83,7 +83,8 @@ int32_t CDataRegistry::CreatePath(int32_t handle, const char* path, Target* targ
     key = child;
   }
   if (i == parts.size()) return YWN_KEY_EXISTS;
-  if (key->HeadsList()) return YWN_THROUGH_LIST;
+  // A list found on the path with more components to follow was refused
+  // above; the handle's own current item takes children whatever its index.
   for (; i < parts.size(); ++i) {
     Key* created = Tree::NewKey(std::string(parts[i]));
     LinkChild(key, nullptr, created);

@@ -149,6 +149,52 @@ TEST_F(ItemsTest, RemoveDataItem) {
   EXPECT_EQ(reg->RemoveDataItem(list, 3), YWN_BAD_INDEX);
 }
 
+// Every operation that creates keys works under whichever item is current,
+// the first included; only a list met on the path with more to follow refuses.
+TEST_F(ItemsTest, CreatingUnderTheCurrentItemOfAList) {
+  reg->SetDataInteger(DN_SETUP_HANDLE, "Source/Valeur", 3);
+  const struct {
+    const char* name;
+    int32_t (*create)(IDataRegistry* reg, int32_t list);
+  } operations[] = {
+      {"SetDataInteger", [](IDataRegistry* r, int32_t l) { return r->SetDataInteger(l, "Nouveau", 1); }},
+      {"SetDataString", [](IDataRegistry* r, int32_t l) { return r->SetDataString(l, "Nouveau", "x"); }},
+      {"SetDataFloat", [](IDataRegistry* r, int32_t l) { return r->SetDataFloat(l, "Nouveau/Sous", 1.5); }},
+      {"SetDataModify", [](IDataRegistry* r, int32_t l) { return r->SetDataModify(l, "Nouveau", false); }},
+      {"SetAllChildDataModify", [](IDataRegistry* r, int32_t l) { return r->SetAllChildDataModify(l, "Nouveau", true); }},
+      {"CreateDomain",
+       [](IDataRegistry* r, int32_t l) {
+         int32_t h = -1;
+         const int32_t code = r->CreateDomain(l, "Nouveau", &h);
+         r->CloseDomain(h);
+         return code;
+       }},
+      {"CopyDomain", [](IDataRegistry* r, int32_t l) { return r->CopyDomain(DN_SETUP_HANDLE, "Source", l, "Nouveau"); }},
+  };
+  for (const auto& op : operations) {
+    for (int32_t position : {0, 1, 2}) {
+      const int32_t list = MakeList(3);
+      ASSERT_EQ(reg->SetPosition(list, position), YWN_OK);
+      EXPECT_EQ(op.create(reg, list), YWN_OK) << op.name << " at item " << position;
+      EXPECT_EQ(reg->ExistKey(list, "Nouveau"), YWN_OK) << op.name << " at item " << position;
+      int32_t count = -1;
+      for (int32_t other = 0; other < 3; ++other) {
+        reg->SetPosition(list, other);
+        reg->GetNbChildDomains(list, "", &count);
+        EXPECT_EQ(count, other == position ? 1 : 0) << op.name << " at item " << position;
+      }
+      reg->CloseDomain(list);
+      ASSERT_EQ(reg->RemoveKey(DN_SETUP_HANDLE, "L"), YWN_OK);
+    }
+  }
+  // Through the list's name with more components to follow, creation is refused.
+  const int32_t list = MakeList(2);
+  EXPECT_EQ(reg->SetDataInteger(DN_SETUP_HANDLE, "L/Nouveau", 1), YWN_THROUGH_LIST);
+  EXPECT_EQ(reg->SetDataModify(DN_SETUP_HANDLE, "L/Nouveau", true), YWN_THROUGH_LIST);
+  EXPECT_EQ(reg->CopyDomain(DN_SETUP_HANDLE, "Source", DN_SETUP_HANDLE, "L/Nouveau"), YWN_THROUGH_LIST);
+  reg->CloseDomain(list);
+}
+
 class CopyTest : public RegistryTest {};
 
 TEST_F(CopyTest, CopiesEveryTypeBothSlotsAndLists) {
