@@ -5,9 +5,11 @@
 // Entry: key type byte (0 empty, 1 long, 2 text), then a 16-bit length and the
 // text for a text key or a 32-bit number otherwise, then the 16-bit value code
 // and its payload. Little-endian, field by field, nothing padded.
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "kwztables/kwztables.h"
@@ -23,6 +25,10 @@ constexpr size_t kGuidSize = 16;
 constexpr size_t kMaxText = 32767;  // what a signed 16-bit length carries
 constexpr int kMaxDepth = 64;
 constexpr size_t kExtendedSize = 10;  // x87 80-bit extended real
+// The smallest entry: a text key of no character (type byte and length) and a
+// value code without payload.
+constexpr size_t kSmallestEntry = 1 + 2 + 2;
+constexpr size_t kReserveAtOnce = 4096;
 
 // Writes (or, without a buffer, only counts) the bytes of a block.
 class Writer {
@@ -244,9 +250,10 @@ class Reader {
     GUID classId{}, interfaceId{};
     int32_t count = 0;
     if (!guid(classId) || !guid(interfaceId) || !number(count) || count < 0) return false;
-    // Each entry takes at least 7 bytes: no count can promise more than is left.
-    if (static_cast<size_t>(count) > (end_ - at_) / 7) return false;
-    out.reserve(static_cast<size_t>(count));
+    // No count can promise more entries than the bytes left can hold.
+    if (static_cast<size_t>(count) > (end_ - at_) / kSmallestEntry) return false;
+    // Room grows with what is actually read (a trusted buffer has no known end).
+    out.reserve(std::min(static_cast<size_t>(count), kReserveAtOnce));
     for (int32_t i = 0; i < count; ++i) {
       ReadEntry e;
       if (!entry(e, depth)) return false;
@@ -377,12 +384,16 @@ int32_t SerializeKwzbase(IReadOnlyDataServer* server, GUID tag, void* buffer) {
 
 int32_t UnserializeKwzbaseChecked(IFullDataServer* target, const void* buffer, size_t length) {
   if (target == nullptr || buffer == nullptr) return -1;
-  Reader reader(static_cast<const uint8_t*>(buffer), length);
-  std::vector<ReadEntry> entries;
-  if (!reader.skip(kTagSize) || !reader.entries(entries, 0)) return -1;
-  // Whether each add succeeds is the target's affair (its access level).
-  for (const ReadEntry& e : entries) target->Add(e.key, e.value);
-  return static_cast<int32_t>(entries.size());
+  try {
+    Reader reader(static_cast<const uint8_t*>(buffer), length);
+    std::vector<ReadEntry> entries;
+    if (!reader.skip(kTagSize) || !reader.entries(entries, 0)) return -1;
+    // Whether each add succeeds is the target's affair (its access level).
+    for (const ReadEntry& e : entries) target->Add(e.key, e.value);
+    return static_cast<int32_t>(entries.size());
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
 }
 
 int32_t UnserializeKwzbase(IFullDataServer* target, void* buffer) {

@@ -135,6 +135,77 @@ TEST(SerializationTest, RawPointersTravelAsNothingAndEmptyBlocksComeBackAsNullPo
   map->Release();
 }
 
+// Entries as small as the format allows: a text key of 0 or 1 character and
+// a value without payload take 5 or 6 bytes.
+TEST(SerializationTest, SmallestEntriesOfEveryKeyTypeAndCodeReadBackThroughBothReaders) {
+  const TCle keys[] = {TCle(), TCle(int32_t{3}), TCle(""), TCle("a")};
+  const char byte = 'z';
+  IArrayDataServer* emptyArray = NewArray();
+  const TValeur values[] = {TValeur(),
+                            TValeur(int16_t{1}),
+                            TValeur(uint16_t{2}),
+                            TValeur(int32_t{3}),
+                            TValeur(uint32_t{4}),
+                            TValeur(5.0f),
+                            TValeur(6.0),
+                            TValeur(7.0L),
+                            TValeur(""),
+                            TValeur(static_cast<const void*>(&byte), 1),
+                            TValeur(static_cast<const void*>(&byte), 0),
+                            TValeur(static_cast<IUnknown*>(emptyArray))};
+  emptyArray->Release();
+  for (const TCle& key : keys) {
+    for (const TValeur& value : values) {
+      for (const bool twoEntries : {false, true}) {
+        IFullDataServer* map = NewMap();
+        map->Add(key, value);
+        if (twoEntries) map->Add(TCle("b"), TValeur());
+        std::vector<uint8_t> buffer = Serialize(map);
+        const int32_t expected = Count(map);
+        // Code 9 has no constructor: the code-0 entry rewritten as code 9 (no payload either).
+        std::vector<uint8_t> code9 = buffer;
+        const bool rewritable = value.GetType() == TValeur::kVide && !twoEntries;
+        if (rewritable) code9[code9.size() - 3] = TValeur::kTableau;
+        for (const std::vector<uint8_t>* input : {&buffer, &code9}) {
+          if (input == &code9 && !rewritable) continue;
+          const std::string what = "key type " + std::to_string(key.GetType()) + ", code " +
+                                   std::to_string(input == &code9 ? 9 : value.GetType()) +
+                                   (twoEntries ? ", two entries" : "");
+          IFullDataServer* checked = NewMap();
+          EXPECT_EQ(UnserializeKwzbaseChecked(checked, input->data(), input->size() - 1), expected) << what;
+          IFullDataServer* trusted = NewMap();
+          EXPECT_EQ(UnserializeKwzbase(trusted, const_cast<uint8_t*>(input->data())), expected) << what;
+          // What travels comes back as it was (codes 9 and 11 as empty values, an
+          // empty key as the long key 0, as the format says).
+          const std::vector<uint8_t> again = Serialize(checked);
+          EXPECT_EQ(Serialize(trusted), again) << what;
+          if (value.GetType() != TValeur::kPointeur && key.GetType() != TCle::kVide && input == &buffer) {
+            EXPECT_EQ(again, buffer) << what;
+          }
+          checked->Release();
+          trusted->Release();
+        }
+        map->Release();
+      }
+    }
+  }
+}
+
+TEST(SerializationTest, HugeCountsAreTheReadersOwnFailure) {
+  IFullDataServer* map = NewMap();
+  map->Add(TCle("a"), TValeur(int32_t{1}));
+  std::vector<uint8_t> buffer = Serialize(map);
+  map->Release();
+  // Count 0x7FFFFFFF, then an entry with an unknown value code.
+  buffer[48] = 0xFF, buffer[49] = 0xFF, buffer[50] = 0xFF, buffer[51] = 0x7F;
+  buffer[56] = 0x7F;
+  IFullDataServer* target = NewMap();
+  EXPECT_EQ(UnserializeKwzbaseChecked(target, buffer.data(), buffer.size()), -1);
+  EXPECT_EQ(UnserializeKwzbase(target, buffer.data()), -1);
+  EXPECT_EQ(Count(target), 0);
+  target->Release();
+}
+
 TEST(SerializationTest, TooLongTextsAreRefusedByMeasureAndWrite) {
   IFullDataServer* map = NewMap();
   map->Add(TCle("ok"), TValeur(std::string(32767, 'a').c_str()));
