@@ -183,15 +183,18 @@ void BM_MapExportImport(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kKeys);
 }
 
-// Argument 0: 100 000 keys under one key; 1: under an eight-level path.
-BENCHMARK(BM_RegistrySet)->ArgName("deep")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MapSet)->ArgName("deep")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RegistryGet)->ArgName("deep")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MapGet)->ArgName("deep")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RegistryRemove)->ArgName("deep")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MapRemove)->ArgName("deep")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RegistryExportImport)->ArgName("deep")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MapExportImport)->ArgName("deep")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Names follow scripts/bench: "ours/<work>" beside "map/<work>", the same
+// work on the path store. Argument 0: 100 000 keys under one key; 1: under
+// an eight-level path.
+void Shape(benchmark::internal::Benchmark* b) { b->ArgName("deep")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond); }
+BENCHMARK(BM_RegistrySet)->Name("ours/registry_set")->Apply(Shape);
+BENCHMARK(BM_MapSet)->Name("map/registry_set")->Apply(Shape);
+BENCHMARK(BM_RegistryGet)->Name("ours/registry_get")->Apply(Shape);
+BENCHMARK(BM_MapGet)->Name("map/registry_get")->Apply(Shape);
+BENCHMARK(BM_RegistryRemove)->Name("ours/registry_remove")->Apply(Shape);
+BENCHMARK(BM_MapRemove)->Name("map/registry_remove")->Apply(Shape);
+BENCHMARK(BM_RegistryExportImport)->Name("ours/registry_export_import")->Apply(Shape);
+BENCHMARK(BM_MapExportImport)->Name("map/registry_export_import")->Apply(Shape);
 
 }  // namespace
 
