@@ -1,10 +1,10 @@
+#include "vrdengine/lib_pdf.h"
+
 #include <cairo-pdf.h>
 #include <cairo.h>
 
-#include <cstdio>
 #include <stdexcept>
 
-#include "vrdengine/lib_pdf.h"
 #include "wyq/cp1252.h"
 
 namespace {
@@ -37,41 +37,74 @@ class CairoDC : public HDC__ {
 
 struct LibWPdf::Impl {
   std::string target;
-  std::string temp;
+  wyq::file::Access access = wyq::file::Access::Shared;
+  std::unique_ptr<wyq::file::AtomicFile> file;
+  std::string writeError;  // the first failed write of cairo's output
   cairo_surface_t* surface = nullptr;
   CairoDC dc;
 
-  void close() {
+  // cairo's output goes through the temporary file; a failed write is kept
+  // and stops cairo.
+  static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
+    auto* self = static_cast<Impl*>(closure);
+    if (!self->file) return CAIRO_STATUS_WRITE_ERROR;
+    try {
+      self->file->Write(std::string_view(reinterpret_cast<const char*>(data), length));
+      return CAIRO_STATUS_SUCCESS;
+    } catch (const std::exception& e) {
+      if (self->writeError.empty()) self->writeError = e.what();
+      return CAIRO_STATUS_WRITE_ERROR;
+    }
+  }
+
+  cairo_status_t status() const {
+    if (dc.cr && cairo_status(dc.cr) != CAIRO_STATUS_SUCCESS) return cairo_status(dc.cr);
+    return surface ? cairo_surface_status(surface) : CAIRO_STATUS_SUCCESS;
+  }
+
+  // Drops the drawing and the temporary file; the target is untouched.
+  void discard() {
     if (dc.cr) cairo_destroy(dc.cr);
     dc.cr = nullptr;
-    if (surface) {
-      cairo_surface_finish(surface);
-      cairo_surface_destroy(surface);
-    }
+    if (surface) cairo_surface_destroy(surface);
     surface = nullptr;
+    file.reset();
+  }
+
+  [[noreturn]] void fail(const std::string& why) {
+    discard();
+    throw std::runtime_error("LibWPdf : impossible de créer le fichier '" + target + "' : " + why);
+  }
+
+  // cairo does not always carry a failed write of its output into its
+  // status (finishing a document may answer success after one), so the
+  // stream's own record counts as well.
+  void check() {
+    if (!writeError.empty()) fail(writeError);
+    const cairo_status_t s = status();
+    if (s != CAIRO_STATUS_SUCCESS) fail(cairo_status_to_string(s));
   }
 };
 
-LibWPdf::LibWPdf(const std::string& file_name) : _impl(std::make_unique<Impl>()) {
+LibWPdf::LibWPdf(const std::string& file_name, wyq::file::Access access) : _impl(std::make_unique<Impl>()) {
   _impl->target = file_name;
-  _impl->temp = file_name + ".tmp";
+  _impl->access = access;
 }
 
-LibWPdf::~LibWPdf() {
-  if (_impl->surface) {
-    _impl->close();
-    std::remove(_impl->temp.c_str());
-  }
-}
+LibWPdf::~LibWPdf() { _impl->discard(); }
 
 void LibWPdf::begin_document() {
-  _impl->surface = cairo_pdf_surface_create(_impl->temp.c_str(), kShort, kLong);
-  if (cairo_surface_status(_impl->surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(_impl->surface);
-    _impl->surface = nullptr;
-    throw std::runtime_error("LibWPdf : impossible de créer le fichier '" + _impl->target + "'");
+  _impl->discard();
+  _impl->writeError.clear();
+  try {
+    _impl->file = std::make_unique<wyq::file::AtomicFile>(_impl->target, wyq::file::Options{_impl->access, false});
+  } catch (const wyq::file::Error& e) {
+    _impl->fail(e.what());
   }
+  _impl->surface = cairo_pdf_surface_create_for_stream(&Impl::write, _impl.get(), kShort, kLong);
+  _impl->check();
   _impl->dc.cr = cairo_create(_impl->surface);
+  _impl->check();
   cairo_select_font_face(_impl->dc.cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(_impl->dc.cr, 12);
 }
@@ -85,23 +118,31 @@ void LibWPdf::set_orientation(const orientation_page& orientation) {
 }
 
 void LibWPdf::end_page() {
-  if (_impl->dc.cr) cairo_show_page(_impl->dc.cr);
+  if (!_impl->dc.cr) return;
+  cairo_show_page(_impl->dc.cr);
+  _impl->check();
 }
 
 void LibWPdf::end_document() {
   if (!_impl->surface) return;
-  _impl->close();
-  if (std::rename(_impl->temp.c_str(), _impl->target.c_str()) != 0) {
-    std::remove(_impl->temp.c_str());
-    throw std::runtime_error("LibWPdf : impossible d'écrire le fichier '" + _impl->target + "'");
+  _impl->check();
+  cairo_destroy(_impl->dc.cr);
+  _impl->dc.cr = nullptr;
+  // Finishing writes the rest of the document: its status tells whether all
+  // of it reached the file.
+  cairo_surface_finish(_impl->surface);
+  _impl->check();
+  cairo_surface_destroy(_impl->surface);
+  _impl->surface = nullptr;
+  try {
+    _impl->file->Commit();
+  } catch (const wyq::file::Error& e) {
+    _impl->fail(e.what());
   }
+  _impl->file.reset();
 }
 
-void LibWPdf::abort_document() {
-  if (!_impl->surface) return;
-  _impl->close();
-  std::remove(_impl->temp.c_str());
-}
+void LibWPdf::abort_document() { _impl->discard(); }
 
 HDC LibWPdf::get_dc() { return &_impl->dc; }
 int32_t LibWPdf::get_height() { return static_cast<int32_t>(_impl->dc.height); }

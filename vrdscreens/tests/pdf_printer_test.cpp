@@ -1,9 +1,13 @@
 // The PDF printer: a report tree written as a PDF file and read back, the
-// writer's calls around pages, cancelling, and writer failures.
+// writer's calls around pages, cancelling, and writer failures, down to the
+// PDF command of the preview when the disk refuses part of the file.
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <fcntl.h>
 
@@ -14,7 +18,10 @@
 #include "dialogs_OWL/Prnoutcl.h"
 #include "dialogs_OWL/pdfprinter.h"
 #include "print_fixture.h"
+#include "rvexport/doc_dialogs.h"
+#include "suite/files.h"
 #include "suite/log_capture.h"
+#include "vrdengine/callbacks.h"
 #include "vrdpagefmt/page_dims.h"
 #include "wyq/cp1252.h"
 
@@ -28,6 +35,31 @@ namespace vrdscreens::test {
 namespace {
 
 namespace fs = std::filesystem;
+using suite::test::FolderEntries;
+
+// Files of this process may not grow past `bytes` while the object lives (as
+// on a full disk: writes past the limit fail with EFBIG instead of raising
+// SIGXFSZ). Holds for every user, root included.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = nullptr;
+};
 
 // Runs a program with its standard output into `out`; answers its exit code.
 int RunProgram(std::vector<std::string> args, const fs::path& out) {
@@ -104,7 +136,7 @@ TEST_F(PdfPrinter, WritesEachPageWithItsNumberAndOrientation) {
   TPDFPrinter pdf(file.string());
   ASSERT_TRUE(pdf.print(&parent, printout));
   EXPECT_EQ(printout.GetPageCount(), 0u);
-  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+  EXPECT_EQ(FolderEntries(dir.string()), std::vector<std::string>{"rapport.pdf"});
 
   ASSERT_EQ(RunProgram({"pdfinfo", file.string()}, dir / "info.txt"), 0);
   EXPECT_NE(Read(dir / "info.txt").find("Pages:           4"), std::string::npos);
@@ -166,8 +198,7 @@ TEST_F(PdfPrinter, CancelFinishesThePageAbortsTheWriterAndWritesNoFile) {
   const fs::path file = dir / "annule.pdf";
   TPDFPrinter real(file.string());
   EXPECT_FALSE(real.print(&parent, printout));
-  EXPECT_FALSE(fs::exists(file));
-  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+  EXPECT_TRUE(FolderEntries(dir.string()).empty());
 }
 
 TEST_F(PdfPrinter, WriterFailureIsLoggedAndPassedOn) {
@@ -182,6 +213,57 @@ TEST_F(PdfPrinter, WriterFailureIsLoggedAndPassedOn) {
 
   EXPECT_THROW(pdf.print(nullptr, printout), std::logic_error);
   EXPECT_EQ(wyq::Assert::Reports().back().expression, "parent");
+}
+
+// The preview's PDF command when the disk takes only the start of the file:
+// the user is told the file could not be made, no file (whole or cut short)
+// is left, nothing is logged as written and no end-of-output dialog
+// congratulates.
+TEST_F(PdfPrinter, PdfCommandOnAFullDiskSaysSoAndLeavesNoFile) {
+  VrdPrinter::GetInstance(nullptr);
+  auto tree = MakeTree({{"Bilan", "Actif"}, {"Bilan", "Passif"}, {"Impôt", "Barème"}});
+  TClientPrint window(nullptr, false, nullptr, nullptr, false, "Bilan", false, false);
+  window.Attr.W = 800;
+  window.Attr.H = 600;
+  window.SetRoot(tree.get());
+  window.FenetrePrincipale = &parent;
+  window.Create();
+  const std::string target = (dir / "Bilan.pdf").string();
+  std::vector<std::string> log;
+  VrdCallbacks::CallbackLog = [&](const std::string& line) { log.push_back(line); };
+
+  auto run = [&](rlim_t bytes) {
+    wyq::misc::ClearStatements();
+    log.clear();
+    docdialogs::Reset();
+    docdialogs::SetSaveScript([&](const docdialogs::SaveCall&) { return target; });
+    FileSizeLimit limit(bytes);
+    window.CmExportWPdf();
+  };
+  run(RLIM_INFINITY);
+  ASSERT_EQ(FolderEntries(dir.string()), std::vector<std::string>{"Bilan.pdf"});
+  EXPECT_EQ(log, std::vector<std::string>{"pdf,Rapport"});
+  EXPECT_EQ(docdialogs::TraiteDocCalls().size(), 1u);
+  EXPECT_TRUE(wyq::misc::Statements().empty());
+  const auto size = static_cast<rlim_t>(fs::file_size(target));
+  fs::remove(target);
+
+  // All but the end of the file (its last objects), then only its start.
+  for (rlim_t bytes : {size - 1, size / 2}) {
+    SCOPED_TRACE(bytes);
+    run(bytes);
+    EXPECT_TRUE(FolderEntries(dir.string()).empty());
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(docdialogs::TraiteDocCalls().empty());
+    ASSERT_EQ(wyq::misc::Statements().size(), 1u);
+    EXPECT_EQ(wyq::misc::Statements()[0].kind, 2);
+    EXPECT_EQ(wyq::misc::Statements()[0].text,
+              "Impossible de créer le fichier \"" + target +
+                  "\".\nIl est vraisemblablement en lecture seule ou en cours d'utilisation par une autre "
+                  "application.");
+  }
+  VrdCallbacks::CallbackLog = nullptr;
+  docdialogs::Reset();
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The engine's PDF writer: pages drawn on its device context become the pages
-// of a PDF file (cairo). The file is written beside its target and renamed
-// over it when the document ends; an aborted document leaves nothing.
+// of a PDF file (cairo). The file is written to a temporary file beside its
+// target and renamed over it when the document ends. cairo's status is
+// checked after every page and when the document ends: a failure throws
+// std::runtime_error naming the file, and like an aborted document leaves
+// no file behind (an older file of the same name stays as it was).
 #pragma once
 
 #include <cstdint>
@@ -8,6 +11,7 @@
 #include <string>
 
 #include "owl/gdi.h"
+#include "wyqfile/atomic_file.h"
 #include "vrdengine/element_prn.h"
 
 class ILibPdf {
@@ -25,7 +29,9 @@ class ILibPdf {
 
 class LibWPdf : public ILibPdf {
  public:
-  explicit LibWPdf(const std::string& file_name);
+  // `access`: Private makes the file readable by its owner only (0600),
+  // Shared follows the umask.
+  explicit LibWPdf(const std::string& file_name, wyq::file::Access access = wyq::file::Access::Shared);
   ~LibWPdf() override;
   void begin_document() override;
   void end_document() override;
