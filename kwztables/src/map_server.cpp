@@ -129,7 +129,31 @@ int32_t TFullDataServerSTL::Remove(const TCle& key) {
   return 0;
 }
 
+TFullDataServerSTL::Iterator TFullDataServerSTL::placeOf(const TCle& key) {
+  if (entries_.empty() || TCleLess()(std::prev(entries_.end())->first, key)) return entries_.end();
+  return entries_.lower_bound(key);
+}
+
 int32_t TFullDataServerSTL::Add(const TCle& key, const TValeur& value) {
+  // A one-component key that names no nested server is this server's own
+  // affair: one search finds both whether it is there and where it goes.
+  if (key.GetSousCle() == nullptr && !TNestingGuard::NextTooDeep()) {
+    const Iterator at = placeOf(key);
+    const bool present = at != entries_.end() && !TCleLess()(key, at->first);
+    IUnknown* nested = nullptr;
+    if (!present) {
+      if (!Allowed(kLevelFull)) return 0;
+      entries_.emplace_hint(at, key.Composant(), value);
+      endWalk();
+      SetError(kOk);
+      return 0;
+    }
+    if (at->second.GetInterface(&nested) != 0) {
+      if (!Allowed(kLevelFull)) return 0;
+      SetError(kErrExists);
+      return 0;
+    }
+  }
   if (Forwarded<IFullDataServer>(
           key, true, kErrNotFound, [&](IFullDataServer* t, const TCle& k) { t->Add(k, value); }, [] {})) {
     return 0;

@@ -10,10 +10,12 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "kwztables/kwztables.h"
-#include "ref_counted.h"
+#include "servers.h"
 #include "wyq/module.h"
 
 using namespace kwz;
@@ -30,13 +32,16 @@ constexpr size_t kExtendedSize = 10;  // x87 80-bit extended real
 constexpr size_t kSmallestEntry = 1 + 2 + 2;
 constexpr size_t kReserveAtOnce = 4096;
 
-// Writes (or, without a buffer, only counts) the bytes of a block.
+// Writes into a growing store (or, without one, only counts) the bytes of a block.
 class Writer {
  public:
-  explicit Writer(uint8_t* out) : out_(out) {}
+  explicit Writer(std::vector<uint8_t>* out) : out_(out) {}
 
   void bytes(const void* data, size_t n) {
-    if (out_ != nullptr) std::memcpy(out_ + size_, data, n);
+    if (out_ != nullptr) {
+      if (size_ + n > out_->size()) out_->resize(std::max(size_ + n, 2 * out_->size()));
+      std::memcpy(out_->data() + size_, data, n);
+    }
     size_ += n;
   }
   template <typename T>
@@ -69,6 +74,26 @@ class Writer {
     guid(classId);
     guid(interfaceId);
     number<int32_t>(count);
+    // The library's own servers are read in place; any other server through
+    // its walk, which copies every key and value out.
+    const std::type_info& type = typeid(*server);
+    if (type == typeid(TFullDataServerSTL)) {
+      const auto* map = static_cast<const TFullDataServerSTL*>(server);
+      for (auto at = map->Entries().begin(); at != map->Entries().end() && !unwritable_; ++at) {
+        entry(at->first, at->second);
+      }
+      return;
+    }
+    if (type == typeid(TArrayDataServerSTL)) {
+      const auto* array = static_cast<const TArrayDataServerSTL*>(server);
+      int32_t index = 0;
+      for (auto at = array->Entries().begin(); at != array->Entries().end() && !unwritable_; ++at) {
+        number<uint8_t>(TCle::kLong);
+        number<int32_t>(index++);
+        payload(*at);
+      }
+      return;
+    }
     int32_t position = 0, end = 0;
     server->GetFirstPos(&position);
     server->GetEndPos(&end);
@@ -169,7 +194,7 @@ class Writer {
 
   void code(const TValeur& value) { number<int16_t>(static_cast<int16_t>(value.GetType())); }
 
-  uint8_t* out_;
+  std::vector<uint8_t>* out_;
   size_t size_ = 0;
   int depth_ = 0;
   bool unwritable_ = false;
@@ -237,11 +262,22 @@ class Reader {
     at_ += sizeof g.Data4;
     return true;
   }
-  bool counted(std::vector<char>& out) {
-    int16_t n = 0;
-    if (!number(n) || n < 0 || end_ - at_ < static_cast<size_t>(n)) return false;
-    out.assign(p_ + at_, p_ + at_ + n);
-    at_ += static_cast<size_t>(n);
+  // A 16-bit length and that many bytes, left in place: `data` points into the buffer.
+  bool counted(const uint8_t*& data, size_t& n) {
+    int16_t length = 0;
+    if (!number(length) || length < 0 || end_ - at_ < static_cast<size_t>(length)) return false;
+    data = p_ + at_;
+    n = static_cast<size_t>(length);
+    at_ += n;
+    return true;
+  }
+  // The same as a NUL-terminated text (valid until the next call).
+  bool text(const char*& out) {
+    const uint8_t* data = nullptr;
+    size_t n = 0;
+    if (!counted(data, n)) return false;
+    text_.assign(reinterpret_cast<const char*>(data), n);
+    out = text_.c_str();
     return true;
   }
 
@@ -267,10 +303,9 @@ class Reader {
     uint8_t keyType = 0;
     if (!number(keyType)) return false;
     if (keyType == TCle::kTexte) {
-      std::vector<char> text;
-      if (!counted(text)) return false;
-      text.push_back('\0');
-      e.key = TCle(text.data());
+      const char* name = nullptr;
+      if (!text(name)) return false;
+      e.key = TCle(name);
     } else {
       int32_t index = 0;
       if (!number(index)) return false;
@@ -314,18 +349,17 @@ class Reader {
         return true;
       }
       case TValeur::kTexte: {
-        std::vector<char> text;
-        if (!counted(text)) return false;
-        text.push_back('\0');
-        v = TValeur(text.data());
+        const char* chars = nullptr;
+        if (!text(chars)) return false;
+        v = TValeur(chars);
         return true;
       }
       case TValeur::kBloc: {
-        std::vector<char> data;
-        if (!counted(data)) return false;
+        const uint8_t* data = nullptr;
+        size_t n = 0;
+        if (!counted(data, n)) return false;
         // An empty block comes back as a raw pointer of length 0, pointing nowhere.
-        v = data.empty() ? TValeur(static_cast<const void*>(nullptr), 0)
-                         : TValeur(data.data(), static_cast<uint32_t>(data.size()));
+        v = n == 0 ? TValeur(static_cast<const void*>(nullptr), 0) : TValeur(data, static_cast<uint32_t>(n));
         return true;
       }
       case TValeur::kInterface: return nested(v, depth + 1);
@@ -343,8 +377,9 @@ class Reader {
     if (!guid(classId) || !guid(interfaceId)) return false;
     at_ = start;
     if (interfaceId != IID_IFullDataServer && interfaceId != IID_IArrayDataServer) return false;
-    const TNewObjectModuleSTL module;  // the library stays loaded: the module never frees it
-    CNewObject<IFullDataServer> object(module, classId, interfaceId);
+    // Loaded by name once per read; the library stays loaded: the module never frees it.
+    if (!module_) module_ = std::make_unique<const TNewObjectModuleSTL>();
+    CNewObject<IFullDataServer> object(*module_, classId, interfaceId);
     if (object.get() == nullptr) return false;
     std::vector<ReadEntry> entries;
     if (!this->entries(entries, depth)) return false;
@@ -356,30 +391,43 @@ class Reader {
   const uint8_t* p_;
   size_t at_ = 0;
   size_t end_;
+  std::string text_;
+  std::unique_ptr<const TNewObjectModuleSTL> module_;
 };
 
-bool measure(IReadOnlyDataServer* server, size_t& size) {
-  Writer counter(nullptr);
-  counter.block(server);
-  size = counter.size();
-  return !counter.unwritable() && kTagSize + size + 1 <= static_cast<size_t>(std::numeric_limits<int32_t>::max());
+bool Fits(const Writer& writer, size_t tag) {
+  return !writer.unwritable() && tag + writer.size() + 1 <= static_cast<size_t>(std::numeric_limits<int32_t>::max());
 }
 
 }  // namespace
 
 int32_t SerializeKwzbaseSize(IReadOnlyDataServer* server) {
-  size_t size = 0;
-  if (server == nullptr || !measure(server, size)) return 0;
-  return static_cast<int32_t>(kTagSize + size + 1);
+  if (server == nullptr) return 0;
+  Writer counter(nullptr);
+  counter.block(server);
+  return Fits(counter, kTagSize) ? static_cast<int32_t>(kTagSize + counter.size() + 1) : 0;
 }
 
 int32_t SerializeKwzbase(IReadOnlyDataServer* server, GUID tag, void* buffer) {
-  size_t size = 0;
-  if (server == nullptr || buffer == nullptr || !measure(server, size)) return -1;
-  Writer writer(static_cast<uint8_t*>(buffer));
-  writer.guid(tag);
-  writer.block(server);
-  return static_cast<int32_t>(writer.size());
+  if (server == nullptr || buffer == nullptr) return -1;
+  // One walk writes into a store of this thread's; the caller's buffer gets
+  // the bytes only once they are known to be writable and how many they are.
+  thread_local std::vector<uint8_t> store;
+  constexpr size_t kKeptStore = size_t{16} << 20;
+  int32_t written = -1;
+  try {
+    Writer writer(&store);
+    writer.guid(tag);
+    writer.block(server);
+    if (Fits(writer, 0)) {
+      std::memcpy(buffer, store.data(), writer.size());
+      written = static_cast<int32_t>(writer.size());
+    }
+  } catch (const std::bad_alloc&) {
+    written = -1;
+  }
+  if (store.size() > kKeptStore) std::vector<uint8_t>().swap(store);
+  return written;
 }
 
 int32_t UnserializeKwzbaseChecked(IFullDataServer* target, const void* buffer, size_t length) {

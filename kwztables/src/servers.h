@@ -34,6 +34,9 @@ class TArrayDataServerSTL : public TDataServer<IArrayDataServer, TArrayDataServe
   int32_t InsertAfter(const TCle& index, const TValeur& value) override;
   int32_t InsertBefore(const TCle& index, const TValeur& value) override;
 
+  // The entries in walk order, for the library's own readers of a whole server.
+  const TDequeCleValeur& Entries() const { return entries_; }
+
  protected:
   bool Accepts(const GUID& id) const override { return this->OneOf(id, {&IID_IUnknown, &IID_IReadOnlyDataServer, &IID_IModifyDataServer, &IID_IArrayDataServer}); }
 
@@ -64,6 +67,9 @@ class TFullDataServerSTL : public TDataServer<IFullDataServer, TFullDataServerST
   int32_t Remove(const TCle& key) override;
   int32_t Add(const TCle& key, const TValeur& value) override;
 
+  // The entries in walk order, for the library's own readers of a whole server.
+  const TMapCleValeur& Entries() const { return entries_; }
+
  protected:
   bool Accepts(const GUID& id) const override { return this->OneOf(id, {&IID_IUnknown, &IID_IReadOnlyDataServer, &IID_IModifyDataServer, &IID_IFullDataServer}); }
 
@@ -74,6 +80,9 @@ class TFullDataServerSTL : public TDataServer<IFullDataServer, TFullDataServerST
   Iterator& slot(int32_t token);
   // Any change of structure ends the walk in progress.
   void endWalk();
+  // Where `key` is or would go: one comparison when it comes after every
+  // entry (keys arriving in order, as a buffer holds them).
+  Iterator placeOf(const TCle& key);
 
   TMapCleValeur entries_;
   Iterator first_, end_, current_;

@@ -30,6 +30,21 @@ class TValeur {
   explicit TValeur(IUnknown* object);              // takes one reference; null gives an empty value
   TValeur(const TValeur& other);
   TValeur& operator=(const TValeur& other);
+  // Moving hands the payload over; the source is left empty.
+  TValeur(TValeur&& other) noexcept : code_(other.code_), u_(other.u_) {
+    other.code_ = kVide;
+    other.u_ = {};
+  }
+  TValeur& operator=(TValeur&& other) noexcept {
+    if (this != &other) {
+      release();
+      code_ = other.code_;
+      u_ = other.u_;
+      other.code_ = kVide;
+      other.u_ = {};
+    }
+    return *this;
+  }
   ~TValeur();
 
   int32_t GetType() const { return code_; }
@@ -79,6 +94,26 @@ class TCle {
   explicit TCle(const char* text);  // copied; null gives an empty key
   TCle(const TCle& other);
   TCle& operator=(const TCle& other);
+  // Moving hands the component and its chain over; the source is left empty.
+  TCle(TCle&& other) noexcept : type_(other.type_), value_(other.value_), text_(other.text_), sub_(other.sub_) {
+    other.type_ = kVide;
+    other.value_ = 0;
+    other.text_ = nullptr;
+    other.sub_ = nullptr;
+  }
+  TCle& operator=(TCle&& other) noexcept {
+    if (this != &other) {
+      TCle taken(static_cast<TCle&&>(other));  // first, in case `other` hangs below this key
+      clear();
+      type_ = taken.type_;
+      value_ = taken.value_;
+      text_ = taken.text_;
+      sub_ = taken.sub_;
+      taken.text_ = nullptr;
+      taken.sub_ = nullptr;
+    }
+    return *this;
+  }
   ~TCle();
 
   int32_t GetType() const { return type_; }
