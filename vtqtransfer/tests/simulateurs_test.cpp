@@ -1,7 +1,6 @@
 // The base 64 codec and the saved simulations written and read back.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <random>
 
@@ -58,10 +57,9 @@ TEST(SimulationBase64, DecoderSkipsLineEndsAndNeverReadsPastTheText) {
   EXPECT_EQ(Decode("Zm9vY"), std::string("foo") + '`');
   EXPECT_EQ(Decode("\r\n"), "");
   EXPECT_EQ(Decode("!!!!"), std::string(3, '\0'));  // outside the alphabet: 0
-  // Random texts of random lengths: whatever they hold, the decoder stays inside them.
+  // A fixed number of random texts of random lengths: whatever they hold, the decoder stays inside them.
   std::mt19937 alea(7);
-  const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-  while (std::chrono::steady_clock::now() < fin) {
+  for (int essai = 0; essai < 20000; ++essai) {
     std::string texte(alea() % 40, '\0');
     for (char& c : texte) c = static_cast<char>(alea());
     std::string octets;
