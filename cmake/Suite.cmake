@@ -2,7 +2,10 @@
 
 # The system's texts are Windows-1252 byte strings; sources are UTF-8.
 set(SUITE_CHARSET_FLAGS -finput-charset=UTF-8 -fexec-charset=CP1252)
-set(SUITE_WARNING_FLAGS -Wall -Wextra -Wpedantic -Werror)
+set(SUITE_WARNING_FLAGS -Wall -Wextra -Wpedantic)
+if(SUITE_WERROR)
+  list(APPEND SUITE_WARNING_FLAGS -Werror)
+endif()
 
 set(SUITE_SANITIZER_FLAGS "")
 if(SUITE_SANITIZERS)
@@ -37,7 +40,7 @@ endfunction()
 # suite_test(name SOURCES ... [LINK ...]): a GoogleTest executable run by CTest.
 # The shared main configures log4cxx once for every test program.
 function(suite_test name)
-  if(NOT SUITE_TESTS)
+  if(NOT BUILD_TESTING)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
