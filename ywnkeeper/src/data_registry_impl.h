@@ -14,8 +14,11 @@ namespace ywn {
 // A path argument as text; null is the empty path.
 inline std::string_view PathText(const char* path) { return path ? std::string_view(path) : std::string_view(); }
 
-// Splits a registry path on "/", skipping empty components.
-std::vector<std::string_view> SplitPath(const char* path);
+// The next component of a "/"-separated path, taken off `rest` (empty
+// components are skipped; empty when none is left).
+std::string_view NextComponent(std::string_view& rest);
+// Whether a non-empty component is left.
+bool MoreComponents(std::string_view rest);
 
 class CDataRegistry final : public IDataRegistry {
  public:
@@ -87,6 +90,12 @@ class CDataRegistry final : public IDataRegistry {
     Key* key = nullptr;        // the key reached
     Key* Item() const { return key ? CurrentItem(key) : nullptr; }
   };
+  // Follows the path from the handle's current item. On YWN_KEY_MISSING,
+  // `reached` is the last key found and `missing` the rest of the path from
+  // the first component not found; on success `reached` is the key named.
+  static int32_t Walk(int32_t handle, const char* path, Target* target, Key** reached, std::string_view* missing);
+  // Creates the components of `missing` below `under`; the last becomes the target's key.
+  static void CreateRest(Key* under, std::string_view missing, Target* target);
   static int32_t Locate(int32_t handle, const char* path, Target* target);
   // Locate, logging a failure under `operation`.
   static int32_t LocateLogged(const char* operation, int32_t handle, const char* path, Target* target);

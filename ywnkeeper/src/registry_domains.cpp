@@ -25,39 +25,54 @@ bool OpenKeyBelow(Key* head) {
 
 }  // namespace
 
-std::vector<std::string_view> SplitPath(const char* path) {
-  std::vector<std::string_view> parts;
-  std::string_view rest = PathText(path);
-  while (!rest.empty()) {
-    size_t slash = rest.find('/');
-    std::string_view part = rest.substr(0, slash);
-    if (!part.empty()) parts.push_back(part);
-    if (slash == std::string_view::npos) break;
-    rest.remove_prefix(slash + 1);
-  }
-  return parts;
+std::string_view NextComponent(std::string_view& rest) {
+  while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+  const std::string_view part = rest.substr(0, rest.find('/'));
+  rest.remove_prefix(part.size());
+  return part;
 }
 
-int32_t CDataRegistry::Locate(int32_t handle, const char* path, Target* target) {
+bool MoreComponents(std::string_view rest) { return rest.find_first_not_of('/') != std::string_view::npos; }
+
+int32_t CDataRegistry::Walk(int32_t handle, const char* path, Target* target, Key** reached,
+                            std::string_view* missing) {
   Tree* tree = CurrentTree();
   target->handleKey = tree ? tree->KeyOf(handle) : nullptr;
   target->key = nullptr;
+  *reached = nullptr;
+  *missing = std::string_view();
   if (!target->handleKey) return YWN_BAD_HANDLE;
-  const std::vector<std::string_view> parts = SplitPath(path);
-  if (parts.empty()) {
-    target->key = target->handleKey;
+  std::string_view rest = PathText(path);
+  if (!MoreComponents(rest)) {
+    *reached = target->handleKey;
     return YWN_OK;
   }
   Key* key = CurrentItem(target->handleKey);
   if (!key) return YWN_BAD_INDEX;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    Key* child = FindChild(*key, parts[i]);
-    if (!child) return YWN_KEY_MISSING;
-    if (child->HeadsList() && i + 1 < parts.size()) return YWN_THROUGH_LIST;
+  for (;;) {
+    const std::string_view before = rest;
+    const std::string_view part = NextComponent(rest);
+    if (part.empty()) break;
+    Key* child = FindChild(*key, part);
+    if (!child) {
+      *reached = key;
+      *missing = before;
+      return YWN_KEY_MISSING;
+    }
+    if (child->HeadsList() && MoreComponents(rest)) return YWN_THROUGH_LIST;
     key = child;
   }
-  key->position = 0;
-  target->key = key;
+  *reached = key;
+  return YWN_OK;
+}
+
+int32_t CDataRegistry::Locate(int32_t handle, const char* path, Target* target) {
+  Key* reached = nullptr;
+  std::string_view missing;
+  const int32_t code = Walk(handle, path, target, &reached, &missing);
+  if (code != YWN_OK) return code;
+  if (reached != target->handleKey) reached->position = 0;
+  target->key = reached;
   return YWN_OK;
 }
 
@@ -67,41 +82,48 @@ int32_t CDataRegistry::LocateLogged(const char* operation, int32_t handle, const
   return YWN_REPORT(code, operation, target->handleKey, PathText(path));
 }
 
-int32_t CDataRegistry::CreatePath(int32_t handle, const char* path, Target* target) {
-  Tree* tree = CurrentTree();
-  target->handleKey = tree ? tree->KeyOf(handle) : nullptr;
-  target->key = nullptr;
-  if (!target->handleKey) return YWN_BAD_HANDLE;
-  const std::vector<std::string_view> parts = SplitPath(path);
-  Key* key = CurrentItem(target->handleKey);
-  if (!key) return YWN_BAD_INDEX;
-  size_t i = 0;
-  for (; i < parts.size(); ++i) {
-    Key* child = FindChild(*key, parts[i]);
-    if (!child) break;
-    if (child->HeadsList() && i + 1 < parts.size()) return YWN_THROUGH_LIST;
-    key = child;
-  }
-  if (i == parts.size()) return YWN_KEY_EXISTS;
-  // A list found on the path with more components to follow was refused
-  // above; the handle's own current item takes children whatever its index.
-  for (; i < parts.size(); ++i) {
-    Key* created = Tree::NewKey(std::string(parts[i]));
+void CDataRegistry::CreateRest(Key* under, std::string_view missing, Target* target) {
+  Key* key = under;
+  for (std::string_view part = NextComponent(missing); !part.empty(); part = NextComponent(missing)) {
+    Key* created = Tree::NewKey(std::string(part));
     LinkChild(key, nullptr, created);
     key = created;
   }
   target->key = key;
+}
+
+int32_t CDataRegistry::CreatePath(int32_t handle, const char* path, Target* target) {
+  Key* reached = nullptr;
+  std::string_view missing;
+  int32_t code = Walk(handle, path, target, &reached, &missing);
+  if (code == YWN_OK) {
+    // An empty path names the handle's own key, which exists; so does a full path.
+    if (!CurrentItem(target->handleKey)) return YWN_BAD_INDEX;
+    return YWN_KEY_EXISTS;
+  }
+  if (code != YWN_KEY_MISSING) return code;
+  CreateRest(reached, missing, target);
   return YWN_OK;
 }
 
 int32_t CDataRegistry::LocateOrCreate(const char* operation, int32_t handle, const char* path,
                                       Target* target) {
+  Key* reached = nullptr;
+  std::string_view missing;
+  int32_t code = Walk(handle, path, target, &reached, &missing);
+  if (code == YWN_OK) {
+    if (reached != target->handleKey) reached->position = 0;
+    target->key = reached;
+    return YWN_OK;
+  }
+  // The failed open is logged as such, without counting as the first error.
   const int32_t before = FirstError();
-  int32_t code = Locate(handle, path, target);
-  if (code == YWN_OK) return code;
   YWN_REPORT(code, "OpenDomain", target->handleKey, PathText(path));
   SetFirstError(before);
-  code = CreatePath(handle, path, target);
+  if (code == YWN_KEY_MISSING) {
+    CreateRest(reached, missing, target);
+    code = YWN_OK;
+  }
   return YWN_REPORT(code, operation, target->handleKey, PathText(path));
 }
 

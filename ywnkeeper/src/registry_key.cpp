@@ -16,10 +16,8 @@ bool ComesBefore(const Key* a, const Key* b) {
 void IndexAdd(Key* parent, Key* key) {
   if (key->name.empty()) return;
   if (!parent->children) parent->children = std::make_unique<ChildIndex>();
-  auto [it, inserted] = parent->children->try_emplace(FoldName(key->name), NameRun{key, 1});
-  if (inserted) return;
-  NameRun& run = it->second;
-  ++run.count;
+  NameRun& run = parent->children->FindOrAdd(key->name, NameHash(key->name), key);
+  if (run.count++ == 0) return;
   // A key right after one of the same name (a new item of a list) is never the first.
   if (key->prev && SameName(key->prev->name, key->name)) return;
   if (ComesBefore(key, run.first)) run.first = key;
@@ -28,29 +26,25 @@ void IndexAdd(Key* parent, Key* key) {
 // Called while `key` is still linked, so that the next key of that name can be found.
 void IndexRemove(Key* parent, Key* key) {
   if (key->name.empty() || !parent->children) return;
-  auto it = parent->children->find(FoldName(key->name));
-  if (it == parent->children->end()) return;
-  NameRun& run = it->second;
-  if (--run.count == 0) {
-    parent->children->erase(it);
+  NameRun* run = parent->children->Find(key->name, NameHash(key->name));
+  if (!run) return;
+  if (--run->count == 0) {
+    parent->children->Erase(run);
     return;
   }
-  if (run.first != key) return;
+  if (run->first != key) return;
   for (Key* k = key->next; k; k = k->next) {
     if (SameName(k->name, key->name)) {
-      run.first = k;
+      run->first = k;
       return;
     }
   }
 }
 
-}  // namespace
+// Below this many children a search reads the siblings instead of the index.
+constexpr int32_t kFewChildren = 8;
 
-std::string FoldName(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) c = FoldChar(c);
-  return folded;
-}
+}  // namespace
 
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -60,10 +54,75 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+uint32_t NameHash(std::string_view name) {
+  uint32_t hash = 2166136261u;  // FNV-1a over the folded bytes
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(FoldChar(c))) * 16777619u;
+  // Spread every bit over the low ones, which choose the slot.
+  hash ^= hash >> 16;
+  hash *= 0x85ebca6bu;
+  hash ^= hash >> 13;
+  hash *= 0xc2b2ae35u;
+  hash ^= hash >> 16;
+  return hash;
+}
+
+NameRun* ChildIndex::Find(std::string_view name, uint32_t hash) {
+  if (slots_.empty()) return nullptr;
+  for (size_t i = hash & Mask();; i = (i + 1) & Mask()) {
+    NameRun& slot = slots_[i];
+    if (!slot.first) return nullptr;
+    if (slot.hash == hash && SameName(slot.first->name, name)) return &slot;
+  }
+}
+
+NameRun& ChildIndex::FindOrAdd(std::string_view name, uint32_t hash, Key* key) {
+  if (NameRun* run = Find(name, hash)) return *run;
+  if ((used_ + 1) * 2 > slots_.size()) Grow();
+  size_t i = hash & Mask();
+  while (slots_[i].first) i = (i + 1) & Mask();
+  ++used_;
+  slots_[i] = NameRun{key, 0, hash};
+  return slots_[i];
+}
+
+void ChildIndex::Erase(NameRun* run) {
+  // Backward-shift deletion: later slots of the same probe chain move up.
+  size_t hole = static_cast<size_t>(run - slots_.data());
+  slots_[hole] = NameRun{};
+  --used_;
+  for (size_t i = (hole + 1) & Mask(); slots_[i].first; i = (i + 1) & Mask()) {
+    const size_t home = slots_[i].hash & Mask();
+    // The slot may fill the hole when its home is not within (hole, i].
+    const bool movable = hole <= i ? (home <= hole || home > i) : (home <= hole && home > i);
+    if (movable) {
+      slots_[hole] = slots_[i];
+      slots_[i] = NameRun{};
+      hole = i;
+    }
+  }
+}
+
+void ChildIndex::Grow() {
+  std::vector<NameRun> old(slots_.empty() ? 8 : slots_.size() * 2);
+  old.swap(slots_);
+  for (const NameRun& run : old) {
+    if (!run.first) continue;
+    size_t i = run.hash & Mask();
+    while (slots_[i].first) i = (i + 1) & Mask();
+    slots_[i] = run;
+  }
+}
+
 Key* FindChild(const Key& parent, std::string_view name) {
   if (name.empty() || !parent.children) return nullptr;
-  auto it = parent.children->find(FoldName(name));
-  return it == parent.children->end() ? nullptr : it->second.first;
+  if (parent.childCount <= kFewChildren) {
+    for (Key* child = parent.firstChild; child; child = child->next) {
+      if (SameName(child->name, name)) return child;
+    }
+    return nullptr;
+  }
+  NameRun* run = parent.children->Find(name, NameHash(name));
+  return run ? run->first : nullptr;
 }
 
 void LinkChild(Key* parent, Key* before, Key* key) {
@@ -80,6 +139,7 @@ void LinkChild(Key* parent, Key* before, Key* key) {
   } else {
     parent->lastChild = key;
   }
+  ++parent->childCount;
   IndexAdd(parent, key);
 }
 
@@ -87,6 +147,7 @@ void Unlink(Key* key) {
   Key* parent = key->parent;
   if (!parent) return;
   IndexRemove(parent, key);
+  --parent->childCount;
   if (key->prev) {
     key->prev->next = key->next;
   } else {

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "ywnkeeper/data_registry.h"
@@ -27,13 +26,37 @@ struct Value {
 
 struct Key;
 
+// Key names compare without regard to ASCII case, whatever the locale.
+bool SameName(std::string_view a, std::string_view b);
+// A hash of the folded name.
+uint32_t NameHash(std::string_view name);
+
 // The children of a key by folded name: the first child of that name in
 // sibling order, and how many children carry it.
 struct NameRun {
   Key* first = nullptr;
   int32_t count = 0;
+  uint32_t hash = 0;
 };
-using ChildIndex = std::unordered_map<std::string, NameRun>;
+
+// An open-addressing table of name runs; a run's name is its first child's,
+// so no name is copied into the table.
+class ChildIndex {
+ public:
+  // The run of that name, or null.
+  NameRun* Find(std::string_view name, uint32_t hash);
+  // The run of that name, made empty (count 0, `key` as first) when absent.
+  NameRun& FindOrAdd(std::string_view name, uint32_t hash, Key* key);
+  // Drops the run (found by Find).
+  void Erase(NameRun* run);
+
+ private:
+  size_t Mask() const { return slots_.size() - 1; }
+  void Grow();
+
+  std::vector<NameRun> slots_;
+  size_t used_ = 0;
+};
 
 struct Key {
   explicit Key(std::string keyName) : name(std::move(keyName)) {}
@@ -58,14 +81,11 @@ struct Key {
   Value value;         // "Valeur"
   Value defaultValue;  // "ValeurDefaut"
 
+  int32_t childCount = 0;                // children linked under this key
   std::unique_ptr<ChildIndex> children;  // created with the first named child
 
   bool HeadsList() const { return head == this && itemCount > 1; }
 };
-
-// Key names compare without regard to ASCII case, whatever the locale.
-std::string FoldName(std::string_view name);
-bool SameName(std::string_view a, std::string_view b);
 
 // The first child of `parent` with that name, or null.
 Key* FindChild(const Key& parent, std::string_view name);

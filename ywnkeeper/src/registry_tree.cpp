@@ -56,29 +56,29 @@ Tree::~Tree() {
   handles_.clear();
 }
 
-Key* Tree::KeyOf(int32_t handle) const {
-  auto it = handles_.find(handle);
-  return it == handles_.end() ? nullptr : it->second;
-}
-
 int32_t Tree::Open(Key* key) {
   if (key->handle < 0) {
-    int32_t number = 0;
-    for (const auto& entry : handles_) {
-      if (entry.first != number) break;
-      ++number;
-    }
-    handles_.emplace(number, key);
-    key->handle = number;
+    // The lowest free number.
+    size_t number = 0;
+    while (number < handles_.size() && handles_[number]) ++number;
+    if (number == handles_.size()) handles_.push_back(nullptr);
+    handles_[number] = key;
+    key->handle = static_cast<int32_t>(number);
   }
   ++key->openCount;
   return key->handle;
 }
 
+void Tree::Release(int32_t handle) {
+  if (handle < 0 || static_cast<size_t>(handle) >= handles_.size()) return;
+  handles_[static_cast<size_t>(handle)] = nullptr;
+  while (!handles_.empty() && !handles_.back()) handles_.pop_back();
+}
+
 void Tree::Close(Key* key) {
   if (key->openCount > 0) --key->openCount;
   if (key->openCount == 0 && key->handle >= 0) {
-    handles_.erase(key->handle);
+    Release(key->handle);
     key->handle = -1;
   }
 }
@@ -88,7 +88,7 @@ void Tree::MoveHandle(Key* from, Key* to) {
   to->openCount = from->openCount;
   to->position = from->position;
   to->itemCount = from->itemCount;
-  if (to->handle >= 0) handles_[to->handle] = to;
+  if (to->handle >= 0) handles_[static_cast<size_t>(to->handle)] = to;
   from->handle = -1;
   from->openCount = 0;
   from->position = 0;
@@ -108,7 +108,7 @@ void Tree::Remove(Key* key) {
 void Tree::Destroy(Key* key) {
   DestroySubtree(key, [this](Key* dying) {
     LogDestruction(*dying);
-    if (dying->handle >= 0) handles_.erase(dying->handle);
+    if (dying->handle >= 0) Release(dying->handle);
     dying->handle = -1;
   });
 }

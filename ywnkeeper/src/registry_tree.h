@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <vector>
 #include <string>
 
 #include "registry_key.h"
@@ -20,7 +20,9 @@ class Tree {
   Tree& operator=(const Tree&) = delete;
 
   // The key holding an open handle, or null.
-  Key* KeyOf(int32_t handle) const;
+  Key* KeyOf(int32_t handle) const {
+    return handle >= 0 && static_cast<size_t>(handle) < handles_.size() ? handles_[static_cast<size_t>(handle)] : nullptr;
+  }
   // One more open of `key`: it gets the lowest free handle number when it has none.
   int32_t Open(Key* key);
   // One open less; the handle is released when no open remains.
@@ -36,8 +38,10 @@ class Tree {
  private:
   void Destroy(Key* key);
 
+  void Release(int32_t handle);
+
   Key* root_ = nullptr;
-  std::map<int32_t, Key*> handles_;
+  std::vector<Key*> handles_;  // by handle number; null for a free number
 };
 
 // The tree built by CreateYwnstore, or null.
