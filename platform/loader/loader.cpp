@@ -1,11 +1,14 @@
 #include "wyq/loader.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <mutex>
 #include <set>
+#include <vector>
 
 namespace wyq::loader {
 namespace {
@@ -43,6 +46,14 @@ std::string folderOf(const void* address) {
   return cut == std::string::npos ? std::string() : file.substr(0, cut + 1);
 }
 
+// The files a name may be installed as: the versioned name of the suite's
+// libraries first (what an installed system holds), then the plain one.
+std::vector<std::string> fileNamesFor(const std::string& name) {
+  const std::string file = FileNameFor(name);
+  if (endsWithNoCase(baseName(name), ".so")) return {file};
+  return {file + "." WYQ_SUITE_SOVERSION, file};
+}
+
 Handle loadFrom(const void* caller, const std::string& name) {
   const std::string file = FileNameFor(name);
   {
@@ -53,17 +64,30 @@ Handle loadFrom(const void* caller, const std::string& name) {
     }
   }
   // Next to the asking library, then next to the suite's own libraries (the
-  // folder of this loader), then the dynamic loader's usual search.
-  for (const std::string& folder : {folderOf(caller), folderOf(reinterpret_cast<const void*>(&FileNameFor))}) {
-    if (folder.empty()) continue;
-    if (Handle h = dlopen((folder + file).c_str(), RTLD_NOW | RTLD_LOCAL)) return h;
+  // folder of this loader and, installed, the folder above it), then the
+  // dynamic loader's usual search.
+  const std::string own = folderOf(reinterpret_cast<const void*>(&FileNameFor));
+  std::vector<std::string> folders{folderOf(caller), own};
+  if (!own.empty()) folders.push_back(own + "../");
+  folders.push_back("");
+  std::string tried;
+  std::string failure;  // why a file that exists did not load
+  for (size_t i = 0; i < folders.size(); ++i) {
+    if (i > 0 && folders[i] == folders[i - 1]) continue;
+    for (const std::string& candidate : fileNamesFor(name)) {
+      const std::string path = folders[i] + candidate;
+      if (Handle h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return h;
+      const char* why = dlerror();
+      if (failure.empty() && why != nullptr && (folders[i].empty() || access(path.c_str(), F_OK) == 0) &&
+          std::strstr(why, "cannot open shared object file") == nullptr) {
+        failure = why;
+      }
+      tried += (tried.empty() ? "" : ", ") + (folders[i].empty() ? candidate + " (library search path)" : path);
+    }
   }
-  Handle h = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (h == nullptr) {
-    const char* why = dlerror();
-    t_lastError = why != nullptr ? why : file + ": cannot be loaded";
-  }
-  return h;
+  t_lastError = file + " cannot be loaded" + (failure.empty() ? std::string(": not found") : ": " + failure) +
+                " (tried " + tried + ")";
+  return nullptr;
 }
 
 }  // namespace

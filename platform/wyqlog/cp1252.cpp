@@ -1,5 +1,11 @@
 #include "wyq/cp1252.h"
 
+#include <iconv.h>
+#include <langinfo.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace wyq::cp1252 {
 namespace {
 
@@ -62,6 +68,34 @@ std::string FromUtf8(const std::string& text) {
     out += byte < 0 ? '?' : static_cast<char>(byte);
     i += ok ? length : 1;
   }
+  return out;
+}
+
+}  // namespace wyq::cp1252
+
+namespace wyq::cp1252 {
+
+std::string ToTerminal(const std::string& text) {
+  const std::string charset = nl_langinfo(CODESET);
+  if (charset == "UTF-8") return ToUtf8(text);
+  iconv_t convert = iconv_open(charset.c_str(), "WINDOWS-1252");
+  if (convert == reinterpret_cast<iconv_t>(-1)) return ToUtf8(text);
+  std::string out;
+  char buffer[256];
+  char* in = const_cast<char*>(text.data());
+  size_t inLeft = text.size();
+  while (inLeft > 0) {
+    char* to = buffer;
+    size_t toLeft = sizeof buffer;
+    const size_t done = iconv(convert, &in, &inLeft, &to, &toLeft);
+    out.append(buffer, static_cast<size_t>(to - buffer));
+    if (done == static_cast<size_t>(-1) && errno != E2BIG) {  // a character the set lacks
+      out += '?';
+      ++in;
+      --inLeft;
+    }
+  }
+  iconv_close(convert);
   return out;
 }
 

@@ -1,5 +1,9 @@
 #include "wyq/log.h"
 
+#include <log4cxx/basicconfigurator.h>
+
+#include <clocale>
+
 #include "wyq/cp1252.h"
 
 namespace wyq::log {
@@ -14,6 +18,16 @@ void Write(const log4cxx::LoggerPtr& logger, const log4cxx::LevelPtr& level, con
   log4cxx::helpers::Transcoder::decode(cp1252::ToUtf8(text), message);
   logger->forcedLogLS(level, message, where);
 #endif
+}
+
+}  // namespace wyq::log
+
+namespace wyq::log {
+
+void ConfigureConsole(const log4cxx::LevelPtr& level) {
+  std::setlocale(LC_CTYPE, "");
+  log4cxx::BasicConfigurator::configure();
+  log4cxx::Logger::getRootLogger()->setLevel(level);
 }
 
 }  // namespace wyq::log

@@ -34,7 +34,12 @@ TEST(LoaderTest, LoadsNextToTheAskingLibraryAndBindsSymbols) {
 
 TEST(LoaderTest, MissingLibraryAndHiddenItemsFailCleanly) {
   EXPECT_EQ(wyq::loader::Load("no_such_library_anywhere"), nullptr);
-  EXPECT_FALSE(wyq::loader::LastError().empty());
+  // The reason names the files tried: the versioned and plain names, next to
+  // the suite's libraries and through the usual search.
+  const std::string why = wyq::loader::LastError();
+  EXPECT_EQ(why.rfind("libno_such_library_anywhere.so cannot be loaded: not found (tried /", 0), 0u) << why;
+  EXPECT_NE(why.find("/libno_such_library_anywhere.so.1, "), std::string::npos) << why;
+  EXPECT_NE(why.find("libno_such_library_anywhere.so (library search path)"), std::string::npos) << why;
 
   wyq::loader::HideLibraryForTests("loader_probe");
   EXPECT_EQ(wyq::loader::Load("loader_probe.dll"), nullptr);

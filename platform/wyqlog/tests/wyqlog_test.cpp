@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <log4cxx/logger.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdlib>
 
 #include "suite/log_capture.h"
 #include "wyq/cp1252.h"
@@ -30,6 +35,28 @@ TEST(LogTest, TextsReachTheLoggerAndComeBackAsTheyWereWritten) {
   WYQ_LOG(logger, log4cxx::Level::getInfo(), "filtré");
   EXPECT_EQ(capture.Lines("tessaly.test").size(), 1u);
   logger->setLevel(nullptr);
+}
+
+TEST(ConsoleTest, AccentsReachATerminalInItsOwnCharacterSet) {
+  auto root = log4cxx::Logger::getRootLogger();
+  const auto before = root->getAllAppenders();
+  setenv("LC_ALL", "C.UTF-8", 1);
+  testing::internal::CaptureStdout();
+  wyq::log::ConfigureConsole(log4cxx::Level::getWarn());
+  WYQ_LOG(log4cxx::Logger::getLogger("tessaly.test"), log4cxx::Level::getWarn(), "entrée de 10 €");
+  const std::string shown = testing::internal::GetCapturedStdout();
+  EXPECT_NE(shown.find("entr\xC3\xA9" "e de 10 \xE2\x82\xAC"), std::string::npos) << shown;
+  EXPECT_EQ(wyq::cp1252::ToTerminal("Né le 1er"), "N\xC3\xA9 le 1er");
+
+  // A terminal without accents gets a question mark for each.
+  std::setlocale(LC_CTYPE, "C");
+  EXPECT_EQ(wyq::cp1252::ToTerminal("Né à 10 €"), "N? ? 10 ?");
+
+  unsetenv("LC_ALL");
+  for (const auto& appender : root->getAllAppenders()) {
+    if (std::find(before.begin(), before.end(), appender) == before.end()) root->removeAppender(appender);
+  }
+  root->setLevel(log4cxx::Level::getOff());
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ void* Symbol(Handle library, const char* symbol);
 // Releases one reference taken by Load; a null handle is ignored.
 void Release(Handle library);
 
-// The reason of the last failure of Load or Symbol on this thread.
+// The reason of the last failure of Load or Symbol on this thread; for Load,
+// with every file that was tried.
 std::string LastError();
 
 // Test hooks: a hidden library fails to load, a hidden symbol is not found.

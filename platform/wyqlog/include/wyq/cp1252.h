@@ -10,6 +10,11 @@ std::string ToUtf8(const std::string& text);
 // Characters Windows-1252 lacks, and malformed sequences, become '?'.
 std::string FromUtf8(const std::string& text);
 
+// The text in the character set of the process's LC_CTYPE (a terminal's,
+// once the program has taken it from the environment); characters that set
+// lacks become '?'.
+std::string ToTerminal(const std::string& text);
+
 // The Unicode character of one Windows-1252 byte, and back (-1 when none).
 char32_t ToUnicode(unsigned char byte);
 int FromUnicode(char32_t character);
