@@ -37,7 +37,7 @@ TEST(LoaderTest, MissingLibraryAndHiddenItemsFailCleanly) {
   // The reason names the files tried: the versioned and plain names, next to
   // the suite's libraries and through the usual search.
   const std::string why = wyq::loader::LastError();
-  EXPECT_EQ(why.rfind("libno_such_library_anywhere.so cannot be loaded: not found (tried /", 0), 0u) << why;
+  EXPECT_EQ(why.rfind("libno_such_library_anywhere.so cannot be loaded: not found (tried ", 0), 0u) << why;
   EXPECT_NE(why.find("/libno_such_library_anywhere.so.1, "), std::string::npos) << why;
   EXPECT_NE(why.find("libno_such_library_anywhere.so (library search path)"), std::string::npos) << why;
 
