@@ -1,7 +1,11 @@
 // The zip library stand-in: packs every regular file matched by the item
-// pattern into the named archive with libzip. libzip writes the archive
-// to a temporary file and renames it on close, so an older archive of the
-// same name is replaced whole or not at all.
+// pattern into the named archive with libzip. The archive is written through
+// the file-output helper (a temporary file beside it, renamed over it once
+// complete), so an older archive of the same name is replaced whole or not
+// at all. Entry names, Windows-1252 like every text of the system, are
+// stored in UTF-8 with the UTF-8 flag, so every unzip reads them as written.
+// The archive is no more readable than what it packs: when one packed file
+// is closed to other users, so is the archive (0600).
 #include "dzip32/dzip32.h"
 
 #include <dirent.h>
@@ -10,9 +14,14 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "wyq/cp1252.h"
+#include "wyqfile/atomic_file.h"
 
 namespace {
 
@@ -52,8 +61,10 @@ bool sameFile(const std::string& a, const std::string& b) {
 }
 
 // The regular files of the folder matched by the pattern, by name; the archive
-// itself is never packed into itself.
-bool matchedFiles(const ItemSpec& spec, const std::string& archive, std::vector<std::string>& names) {
+// itself is never packed into itself. `shared` stays true while every file
+// is readable by group and others.
+bool matchedFiles(const ItemSpec& spec, const std::string& archive, std::vector<std::string>& names,
+                  bool& shared) {
   DIR* dir = opendir(spec.folder.c_str());
   if (dir == nullptr) return false;
   while (const dirent* entry = readdir(dir)) {
@@ -63,6 +74,7 @@ bool matchedFiles(const ItemSpec& spec, const std::string& archive, std::vector<
     struct stat st {};
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || sameFile(path, archive)) continue;
     names.push_back(name);
+    if ((st.st_mode & (S_IRGRP | S_IROTH)) != (S_IRGRP | S_IROTH)) shared = false;
   }
   closedir(dir);
   std::sort(names.begin(), names.end());
@@ -81,16 +93,29 @@ extern "C" int DZip32Ordinal1(DZipCommandBlock* block) {
   const ItemSpec spec = splitItemSpec(block->itemSpec);
 
   std::vector<std::string> names;
-  if (!matchedFiles(spec, archive, names)) return report(*block, dzip32::kFileOpenError);
+  bool shared = true;
+  if (!matchedFiles(spec, archive, names, shared)) return report(*block, dzip32::kFileOpenError);
+  if (names.empty()) return 0;  // nothing to pack: no archive
+
+  std::optional<wyq::file::AtomicFile> output;
+  try {
+    output.emplace(archive, wyq::file::Options{shared ? wyq::file::Access::Shared : wyq::file::Access::Private});
+  } catch (const wyq::file::Error& e) {
+    std::fprintf(stderr, "DZIP32: %s\n", e.what());
+    return report(*block, dzip32::kCannotWriteZip);
+  }
+  struct stat made {};
+  fstat(output->fd(), &made);
 
   int error = 0;
-  zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  zip_t* zip = zip_open(output->path().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (zip == nullptr) return report(*block, dzip32::kCannotOpenZip);
 
   for (const std::string& name : names) {
     const std::string path = spec.folder + "/" + name;
     zip_source_t* source = zip_source_file(zip, path.c_str(), 0, -1);
-    if (source == nullptr || zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_GUESS) < 0) {
+    const std::string entry = wyq::cp1252::ToUtf8(name);
+    if (source == nullptr || zip_file_add(zip, entry.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
       if (source != nullptr) zip_source_free(source);
       zip_discard(zip);
       return report(*block, dzip32::kFileOpenError);
@@ -98,6 +123,16 @@ extern "C" int DZip32Ordinal1(DZipCommandBlock* block) {
   }
   if (zip_close(zip) != 0) {
     zip_discard(zip);
+    return report(*block, dzip32::kCannotWriteZip);
+  }
+  // libzip replaced the temporary file by one of its own: give it the
+  // permissions chosen above before it takes the archive's name.
+  try {
+    if (chmod(output->path().c_str(), made.st_mode & 07777) != 0)
+      throw wyq::file::Error("cannot set the permissions of " + output->path(), output->path(), errno);
+    output->Commit();
+  } catch (const wyq::file::Error& e) {
+    std::fprintf(stderr, "DZIP32: %s\n", e.what());
     return report(*block, dzip32::kCannotWriteZip);
   }
   return 0;

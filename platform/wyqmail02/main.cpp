@@ -1,8 +1,10 @@
 // wyqmail02: opens the shared memory "WYQ_EMAIL_DATA", reads the mail block
-// and tells the program that started it, through the pipe on descriptor 3,
-// that it is done reading. It sends nothing. When WYQMAIL02_OUTPUT names a
-// file, what was read is written there (through a temporary file renamed
-// over it), before the reading is signalled.
+// and the attached files, and tells the program that started it, through the
+// pipe on descriptor 3, that it is done reading: from then on the attached
+// files may be removed. It sends nothing. When WYQMAIL02_OUTPUT names a
+// file, what was read is written there; when WYQMAIL02_OUTBOX names a
+// folder, a copy of each attached file is put there under its file name
+// (the mail's "outbox"). Both are written before the reading is signalled.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "mail_block_reader.h"
+#include "wyqfile/atomic_file.h"
 
 namespace {
 
@@ -37,16 +40,57 @@ std::optional<wyqmail::Mail> readSharedBlock() {
   return mail;
 }
 
-bool writeFileReplacing(const std::string& path, const std::string& content) {
-  const std::string temporary = path + ".tmp" + std::to_string(getpid());
-  FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-  if (std::fclose(file) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
+struct Attached {
+  bool read = false;
+  std::string content;
+  mode_t mode = 0;
+};
+
+Attached readAttachment(const std::string& path) {
+  Attached file;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return file;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    file.mode = st.st_mode & 07777;
+    char buffer[65536];
+    ssize_t n = 0;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) file.content.append(buffer, static_cast<size_t>(n));
+    file.read = n == 0;
   }
-  return true;
+  close(fd);
+  return file;
+}
+
+// The name a copy takes in the outbox: the file part of the attachment's
+// name, never a way out of the outbox.
+std::string outboxName(const std::string& name, std::size_t index) {
+  const auto cut = name.find_last_of("/\\");
+  const std::string file = cut == std::string::npos ? name : name.substr(cut + 1);
+  if (file.empty() || file == "." || file == "..") return "attachment" + std::to_string(index + 1);
+  return file;
+}
+
+// One line per attached file: its name, then its size and permissions, or
+// "unreadable".
+std::string readAttachments(const wyqmail::Mail& mail, const char* outbox) {
+  std::string lines;
+  for (std::size_t i = 0; i < mail.attachmentPaths.size(); ++i) {
+    const Attached file = readAttachment(mail.attachmentPaths[i]);
+    lines += "read=" + mail.attachmentNames[i] + "|";
+    if (!file.read) {
+      lines += "unreadable\n";
+      continue;
+    }
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(file.mode));
+    lines += std::to_string(file.content.size()) + "|" + mode + "\n";
+    if (outbox != nullptr && *outbox != '\0') {
+      const std::string copy = std::string(outbox) + "/" + outboxName(mail.attachmentNames[i], i);
+      if (!wyq::file::TryWriteReplacing(copy, file.content, {wyq::file::Access::Private, false})) return {};
+    }
+  }
+  return lines;
 }
 
 void signalRead() {
@@ -63,9 +107,15 @@ void signalRead() {
 
 int main() {
   const std::optional<wyqmail::Mail> mail = readSharedBlock();
+  std::string description = "unreadable\n";
   bool recorded = true;
+  if (mail) {
+    const std::string files = readAttachments(*mail, std::getenv("WYQMAIL02_OUTBOX"));
+    recorded = mail->attachmentPaths.empty() || !files.empty();
+    description = wyqmail::DescribeMail(*mail) + files;
+  }
   if (const char* output = std::getenv("WYQMAIL02_OUTPUT"); output != nullptr && *output != '\0') {
-    recorded = writeFileReplacing(output, mail ? wyqmail::DescribeMail(*mail) : std::string("unreadable\n"));
+    recorded = wyq::file::TryWriteReplacing(output, description) && recorded;
   }
   signalRead();
   if (!mail) {

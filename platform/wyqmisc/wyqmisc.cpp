@@ -1,13 +1,16 @@
 #include "wyqmisc/wyqmisc.h"
 
+#include <sys/random.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <random>
+#include <cstring>
+#include <stdexcept>
 
 namespace wyq::misc {
 namespace {
@@ -69,14 +72,29 @@ std::string montant2str(double amount, const char*, int) {
   return (amount < 0 && cents != 0 ? "-" : "") + text;
 }
 
+namespace {
+
+// `size` bytes from the kernel's random source.
+void randomBytes(unsigned char* out, size_t size) {
+  while (size > 0) {
+    const ssize_t n = getrandom(out, size, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw std::runtime_error(std::string("getrandom: ") + std::strerror(errno));
+    out += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
 std::string GenerateStringGUID() {
-  static std::mt19937_64 generator{std::random_device{}()};
-  const uint64_t high = generator();
-  const uint64_t low = generator();
+  unsigned char b[16];
+  randomBytes(b, sizeof b);
+  b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);  // version 4: random
+  b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);  // RFC 4122 variant
   char text[40];
-  std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%04X-%012llX}", static_cast<unsigned>(high >> 32),
-                static_cast<unsigned>((high >> 16) & 0xFFFF), static_cast<unsigned>(high & 0xFFFF),
-                static_cast<unsigned>(low >> 48), static_cast<unsigned long long>(low & 0xFFFFFFFFFFFFULL));
+  std::snprintf(text, sizeof text, "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}", b[0],
+                b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
   return text;
 }
 

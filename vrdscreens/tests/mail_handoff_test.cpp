@@ -1,5 +1,8 @@
 // Full hand-offs to the stand-in mailing program, which records what it read
-// in the file named by WYQMAIL02_OUTPUT.
+// in the file named by WYQMAIL02_OUTPUT and copies the files it was given
+// into the sandbox's outbox; the program looked up beside the library, then
+// along PATH; and the documents made to be mailed, from the host's answer to
+// the mailer: in a private folder, private themselves, removed once read.
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,12 +18,24 @@
 #include <string>
 #include <thread>
 
+#include <sys/stat.h>
+#include <zip.h>
+
+#include "dialogs_OWL/ClientPrint.h"
+#include "dialogs_OWL/mail_handoff.h"
 #include "mail_sandbox.h"
+#include "print_fixture.h"
+#include "rvexport/doc_dialogs.h"
 #include "suite/files.h"
+#include "vrdengine/callbacks.h"
 #include "vrdscreens/TWyqMailer.h"
+#include "vrdscreens/edition_autonome.h"
+#include "wyq/cp1252.h"
+#include "wyqmisc/wyqmisc.h"
 
 namespace {
 
+using suite::test::FolderEntries;
 using suite::test::ReadWholeFile;
 
 // Children of this process still listed in /proc (a zombie is listed).
@@ -40,12 +55,17 @@ int childProcesses() {
 class MailHandOff : public ::testing::Test {
  protected:
   void SetUp() override {
+    wyq::misc::ClearStatements();
     sandbox_.emplace("vrdmail", "read.txt", false);
     ASSERT_TRUE(sandbox_->Ready());
     folder_ = sandbox_->Folder();
     output_ = sandbox_->Output();
   }
-  void TearDown() override { sandbox_.reset(); }
+  void TearDown() override {
+    vrd::mail::HideProgramBesideLibraryForTests(false);
+    wyq::misc::ClearStatements();
+    sandbox_.reset();
+  }
 
   std::optional<MailSandbox> sandbox_;
   std::string folder_;
@@ -62,7 +82,7 @@ TEST_F(MailHandOff, ProgramReadsTheWholeMailBeforeSendReturns) {
   ASSERT_NE(mailer.sendEmail(), 0);
   EXPECT_EQ(ReadWholeFile(output_),
             "window=77\nobject=Édition du dossier\nrecipient=conseil@exemple.fr\ntext=Bonjour,\\nci-joint.\n"
-            "attachments=1\nattachment=/tmp/export/a.zip|a.zip\n");
+            "attachments=1\nattachment=/tmp/export/a.zip|a.zip\nread=a.zip|unreadable\n");
 }
 
 TEST_F(MailHandOff, SecondSendOfALargerMailIsReadWholeAndNothingIsLeftBehind) {
@@ -94,12 +114,164 @@ TEST_F(MailHandOff, StaleObjectOfTheSameNameDoesNotLimitTheBlock) {
   EXPECT_NE(ReadWholeFile(output_).find("object=Sujet plus long que huit octets\n"), std::string::npos);
 }
 
-TEST_F(MailHandOff, MissingProgramStillReportsTheSharedMemoryAndDoesNotWait) {
+TEST_F(MailHandOff, ProgramIsFoundBesideTheLibraryThenOnPathAndItsAbsenceFailsTheSend) {
+  // Not on PATH: the copy beside the library is started.
   setenv("PATH", folder_.c_str(), 1);
   TWyqMailer mailer;
+  mailer.setObject("Trouvé");
   EXPECT_NE(mailer.sendEmail(), 0);
+  EXPECT_NE(ReadWholeFile(output_).find("object=Trouvé\n"), std::string::npos);
+  EXPECT_TRUE(wyq::misc::Statements().empty());
+
+  // Nowhere: the send fails and says so.
+  vrd::mail::HideProgramBesideLibraryForTests(true);
+  std::remove(output_.c_str());
+  EXPECT_EQ(mailer.sendEmail(), 0);
   EXPECT_LT(shm_open("/WYQ_EMAIL_DATA", O_RDONLY, 0), 0);
   EXPECT_EQ(ReadWholeFile(output_), "");
+  ASSERT_EQ(wyq::misc::Statements().size(), 1u);
+  EXPECT_EQ(wyq::misc::Statements()[0].kind, 2);
+  EXPECT_EQ(wyq::misc::Statements()[0].text,
+            "Impossible de lancer le programme d'envoi de messages \"wyqmail02\" : le document n'a pas été envoyé.");
+
+  // On PATH only.
+  setenv("PATH", WYQMAIL02_DIR, 1);
+  EXPECT_NE(mailer.sendEmail(), 0);
+  EXPECT_NE(ReadWholeFile(output_).find("object=Trouvé\n"), std::string::npos);
+}
+
+// A report whose output the host asks to be mailed, from the preview's
+// commands and from the direct RTF export.
+class MailedOutput : public vrdscreens::test::PrintFixture {
+ protected:
+  void SetUp() override {
+    PrintFixture::SetUp();
+    sandbox_.emplace("vrdmailed", "mail.txt", true);
+    ASSERT_TRUE(sandbox_->Ready());
+    dir_ = sandbox_->Folder();
+    tmp_ = dir_ + "/tmp";
+    docdialogs::Reset();
+    VrdCallbacks::ValidationMail = [](HWND, std::string&, TWyqMailer& mailer, std::string& file) {
+      mailer.setRecipient("conseil@exemple.fr");
+      file = "envoi";
+      return vrd::VALIDATION_EMAIL;
+    };
+    parent_.Create();
+  }
+  void TearDown() override {
+    VrdCallbacks::ValidationMail = nullptr;
+    vrd::mail::HideProgramBesideLibraryForTests(false);
+    app_.OnPump = nullptr;
+    docdialogs::Reset();
+    sandbox_.reset();
+    PrintFixture::TearDown();
+  }
+  // The preview's print command; `during` sees the run between pages.
+  void PrintFromThePreview(const std::function<void()>& during) {
+    auto tree = vrdscreens::test::MakeTree({{"Bilan", "Actif"}, {"Bilan", "Passif"}});
+    TClientPrint window(nullptr, false, nullptr, nullptr, false, "Bilan", false, false);
+    window.Attr.W = 800;
+    window.Attr.H = 600;
+    window.SetRoot(tree.get());
+    window.FenetrePrincipale = &parent_;
+    window.Create();
+    app_.OnPump = during;
+    window.CmImpression();
+    app_.OnPump = nullptr;
+  }
+  // The mail folders made so far under the temporary folder.
+  std::vector<std::string> MailFolders(const std::string& root) const { return FolderEntries(root); }
+
+  std::optional<MailSandbox> sandbox_;
+  std::string dir_, tmp_;
+  OWL::TApplication app_;
+  OWL::TWindow parent_{static_cast<OWL::TWindow*>(nullptr), nullptr, &app_};
+};
+
+TEST_F(MailedOutput, PdfIsMadePrivateInAPrivateFolderAndRemovedOnceTheMailerReadIt) {
+  const std::string runtime = dir_ + "/run";
+  ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+  for (const std::string& root : {tmp_, runtime}) {
+    SCOPED_TRACE(root);
+    if (root == runtime) sandbox_->Set("XDG_RUNTIME_DIR", runtime);
+    const mode_t savedMask = umask(0);  // what the folder and file get is not left to the umask
+    std::string folder;
+    mode_t folderMode = 0, fileMode = 0;
+    PrintFromThePreview([&] {
+      if (!folder.empty()) return;
+      const std::vector<std::string> made = MailFolders(root);
+      ASSERT_EQ(made.size(), 1u);
+      folder = root + "/" + made[0];
+      struct stat info {};
+      ASSERT_EQ(stat(folder.c_str(), &info), 0);
+      folderMode = info.st_mode & 07777;
+      // The PDF being written is the folder's one (hidden) temporary file.
+      DIR* entries = opendir(folder.c_str());
+      while (const dirent* entry = readdir(entries))
+        if (entry->d_name[0] == '.' && entry->d_name[1] != '\0' && std::string(entry->d_name) != ".." &&
+            stat((folder + "/" + entry->d_name).c_str(), &info) == 0)
+          fileMode = info.st_mode & 07777;
+      closedir(entries);
+    });
+    umask(savedMask);
+    EXPECT_EQ(folderMode, 0700u);
+    EXPECT_EQ(fileMode, 0600u) << "the temporary PDF";
+    const std::string mail = ReadWholeFile(sandbox_->Output());
+    EXPECT_NE(mail.find("attachment=" + folder + "/envoi.pdf|envoi.pdf\n"), std::string::npos) << mail;
+    EXPECT_NE(mail.find("|0600\n"), std::string::npos) << mail;
+    EXPECT_EQ(ReadWholeFile(sandbox_->Outbox() + "/envoi.pdf").rfind("%PDF", 0), 0u);
+    EXPECT_TRUE(MailFolders(root).empty()) << "the mailed PDF is removed";
+  }
+}
+
+TEST_F(MailedOutput, MissingMailerIsToldAndTheDocumentIsRemoved) {
+  setenv("PATH", dir_.c_str(), 1);
+  vrd::mail::HideProgramBesideLibraryForTests(true);
+  PrintFromThePreview([] {});
+  EXPECT_EQ(ReadWholeFile(sandbox_->Output()), "");
+  ASSERT_EQ(wyq::misc::Statements().size(), 1u);
+  EXPECT_EQ(wyq::misc::Statements()[0].kind, 2);
+  EXPECT_TRUE(MailFolders(tmp_).empty());
+}
+
+TEST_F(MailedOutput, FolderOfADocumentNeverMailedGoesWithTheSession) {
+  void* session = EditionInitialiserAutonome(nullptr, false);
+  // The user cancels the PDF: nothing is mailed, the empty folder stays
+  // until the session closes.
+  PrintFromThePreview([] {
+    if (auto* dlg = OWL::TPrinterAbortDlg::Active()) dlg->EvCommand(OWL::IDCANCEL);
+  });
+  EXPECT_EQ(ReadWholeFile(sandbox_->Output()), "");
+  EXPECT_EQ(MailFolders(tmp_).size(), 1u);
+  EditionLibererAutonome(session);
+  EXPECT_TRUE(MailFolders(tmp_).empty());
+}
+
+TEST_F(MailedOutput, RtfIsMailedAsAPrivateZipWhoseFolderIsThenRemoved) {
+  auto root = std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, "Dossier");
+  root->Add(std::make_unique<TDocumentPrn>("Bilan", 1))->AddPage("Actif");
+  TClientPrint client;
+  client.SetRoot(root.get());
+  client.NomClient = "Dupont";
+  client.bExportRtf = true;
+  VrdCallbacks::ValidationMail = [](HWND, std::string&, TWyqMailer& mailer, std::string& file) {
+    mailer.setRecipient("conseil@exemple.fr");
+    file = "Synthèse";
+    return vrd::VALIDATION_EMAIL;
+  };
+  const mode_t savedMask = umask(0);
+  client.CmExportRtfDirect(true);
+  umask(savedMask);
+  const std::string mail = ReadWholeFile(sandbox_->Output());
+  EXPECT_NE(mail.find("|Synthèse.zip\nread=Synthèse.zip|"), std::string::npos) << mail;
+  EXPECT_NE(mail.find("|0600\n"), std::string::npos) << mail;
+  EXPECT_TRUE(MailFolders(tmp_).empty());
+  // What the mailer got: the zip of the folder, the RTF under its UTF-8 name.
+  zip_t* archive = zip_open((sandbox_->Outbox() + "/Synthèse.zip").c_str(), ZIP_RDONLY, nullptr);
+  ASSERT_NE(archive, nullptr);
+  ASSERT_EQ(zip_get_num_entries(archive, 0), 1);
+  EXPECT_EQ(std::string(zip_get_name(archive, 0, ZIP_FL_ENC_RAW)), wyq::cp1252::ToUtf8("Synthèse.rtf"));
+  zip_close(archive);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The surroundings of a mail hand-off test: the `wyqmail02` stand-in first on
-// PATH, what it reads written to a file of a fresh folder, optionally a
-// TMPDIR inside that folder; and a file lock, since there is one
-// shared-memory name for every process and CTest runs tests in parallel
-// processes. Everything is put back, and the folder removed, on destruction.
+// PATH, what it reads written to a file of a fresh folder and the files it
+// was given copied into the folder's "outbox", optionally the temporary
+// folders made inside that folder (TMPDIR there, XDG_RUNTIME_DIR unset); and
+// a file lock, since there is one shared-memory name for every process and
+// CTest runs tests in parallel processes. Everything is put back, and the
+// folder removed, on destruction.
 #pragma once
 
 #include <fcntl.h>
@@ -14,6 +16,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class MailSandbox {
  public:
@@ -26,28 +30,27 @@ class MailSandbox {
     if (mkdtemp(pattern.data()) == nullptr) return;
     folder_ = pattern;
     output_ = folder_ + "/" + output;
+    outbox_ = folder_ + "/outbox";
+    mkdir(outbox_.c_str(), 0700);
     const char* path = std::getenv("PATH");
-    savedPath_ = path != nullptr ? path : "";
-    setenv("PATH", (std::string(WYQMAIL02_DIR) + ":" + savedPath_).c_str(), 1);
-    setenv("WYQMAIL02_OUTPUT", output_.c_str(), 1);
+    Set("PATH", std::string(WYQMAIL02_DIR) + ":" + (path != nullptr ? path : ""));
+    Set("WYQMAIL02_OUTPUT", output_);
+    Set("WYQMAIL02_OUTBOX", outbox_);
     if (ownTmpDir) {
-      ownTmpDir_ = true;
-      if (const char* tmp = std::getenv("TMPDIR")) savedTmp_ = tmp;
-      setenv("TMPDIR", (folder_ + "/tmp").c_str(), 1);
+      Set("TMPDIR", folder_ + "/tmp");
+      Set("XDG_RUNTIME_DIR", std::nullopt);
       mkdir((folder_ + "/tmp").c_str(), 0700);
     }
   }
   ~MailSandbox() {
-    if (!folder_.empty()) {
-      setenv("PATH", savedPath_.c_str(), 1);
-      unsetenv("WYQMAIL02_OUTPUT");
-      if (ownTmpDir_) {
-        if (savedTmp_) {
-          setenv("TMPDIR", savedTmp_->c_str(), 1);
-        } else {
-          unsetenv("TMPDIR");
-        }
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second) {
+        setenv(it->first.c_str(), it->second->c_str(), 1);
+      } else {
+        unsetenv(it->first.c_str());
       }
+    }
+    if (!folder_.empty()) {
       std::error_code ignored;
       std::filesystem::remove_all(folder_, ignored);
     }
@@ -59,10 +62,22 @@ class MailSandbox {
   bool Ready() const { return !folder_.empty(); }
   const std::string& Folder() const { return folder_; }
   const std::string& Output() const { return output_; }
+  // Where the stand-in puts a copy of each file it was given.
+  const std::string& Outbox() const { return outbox_; }
+
+  // Sets (or, with no value, unsets) a variable until the sandbox goes.
+  void Set(const std::string& name, const std::optional<std::string>& value) {
+    const char* old = std::getenv(name.c_str());
+    saved_.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+    if (value) {
+      setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      unsetenv(name.c_str());
+    }
+  }
 
  private:
   int lock_ = -1;
-  std::string folder_, output_, savedPath_;
-  std::optional<std::string> savedTmp_;
-  bool ownTmpDir_ = false;
+  std::string folder_, output_, outbox_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };

@@ -213,18 +213,15 @@ TEST_F(RtfExport, HostAnswersDecideWhereTheFileGoesWhatIsLoggedAndWhatIsMailed) 
       EXPECT_EQ(mail, "");
     } else {
       // Silent: no save dialog, no end dialog; a new folder under the
-      // temporary folder holds the file and its zip, which is mailed.
+      // temporary folder holds the file and its zip, which is mailed, then
+      // removed once the mailer has read it.
       EXPECT_TRUE(docdialogs::SaveCalls().empty());
       EXPECT_TRUE(docdialogs::TraiteDocCalls().empty());
-      const std::vector<std::string> folders = FolderEntries(dir_ + "/tmp");
-      ASSERT_EQ(folders.size(), 1u);
-      EXPECT_EQ(folders[0].size(), 38u);  // a GUID text
-      const std::string folder = dir_ + "/tmp/" + folders[0] + "/";
-      EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"envoi.rtf", "envoi.zip"}));
-      EXPECT_EQ(ZipEntries(folder + "envoi.zip"), std::vector<std::string>{"envoi.rtf"});
+      EXPECT_TRUE(FolderEntries(dir_ + "/tmp").empty());
+      EXPECT_EQ(ZipEntries(sandbox_->Outbox() + "/envoi.zip"), std::vector<std::string>{"envoi.rtf"});
       EXPECT_NE(mail.find("recipient=conseil@exemple.fr\n"), std::string::npos) << mail;
-      EXPECT_NE(mail.find("attachments=1\nattachment=" + folder + "envoi.zip|envoi.zip\n"), std::string::npos)
-          << mail;
+      EXPECT_NE(mail.find("attachments=1\nattachment=" + dir_ + "/tmp/"), std::string::npos) << mail;
+      EXPECT_NE(mail.find("/envoi.zip|envoi.zip\nread=envoi.zip|"), std::string::npos) << mail;
     }
   }
 }

@@ -112,14 +112,14 @@ TEST_F(Runs, MailAnswerWritesTheMailedPdfSilentlyInsteadOfPrinting) {
   EXPECT_TRUE(docdialogs::TraiteDocCalls().empty());
   EXPECT_EQ(client_->ModeEdition, 2);
   EXPECT_EQ(log_, std::vector<std::string>{"print,Rapport,Seuil eMail"});
-  const std::vector<std::string> folders = FolderEntries(dir_ + "/tmp");
-  ASSERT_EQ(folders.size(), 1u);
-  EXPECT_EQ(folders[0].size(), 38u);  // a GUID text
-  const std::string pdf = dir_ + "/tmp/" + folders[0] + "/envoi.pdf";
-  EXPECT_EQ(ReadWholeFile(pdf).rfind("%PDF", 0), 0u);
+  // Made in a folder of its own under the temporary folder, removed once the
+  // mailer has read it.
+  EXPECT_TRUE(FolderEntries(dir_ + "/tmp").empty());
+  EXPECT_EQ(ReadWholeFile(sandbox_->Outbox() + "/envoi.pdf").rfind("%PDF", 0), 0u);
   const std::string mail = ReadWholeFile(dir_ + "/mail.txt");
   EXPECT_NE(mail.find("recipient=conseil@exemple.fr\n"), std::string::npos) << mail;
-  EXPECT_NE(mail.find("attachment=" + pdf + "|envoi.pdf\n"), std::string::npos) << mail;
+  EXPECT_NE(mail.find("attachment=" + dir_ + "/tmp/"), std::string::npos) << mail;
+  EXPECT_NE(mail.find("/envoi.pdf|envoi.pdf\nread=envoi.pdf|"), std::string::npos) << mail;
 }
 
 TEST_F(Runs, PdfCommandWritesTheChosenFileShowsTheEndAndLogs) {

@@ -8,6 +8,7 @@
 #include "dialogs_OWL/Clntprt_utils.h"
 #include "dialogs_OWL/Jauge.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
+#include "dialogs_OWL/mail_handoff.h"
 #include "rvexport/export_rtf.h"
 #include "vrdengine/callbacks.h"
 #include "vrdscreens/TWyqMailer.h"
@@ -37,14 +38,12 @@ std::string LogLine(int32_t validation, const std::string& name) {
   }
 }
 
-// The mailed file in a new folder of its own under the temporary folder. Only
-// the file part of the host's name is kept, so that the file stays inside
-// that folder.
+// The mailed file in a new private folder of its own, removed once mailed.
+// Only the file part of the host's name is kept, so that the file stays
+// inside that folder.
 std::string MailedRtfFile(const std::string& hostFileName) {
-  const std::string folder = KLB::get_sys_tmp_dir() + KLB::GenerateStringGUID() + "/";
   CWyqErrorMode errorMode(wyq::SEM_FAILCRITICALERRORS);
-  KLB::create_full_path(folder);
-  return folder + KLB::get_filename(hostFileName) + ".rtf";
+  return vrd::mail::NewMailFile(KLB::get_filename(hostFileName) + ".rtf");
 }
 
 }  // namespace

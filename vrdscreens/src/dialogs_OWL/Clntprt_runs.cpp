@@ -9,6 +9,7 @@
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/Prnoutcl.h"
 #include "dialogs_OWL/Prviewcl.h"
+#include "dialogs_OWL/mail_handoff.h"
 #include "dialogs_OWL/pdfprinter.h"
 #include "vrdengine/callbacks.h"
 #include "vrdpagefmt/global_config.h"
@@ -44,14 +45,12 @@ std::string FilePart(const std::string& path) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-// A PDF to be mailed goes into a new folder of its own under the temporary
-// folder; only the file part of the host's name is kept, so that the file
+// A PDF to be mailed goes into a new private folder of its own, removed once
+// mailed; only the file part of the host's name is kept, so that the file
 // stays inside that folder.
 std::string MailedPdfFile(const std::string& mailFileName) {
-  const std::string folder = KLB::get_sys_tmp_dir() + KLB::GenerateStringGUID() + "/";
   CWyqErrorMode errorMode(wyq::SEM_FAILCRITICALERRORS);
-  KLB::create_full_path(folder);
-  return folder + FilePart(mailFileName);
+  return vrd::mail::NewMailFile(mailFileName);
 }
 
 }  // namespace

@@ -2,6 +2,16 @@
 
 #include "dialogs_OWL/WyqMailerImpl.h"
 #include "dialogs_OWL/mail_handoff.h"
+#include "wyqmisc/wyqmisc.h"
+
+namespace {
+
+constexpr const char* kNoProgram =
+    "Impossible de lancer le programme d'envoi de messages \"wyqmail02\" : le document n'a pas été envoyé.";
+constexpr const char* kNoSharedMemory =
+    "Impossible de transmettre le message au programme d'envoi : le document n'a pas été envoyé.";
+
+}  // namespace
 
 TWyqMailer::TWyqMailer() : impl_(std::make_unique<TWyqMailerImpl>()) {}
 
@@ -26,5 +36,19 @@ int32_t TWyqMailer::getAttachments() const { return static_cast<int32_t>(impl_->
 
 int32_t TWyqMailer::sendEmail() {
   vrd::mail::PackMailBlock(*impl_);
-  return vrd::mail::HandOffMailBlock(impl_->block.get(), impl_->blockSize) ? 1 : 0;
+  const vrd::mail::HandOff outcome = vrd::mail::HandOffMailBlock(impl_->block.get(), impl_->blockSize);
+  // Documents made only to be mailed are not kept once the mailer has read
+  // them, nor when it could not be given them.
+  vrd::mail::RemoveMailFoldersOf(impl_->attachmentPaths);
+  switch (outcome) {
+    case vrd::mail::HandOff::Read:
+      return 1;
+    case vrd::mail::HandOff::NoProgram:
+      WYQ_STATEMENT(kNoProgram, 2, "");
+      return 0;
+    case vrd::mail::HandOff::NoSharedMemory:
+      WYQ_STATEMENT(kNoSharedMemory, 2, "");
+      return 0;
+  }
+  return 0;
 }

@@ -1,5 +1,6 @@
 #include "vrdscreens/edition_autonome.h"
 
+#include "dialogs_OWL/mail_handoff.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/VrdPrinter.h"
 #include "wyq/trace.h"
@@ -27,4 +28,5 @@ void EditionLibererAutonome(void* EditionParam) {
   wyq::Trace trace("EditionLibererAutonome", "EditionParam", EditionParam);
   delete static_cast<ZelEditionParam*>(EditionParam);
   VrdPrinter::GetInstance(nullptr).destroy();
+  vrd::mail::RemoveMailFolders();
 }

@@ -1,25 +1,58 @@
 #include "dialogs_OWL/mail_handoff.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <thread>
+
+#include "vrdpagefmt/logger.h"
+#include "wyq/log.h"
+#include "wyqfile/atomic_file.h"
 
 extern char** environ;
 
 namespace vrd::mail {
 namespace {
 
+void logError(const std::string& text) { WYQ_LOG(vrd::logger(), log4cxx::Level::getError(), text); }
+
 std::mutex& handOffLock() {
   static std::mutex lock;
   return lock;
 }
+
+std::atomic<bool> g_hideBesideLibrary{false};
+
+// ---------------------------------------------------------------------------
+// The program.
+
+bool isProgram(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::string folderOfThisLibrary() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<const void*>(&FindMailProgram), &info) == 0 || info.dli_fname == nullptr) return {};
+  const std::string file = info.dli_fname;
+  const auto cut = file.find_last_of('/');
+  return cut == std::string::npos ? std::string() : file.substr(0, cut + 1);
+}
+
+// ---------------------------------------------------------------------------
+// The shared memory.
 
 // A new object under the name. One left over by a hand-off that did not end
 // (its process died) is removed first, so its size never constrains ours.
@@ -48,28 +81,29 @@ void reapInBackground(pid_t pid) {
   }).detach();
 }
 
-// Starts the program and waits until it has read the block.
-void startMailProgram() {
+// Starts the program and waits until it has read the mail; false when it
+// cannot be started.
+bool startMailProgram(const std::string& program) {
   int ready[2];
-  if (pipe2(ready, O_CLOEXEC) != 0) return;
+  if (pipe2(ready, O_CLOEXEC) != 0) return false;
   // The write end is moved above descriptor 3 so that placing it there always
   // makes a descriptor the program inherits.
   const int writeEnd = fcntl(ready[1], F_DUPFD_CLOEXEC, kReadyDescriptor + 1);
   close(ready[1]);
   if (writeEnd < 0) {
     close(ready[0]);
-    return;
+    return false;
   }
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, writeEnd, kReadyDescriptor);
   posix_spawn_file_actions_addclosefrom_np(&actions, kReadyDescriptor + 1);
-  char program[sizeof kMailProgram];
-  std::memcpy(program, kMailProgram, sizeof kMailProgram);
-  char* argv[] = {program, nullptr};
+  char name[sizeof kMailProgram];
+  std::memcpy(name, kMailProgram, sizeof kMailProgram);
+  char* argv[] = {name, nullptr};
   pid_t pid = 0;
-  const int started = posix_spawnp(&pid, kMailProgram, &actions, nullptr, argv, environ);
+  const int started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   close(writeEnd);
 
@@ -78,22 +112,127 @@ void startMailProgram() {
     while (read(ready[0], &byte, 1) < 0 && errno == EINTR) {
     }
     reapInBackground(pid);
+  } else {
+    logError(program + " : " + std::strerror(started));
   }
   close(ready[0]);
+  return started == 0;
+}
+
+// ---------------------------------------------------------------------------
+// The mail folders.
+
+struct MailFolders {
+  std::mutex lock;
+  std::set<std::string> folders;  // without a final '/'
+  ~MailFolders() {
+    for (const std::string& folder : folders) wyq::file::RemoveTree(folder);
+  }
+};
+
+MailFolders& mailFolders() {
+  static MailFolders registry;
+  return registry;
+}
+
+bool inside(const std::string& path, const std::string& folder) {
+  return path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
+}
+
+std::string filePart(const std::string& path) {
+  const size_t cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
 }  // namespace
 
-bool HandOffMailBlock(const unsigned char* block, std::size_t size) {
-  if (block == nullptr || size == 0) return false;
+std::string FindMailProgram() {
+  if (!g_hideBesideLibrary) {
+    const std::string beside = folderOfThisLibrary();
+    if (!beside.empty() && isProgram(beside + kMailProgram)) return beside + kMailProgram;
+  }
+  // An empty entry of PATH would mean the current folder: it is skipped.
+  const char* path = std::getenv("PATH");
+  std::string entries = path != nullptr ? path : "";
+  size_t start = 0;
+  while (start <= entries.size()) {
+    const size_t end = std::min(entries.find(':', start), entries.size());
+    std::string folder = entries.substr(start, end - start);
+    if (!folder.empty() && folder[0] == '/') {
+      if (folder.back() != '/') folder += '/';
+      if (isProgram(folder + kMailProgram)) return folder + kMailProgram;
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
+HandOff HandOffMailBlock(const unsigned char* block, std::size_t size) {
+  if (block == nullptr || size == 0) return HandOff::NoSharedMemory;
+  const std::string program = FindMailProgram();
+  if (program.empty()) {
+    logError(std::string("Programme d'envoi introuvable : ") + kMailProgram);
+    return HandOff::NoProgram;
+  }
   std::lock_guard<std::mutex> guard(handOffLock());
   const int fd = createSharedMemory();
-  if (fd < 0) return false;
+  if (fd < 0) return HandOff::NoSharedMemory;
   const bool copied = copyToSharedMemory(fd, block, size);
   close(fd);
-  if (copied) startMailProgram();
+  HandOff outcome = HandOff::NoSharedMemory;
+  if (copied) outcome = startMailProgram(program) ? HandOff::Read : HandOff::NoProgram;
   shm_unlink(kSharedMemoryName);
-  return true;
+  return outcome;
 }
+
+std::string NewMailFile(const std::string& fileName) {
+  std::string folder;
+  try {
+    folder = wyq::file::MakeTemporaryFolder("wyqmail");
+  } catch (const wyq::file::Error& e) {
+    logError(std::string("Impossible de créer le répertoire du document à envoyer : ") + e.what());
+    return {};
+  }
+  MailFolders& registry = mailFolders();
+  std::lock_guard<std::mutex> guard(registry.lock);
+  registry.folders.insert(folder);
+  return folder + "/" + filePart(fileName);
+}
+
+bool InMailFolder(const std::string& path) {
+  MailFolders& registry = mailFolders();
+  std::lock_guard<std::mutex> guard(registry.lock);
+  for (const std::string& folder : registry.folders)
+    if (inside(path, folder)) return true;
+  return false;
+}
+
+void RemoveMailFoldersOf(const std::vector<std::string>& paths) {
+  MailFolders& registry = mailFolders();
+  std::lock_guard<std::mutex> guard(registry.lock);
+  for (auto it = registry.folders.begin(); it != registry.folders.end();) {
+    bool holds = false;
+    for (const std::string& path : paths) holds = holds || inside(path, *it);
+    if (holds && wyq::file::RemoveTree(*it)) {
+      it = registry.folders.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void RemoveMailFolders() {
+  MailFolders& registry = mailFolders();
+  std::lock_guard<std::mutex> guard(registry.lock);
+  for (auto it = registry.folders.begin(); it != registry.folders.end();) {
+    if (wyq::file::RemoveTree(*it)) {
+      it = registry.folders.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void HideProgramBesideLibraryForTests(bool hidden) { g_hideBesideLibrary = hidden; }
 
 }  // namespace vrd::mail

@@ -1,19 +1,29 @@
-// Handing a packed mail block to the mailing program wyqmail02.
+// Handing a packed mail block to the mailing program wyqmail02, and the
+// private folders of the documents made to be mailed.
 //
 // The block is copied into the POSIX shared memory "/WYQ_EMAIL_DATA", made
 // fresh for each hand-off and sized to the block, so a later hand-off never
-// writes past what is mapped. The program is started by name (searched along
-// PATH) with the argument vector {"wyqmail02"}, the caller's environment and
-// folder, and no descriptor of the caller but one: the write end of a pipe on
-// descriptor 3. The program writes one byte there (or closes it, or exits)
-// once it has read the block; until then the caller waits, without time-out.
-// The name is then removed: the program keeps what it mapped, and the next
-// hand-off starts from a new object. The started program is reaped by a
-// thread of its own, so no zombie is left, whether or not it goes on running.
+// writes past what is mapped. The program is looked up next to this library
+// first (as the loader finds the suite's libraries), then along PATH, and
+// started with the argument vector {"wyqmail02"}, the caller's environment
+// and folder, and no descriptor of the caller but one: the write end of a
+// pipe on descriptor 3. The program writes one byte there (or closes it, or
+// exits) once it has read the block and the attached files; until then the
+// caller waits, without time-out. The name is then removed: the program
+// keeps what it mapped, and the next hand-off starts from a new object. The
+// started program is reaped by a thread of its own, so no zombie is left.
 // Hand-offs of one process are serialised: only one name exists.
+//
+// A document made only to be mailed goes into a folder of its own made with
+// mkdtemp (mode 0700) under $XDG_RUNTIME_DIR, else $TMPDIR, else /tmp. Such
+// a folder is removed once the mailer has read the documents it holds, or
+// when the report session closes, or at the latest when the library is
+// unloaded.
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace vrd::mail {
 
@@ -21,8 +31,34 @@ constexpr char kSharedMemoryName[] = "/WYQ_EMAIL_DATA";
 constexpr char kMailProgram[] = "wyqmail02";
 constexpr int kReadyDescriptor = 3;
 
-// True when the shared memory could be made; a program that cannot be started
-// is not reported. A block of size 0 makes no shared memory.
-bool HandOffMailBlock(const unsigned char* block, std::size_t size);
+enum class HandOff {
+  Read,            // the program has read the mail
+  NoSharedMemory,  // the block could not be placed (or was empty)
+  NoProgram,       // the program could not be found or started
+};
+
+HandOff HandOffMailBlock(const unsigned char* block, std::size_t size);
+
+// The program that will be started: next to this library when it is there,
+// else the first one along PATH; empty when there is none.
+std::string FindMailProgram();
+
+// The path of `fileName` (its file part only) in a new private folder for a
+// document to be mailed; empty, with an ERROR log line, when no folder can
+// be made.
+std::string NewMailFile(const std::string& fileName);
+
+// True when `path` lies in a mail folder that is still there.
+bool InMailFolder(const std::string& path);
+
+// Removes the mail folders that hold any of `paths` (other paths are left
+// alone): the mailer has read them.
+void RemoveMailFoldersOf(const std::vector<std::string>& paths);
+
+// Removes every mail folder still there: the session is closing.
+void RemoveMailFolders();
+
+// Test hook: the copy next to this library is ignored, as if absent.
+void HideProgramBesideLibraryForTests(bool hidden);
 
 }  // namespace vrd::mail

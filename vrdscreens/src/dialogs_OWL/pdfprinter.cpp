@@ -4,6 +4,7 @@
 
 #include "dialogs_OWL/Prnoutcl.h"
 #include "dialogs_OWL/check.h"
+#include "dialogs_OWL/mail_handoff.h"
 #include "dialogs_OWL/module.h"
 #include "dialogs_OWL/page_numbering.h"
 #include "vrdpagefmt/logger.h"
@@ -57,7 +58,10 @@ void AbortWin::page(int32_t number) {
   _dlg->SendDlgItemMessage(vrdscreens::kAbortPageControl, OWL::WM_USER + 100, number);
 }
 
-TPDFPrinter::TPDFPrinter(const std::string& file_name) : _pdf(std::make_unique<LibWPdf>(file_name)) {}
+// A document made only to be mailed is readable by its owner alone.
+TPDFPrinter::TPDFPrinter(const std::string& file_name)
+    : _pdf(std::make_unique<LibWPdf>(file_name, vrd::mail::InMailFolder(file_name) ? wyq::file::Access::Private
+                                                                                   : wyq::file::Access::Shared)) {}
 
 bool TPDFPrinter::print(OWL::TWindow* parent, TMDIPrintOut& printout) {
   wyq::Trace trace("TPDFPrinter::print", "parent", parent);

@@ -47,7 +47,8 @@ namespace KLB {
 // `format` and `option` are accepted for the callers' sake.
 std::string montant2str(double amount, const char* format, int option);
 
-// A new GUID as text: "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper-case hexadecimal.
+// A new GUID as text: "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper-case
+// hexadecimal, drawn from the kernel's random source (getrandom).
 std::string GenerateStringGUID();
 
 // Path helpers; '/' and '\' both separate folders.
