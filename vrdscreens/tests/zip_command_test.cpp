@@ -1,4 +1,10 @@
+// The zip command block, and the zip library stand-in packing a folder:
+// entries, names as every unzip reads them, permissions, and errors.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -8,11 +14,42 @@
 #include <string>
 #include <vector>
 
+#include "suite/files.h"
 #include "vrdscreens/zip_command.h"
 #include "vrdscreens/zip_message.h"
+#include "wyq/cp1252.h"
 #include "wyq/loader.h"
 
+extern char** environ;
+
 namespace {
+
+// Runs a program under a UTF-8 locale; answers what it wrote on its standard
+// output, or "exit <code>" when it failed.
+std::string Output(std::vector<std::string> args, const std::string& scratch) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> env{"LC_ALL=C.UTF-8", "PYTHONIOENCODING=utf-8"};
+  for (char** e = environ; *e != nullptr; ++e)
+    if (std::strncmp(*e, "LC_ALL=", 7) != 0 && std::strncmp(*e, "PYTHONIOENCODING=", 17) != 0) env.emplace_back(*e);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return "cannot start " + args[0];
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "exit " + std::to_string(WEXITSTATUS(status));
+  const std::string out = suite::test::ReadWholeFile(scratch);
+  std::remove(scratch.c_str());
+  return out;
+}
 
 TEST(ZipCommandBlock, EveryFieldIsWrittenOverAnOlderBlock) {
   DZipCommandBlock block;
@@ -54,7 +91,8 @@ class ZipFolder : public ::testing::Test {
     ASSERT_EQ(mkdir((items_ + "/sous").c_str(), 0700), 0);
   }
   void TearDown() override {
-    for (const char* name : {"rapport.rtf", "annexe.pdf", "LISEZMOI", "docs.zip"}) std::remove((items_ + "/" + name).c_str());
+    for (const char* name : {"rapport.rtf", "annexe.pdf", "LISEZMOI", "docs.zip", "Synthèse.rtf", "Barème.pdf"})
+      std::remove((items_ + "/" + name).c_str());
     rmdir((items_ + "/sous").c_str());
     rmdir(items_.c_str());
     std::remove((root_ + "/docs.zip").c_str());
@@ -101,6 +139,48 @@ TEST_F(ZipFolder, ArchiveInsideTheFolderIsReplacedAndNotPackedIntoItself) {
   ASSERT_TRUE(vrd::zip::ZipFiles(archive, items_ + "/*.rtf"));
   const std::map<std::string, std::string> expected = {{"rapport.rtf", "{\\rtf1 Rapport}"}};
   EXPECT_EQ(entries(archive), expected);
+}
+
+// Names are Windows-1252 bytes; the archive holds them in UTF-8, flagged as
+// such, so unzip and Python read them as they were written.
+TEST_F(ZipFolder, AccentedNamesReadBackTheSameWithUnzipAndPython) {
+  for (const char* name : {"rapport.rtf", "annexe.pdf", "LISEZMOI"}) std::remove((items_ + "/" + name).c_str());
+  write(items_ + "/Synthèse.rtf", "{\\rtf1 Synthèse}");
+  write(items_ + "/Barème.pdf", "%PDF");
+  const std::string archive = root_ + "/docs.zip";
+  ASSERT_TRUE(vrd::zip::ZipFiles(archive, vrd::zip::FolderItemSpec(items_)));
+
+  const std::string synthese = wyq::cp1252::ToUtf8("Synthèse.rtf");
+  const std::string bareme = wyq::cp1252::ToUtf8("Barème.pdf");
+  const std::string listing = Output({"unzip", "-l", archive}, root_ + "/out.txt");
+  EXPECT_NE(listing.find(" " + synthese + "\n"), std::string::npos) << listing;
+  EXPECT_NE(listing.find(" " + bareme + "\n"), std::string::npos) << listing;
+  const std::string names = Output({"python3", "-c",
+                                    "import sys, zipfile\n"
+                                    "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+                                    "    print(i.filename, i.flag_bits & 0x800, sep='|')\n",
+                                    archive},
+                                   root_ + "/out.txt");
+  EXPECT_EQ(names, bareme + "|2048\n" + synthese + "|2048\n");
+}
+
+// The archive is no more readable than the files it packs.
+TEST_F(ZipFolder, ArchiveOfPrivateFilesIsPrivate) {
+  const mode_t saved = umask(022);
+  struct Case {
+    mode_t files;
+    mode_t archive;
+  };
+  for (const Case& c : {Case{0644, 0644}, Case{0600, 0600}}) {
+    for (const char* name : {"rapport.rtf", "annexe.pdf", "LISEZMOI"}) chmod((items_ + "/" + name).c_str(), c.files);
+    const std::string archive = root_ + "/docs.zip";
+    ASSERT_TRUE(vrd::zip::ZipFiles(archive, vrd::zip::FolderItemSpec(items_)));
+    struct stat info {};
+    ASSERT_EQ(stat(archive.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.archive) << std::oct << c.files;
+    EXPECT_EQ(suite::test::FolderEntries(root_), (std::vector<std::string>{"docs", "docs.zip"}));
+  }
+  umask(saved);
 }
 
 TEST_F(ZipFolder, MissingLibraryOrFunctionIsReported) {
