@@ -98,9 +98,20 @@ void BM_RegistryExportImport(benchmark::State& state) {
   Filled filled(names);
   const std::string file = TempName("export.txt");
   for (auto _ : state) {
-    filled.reg->Export(DN_SETUP_HANDLE, state.range(0) ? "A" : kFlat, file.c_str(), 0);
-    filled.reg->Import(DN_SETUP_HANDLE, "Copie", file.c_str(), 0);
     state.PauseTiming();
+    int32_t copy = -1;
+    filled.reg->CreateDomain(DN_SETUP_HANDLE, "Copie", &copy);
+    filled.reg->CloseDomain(copy);
+    state.ResumeTiming();
+    const int32_t exported = filled.reg->Export(DN_SETUP_HANDLE, state.range(0) ? "A" : kFlat, file.c_str(), 0);
+    const int32_t imported = filled.reg->Import(DN_SETUP_HANDLE, "Copie", file.c_str(), 0);
+    state.PauseTiming();
+    int32_t children = 0;
+    filled.reg->GetNbChildDomains(DN_SETUP_HANDLE, state.range(0) ? "Copie/A/B/C/D/E/F/G/H" : "Copie/Plat", &children);
+    if (exported != YWN_OK || imported != YWN_OK || children != kKeys) {
+      state.SkipWithError("the export or the import failed");
+      break;
+    }
     filled.reg->RemoveKey(DN_SETUP_HANDLE, "Copie");
     state.ResumeTiming();
   }

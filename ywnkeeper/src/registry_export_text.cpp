@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 
 #include "registry_text.h"
@@ -44,8 +45,10 @@ void AppendValueText(std::string& out, int32_t type, const Value& slot) {
   if (result.ec == std::errc()) out.append(buffer, result.ptr);
 }
 
+size_t Indent(int depth) { return static_cast<size_t>(std::min(depth, kMaxIndentDepth)) * kIndent; }
+
 void AppendTag(std::string& out, int depth, const char* tag, int32_t type, const Value& slot) {
-  out.append(static_cast<size_t>(depth) * kIndent, ' ');
+  out.append(Indent(depth), ' ');
   out += '<';
   out += tag;
   out += '>';
@@ -57,12 +60,24 @@ void AppendTag(std::string& out, int depth, const char* tag, int32_t type, const
 
 }  // namespace
 
-std::string ExportText(Key* start) {
-  std::string out = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
+bool ExportText(Key* start, const std::function<bool(std::string_view)>& write) {
+  // The text goes out in chunks of about this size, built in one buffer.
+  constexpr size_t kChunk = size_t{256} << 10;
+  std::string out;
+  out.reserve(kChunk + 4096);
+  bool written = true;
+  auto flush = [&out, &written, &write](bool last) {
+    if (written && (last || out.size() >= kChunk)) {
+      written = write(out);
+      out.clear();
+    }
+  };
+  out += "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
   WalkSubtree(
       start,
-      [&out](Key* key, int depth) {
-        out.append(static_cast<size_t>(depth) * kIndent, ' ');
+      [&out, &flush](Key* key, int depth) {
+        flush(false);
+        out.append(Indent(depth), ' ');
         out += '<';
         out += key->name;
         out += " Type=";
@@ -72,10 +87,10 @@ std::string ExportText(Key* start) {
         if (CarriesValue(key->type)) {
           AppendTag(out, inner, "Valeur", key->type, key->value);
         } else {
-          out.append(static_cast<size_t>(inner) * kIndent, ' ');
+          out.append(Indent(inner), ' ');
           out += "<Valeur/>\n";
         }
-        out.append(static_cast<size_t>(inner) * kIndent, ' ');
+        out.append(Indent(inner), ' ');
         out += key->modifiable ? "<ValeurModifiable>OUI</ValeurModifiable>\n"
                                : "<ValeurModifiable>NON</ValeurModifiable>\n";
         if (CarriesValue(key->type) && key->modifiable) {
@@ -83,12 +98,13 @@ std::string ExportText(Key* start) {
         }
       },
       [&out](Key* key, int depth) {
-        out.append(static_cast<size_t>(depth) * kIndent, ' ');
+        out.append(Indent(depth), ' ');
         out += "</";
         out += key->name;
         out += ">\n";
       });
-  return out;
+  flush(true);
+  return written;
 }
 
 }  // namespace ywn

@@ -1,8 +1,13 @@
 // Export of a subtree to a text file and import of such a file under a key.
 #include <cstdio>
-#include <fstream>
+#include <functional>
 #include <new>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "data_registry_impl.h"
@@ -12,43 +17,88 @@
 namespace ywn {
 namespace {
 
-// Writes the file through a temporary file renamed over it, so that a
-// failed export never leaves a half-written profile behind.
-bool WriteFileReplacing(const std::string& fileName, const std::string& content) {
-  const std::string temporary = fileName + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.close();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return false;
-    }
+// Writes all of `bytes` to `fd`.
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(put));
   }
-  if (std::rename(temporary.c_str(), fileName.c_str()) != 0) {
+  return true;
+}
+
+// Writes the file through a temporary file renamed over it, so that a
+// failed export never leaves a half-written profile behind. `produce` hands
+// the text to the writer it is given, chunk by chunk.
+bool WriteFileReplacing(const std::string& fileName,
+                        const std::function<bool(const std::function<bool(std::string_view)>&)>& produce) {
+  const std::string temporary = fileName + ".tmp" + std::to_string(::getpid());
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = produce([fd](std::string_view chunk) { return WriteAll(fd, chunk); });
+  ok = (::close(fd) == 0) && ok;
+  if (!ok || std::rename(temporary.c_str(), fileName.c_str()) != 0) {
     std::remove(temporary.c_str());
     return false;
   }
   return true;
 }
 
-bool ReadFile(const char* fileName, std::string& content) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return false;
-  content = std::move(buffer).str();
-  return true;
-}
+// The bytes of a file: a regular file is mapped (nothing copied), anything
+// else read whole. Profiles are replaced by renaming a new file over the old,
+// never rewritten in place, so a mapped file keeps its bytes while it is read.
+class FileBytes {
+ public:
+  FileBytes() = default;
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+  ~FileBytes() {
+    if (map_ != nullptr) ::munmap(map_, size_);
+  }
+
+  bool Open(const char* fileName) {
+    const int fd = ::open(fileName, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0;
+    if (ok && S_ISREG(info.st_mode) && info.st_size > 0) {
+      void* map = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+      if (map != MAP_FAILED) {
+        map_ = map;
+        size_ = static_cast<size_t>(info.st_size);
+        ::close(fd);
+        return true;
+      }
+    }
+    char chunk[65536];
+    while (ok) {
+      const ssize_t got = ::read(fd, chunk, sizeof chunk);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) ok = false;
+      if (got <= 0) break;
+      read_.append(chunk, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return ok;
+  }
+
+  std::string_view View() const {
+    return map_ != nullptr ? std::string_view(static_cast<const char*>(map_), size_) : std::string_view(read_);
+  }
+
+ private:
+  void* map_ = nullptr;
+  size_t size_ = 0;
+  std::string read_;
+};
 
 // Places one imported element under `parent`: a new child, or a new item
 // after the existing key of that name, which becomes its list's current item.
 Key* PlaceElement(Key* parent, const ImportedElement& element) {
   Key* existing = FindChild(*parent, element.name);
   if (!existing) {
-    Key* key = Tree::NewKey(element.name);
+    Key* key = Tree::NewKey(std::string(element.name));
     LinkChild(parent, nullptr, key);
     return key;
   }
@@ -63,8 +113,8 @@ void FillElement(Key* key, const ImportedElement& element) {
   key->modifiable = element.modifiable;
   if (element.type == DR_NONE) return;
   key->type = element.type;
-  key->value = ImportedValue(element.type, element.valueText);
-  if (element.modifiable) key->defaultValue = ImportedValue(element.type, element.defaultText);
+  key->value = ImportedValue(element.type, element.hasValue, element.valueText);
+  if (element.modifiable) key->defaultValue = ImportedValue(element.type, true, element.defaultText);
 }
 
 }  // namespace
@@ -76,13 +126,17 @@ int32_t CDataRegistry::Export(int32_t handle, const char* path, const char* file
   Key* start = target.Item();
   if (!start) return YWN_REPORT(YWN_BAD_INDEX, "Export", target.key, PathText(path));
   if (!fileName || !*fileName) return YWN_REPORT(YWN_FILE_ERROR, "Export", start, PathText(path));
-  std::string text;
-  try {
-    text = ExportText(start);
-  } catch (const std::bad_alloc&) {
-    return YWN_REPORT(YWN_FAILED, "Export", start, PathText(path));
-  }
-  if (!WriteFileReplacing(fileName, text)) return YWN_REPORT(YWN_FILE_ERROR, "Export", start, PathText(path));
+  bool exhausted = false;
+  const bool written = WriteFileReplacing(fileName, [start, &exhausted](const auto& write) {
+    try {
+      return ExportText(start, write);
+    } catch (const std::bad_alloc&) {
+      exhausted = true;
+      return false;
+    }
+  });
+  if (exhausted) return YWN_REPORT(YWN_FAILED, "Export", start, PathText(path));
+  if (!written) return YWN_REPORT(YWN_FILE_ERROR, "Export", start, PathText(path));
   return YWN_OK;
 }
 
@@ -92,15 +146,13 @@ int32_t CDataRegistry::Import(int32_t handle, const char* path, const char* file
   if (code != YWN_OK) return code;
   Key* into = target.Item();
   if (!into) return YWN_REPORT(YWN_BAD_INDEX, "Import", target.key, PathText(path));
-  std::string content;
-  if (!fileName || !ReadFile(fileName, content)) {
-    return YWN_REPORT(YWN_FILE_ERROR, "Import", into, PathText(path));
-  }
   // The whole file is read before the tree changes: a malformed file
   // leaves the tree as it was.
+  FileBytes content;
   std::optional<std::vector<ImportedElement>> elements;
   try {
-    elements = ParseImportText(content, into->modifiable);
+    if (!fileName || !content.Open(fileName)) return YWN_REPORT(YWN_FILE_ERROR, "Import", into, PathText(path));
+    elements = ParseImportText(content.View(), into->modifiable);
   } catch (const std::bad_alloc&) {
     elements.reset();
   }

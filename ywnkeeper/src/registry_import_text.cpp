@@ -108,8 +108,8 @@ double ParseReal(std::string_view text) {
 
 }  // namespace
 
-Value ImportedValue(int32_t type, const std::optional<std::string>& text) {
-  const std::string_view view = text ? std::string_view(*text) : std::string_view();
+Value ImportedValue(int32_t type, bool present, std::string_view text) {
+  const std::string_view view = present ? text : std::string_view();
   Value value;
   switch (type) {
     case DR_INTEGER:
@@ -140,6 +140,7 @@ std::optional<std::vector<ImportedElement>> ParseImportText(std::string_view tex
   std::vector<ImportedElement> elements;
   const size_t declaration = text.find("<?");
   if (declaration == npos) return elements;
+  elements.reserve(text.size() / 128);  // about the size of an element's lines
   size_t pos = std::min(declaration + 3, text.size());
 
   // Modifiable flags of the open elements; the first is the target's.
@@ -160,7 +161,7 @@ std::optional<std::vector<ImportedElement>> ParseImportText(std::string_view tex
     element.depth = static_cast<int>(open.size()) - 1;
     const size_t blank = text.find(' ', lt + 1);
     if (blank == npos) return std::nullopt;
-    element.name = std::string(text.substr(lt + 1, blank - lt - 1));
+    element.name = text.substr(lt + 1, blank - lt - 1);
     if (!ValidName(element.name)) return std::nullopt;
 
     const size_t quote = text.find('"', blank);
@@ -178,7 +179,8 @@ std::optional<std::vector<ImportedElement>> ParseImportText(std::string_view tex
       const size_t endValue = text.find('<', endValueTag + 1);
       const size_t closing = endValue == npos ? npos : text.find('>', endValue);
       if (closing == npos) return std::nullopt;
-      element.valueText = std::string(text.substr(endValueTag + 1, endValue - endValueTag - 1));
+      element.hasValue = true;
+      element.valueText = text.substr(endValueTag + 1, endValue - endValueTag - 1);
       pos = closing + 1;
     }
 
@@ -191,7 +193,7 @@ std::optional<std::vector<ImportedElement>> ParseImportText(std::string_view tex
     if (element.modifiable) {
       tagged = ReadTagged(text, pos, "ValeurDefaut", content);
       if (tagged == Tagged::Malformed) return std::nullopt;
-      element.defaultText = tagged == Tagged::Found ? std::string(content) : element.valueText.value_or("");
+      element.defaultText = tagged == Tagged::Found ? content : element.valueText;
     }
     open.push_back(element.modifiable);
     elements.push_back(std::move(element));

@@ -15,13 +15,14 @@ namespace ywn {
 // One value slot ("Valeur" or "ValeurDefaut"); only the member of the key's
 // type is meaningful.
 struct Value {
-  int32_t integer = 0;  // integer and date
-  double real = 0.0;    // float, currency and rate
-  uint8_t boolean = 0;
-  std::string text;
-  std::vector<unsigned char> block;
-  void* pointer = nullptr;  // never owned
+  union {
+    int32_t integer;    // integer and date
+    double real = 0.0;  // float, currency and rate
+    uint8_t boolean;
+    void* pointer;      // never owned
+  };
   int32_t size = 0;
+  std::string text;  // the text of a string, the bytes of a binary block
 };
 
 struct Key;
@@ -140,6 +141,11 @@ void ForEachInSubtree(Key* root, Enter&& enter) {
   WalkSubtree(root, enter, [](Key*, int) {});
 }
 
+// A new key with that name, and the end of a key made so (its storage is
+// kept for the keys made next).
+Key* MakeKey(std::string name);
+void FreeKey(Key* key);
+
 // Destroys an unlinked key with its whole subtree, without recursion;
 // `onDestroy` sees every key, in pre-order, before it is freed.
 template <typename OnDestroy>
@@ -156,7 +162,7 @@ void DestroySubtree(Key* root, OnDestroy&& onDestroy) {
       Key* parent = key->parent;
       Key* next = key->next;
       const bool last = (key == root);
-      delete key;
+      FreeKey(key);
       if (last) return;
       parent->firstChild = next;
       if (next) {

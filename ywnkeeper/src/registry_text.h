@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,17 +13,25 @@
 
 namespace ywn {
 
-// The whole export text of `start` and its subtree, declaration line first.
-std::string ExportText(Key* start);
+// Indentation grows by 3 blanks per level down to this depth and no further,
+// so that the text of a very deep tree stays linear in its size; the reader
+// ignores indentation.
+constexpr int kMaxIndentDepth = 32;
 
-// One element read back from an export text.
+// The export text of `start` and its subtree, declaration line first, handed
+// to `write` in chunks. Stops at the first chunk `write` refuses; returns
+// whether every chunk was written.
+bool ExportText(Key* start, const std::function<bool(std::string_view)>& write);
+
+// One element read back from an export text; its texts point into that text.
 struct ImportedElement {
-  int depth = 0;                          // 0 for the elements placed directly under the target
-  std::string name;
-  int32_t type = DR_NONE;                 // from the type token; DR_NONE when it names no setter
-  std::optional<std::string> valueText;   // absent for "<Valeur/>"
+  int depth = 0;                  // 0 for the elements placed directly under the target
+  std::string_view name;
+  int32_t type = DR_NONE;         // from the type token; DR_NONE when it names no setter
+  bool hasValue = false;          // false for "<Valeur/>"
+  std::string_view valueText;
   bool modifiable = true;
-  std::string defaultText;                // meaningful when modifiable
+  std::string_view defaultText;   // meaningful when modifiable
 };
 
 // Reads an export text. `targetModifiable` is the flag inherited by
@@ -32,7 +41,8 @@ struct ImportedElement {
 // A text without "<?" holds no element.
 std::optional<std::vector<ImportedElement>> ParseImportText(std::string_view text, bool targetModifiable);
 
-// The value a setter writes from an imported text (atol, atof, "true", ...).
-Value ImportedValue(int32_t type, const std::optional<std::string>& text);
+// The value a setter writes from an imported text (atol, atof, "true", ...);
+// `present` is false for an element without value text.
+Value ImportedValue(int32_t type, bool present, std::string_view text);
 
 }  // namespace ywn

@@ -2,11 +2,73 @@
 
 #include "registry_log.h"
 
+#include <memory>
+#include <new>
+#include <vector>
+
 namespace ywn {
 namespace {
 
 Tree* g_tree = nullptr;
 bool g_valueSelected = true;
+
+// Keys are made in slabs kept while any key lives: a tree that loses many
+// keys and gains as many again (a profile removed and imported anew) reuses
+// the same memory instead of asking the system for fresh pages each time.
+// Under AddressSanitizer every key is a plain allocation, so that a use after
+// the end of a key is still caught.
+class KeyStore {
+ public:
+  void* Take() {
+#if defined(__SANITIZE_ADDRESS__)
+    return ::operator new(sizeof(Key));
+#else
+    if (!free_) Refill();
+    Slot* slot = free_;
+    free_ = slot->next;
+    ++live_;
+    return slot;
+#endif
+  }
+  void Give(void* storage) {
+#if defined(__SANITIZE_ADDRESS__)
+    ::operator delete(storage);
+#else
+    auto* slot = static_cast<Slot*>(storage);
+    slot->next = free_;
+    free_ = slot;
+    if (--live_ == 0) {
+      slabs_.clear();
+      free_ = nullptr;
+    }
+#endif
+  }
+
+ private:
+  union Slot {
+    Slot* next;
+    alignas(Key) unsigned char bytes[sizeof(Key)];
+  };
+  static constexpr size_t kSlab = 256;
+
+  void Refill() {
+    slabs_.push_back(std::make_unique<Slot[]>(kSlab));
+    Slot* slab = slabs_.back().get();
+    for (size_t i = kSlab; i-- > 0;) {
+      slab[i].next = free_;
+      free_ = &slab[i];
+    }
+  }
+
+  std::vector<std::unique_ptr<Slot[]>> slabs_;
+  Slot* free_ = nullptr;
+  size_t live_ = 0;
+};
+
+KeyStore& Store() {
+  static KeyStore* store = new KeyStore();  // never destroyed: keys may outlive static destruction order
+  return *store;
+}
 
 void LogCreation(const Key& key) {
   if (!DebugEnabled()) return;
@@ -94,8 +156,23 @@ void Tree::MoveHandle(Key* from, Key* to) {
   from->position = 0;
 }
 
+Key* MakeKey(std::string name) {
+  void* storage = Store().Take();
+  try {
+    return new (storage) Key(std::move(name));
+  } catch (...) {
+    Store().Give(storage);
+    throw;
+  }
+}
+
+void FreeKey(Key* key) {
+  key->~Key();
+  Store().Give(key);
+}
+
 Key* Tree::NewKey(std::string name) {
-  Key* key = new Key(std::move(name));
+  Key* key = MakeKey(std::move(name));
   LogCreation(*key);
   return key;
 }

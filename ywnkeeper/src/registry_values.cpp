@@ -16,12 +16,11 @@ void WriteText(Value& slot, const char* text) {
 
 void WriteBlock(Value& slot, const void* data, int32_t size) {
   if (!data || size <= 0) {
-    slot.block.clear();
+    slot.text.clear();
     slot.size = 0;
     return;
   }
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  slot.block.assign(bytes, bytes + size);
+  slot.text.assign(static_cast<const char*>(data), static_cast<size_t>(size));
   slot.size = size;
 }
 
@@ -205,18 +204,18 @@ int32_t CDataRegistry::GetDataString(int32_t handle, const char* path, char* buf
 
 int32_t CDataRegistry::GetDataBinary(int32_t handle, const char* path, void* buffer) {
   return GetTyped("GetDataBinary", DR_BINARY, handle, path, [buffer](const Value& slot) {
-    if (buffer && !slot.block.empty()) std::memcpy(buffer, slot.block.data(), slot.block.size());
+    if (buffer && !slot.text.empty()) std::memcpy(buffer, slot.text.data(), slot.text.size());
     return YWN_OK;
   });
 }
 
 int32_t CDataRegistry::GetDataBinary(int32_t handle, const char* path, void* buffer, int32_t capacity) {
   return GetTyped("GetDataBinary", DR_BINARY, handle, path, [buffer, capacity](const Value& slot) {
-    if (slot.block.empty()) return YWN_OK;
+    if (slot.text.empty()) return YWN_OK;
     if (!buffer || capacity <= 0) return YWN_FAILED;
-    const size_t copied = std::min(slot.block.size(), static_cast<size_t>(capacity));
-    std::memcpy(buffer, slot.block.data(), copied);
-    return copied < slot.block.size() ? YWN_FAILED : YWN_OK;
+    const size_t copied = std::min(slot.text.size(), static_cast<size_t>(capacity));
+    std::memcpy(buffer, slot.text.data(), copied);
+    return copied < slot.text.size() ? YWN_FAILED : YWN_OK;
   });
 }
 
