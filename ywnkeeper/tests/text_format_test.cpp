@@ -169,6 +169,43 @@ TEST_F(TextFormatTest, RoundTripUnderAFrenchLocale) {
   EXPECT_EQ(ExportOf("Cible/Source"), ReadWholeFile(file));
 }
 
+// Indentation grows 3 blanks a level down to depth 32 and no further: the
+// text of a deep tree stays linear in its size and reads back the same.
+TEST_F(TextFormatTest, IndentationStopsGrowingPastDepth32) {
+  std::string path = "Haut";
+  for (int level = 1; level < 40; ++level) path += "/n";
+  ASSERT_EQ(reg->SetDataInteger(DN_SETUP_HANDLE, path.c_str(), 7), YWN_OK);
+  const std::string text = ExportOf("Haut");
+  // The element at depth d opens after min(d, 32) * 3 blanks, its inner lines after min(d + 1, 32) * 3.
+  const struct {
+    int depth;
+    const char* line;
+  } lines[] = {{31, "<n Type=\"\">"}, {32, "<Valeur/>"}, {32, "<n Type=\"\">"}, {32, "<n Type=\"DR_INTEGER\">"},
+               {32, "<Valeur>7</Valeur>"}};
+  for (const auto& l : lines) {
+    EXPECT_NE(text.find("\n" + std::string(3 * static_cast<size_t>(l.depth), ' ') + l.line + "\n"), std::string::npos)
+        << l.depth << " " << l.line;
+  }
+  EXPECT_EQ(text.find(std::string(3 * 33, ' ')), std::string::npos);
+  const std::string closing = std::string(96, ' ') + "</n>\n";
+  EXPECT_NE(text.find("\n" + closing + closing), std::string::npos);
+
+  int32_t h = -1;
+  reg->CreateDomain(DN_SETUP_HANDLE, "Cible", &h);
+  reg->CloseDomain(h);
+  const std::string file = File("profond.txt");
+  WriteWholeFile(file, text);
+  ASSERT_EQ(reg->Import(DN_SETUP_HANDLE, "Cible", file.c_str(), 0), YWN_OK);
+  EXPECT_EQ(ReadInteger(DN_SETUP_HANDLE, ("Cible/" + path).c_str()), 7);
+  EXPECT_EQ(ExportOf("Cible/Haut"), text);
+
+  // 5 000 levels: about 5 lines of at most 99 blanks and some 60 characters per key.
+  std::string deep = "Fond";
+  for (int level = 1; level < 5000; ++level) deep += "/n";
+  ASSERT_EQ(reg->SetDataInteger(DN_SETUP_HANDLE, deep.c_str(), 1), YWN_OK);
+  EXPECT_LT(ExportOf("Fond").size(), 5000u * (5 * 99 + 200));
+}
+
 TEST_F(TextFormatTest, ImportRules) {
   const std::string text =
       "<?xml version=\"1.0\"?>\r\n"

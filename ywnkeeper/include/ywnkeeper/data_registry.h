@@ -104,6 +104,9 @@ class IDataRegistry {
   virtual int32_t SetPosition(int32_t handle, int32_t index) = 0;
   virtual int32_t OpenChildDomainAt(int32_t handle, const char* path, int32_t index, int32_t* newHandle) = 0;
   virtual int32_t GetNbChildDomains(int32_t handle, const char* path, int32_t* count) = 0;
+  // Writes the key's current item and its subtree as text, 3 blanks of
+  // indentation per level down to depth 32 (deeper lines keep 96 blanks);
+  // Import reads such a text whatever its indentation.
   virtual int32_t Export(int32_t handle, const char* path, const char* fileName, int32_t unused) = 0;
   virtual int32_t Import(int32_t handle, const char* path, const char* fileName, int32_t unused) = 0;
 
