@@ -683,9 +683,17 @@ def gen_class(ns, classes, types, fc):
                     f"    InternalAppend(ProcessingInstruction, \"\", static_cast<std::string>(target), static_cast<std::string>(data));\n}}")
 
     adjust = []
+    # Each member's name is prepared once (its UTF-16 form), in a function of
+    # this class's source.
+    names = []
+    name_of = {}
+    for m in fc.members:
+        if m.xml not in name_of:
+            name_of[m.xml] = f"{n}_name_{len(names)}"
+            names.append(m.xml)
     for m in fc.members:
         s = m.stem
-        x = cpp_string(m.xml)
+        x = f"{name_of[m.xml]}()"
         decl.append(f"// {m.role} {m.xml}")
         decl.append(f"static int Get{s}MinCount();")
         defs.append(f"int {q}Get{s}MinCount() {{ return {m.min}; }}")
@@ -793,11 +801,16 @@ public:
 // The classes of the members, complete for the callers.
 {chr(10).join(end_includes)}
 """
+    name_defs = "".join(
+        f"const altova::frame::Name& {name_of[x]}() {{\n"
+        f"    static const altova::frame::Name name({cpp_string(x)});\n    return name;\n}}\n"
+        for x in names)
+    name_block = f"namespace {{\n\n{name_defs}\n}}  // namespace\n\n" if names else ""
     source = f"""{GENERATED}#include "{ns}/{n}.h"
 
 namespace {ns} {{
 
-{chr(10).join(d + chr(10) for d in defs)}
+{name_block}{chr(10).join(d + chr(10) for d in defs)}
 }}  // namespace {ns}
 """
     return header, source

@@ -18,6 +18,7 @@
 
 #include "altova/text_codec.h"
 #include "document_holder.h"
+#include "prescan.h"
 #include "xml_writer.h"
 
 using xercesc::DOMDocument;
@@ -29,7 +30,8 @@ namespace {
 
 intptr_t g_context = 0;
 
-// Internal entities may expand at most this many times in one document.
+// Documents declaring entities are refused before parsing; this bound on
+// expansions stays as a second guard.
 constexpr XMLSize_t kEntityExpansionLimit = 1000;
 
 class ThrowingErrorHandler : public xercesc::ErrorHandler {
@@ -49,9 +51,12 @@ private:
 };
 
 std::shared_ptr<detail::DocumentHolder> Parse(const std::string& text) {
+    bool namespaces = detail::Prescan(text);
     detail::EnsureXerces();
     xercesc::XercesDOMParser parser;
-    parser.setDoNamespaces(true);
+    // Without namespaces in the text, names are plain (the kit reads a node
+    // without a local name by its name), and parsing stays linear in depth.
+    parser.setDoNamespaces(namespaces);
     parser.setValidationScheme(xercesc::XercesDOMParser::Val_Never);
     parser.setDoSchema(false);
     parser.setLoadSchema(false);

@@ -1,15 +1,43 @@
 // Shared ownership of the kit's DOM documents (internal).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMNode.hpp>
 
 namespace altova::detail {
 
+// Where the last lookup of one member of one parent stopped: the position
+// among the children of that kind and name, and the node found there. Valid
+// while the document's structure has not changed since (Xerces counts every
+// insertion and removal).
+struct ChildPosition {
+    int changes = -1;
+    int index = -1;
+    xercesc::DOMNode* node = nullptr;
+};
+
+struct MemberKey {
+    const xercesc::DOMNode* parent;
+    int kind;
+    std::u16string ns;
+    std::u16string name;
+    bool operator==(const MemberKey& other) const {
+        return parent == other.parent && kind == other.kind && name == other.name && ns == other.ns;
+    }
+};
+
+struct MemberKeyHash {
+    std::size_t operator()(const MemberKey& key) const;
+};
+
 // Owns one DOM document; released when the last wrapper or CDoc lets go.
+// The document carries no user data, so releasing it never walks the tree
+// (Xerces notifies user data recursively, which a deep tree cannot survive).
 struct DocumentHolder : std::enable_shared_from_this<DocumentHolder> {
     explicit DocumentHolder(xercesc::DOMDocument* document);
     ~DocumentHolder();
@@ -19,11 +47,46 @@ struct DocumentHolder : std::enable_shared_from_this<DocumentHolder> {
     static std::shared_ptr<DocumentHolder> Adopt(xercesc::DOMDocument* document);
     // A new empty document (no document element).
     static std::shared_ptr<DocumentHolder> Create();
-    // The scratch document of this thread, where default-constructed nodes live.
+    // The scratch document of this thread, where default-constructed nodes
+    // live. Nodes copied out of it into another document leave their
+    // originals behind; once kScratchDiscardLimit of them have been left, the
+    // thread starts a new scratch document, and the old one is released with
+    // its last wrapper (an object that stays alive keeps only its own).
     static std::shared_ptr<DocumentHolder> Scratch();
+    static constexpr std::size_t kScratchDiscardLimit = 65536;
+
+    // Counts nodes made in a scratch document (for ScratchNodeCount).
+    void Made(std::size_t nodes);
+    // Counts nodes copied out of a scratch document, their originals left.
+    void Discarded(std::size_t nodes);
+
+    // Xerces's count of structural changes to the document.
+    int Changes() const;
+
+    // The position remembered for that member of that parent: the last one
+    // looked up (a test of presence followed by a read), else the ones kept
+    // for members read by index.
+    ChildPosition* Remembered(const xercesc::DOMNode* parent, int kind, const std::u16string& ns,
+                              const std::u16string& name);
+    void Remember(const xercesc::DOMNode* parent, int kind, const std::u16string& ns,
+                  const std::u16string& name, int index, xercesc::DOMNode* node);
 
     xercesc::DOMDocument* document;
+
+private:
+    bool m_scratch = false;
+    bool m_retired = false;  // no longer given to new default-constructed nodes
+    std::size_t m_made = 0;
+    std::size_t m_discarded = 0;
+    MemberKey m_lastKey{nullptr, -1, {}, {}};
+    ChildPosition m_last;
+    std::unordered_map<MemberKey, ChildPosition, MemberKeyHash> m_indexed;
 };
+
+// Documents held by the kit at this moment, on every thread, and the nodes
+// made in the scratch documents among them (for tests).
+std::size_t LiveDocumentCount();
+std::size_t ScratchNodeCount();
 
 // What a wrapper and its copies designate.
 struct NodeCell {

@@ -1,6 +1,16 @@
 #include "altova/frame.h"
 
 namespace altova::frame {
+namespace {
+
+// A wrapper of node for reading only, without looking its document up.
+CNode Reader(xercesc::DOMNode* node) {
+    CNode owner(static_cast<xercesc::DOMNode*>(nullptr));
+    owner.InternalAttach(node, owner);
+    return owner;
+}
+
+}  // namespace
 
 void AdjustQueue::Run(xercesc::DOMNode* node, AdjustMembersFn members) {
     if (node == nullptr) {
@@ -15,19 +25,19 @@ void AdjustQueue::Run(xercesc::DOMNode* node, AdjustMembersFn members) {
     }
 }
 
-void AdjustValues(xercesc::DOMNode* node, int kind, const char* name, bool qualified) {
-    CNode owner(node);
-    for (xercesc::DOMNode* c = owner.InternalGetFirstChild(kind, std::string(), name); c != nullptr;
-         c = owner.InternalGetNextChild(kind, std::string(), name, c)) {
+void AdjustValues(xercesc::DOMNode* node, int kind, const Name& name, bool qualified) {
+    CNode owner = Reader(node);
+    for (xercesc::DOMNode* c = owner.MemberFirst(kind, NoNamespace(), name.wide); c != nullptr;
+         c = owner.MemberNext(kind, NoNamespace(), name.wide, c)) {
         CNode::InternalAdjustPrefix(c, qualified);
     }
 }
 
-void AdjustNodes(xercesc::DOMNode* node, const char* name, bool qualified, AdjustMembersFn members,
+void AdjustNodes(xercesc::DOMNode* node, const Name& name, bool qualified, AdjustMembersFn members,
                  AdjustQueue& queue) {
-    CNode owner(node);
-    for (xercesc::DOMNode* c = owner.InternalGetFirstChild(CNode::Element, std::string(), name);
-         c != nullptr; c = owner.InternalGetNextChild(CNode::Element, std::string(), name, c)) {
+    CNode owner = Reader(node);
+    for (xercesc::DOMNode* c = owner.MemberFirst(CNode::Element, NoNamespace(), name.wide);
+         c != nullptr; c = owner.MemberNext(CNode::Element, NoNamespace(), name.wide, c)) {
         CNode::InternalAdjustPrefix(c, qualified);
         queue.Push(c, members);
     }

@@ -27,54 +27,12 @@ namespace altova {
 namespace detail {
 
 namespace {
-const XMLCh kHolderKey[] = u"altova-document-holder";
 const XMLCh kPlaceholderName[] = u"node";
 }  // namespace
 
 void EnsureXerces() {
     static std::once_flag once;
     std::call_once(once, [] { xercesc::XMLPlatformUtils::Initialize(); });
-}
-
-DocumentHolder::DocumentHolder(DOMDocument* doc) : document(doc) {}
-
-DocumentHolder::~DocumentHolder() { document->release(); }
-
-std::shared_ptr<DocumentHolder> DocumentHolder::Adopt(DOMDocument* doc) {
-    auto holder = std::make_shared<DocumentHolder>(doc);
-    doc->setUserData(kHolderKey, holder.get(), nullptr);
-    return holder;
-}
-
-std::shared_ptr<DocumentHolder> DocumentHolder::Create() {
-    EnsureXerces();
-    xercesc::DOMImplementation* impl =
-        xercesc::DOMImplementationRegistry::getDOMImplementation(u"Core");
-    return Adopt(impl->createDocument());
-}
-
-std::shared_ptr<DocumentHolder> DocumentHolder::Scratch() {
-    thread_local std::weak_ptr<DocumentHolder> scratch;
-    std::shared_ptr<DocumentHolder> holder = scratch.lock();
-    if (!holder) {
-        holder = Create();
-        scratch = holder;
-    }
-    return holder;
-}
-
-std::shared_ptr<DocumentHolder> HolderOf(const DOMNode* node) {
-    if (node == nullptr) {
-        return nullptr;
-    }
-    const DOMDocument* doc = node->getNodeType() == DOMNode::DOCUMENT_NODE
-                                 ? static_cast<const DOMDocument*>(node)
-                                 : node->getOwnerDocument();
-    if (doc == nullptr) {
-        return nullptr;
-    }
-    auto* holder = static_cast<DocumentHolder*>(doc->getUserData(kHolderKey));
-    return holder == nullptr ? nullptr : holder->shared_from_this();
 }
 
 std::u16string Wide(const std::string& bytes) { return text::ToUtf16(bytes); }
@@ -181,6 +139,85 @@ DOMDocument* OwnerDocument(DOMNode* node) {
                                                          : node->getOwnerDocument();
 }
 
+DOMNode* NextMatch(DOMNode* node, int kind, const std::u16string& ns, const std::u16string& name) {
+    for (DOMNode* next = node->getNextSibling(); next != nullptr; next = next->getNextSibling()) {
+        if (Matches(next, kind, ns, name)) {
+            return next;
+        }
+    }
+    return nullptr;
+}
+
+// The index-th child of that kind and name. Reads in order cost one step
+// each: the search starts from the position remembered for that member of
+// that parent (forwards, or backwards when that is shorter) while the
+// document's structure is unchanged.
+DOMNode* FindChild(detail::DocumentHolder* holder, DOMNode* owner, int kind,
+                   const std::u16string& ns, const std::u16string& name, int index) {
+    if (index < 0) {
+        return nullptr;
+    }
+    if (kind == CNode::Attribute) {
+        return index == 0 ? FindAttribute(owner, ns, name) : nullptr;
+    }
+    if (holder == nullptr || OwnerDocument(owner) != holder->document) {
+        return ChildAt(owner, kind, ns, name, index);
+    }
+    DOMNode* node = nullptr;
+    int at = 0;
+    if (const detail::ChildPosition* known = holder->Remembered(owner, kind, ns, name)) {
+        if (known->node == nullptr) {
+            return nullptr;  // the member has no occurrence at all
+        }
+        if (known->index <= index) {
+            node = known->node;
+            at = known->index;
+        } else if (index > known->index - index) {
+            node = known->node;
+            for (at = known->index; at > index;) {
+                node = node->getPreviousSibling();
+                if (Matches(node, kind, ns, name)) {
+                    --at;
+                }
+            }
+            holder->Remember(owner, kind, ns, name, index, node);
+            return node;
+        }
+    }
+    if (node == nullptr) {
+        node = owner->getFirstChild();
+        while (node != nullptr && !Matches(node, kind, ns, name)) {
+            node = node->getNextSibling();
+        }
+        if (node == nullptr) {
+            holder->Remember(owner, kind, ns, name, 0, nullptr);
+            return nullptr;
+        }
+    }
+    for (; at < index; ++at) {
+        node = NextMatch(node, kind, ns, name);
+        if (node == nullptr) {
+            return nullptr;
+        }
+    }
+    holder->Remember(owner, kind, ns, name, index, node);
+    return node;
+}
+
+int CountChildren(DOMNode* owner, int kind, const std::u16string& ns, const std::u16string& name) {
+    if (kind == CNode::Attribute) {
+        return FindAttribute(owner, ns, name) != nullptr ? 1 : 0;
+    }
+    int count = 0;
+    for (DOMNode* child = owner->getFirstChild(); child != nullptr;
+         child = child->getNextSibling()) {
+        if (Matches(child, kind, ns, name)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 // A new node of that kind, name and text in the document of owner.
 DOMNode* MakeNode(DOMNode* owner, int kind, const std::u16string& ns, const std::u16string& name,
                   const std::u16string& value) {
@@ -221,8 +258,10 @@ void SetText(DOMNode* node, const std::u16string& value) {
 }
 
 // Copies the children of source (another document) under target, walking
-// with an explicit stack so that deep subtrees cannot exhaust the call stack.
-void ImportChildren(DOMDocument* doc, const DOMNode* source, DOMNode* target) {
+// with an explicit stack so that deep subtrees cannot exhaust the call stack;
+// gives the number of nodes copied.
+std::size_t ImportChildren(DOMDocument* doc, const DOMNode* source, DOMNode* target) {
+    std::size_t copied = 0;
     std::vector<std::pair<const DOMNode*, DOMNode*>> pending;  // next child to copy, its new parent
     pending.emplace_back(source->getFirstChild(), target);
     while (!pending.empty()) {
@@ -237,10 +276,12 @@ void ImportChildren(DOMDocument* doc, const DOMNode* source, DOMNode* target) {
         // an element is imported with its attributes only; its children follow
         DOMNode* copy = doc->importNode(current, !element);
         parent->appendChild(copy);
+        ++copied;
         if (element && current->hasChildNodes()) {
             pending.emplace_back(current->getFirstChild(), copy);
         }
     }
+    return copied;
 }
 
 bool IsAncestorOrSelf(const DOMNode* candidate, const DOMNode* node) {
@@ -263,6 +304,7 @@ bool IsAncestorOrSelf(const DOMNode* candidate, const DOMNode* node) {
 CNode::CNode() : m_cell(std::make_shared<detail::NodeCell>()) {
     m_cell->holder = detail::DocumentHolder::Scratch();
     m_cell->node = m_cell->holder->document->createElementNS(nullptr, detail::kPlaceholderName);
+    m_cell->holder->Made(1);
 }
 
 CNode::CNode(DOMNode* node) : m_cell(std::make_shared<detail::NodeCell>()) {
@@ -282,6 +324,12 @@ CNode::~CNode() = default;
 CAnyTypeNode::~CAnyTypeNode() = default;
 
 DOMNode* CNode::GetDOMNode() const { return m_cell->node; }
+
+void CNode::Made(std::size_t nodes) const {
+    if (m_cell->holder != nullptr) {
+        m_cell->holder->Made(nodes);
+    }
+}
 
 void CNode::InternalAttach(DOMNode* node, const CNode& sameDocument) {
     m_cell->node = node;
@@ -304,7 +352,7 @@ DOMElement* CNode::RequireElement() const {
 }
 
 int CNode::ChildCountInternal(int kind, const std::string& ns, const std::string& name) const {
-    return static_cast<int>(Children(RequireNode(), kind, Wide(ns), Wide(name)).size());
+    return CountChildren(RequireNode(), kind, Wide(ns), Wide(name));
 }
 
 bool CNode::InternalHasChild(int kind, const std::string& ns, const std::string& name) const {
@@ -313,36 +361,43 @@ bool CNode::InternalHasChild(int kind, const std::string& ns, const std::string&
 
 DOMNode* CNode::InternalGetAt(int kind, const std::string& ns, const std::string& name,
                               int index) const {
-    DOMNode* node = ChildAt(RequireNode(), kind, Wide(ns), Wide(name), index);
+    return MemberAt(kind, Wide(ns), Wide(name), index);
+}
+
+DOMNode* CNode::InternalGetFirstChild(int kind, const std::string& ns,
+                                      const std::string& name) const {
+    return MemberFirst(kind, Wide(ns), Wide(name));
+}
+
+DOMNode* CNode::InternalGetNextChild(int kind, const std::string& ns, const std::string& name,
+                                     DOMNode* current) const {
+    return MemberNext(kind, Wide(ns), Wide(name), current);
+}
+
+int CNode::MemberCount(int kind, const std::u16string& ns, const std::u16string& name) const {
+    return CountChildren(RequireNode(), kind, ns, name);
+}
+
+DOMNode* CNode::MemberAt(int kind, const std::u16string& ns, const std::u16string& name,
+                         int index) const {
+    DOMNode* node = FindChild(m_cell->holder.get(), RequireNode(), kind, ns, name, index);
     if (node == nullptr) {
         NoOccurrence();
     }
     return node;
 }
 
-DOMNode* CNode::InternalGetFirstChild(int kind, const std::string& ns,
-                                      const std::string& name) const {
-    return ChildAt(RequireNode(), kind, Wide(ns), Wide(name), 0);
+DOMNode* CNode::MemberFirst(int kind, const std::u16string& ns, const std::u16string& name) const {
+    return FindChild(m_cell->holder.get(), RequireNode(), kind, ns, name, 0);
 }
 
-DOMNode* CNode::InternalGetNextChild(int kind, const std::string& ns, const std::string& name,
-                                     DOMNode* current) const {
+DOMNode* CNode::MemberNext(int kind, const std::u16string& ns, const std::u16string& name,
+                           DOMNode* current) const {
     RequireNode();
     if (current == nullptr) {
         NoNode();
     }
-    if (kind == Attribute) {
-        return nullptr;
-    }
-    std::u16string wideNs = Wide(ns);
-    std::u16string wideName = Wide(name);
-    for (DOMNode* next = current->getNextSibling(); next != nullptr;
-         next = next->getNextSibling()) {
-        if (Matches(next, kind, wideNs, wideName)) {
-            return next;
-        }
-    }
-    return nullptr;
+    return kind == Attribute ? nullptr : NextMatch(current, kind, ns, name);
 }
 
 std::string CNode::GetNodeTextValue(DOMNode* node) {
@@ -394,6 +449,7 @@ void CNode::InternalAppend(int kind, const std::string& ns, const std::string& n
         }
         owner->appendChild(MakeNode(owner, kind, wideNs, wideName, wideValue));
     });
+    Made(2);
 }
 
 void CNode::InternalInsertAt(int kind, const std::string& ns, const std::string& name, int index,
@@ -417,6 +473,7 @@ void CNode::InternalInsertAt(int kind, const std::string& ns, const std::string&
             owner->insertBefore(fresh, siblings[static_cast<std::size_t>(index)]);
         }
     });
+    Made(2);
 }
 
 void CNode::InternalReplaceAt(int kind, const std::string& ns, const std::string& name, int index,
@@ -427,7 +484,7 @@ void CNode::InternalReplaceAt(int kind, const std::string& ns, const std::string
 
 void CNode::InternalRemoveAt(int kind, const std::string& ns, const std::string& name, int index) {
     DOMNode* owner = RequireNode();
-    DOMNode* node = ChildAt(owner, kind, Wide(ns), Wide(name), index);
+    DOMNode* node = FindChild(m_cell->holder.get(), owner, kind, Wide(ns), Wide(name), index);
     if (node == nullptr) {
         return;
     }
@@ -443,6 +500,7 @@ void CNode::InternalRemoveAt(int kind, const std::string& ns, const std::string&
 DOMNode* CNode::InternalCreate(int kind, const std::string& ns, const std::string& name,
                                const std::string& value) {
     DOMNode* owner = RequireNode();
+    Made(2);
     return Guarded([&] { return MakeNode(owner, kind, Wide(ns), Wide(name), Wide(value)); });
 }
 
@@ -472,6 +530,7 @@ DOMElement* CNode::Place(const std::string& ns, const std::string& name, CNode& 
             DOMNode* copy = sameDocument ? attr->cloneNode(true) : doc->importNode(attr, true);
             fresh->setAttributeNodeNS(static_cast<DOMAttr*>(copy));
         }
+        std::size_t made = 1 + attributes->getLength();
         if (sameDocument) {
             while (DOMNode* first = source->getFirstChild()) {
                 fresh->appendChild(first);
@@ -479,8 +538,18 @@ DOMElement* CNode::Place(const std::string& ns, const std::string& name, CNode& 
             if (DOMNode* parent = source->getParentNode()) {
                 parent->removeChild(source);
             }
+            if (m_cell->holder != nullptr) {
+                m_cell->holder->Discarded(1 + attributes->getLength());  // the emptied original
+            }
         } else {
-            ImportChildren(doc, source, fresh);
+            made += ImportChildren(doc, source, fresh);
+            // an original left out of any tree is garbage of its scratch document
+            if (child.m_cell->holder != nullptr && source->getParentNode() == nullptr) {
+                child.m_cell->holder->Discarded(made);
+            }
+        }
+        if (m_cell->holder != nullptr) {
+            m_cell->holder->Made(made);
         }
         child.m_cell->node = fresh;
         child.m_cell->holder = m_cell->holder;
@@ -582,6 +651,7 @@ void CNode::InternalSetElementValue(const std::string& value) {
         element->insertBefore(element->getOwnerDocument()->createTextNode(wide.c_str()),
                               element->getFirstChild());
     });
+    Made(1);
 }
 
 std::string CNode::InternalGetElementValue() const {

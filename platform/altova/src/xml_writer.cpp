@@ -8,7 +8,12 @@
 #include <xercesc/dom/DOMNamedNodeMap.hpp>
 #include <xercesc/dom/DOMNode.hpp>
 
+#include <log4cxx/level.h>
+#include <log4cxx/logger.h>
+#include <wyq/log.h>
+
 #include "altova/exception.h"
+#include "altova/text_codec.h"
 
 using xercesc::DOMNode;
 
@@ -28,6 +33,9 @@ std::string Upper(std::string text) {
 }
 
 std::u16string Str(const XMLCh* text) { return text == nullptr ? std::u16string() : text; }
+
+// Indentation stops growing at this depth (readers ignore it).
+constexpr int kMaxIndent = 64;
 
 class Writer {
 public:
@@ -121,7 +129,9 @@ public:
             m_out += ' ';
             Raw(Str(attr->getNodeName()));
             m_out += "=\"";
-            Escaped(Str(attr->getNodeValue()), true);
+            Escaped(Carried(Str(attr->getNodeValue()),
+                            u"element <" + name + u"> attribute " + Str(attr->getNodeName())),
+                    true);
             m_out += '"';
         }
         for (const auto& [prefix, uri] : m_pending) {
@@ -154,15 +164,15 @@ private:
     void Leaf(const DOMNode* node, int depth) {
         switch (node->getNodeType()) {
             case DOMNode::TEXT_NODE:
-                Escaped(Str(node->getNodeValue()), false);
+                Escaped(Carried(Str(node->getNodeValue()), Where(node)), false);
                 break;
             case DOMNode::CDATA_SECTION_NODE:
-                CData(Str(node->getNodeValue()));
+                CData(Carried(Str(node->getNodeValue()), Where(node)));
                 break;
             case DOMNode::COMMENT_NODE:
                 Indent(depth);
                 m_out += "<!--";
-                Escaped(Str(node->getNodeValue()), false, false);
+                Escaped(Carried(Str(node->getNodeValue()), Where(node)), false, false);
                 m_out += "-->";
                 Newline(depth);
                 break;
@@ -214,8 +224,14 @@ private:
 
     void Indent(int depth) {
         if (m_pretty && depth >= 0) {
-            m_out.append(static_cast<std::size_t>(depth), '\t');
+            m_out.append(static_cast<std::size_t>(depth < kMaxIndent ? depth : kMaxIndent), '\t');
         }
+    }
+
+    // "element <name>" for the element that holds node.
+    static std::u16string Where(const DOMNode* node) {
+        const DOMNode* parent = node->getParentNode();
+        return u"element <" + (parent != nullptr ? Str(parent->getNodeName()) : std::u16string()) + u">";
     }
     void Newline(int depth = 0) {
         if (m_pretty && depth >= 0) {
@@ -267,10 +283,27 @@ private:
         }
     }
 
-    static void CheckAllowed(char32_t c) {
-        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-            throw CXmlException(0, "A control character cannot be written in XML");
+    static bool Forbidden(char32_t c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
+
+    // Characters XML cannot carry are written as spaces, with one warning
+    // naming the element (and attribute) whose text held them.
+    static std::u16string Carried(const std::u16string& text, const std::u16string& where) {
+        std::u16string out;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (Forbidden(text[i])) {
+                if (out.empty()) {
+                    out = text;
+                }
+                out[i] = u' ';
+            }
         }
+        if (out.empty()) {
+            return text;
+        }
+        static const log4cxx::LoggerPtr logger = log4cxx::Logger::getLogger("altova.xml");
+        WYQ_LOG(logger, log4cxx::Level::getWarn(),
+                "Control characters in " + text::FromUtf16(where.c_str()) + " were written as spaces");
+        return out;
     }
 
     void Raw(const std::u16string& text) {
@@ -282,7 +315,6 @@ private:
     void Escaped(const std::u16string& text, bool attribute, bool markup = true) {
         for (std::size_t i = 0; i < text.size(); ++i) {
             char32_t c = Next(text, i);
-            CheckAllowed(c);
             if (markup && c == '&') {
                 m_out += "&amp;";
             } else if (markup && c == '<') {
@@ -303,7 +335,6 @@ private:
         bool representable = true;
         for (std::size_t i = 0; i < text.size(); ++i) {
             char32_t c = Next(text, i);
-            CheckAllowed(c);
             if ((m_latin1 && c > 0xFF) || c == '\r') {
                 representable = false;
             }

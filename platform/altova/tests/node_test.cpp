@@ -164,3 +164,35 @@ TEST(KitNode, MixedContentAndXsiType) {
     CNode::InternalAdjustPrefix(node.InternalGetFirstChild(CNode::Element, "", "child"), true);
     EXPECT_EQ(node.ChildCountInternal(CNode::Element, "", "child"), 1);
 }
+
+TEST(KitNode, ReadsByIndexFollowChangesToTheTree) {
+    CNode root;
+    for (int i = 0; i < 10; ++i) {
+        root.InternalAppend(CNode::Element, "", "item", std::to_string(i));
+        root.InternalAppend(CNode::Element, "", "other", "x");
+    }
+    auto text = [&root](int i) {
+        return CNode::GetNodeTextValue(root.InternalGetAt(CNode::Element, "", "item", i));
+    };
+    // forwards, backwards, from the start
+    for (int i : {3, 4, 9, 7, 8, 2, 0, 5}) {
+        EXPECT_EQ(text(i), std::to_string(i));
+    }
+    root.InternalRemoveAt(CNode::Element, "", "item", 0);
+    EXPECT_EQ(text(8), "9");
+    EXPECT_EQ(text(0), "1");
+    root.InternalInsertAt(CNode::Element, "", "item", 1, "new");
+    EXPECT_EQ(text(1), "new");
+    EXPECT_EQ(text(2), "2");
+    EXPECT_THROW(text(10), CAltovaException);
+    // changes made through the DOM itself are seen too
+    xercesc::DOMNode* first = root.InternalGetAt(CNode::Element, "", "item", 0);
+    first->getParentNode()->removeChild(first);
+    EXPECT_EQ(text(0), "new");
+    EXPECT_EQ(root.ChildCountInternal(CNode::Element, "", "item"), 9);
+    // a test of presence, then an occurrence added
+    EXPECT_FALSE(root.InternalHasChild(CNode::Element, "", "late"));
+    root.InternalAppend(CNode::Element, "", "late", "l");
+    EXPECT_TRUE(root.InternalHasChild(CNode::Element, "", "late"));
+    EXPECT_EQ(CNode::GetNodeTextValue(root.InternalGetAt(CNode::Element, "", "late", 0)), "l");
+}

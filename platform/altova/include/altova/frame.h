@@ -11,28 +11,43 @@
 
 #include "altova/node.h"
 #include "altova/schema_types.h"
+#include "altova/text_codec.h"
 
 namespace altova::frame {
 
 inline constexpr const char* kXsiNamespace = "http://www.w3.org/2001/XMLSchema-instance";
 
+// A member's XML name, with its UTF-16 form made once. The generated classes
+// keep one per member; a plain C string converts on each call.
+struct Name {
+    Name(const char* name) : text(name), wide(text::ToUtf16(text)) {}         // NOLINT: implicit
+    Name(const std::string& name) : text(name), wide(text::ToUtf16(text)) {}  // NOLINT: implicit
+    std::string text;
+    std::u16string wide;
+};
+
+inline const std::u16string& NoNamespace() {
+    static const std::u16string empty;
+    return empty;
+}
+
 // ---- every member ----
 
-inline int Count(const CNode& node, int kind, const char* name) {
-    return node.ChildCountInternal(kind, std::string(), name);
+inline int Count(const CNode& node, int kind, const Name& name) {
+    return node.MemberCount(kind, NoNamespace(), name.wide);
 }
 
-inline bool Has(const CNode& node, int kind, const char* name) {
-    return node.InternalHasChild(kind, std::string(), name);
+inline bool Has(const CNode& node, int kind, const Name& name) {
+    return node.MemberFirst(kind, NoNamespace(), name.wide) != nullptr;
 }
 
-inline void RemoveAt(CNode& node, int kind, const char* name, int index) {
-    node.InternalRemoveAt(kind, std::string(), name, index);
+inline void RemoveAt(CNode& node, int kind, const Name& name, int index) {
+    node.InternalRemoveAt(kind, std::string(), name.text, index);
 }
 
 // Without an argument: every occurrence when the member may occur more than
 // once, else the first.
-inline void Remove(CNode& node, int kind, const char* name, bool repeated) {
+inline void Remove(CNode& node, int kind, const Name& name, bool repeated) {
     if (!repeated) {
         RemoveAt(node, kind, name, 0);
         return;
@@ -45,47 +60,47 @@ inline void Remove(CNode& node, int kind, const char* name, bool repeated) {
 // ---- attributes and simple elements ----
 
 template <class T>
-T GetValue(const CNode& node, int kind, const char* name, int index) {
-    std::string text = CNode::GetNodeTextValue(node.InternalGetAt(kind, std::string(), name, index));
+T GetValue(const CNode& node, int kind, const Name& name, int index) {
+    std::string text = CNode::GetNodeTextValue(node.MemberAt(kind, NoNamespace(), name.wide, index));
     return T(text.c_str());
 }
 
 template <class T>
-void AddValue(CNode& node, int kind, const char* name, const T& value) {
+void AddValue(CNode& node, int kind, const Name& name, const T& value) {
     if (!value.IsNull()) {
-        node.InternalAppend(kind, std::string(), name, static_cast<std::string>(value));
+        node.InternalAppend(kind, std::string(), name.text, static_cast<std::string>(value));
     }
 }
 
 template <class T>
-void InsertValue(CNode& node, int kind, const char* name, const T& value, int index) {
+void InsertValue(CNode& node, int kind, const Name& name, const T& value, int index) {
     if (!value.IsNull()) {
-        node.InternalInsertAt(kind, std::string(), name, index, static_cast<std::string>(value));
+        node.InternalInsertAt(kind, std::string(), name.text, index, static_cast<std::string>(value));
     }
 }
 
 template <class T>
-void ReplaceValue(CNode& node, int kind, const char* name, const T& value, int index) {
-    node.InternalReplaceAt(kind, std::string(), name, index, static_cast<std::string>(value));
+void ReplaceValue(CNode& node, int kind, const Name& name, const T& value, int index) {
+    node.InternalReplaceAt(kind, std::string(), name.text, index, static_cast<std::string>(value));
 }
 
 // ---- complex elements ----
 
 template <class C>
-C NewNode(CNode& node, const char* name) {
-    return C(node.InternalCreate(CNode::Element, std::string(), name, std::string()));
+C NewNode(CNode& node, const Name& name) {
+    return C(node.InternalCreate(CNode::Element, std::string(), name.text, std::string()));
 }
 
-inline void AddNode(CNode& node, const char* name, CNode& child) {
-    node.InternalAppendNode(std::string(), name, child);
+inline void AddNode(CNode& node, const Name& name, CNode& child) {
+    node.InternalAppendNode(std::string(), name.text, child);
 }
 
-inline void InsertNode(CNode& node, const char* name, CNode& child, int index) {
-    node.InternalInsertNodeAt(std::string(), name, index, child);
+inline void InsertNode(CNode& node, const Name& name, CNode& child, int index) {
+    node.InternalInsertNodeAt(std::string(), name.text, index, child);
 }
 
-inline void ReplaceNode(CNode& node, const char* name, CNode& child, int index) {
-    node.InternalReplaceNodeAt(std::string(), name, index, child);
+inline void ReplaceNode(CNode& node, const Name& name, CNode& child, int index) {
+    node.InternalReplaceNodeAt(std::string(), name.text, index, child);
 }
 
 // A wrapper of a child of parent, sharing the parent's document holder.
@@ -97,13 +112,13 @@ C ChildOf(const CNode& parent, xercesc::DOMNode* child) {
 }
 
 template <class C>
-C GetNode(const CNode& node, const char* name, int index) {
-    return ChildOf<C>(node, node.InternalGetAt(CNode::Element, std::string(), name, index));
+C GetNode(const CNode& node, const Name& name, int index) {
+    return ChildOf<C>(node, node.MemberAt(CNode::Element, NoNamespace(), name.wide, index));
 }
 
 template <class C>
-C GetNextNode(const CNode& node, const char* name, const CNode& current) {
-    return ChildOf<C>(node, node.InternalGetNextChild(CNode::Element, std::string(), name, current.GetDOMNode()));
+C GetNextNode(const CNode& node, const Name& name, const CNode& current) {
+    return ChildOf<C>(node, node.MemberNext(CNode::Element, NoNamespace(), name.wide, current.GetDOMNode()));
 }
 
 inline void RemoveNode(CNode& node, CNode& child) { node.InternalRemove(child); }
@@ -125,10 +140,10 @@ private:
 };
 
 // Attributes and simple elements (and the any-type member): the nodes only.
-void AdjustValues(xercesc::DOMNode* node, int kind, const char* name, bool qualified);
+void AdjustValues(xercesc::DOMNode* node, int kind, const Name& name, bool qualified);
 
 // Complex elements: each node, then its own members through the queue.
-void AdjustNodes(xercesc::DOMNode* node, const char* name, bool qualified, AdjustMembersFn members,
+void AdjustNodes(xercesc::DOMNode* node, const Name& name, bool qualified, AdjustMembersFn members,
                  AdjustQueue& queue);
 
 // ---- class-level ----

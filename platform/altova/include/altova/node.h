@@ -10,6 +10,7 @@
 // parent's document.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -66,6 +67,16 @@ public:
                                            xercesc::DOMNode* current) const;
     static std::string GetNodeTextValue(xercesc::DOMNode* node);
 
+    // The same lookups with the namespace and name already in UTF-16 (the
+    // generated classes prepare each member's name once).
+    int MemberCount(int kind, const std::u16string& ns, const std::u16string& name) const;
+    xercesc::DOMNode* MemberAt(int kind, const std::u16string& ns, const std::u16string& name,
+                               int index) const;
+    xercesc::DOMNode* MemberFirst(int kind, const std::u16string& ns,
+                                  const std::u16string& name) const;
+    xercesc::DOMNode* MemberNext(int kind, const std::u16string& ns, const std::u16string& name,
+                                 xercesc::DOMNode* current) const;
+
     void InternalAppend(int kind, const std::string& ns, const std::string& name,
                         const std::string& value);
     void InternalInsertAt(int kind, const std::string& ns, const std::string& name, int index,
@@ -99,6 +110,8 @@ protected:
     xercesc::DOMElement* RequireElement() const;
 
 private:
+    // Counts nodes made in this node's document (kept for scratch documents).
+    void Made(std::size_t nodes) const;
     xercesc::DOMElement* Place(const std::string& ns, const std::string& name, CNode& child);
 
     std::shared_ptr<detail::NodeCell> m_cell;

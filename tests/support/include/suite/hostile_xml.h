@@ -90,6 +90,13 @@ inline const std::vector<HostileXml>& HostileXmlDocuments() {
              return "<" + r + ">" + Repeat("<a>", 15000) + Repeat("<b/>", 100000) +
                     Repeat("</a>", 15000) + "</" + r + ">";
          },
+         XmlOutcome::Loads},
+        // the same with namespaces, which parsers resolve through every open element
+        {"deep_then_wide_with_namespaces",
+         [](const std::string& r) {
+             return "<" + r + " xmlns:n=\"urn:n\">" + Repeat("<n:a>", 15000) +
+                    Repeat("<n:b/>", 100000) + Repeat("</n:a>", 15000) + "</" + r + ">";
+         },
          XmlOutcome::RefusedLimit},
         // ---- width ----
         {"attributes_500", [](const std::string& r) { return hostile::Attributes(r, 500); },

@@ -1,0 +1,157 @@
+#include "document_holder.h"
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+#include <xercesc/dom/DOMImplementation.hpp>
+#include <xercesc/dom/DOMImplementationRegistry.hpp>
+#include <xercesc/dom/impl/DOMDocumentImpl.hpp>
+
+#include "altova/node.h"
+
+using xercesc::DOMDocument;
+using xercesc::DOMNode;
+
+namespace altova::detail {
+namespace {
+
+// Indexed positions kept per document at most; beyond, they start afresh.
+constexpr std::size_t kRememberedLimit = 4096;
+
+std::atomic<std::size_t> g_liveDocuments{0};
+std::atomic<std::size_t> g_scratchNodes{0};
+
+// Which holder owns which document. Never destroyed: a holder may be released
+// by a static or thread-local object after the end of main, and must still
+// find the registry then.
+struct Registry {
+    std::mutex mutex;
+    std::unordered_map<const DOMDocument*, DocumentHolder*> holders;
+};
+
+Registry& TheRegistry() {
+    static Registry* registry = new Registry;
+    return *registry;
+}
+
+}  // namespace
+
+std::size_t MemberKeyHash::operator()(const MemberKey& key) const {
+    std::size_t h = std::hash<const void*>()(key.parent);
+    h ^= std::hash<std::u16string>()(key.name) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    return h ^ static_cast<std::size_t>(key.kind);
+}
+
+DocumentHolder::DocumentHolder(DOMDocument* doc) : document(doc) { ++g_liveDocuments; }
+
+DocumentHolder::~DocumentHolder() {
+    {
+        Registry& registry = TheRegistry();
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        registry.holders.erase(document);
+    }
+    document->release();
+    --g_liveDocuments;
+    g_scratchNodes -= m_made;
+}
+
+std::shared_ptr<DocumentHolder> DocumentHolder::Adopt(DOMDocument* doc) {
+    auto holder = std::make_shared<DocumentHolder>(doc);
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    registry.holders[doc] = holder.get();
+    return holder;
+}
+
+std::shared_ptr<DocumentHolder> DocumentHolder::Create() {
+    EnsureXerces();
+    xercesc::DOMImplementation* impl =
+        xercesc::DOMImplementationRegistry::getDOMImplementation(u"Core");
+    return Adopt(impl->createDocument());
+}
+
+std::shared_ptr<DocumentHolder> DocumentHolder::Scratch() {
+    thread_local std::weak_ptr<DocumentHolder> scratch;
+    std::shared_ptr<DocumentHolder> holder = scratch.lock();
+    if (!holder || holder->m_retired) {
+        holder = Create();
+        holder->m_scratch = true;
+        scratch = holder;
+    }
+    return holder;
+}
+
+void DocumentHolder::Made(std::size_t nodes) {
+    if (m_scratch) {
+        m_made += nodes;
+        g_scratchNodes += nodes;
+    }
+}
+
+void DocumentHolder::Discarded(std::size_t nodes) {
+    if (m_scratch) {
+        m_discarded += nodes;
+        m_retired = m_retired || m_discarded >= kScratchDiscardLimit;
+    }
+}
+
+int DocumentHolder::Changes() const {
+    return static_cast<const xercesc::DOMDocumentImpl*>(document)->changes();
+}
+
+ChildPosition* DocumentHolder::Remembered(const DOMNode* parent, int kind,
+                                          const std::u16string& ns, const std::u16string& name) {
+    int changes = Changes();
+    if (m_last.changes == changes && m_lastKey.parent == parent && m_lastKey.kind == kind &&
+        m_lastKey.name == name && m_lastKey.ns == ns) {
+        return &m_last;
+    }
+    if (m_indexed.empty()) {
+        return nullptr;
+    }
+    auto found = m_indexed.find(MemberKey{parent, kind, ns, name});
+    return found != m_indexed.end() && found->second.changes == changes ? &found->second : nullptr;
+}
+
+void DocumentHolder::Remember(const DOMNode* parent, int kind, const std::u16string& ns,
+                              const std::u16string& name, int index, DOMNode* node) {
+    ChildPosition position{Changes(), index, node};
+    if (m_lastKey.parent != parent || m_lastKey.kind != kind || m_lastKey.name != name ||
+        m_lastKey.ns != ns) {
+        m_lastKey.parent = parent;
+        m_lastKey.kind = kind;
+        m_lastKey.ns.assign(ns);
+        m_lastKey.name.assign(name);  // reuses the key's storage
+    }
+    m_last = position;
+    if (index > 0) {  // a member read by index: keep its position for the next read
+        if (m_indexed.size() >= kRememberedLimit) {
+            m_indexed.clear();
+        }
+        m_indexed[m_lastKey] = position;
+    }
+}
+
+std::size_t LiveDocumentCount() { return g_liveDocuments.load(); }
+
+std::size_t ScratchNodeCount() { return g_scratchNodes.load(); }
+
+std::shared_ptr<DocumentHolder> HolderOf(const DOMNode* node) {
+    if (node == nullptr) {
+        return nullptr;
+    }
+    const DOMDocument* doc = node->getNodeType() == DOMNode::DOCUMENT_NODE
+                                 ? static_cast<const DOMDocument*>(node)
+                                 : node->getOwnerDocument();
+    if (doc == nullptr) {
+        return nullptr;
+    }
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    auto found = registry.holders.find(doc);
+    // a holder being released answers no owner: its document is going
+    return found == registry.holders.end() ? nullptr : found->second->weak_from_this().lock();
+}
+
+}  // namespace altova::detail

@@ -1,0 +1,181 @@
+// Hostile and large documents: every document is loaded, walked, saved and
+// released, or refused with CXmlException; nothing crashes, and output and
+// scratch memory stay bounded.
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <xercesc/dom/DOMNode.hpp>
+
+#include "altova/doc.h"
+#include "altova/node.h"
+#include "suite/hostile_xml.h"
+#include "suite/log_capture.h"
+#include "../src/document_holder.h"
+#include "../src/prescan.h"
+
+using namespace altova;
+using suite::test::XmlOutcome;
+
+namespace {
+
+// Elements below node, counted without recursion.
+int CountElements(xercesc::DOMNode* node) {
+    int count = 0;
+    std::vector<xercesc::DOMNode*> pending{node};
+    while (!pending.empty()) {
+        xercesc::DOMNode* current = pending.back();
+        pending.pop_back();
+        if (current->getNodeType() == xercesc::DOMNode::ELEMENT_NODE) {
+            ++count;
+        }
+        for (xercesc::DOMNode* c = current->getFirstChild(); c != nullptr; c = c->getNextSibling()) {
+            pending.push_back(c);
+        }
+    }
+    return count;
+}
+
+XmlOutcome ClassOf(const std::string& message) {
+    if (message.find("entities") != std::string::npos) {
+        return XmlOutcome::RefusedEntities;
+    }
+    if (message.find("nested") != std::string::npos || message.find("attributes") != std::string::npos) {
+        return XmlOutcome::RefusedLimit;
+    }
+    return XmlOutcome::Malformed;
+}
+
+}  // namespace
+
+TEST(KitHostile, EveryDocumentLoadsWalksSavesOrIsRefused) {
+    for (const suite::test::HostileXml& entry : suite::test::HostileXmlDocuments()) {
+        SCOPED_TRACE(entry.name);
+        const auto start = std::chrono::steady_clock::now();
+        std::string text = entry.text("qmx");
+        XmlOutcome outcome = XmlOutcome::Loads;
+        std::string message;
+        try {
+            CDoc doc;
+            doc.SetRootElementName("", "qmx");
+            doc.EnableValidation(true);
+            CNode root(doc.LoadFromString(text));
+            int elements = CountElements(root.GetDOMNode());
+            for (bool pretty : {false, true}) {
+                std::string saved = doc.SaveToString(root, pretty, true);
+                CDoc again;
+                CNode reloaded(again.LoadFromString(saved));
+                EXPECT_EQ(CountElements(reloaded.GetDOMNode()), elements);
+            }
+        } catch (const CXmlException& e) {
+            message = e.GetInfo();
+            outcome = ClassOf(message);
+        }
+        EXPECT_EQ(suite::test::OutcomeName(outcome), std::string(suite::test::OutcomeName(entry.outcome)))
+            << message;
+        if (outcome == XmlOutcome::RefusedEntities || outcome == XmlOutcome::RefusedLimit) {
+            EXPECT_NE(message.find("at line "), std::string::npos) << message;
+        }
+        // a guard against a hang, not a measure of speed
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    }
+}
+
+TEST(KitHostile, LimitsAndEntitiesAreReportedWhereTheyStart) {
+    CDoc doc;
+    struct Case {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"<qmx>\n  <!DOCTYPE x [<!ENTITY a 'b'>]>",
+         "XML error at line 2, column 3: the DOCTYPE declares entities, which are not accepted"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-16\"?><qmx/>",
+         "XML error at line 1, column 21: the encoding \"UTF-16\" is not accepted"},
+        {suite::test::hostile::Nested("qmx", detail::kMaxDepth) + "",
+         "XML error at line 1, column " + std::to_string(6 + 3 * (detail::kMaxDepth - 1)) +
+             ": elements are nested deeper than " + std::to_string(detail::kMaxDepth) + " levels"},
+        {suite::test::hostile::Attributes("qmx", detail::kMaxAttributesPerElement + 1),
+         "XML error at line 1, column 6: an element has more than 1000 attributes"},
+    };
+    for (const Case& c : cases) {
+        try {
+            doc.LoadFromString(c.text);
+            ADD_FAILURE() << "loaded: " << c.message;
+        } catch (const CXmlException& e) {
+            EXPECT_EQ(e.GetInfo(), c.message);
+        }
+    }
+    // At the limits themselves, documents load.
+    EXPECT_NO_THROW(doc.LoadFromString(suite::test::hostile::Nested("qmx", detail::kMaxDepth - 1)));
+    EXPECT_NO_THROW(doc.LoadFromString(suite::test::hostile::Attributes("qmx", detail::kMaxAttributesPerElement)));
+    // A DOCTYPE without entity declarations (a comment mentioning one is no declaration).
+    EXPECT_NO_THROW(doc.LoadFromString("<!DOCTYPE qmx [<!-- <!ENTITY x 'y'> ]> --><!ELEMENT qmx ANY>]><qmx/>"));
+    // Hiding a declaration behind a quoted bracket does not help.
+    EXPECT_THROW(doc.LoadFromString("<!DOCTYPE qmx [<!ATTLIST qmx a CDATA ']>'><!ENTITY x 'y'>]><qmx>&x;</qmx>"),
+                 CXmlException);
+}
+
+TEST(KitHostile, VeryDeepTreesAreReleasedWithoutRecursion) {
+    constexpr int kDepth = 200000;
+    CNode root;
+    CNode current(root.GetDOMNode());
+    for (int level = 0; level < kDepth; ++level) {
+        current.InternalAppend(CNode::Element, "", "a", "");
+        current.InternalAttach(current.InternalGetAt(CNode::Element, "", "a", 0), current);
+    }
+    CDoc doc;
+    std::string saved = doc.SaveToString(root, true, false);
+    // indentation stops growing: a few dozen tabs at most per line
+    EXPECT_LT(saved.size(), static_cast<std::size_t>(kDepth) * 2 * (8 + 64 + 1));
+    EXPECT_EQ(saved.find(std::string(65, '\t')), std::string::npos);
+    EXPECT_NE(saved.find(std::string(64, '\t')), std::string::npos);
+    // the scratch document goes with its last wrapper
+}
+
+TEST(KitHostile, ControlCharactersAreWrittenAsSpacesWithAWarning) {
+    CNode root;
+    root.InternalAppend(CNode::Element, "", "memo", std::string("a\x01" "b\x0C" "c\td", 7));
+    root.InternalAppend(CNode::Attribute, "", "note", std::string("x\x1Fy", 3));
+    suite::test::LogCapture capture;
+    CDoc doc;
+    doc.SetRootElementName("", "qmx");
+    std::string saved = doc.SaveToString(root, false, false);
+    EXPECT_EQ(saved, "<qmx note=\"x y\"><memo>a b c\td</memo></qmx>");
+    EXPECT_TRUE(capture.Contains("altova.xml", "WARN",
+                                 "Control characters in element <memo> were written as spaces"));
+    EXPECT_TRUE(capture.Contains("altova.xml", "WARN",
+                                 "Control characters in element <qmx> attribute note were written as spaces"));
+    CDoc reader;
+    CNode reloaded(reader.LoadFromString(saved));
+    EXPECT_EQ(CNode::GetNodeTextValue(reloaded.InternalGetAt(CNode::Element, "", "memo", 0)), "a b c\td");
+}
+
+TEST(KitHostile, ScratchNodesCopiedOutAreFreedWhileAnOlderObjectLives) {
+    CNode root;  // default-constructed and kept for the whole loop
+    root.InternalAppend(CNode::Attribute, "", "version", "2.4");
+    const std::size_t before = detail::ScratchNodeCount();
+    std::size_t highest = 0;
+    constexpr int kPerDocument = 500;
+    for (int batch = 0; batch < 120; ++batch) {
+        // short-lived documents, each receiving a few hundred messages
+        CDoc doc;
+        CNode messages(doc.LoadFromString("<messages/>"));
+        for (int i = 0; i < kPerDocument; ++i) {
+            // a message built default-constructed, then placed
+            CNode message;
+            message.InternalAppend(CNode::Attribute, "", "code", "E" + std::to_string(i));
+            CNode text;
+            text.InternalSetElementValue("Message " + std::to_string(i));
+            message.InternalAppendNode("", "texte", text);
+            messages.InternalAppendNode("", "message", message);
+            highest = std::max(highest, detail::ScratchNodeCount() - before);
+        }
+        ASSERT_EQ(messages.ChildCountInternal(CNode::Element, "", "message"), kPerDocument);
+    }
+    // Without release, 60 000 messages leave about 600 000 nodes behind.
+    EXPECT_LT(highest, 4 * detail::DocumentHolder::kScratchDiscardLimit);
+    EXPECT_EQ(root.ChildCountInternal(CNode::Attribute, "", "version"), 1);
+}
