@@ -1,7 +1,9 @@
 #include "wyqmisc/wyqmisc.h"
 
+#include <pwd.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -150,6 +152,27 @@ std::string get_sys_tmp_dir() {
   std::string folder = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
   if (folder.back() != '/') folder += '/';
   return folder;
+}
+
+std::string get_user_documents_dir() {
+  // An absolute folder other than the root, without its final separators.
+  auto usable = [](const char* value) -> std::string {
+    std::string folder = value != nullptr ? value : "";
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder.size() > 1 && folder[0] == '/' ? folder : std::string();
+  };
+  for (const char* variable : {"XDG_DOCUMENTS_DIR", "HOME"}) {
+    const std::string folder = usable(std::getenv(variable));
+    if (!folder.empty()) return folder;
+  }
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
+    const std::string folder = usable(found->pw_dir);
+    if (!folder.empty()) return folder;
+  }
+  return ".";
 }
 
 bool create_full_path(const std::string& path) {

@@ -67,6 +67,8 @@ std::string TClientPrint::_get_file(bool bSilent) {
   vrd::GlobalConfig& config = vrd::GlobalConfig::GetInstance();
   const bool pdf = (ModeEdition & kModePdf) != 0;
   std::string folder = pdf ? config.dossier_pdf.get() : config.dossier_rtf.get();
+  // No folder configured: the user's documents folder, never the root.
+  if (folder.empty()) folder = KLB::get_user_documents_dir();
   const std::string extension = pdf ? config.extension_pdf.get() : config.extension_rtf.get();
 
   if (!folder.empty()) {

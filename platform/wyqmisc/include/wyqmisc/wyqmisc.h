@@ -65,6 +65,11 @@ bool compare_nocase(const std::string& a, const std::string& b);
 std::string get_path(const std::string& path);
 // The system's temporary folder ($TMPDIR, else /tmp) with a final '/'.
 std::string get_sys_tmp_dir();
+// The user's documents folder, where an output goes when no folder is
+// configured: $XDG_DOCUMENTS_DIR, else $HOME, else the home folder of the
+// user's account, without a final '/'. Never the root folder: when nothing
+// better is known, "." (the current folder).
+std::string get_user_documents_dir();
 // Creates a folder and any missing parents; true when it exists afterwards.
 bool create_full_path(const std::string& path);
 
