@@ -17,6 +17,8 @@
 namespace wyq::file {
 namespace {
 
+constexpr size_t kMaxName = 255;  // NAME_MAX of the usual file systems
+
 std::string reason(int code) { return code != 0 ? std::string(std::strerror(code)) : std::string("unknown error"); }
 
 [[noreturn]] void fail(const std::string& doing, const std::string& path, int code) {
@@ -74,7 +76,9 @@ Error::Error(const std::string& what, std::string path, int code)
 AtomicFile::AtomicFile(std::string target, const Options& options) : target_(std::move(target)), options_(options) {
   if (target_.empty() || target_.back() == '/') throw Error("no file name in \"" + target_ + "\"", target_, EINVAL);
   const std::string folder = folderOf(target_);
-  std::string pattern = (folder == "/" ? std::string() : folder) + "/." + baseOf(target_) + ".XXXXXX";
+  // ".<name>.XXXXXX", the name shortened so that it stays a valid file name.
+  const std::string base = baseOf(target_).substr(0, kMaxName - 8);
+  std::string pattern = (folder == "/" ? std::string() : folder) + "/." + base + ".XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   fd_ = ::mkostemp(name.data(), O_CLOEXEC);

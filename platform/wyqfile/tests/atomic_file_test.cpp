@@ -80,6 +80,10 @@ TEST_F(AtomicFileTest, FailureRaisesANamedErrorAndLeavesNothing) {
   }
   std::string why;
   EXPECT_FALSE(wf::TryWriteReplacing(missing, "x", {}, &why));
+  // The longest name a folder takes still gets its temporary file.
+  const std::string longest = folder_ + "/" + std::string(255, 'n');
+  EXPECT_TRUE(wf::TryWriteReplacing(longest, "x", {}, &why)) << why;
+  ASSERT_EQ(0, ::unlink(longest.c_str()));
   EXPECT_NE(std::string::npos, why.find("No such file or directory")) << why;
 
   // A write cut short by the file-size limit: the old file stays, no
