@@ -25,14 +25,23 @@ bool OpenKeyBelow(Key* head) {
 
 }  // namespace
 
+// Components are short: a plain scan beats a library search here.
 std::string_view NextComponent(std::string_view& rest) {
-  while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
-  const std::string_view part = rest.substr(0, rest.find('/'));
-  rest.remove_prefix(part.size());
-  return part;
+  const char* at = rest.data();
+  const char* const end = at + rest.size();
+  while (at != end && *at == '/') ++at;
+  const char* stop = at;
+  while (stop != end && *stop != '/') ++stop;
+  rest = std::string_view(stop, static_cast<size_t>(end - stop));
+  return std::string_view(at, static_cast<size_t>(stop - at));
 }
 
-bool MoreComponents(std::string_view rest) { return rest.find_first_not_of('/') != std::string_view::npos; }
+bool MoreComponents(std::string_view rest) {
+  for (char c : rest) {
+    if (c != '/') return true;
+  }
+  return false;
+}
 
 int32_t CDataRegistry::Walk(int32_t handle, const char* path, Target* target, Key** reached,
                             std::string_view* missing) {

@@ -64,23 +64,24 @@ struct Key {
   Key(const Key&) = delete;
   Key& operator=(const Key&) = delete;
 
-  Key* parent = nullptr;
-  Key* firstChild = nullptr;
-  Key* lastChild = nullptr;
-  Key* next = nullptr;
-  Key* prev = nullptr;
-  Key* head = this;  // first item of the item list this key belongs to
-  Key* tail = this;  // on a list head: its last item
-
+  // What a lookup and a read of the value touch comes first, in one cache line.
   std::string name;  // empty: the key has no name and matches no path component
-  int32_t handle = -1;
-  int32_t openCount = 0;
+  Key* head = this;  // first item of the item list this key belongs to
   int32_t type = DR_NONE;
   int32_t itemCount = 1;  // on a list head: number of items
   int32_t position = 0;   // on a list head: index of the current item
   bool modifiable = true;
   Value value;         // "Valeur"
   Value defaultValue;  // "ValeurDefaut"
+
+  Key* parent = nullptr;
+  Key* firstChild = nullptr;
+  Key* lastChild = nullptr;
+  Key* next = nullptr;
+  Key* prev = nullptr;
+  Key* tail = this;  // on a list head: its last item
+  int32_t handle = -1;
+  int32_t openCount = 0;
 
   int32_t childCount = 0;                // children linked under this key
   std::unique_ptr<ChildIndex> children;  // created with the first named child
