@@ -105,6 +105,19 @@ struct Fixture {
     message = BuildMessage(content);
     message.SerializeToString(&encoded);
 #endif
+    WarmUp();
+  }
+  // Each side runs once before any is timed, so that the first timed run of
+  // none of them pays for the process's first pages of that size.
+  void WarmUp() {
+    auto* target = Make<IFullDataServer>(make_NewFullDataServer, kwz::IID_IFullDataServer);
+    UnserializeKwzbaseChecked(target, buffer.data(), buffer.size());
+    BuildDirect(content)->Release();
+    target->Release();
+#ifdef KWZ_BENCH_PROTOBUF
+    kwzbench::Table parsed;
+    parsed.ParseFromString(encoded);
+#endif
   }
   ~Fixture() { table->Release(); }
   std::vector<Entry> content;

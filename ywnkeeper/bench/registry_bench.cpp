@@ -93,22 +93,36 @@ void BM_RegistryRemove(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kKeys);
 }
 
+// One export and import into "Copie"; false when either fails or the copy is incomplete.
+bool ExportImport(IDataRegistry* reg, int64_t deep, const std::string& file) {
+  const int32_t exported = reg->Export(DN_SETUP_HANDLE, deep ? "A" : kFlat, file.c_str(), 0);
+  const int32_t imported = reg->Import(DN_SETUP_HANDLE, "Copie", file.c_str(), 0);
+  int32_t children = 0;
+  reg->GetNbChildDomains(DN_SETUP_HANDLE, deep ? "Copie/A/B/C/D/E/F/G/H" : "Copie/Plat", &children);
+  return exported == YWN_OK && imported == YWN_OK && children == kKeys;
+}
+
+void MakeCopyKey(IDataRegistry* reg) {
+  int32_t copy = -1;
+  reg->CreateDomain(DN_SETUP_HANDLE, "Copie", &copy);
+  reg->CloseDomain(copy);
+}
+
 void BM_RegistryExportImport(benchmark::State& state) {
   const auto names = Names(Root(state.range(0)));
   Filled filled(names);
   const std::string file = TempName("export.txt");
+  // One untimed round first, as for the path store.
+  MakeCopyKey(filled.reg);
+  if (!ExportImport(filled.reg, state.range(0), file)) state.SkipWithError("the export or the import failed");
+  filled.reg->RemoveKey(DN_SETUP_HANDLE, "Copie");
   for (auto _ : state) {
     state.PauseTiming();
-    int32_t copy = -1;
-    filled.reg->CreateDomain(DN_SETUP_HANDLE, "Copie", &copy);
-    filled.reg->CloseDomain(copy);
+    MakeCopyKey(filled.reg);
     state.ResumeTiming();
-    const int32_t exported = filled.reg->Export(DN_SETUP_HANDLE, state.range(0) ? "A" : kFlat, file.c_str(), 0);
-    const int32_t imported = filled.reg->Import(DN_SETUP_HANDLE, "Copie", file.c_str(), 0);
+    const bool copied = ExportImport(filled.reg, state.range(0), file);
     state.PauseTiming();
-    int32_t children = 0;
-    filled.reg->GetNbChildDomains(DN_SETUP_HANDLE, state.range(0) ? "Copie/A/B/C/D/E/F/G/H" : "Copie/Plat", &children);
-    if (exported != YWN_OK || imported != YWN_OK || children != kKeys) {
+    if (!copied) {
       state.SkipWithError("the export or the import failed");
       break;
     }
@@ -163,32 +177,41 @@ void BM_MapRemove(benchmark::State& state) {
 }
 
 // "path=value" lines written to a file and read back into a second map.
+PathStore MapExportImport(const PathStore& store, const std::string& file) {
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    char number[16];
+    for (const auto& [path, value] : store) {
+      auto end = std::to_chars(number, number + sizeof number, value).ptr;
+      out << path << '=';
+      out.write(number, end - number);
+      out << '\n';
+    }
+  }
+  PathStore copy;
+  std::ifstream in(file, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t eq = line.rfind('=');
+    int32_t value = 0;
+    std::from_chars(line.data() + eq + 1, line.data() + line.size(), value);
+    copy.emplace("Copie/" + line.substr(0, eq), value);
+  }
+  return copy;
+}
+
 void BM_MapExportImport(benchmark::State& state) {
   const auto names = Names(Root(state.range(0)));
   PathStore store;
   for (int i = 0; i < kKeys; ++i) store[names[i]] = i;
   const std::string file = TempName("map.txt");
+  MapExportImport(store, file);  // one untimed round, as for the registry
   for (auto _ : state) {
-    {
-      std::ofstream out(file, std::ios::binary | std::ios::trunc);
-      char number[16];
-      for (const auto& [path, value] : store) {
-        auto end = std::to_chars(number, number + sizeof number, value).ptr;
-        out << path << '=';
-        out.write(number, end - number);
-        out << '\n';
-      }
-    }
-    PathStore copy;
-    std::ifstream in(file, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-      const size_t eq = line.rfind('=');
-      int32_t value = 0;
-      std::from_chars(line.data() + eq + 1, line.data() + line.size(), value);
-      copy.emplace("Copie/" + line.substr(0, eq), value);
-    }
+    PathStore copy = MapExportImport(store, file);
     benchmark::DoNotOptimize(copy);
+    state.PauseTiming();
+    copy.clear();
+    state.ResumeTiming();
   }
   std::remove(file.c_str());
   state.SetItemsProcessed(state.iterations() * kKeys);

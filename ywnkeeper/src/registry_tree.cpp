@@ -12,9 +12,11 @@ namespace {
 Tree* g_tree = nullptr;
 bool g_valueSelected = true;
 
-// Keys are made in slabs kept while any key lives: a tree that loses many
-// keys and gains as many again (a profile removed and imported anew) reuses
-// the same memory instead of asking the system for fresh pages each time.
+// Keys are made in slabs that are kept for the keys made next: a tree that
+// loses many keys and gains as many again (a profile removed and imported
+// anew, a registry torn down and built again) reuses the same memory instead
+// of asking the system for fresh pages each time. The slabs hold at most as
+// many keys as ever lived at once.
 // Under AddressSanitizer every key is a plain allocation, so that a use after
 // the end of a key is still caught.
 class KeyStore {
@@ -26,7 +28,6 @@ class KeyStore {
     if (!free_) Refill();
     Slot* slot = free_;
     free_ = slot->next;
-    ++live_;
     return slot;
 #endif
   }
@@ -37,10 +38,6 @@ class KeyStore {
     auto* slot = static_cast<Slot*>(storage);
     slot->next = free_;
     free_ = slot;
-    if (--live_ == 0) {
-      slabs_.clear();
-      free_ = nullptr;
-    }
 #endif
   }
 
@@ -62,7 +59,6 @@ class KeyStore {
 
   std::vector<std::unique_ptr<Slot[]>> slabs_;
   Slot* free_ = nullptr;
-  size_t live_ = 0;
 };
 
 KeyStore& Store() {
