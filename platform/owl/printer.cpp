@@ -4,14 +4,25 @@
 
 namespace OWL {
 
+namespace spooler {
+PrinterSpec DefaultPrinterSpec();
+}
+
 namespace {
 struct Spooler {
   std::vector<PrinterSpec> printers;
   std::string default_device;
   std::vector<PrintJob> jobs;
 };
+// The machine as it starts: one default printer.
+Spooler Machine() {
+  Spooler s;
+  s.printers.push_back(spooler::DefaultPrinterSpec());
+  s.default_device = s.printers.back().device;
+  return s;
+}
 Spooler& spool() {
-  static Spooler s;
+  static Spooler s = Machine();
   return s;
 }
 std::function<bool(TPrintDialog::TData&)>& dialog_script() {
@@ -25,6 +36,13 @@ TPrinterAbortDlg*& active_abort() {
 }  // namespace
 
 namespace spooler {
+PrinterSpec DefaultPrinterSpec() {
+  PrinterSpec spec;  // A4 at 300 dpi, 50-pixel minimum margins
+  spec.device = "Imprimante";
+  spec.driver = "winspool";
+  spec.output = "LPT1:";
+  return spec;
+}
 void Install(const PrinterSpec& spec) {
   auto& list = spool().printers;
   list.erase(std::remove_if(list.begin(), list.end(), [&](const PrinterSpec& p) { return p.device == spec.device; }),
@@ -34,6 +52,7 @@ void Install(const PrinterSpec& spec) {
 }
 void SetDefault(const std::string& device) { spool().default_device = device; }
 void Reset() { spool() = Spooler{}; }
+void RestoreMachine() { spool() = Machine(); }
 const PrinterSpec* Find(const std::string& device) {
   for (const auto& p : spool().printers) {
     if (p.device == device) return &p;

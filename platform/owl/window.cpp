@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <stdexcept>
 
 #include "owl/gdi.h"
 #include "owl/window.h"
@@ -64,6 +65,21 @@ TApplication* TWindow::GetApplication() const {
   if (auto* app = dynamic_cast<TApplication*>(_module)) return app;
   return _parent ? _parent->GetApplication() : nullptr;
 }
+
+namespace {
+bool& ctl3d_installed() {
+  static bool installed = true;
+  return installed;
+}
+}  // namespace
+
+void EnableBWCC(bool, int32_t) {}
+
+void EnableCtl3d(bool) {
+  if (!ctl3d_installed()) throw std::runtime_error("CTL3DV2.DLL");
+}
+
+void SetCtl3dInstalled(bool installed) { ctl3d_installed() = installed; }
 
 bool TWindow::Create() {
   if (!_handle) {

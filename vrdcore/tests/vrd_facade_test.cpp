@@ -9,6 +9,7 @@
 
 #include "ClientPrint.h"
 #include "FramePrint.h"
+#include "profil_fixture.h"
 #include "registry_fixture.h"
 #include "suite/log_capture.h"
 #include "vrd/element_edition.h"
@@ -16,7 +17,9 @@
 #include "vrd/vrd.h"
 #include "vrdengine/data_edition.h"
 #include "vrdpagefmt/global_config.h"
+#include "ApercuVRDForm.h"
 #include "vrdscreens/edition_launch.h"
+#include "vrdscreens/scripted_dialogs.h"
 #include "wyqctrl/docking.h"
 #include "wyqmisc/profile_reg.h"
 
@@ -24,7 +27,7 @@ namespace vrd::test {
 namespace {
 
 const char* const kLogger = "tessaly.vrd";
-using vrdscreens::LaunchHooks;
+namespace dialogs = vrdscreens::dialogs;
 
 // What the entry points were asked to do.
 struct Launch {
@@ -40,28 +43,25 @@ class VrdFacadeTest : public RegistryTest {
     RegistryTest::SetUp();
     GlobalConfig::GetInstance().reset();
     KLB::ClearMessages();
-    LaunchHooks::ExecuteFrame = [this](TFramePrint& frame) {
-      auto* client = dynamic_cast<TClientPrint*>(frame.GetClientWindow());
+    dialogs::SetPreviewScript([this](dialogs::Preview& preview) {
+      auto* frame = dynamic_cast<TFramePrint*>(OWL::GetWindowPtr(OWL::GetActiveWindow()));
+      auto* client = frame ? dynamic_cast<TClientPrint*>(frame->GetClientWindow()) : nullptr;
       launches.push_back({"apercu", 0, client && client->bEditionTemporaire, client ? client->NomClient : ""});
-    };
-    LaunchHooks::EditionDialog = [this](TClientPrint& client) -> int16_t {
+      preview.Command(dialogs::Preview::Close);
+    });
+    dialogs::SetPrintDialogScript([this](dialogs::PrintDialog& dialog) {
+      const TClientPrint& client = *TApercuVRDForm::Open()->Client();
       launches.push_back({"dialogue", client.ModeEdition, client.bEditionTemporaire, client.NomClient});
       if (on_dialog) on_dialog();
-      return dialog_action;
-    };
-    LaunchHooks::PreferencesDialog = [this](TClientPrint&) {
+      dialog.Press(dialog_action == 1 ? dialogs::PrintDialog::Preview : dialogs::PrintDialog::Cancel);
+    });
+    dialogs::SetPreferencesScript([this](dialogs::PreferencesDialog&) {
       launches.push_back({"preferences", 0, false, ""});
       if (on_dialog) on_dialog();
-    };
+    });
   }
   void TearDown() override {
-    LaunchHooks::TraitementTexte = nullptr;
-    LaunchHooks::ConfigurationImprimante = nullptr;
-    LaunchHooks::ExportEdition = nullptr;
-    LaunchHooks::ExecuteFrame = nullptr;
-    LaunchHooks::EditionDialog = nullptr;
-    LaunchHooks::PreferencesDialog = nullptr;
-    vrd::LectureListeRapport = nullptr;
+    dialogs::ResetScripts();
     VrdCallbacks::CallbackLog = nullptr;
     GlobalConfig::GetInstance().reset();
     RegistryTest::TearDown();
@@ -197,8 +197,9 @@ TEST_F(VrdFacadeTest, RefusedRunsStartNothingAndSayWhy) {
 }
 
 TEST_F(VrdFacadeTest, EveryReportHiddenInTheProfileOrderRefusesTheRun) {
-  const std::string file = MakeProfile("avant");
-  vrd::LectureListeRapport = [](const std::string&) { return std::vector<std::string>{"A", "B", "C"}; };
+  const std::string file = TempFile("profil_abc.txt");
+  ASSERT_TRUE(EcrireProfil(*reg, file, {{"A", {}}, {"B", {}}, {"C", {}}}));
+  EXPECT_EQ(Vrd::getListeRapport(file), (std::vector<std::string>{"A", "B", "C"}));
   const struct {
     std::vector<std::string> caches;
     bool refused;
@@ -252,12 +253,12 @@ TEST_F(VrdFacadeTest, ReportSelectionDialogWorksOnTheProfileAndAFailureIsLogged)
 
 TEST_F(VrdFacadeTest, EachDialogRunsInsideItsOwnSession) {
   std::vector<std::string> opened;
-  LaunchHooks::TraitementTexte = [&](HWND) { opened.push_back("traitement texte"); };
-  LaunchHooks::ConfigurationImprimante = [&](TClientPrint& client, HWND) {
-    EXPECT_TRUE(client.bSansChargement);
+  dialogs::SetWordProcessorScript([&](dialogs::WordProcessorDialog&) { opened.push_back("traitement texte"); });
+  dialogs::SetPrinterSetupScript([&](dialogs::PrinterSetup&) {
     opened.push_back("imprimante");
-  };
-  LaunchHooks::ExportEdition = [&](HWND, TClientPrint&) { opened.push_back("export rtf"); };
+    return false;
+  });
+  dialogs::SetExportWindowScript([&] { opened.push_back("export rtf"); });
   RapportManuel manuel("Edition simulateur");
   manuel.add_document("Bilan", "vrdgraphs.dll", 1, RapportManuel::integre, RapportManuel::toujours);
   Vrd vrd;

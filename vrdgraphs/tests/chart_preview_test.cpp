@@ -11,6 +11,7 @@
 #include "vrdgraphs/page_graphique.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/edition_launch.h"
+#include "vrdscreens/scripted_dialogs.h"
 #include "wyq/assert.h"
 #include "wyq/loader.h"
 #include "ywnkeeper/data_registry.h"
@@ -33,7 +34,7 @@ class ChartPreviewTest : public ::testing::Test {
     reg->CloseDomain(edition);
   }
   void TearDown() override {
-    vrdscreens::LaunchHooks::ExecuteFrame = nullptr;
+    vrdscreens::dialogs::ResetScripts();
     wyq::loader::ClearHiddenForTests();
     vrd::GlobalConfig::GetInstance().reset();
     DestroyYwnstore();
@@ -50,7 +51,7 @@ TEST_F(ChartPreviewTest, PreviewShowsThePageTheChartPluginBuildsFromTheStoredFig
   auto figure = boost::shared_ptr<const WYQCHART::TFigure>(new Figure);
   int previews = 0;
   bool built = false;
-  vrdscreens::LaunchHooks::ExecuteFrame = [&](TFramePrint&) {
+  vrdscreens::dialogs::SetPreviewScript([&](vrdscreens::dialogs::Preview&) {
     ++previews;
     int32_t list = -1;
     ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, "Edition/Dossier/RapportTemporaire", &list), YWN_OK);
@@ -81,7 +82,7 @@ TEST_F(ChartPreviewTest, PreviewShowsThePageTheChartPluginBuildsFromTheStoredFig
     ASSERT_EQ(document->pages()[0]->pictures.size(), 1u);
     EXPECT_EQ(document->pages()[0]->pictures[0].picture, 0x77);
     built = true;
-  };
+  });
   VRDCHART::PreviewChart(nullptr, figure, "Graphique des revenus");
   EXPECT_EQ(previews, 1);
   EXPECT_TRUE(built);
@@ -92,7 +93,7 @@ TEST_F(ChartPreviewTest, PreviewShowsThePageTheChartPluginBuildsFromTheStoredFig
 
 TEST_F(ChartPreviewTest, WithoutTheRegistryNothingIsPreviewed) {
   int previews = 0;
-  vrdscreens::LaunchHooks::ExecuteFrame = [&](TFramePrint&) { ++previews; };
+  vrdscreens::dialogs::SetPreviewScript([&](vrdscreens::dialogs::Preview&) { ++previews; });
   wyq::loader::HideLibraryForTests("ywnkeeper");
   EXPECT_ANY_THROW(VRDCHART::PreviewChart(nullptr, boost::shared_ptr<const WYQCHART::TFigure>(new Figure), "T"));
   EXPECT_EQ(previews, 0);

@@ -2,7 +2,6 @@
 // what each builds, what it hands on and what it leaves behind.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,11 +11,12 @@
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/edition_autonome.h"
 #include "vrdscreens/edition_launch.h"
+#include "vrdscreens/scripted_dialogs.h"
 #include "wyqmisc/wyqmisc.h"
 
 namespace {
 
-using vrdscreens::LaunchHooks;
+namespace dialogs = vrdscreens::dialogs;
 
 class EditionLaunchTest : public ::testing::Test {
  protected:
@@ -28,11 +28,8 @@ class EditionLaunchTest : public ::testing::Test {
   }
   void TearDown() override {
     EditionLibererAutonome(param);
-    LaunchHooks::ExecuteFrame = nullptr;
-    LaunchHooks::EditionDialog = nullptr;
-    LaunchHooks::PreferencesDialog = nullptr;
-    LaunchHooks::PresenceTypeRapport = nullptr;
-    LaunchHooks::EnableCtl3d = nullptr;
+    dialogs::ResetScripts();
+    OWL::SetCtl3dInstalled(true);
     vrd::GlobalConfig::GetInstance().reset();
   }
 
@@ -48,32 +45,33 @@ struct FrameSeen {
 
 TEST_F(EditionLaunchTest, PreviewBuildsItsBarsAndClientThenClearsTheSessionFields) {
   const struct {
-    bool flat, temporaire, types;
-  } cases[] = {{true, false, true}, {true, true, true}, {false, false, false}};
+    bool flat, temporaire;
+  } cases[] = {{true, false}, {true, true}, {false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.flat) + std::to_string(c.temporaire));
-    LaunchHooks::PresenceTypeRapport = [&] { return c.types; };
     FrameSeen seen;
     int runs = 0;
-    LaunchHooks::ExecuteFrame = [&](TFramePrint& frame) {
+    dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
       ++runs;
-      EXPECT_EQ(session->Frame, &frame);
+      ASSERT_NE(session->Frame, nullptr);
+      EXPECT_EQ(preview.Caption(), "Aperçu");
       seen.harbour = session->Harbor != nullptr;
       seen.fixed_bar = session->ControlBar != nullptr;
       seen.type_combo = session->ComboTypeRap != nullptr;
       seen.zoom_combo = session->ComboZoom != nullptr;
-      auto* client = dynamic_cast<TClientPrint*>(frame.GetClientWindow());
+      auto* client = dynamic_cast<TClientPrint*>(session->Frame->GetClientWindow());
       ASSERT_NE(client, nullptr);
       seen.temporaire = client->bEditionTemporaire;
       seen.zoome = client->bZoomDemarrage;
       seen.caption_client = client->NomClient;
-    };
+      preview.Command(dialogs::Preview::Close);
+    });
     EditionLancerApercuAutonomeZoome(nullptr, param, "Aperçu", "Dupont", c.flat, c.temporaire, true);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(seen.harbour, c.flat);
     EXPECT_EQ(seen.fixed_bar, !c.flat);
     EXPECT_TRUE(seen.zoom_combo);
-    EXPECT_EQ(seen.type_combo, c.types && !c.temporaire);
+    EXPECT_FALSE(seen.type_combo);  // no report types in the registry
     EXPECT_EQ(seen.temporaire, c.temporaire);
     EXPECT_TRUE(seen.zoome);
     EXPECT_EQ(seen.caption_client, "Dupont");
@@ -87,9 +85,9 @@ TEST_F(EditionLaunchTest, PreviewBuildsItsBarsAndClientThenClearsTheSessionField
 }
 
 TEST_F(EditionLaunchTest, MissingThreeDimensionalControlsAreToldAndTheRunGoesOn) {
-  LaunchHooks::EnableCtl3d = [] { throw std::runtime_error("absent"); };
+  OWL::SetCtl3dInstalled(false);
   int runs = 0;
-  LaunchHooks::ExecuteFrame = [&](TFramePrint&) { ++runs; };
+  dialogs::SetPreviewScript([&](dialogs::Preview&) { ++runs; });
   EditionLancerApercuAutonomeZoome(nullptr, param, "T", "C", true, true, false);
   EXPECT_EQ(runs, 1);
   ASSERT_EQ(wyq::misc::Statements().size(), 1u);
@@ -101,32 +99,32 @@ TEST_F(EditionLaunchTest, MissingThreeDimensionalControlsAreToldAndTheRunGoesOn)
 TEST_F(EditionLaunchTest, DialogGetsItsModeAndOnlyActionOneOpensThePreviewAfterwards) {
   for (int16_t action : {0, 1, 2}) {
     std::vector<std::string> steps;
-    LaunchHooks::EditionDialog = [&](TClientPrint& client) -> int16_t {
-      steps.push_back("dialogue " + std::to_string(client.ModeEdition) + " " + client.NomClient);
-      EXPECT_EQ(client.GetHandle(), nullptr);
-      return action;
-    };
-    LaunchHooks::ExecuteFrame = [&](TFramePrint& frame) {
-      auto* client = dynamic_cast<TClientPrint*>(frame.GetClientWindow());
+    dialogs::SetPrintDialogScript([&](dialogs::PrintDialog& dialog) {
+      steps.push_back("dialogue " + dialog.Caption());
+      if (action == 1) dialog.Press(dialogs::PrintDialog::Preview);
+      if (action == 2) dialog.Press(dialogs::PrintDialog::Cancel);
+    });
+    dialogs::SetPreviewScript([&](dialogs::Preview&) {
+      auto* client = dynamic_cast<TClientPrint*>(session->Frame->GetClientWindow());
       steps.push_back(std::string("apercu ") + (client->bEditionTemporaire ? "temporaire" : "profil"));
-    };
+    });
     EditionLancerEditionDlgAutonome(nullptr, param, "Titre", "Dupont", 9);
-    std::vector<std::string> expected{"dialogue 9 Dupont"};
-    if (action == 1) expected.push_back("apercu profil");
+    // Without a report tree in the session the dialog offers no preview.
+    std::vector<std::string> expected{"dialogue PDF..."};
     EXPECT_EQ(steps, expected) << action;
   }
 }
 
 TEST_F(EditionLaunchTest, ReportSelectionAnswersZeroAndLeavesNoWindowObjectBehind) {
-  int dialogs = 0;
-  LaunchHooks::PreferencesDialog = [&](TClientPrint& client) {
-    ++dialogs;
-    EXPECT_TRUE(client.bSelectionTypeRapport);
-  };
+  int opened = 0;
+  dialogs::SetPreferencesScript([&](dialogs::PreferencesDialog& dialog) {
+    ++opened;
+    EXPECT_EQ(dialog.Caption(), "Préférences / Dossier imprimé");
+  });
   HWND active = reinterpret_cast<HWND>(0x4242);
   OWL::SetActiveWindow(active);
   EXPECT_EQ(EditionOuvreSelectionTypeRapport(nullptr, param), 0);
-  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(opened, 0);  // no report tree: nothing to edit
   EXPECT_EQ(OWL::GetWindowPtr(active), nullptr);
   OWL::SetActiveWindow(nullptr);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialogs_OWL/ParamEditionDlg.h"
+#include "vrdscreens/scripted_dialogs.h"
 #include "wyqmisc/wyqmisc.h"
 
 namespace {
@@ -51,28 +52,46 @@ void Drag(TListBoxParam& list, OWL::TPoint from, OWL::TPoint to) {
   list.EvLButtonUp(0, to);
 }
 
+// Runs `script` on the dialog 2050 that opens next.
+void Script(std::function<void(TParamEditionDlg&)> script) {
+  if (!script) {
+    vrdscreens::dialogs::SetPreferencesScript(nullptr);
+    return;
+  }
+  vrdscreens::dialogs::SetPreferencesScript([script = std::move(script)](vrdscreens::dialogs::PreferencesDialog&) {
+    ASSERT_NE(TParamEditionDlg::Open(), nullptr);
+    script(*TParamEditionDlg::Open());
+  });
+}
+
+// A client window whose list writes are noted (and then done).
+class NotingClient : public TClientPrint {
+ public:
+  NotingClient(OWL::TWindow* parent, std::vector<std::string>& writes) : TClientPrint(parent, nullptr), _writes(writes) {}
+  void EcritureListeElementsPropriete() override {
+    _writes.push_back("write " + GetRoot()->GetName());
+    TClientPrint::EcritureListeElementsPropriete();
+  }
+
+ private:
+  std::vector<std::string>& _writes;
+};
+
 class PreferencesDialog : public ::testing::Test {
  protected:
-  PreferencesDialog() : client(&parent, nullptr) {
+  PreferencesDialog() {
     client.SetRoot(report.root.get());
-    TParamEditionDlg::Lecteur() = {};
-    TParamEditionDlg::Lecteur().EcritureListeElementsPropriete = [this](TClientPrint& c) {
-      writes.push_back(c.GetRoot()->GetName());
-    };
     wyq::misc::ClearStatements();
   }
-  ~PreferencesDialog() override {
-    TParamEditionDlg::SetModalScript(nullptr);
-    TParamEditionDlg::Lecteur() = {};
-  }
+  ~PreferencesDialog() override { vrdscreens::dialogs::ResetScripts(); }
   void Launch(std::function<void(TParamEditionDlg&)> script) {
-    TParamEditionDlg::SetModalScript(std::move(script));
+    Script(std::move(script));
     LanceParamEditionDlg(&client);
   }
   OWL::TWindow parent{nullptr};
   Report report{"Rapport"};
-  TClientPrint client;
   std::vector<std::string> writes;
+  NotingClient client{&parent, writes};
 };
 
 TEST_F(PreferencesDialog, TicksAndTitlesAreEditedAndOkWritesTheList) {
@@ -116,7 +135,7 @@ TEST_F(PreferencesDialog, TicksAndTitlesAreEditedAndOkWritesTheList) {
     d.EvCommand(OWL::IDOK);
   });
   EXPECT_EQ(report.b->SupprCaracEchappement(), "Bilan  compte");
-  EXPECT_EQ(writes, std::vector<std::string>{"Rapport"});
+  EXPECT_EQ(writes, std::vector<std::string>{"write Rapport"});
   EXPECT_TRUE(client.bSauverEdition);
 }
 
@@ -223,32 +242,23 @@ TEST_F(PreferencesDialog, UserPagesAreAddedUnderTheirModelAndDeleted) {
 TEST_F(PreferencesDialog, AReportTypeChangeWritesThePreviousListFirst) {
   Report other("Autre");
   TElementPrn types(TElementPrn::CHAPITRE, "Types");
-  // The report types hold stand-ins; the reader swaps in the real trees.
-  types.Add(std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, "Type 1"));
-  types.Add(std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, "Type 2"));
+  TElementPrn* first = types.Add(std::move(report.root));
+  types.Add(std::move(other.root));
   client.ListeTypes = &types;
-  std::vector<std::string> calls;
-  TParamEditionDlg::Lecteur().ReInitTypeDeRapportPropriete = [&](TClientPrint& c, int32_t index) {
-    calls.push_back("reinit " + std::to_string(index));
-    c.SetRoot(index == 1 ? other.root.get() : report.root.get());
-  };
-  TParamEditionDlg::Lecteur().EcritureListeElementsPropriete = [&](TClientPrint& c) {
-    calls.push_back("write " + c.GetRoot()->GetName());
-  };
+  client.SetRoot(first);
   Launch([&](TParamEditionDlg& d) {
     EXPECT_TRUE(d.IsControlVisible(TParamEditionDlg::IDC_TYPE_RAPPORT));
-    client.SetRoot(report.root.get());
     d.EvCommand(TParamEditionDlg::IDC_UNCHECK_ALL);
     EXPECT_FALSE(d.IsCommandEnabled(TParamEditionDlg::IDC_PAR_DEFAUT));
     EXPECT_EQ(d.WindowProc(WM_TYPE_RAPPORT_COMBO, 1, 0), 0);
     EXPECT_EQ(client.IndexTypeRapport, 1);
-    EXPECT_EQ(d.ListedRoot(), other.root.get());
+    EXPECT_EQ(d.ListedRoot(), first->GetNextSibling());
     EXPECT_EQ(d.Liste().ElementAt(0), other.d1);
     EXPECT_EQ(d.Liste().GetSelIndex(), 0);
     EXPECT_FALSE(d.Liste().Modified());
     d.EvCommand(OWL::IDOK);
   });
-  EXPECT_EQ(calls, (std::vector<std::string>{"reinit 0", "write Rapport", "reinit 1", "write Autre"}));
+  EXPECT_EQ(writes, (std::vector<std::string>{"write Rapport", "write Autre"}));
 }
 
 TEST(PreferencesDialogWithoutTypes, TheComboStaysHiddenAndTheReportTypeUnchanged) {
@@ -257,13 +267,13 @@ TEST(PreferencesDialogWithoutTypes, TheComboStaysHiddenAndTheReportTypeUnchanged
   Report report("Rapport");
   client.SetRoot(report.root.get());
   client.IndexTypeRapport = 3;
-  TParamEditionDlg::SetModalScript([](TParamEditionDlg& d) {
+  Script([](TParamEditionDlg& d) {
     EXPECT_EQ(d.Combo(), nullptr);
     EXPECT_FALSE(d.IsControlVisible(TParamEditionDlg::IDC_TYPE_RAPPORT));
     d.EvCommand(OWL::IDOK);
   });
   LanceParamEditionDlg(&client);
-  TParamEditionDlg::SetModalScript(nullptr);
+  Script(nullptr);
   EXPECT_EQ(client.IndexTypeRapport, 3);
 }
 

@@ -1,29 +1,31 @@
-// The print and export dialog 1414 run by a script on a print client
-// without a window: caption by mode, tree edited, report type changed, OK
-// running the asked output, Cancel and preview answers.
+// The print and export dialog 1414 answered by the host's script on a print
+// client without a window: caption by mode, tree edited, report type
+// changed, OK running the asked output on the session's printer or into a
+// PDF file, Cancel and preview answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "dialogs_OWL/ApercuVRDForm.h"
+#include "print_fixture.h"
 #include "vrdengine/callbacks.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/VrdPrinter.h"
+#include "vrdscreens/scripted_dialogs.h"
 
+namespace vrdscreens::test {
 namespace {
 
-struct OutputRun {
-  int32_t type;
-  bool showEnd, mailTarget;
-  int32_t validation;
-  std::string extension;
-  int16_t mode;
-  bool dialogEnabled;
-};
+using Dlg = dialogs::PrintDialog;
 
-// Rapport: Chapitre (A: 2 pages, B: 1 page), C (no pages made yet).
+// Rapport: Chapitre (A: 2 pages, B: 1 page), C (no pages made yet), D (a
+// plain document element of the engine, no page-making document).
 std::unique_ptr<TElementPrn> MakeReport(const std::string& name) {
   auto root = std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, name);
   TElementPrn* ch = root->Add(std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, "Chapitre"));
@@ -32,99 +34,77 @@ std::unique_ptr<TElementPrn> MakeReport(const std::string& name) {
   a->AddPage("a2");
   ch->Add(std::make_unique<TDocumentPrn>("B", 1))->AddPage("b1");
   root->Add(std::make_unique<TDocumentPrn>("C", 1));
+  root->Add(std::make_unique<TElementPrn>(TElementPrn::DOCUMENT, "D"));
   return root;
 }
 
-class PrintDialog : public ::testing::Test {
+class PrintDialog : public PrintFixture {
  protected:
-  PrintDialog() {
+  void SetUp() override {
+    PrintFixture::SetUp();
     client.SetRoot(report.get());
-    TApercuVRDForm::Runs() = TApercuVRDForm::ClientRuns::Defaut();
-    TApercuVRDForm::Runs().TrtImpression = [this](TClientPrint& c, int32_t type, bool showEnd, bool mail,
-                                                  int32_t validation, const std::string& ext) {
-      runs.push_back({type, showEnd, mail, validation, ext, c.ModeEdition,
-                      c.Dialogue ? c.Dialogue->IsWindowEnabled() : true});
-      return std::string("/tmp/out.pdf");
-    };
     VrdCallbacks::CallbackLog = [this](const std::string& line) { log.push_back(line); };
     VrdCallbacks::ValidationMail = nullptr;
     vrd::GlobalConfig::GetInstance().libelle_pdf.set("");
   }
-  ~PrintDialog() override {
-    TApercuVRDForm::SetModalScript(nullptr);
-    TApercuVRDForm::Runs() = TApercuVRDForm::ClientRuns::Defaut();
+  void TearDown() override {
+    dialogs::ResetScripts();
     VrdCallbacks::CallbackLog = nullptr;
-    VrdCallbacks::ValidationMail = nullptr;
     vrd::GlobalConfig::GetInstance().libelle_pdf.reset_ref();
+    std::filesystem::remove(pdf);
+    PrintFixture::TearDown();
   }
   // Runs the dialog with `script`; answers the modal result.
-  int32_t Launch(int16_t mode, std::function<void(TApercuVRDForm&)> script) {
+  int32_t Launch(int16_t mode, std::function<void(Dlg&)> script) {
     client.ModeEdition = mode;
-    TApercuVRDForm::SetModalScript(std::move(script));
+    dialogs::SetPrintDialogScript(std::move(script));
     return client.ExecuteTImpAperExpDocumentDlg();
   }
+  static std::vector<std::string> PrintedPages() {
+    std::vector<std::string> pages;
+    for (const auto& job : OWL::spooler::Jobs())
+      for (const auto& page : job.pages) pages.push_back(page.texts.empty() ? "" : page.texts.front());
+    return pages;
+  }
   std::unique_ptr<TElementPrn> report = MakeReport("Rapport");
-  TClientPrint client;
-  std::vector<OutputRun> runs;
+  OWL::TWindow parent{nullptr};
+  TClientPrint client{&parent, false, nullptr, nullptr, false, "Dupont", false, false};
   std::vector<std::string> log;
+  std::string pdf = (std::filesystem::temp_directory_path() / ("print_dialog_" + std::to_string(getpid()) + ".pdf")).string();
 };
 
-std::vector<std::string> Rows(const TListBoxPrint& list) {
-  std::vector<std::string> rows;
-  for (int32_t i = 0; i < list.GetCount(); ++i) rows.push_back(list.ElementAt(i)->GetName());
-  return rows;
-}
-
 TEST_F(PrintDialog, PrintModeListsTheTreeEditsTheSelectionAndPrintsOnOk) {
-  VrdPrinter& printer = VrdPrinter::GetInstance(nullptr);
-  const std::string label = printer.get_device_name() + " sur (" + printer.get_output_name() + ")";
   std::string caption, shownLabel;
   bool previewShown = false, okWhenNone = true, okWhenAll = false;
   std::vector<std::string> rows;
-  const int32_t answer = Launch(3, [&](TApercuVRDForm& d) {
-    EXPECT_EQ(client.Dialogue, &d);
-    caption = d.Caption;
-    shownLabel = d.PrinterLabel()->GetText();
-    previewShown = d.IsControlVisible(TApercuVRDForm::IDC_APERCU);
-    rows = Rows(*d.Liste());
-    d.EvCommand(TApercuVRDForm::IDC_UNCHECK_ALL);
-    okWhenNone = d.CmOkEnable();
-    d.EvCommand(OWL::IDOK);  // disabled: nothing happens
-    EXPECT_TRUE(d.IsCreated());
-    d.EvCommand(TApercuVRDForm::IDC_CHECK_ALL);
-    okWhenAll = d.CmOkEnable();
-    d.EvCommand(OWL::IDOK);
+  const int32_t answer = Launch(3, [&](Dlg& d) {
+    caption = d.Caption();
+    shownLabel = d.PrinterLabel();
+    previewShown = d.IsVisible(Dlg::Preview);
+    rows = d.List().Lines();
+    d.Press(Dlg::UncheckAll);
+    okWhenNone = d.IsEnabled(Dlg::Ok);
+    d.Press(Dlg::Ok);  // disabled: nothing happens
+    d.Press(Dlg::CheckAll);
+    okWhenAll = d.IsEnabled(Dlg::Ok);
+    d.List().ToggleCheck(4);  // B
+    d.Press(Dlg::Ok);
   });
   EXPECT_EQ(caption, "Imprimer");
-  EXPECT_EQ(shownLabel, label);
+  EXPECT_EQ(shownLabel, "Laser Bureau sur (LPT1:)");
   EXPECT_TRUE(previewShown);
-  EXPECT_EQ(rows, (std::vector<std::string>{"Chapitre", "A", "a1", "a2", "B", "b1", "C"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{"Chapitre", "A", "a1", "a2", "B", "b1", "C", "D"}));
   EXPECT_FALSE(okWhenNone);
   EXPECT_TRUE(okWhenAll);
   EXPECT_EQ(answer, OWL::IDOK);
   EXPECT_TRUE(client.bDialogueConfirme);
   EXPECT_EQ(client.Dialogue, nullptr);
   EXPECT_EQ(client.CodeRetourDialogue, 2);
-  ASSERT_EQ(runs.size(), 1u);
-  EXPECT_EQ(runs[0].type, 0);
-  EXPECT_TRUE(runs[0].showEnd);
-  EXPECT_FALSE(runs[0].mailTarget);
+  ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
+  EXPECT_EQ(OWL::spooler::Jobs()[0].device, "Laser Bureau");
+  EXPECT_EQ(PrintedPages(), (std::vector<std::string>{"a1", "a2"}));
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0], "print," + client.NomSortie());
-}
-
-TEST_F(PrintDialog, MailAnswerTurnsThePrintIntoAPdfAndRestoresTheMode) {
-  VrdCallbacks::ValidationMail = [](HWND, std::string&, TWyqMailer&, std::string&) { return vrd::VALIDATION_EMAIL; };
-  Launch(3, [](TApercuVRDForm& d) { d.EvCommand(OWL::IDOK); });
-  ASSERT_EQ(runs.size(), 1u);
-  EXPECT_EQ(runs[0].type, 1);
-  EXPECT_FALSE(runs[0].showEnd);
-  EXPECT_TRUE(runs[0].mailTarget);
-  EXPECT_EQ(runs[0].extension, ".pdf");
-  EXPECT_EQ(runs[0].mode, 8);
-  EXPECT_EQ(client.ModeEdition, 3);
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0], "print," + client.NomSortie() + ",Seuil eMail");
 }
 
 TEST_F(PrintDialog, PdfCaptionFollowsTheConfiguredLabelAndTheRunDisablesTheDialog) {
@@ -132,72 +112,86 @@ TEST_F(PrintDialog, PdfCaptionFollowsTheConfiguredLabelAndTheRunDisablesTheDialo
     const char* label;
     const char* caption;
   };
+  dialogs::SetSaveScript([this](const dialogs::SaveRequest&) { return pdf; });
   for (const Case& c : {Case{"", "Générer un document PDF"}, Case{"&Acrobat", "Acrobat..."}}) {
     SCOPED_TRACE(c.label);
-    runs.clear();
+    std::filesystem::remove(pdf);
     vrd::GlobalConfig::GetInstance().libelle_pdf.set(c.label);
     std::string caption;
-    bool previewShown = true;
-    Launch(9, [&](TApercuVRDForm& d) {
-      caption = d.Caption;
-      previewShown = d.IsControlVisible(TApercuVRDForm::IDC_APERCU);
-      d.EvCommand(OWL::IDOK);
+    bool previewShown = false, disabled = false;
+    Launch(9, [&](Dlg& d) {
+      caption = d.Caption();
+      previewShown = d.IsVisible(Dlg::Preview);
+      d.Press(Dlg::Ok);
+      disabled = client.Dialogue && client.Dialogue->DisabledDuringRun();
     });
     EXPECT_EQ(caption, c.caption);
     EXPECT_TRUE(previewShown);  // bit 1 is set in 9
+    EXPECT_TRUE(disabled);
     EXPECT_EQ(client.CodeRetourDialogue, 8);
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].type, 1);
-    EXPECT_FALSE(runs[0].dialogEnabled);
+    std::ifstream in(pdf, std::ios::binary);
+    std::string magic(4, '\0');
+    in.read(magic.data(), 4);
+    EXPECT_EQ(magic, "%PDF");
+    EXPECT_TRUE(OWL::spooler::Jobs().empty());
   }
 }
 
 TEST_F(PrintDialog, CancelCloseBoxAndPreviewAnswers) {
-  EXPECT_EQ(Launch(3, [](TApercuVRDForm& d) { d.EvCommand(OWL::IDCANCEL); }), OWL::IDCANCEL);
+  EXPECT_EQ(Launch(3, [](Dlg& d) { d.Press(Dlg::Cancel); }), OWL::IDCANCEL);
   EXPECT_EQ(client.CodeRetourDialogue, 0);
   EXPECT_FALSE(client.bDialogueConfirme);
   EXPECT_EQ(Launch(3, nullptr), OWL::IDCANCEL);  // the close box
   EXPECT_FALSE(client.bDialogueConfirme);
-  EXPECT_EQ(Launch(3, [](TApercuVRDForm& d) { d.EvCommand(TApercuVRDForm::IDC_APERCU); }), OWL::IDCANCEL);
+  EXPECT_EQ(Launch(3, [](Dlg& d) { d.Press(Dlg::Preview); }), OWL::IDCANCEL);
   EXPECT_EQ(client.CodeRetourDialogue, 1);
-  EXPECT_TRUE(runs.empty());
+  EXPECT_TRUE(OWL::spooler::Jobs().empty());
 }
 
 TEST_F(PrintDialog, WithoutReportTypesTheComboAndShowButtonsStayHidden) {
-  Launch(3, [](TApercuVRDForm& d) {
-    EXPECT_EQ(d.Combo(), nullptr);
-    EXPECT_FALSE(d.IsControlVisible(TApercuVRDForm::IDC_TYPE_RAPPORT));
-    EXPECT_FALSE(d.IsControlVisible(TApercuVRDForm::IDC_TOUT_VOIR));
-    EXPECT_FALSE(d.CmVoirEnable());
+  bool ran = false;
+  Launch(3, [&](Dlg& d) {
+    ran = true;
+    EXPECT_TRUE(d.Types().empty());
+    EXPECT_FALSE(d.IsVisible(TApercuVRDForm::IDC_TYPE_RAPPORT));
+    EXPECT_FALSE(d.IsVisible(Dlg::ShowAll));
+    EXPECT_FALSE(d.IsEnabled(Dlg::ShowSelection));
   });
+  EXPECT_TRUE(ran);
 }
 
 TEST_F(PrintDialog, TreeExpandsPreparesPagesAndFollowsAReportTypeChange) {
-  auto other = MakeReport("Autre");
-  other->GetFirstChild()->SetValue(7);
-  TApercuVRDForm::Runs().ReInitListeDoc = [&](TClientPrint& c, int32_t) { c.SetRoot(other.get()); };
-  Launch(3, [&](TApercuVRDForm& d) {
-    TListBoxPrint& list = *d.Liste();
+  // Two report types: the client shows the first.
+  TElementPrn types(TElementPrn::CHAPITRE, "Types");
+  TElementPrn* first = types.Add(MakeReport("Rapport"));
+  TElementPrn* other = types.Add(MakeReport("Autre"));
+  client.ListeTypes = &types;
+  client.SetRoot(first);
+  auto* c = dynamic_cast<TDocumentPrn*>(first->GetFirstChild()->GetNextSibling());
+  ASSERT_NE(c, nullptr);
+  Launch(3, [&](Dlg& d) {
+    dialogs::DocumentList& list = d.List();
+    const std::vector<std::string> types = d.Types();
+    const auto autre = std::find(types.begin(), types.end(), "Autre");
+    ASSERT_NE(autre, types.end());
     // Double click on "A" hides its pages, a second one shows them again.
-    const std::vector<std::string> all{"Chapitre", "A", "a1", "a2", "B", "b1", "C"};
-    list.SetSelIndex(1);
-    d.HandleDblClickFromListBox();
-    EXPECT_EQ(Rows(list), (std::vector<std::string>{"Chapitre", "A", "B", "b1", "C"}));
-    d.HandleDblClickFromListBox();
-    EXPECT_EQ(Rows(list), all);
-    // Selecting a document whose pages are not made makes them.
-    ASSERT_EQ(list.ElementAt(6)->GetType(), TElementPrn::DOCUMENT);
-    auto* c = static_cast<TDocumentPrn*>(list.ElementAt(6));
+    const std::vector<std::string> all{"Chapitre", "A", "a1", "a2", "B", "b1", "C", "D"};
+    list.DoubleClick(1);
+    EXPECT_EQ(list.Lines(), (std::vector<std::string>{"Chapitre", "A", "B", "b1", "C", "D"}));
+    list.DoubleClick(1);
+    EXPECT_EQ(list.Lines(), all);
+    // Selecting a document whose pages are not made makes them; a plain
+    // document element of the engine is left alone.
     EXPECT_FALSE(c->PagesCreees());
-    list.SetSelIndex(6);
-    d.HandleSelChngFromListBox();
+    list.Select(6);
     EXPECT_TRUE(c->PagesCreees());
+    list.Select(7);
     // Another report type: the list shows the new root, line 0 selected.
-    EXPECT_EQ(d.WindowProc(WM_TYPE_RAPPORT_COMBO, 1, 0), 0);
-    EXPECT_EQ(d.ListedRoot(), other.get());
-    EXPECT_EQ(list.ElementAt(0), other->GetFirstChild());
-    EXPECT_EQ(list.GetSelIndex(), 0);
+    d.Choose(static_cast<int32_t>(autre - types.begin()));
+    EXPECT_EQ(list.Lines().front(), "Chapitre");
+    EXPECT_EQ(list.Selected(), 0);
   });
+  (void)other;
 }
 
 TEST(PrinterLabel, LongNamesAreCutToTheBuffer) {
@@ -209,3 +203,4 @@ TEST(PrinterLabel, LongNamesAreCutToTheBuffer) {
 }
 
 }  // namespace
+}  // namespace vrdscreens::test

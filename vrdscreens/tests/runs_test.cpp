@@ -24,6 +24,7 @@
 #include "rvexport/doc_dialogs.h"
 #include "vrdengine/callbacks.h"
 #include "vrdengine/toc.h"
+#include "vrdscreens/scripted_dialogs.h"
 #include "vrdscreens/TWyqMailer.h"
 #include "vrdscreens/edition_autonome.h"
 
@@ -214,9 +215,9 @@ TEST_F(Runs, PrinterChangeRebuildsPagesAndKeepsTheSelectedPage) {
 
 TEST_F(Runs, EditionDialogOpensOnlyForAWindowWithoutHandle) {
   int32_t opened = 0;
-  TApercuVRDForm::SetModalScript([&](TApercuVRDForm& dialog) {
+  dialogs::SetPrintDialogScript([&](dialogs::PrintDialog& dialog) {
     ++opened;
-    dialog.CmCancel();
+    dialog.Press(dialogs::PrintDialog::Cancel);
   });
   client_->CmEditionDlg();
   EXPECT_EQ(opened, 0);
@@ -225,7 +226,7 @@ TEST_F(Runs, EditionDialogOpensOnlyForAWindowWithoutHandle) {
   holder.CmEditionDlg();
   EXPECT_EQ(opened, 1);
   EXPECT_FALSE(holder.bDialogueConfirme);
-  TApercuVRDForm::SetModalScript(nullptr);
+  dialogs::ResetScripts();
 }
 
 }  // namespace

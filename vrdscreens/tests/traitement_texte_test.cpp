@@ -2,14 +2,17 @@
 // "Défaut", OK and "Annuler") and put back to their reference values.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "vrdscreens/preferences_traitement_texte.h"
+#include "vrdscreens/scripted_dialogs.h"
 
 namespace vrdscreens::test {
 namespace {
 
-using Dlg = TDialogTraitementTexte;
+using Dlg = dialogs::WordProcessorDialog;
+constexpr int32_t kOk = 1, kCancel = 2;
 
 class TraitementTexteTest : public ::testing::Test {
  protected:
@@ -22,8 +25,7 @@ class TraitementTexteTest : public ::testing::Test {
     Set("/tmp/rtf", "DOC", "");
   }
   void TearDown() override {
-    Dlg::SetModalScript(nullptr);
-    Dlg::SetOpenFileScript(nullptr);
+    dialogs::ResetScripts();
     vrd::GlobalConfig::GetInstance().reset();
     vrd::EltConfig::ClearSavedSettings();
   }
@@ -43,23 +45,24 @@ TEST_F(TraitementTexteTest, TheThreeElementsOfTheConfiguration) {
 }
 
 TEST_F(TraitementTexteTest, OkStoresAndSavesWhatWasTypedAndBrowsed) {
-  Dlg::OpenFileData asked;
-  Dlg::SetOpenFileScript([&](Dlg::OpenFileData& data) {
+  dialogs::OpenFileRequest asked;
+  dialogs::SetOpenFileScript([&](dialogs::OpenFileRequest& data) {
     asked = data;
     data.file_name = "/opt/Traitement été/writer.exe";
     return true;
   });
-  Dlg::SetModalScript([](Dlg& dlg) {
-    EXPECT_EQ(dlg.GetText(Dlg::IDC_REPERTOIRE), "/tmp/rtf");  // the current values
-    EXPECT_EQ(dlg.GetText(Dlg::IDC_EXTENSION), "DOC");
-    EXPECT_EQ(dlg.GetText(Dlg::IDC_PROGRAMME), "");
-    dlg.SetText(Dlg::IDC_REPERTOIRE, "/home/cabinet/Générés");
-    dlg.SetText(Dlg::IDC_EXTENSION, "rtf");
-    dlg.EvCommand(Dlg::IDC_PARCOURIR);
-    dlg.EvCommand(OWL::IDOK);
+  dialogs::SetWordProcessorScript([](Dlg& dlg) {
+    EXPECT_EQ(dlg.Caption(), "Préférences - Traitement de texte");
+    EXPECT_EQ(dlg.Text(Dlg::Folder), "/tmp/rtf");  // the current values
+    EXPECT_EQ(dlg.Text(Dlg::Extension), "DOC");
+    EXPECT_EQ(dlg.Text(Dlg::Program), "");
+    dlg.Type(Dlg::Folder, "/home/cabinet/Générés");
+    dlg.Type(Dlg::Extension, "rtf");
+    dlg.Press(Dlg::Browse);
+    dlg.Press(kOk);
   });
 
-  EXPECT_EQ(LanceFenetreTraitementTexte(nullptr), OWL::IDOK);
+  EXPECT_EQ(LanceFenetreTraitementTexte(nullptr), kOk);
   EXPECT_EQ(asked.title, "Choix du traitement de texte");
   EXPECT_EQ(asked.filter, "Fichier EXE  (*.exe)|*.exe|");
   EXPECT_EQ(asked.default_ext, "EXE");
@@ -78,24 +81,24 @@ TEST_F(TraitementTexteTest, OkStoresAndSavesWhatWasTypedAndBrowsed) {
 TEST_F(TraitementTexteTest, CancelLeavesThePreferencesAsTheyWere) {
   struct Case {
     const char* name;
-    Dlg::ModalScript script;
+    std::function<void(Dlg&)> script;
   };
   const Case cases[] = {
       {"Annuler", [](Dlg& dlg) {
-         dlg.SetText(Dlg::IDC_REPERTOIRE, "/ailleurs");
-         dlg.EvCommand(Dlg::IDC_DEFAUT);
-         dlg.EvCommand(OWL::IDCANCEL);
+         dlg.Type(Dlg::Folder, "/ailleurs");
+         dlg.Press(Dlg::Default);
+         dlg.Press(kCancel);
        }},
-      {"closed without a button", [](Dlg& dlg) { dlg.SetText(Dlg::IDC_EXTENSION, "odt"); }},
-      {"browsing cancelled, then closed", [](Dlg& dlg) { dlg.EvCommand(Dlg::IDC_PARCOURIR); }},
+      {"closed without a button", [](Dlg& dlg) { dlg.Type(Dlg::Extension, "odt"); }},
+      {"browsing cancelled, then closed", [](Dlg& dlg) { dlg.Press(Dlg::Browse); }},
   };
-  Dlg::SetOpenFileScript([](Dlg::OpenFileData& data) {
+  dialogs::SetOpenFileScript([](dialogs::OpenFileRequest& data) {
     data.file_name = "/bin/sh";
     return false;
   });
   for (const Case& k : cases) {
-    Dlg::SetModalScript(k.script);
-    EXPECT_EQ(LanceFenetreTraitementTexte(nullptr), OWL::IDCANCEL) << k.name;
+    dialogs::SetWordProcessorScript(k.script);
+    EXPECT_EQ(LanceFenetreTraitementTexte(nullptr), kCancel) << k.name;
     EXPECT_EQ(DossierGenerationRtf().get(), "/tmp/rtf") << k.name;
     EXPECT_EQ(ExtensionRtf().get(), "DOC") << k.name;
     EXPECT_EQ(ProgrammeTraitementTexte().get(), "") << k.name;
@@ -104,15 +107,15 @@ TEST_F(TraitementTexteTest, CancelLeavesThePreferencesAsTheyWere) {
 }
 
 TEST_F(TraitementTexteTest, DefautPutsTheReferenceValuesIntoTheFields) {
-  Dlg::SetModalScript([](Dlg& dlg) {
-    dlg.EvCommand(Dlg::IDC_DEFAUT);
-    EXPECT_EQ(dlg.GetText(Dlg::IDC_REPERTOIRE), "C:/Sorties");
-    EXPECT_EQ(dlg.GetText(Dlg::IDC_EXTENSION), "RTF");
-    EXPECT_EQ(dlg.GetText(Dlg::IDC_PROGRAMME), "C:/Office/winword.exe");
+  dialogs::SetWordProcessorScript([](Dlg& dlg) {
+    dlg.Press(Dlg::Default);
+    EXPECT_EQ(dlg.Text(Dlg::Folder), "C:/Sorties");
+    EXPECT_EQ(dlg.Text(Dlg::Extension), "RTF");
+    EXPECT_EQ(dlg.Text(Dlg::Program), "C:/Office/winword.exe");
     EXPECT_EQ(DossierGenerationRtf().get(), "/tmp/rtf");  // nothing stored before OK
-    dlg.EvCommand(OWL::IDOK);
+    dlg.Press(kOk);
   });
-  EXPECT_EQ(LanceFenetreTraitementTexte(nullptr), OWL::IDOK);
+  EXPECT_EQ(LanceFenetreTraitementTexte(nullptr), kOk);
   EXPECT_EQ(DossierGenerationRtf().get(), "C:/Sorties");
   EXPECT_EQ(ProgrammeTraitementTexte().get(), "C:/Office/winword.exe");
 }

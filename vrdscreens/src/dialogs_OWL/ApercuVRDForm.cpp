@@ -5,6 +5,7 @@
 
 #include "dialogs_OWL/OuvreDocument.h"
 #include "dialogs_OWL/del_ampersand.h"
+#include "dialogs_OWL/scripts.h"
 #include "vrdengine/callbacks.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/TWyqMailer.h"
@@ -13,13 +14,13 @@
 
 namespace {
 
+TApercuVRDForm*& open_dialog() {
+  static TApercuVRDForm* dialog = nullptr;
+  return dialog;
+}
+
 constexpr int16_t kModeApercu = 1, kModeImpression = 2, kModeRtf = 4, kModePdf = 8;
 constexpr int32_t kRunPrint = 0, kRunPdf = 1;
-
-TApercuVRDForm::ModalScript& modal_script() {
-  static TApercuVRDForm::ModalScript script;
-  return script;
-}
 
 // The caption of an export mode: the configured label without '&' and
 // followed by "...", or the default text when none is configured.
@@ -34,25 +35,6 @@ void FormatPrinterLabel(char* buffer, size_t size, const std::string& device, co
   if (!buffer || size == 0) return;
   std::snprintf(buffer, size, "%s sur (%s)", device.c_str(), port.c_str());
 }
-
-TApercuVRDForm::ClientRuns TApercuVRDForm::ClientRuns::Defaut() {
-  ClientRuns runs;
-  runs.TrtImpression = [](TClientPrint& client, int32_t type, bool showEnd, bool mailTarget, int32_t validation,
-                          const std::string& extension) {
-    return client.TrtImpression(type, showEnd, mailTarget, validation, extension);
-  };
-  runs.ReconfigPrinter = [](TClientPrint& client, OWL::TWindow* parent) { client.ReconfigPrinter(parent); };
-  runs.CreeSommaire = [](TClientPrint& client) { client.CreeSommaire(); };
-  runs.RecreeElement = [](TClientPrint& client, TElementPrn* element) { client.RecreeElement(element); };
-  return runs;
-}
-
-TApercuVRDForm::ClientRuns& TApercuVRDForm::Runs() {
-  static ClientRuns runs = ClientRuns::Defaut();
-  return runs;
-}
-
-void TApercuVRDForm::SetModalScript(ModalScript script) { modal_script() = std::move(script); }
 
 TApercuVRDForm::TApercuVRDForm(OWL::TWindow* parent, TClientPrint* client, int32_t resId,
                                TImpAperExpDocumentXfer* xfer, TElementPrn* listedRoot, TElementPrn* typesTree,
@@ -83,6 +65,8 @@ TApercuVRDForm::TApercuVRDForm(OWL::TWindow* parent, TClientPrint* client, int32
 
 TApercuVRDForm::~TApercuVRDForm() = default;
 
+TApercuVRDForm* TApercuVRDForm::Open() { return open_dialog(); }
+
 std::unique_ptr<TGlyphButtonTessaly> TApercuVRDForm::MakeButton(int32_t id) {
   return std::make_unique<TGlyphButtonTessaly>(this, id);
 }
@@ -90,7 +74,10 @@ std::unique_ptr<TGlyphButtonTessaly> TApercuVRDForm::MakeButton(int32_t id) {
 int32_t TApercuVRDForm::Execute() {
   wyq::Trace trace("TApercuVRDForm::Execute");
   Create();  // runs SetupWindow
-  if (modal_script()) modal_script()(*this);
+  TApercuVRDForm* const previous = open_dialog();
+  open_dialog() = this;
+  vrdscreens::dialogs::RunScript(*this);
+  open_dialog() = previous;
   if (IsCreated()) Close(OWL::IDCANCEL);  // closed by the window's close box
   const int32_t result = GetRetval();
   trace.result(result);
@@ -119,7 +106,7 @@ void TApercuVRDForm::SetupWindow() {
     if (mode & kModePdf) Caption = ExportCaption(config.libelle_pdf, "Générer un document PDF");
     if (mode & kModeImpression) Caption = "Imprimer";
     if ((mode & kModeApercu) && _apercu) ShowControl(IDC_APERCU, true);
-    TElementPrn::parentPrintExists = &_client->options().flags[0];
+    TElementPrn::parentPrintExists = TClientPrint::PrintExists();
     TElementPrn::parentPrintParams = &_client->options();
   }
   CentreFenetre(this);
@@ -134,6 +121,12 @@ void TApercuVRDForm::SetupWindow() {
 
 intptr_t TApercuVRDForm::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
   if (msg == WM_TYPE_RAPPORT_COMBO) return HandleChgtTypeRapport(wparam);
+  if (msg == WM_COMMAND && (static_cast<uint32_t>(wparam) & 0xFFFF) == IDC_LISTE) {
+    const uint32_t code = static_cast<uint32_t>(wparam) >> 16;
+    if (code == LBN_SELCHANGE) HandleSelChngFromListBox();
+    if (code == LBN_DBLCLK) HandleDblClickFromListBox();
+    return 0;
+  }
   return TDialogWqr::WindowProc(msg, wparam, lparam);
 }
 
@@ -155,14 +148,13 @@ void TApercuVRDForm::EvCommand(int32_t id) {
   // A disabled command does nothing, as its greyed button cannot be pressed.
   if (!IsCommandEnabled(id)) return;
   const bool listWindow = _liste && _liste->IsCreated();
-  ClientRuns& runs = Runs();
   switch (id) {
     case OWL::IDOK: CmOk(); break;
     case OWL::IDCANCEL: CmCancel(); break;
     case IDC_CHECK_ALL:
     case IDC_UNCHECK_ALL:
       _liste->CheckAllItems(id == IDC_CHECK_ALL);
-      if (_client && runs.ChgtCBFromListBox) runs.ChgtCBFromListBox(*_client);
+      if (_client) _client->ChgtCBFromListBox();
       break;
     case IDC_DEFAUT:
       if (listWindow && _client) _client->RestaurerDefautSelection();
@@ -206,8 +198,8 @@ void TApercuVRDForm::Apercu() {
   if (_liste && _liste->IsCreated()) {
     if (_client) {
       _client->CodeRetourDialogue = 1;
-      if (Runs().SaveCompleteElementEdition) Runs().SaveCompleteElementEdition(*_client);
-      if (Runs().EcritureSelectTypeRapport) Runs().EcritureSelectTypeRapport(*_client);
+      _client->SaveCompleteElementEdition();
+      _client->EcritureSelectTypeRapport();
     }
     _liste->ClearList();
   }
@@ -224,7 +216,7 @@ void TApercuVRDForm::MiseEnPage() {
   TElementPrn* element = nullptr;
   int32_t page = 0;
   _liste->LocaliseSelection(element, page);
-  if (_client && Runs().Pagination) Runs().Pagination(*_client, this);
+  if (_client) _client->Pagination(this);
   ListerEtRepositionner(element, page);
 }
 
@@ -234,7 +226,7 @@ void TApercuVRDForm::ConfigImprimante() {
   int32_t page = 0;
   _liste->LocaliseSelection(element, page);
   if (_client) {
-    if (Runs().ReconfigPrinter) Runs().ReconfigPrinter(*_client, this);
+    _client->ReconfigPrinter(this);
     VrdPrinter& printer = VrdPrinter::GetInstance(nullptr);
     char label[256];
     FormatPrinterLabel(label, sizeof label, printer.get_device_name(), printer.get_output_name());
@@ -266,7 +258,7 @@ std::string TApercuVRDForm::RunOutput(bool pdf) {
   }
   std::string result;
   _client->CreePrintout();
-  if (Runs().TrtImpression) result = Runs().TrtImpression(*_client, type, !mail, mail, answer, extension);
+  result = _client->TrtImpression(type, !mail, mail, answer, extension);
   if (pdf && wasEnabled) EnableWindow(true);
   _client->ModeEdition = mode;
   if (result.empty()) return result;

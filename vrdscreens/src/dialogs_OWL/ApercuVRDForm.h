@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,37 +34,15 @@ class TApercuVRDForm : public TDialogWqr {
     IDC_CAPTION_IMPRIMANTE = 1093, IDC_LABEL_IMPRIMANTE = 1088
   };
 
-  // The client operations the dialog starts. The defaults call the client
-  // window's own runs, printer set-up, table of contents and re-creation;
-  // the page set-up, report-type reload, edition saving and combo follow-up
-  // slots start empty (the step is then skipped) until a caller fills them.
-  struct ClientRuns {
-    static ClientRuns Defaut();
-    // Runs an output (type 0 print, 1 PDF) and answers the produced path.
-    std::function<std::string(TClientPrint&, int32_t type, bool showEnd, bool mailTarget, int32_t validation,
-                              const std::string& extension)>
-        TrtImpression;
-    std::function<void(TClientPrint&, OWL::TWindow* parent)> Pagination;
-    std::function<void(TClientPrint&, OWL::TWindow* parent)> ReconfigPrinter;
-    std::function<void(TClientPrint&, int32_t value)> ReInitListeDoc;
-    std::function<void(TClientPrint&)> SaveCompleteElementEdition;
-    std::function<void(TClientPrint&)> EcritureSelectTypeRapport;
-    std::function<void(TClientPrint&)> ChgtCBFromListBox;
-    std::function<void(TClientPrint&)> CreeSommaire;
-    std::function<void(TClientPrint&, TElementPrn*)> RecreeElement;
-  };
-  static ClientRuns& Runs();
-
-  // What the user does while the dialog is modal (headless).
-  using ModalScript = std::function<void(TApercuVRDForm&)>;
-  static void SetModalScript(ModalScript script);
-
   TApercuVRDForm(OWL::TWindow* parent, TClientPrint* client, int32_t resId, TImpAperExpDocumentXfer* xfer,
                  TElementPrn* listedRoot, TElementPrn* typesTree, TElementPrn* current, bool centerScreen,
                  OWL::TModule* module);
   ~TApercuVRDForm() override;
 
   int32_t Execute();
+  // The dialog while it runs, else null; the print client it drives.
+  static TApercuVRDForm* Open();
+  TClientPrint* Client() const { return _client; }
   void SetupWindow() override;
   void EvCommand(int32_t id) override;
   intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;

@@ -40,14 +40,13 @@ void TApercuVRDForm::HandleSelChngFromListBox() {
   if (!_liste || !_liste->IsCreated()) return;
   const int32_t index = _liste->GetSelIndex();
   if (index < 0) return;
-  TElementPrn* element = _liste->ElementAt(index);
-  if (!element || element->GetType() != TElementPrn::DOCUMENT) return;
-  auto* document = static_cast<TDocumentPrn*>(element);
+  auto* document = dynamic_cast<TDocumentPrn*>(_liste->ElementAt(index));
+  if (!document) return;
   if (document->IsSommaire() && _client) {
     TZelParam param;
     _client->MiseAJourTZelParam(&param);
-    if (Runs().CreeSommaire) Runs().CreeSommaire(*_client);
-    if (Runs().RecreeElement) Runs().RecreeElement(*_client, document);
+    _client->CreeSommaire();
+    _client->RecreeElement(document);
     _liste->Invalidate(true);
   } else if (!document->IsSommaire() && !document->PagesCreees()) {
     TZelParam param;
@@ -62,7 +61,7 @@ intptr_t TApercuVRDForm::HandleChgtTypeRapport(intptr_t index) {
   if (_client) {
     intptr_t value = index;
     if (_combo) value = static_cast<intptr_t>(_combo->GetItemData(static_cast<int32_t>(index)));
-    if (Runs().ReInitListeDoc) Runs().ReInitListeDoc(*_client, static_cast<int32_t>(value));
+    _client->ReInitListeDoc(static_cast<int32_t>(value));
     _listed_root = _client->GetRoot();
   }
   RemplirListBox();

@@ -42,6 +42,12 @@ class TClientPrint : public OWL::TWindowEx {
   // points); its enabler always enables.
   void CmFermerApercu();
   bool CmActiverFermerApercu() const { return true; }
+  // Whether command `id` of the preview is enabled now (its enabler; a
+  // command without one is enabled).
+  bool IsCommandEnabled(int32_t id) const;
+  // The value the engine's TElementPrn::parentPrintExists points at while a
+  // print window or the print dialog lives: true.
+  static bool* PrintExists();
   void MiseAJourTZelParam(TZelParam* PrnParams);
   // The zoom percentage a combo text gives: 10 to 500, else 100.
   static int32_t ZoomFromText(const char* text);
@@ -187,6 +193,30 @@ class TClientPrint : public OWL::TWindowEx {
   void ReconfigPrinter(OWL::TWindow* parent);
   void CmPrintSetup();
   intptr_t HandleConfigImprimante(intptr_t, intptr_t parent);
+  // Page set-up (Clntprt_setup.cpp): the page set-up window, then, when it
+  // changed something, the pages, table of contents and list rebuilt with
+  // the same place selected again.
+  void Pagination(OWL::TWindow* parent);
+  void CmMiseEnPage();
+  intptr_t HandleMiseEnPage(intptr_t, intptr_t);
+  // The report-type combo chose line `line`: the preview shows that type.
+  intptr_t ReInitialisationApercu(intptr_t line, intptr_t);
+  // Command 24310: the active window is asked to close.
+  void CmExit();
+
+  // Report types and the edition state kept in the data registry
+  // (Clntprt_types.cpp).
+  static bool PresenceTypeRapport();
+  void ReInitListeDoc(int32_t index);
+  void SaveCompleteElementEdition();
+  void SaveListeDocumentPerso();
+  void SauverSelectedDoc();
+  void EcritureSelectTypeRapport();
+  void ChgtCBFromListBox();
+  virtual void EcritureListeElementsPropriete();
+  TElementPrn* ReinitRapportArborescence();
+  void ReInitTypeDeRapportPropriete(int32_t index);
+  void RecreeListeIniPrincipalChgtTypeRapport();
 
  private:
   // The list and the page area, the print flags and the owner of outputs.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dialogs_OWL/ClientPrint.h"
+#include "dialogs_OWL/ComboGadget.h"
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/PrevLayout.h"
 #include "dialogs_OWL/Prnoutcl.h"
@@ -14,10 +15,10 @@
 #include "vrdscreens/edition_autonome.h"
 #include "wyq/trace.h"
 
-namespace {
-// Set while a print client window has been set up.
-bool g_parent_print_exists = true;
-}  // namespace
+bool* TClientPrint::PrintExists() {
+  static bool exists = true;
+  return &exists;
+}
 
 int32_t TClientPrint::ZoomFromText(const char* text) {
   if (!text) return 100;
@@ -73,6 +74,7 @@ TClientPrint::~TClientPrint() {
   // The printer choice outlives the window (only a client window made with
   // its children has a session printer to keep).
   if (PrevLayout) VrdPrinter::GetInstance(nullptr).save_printer();
+  if (bSauverEdition) SaveCompleteElementEdition();
   delete Printout;
   delete ListBox;
   delete PreviewPage;
@@ -84,7 +86,7 @@ TClientPrint::~TClientPrint() {
 void TClientPrint::SetupWindow() {
   wyq::Trace trace("TClientPrint::SetupWindow");
   OWL::TWindowEx::SetupWindow();
-  TElementPrn::parentPrintExists = &g_parent_print_exists;
+  TElementPrn::parentPrintExists = PrintExists();
   TElementPrn::parentPrintParams = &_options;
   if (bSansChargement) return;
   EvSize();
@@ -143,15 +145,60 @@ intptr_t TClientPrint::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam
     return OWL::TWindowEx::WindowProc(msg, wparam, lparam);
   }
   if (msg == WM_KEYDOWN && GetHandle() && PrevLayout) OWL::SendMessage(PrevLayout, msg, wparam, lparam);
-  if (msg == OWL::WM_USER + 3000) {
+  if (msg == WM_COMMAND && (static_cast<uint32_t>(wparam) >> 16) == 0) {
     OWL::TWindowEx::WindowProc(msg, wparam, lparam);
-    return HandleZoomFromCombo(wparam);
+    EvCommand(static_cast<int32_t>(wparam & 0xFFFF));
+    return 0;
   }
-  return OWL::TWindowEx::WindowProc(msg, wparam, lparam);
+  const intptr_t base = OWL::TWindowEx::WindowProc(msg, wparam, lparam);
+  switch (msg) {
+    case OWL::WM_USER + 3000: return HandleZoomFromCombo(wparam);
+    case OWL::WM_USER + 4000: return HandleConfigImprimante(wparam, lparam);
+    case OWL::WM_USER + 4500: return HandleMiseEnPage(wparam, lparam);
+    case OWL::WM_USER + 6000: return ReInitialisationApercu(wparam, lparam);
+    default: return base;
+  }
+}
+
+bool TClientPrint::IsCommandEnabled(int32_t id) const {
+  switch (id) {
+    case 5005: return CmActiverEdition();
+    case 5012: return CmActiverExportRtf();
+    case 5025: return CmActiverExportWPdf();
+    case 8004: return CmActiverZoom();
+    case 8021: return PPR_PrecedentEnable();
+    case 8022: return PPR_SuivanteEnable();
+    case 5014: case 5015: case 5016: case 5017: return CmActiverListeNonVide();
+    case 5024: return CmActiverRestaurerDefautSelection();
+    case 5011: return CmActiverFermerApercu();
+    default: return true;
+  }
+}
+
+void TClientPrint::CmExit() {
+  wyq::Trace trace("TClientPrint::CmExit");
+  if (HWND active = OWL::GetActiveWindow()) OWL::PostMessage(OWL::GetWindowPtr(active), WM_CLOSE);
+}
+
+intptr_t TClientPrint::ReInitialisationApercu(intptr_t line, intptr_t) {
+  wyq::Trace trace("TClientPrint::ReInitialisationApercu", "line", line);
+  TComboBoxGadget1* combo = EditionParam ? EditionParam->ComboTypeRap : nullptr;
+  const int32_t index = combo ? static_cast<int32_t>(combo->GetItemData(static_cast<int32_t>(line)))
+                              : static_cast<int32_t>(line);
+  ReinitialiseDonneesApercu();
+  ReInitListeDoc(index);
+  ResetListeBoxEtChargementListeBox();
+  return 0;
 }
 
 void TClientPrint::EvCommand(int32_t id) {
   switch (id) {
+    case 5005: CmImpression(); break;
+    case 5006: CmPrintSetup(); break;
+    case 5010: CmMiseEnPage(); break;
+    case 5012: CmExportRtf(); break;
+    case 5025: CmExportWPdf(); break;
+    case 24310: CmExit(); break;
     case 8004: CmZoom(); break;
     case 8021: PPR_Precedent(); break;
     case 8022: PPR_Suivant(); break;

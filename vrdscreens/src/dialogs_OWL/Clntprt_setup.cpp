@@ -1,8 +1,11 @@
-// The print client window's printer set-up: the printer dialog, then, when
-// the printer or its settings changed, the preview, pages, table of contents
-// and list rebuilt with the same place selected again.
+// The print client window's printer and page set-up: the printer dialog or
+// the page set-up window, then, when something changed, the preview, pages,
+// table of contents and list rebuilt with the same place selected again.
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/Lboxprn.h"
+#include "dialogs_OWL/vcl_windows.h"
+#include "vrdscreens/edition_autonome.h"
+#include "wyqctrl/docking.h"
 #include "vrdscreens/VrdPrinter.h"
 #include "wyq/trace.h"
 
@@ -32,5 +35,37 @@ void TClientPrint::CmPrintSetup() {
 intptr_t TClientPrint::HandleConfigImprimante(intptr_t, intptr_t parent) {
   wyq::Trace trace("TClientPrint::HandleConfigImprimante");
   ReconfigPrinter(reinterpret_cast<OWL::TWindow*>(parent));
+  return 0;
+}
+
+void TClientPrint::Pagination(OWL::TWindow*) {
+  wyq::Trace trace("TClientPrint::Pagination");
+  OWL::TWindowEx* floating = nullptr;
+  if (EditionParam && EditionParam->DockBar) {
+    floating = dynamic_cast<TFloatingSlipWyq*>(EditionParam->DockBar->GetParentO());
+    if (floating) floating->EnableWindow(false);
+  }
+  OWL::TWindow* parent = GetParentO();
+  const int32_t changed = LanceFenetreOptMiseEnPage(parent ? parent->GetHandle() : nullptr);
+  if (floating) floating->EnableWindow(true);
+  if (changed == 0) return;
+  TElementPrn* element = nullptr;
+  int32_t numPage = 0;
+  if (GetHandle() && ListBox) ListBox->LocaliseSelection(element, numPage);
+  ReinitialiseDonneesApercu();
+  CreeLesPages();
+  CreeSommaire();
+  ResetListeBoxEtChargementListeBox();
+  if (ListBox && ListBox->IsCreated()) {
+    ListBox->RepositionneSelection(element, numPage);
+    HandleSelChngFromListBox();
+  }
+  if (GetHandle()) ZoomInOrOut();
+}
+
+void TClientPrint::CmMiseEnPage() { Pagination(this); }
+
+intptr_t TClientPrint::HandleMiseEnPage(intptr_t, intptr_t) {
+  Pagination(this);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "dialogs_OWL/ClientPrint.h"
+#include "dialogs_OWL/scripts.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/edition_autonome.h"
 #include "wyq/trace.h"
@@ -33,7 +34,9 @@ OWL::TMenu MenuApercu() {
 
 TFramePrint::TFramePrint(OWL::TWindow* parent, HWND parentHandle, const char* caption, OWL::TWindowEx* client,
                          ZelEditionParam* param, bool trackMenuSelection, OWL::TModule* module)
-    : OWL::TDecoratedFrame(parent, caption, client, trackMenuSelection, module), _param(param) {
+    : OWL::TDecoratedFrame(parent, caption, client, trackMenuSelection, module),
+      _param(param),
+      _caption(caption ? caption : "") {
   wyq::Trace trace("TFramePrint::TFramePrint", "parentHandle", static_cast<const void*>(parentHandle), "param", param);
   const int32_t width = OWL::GetSystemMetrics(SM_CXSCREEN);
   const int32_t height = OWL::GetSystemMetrics(SM_CYSCREEN);
@@ -67,6 +70,23 @@ TFramePrint::TFramePrint(OWL::TWindow* parent, HWND parentHandle, const char* ca
 
 TFramePrint::~TFramePrint() {
   if (IsCreated()) Destroy();
+}
+
+void TFramePrint::Execute() {
+  wyq::Trace trace("TFramePrint::Execute");
+  const HWND previous = OWL::GetActiveWindow();
+  Create();
+  OWL::SetActiveWindow(GetHandle());
+  if (auto* client = GetClientWindow()) {
+    client->Attr.X = 0;
+    client->Attr.Y = 0;
+    client->Attr.W = Attr.W;
+    client->Attr.H = Attr.H;
+    client->Create();
+  }
+  vrdscreens::dialogs::RunScript(*this);
+  if (IsCreated()) Destroy(OWL::IDCANCEL);  // the window's close box
+  OWL::SetActiveWindow(previous);
 }
 
 void TFramePrint::SetupWindow() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "owl/gadgets.h"
 
@@ -36,11 +37,16 @@ class TFramePrint : public OWL::TDecoratedFrame {
   void CmFermerApercu();
   void EvCommand(int32_t id) override;
   intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
+  // Runs the preview modally: the frame and its client window are made, the
+  // host's preview script works them, then the frame is closed.
+  void Execute();
+  const std::string& Caption() const { return _caption; }
   TStatusBarApp* GetStatusBar() const { return _status; }
   ZelEditionParam* EditionParam() const { return _param; }
 
  private:
   void RemoveMinimizeBox();
   ZelEditionParam* _param;
+  std::string _caption;
   TStatusBarApp* _status = nullptr;
 };

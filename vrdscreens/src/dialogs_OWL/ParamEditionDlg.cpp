@@ -1,19 +1,14 @@
 #include "dialogs_OWL/ParamEditionDlg.h"
 
 #include <initializer_list>
-#include <utility>
 
 #include "dialogs_OWL/PourChaqueEnfant.h"
 #include "dialogs_OWL/module.h"
+#include "dialogs_OWL/scripts.h"
 #include "wyq/trace.h"
 #include "wyqmisc/wyqmisc.h"
 
 namespace {
-
-TParamEditionDlg::ModalScript& modal_script() {
-  static TParamEditionDlg::ModalScript script;
-  return script;
-}
 
 // Lists an element of the preferences and, for a chapter, its subtree
 // right after it (chapters open expanded, documents collapsed).
@@ -33,24 +28,22 @@ struct AjouteElementProprietes {
   }
 };
 
+TParamEditionDlg*& open_dialog() {
+  static TParamEditionDlg* dialog = nullptr;
+  return dialog;
+}
+
 bool IsChapitreOuDocument(const TElementPrn* e) {
   return e && (e->GetType() == TElementPrn::CHAPITRE || e->GetType() == TElementPrn::DOCUMENT);
 }
 
 }  // namespace
 
-TParamEditionDlg::Registry& TParamEditionDlg::Lecteur() {
-  static Registry registry;
-  return registry;
-}
-
-void TParamEditionDlg::SetModalScript(ModalScript script) { modal_script() = std::move(script); }
-
 TParamEditionDlg::TParamEditionDlg(OWL::TWindow* parent, int32_t resId, TClientPrint* client, OWL::TModule* module)
     : TDialogWqr(parent, resId, module), _client(client) {
   wyq::Trace trace("TParamEditionDlg::TParamEditionDlg", "client", client);
   if (_client) {
-    if (Lecteur().ReInitTypeDeRapportPropriete) Lecteur().ReInitTypeDeRapportPropriete(*_client, 0);
+    _client->ReInitTypeDeRapportPropriete(0);
     _root = _client->GetRoot();
     _types = _client->ListeTypes;
   }
@@ -76,10 +69,15 @@ TParamEditionDlg::TParamEditionDlg(OWL::TWindow* parent, int32_t resId, TClientP
 
 TParamEditionDlg::~TParamEditionDlg() = default;
 
+TParamEditionDlg* TParamEditionDlg::Open() { return open_dialog(); }
+
 int32_t TParamEditionDlg::Execute() {
   wyq::Trace trace("TParamEditionDlg::Execute");
   Create();  // runs SetupWindow
-  if (modal_script()) modal_script()(*this);
+  TParamEditionDlg* const previous = open_dialog();
+  open_dialog() = this;
+  vrdscreens::dialogs::RunScript(*this);
+  open_dialog() = previous;
   if (IsCreated()) Destroy(OWL::IDCANCEL);  // the window's close box
   const int32_t result = GetRetval();
   trace.result(result);
@@ -177,12 +175,11 @@ void TParamEditionDlg::HandleDblClickFromListBox() {
 intptr_t TParamEditionDlg::HandleChgtTypeRapport(intptr_t index) {
   wyq::Trace trace("TParamEditionDlg::HandleChgtTypeRapport", "index", index);
   if (!_client) return 0;
-  if (Lecteur().EcritureListeElementsPropriete) Lecteur().EcritureListeElementsPropriete(*_client);
+  _client->EcritureListeElementsPropriete();
   _client->IndexTypeRapport = static_cast<int32_t>(index);
-  if (Lecteur().ReInitTypeDeRapportPropriete)
-    Lecteur().ReInitTypeDeRapportPropriete(*_client, static_cast<int32_t>(index));
+  _client->ReInitTypeDeRapportPropriete(static_cast<int32_t>(index));
   if (_combo && _combo->IsCreated()) _combo->SetElements(_client->GetRoot(), _types);
-  if (Lecteur().RecreeListeIniPrincipalChgtTypeRapport) Lecteur().RecreeListeIniPrincipalChgtTypeRapport(*_client);
+  _client->RecreeListeIniPrincipalChgtTypeRapport();
   _root = _client->GetRoot();
   _liste->SetRoot(_root);
   if (_liste->IsCreated()) {
@@ -195,14 +192,13 @@ intptr_t TParamEditionDlg::HandleChgtTypeRapport(intptr_t index) {
 void TParamEditionDlg::ParDefaut() {
   wyq::Trace trace("TParamEditionDlg::ParDefaut");
   if (!_client) return;
-  if (_client->GetRoot() && Lecteur().ReinitRapportArborescence) {
-    TElementPrn* root = Lecteur().ReinitRapportArborescence(*_client);
-    if (root) {
+  if (_client->GetRoot()) {
+    if (TElementPrn* root = _client->ReinitRapportArborescence()) {
       _root = root;
       _liste->SetRoot(root);
     }
-    _liste->Vide();
   }
+  _liste->Vide();  // the list is filled again from the start
   WindowProc(WM_SETREDRAW, 0, 0);
   RemplirListBoxEdition();
   WindowProc(WM_SETREDRAW, 1, 0);
@@ -291,8 +287,7 @@ void LanceParamEditionDlg(TClientPrint* client) {
   if (!parent || !client->GetRoot()) return;
   TParamEditionDlg dialog(parent, 2050, client, &vrdscreens::Module());
   if (dialog.Execute() == OWL::IDOK) {
-    if (TParamEditionDlg::Lecteur().EcritureListeElementsPropriete)
-      TParamEditionDlg::Lecteur().EcritureListeElementsPropriete(*client);
+    client->EcritureListeElementsPropriete();
   } else {
     client->bSauverEdition = false;
   }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,24 +49,12 @@ class TParamEditionDlg : public TDialogWqr {
     IDC_SUPPRIMER_PAGE = 2067, IDC_PAR_DEFAUT = 1051, IDC_EDITEUR = 2065
   };
 
-  // The registry reader of the client and the report-type change of the
-  // client window; an empty slot is skipped.
-  struct Registry {
-    std::function<void(TClientPrint&)> EcritureListeElementsPropriete;
-    // Answers the default tree of the client's current report type.
-    std::function<TElementPrn*(TClientPrint&)> ReinitRapportArborescence;
-    std::function<void(TClientPrint&, int32_t index)> ReInitTypeDeRapportPropriete;
-    std::function<void(TClientPrint&)> RecreeListeIniPrincipalChgtTypeRapport;
-  };
-  static Registry& Lecteur();
-
-  using ModalScript = std::function<void(TParamEditionDlg&)>;
-  static void SetModalScript(ModalScript script);
-
   TParamEditionDlg(OWL::TWindow* parent, int32_t resId, TClientPrint* client, OWL::TModule* module);
   ~TParamEditionDlg() override;
 
   int32_t Execute();
+  // The dialog while it runs, else null.
+  static TParamEditionDlg* Open();
   void SetupWindow() override;
   void EvCommand(int32_t id) override;
   intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;

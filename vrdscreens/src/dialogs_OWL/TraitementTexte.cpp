@@ -1,7 +1,7 @@
-#include "vrdscreens/preferences_traitement_texte.h"
+#include "dialogs_OWL/TraitementTexte.h"
 
-#include <utility>
-
+#include "dialogs_OWL/scripts.h"
+#include "vrdpagefmt/global_config.h"
 #include "wyq/trace.h"
 
 namespace vrdscreens {
@@ -32,16 +32,6 @@ const Field kFields[] = {
     {TDialogTraitementTexte::IDC_PROGRAMME, &vrdscreens::ProgrammeTraitementTexte},
 };
 
-TDialogTraitementTexte::ModalScript& modal_script() {
-  static TDialogTraitementTexte::ModalScript script;
-  return script;
-}
-
-TDialogTraitementTexte::OpenFileScript& open_file_script() {
-  static TDialogTraitementTexte::OpenFileScript script;
-  return script;
-}
-
 std::string upper_ascii(std::string text) {
   for (char& c : text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -51,16 +41,15 @@ std::string upper_ascii(std::string text) {
 
 }  // namespace
 
-void TDialogTraitementTexte::SetModalScript(ModalScript script) { modal_script() = std::move(script); }
-void TDialogTraitementTexte::SetOpenFileScript(OpenFileScript script) { open_file_script() = std::move(script); }
+const char* TDialogTraitementTexte::Title() { return "Préférences - Traitement de texte"; }
 
-TDialogTraitementTexte::TDialogTraitementTexte(OWL::TWindow* parent) : OWL::TWindow(parent, kTitle) {}
+TDialogTraitementTexte::TDialogTraitementTexte(OWL::TWindow* parent) : OWL::TWindow(parent, Title()) {}
 
 int32_t TDialogTraitementTexte::Execute() {
   wyq::Trace trace("TDialogTraitementTexte::Execute");
   Create();
   SetupWindow();
-  if (modal_script()) modal_script()(*this);
+  vrdscreens::dialogs::RunScript(*this);
   if (IsCreated()) Destroy(OWL::IDCANCEL);  // closed without a button
   const int32_t result = GetRetval();
   trace.result(result);
@@ -101,8 +90,9 @@ void TDialogTraitementTexte::CmDefaut() {
 
 void TDialogTraitementTexte::CmParcourir() {
   wyq::Trace trace("TDialogTraitementTexte::CmParcourir");
-  OpenFileData data{"Choix du traitement de texte", "Fichier EXE  (*.exe)|*.exe|", "EXE", GetText(IDC_PROGRAMME)};
-  if (open_file_script() && open_file_script()(data)) _edits[IDC_PROGRAMME] = data.file_name;
+  vrdscreens::dialogs::OpenFileRequest data{"Choix du traitement de texte", "Fichier EXE  (*.exe)|*.exe|", "EXE",
+                                            GetText(IDC_PROGRAMME)};
+  if (vrdscreens::dialogs::RunOpenFileScript(data)) _edits[IDC_PROGRAMME] = data.file_name;
 }
 
 void TDialogTraitementTexte::CmOk() {

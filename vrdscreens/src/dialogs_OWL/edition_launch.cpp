@@ -5,24 +5,17 @@
 #include "ClientPrint.h"
 #include "ComboGadget.h"
 #include "FramePrint.h"
+#include "ParamEditionDlg.h"
 #include "ToolBarPrint.h"
+#include "vcl_windows.h"
 #include "module.h"
+#include "vrdscreens/preferences_traitement_texte.h"
 #include "vrdscreens/edition_autonome.h"
 #include "wyq/trace.h"
 #include "wyqctrl/docking.h"
 #include "wyqmisc/wyqmisc.h"
 
 namespace vrdscreens {
-
-std::function<void(TFramePrint&)> LaunchHooks::ExecuteFrame;
-std::function<int16_t(TClientPrint&)> LaunchHooks::EditionDialog;
-std::function<void(TClientPrint&)> LaunchHooks::PreferencesDialog;
-std::function<bool()> LaunchHooks::PresenceTypeRapport;
-std::function<void(HWND)> LaunchHooks::TraitementTexte;
-std::function<void(HWND, TClientPrint&)> LaunchHooks::MiseEnPage;
-std::function<void(HWND, TClientPrint&)> LaunchHooks::ExportEdition;
-std::function<void(TClientPrint&, HWND)> LaunchHooks::ConfigurationImprimante;
-std::function<void()> LaunchHooks::EnableCtl3d;
 
 namespace {
 
@@ -45,7 +38,8 @@ class ParentWindow {
 // tolerated.
 void PrepareApplication() {
   try {
-    if (LaunchHooks::EnableCtl3d) LaunchHooks::EnableCtl3d();
+    OWL::EnableBWCC(true, 0);
+    OWL::EnableCtl3d(true);
   } catch (...) {
     WYQ_STATEMENT("Impossible de trouver la DLL: CTL3DV2.DLL", 2, "Erreur");
   }
@@ -71,8 +65,6 @@ void CloseClient(TClientPrint& client) { client.CmFermerApercu(); }
 }  // namespace
 }  // namespace vrdscreens
 
-using vrdscreens::LaunchHooks;
-
 void EditionLancerApercuAutonomeZoome(HWND Parent, void* EditionParam, const std::string& Titre,
                                       const std::string& nomClient, bool bFlatGadget, bool bEditionTemporaire,
                                       bool bStartZoomed) {
@@ -89,8 +81,7 @@ void EditionLancerApercuAutonomeZoome(HWND Parent, void* EditionParam, const std
   std::unique_ptr<THarborWyq> harbor;
   if (bFlatGadget) harbor = std::make_unique<THarborWyq>(*frame);
 
-  const bool typesRapport =
-      !bEditionTemporaire && LaunchHooks::PresenceTypeRapport && LaunchHooks::PresenceTypeRapport();
+  const bool typesRapport = !bEditionTemporaire && TClientPrint::PresenceTypeRapport();
   TComboBoxGadget* comboZoom = nullptr;
   TComboBoxGadget1* comboType = nullptr;
   if (harbor) {
@@ -115,7 +106,7 @@ void EditionLancerApercuAutonomeZoome(HWND Parent, void* EditionParam, const std
                                                nomClient.c_str(), false, false);
   frame->SetClientWindow(client.get());
   frame->AssignMenu(MenuApercu());
-  if (LaunchHooks::ExecuteFrame) LaunchHooks::ExecuteFrame(*frame);
+  frame->Execute();
 
   param->ControlBar = nullptr;
   param->DockBar = nullptr;
@@ -138,7 +129,8 @@ void EditionLancerEditionDlgAutonome(HWND parent, void* EditionParam, const std:
     auto client = vrdscreens::HiddenClient(window.get(), EditionParam, false, nomClient, false, false);
     client->ModeEdition = fSelectMode;
     vrdscreens::EnsurePrintout(*client);
-    if (LaunchHooks::EditionDialog) action = LaunchHooks::EditionDialog(*client);
+    client->ExecuteTImpAperExpDocumentDlg();
+    action = client->CodeRetourDialogue;
     vrdscreens::CloseClient(*client);
   }
   if (action == 1) EditionLancerApercuAutonomeZoome(parent, EditionParam, Titre, nomClient, true, false, false);
@@ -161,7 +153,7 @@ int32_t EditionOuvreSelectionTypeRapport(HWND hParent, void* EditionParam) {
   {
     vrdscreens::ParentWindow window(hParent);
     TClientPrint client(window.get(), vrdscreens::Session(EditionParam));
-    if (LaunchHooks::PreferencesDialog) LaunchHooks::PreferencesDialog(client);
+    LanceParamEditionDlg(&client);
     vrdscreens::CloseClient(client);
   }
   trace.result(0);
@@ -171,7 +163,7 @@ int32_t EditionOuvreSelectionTypeRapport(HWND hParent, void* EditionParam) {
 void EditionOuvreTraitementTexte(HWND parent, void* EditionParam) {
   wyq::Trace trace("EditionOuvreTraitementTexte", "parent", parent, "EditionParam", EditionParam);
   vrdscreens::ParentWindow window(parent);
-  if (LaunchHooks::TraitementTexte) LaunchHooks::TraitementTexte(window.get()->GetHandle());
+  LanceFenetreTraitementTexte(window.get()->GetHandle());
 }
 
 void EditionOuvreMiseEnPageAutonome(HWND parent, void* EditionParam) {
@@ -180,7 +172,7 @@ void EditionOuvreMiseEnPageAutonome(HWND parent, void* EditionParam) {
   vrdscreens::PrepareApplication();
   auto client = vrdscreens::HiddenClient(window.get(), EditionParam, false, "", true, false);
   vrdscreens::EnsurePrintout(*client);
-  if (LaunchHooks::MiseEnPage) LaunchHooks::MiseEnPage(window.get()->GetHandle(), *client);
+  client->Pagination(window.get());
   vrdscreens::CloseClient(*client);
 }
 
@@ -191,7 +183,7 @@ void EditionOuvreExportRTFAutonome(HWND parent, std::vector<std::string>& rappor
   vrdscreens::PrepareApplication();
   auto client = vrdscreens::HiddenClient(window.get(), EditionParam, false, "", true, false);
   vrdscreens::EnsurePrintout(*client);
-  if (LaunchHooks::ExportEdition) LaunchHooks::ExportEdition(window.get()->GetHandle(), *client);
+  LanceFenetreExportEdition(window.get()->GetHandle());
   vrdscreens::CloseClient(*client);
 }
 
@@ -199,9 +191,6 @@ void EditionOuvreConfigurationImprimanteAutonome(HWND parent, void* EditionParam
   wyq::Trace trace("EditionOuvreConfigurationImprimanteAutonome", "parent", parent, "EditionParam", EditionParam);
   vrdscreens::ParentWindow window(parent);
   auto client = vrdscreens::HiddenClient(window.get(), EditionParam, false, "", false, true);
-  if (LaunchHooks::ConfigurationImprimante) {
-    OWL::TWindow* owner = vrdscreens::Session(EditionParam)->ParentWindow;
-    LaunchHooks::ConfigurationImprimante(*client, owner ? owner->GetHandle() : nullptr);
-  }
+  client->ReconfigPrinter(vrdscreens::Session(EditionParam)->ParentWindow);
   vrdscreens::CloseClient(*client);
 }

@@ -50,11 +50,17 @@ struct PrintJob {
   bool ended = false;
 };
 
+// The machine's printers. The machine starts with one default printer,
+// "Imprimante" (A4 at 300 dpi, 50-pixel minimum margins), whose pages are
+// recorded like any other's.
 namespace spooler {
+PrinterSpec DefaultPrinterSpec();
 void Install(const PrinterSpec& spec);
 void SetDefault(const std::string& device);
-// Removes every printer and forgets the jobs.
+// Removes every printer (none is left) and forgets the jobs.
 void Reset();
+// Back to the machine as it starts: the default printer alone, no job.
+void RestoreMachine();
 const PrinterSpec* Find(const std::string& device);
 const PrinterSpec* Default();
 const std::vector<PrintJob>& Jobs();

@@ -55,6 +55,14 @@ TApplication* GetApplicationObject();
 void SetApplicationObject(TApplication* app);
 TApplication* DefaultApplication();
 
+// The custom dialog controls and the three-dimensional controls of the
+// class library, switched on for an application. The three-dimensional
+// controls come from a library of the machine; when it is missing (see
+// SetCtl3dInstalled) EnableCtl3d throws std::runtime_error.
+void EnableBWCC(bool enable, int32_t language);
+void EnableCtl3d(bool enable);
+void SetCtl3dInstalled(bool installed);
+
 // The active window of the process (settable in tests).
 HWND GetActiveWindow();
 void SetActiveWindow(HWND wnd);

@@ -1,0 +1,208 @@
+// How a host answers the windows of the report screens. The screens run
+// without a display: each modal window, when it opens, hands itself to the
+// script the host set for its kind; the script reads what the window shows
+// and works it as a user would (ticks, lines, fields, buttons). A window
+// that its script leaves open is closed as by its close box (Cancel). With
+// no script a window closes at once, as a user cancelling it.
+//
+// Windows: the preview (frame and print client window), the print and export
+// dialog 1414, the printed-file preferences dialog 2050, the word-processor
+// preferences 10001, the printer set-up, the page set-up, the save dialog of
+// the exports, the end-of-output dialog and the RTF export window.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vrdscreens::dialogs {
+
+// The document tree list of a window: one line per chapter, document or page
+// shown, with its check state (0 not ticked, 1 ticked, 2 partly).
+class DocumentList {
+ public:
+  virtual int32_t Count() const = 0;
+  virtual std::vector<std::string> Lines() const = 0;
+  virtual int32_t CheckState(int32_t line) const = 0;
+  // The line's depth (0 for the report's top level).
+  virtual int32_t Depth(int32_t line) const = 0;
+  virtual int32_t Selected() const = 0;
+  // A click on the line's check mark.
+  virtual void ToggleCheck(int32_t line) = 0;
+  // A click on the line (the selection changes).
+  virtual void Select(int32_t line) = 0;
+  // A double click on the line (a chapter opens or closes).
+  virtual void DoubleClick(int32_t line) = 0;
+
+ protected:
+  ~DocumentList() = default;
+};
+
+// The buttons of a dialog are pressed by their control id.
+class Buttons {
+ public:
+  virtual bool IsEnabled(int32_t id) const = 0;
+  // Does nothing when the button is disabled or hidden.
+  virtual void Press(int32_t id) = 0;
+  virtual bool IsVisible(int32_t id) const = 0;
+
+ protected:
+  ~Buttons() = default;
+};
+
+// The report-type combo of a window (empty when the window has none).
+class ReportTypes {
+ public:
+  virtual std::vector<std::string> Types() const = 0;
+  virtual int32_t Chosen() const = 0;
+  virtual void Choose(int32_t line) = 0;
+
+ protected:
+  ~ReportTypes() = default;
+};
+
+// The print and export dialog 1414.
+class PrintDialog : public Buttons, public ReportTypes {
+ public:
+  enum : int32_t {
+    Ok = 1, Cancel = 2, CheckAll = 1026, UncheckAll = 1025, DefaultSelection = 5024, ExpandAll = 5016,
+    CollapseAll = 5017, ShowAll = 105, ShowSelection = 106, PrinterSetup = 1024, PageSetup = 1033, Preview = 101
+  };
+  virtual std::string Caption() const = 0;
+  // "<device> sur (<port>)".
+  virtual std::string PrinterLabel() const = 0;
+  virtual DocumentList& List() = 0;
+
+ protected:
+  ~PrintDialog() = default;
+};
+
+// The printed-file preferences dialog 2050.
+class PreferencesDialog : public Buttons, public ReportTypes {
+ public:
+  enum : int32_t {
+    Ok = 1, Cancel = 2, CheckAll = 1026, UncheckAll = 1025, DefaultSelection = 5024, ExpandAll = 5016,
+    CollapseAll = 5017, ChangeTitle = 2064, NewPage = 2066, DeletePage = 2067, Default = 1051
+  };
+  virtual std::string Caption() const = 0;
+  virtual DocumentList& List() = 0;
+  // The title editor after "Changer le titre": the text typed, then Enter
+  // (OK) or Escape (Cancel).
+  virtual bool Editing() const = 0;
+  virtual void TypeTitle(const std::string& text) = 0;
+  // A line dragged and dropped on another one.
+  virtual void Drag(int32_t from, int32_t onto) = 0;
+
+ protected:
+  ~PreferencesDialog() = default;
+};
+
+// The word-processor preferences 10001: the folder, extension and program
+// fields.
+class WordProcessorDialog : public Buttons {
+ public:
+  enum : int32_t { Ok = 1, Cancel = 2, Folder = 10002, Extension = 10003, Program = 10004, Default = 10007,
+                   Browse = 10008 };
+  virtual std::string Caption() const = 0;
+  virtual std::string Text(int32_t field) const = 0;
+  virtual void Type(int32_t field, const std::string& text) = 0;
+
+ protected:
+  ~WordProcessorDialog() = default;
+};
+
+// The file-open dialog of "Parcourir ...": what it is given and the file
+// chosen (false: cancelled).
+struct OpenFileRequest {
+  std::string title, filter, default_ext;
+  std::string file_name;
+};
+
+// The preview: its frame's menu, the print client window's document list
+// and page area, the zoom and report-type combos of its tool bar.
+class Preview : public ReportTypes {
+ public:
+  enum : int32_t {
+    Print = 5005, PrinterSetup = 5006, PageSetup = 5010, Close = 5011, ExportRtf = 5012, ClearSelection = 5014,
+    SelectAll = 5015, ExpandAll = 5016, CollapseAll = 5017, ShowAll = 5018, ShowSelection = 5019,
+    DefaultSelection = 5024, ExportPdf = 5025, Zoom = 8004, PreviousPage = 8021, NextPage = 8022
+  };
+  virtual std::string Caption() const = 0;
+  // The commands of the frame's menu, in their order.
+  virtual std::vector<int32_t> MenuCommands() const = 0;
+  virtual std::string MenuText(int32_t command) const = 0;
+  // Whether the command is enabled now (its enabler; a command without one
+  // is enabled).
+  virtual bool IsEnabled(int32_t command) const = 0;
+  // A menu entry, tool-bar button or accelerator; nothing when disabled.
+  virtual void Command(int32_t command) = 0;
+  virtual DocumentList& List() = 0;
+  // The name of the page shown, empty when none.
+  virtual std::string ShownPage() const = 0;
+  virtual int32_t ZoomPercent() const = 0;
+  // True in the zoomed view (the page fills the window).
+  virtual bool Zoomed() const = 0;
+  // A click on the page shown.
+  virtual void ClickPage() = 0;
+  // The zoom combo: its text, a text typed then Enter, whether enabled.
+  virtual std::string ZoomText() const = 0;
+  virtual void TypeZoom(const std::string& text) = 0;
+  virtual bool ZoomComboEnabled() const = 0;
+
+ protected:
+  ~Preview() = default;
+};
+
+// The printer set-up: the printer chosen and its orientation (1 portrait,
+// 2 landscape); the script answers true for OK.
+struct PrinterSetup {
+  std::string device, driver, output;
+  int16_t orientation = 1;
+};
+
+// The page set-up window: the page's margins (hundredths of a millimetre),
+// orientation (0 portrait, 1 landscape), header and footer texts and page
+// numbering, as configured; the script answers true for OK.
+struct PageSetup {
+  int32_t margin_left = 0, margin_top = 0, margin_right = 0, margin_bottom = 0;
+  int32_t orientation = 0;
+  std::string header, footer;
+  bool numbering = true;
+};
+
+// The save dialog of an export: the folder and name proposed; the script
+// answers the chosen path (empty: cancelled).
+struct SaveRequest {
+  std::string folder, extension, filter, file_name;
+};
+
+// The end-of-output dialog: its message, the caption of its open button and
+// whether it offers to mail the document.
+struct EndOfOutput {
+  std::string message, open_caption;
+  bool mail = false;
+};
+constexpr int32_t kOpenDocument = 1002;
+constexpr int32_t kMailDocument = 1003;
+
+// The scripts, one per kind of window; an empty function removes it.
+void SetPreviewScript(std::function<void(Preview&)> script);
+void SetPrintDialogScript(std::function<void(PrintDialog&)> script);
+void SetPreferencesScript(std::function<void(PreferencesDialog&)> script);
+void SetWordProcessorScript(std::function<void(WordProcessorDialog&)> script);
+void SetOpenFileScript(std::function<bool(OpenFileRequest&)> script);
+void SetPrinterSetupScript(std::function<bool(PrinterSetup&)> script);
+void SetPageSetupScript(std::function<bool(PageSetup&)> script);
+// The RTF export window (it runs on its own once open).
+void SetExportWindowScript(std::function<void()> script);
+void SetSaveScript(std::function<std::string(const SaveRequest&)> script);
+// The button every end-of-output dialog answers with: kOpenDocument,
+// kMailDocument or anything else for closing it (0 at first).
+void SetEndOfOutputAnswer(int32_t answer);
+// The end-of-output dialogs shown since the scripts were last reset.
+std::vector<EndOfOutput> EndOfOutputsShown();
+// Removes every script and answer.
+void ResetScripts();
+
+}  // namespace vrdscreens::dialogs

@@ -1,0 +1,361 @@
+// The host's scripts for the report screens' windows, and what each script
+// sees: the real window behind a small view that reads it and works it as a
+// user would.
+#include "dialogs_OWL/scripts.h"
+
+#include <utility>
+
+#include "dialogs_OWL/ApercuVRDForm.h"
+#include "dialogs_OWL/ClientPrint.h"
+#include "dialogs_OWL/ComboGadget.h"
+#include "dialogs_OWL/FramePrint.h"
+#include "dialogs_OWL/Lboxparam.h"
+#include "dialogs_OWL/Lboxprn.h"
+#include "dialogs_OWL/ParamEditionDlg.h"
+#include "dialogs_OWL/PrevLayout.h"
+#include "dialogs_OWL/Prviewcl.h"
+#include "dialogs_OWL/TraitementTexte.h"
+#include "owl/printer.h"
+#include "rvexport/doc_dialogs.h"
+#include "vrdscreens/edition_autonome.h"
+
+namespace vrdscreens::dialogs {
+namespace {
+
+struct Scripts {
+  std::function<void(Preview&)> preview;
+  std::function<void(PrintDialog&)> print;
+  std::function<void(PreferencesDialog&)> preferences;
+  std::function<void(WordProcessorDialog&)> word_processor;
+  std::function<bool(OpenFileRequest&)> open_file;
+  std::function<bool(PageSetup&)> page_setup;
+  std::function<void()> export_window;
+};
+Scripts& scripts() {
+  static Scripts s;
+  return s;
+}
+
+// The lines of a tree list; the list's owner gets its notifications.
+class ListView final : public DocumentList {
+ public:
+  ListView(OWL::TListBox& list, OWL::TWindow& owner) : _list(list), _owner(owner) {}
+
+  int32_t Count() const override { return _list.GetCount(); }
+  std::vector<std::string> Lines() const override {
+    std::vector<std::string> lines;
+    char buffer[512];
+    for (int32_t i = 0; i < _list.GetCount(); ++i) {
+      const int32_t length = _list.GetString(buffer, sizeof buffer, i);
+      lines.emplace_back(length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string());
+    }
+    return lines;
+  }
+  int32_t CheckState(int32_t line) const override {
+    const TElementPrn* element = Element(line);
+    return element ? element->GetEtatSelectionEx(true) : 0;
+  }
+  int32_t Depth(int32_t line) const override {
+    const TElementPrn* element = Element(line);
+    return element ? element->GetIndentLevel() : 0;
+  }
+  int32_t Selected() const override { return _list.GetSelIndex(); }
+  void ToggleCheck(int32_t line) override {
+    if (!Element(line)) return;
+    if (auto* print = dynamic_cast<TListBoxPrint*>(&_list)) {
+      print->SetSelIndex(line);
+      print->CheckDocumentPrn(true, line);
+    } else if (auto* param = dynamic_cast<TListBoxParam*>(&_list)) {
+      param->SetSelIndex(line);
+      param->BasculeSelection(true, line);
+    }
+  }
+  void Select(int32_t line) override { Notify(line, LBN_SELCHANGE); }
+  void DoubleClick(int32_t line) override { Notify(line, LBN_DBLCLK); }
+
+ private:
+  TElementPrn* Element(int32_t line) const {
+    if (line < 0 || line >= _list.GetCount()) return nullptr;
+    return reinterpret_cast<TElementPrn*>(_list.GetItemData(line));
+  }
+  void Notify(int32_t line, uint32_t code) {
+    if (line < 0 || line >= _list.GetCount()) return;
+    _list.SetSelIndex(line);
+    OWL::SendMessage(&_owner, WM_COMMAND, OWL::MakeCommandWParam(_list.GetId(), code),
+                     reinterpret_cast<intptr_t>(_list.GetHandle()));
+  }
+  OWL::TListBox& _list;
+  OWL::TWindow& _owner;
+};
+
+// A report-type combo (absent: no types).
+class TypesView {
+ public:
+  explicit TypesView(TComboBoxGadget1* combo) : _combo(combo) {}
+  std::vector<std::string> Types() const {
+    std::vector<std::string> types;
+    if (_combo && _combo->Shown)
+      for (int32_t i = 0; i < _combo->GetCount(); ++i) types.push_back(_combo->GetString(i));
+    return types;
+  }
+  int32_t Chosen() const { return _combo ? _combo->GetSelIndex() : -1; }
+  void Choose(int32_t line) {
+    if (!_combo || line < 0 || line >= _combo->GetCount()) return;
+    _combo->SetSelIndex(line);
+    _combo->EvNotify(CBN_SELCHANGE);
+  }
+
+ private:
+  TComboBoxGadget1* _combo;
+};
+
+class PrintDialogView final : public PrintDialog {
+ public:
+  explicit PrintDialogView(TApercuVRDForm& dialog)
+      : _dialog(dialog), _list(*dialog.Liste(), dialog), _types(dialog.Combo()) {}
+  bool IsEnabled(int32_t id) const override { return IsVisible(id) && _dialog.IsCommandEnabled(id); }
+  bool IsVisible(int32_t id) const override { return _dialog.IsCreated() && _dialog.IsControlVisible(id); }
+  void Press(int32_t id) override {
+    if (IsEnabled(id)) _dialog.EvCommand(id);
+  }
+  std::vector<std::string> Types() const override { return _types.Types(); }
+  int32_t Chosen() const override { return _types.Chosen(); }
+  void Choose(int32_t line) override { _types.Choose(line); }
+  std::string Caption() const override { return _dialog.Caption; }
+  std::string PrinterLabel() const override { return _dialog.PrinterLabel()->GetText(); }
+  DocumentList& List() override { return _list; }
+
+ private:
+  TApercuVRDForm& _dialog;
+  ListView _list;
+  TypesView _types;
+};
+
+class PreferencesView final : public PreferencesDialog {
+ public:
+  explicit PreferencesView(TParamEditionDlg& dialog)
+      : _dialog(dialog), _list(dialog.Liste(), dialog), _types(dialog.Combo()) {}
+  bool IsEnabled(int32_t id) const override { return IsVisible(id) && _dialog.IsCommandEnabled(id); }
+  bool IsVisible(int32_t id) const override { return _dialog.IsCreated() && _dialog.IsControlVisible(id); }
+  void Press(int32_t id) override {
+    if (IsEnabled(id)) _dialog.EvCommand(id);
+  }
+  std::vector<std::string> Types() const override { return _types.Types(); }
+  int32_t Chosen() const override { return _types.Chosen(); }
+  void Choose(int32_t line) override { _types.Choose(line); }
+  std::string Caption() const override { return _dialog.Caption; }
+  DocumentList& List() override { return _list; }
+  bool Editing() const override { return _dialog.Editeur().Editing(); }
+  void TypeTitle(const std::string& text) override {
+    if (Editing()) _dialog.Editeur().SetText(text);
+  }
+  void Drag(int32_t from, int32_t onto) override {
+    TListBoxParam& list = _dialog.Liste();
+    OWL::TRect source, target;
+    if (list.GetItemRect(from, source) < 0 || list.GetItemRect(onto, target) < 0) return;
+    const OWL::TPoint start{source.left + list.Attr.W / 2, (source.top + source.bottom) / 2};
+    const OWL::TPoint end{target.left + list.Attr.W / 2, (target.top + target.bottom) / 2};
+    list.EvLButtonDown(0, start);
+    list.EvMouseMove(0, OWL::TPoint{start.x, start.y + 8});
+    list.EvMouseMove(0, end);
+    list.EvLButtonUp(0, end);
+  }
+
+ private:
+  TParamEditionDlg& _dialog;
+  ListView _list;
+  TypesView _types;
+};
+
+class WordProcessorView final : public WordProcessorDialog {
+ public:
+  explicit WordProcessorView(TDialogTraitementTexte& dialog) : _dialog(dialog) {}
+  bool IsEnabled(int32_t id) const override { return IsVisible(id); }
+  bool IsVisible(int32_t) const override { return _dialog.IsCreated(); }
+  void Press(int32_t id) override {
+    if (IsEnabled(id)) _dialog.EvCommand(id);
+  }
+  std::string Caption() const override { return TDialogTraitementTexte::Title(); }
+  std::string Text(int32_t field) const override { return _dialog.GetText(field); }
+  void Type(int32_t field, const std::string& text) override {
+    if (_dialog.IsCreated()) _dialog.SetText(field, text);
+  }
+
+ private:
+  TDialogTraitementTexte& _dialog;
+};
+
+class PreviewView final : public Preview {
+ public:
+  PreviewView(TFramePrint& frame, TClientPrint& client)
+      : _frame(frame),
+        _client(client),
+        _list(*client.ListBox, client),
+        _types(frame.EditionParam() ? frame.EditionParam()->ComboTypeRap : nullptr) {}
+
+  std::vector<std::string> Types() const override { return _types.Types(); }
+  int32_t Chosen() const override { return _types.Chosen(); }
+  void Choose(int32_t line) override {
+    if (Open()) _types.Choose(line);
+  }
+  std::string Caption() const override { return _frame.Caption(); }
+  std::vector<int32_t> MenuCommands() const override {
+    std::vector<int32_t> commands;
+    for (const auto& item : _frame.Menu().Items)
+      if (item.popup)
+        for (const auto& entry : item.popup->Items)
+          if (!entry.separator && !entry.popup) commands.push_back(entry.id);
+    return commands;
+  }
+  std::string MenuText(int32_t command) const override {
+    for (const auto& item : _frame.Menu().Items)
+      if (item.popup)
+        if (const OWL::TMenu::Item* entry = item.popup->FindCommand(command)) return entry->text;
+    return {};
+  }
+  bool IsEnabled(int32_t command) const override { return Open() && _client.IsCommandEnabled(command); }
+  void Command(int32_t command) override {
+    if (!Open()) return;
+    _frame.PreProcessMsg(WM_COMMAND);
+    if (!IsEnabled(command)) return;
+    if (command == CM_FERMER_APERCU) {
+      _frame.EvCommand(command);
+      _frame.Destroy(OWL::IDOK);
+      return;
+    }
+    OWL::SendMessage(&_client, WM_COMMAND, command, 0);
+  }
+  DocumentList& List() override { return _list; }
+  std::string ShownPage() const override {
+    return _client.PreviewPage && _client.PreviewPage->PagePrn ? _client.PreviewPage->PagePrn->GetName()
+                                                               : std::string();
+  }
+  int32_t ZoomPercent() const override { return _client.Zoom; }
+  bool Zoomed() const override { return _client.bZoome; }
+  void ClickPage() override {
+    if (Open() && _client.PreviewPage) OWL::SendMessage(_client.PreviewPage, WM_LBUTTONUP, 0, 0);
+  }
+  std::string ZoomText() const override { return ZoomCombo() ? ZoomCombo()->GetText() : std::string(); }
+  void TypeZoom(const std::string& text) override {
+    TComboBoxGadget* combo = ZoomCombo();
+    if (!Open() || !combo || !ZoomComboEnabled()) return;
+    combo->TypeText(text);
+    combo->EvCommand(CM_COMBO_VALIDE);
+  }
+  bool ZoomComboEnabled() const override { return ZoomCombo() && ZoomCombo()->IsWindowEnabled(); }
+
+ private:
+  bool Open() const { return _frame.IsCreated(); }
+  TComboBoxGadget* ZoomCombo() const { return _frame.EditionParam() ? _frame.EditionParam()->ComboZoom : nullptr; }
+  TFramePrint& _frame;
+  TClientPrint& _client;
+  ListView _list;
+  TypesView _types;
+};
+
+}  // namespace
+
+void RunScript(TApercuVRDForm& dialog) {
+  if (!scripts().print) return;
+  PrintDialogView view(dialog);
+  scripts().print(view);
+}
+
+void RunScript(TParamEditionDlg& dialog) {
+  if (!scripts().preferences) return;
+  PreferencesView view(dialog);
+  scripts().preferences(view);
+}
+
+void RunScript(TDialogTraitementTexte& dialog) {
+  if (!scripts().word_processor) return;
+  WordProcessorView view(dialog);
+  scripts().word_processor(view);
+}
+
+void RunScript(TFramePrint& frame) {
+  auto* client = dynamic_cast<TClientPrint*>(frame.GetClientWindow());
+  if (!scripts().preview || !client || !client->ListBox) return;
+  PreviewView view(frame, *client);
+  scripts().preview(view);
+}
+
+bool RunOpenFileScript(OpenFileRequest& request) {
+  return scripts().open_file && scripts().open_file(request);
+}
+
+bool RunPageSetupScript(PageSetup& setup) { return scripts().page_setup && scripts().page_setup(setup); }
+
+void RunExportWindowScript() {
+  if (scripts().export_window) scripts().export_window();
+}
+
+void SetPreviewScript(std::function<void(Preview&)> script) { scripts().preview = std::move(script); }
+void SetPrintDialogScript(std::function<void(PrintDialog&)> script) { scripts().print = std::move(script); }
+void SetPreferencesScript(std::function<void(PreferencesDialog&)> script) {
+  scripts().preferences = std::move(script);
+}
+void SetWordProcessorScript(std::function<void(WordProcessorDialog&)> script) {
+  scripts().word_processor = std::move(script);
+}
+void SetOpenFileScript(std::function<bool(OpenFileRequest&)> script) { scripts().open_file = std::move(script); }
+void SetPageSetupScript(std::function<bool(PageSetup&)> script) { scripts().page_setup = std::move(script); }
+void SetExportWindowScript(std::function<void()> script) { scripts().export_window = std::move(script); }
+
+void SetPrinterSetupScript(std::function<bool(PrinterSetup&)> script) {
+  if (!script) {
+    OWL::SetPrintDialogScript(nullptr);
+    return;
+  }
+  OWL::SetPrintDialogScript([script = std::move(script)](OWL::TPrintDialog::TData& data) {
+    PrinterSetup setup;
+    setup.device = data.GetDeviceName() ? data.GetDeviceName() : "";
+    setup.driver = data.GetDriverName() ? data.GetDriverName() : "";
+    setup.output = data.GetOutputName() ? data.GetOutputName() : "";
+    const OWL::DevMode* mode = data.GetDevMode();
+    if (mode && (mode->dmFields & OWL::DM_ORIENTATION)) setup.orientation = mode->dmOrientation;
+    if (!script(setup)) return false;
+    const bool other = setup.device != (data.GetDeviceName() ? data.GetDeviceName() : "");
+    if (other) data.SetDevNames(setup.driver.c_str(), setup.device.c_str(), setup.output.c_str());
+    OWL::DevMode changed = (mode && !other) ? *mode : OWL::DevMode{};
+    changed.device = setup.device;
+    if (setup.orientation != changed.dmOrientation || (changed.dmFields & OWL::DM_ORIENTATION)) {
+      changed.dmFields |= OWL::DM_ORIENTATION;
+      changed.dmOrientation = setup.orientation;
+    }
+    data.SetDevMode(&changed);
+    return true;
+  });
+}
+
+void SetSaveScript(std::function<std::string(const SaveRequest&)> script) {
+  if (!script) {
+    docdialogs::SetSaveScript(nullptr);
+    return;
+  }
+  docdialogs::SetSaveScript([script = std::move(script)](const docdialogs::SaveCall& call) {
+    return script(SaveRequest{call.folder, call.extension, call.filter, call.initial_name});
+  });
+}
+
+void SetEndOfOutputAnswer(int32_t answer) { docdialogs::SetTraiteDocAnswer(answer); }
+
+std::vector<EndOfOutput> EndOfOutputsShown() {
+  std::vector<EndOfOutput> shown;
+  for (const auto& call : docdialogs::TraiteDocCalls()) shown.push_back({call.message, call.open_caption, call.mail});
+  return shown;
+}
+
+void ResetScripts() {
+  scripts().preview = nullptr;
+  scripts().print = nullptr;
+  scripts().preferences = nullptr;
+  scripts().word_processor = nullptr;
+  scripts().open_file = nullptr;
+  scripts().page_setup = nullptr;
+  scripts().export_window = nullptr;
+  OWL::SetPrintDialogScript(nullptr);
+  docdialogs::Reset();
+}
+
+}  // namespace vrdscreens::dialogs

@@ -1,0 +1,15 @@
+// The two windows of the outside dialogs library that the report screens
+// open: the page set-up window and the RTF export window. Both are modal and
+// answered by the host's scripts.
+#pragma once
+
+#include <cstdint>
+
+#include "vrdscreens/win_types.h"
+
+// The page set-up window over `parent`; answers non-zero when the user
+// changed the page set-up.
+int32_t LanceFenetreOptMiseEnPage(HWND parent);
+
+// The RTF export window over `parent`.
+void LanceFenetreExportEdition(HWND parent);
