@@ -13,11 +13,17 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <system_error>
+
+#include "wyq/cp1252.h"
 
 namespace fs = std::filesystem;
 
@@ -26,18 +32,28 @@ namespace {
 // Parser options that reach neither the network nor external entities or DTDs.
 int safeOptions(int options) {
   options &= ~(XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID |
-               XML_PARSE_XINCLUDE);
+               XML_PARSE_XINCLUDE | XML_PARSE_HUGE);
   return options | XML_PARSE_NONET;
 }
 
-// What one transformation allows and what it was refused.
+// What one transformation allows, and what went wrong in it.
 struct Run {
   fs::path folder;  // the stylesheet's folder: the only place files are read from
   bool refused = false;
+  bool entities = false;  // the input declares entities
 };
 
+// The transformation running on this thread, if any. libxslt's document
+// loader and error handler are process-wide: they are installed once and
+// look here to know whether a call belongs to one of our transformations.
 thread_local Run* t_run = nullptr;
-thread_local xsltDocLoaderFunc t_previousLoader = nullptr;
+thread_local std::string t_lastError;
+
+// What libxslt had before our first use; calls made outside our
+// transformations go there unchanged.
+xsltDocLoaderFunc g_previousLoader = nullptr;
+xmlGenericErrorFunc g_previousXsltHandler = nullptr;
+void* g_previousXsltContext = nullptr;
 
 bool readable(const char* uriText) {
   if (t_run == nullptr || uriText == nullptr) return false;
@@ -52,14 +68,73 @@ bool readable(const char* uriText) {
   return mismatch.first == t_run->folder.end();
 }
 
-xmlDocPtr guardedLoader(const xmlChar* uri, xmlDictPtr dict, int options, void* ctxt,
-                        xsltLoadType type) {
+xmlDocPtr guardedLoader(const xmlChar* uri, xmlDictPtr dict, int options, void* ctxt, xsltLoadType type) {
+  if (t_run == nullptr) return g_previousLoader(uri, dict, options, ctxt, type);
   if (!readable(reinterpret_cast<const char*>(uri))) {
-    if (t_run != nullptr) t_run->refused = true;
+    t_run->refused = true;
     return nullptr;
   }
-  return t_previousLoader(uri, dict, safeOptions(options), ctxt, type);
+  return g_previousLoader(uri, dict, safeOptions(options), ctxt, type);
 }
+
+// libxslt's messages: silent during our transformations (the reason goes to
+// C_LastError), passed on otherwise.
+void xsltMessages(void* context, const char* format, ...) {
+  if (t_run != nullptr || g_previousXsltHandler == nullptr) return;
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  g_previousXsltHandler(context == nullptr ? g_previousXsltContext : context, "%s", text);
+}
+
+void silent(void*, const char*, ...) {}
+
+// Process-wide set-up, done once whatever the number of threads.
+void setUpOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    xmlInitParser();
+    exsltRegisterAll();
+    g_previousLoader = xsltDocDefaultLoader;
+    g_previousXsltHandler = xsltGenericError;
+    g_previousXsltContext = xsltGenericErrorContext;
+    xsltSetLoaderFunc(&guardedLoader);
+    xsltSetGenericErrorFunc(nullptr, &xsltMessages);
+  });
+}
+
+// Marks the calling thread as running one transformation, with libxml2's
+// (per-thread) error handler silenced; puts everything back at the end.
+class RunScope {
+ public:
+  explicit RunScope(Run& run) : xmlHandler_(xmlGenericError), xmlContext_(xmlGenericErrorContext) {
+    t_run = &run;
+    xmlSetGenericErrorFunc(nullptr, &silent);
+  }
+  ~RunScope() {
+    xmlSetGenericErrorFunc(xmlContext_, xmlHandler_);
+    t_run = nullptr;
+  }
+  RunScope(const RunScope&) = delete;
+  RunScope& operator=(const RunScope&) = delete;
+
+ private:
+  xmlGenericErrorFunc xmlHandler_;
+  void* xmlContext_;
+};
+
+struct DocFree { void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); } };
+struct StyleFree { void operator()(xsltStylesheetPtr style) const { xsltFreeStylesheet(style); } };
+struct ContextFree { void operator()(xsltTransformContextPtr ctxt) const { xsltFreeTransformContext(ctxt); } };
+struct PrefsFree { void operator()(xsltSecurityPrefsPtr prefs) const { xsltFreeSecurityPrefs(prefs); } };
+struct ParserFree { void operator()(xmlParserCtxtPtr ctxt) const { xmlFreeParserCtxt(ctxt); } };
+using Doc = std::unique_ptr<xmlDoc, DocFree>;
+using Style = std::unique_ptr<xsltStylesheet, StyleFree>;
+using Context = std::unique_ptr<xsltTransformContext, ContextFree>;
+using Prefs = std::unique_ptr<xsltSecurityPrefs, PrefsFree>;
+using Parser = std::unique_ptr<xmlParserCtxt, ParserFree>;
 
 int refuse(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char*) {
   if (t_run != nullptr) t_run->refused = true;
@@ -72,48 +147,135 @@ int checkRead(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char* path) {
   return 0;
 }
 
-void silent(void*, const char*, ...) {}
+// An entity declaration stops the parse at once: its expansion is never built.
+void entityDeclared(void* context) {
+  if (t_run != nullptr) t_run->entities = true;
+  xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+}
+void onEntity(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
+  entityDeclared(context);
+}
+void onUnparsedEntity(void* context, const xmlChar*, const xmlChar*, const xmlChar*, const xmlChar*) {
+  entityDeclared(context);
+}
 
-// Installs, for one transformation, the guarded loader and silent error
-// handlers, and puts the previous ones back whatever happens.
-class RunScope {
- public:
-  explicit RunScope(Run& run)
-      : xmlHandler_(xmlGenericError),
-        xmlContext_(xmlGenericErrorContext),
-        xsltHandler_(xsltGenericError),
-        xsltContext_(xsltGenericErrorContext) {
-    t_run = &run;
-    t_previousLoader = xsltDocDefaultLoader;
-    xsltSetLoaderFunc(&guardedLoader);
-    xmlSetGenericErrorFunc(nullptr, &silent);
-    xsltSetGenericErrorFunc(nullptr, &silent);
+// The failure as C_LastError tells it, nullptr as the result.
+char* fail(const std::string& reason) {
+  t_lastError = reason;
+  return nullptr;
+}
+
+// "(ligne 3, colonne 7 : <parser's message>)" for the parser's last error.
+std::string whereAndWhy(xmlParserCtxtPtr ctxt) {
+  const xmlError* error = xmlCtxtGetLastError(ctxt);
+  if (error == nullptr) return {};
+  std::string message = error->message != nullptr ? error->message : "";
+  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+  return " (ligne " + std::to_string(error->line) + ", colonne " + std::to_string(error->int2) + " : " +
+         wyq::cp1252::FromUtf8(message) + ")";
+}
+
+// Attributes one element of the input may carry: far above what a request
+// holds, and low enough that the parser's per-element checks stay cheap.
+constexpr int kMaxAttributesPerElement = 1000;
+
+// The line of the first start tag with more attributes than the limit, or 0.
+// One linear pass: comments, processing instructions, CDATA sections and the
+// DOCTYPE are skipped, and each start tag's '=' outside quotes are counted.
+int lineBeyondAttributeLimit(const char* xml, std::size_t length) {
+  const std::string_view text(xml, length);
+  auto skipPast = [&](std::size_t from, std::string_view end) {
+    const std::size_t at = text.find(end, from);
+    return at == std::string_view::npos ? length : at + end.size();
+  };
+  int line = 1;
+  std::size_t i = 0;
+  auto advanceTo = [&](std::size_t to) {
+    for (; i < to && i < length; ++i) line += text[i] == '\n' ? 1 : 0;
+  };
+  while (i < length) {
+    const std::size_t open = text.find('<', i);
+    if (open == std::string_view::npos) break;
+    advanceTo(open);
+    const std::string_view rest = text.substr(open);
+    if (rest.rfind("<!--", 0) == 0) {
+      advanceTo(skipPast(open + 4, "-->"));
+    } else if (rest.rfind("<![CDATA[", 0) == 0) {
+      advanceTo(skipPast(open + 9, "]]>"));
+    } else if (rest.rfind("<?", 0) == 0) {
+      advanceTo(skipPast(open + 2, "?>"));
+    } else if (rest.rfind("<!", 0) == 0) {
+      // The DOCTYPE, with its internal subset and the comments in it.
+      std::size_t j = open + 2;
+      int brackets = 0;
+      char quote = 0;
+      for (; j < length; ++j) {
+        const char c = text[j];
+        if (quote != 0) {
+          if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+          quote = c;
+        } else if (text.substr(j, 4) == "<!--") {
+          j = skipPast(j + 4, "-->") - 1;
+        } else if (c == '[') {
+          ++brackets;
+        } else if (c == ']') {
+          --brackets;
+        } else if (c == '>' && brackets <= 0) {
+          break;
+        }
+      }
+      advanceTo(j + 1);
+    } else {
+      int attributes = 0;
+      char quote = 0;
+      std::size_t j = open + 1;
+      for (; j < length; ++j) {
+        const char c = text[j];
+        if (quote != 0) {
+          if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+          quote = c;
+        } else if (c == '=') {
+          if (++attributes > kMaxAttributesPerElement) return line;
+        } else if (c == '>') {
+          break;
+        }
+      }
+      advanceTo(j + 1);
+    }
   }
-  ~RunScope() {
-    xsltSetLoaderFunc(t_previousLoader);
-    xmlSetGenericErrorFunc(xmlContext_, xmlHandler_);
-    xsltSetGenericErrorFunc(xsltContext_, xsltHandler_);
-    t_previousLoader = nullptr;
-    t_run = nullptr;
+  return 0;
+}
+
+Doc parseInput(const char* xml, std::size_t length, std::string& reason) {
+  if (length > static_cast<std::size_t>(INT_MAX)) {
+    reason = "Le flux d'entrée est trop volumineux.";
+    return nullptr;
   }
-  RunScope(const RunScope&) = delete;
-  RunScope& operator=(const RunScope&) = delete;
-
- private:
-  xmlGenericErrorFunc xmlHandler_;
-  void* xmlContext_;
-  xmlGenericErrorFunc xsltHandler_;
-  void* xsltContext_;
-};
-
-struct DocFree { void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); } };
-struct StyleFree { void operator()(xsltStylesheetPtr style) const { xsltFreeStylesheet(style); } };
-struct ContextFree { void operator()(xsltTransformContextPtr ctxt) const { xsltFreeTransformContext(ctxt); } };
-struct PrefsFree { void operator()(xsltSecurityPrefsPtr prefs) const { xsltFreeSecurityPrefs(prefs); } };
-using Doc = std::unique_ptr<xmlDoc, DocFree>;
-using Style = std::unique_ptr<xsltStylesheet, StyleFree>;
-using Context = std::unique_ptr<xsltTransformContext, ContextFree>;
-using Prefs = std::unique_ptr<xsltSecurityPrefs, PrefsFree>;
+  if (const int line = lineBeyondAttributeLimit(xml, length)) {
+    reason = "Le flux d'entrée a un élément de plus de " + std::to_string(kMaxAttributesPerElement) +
+             " attributs (ligne " + std::to_string(line) + ").";
+    return nullptr;
+  }
+  Parser ctxt(xmlNewParserCtxt());
+  if (!ctxt) {
+    reason = "Pas assez de mémoire pour lire le flux d'entrée.";
+    return nullptr;
+  }
+  ctxt->sax->entityDecl = &onEntity;
+  ctxt->sax->unparsedEntityDecl = &onUnparsedEntity;
+  Doc doc(xmlCtxtReadMemory(ctxt.get(), xml, static_cast<int>(length), nullptr, nullptr, safeOptions(0)));
+  if (t_run->entities) {
+    reason = "Le flux d'entrée déclare des entités dans son DOCTYPE : il est refusé.";
+    return nullptr;
+  }
+  if (!doc || ctxt->wellFormed == 0) {
+    reason = "Le flux d'entrée n'est pas un document XML bien formé" + whereAndWhy(ctxt.get()) + ".";
+    return nullptr;
+  }
+  return doc;
+}
 
 Style loadStylesheet(const char* xslPath) {
   Doc doc(xmlReadFile(xslPath, nullptr, safeOptions(XML_PARSE_NOCDATA)));
@@ -136,20 +298,25 @@ Prefs lockedDownPrefs() {
   return prefs;
 }
 
+const char* const kRefused =
+    "La feuille de transformation a demandé un accès refusé (fichier hors de son dossier, écriture ou réseau).";
+
 char* transform(const char* xml, const char* xslPath) {
   Run run;
   std::error_code failed;
   run.folder = fs::weakly_canonical(fs::path(xslPath), failed).parent_path();
-  if (failed) return nullptr;
+  if (failed) return fail(std::string("Le chemin de la feuille de transformation est invalide : ") + xslPath);
+  setUpOnce();
   RunScope scope(run);
-  exsltRegisterAll();
 
   Style style = loadStylesheet(xslPath);
-  if (!style || run.refused) return nullptr;
-  const std::size_t length = std::strlen(xml);
-  if (length > static_cast<std::size_t>(INT_MAX)) return nullptr;
-  Doc input(xmlReadMemory(xml, static_cast<int>(length), nullptr, nullptr, safeOptions(0)));
-  if (!input) return nullptr;
+  if (run.refused) return fail(kRefused);
+  if (!style) {
+    return fail(std::string("La feuille de transformation ") + xslPath + " est introuvable ou invalide.");
+  }
+  std::string reason;
+  Doc input = parseInput(xml, std::strlen(xml), reason);
+  if (!input) return fail(reason);
   // Without an encoding of its own, the result keeps the input's encoding.
   if (style->encoding == nullptr && input->encoding != nullptr) {
     style->encoding = xmlStrdup(input->encoding);
@@ -157,16 +324,21 @@ char* transform(const char* xml, const char* xslPath) {
 
   Prefs prefs = lockedDownPrefs();
   Context ctxt(xsltNewTransformContext(style.get(), input.get()));
-  if (!prefs || !ctxt || xsltSetCtxtSecurityPrefs(prefs.get(), ctxt.get()) != 0) return nullptr;
+  if (!prefs || !ctxt || xsltSetCtxtSecurityPrefs(prefs.get(), ctxt.get()) != 0) {
+    return fail("Pas assez de mémoire pour la transformation.");
+  }
   Doc result(xsltApplyStylesheetUser(style.get(), input.get(), nullptr, nullptr, nullptr, ctxt.get()));
-  if (!result || ctxt->state != XSLT_STATE_OK || run.refused) return nullptr;
+  if (run.refused) return fail(kRefused);
+  if (!result || ctxt->state != XSLT_STATE_OK) {
+    return fail(std::string("La feuille de transformation ") + xslPath + " a échoué sur ce flux.");
+  }
 
   xmlChar* text = nullptr;
   int written = 0;
   if (xsltSaveResultToString(&text, &written, result.get(), style.get()) != 0 || text == nullptr ||
       written <= 0) {
     xmlFree(text);
-    return nullptr;
+    return fail("La transformation n'a produit aucun texte.");
   }
   return reinterpret_cast<char*>(text);
 }
@@ -174,14 +346,20 @@ char* transform(const char* xml, const char* xslPath) {
 }  // namespace
 
 extern "C" char* C_XSLTransform(const char* xml, const char* xslPath) {
-  if (xml == nullptr || xslPath == nullptr || xml[0] == '\0' || xslPath[0] == '\0') return nullptr;
+  t_lastError.clear();
+  if (xml == nullptr || xml[0] == '\0') return fail("Le flux d'entrée est vide.");
+  if (xslPath == nullptr || xslPath[0] == '\0') return fail("Aucune feuille de transformation n'est donnée.");
   try {
     return transform(xml, xslPath);
+  } catch (const std::bad_alloc&) {
+    return fail("Pas assez de mémoire pour la transformation.");
   } catch (...) {
-    return nullptr;
+    return fail("Erreur inattendue pendant la transformation.");
   }
 }
 
 extern "C" void C_FreeBuffer(char* buffer) {
   if (buffer != nullptr) xmlFree(buffer);
 }
+
+extern "C" const char* C_LastError(void) { return t_lastError.c_str(); }

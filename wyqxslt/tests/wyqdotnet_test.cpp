@@ -7,6 +7,7 @@
 #include <string>
 
 #include "WyqDotNet.h"
+#include "suite/hostile_xml.h"
 
 namespace {
 
@@ -53,13 +54,92 @@ TEST(WyqDotNet, StylesheetsReachNothingOutsideTheirFolder) {
   EXPECT_FALSE(std::filesystem::exists("/tmp/wyqdotnet_refused"));
 }
 
-TEST(WyqDotNet, DocumentsAreReadWithoutExternalEntitiesOrDtds) {
-  const std::string entity =
-      "<?xml version=\"1.0\"?>\n<!DOCTYPE qmx [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>\n<qmx>&xxe;</qmx>";
-  EXPECT_EQ(run(entity, kUnsafe + "copy.xsl").find("root:"), std::string::npos);
-  const std::string dtd =
-      "<?xml version=\"1.0\"?>\n<!DOCTYPE qmx SYSTEM \"http://127.0.0.1:9/qmx.dtd\">\n<qmx>texte</qmx>";
-  EXPECT_NE(run(dtd, kUnsafe + "copy.xsl").find("<qmx>texte</qmx>"), std::string::npos);
+TEST(WyqDotNet, ADoctypeDeclaringEntitiesIsRefusedABareOneTransforms) {
+  const std::string head = "<?xml version=\"1.0\"?>\n";
+  const char* const kRefused = "Le flux d'entrée déclare des entités dans son DOCTYPE : il est refusé.";
+  struct Case {
+    const char* what;
+    std::string xml;
+    bool transforms;
+  };
+  const Case cases[] = {
+      {"external entity", head + "<!DOCTYPE qmx [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>\n<qmx>&xxe;</qmx>", false},
+      {"internal entity", head + "<!DOCTYPE qmx [<!ENTITY e \"texte\">]>\n<qmx>&e;</qmx>", false},
+      {"entity never used", head + "<!DOCTYPE qmx [<!ELEMENT qmx ANY><!ENTITY e \"x\">]>\n<qmx>texte</qmx>", false},
+      {"parameter entity", head + "<!DOCTYPE qmx [<!ENTITY % p \"x\">]>\n<qmx>texte</qmx>", false},
+      {"unparsed entity", head + "<!DOCTYPE qmx [<!NOTATION n SYSTEM \"n\"><!ENTITY u SYSTEM \"u\" NDATA n>]>\n<qmx/>", false},
+      {"amplification",
+       head + "<!DOCTYPE qmx [<!ENTITY a \"" + std::string(100000, 'a') + "\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>\n<qmx>" +
+           [] { std::string refs; for (int i = 0; i < 999; ++i) refs += "&b;"; return refs; }() + "</qmx>",
+       false},
+      {"bare", head + "<!DOCTYPE qmx>\n<qmx>texte</qmx>", true},
+      {"outside DTD, not read", head + "<!DOCTYPE qmx SYSTEM \"http://127.0.0.1:9/qmx.dtd\">\n<qmx>texte</qmx>", true},
+      {"element declaration only", head + "<!DOCTYPE qmx [<!ELEMENT qmx (#PCDATA)>]>\n<qmx>texte</qmx>", true},
+  };
+  for (const Case& c : cases) {
+    const std::string out = run(c.xml, kUnsafe + "copy.xsl");
+    if (c.transforms) {
+      EXPECT_NE(out.find("<qmx>texte</qmx>"), std::string::npos) << c.what << ": " << out;
+      EXPECT_STREQ(C_LastError(), "") << c.what;
+    } else {
+      EXPECT_EQ(out, "<null>") << c.what;
+      EXPECT_STREQ(C_LastError(), kRefused) << c.what;
+    }
+  }
 }
+
+TEST(WyqDotNet, TheAttributeLimitCountsStartTagsOnly) {
+  std::string many;
+  for (int i = 0; i < 1001; ++i) many += " a" + std::to_string(i) + "=\"1\"";
+  const std::string equalSigns(5000, '=');
+  // Equal signs in texts, comments, instructions, sections and the DOCTYPE do not count.
+  const std::string others = "<?xml version=\"1.0\"?>\n<!DOCTYPE qmx [<!-- " + equalSigns + " ' -->]>\n<?p " +
+                             equalSigns + "?><qmx v=\"" + equalSigns + "\"><!--" + equalSigns + "--><![CDATA[" +
+                             equalSigns + "]]>" + equalSigns + "</qmx>";
+  EXPECT_NE(run(others, kUnsafe + "copy.xsl"), "<null>") << C_LastError();
+  EXPECT_EQ(run("<qmx>\n<e" + many + "/></qmx>", kUnsafe + "copy.xsl"), "<null>");
+  EXPECT_STREQ(C_LastError(), "Le flux d'entrée a un élément de plus de 1000 attributs (ligne 2).");
+}
+
+TEST(WyqDotNet, TheReasonOfAFailureIsTold) {
+  EXPECT_EQ(run("<qmx>\n  <a></b>\n</qmx>", kUnsafe + "copy.xsl"), "<null>");
+  const std::string malformed = C_LastError();
+  EXPECT_EQ(malformed.rfind("Le flux d'entrée n'est pas un document XML bien formé (ligne 2, colonne ", 0), 0u)
+      << malformed;
+  EXPECT_EQ(run(kInput, kUnsafe + "read_passwd.xsl"), "<null>");
+  EXPECT_EQ(std::string(C_LastError()).rfind("La feuille de transformation a demandé un accès refusé", 0), 0u);
+  EXPECT_EQ(run(kInput, kUnsafe + "absente.xsl"), "<null>");
+  EXPECT_EQ(std::string(C_LastError()), "La feuille de transformation " + kUnsafe + "absente.xsl est introuvable ou invalide.");
+  EXPECT_EQ(run("", kUnsafe + "copy.xsl"), "<null>");
+  EXPECT_STREQ(C_LastError(), "Le flux d'entrée est vide.");
+}
+
+// The shared hostile documents as the input of a step. Beside the limits of
+// the table, the transformer has the XML parser's own: 256 levels of depth.
+class HostileInput : public ::testing::TestWithParam<suite::test::HostileXml> {};
+
+bool beyondTransformerDepth(const std::string& name) { return name == "deep_5000" || name == "deep_then_wide"; }
+
+TEST_P(HostileInput, IsTransformedOrRefusedWithItsReason) {
+  const suite::test::HostileXml& document = GetParam();
+  const std::string out = run(document.text("qmx"), kUnsafe + "copy.xsl");
+  const std::string reason = C_LastError();
+  if (!suite::test::IsRefused(document.outcome) && !beyondTransformerDepth(document.name)) {
+    EXPECT_NE(out, "<null>") << reason;
+    EXPECT_EQ(reason, "");
+    return;
+  }
+  EXPECT_TRUE(out == "<null>") << out.substr(0, 200);
+  if (document.outcome == suite::test::XmlOutcome::RefusedEntities) {
+    EXPECT_EQ(reason, "Le flux d'entrée déclare des entités dans son DOCTYPE : il est refusé.");
+  } else {
+    EXPECT_EQ(reason.rfind("Le flux d'entrée ", 0), 0u) << reason;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, HostileInput, ::testing::ValuesIn(suite::test::HostileXmlDocuments()),
+                         [](const ::testing::TestParamInfo<suite::test::HostileXml>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -9,15 +9,18 @@ namespace {
 
 typedef char* (*CXSLTransform)(const char* xml, const char* xslPath);
 typedef void (*CFreeBuffer)(char* buffer);
+typedef const char* (*CLastError)();
 
-// The transformer library with its two entry points bound by name; unloaded
-// when the object goes.
+// The transformer library with its entry points bound by name; unloaded when
+// the object goes. The reason of a failure is told by libraries that have
+// "C_LastError".
 class WyqDotNetModule {
  public:
   WyqDotNetModule()
       : handle_(wyq::loader::Load("WyqDotNet.dll", reinterpret_cast<const void*>(&XSLTransformerDotNet))),
         transform_(reinterpret_cast<CXSLTransform>(wyq::loader::Symbol(handle_, "C_XSLTransform"))),
-        freeBuffer_(reinterpret_cast<CFreeBuffer>(wyq::loader::Symbol(handle_, "C_FreeBuffer"))) {}
+        freeBuffer_(reinterpret_cast<CFreeBuffer>(wyq::loader::Symbol(handle_, "C_FreeBuffer"))),
+        lastError_(reinterpret_cast<CLastError>(wyq::loader::Symbol(handle_, "C_LastError"))) {}
   ~WyqDotNetModule() { wyq::loader::Release(handle_); }
   WyqDotNetModule(const WyqDotNetModule&) = delete;
   WyqDotNetModule& operator=(const WyqDotNetModule&) = delete;
@@ -25,11 +28,17 @@ class WyqDotNetModule {
   bool IsLoaded() const { return handle_ != nullptr; }
   CXSLTransform Transform() const { return transform_; }
   CFreeBuffer FreeBuffer() const { return freeBuffer_; }
+  // Why the last transformation of this thread failed, "" when not told.
+  std::string LastError() const {
+    const char* reason = lastError_ != nullptr ? lastError_() : nullptr;
+    return reason != nullptr ? reason : "";
+  }
 
  private:
   wyq::loader::Handle handle_;
   CXSLTransform transform_;
   CFreeBuffer freeBuffer_;
+  CLastError lastError_;
 };
 
 // Masks every floating-point exception for the length of the outside call and
@@ -60,6 +69,8 @@ std::string XSLTransformerDotNet(const std::string& xml, const std::string& xslP
         result = text;
         if (module.FreeBuffer() != nullptr) module.FreeBuffer()(text);
       }
+      const std::string reason = result.empty() ? module.LastError() : std::string();
+      if (!reason.empty()) WYQ_LOG(log, log4cxx::Level::getError(), "XSLTransformerDotNet: " + reason);
     } else {
       WYQ_LOG(log, log4cxx::Level::getError(), "XSLTransformerDotNet: dll WyqDotNet introuvable");
     }
