@@ -108,6 +108,45 @@ TEST(Runs, ModeTimesInput) {
   }
 }
 
+TEST(Runs, ARefusedRequestLogsWhereAndWhy) {
+  Adaptateur adapter("<qmx version=\"2.4\">\n  <services>\n</qmx>");
+  suite::test::LogCapture log;
+  const auto statut = StatutDe(adapter.Execute());
+  // The response and the first line keep their words; the kit's detail follows.
+  EXPECT_EQ(statut.messages, (std::vector<Message>{{"ERR", "Impossible de charger le flux."}}));
+  const auto lines = log.Lines(kLogger, "ERROR");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].text, "Impossible de charger le flux.");
+  EXPECT_EQ(lines[1].text.rfind("Impossible de charger le flux : XML error at line 3, column ", 0), 0u) << lines[1].text;
+  EXPECT_EQ(adapter.GetDerniereErreur(), lines[1].text);
+}
+
+TEST(Runs, TheInputMigrationRefusesEntitiesAndTakesABareDoctype) {
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
+  const std::string body = qmxtest::kRequete22.substr(qmxtest::kRequete22.find("<qmx"));
+  struct Case {
+    std::string doctype;
+    bool migrated;
+  };
+  const Case cases[] = {
+      {"<!DOCTYPE qmx [<!ENTITY e \"Hélène\">]>\n", false},
+      {"<!DOCTYPE qmx [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n", false},
+      {"<!DOCTYPE qmx>\n", true},
+  };
+  for (const Case& c : cases) {
+    Adaptateur adapter(declaration + c.doctype + body);
+    adapter.SetActiveTransformIn(true);
+    suite::test::LogCapture log;
+    const auto statut = StatutDe(adapter.Execute());
+    EXPECT_EQ(adapter.appels, c.migrated ? 1 : 0) << c.doctype;
+    if (c.migrated) continue;
+    EXPECT_EQ(statut.messages, (std::vector<Message>{{"ERR", "Echec lors de la transformation du flux entrée."}}));
+    EXPECT_TRUE(log.Contains("tessaly.qmx.transform", "ERROR",
+                             "XSLTransformerDotNet: Le flux d'entrée déclare des entités dans son DOCTYPE : il est refusé."))
+        << c.doctype;
+  }
+}
+
 TEST(Runs, LoadValidationRefusesAnotherRoot) {
   for (const bool validation : {false, true}) {
     Adaptateur adapter("<autre version=\"2.4\"/>");
@@ -292,6 +331,28 @@ TEST_F(FileMode, AFailedSaveLeavesTheRequestWhole) {
   EXPECT_EQ(adapter.appels, 1);
   EXPECT_EQ(contents(), qmxtest::kRequete24);
   EXPECT_TRUE(log.Contains(kLogger, "ERROR", "Impossible d'enregistrer le flux : Cannot write " + path_));
+}
+
+TEST_F(FileMode, AFolderGivenAsTheRequestIsAFileThatCannotBeRead) {
+  for (const auto mode : {MappingXML::MODE_ENTREE_SORTIE, MappingXML::MODE_ENTREE}) {
+    Adaptateur adapter(folder_.string());
+    adapter.SetModeString(false);
+    adapter.SetModeMapping(mode);
+    suite::test::LogCapture log;
+    std::string saved = "untouched";
+    EXPECT_NO_THROW(saved = adapter.Execute()) << mode;
+    EXPECT_EQ(saved, "") << mode;
+    EXPECT_EQ(adapter.appels, 0) << mode;
+    EXPECT_TRUE(log.Contains(kLogger, "ERROR", "Impossible de charger le flux.")) << mode;
+    EXPECT_TRUE(fs::is_directory(folder_)) << mode;
+
+    Adaptateur staged(folder_.string());
+    staged.SetModeString(false);
+    staged.SetModeMapping(mode);
+    bool loaded = true;
+    EXPECT_NO_THROW(loaded = staged.Load(""));
+    EXPECT_FALSE(loaded);
+  }
 }
 
 TEST_F(FileMode, MissingFileIsReportedInTheSavedResponse) {

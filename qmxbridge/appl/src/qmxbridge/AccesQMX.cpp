@@ -27,11 +27,15 @@ std::string VersionDuFlux(const std::string& text) {
 
 namespace {
 
-// The whole file, up to its first NUL byte; "" when it cannot be read.
+// The whole file, up to its first NUL byte; "" when it cannot be opened or
+// read (a folder, a read error).
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string text;
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0) text.append(block, static_cast<std::size_t>(in.gcount()));
+  if (in.bad()) return {};
   const auto nul = text.find('\0');
   if (nul != std::string::npos) text.resize(nul);
   return text;
@@ -87,6 +91,7 @@ bool InterfaceAccesQMX::ChargerFlux() {
   }
 
   const char* failure = nullptr;
+  std::string detail;  // the kit's words: line, column and cause
   try {
     xercesc::DOMNode* root = document.LoadFromString(fluxTransforme);
     qmxIn = std::make_unique<QMX_mapping::Cqmx_type>(root);
@@ -95,23 +100,35 @@ bool InterfaceAccesQMX::ChargerFlux() {
     failure = "Pas assez de mémoire.";
   } catch (const std::bad_alloc&) {
     failure = "Pas assez de mémoire.";
-  } catch (const altova::CXmlException&) {
+  } catch (const altova::CXmlException& e) {
     failure = "Impossible de charger le flux.";
+    detail = e.GetInfo();
+  } catch (const std::exception& e) {
+    failure = "Erreur indéterminée.";
+    detail = e.what();
   } catch (...) {
     failure = "Erreur indéterminée.";
   }
-  EchecChargement(failure);
+  EchecChargement(failure, detail);
   return false;
 }
 
-void InterfaceAccesQMX::EchecChargement(const std::string& text) {
+void InterfaceAccesQMX::EchecChargement(const std::string& text, const std::string& detail) {
   EntreeVide();
   mapping->EcrireServiceIsole(*qmxIn, Cible(*mapping));
-  SignalerErreur(text);
+  SignalerErreur(text, detail);
 }
 
-void InterfaceAccesQMX::SignalerErreur(const std::string& text) {
+void InterfaceAccesQMX::SignalerErreur(const std::string& text, const std::string& detail) {
   WYQ_LOG(MappingLog(), log4cxx::Level::getError(), text);
+  mapping->derniereErreur = text;
+  if (!detail.empty()) {
+    // The report keeps its own words; the cause follows on a line of its own.
+    std::string lead = text;
+    if (!lead.empty() && lead.back() == '.') lead.pop_back();
+    mapping->derniereErreur = lead + " : " + detail;
+    WYQ_LOG(MappingLog(), log4cxx::Level::getError(), mapping->derniereErreur);
+  }
   const int32_t mode = mapping->GetModeException();
   if ((mode & MappingXML::EXCEPTION_REPONSE) != 0 && mapping->GetModeMapping() != MappingXML::MODE_ENTREE) {
     try {

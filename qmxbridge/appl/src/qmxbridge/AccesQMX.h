@@ -45,10 +45,11 @@ class InterfaceAccesQMX {
   void EcrireMessagesEnAttente(MappingXML& m);
   // Stamps the version and saves the answer; the text in string mode.
   std::string SauverFlux();
-  // The error report the owner's exception mode selects.
-  void SignalerErreur(const std::string& text);
+  // The error report the owner's exception mode selects; a detail (the
+  // kit's line and column) is logged after the text, and goes nowhere else.
+  void SignalerErreur(const std::string& text, const std::string& detail = {});
   // A failed load: an empty input root with a service frame, then the report.
-  void EchecChargement(const std::string& text);
+  void EchecChargement(const std::string& text, const std::string& detail = {});
   // The input root, an empty one when no load made it.
   QMX_mapping::Cqmx_type& Entree();
   void EntreeVide();

@@ -57,6 +57,7 @@ std::string MappingXML::Save() {
 void MappingXML::SignalerSansChargement() {
   const std::string text = "Aucun flux n'a été chargé (Load).";
   WYQ_LOG(qmxbridge::MappingLog(), log4cxx::Level::getError(), text);
+  derniereErreur = text;
   if ((modeException & EXCEPTION_LEVEE) != 0) throw std::runtime_error(text);
 }
 

@@ -83,6 +83,9 @@ class MappingXML {
   void SetVersionOut(const std::string& version) { versionOut = version; }
   int32_t GetModeException() const { return modeException; }
   void SetModeException(int32_t mode) { modeException = mode; }
+  // The last error a run of this manager reported (and logged), with its
+  // cause when one is known; "" when none.
+  const std::string& GetDerniereErreur() const { return derniereErreur; }
   // Scope flags for adapters; 8 brings 2 with it.
   void SetPerimetre(int32_t flags);
   int32_t GetPerimetre() const { return perimetre; }
@@ -151,6 +154,7 @@ class MappingXML {
   int32_t modeException = EXCEPTION_REPONSE;
   std::unique_ptr<qmxbridge::InterfaceAccesQMX> acces;
   int32_t perimetre = 0;
+  std::string derniereErreur;
 
   // Reports a run that needs a Load first.
   void SignalerSansChargement();
