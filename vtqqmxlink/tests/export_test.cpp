@@ -7,6 +7,7 @@
 #include "mappingqmx/FichierTexte.h"
 #include "mappingqmx/MappingFiscalite.h"
 #include "mappingqmx/servicemixte.h"
+#include "suite/files.h"
 #include "suite/log_capture.h"
 
 namespace {
@@ -182,14 +183,19 @@ TEST(Export, FileThatCannotBeWrittenIsLoggedAndLeavesNothing) {
   EXPECT_FALSE(mappingqmx::ExporteEtudeFiscale(fichier.c_str(), &e));
   EXPECT_TRUE(LanceExportXMLFile(fichier.c_str(), &e));  // the host's contract
   EXPECT_EQ(cap.Lines("tessaly.mappingxml", "ERROR").size(), 2u);
-  EXPECT_TRUE(cap.Contains("tessaly.mappingxml", "ERROR", "Le fichier " + fichier + " n'a pas pu être écrit."));
+  // The line names the file and the reason.
+  const std::string attendu = "Le fichier " + fichier + " n'a pas pu être écrit : ";
+  for (const auto& line : cap.Lines("tessaly.mappingxml", "ERROR")) {
+    EXPECT_EQ(line.text.rfind(attendu, 0), 0u) << line.text;
+    EXPECT_NE(line.text.find("No such file or directory"), std::string::npos) << line.text;
+  }
   EXPECT_FALSE(std::filesystem::exists(d.Chemin() + "/absent"));
 }
 
 TEST(Export, ReplacesAnExistingFile) {
   Dossier d;
   const std::string fichier = d.Fichier("etude.qmx");
-  ASSERT_TRUE(mappingqmx::EcrireFichier(fichier, std::string(100000, 'x')));
+  suite::test::WriteWholeFile(fichier, std::string(100000, 'x'));
   Etude e;
   Etude::Texte(e.idEtude, "E2");
   EXPECT_TRUE(LanceExportXMLFile(fichier.c_str(), &e));

@@ -5,6 +5,7 @@
 #include "mappingqmx/FichierTexte.h"
 #include "mappingqmx/servicemixte.h"
 #include "msgbox/msgbox.h"
+#include "suite/files.h"
 #include "suite/log_capture.h"
 
 namespace {
@@ -193,10 +194,24 @@ TEST(ImportFile, MissingFileIsReportedInAMessageBox) {
   msgbox::ClearBoxes();
 }
 
+TEST(ImportFile, AFolderIsAFileThatCannotBeOpened) {
+  Dossier d;
+  Etude e;
+  Prepare(e, true);
+  msgbox::ClearBoxes();
+  bool lu = true;
+  EXPECT_NO_THROW(lu = LanceMappingXMLFile(d.Chemin().c_str(), &e, false));
+  EXPECT_FALSE(lu);
+  ASSERT_EQ(msgbox::Boxes().size(), 1u);
+  EXPECT_EQ(msgbox::Boxes()[0].text, "Le fichier " + d.Chemin() + " n'a pas pu être ouvert.");
+  EXPECT_EQ(ChampsDe(e), kAvant);
+  msgbox::ClearBoxes();
+}
+
 TEST(ImportFile, EmptyFileAnswersFalseWithoutMessage) {
   Dossier d;
   const std::string fichier = d.Fichier("vide.qmx");
-  ASSERT_TRUE(mappingqmx::EcrireFichier(fichier, ""));
+  suite::test::WriteWholeFile(fichier, "");
   Etude e;
   Prepare(e, true);
   msgbox::ClearBoxes();
@@ -215,7 +230,7 @@ TEST(ImportFile, ByteFFDoesNotEndTheReading) {
                                                               Declaration("D1", "2042", "F1", Lettre("SALAIRES_V", "\xFF")) +
                                                               "</declarations>") +
                           "</etude></etudes></qmx>";
-  ASSERT_TRUE(mappingqmx::EcrireFichier(fichier, qmx));
+  suite::test::WriteWholeFile(fichier, qmx);
   for (bool validate : {false, true}) {
     Etude e;
     Prepare(e, true);

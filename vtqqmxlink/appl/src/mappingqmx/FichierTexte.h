@@ -6,11 +6,7 @@
 namespace mappingqmx {
 
 // Reads the whole file, every byte value included; false when it cannot be
-// opened or read.
+// opened or read (a folder, a read error).
 bool LireFichier(const std::string& path, std::string& contenu);
-
-// Writes `contenu` to a temporary file beside `path` and renames it over
-// `path`: a failure leaves no file and any previous one as it was.
-bool EcrireFichier(const std::string& path, const std::string& contenu);
 
 }  // namespace mappingqmx

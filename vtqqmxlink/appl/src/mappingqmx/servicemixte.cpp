@@ -8,6 +8,7 @@
 #include "mappingqmx/LogMapping.h"
 #include "mappingqmx/MappingFiscalite.h"
 #include "msgbox/msgbox.h"
+#include "wyqfile/atomic_file.h"
 
 namespace mappingqmx {
 namespace {
@@ -22,17 +23,20 @@ bool ExporteEtudeFiscale(const char* path, structEtudeFiscale* etude) {
     return false;
   }
   std::string texte;
+  std::string raison;
   {
     MappingFiscalite mapping("", etude, false);
     mapping.SetModeMapping(MappingXML::MODE_SORTIE);
     texte = mapping.Execute();
+    raison = mapping.GetDerniereErreur();
   }
   if (texte.empty()) {
-    SignalerErreur(std::string("L'étude n'a pas pu être écrite dans le fichier ") + path + ".");
+    if (raison.empty()) raison = "le flux QMX est vide";
+    SignalerErreur(std::string("L'étude n'a pas pu être écrite dans le fichier ") + path + " : " + raison);
     return false;
   }
-  if (!EcrireFichier(path, RemplaceVersion(texte, kVersionExport))) {
-    SignalerErreur(std::string("Le fichier ") + path + " n'a pas pu être écrit.");
+  if (!wyq::file::TryWriteReplacing(path, RemplaceVersion(texte, kVersionExport), {}, &raison)) {
+    SignalerErreur(std::string("Le fichier ") + path + " n'a pas pu être écrit : " + raison);
     return false;
   }
   return true;
