@@ -50,6 +50,60 @@ void TcxEditNum::SetValue(double value) {
   if (OnChange) OnChange(this);
 }
 
+namespace {
+
+bool isDigitPlace(char m) { return m == '9' || m == '0' || m == '#'; }
+
+bool fits(char m, char c) {
+  if (c >= '0' && c <= '9') return true;
+  return m == '#' && (c == '-' || c == '+');
+}
+
+// The characters of `typed` that the mask takes, keystroke by keystroke. A
+// literal of the mask is written when the user types it (jumping over the
+// digit places before it) or when the next character fits after it.
+std::string masked(const std::string& mask, const std::string& typed) {
+  if (mask.empty()) return typed;
+  std::string out;
+  std::size_t place = 0;
+  for (const char c : typed) {
+    while (place < mask.size()) {
+      const char m = mask[place];
+      if (isDigitPlace(m)) {
+        if (fits(m, c)) {
+          out += c;
+          ++place;
+          break;
+        }
+        // A typed literal jumps to its place when only digit places are before it.
+        std::size_t next = place;
+        while (next < mask.size() && isDigitPlace(mask[next])) ++next;
+        if (next < mask.size() && mask[next] == c) {
+          out += c;
+          place = next + 1;
+        }
+        break;  // otherwise the keystroke is refused
+      }
+      out += m;  // a literal: written, then the keystroke goes on to the next place
+      ++place;
+      if (m == c) break;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void TcxEditNum::TypeText(const std::string& text) {
+  if (!Enabled) return;
+  std::string number = masked(EditMask, text);
+  std::replace(number.begin(), number.end(), ',', '.');
+  if (!number.empty() && number.front() == '+') number.erase(0, 1);
+  double value = 0.0;
+  if (!number.empty()) std::from_chars(number.data(), number.data() + number.size(), value);
+  SetValue(value);
+}
+
 std::string TcxEditNum::DisplayText() const {
   if (!Enabled) return DisabledText;
   char digits[64];

@@ -23,8 +23,7 @@ ParamIRSingleton& params() { return *ParamIRSingleton::GetInstance(); }
 
 TCinematicManagerBaremeIR::TCinematicManagerBaremeIR(TModelAbstract* model) : TCinematicManagerAbstract(model) {
   InitLettrageToScreens();
-  std::vector<TScreenInformation> screens;
-  CreateScreenList(screens);
+  CreateScreenList(ScreenList());
   Rafraichit();
 }
 
@@ -59,6 +58,13 @@ TPrBaremeIR::TPrBaremeIR(TComponent* panel, TPrComposite* parent, TModelAbstract
   AddFactory(new TxFactoryBaremeIR);
   getCompteRendu()->setAppele(kAppeleBaremeIR);
   SauveDataInit();
+}
+
+// The values the dialog opens with, and those an OK accepts, become the
+// reference values: Cancel puts them back, and the run report compares with
+// them.
+void TPrBaremeIR::SauveDataInit() {
+  for (size_t i = 0; i < ParamIRSingleton::kReference; ++i) params().Set(ParamIRSingleton::kReference + i, params().Get(i));
 }
 
 void TPrBaremeIR::RestaureDataInit() {

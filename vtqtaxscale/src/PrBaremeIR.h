@@ -20,7 +20,7 @@ class TPrBaremeIR : public TPrEcranVCL {
   TPrBaremeIR(TComponent* panel, TPrComposite* parent, TModelAbstract* model, TMgtModelInvoker* invoker,
               TCinematicManagerAbstract* cinematic);
 
-  void SauveDataInit() override {}
+  void SauveDataInit() override;
   void RestaureDataInit() override;
   bool CheckIsModified() override;
   bool DonneesValide(bool showMessage) override;

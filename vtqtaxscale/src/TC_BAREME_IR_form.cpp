@@ -106,7 +106,7 @@ void TC_BAREME_IR::LoadForm() {
           label->Alignment = TAlignment::RightJustify;
           label->RightToLeft = true;
         } else if (item.height == 21 && item.width == 21) {
-          label->Alignment = TAlignment::Center;
+          label->Layout = TTextLayout::Center;
         }
         control = label;
         break;

@@ -84,6 +84,67 @@ TEST(BaremeScreenTest, CancelPutsTheReferenceValuesBack) {
   EXPECT_FALSE(host.report.isModified());
 }
 
+TEST(BaremeScreenTest, CancelKeepsWhatAnEarlierOkAccepted) {
+  Host host;
+  host.Run([](TPrBaseForm& d) {
+    d.Control<TcxEditNum>("o_ID42CST_TAUX_IMPOT_3")->TypeText("12");
+    EXPECT_TRUE(d.Ok());
+  });
+  EXPECT_EQ(ParamIRSingleton::GetInstance()->Taux(3), 12);
+  EXPECT_TRUE(host.report.isModified());
+
+  host.Run([](TPrBaseForm& d) {
+    EXPECT_EQ(d.Control<TcxEditNum>("o_ID42CST_TAUX_IMPOT_3")->Value(), 12);
+    d.Control<TButton>("BoutonAnnuler")->Click();
+  });
+  EXPECT_EQ(ParamIRSingleton::GetInstance()->Taux(3), 12);
+  EXPECT_FALSE(host.report.isModified());
+
+  // A third session edits and cancels: back to what the second one opened with.
+  host.Run([](TPrBaseForm& d) {
+    d.Control<TcxEditNum>("o_ID42CST_TAUX_IMPOT_3")->TypeText("14");
+    d.Cancel();
+  });
+  EXPECT_EQ(ParamIRSingleton::GetInstance()->Taux(3), 12);
+}
+
+TEST(BaremeScreenTest, TypedTextGoesThroughTheEditMask) {
+  struct Case {
+    const char* edit;
+    const char* typed;
+    double value;
+  };
+  const Case cases[] = {
+      {"o_ID42CST_TRANCHE_IMPOT_3", "-30", 30},       {"o_ID42CST_TRANCHE_IMPOT_3", "10,5", 105},
+      {"o_ID42CST_TRANCHE_IMPOT_3", "123456789", 12345678}, {"o_ID42CST_TRANCHE_IMPOT_3", "", 0},
+      {"o_ID42CST_TAUX_IMPOT_2", "12,5", 12.5},       {"o_ID42CST_TAUX_IMPOT_2", "-5", 5},
+      {"o_ID42CST_TAUX_IMPOT_2", "7,125", 7.12},      {"o_ID42CST_TAUX_IMPOT_2", "abc", 0},
+  };
+  for (const Case& c : cases) {
+    Host host;
+    host.Run([&](TPrBaseForm& d) {
+      auto* edit = d.Control<TcxEditNum>(c.edit);
+      edit->TypeText(c.typed);
+      EXPECT_DOUBLE_EQ(edit->Value(), c.value) << c.edit << " " << c.typed;
+      d.Cancel();
+    });
+  }
+
+  // Negative limits typed one after the other cannot pass as increasing ones.
+  Host host;
+  host.Run([](TPrBaseForm& d) {
+    const std::pair<const char*, const char*> typed[] = {{"o_ID42CST_TRANCHE_IMPOT_3", "-30"},
+                                                         {"o_ID42CST_TRANCHE_IMPOT_4", "-20"},
+                                                         {"o_ID42CST_TRANCHE_IMPOT_5", "-10"},
+                                                         {"o_ID42CST_TRANCHE_IMPOT_6", "0"}};
+    for (const auto& [name, text] : typed) d.Control<TcxEditNum>(name)->TypeText(text);
+    EXPECT_FALSE(d.Ok());
+    EXPECT_TRUE(d.Control<TcxEditNum>("o_ID42CST_TRANCHE_IMPOT_4")->Focused());
+    d.Cancel();
+  });
+  EXPECT_EQ(ParamIRSingleton::GetInstance()->Seuil(3), 10084);
+}
+
 TEST(BaremeScreenTest, LimitsMustIncrease) {
   struct Case {
     double t3, t4, t5, t6;
@@ -144,6 +205,8 @@ TEST(BaremeScreenTest, DialogSequencerFactoryAndBar) {
 
   TCinematicManagerAbstract* sequencer = dialog.getCinematicManager();
   EXPECT_EQ(sequencer->getScreenDllName(), "libvtqtaxscale.so");
+  ASSERT_EQ(sequencer->getScreenList().size(), 1u);  // kept from construction
+  EXPECT_EQ(sequencer->getScreenList()[0].id, 12000);
   const auto screens = sequencer->Screens();
   ASSERT_EQ(screens.size(), 1u);
   EXPECT_EQ(screens[0].titre, "Barème de l'impôt sur le revenu");
@@ -166,6 +229,22 @@ TEST(BaremeScreenTest, DialogSequencerFactoryAndBar) {
   EXPECT_EQ(buttons->MaxWidth, 441);
   EXPECT_EQ(buttons->BoutonOk()->Left, 441 - 310);
   EXPECT_EQ(buttons->BoutonAide()->Left, 441 - 110);
+}
+
+TEST(BaremeScreenTest, SmallLabelsAreCentredVertically) {
+  Host host;
+  host.Run([](TPrBaseForm& d) {
+    for (const char* name : {"o_NL42_Label7", "o_NL42_Label9", "o_NL42_Label10", "o_NL42_Label27"}) {
+      auto* label = d.Control<TLabel>(name);
+      ASSERT_NE(label, nullptr) << name;
+      EXPECT_EQ(label->Width, 21) << name;
+      EXPECT_EQ(label->Height, 21) << name;
+      EXPECT_EQ(label->Layout, TTextLayout::Center) << name;
+      EXPECT_EQ(label->Alignment, TAlignment::LeftJustify) << name;
+    }
+    EXPECT_EQ(d.Control<TLabel>("o_NL42_Label4")->Layout, TTextLayout::Top);  // 40 x 17
+    d.Cancel();
+  });
 }
 
 TEST(BaremeScreenTest, AHandlerAssignedBeforeConnectingIsKept) {

@@ -190,6 +190,8 @@ bool TPrBaseForm::Ok() {
   if (!open_ || !DonneesValide(true)) return false;
   SaveData();
   close(mrOk);
+  // What was accepted is where a later Cancel goes back to.
+  SauveDataInit();
   return true;
 }
 

@@ -132,6 +132,23 @@ TEST(FrameworkTest, InvalidDataKeepTheDialogOpenAndCancelRestores) {
   EXPECT_EQ(s.dialog.Execute(), TPrBaseForm::mrCancel);
 }
 
+TEST(FrameworkTest, CancelGoesBackToWhatTheLastOkAccepted) {
+  Screen s;
+  TPrBaseForm::SetModalScript([](TPrBaseForm& d) {
+    d.Control<TcxEditNum>("edit")->SetValue(8);
+    d.Ok();
+  });
+  EXPECT_EQ(s.dialog.Execute(), TPrBaseForm::mrOk);
+  TPrBaseForm::SetModalScript([](TPrBaseForm& d) {
+    d.Control<TcxEditNum>("edit")->SetValue(9);
+    d.Cancel();
+  });
+  EXPECT_EQ(s.dialog.Execute(), TPrBaseForm::mrCancel);
+  EXPECT_EQ(s.model.value, 8);
+  EXPECT_FALSE(s.dialog.getCompteRendu()->isModified());
+  TPrBaseForm::SetModalScript(nullptr);
+}
+
 TEST(FrameworkTest, StaticsManagerReplacesOnlyKnownTokens) {
   TStaticsManager m;
   m.AddTokenInCollection("#A#", "1", 7);

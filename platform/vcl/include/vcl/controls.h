@@ -51,6 +51,8 @@ struct TFont {
 };
 
 enum class TAlignment { LeftJustify, RightJustify, Center };
+// Where a label's text stands vertically in its bounds.
+enum class TTextLayout { Top, Center, Bottom };
 
 class TControl : public TComponent {
  public:
@@ -82,6 +84,7 @@ class TLabel : public TControl {
   explicit TLabel(TComponent* owner) : TControl(owner) {}
   std::string Caption;
   bool Transparent = true;
+  TTextLayout Layout = TTextLayout::Top;
 };
 
 class TShape : public TControl {
@@ -131,6 +134,10 @@ class TImage : public TControl {
 
 // The numeric edit of the suite's control kit: a value shown through a mask
 // and a format, a reference button, a change event fired on every change.
+// Its mask takes what a typed text may hold: '9' and '0' stand for a digit,
+// '#' for a digit or a sign, any other character for itself (a mask without
+// a ',' takes no decimals, one without '#' no sign); an empty mask takes
+// anything.
 enum class TEditFormat { Number, Euro, Percent };
 
 class TcxEditNum : public TControl {
@@ -145,8 +152,13 @@ class TcxEditNum : public TControl {
   TNotifyEvent OnChange;
 
   double Value() const { return value_; }
-  // Sets the value (as the user would type it) and fires OnChange when it changes.
+  // Sets the value (as the program would) and fires OnChange when it changes.
   void SetValue(double value);
+  // The user types `text` into the emptied edit: as the control does keystroke
+  // by keystroke, a character the mask has no place for is dropped; what is
+  // left is read as the value ("," or "." before decimals, empty for 0) and
+  // set as SetValue does. A disabled edit takes nothing.
+  void TypeText(const std::string& text);
   // The text the edit shows: the disabled text, or the value through its format.
   std::string DisplayText() const;
 

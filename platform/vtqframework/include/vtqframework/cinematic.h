@@ -44,10 +44,17 @@ class TCinematicManagerAbstract {
     CreateScreenList(screens);
     return screens;
   }
+  // The sequencer's own screen list, which a sequencer fills with
+  // CreateScreenList(ScreenList()) when it is made.
+  const std::vector<TScreenInformation>& getScreenList() const { return screenList_; }
   TModelAbstract* getModel() const { return model_; }
+
+ protected:
+  std::vector<TScreenInformation>& ScreenList() { return screenList_; }
 
  private:
   TModelAbstract* model_;
+  std::vector<TScreenInformation> screenList_;
   std::map<int16_t, int> screenOfLetter_;
   std::string screenDllName_;
 };

@@ -146,7 +146,8 @@ class TPrBaseForm : public TPrComposite {
 
   void CenterWindow();
   int Execute();
-  // OK: checks the data; when valid, saves them and closes. False when refused.
+  // OK: checks the data; when valid, saves them, closes and keeps them as the
+  // data a later Cancel puts back (SauveDataInit). False when refused.
   bool Ok();
   // Cancel: puts the data back as they were and closes.
   void Cancel();
