@@ -34,7 +34,36 @@ TDonneeIR* TDMQDonneeFiscale::getDonneeIR(TDonneeIR::typeDeclarant declarant) {
 }
 
 TListeFeuillet* TDMQDonneeFiscale::getListeFeuillets(int slot) {
+  if (slot >= 0 && slot < kNombreListesFeuillets) return &feuillets_[slot];
+  constexpr int kPremierFoyerPropre = 2;  // households 0 and 1 use the study's slots
+  if (slot < kPremierFoyerPropre * kNombreListesFeuillets) return nullptr;
+  TDonneeIR* foyer = getDonneeIR(slot / kNombreListesFeuillets);
+  return foyer != nullptr ? foyer->getListeFeuillets(slot % kNombreListesFeuillets) : nullptr;
+}
+
+TListeFeuillet* TDonneeIR::getListeFeuillets(int slot) {
   return slot >= 0 && slot < kNombreListesFeuillets ? &feuillets_[slot] : nullptr;
+}
+
+std::unique_ptr<TDonneeVestra::Contenu> TDonneeVestra::Sauvegarde() const {
+  return std::unique_ptr<Contenu>(new Contenu{*this, versionDossier_, motDePasse_, donnee2035_, donnee2072_, *donnee_,
+                                              guid_, type_, descriptif_, reference_});
+}
+
+// Copied into the objects the study already has, so that what points into
+// them (the income-tax parameters the 2042 investments were built with)
+// still does.
+void TDonneeVestra::Restaure(const Contenu& contenu) {
+  static_cast<InfoParametreVestra&>(*this) = contenu.parametres;
+  versionDossier_ = contenu.versionDossier;
+  motDePasse_ = contenu.motDePasse;
+  donnee2035_ = contenu.donnee2035;
+  donnee2072_ = contenu.donnee2072;
+  *donnee_ = contenu.donnee;
+  guid_ = contenu.guid;
+  type_ = contenu.type;
+  descriptif_ = contenu.descriptif;
+  reference_ = contenu.reference;
 }
 
 void InfoParametreVestra::setTypeDossier(const std::string& type) {

@@ -1,6 +1,9 @@
 #include "vestra/vestra.h"
 
+#include <charconv>
 #include <cstring>
+
+#include <xercesc/dom/DOMNode.hpp>
 
 namespace vestra {
 
@@ -34,6 +37,85 @@ CSchemaEnumeration::CSchemaEnumeration(const char* const* values, int index)
     : altova::CSchemaString(index >= 0 && index < countOf(values) ? values[index] : ""), values_(values) {}
 
 int CSchemaEnumeration::GetEnumerationValue() const { return indexOf(values_, GetValue()); }
+
+namespace {
+
+bool estBlanc(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool estChiffre(char c) { return c >= '0' && c <= '9'; }
+
+// The text without the blanks around it.
+std::string sansBlancs(const char* text) {
+  const char* debut = text;
+  while (estBlanc(*debut)) ++debut;
+  const char* fin = debut + std::strlen(debut);
+  while (fin > debut && estBlanc(fin[-1])) --fin;
+  return std::string(debut, fin);
+}
+
+[[noreturn]] void pasUnNombre() { throw altova::CXmlException(0, altova::messages::kNotConvertable); }
+
+// Skips digits from p; true when there was at least one.
+bool chiffres(const char*& p) {
+  const char* debut = p;
+  while (estChiffre(*p)) ++p;
+  return p != debut;
+}
+
+// The element's name, as the document spells it.
+std::string nomDe(const altova::CNode& node) {
+  const xercesc::DOMNode* dom = node.GetDOMNode();
+  std::string nom;
+  if (dom == nullptr || dom->getNodeName() == nullptr) return nom;
+  for (const XMLCh* c = dom->getNodeName(); *c != 0; ++c) nom.push_back(*c < 0x80 ? static_cast<char>(*c) : '?');
+  return nom;
+}
+
+}  // namespace
+
+void VerifieEntier(const char* text, int64_t min, int64_t max) {
+  const std::string nombre = sansBlancs(text);
+  const char* p = nombre.c_str();
+  if (*p == '+' && estChiffre(p[1])) ++p;  // from_chars takes no plus sign
+  int64_t valeur = 0;
+  const char* fin = nombre.c_str() + nombre.size();
+  const auto resultat = std::from_chars(p, fin, valeur);
+  if (p == fin || resultat.ec != std::errc() || resultat.ptr != fin || valeur < min || valeur > max) {
+    pasUnNombre();
+  }
+}
+
+void VerifieDecimal(const char* text) {
+  const std::string nombre = sansBlancs(text);
+  if (nombre == "INF" || nombre == "+INF" || nombre == "-INF" || nombre == "NaN") return;
+  const char* p = nombre.c_str();
+  if (*p == '-' || *p == '+') ++p;
+  bool unChiffre = chiffres(p);
+  if (*p == '.' || *p == ',') {
+    ++p;
+    unChiffre = chiffres(p) || unChiffre;
+  }
+  if (!unChiffre) pasUnNombre();
+  if (*p == 'e' || *p == 'E') {
+    ++p;
+    if (*p == '-' || *p == '+') ++p;
+    if (!chiffres(p)) pasUnNombre();
+  }
+  if (*p != '\0') pasUnNombre();
+}
+
+void MembreAbsent(const altova::CNode& parent, const char* name, int index) {
+  std::string message = "l'élément « " + std::string(name) + " »";
+  if (index > 0) message += " n° " + std::to_string(index + 1);
+  throw altova::CXmlException(0, message + " manque dans « " + nomDe(parent) + " »");
+}
+
+void MembreIllisible(const altova::CNode& parent, const char* name, const std::string& text,
+                     const altova::CAltovaException& cause) {
+  constexpr size_t kLongueurCitee = 40;
+  const std::string cite = text.size() > kLongueurCitee ? text.substr(0, kLongueurCitee) + "..." : text;
+  throw altova::CXmlException(0, "la valeur « " + cite + " » de « " + std::string(name) + " » (dans « " +
+                                     nomDe(parent) + " ») n'est pas lisible : " + cause.GetInfo());
+}
 
 const char* const CdeclarationType_code::kValues[] = {"2035", "2042", "2044", "2047", "2072",
                                                       "2074", "2725", "BOUCLIER", nullptr};

@@ -15,6 +15,7 @@ TEchangeXml::~TEchangeXml() {
 bool TEchangeXml::chargementXML(const std::string& texte) { return impl_->chargementXML(texte); }
 bool TEchangeXml::sauvegardeXML(std::string& texte) { return impl_->sauvegardeXML(texte); }
 bool TEchangeXml::importXml(const std::string& texte, bool seuls) { return impl_->importXml(texte, seuls); }
+std::string TEchangeXml::getMessageRefus() const { return impl_->getMessageRefus(); }
 bool TEchangeXml::exportXml(std::string& texte, int32_t type) { return impl_->exportXml(texte, type); }
 void TEchangeXml::InitDonneesComplementEtude() { impl_->InitDonneesComplementEtude(); }
 bool TEchangeXml::versionOK(const std::string& version) { return impl_->versionOK(version); }

@@ -61,4 +61,23 @@ void DecodeBase64(const std::string& texte, std::string& octets) {
   }
 }
 
+bool EstBase64(const std::string& texte) {
+  std::string groupes;
+  groupes.reserve(texte.size());
+  for (char c : texte) {
+    if (c != '\r' && c != '\n') groupes += c;
+  }
+  if (groupes.size() % 4 != 0) return false;
+  size_t remplissage = 0;
+  while (remplissage < 2 && remplissage < groupes.size() && groupes[groupes.size() - 1 - remplissage] == '=') {
+    ++remplissage;
+  }
+  for (size_t i = 0; i + remplissage < groupes.size(); ++i) {
+    const char c = groupes[i];
+    const bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+    if (!alphabet) return false;
+  }
+  return true;
+}
+
 }  // namespace vtqtransfer

@@ -111,21 +111,22 @@ void ecritMembres(vestra::CvestraNode& element, const Membre (&membres)[N], cons
   }
 }
 
-// Each member is stored as soon as it is read: a failing member leaves the
-// ones before it in the record.
+// Each member is stored as soon as it is read; a member that is absent or
+// not a number throws, and the import that reads the whole study puts the
+// record back as it was.
 template <size_t N>
 void litMembres(const vestra::CvestraNode& element, const Membre (&membres)[N], unsigned char* bloc) {
   const int kind = altova::CNode::Element;
   for (const Membre& m : membres) {
     switch (m.champ) {
       case Champ::Double:
-        ecrit<double>(bloc, m.decalage, altova::frame::GetValue<vestra::CSchemaDouble>(element, kind, m.nom, 0));
+        ecrit<double>(bloc, m.decalage, vestra::LitValeur<vestra::CSchemaDouble>(element, kind, m.nom));
         break;
       case Champ::Court:
-        ecrit<int16_t>(bloc, m.decalage, altova::frame::GetValue<vestra::CSchemaShort>(element, kind, m.nom, 0));
+        ecrit<int16_t>(bloc, m.decalage, vestra::LitValeur<vestra::CSchemaShort>(element, kind, m.nom));
         break;
       case Champ::Long: {
-        const int64_t valeur = altova::frame::GetValue<vestra::CSchemaInt64>(element, kind, m.nom, 0);
+        const int64_t valeur = vestra::LitValeur<vestra::CSchemaInt64>(element, kind, m.nom);
         ecrit<int32_t>(bloc, m.decalage, static_cast<int32_t>(static_cast<uint32_t>(valeur & 0xFFFFFFFF)));
         break;
       }

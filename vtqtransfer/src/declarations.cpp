@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "contexte_lecture.h"
 #include "guids_foyer.h"
 #include "sections.h"
 #include "versions.h"
@@ -86,6 +87,7 @@ bool TEchangeXmlImpl::importXmlDeclarationGenerique(vestra::CdeclarationType dec
   const std::string code = declaration.Getcode();
   const vtqtransfer::SectionDeclaration* section = vtqtransfer::SectionParCode(code);
   if (section == nullptr) return true;
+  const vtqtransfer::ContexteLecture lieu(*this, "formulaire " + code);
   const bool anneeCourante =
       version.empty() || version.substr(0, 4) == vtqtransfer::VersionCourante().substr(0, 4);
   if (code == "2074" && !anneeCourante) return true;
@@ -95,14 +97,16 @@ bool TEchangeXmlImpl::importXmlDeclarationGenerique(vestra::CdeclarationType dec
   if (section->lire != nullptr) return (this->*section->lire)(declaration, version);
   // No reader for this form: only its attached notes are read.
   if (section->slotNotes < 0 || !declaration.Hasnotes_jointes()) return true;
-  const int slot =
-      donnee_.GetParamVestra()->getIndiceDonneeIR() == 1 ? section->slotNotesFoyer1 : section->slotNotes;
-  return ImportXMLNotesJointes(slot, declaration.Getnotes_jointes());
+  return ImportXMLNotesJointes(slotNotesFoyer(section->slotNotes, section->slotNotesFoyer1),
+                               declaration.Getnotes_jointes());
 }
 
 bool TEchangeXmlImpl::ImportXMLDeclarations(vestra::CdeclarationsType declarations, const std::string& version) {
   const int nombre = declarations.GetdeclarationCount();
-  for (int i = 0; i < nombre; ++i) importXmlDeclarationGenerique(declarations.GetdeclarationAt(i), version);
+  for (int i = 0; i < nombre; ++i) {
+    const vtqtransfer::ContexteLecture lieu(*this, "déclaration n° " + std::to_string(i + 1));
+    importXmlDeclarationGenerique(declarations.GetdeclarationAt(i), version);
+  }
   return true;
 }
 
@@ -110,6 +114,7 @@ bool TEchangeXmlImpl::ImportXMLDeclarationsViaDonneeIr(vestra::CdeclarationsType
                                                        const std::string& id, const std::string& version) {
   const int nombre = declarations.GetdeclarationCount();
   for (int i = 0; i < nombre; ++i) {
+    const vtqtransfer::ContexteLecture lieu(*this, "déclaration n° " + std::to_string(i + 1));
     vestra::CdeclarationType declaration = declarations.GetdeclarationAt(i);
     const std::string guid = declaration.Getid();
     if (guid == id) importXmlDeclarationGenerique(declaration, version);
@@ -117,8 +122,16 @@ bool TEchangeXmlImpl::ImportXMLDeclarationsViaDonneeIr(vestra::CdeclarationsType
   return true;
 }
 
+int TEchangeXmlImpl::slotNotesFoyer(int slot, int slotFoyer1) {
+  if (slot == slotFoyer1) return slot;
+  const int foyer = donnee_.GetParamVestra()->getIndiceDonneeIR();
+  if (foyer == 0) return slot;
+  if (foyer == 1) return slotFoyer1;
+  return TDMQDonneeFiscale::kNombreListesFeuillets * foyer + slot;
+}
+
 bool TEchangeXmlImpl::exportMDNotesJointes(int slot, int slotFoyer1, vestra::CdeclarationType& declaration) {
-  const int choisi = donnee_.GetParamVestra()->getIndiceDonneeIR() == 1 ? slotFoyer1 : slot;
+  const int choisi = slotNotesFoyer(slot, slotFoyer1);
   const TListeFeuillet* liste = donnee_.getDonneeVestra()->getListeFeuillets(choisi);
   if (liste == nullptr || liste->empty()) return true;
   vestra::Cnotes_jointesType notes;

@@ -1,7 +1,9 @@
 // The study-exchange document: its two roots, the release stamps, the order
 // of the sections, the converter of old fiscal files and the migration pass.
 #include <charconv>
+#include <memory>
 
+#include "contexte_lecture.h"
 #include "wyq/loader.h"
 #include "sections.h"
 #include "versions.h"
@@ -99,101 +101,150 @@ bool TEchangeXmlImpl::exportXml(std::string& texte, int32_t typeRacine) {
   return resultat;
 }
 
+// The whole text is read into the study, which is put back as it was when
+// anything is refused: a reader that stops half-way leaves nothing behind.
 bool TEchangeXmlImpl::importXml(const std::string& texte, bool clientEtEtudeSeuls) {
+  messageRefus_.clear();
+  contexteLecture_.clear();
   if (texte.empty()) return true;
+  const std::unique_ptr<TDonneeVestra::Contenu> avant = donnee_.Sauvegarde();
   try {
-    vestra::CvestraDoc document;
-    document.EnableValidation(false);
-    InfoParametreVestra* parametres = donnee_.GetParamVestra();
-    parametres->setIndiceDonneeIR(0);
-
-    vestra::CvestraType racine(document.LoadFromString(texte));
-    vestra::CfiscaliteType fiscalite;
-    const bool etudeComplete = estEtudeComplete(racine);
-    bool fiscal = false;
-    if (!etudeComplete) {
-      fiscalite = vestra::CfiscaliteType(document.LoadFromString(texte));
-      fiscal = estFiscalite(fiscalite);
-    }
-    if (etudeComplete && racine.HasversionDossier()) donnee_.setVersionDossier(racine.GetversionDossier());
-    if (fiscal && fiscalite.HasversionDossier()) donnee_.setVersionDossier(fiscalite.GetversionDossier());
-    const std::string version = donnee_.getVersionDossier();
-
-    if (fiscal && versionOK(version)) {
-      const std::string annee = getMajeurVersionDossier(version);
-      int millesime = 0;
-      std::from_chars(annee.data(), annee.data() + annee.size(), millesime);
-      if (millesime > 0 && millesime < 2011 && convertitAncienFichier(fiscalite)) return true;
-    }
-    if (messageVersionKo()) return true;
-
-    bool lireFiscalite = fiscal;
-    if (etudeComplete) {
-      if (racine.Hasclients()) importXMLClient(racine.GetclientsAt(0).GetclientAt(0), version);
-      if (racine.Hasetudes()) {
-        vestra::CetudeType etude = racine.GetetudesAt(0).GetetudeAt(0);
-        importXMLEtude(etude, version);
-        if (etude.Hasfiscalite()) {
-          fiscalite = etude.Getfiscalite();
-          lireFiscalite = true;
-        }
-      }
-    }
-    bool resultat = true;
-    if (!clientEtEtudeSeuls && lireFiscalite) resultat = lisSectionsFiscales(fiscalite, version);
-    moulinetteApresLecture(version);
-    return resultat;
-  } catch (const altova::CAltovaException&) {
+    litTexte(texte, clientEtEtudeSeuls);
+    contexteLecture_.clear();
+    return true;
+  } catch (const altova::CAltovaException& refus) {
+    donnee_.Restaure(*avant);
+    refuse(refus.GetInfo());
     return false;
+  } catch (...) {
+    donnee_.Restaure(*avant);
+    throw;
   }
 }
 
-bool TEchangeXmlImpl::lisSectionsFiscales(vestra::CfiscaliteType fiscalite, const std::string& version) {
-  bool resultat = true;
-  if (resultat && fiscalite.Hasetatcivils()) resultat = importXmlEtatsCivils(fiscalite.Getetatcivils(), version);
-  if (resultat && fiscalite.Hasdeclarations()) {
+void TEchangeXmlImpl::refuse(const std::string& raison) {
+  messageRefus_ = "Import refusé : " + (raison.empty() ? std::string("le texte n'est pas lisible") : raison);
+  for (size_t i = 0; i < contexteLecture_.size(); ++i) {
+    messageRefus_ += (i == 0 ? " (" : ", ") + contexteLecture_[i];
+  }
+  if (!contexteLecture_.empty()) messageRefus_ += ")";
+  contexteLecture_.clear();
+}
+
+void TEchangeXmlImpl::litTexte(const std::string& texte, bool clientEtEtudeSeuls) {
+  vestra::CvestraDoc document;
+  document.EnableValidation(false);
+  donnee_.GetParamVestra()->setIndiceDonneeIR(0);
+
+  vestra::CvestraType racine(document.LoadFromString(texte));
+  vestra::CfiscaliteType fiscalite;
+  const bool etudeComplete = estEtudeComplete(racine);
+  bool fiscal = false;
+  if (!etudeComplete) {
+    fiscalite = vestra::CfiscaliteType(document.LoadFromString(texte));
+    fiscal = estFiscalite(fiscalite);
+  }
+  if (!etudeComplete && !fiscal) {
+    throw altova::CXmlException(0, "le texte n'est ni une étude (clients, etudes) ni un dossier fiscal (fiscalite)");
+  }
+  // The release that wrote the file: a known label, blanks around it aside.
+  const bool aUneVersion = etudeComplete ? racine.HasversionDossier() : fiscalite.HasversionDossier();
+  const std::string version =
+      !aUneVersion ? std::string()
+                   : vtqtransfer::SansBlancs(etudeComplete ? racine.GetversionDossier() : fiscalite.GetversionDossier());
+  if (version.empty()) throw altova::CXmlException(0, "le texte ne dit pas quelle version l'a écrit (versionDossier)");
+  if (!versionOK(version)) {
+    throw altova::CXmlException(0, "la version « " + version + " » du fichier n'est pas une version connue");
+  }
+  donnee_.setVersionDossier(version);
+
+  if (fiscal) {
+    const std::string annee = getMajeurVersionDossier(version);
+    int millesime = 0;
+    std::from_chars(annee.data(), annee.data() + annee.size(), millesime);
+    if (millesime > 0 && millesime < 2011 && convertitAncienFichier(fiscalite)) return;
+  }
+
+  bool lireFiscalite = fiscal;
+  if (etudeComplete) {
+    if (racine.Hasclients()) {
+      const vtqtransfer::ContexteLecture lieu(*this, "client");
+      importXMLClient(racine.GetclientsAt(0).GetclientAt(0), version);
+    }
+    if (racine.Hasetudes()) {
+      const vtqtransfer::ContexteLecture lieu(*this, "étude");
+      vestra::CetudeType etude = racine.GetetudesAt(0).GetetudeAt(0);
+      importXMLEtude(etude, version);
+      if (etude.Hasfiscalite()) {
+        fiscalite = etude.Getfiscalite();
+        lireFiscalite = true;
+      }
+    }
+  }
+  if (!clientEtEtudeSeuls && lireFiscalite) lisSectionsFiscales(fiscalite, version);
+  moulinetteApresLecture(version);
+}
+
+// Every section present is read; one that cannot be read refuses the file.
+void TEchangeXmlImpl::lisSectionsFiscales(vestra::CfiscaliteType fiscalite, const std::string& version) {
+  if (fiscalite.Hasetatcivils()) {
+    const vtqtransfer::ContexteLecture lieu(*this, "état civil");
+    if (!importXmlEtatsCivils(fiscalite.Getetatcivils(), version)) {
+      throw altova::CXmlException(0, "l'état civil n'a pas pu être lu");
+    }
+  }
+  if (fiscalite.Hasdonneeirs() && !fiscalite.Hasdeclarations()) {
+    throw altova::CXmlException(0, "les foyers fiscaux (donneeirs) sont là sans leurs déclarations (declarations)");
+  }
+  if (fiscalite.Hasdeclarations()) {
     vestra::CdeclarationsType declarations = fiscalite.Getdeclarations();
     if (fiscalite.Hasdonneeirs()) {
-      resultat = importXmlDonneeIrs(fiscalite.Getdonneeirs(), declarations, version);
-      if (resultat) {
-        const int nombre = declarations.GetdeclarationCount();
-        for (int i = 0; i < nombre; ++i) {
-          vestra::CdeclarationType declaration = declarations.GetdeclarationAt(i);
-          if (static_cast<std::string>(declaration.Getcode()) == "2725") {
-            importXmlDeclarationGenerique(declaration, version);
-          }
+      if (!importXmlDonneeIrs(fiscalite.Getdonneeirs(), declarations, version)) {
+        throw altova::CXmlException(0, "les foyers fiscaux n'ont pas pu être lus");
+      }
+      const int nombre = declarations.GetdeclarationCount();
+      for (int i = 0; i < nombre; ++i) {
+        vestra::CdeclarationType declaration = declarations.GetdeclarationAt(i);
+        if (static_cast<std::string>(declaration.Getcode()) == "2725") {
+          importXmlDeclarationGenerique(declaration, version);
         }
       }
     } else {
-      resultat = ImportXMLDeclarations(declarations, version);
+      ImportXMLDeclarations(declarations, version);
     }
   }
   const vtqtransfer::SectionComplement& complement = vtqtransfer::SectionComplementEtude();
-  if (resultat && fiscalite.Hascomplement_etude() && complement.lire != nullptr) {
-    resultat = (this->*complement.lire)(fiscalite.Getcomplement_etude());
+  if (fiscalite.Hascomplement_etude() && complement.lire != nullptr) {
+    const vtqtransfer::ContexteLecture lieu(*this, "complément d'étude");
+    if (!(this->*complement.lire)(fiscalite.Getcomplement_etude())) {
+      throw altova::CXmlException(0, "le complément d'étude n'a pas pu être lu");
+    }
   }
-  if (resultat && fiscalite.Hasconseillers()) {
+  if (fiscalite.Hasconseillers()) {
     const vtqtransfer::SectionsConseil& conseils = vtqtransfer::SectionsConseils();
     vestra::CconseillersType conseillers = fiscalite.Getconseillers();
     const int nombre = conseillers.GetconseillerCount();
-    for (int i = 0; i < nombre && resultat; ++i) {
+    for (int i = 0; i < nombre; ++i) {
+      const vtqtransfer::ContexteLecture lieu(*this, "conseiller n° " + std::to_string(i + 1));
       vestra::CconseillerType conseiller = conseillers.GetconseillerAt(i);
       bool unConseil = false;
-      const auto lis = [&](auto has, auto get, const auto& section) {
-        if (!resultat || !(conseiller.*has)()) return;
+      const auto lis = [&](auto has, auto get, const auto& section, const char* nom) {
+        if (!(conseiller.*has)()) return;
         unConseil = true;
-        if (section.lire != nullptr) resultat = (this->*section.lire)((conseiller.*get)());
+        if (section.lire != nullptr && !(this->*section.lire)((conseiller.*get)())) {
+          throw altova::CXmlException(0, std::string("le conseil « ") + nom + " » n'a pas pu être lu");
+        }
       };
-      lis(&vestra::CconseillerType::Hasperp, &vestra::CconseillerType::Getperp, conseils.perp);
-      lis(&vestra::CconseillerType::Hasmadelin, &vestra::CconseillerType::Getmadelin, conseils.madelin);
-      lis(&vestra::CconseillerType::Haspaiement, &vestra::CconseillerType::Getpaiement, conseils.paiement);
+      lis(&vestra::CconseillerType::Hasperp, &vestra::CconseillerType::Getperp, conseils.perp, "perp");
+      lis(&vestra::CconseillerType::Hasmadelin, &vestra::CconseillerType::Getmadelin, conseils.madelin, "madelin");
+      lis(&vestra::CconseillerType::Haspaiement, &vestra::CconseillerType::Getpaiement, conseils.paiement,
+          "paiement");
       lis(&vestra::CconseillerType::Hasvaleur_mobiliere, &vestra::CconseillerType::Getvaleur_mobiliere,
-          conseils.valeurMobiliere);
-      lis(&vestra::CconseillerType::Hasconseil, &vestra::CconseillerType::Getconseil, conseils.conseil);
-      if (!unConseil) resultat = false;
+          conseils.valeurMobiliere, "valeur_mobiliere");
+      lis(&vestra::CconseillerType::Hasconseil, &vestra::CconseillerType::Getconseil, conseils.conseil, "conseil");
+      if (!unConseil) throw altova::CXmlException(0, "un conseiller ne porte aucun conseil");
     }
   }
-  return resultat;
 }
 
 // The converter of fiscal files of 2009 and 2010, loaded by name and never

@@ -1,5 +1,6 @@
 // The tax households of the study: GUID, the GUIDs of their declarations and
 // their identity (period and persons).
+#include "contexte_lecture.h"
 #include "guids_foyer.h"
 #include "vtqdonnee/donnee_vestra.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
@@ -47,6 +48,7 @@ bool TEchangeXmlImpl::importXmlDonneeIrs(vestra::CdonneeirsType donneeirs, vestr
   if (nombre == 0 || ir == nullptr) return true;
   ir->supprimeToutesDonneesIR();
   for (int i = 0; i < nombre; ++i) {
+    const vtqtransfer::ContexteLecture lieu(*this, "foyer fiscal n° " + std::to_string(i + 1));
     vestra::CdonneeirType donneeir = donneeirs.GetdonneeirAt(i);
     donnee_.GetParamVestra()->setIndiceDonneeIR(i);
     ajouteDonneeIR();

@@ -89,7 +89,7 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2042(vestra::CdeclarationType declarat
     if (listes.Haspropriete2044reports()) importXmlDeclaration2042Propriete44Reports(listes.Getpropriete2044reports());
   }
   if (declaration.Hasnotes_jointes()) {
-    ImportXMLNotesJointes(indice == 1 ? kSlotNotesFoyer1 : kSlotNotes, declaration.Getnotes_jointes());
+    ImportXMLNotesJointes(slotNotesFoyer(kSlotNotes, kSlotNotesFoyer1), declaration.Getnotes_jointes());
   }
   return true;
 }

@@ -121,7 +121,7 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2044(vestra::CdeclarationType declarat
     if (declaration2044.Hasproprietes()) ImportXMLDeclaration2044Proprietes(declaration2044.Getproprietes(), version);
   }
   if (declaration.Hasnotes_jointes()) {
-    const int slot = donnee_.GetParamVestra()->getIndiceDonneeIR() == 1 ? kSlotNotesFoyer1 : kSlotNotes;
+    const int slot = slotNotesFoyer(kSlotNotes, kSlotNotesFoyer1);
     ImportXMLNotesJointes(slot, declaration.Getnotes_jointes());
   }
   return true;

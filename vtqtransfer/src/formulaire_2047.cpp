@@ -120,8 +120,7 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2047(vestra::CdeclarationType declarat
     for (int i = 0; i < nombre; ++i) ImportXMLDeclaration2047Revenus(listes.GetrevenusAt(i), version);
   }
   if (declaration.Hasnotes_jointes()) {
-    const bool foyer1 = donnee_.GetParamVestra()->getIndiceDonneeIR() == 1;
-    ImportXMLNotesJointes(foyer1 ? kSlotNotesFoyer1 : kSlotNotes, declaration.Getnotes_jointes());
+    ImportXMLNotesJointes(slotNotesFoyer(kSlotNotes, kSlotNotesFoyer1), declaration.Getnotes_jointes());
   }
   return true;
 }

@@ -116,7 +116,7 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2074(vestra::CdeclarationType declarat
     for (int i = 0; i < nombre; ++i) ImportXMLDeclaration2074Cessions(declaration2074.GetcessionsAt(i), version);
   }
   if (declaration.Hasnotes_jointes()) {
-    const int slot = donnee_.GetParamVestra()->getIndiceDonneeIR() == 1 ? kSlotNotesFoyer1 : kSlotNotes;
+    const int slot = slotNotesFoyer(kSlotNotes, kSlotNotesFoyer1);
     ImportXMLNotesJointes(slot, declaration.Getnotes_jointes());
   }
   return true;

@@ -64,11 +64,13 @@ void RangeElement(TDonneeAnnexe4ISF& liste, const TDonneeAnnexe4& element, int) 
   if (position >= 0) liste.getAnnexe4()[static_cast<size_t>(position)] = element;
 }
 
-// ...and a tax, which takes the place of the tax at its position `p` and is
-// lost beyond the end of the list.
+// ...and a tax, which takes the place of the tax at its position `p`; the
+// list grows to hold the taxes the file has beyond its end.
 void RangeElement(TDonneeImpotISF& liste, const TDonneeImpot& element, int p) {
   std::vector<TDonneeImpot>& impots = liste.getImpot();
-  if (p >= 0 && static_cast<size_t>(p) < impots.size()) impots[static_cast<size_t>(p)] = element;
+  if (p < 0) return;
+  if (static_cast<size_t>(p) >= impots.size()) impots.resize(static_cast<size_t>(p) + 1);
+  impots[static_cast<size_t>(p)] = element;
 }
 
 }  // namespace
@@ -182,7 +184,15 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2725Annexes(vestra::CannexesType annex
   const int nombre = annexes.GetannexeCount();
   for (int p = 0; p < nombre; ++p) {
     vestra::CbaseType base = annexes.GetannexeAt(p).Getbase();
-    if (base.GetlettreCount() == 0) continue;  // still counts for the position
+    if (base.GetlettreCount() == 0) {
+      // Changes nothing but still counts for the position; a tax the study
+      // does not have yet is made, empty.
+      if (annexe == kImpots) {
+        std::vector<TDonneeImpot>& impots = formulaire.DonneeImpotISF()->getImpot();
+        if (static_cast<size_t>(p) >= impots.size()) impots.resize(static_cast<size_t>(p) + 1);
+      }
+      continue;
+    }
     TListeLettres lettres;
     ImportXMLLettreGenerique(base, lettres.address(), kFormulaireISF);
     const TMoulinetteInfo info(version, lettres.get());

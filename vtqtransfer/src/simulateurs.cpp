@@ -1,6 +1,6 @@
 // Saved simulations of the study's simulators, as base 64 blocks.
-#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "vtqdonnee/donnee_vestra.h"
 #include "vtqdonnee/simulations.h"
@@ -23,73 +23,113 @@ constexpr Simulateur kSimulateurs[] = {
     {"ssuccess", {0x27B8BA64, 0xE358, 0x11D1, {0x9F, 0x15, 0x00, 0x10, 0x4B, 0x43, 0x9C, 0xEE}}, "5"},
 };
 
+const Simulateur* SimulateurParCode(const std::string& code) {
+  for (const Simulateur& s : kSimulateurs) {
+    if (code == s.code) return &s;
+  }
+  return nullptr;
+}
+
+[[noreturn]] void DonneesIllisibles(const std::string& raison) {
+  throw altova::CXmlException(0, "le simulateur ne peut pas être lu : " + raison);
+}
+
 }  // namespace
 
+// A block travels only when it fits the simulation's buffer, the bound the
+// reading side has: a study holding a larger one is not written at all.
 bool TEchangeXmlImpl::ExportXMLSimulateurs(vestra::CsimulateursType& simulateurs) const {
   SimulatorContainer* conteneur = donnee_.getSimulatorContainer();
   if (conteneur == nullptr) return true;
+  struct Bloc {
+    const Simulateur* simulateur;
+    const void* donnees;
+    int32_t taille;
+  };
+  std::vector<Bloc> blocs;
   for (const Simulateur& s : kSimulateurs) {
     Simulator* simulateur = conteneur->GetSimulatorByGUID(s.guid);
     if (simulateur == nullptr) continue;
     const int32_t nombre = simulateur->GetSimulationNb();
     for (int32_t i = 0; i < nombre; ++i) {
-      TSimulation simulation;
       const void* donnees = nullptr;
       int32_t taille = 0;
       simulateur->GetSimulationData(i, donnees, taille);
       // A block the store cannot give (no data, negative size) is passed over.
       if ((donnees == nullptr && taille != 0) || taille < 0) continue;
-      const bool ir = std::strcmp(s.code, "ir") == 0;
-      if (ir && static_cast<size_t>(taille) <= TSimulation::kTailleBuffer) {
-        if (taille > 0) std::memcpy(simulation.buffer, donnees, static_cast<size_t>(taille));
-        simulation.data = simulation.buffer;
-      } else {
-        simulation.data = donnees;  // larger than the inline buffer: read in place
-      }
-      simulation.size = taille;
-
-      std::string texte;
-      vtqtransfer::EncodeBase64(simulation.data, static_cast<size_t>(simulation.size), texte, true);
-      vestra::CsimulateurType element;
-      element.Addcode(vestra::CsimulateurType_Code(s.code));
-      element.Adddata(altova::CSchemaBase64Binary::FromBytes(texte));
-      element.Addsize(vestra::CSchemaInt64(simulation.size));
-      element.Addid(altova::CSchemaString(s.id));
-      simulateurs.Addsimulateur(element);
+      if (static_cast<size_t>(taille) > TSimulation::kTailleBuffer) return false;
+      blocs.push_back({&s, donnees, taille});
     }
+  }
+  for (const Bloc& bloc : blocs) {
+    TSimulation simulation;
+    if (bloc.taille > 0) std::memcpy(simulation.buffer, bloc.donnees, static_cast<size_t>(bloc.taille));
+    simulation.size = bloc.taille;
+
+    std::string texte;
+    vtqtransfer::EncodeBase64(simulation.data, static_cast<size_t>(simulation.size), texte, true);
+    vestra::CsimulateurType element;
+    element.Addcode(vestra::CsimulateurType_Code(bloc.simulateur->code));
+    element.Adddata(altova::CSchemaBase64Binary::FromBytes(texte));
+    element.Addsize(vestra::CSchemaInt64(simulation.size));
+    element.Addid(altova::CSchemaString(bloc.simulateur->id));
+    simulateurs.Addsimulateur(element);
   }
   return true;
 }
 
+// Every element is read before any simulation is added: one that cannot be
+// read adds nothing at all.
 bool TEchangeXmlImpl::ImportXMLSimulateurs(vestra::CsimulateursType simulateurs) {
+  messageRefus_.clear();
   SimulatorContainer* conteneur = donnee_.getSimulatorContainer();
+  struct Lu {
+    Simulator* simulateur;
+    std::vector<uint8_t> octets;
+  };
+  std::vector<Lu> lus;
   const int nombre = simulateurs.GetsimulateurCount();
   for (int i = 0; i < nombre; ++i) {
-    vestra::CsimulateurType element = simulateurs.GetsimulateurAt(i);
-    const std::string code = element.Getcode();
-    const Simulateur* trouve = nullptr;
-    for (const Simulateur& s : kSimulateurs) {
-      if (code == s.code) trouve = &s;
+    try {
+      vestra::CsimulateurType element = simulateurs.GetsimulateurAt(i);
+      const Simulateur* trouve = SimulateurParCode(element.Getcode());
+      if (trouve == nullptr || conteneur == nullptr) continue;
+      Simulator* simulateur = conteneur->GetSimulatorByGUID(trouve->guid);
+      if (simulateur == nullptr) continue;
+      TSimulation simulation;
+      BaliseSimulateurVersSimulation(element, simulation);
+      const auto* debut = static_cast<const uint8_t*>(simulation.data);
+      lus.push_back({simulateur, std::vector<uint8_t>(debut, debut + simulation.size)});
+    } catch (const altova::CAltovaException& refus) {
+      messageRefus_ = "Import refusé : " + refus.GetInfo() + " (simulateur n° " + std::to_string(i + 1) + ")";
+      return false;
     }
-    if (trouve == nullptr || conteneur == nullptr) continue;
-    Simulator* simulateur = conteneur->GetSimulatorByGUID(trouve->guid);
-    if (simulateur == nullptr) continue;
-    const int32_t index = simulateur->AddSimulation();
-    TSimulation simulation;
-    BaliseSimulateurVersSimulation(element, simulation);
-    simulateur->SetSimulationData(index, simulation.data, simulation.size);
+  }
+  for (const Lu& lu : lus) {
+    const int32_t index = lu.simulateur->AddSimulation();
+    lu.simulateur->SetSimulationData(index, lu.octets.data(), static_cast<int32_t>(lu.octets.size()));
   }
   return true;
 }
 
+// Data that are not the program's base 64 text, that do not fit the buffer,
+// or whose size is not the number of bytes they hold, throw
+// altova::CXmlException and leave the simulation empty.
 void TEchangeXmlImpl::BaliseSimulateurVersSimulation(vestra::CsimulateurType element, TSimulation& simulation) {
+  simulation.Reset();
   const std::string texte = element.Getdata().GetBytes().c_str();  // the program's base 64 text, up to a NUL
   const int64_t taille = element.Getsize().ToInt64();
+  if (!vtqtransfer::EstBase64(texte)) DonneesIllisibles("« data » n'est pas un texte en base 64");
   std::string octets;
   vtqtransfer::DecodeBase64(texte, octets);
-  simulation.Reset();
-  // Never more than the inline buffer holds, nor more than was decoded.
-  const size_t copies = std::min(octets.size(), TSimulation::kTailleBuffer);
-  std::memcpy(simulation.buffer, octets.data(), copies);
-  simulation.size = static_cast<int32_t>(std::clamp<int64_t>(taille, 0, static_cast<int64_t>(copies)));
+  if (octets.size() > TSimulation::kTailleBuffer) {
+    DonneesIllisibles("il tient " + std::to_string(octets.size()) + " octets, plus que les " +
+                      std::to_string(TSimulation::kTailleBuffer) + " d'une simulation");
+  }
+  if (taille != static_cast<int64_t>(octets.size())) {
+    DonneesIllisibles("« size » (" + std::to_string(taille) + ") n'est pas le nombre d'octets de « data » (" +
+                      std::to_string(octets.size()) + ")");
+  }
+  std::memcpy(simulation.buffer, octets.data(), octets.size());
+  simulation.size = static_cast<int32_t>(octets.size());
 }

@@ -22,6 +22,13 @@ bool EstVersionConnue(const std::string& version) {
   return false;
 }
 
+std::string SansBlancs(const std::string& version) {
+  const char* const kBlancs = " \t\r\n";
+  const size_t debut = version.find_first_not_of(kBlancs);
+  if (debut == std::string::npos) return std::string();
+  return version.substr(debut, version.find_last_not_of(kBlancs) - debut + 1);
+}
+
 std::string VersionCourante() { return getNumeroVersion("L2012"); }
 
 std::string Majeur(const std::string& version) { return version.size() > 4 ? version.substr(0, 4) : std::string(); }

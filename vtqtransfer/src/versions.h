@@ -8,6 +8,8 @@ namespace vtqtransfer {
 bool EstVersionConnue(const std::string& version);
 // The label of the running release, stamped into every text.
 std::string VersionCourante();
+// The label without the blanks (spaces, tabs, line ends) around it.
+std::string SansBlancs(const std::string& version);
 // The year part (first four characters) of a label longer than four, else "".
 std::string Majeur(const std::string& version);
 }  // namespace vtqtransfer

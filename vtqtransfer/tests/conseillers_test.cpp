@@ -92,7 +92,7 @@ TEST(Advisers, AdviceValuesKeepTheirLow32Bits) {
   }
 }
 
-TEST(Advisers, MissingMemberEndsTheImportKeepingWhatCameBefore) {
+TEST(Advisers, MissingMemberRefusesTheImportAndLeavesTheRecord) {
   Etude source;
   source.record().paiement.ImpotPrec = 99;
   source.record().paiement.Regime = 4;
@@ -102,9 +102,12 @@ TEST(Advisers, MissingMemberEndsTheImportKeepingWhatCameBefore) {
   texte.erase(debut, texte.find("</MoisDerPaie>") + std::strlen("</MoisDerPaie>") - debut);
 
   Etude lu;
+  lu.record().paiement.ImpotPrec = 7;
   EXPECT_FALSE(lu.impl.importXml(texte, false));
-  EXPECT_EQ(lu.record().paiement.ImpotPrec, 99);
-  EXPECT_EQ(lu.record().paiement.Regime, 4);
+  EXPECT_EQ(lu.record().paiement.ImpotPrec, 7);  // not even the members before the missing one
+  EXPECT_EQ(lu.record().paiement.Regime, 0);
+  EXPECT_NE(lu.impl.getMessageRefus().find("« MoisDerPaie » manque dans « paiement »"), std::string::npos)
+      << lu.impl.getMessageRefus();
 }
 
 TEST(Advisers, LettersWrittenByValueAndSetting49) {

@@ -129,27 +129,36 @@ TEST_F(ExchangeDocument, ImportCases) {
     bool resultat;
     bool litSections;  // the civil status was read
     std::string version;
+    const char* message;  // part of the refusal message
   } cas[] = {
-      {"empty text", "", true, false, ""},
-      {"not XML", "ceci n'est pas du XML", false, false, ""},
-      {"truncated", "<vestra><clients><client>", false, false, ""},
-      {"no known member", "<vestra><versionDossier>2012.2</versionDossier><autre/></vestra>", true, false, ""},
+      {"empty text", "", true, false, "", ""},
+      {"not XML", "ceci n'est pas du XML", false, false, "", "Import refusé : "},
+      {"truncated", "<vestra><clients><client>", false, false, "", "Import refusé : "},
+      {"no known member", "<vestra><versionDossier>2012.2</versionDossier><autre/></vestra>", false, false, "",
+       "ni une étude"},
       {"no release", "<fiscalite><etatcivils><etatcivil><lettre code=\"NOM_V\">X</lettre></etatcivil></etatcivils>"
-                     "<declarations/></fiscalite>", true, false, ""},
+                     "<declarations/></fiscalite>", false, false, "", "versionDossier"},
       {"unknown release", "<fiscalite><versionDossier>2013.1</versionDossier><etatcivils><etatcivil>"
                           "<lettre code=\"NOM_V\">X</lettre></etatcivil></etatcivils><declarations/></fiscalite>",
-       true, false, "2013.1"},
+       false, false, "", "la version « 2013.1 » du fichier n'est pas une version connue"},
+      {"blank release", "<fiscalite><versionDossier> </versionDossier><declarations/></fiscalite>", false, false, "",
+       "versionDossier"},
+      {"release padded with blanks", "<fiscalite><versionDossier> 2012.2\n</versionDossier><etatcivils><etatcivil>"
+                                     "<lettre code=\"NOM_V\">X</lettre></etatcivil></etatcivils><declarations/>"
+                                     "</fiscalite>", true, true, "2012.2", ""},
       {"empty adviser", "<fiscalite><versionDossier>2012.2</versionDossier><etatcivils><etatcivil>"
                         "<lettre code=\"NOM_V\">X</lettre></etatcivil></etatcivils><conseillers><conseiller/>"
-                        "</conseillers></fiscalite>", false, true, "2012.2"},
+                        "</conseillers></fiscalite>", false, false, "", "un conseiller ne porte aucun conseil (conseiller n° 1)"},
       {"client without client", "<vestra><versionDossier>2012.2</versionDossier><clients/></vestra>", false, false,
-       "2012.2"},
+       "", "« client » manque dans « clients » (client)"},
   };
   for (const auto& c : cas) {
     Etude e;
     EXPECT_EQ(e.impl.importXml(c.texte, false), c.resultat) << c.nom;
     EXPECT_EQ(e.record().getEtatCivilDossier()->Get(5001) != nullptr, c.litSections) << c.nom;
     EXPECT_EQ(e.donnee.getVersionDossier(), c.version) << c.nom;
+    EXPECT_NE(e.impl.getMessageRefus().find(c.message), std::string::npos) << c.nom << ": " << e.impl.getMessageRefus();
+    EXPECT_EQ(e.impl.getMessageRefus().empty(), c.resultat) << c.nom;
   }
 }
 
@@ -203,8 +212,12 @@ TEST_F(ExchangeDocument, LoadCallsCoherenceOnlyOnSuccess) {
   TEchangeXml facade(e.donnee);
   EXPECT_TRUE(facade.chargementXML(""));
   EXPECT_EQ(e.donnee.getNombreCoherences(), 1);
-  EXPECT_FALSE(facade.chargementXML("<vestra"));
-  EXPECT_EQ(e.donnee.getNombreCoherences(), 1);
+  for (const char* refuse : {"<vestra", "<fiscalite><versionDossier>2013.1</versionDossier><declarations/></fiscalite>",
+                             "<fiscalite><declarations/></fiscalite>"}) {
+    EXPECT_FALSE(facade.chargementXML(refuse)) << refuse;
+    EXPECT_EQ(e.donnee.getNombreCoherences(), 1) << refuse;
+    EXPECT_NE(facade.getMessageRefus().find("Import refusé"), std::string::npos) << refuse;
+  }
 }
 
 TEST_F(ExchangeDocument, FacadeDestructionLeavesTheModel) {

@@ -151,7 +151,7 @@ TEST(Form2044, ConversionGuidAndNotesByRelease) {
     int foyer;
     int conversions;  // of the form, of the property and of its loan
     int slot;
-  } cas[] = {{"", 0, 0, 1}, {"2012.2", 1, 0, 7}, {"2011.5", 2, 1, 1}};
+  } cas[] = {{"", 0, 0, 1}, {"2012.2", 1, 0, 7}, {"2011.5", 2, 1, 21}};
   for (const auto& c : cas) {
     Etude e;
     e.FoyersJusquA(c.foyer);

@@ -126,7 +126,7 @@ TEST(Form2074, NotesSlotByHousehold) {
   const struct {
     int foyer;
     int slot;
-  } cas[] = {{0, 3}, {1, 9}, {3, 3}};
+  } cas[] = {{0, 3}, {1, 9}, {3, 33}};  // households from 2 on have slots of their own
   for (const auto& c : cas) {
     Etude e;
     e.FoyersJusquA(c.foyer);

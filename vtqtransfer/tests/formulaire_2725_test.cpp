@@ -92,7 +92,7 @@ TEST(Form2725, ReadsAnnexesTaxesAndIncome) {
                                                  {{"CATEGORIE", "5"}, {"VALEUR", "ajouté"}},
                                                  {{"CATEGORIE", "18"}, {"VALEUR", "second"}}});
   vestra::CannexesType impots =
-      Annexes("impots_dus", {{}, {}, {{"MONTANTIMPOT", "300"}}, {{"MONTANTIMPOT", "perdu"}}});
+      Annexes("impots_dus", {{}, {}, {{"MONTANTIMPOT", "300"}}, {{"MONTANTIMPOT", "nouveau"}}, {}});
   vestra::CannexesType revenus = Annexes("revenus_produits", {{{"REVENUS", "A"}}, {{"REVENUS", "B"}}});
   vestra::CannexesType inconnue = Annexes("annexe_9", {{{"VALEUR", "x"}}});
   for (vestra::CannexesType* a : {&a1, &a4, &impots, &revenus, &inconnue}) d2725.Addannexes(*a);
@@ -124,9 +124,13 @@ TEST(Form2725, ReadsAnnexesTaxesAndIncome) {
     EXPECT_EQ(*a4lu[static_cast<size_t>(f.DonneeAnnexe4ISF()->getElementCateg(18))].Get(3101), "second");
     EXPECT_EQ(a4lu[3].getCategorie(), 5);
     std::vector<TDonneeImpot>& taxes = f.DonneeImpotISF()->getImpot();
-    ASSERT_EQ(taxes.size(), 3u);
+    // Taxes replace those at their positions; those beyond the list are made,
+    // an empty one for an entry without letters.
+    ASSERT_EQ(taxes.size(), 5u);
     EXPECT_EQ(*taxes[0].Get(3103), "ancien");
     EXPECT_EQ(*taxes[2].Get(3103), "300");
+    EXPECT_EQ(*taxes[3].Get(3103), "nouveau");
+    EXPECT_EQ(taxes[4].Get(3103), nullptr);
     EXPECT_EQ(*f.DonneeRevenuISF()->Get(3104), "B");
     EXPECT_EQ(f.getNombreConversions(), c.conversions) << c.version;
     EXPECT_EQ(f.DonneeRevenuISF()->getNombreConversions(), c.conversionsRevenus) << c.version;

@@ -118,8 +118,9 @@ TEST(FormsOfAStudy, WrittenAndReadBackThroughTheFacade) {
   ASSERT_EQ(isf.DonneeAnnexe4ISF()->getNbElement(), 3);
   EXPECT_EQ(Valeur(isf.DonneeAnnexe4ISF()->getAnnexe4()[1], 3101), "7000");
   EXPECT_EQ(Valeur(*isf.DonneeRevenuISF(), 3104), "64000");
-  // Taxes only replace those the study already has: a fresh study keeps none.
-  EXPECT_TRUE(isf.DonneeImpotISF()->getImpot().empty());
+  // Taxes due are made in a study that has none yet.
+  ASSERT_EQ(isf.DonneeImpotISF()->getImpot().size(), 1u);
+  EXPECT_EQ(Valeur(isf.DonneeImpotISF()->getImpot()[0], 3103), "1200");
   ASSERT_EQ(lu.record().getListeFeuillets(4)->size(), 1u);
 }
 

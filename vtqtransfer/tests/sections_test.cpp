@@ -140,10 +140,15 @@ TEST(Declarations, NotesCutAppendedAndSlotsByHousehold) {
   EXPECT_TRUE(e.impl.ImportXMLNotesJointes(6, notes));
   EXPECT_FALSE(e.impl.ImportXMLNotesJointes(10, notes));
 
+  // Households 0 and 1 use the 2042 slots 0 and 6; household 2 its own, 20.
+  e.FoyersJusquA(2);
+  e.AjouteNote(20, "du foyer 2", "");
+  e.AjouteNote(20, "encore", "");
+  e.AjouteNote(20, "et encore", "");
   const struct {
     int foyer;
-    size_t notes;  // notes written for a 2042 (slot 0, or slot 6 for household 1)
-  } cas[] = {{0, 2}, {1, 1}, {2, 2}};
+    size_t notes;
+  } cas[] = {{0, 2}, {1, 1}, {2, 3}};
   for (const auto& c : cas) {
     e.donnee.GetParamVestra()->setIndiceDonneeIR(c.foyer);
     vestra::CdeclarationType d;

@@ -26,6 +26,20 @@ std::string Decode(const std::string& texte) {
   return octets;
 }
 
+// Appends a `simulateur` holding those bytes, as the export writes one.
+vestra::CsimulateurType AjouteElement(vestra::CsimulateursType& simulateurs, const char* code,
+                                      const std::string& octets, int64_t taille) {
+  std::string texte;
+  EncodeBase64(octets.data(), octets.size(), texte, true);
+  vestra::CsimulateurType s;
+  s.Addcode(vestra::CsimulateurType_Code(code));
+  s.Adddata(altova::CSchemaBase64Binary::FromBytes(texte));
+  s.Addsize(vestra::CSchemaInt64(taille));
+  s.Addid(altova::CSchemaString("1"));
+  simulateurs.Addsimulateur(s);
+  return s;
+}
+
 TEST(SimulationBase64, KnownEncodings) {
   const struct {
     std::string octets;
@@ -133,44 +147,83 @@ TEST(Simulations, WrittenAndReadBack) {
   EXPECT_EQ(cible.GetSimulatorByGUID(kSuccession), nullptr);
 }
 
-TEST(Simulations, UnknownCodesAndOversizedBlocks) {
+TEST(Simulations, UnknownCodesAreSkippedAndBlocksTravelWithinTheSimulationBuffer) {
   SimulatorContainer cible;
   Simulator* ir = cible.AddSimulator(kIr);
   Etude e;
   e.donnee.setSimulatorContainer(&cible);
   vestra::CsimulateursType simulateurs;
-  auto ajoute = [&](const char* code, const std::string& octets, int64_t taille) {
-    std::string texte;
-    EncodeBase64(octets.data(), octets.size(), texte, true);
-    vestra::CsimulateurType s;
-    s.Addcode(vestra::CsimulateurType_Code(code));
-    s.Adddata(altova::CSchemaBase64Binary::FromBytes(texte));
-    s.Addsize(vestra::CSchemaInt64(taille));
-    s.Addid(altova::CSchemaString("1"));
-    simulateurs.Addsimulateur(s);
-  };
-  ajoute("IR", "majuscules", 10);               // codes are exact
-  ajoute("ir", std::string(7000, 'g'), 7000);   // cut to the 6000-byte block
-  ajoute("ir", "court", 1000000);               // a size beyond the data is cut to it
-  ajoute("ir", "negatif", -5);
+  AjouteElement(simulateurs, "IR", "majuscules", 10);  // codes are exact
+  AjouteElement(simulateurs, "ir", std::string(6000, 'g'), 6000);
   EXPECT_TRUE(e.impl.ImportXMLSimulateurs(simulateurs));
-  ASSERT_EQ(ir->GetSimulationNb(), 3);
+  ASSERT_EQ(ir->GetSimulationNb(), 1);
   EXPECT_EQ(Bloc(ir, 0), std::string(6000, 'g'));
-  EXPECT_EQ(Bloc(ir, 1), "court");
-  EXPECT_EQ(Bloc(ir, 2), "");
 
-  // Export of an "ir" block larger than the inline buffer keeps all of it.
+  // A block the reading side could not take back is not written at all.
   SimulatorContainer grand;
-  Ajoute(grand.AddSimulator(kIr), std::string(9000, 'h'));
+  Ajoute(grand.AddSimulator(kIr), "petit");
+  Ajoute(grand.AddSimulator(kIr), std::string(6001, 'h'));
   Etude g;
   g.donnee.setSimulatorContainer(&grand);
   vestra::CsimulateursType sortie;
-  g.impl.ExportXMLSimulateurs(sortie);
-  ASSERT_EQ(sortie.GetsimulateurCount(), 1);
-  EXPECT_EQ(sortie.GetsimulateurAt(0).Getsize().ToInt64(), 9000);
-  std::string octets;
-  DecodeBase64(sortie.GetsimulateurAt(0).Getdata().GetBytes(), octets);
-  EXPECT_EQ(octets, std::string(9000, 'h'));
+  EXPECT_FALSE(g.impl.ExportXMLSimulateurs(sortie));
+  EXPECT_EQ(sortie.GetsimulateurCount(), 0);
+}
+
+// One element that cannot be read refuses the whole import: no simulation,
+// not even an empty one, is added, and the message names the element.
+TEST(Simulations, DamagedElementsAddNothing) {
+  const struct {
+    const char* nom;
+    void (*abime)(vestra::CsimulateurType&);
+    const char* message;
+  } cas[] = {
+      {"data not base 64 for the binding",
+       [](vestra::CsimulateurType& s) { altova::frame::ReplaceValue(s, altova::CNode::Element, "data", altova::CSchemaString("@@@"), 0); },
+       "« data »"},
+      {"data not the program's base 64",
+       [](vestra::CsimulateurType& s) {
+         altova::frame::ReplaceValue(s, altova::CNode::Element, "data", altova::CSchemaBase64Binary::FromBytes("Zm9*"), 0);
+       },
+       "base 64"},
+      {"more bytes than a simulation holds",
+       [](vestra::CsimulateurType& s) {
+         std::string texte;
+         const std::string octets(6001, 'x');
+         EncodeBase64(octets.data(), octets.size(), texte, true);
+         altova::frame::ReplaceValue(s, altova::CNode::Element, "data", altova::CSchemaBase64Binary::FromBytes(texte), 0);
+         altova::frame::ReplaceValue(s, altova::CNode::Element, "size", vestra::CSchemaInt64(6001), 0);
+       },
+       "6001 octets"},
+      {"size beyond the data",
+       [](vestra::CsimulateurType& s) { altova::frame::ReplaceValue(s, altova::CNode::Element, "size", vestra::CSchemaInt64(1000), 0); },
+       "« size »"},
+      {"negative size",
+       [](vestra::CsimulateurType& s) { altova::frame::ReplaceValue(s, altova::CNode::Element, "size", vestra::CSchemaInt64(-5), 0); },
+       "« size »"},
+      {"size not a number",
+       [](vestra::CsimulateurType& s) { altova::frame::ReplaceValue(s, altova::CNode::Element, "size", altova::CSchemaString("cinq"), 0); },
+       "« cinq »"},
+      {"no data",
+       [](vestra::CsimulateurType& s) { altova::frame::RemoveAt(s, altova::CNode::Element, "data", 0); },
+       "« data » manque"},
+  };
+  for (const auto& c : cas) {
+    SimulatorContainer cible;
+    Simulator* ir = cible.AddSimulator(kIr);
+    Ajoute(ir, "déjà là");
+    Etude e;
+    e.donnee.setSimulatorContainer(&cible);
+    vestra::CsimulateursType simulateurs;
+    AjouteElement(simulateurs, "ir", "bon", 3);
+    vestra::CsimulateurType abime = AjouteElement(simulateurs, "ir", "abime", 5);
+    c.abime(abime);
+    EXPECT_FALSE(e.impl.ImportXMLSimulateurs(simulateurs)) << c.nom;
+    ASSERT_EQ(ir->GetSimulationNb(), 1) << c.nom;
+    EXPECT_EQ(Bloc(ir, 0), "déjà là") << c.nom;
+    EXPECT_NE(e.impl.getMessageRefus().find(c.message), std::string::npos) << c.nom << ": " << e.impl.getMessageRefus();
+    EXPECT_NE(e.impl.getMessageRefus().find("simulateur n° 2"), std::string::npos) << c.nom;
+  }
 }
 
 }  // namespace

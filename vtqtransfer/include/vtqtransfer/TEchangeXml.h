@@ -20,6 +20,8 @@ class TEchangeXml {
   bool chargementXML(const std::string& texte);
   bool sauvegardeXML(std::string& texte);
   bool importXml(const std::string& texte, bool clientEtEtudeSeuls);
+  // Why the last import was refused (a text to show); empty after a success.
+  std::string getMessageRefus() const;
   bool exportXml(std::string& texte, int32_t typeRacine);
   void InitDonneesComplementEtude();
   bool versionOK(const std::string& version);

@@ -9,12 +9,16 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "vestra/vestra.h"
 #include "zvlist/zvlist.h"
 
 class TDonneeVestra;
 class TPropriete2044;
+namespace vtqtransfer {
+class ContexteLecture;
+}
 struct TSimulation;
 namespace dmqfiscal2072 {
 class TAssocie2072;
@@ -29,12 +33,16 @@ class TEchangeXmlImpl {
   explicit TEchangeXmlImpl(TDonneeVestra& donnee) : donnee_(donnee) {}
   TDonneeVestra& getDonnee() { return donnee_; }
 
-  // Entry points.
+  // Entry points. An import reads the whole text or nothing: when it answers
+  // false the study is exactly as it was, and getMessageRefus says why in a
+  // text the host can show (which member, in which household and form).
   bool chargementXML(const std::string& texte);
   bool sauvegardeXML(std::string& texte);
   bool importXml(const std::string& texte, bool clientEtEtudeSeuls);
   bool exportXml(std::string& texte, int32_t typeRacine);
   void InitDonneesComplementEtude();
+  // Why the last import or simulators import was refused; empty after one that succeeded.
+  const std::string& getMessageRefus() const { return messageRefus_; }
 
   // Release labels.
   bool versionOK(const std::string& version);
@@ -203,10 +211,19 @@ class TEchangeXmlImpl {
   bool ImportXMLDeclarationBF(vestra::CdeclarationType declaration, const std::string& version);
 
  private:
-  bool ecritDeclarationsFoyers(vestra::CdeclarationsType& declarations);
-  bool lisSectionsFiscales(vestra::CfiscaliteType fiscalite, const std::string& version);
+  friend class vtqtransfer::ContexteLecture;
+  void litTexte(const std::string& texte, bool clientEtEtudeSeuls);
+  void lisSectionsFiscales(vestra::CfiscaliteType fiscalite, const std::string& version);
   bool convertitAncienFichier(vestra::CfiscaliteType& fiscalite);
   void moulinetteApresLecture(const std::string& version);
+  // The note slot of a form of the current household: the first slot for
+  // household 0, the second for household 1, a slot of the household's own
+  // for the others; a form of the whole study has one slot (both equal).
+  int slotNotesFoyer(int slot, int slotFoyer1);
+  void refuse(const std::string& raison);
 
   TDonneeVestra& donnee_;
+  std::string messageRefus_;
+  // Where the reading is (household, form, adviser), for the refusal message.
+  std::vector<std::string> contexteLecture_;
 };

@@ -15,4 +15,8 @@ size_t EncodeBase64(const void* donnees, size_t n, std::string& texte, bool reto
 // cut short ends like one padded with "=".
 void DecodeBase64(const std::string& texte, std::string& octets);
 
+// True when `texte`, line ends between groups aside, is groups of four
+// characters of the alphabet, the last one possibly ended by one or two "=".
+bool EstBase64(const std::string& texte);
+
 }  // namespace vtqtransfer

@@ -101,8 +101,14 @@ class TDonneeIR {
   void setFisca2044AutoUpdate(bool on) { fisca2044AutoUpdate_ = on; }
   double getAjustementIR() const { return ajustementIR_; }
   void setAjustementIR(double ajustement) { ajustementIR_ = ajustement; }
+  // The attached notes of the household's own forms (slots 0 to 9), for the
+  // households that the study's fiscal data give no slot of their own (see
+  // TDMQDonneeFiscale::getListeFeuillets); null outside.
+  TListeFeuillet* getListeFeuillets(int slot);
 
  private:
+  static constexpr int kNombreListesFeuillets = 10;
+  TListeFeuillet feuillets_[kNombreListesFeuillets];
   bool fisca2042AutoUpdate_ = false;
   bool fisca2044AutoUpdate_ = false;
   double ajustementIR_ = 0;
@@ -171,7 +177,9 @@ class TDMQDonneeFiscale {
   // Carries the households' results forward; this stand-in counts its runs.
   void UpdateReports() { ++miseAJourReports_; }
   int getNombreUpdateReports() const { return miseAJourReports_; }
-  // The attached notes of a slot (0 to 9), null outside.
+  // The attached notes of a slot, null when there is no such slot. Slots 0
+  // to 9 are the study's own (households 0 and 1 have theirs there); slot
+  // 10 * h + s (h >= 2, s from 0 to 9) is slot s of household h's own notes.
   TListeFeuillet* getListeFeuillets(int slot);
   // Forms 2042: the income-tax parameters.
   const TParamIR* getParamIR() const { return &paramIR_; }
@@ -264,6 +272,14 @@ class TDonneeVestra : public InfoParametreVestra {
   TDonneeVestra(const TDonneeVestra&) = delete;
   TDonneeVestra& operator=(const TDonneeVestra&) = delete;
 
+  // A copy of everything the study holds (parameters, release, password,
+  // data, forms), and putting such a copy back: an import that is refused
+  // leaves the study exactly as it was. The simulation store is not the
+  // study's and is not copied.
+  struct Contenu;
+  std::unique_ptr<Contenu> Sauvegarde() const;
+  void Restaure(const Contenu& contenu);
+
   DonneeVestra* getDonneeVestra() { return donnee_.get(); }
   TDMQDonneeFiscale* GetDonneeVestra() { return donnee_.get(); }
 
@@ -317,4 +333,17 @@ class TDonneeVestra : public InfoParametreVestra {
   std::string type_;
   std::string descriptif_;
   std::string reference_;
+};
+
+struct TDonneeVestra::Contenu {
+  InfoParametreVestra parametres;
+  std::string versionDossier;
+  std::string motDePasse;
+  TDonnee_2035 donnee2035;
+  dmqfiscal2072::TDonnee2072 donnee2072;
+  DonneeVestra donnee;
+  std::string guid;
+  std::string type;
+  std::string descriptif;
+  std::string reference;
 };

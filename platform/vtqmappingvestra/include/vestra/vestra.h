@@ -1,11 +1,15 @@
 // The study-exchange (VESTRA) binding: typed element classes over the data
 // binding kit. Every member is a child element, except the `code` attribute
-// of `lettre`. Reading an absent member throws altova::CAltovaException
-// ("No occurrence at this index"), like any index past the last occurrence.
+// of `lettre`. Reading an absent member (or an index past the last
+// occurrence), or a value its text cannot give (a number that is not one, a
+// base 64 text that is not one), throws altova::CXmlException with a message
+// that names the member and the element that holds it.
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <type_traits>
 
 #include "altova/doc.h"
 #include "altova/exception.h"
@@ -67,25 +71,80 @@ VESTRA_ENUMERATION(CrevenuType_code)
 VESTRA_ENUMERATION(CsimulateurType_Code)
 #undef VESTRA_ENUMERATION
 
-using CSchemaInt64 = altova::CSchemaNumber<int64_t, int64_t, 7>;
-using CSchemaShort = altova::CSchemaNumber<int16_t, int32_t, 3>;
-using CSchemaDouble = altova::CSchemaNumber<double, double, 10>;
+// Numbers read strictly: the whole text, blanks around it aside, must be a
+// number of the type, in its range; anything else, the empty text included,
+// throws altova::CXmlException "Values are not convertable".
+void VerifieEntier(const char* text, int64_t min, int64_t max);
+void VerifieDecimal(const char* text);  // decimal form, exponent, INF, -INF, NaN
+
+template <class T, class T2, int Code>
+class CNombre : public altova::CSchemaNumber<T, T2, Code> {
+  using Base = altova::CSchemaNumber<T, T2, Code>;
+
+ public:
+  CNombre() = default;
+  CNombre(T value) : Base(value) {}
+  CNombre(const char* text) { Parse(text); }
+  void Parse(const char* text) override {
+    if (text != nullptr) {
+      if constexpr (std::is_integral_v<T>) {
+        VerifieEntier(text, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
+      } else {
+        VerifieDecimal(text);
+      }
+    }
+    Base::Parse(text);
+  }
+};
+
+using CSchemaInt64 = CNombre<int64_t, int64_t, 7>;
+using CSchemaShort = CNombre<int16_t, int32_t, 3>;
+using CSchemaDouble = CNombre<double, double, 10>;
+
+// Reading one member: what the element classes' getters do. An absent member
+// or an unreadable value throws altova::CXmlException naming the member.
+[[noreturn]] void MembreAbsent(const altova::CNode& parent, const char* name, int index);
+[[noreturn]] void MembreIllisible(const altova::CNode& parent, const char* name, const std::string& text,
+                                  const altova::CAltovaException& cause);
+
+template <class Value>
+Value LitValeur(const altova::CNode& parent, int kind, const char* name, int index = 0) {
+  xercesc::DOMNode* node = nullptr;
+  try {
+    node = parent.InternalGetAt(kind, std::string(), name, index);
+  } catch (const altova::CAltovaException&) {
+    MembreAbsent(parent, name, index);
+  }
+  const std::string text = altova::CNode::GetNodeTextValue(node);
+  try {
+    return Value(text.c_str());
+  } catch (const altova::CAltovaException& cause) {
+    MembreIllisible(parent, name, text, cause);
+  }
+}
+
+template <class Node>
+Node LitNoeud(const altova::CNode& parent, const char* name, int index = 0) {
+  try {
+    return altova::frame::GetNode<Node>(parent, name, index);
+  } catch (const altova::CAltovaException&) {
+    MembreAbsent(parent, name, index);
+  }
+}
 
 // A member that is an element of class Type.
 #define VESTRA_NODE(Type, name)                                                                       \
   void Add##name(Type& child) { altova::frame::AddNode(*this, #name, child); }                        \
-  Type Get##name() const { return altova::frame::GetNode<Type>(*this, #name, 0); }                    \
-  Type Get##name##At(int index) const { return altova::frame::GetNode<Type>(*this, #name, index); }   \
+  Type Get##name() const { return LitNoeud<Type>(*this, #name, 0); }                                  \
+  Type Get##name##At(int index) const { return LitNoeud<Type>(*this, #name, index); }                 \
   int Get##name##Count() const { return altova::frame::Count(*this, altova::CNode::Element, #name); } \
   bool Has##name() const { return altova::frame::Has(*this, altova::CNode::Element, #name); }
 
 // A member that is a simple value of class Value, held in a child element.
 #define VESTRA_VALUE(Value, name)                                                                           \
   void Add##name(const Value& value) { altova::frame::AddValue(*this, altova::CNode::Element, #name, value); } \
-  Value Get##name() const { return altova::frame::GetValue<Value>(*this, altova::CNode::Element, #name, 0); }  \
-  Value Get##name##At(int index) const {                                                                    \
-    return altova::frame::GetValue<Value>(*this, altova::CNode::Element, #name, index);                     \
-  }                                                                                                         \
+  Value Get##name() const { return LitValeur<Value>(*this, altova::CNode::Element, #name, 0); }              \
+  Value Get##name##At(int index) const { return LitValeur<Value>(*this, altova::CNode::Element, #name, index); } \
   int Get##name##Count() const { return altova::frame::Count(*this, altova::CNode::Element, #name); }       \
   bool Has##name() const { return altova::frame::Has(*this, altova::CNode::Element, #name); }
 
@@ -118,7 +177,7 @@ class ClettreType : public CTextNode {
     altova::frame::AddValue(*this, altova::CNode::Attribute, "code", value);
   }
   altova::CSchemaString Getcode() const {
-    return altova::frame::GetValue<altova::CSchemaString>(*this, altova::CNode::Attribute, "code", 0);
+    return LitValeur<altova::CSchemaString>(*this, altova::CNode::Attribute, "code", 0);
   }
   bool Hascode() const { return altova::frame::Has(*this, altova::CNode::Attribute, "code"); }
 };
