@@ -158,9 +158,24 @@ int32_t CDataRegistry::Import(int32_t handle, const char* path, const char* file
   }
   if (!elements) return YWN_REPORT(YWN_FAILED, "Import", into, PathText(path));
 
+  // How many elements each one holds (the target's count last), so that a
+  // key's name index is made once at its size.
+  std::vector<int32_t> held(elements->size() + 1, 0);
+  {
+    std::vector<size_t> open{elements->size()};
+    for (size_t i = 0; i < elements->size(); ++i) {
+      const size_t depth = static_cast<size_t>((*elements)[i].depth);
+      open.resize(depth + 1);
+      ++held[open[depth]];
+      open.push_back(i);
+    }
+  }
+  ReserveChildren(into, static_cast<size_t>(held.back()));
   std::vector<Key*> parents{into};  // parents[d] receives the elements at depth d
-  for (const ImportedElement& element : *elements) {
+  for (size_t i = 0; i < elements->size(); ++i) {
+    const ImportedElement& element = (*elements)[i];
     Key* key = PlaceElement(parents[element.depth], element);
+    ReserveChildren(key, static_cast<size_t>(held[i]));
     FillElement(key, element);
     parents.resize(element.depth + 1);
     parents.push_back(key);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 
@@ -10,9 +11,32 @@ namespace {
 
 constexpr size_t npos = std::string_view::npos;
 
+// The first `c` at or after `from`, or npos. The distances in an export text
+// are short (a name, a number, an indentation), too short for a library
+// search to pay: eight bytes are tested at a time.
+size_t FindChar(std::string_view text, char c, size_t from) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighs = 0x8080808080808080ull;
+  const uint64_t pattern = kOnes * static_cast<unsigned char>(c);
+  const char* const bytes = text.data();
+  const size_t size = text.size();
+  size_t i = from;
+  for (; i < size && size - i >= 8; i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes + i, sizeof word);
+    const uint64_t x = word ^ pattern;  // a zero byte where `c` is
+    const uint64_t found = (x - kOnes) & ~x & kHighs;
+    if (found) return i + static_cast<size_t>(__builtin_ctzll(found) >> 3);  // little-endian: first byte lowest
+  }
+  for (; i < size; ++i) {
+    if (bytes[i] == c) return i;
+  }
+  return npos;
+}
+
 // The next "<" followed by something other than a blank, or npos.
 size_t NextTagStart(std::string_view text, size_t from) {
-  for (size_t lt = text.find('<', from); lt != npos; lt = text.find('<', lt + 1)) {
+  for (size_t lt = FindChar(text, '<', from); lt != npos; lt = FindChar(text, '<', lt + 1)) {
     if (lt + 1 >= text.size()) return npos;
     if (text[lt + 1] != ' ') return lt;
   }
@@ -46,13 +70,13 @@ enum class Tagged { Absent, Found, Malformed };
 // When the next tag is <tag>, reads its text up to the next "<" and moves
 // past the closing tag; otherwise leaves `pos` where it was.
 Tagged ReadTagged(std::string_view text, size_t& pos, std::string_view tag, std::string_view& content) {
-  const size_t lt = text.find('<', pos);
+  const size_t lt = FindChar(text, '<', pos);
   if (lt == npos) return Tagged::Absent;
-  const size_t gt = text.find('>', lt);
+  const size_t gt = FindChar(text, '>', lt);
   if (gt == npos || !SameName(text.substr(lt + 1, gt - lt - 1), tag)) return Tagged::Absent;
-  const size_t end = text.find('<', gt + 1);
+  const size_t end = FindChar(text, '<', gt + 1);
   if (end == npos) return Tagged::Malformed;
-  const size_t close = text.find('>', end);
+  const size_t close = FindChar(text, '>', end);
   if (close == npos) return Tagged::Malformed;
   content = text.substr(gt + 1, end - gt - 1);
   pos = close + 1;
@@ -151,7 +175,7 @@ std::optional<std::vector<ImportedElement>> ParseImportText(std::string_view tex
     if (text[lt + 1] == '/') {
       if (open.size() == 1) return std::nullopt;  // would close the target
       open.pop_back();
-      const size_t gt = text.find('>', lt);
+      const size_t gt = FindChar(text, '>', lt);
       if (gt == npos) break;
       pos = gt + 1;
       continue;
@@ -159,25 +183,25 @@ std::optional<std::vector<ImportedElement>> ParseImportText(std::string_view tex
 
     ImportedElement element;
     element.depth = static_cast<int>(open.size()) - 1;
-    const size_t blank = text.find(' ', lt + 1);
+    const size_t blank = FindChar(text, ' ', lt + 1);
     if (blank == npos) return std::nullopt;
     element.name = text.substr(lt + 1, blank - lt - 1);
     if (!ValidName(element.name)) return std::nullopt;
 
-    const size_t quote = text.find('"', blank);
-    const size_t endQuote = quote == npos ? npos : text.find('"', quote + 1);
+    const size_t quote = FindChar(text, '"', blank);
+    const size_t endQuote = quote == npos ? npos : FindChar(text, '"', quote + 1);
     if (endQuote == npos) return std::nullopt;
     element.type = TypeFromToken(text.substr(quote + 1, endQuote - quote - 1));
-    const size_t endOpening = text.find('>', endQuote + 1);
+    const size_t endOpening = FindChar(text, '>', endQuote + 1);
     if (endOpening == npos) return std::nullopt;
 
-    const size_t endValueTag = text.find('>', endOpening + 1);
+    const size_t endValueTag = FindChar(text, '>', endOpening + 1);
     if (endValueTag == npos) return std::nullopt;
     if (text[endValueTag - 1] == '/') {
       pos = endValueTag + 1;
     } else {
-      const size_t endValue = text.find('<', endValueTag + 1);
-      const size_t closing = endValue == npos ? npos : text.find('>', endValue);
+      const size_t endValue = FindChar(text, '<', endValueTag + 1);
+      const size_t closing = endValue == npos ? npos : FindChar(text, '>', endValue);
       if (closing == npos) return std::nullopt;
       element.hasValue = true;
       element.valueText = text.substr(endValueTag + 1, endValue - endValueTag - 1);

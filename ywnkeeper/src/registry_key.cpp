@@ -102,8 +102,14 @@ void ChildIndex::Erase(NameRun* run) {
   }
 }
 
-void ChildIndex::Grow() {
-  std::vector<NameRun> old(slots_.empty() ? 8 : slots_.size() * 2);
+void ChildIndex::Reserve(size_t names) {
+  size_t slots = slots_.empty() ? 8 : slots_.size();
+  while ((used_ + names) * 2 > slots) slots *= 2;
+  if (slots != slots_.size()) Rehash(slots);
+}
+
+void ChildIndex::Rehash(size_t slots) {
+  std::vector<NameRun> old(slots);
   old.swap(slots_);
   for (const NameRun& run : old) {
     if (!run.first) continue;
@@ -111,6 +117,12 @@ void ChildIndex::Grow() {
     while (slots_[i].first) i = (i + 1) & Mask();
     slots_[i] = run;
   }
+}
+
+void ReserveChildren(Key* parent, size_t children) {
+  if (children <= static_cast<size_t>(kFewChildren)) return;
+  if (!parent->children) parent->children = std::make_unique<ChildIndex>();
+  parent->children->Reserve(children);
 }
 
 Key* FindChild(const Key& parent, std::string_view name) {

@@ -50,10 +50,13 @@ class ChildIndex {
   NameRun& FindOrAdd(std::string_view name, uint32_t hash, Key* key);
   // Drops the run (found by Find).
   void Erase(NameRun* run);
+  // Makes room for `names` more names without growing again.
+  void Reserve(size_t names);
 
  private:
   size_t Mask() const { return slots_.size() - 1; }
-  void Grow();
+  void Grow() { Rehash(slots_.empty() ? 8 : slots_.size() * 2); }
+  void Rehash(size_t slots);
 
   std::vector<NameRun> slots_;
   size_t used_ = 0;
@@ -88,6 +91,9 @@ struct Key {
 
   bool HeadsList() const { return head == this && itemCount > 1; }
 };
+
+// Makes room in the name index of `parent` for `children` more children.
+void ReserveChildren(Key* parent, size_t children);
 
 // The first child of `parent` with that name, or null.
 Key* FindChild(const Key& parent, std::string_view name);
