@@ -37,6 +37,7 @@ class AbortWin {
 
 class TPDFPrinter {
  public:
+  // A file made only to be mailed (in a mail folder) is written private.
   explicit TPDFPrinter(const std::string& file_name);
   // A writer of the caller's (tests).
   explicit TPDFPrinter(std::unique_ptr<ILibPdf> writer) : _pdf(std::move(writer)) {}
