@@ -204,6 +204,7 @@ void TEchangeXmlImpl::lisSectionsFiscales(vestra::CfiscaliteType fiscalite, cons
       }
       const int nombre = declarations.GetdeclarationCount();
       for (int i = 0; i < nombre; ++i) {
+        const vtqtransfer::ContexteLecture lieu(*this, "déclaration n° " + std::to_string(i + 1));
         vestra::CdeclarationType declaration = declarations.GetdeclarationAt(i);
         if (static_cast<std::string>(declaration.Getcode()) == "2725") {
           importXmlDeclarationGenerique(declaration, version);

@@ -31,10 +31,13 @@ TEST_F(ExchangeDocument, WholeStudyRoundTrip) {
   EXPECT_EQ(Compte(texte, "<conseiller>"), 5u);  // perp, madelin, paiement, valeur_mobiliere, conseil
   EXPECT_EQ(texte.find("secret"), std::string::npos);  // the password travels scrambled
 
-  // Every form got a GUID, and the household lists its declarations by it
-  // (written before the walk generated them: empty).
+  // Every form got a GUID on this first export, and each household lists
+  // its declarations by it: once in its declaration_ids, once on the form.
   const std::string guid2042 = source.foyer(1).getDonnee2042()->getGuid();
   EXPECT_FALSE(guid2042.empty());
+  EXPECT_EQ(Compte(texte, "<declaration_id>" + guid2042 + "</declaration_id>"), 1u);
+  EXPECT_EQ(Compte(texte, "<id>" + guid2042 + "</id>"), 1u);
+  EXPECT_EQ(Compte(texte, "<declaration_id></declaration_id>"), 0u);
   EXPECT_EQ(source.foyer(1).getBouclierN1()->getGuid(), source.foyer(1).getBouclierN()->getGuid());
 
   // A second export writes the same ids, now also in the households.
