@@ -176,7 +176,7 @@ class MailedOutput : public vrdscreens::test::PrintFixture {
     window.FenetrePrincipale = &parent_;
     window.Create();
     app_.OnPump = during;
-    window.CmImpression();
+    window.EvCommand(5005);  // the preview's "Imprimer"
     app_.OnPump = nullptr;
   }
   // The mail folders made so far under the temporary folder.

@@ -238,7 +238,7 @@ TEST_F(PdfPrinter, PdfCommandOnAFullDiskSaysSoAndLeavesNoFile) {
     docdialogs::Reset();
     docdialogs::SetSaveScript([&](const docdialogs::SaveCall&) { return target; });
     FileSizeLimit limit(bytes);
-    window.CmExportWPdf();
+    window.EvCommand(5025);  // the preview's "Générer un document PDF"
   };
   run(RLIM_INFINITY);
   ASSERT_EQ(FolderEntries(dir.string()), std::vector<std::string>{"Bilan.pdf"});

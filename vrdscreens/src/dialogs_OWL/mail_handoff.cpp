@@ -147,9 +147,12 @@ std::string filePart(const std::string& path) {
 }  // namespace
 
 std::string FindMailProgram() {
-  if (!g_hideBesideLibrary) {
-    const std::string beside = folderOfThisLibrary();
-    if (!beside.empty() && isProgram(beside + kMailProgram)) return beside + kMailProgram;
+  // Where this library finds the suite's other libraries: its own folder,
+  // and the installed stand-ins' private folder beside it.
+  const std::string beside = g_hideBesideLibrary ? std::string() : folderOfThisLibrary();
+  if (!beside.empty()) {
+    for (const std::string& folder : {beside, beside + "tessaly/"})
+      if (isProgram(folder + kMailProgram)) return folder + kMailProgram;
   }
   // An empty entry of PATH would mean the current folder: it is skipped.
   const char* path = std::getenv("PATH");

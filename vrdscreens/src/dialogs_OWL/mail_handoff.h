@@ -4,7 +4,8 @@
 // The block is copied into the POSIX shared memory "/WYQ_EMAIL_DATA", made
 // fresh for each hand-off and sized to the block, so a later hand-off never
 // writes past what is mapped. The program is looked up next to this library
-// first (as the loader finds the suite's libraries), then along PATH, and
+// first, then in the stand-ins' folder "tessaly/" beside it (as the loader
+// finds the suite's libraries), then along PATH, and
 // started with the argument vector {"wyqmail02"}, the caller's environment
 // and folder, and no descriptor of the caller but one: the write end of a
 // pipe on descriptor 3. The program writes one byte there (or closes it, or
@@ -39,8 +40,9 @@ enum class HandOff {
 
 HandOff HandOffMailBlock(const unsigned char* block, std::size_t size);
 
-// The program that will be started: next to this library when it is there,
-// else the first one along PATH; empty when there is none.
+// The program that will be started: next to this library (or in "tessaly/"
+// beside it) when it is there, else the first one along PATH; empty when
+// there is none.
 std::string FindMailProgram();
 
 // The path of `fileName` (its file part only) in a new private folder for a
