@@ -359,3 +359,26 @@ TEST_F(ClientWindow, SelectionCommands) {
 
 }  // namespace
 }  // namespace vrdscreens::test
+
+namespace vrdscreens::test {
+namespace {
+
+// With no printer installed the window tells it, stays empty, and a print
+// command prints nothing: nothing ends in an exception.
+TEST_F(ClientWindow, WithoutAnyPrinterTheWindowTellsItAndPrintsNothing) {
+  OWL::spooler::Reset();
+  VrdPrinter::GetInstance(nullptr).destroy();
+  std::unique_ptr<TClientPrint> client;
+  ASSERT_NO_THROW(client = Open());
+  ASSERT_EQ(wyq::misc::Statements().size(), 1u);
+  EXPECT_EQ(wyq::misc::Statements()[0].text, "Aucune imprimante n'est installée.");
+  EXPECT_EQ(client->ListBox->GetCount(), 0);
+  EXPECT_EQ(client->PreviewPage, nullptr);
+  EXPECT_NO_THROW(OWL::SendMessage(client.get(), WM_COMMAND, OWL::MakeCommandWParam(5005, 0), 0));
+  EXPECT_TRUE(OWL::spooler::Jobs().empty());
+  ASSERT_EQ(wyq::misc::Statements().size(), 2u);
+  EXPECT_EQ(wyq::misc::Statements()[1].text, "Aucune imprimante n'est installée.");
+}
+
+}  // namespace
+}  // namespace vrdscreens::test

@@ -7,6 +7,7 @@
 
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/FramePrint.h"
+#include "owl/printer.h"
 #include "owl/window.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/edition_autonome.h"
@@ -30,6 +31,7 @@ class EditionLaunchTest : public ::testing::Test {
     EditionLibererAutonome(param);
     dialogs::ResetScripts();
     OWL::SetCtl3dInstalled(true);
+    OWL::spooler::RestoreMachine();
     vrd::GlobalConfig::GetInstance().reset();
   }
 
@@ -127,6 +129,25 @@ TEST_F(EditionLaunchTest, ReportSelectionAnswersZeroAndLeavesNoWindowObjectBehin
   EXPECT_EQ(opened, 0);  // no report tree: nothing to edit
   EXPECT_EQ(OWL::GetWindowPtr(active), nullptr);
   OWL::SetActiveWindow(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The machine without any printer: the preview tells it and does not open.
+TEST_F(EditionLaunchTest, WithoutAnyPrinterThePreviewTellsItAndOpensNothing) {
+  EditionLibererAutonome(param);
+  OWL::spooler::Reset();
+  param = EditionInitialiserAutonome(nullptr, false);
+  session = static_cast<ZelEditionParam*>(param);
+  int previews = 0;
+  dialogs::SetPreviewScript([&](dialogs::Preview&) { ++previews; });
+  EXPECT_NO_THROW(EditionLancerApercuAutonomeZoome(nullptr, param, "T", "C", true, false, false));
+  EXPECT_EQ(previews, 0);
+  ASSERT_EQ(wyq::misc::Statements().size(), 1u);
+  EXPECT_EQ(wyq::misc::Statements()[0].text, "Aucune imprimante n'est installée.");
+  EXPECT_EQ(session->Frame, nullptr);
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ class VrdPrinter {
   // Deletes the printer; the instance stays.
   void destroy();
   bool has_printer() const { return static_cast<bool>(_printer); }
+  // A printer is installed: the session's printer has a device context.
+  bool ready() const;
 
   bool print(OWL::TWindow* parent, OWL::TPrintout& printout);
   std::string get_device_name() const;

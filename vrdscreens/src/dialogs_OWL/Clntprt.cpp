@@ -7,6 +7,7 @@
 #include "dialogs_OWL/ComboGadget.h"
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/PrevLayout.h"
+#include "dialogs_OWL/Printwqr.h"
 #include "dialogs_OWL/Prnoutcl.h"
 #include "dialogs_OWL/Prviewcl.h"
 #include "dialogs_OWL/ToolBarPrint.h"
@@ -89,6 +90,9 @@ void TClientPrint::SetupWindow() {
   TElementPrn::parentPrintExists = PrintExists();
   TElementPrn::parentPrintParams = &_options;
   if (bSansChargement) return;
+  // Without a printer there is nothing to lay the pages out on: the window
+  // stays empty.
+  if (!vrdscreens::ImprimantePrete()) return;
   EvSize();
   if (ListBox) ListBox->Create();
   if (PrevLayout) PrevLayout->Create();

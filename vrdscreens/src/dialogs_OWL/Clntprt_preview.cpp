@@ -21,7 +21,7 @@ void TClientPrint::CreePrintout() {
 void TClientPrint::CmPrintPreview() {
   wyq::Trace trace("TClientPrint::CmPrintPreview");
   CreePrintout();
-  if (!PreviewPage && GetHandle() && PrevLayout) {
+  if (!PreviewPage && GetHandle() && PrevLayout && VrdPrinter::GetInstance(nullptr).ready()) {
     PreviewPage = new TBigPreviewPage(PrevLayout, *Printout, nullptr);
     PreviewPage->Create();
   }
@@ -44,6 +44,7 @@ void TClientPrint::ReAffichePreviewPage(TPagePrn* pageprn) {
     wyq::Assert::Error("pageprn", kUnit, __LINE__, 2, "");
     return;
   }
+  if (!VrdPrinter::GetInstance(nullptr).ready()) return;  // no printer: no page to show
   const bool zoom = PreviewPage && PreviewPage->_zoom;
   if (PreviewPage) PreviewPage->Destroy(0);
   delete PreviewPage;

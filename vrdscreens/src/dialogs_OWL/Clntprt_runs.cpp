@@ -7,6 +7,7 @@
 
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/Lboxprn.h"
+#include "dialogs_OWL/Printwqr.h"
 #include "dialogs_OWL/Prnoutcl.h"
 #include "dialogs_OWL/Prviewcl.h"
 #include "dialogs_OWL/mail_handoff.h"
@@ -130,6 +131,7 @@ std::string TClientPrint::TrtImpressionFin(int32_t kind, TMDIPrintOut& printout,
   wyq::Trace trace("TClientPrint::TrtImpressionFin", "kind", kind, "showEnd", showEnd, "bSilent", bSilent,
                    "validation", validation, "mailFileName", mailFileName);
   if (kind != kSortiePdf) {
+    if (!vrdscreens::ImprimantePrete()) return {};
     printout.SetTitle("Impression");
     VrdPrinter::GetInstance(nullptr).print(FenetrePrincipale, printout);
     return "print";

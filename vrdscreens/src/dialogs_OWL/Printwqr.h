@@ -24,6 +24,9 @@ class TPrinterWqr : public OWL::TPrinter {
   void set_orientation(const orientation_page& o);
   const orientation_page& get_orientation() const { return _orientation; }
   int32_t GetError() const { return Error; }
+  // False when no printer is installed: there is no device context to
+  // preview or print with.
+  bool has_device() const { return _print_dc != nullptr; }
 
  private:
   void _set_device_name(const char* szDeviceName, const char* szDriverName, const char* szOutputName);
@@ -36,6 +39,12 @@ class TPrinterWqr : public OWL::TPrinter {
   OWL::TSize _extent;
   orientation_page _orientation = PORTRAIT;
 };
+
+namespace vrdscreens {
+// True when the session's printer can preview and print; otherwise tells the
+// user that no printer is installed and answers false.
+bool ImprimantePrete();
+}  // namespace vrdscreens
 
 // The abort procedure installed on the printer device context.
 int32_t TPrinterAbortProc(HDC dc, int32_t code);

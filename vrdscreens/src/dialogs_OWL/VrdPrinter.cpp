@@ -2,6 +2,7 @@
 
 #include "dialogs_OWL/Printwqr.h"
 #include "dialogs_OWL/check.h"
+#include "wyqmisc/wyqmisc.h"
 
 namespace {
 constexpr const char* kUnit = "src/dialogs_OWL/VrdPrinter";
@@ -21,6 +22,14 @@ void VrdPrinter::destroy() { _printer.reset(); }
 TPrinterWqr& VrdPrinter::printer() const {
   VRDS_CHECK_FATAL(_printer, kUnit);
   return *_printer;
+}
+
+bool VrdPrinter::ready() const { return _printer && _printer->has_device(); }
+
+bool vrdscreens::ImprimantePrete() {
+  if (VrdPrinter::GetInstance(nullptr).ready()) return true;
+  WYQ_STATEMENT("Aucune imprimante n'est installée.", 2, "");
+  return false;
 }
 
 bool VrdPrinter::print(OWL::TWindow* parent, OWL::TPrintout& printout) {

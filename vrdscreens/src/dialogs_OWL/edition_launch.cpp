@@ -6,6 +6,7 @@
 #include "ComboGadget.h"
 #include "FramePrint.h"
 #include "ParamEditionDlg.h"
+#include "Printwqr.h"
 #include "ToolBarPrint.h"
 #include "vcl_windows.h"
 #include "module.h"
@@ -72,6 +73,9 @@ void EditionLancerApercuAutonomeZoome(HWND Parent, void* EditionParam, const std
                    Titre, "nomClient", nomClient, "bFlatGadget", bFlatGadget, "bEditionTemporaire",
                    bEditionTemporaire, "bStartZoomed", bStartZoomed);
   ZelEditionParam* param = vrdscreens::Session(EditionParam);
+  // The preview lays its pages out on the printer: without one it does not
+  // open.
+  if (!vrdscreens::ImprimantePrete()) return;
   vrdscreens::ParentWindow parent(Parent);
   vrdscreens::PrepareApplication();
 
