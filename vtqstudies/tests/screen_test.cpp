@@ -251,7 +251,9 @@ TEST(SuiviScreenTest, TheDialogFrame) {
   host.Run([&](TPrBaseForm& d) {
     EXPECT_EQ(TWyqCxVclConfig::getHelpFile(), "suivi.chm");
     EXPECT_EQ(d.getHelpContext(), 13016);
-    EXPECT_EQ(d.getCinematicManager()->getScreenDllName(), "libvtqstudies.so");
+    // The library's file as it is loaded (the build may add a version after ".so").
+    EXPECT_EQ(d.getCinematicManager()->getScreenDllName().rfind("libvtqstudies.so", 0), 0u)
+        << d.getCinematicManager()->getScreenDllName();
     const std::vector<TScreenInformation> screens = d.getCinematicManager()->Screens();
     ASSERT_EQ(screens.size(), 1u);
     EXPECT_EQ(screens[0].titre, "Suivi Etudes");

@@ -35,6 +35,38 @@ TEST(SearchTest, ClientFilesAreFoundInEveryFolderBelowByTheirExactExtension) {
   EXPECT_EQ(Sorted(files), Sorted({p + "/a.qzf", p + "/sous/b.qzf", p + "/sous/plus/bas/c.qzf", p + "/dossier.qzf/h.qzf"}));
 }
 
+// Symbolic links to folders already walked (the folder itself, a parent, a
+// sibling) are not followed again: the walk ends and lists each file once.
+TEST(SearchTest, LinksToFoldersAlreadyWalkedAreNotFollowedAgain) {
+  TempFolder folder;
+  const std::string p = folder.path();
+  folder.Write("a/x.qzf", "x");
+  folder.Write("b/y.qzf", "x");
+  fs::create_directory_symlink(p, p + "/a/parent");
+  fs::create_directory_symlink(p + "/a", p + "/a/soi");
+  fs::create_directory_symlink(p + "/b", p + "/a/soeur");
+  fs::create_directory_symlink(p + "/b", p + "/vers-b");
+
+  TRechercheDossiers record;
+  std::vector<std::string> files;
+  EXPECT_TRUE(SearchFolder(p, files, record, true));
+  EXPECT_TRUE(record.done);
+  ASSERT_EQ(files.size(), 2u);
+  std::vector<std::string> names;
+  for (const std::string& f : files) names.push_back(fs::path(f).filename().string());
+  EXPECT_EQ(Sorted(names), Sorted({"x.qzf", "y.qzf"}));
+
+  // A link to a folder outside the one searched is followed once.
+  TempFolder ailleurs;
+  ailleurs.Write("z.qzf", "x");
+  fs::create_directory_symlink(ailleurs.path(), p + "/ailleurs");
+  fs::create_directory_symlink(ailleurs.path(), p + "/b/encore");
+  TRechercheDossiers second;
+  files.clear();
+  SearchFolder(p, files, second, true);
+  EXPECT_EQ(files.size(), 3u);
+}
+
 TEST(SearchTest, NothingIsFoundInAMissingFolderAFileOrAfterAStopButTheEndIsSignalled) {
   TempFolder folder;
   const std::string file = folder.Write("a.qzf", "x");

@@ -1,18 +1,29 @@
 #include "RechercheDossiers.h"
 
+#include <sys/stat.h>
+
 #include <boost/filesystem.hpp>
 
 namespace fs = boost::filesystem;
 
 namespace {
 constexpr const char* kExtensionDossier = ".qzf";
+
+// True the first time a folder is met, whatever the path that leads to it.
+bool PremiereVisite(const std::string& folder, TRechercheDossiers& record) {
+  struct stat etat {};
+  if (::stat(folder.c_str(), &etat) != 0) return false;
+  return record.visited.insert({static_cast<unsigned long long>(etat.st_dev), static_cast<unsigned long long>(etat.st_ino)})
+      .second;
 }
+}  // namespace
 
 bool SearchFolder(const std::string& folder, std::vector<std::string>& files, TRechercheDossiers& record,
                   bool topLevel) {
   bool found = false;
   boost::system::error_code error;
-  if (fs::is_directory(folder, error) && !record.stop) {
+  if (topLevel) record.visited.clear();
+  if (fs::is_directory(folder, error) && !record.stop && PremiereVisite(folder, record)) {
     fs::directory_iterator entry(folder, error);
     const fs::directory_iterator end;
     while (!error && entry != end && !record.stop) {

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <atomic>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct TRechercheDossiers {
@@ -15,6 +17,9 @@ struct TRechercheDossiers {
   const std::string* folder = nullptr;                // the folder to search, owned by the screen
   std::vector<std::string>* fileList = nullptr;       // the model's list, filled at the join
   std::vector<std::string> found;                     // the worker's own finds
+  // The folders walked so far (device and inode numbers), so that a symbolic
+  // link to one of them is not followed again: no loop, no file twice.
+  std::set<std::pair<unsigned long long, unsigned long long>> visited;
 };
 
 // Thread body: walks the record's folder into its list, then sets done.
@@ -22,7 +27,8 @@ struct TRechercheDossiers {
 int RechercheThreadProc(TRechercheDossiers* record);
 
 // Walks `folder` depth first, appending the client files met to `files`,
-// while stop is not requested; at the top level sets done at the end.
+// while stop is not requested; a folder already walked (reached again
+// through a symbolic link) is passed over. At the top level sets done at the end.
 // True when this folder or one below it held a client file.
 bool SearchFolder(const std::string& folder, std::vector<std::string>& files, TRechercheDossiers& record,
                   bool topLevel);
