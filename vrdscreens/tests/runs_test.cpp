@@ -104,6 +104,16 @@ TEST_F(Runs, PrintCommandPrintsWhateverTheAnswerAndMarksTheLogLine) {
   EXPECT_TRUE(docdialogs::SaveCalls().empty());
 }
 
+// An element of the page kind that is not a printable page (as a report
+// tree may hold) is left out of the print run.
+TEST_F(Runs, PrintLeavesOutAPageKindElementThatIsNoPrintablePage) {
+  TElementPrn* a = tree_->GetFirstChild()->GetFirstChild();
+  a->Add(std::make_unique<TElementPrn>(TElementPrn::PAGE, "a3"))->SetEtatSelection(1);
+  OWL::SendMessage(client_.get(), WM_COMMAND, OWL::MakeCommandWParam(5005, 0), 0);
+  ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
+  EXPECT_EQ(OWL::spooler::Jobs()[0].pages.size(), 2u);
+}
+
 TEST_F(Runs, MailAnswerWritesTheMailedPdfSilentlyInsteadOfPrinting) {
   Answer(2);
   client_->ModeEdition = 2;

@@ -15,9 +15,9 @@ struct CreeListePages {
     wyq::Trace trace("CreeListePages::operator()");
     if (!element) return;
     if (element->GetType() == TElementPrn::PAGE) {
-      if (element->GetEtatSelectionEx(false) == 1 && element->IsVisible()) {
-        pages->push_back(static_cast<TPagePrn*>(element));
-      }
+      // Only a page the engine can print is listed, whatever its kind says.
+      auto* page = dynamic_cast<TPagePrn*>(element);
+      if (page && page->GetEtatSelectionEx(false) == 1 && page->IsVisible()) pages->push_back(page);
       return;
     }
     PourChaqueEnfant(element, CreeListePages{pages}, true);
