@@ -52,6 +52,15 @@ void TElementPrn::DeplaceApres(TElementPrn* cible) {
   parent->Insere(std::move(self), static_cast<size_t>(it - siblings.begin()) + 1);
 }
 
+TElementPrn* TElementPrn::AjouteApres(std::unique_ptr<TElementPrn> element) {
+  if (!_parent || !element) return nullptr;
+  TElementPrn* raw = element.get();
+  auto& siblings = _parent->_children;
+  const auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+  _parent->Insere(std::move(element), static_cast<size_t>(it - siblings.begin()) + 1);
+  return raw;
+}
+
 TElementPrn* TElementPrn::AddNewPageListeEltEditions(TElementPrn* parent, const std::string& name) {
   if (!parent) return nullptr;
   auto page = std::make_unique<TDocumentPrn>(name, 0);

@@ -1,5 +1,6 @@
 #include "vrdengine/document_properties.h"
 #include "vrdengine/element_prn.h"
+#include "document_module.h"
 
 bool* TElementPrn::parentPrintExists = nullptr;
 void* TElementPrn::parentPrintParams = nullptr;
@@ -34,9 +35,9 @@ void TElementPrn::CoherenceSuperieure(bool) {
 }
 
 int32_t TElementPrn::GetIndentLevel() const {
-  int32_t ancestors = 0;
-  for (const TElementPrn* p = _parent; p; p = p->_parent) ++ancestors;
-  return ancestors > 0 ? ancestors - 1 : 0;
+  int32_t depth = 0;
+  for (const TElementPrn* p = _parent; p && p->_parent && !p->_racine_rapport; p = p->_parent) ++depth;
+  return depth;
 }
 
 std::string TElementPrn::SupprCaracEchappement() const {
@@ -59,28 +60,87 @@ int32_t TDocumentPrn::GetNombrePages(bool) const {
   return n;
 }
 
-void TDocumentPrn::CreeLesPages(TZelParam&, bool) {
+void TDocumentPrn::CreeLesPages(TZelParam& param, bool) {
   _created = true;
   vrdengine::Events().push_back("CreeLesPages " + GetName());
+  if (_nom_dll.empty()) return;  // a document made by program keeps its pages
+  SupprimePages();
+  vrdengine::ConstruitPagesModule(*this, param);
+}
+
+void TDocumentPrn::PrepareCreationPages(bool) {
+  if (_created) return;
+  TZelParam param;
+  param.print_options = TElementPrn::parentPrintParams;
+  CreeLesPages(param, false);
 }
 
 void TDocumentPrn::DetruitLesPages() {
   _created = false;
   vrdengine::Events().push_back("DetruitLesPages " + GetName());
+  if (!_nom_dll.empty()) SupprimePages();
 }
 
-void TDocumentPrn::ReCreeLeDocument(TZelParam&) { vrdengine::Events().push_back("ReCreeLeDocument " + GetName()); }
+void TDocumentPrn::SupprimePages() {
+  SupprimeEnfants();
+  SetDocInfos(nullptr);
+}
+
+bool TDocumentPrn::EstAffichable() const {
+  if (!TElementPrn::EstAffichable()) return false;
+  return _nom_dll.empty() || !_created || GetFirstChild() != nullptr;
+}
+
+void TDocumentPrn::ReCreeLeDocument(TZelParam& param) {
+  vrdengine::Events().push_back("ReCreeLeDocument " + GetName());
+  if (!_nom_dll.empty()) CreeLesPages(param, false);
+}
+
+TElementPrn* TElementPrn::GetFirstPage(bool) const {
+  if (_kind == PAGE) return const_cast<TElementPrn*>(this);
+  for (const auto& child : _children)
+    if (TElementPrn* page = child->GetFirstPage(false)) return page;
+  return nullptr;
+}
+
+std::vector<std::string> PageContent::Paragraphes() const {
+  std::vector<std::string> paragraphes;
+  for (const Ligne& ligne : lignes) {
+    size_t start = 0;
+    for (size_t end; (end = ligne.texte.find('\n', start)) != std::string::npos; start = end + 1)
+      paragraphes.push_back(ligne.texte.substr(start, end - start));
+    if (start < ligne.texte.size()) paragraphes.push_back(ligne.texte.substr(start));
+  }
+  return paragraphes;
+}
+
+std::vector<std::string> TPagePrn::ParagraphesExport() const {
+  if (_content.lignes.empty() && _content.images.empty()) return {GetName()};
+  return _content.Paragraphes();
+}
 
 void TPagePrn::ImprimePage(TZelParam& param, int32_t num_page_doc, HDC dc, const VRD::Rect& rect, bool preview) {
   const auto& props = TDocumentProperties::getInstance();
   vrdengine::Events().push_back("ImprimePage " + GetName() + " (" + std::to_string(param.num_page) + "/" +
                                 std::to_string(param.nb_pages) + (preview ? ", preview)" : ")"));
   if (!dc) return;
-  dc->TextOut(rect.left, rect.top, GetName());
-  if (props.get_current_page_number() >= 0) {
-    dc->TextOut(rect.left, rect.bottom - 20, "Page " + std::to_string(props.get_current_page_number()) + " / " +
-                                            std::to_string(props.get_total_pages()));
+  constexpr int32_t kLigne = 20;
+  int32_t y = rect.top;
+  if (!props.getHeaderContent().empty()) {
+    dc->TextOut(rect.left, y, props.getHeaderContent());
+    y += kLigne;
   }
+  for (const std::string& paragraphe : ParagraphesExport()) {
+    if (!paragraphe.empty()) dc->TextOut(rect.left, y, paragraphe);
+    y += kLigne;
+  }
+  int32_t bas = rect.bottom - kLigne;
+  if (props.get_current_page_number() >= 0 && props.getNumberPages()) {
+    dc->TextOut(rect.left, bas, "Page " + std::to_string(props.get_current_page_number()) + " / " +
+                                    std::to_string(props.get_total_pages()));
+    bas -= kLigne;
+  }
+  if (!props.getFooterContent().empty()) dc->TextOut(rect.left, bas, props.getFooterContent());
   (void)num_page_doc;
 }
 

@@ -6,12 +6,47 @@
 
 namespace vrd {
 
-double Dimension::hmm() const {
-  switch (_unit) {
-    case UNIT_MM: return _value * 100.0;
-    case UNIT_POINT: return _value * 2540.0 / 72.0;
-    default: return _value;
+namespace {
+
+// Hundredths of a millimetre in one unit; 0 for the units that depend on a
+// reference (percent).
+double HmmPerUnit(ENUNIT unit) {
+  switch (unit) {
+    case UNIT_MM: return 100.0;
+    case UNIT_POINT: return 2540.0 / 72.0;
+    case UNIT_CM: return 1000.0;
+    case UNIT_PIXEL: return 2540.0 / PageDims::GetInstance().get_resolution();
+    case UNIT_PERCENT: return 0.0;
+    default: return 1.0;
   }
+}
+
+}  // namespace
+
+Dimension::Dimension(const std::string& text, ENUNIT unit) : _unit(unit) {
+  std::string number = text;
+  for (char& c : number)
+    if (c == ',') c = '.';
+  const char* begin = number.c_str();
+  while (*begin == ' ' || *begin == '\t') ++begin;
+  if (*begin == '+') ++begin;
+  double value = 0;
+  if (std::from_chars(begin, number.c_str() + number.size(), value).ec == std::errc()) _value = value;
+}
+
+double Dimension::hmm() const { return _value * HmmPerUnit(_unit); }
+
+double Dimension::hmm(const Dimension& reference) const {
+  return _unit == UNIT_PERCENT ? reference.hmm() * _value / 100.0 : hmm();
+}
+
+int32_t Dimension::round(ENUNIT unit, const Dimension& reference) const {
+  const double length = hmm(reference);
+  if (unit == UNIT_PERCENT) {
+    const double base = reference.hmm();
+    return base == 0 ? 0 : static_cast<int32_t>(std::lround(length * 100.0 / base));
+  }
+  return static_cast<int32_t>(std::lround(length / HmmPerUnit(unit)));
 }
 
 std::ostream& operator<<(std::ostream& out, const Dimension& d) {

@@ -7,11 +7,6 @@
 
 namespace vrd {
 
-bool EltConfigFlag::get() const {
-  const std::string text = get_str();
-  return !(text.empty() || text[0] == 'N' || text[0] == 'n' || text[0] == '0');
-}
-
 GlobalConfig& GlobalConfig::GetInstance() {
   static GlobalConfig instance;
   return instance;
@@ -20,7 +15,10 @@ GlobalConfig& GlobalConfig::GetInstance() {
 std::vector<EltConfig*> GlobalConfig::elements() {
   return {&export_rtf,  &export_pdf,  &printer_device, &printer_driver, &printer_output, &couleur,
           &texte_a,     &texte_b,     &libelle_rtf,    &libelle_pdf,    &dossier_rtf,    &dossier_pdf,
-          &extension_rtf, &extension_pdf, &programme_traitement_texte, &programme_lecteur_pdf, &pied_page_perso};
+          &extension_rtf, &extension_pdf, &programme_traitement_texte, &programme_lecteur_pdf, &pied_page_perso,
+          &marge_haut, &marge_bas, &marge_gauche, &marge_droite, &marge_pied, &ecriture_trame, &blanc_sur_noir,
+          &premier_numero_page, &numerotation_pages, &entete, &texte_entete, &mode_pied_page, &pied_page_xml,
+          &fond_portrait, &fond_paysage};
 }
 
 void GlobalConfig::update(const std::string& name) {

@@ -1,9 +1,15 @@
-// The neutral chart interface answers nothing whatever it is asked.
+// The neutral chart interface answers nothing whatever it is asked; the
+// facade's own answers the printable area of a page and the colour setting.
 #include <gtest/gtest.h>
 
 #include <climits>
 
 #include "vrd/IInterfaceVrd.h"
+#include "vrd/teechart_interface.h"
+#include "vrd/vrd.h"
+#include "vrdpagefmt/global_config.h"
+#include "vrdpagefmt/page_dims.h"
+#include "wyqchart/figure.h"
 
 namespace {
 
@@ -24,3 +30,57 @@ TEST(DefaultVrdTest, AnswersZeroZeroAndNoColourWhateverTheArguments) {
 }
 
 }  // namespace
+
+namespace vrd::test {
+namespace {
+
+class TeechartInterfaceTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    PageDims::GetInstance() = PageDims();
+    GlobalConfig::GetInstance().reset();
+  }
+};
+
+TEST_F(TeechartInterfaceTest, TheFacadeHandsTheChartLibraryItsInterfaceWhichMeasuresThePrintableArea) {
+  PageDims& dims = PageDims::GetInstance();
+  dims.set_page_width(Dimension(21000, UNIT_HMM));  // A4, 96 pixels an inch
+  dims.set_page_height(Dimension(29700, UNIT_HMM));
+  dims.set_margin_left(Dimension("1,5", UNIT_CM));
+  dims.set_margin_right(Dimension("1.5", UNIT_CM));
+  dims.set_margin_top(Dimension("2", UNIT_CM));
+  dims.set_margin_bottom(Dimension("2", UNIT_CM));
+  WYQCHART::TFigure::setInterfaceVrd(nullptr);
+  Vrd vrd;
+  IInterfaceVrd* chart = WYQCHART::TFigure::getInterfaceVrd().get();
+  ASSERT_NE(dynamic_cast<TeechartInterface*>(chart), nullptr);
+
+  const struct {
+    int32_t value;
+    ENUNIT unit;
+    int32_t properties;
+    int32_t width, height;
+  } cases[] = {
+      {100, UNIT_PERCENT, 0, 680, 971},  // 18 x 25.7 cm
+      {50, UNIT_PERCENT, 1, 486, 340},   // landscape: 25.7 x 18 cm
+      {254, UNIT_MM, 0, 960, 960},       // ten inches whatever the page
+      {0, UNIT_CM, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.value) + " unit " + std::to_string(c.unit));
+    EXPECT_EQ(chart->getDrawAreaWidthPixel(c.value, c.unit, c.properties), c.width);
+    EXPECT_EQ(chart->getDrawAreaHeightPixel(c.value, c.unit, c.properties), c.height);
+    EXPECT_EQ(Vrd::getDrawAreaWidthPixel(c.value, c.unit, c.properties), c.width);
+  }
+
+  GlobalConfig::GetInstance().couleur.set(false);
+  EXPECT_FALSE(chart->getColor());
+  GlobalConfig::GetInstance().couleur.set(true);
+  EXPECT_TRUE(chart->getColor());
+
+  Vrd::set_InterfaceTeechart();  // a new interface replaces the one kept
+  EXPECT_NE(WYQCHART::TFigure::getInterfaceVrd().get(), chart);
+}
+
+}  // namespace
+}  // namespace vrd::test

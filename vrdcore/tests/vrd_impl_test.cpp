@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <regex>
+#include <algorithm>
 #include <string>
 
 #include "owl/window.h"
@@ -18,6 +18,23 @@ namespace vrd::test {
 namespace {
 
 const char* const kLogger = "tessaly.vrd";
+
+// "d month yyyy": one or two digits, a French month name in lower case, four
+// digits.
+bool IsPrettyDate(const std::string& text) {
+  const size_t first = text.find(' ');
+  const size_t last = text.rfind(' ');
+  if (first == std::string::npos || first == last) return false;
+  const std::string day = text.substr(0, first);
+  const std::string month = text.substr(first + 1, last - first - 1);
+  const std::string year = text.substr(last + 1);
+  auto digits = [](const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || c == 'é' || c == 'û'; };
+  return digits(day) && day.size() <= 2 && digits(year) && year.size() == 4 && !month.empty() &&
+         std::all_of(month.begin(), month.end(), letter);
+}
 
 class VrdImplTest : public ::testing::Test {
  protected:
@@ -112,7 +129,7 @@ TEST_F(VrdImplTest, EditionDataHoldsTodayAndTheCustomFooter) {
     std::strftime(today, sizeof today, "%d/%m/%Y", &local);
   }
   EXPECT_EQ(values[0].value, today);
-  EXPECT_TRUE(std::regex_match(values[1].value, std::regex(R"(\d{1,2} [a-zéû]+ \d{4})"))) << values[1].value;
+  EXPECT_TRUE(IsPrettyDate(values[1].value)) << values[1].value;
   EXPECT_EQ(values[1].value.substr(values[1].value.size() - 4), std::string(today).substr(6));
 
   ASSERT_TRUE(Vrd::set_data(Vrd::data_pied_page_perso, "Document confidentiel - Cabinet Dupré"));

@@ -146,4 +146,27 @@ TEST_F(ChartPageTest, MissingRegistryEditionOrFigureFailsThePageWithItsAssertion
   }
 }
 
+TEST_F(ChartPageTest, TheEngineLoadsThePluginByTheModuleNameAndTheChartDocumentGetsItsPage) {
+  FigureTest figure(0x77);
+  StoreFigure(&figure);
+  TDocumentPrn document("Répartition du patrimoine", 0);
+  document.SetModule("vrdgraphs.dll", 1);
+  TZelParam engine;
+  document.CreeLesPages(engine, false);
+  ASSERT_EQ(document.GetNombrePages(false), 1);
+  const auto* page = dynamic_cast<const TPagePrn*>(document.GetFirstChild());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->ParagraphesExport(), (std::vector<std::string>{"Répartition du patrimoine", "", "", ""}));
+  ASSERT_EQ(page->GetContent().images.size(), 1u);
+  EXPECT_EQ(page->GetContent().images[0].image, 0x77);
+  ASSERT_NE(document.GetDocInfos(), nullptr);
+  EXPECT_TRUE(document.GetDocInfos()->ModuleDocument);
+
+  TDocumentPrn autre("Autre", 0);  // another number of the module is no chart page
+  autre.SetModule("vrdgraphs.dll", 2);
+  autre.CreeLesPages(engine, false);
+  EXPECT_EQ(autre.GetNombrePages(false), 0);
+  EXPECT_EQ(autre.GetDocInfos(), nullptr);
+}
+
 }  // namespace

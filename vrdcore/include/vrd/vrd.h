@@ -10,15 +10,12 @@
 #include <vector>
 
 #include "vrdengine/callbacks.h"
+#include "vrdpagefmt/dimension.h"
 
 namespace vrd {
 
 class ElementEdition;
 class VrdImpl;
-
-// What reads the names of the reports a profile file defines, in its order
-// (the report engine's profile reader; empty until it is set).
-extern std::function<std::vector<std::string>(const std::string&)> LectureListeRapport;
 
 class Vrd {
  public:
@@ -35,8 +32,18 @@ class Vrd {
   static bool set_Callback(std::function<void(const std::string&)> callback);
   static bool set_Workflow(std::function<eValidation(HWND, std::string&, TWyqMailer&, std::string&)> workflow);
   static bool set_Mail(std::function<bool(TWyqMailer&)> mail);
-  // The names of the reports the profile file defines, in its order.
+  // The names of the reports the profile file defines, in its order (the
+  // layout of the file is in vrdengine/profil_rapports.h); empty when the
+  // file cannot be read.
   static std::vector<std::string> getListeRapport(std::string file);
+
+  // Hands the chart library a new chart interface answering from the facade
+  // (the constructor does it too).
+  static void set_InterfaceTeechart();
+  // `value` in `unit` as pixels, measured against the width (height) of the
+  // drawing area of a page with `page_properties` (1 landscape).
+  static int32_t getDrawAreaWidthPixel(int32_t value, ENUNIT unit, int32_t page_properties);
+  static int32_t getDrawAreaHeightPixel(int32_t value, ENUNIT unit, int32_t page_properties);
 
   // Dialogs, each inside an edition session; false when it failed (logged).
   bool options_export(HWND parent);
@@ -44,7 +51,10 @@ class Vrd {
   bool modification_rapport(HWND parent, ElementEdition& edition);
   bool mise_en_page(HWND parent, ElementEdition& edition);
 
-  // Output runs: true when the run was started.
+  // Output runs: true when the run was started (a preview shown, an output
+  // produced or cancelled by the user); false when it was refused, failed
+  // before it started, or its output could not be produced (file not
+  // written, folder not made, no printer). Failures are logged.
   bool lance_traitement(HWND parent, ElementEdition& edition, type_sortie sortie, const std::string& titre,
                         const std::string& nom_client, bool zoom, bool silent);
   bool export_rtf(HWND parent, ElementEdition& edition, type_sortie sortie, const std::string& titre,

@@ -9,12 +9,11 @@
 #include "vrd/vrd.h"
 #include "vrd/vrd_impl.h"
 #include "vrdengine/data_edition.h"
+#include "vrdengine/lecture_ywnstore.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/edition_launch.h"
 
 namespace vrd {
-
-std::function<std::vector<std::string>(const std::string&)> LectureListeRapport;
 
 namespace {
 
@@ -45,8 +44,10 @@ void import_profile(const std::string& file) {
   LoadYwnstore(&store);
   if (store == nullptr) throw std::runtime_error("DataRegistry is untraceable");
   store->RemoveKey(DN_SETUP_HANDLE, kEditionDossier);
+  // What a half-read profile would show is not the host's report: the run is
+  // refused.
   if (!TWqrProfileReg::ImportYwnstore(file.c_str(), kEdition))
-    throw std::runtime_error("Impossible d'importer le profil " + file);
+    throw std::runtime_error("Impossible d'importer le profil " + file + " : traitement refusé.");
 }
 
 void export_profile(const std::string& file) {
@@ -59,6 +60,7 @@ void export_profile(const std::string& file) {
 Vrd::Vrd() : _impl(std::make_unique<VrdImpl>()) {
   GlobalConfig::GetInstance();
   DataEditionImpl::getInstance();
+  set_InterfaceTeechart();
 }
 
 Vrd::~Vrd() {
@@ -82,7 +84,7 @@ bool Vrd::set_Mail(std::function<bool(TWyqMailer&)> mail) {
 }
 
 std::vector<std::string> Vrd::getListeRapport(std::string file) {
-  return LectureListeRapport ? LectureListeRapport(file) : std::vector<std::string>();
+  return TGestionLectureYwnstoreEdition::getListeRapport(file);
 }
 
 bool Vrd::options_export(HWND parent) {

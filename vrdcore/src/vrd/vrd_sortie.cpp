@@ -10,6 +10,7 @@
 #include "vrd/visitor_rapport_temporaire.h"
 #include "vrd/vrd.h"
 #include "vrd/vrd_impl.h"
+#include "vrdengine/issue_sortie.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdpagefmt/logger.h"
 #include "vrdscreens/edition_launch.h"
@@ -49,6 +50,10 @@ void prepare_rapport(VrdImpl* impl, ElementEdition& edition, const std::string& 
 
 void log_error(const std::string& text) { WYQ_LOG(logger(), log4cxx::Level::getError(), text); }
 
+// A run that was started answers true unless its output could not be
+// produced (a cancelled output was started all the same).
+bool sortie_aboutie() { return vrdengine::DerniereIssueSortie() != vrdengine::IssueSortie::echec; }
+
 }  // namespace
 
 bool Vrd::lance_traitement(HWND parent, ElementEdition& edition, type_sortie sortie, const std::string& titre,
@@ -60,6 +65,7 @@ bool Vrd::lance_traitement(HWND parent, ElementEdition& edition, type_sortie sor
     const std::string file = edition.get_rapports().get_file();
     const bool manuel = file.empty();
     prepare_rapport(_impl.get(), edition, file);
+    vrdengine::OublieIssueSortie();
     auto dialogue = [&](int16_t mode) {
       EditionLancerEditionDlgAutonome(parent, _impl->open_session(parent), titre, nom_client, mode);
       result = true;
@@ -100,20 +106,22 @@ bool Vrd::lance_traitement(HWND parent, ElementEdition& edition, type_sortie sor
     _impl->close_session();
     if (!manuel) detail::export_profile(file);
   });
-  return ok && result;
+  return ok && result && (sortie == sortie_apercu || sortie_aboutie());
 }
 
 bool Vrd::export_rtf(HWND parent, ElementEdition& edition, type_sortie, const std::string&, const std::string&, bool,
                      bool) {
   std::vector<std::string> noms;
   if (tous_rapports_caches(edition.get_rapports().get_file(), noms)) return false;
-  return detail::guarded_call("Vrd::export_rtf", [&] {
+  const bool ok = detail::guarded_call("Vrd::export_rtf", [&] {
     const std::string file = edition.get_rapports().get_file();
     prepare_rapport(_impl.get(), edition, file);
+    vrdengine::OublieIssueSortie();
     EditionOuvreExportRTFAutonome(parent, noms, _impl->open_session(parent));
     _impl->close_session();
     if (!file.empty()) detail::export_profile(file);
   });
+  return ok && sortie_aboutie();
 }
 
 bool Vrd::lancer_apercu_graphique_autonome(HWND parent, ElementEdition& edition, const std::string& titre) {

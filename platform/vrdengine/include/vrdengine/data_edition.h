@@ -23,6 +23,9 @@ class DataEditionImpl {
   void SetValue(const std::string& name, const std::string& value, const std::string& format);
   // The value `name`, empty when it was never set.
   std::string GetValue(const std::string& name) const;
+  // `text` with every "%NAME%" of a value that is set replaced by that value;
+  // anything else is kept as it stands.
+  void GetExpand(const std::string& text, std::string& expanded) const;
   // Every value, in the order in which each name was first set.
   const std::vector<Value>& Values() const { return _values; }
 

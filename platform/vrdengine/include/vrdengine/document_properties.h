@@ -1,21 +1,63 @@
 // The properties that page drawing reads: page numbering for headers and
-// footers (-1 in the current and total numbers: the page is not numbered).
+// footers (-1 in the current and total numbers: the page is not numbered),
+// whether pages are numbered at all, the header and footer texts and the
+// default backgrounds of portrait and landscape pages.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class TDocumentProperties {
  public:
   static TDocumentProperties& getInstance();
   int32_t get_start_page_number() const { return _start; }
   void set_start_page_number(int32_t n) { _start = n; }
+  void setStartPageNumber(int32_t n) { _start = n; }
   int32_t get_current_page_number() const { return _current; }
   void set_current_page_number(int32_t n) { _current = n; }
   int32_t get_total_pages() const { return _total; }
   void set_total_pages(int32_t n) { _total = n; }
+  bool getNumberPages() const { return _numbered; }
+  void setNumberPages(bool numbered) { _numbered = numbered; }
+  const std::string& getHeaderContent() const { return _header; }
+  void setHeaderContent(const std::string& header) { _header = header; }
+  const std::string& getFooterContent() const { return _footer; }
+  void setFooterContent(const std::string& footer) { _footer = footer; }
+  const std::string& get_default_background() const { return _background; }
+  void set_default_background(const std::string& background) { _background = background; }
+  const std::string& get_default_background_paysage() const { return _background_paysage; }
+  void set_default_background_paysage(const std::string& background) { _background_paysage = background; }
+
+  // Holds back the change notifications of the properties while several are
+  // set; the observers hear of the changes once the last blocker goes.
+  class NotifyBlocker {
+   public:
+    explicit NotifyBlocker(TDocumentProperties& properties) : _properties(properties) { ++_properties._blockers; }
+    ~NotifyBlocker() {
+      if (--_properties._blockers == 0) ++_properties._notifications;
+    }
+    NotifyBlocker(const NotifyBlocker&) = delete;
+    NotifyBlocker& operator=(const NotifyBlocker&) = delete;
+
+   private:
+    TDocumentProperties& _properties;
+  };
+  bool Blocked() const { return _blockers > 0; }
+  // How many times the observers were told of changes.
+  int32_t Notifications() const { return _notifications; }
+
+  // Back to the start: page 1, no numbers, numbering on, no texts.
+  void reset() { *this = TDocumentProperties(); }
 
  private:
   int32_t _start = 1;
   int32_t _current = -1;
   int32_t _total = -1;
+  bool _numbered = true;
+  std::string _header;
+  std::string _footer;
+  std::string _background;
+  std::string _background_paysage;
+  int32_t _blockers = 0;
+  int32_t _notifications = 0;
 };

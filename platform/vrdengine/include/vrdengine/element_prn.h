@@ -21,7 +21,9 @@ enum orientation_page : int32_t { PORTRAIT = 0, LANDSCAPE = 1 };
 struct TZelParam {
   const void* print_options = nullptr;
   int32_t type_document = 0;
-  int32_t chart_page = 0;  // 1 when a chart page is asked for
+  // The request a document module answers: the number of the document in
+  // its module (1 asks the chart-page module for its chart page).
+  int32_t chart_page = 0;
   int32_t document_value = 0;
   int32_t parent_value = 0;
   int32_t nb_pages = 0;
@@ -137,6 +139,9 @@ class TElementPrn {
   bool Contient(const TElementPrn* element) const;
   // A user page named `name` becomes the first child of `parent`.
   static TElementPrn* AddNewPageListeEltEditions(TElementPrn* parent, const std::string& name);
+  // Puts `element` right after this element, under the same parent; answers
+  // it (null, and `element` destroyed, when this element has no parent).
+  TElementPrn* AjouteApres(std::unique_ptr<TElementPrn> element);
   // Destroys the element with its subtree and clears the pointer.
   static void DetruitElement(TElementPrn*& element);
 
@@ -150,6 +155,20 @@ class TElementPrn {
     if (!_doc_infos) _doc_infos = std::make_unique<TZelDocInfos>();
     return *_doc_infos;
   }
+  void SetDocInfos(std::unique_ptr<TZelDocInfos> infos) { _doc_infos = std::move(infos); }
+
+  // A document that the report tree read from the registry names as valid
+  // (a document module and a number); the preview starts on the first one.
+  bool IsDocumentValide() const { return _valide; }
+  void SetDocumentValide(bool valide) { _valide = valide; }
+  // The document's pages are made if they are not yet (documents only).
+  virtual void PrepareCreationPages(bool) {}
+  // The first page of the element (itself for a page), null when none.
+  TElementPrn* GetFirstPage(bool) const;
+  // The root of a report: depths count from its children, also when it
+  // hangs under the list of report types.
+  bool IsRacineRapport() const { return _racine_rapport; }
+  void SetRacineRapport(bool racine) { _racine_rapport = racine; }
 
  private:
   Kind _kind;
@@ -169,6 +188,8 @@ class TElementPrn {
   bool _personalised = false;
   int32_t _value = 0;
   std::unique_ptr<TZelDocInfos> _doc_infos;
+  bool _valide = false;
+  bool _racine_rapport = false;
   bool _affichable = true;
   bool _exclu_preferences = false;
   bool _page_utilisateur = false;
@@ -176,14 +197,22 @@ class TElementPrn {
   bool _personalised_factory = false;
   std::string _modele;
   std::string _position;
+
+ protected:
   // Takes the element out of its parent's children; the caller owns it.
   std::unique_ptr<TElementPrn> Detache();
   // Puts `child` at `index` among the children and relinks the siblings.
   void Insere(std::unique_ptr<TElementPrn> child, size_t index);
   void Relie();
+  // Destroys every child.
+  void SupprimeEnfants() { _children.clear(); }
 };
 
 class TPagePrn;
+
+// How a document's title is shown: in its first page, on a page of its own,
+// or not at all.
+enum class ModeleTitre : int32_t { integre = 0, isole = 1, cache = 2 };
 
 class TDocumentPrn : public TElementPrn {
  public:
@@ -193,18 +222,64 @@ class TDocumentPrn : public TElementPrn {
   int32_t GetTypeDocument() const { return _type; }
   int32_t GetNombrePages(bool) const override;
   virtual bool PagesCreees() const { return _created; }
+  // A document named by a document module has its pages built by that
+  // module (loaded by name): the module's information block, then its pages
+  // with their content, the title as the title model says. The module
+  // answering no information block gives no page. A document without a
+  // module keeps the pages it was given.
   void CreeLesPages(TZelParam& param, bool);
   void ReCreeLeDocument(TZelParam& param);
+  void PrepareCreationPages(bool) override;
   // Marked when the document's pages are made only for an output: they are
   // made before it and destroyed after it.
   bool DoitEtreRecree() const { return _doit_etre_recree; }
   void SetDoitEtreRecree(bool recree) { _doit_etre_recree = recree; }
   void DetruitLesPages();
 
+  // The document module that renders the document and the document's number
+  // in it; an empty module name for a document made by program.
+  void SetModule(std::string nom_dll, int32_t numero) {
+    _nom_dll = std::move(nom_dll);
+    _numero = numero;
+  }
+  const std::string& GetNomDll() const { return _nom_dll; }
+  int32_t GetNumero() const { return _numero; }
+  ModeleTitre GetModeleTitre() const { return _modele_titre; }
+  void SetModeleTitre(ModeleTitre modele) { _modele_titre = modele; }
+  // Printed only under a condition.
+  bool IsImpressionConditionnelle() const { return _conditionnelle; }
+  void SetImpressionConditionnelle(bool conditionnelle) { _conditionnelle = conditionnelle; }
+  // Can be previewed: a module document once built needs a page; before,
+  // and for a document made by program, the element's own flag holds.
+  bool EstAffichable() const override;
+
  private:
+  void SupprimePages();
   int32_t _type;
   bool _created = false;
   bool _doit_etre_recree = false;
+  std::string _nom_dll;
+  int32_t _numero = 0;
+  ModeleTitre _modele_titre = ModeleTitre::integre;
+  bool _conditionnelle = false;
+};
+
+// What a page shows, as the document module built it: lines of text in
+// named styles ("\n" in a text starts a new line, so "\n\n\n" gives empty
+// lines) and pictures with their placement code.
+struct PageContent {
+  struct Ligne {
+    std::string texte;
+    std::string style;
+  };
+  struct Image {
+    intptr_t image = 0;
+    int32_t placement = 0;
+  };
+  std::vector<Ligne> lignes;
+  std::vector<Image> images;
+  // The texts cut at their line feeds, in reading order.
+  std::vector<std::string> Paragraphes() const;
 };
 
 class TPagePrn : public TElementPrn {
@@ -218,16 +293,26 @@ class TPagePrn : public TElementPrn {
   int32_t get_num_page_imprime() const { return _num_imprime; }
   void set_num_page_imprime(int32_t num) { _num_imprime = num; }
   const orientation_page& get_orientation() const { return _orientation; }
+  // The content the document module gave the page (empty for a page made
+  // by program).
+  const PageContent& GetContent() const { return _content; }
+  void SetContent(PageContent content) { _content = std::move(content); }
 
-  // Draws the page: its name, then "Page n / total" when it is numbered
-  // (the document properties' numbers), inside `rect`.
+  // Draws the page inside `rect`: the header of the document properties,
+  // the page's content (its name for a page without content), then the
+  // footer and "Page n / total" when it is numbered (the document
+  // properties' numbers).
   void ImprimePage(TZelParam& param, int32_t num_page_doc, HDC dc, const VRD::Rect& rect, bool preview);
+  // The paragraphs an RTF export of the page holds: its content (its name
+  // for a page without content).
+  std::vector<std::string> ParagraphesExport() const;
 
  private:
   bool _numbered;
   orientation_page _orientation;
   int32_t _num;
   int32_t _num_imprime = 0;
+  PageContent _content;
 };
 
 // Bracket the pages of one document.

@@ -6,25 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "vrdpagefmt/elt_config.h"
+#include "vrdpagefmt/elt_config_typed.h"
 
 namespace vrd {
 
-// A yes/no setting kept as "1" or "0".
-class EltConfigFlag : public EltConfig {
- public:
-  using EltConfig::EltConfig;
-  bool get() const;
-  void set(bool value) { set_str(value ? "1" : "0"); }
-};
-
-// A text setting, kept unchanged.
-class EltConfigText : public EltConfig {
- public:
-  using EltConfig::EltConfig;
-  std::string get() const { return get_str(); }
-  void set(std::string value) { set_str(std::move(value)); }
-};
+// A yes/no setting kept as "1" or "0", a number and a text.
+using EltConfigFlag = EltConfigTyped<bool>;
+using EltConfigLong = EltConfigTyped<int32_t>;
+using EltConfigText = EltConfigTyped<std::string>;
 
 class GlobalConfig {
  public:
@@ -64,6 +53,30 @@ class GlobalConfig {
   EltConfigText programme_lecteur_pdf{"VRD_PROGRAMME_LECTEUR_PDF", ""};
   // The custom page footer.
   EltConfigText pied_page_perso{"VRD_PIED_PAGE_PERSO", ""};
+
+  // The page dressing of every output: the margins (texts read in
+  // centimetres), the switches of the print flags, page numbering from the
+  // first page number, the header (its text when the switch is on), the
+  // footer (mode 0 none, 1 from the footer XML file named, any other from the
+  // custom footer template) and the default backgrounds of portrait and
+  // landscape pages.
+  EltConfigText marge_haut{"VRD_MARGE_HAUT", "1.5"};
+  EltConfigText marge_bas{"VRD_MARGE_BAS", "1.5"};
+  EltConfigText marge_gauche{"VRD_MARGE_GAUCHE", "1.5"};
+  EltConfigText marge_droite{"VRD_MARGE_DROITE", "1.5"};
+  EltConfigText marge_pied{"VRD_MARGE_PIED", "1"};
+  EltConfigFlag ecriture_trame{"VRD_ECRITURE_TRAME", "1"};
+  EltConfigFlag blanc_sur_noir{"VRD_BLANC_SUR_NOIR", "0"};
+  bool getEcritureTrame() const { return ecriture_trame.get(); }
+  bool getBlancSurNoir() const { return blanc_sur_noir.get(); }
+  EltConfigLong premier_numero_page{"VRD_PREMIER_NUMERO_PAGE", "1"};
+  EltConfigFlag numerotation_pages{"VRD_NUMEROTATION_PAGES", "1"};
+  EltConfigFlag entete{"VRD_ENTETE", "0"};
+  EltConfigText texte_entete{"VRD_TEXTE_ENTETE", ""};
+  EltConfigLong mode_pied_page{"VRD_MODE_PIED_PAGE", "0"};
+  EltConfigText pied_page_xml{"VRD_PIED_PAGE_XML", ""};
+  EltConfigText fond_portrait{"VRD_FOND_PORTRAIT", ""};
+  EltConfigText fond_paysage{"VRD_FOND_PAYSAGE", ""};
   std::string texte_c;
   // The names of the report types to hide, as the configuration lists them.
   std::vector<std::string> rapports_a_cacher;

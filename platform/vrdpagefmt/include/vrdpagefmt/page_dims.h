@@ -22,6 +22,22 @@ class PageDims {
   void set_min_margin_top(const vrd::Dimension& d) { _min_top = d; }
   void set_min_margin_bottom(const vrd::Dimension& d) { _min_bottom = d; }
 
+  // The page margins chosen for the outputs, the footer's distance from the
+  // bottom edge, and the resolution pixels are counted in (dots per inch, 96
+  // unless the printer said otherwise).
+  const vrd::Dimension& get_margin_top() const { return _top; }
+  const vrd::Dimension& get_margin_bottom() const { return _bottom; }
+  const vrd::Dimension& get_margin_left() const { return _left; }
+  const vrd::Dimension& get_margin_right() const { return _right; }
+  const vrd::Dimension& get_margin_Footer() const { return _footer; }
+  void set_margin_top(const vrd::Dimension& d) { _top = d; }
+  void set_margin_bottom(const vrd::Dimension& d) { _bottom = d; }
+  void set_margin_left(const vrd::Dimension& d) { _left = d; }
+  void set_margin_right(const vrd::Dimension& d) { _right = d; }
+  void set_margin_Footer(const vrd::Dimension& d) { _footer = d; }
+  int32_t get_resolution() const { return _resolution; }
+  void set_resolution(int32_t dpi) { _resolution = dpi > 0 ? dpi : 96; }
+
   // The rectangle of a target `width` x `height` that lies inside the
   // minimum margins, the paper turned when `landscape`; the whole target when
   // no paper size is known.
@@ -30,4 +46,6 @@ class PageDims {
  private:
   vrd::Dimension _page_width, _page_height;
   vrd::Dimension _min_left, _min_right, _min_top, _min_bottom;
+  vrd::Dimension _top, _bottom, _left, _right, _footer;
+  int32_t _resolution = 96;
 };

@@ -27,12 +27,13 @@ class IDocumentRTF {
     int32_t number;
     std::vector<Text> texts;
     std::vector<Picture> pictures;
+    orientation_page orientation = PORTRAIT;
   };
 
   IDocumentRTF() : _styles{{"Titre"}, {"Corps de Texte"}, {"Graphique"}} {}
 
-  Page* NEW_PAGE(int32_t number) {
-    _pages.push_back(std::make_unique<Page>(Page{number, {}, {}}));
+  Page* NEW_PAGE(int32_t number, orientation_page orientation = PORTRAIT) {
+    _pages.push_back(std::make_unique<Page>(Page{number, {}, {}, orientation}));
     return _pages.back().get();
   }
   // The style of that name, or null.

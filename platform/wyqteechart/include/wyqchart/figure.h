@@ -1,7 +1,14 @@
-// A chart of the chart library: asked for its picture at a given size.
+// A chart of the chart library: asked for its picture at a given size. The
+// library asks the report component, through the interface it was handed,
+// how large the printable area of a report page is and whether output is in
+// colour.
 #pragma once
 
 #include <cstdint>
+
+#include <boost/shared_ptr.hpp>
+
+class IInterfaceVrd;
 
 namespace WYQCHART {
 
@@ -13,6 +20,11 @@ class TFigure {
   // is `page_value`; 0 when the figure has nothing to draw.
   virtual intptr_t GetImageChart(double width, int32_t width_unit, double height, int32_t height_unit,
                                  int32_t page_value) const = 0;
+
+  // The report component's interface: the library keeps the one handed last
+  // (null until one is handed).
+  static void setInterfaceVrd(boost::shared_ptr<IInterfaceVrd> interface_vrd);
+  static const boost::shared_ptr<IInterfaceVrd>& getInterfaceVrd();
 };
 
 }  // namespace WYQCHART

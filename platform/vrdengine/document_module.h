@@ -1,0 +1,17 @@
+// Pages of a document built by its document module, loaded by name.
+#pragma once
+
+#include "vrdengine/element_prn.h"
+
+namespace vrdengine {
+
+// Loads the document's module, asks it (EventDocInit) for the document's
+// information block and has it build the document; each page it builds
+// becomes a page of the document with that content. The title goes into
+// the parameter block (none for a hidden title); a title of its own comes
+// first as a page holding the title only. A module that cannot be loaded,
+// has no EventDocInit, answers no information block or fails while building
+// leaves the document without pages (logged).
+void ConstruitPagesModule(TDocumentPrn& document, TZelParam& param);
+
+}  // namespace vrdengine

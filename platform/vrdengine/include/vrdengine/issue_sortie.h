@@ -1,0 +1,25 @@
+// What became of the last output run (print, PDF, RTF): the report screens
+// report it when the output is over, the report component's facade reads it
+// to answer its host.
+#pragma once
+
+#include <cstdint>
+
+namespace vrdengine {
+
+enum class IssueSortie : int32_t {
+  aucune = 0,    // nothing reported since the run began (no output asked)
+  produite = 1,  // the output was produced: printed, or its file written
+  annulee = 2,   // the user cancelled it or the host refused it
+  echec = 3,     // it could not be produced (file not written, folder not
+                 // made, no printer)
+};
+
+// Records the outcome of an output; a failure is kept until the run is over
+// (a later output of the same run does not hide it).
+void SignaleIssueSortie(IssueSortie issue);
+IssueSortie DerniereIssueSortie();
+// A new run begins: nothing reported.
+void OublieIssueSortie();
+
+}  // namespace vrdengine

@@ -1,0 +1,90 @@
+// The report engine's reader of the report trees kept in the data registry
+// (the layout is in vrdengine/profil_rapports.h), the tree manager that holds
+// what it read, and the engine's current root.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vrdengine/element_prn.h"
+
+// Reading options of the report tree: a name and nine flags. The reader of
+// this engine reads every present element whatever they say.
+struct TOptionLectElt {
+  TOptionLectElt(std::string nom, bool f1, bool f2, bool f3, bool f4, bool f5, bool f6, bool f7, bool f8, bool f9)
+      : Nom(std::move(nom)), Flags{f1, f2, f3, f4, f5, f6, f7, f8, f9} {}
+  std::string Nom;
+  bool Flags[9];
+};
+
+// The trees of one edition session: the report types (children of
+// ListeTypes, one report root each) or the temporary report, and the roots
+// in use. The manager owns the trees; the roots point into them.
+class TGestionListEdition {
+ public:
+  TGestionListEdition() = default;
+  // The engine's current root is cleared when it lies in these trees.
+  ~TGestionListEdition();
+  TGestionListEdition(const TGestionListEdition&) = delete;
+  TGestionListEdition& operator=(const TGestionListEdition&) = delete;
+
+  int32_t IndexTypeRapport = 0;           // the report type shown
+  int32_t IndexTypeRapportPropriete = 0;  // the report type of the printed-file preferences
+  TElementPrn* ListeTypes = nullptr;      // null for a temporary report
+  TElementPrn* Racine = nullptr;          // the current report root
+  TElementPrn* RacinePerso = nullptr;     // the personalised report, or null
+
+  // The report type at `index` (from 0) among the children of ListeTypes,
+  // null when there is none.
+  TElementPrn* TypeRapport(int32_t index) const;
+  // Replaces the trees: `types` heads the report types, or `temporaire` is
+  // the one temporary report (the other null). Racine becomes the first
+  // report type, or the temporary report.
+  void SetArbres(std::unique_ptr<TElementPrn> types, std::unique_ptr<TElementPrn> temporaire);
+  // Puts `racine` in place of the report type at `index`; answers it.
+  TElementPrn* RemplaceTypeRapport(int32_t index, std::unique_ptr<TElementPrn> racine);
+
+ private:
+  std::unique_ptr<TElementPrn> _types;
+  std::unique_ptr<TElementPrn> _temporaire;
+};
+
+class TGestionLectureYwnstoreEdition {
+ public:
+  // The selected report-type index ("SelectionRapport") into `index`; 0 for
+  // a temporary report. False (index unchanged) when it cannot be read.
+  bool LireSelectRapport(int32_t& index, bool temporaire);
+  // True when the registry offers report types ("Rapports" has one).
+  bool GetPresenceTypeRapportIYwnstore();
+  // Builds the trees of every report type into `liste`; `index` receives
+  // the report type to select, -1 for none. Non-zero on success; on failure
+  // `liste` is left as it was.
+  int32_t CreerListeElementsRapport(TGestionListEdition& liste, const TOptionLectElt& options, int32_t& index);
+  // Builds the tree of the temporary report ("RapportTemporaire"). Non-zero
+  // on success; on failure `liste` is left as it was.
+  int32_t CreerListeElementsRapportTemporaire(TGestionListEdition& liste);
+  // Writes the selected report-type index ("SelectionRapport").
+  void EcritureSelectTypeRapport(int32_t index, bool);
+  // The personal-selection button mode (1 when none is kept) and, into
+  // `etat` when given, its state.
+  int16_t LectureMODEBTSELECTIONPERSO(bool* etat);
+  void EcritureEtatBoutonPerso(bool etat);
+  // Writes the report type of the printed-file preferences (its titles,
+  // ticks, order and user pages) back under its report; the first write
+  // keeps the report's previous elements as its default tree. False when the
+  // registry or the report cannot be reached.
+  bool EcritureListeElementsPropriete(TGestionListEdition& liste);
+  // The default tree of the report type of the printed-file preferences
+  // read again and put in its place in `liste`; null when it cannot be read.
+  TElementPrn* ReinitRapportArborescence(TGestionListEdition& liste);
+  // The names of the reports the profile file defines, in order; empty when
+  // the file or the registry cannot be read. The registry is left as it was.
+  static std::vector<std::string> getListeRapport(const std::string& file);
+};
+
+// The engine's current root: the report being previewed, printed or
+// exported (null when none).
+TElementPrn* GetRoot();
+void SetRoot(TElementPrn* root);

@@ -1,0 +1,328 @@
+#include "vrdengine/lecture_ywnstore.h"
+
+#include <string>
+
+#include "registre.h"
+#include "vrdengine/profil_rapports.h"
+#include "vrdpagefmt/logger.h"
+#include "wyqmisc/profile_reg.h"
+
+namespace {
+
+using namespace vrdengine::profil;
+using vrdengine::registre::Booleen;
+using vrdengine::registre::Cle;
+using vrdengine::registre::Entier;
+using vrdengine::registre::NombreEnfants;
+using vrdengine::registre::Texte;
+
+TElementPrn* g_root = nullptr;
+
+// The key a profile file is read into by getListeRapport, removed afterwards.
+constexpr const char* kLectureProfil = "VrdLectureListeRapport";
+// Under a report, the copy of its elements kept as its default tree.
+constexpr const char* kDefaut = "Defaut";
+constexpr const char* kPageUtilisateur = "PageUtilisateur";
+
+bool Contient(const std::unique_ptr<TElementPrn>& tree, const TElementPrn* element) {
+  return tree && element && tree->Contient(element);
+}
+
+ModeleTitre LireModeleTitre(const std::string& text) {
+  if (text == kTitreIsole) return ModeleTitre::isole;
+  if (text == kTitreCache) return ModeleTitre::cache;
+  return ModeleTitre::integre;
+}
+
+const char* TexteModeleTitre(ModeleTitre modele) {
+  switch (modele) {
+    case ModeleTitre::isole: return kTitreIsole;
+    case ModeleTitre::cache: return kTitreCache;
+    default: return kTitreIntegre;
+  }
+}
+
+// A document of the key `handle` (which holds Titre, Identifiant, ...).
+std::unique_ptr<TDocumentPrn> LireDocument(IDataRegistry& store, int32_t handle, const std::string& titre) {
+  auto document = std::make_unique<TDocumentPrn>(titre, 0);
+  const std::string nom_dll = Texte(store, handle, "Identifiant/NomDll");
+  document->SetModule(nom_dll, Entier(store, handle, "Identifiant/Numero", 0));
+  document->SetDocumentValide(!nom_dll.empty());
+  document->SetModeleTitre(LireModeleTitre(Texte(store, handle, kModeleTitre)));
+  document->SetImpressionConditionnelle(Texte(store, handle, kTypeImpression) == kImpressionConditionnelle);
+  document->SetPageUtilisateur(Booleen(store, handle, kPageUtilisateur, false));
+  document->SetEtatSelection(Booleen(store, handle, kPresenceUser, true) ? 1 : 0);
+  return document;
+}
+
+void LireElements(IDataRegistry& store, int32_t handle, TElementPrn& parent);
+
+// The element of the key `handle`; null when it is not present.
+std::unique_ptr<TElementPrn> LireElement(IDataRegistry& store, int32_t handle) {
+  if (!Booleen(store, handle, kPresence, true)) return nullptr;
+  const std::string titre = Texte(store, handle, kTitre);
+  if (store.ExistKey(handle, kIdentifiant) == YWN_OK || Booleen(store, handle, kPageUtilisateur, false))
+    return LireDocument(store, handle, titre);
+  auto chapitre = std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, titre);
+  LireElements(store, handle, *chapitre);
+  if (!chapitre->HasChildren() && !Booleen(store, handle, kPresenceUser, true)) chapitre->SetEtatSelection(0);
+  return chapitre;
+}
+
+// The elements under "Elements" of the key `handle`, appended to `parent`.
+void LireElements(IDataRegistry& store, int32_t handle, TElementPrn& parent) {
+  Cle elements(store);
+  if (!elements.ouvrir(handle, kElements)) return;
+  const int32_t count = NombreEnfants(store, elements.handle());
+  for (int32_t i = 0; i < count; ++i) {
+    Cle element(store);
+    if (!element.ouvrir_enfant(elements.handle(), i)) continue;
+    if (auto child = LireElement(store, element.handle())) parent.Add(std::move(child));
+  }
+}
+
+// The report of the key `handle`: its default tree when asked and kept.
+std::unique_ptr<TElementPrn> LireRapport(IDataRegistry& store, int32_t handle, bool defaut) {
+  auto racine = std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, Texte(store, handle, kNom));
+  racine->SetRacineRapport(true);
+  Cle source(store);
+  if (defaut && source.ouvrir(handle, kDefaut))
+    LireElements(store, source.handle(), *racine);
+  else
+    LireElements(store, handle, *racine);
+  return racine;
+}
+
+void EcrireElements(IDataRegistry& store, int32_t handle, const TElementPrn& parent);
+
+void EcrireElement(IDataRegistry& store, int32_t handle, const TElementPrn& element) {
+  store.SetDataString(handle, kTitre, element.GetName().c_str());
+  store.SetDataBoolean(handle, kPresenceUser, element.GetEtatSelectionEx(true) != 0);
+  store.SetDataBoolean(handle, kPresence, true);
+  if (element.GetType() == TElementPrn::CHAPITRE) {
+    Cle elements(store);
+    if (elements.creer(handle, kElements)) EcrireElements(store, elements.handle(), element);
+    return;
+  }
+  const auto* document = dynamic_cast<const TDocumentPrn*>(&element);
+  if (!document) return;
+  if (!document->GetNomDll().empty()) {
+    Cle identifiant(store);
+    if (identifiant.creer(handle, kIdentifiant)) {
+      store.SetDataString(identifiant.handle(), kNomDll, document->GetNomDll().c_str());
+      store.SetDataInteger(identifiant.handle(), kNumero, document->GetNumero());
+    }
+  }
+  if (document->IsPageUtilisateur()) store.SetDataBoolean(handle, kPageUtilisateur, true);
+  store.SetDataString(handle, kModeleTitre, TexteModeleTitre(document->GetModeleTitre()));
+  store.SetDataString(handle, kTypeImpression,
+                      document->IsImpressionConditionnelle() ? kImpressionConditionnelle : kImpressionToujours);
+}
+
+void EcrireElements(IDataRegistry& store, int32_t handle, const TElementPrn& parent) {
+  int32_t n = 0;
+  for (const TElementPrn* child = parent.GetFirstChild(); child; child = child->GetNextSibling()) {
+    if (child->GetType() == TElementPrn::PAGE) continue;
+    Cle element(store);
+    if (element.creer(handle, ("E" + std::to_string(++n)).c_str())) EcrireElement(store, element.handle(), *child);
+  }
+}
+
+// The report-type trees under `dossier`, null when there is none.
+std::unique_ptr<TElementPrn> LireTypes(IDataRegistry& store, int32_t dossier) {
+  Cle rapports(store);
+  if (!rapports.ouvrir(dossier, kRapports)) return nullptr;
+  const int32_t count = NombreEnfants(store, rapports.handle());
+  if (count <= 0) return nullptr;
+  auto types = std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, kRapports);
+  for (int32_t i = 0; i < count; ++i) {
+    Cle rapport(store);
+    if (rapport.ouvrir_enfant(rapports.handle(), i)) types->Add(LireRapport(store, rapport.handle(), false));
+  }
+  return types;
+}
+
+}  // namespace
+
+TElementPrn* GetRoot() { return g_root; }
+void SetRoot(TElementPrn* root) { g_root = root; }
+
+TGestionListEdition::~TGestionListEdition() {
+  if (Contient(_types, GetRoot()) || Contient(_temporaire, GetRoot())) SetRoot(nullptr);
+}
+
+TElementPrn* TGestionListEdition::TypeRapport(int32_t index) const {
+  if (!ListeTypes || index < 0) return nullptr;
+  TElementPrn* type = ListeTypes->GetFirstChild();
+  for (; type && index > 0; --index) type = type->GetNextSibling();
+  return type;
+}
+
+void TGestionListEdition::SetArbres(std::unique_ptr<TElementPrn> types, std::unique_ptr<TElementPrn> temporaire) {
+  const bool root_here = Contient(_types, GetRoot()) || Contient(_temporaire, GetRoot());
+  _types = std::move(types);
+  _temporaire = std::move(temporaire);
+  ListeTypes = _types.get();
+  Racine = _types ? _types->GetFirstChild() : _temporaire.get();
+  RacinePerso = nullptr;
+  if (root_here) SetRoot(Racine);
+}
+
+TElementPrn* TGestionListEdition::RemplaceTypeRapport(int32_t index, std::unique_ptr<TElementPrn> racine) {
+  TElementPrn* old = TypeRapport(index);
+  if (!old || !racine) return nullptr;
+  TElementPrn* raw = racine.get();
+  old->AjouteApres(std::move(racine));
+  if (Racine == old) Racine = raw;
+  if (RacinePerso == old) RacinePerso = nullptr;
+  if (GetRoot() && old->Contient(GetRoot())) SetRoot(raw);
+  TElementPrn::DetruitElement(old);
+  return raw;
+}
+
+bool TGestionLectureYwnstoreEdition::LireSelectRapport(int32_t& index, bool temporaire) {
+  if (temporaire) {
+    index = 0;
+    return true;
+  }
+  IDataRegistry* store = vrdengine::registre::Ywnstore();
+  if (!store) return false;
+  Cle dossier(*store);
+  if (!dossier.ouvrir(DN_SETUP_HANDLE, kDossier)) return false;
+  store->SelectValue();
+  int32_t value = 0;
+  if (store->GetDataInteger(dossier.handle(), kSelectionRapport, &value) != YWN_OK) return false;
+  index = value;
+  return true;
+}
+
+bool TGestionLectureYwnstoreEdition::GetPresenceTypeRapportIYwnstore() {
+  IDataRegistry* store = vrdengine::registre::Ywnstore();
+  if (!store) return false;
+  Cle rapports(*store);
+  if (!rapports.ouvrir(DN_SETUP_HANDLE, "Edition/Dossier/Rapports")) return false;
+  return NombreEnfants(*store, rapports.handle()) > 0;
+}
+
+int32_t TGestionLectureYwnstoreEdition::CreerListeElementsRapport(TGestionListEdition& liste, const TOptionLectElt&,
+                                                                  int32_t& index) {
+  index = -1;
+  IDataRegistry* store = vrdengine::registre::Ywnstore();
+  if (!store) return 0;
+  Cle dossier(*store);
+  if (!dossier.ouvrir(DN_SETUP_HANDLE, kDossier)) return 0;
+  store->SelectValue();
+  auto types = LireTypes(*store, dossier.handle());
+  if (!types) return 0;
+  liste.SetArbres(std::move(types), nullptr);
+  return 1;
+}
+
+int32_t TGestionLectureYwnstoreEdition::CreerListeElementsRapportTemporaire(TGestionListEdition& liste) {
+  IDataRegistry* store = vrdengine::registre::Ywnstore();
+  if (!store) return 0;
+  Cle list(*store);
+  if (!list.ouvrir(DN_SETUP_HANDLE, "Edition/Dossier/RapportTemporaire")) return 0;
+  store->SelectValue();
+  int32_t items = 0;
+  store->GetNbItems(list.handle(), &items);
+  auto racine = std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, "");
+  racine->SetRacineRapport(true);
+  TElementPrn* chapitre = nullptr;
+  for (int32_t i = 1; i < items; ++i) {
+    if (store->SetPosition(list.handle(), i) != YWN_OK) continue;
+    Cle item(*store);
+    if (!item.ouvrir(list.handle(), kChapitre)) continue;
+    if (!Booleen(*store, item.handle(), kPresence, true)) continue;
+    const std::string titre = Texte(*store, item.handle(), kTitre);
+    if (!chapitre || chapitre->GetName() != titre)
+      chapitre = racine->Add(std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, titre));
+    chapitre->Add(LireDocument(*store, item.handle(), titre));
+  }
+  liste.SetArbres(nullptr, std::move(racine));
+  return 1;
+}
+
+void TGestionLectureYwnstoreEdition::EcritureSelectTypeRapport(int32_t index, bool) {
+  IDataRegistry* store = vrdengine::registre::Ywnstore();
+  if (!store) return;
+  Cle dossier(*store);
+  if (!dossier.ouvrir_ou_creer(DN_SETUP_HANDLE, kDossier)) return;
+  store->SelectValue();
+  store->SetDataInteger(dossier.handle(), kSelectionRapport, index);
+}
+
+int16_t TGestionLectureYwnstoreEdition::LectureMODEBTSELECTIONPERSO(bool* etat) {
+  int16_t mode = 1;
+  bool state = false;
+  if (IDataRegistry* store = vrdengine::registre::Ywnstore()) {
+    Cle dossier(*store);
+    if (dossier.ouvrir(DN_SETUP_HANDLE, kDossier)) {
+      mode = static_cast<int16_t>(Entier(*store, dossier.handle(), kModeBtSelectionPerso, 1));
+      state = Booleen(*store, dossier.handle(), kEtatBtSelectionPerso, false);
+    }
+  }
+  if (etat) *etat = state;
+  return mode;
+}
+
+void TGestionLectureYwnstoreEdition::EcritureEtatBoutonPerso(bool etat) {
+  IDataRegistry* store = vrdengine::registre::Ywnstore();
+  if (!store) return;
+  Cle dossier(*store);
+  if (dossier.ouvrir_ou_creer(DN_SETUP_HANDLE, kDossier))
+    store->SetDataBoolean(dossier.handle(), kEtatBtSelectionPerso, etat);
+}
+
+bool TGestionLectureYwnstoreEdition::EcritureListeElementsPropriete(TGestionListEdition& liste) {
+  const TElementPrn* racine = liste.TypeRapport(liste.IndexTypeRapportPropriete);
+  IDataRegistry* store = vrdengine::registre::Ywnstore();
+  if (!racine || !store) return false;
+  Cle rapports(*store), rapport(*store);
+  if (!rapports.ouvrir(DN_SETUP_HANDLE, "Edition/Dossier/Rapports") ||
+      !rapport.ouvrir_enfant(rapports.handle(), liste.IndexTypeRapportPropriete))
+    return false;
+  store->SelectValue();
+  if (store->ExistKey(rapport.handle(), kDefaut) != YWN_OK &&
+      store->ExistKey(rapport.handle(), kElements) == YWN_OK &&
+      store->CopyDomain(rapport.handle(), kElements, rapport.handle(), kDefaut) != YWN_OK)
+    return false;
+  store->RemoveKey(rapport.handle(), kElements);
+  Cle elements(*store);
+  if (!elements.creer(rapport.handle(), kElements)) return false;
+  EcrireElements(*store, elements.handle(), *racine);
+  return true;
+}
+
+TElementPrn* TGestionLectureYwnstoreEdition::ReinitRapportArborescence(TGestionListEdition& liste) {
+  IDataRegistry* store = vrdengine::registre::Ywnstore();
+  if (!store || !liste.TypeRapport(liste.IndexTypeRapportPropriete)) return nullptr;
+  Cle rapports(*store), rapport(*store);
+  if (!rapports.ouvrir(DN_SETUP_HANDLE, "Edition/Dossier/Rapports") ||
+      !rapport.ouvrir_enfant(rapports.handle(), liste.IndexTypeRapportPropriete))
+    return nullptr;
+  store->SelectValue();
+  return liste.RemplaceTypeRapport(liste.IndexTypeRapportPropriete, LireRapport(*store, rapport.handle(), true));
+}
+
+std::vector<std::string> TGestionLectureYwnstoreEdition::getListeRapport(const std::string& file) {
+  std::vector<std::string> noms;
+  IDataRegistry* store = vrdengine::registre::Ywnstore();
+  if (!store || file.empty()) return noms;
+  store->RemoveKey(DN_SETUP_HANDLE, kLectureProfil);
+  if (TWqrProfileReg::ImportYwnstore(file.c_str(), kLectureProfil)) {
+    store->SelectValue();
+    Cle rapports(*store);
+    if (rapports.ouvrir(DN_SETUP_HANDLE, (std::string(kLectureProfil) + "/Dossier/" + kRapports).c_str())) {
+      const int32_t count = NombreEnfants(*store, rapports.handle());
+      for (int32_t i = 0; i < count; ++i) {
+        Cle rapport(*store);
+        if (rapport.ouvrir_enfant(rapports.handle(), i)) noms.push_back(Texte(*store, rapport.handle(), kNom));
+      }
+    }
+  } else {
+    LOG4CXX_ERROR(vrd::logger(), "Lecture de la liste des rapports impossible : " << file);
+  }
+  store->RemoveKey(DN_SETUP_HANDLE, kLectureProfil);
+  return noms;
+}
