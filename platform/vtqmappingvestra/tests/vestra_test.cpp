@@ -62,6 +62,56 @@ TEST(VestraBinding, EnumerationsByIndexAndText) {
   EXPECT_NO_THROW(vestra::CdeclarationType_code("2043"));
 }
 
+// Numbers are read whole: a text that is not entirely a number of the
+// member's type, in its range, throws, naming the member and its element.
+TEST(VestraBinding, NumbersReadStrictlyAndAbsentMembersNamed) {
+  const struct {
+    const char* membre;
+    const char* texte;
+    bool lisible;
+  } cas[] = {
+      {"Regime", "12", true},      {"Regime", " -7\n", true},  {"Regime", "+3", true},
+      {"Regime", "32767", true},   {"Regime", "32768", false},  {"Regime", "1.5", false},
+      {"Regime", "", false},       {"Regime", "12 mois", false}, {"Regime", "+-3", false},
+      {"ImpotPrec", "1234.50", true}, {"ImpotPrec", "-0,5", true}, {"ImpotPrec", "1e3", true},
+      {"ImpotPrec", "INF", true},  {"ImpotPrec", "douze", false}, {"ImpotPrec", "12.5 €", false},
+      {"ImpotPrec", "1e", false},  {"ImpotPrec", ".", false},
+  };
+  for (const auto& c : cas) {
+    vestra::CconseillerType conseiller;
+    vestra::CpaiementType paiement;
+    conseiller.Addpaiement(paiement);  // now the element `paiement`
+    altova::frame::AddValue(paiement, altova::CNode::Element, c.membre, altova::CSchemaString(c.texte));
+    const auto lit = [&] {
+      return std::string(c.membre) == "Regime" ? static_cast<double>(paiement.GetRegime())
+                                               : static_cast<double>(paiement.GetImpotPrec());
+    };
+    if (c.lisible) {
+      EXPECT_NO_THROW(lit()) << c.membre << " " << c.texte;
+      continue;
+    }
+    try {
+      lit();
+      ADD_FAILURE() << c.membre << " " << c.texte;
+    } catch (const altova::CXmlException& e) {
+      EXPECT_NE(e.GetInfo().find("de « " + std::string(c.membre) + " » (dans « paiement ») n'est pas lisible"),
+                std::string::npos)
+          << e.GetInfo();
+    }
+  }
+  vestra::CconseillerType conseiller;
+  vestra::CconseilType conseil;
+  conseiller.Addconseil(conseil);
+  conseil.AddInvDef(vestra::CSchemaInt64(-9000000000LL));
+  EXPECT_EQ(conseil.GetInvDef().ToInt64(), -9000000000LL);
+  try {
+    conseil.GetAnneeInvDef();
+    ADD_FAILURE();
+  } catch (const altova::CXmlException& e) {
+    EXPECT_EQ(e.GetInfo(), "l'élément « AnneeInvDef » manque dans « conseil »");
+  }
+}
+
 TEST(VestraBinding, UnparsableTextThrowsKitException) {
   vestra::CvestraDoc doc;
   EXPECT_THROW(doc.LoadFromString("<vestra><clients></vestra>"), altova::CAltovaException);
