@@ -6,7 +6,6 @@
 #include <cstring>
 #include <memory>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,52 +44,40 @@ bool WriteFileReplacing(const std::string& fileName,
   return true;
 }
 
-// The bytes of a file: a regular file is mapped (nothing copied), anything
-// else read whole. Profiles are replaced by renaming a new file over the old,
-// never rewritten in place, so a mapped file keeps its bytes while it is read.
+// The whole file, read into a buffer of its size (more when it grows while
+// being read).
 class FileBytes {
  public:
-  FileBytes() = default;
-  FileBytes(const FileBytes&) = delete;
-  FileBytes& operator=(const FileBytes&) = delete;
-  ~FileBytes() {
-    if (map_ != nullptr) ::munmap(map_, size_);
-  }
-
   bool Open(const char* fileName) {
     const int fd = ::open(fileName, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info {};
     bool ok = ::fstat(fd, &info) == 0;
-    if (ok && S_ISREG(info.st_mode) && info.st_size > 0) {
-      void* map = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-      if (map != MAP_FAILED) {
-        map_ = map;
-        size_ = static_cast<size_t>(info.st_size);
-        ::close(fd);
-        return true;
-      }
-    }
-    char chunk[65536];
+    // One byte more than the file holds, so that its end is seen without growing.
+    size_t capacity = (ok && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0) + 1;
+    bytes_.reset(new char[capacity]);
     while (ok) {
-      const ssize_t got = ::read(fd, chunk, sizeof chunk);
+      if (size_ == capacity) {
+        capacity = capacity * 2 + 4096;
+        std::unique_ptr<char[]> larger(new char[capacity]);
+        std::memcpy(larger.get(), bytes_.get(), size_);
+        bytes_ = std::move(larger);
+      }
+      const ssize_t got = ::read(fd, bytes_.get() + size_, capacity - size_);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) ok = false;
       if (got <= 0) break;
-      read_.append(chunk, static_cast<size_t>(got));
+      size_ += static_cast<size_t>(got);
     }
     ::close(fd);
     return ok;
   }
 
-  std::string_view View() const {
-    return map_ != nullptr ? std::string_view(static_cast<const char*>(map_), size_) : std::string_view(read_);
-  }
+  std::string_view View() const { return std::string_view(bytes_.get(), size_); }
 
  private:
-  void* map_ = nullptr;
+  std::unique_ptr<char[]> bytes_;
   size_t size_ = 0;
-  std::string read_;
 };
 
 // Places one imported element under `parent`: a new child, or a new item
