@@ -154,7 +154,9 @@ void TEchangeXmlImpl::litTexte(const std::string& texte, bool clientEtEtudeSeuls
                    : vtqtransfer::SansBlancs(etudeComplete ? racine.GetversionDossier() : fiscalite.GetversionDossier());
   if (version.empty()) throw altova::CXmlException(0, "le texte ne dit pas quelle version l'a écrit (versionDossier)");
   if (!versionOK(version)) {
-    throw altova::CXmlException(0, "la version « " + version + " » du fichier n'est pas une version connue");
+    constexpr size_t kLongueurCitee = 40;
+    const std::string cite = version.size() > kLongueurCitee ? version.substr(0, kLongueurCitee) + "..." : version;
+    throw altova::CXmlException(0, "la version « " + cite + " » du fichier n'est pas une version connue");
   }
   donnee_.setVersionDossier(version);
 
