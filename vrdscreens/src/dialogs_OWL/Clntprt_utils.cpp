@@ -43,9 +43,15 @@ class TitreDocumentScope {
   bool _set = false;
 };
 
-// What a page gives the RTF export: its document's title, its own title and
-// its number within the document, one paragraph each.
+// What a page gives the RTF export: the content its document module built,
+// else its document's title, its own title and its number within the
+// document, one paragraph each.
 void PageExport(const TPagePrn& page, const TZelParam& params, TRVExportRTF& exporter) {
+  // A page its document module built holds its own content, title included.
+  if (!page.GetContent().lignes.empty() || !page.GetContent().images.empty()) {
+    exporter.AppendPage(page.ParagraphesExport());
+    return;
+  }
   std::vector<std::string> paragraphs;
   if (params.titre_document) paragraphs.emplace_back(params.titre_document);
   paragraphs.push_back(page.GetName());
