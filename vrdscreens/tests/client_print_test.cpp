@@ -12,6 +12,7 @@
 #include "dialogs_OWL/PrevLayout.h"
 #include "dialogs_OWL/Prviewcl.h"
 #include "print_fixture.h"
+#include "vrdengine/issue_sortie.h"
 #include "vrdscreens/edition_autonome.h"
 
 namespace vrdscreens::test {
@@ -376,6 +377,8 @@ TEST_F(ClientWindow, WithoutAnyPrinterTheWindowTellsItAndPrintsNothing) {
   EXPECT_EQ(client->PreviewPage, nullptr);
   EXPECT_NO_THROW(OWL::SendMessage(client.get(), WM_COMMAND, OWL::MakeCommandWParam(5005, 0), 0));
   EXPECT_TRUE(OWL::spooler::Jobs().empty());
+  EXPECT_EQ(vrdengine::DerniereIssueSortie(), vrdengine::IssueSortie::echec);  // the run failed
+  vrdengine::OublieIssueSortie();
   ASSERT_EQ(wyq::misc::Statements().size(), 2u);
   EXPECT_EQ(wyq::misc::Statements()[1].text, "Aucune imprimante n'est installée.");
 }

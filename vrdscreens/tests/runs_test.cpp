@@ -23,6 +23,7 @@
 #include "print_fixture.h"
 #include "rvexport/doc_dialogs.h"
 #include "vrdengine/callbacks.h"
+#include "vrdengine/issue_sortie.h"
 #include "vrdengine/toc.h"
 #include "vrdscreens/scripted_dialogs.h"
 #include "vrdscreens/TWyqMailer.h"
@@ -136,7 +137,9 @@ TEST_F(Runs, MailAnswerWritesTheMailedPdfSilentlyInsteadOfPrinting) {
 TEST_F(Runs, PdfCommandWritesTheChosenFileShowsTheEndAndLogs) {
   client_->ModeEdition = 2;
   ChooseFile(dir_ + "/Bilan.pdf");
+  vrdengine::OublieIssueSortie();
   client_->CmExportWPdf();
+  EXPECT_EQ(vrdengine::DerniereIssueSortie(), vrdengine::IssueSortie::produite);
   EXPECT_EQ(ReadWholeFile(dir_ + "/Bilan.pdf").rfind("%PDF", 0), 0u);
   EXPECT_EQ(log_, std::vector<std::string>{"pdf,Rapport"});
   EXPECT_EQ(docdialogs::TraiteDocCalls().size(), 1u);
@@ -145,9 +148,12 @@ TEST_F(Runs, PdfCommandWritesTheChosenFileShowsTheEndAndLogs) {
   EXPECT_TRUE(wyq::misc::Statements().empty());
 }
 
+// What became of each run is reported for the facade's answer.
 TEST_F(Runs, PdfWithoutFileOrUnwritableFileProducesNothing) {
+  vrdengine::OublieIssueSortie();
   client_->CmExportWPdf();  // the save dialog is cancelled
   EXPECT_TRUE(wyq::misc::Statements().empty());
+  EXPECT_EQ(vrdengine::DerniereIssueSortie(), vrdengine::IssueSortie::annulee);
 
   const std::string target = dir_ + "/absent/Bilan.pdf";
   ChooseFile(target);
@@ -159,6 +165,7 @@ TEST_F(Runs, PdfWithoutFileOrUnwritableFileProducesNothing) {
                 "\".\nIl est vraisemblablement en lecture seule ou en cours d'utilisation par une autre application.");
   EXPECT_TRUE(log_.empty());
   EXPECT_TRUE(docdialogs::TraiteDocCalls().empty());
+  EXPECT_EQ(vrdengine::DerniereIssueSortie(), vrdengine::IssueSortie::echec);
 }
 
 TEST_F(Runs, WindowWithoutHandlePrintsItsOwnPrintOutWithTheTableOfContents) {

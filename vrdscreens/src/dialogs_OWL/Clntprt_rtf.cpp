@@ -11,6 +11,7 @@
 #include "dialogs_OWL/mail_handoff.h"
 #include "rvexport/export_rtf.h"
 #include "vrdengine/callbacks.h"
+#include "vrdengine/issue_sortie.h"
 #include "vrdscreens/TWyqMailer.h"
 #include "vrdscreens/edition_autonome.h"
 #include "vrdscreens/preferences_traitement_texte.h"
@@ -74,6 +75,7 @@ void TClientPrint::TrtExporterRTF(bool bSilent) {
 
   std::string file = _get_file(bSilent);
   if (result == vrd::VALIDATION_EMAIL) file = MailedRtfFile(mailFileName);
+  if (file.empty()) vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::annulee);
   if (file.empty() || !_exporter(file, bSilent)) return;
 
   const std::string line = LogLine(result, name);
@@ -108,16 +110,19 @@ bool TClientPrint::_exporter(const std::string& fileWithExt, bool bSilent) {
   bool ok = false;
   if (jauge.is_cancelled()) {
     jauge.close();
+    vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::annulee);
     WYQ_STATEMENT("Génération du document annulé.", 0, "");
   } else {
     jauge.set_text("Ecriture du fichier ...");
     if (exporter.Save(fileWithExt)) {
       jauge.set_document_position(100);
       jauge.close();
+      vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::produite);
       _display_end_print(fileWithExt, bSilent);
       ok = true;
     } else {
       jauge.close();
+      vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::echec);
       WYQ_STATEMENT("Impossible de créer le fichier \"" + fileWithExt +
                         "\".\nIl est vraisemblablement en lecture seule ou en cours d'utilisation par une autre "
                         "application.",

@@ -13,6 +13,7 @@
 #include "dialogs_OWL/mail_handoff.h"
 #include "dialogs_OWL/pdfprinter.h"
 #include "vrdengine/callbacks.h"
+#include "vrdengine/issue_sortie.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/TWyqMailer.h"
 #include "vrdscreens/VrdPrinter.h"
@@ -133,11 +134,17 @@ std::string TClientPrint::TrtImpressionFin(int32_t kind, TMDIPrintOut& printout,
   if (kind != kSortiePdf) {
     if (!vrdscreens::ImprimantePrete()) return {};
     printout.SetTitle("Impression");
-    VrdPrinter::GetInstance(nullptr).print(FenetrePrincipale, printout);
+    const bool printed = VrdPrinter::GetInstance(nullptr).print(FenetrePrincipale, printout);
+    vrdengine::SignaleIssueSortie(printed                        ? vrdengine::IssueSortie::produite
+                                  : OWL::TPrinter::UserAbortDC ? vrdengine::IssueSortie::annulee
+                                                               : vrdengine::IssueSortie::echec);
     return "print";
   }
   std::string path = _get_file(bSilent);
-  if (path.empty()) return {};
+  if (path.empty()) {
+    vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::annulee);
+    return {};
+  }
   const std::string fileName = FilePart(path);
   if (validation == vrd::VALIDATION_EMAIL) path = MailedPdfFile(mailFileName);
   printout.SetTitle(validation == vrd::VALIDATION_EMAIL ? mailFileName : fileName);
@@ -146,12 +153,15 @@ std::string TClientPrint::TrtImpressionFin(int32_t kind, TMDIPrintOut& printout,
   try {
     TPDFPrinter printer(path);
     if (printer.print(FenetrePrincipale, printout)) {
+      vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::produite);
       if (showEnd) _display_end_print(path, false);
     } else {
+      vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::annulee);
       result.clear();
       WYQ_STATEMENT("Génération du document annulé.", 0, "");
     }
   } catch (const std::exception&) {
+    vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::echec);
     result.clear();
     WYQ_STATEMENT("Impossible de créer le fichier \"" + path +
                       "\".\nIl est vraisemblablement en lecture seule ou en cours d'utilisation par une autre "

@@ -2,6 +2,7 @@
 
 #include "dialogs_OWL/Printwqr.h"
 #include "dialogs_OWL/check.h"
+#include "vrdengine/issue_sortie.h"
 #include "wyqmisc/wyqmisc.h"
 
 namespace {
@@ -29,6 +30,7 @@ bool VrdPrinter::ready() const { return _printer && _printer->has_device(); }
 bool vrdscreens::ImprimantePrete() {
   if (VrdPrinter::GetInstance(nullptr).ready()) return true;
   WYQ_STATEMENT("Aucune imprimante n'est installée.", 2, "");
+  vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::echec);
   return false;
 }
 
