@@ -157,8 +157,9 @@ class TElementPrn {
   }
   void SetDocInfos(std::unique_ptr<TZelDocInfos> infos) { _doc_infos = std::move(infos); }
 
-  // A document that the report tree read from the registry names as valid
-  // (a document module and a number); the preview starts on the first one.
+  // A valid document: one made by program, or one that the report tree read
+  // from the registry names with a document module; the preview starts on
+  // the first valid one.
   bool IsDocumentValide() const { return _valide; }
   void SetDocumentValide(bool valide) { _valide = valide; }
   // The document's pages are made if they are not yet (documents only).
@@ -188,7 +189,7 @@ class TElementPrn {
   bool _personalised = false;
   int32_t _value = 0;
   std::unique_ptr<TZelDocInfos> _doc_infos;
-  bool _valide = false;
+  bool _valide = true;
   bool _racine_rapport = false;
   bool _affichable = true;
   bool _exclu_preferences = false;
