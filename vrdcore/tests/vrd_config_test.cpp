@@ -8,7 +8,12 @@
 
 #include "suite/log_capture.h"
 #include "vrd/vrd.h"
+#include "suite/files.h"
+#include "vrdengine/data_edition.h"
+#include "vrdengine/dim_page_edition.h"
+#include "vrdengine/document_properties.h"
 #include "vrdpagefmt/global_config.h"
+#include "vrdpagefmt/page_dims.h"
 
 namespace vrd::test {
 namespace {
@@ -129,6 +134,55 @@ TEST_F(VrdConfigTest, NumbersThatAreNoSwitchFailWithTwoErrorLinesAndNoSave) {
   }
   EXPECT_EQ(config().save_count(), 0);
   EXPECT_FALSE(config().export_rtf.get_str().empty());
+}
+
+TEST_F(VrdConfigTest, PageDressingGoesToThePageGeometryAndTheDocumentProperties) {
+  GlobalConfig& c = config();
+  c.marge_haut.set("2,5");
+  c.marge_gauche.set("1.2");
+  c.premier_numero_page.set(3);
+  c.numerotation_pages.set(false);
+  c.texte_entete.set("Cabinet Dupré");
+  c.blanc_sur_noir.set(true);
+  Vrd::set_data(Vrd::data_pied_page_perso, "Document confidentiel");
+  const std::string pied = suite::test::TempFile("vrd", "pied.xml");
+  suite::test::WriteWholeFile(pied, "<pied>\n  <texte>Edité le %VRD_DATE%</texte>\n</pied>\n");
+  DataEditionImpl::getInstance()->SetValue("VRD_DATE", "13/12/2026", "");
+
+  const struct {
+    bool entete;
+    int32_t mode;
+    std::string xml;
+    const char* header;
+    const char* footer;
+  } cases[] = {
+      {false, 0, pied, "", ""},                                   // no footer whatever the texts
+      {true, 1, pied, "Cabinet Dupré", "Edité le 13/12/2026"},    // the footer file, expanded
+      {true, 1, "", "Cabinet Dupré", "Document confidentiel"},    // no file named: the template
+      {true, 2, pied, "Cabinet Dupré", "Document confidentiel"},  // the template (not found here)
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.mode);
+    c.entete.set(k.entete);
+    c.mode_pied_page.set(k.mode);
+    c.pied_page_xml.set(k.xml);
+    TDocumentProperties& props = TDocumentProperties::getInstance();
+    const int32_t notifications = props.Notifications();
+    const vrdengine::PrintFlags flags = vrdengine::AppliqueDimPageEdition();
+    EXPECT_EQ(props.Notifications(), notifications + 1);
+    EXPECT_EQ(props.getHeaderContent(), k.header);
+    EXPECT_EQ(props.getFooterContent(), k.footer);
+    EXPECT_EQ(props.get_start_page_number(), 3);
+    EXPECT_FALSE(props.getNumberPages());
+    EXPECT_TRUE(flags.BlancSurNoir);
+    EXPECT_TRUE(flags.Color);
+    EXPECT_EQ(PageDims::GetInstance().get_margin_top().hmm(), 2500);
+    EXPECT_EQ(PageDims::GetInstance().get_margin_left().hmm(), 1200);
+    EXPECT_EQ(PageDims::GetInstance().get_margin_Footer().hmm(), 1000);
+  }
+  TDocumentProperties::getInstance().reset();
+  PageDims::GetInstance() = PageDims();
+  DataEditionImpl::FreeInstance();
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+#include "vrdengine/dim_page_edition.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "vrdengine/data_edition.h"
+#include "vrdengine/document_properties.h"
+#include "vrdpagefmt/global_config.h"
+#include "vrdpagefmt/page_dims.h"
+
+namespace vrdengine {
+namespace {
+
+constexpr const char* kPiedPagePerso = "EditionsXML/pieddepagePerso.xml";
+
+std::string Expanse(const std::string& texte) {
+  std::string expanse;
+  DataEditionImpl::getInstance()->GetExpand(texte, expanse);
+  return expanse;
+}
+
+}  // namespace
+
+std::string ExecuteVrdMappingPiedPagexml(const std::string& fichier, const std::string& defaut) {
+  std::ifstream in(fichier, std::ios::binary);
+  if (!in) return defaut;
+  std::ostringstream contenu;
+  contenu << in.rdbuf();
+  std::string texte;
+  bool balise = false;
+  for (const char c : contenu.str()) {
+    if (c == '<') balise = true;
+    else if (c == '>') balise = false;
+    else if (!balise && c != '\r' && c != '\n') texte += c;
+  }
+  const size_t debut = texte.find_first_not_of(" \t");
+  const size_t fin = texte.find_last_not_of(" \t");
+  return debut == std::string::npos ? std::string() : Expanse(texte.substr(debut, fin - debut + 1));
+}
+
+PrintFlags AppliqueDimPageEdition() {
+  const vrd::GlobalConfig& config = vrd::GlobalConfig::GetInstance();
+  TDocumentProperties& proprietes = TDocumentProperties::getInstance();
+  PageDims& dims = PageDims::GetInstance();
+  TDocumentProperties::NotifyBlocker blocker(proprietes);
+  dims.set_margin_top(vrd::Dimension(config.marge_haut.get(), vrd::UNIT_CM));
+  dims.set_margin_bottom(vrd::Dimension(config.marge_bas.get(), vrd::UNIT_CM));
+  dims.set_margin_left(vrd::Dimension(config.marge_gauche.get(), vrd::UNIT_CM));
+  dims.set_margin_right(vrd::Dimension(config.marge_droite.get(), vrd::UNIT_CM));
+  dims.set_margin_Footer(vrd::Dimension(config.marge_pied.get(), vrd::UNIT_CM));
+
+  PrintFlags flags;
+  flags.Color = config.getColor();
+  flags.EcritureTrame = config.getEcritureTrame();
+  flags.BlancSurNoir = config.getBlancSurNoir();
+
+  proprietes.setStartPageNumber(config.premier_numero_page.get());
+  proprietes.setNumberPages(config.numerotation_pages.get());
+  proprietes.setHeaderContent(config.entete.get() ? config.texte_entete.get() : std::string());
+
+  const int32_t mode = config.mode_pied_page.get();
+  const std::string xml = config.pied_page_xml.get();
+  const std::string perso = config.pied_page_perso.get();
+  if (mode == 0) {
+    proprietes.setFooterContent("");
+  } else if (mode == 1 && !xml.empty()) {
+    proprietes.setFooterContent(ExecuteVrdMappingPiedPagexml(Expanse(xml), perso));
+  } else {
+    DataEditionImpl::getInstance()->SetValue("VRD_PIED_PAGE_PERSO", perso, "");
+    proprietes.setFooterContent(ExecuteVrdMappingPiedPagexml(Expanse(kPiedPagePerso), perso));
+  }
+  proprietes.set_default_background(config.fond_portrait.get());
+  proprietes.set_default_background_paysage(config.fond_paysage.get());
+  return flags;
+}
+
+}  // namespace vrdengine
