@@ -95,18 +95,16 @@ std::string Items(int n) { return "<qmx>" + Repeat("<item>x</item>", n) + "</qmx
 void IndexedRow(int n, int rounds) {
     altova::CDoc doc;
     altova::CNode root(doc.LoadFromString(Items(n)));
-    const std::u16string ns;
-    const std::u16string name = u"item";
     std::size_t seen = 0;
     auto byIndex = [&] {
-        int count = root.MemberCount(altova::CNode::Element, ns, name);
+        int count = root.ChildCountInternal(altova::CNode::Element, "", "item");
         for (int i = 0; i < count; ++i) {
-            seen += root.MemberAt(altova::CNode::Element, ns, name, i) != nullptr;
+            seen += root.InternalGetAt(altova::CNode::Element, "", "item", i) != nullptr;
         }
     };
     auto byIterator = [&] {
-        for (xercesc::DOMNode* node = root.MemberFirst(altova::CNode::Element, ns, name); node != nullptr;
-             node = root.MemberNext(altova::CNode::Element, ns, name, node)) {
+        for (xercesc::DOMNode* node = root.InternalGetFirstChild(altova::CNode::Element, "", "item");
+             node != nullptr; node = root.InternalGetNextChild(altova::CNode::Element, "", "item", node)) {
             ++seen;
         }
     };

@@ -20,6 +20,7 @@
 #include "document_holder.h"
 #include "prescan.h"
 #include "xml_writer.h"
+#include "wyqfile/atomic_file.h"
 
 using xercesc::DOMDocument;
 using xercesc::DOMElement;
@@ -147,20 +148,8 @@ std::string CDoc::SaveToString(CNode& root, bool prettyPrint, bool writeDeclarat
 
 void CDoc::Save(const std::string& path, CNode& root, bool prettyPrint, bool writeDeclaration) {
     std::string text = SaveToString(root, prettyPrint, writeDeclaration);
-    std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            throw CXmlException(0, "Cannot write " + path);
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        throw CXmlException(0, "Cannot write " + path);
-    }
+    std::string why;
+    if (!wyq::file::TryWriteReplacing(path, text, {}, &why)) throw CXmlException(0, "Cannot write " + path + ": " + why);
 }
 
 void CDoc::SetContext(intptr_t context) { g_context = context; }

@@ -103,8 +103,10 @@ int DocumentHolder::Changes() const {
 ChildPosition* DocumentHolder::Remembered(const DOMNode* parent, int kind,
                                           const std::u16string& ns, const std::u16string& name) {
     int changes = Changes();
-    if (m_last.changes == changes && m_lastKey.parent == parent && m_lastKey.kind == kind &&
-        m_lastKey.name == name && m_lastKey.ns == ns) {
+    m_changes = changes;
+    m_lastMatched = m_lastKey.parent == parent && m_lastKey.kind == kind &&
+                    m_lastKey.name == name && m_lastKey.ns == ns;
+    if (m_lastMatched && m_last.changes == changes) {
         return &m_last;
     }
     if (m_indexed.empty()) {
@@ -116,21 +118,22 @@ ChildPosition* DocumentHolder::Remembered(const DOMNode* parent, int kind,
 
 void DocumentHolder::Remember(const DOMNode* parent, int kind, const std::u16string& ns,
                               const std::u16string& name, int index, DOMNode* node) {
-    ChildPosition position{Changes(), index, node};
-    if (m_lastKey.parent != parent || m_lastKey.kind != kind || m_lastKey.name != name ||
-        m_lastKey.ns != ns) {
+    ChildPosition position{m_changes, index, node};
+    if (!m_lastMatched) {
+        // another member: the one read by index so far keeps its position
+        if (m_last.index > 0 && m_last.node != nullptr) {
+            if (m_indexed.size() >= kRememberedLimit) {
+                m_indexed.clear();
+            }
+            m_indexed[m_lastKey] = m_last;
+        }
         m_lastKey.parent = parent;
         m_lastKey.kind = kind;
         m_lastKey.ns.assign(ns);
         m_lastKey.name.assign(name);  // reuses the key's storage
     }
+    m_lastMatched = false;
     m_last = position;
-    if (index > 0) {  // a member read by index: keep its position for the next read
-        if (m_indexed.size() >= kRememberedLimit) {
-            m_indexed.clear();
-        }
-        m_indexed[m_lastKey] = position;
-    }
 }
 
 std::size_t LiveDocumentCount() { return g_liveDocuments.load(); }

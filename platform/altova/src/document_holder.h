@@ -64,10 +64,12 @@ struct DocumentHolder : std::enable_shared_from_this<DocumentHolder> {
     int Changes() const;
 
     // The position remembered for that member of that parent: the last one
-    // looked up (a test of presence followed by a read), else the ones kept
-    // for members read by index.
+    // looked up (a test of presence followed by a read, or the next read by
+    // index), else one kept for a member read by index before another
+    // member was looked up.
     ChildPosition* Remembered(const xercesc::DOMNode* parent, int kind, const std::u16string& ns,
                               const std::u16string& name);
+    // Called right after Remembered for the same member.
     void Remember(const xercesc::DOMNode* parent, int kind, const std::u16string& ns,
                   const std::u16string& name, int index, xercesc::DOMNode* node);
 
@@ -79,6 +81,8 @@ private:
     std::size_t m_made = 0;
     std::size_t m_discarded = 0;
     MemberKey m_lastKey{nullptr, -1, {}, {}};
+    bool m_lastMatched = false;  // Remembered's key was m_lastKey
+    int m_changes = -1;          // the document's changes when Remembered ran
     ChildPosition m_last;
     std::unordered_map<MemberKey, ChildPosition, MemberKeyHash> m_indexed;
 };

@@ -54,8 +54,9 @@ public:
             } else if (StartsWith("</")) {
                 --depth;
                 std::size_t end = m_text.find('>', m_pos);
+                end = end == std::string::npos ? m_text.size() : end;
                 m_namespaces = m_namespaces ||
-                               m_text.find(':', m_pos) < (end == std::string::npos ? m_text.size() : end);
+                               std::memchr(m_text.data() + m_pos, ':', end - m_pos) != nullptr;
                 SkipPast(">", 2);
             } else {
                 std::size_t line = m_line;
