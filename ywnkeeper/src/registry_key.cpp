@@ -1,5 +1,10 @@
 #include "registry_key.h"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <new>
+
 namespace ywn {
 namespace {
 
@@ -66,6 +71,21 @@ uint32_t NameHash(std::string_view name) {
   return hash;
 }
 
+RunSlots::RunSlots(size_t count) : size_(count) {
+  constexpr size_t kHugePage = size_t{2} << 20;
+  const size_t bytes = count * sizeof(NameRun);
+  const bool huge = bytes >= kHugePage;
+  // Both sizes are whole multiples of the alignment, as aligned_alloc wants.
+  void* storage = huge ? std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage)
+                       : std::aligned_alloc(64, (bytes + 63) / 64 * 64);
+  if (!storage) throw std::bad_alloc();
+  if (huge) ::madvise(storage, bytes, MADV_HUGEPAGE);  // a hint: without it the table still works
+  data_ = static_cast<NameRun*>(storage);
+  for (size_t i = 0; i < count; ++i) new (data_ + i) NameRun();
+}
+
+RunSlots::~RunSlots() { std::free(data_); }
+
 NameRun* ChildIndex::Find(std::string_view name, uint32_t hash) {
   if (slots_.empty()) return nullptr;
   for (size_t i = hash & Mask();; i = (i + 1) & Mask()) {
@@ -109,7 +129,7 @@ void ChildIndex::Reserve(size_t names) {
 }
 
 void ChildIndex::Rehash(size_t slots) {
-  std::vector<NameRun> old(slots);
+  RunSlots old(slots);
   old.swap(slots_);
   for (const NameRun& run : old) {
     if (!run.first) continue;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ywnkeeper/data_registry.h"
@@ -40,6 +41,33 @@ struct NameRun {
   uint32_t hash = 0;
 };
 
+// The zeroed slots of a name index. A large table asks for huge pages: a
+// lookup lands on a slot anywhere in it, and with small pages nearly every
+// lookup in a big table would also miss the address translation cache.
+class RunSlots {
+ public:
+  RunSlots() = default;
+  explicit RunSlots(size_t count);
+  ~RunSlots();
+  RunSlots(const RunSlots&) = delete;
+  RunSlots& operator=(const RunSlots&) = delete;
+  void swap(RunSlots& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+  }
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  NameRun& operator[](size_t i) { return data_[i]; }
+  NameRun* data() { return data_; }
+  const NameRun* begin() const { return data_; }
+  const NameRun* end() const { return data_ + size_; }
+
+ private:
+  NameRun* data_ = nullptr;
+  size_t size_ = 0;
+};
+
 // An open-addressing table of name runs; a run's name is its first child's,
 // so no name is copied into the table.
 class ChildIndex {
@@ -58,7 +86,7 @@ class ChildIndex {
   void Grow() { Rehash(slots_.empty() ? 8 : slots_.size() * 2); }
   void Rehash(size_t slots);
 
-  std::vector<NameRun> slots_;
+  RunSlots slots_;
   size_t used_ = 0;
 };
 
