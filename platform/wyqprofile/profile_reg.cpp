@@ -9,6 +9,7 @@
 
 #include "wyq/loader.h"
 #include "ywnkeeper/data_registry.h"
+#include "wyqfile/atomic_file.h"
 
 namespace {
 
@@ -40,15 +41,14 @@ bool TWqrProfileReg::ImportYwnstore(const char* file, const char* key) {
 bool TWqrProfileReg::ExportYwnstore(const char* file, const char* key) {
   IDataRegistry* store = registry();
   if (store == nullptr || !valid(file, key)) return false;
-  std::string temporary = std::string(file) + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return false;
-  ::fchmod(fd, 0644);
-  ::close(fd);
-  if (store->Export(DN_SETUP_HANDLE, key, temporary.c_str(), 0) != YWN_OK ||
-      std::rename(temporary.c_str(), file) != 0) {
-    std::remove(temporary.c_str());
+  // The registry writes the temporary file by its name; it lands on `file`
+  // only when the whole export succeeded.
+  try {
+    wyq::file::AtomicFile out(file);
+    if (store->Export(DN_SETUP_HANDLE, key, out.path().c_str(), 0) != YWN_OK) return false;
+    out.Commit();
+    return true;
+  } catch (const wyq::file::Error&) {
     return false;
   }
-  return true;
 }

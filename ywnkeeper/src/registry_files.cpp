@@ -12,6 +12,7 @@
 #include "data_registry_impl.h"
 #include "registry_log.h"
 #include "registry_text.h"
+#include "wyqfile/atomic_file.h"
 
 namespace ywn {
 namespace {
@@ -32,16 +33,14 @@ bool WriteAll(int fd, std::string_view bytes) {
 // the text to the writer it is given, chunk by chunk.
 bool WriteFileReplacing(const std::string& fileName,
                         const std::function<bool(const std::function<bool(std::string_view)>&)>& produce) {
-  const std::string temporary = fileName + ".tmp" + std::to_string(::getpid());
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = produce([fd](std::string_view chunk) { return WriteAll(fd, chunk); });
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || std::rename(temporary.c_str(), fileName.c_str()) != 0) {
-    std::remove(temporary.c_str());
+  try {
+    wyq::file::AtomicFile file(fileName);
+    if (!produce([&file](std::string_view chunk) { return WriteAll(file.fd(), chunk); })) return false;
+    file.Commit();
+    return true;
+  } catch (const wyq::file::Error&) {
     return false;
   }
-  return true;
 }
 
 // The whole file, read into a buffer of its size (more when it grows while
