@@ -140,6 +140,26 @@ TEST_F(ClientWindow, SetUpFillsTheListAndShowsTheFirstTickedPage) {
   EXPECT_EQ(TElementPrn::parentPrintParams, nullptr);
 }
 
+// A chapter row shows the first document that can be previewed.
+TEST_F(ClientWindow, AChapterRowShowsItsFirstValidDocumentThatCanBeShown) {
+  struct Case {
+    bool valide, affichable, intercalaires;
+    const char* shown;
+  };
+  for (const Case& c : {Case{false, true, false, "b1"}, Case{true, false, false, "b1"},
+                        Case{true, false, true, "a1"}, Case{false, true, true, "b1"}}) {
+    SCOPED_TRACE(std::to_string(c.valide) + std::to_string(c.affichable) + std::to_string(c.intercalaires));
+    TElementPrn* a = Document("A");
+    a->SetDocumentValide(c.valide);
+    a->SetAffichable(c.affichable);
+    vrd::GlobalConfig::GetInstance().pages_intercalaires = c.intercalaires;
+    auto client = Open();
+    Select(*client, "b1");
+    Select(*client, "Chapitre");
+    EXPECT_EQ(Shown(*client), c.shown);
+  }
+}
+
 TEST_F(ClientWindow, PagesAreMadeWhenTheirDocumentIsFirstShownAndThePrinterIsKept) {
   auto client = Open();
   EXPECT_EQ(vrdengine::Events(), (std::vector<std::string>{"CreeLesPages A"}));
@@ -334,14 +354,22 @@ TEST_F(ClientWindow, SelectionCommands) {
   client->EvCommand(5016);
   EXPECT_EQ(Rows(*client), (std::vector<std::string>{"Chapitre", "A", "a1", "a2", "B", "b1"}));
 
-  // The default selection comes back with the show-all position 1, or for
-  // the personalised root.
+  // The default selection (the one the report came with: A ticked, B not)
+  // comes back with the show-all position 1, or for the personalised root.
   client->SetPositionBoutonToutVoir(0);
   client->EvCommand(5024);
   EXPECT_EQ(tree->GetEtatSelectionEx(false), 0);
   client->SetPositionBoutonToutVoir(1);
   client->EvCommand(5024);
-  EXPECT_EQ(tree->GetEtatSelectionEx(false), 1);
+  EXPECT_EQ(Document("A")->GetEtatSelectionEx(false), 1);
+  EXPECT_EQ(Document("A")->GetFirstChild()->GetEtatSelectionEx(false), 1);
+  EXPECT_EQ(Document("B")->GetEtatSelectionEx(false), 0);
+  EXPECT_EQ(Document("B")->GetFirstChild()->GetEtatSelectionEx(false), 0);
+  client->EvCommand(5015);
+  client->SetPositionBoutonToutVoir(1);
+  client->EvCommand(5024);
+  EXPECT_EQ(Document("B")->GetFirstChild()->GetEtatSelectionEx(false), 0);
+  EXPECT_EQ(tree->GetEtatSelectionEx(false), 2);
 
   // The personal button follows the position only for the personalised root
   // in mode 2.

@@ -50,7 +50,10 @@ inline std::unique_ptr<TElementPrn> MakeTree(const std::vector<PageDesc>& pages)
     for (auto* d : docs) {
       if (d->GetName() == p.document) doc = d;
     }
-    if (!doc) docs.push_back(doc = chapter->Add(std::make_unique<TDocumentPrn>(p.document, 7)));
+    if (!doc) {
+      docs.push_back(doc = chapter->Add(std::make_unique<TDocumentPrn>(p.document, 7)));
+      doc->SetDocumentValide(true);  // as the engine marks a document with a module
+    }
     doc->AddPage(p.page, p.numbered, p.orientation)->SetEtatSelection(p.selected ? 1 : 0);
   }
   return root;

@@ -28,6 +28,7 @@
 #include "vrdscreens/scripted_dialogs.h"
 #include "vrdscreens/TWyqMailer.h"
 #include "vrdscreens/edition_autonome.h"
+#include "wyq/loader.h"
 
 // Fontconfig (under cairo) keeps its caches until the process ends.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -113,6 +114,29 @@ TEST_F(Runs, PrintLeavesOutAPageKindElementThatIsNoPrintablePage) {
   OWL::SendMessage(client_.get(), WM_COMMAND, OWL::MakeCommandWParam(5005, 0), 0);
   ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
   EXPECT_EQ(OWL::spooler::Jobs()[0].pages.size(), 2u);
+}
+
+// With interleaved pages the table of contents is made again before the
+// print; its document module is handed the document's type and value.
+TEST_F(Runs, TheTableOfContentsIsMadeAgainWithItsDocumentTypeAndValue) {
+  wyq::loader::Handle module = wyq::loader::Load("vrdscreensdoctest.dll");
+  ASSERT_NE(module, nullptr) << wyq::loader::LastError();
+  auto recorded = reinterpret_cast<const int32_t* (*)(int32_t*)>(wyq::loader::Symbol(module, "RecordedDocuments"));
+  auto forget = reinterpret_cast<void (*)()>(wyq::loader::Symbol(module, "ForgetDocuments"));
+  ASSERT_TRUE(recorded && forget);
+  auto* table = tree_->Add(std::make_unique<TDocumentPrn>("Table", 12));
+  table->SetSommaire(true);
+  table->SetModule("vrdscreensdoctest.dll", 1);
+  table->SetValue(34);
+  vrd::GlobalConfig::GetInstance().pages_intercalaires = true;
+  forget();
+  OWL::SendMessage(client_.get(), WM_COMMAND, OWL::MakeCommandWParam(5005, 0), 0);
+  int32_t count = 0;
+  const int32_t* calls = recorded(&count);
+  ASSERT_GE(count, 1);
+  EXPECT_EQ(calls[0], 12);
+  EXPECT_EQ(calls[1], 34);
+  wyq::loader::Release(module);
 }
 
 TEST_F(Runs, MailAnswerWritesTheMailedPdfSilentlyInsteadOfPrinting) {

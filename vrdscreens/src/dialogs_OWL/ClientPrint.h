@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -148,7 +149,9 @@ class TClientPrint : public OWL::TWindowEx {
 
   // The root element of the report being previewed.
   TElementPrn* GetRoot() const { return _root; }
-  void SetRoot(TElementPrn* root) { _root = root; }
+  // A root met for the first time has its selection kept as the default
+  // selection that "restore default selection" brings back.
+  void SetRoot(TElementPrn* root);
   // The preview starts zoomed.
   bool bZoomDemarrage = false;
   // Told after every check change of the tree (counted in SelectionChanges):
@@ -225,4 +228,7 @@ class TClientPrint : public OWL::TWindowEx {
   void LanceSortie(bool pdf);
   PrintOptions _options;
   TElementPrn* _root = nullptr;
+  // The default selection of the root it was kept for (Clntprt_selection.cpp).
+  const TElementPrn* _racine_selection_defaut = nullptr;
+  std::map<const TElementPrn*, int32_t> _selection_defaut;
 };

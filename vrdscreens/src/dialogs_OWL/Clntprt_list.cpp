@@ -4,14 +4,18 @@
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/ListeElements.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
+#include "vrdpagefmt/global_config.h"
 #include "wyq/trace.h"
 
 namespace {
 
-// The first document of a subtree that can be previewed.
+// The first document of a subtree that can be previewed: a valid document
+// that can be shown, or any valid one when interleaved pages are printed.
 TElementPrn* FirstDocValideSansSelection(TElementPrn* element) {
   if (!element) return nullptr;
-  if (element->GetType() == TElementPrn::DOCUMENT) return element;
+  if (element->GetType() == TElementPrn::DOCUMENT && element->IsDocumentValide() &&
+      (element->EstAffichable() || vrd::GlobalConfig::GetInstance().getPagesIntercalaires()))
+    return element;
   for (TElementPrn* child = element->GetFirstChild(); child; child = child->GetNextSibling())
     if (TElementPrn* found = FirstDocValideSansSelection(child)) return found;
   return nullptr;

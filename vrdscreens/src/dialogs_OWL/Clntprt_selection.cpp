@@ -24,7 +24,33 @@ struct MiseAJourbVisibleElement {
   }
 };
 
+// Records the selection state of an element and its descendants.
+void GardeSelection(const TElementPrn* element, std::map<const TElementPrn*, int32_t>& kept) {
+  kept[element] = element->GetEtatSelectionEx(false);
+  for (const TElementPrn* child = element->GetFirstChild(); child; child = child->GetNextSibling())
+    GardeSelection(child, kept);
+}
+
+// Gives an element and its descendants their kept state; an element made
+// since (a page) takes its parent's state when that is whole (0 or 1).
+void RestaureSelection(TElementPrn* element, const std::map<const TElementPrn*, int32_t>& kept, int32_t inherited) {
+  const auto found = kept.find(element);
+  const int32_t state = found != kept.end() ? found->second : inherited;
+  if (state >= 0) element->SetEtatSelection(state, true);
+  const int32_t passed = (state == 0 || state == 1) ? state : -1;
+  for (TElementPrn* child = element->GetFirstChild(); child; child = child->GetNextSibling())
+    RestaureSelection(child, kept, passed);
+}
+
 }  // namespace
+
+void TClientPrint::SetRoot(TElementPrn* root) {
+  _root = root;
+  if (!root || root == _racine_selection_defaut) return;
+  _racine_selection_defaut = root;
+  _selection_defaut.clear();
+  GardeSelection(root, _selection_defaut);
+}
 
 bool TClientPrint::CmActiverListeNonVide() const { return ListBox && ListBox->GetCount() > 0; }
 
@@ -46,8 +72,9 @@ void TClientPrint::RestaurerDefautSelection() {
   wyq::Trace trace("TClientPrint::RestaurerDefautSelection");
   TElementPrn* root = GetRoot();
   if (!root || !(root->IsPersonalised() || GetPositionBoutonToutVoir() == 1)) return;
-  root->SetEtatSelectionArbre(true, false);
+  if (root == _racine_selection_defaut) RestaureSelection(root, _selection_defaut, -1);
   ResetListeBoxEtChargementListeBox();
+  ChgtCBFromListBox();
 }
 
 void TClientPrint::ToutDevelopper() {

@@ -77,11 +77,13 @@ void TClientPrint::RecreeElement(TElementPrn* element) {
   }
   TZelParam param;
   MiseAJourTZelParam(&param);
+  // The document's type and value, as the print-out hands them on.
+  auto* document = dynamic_cast<TDocumentPrn*>(element);
+  if (document) param.type_document = document->GetTypeDocument();
   param.document_value = element->GetValue();
-  param.parent_value = element->GetParent() ? element->GetParent()->GetValue() : 0;
   const std::string titre = element->GetName();
   param.titre_document = titre.c_str();
-  if (auto* document = dynamic_cast<TDocumentPrn*>(element)) document->CreeLesPages(param, false);
+  if (document) document->CreeLesPages(param, false);
 }
 
 void TClientPrint::ReinitialiseDonneesApercu() {

@@ -1,0 +1,28 @@
+// A host's document module that builds nothing and remembers, for each
+// document it is asked for, the document type and value it was handed.
+#include <cstdint>
+
+#include "vrdengine/element_prn.h"
+
+namespace {
+constexpr int32_t kMax = 32;
+int32_t g_calls[kMax][2];
+int32_t g_count = 0;
+}  // namespace
+
+extern "C" TZelDocInfos* EventDocInit(TZelParam* param) {
+  if (param && g_count < kMax) {
+    g_calls[g_count][0] = param->type_document;
+    g_calls[g_count][1] = param->document_value;
+    ++g_count;
+  }
+  return nullptr;  // no information block: no page
+}
+
+// The calls remembered: pairs of document type and value.
+extern "C" const int32_t* RecordedDocuments(int32_t* count) {
+  *count = g_count;
+  return &g_calls[0][0];
+}
+
+extern "C" void ForgetDocuments() { g_count = 0; }
