@@ -322,15 +322,24 @@ TEST_F(FileMode, TheResponseReplacesTheRequestFile) {
 }
 
 TEST_F(FileMode, AFailedSaveLeavesTheRequestWhole) {
+  // A path so long that the file can be read but no temporary file can be
+  // made beside it (its name would pass the system's limit on paths).
+  fs::path folder = folder_;
+  while (folder.string().size() < 3800) folder /= std::string(200, 'd');
+  fs::create_directories(folder);
+  path_ = (folder / std::string(4090 - folder.string().size(), 'r')).string();
   std::ofstream(path_, std::ios::binary) << qmxtest::kRequete24;
-  fs::create_directories(path_ + ".tmp");  // the temporary file cannot be made
+  ASSERT_EQ(contents(), qmxtest::kRequete24);
   Adaptateur adapter(path_);
   adapter.SetModeString(false);
   suite::test::LogCapture log;
   EXPECT_EQ(adapter.Execute(), "");
   EXPECT_EQ(adapter.appels, 1);
   EXPECT_EQ(contents(), qmxtest::kRequete24);
-  EXPECT_TRUE(log.Contains(kLogger, "ERROR", "Impossible d'enregistrer le flux : Cannot write " + path_));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  const auto errors = log.Lines(kLogger, "ERROR");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].text.rfind("Impossible d'enregistrer le flux : Cannot write " + path_, 0), 0u) << errors[0].text;
 }
 
 TEST_F(FileMode, AFolderGivenAsTheRequestIsAFileThatCannotBeRead) {
