@@ -3,6 +3,8 @@
 
 #include "etude_test_support.h"
 #include "mappingqmx/servicemixte.h"
+#include "suite/files.h"
+#include "suite/log_capture.h"
 
 namespace {
 
@@ -46,6 +48,33 @@ TEST(RoundTrip, IdsAndNamedLettersComeBack) {
     EXPECT_EQ(lue.civilitePersonne, 0);
     EXPECT_EQ(mappingqmx::TexteChamp(lue.nomPersonne), "");
   }
+}
+
+TEST(RoundTrip, ControlCharactersDoNotCostTheStudy) {
+  Etude source;
+  source.Ajoute2042(Numero("SALAIRES_V"), "300\x01" "00");
+  source.Ajoute2042(Numero("PERP_V"), "1500");
+  Etude::Texte(source.nomPersonne, "Du\x0C" "pré");
+  Etude::Texte(source.idEtude, "ETUDE-1");
+  Etude::Texte(source.idClient, "CLIENT");
+  Etude::Texte(source.idFoyerFiscal, "FOYER-IR");
+  Etude::Texte(source.idDeclaration, "DECL-2042");
+
+  linktest::Dossier d;
+  const std::string fichier = d.Fichier("controle.qmx");
+  suite::test::LogCapture log;
+  ASSERT_TRUE(LanceExportXMLFile(fichier.c_str(), &source));
+  EXPECT_TRUE(log.Lines("tessaly.mappingxml", "ERROR").empty());
+  EXPECT_FALSE(log.Lines("altova.xml", "WARN").empty());
+  const std::vector<std::string> dump = linktest::Dump(suite::test::ReadWholeFile(fichier));
+  EXPECT_NE(std::find(dump.begin(), dump.end(), "/qmx/etudes/etude/personnes/personne/personne_physique/nom \"Du pré\""),
+            dump.end());
+
+  Etude lue;
+  lue.lireFoyerFiscal = 1;
+  EXPECT_TRUE(LanceMappingXMLFile(fichier.c_str(), &lue, true));
+  EXPECT_EQ(mappingqmx::TexteChamp(lue.idEtude), "ETUDE-1");
+  EXPECT_EQ(linktest::Lettres(lue.lettrage2042), (Lettres{{Numero("SALAIRES_V"), "300 00"}, {Numero("PERP_V"), "1500"}}));
 }
 
 }  // namespace
