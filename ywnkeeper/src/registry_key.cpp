@@ -8,8 +8,6 @@
 namespace ywn {
 namespace {
 
-char FoldChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // True when sibling `a` comes before sibling `b`.
 bool ComesBefore(const Key* a, const Key* b) {
   for (const Key* k = a->next; k; k = k->next) {
@@ -46,18 +44,7 @@ void IndexRemove(Key* parent, Key* key) {
   }
 }
 
-// Below this many children a search reads the siblings instead of the index.
-constexpr int32_t kFewChildren = 8;
-
 }  // namespace
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldChar(a[i]) != FoldChar(b[i])) return false;
-  }
-  return true;
-}
 
 uint32_t NameHash(std::string_view name) {
   uint32_t hash = 2166136261u;  // FNV-1a over the folded bytes
@@ -145,14 +132,7 @@ void ReserveChildren(Key* parent, size_t children) {
   parent->children->Reserve(children);
 }
 
-Key* FindChild(const Key& parent, std::string_view name) {
-  if (name.empty() || !parent.children) return nullptr;
-  if (parent.childCount <= kFewChildren) {
-    for (Key* child = parent.firstChild; child; child = child->next) {
-      if (SameName(child->name, name)) return child;
-    }
-    return nullptr;
-  }
+Key* FindIndexedChild(const Key& parent, std::string_view name) {
   NameRun* run = parent.children->Find(name, NameHash(name));
   return run ? run->first : nullptr;
 }

@@ -28,8 +28,16 @@ struct Value {
 
 struct Key;
 
+inline char FoldChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // Key names compare without regard to ASCII case, whatever the locale.
-bool SameName(std::string_view a, std::string_view b);
+inline bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i] && FoldChar(a[i]) != FoldChar(b[i])) return false;
+  }
+  return true;
+}
 // A hash of the folded name.
 uint32_t NameHash(std::string_view name);
 
@@ -123,8 +131,21 @@ struct Key {
 // Makes room in the name index of `parent` for `children` more children.
 void ReserveChildren(Key* parent, size_t children);
 
+// Below this many children a search reads the siblings instead of the index.
+constexpr int32_t kFewChildren = 8;
+
+// The first child of `parent` with that name found through its name index, or null.
+Key* FindIndexedChild(const Key& parent, std::string_view name);
+
 // The first child of `parent` with that name, or null.
-Key* FindChild(const Key& parent, std::string_view name);
+inline Key* FindChild(const Key& parent, std::string_view name) {
+  if (name.empty() || !parent.children) return nullptr;
+  if (parent.childCount > kFewChildren) return FindIndexedChild(parent, name);
+  for (Key* child = parent.firstChild; child; child = child->next) {
+    if (SameName(child->name, name)) return child;
+  }
+  return nullptr;
+}
 
 // Links `key` under `parent` just before `before` (at the end when null).
 void LinkChild(Key* parent, Key* before, Key* key);
