@@ -188,6 +188,15 @@ TEST_F(VrdFacadeTest, RefusedRunsStartNothingAndSayWhy) {
   TWqrProfileReg::ImportYwnstore(file.c_str(), "Edition");
   EXPECT_EQ(ReadString("Edition/Dossier/Marque"), "avant");
 
+  // A profile that cannot be imported: the run is refused, and the line says so.
+  ElementEdition illisible;
+  illisible.rapports().set_file(TempFile("absent.txt"));
+  EXPECT_FALSE(vrd.lance_traitement(nullptr, illisible, Vrd::sortie_apercu, "T", "C", false, false));
+  EXPECT_TRUE(cap.Contains(kLogger, "ERROR",
+                           "Vrd::lance_traitement : Impossible d'importer le profil " + TempFile("absent.txt") +
+                               " : traitement refusé."));
+  EXPECT_TRUE(launches.empty());
+
   // A manual edition without a report.
   RapportManuel vide("Vide");
   ElementEdition sans_rapport;
