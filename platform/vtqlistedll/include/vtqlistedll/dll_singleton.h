@@ -7,7 +7,8 @@
 class TDllsingleton {
  public:
   static TDllsingleton* GetInstance();
-  // The file name of the library (or program) holding this instance.
+  // The file name of the library (or program) holding this instance, without
+  // the version a versioned library's file carries ("libx.so").
   const std::string& GetNomDll() const { return name_; }
 
  private:
