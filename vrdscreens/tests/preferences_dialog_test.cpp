@@ -208,26 +208,46 @@ TEST_F(PreferencesDialog, ElementsMoveByDragAndDropAndArePositioned) {
   });
 }
 
+// The rows of the tree as the list shows it with every chapter open.
+void TreeRows(const TElementPrn* parent, std::vector<std::string>& rows) {
+  for (const TElementPrn* e = parent->GetFirstChild(); e; e = e->GetNextSibling()) {
+    if (e->IsExcluPreferences()) continue;
+    rows.push_back(e->GetName());
+    if (e->GetType() == TElementPrn::CHAPITRE) TreeRows(e, rows);
+  }
+}
+
 TEST_F(PreferencesDialog, UserPagesAreAddedUnderTheirModelAndDeleted) {
   Launch([&](TParamEditionDlg& d) {
     TListBoxParam& list = d.Liste();
     list.SetSelIndex(0);
     EXPECT_FALSE(d.IsCommandEnabled(TParamEditionDlg::IDC_NOUVELLE_PAGE));  // a top-level document
-    list.SetSelIndex(3);
+    list.SetSelIndex(3);  // A
     d.EvCommand(TParamEditionDlg::IDC_NOUVELLE_PAGE);
     ASSERT_EQ(list.GetCount(), 8);
-    TElementPrn* page = list.ElementAt(4);
+    // The list shows the page where the tree holds it, the order the
+    // positions are numbered in.
+    std::vector<std::string> tree;
+    TreeRows(report.root.get(), tree);
+    EXPECT_EQ(Rows(list), tree);
+    EXPECT_EQ(Rows(list), (std::vector<std::string>{"D1", "D2", "Ch1", "Modèle de page util", "A", "B", "Ch2", "C"}));
+    TElementPrn* page = list.ElementAt(3);
     EXPECT_EQ(page->GetName(), "Modèle de page util");  // 19 characters of the model
     EXPECT_TRUE(page->IsPageUtilisateur());
     EXPECT_EQ(page->GetParent(), report.ch1);
     EXPECT_EQ(page->GetPosEltUser(), "3-1");
+    EXPECT_EQ(report.a->GetPosEltUser(), "3-2");
     EXPECT_EQ(TListBoxParam::CelluleGlyphe(page), 16);
-    // A page added after the last line and deleted: the line above is selected.
-    list.SetSelIndex(7);
+    // A page added from the last line, then deleted.
+    list.SetSelIndex(7);  // C
     d.EvCommand(TParamEditionDlg::IDC_NOUVELLE_PAGE);
     ASSERT_EQ(list.GetCount(), 9);
+    tree.clear();
+    TreeRows(report.root.get(), tree);
+    EXPECT_EQ(Rows(list), tree);
+    EXPECT_EQ(list.ElementAt(8), report.c);
     EXPECT_FALSE(d.IsCommandEnabled(TParamEditionDlg::IDC_SUPPRIMER_PAGE));
-    list.SetSelIndex(8);
+    list.SetSelIndex(7);
     ASSERT_TRUE(d.IsCommandEnabled(TParamEditionDlg::IDC_SUPPRIMER_PAGE));
     d.EvCommand(TParamEditionDlg::IDC_SUPPRIMER_PAGE);
     EXPECT_EQ(list.GetCount(), 8);
@@ -275,6 +295,37 @@ TEST(PreferencesDialogWithoutTypes, TheComboStaysHiddenAndTheReportTypeUnchanged
   LanceParamEditionDlg(&client);
   Script(nullptr);
   EXPECT_EQ(client.IndexTypeRapport, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// "Par défaut" fills the list once from the default tree: three lines stay
+// three. The list is drawn in the dialog font, variable pitch and Swiss.
+TEST(PreferencesDialogDefault, ParDefautFillsTheListOnceInTheListFont) {
+  OWL::TWindow parent{nullptr};
+  TElementPrn root(TElementPrn::CHAPITRE, "Rapport");
+  for (const char* title : {"Bilan", "Synthèse", "Annexe"}) root.Add(std::make_unique<TDocumentPrn>(title, 1));
+  root.SetPersonalisedFactory(true);
+  TClientPrint client(&parent, nullptr);
+  client.SetRoot(&root);
+  int32_t before = -1, after = -1;
+  int32_t pitch_and_family = -1;
+  vrdscreens::dialogs::SetPreferencesScript([&](vrdscreens::dialogs::PreferencesDialog& dialog) {
+    before = dialog.List().Count();
+    ASSERT_TRUE(dialog.IsEnabled(vrdscreens::dialogs::PreferencesDialog::Default));
+    dialog.Press(vrdscreens::dialogs::PreferencesDialog::Default);
+    after = dialog.List().Count();
+    for (const auto& message : TParamEditionDlg::Open()->Liste().Received())
+      if (message.msg == WM_SETFONT)
+        pitch_and_family = reinterpret_cast<const OWL::TFont*>(message.wparam)->pitch_and_family;
+  });
+  LanceParamEditionDlg(&client);
+  vrdscreens::dialogs::ResetScripts();
+  EXPECT_EQ(before, 3);
+  EXPECT_EQ(after, 3);
+  EXPECT_EQ(pitch_and_family, 0x22);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ std::unique_ptr<OWL::TFont> MakeListFont() {
   font->weight = 400;
   font->out_precision = 2;
   font->quality = 2;
+  font->pitch_and_family = 0x22;  // variable pitch, Swiss
   return font;
 }
 

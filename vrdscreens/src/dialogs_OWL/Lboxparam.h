@@ -84,6 +84,11 @@ class TListBoxParam : public TListBoxTessaly {
   // Lists the shown children of the chapter on `line` under it and marks it
   // expanded; answers the number of lines inserted.
   int32_t DevelopperChapitre(int32_t line);
+  // The line of an element, -1 when it is not listed.
+  int32_t LigneDe(const TElementPrn* element) const;
+  // Where the line of a new page goes: after its parent's line and the
+  // blocks of the siblings the engine placed before it.
+  int32_t LigneNouvellePage(const TElementPrn* page) const;
   // Inserts the dragged element's line at `line`; false when it fails.
   bool InsereLigneDeplacee(int32_t line);
 

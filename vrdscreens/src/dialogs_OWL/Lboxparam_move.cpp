@@ -218,11 +218,30 @@ void TListBoxParam::AjoutePage() {
   if (IsChapitre(selected) && !selected->GetDeveloppe()) {
     DevelopperChapitre(line);
   } else {
-    const int32_t row = InsertString(page->SupprCaracEchappement(), line + 1);
+    // The line goes where the engine placed the page among its siblings, so
+    // that the list shows the order the positions are numbered in.
+    const int32_t row = InsertString(page->SupprCaracEchappement(), LigneNouvellePage(page));
     if (row < 0) return;
     SetItemData(row, reinterpret_cast<uintptr_t>(page));
   }
   NumerotePositions();
+}
+
+int32_t TListBoxParam::LigneDe(const TElementPrn* element) const {
+  for (int32_t i = 0; i < GetCount(); ++i)
+    if (ElementAt(i) == element) return i;
+  return -1;
+}
+
+int32_t TListBoxParam::LigneNouvellePage(const TElementPrn* page) const {
+  const TElementPrn* parent = page->GetParent();
+  int32_t after = LigneDe(parent);
+  for (const TElementPrn* sibling = parent->GetFirstChild(); sibling && sibling != page;
+       sibling = sibling->GetNextSibling()) {
+    const int32_t line = LigneDe(sibling);
+    if (line >= 0) after = FinDeBloc(line, sibling->GetIndentLevel());
+  }
+  return after + 1;
 }
 
 bool TListBoxParam::PeutSupprimerPage() const {
