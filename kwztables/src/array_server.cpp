@@ -138,6 +138,17 @@ int32_t TArrayDataServerSTL::PushBack(const TCle& key, const TValeur& value) {
   });
 }
 
+int32_t TArrayDataServerSTL::Take(TCle&& key, TValeur&& value) {
+  // A key past the end names no nested server: the value goes at the end.
+  if (key.GetSousCle() != nullptr || TNestingGuard::NextTooDeep() || inRange(key.ArrayIndex())) {
+    return PushBack(key, value);
+  }
+  if (!Allowed(kLevelFull)) return 0;
+  entries_.push_back(std::move(value));
+  SetError(kOk);
+  return 0;
+}
+
 int32_t TArrayDataServerSTL::PushFront(const TCle& key, const TValeur& value) {
   if (Forwarded<IArrayDataServer>(
           key, true, kErrExists, [&](IArrayDataServer* t, const TCle& k) { t->PushFront(k, value); }, [] {})) {

@@ -134,6 +134,21 @@ TFullDataServerSTL::Iterator TFullDataServerSTL::placeOf(const TCle& key) {
   return entries_.lower_bound(key);
 }
 
+int32_t TFullDataServerSTL::insertAt(Iterator at, TCle&& key, TValeur&& value) {
+  if (!Allowed(kLevelFull)) return 0;
+  entries_.emplace_hint(at, std::move(key), std::move(value));
+  endWalk();
+  SetError(kOk);
+  return 0;
+}
+
+int32_t TFullDataServerSTL::Take(TCle&& key, TValeur&& value) {
+  if (key.GetSousCle() != nullptr || TNestingGuard::NextTooDeep()) return Add(key, value);
+  const Iterator at = placeOf(key);
+  if (at != entries_.end() && !TCleLess()(key, at->first)) return Add(key, value);  // present: Add says what follows
+  return insertAt(at, std::move(key), std::move(value));
+}
+
 int32_t TFullDataServerSTL::Add(const TCle& key, const TValeur& value) {
   // A one-component key that names no nested server is this server's own
   // affair: one search finds both whether it is there and where it goes.
@@ -141,13 +156,7 @@ int32_t TFullDataServerSTL::Add(const TCle& key, const TValeur& value) {
     const Iterator at = placeOf(key);
     const bool present = at != entries_.end() && !TCleLess()(key, at->first);
     IUnknown* nested = nullptr;
-    if (!present) {
-      if (!Allowed(kLevelFull)) return 0;
-      entries_.emplace_hint(at, key.Composant(), value);
-      endWalk();
-      SetError(kOk);
-      return 0;
-    }
+    if (!present) return insertAt(at, key.Composant(), TValeur(value));
     if (at->second.GetInterface(&nested) != 0) {
       if (!Allowed(kLevelFull)) return 0;
       SetError(kErrExists);

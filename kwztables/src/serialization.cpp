@@ -237,6 +237,21 @@ struct ReadEntry {
   TValeur value;
 };
 
+// Adds what was read to `target`. The library's own servers take the keys
+// and values over; any other server gets them through its interface.
+void AddAll(IFullDataServer* target, std::vector<ReadEntry>& entries) {
+  const std::type_info& type = typeid(*target);
+  if (type == typeid(TFullDataServerSTL)) {
+    auto* map = static_cast<TFullDataServerSTL*>(target);
+    for (ReadEntry& e : entries) map->Take(std::move(e.key), std::move(e.value));
+  } else if (type == typeid(TArrayDataServerSTL)) {
+    auto* array = static_cast<TArrayDataServerSTL*>(target);
+    for (ReadEntry& e : entries) array->Take(std::move(e.key), std::move(e.value));
+  } else {
+    for (const ReadEntry& e : entries) target->Add(e.key, e.value);
+  }
+}
+
 // Reads blocks, never past the end; any inconsistency fails the whole read.
 class Reader {
  public:
@@ -383,7 +398,7 @@ class Reader {
     if (object.get() == nullptr) return false;
     std::vector<ReadEntry> entries;
     if (!this->entries(entries, depth)) return false;
-    for (const ReadEntry& e : entries) object.get()->Add(e.key, e.value);
+    AddAll(object.get(), entries);
     v = TValeur(static_cast<IUnknown*>(object.get()));
     return true;
   }
@@ -437,7 +452,7 @@ int32_t UnserializeKwzbaseChecked(IFullDataServer* target, const void* buffer, s
     std::vector<ReadEntry> entries;
     if (!reader.skip(kTagSize) || !reader.entries(entries, 0)) return -1;
     // Whether each add succeeds is the target's affair (its access level).
-    for (const ReadEntry& e : entries) target->Add(e.key, e.value);
+    AddAll(target, entries);
     return static_cast<int32_t>(entries.size());
   } catch (const std::bad_alloc&) {
     return -1;

@@ -29,6 +29,9 @@ class TArrayDataServerSTL : public TDataServer<IArrayDataServer, TArrayDataServe
   int32_t Clear() override;
   int32_t Remove(const TCle& key) override;
   int32_t Add(const TCle& key, const TValeur& value) override;
+  // Add of a one-component key, taking the key and the value over instead of
+  // copying them (the library's readers hand over what they have built).
+  int32_t Take(TCle&& key, TValeur&& value);
   int32_t PushBack(const TCle& key, const TValeur& value) override;
   int32_t PushFront(const TCle& key, const TValeur& value) override;
   int32_t InsertAfter(const TCle& index, const TValeur& value) override;
@@ -66,6 +69,9 @@ class TFullDataServerSTL : public TDataServer<IFullDataServer, TFullDataServerST
   int32_t Clear() override;
   int32_t Remove(const TCle& key) override;
   int32_t Add(const TCle& key, const TValeur& value) override;
+  // Add of a one-component key, taking the key and the value over instead of
+  // copying them (the library's readers hand over what they have built).
+  int32_t Take(TCle&& key, TValeur&& value);
 
   // The entries in walk order, for the library's own readers of a whole server.
   const TMapCleValeur& Entries() const { return entries_; }
@@ -83,6 +89,8 @@ class TFullDataServerSTL : public TDataServer<IFullDataServer, TFullDataServerST
   // Where `key` is or would go: one comparison when it comes after every
   // entry (keys arriving in order, as a buffer holds them).
   Iterator placeOf(const TCle& key);
+  // Inserts a new entry at its place `at`, access level permitting.
+  int32_t insertAt(Iterator at, TCle&& key, TValeur&& value);
 
   TMapCleValeur entries_;
   Iterator first_, end_, current_;
