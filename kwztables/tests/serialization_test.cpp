@@ -20,10 +20,10 @@ std::vector<uint8_t> Serialize(IReadOnlyDataServer* server) {
 }
 
 std::vector<uint8_t> GuidBytes(const GUID& g) {
-  std::vector<uint8_t> b = {uint8_t(g.Data1), uint8_t(g.Data1 >> 8), uint8_t(g.Data1 >> 16), uint8_t(g.Data1 >> 24),
-                            uint8_t(g.Data2), uint8_t(g.Data2 >> 8), uint8_t(g.Data3), uint8_t(g.Data3 >> 8)};
-  b.insert(b.end(), g.Data4, g.Data4 + 8);
-  return b;
+  const uint8_t* d = g.Data4;
+  return {uint8_t(g.Data1), uint8_t(g.Data1 >> 8), uint8_t(g.Data1 >> 16), uint8_t(g.Data1 >> 24),
+          uint8_t(g.Data2), uint8_t(g.Data2 >> 8), uint8_t(g.Data3), uint8_t(g.Data3 >> 8),
+          d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7]};
 }
 
 TEST(SerializationTest, GoldenBytes) {
