@@ -2,6 +2,12 @@
 
 # The system's texts are Windows-1252 byte strings; sources are UTF-8.
 set(SUITE_CHARSET_FLAGS -finput-charset=UTF-8 -fexec-charset=CP1252)
+# Clang knows no other execution character set than UTF-8: it only builds the
+# coverage-guided fuzzing tree (scripts/fuzz), where the literals' bytes matter
+# less than the paths taken.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(SUITE_CHARSET_FLAGS "")
+endif()
 set(SUITE_WARNING_FLAGS -Wall -Wextra -Wpedantic)
 if(SUITE_WERROR)
   list(APPEND SUITE_WARNING_FLAGS -Werror)
@@ -21,11 +27,34 @@ endfunction()
 
 # suite_library(name SOURCES ... [LINK ...] [INCLUDE ...]): a shared library of
 # ours; INCLUDE folders are public, LINK libraries are public too.
+#
+# A library made in a tests folder is a test fixture: never installed. One of
+# platform/, or a plug-in named in SUITE_PLUGINS, is installed unversioned into
+# the private folder; a deliverable gets a versioned soname. Its exports follow
+# cmake/exports/<name>.map, or cmake/exports/default.map.
+set(SUITE_PLUGINS vrdgraphs)
 function(suite_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK;INCLUDE;PRIVATE_LINK" ${ARGN})
   add_library(${name} SHARED ${ARG_SOURCES})
   suite_settings(${name})
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET default)
+  set(map ${PROJECT_SOURCE_DIR}/cmake/exports/${name}.map)
+  if(NOT EXISTS ${map})
+    set(map ${PROJECT_SOURCE_DIR}/cmake/exports/default.map)
+  endif()
+  target_link_options(${name} PRIVATE -Wl,--version-script=${map})
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${map})
+  if(CMAKE_CURRENT_SOURCE_DIR MATCHES "/tests(/|$)")
+    set(kind fixture)
+  elseif(CMAKE_CURRENT_SOURCE_DIR MATCHES "/platform/" OR name IN_LIST SUITE_PLUGINS)
+    set(kind private)
+  else()
+    set(kind deliverable)
+    set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+  endif()
+  if(NOT kind STREQUAL "fixture")
+    set_property(GLOBAL APPEND PROPERTY SUITE_INSTALLED_${kind} ${name})
+  endif()
   if(ARG_INCLUDE)
     target_include_directories(${name} PUBLIC ${ARG_INCLUDE})
   endif()

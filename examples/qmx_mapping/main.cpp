@@ -6,9 +6,7 @@
 //                                           before the mapping and back after it
 //   example_qmx_mapping [...] REQUETE       another request file
 //   example_qmx_mapping [...] --sortie F    the response written to F instead
-#include <log4cxx/basicconfigurator.h>
 #include <log4cxx/logger.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +16,9 @@
 #include <string>
 
 #include "BilanEtude.h"
+#include "wyq/cp1252.h"
+#include "wyq/log.h"
+#include "wyqfile/atomic_file.h"
 
 namespace fs = std::filesystem;
 
@@ -29,10 +30,15 @@ struct Options {
   std::string sortie;
 };
 
-bool parse(int argc, char** argv, Options& options) {
+const char kUsage[] = "usage: example_qmx_mapping [--depuis-2.2] [--sortie FICHIER] [REQUETE]\n";
+
+// False on a malformed command line; `help` when the usage is asked for.
+bool parse(int argc, char** argv, Options& options, bool& help) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--depuis-2.2") {
+    if (arg == "--help" || arg == "-h") {
+      help = true;
+    } else if (arg == "--depuis-2.2") {
       options.depuis22 = true;
     } else if (arg == "--sortie" && i + 1 < argc) {
       options.sortie = fs::absolute(argv[++i]).string();
@@ -54,33 +60,16 @@ bool readFile(const std::string& path, std::string& text) {
   return true;
 }
 
-// Through a temporary file and a rename, so that a failure leaves any
-// earlier file whole.
-bool writeFile(const std::string& path, const std::string& text) {
-  const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!(out << text) || !out.flush()) {
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  std::error_code failed;
-  fs::rename(temporary, path, failed);
-  if (failed) std::remove(temporary.c_str());
-  return !failed;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  log4cxx::BasicConfigurator::configure();
-  log4cxx::Logger::getRootLogger()->setLevel(log4cxx::Level::getWarn());
+  wyq::log::ConfigureConsole(log4cxx::Level::getWarn());
 
   Options options;
-  if (!parse(argc, argv, options)) {
-    std::cerr << "usage: example_qmx_mapping [--depuis-2.2] [--sortie FICHIER] [REQUETE]\n";
-    return 2;
+  bool help = false;
+  if (!parse(argc, argv, options, help) || help) {
+    (help ? std::cout : std::cerr) << kUsage;
+    return help ? 0 : 2;
   }
   // The migration stylesheets are looked up in QMX/xslt under the working
   // directory: the example's own folder.
@@ -105,13 +94,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!options.sortie.empty()) {
-    if (!writeFile(options.sortie, reponse)) {
-      std::cerr << "example_qmx_mapping: cannot write " << options.sortie << "\n";
+    std::string why;
+    if (!wyq::file::TryWriteReplacing(options.sortie, reponse, {}, &why)) {
+      std::cerr << "example_qmx_mapping: " << why << "\n";
       return 1;
     }
-    std::cout << "Réponse écrite dans " << options.sortie << "\n";
+    std::cout << wyq::cp1252::ToTerminal("Réponse écrite dans " + options.sortie + "\n");
     return 0;
   }
-  std::cout << reponse;
+  std::cout << wyq::cp1252::ToTerminal(reponse);
   return 0;
 }

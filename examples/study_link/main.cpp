@@ -4,20 +4,22 @@
 //
 //   example_study_link            works in a temporary folder, removed at the end
 //   example_study_link DOSSIER    writes etude.qmx into DOSSIER and keeps it
-#include <log4cxx/basicconfigurator.h>
 #include <log4cxx/logger.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "ltr42/ltr42.h"
 #include "mappingqmx/servicemixte.h"
+#include "wyq/cp1252.h"
+#include "wyq/log.h"
+#include "wyqfile/atomic_file.h"
 
 namespace fs = std::filesystem;
 
@@ -58,8 +60,8 @@ void RemplirEtude(structEtudeFiscale& etude, structListeLettres*& resultats) {
 
 std::string Champ(const char* champ, size_t taille) { return std::string(champ, strnlen(champ, taille)); }
 
-void Afficher(const structEtudeFiscale& etude) {
-  std::cout << "  étude            : " << Champ(etude.idEtude, sizeof etude.idEtude) << "\n"
+void Afficher(const structEtudeFiscale& etude, std::ostream& out) {
+  out << "  étude            : " << Champ(etude.idEtude, sizeof etude.idEtude) << "\n"
             << "  foyer fiscal     : " << Champ(etude.idFoyerFiscal, sizeof etude.idFoyerFiscal) << "\n"
             << "  client           : " << Champ(etude.idClient, sizeof etude.idClient)
             << (etude.clientTrouve ? " (trouvé)" : " (non trouvé)") << "\n"
@@ -68,7 +70,7 @@ void Afficher(const structEtudeFiscale& etude) {
   for (structListeLettres* l = VaPremiereLettre(etude.lettrage2042); !FinListeLettre(l); l = VaLettreSuivante(l)) {
     char nom[80] = "?";
     Lettrage2042_GetNom(l->numero, nom, sizeof nom);
-    std::cout << "    " << nom << " (" << l->numero << ") = " << (l->texte != nullptr ? l->texte : "") << "\n";
+    out << "    " << nom << " (" << l->numero << ") = " << (l->texte != nullptr ? l->texte : "") << "\n";
   }
 }
 
@@ -83,21 +85,27 @@ bool LireTexte(const std::string& chemin, std::string& texte) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  log4cxx::BasicConfigurator::configure();
-  log4cxx::Logger::getRootLogger()->setLevel(log4cxx::Level::getWarn());
+  wyq::log::ConfigureConsole(log4cxx::Level::getWarn());
+  if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::cout << "usage: example_study_link [DOSSIER]\n";
+    return 0;
+  }
+  if (argc > 2 || (argc > 1 && argv[1][0] == '-')) {
+    std::cerr << "usage: example_study_link [DOSSIER]\n";
+    return 2;
+  }
 
   std::string dossier;
-  bool temporaire = false;
+  std::optional<wyq::file::TempFolder> temporaire;  // private, removed at the end
   if (argc > 1) {
     dossier = argv[1];
   } else {
-    std::string modele = (fs::temp_directory_path() / "study_link_XXXXXX").string();
-    if (::mkdtemp(modele.data()) == nullptr) {
-      std::perror("mkdtemp");
+    try {
+      dossier = temporaire.emplace("study_link").path();
+    } catch (const wyq::file::Error& e) {
+      std::cerr << e.what() << "\n";
       return 1;
     }
-    dossier = modele;
-    temporaire = true;
   }
   const std::string fichier = (fs::path(dossier) / "etude.qmx").string();
 
@@ -108,23 +116,24 @@ int main(int argc, char** argv) {
 
   int code = 0;
   std::string texte;
+  std::ostringstream out;
   if (!LireTexte(fichier, texte)) {
-    std::cerr << "Le fichier " << fichier << " n'a pas été écrit.\n";
+    std::cerr << wyq::cp1252::ToTerminal("Le fichier " + fichier + " n'a pas été écrit.\n");
     code = 1;
   } else {
-    std::cout << "== Étude exportée (" << (temporaire ? "etude.qmx" : fichier) << ")\n" << texte << "\n";
+    out << "== Étude exportée (" << (temporaire ? std::string("etude.qmx") : fichier) << ")\n" << texte << "\n";
 
     structEtudeFiscale relue;
     relue.lireFoyerFiscal = 1;
     const bool lu = LanceMappingXMLFile(fichier.c_str(), &relue, true);
-    std::cout << "== Étude relue : " << (lu ? "statut OK" : "statut KO") << "\n";
-    Afficher(relue);
+    out << "== Étude relue : " << (lu ? "statut OK" : "statut KO") << "\n";
+    Afficher(relue, out);
     LibereLettre(&relue.lettrage2042);
     code = lu ? 0 : 1;
   }
+  std::cout << wyq::cp1252::ToTerminal(out.str());
 
   LibereLettre(&etude.lettrage2042);
   LibereLettre(&resultats);
-  if (temporaire) fs::remove_all(dossier);
   return code;
 }
