@@ -1,7 +1,9 @@
 // Cost of the QMX schema binding against Xerces-C's DOM used directly, on one
 // large study document: load, a walk reading every element and attribute, and
 // save, timed per phase and as a whole, then the peak memory of each side,
-// each measured in a child process of its own.
+// each measured in a child process of its own. Sides are named as
+// scripts/bench pairs them ("ours/<phase>" against "xerces/<phase>"); the
+// load+walk+save runs carry the side's peak memory as the counter peak_mb.
 //
 // Options besides Google Benchmark's: --scale=<f> multiplies the numbers of
 // persons, stocks, flows and declarations (0.05 for a profiling run).
@@ -26,8 +28,10 @@
 namespace qmxbench {
 namespace {
 
-constexpr double kTimeTarget = 1.5;
-constexpr double kMemoryTarget = 1.2;
+// ours / xerces: the whole load+walk+save, the walk alone, and peak memory.
+constexpr double kTimeTarget = 1.15;
+constexpr double kWalkTarget = 1.3;
+constexpr double kMemoryTarget = 1.05;
 
 // The document every run works on, made once before the runs.
 std::string g_document;
@@ -41,7 +45,12 @@ struct SideEntry {
     SideMaker make;
 };
 
-constexpr SideEntry kSides[] = {{"binding", &MakeBindingSide}, {"xerces", &MakeRawXercesSide}};
+// Named as scripts/bench pairs them: "ours/<work>" against "xerces/<work>".
+constexpr SideEntry kSides[] = {{"ours", &MakeBindingSide}, {"xerces", &MakeRawXercesSide}};
+
+// Peak memory through load+walk+save of each side, in MB above the start of
+// its child process (measured before the timed runs).
+double g_peakMb[2] = {0, 0};
 
 enum class Phase { All, Load, Walk, Save };
 
@@ -69,8 +78,8 @@ void RunOnce(Side& side, Phase phase) {
     }
 }
 
-void RunPhase(benchmark::State& state, SideMaker make, Phase phase) {
-    std::unique_ptr<Side> side = make();
+void RunPhase(benchmark::State& state, int sideIndex, Phase phase) {
+    std::unique_ptr<Side> side = kSides[sideIndex].make();
     side->Load(Document());
     // One untimed round first, so that neither side pays for growing the heap.
     RunOnce(*side, phase);
@@ -79,6 +88,9 @@ void RunPhase(benchmark::State& state, SideMaker make, Phase phase) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(Document().size()));
+    if (phase == Phase::All) {
+        state.counters["peak_mb"] = g_peakMb[sideIndex];
+    }
 }
 
 // Keeps the console output and remembers each benchmark's real time.
@@ -86,7 +98,9 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
+            // one run, or the median of repetitions
+            if (!run.error_occurred &&
+                (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")) {
                 times[run.run_name.function_name] = run.GetAdjustedRealTime();
             }
         }
@@ -145,19 +159,15 @@ int Main(double scale, int argc, char** argv) {
                 }
             });
         }
+        g_peakMb[i] = static_cast<double>(memory[i][2].GrowthKb()) / 1024.0;
     }
 
     for (const SideEntry& side : kSides) {
         for (const auto& phase : kPhases) {
             std::string name = std::string(side.name) + "/" + phase.name;
             benchmark::internal::Benchmark* run =
-                benchmark::RegisterBenchmark(name.c_str(), RunPhase, side.make, phase.phase);
+                benchmark::RegisterBenchmark(name.c_str(), RunPhase, static_cast<int>(&side - kSides), phase.phase);
             run->Unit(benchmark::kMillisecond)->UseRealTime();
-            if (phase.phase == Phase::All) {
-                run->Iterations(5);
-            } else {
-                run->MinTime(2.0);
-            }
         }
     }
     benchmark::Initialize(&argc, argv);
@@ -167,7 +177,7 @@ int Main(double scale, int argc, char** argv) {
 
     std::printf("\n%-16s %12s %12s %8s\n", "time (ms)", "binding", "xerces", "ratio");
     for (const auto& phase : kPhases) {
-        auto binding = reporter.times.find(std::string("binding/") + phase.name);
+        auto binding = reporter.times.find(std::string("ours/") + phase.name);
         auto xerces = reporter.times.find(std::string("xerces/") + phase.name);
         if (binding == reporter.times.end() || xerces == reporter.times.end()) {
             continue;
@@ -175,7 +185,9 @@ int Main(double scale, int argc, char** argv) {
         double ratio = binding->second / xerces->second;
         std::printf("%-16s %12.1f %12.1f %8.2f", phase.name, binding->second, xerces->second, ratio);
         if (phase.phase == Phase::All) {
-            std::printf("   target %.1f: %s", kTimeTarget, Verdict(ratio, kTimeTarget));
+            std::printf("   target %.2f: %s", kTimeTarget, Verdict(ratio, kTimeTarget));
+        } else if (phase.phase == Phase::Walk) {
+            std::printf("   target %.2f: %s", kWalkTarget, Verdict(ratio, kWalkTarget));
         }
         std::printf("\n");
     }
@@ -187,7 +199,7 @@ int Main(double scale, int argc, char** argv) {
         double xerces = static_cast<double>(memory[1][p].GrowthKb()) / 1024.0;
         std::printf("%-16s %12.1f %12.1f %8.2f", through[p], binding, xerces, binding / xerces);
         if (p == 2) {
-            std::printf("   target %.1f: %s", kMemoryTarget, Verdict(binding / xerces, kMemoryTarget));
+            std::printf("   target %.2f: %s", kMemoryTarget, Verdict(binding / xerces, kMemoryTarget));
         }
         std::printf("\n");
     }

@@ -101,7 +101,8 @@ int DocumentHolder::Changes() const {
 }
 
 ChildPosition* DocumentHolder::Remembered(const DOMNode* parent, int kind,
-                                          const std::u16string& ns, const std::u16string& name) {
+                                          const std::u16string& ns, const std::u16string& name,
+                                          int index) {
     int changes = Changes();
     m_changes = changes;
     m_lastMatched = m_lastKey.parent == parent && m_lastKey.kind == kind &&
@@ -109,8 +110,8 @@ ChildPosition* DocumentHolder::Remembered(const DOMNode* parent, int kind,
     if (m_lastMatched && m_last.changes == changes) {
         return &m_last;
     }
-    if (m_indexed.empty()) {
-        return nullptr;
+    if (index == 0 || m_indexed.empty()) {
+        return nullptr;  // the first occurrence is found fastest from the start
     }
     auto found = m_indexed.find(MemberKey{parent, kind, ns, name});
     return found != m_indexed.end() && found->second.changes == changes ? &found->second : nullptr;

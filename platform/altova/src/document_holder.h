@@ -68,7 +68,7 @@ struct DocumentHolder : std::enable_shared_from_this<DocumentHolder> {
     // index), else one kept for a member read by index before another
     // member was looked up.
     ChildPosition* Remembered(const xercesc::DOMNode* parent, int kind, const std::u16string& ns,
-                              const std::u16string& name);
+                              const std::u16string& name, int index);
     // Called right after Remembered for the same member.
     void Remember(const xercesc::DOMNode* parent, int kind, const std::u16string& ns,
                   const std::u16string& name, int index, xercesc::DOMNode* node);

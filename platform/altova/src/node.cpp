@@ -165,7 +165,7 @@ DOMNode* FindChild(detail::DocumentHolder* holder, DOMNode* owner, int kind,
     }
     DOMNode* node = nullptr;
     int at = 0;
-    if (const detail::ChildPosition* known = holder->Remembered(owner, kind, ns, name)) {
+    if (const detail::ChildPosition* known = holder->Remembered(owner, kind, ns, name, index)) {
         if (known->node == nullptr) {
             return nullptr;  // the member has no occurrence at all
         }
