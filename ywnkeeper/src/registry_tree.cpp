@@ -49,7 +49,7 @@ class KeyStore {
   static constexpr size_t kSlab = 256;
 
   void Refill() {
-    slabs_.push_back(std::make_unique<Slot[]>(kSlab));
+    slabs_.push_back(std::unique_ptr<Slot[]>(new Slot[kSlab]));  // left unfilled: each key is built in its slot
     Slot* slab = slabs_.back().get();
     for (size_t i = kSlab; i-- > 0;) {
       slab[i].next = free_;
