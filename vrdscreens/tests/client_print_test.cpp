@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialogs_OWL/ClientPrint.h"
+#include "dialogs_OWL/ComboGadget.h"
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/PrevLayout.h"
 #include "dialogs_OWL/Prviewcl.h"
@@ -242,6 +243,34 @@ TEST_F(ClientWindow, ZoomEnlargesThePageAndScrollsIt) {
   EXPECT_TRUE(client->ListBox->IsWindowEnabled());
   EXPECT_EQ(client->PrevLayout->GetWindowRect(), (OWL::TRect{400, 2, 798, 598}));
   EXPECT_EQ(client->PreviewPage->GetWindowRect(), (OWL::TRect{0, 2, 413, 594}));
+}
+
+// A click on the page zooms on the clicked place at the window's zoom; the
+// zoom combo is usable in the zoomed layout only.
+TEST_F(ClientWindow, AClickOnThePageZoomsOnTheClickedPlace) {
+  TComboBoxGadget combo(nullptr, 1, 0, 0, 80, 120, 0, 10, nullptr);
+  session.ComboZoom = &combo;
+  auto client = Open(false, "200");
+  TBigPreviewPage* page = client->PreviewPage;
+  ASSERT_NE(page, nullptr);
+  const OWL::TPoint origin = page->ScreenOrigin();
+  const OWL::TRect rect = page->GetClientRect();
+  OWL::SetCursorPos({origin.x + rect.Width() / 2, origin.y + rect.Height() / 2});
+  OWL::SendMessage(page, WM_LBUTTONUP, 0, 0);
+  EXPECT_TRUE(client->bZoome);
+  ASSERT_NE(client->PreviewPage, nullptr);
+  EXPECT_TRUE(client->PreviewPage->_zoom);
+  EXPECT_EQ(client->Zoom, 200);
+  // 200 percent of the 800-pixel width, scrolled towards the middle.
+  EXPECT_EQ(client->PreviewPage->GetWindowRect(), (OWL::TRect{0, 0, 1600, 2291}));
+  EXPECT_EQ(client->PrevLayout->GetScroller()->XPos, 20);
+  EXPECT_EQ(client->PrevLayout->GetScroller()->YPos, 43);
+  EXPECT_TRUE(combo.IsWindowEnabled());
+  client->EvCommand(8004);
+  EXPECT_FALSE(client->bZoome);
+  EXPECT_FALSE(combo.IsWindowEnabled());
+  client.reset();
+  session.ComboZoom = nullptr;
 }
 
 TEST_F(ClientWindow, ACheckChangeShowsEverythingOnlyForAPersonalisedReport) {

@@ -7,12 +7,14 @@
 
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/FramePrint.h"
+#include "owl/gadgets.h"
 #include "owl/printer.h"
 #include "owl/window.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/edition_autonome.h"
 #include "vrdscreens/edition_launch.h"
 #include "vrdscreens/scripted_dialogs.h"
+#include "wyqctrl/docking.h"
 #include "wyqmisc/wyqmisc.h"
 
 namespace {
@@ -148,6 +150,36 @@ TEST_F(EditionLaunchTest, WithoutAnyPrinterThePreviewTellsItAndOpensNothing) {
   ASSERT_EQ(wyq::misc::Statements().size(), 1u);
   EXPECT_EQ(wyq::misc::Statements()[0].text, "Aucune imprimante n'est installée.");
   EXPECT_EQ(session->Frame, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The preview's bars follow the client window's answers: with no report
+// loaded there is no page to zoom on and no row to expand.
+TEST_F(EditionLaunchTest, ThePreviewBarsButtonsFollowTheClientWindow) {
+  for (bool flat : {true, false}) {
+    SCOPED_TRACE(flat);
+    int checked = 0, disabled = 0;
+    dialogs::SetPreviewScript([&](dialogs::Preview&) {
+      auto* client = dynamic_cast<TClientPrint*>(session->Frame->GetClientWindow());
+      ASSERT_NE(client, nullptr);
+      OWL::TGadgetWindow* bar = flat ? static_cast<OWL::TGadgetWindow*>(session->DockBar)
+                                     : static_cast<OWL::TGadgetWindow*>(session->ControlBar);
+      ASSERT_NE(bar, nullptr);
+      session->Frame->PreProcessMsg(0);
+      for (const OWL::TGadget* g : bar->Gadgets()) {
+        if (!dynamic_cast<const OWL::TButtonGadget*>(g)) continue;
+        ++checked;
+        EXPECT_EQ(g->GetEnabled(), client->IsCommandEnabled(g->GetId())) << g->GetId();
+        if (!g->GetEnabled()) ++disabled;
+      }
+    });
+    EditionLancerApercuAutonomeZoome(nullptr, param, "T", "C", flat, true, false);
+    EXPECT_GT(checked, 0);
+    EXPECT_GT(disabled, 0);  // the zoom and the tree buttons
+  }
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <algorithm>
 
 #include "dialogs_OWL/ClientPrint.h"
+#include "dialogs_OWL/ComboGadget.h"
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/PrevLayout.h"
 #include "dialogs_OWL/Prviewcl.h"
 #include "dialogs_OWL/module.h"
+#include "vrdscreens/edition_autonome.h"
 #include "wyq/assert.h"
 #include "wyq/trace.h"
 
@@ -34,6 +36,8 @@ void TClientPrint::CmZoom() {
     return;
   }
   if (!PreviewPage) wyq::Assert::Warn("Page", kUnit, __LINE__, 0, "");
+  // The zoom combo is usable in the zoomed layout only.
+  if (TComboBoxGadget* combo = EditionParam ? EditionParam->ComboZoom : nullptr) combo->EnableWindow(!bZoome);
   if (ListBox) {
     if (bZoome)
       ListBox->Attr.Style |= WS_VISIBLE;

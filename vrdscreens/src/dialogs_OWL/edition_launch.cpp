@@ -109,8 +109,14 @@ void EditionLancerApercuAutonomeZoome(HWND Parent, void* EditionParam, const std
   auto client = std::make_unique<TClientPrint>(frame.get(), bEditionTemporaire, zoomText, param, bStartZoomed,
                                                nomClient.c_str(), false, false);
   frame->SetClientWindow(client.get());
+  // The bars' buttons follow the client window's command enablers.
+  auto enabler = [window = client.get()](int32_t id) { return window->IsCommandEnabled(id); };
+  if (param->ControlBar) param->ControlBar->CommandEnabler = enabler;
+  if (param->DockBar) param->DockBar->CommandEnabler = enabler;
   frame->AssignMenu(MenuApercu());
   frame->Execute();
+  if (param->ControlBar) param->ControlBar->CommandEnabler = nullptr;
+  if (param->DockBar) param->DockBar->CommandEnabler = nullptr;
 
   param->ControlBar = nullptr;
   param->DockBar = nullptr;
