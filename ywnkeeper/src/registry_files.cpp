@@ -158,8 +158,14 @@ int32_t CDataRegistry::Import(int32_t handle, const char* path, const char* file
   }
   ReserveChildren(into, static_cast<size_t>(held.back()));
   std::vector<Key*> parents{into};  // parents[d] receives the elements at depth d
+  // Among many children each name lands anywhere in its parent's index: the
+  // search for a sibling a few elements ahead is started early.
+  constexpr size_t kAhead = 8;
   for (size_t i = 0; i < elements->size(); ++i) {
     const ImportedElement& element = (*elements)[i];
+    if (i + kAhead < elements->size() && (*elements)[i + kAhead].depth == element.depth) {
+      PrefetchChild(*parents[element.depth], (*elements)[i + kAhead].name);
+    }
     Key* key = PlaceElement(parents[element.depth], element);
     ReserveChildren(key, static_cast<size_t>(held[i]));
     FillElement(key, element);

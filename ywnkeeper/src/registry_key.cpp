@@ -137,6 +137,10 @@ Key* FindIndexedChild(const Key& parent, std::string_view name) {
   return run ? run->first : nullptr;
 }
 
+void PrefetchChild(const Key& parent, std::string_view name) {
+  if (parent.children && parent.childCount > kFewChildren) parent.children->Prefetch(NameHash(name));
+}
+
 void LinkChild(Key* parent, Key* before, Key* key) {
   key->parent = parent;
   key->next = before;
