@@ -35,5 +35,9 @@ void SetFirstError(int32_t code);
 
 }  // namespace ywn
 
-#define YWN_REPORT(code, operation, key, path) \
-  ::ywn::ReportError((code), (operation), (key), (path), LOG4CXX_LOCATION)
+// Success, the common case, costs one comparison: nothing else is evaluated.
+#define YWN_REPORT(code, operation, key, path)                                                         \
+  __extension__({                                                                                    \
+    const int32_t ywnCode = (code);                                                                  \
+    ywnCode == 0 ? ywnCode : ::ywn::ReportError(ywnCode, (operation), (key), (path), LOG4CXX_LOCATION); \
+  })
