@@ -91,10 +91,8 @@ bool TDocumentPrn::EstAffichable() const {
   return _nom_dll.empty() || !_created || GetFirstChild() != nullptr;
 }
 
-void TDocumentPrn::ReCreeLeDocument(TZelParam& param) {
-  vrdengine::Events().push_back("ReCreeLeDocument " + GetName());
-  if (!_nom_dll.empty()) CreeLesPages(param, false);
-}
+// The pages stay: a page being printed or shown keeps its place.
+void TDocumentPrn::ReCreeLeDocument(TZelParam&) { vrdengine::Events().push_back("ReCreeLeDocument " + GetName()); }
 
 TElementPrn* TElementPrn::GetFirstPage(bool) const {
   if (_kind == PAGE) return const_cast<TElementPrn*>(this);

@@ -81,6 +81,16 @@ void LireElements(IDataRegistry& store, int32_t handle, TElementPrn& parent) {
   }
 }
 
+// Every document under `element` makes its pages (its module builds them).
+void CreePages(TElementPrn& element) {
+  for (TElementPrn* child = element.GetFirstChild(); child; child = child->GetNextSibling()) {
+    if (auto* document = dynamic_cast<TDocumentPrn*>(child))
+      document->PrepareCreationPages(false);
+    else
+      CreePages(*child);
+  }
+}
+
 // The report of the key `handle`: its default tree when asked and kept.
 std::unique_ptr<TElementPrn> LireRapport(IDataRegistry& store, int32_t handle, bool defaut) {
   auto racine = std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, Texte(store, handle, kNom));
@@ -90,6 +100,7 @@ std::unique_ptr<TElementPrn> LireRapport(IDataRegistry& store, int32_t handle, b
     LireElements(store, source.handle(), *racine);
   else
     LireElements(store, handle, *racine);
+  CreePages(*racine);
   return racine;
 }
 
@@ -168,6 +179,12 @@ void TGestionListEdition::SetArbres(std::unique_ptr<TElementPrn> types, std::uni
   if (root_here) SetRoot(Racine);
 }
 
+std::unique_ptr<TElementPrn> TGestionListEdition::Detache() {
+  ListeTypes = Racine = RacinePerso = nullptr;
+  _types.reset();
+  return std::move(_temporaire);
+}
+
 TElementPrn* TGestionListEdition::RemplaceTypeRapport(int32_t index, std::unique_ptr<TElementPrn> racine) {
   TElementPrn* old = TypeRapport(index);
   if (!old || !racine) return nullptr;
@@ -200,8 +217,8 @@ bool TGestionLectureYwnstoreEdition::GetPresenceTypeRapportIYwnstore() {
   IDataRegistry* store = vrdengine::registre::Ywnstore();
   if (!store) return false;
   Cle rapports(*store);
-  if (!rapports.ouvrir(DN_SETUP_HANDLE, "Edition/Dossier/Rapports")) return false;
-  return NombreEnfants(*store, rapports.handle()) > 0;
+  if (rapports.ouvrir(DN_SETUP_HANDLE, "Edition/Dossier/Rapports")) return NombreEnfants(*store, rapports.handle()) > 0;
+  return store->ExistKey(DN_SETUP_HANDLE, "Edition/Dossier/RapportTemporaire") == YWN_OK;
 }
 
 int32_t TGestionLectureYwnstoreEdition::CreerListeElementsRapport(TGestionListEdition& liste, const TOptionLectElt&,
@@ -213,7 +230,15 @@ int32_t TGestionLectureYwnstoreEdition::CreerListeElementsRapport(TGestionListEd
   if (!dossier.ouvrir(DN_SETUP_HANDLE, kDossier)) return 0;
   store->SelectValue();
   auto types = LireTypes(*store, dossier.handle());
-  if (!types) return 0;
+  if (!types) {
+    // A manual edition: its temporary report is the one report type.
+    TGestionListEdition temporaire;
+    if (store->ExistKey(dossier.handle(), kRapportTemporaire) != YWN_OK ||
+        !CreerListeElementsRapportTemporaire(temporaire))
+      return 0;
+    types = std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, kRapports);
+    types->Add(temporaire.Detache());
+  }
   liste.SetArbres(std::move(types), nullptr);
   return 1;
 }
@@ -239,6 +264,7 @@ int32_t TGestionLectureYwnstoreEdition::CreerListeElementsRapportTemporaire(TGes
       chapitre = racine->Add(std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, titre));
     chapitre->Add(LireDocument(*store, item.handle(), titre));
   }
+  CreePages(*racine);
   liste.SetArbres(nullptr, std::move(racine));
   return 1;
 }

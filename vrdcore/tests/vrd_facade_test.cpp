@@ -242,7 +242,8 @@ TEST_F(VrdFacadeTest, CallbacksRefuseEmptyFunctionsAndKeepTheOneSetBefore) {
 }
 
 TEST_F(VrdFacadeTest, ReportSelectionDialogWorksOnTheProfileAndAFailureIsLogged) {
-  const std::string file = MakeProfile("avant");
+  const std::string file = TempFile("profil_preferences.txt");
+  ASSERT_TRUE(EcrireProfil(*reg, file, {{"Bilan", {Doc("Actif", "vrddocumentstest.dll", 1)}}}));
   DialogWrites("choisi");
   ElementEdition edition;
   edition.rapports().set_file(file);

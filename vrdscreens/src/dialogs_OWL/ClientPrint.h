@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "owl/controls.h"
 #include "vrdengine/element_prn.h"
+#include "vrdengine/lecture_ywnstore.h"
 
 class TListBoxPrint;
 class TWindowPrevLayout;
@@ -135,6 +137,12 @@ class TClientPrint : public OWL::TWindowEx {
   int16_t CodeRetourDialogue = 0;
   bool bDialogueConfirme = true;
   TElementPrn* ListeTypes = nullptr;
+  // The report tree read from the data registry (Clntprt_lecture.cpp): the
+  // trees of the report types or of the temporary report, the current root
+  // handed to the engine; the page dressing of the configuration.
+  std::unique_ptr<TGestionListEdition> ListEdition;
+  void TraitementTypeDeRapport(bool bApercu);
+  void GetDimPageEdition();
   // The report type being edited and whether the destructor saves the
   // element edition (cleared when the preferences dialog is cancelled).
   int32_t IndexTypeRapport = 0;

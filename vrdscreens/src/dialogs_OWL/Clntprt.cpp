@@ -12,6 +12,7 @@
 #include "dialogs_OWL/Prviewcl.h"
 #include "dialogs_OWL/ToolBarPrint.h"
 #include "dialogs_OWL/module.h"
+#include "vrdengine/lecture_ywnstore.h"
 #include "vrdscreens/VrdPrinter.h"
 #include "vrdscreens/edition_autonome.h"
 #include "wyq/trace.h"
@@ -44,12 +45,12 @@ TClientPrint::TClientPrint(OWL::TWindow* parent, bool bEditionTemporaire_, const
   MakeChildren(parent);
   Zoom = ZoomFromText(zoomText);
   if (bSansChargement) return;
+  TraitementTypeDeRapport(true);
+  GetDimPageEdition();
   if (editionParam) {
     bExportRtf = editionParam->enableExportRtf;
     bExportPdf = editionParam->enableExportPdf;
   }
-  // Without a list of report types every document is shown.
-  SetPositionBoutonToutVoir(1);
 }
 
 TClientPrint::TClientPrint(OWL::TWindow* parent, ZelEditionParam* editionParam) : OWL::TWindowEx(parent) {
@@ -57,7 +58,8 @@ TClientPrint::TClientPrint(OWL::TWindow* parent, ZelEditionParam* editionParam) 
   EditionParam = editionParam;
   bSelectionTypeRapport = true;
   MakeChildren(parent);
-  SetPositionBoutonToutVoir(1);
+  TraitementTypeDeRapport(true);
+  GetDimPageEdition();
 }
 
 void TClientPrint::MakeChildren(OWL::TWindow* parent) {

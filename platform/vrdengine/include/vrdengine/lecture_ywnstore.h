@@ -1,6 +1,7 @@
 // The report engine's reader of the report trees kept in the data registry
 // (the layout is in vrdengine/profil_rapports.h), the tree manager that holds
-// what it read, and the engine's current root.
+// what it read, and the engine's current root. The trees read hold their
+// chapters, their documents and the pages the documents' modules built.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,8 @@ class TGestionListEdition {
   // the one temporary report (the other null). Racine becomes the first
   // report type, or the temporary report.
   void SetArbres(std::unique_ptr<TElementPrn> types, std::unique_ptr<TElementPrn> temporaire);
+  // Hands over the temporary report; the manager is left empty.
+  std::unique_ptr<TElementPrn> Detache();
   // Puts `racine` in place of the report type at `index`; answers it.
   TElementPrn* RemplaceTypeRapport(int32_t index, std::unique_ptr<TElementPrn> racine);
 
@@ -56,10 +59,12 @@ class TGestionLectureYwnstoreEdition {
   // The selected report-type index ("SelectionRapport") into `index`; 0 for
   // a temporary report. False (index unchanged) when it cannot be read.
   bool LireSelectRapport(int32_t& index, bool temporaire);
-  // True when the registry offers report types ("Rapports" has one).
+  // True when the registry offers report types ("Rapports" has one, or,
+  // without "Rapports", a temporary report is there).
   bool GetPresenceTypeRapportIYwnstore();
-  // Builds the trees of every report type into `liste`; `index` receives
-  // the report type to select, -1 for none. Non-zero on success; on failure
+  // Builds the trees of every report type into `liste` (without
+  // "Rapports", the temporary report as the one type); `index` receives the
+  // report type to select, -1 for none. Non-zero on success; on failure
   // `liste` is left as it was.
   int32_t CreerListeElementsRapport(TGestionListEdition& liste, const TOptionLectElt& options, int32_t& index);
   // Builds the tree of the temporary report ("RapportTemporaire"). Non-zero
