@@ -1,0 +1,255 @@
+// A host driving the report component as it does in production: only the
+// facade vrd::Vrd and the chart preview, the windows answered through the
+// public scripts of the report screens, no slot set. A profile report of
+// three documents (one of them the chart page) and a manual report are
+// previewed, printed, written as PDF and RTF and mailed; what a user would
+// see is read back with the usual tools (pdftotext, pdfinfo, unrtf, unzip).
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mail_sandbox.h"
+#include "owl/printer.h"
+#include "profil_fixture.h"
+#include "registry_fixture.h"
+#include "suite/log_capture.h"
+#include "vrd/element_edition.h"
+#include "vrd/rapport_manuel.h"
+#include "vrd/vrd.h"
+#include "vrd/vrdteechart.h"
+#include "vrdpagefmt/global_config.h"
+#include "vrdscreens/scripted_dialogs.h"
+#include "wyq/cp1252.h"
+
+// cairo's font configuration keeps its caches until the process ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace vrd::test {
+namespace {
+
+namespace dialogs = vrdscreens::dialogs;
+constexpr const char* kModule = "vrddocumentstest.dll";
+
+// The output of a program run without a shell (its standard output, in
+// UTF-8), empty when it could not be run.
+std::string Sortie(const std::vector<std::string>& argv) {
+  int pipefd[2];
+  if (pipe(pipefd) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipefd[1], 1);
+    close(pipefd[0]);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  close(pipefd[1]);
+  std::string out;
+  char buffer[4096];
+  ssize_t n = 0;
+  while ((n = read(pipefd[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
+  close(pipefd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return out;
+}
+
+// The text with every run of spaces made one space.
+std::string Espaces(const std::string& texte) {
+  std::string out;
+  for (const char c : texte)
+    if (c != ' ' || out.empty() || out.back() != ' ') out += c;
+  return out;
+}
+
+bool Contient(const std::string& texte, const std::string& cp1252) {
+  return texte.find(wyq::cp1252::ToUtf8(cp1252)) != std::string::npos;
+}
+
+class Figure : public WYQCHART::TFigure {
+ public:
+  intptr_t GetImageChart(double, int32_t, double, int32_t, int32_t) const override { return 0x77; }
+};
+
+class SortiesTest : public RegistryTest {
+ protected:
+  void SetUp() override {
+    RegistryTest::SetUp();
+    GlobalConfig::GetInstance().reset();
+    OWL::spooler::RestoreMachine();
+    dialogs::ResetScripts();
+    dossier = TempFile("sorties");
+    std::filesystem::remove_all(dossier);
+    std::filesystem::create_directories(dossier);
+    int32_t edition = -1;  // the host's registry holds the report component's key
+    reg->CreateDomain(DN_SETUP_HANDLE, "Edition", &edition);
+    reg->CloseDomain(edition);
+
+    // The host showed its chart once: the figure stays the chart page's.
+    dialogs::SetPreviewScript([](dialogs::Preview& preview) { preview.Command(dialogs::Preview::Close); });
+    VRDCHART::PreviewChart(nullptr, figure, "Répartition du patrimoine");
+    dialogs::ResetScripts();
+
+    profil = dossier + "/profil.txt";
+    ASSERT_TRUE(EcrireProfil(*reg, profil,
+                             {{"Bilan patrimonial",
+                               {Chap("Patrimoine", {Doc("Actif immobilier", kModule, 1),
+                                                    Doc("Répartition du patrimoine", "vrdgraphs.dll", 1)}),
+                                Doc("Synthèse", kModule, 4)}}}));
+  }
+  void TearDown() override {
+    dialogs::ResetScripts();
+    VrdCallbacks::CallbackLog = nullptr;
+    VrdCallbacks::ValidationMail = nullptr;
+    OWL::spooler::RestoreMachine();
+    GlobalConfig::GetInstance().reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dossier, ignored);
+    RegistryTest::TearDown();
+  }
+
+  // The report of the profile file.
+  std::unique_ptr<ElementEdition> Profil() {
+    auto edition = std::make_unique<ElementEdition>();
+    edition->rapports().set_file(profil);
+    return edition;
+  }
+  // The manual report of two documents.
+  static std::unique_ptr<RapportManuel> Manuel() {
+    auto manuel = std::make_unique<RapportManuel>("Edition simulateur");
+    manuel->add_document("Bilan successoral", kModule, 1, RapportManuel::integre, RapportManuel::toujours);
+    manuel->add_document("Projection", kModule, 2, RapportManuel::integre, RapportManuel::toujours);
+    return manuel;
+  }
+  // Every run's print and export dialog answered with OK; the file chosen
+  // in the save dialog is `fichier`.
+  void DialogueOk(const std::string& fichier) {
+    dialogs::SetPrintDialogScript([](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::Ok); });
+    dialogs::SetSaveScript([fichier](const dialogs::SaveRequest&) { return fichier; });
+  }
+
+  boost::shared_ptr<const WYQCHART::TFigure> figure{new Figure};
+  std::string dossier, profil;
+};
+
+TEST_F(SortiesTest, ThePreviewListsTheProfilesDocumentsAndShowsTheFirstPage) {
+  std::vector<std::string> lignes;
+  std::string page;
+  dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
+    lignes = preview.List().Lines();
+    page = preview.ShownPage();
+    preview.Command(dialogs::Preview::Close);
+  });
+  auto edition = Profil();
+  Vrd vrd;
+  EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
+  EXPECT_NE(std::find(lignes.begin(), lignes.end(), "Actif immobilier"), lignes.end());
+  EXPECT_NE(std::find(lignes.begin(), lignes.end(), "Répartition du patrimoine"), lignes.end());
+  EXPECT_NE(std::find(lignes.begin(), lignes.end(), "Synthèse"), lignes.end());
+  EXPECT_EQ(page, "Page 1");
+}
+
+TEST_F(SortiesTest, ThePrinterRecordsEachDocumentsPagesWithTheirTitleAndOrientation) {
+  std::vector<std::string> journal;
+  Vrd::set_Callback([&](const std::string& ligne) { journal.push_back(ligne); });
+  DialogueOk("");
+  auto edition = Profil();
+  Vrd vrd;
+  EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_impression, "Bilan", "Dupont", false, false));
+  ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
+  const OWL::PrintJob& job = OWL::spooler::Jobs()[0];
+  ASSERT_EQ(job.pages.size(), 3u);
+  auto texte = [&](size_t page) {
+    std::string all;
+    for (const std::string& t : job.pages[page].texts) all += t + "\n";
+    return all;
+  };
+  EXPECT_NE(texte(0).find("Actif immobilier"), std::string::npos) << texte(0);
+  EXPECT_NE(texte(1).find("Répartition du patrimoine"), std::string::npos) << texte(1);
+  EXPECT_NE(texte(2).find("Synthèse"), std::string::npos) << texte(2);
+  EXPECT_EQ(job.pages[0].orientation, OWL::DMORIENT_PORTRAIT);
+  EXPECT_EQ(job.pages[2].orientation, OWL::DMORIENT_LANDSCAPE);
+  ASSERT_EQ(journal.size(), 1u);
+  EXPECT_EQ(journal[0].rfind("print,", 0), 0u) << journal[0];
+}
+
+TEST_F(SortiesTest, ThePdfHoldsEveryDocumentsTitleOnPagesOfTheirOrientation) {
+  const std::string pdf = dossier + "/bilan.pdf";
+  DialogueOk(pdf);
+  auto edition = Profil();
+  Vrd vrd;
+  EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_pdf, "Bilan", "Dupont", false, false));
+  const std::string texte = Sortie({"pdftotext", "-layout", pdf, "-"});
+  for (const char* titre : {"Actif immobilier", "Répartition du patrimoine", "Synthèse"})
+    EXPECT_TRUE(Contient(texte, titre)) << titre << " in\n" << texte;
+  const std::string info = Espaces(Sortie({"pdfinfo", "-f", "1", "-l", "3", pdf}));
+  EXPECT_NE(info.find("Pages: 3\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Page 1 size: 595 x 842"), std::string::npos) << info;
+  EXPECT_NE(info.find("Page 2 size: 595 x 842"), std::string::npos) << info;
+  EXPECT_NE(info.find("Page 3 size: 842 x 595"), std::string::npos) << info;
+}
+
+TEST_F(SortiesTest, TheRtfOfTheManualReportHoldsEachDocumentsTitle) {
+  const std::string rtf = dossier + "/projection.rtf";
+  DialogueOk(rtf);
+  auto manuel = Manuel();
+  Vrd vrd;
+  EXPECT_TRUE(vrd.lance_traitement(nullptr, *manuel, Vrd::sortie_rtf, "Projection", "Dupont", false, false));
+  const std::string texte = Sortie({"unrtf", "--text", rtf});
+  for (const char* titre : {"Bilan successoral", "Projection", "Document 2"})
+    EXPECT_TRUE(Contient(texte, titre)) << titre << " in\n" << texte;
+}
+
+TEST_F(SortiesTest, AMailedRtfReachesTheMailerAsAZipOfTheNamedFile) {
+  MailSandbox sandbox("vrd_e2e_mail", "mail.txt", true);
+  ASSERT_TRUE(sandbox.Ready());
+  Vrd::set_Workflow([](HWND, std::string&, TWyqMailer&, std::string& fichier) {
+    fichier = "Bilan Dupont";
+    return VALIDATION_EMAIL;
+  });
+  DialogueOk("");
+  auto manuel = Manuel();
+  Vrd vrd;
+  EXPECT_TRUE(vrd.lance_traitement(nullptr, *manuel, Vrd::sortie_rtf, "Projection", "Dupont", false, false));
+  const std::string zip = sandbox.Outbox() + "/Bilan Dupont.zip";
+  ASSERT_TRUE(std::filesystem::exists(zip)) << zip;
+  EXPECT_NE(Sortie({"unzip", "-l", zip}).find("Bilan Dupont.rtf"), std::string::npos);
+  EXPECT_NE(ReadWholeFile(sandbox.Output()).find("Bilan Dupont.zip"), std::string::npos);
+}
+
+TEST_F(SortiesTest, AnOutputThatCannotBeWrittenMakesTheRunFailWithoutASuccessLine) {
+  std::vector<std::string> journal;
+  Vrd::set_Callback([&](const std::string& ligne) { journal.push_back(ligne); });
+  DialogueOk(dossier + "/absent/bilan.pdf");
+  auto edition = Profil();
+  Vrd vrd;
+  EXPECT_FALSE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_pdf, "Bilan", "Dupont", false, false));
+  EXPECT_TRUE(journal.empty());
+  EXPECT_FALSE(std::filesystem::exists(dossier + "/absent/bilan.pdf"));
+
+  OWL::spooler::Reset();  // no printer at all
+  dialogs::SetPrintDialogScript([](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::Ok); });
+  EXPECT_FALSE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_impression, "Bilan", "Dupont", false, false));
+  EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(SortiesTest, ACancelledOutputStillAnswersThatTheRunWasStarted) {
+  dialogs::SetPrintDialogScript([](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::Cancel); });
+  auto edition = Profil();
+  Vrd vrd;
+  EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_pdf, "Bilan", "Dupont", false, false));
+  EXPECT_TRUE(OWL::spooler::Jobs().empty());
+}
+
+}  // namespace
+}  // namespace vrd::test
