@@ -113,6 +113,7 @@ int32_t TFullDataServerSTL::SetValue(const TCle& key, const TValeur& value) {
 int32_t TFullDataServerSTL::Clear() {
   if (!Allowed(kLevelFull)) return 0;
   entries_.clear();
+  pool_.release();  // unused under AddressSanitizer, and now holding no entry otherwise
   endWalk();
   SetError(kOk);
   return 0;

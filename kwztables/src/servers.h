@@ -6,17 +6,15 @@
 #include <memory_resource>
 
 #include "data_server.h"
+#include "entry_pool.h"
 
 namespace kwz {
 
 using TDequeCleValeur = std::deque<TValeur>;
 using TMapCleValeur = std::pmr::map<TCle, TValeur, TCleLess>;
 
-// Where a table's entries are kept: a pool of its own, in which entries made
-// one after the other (a table filled in key order, as a reader does) lie side
-// by side, so that a walk in key order reads memory in order. Under
-// AddressSanitizer every entry is a plain allocation, so that a use after an
-// erase is still caught.
+// Where a table's entries are kept: its own pool. Under AddressSanitizer
+// every entry is a plain allocation, so that a use after an erase is still caught.
 inline std::pmr::memory_resource* EntryStore(std::pmr::memory_resource* pool) {
 #if defined(__SANITIZE_ADDRESS__)
   (void)pool;
@@ -107,7 +105,7 @@ class TFullDataServerSTL : public TDataServer<IFullDataServer, TFullDataServerST
   // Inserts a new entry at its place `at`, access level permitting.
   int32_t insertAt(Iterator at, TCle&& key, TValeur&& value);
 
-  std::pmr::unsynchronized_pool_resource pool_;
+  TEntryPool pool_;
   TMapCleValeur entries_{EntryStore(&pool_)};
   Iterator first_, end_, current_;
 };
