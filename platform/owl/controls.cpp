@@ -21,6 +21,24 @@ int16_t GetKeyState(uint32_t key) {
 }
 void SetCursorPos(TPoint screen) { g_cursor = screen; }
 TPoint GetCursorPos() { return g_cursor; }
+
+namespace {
+int32_t g_current_cursor = IDC_ARROW;
+std::vector<int32_t>& cursor_changes() {
+  static std::vector<int32_t> changes;
+  return changes;
+}
+}  // namespace
+
+int32_t SetCurrentCursor(int32_t id) {
+  const int32_t previous = g_current_cursor;
+  g_current_cursor = id;
+  cursor_changes().push_back(id);
+  return previous;
+}
+int32_t GetCurrentCursor() { return g_current_cursor; }
+const std::vector<int32_t>& CursorChanges() { return cursor_changes(); }
+void ClearCursorChanges() { cursor_changes().clear(); }
 HWND GetFocus() { return g_focus; }
 void SetFocus(HWND wnd) { g_focus = wnd; }
 

@@ -273,6 +273,21 @@ TEST_F(ClientWindow, AClickOnThePageZoomsOnTheClickedPlace) {
   session.ComboZoom = nullptr;
 }
 
+// Following a selection and printing show the hour-glass for their time.
+TEST_F(ClientWindow, LongOperationsShowTheHourGlassWhileTheyRun) {
+  auto client = Open();
+  OWL::ClearCursorChanges();
+  Select(*client, "b1");
+  EXPECT_EQ(OWL::CursorChanges(), (std::vector<int32_t>{OWL::IDC_WAIT, OWL::IDC_ARROW}));
+  OWL::TWindow owner(nullptr);
+  client->FenetrePrincipale = &owner;
+  OWL::ClearCursorChanges();
+  client->CmImpression();
+  ASSERT_FALSE(OWL::CursorChanges().empty());
+  EXPECT_EQ(OWL::CursorChanges().front(), OWL::IDC_WAIT);
+  EXPECT_EQ(OWL::GetCurrentCursor(), OWL::IDC_ARROW);
+}
+
 TEST_F(ClientWindow, ACheckChangeShowsEverythingOnlyForAPersonalisedReport) {
   auto client = Open();
   client->HandleSelChngFromListBoxEx();

@@ -4,6 +4,7 @@
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/ListeElements.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
+#include "dialogs_OWL/waiting_cursor.h"
 #include "vrdpagefmt/global_config.h"
 #include "wyq/trace.h"
 
@@ -49,6 +50,7 @@ void TClientPrint::ResetListeBoxEtChargementListeBox() {
 void TClientPrint::HandleSelChngFromListBox() {
   wyq::Trace trace("TClientPrint::HandleSelChngFromListBox");
   if (!ListBox || !ListBox->GetHandle()) return;
+  WaitingCursor waiting;
   const int32_t index = ListBox->GetSelIndex();
   if (index < 0) {
     SetPagePrevNumber(nullptr);

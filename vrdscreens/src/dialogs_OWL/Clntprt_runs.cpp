@@ -11,6 +11,7 @@
 #include "dialogs_OWL/Prnoutcl.h"
 #include "dialogs_OWL/Prviewcl.h"
 #include "dialogs_OWL/mail_handoff.h"
+#include "dialogs_OWL/waiting_cursor.h"
 #include "dialogs_OWL/pdfprinter.h"
 #include "vrdengine/callbacks.h"
 #include "vrdengine/issue_sortie.h"
@@ -104,6 +105,7 @@ std::string TClientPrint::TrtImpression(int32_t kind, bool showEnd, bool bSilent
                                         const std::string& mailFileName) {
   wyq::Trace trace("TClientPrint::TrtImpression", "kind", kind, "showEnd", showEnd, "bSilent", bSilent,
                    "validation", validation, "mailFileName", mailFileName);
+  WaitingCursor waiting;
   TrtImpressionDebut();
   std::string result;
   if (GetHandle()) {

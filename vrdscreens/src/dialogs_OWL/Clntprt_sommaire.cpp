@@ -8,6 +8,7 @@
 #include "dialogs_OWL/PourChaqueEnfant.h"
 #include "dialogs_OWL/Prnoutcl.h"
 #include "dialogs_OWL/Prviewcl.h"
+#include "dialogs_OWL/waiting_cursor.h"
 #include "vrdengine/document_properties.h"
 #include "wyq/assert.h"
 #include "wyq/trace.h"
@@ -103,6 +104,7 @@ void TClientPrint::ReinitialiseDonneesApercu() {
 void TClientPrint::RecreeListeElement(TElementPrn* element, int32_t numPage) {
   wyq::Trace trace("TClientPrint::RecreeListeElement", "element", element, "numPage", numPage);
   if (!element) wyq::Assert::Warn("element", kUnit, __LINE__, 1, "");
+  WaitingCursor waiting;
   if (ListBox && ListBox->GetHandle()) {
     ListBox->ClearList();
     RemplirListBox();

@@ -100,6 +100,14 @@ void SetKeyDown(uint32_t key, bool down);
 int16_t GetKeyState(uint32_t key);  // high bit set when held
 void SetCursorPos(TPoint screen);
 TPoint GetCursorPos();
+// The system cursor shown (IDC_ARROW at first): making one current answers
+// the one it replaced; every change is recorded in order.
+constexpr int32_t IDC_ARROW = 32512;
+constexpr int32_t IDC_WAIT = 32514;
+int32_t SetCurrentCursor(int32_t id);
+int32_t GetCurrentCursor();
+const std::vector<int32_t>& CursorChanges();
+void ClearCursorChanges();
 // The window with the keyboard focus.
 HWND GetFocus();
 void SetFocus(HWND wnd);
