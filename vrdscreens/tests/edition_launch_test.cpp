@@ -44,6 +44,7 @@ class EditionLaunchTest : public ::testing::Test {
 // What the frame held while it ran.
 struct FrameSeen {
   bool harbour = false, fixed_bar = false, type_combo = false, zoom_combo = false, temporaire = false, zoome = false;
+  bool zoom_combo_enabled = false;
   std::string caption_client;
 };
 
@@ -68,6 +69,7 @@ TEST_F(EditionLaunchTest, PreviewBuildsItsBarsAndClientThenClearsTheSessionField
       seen.temporaire = client->bEditionTemporaire;
       seen.zoome = client->bZoomDemarrage;
       seen.caption_client = client->NomClient;
+      seen.zoom_combo_enabled = preview.ZoomComboEnabled();
       preview.Command(dialogs::Preview::Close);
     });
     EditionLancerApercuAutonomeZoome(nullptr, param, "Aperçu", "Dupont", c.flat, c.temporaire, true);
@@ -78,6 +80,8 @@ TEST_F(EditionLaunchTest, PreviewBuildsItsBarsAndClientThenClearsTheSessionField
     EXPECT_FALSE(seen.type_combo);  // no report types in the registry
     EXPECT_EQ(seen.temporaire, c.temporaire);
     EXPECT_TRUE(seen.zoome);
+    // Started zoomed: the zoom combo is usable.
+    EXPECT_TRUE(seen.zoom_combo_enabled);
     EXPECT_EQ(seen.caption_client, "Dupont");
     EXPECT_EQ(session->Frame, nullptr);
     EXPECT_EQ(session->Harbor, nullptr);
@@ -162,9 +166,10 @@ TEST_F(EditionLaunchTest, ThePreviewBarsButtonsFollowTheClientWindow) {
   for (bool flat : {true, false}) {
     SCOPED_TRACE(flat);
     int checked = 0, disabled = 0;
-    dialogs::SetPreviewScript([&](dialogs::Preview&) {
+    dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
       auto* client = dynamic_cast<TClientPrint*>(session->Frame->GetClientWindow());
       ASSERT_NE(client, nullptr);
+      EXPECT_FALSE(preview.ZoomComboEnabled());  // not zoomed: the combo waits
       OWL::TGadgetWindow* bar = flat ? static_cast<OWL::TGadgetWindow*>(session->DockBar)
                                      : static_cast<OWL::TGadgetWindow*>(session->ControlBar);
       ASSERT_NE(bar, nullptr);

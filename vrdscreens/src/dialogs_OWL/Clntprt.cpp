@@ -99,6 +99,8 @@ void TClientPrint::SetupWindow() {
   if (ListBox) ListBox->Create();
   if (PrevLayout) PrevLayout->Create();
   ResetListeBoxEtChargementListeBox();
+  // The zoom combo waits for the zoomed layout.
+  if (TComboBoxGadget* combo = EditionParam ? EditionParam->ComboZoom : nullptr) combo->EnableWindow(false);
   CmPrintPreview();
   InPrintMode(true, EditionParam);
   if (ListBox) PositionnePremiereSelec(this, ListBox);
