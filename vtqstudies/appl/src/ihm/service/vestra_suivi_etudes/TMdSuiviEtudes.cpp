@@ -14,6 +14,7 @@
 #include "vcl/dialogs.h"
 #include "vtqdonnee/configuration.h"
 #include "vtqdonnee/donnee_vestra.h"
+#include "wyqfile/atomic_file.h"
 
 namespace {
 
@@ -116,27 +117,8 @@ bool TMdSuiviEtudes::SaveDocumentAs(uintptr_t window, const std::string& folder,
 }
 
 bool TMdSuiviEtudes::WriteDocument(const std::string& path, const std::string& text) {
-  // Written beside the target, then renamed over it: an existing file is
-  // replaced whole or not at all.
-  std::string temporary = path + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return false;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  const std::string content = text + "\n";
-  size_t written = 0;
-  while (written < content.size()) {
-    const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-    if (n <= 0) break;
-    written += static_cast<size_t>(n);
-  }
-  const bool complete = ::close(fd) == 0 && written == content.size();
-  if (!complete || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  // An existing file is replaced whole or not at all.
+  return wyq::file::TryWriteReplacing(path, text + "\n");
 }
 
 extern "C" TModelAbstract* CreeModelSuiviEtudes(TInfoSuiviEtudes* info) { return new TMdSuiviEtudes(info); }
