@@ -106,7 +106,8 @@ __attribute__((noinline)) Handle Load(const std::string& name, const void* calle
 
 void* Symbol(Handle library, const char* symbol) {
   if (library == nullptr || symbol == nullptr) {
-    t_lastError = "no library or no symbol name";
+    // A symbol asked of a library that did not load keeps the load's reason.
+    if (library != nullptr || t_lastError.empty()) t_lastError = "no library or no symbol name";
     return nullptr;
   }
   {

@@ -40,6 +40,9 @@ TEST(LoaderTest, MissingLibraryAndHiddenItemsFailCleanly) {
   EXPECT_EQ(why.rfind("libno_such_library_anywhere.so cannot be loaded: not found (tried ", 0), 0u) << why;
   EXPECT_NE(why.find("/libno_such_library_anywhere.so.1, "), std::string::npos) << why;
   EXPECT_NE(why.find("libno_such_library_anywhere.so (library search path)"), std::string::npos) << why;
+  // Binding a symbol of the library that did not load keeps that reason.
+  EXPECT_EQ(wyq::loader::Symbol(nullptr, "entry"), nullptr);
+  EXPECT_EQ(wyq::loader::LastError(), why);
 
   wyq::loader::HideLibraryForTests("loader_probe");
   EXPECT_EQ(wyq::loader::Load("loader_probe.dll"), nullptr);

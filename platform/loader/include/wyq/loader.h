@@ -21,7 +21,8 @@ std::string FileNameFor(const std::string& name);
 // of the call site is used.
 Handle Load(const std::string& name, const void* caller = nullptr);
 
-// The address of an exported symbol, or nullptr.
+// The address of an exported symbol, or nullptr; asked of a null library
+// (one that did not load), LastError keeps the reason the load failed.
 void* Symbol(Handle library, const char* symbol);
 
 // Releases one reference taken by Load; a null handle is ignored.
