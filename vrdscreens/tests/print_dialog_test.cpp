@@ -20,6 +20,9 @@
 #include "vrdscreens/scripted_dialogs.h"
 
 namespace vrdscreens::test {
+// Fontconfig (under cairo) keeps its caches until the process ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 using Dlg = dialogs::PrintDialog;
