@@ -25,6 +25,9 @@ TEST_P(MissingDotNet, StepFailsWithItsReason) {
   EXPECT_FALSE(XMLTransform("<qmx version=\"2.2\"/>", "2.2", out, "2.3", kChain));
   EXPECT_EQ(out, "untouched");
   EXPECT_TRUE(log.Contains("tessaly.qmx.transform", "ERROR", "XSLTransformerDotNet: dll WyqDotNet introuvable"));
+  // The loader's reason follows: the library file, or the entry point, that was missing.
+  const std::string missing = GetParam() ? "libWyqDotNet.so: hidden for tests" : "C_XSLTransform: hidden for tests";
+  EXPECT_TRUE(log.Contains("tessaly.qmx.transform", "ERROR", "XSLTransformerDotNet: " + missing));
   EXPECT_TRUE(log.Contains("tessaly.qmx.transform", "INFO", kChain + "/upgrade_020200_to_020300.xsl => KO"));
 }
 

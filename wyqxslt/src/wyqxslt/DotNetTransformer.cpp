@@ -73,6 +73,9 @@ std::string XSLTransformerDotNet(const std::string& xml, const std::string& xslP
       if (!reason.empty()) WYQ_LOG(log, log4cxx::Level::getError(), "XSLTransformerDotNet: " + reason);
     } else {
       WYQ_LOG(log, log4cxx::Level::getError(), "XSLTransformerDotNet: dll WyqDotNet introuvable");
+      // The loader's reason names the files it tried, or the entry point missing.
+      const std::string reason = wyq::loader::LastError();
+      if (!reason.empty()) WYQ_LOG(log, log4cxx::Level::getError(), "XSLTransformerDotNet: " + reason);
     }
   } catch (...) {
     WYQ_LOG(log, log4cxx::Level::getError(), "XSLTransformerDotNet: Exception");
