@@ -96,10 +96,13 @@ std::unique_ptr<TElementPrn> LireRapport(IDataRegistry& store, int32_t handle, b
   auto racine = std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, Texte(store, handle, kNom));
   racine->SetRacineRapport(true);
   Cle source(store);
-  if (defaut && source.ouvrir(handle, kDefaut))
+  if (defaut && source.ouvrir(handle, kDefaut)) {
     LireElements(store, source.handle(), *racine);
-  else
+  } else {
     LireElements(store, handle, *racine);
+    // A report whose elements were changed keeps its default tree: it can go back to it.
+    racine->SetPersonalisedFactory(store.ExistKey(handle, kDefaut) == YWN_OK);
+  }
   CreePages(*racine);
   return racine;
 }
@@ -301,7 +304,7 @@ void TGestionLectureYwnstoreEdition::EcritureEtatBoutonPerso(bool etat) {
 }
 
 bool TGestionLectureYwnstoreEdition::EcritureListeElementsPropriete(TGestionListEdition& liste) {
-  const TElementPrn* racine = liste.TypeRapport(liste.IndexTypeRapportPropriete);
+  TElementPrn* racine = liste.TypeRapport(liste.IndexTypeRapportPropriete);
   IDataRegistry* store = vrdengine::registre::Ywnstore();
   if (!racine || !store) return false;
   Cle rapports(*store), rapport(*store);
@@ -317,6 +320,7 @@ bool TGestionLectureYwnstoreEdition::EcritureListeElementsPropriete(TGestionList
   Cle elements(*store);
   if (!elements.creer(rapport.handle(), kElements)) return false;
   EcrireElements(*store, elements.handle(), *racine);
+  racine->SetPersonalisedFactory(store->ExistKey(rapport.handle(), kDefaut) == YWN_OK);
   return true;
 }
 

@@ -6,6 +6,8 @@
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/ComboGadget.h"
 #include "dialogs_OWL/Lboxprn.h"
+#include "vrdengine/lecture_ywnstore.h"
+#include "vrdpagefmt/logger.h"
 #include "vrdscreens/edition_autonome.h"
 #include "wyq/trace.h"
 
@@ -19,6 +21,16 @@ TElementPrn* EnfantNumero(TElementPrn* parent, int32_t index) {
   return child;
 }
 
+// The position (from 0) of `root` among the report types of `liste`, -1
+// when it is not one of them.
+int32_t PositionTypeRapport(const TGestionListEdition& liste, const TElementPrn* root) {
+  if (!liste.ListeTypes || !root) return -1;
+  int32_t index = 0;
+  for (TElementPrn* type = liste.ListeTypes->GetFirstChild(); type; type = type->GetNextSibling(), ++index)
+    if (type == root) return index;
+  return -1;
+}
+
 // The combo hands over the current root and the report-type root.
 void ChgtSelectCBNew(TComboBoxGadget1* combo, TElementPrn* root, TElementPrn* types) {
   if (combo) combo->SetElements(root, types);
@@ -28,13 +40,15 @@ void ChgtSelectCBNew(TComboBoxGadget1* combo, TElementPrn* root, TElementPrn* ty
 
 bool TClientPrint::PresenceTypeRapport() {
   wyq::Trace trace("TClientPrint::PresenceTypeRapport");
-  return false;
+  TGestionLectureYwnstoreEdition lecteur;
+  return lecteur.GetPresenceTypeRapportIYwnstore();
 }
 
 void TClientPrint::ReInitListeDoc(int32_t index) {
   wyq::Trace trace("TClientPrint::ReInitListeDoc", "index", index);
   SaveCompleteElementEdition();
   IndexTypeRapport = index;
+  if (ListEdition) ListEdition->IndexTypeRapport = index;
   if (TElementPrn* root = EnfantNumero(ListeTypes, index)) SetRoot(root);
   CreeLesPages();
 }
@@ -51,6 +65,9 @@ void TClientPrint::SauverSelectedDoc() { EcritureSelectTypeRapport(); }
 
 void TClientPrint::EcritureSelectTypeRapport() {
   wyq::Trace trace("TClientPrint::EcritureSelectTypeRapport");
+  if (bSelectionTypeRapport || bOuvertureDialogue || bEditionTemporaire || bSansChargement || !ListEdition) return;
+  TGestionLectureYwnstoreEdition lecteur;
+  lecteur.EcritureSelectTypeRapport(ListEdition->IndexTypeRapport, false);
 }
 
 void TClientPrint::ChgtCBFromListBox() {
@@ -63,11 +80,30 @@ void TClientPrint::ChgtCBFromListBox() {
 
 void TClientPrint::EcritureListeElementsPropriete() {
   wyq::Trace trace("TClientPrint::EcritureListeElementsPropriete");
+  // The tree written is the report type the preferences edited: the current root.
+  const int32_t index = ListEdition ? PositionTypeRapport(*ListEdition, GetRoot()) : -1;
+  if (index < 0) return;
+  ListEdition->IndexTypeRapportPropriete = index;
+  TGestionLectureYwnstoreEdition lecteur;
+  if (!lecteur.EcritureListeElementsPropriete(*ListEdition))
+    WYQ_LOG(vrd::logger(), log4cxx::Level::getError(), "Les préférences du rapport n'ont pas pu être enregistrées");
 }
 
 TElementPrn* TClientPrint::ReinitRapportArborescence() {
   wyq::Trace trace("TClientPrint::ReinitRapportArborescence");
-  return nullptr;
+  const int32_t index = ListEdition ? PositionTypeRapport(*ListEdition, GetRoot()) : -1;
+  if (index < 0) return nullptr;
+  ListEdition->IndexTypeRapportPropriete = index;
+  TGestionLectureYwnstoreEdition lecteur;
+  TElementPrn* const ancienne = GetRoot();
+  TElementPrn* root = lecteur.ReinitRapportArborescence(*ListEdition);
+  if (!root) return nullptr;
+  // The previous tree is gone: nothing may keep pointing into it.
+  if (RacinePerso == ancienne) RacinePerso = nullptr;
+  SetRoot(root);
+  ChgtSelectCBNew(EditionParam ? EditionParam->ComboTypeRap : nullptr, root, ListeTypes);
+  if (Dialogue) ChgtSelectCBNew(Dialogue->Combo(), root, ListeTypes);
+  return root;
 }
 
 void TClientPrint::ReInitTypeDeRapportPropriete(int32_t index) {

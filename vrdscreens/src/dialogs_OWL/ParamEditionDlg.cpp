@@ -196,6 +196,7 @@ void TParamEditionDlg::ParDefaut() {
     if (TElementPrn* root = _client->ReinitRapportArborescence()) {
       _root = root;
       _liste->SetRoot(root);
+      if (_combo && _combo->IsCreated()) _combo->SetElements(root, _types);
     }
   }
   _liste->Vide();  // the list is filled again from the start

@@ -78,7 +78,8 @@ class TGestionLectureYwnstoreEdition {
   void EcritureEtatBoutonPerso(bool etat);
   // Writes the report type of the printed-file preferences (its titles,
   // ticks, order and user pages) back under its report; the first write
-  // keeps the report's previous elements as its default tree. False when the
+  // keeps the report's previous elements as its default tree, which the
+  // report can go back to from then on (IsPersonalisedFactory). False when the
   // registry or the report cannot be reached.
   bool EcritureListeElementsPropriete(TGestionListEdition& liste);
   // The default tree of the report type of the printed-file preferences
