@@ -142,6 +142,38 @@ void EcrireElements(IDataRegistry& store, int32_t handle, const TElementPrn& par
   }
 }
 
+// True when `a` and `b` list the same elements (titles, kinds, ticks and
+// order; pages aside).
+bool MemesElements(const TElementPrn& a, const TElementPrn& b) {
+  auto suivant = [](const TElementPrn* e) {
+    while (e && e->GetType() == TElementPrn::PAGE) e = e->GetNextSibling();
+    return e;
+  };
+  const TElementPrn* x = suivant(a.GetFirstChild());
+  const TElementPrn* y = suivant(b.GetFirstChild());
+  for (; x && y; x = suivant(x->GetNextSibling()), y = suivant(y->GetNextSibling())) {
+    if (x->GetType() != y->GetType() || x->GetName() != y->GetName() ||
+        (x->GetEtatSelectionEx(true) != 0) != (y->GetEtatSelectionEx(true) != 0) ||
+        (x->GetType() == TElementPrn::CHAPITRE && !MemesElements(*x, *y)))
+      return false;
+  }
+  return !x && !y;
+}
+
+// Writes `racine` as the elements of the report of key `handle`; the first
+// write keeps the report's previous elements as its default tree.
+bool EcrireRapport(IDataRegistry& store, int32_t handle, TElementPrn& racine) {
+  if (store.ExistKey(handle, kDefaut) != YWN_OK && store.ExistKey(handle, kElements) == YWN_OK &&
+      store.CopyDomain(handle, kElements, handle, kDefaut) != YWN_OK)
+    return false;
+  store.RemoveKey(handle, kElements);
+  Cle elements(store);
+  if (!elements.creer(handle, kElements)) return false;
+  EcrireElements(store, elements.handle(), racine);
+  racine.SetPersonalisedFactory(store.ExistKey(handle, kDefaut) == YWN_OK);
+  return true;
+}
+
 // The report-type trees under `dossier`, null when there is none.
 std::unique_ptr<TElementPrn> LireTypes(IDataRegistry& store, int32_t dossier) {
   Cle rapports(store);
@@ -312,16 +344,28 @@ bool TGestionLectureYwnstoreEdition::EcritureListeElementsPropriete(TGestionList
       !rapport.ouvrir_enfant(rapports.handle(), liste.IndexTypeRapportPropriete))
     return false;
   store->SelectValue();
-  if (store->ExistKey(rapport.handle(), kDefaut) != YWN_OK &&
-      store->ExistKey(rapport.handle(), kElements) == YWN_OK &&
-      store->CopyDomain(rapport.handle(), kElements, rapport.handle(), kDefaut) != YWN_OK)
-    return false;
-  store->RemoveKey(rapport.handle(), kElements);
-  Cle elements(*store);
-  if (!elements.creer(rapport.handle(), kElements)) return false;
-  EcrireElements(*store, elements.handle(), *racine);
-  racine->SetPersonalisedFactory(store->ExistKey(rapport.handle(), kDefaut) == YWN_OK);
-  return true;
+  return EcrireRapport(*store, rapport.handle(), *racine);
+}
+
+bool TGestionLectureYwnstoreEdition::EcritureRapportsModifies(TGestionListEdition& liste) {
+  IDataRegistry* store = vrdengine::registre::Ywnstore();
+  if (!liste.ListeTypes || !store) return false;
+  Cle rapports(*store);
+  // A manual edition's temporary report is not kept: nothing to write.
+  if (!rapports.ouvrir(DN_SETUP_HANDLE, "Edition/Dossier/Rapports")) return true;
+  store->SelectValue();
+  bool ok = true;
+  int32_t index = 0;
+  for (TElementPrn* racine = liste.ListeTypes->GetFirstChild(); racine; racine = racine->GetNextSibling(), ++index) {
+    Cle rapport(*store);
+    if (!rapport.ouvrir_enfant(rapports.handle(), index)) {
+      ok = false;
+      continue;
+    }
+    if (MemesElements(*LireRapport(*store, rapport.handle(), false), *racine)) continue;
+    ok = EcrireRapport(*store, rapport.handle(), *racine) && ok;
+  }
+  return ok;
 }
 
 TElementPrn* TGestionLectureYwnstoreEdition::ReinitRapportArborescence(TGestionListEdition& liste) {

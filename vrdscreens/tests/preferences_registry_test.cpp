@@ -204,4 +204,19 @@ TEST_F(PreferencesRegistry, TheReportTypeChosenIsSavedWhenTheWindowCloses) {
   }
 }
 
+TEST_F(PreferencesRegistry, TheSelectionChangedInTheWindowIsSavedWhenItCloses) {
+  Ecrire(kTypes);
+  {
+    TClientPrint client(&parent, false, "100", nullptr, false, nullptr, false, false);
+    ASSERT_NE(client.GetRoot(), nullptr);
+    client.GetRoot()->GetFirstChild()->SetEtatSelectionArbre(false, true);
+  }
+  EXPECT_EQ(Lire(1), (std::vector<std::string>{"Bilan (non coché)", "  Actif (non coché)", "  Passif (non coché)",
+                                               "Annexe", "  Notes"}));
+  // The changed report keeps its first tree as its default; the one left as
+  // it was is not rewritten.
+  EXPECT_EQ(reg->ExistKey(DN_SETUP_HANDLE, "Edition/Dossier/Rapports/R1/Defaut"), YWN_OK);
+  EXPECT_NE(reg->ExistKey(DN_SETUP_HANDLE, "Edition/Dossier/Rapports/R2/Defaut"), YWN_OK);
+}
+
 }  // namespace

@@ -59,7 +59,13 @@ void TClientPrint::SaveCompleteElementEdition() {
   SauverSelectedDoc();
 }
 
-void TClientPrint::SaveListeDocumentPerso() { wyq::Trace trace("TClientPrint::SaveListeDocumentPerso"); }
+void TClientPrint::SaveListeDocumentPerso() {
+  wyq::Trace trace("TClientPrint::SaveListeDocumentPerso");
+  if (!ListEdition || !ListEdition->ListeTypes) return;
+  TGestionLectureYwnstoreEdition lecteur;
+  if (!lecteur.EcritureRapportsModifies(*ListEdition))
+    WYQ_LOG(vrd::logger(), log4cxx::Level::getError(), "Les rapports modifiés n'ont pas pu être enregistrés");
+}
 
 void TClientPrint::SauverSelectedDoc() { EcritureSelectTypeRapport(); }
 

@@ -82,6 +82,11 @@ class TGestionLectureYwnstoreEdition {
   // report can go back to from then on (IsPersonalisedFactory). False when the
   // registry or the report cannot be reached.
   bool EcritureListeElementsPropriete(TGestionListEdition& liste);
+  // Writes back, the same way, every report type whose elements (titles,
+  // ticks, order) differ from what the registry holds; the others are left
+  // as they are (so is a manual edition's temporary report). False when one
+  // could not be written.
+  bool EcritureRapportsModifies(TGestionListEdition& liste);
   // The default tree of the report type of the printed-file preferences
   // read again and put in its place in `liste`; null when it cannot be read.
   TElementPrn* ReinitRapportArborescence(TGestionListEdition& liste);
