@@ -1,9 +1,6 @@
 #include "rvexport/export_rtf.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
+#include "wyqfile/atomic_file.h"
 
 namespace rvexport {
 
@@ -43,21 +40,6 @@ std::string TRVExportRTF::Text() const {
 
 bool TRVExportRTF::Save(const std::string& path) const {
   if (path.empty()) return false;
-  const std::string temporary = path + ".tmpXXXXXX";
-  std::string name = temporary;
-  const int fd = mkstemp(name.data());
-  if (fd < 0) return false;
-  const std::string rtf = Text();
-  size_t written = 0;
-  while (written < rtf.size()) {
-    const ssize_t n = write(fd, rtf.data() + written, rtf.size() - written);
-    if (n <= 0) break;
-    written += static_cast<size_t>(n);
-  }
-  const bool ok = written == rtf.size() && fsync(fd) == 0;
-  if (close(fd) != 0 || !ok || std::rename(name.c_str(), path.c_str()) != 0) {
-    unlink(name.c_str());
-    return false;
-  }
-  return true;
+  // A report holds a client's figures: written private, as it always was, and synced.
+  return wyq::file::TryWriteReplacing(path, Text(), {wyq::file::Access::Private, true});
 }
