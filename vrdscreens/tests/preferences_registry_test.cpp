@@ -7,6 +7,8 @@
 
 #include "dialogs_OWL/ParamEditionDlg.h"
 #include "vrdengine/profil_rapports.h"
+#include "vrdscreens/edition_autonome.h"
+#include "vrdscreens/edition_launch.h"
 #include "vrdscreens/scripted_dialogs.h"
 #include "ywnkeeper/data_registry.h"
 
@@ -111,12 +113,16 @@ class PreferencesRegistry : public ::testing::Test {
     return value;
   }
 
-  // Runs dialog 2050 of `client` with `script`.
-  static void Preferences(TClientPrint& client, std::function<void(TParamEditionDlg&)> script) {
+  // Runs `script` on the dialog 2050 that opens next.
+  static void Script(std::function<void(TParamEditionDlg&)> script) {
     vrdscreens::dialogs::SetPreferencesScript([script = std::move(script)](vrdscreens::dialogs::PreferencesDialog&) {
       ASSERT_NE(TParamEditionDlg::Open(), nullptr);
       script(*TParamEditionDlg::Open());
     });
+  }
+  // Runs dialog 2050 of `client` with `script`.
+  static void Preferences(TClientPrint& client, std::function<void(TParamEditionDlg&)> script) {
+    Script(std::move(script));
     LanceParamEditionDlg(&client);
   }
 
@@ -130,28 +136,31 @@ const std::vector<Type> kTypes = {{"Complet", {{"Bilan", {"Actif", "Passif"}}, {
 TEST_F(PreferencesRegistry, OkSavesTheEditedReportAndCancelSavesNothing) {
   Ecrire(kTypes);
   const std::vector<std::string> avant = Lire(1);
-  {
-    TClientPrint client(&parent, nullptr);
-    ASSERT_NE(client.GetRoot(), nullptr);
-    // Cancel: the registry is left as it was.
-    Preferences(client, [](TParamEditionDlg& d) {
-      d.EvCommand(TParamEditionDlg::IDC_UNCHECK_ALL);
-      d.EvCommand(OWL::IDCANCEL);
-    });
-    EXPECT_EQ(Lire(1), avant);
-    // OK after unticking "Passif" and retitling "Annexe".
-    Preferences(client, [](TParamEditionDlg& d) {
-      TListBoxParam& list = d.Liste();
-      ASSERT_EQ(list.GetCount(), 2);  // the chapters, folded
-      d.EvCommand(TParamEditionDlg::IDC_UNCHECK_ALL);
-      list.SetSelIndex(1);
-      d.EvCommand(TParamEditionDlg::IDC_TITRE);
-      ASSERT_TRUE(d.Editeur().Editing());
-      d.Editeur().SetText("Annexes");
-      d.EvCommand(OWL::IDOK);
-      d.EvCommand(OWL::IDOK);
-    });
-  }
+  void* param = EditionInitialiserAutonome(nullptr, false);
+  // Cancel: the registry is left as it was.
+  Script([](TParamEditionDlg& d) {
+    d.EvCommand(TParamEditionDlg::IDC_UNCHECK_ALL);
+    d.EvCommand(OWL::IDCANCEL);
+  });
+  EXPECT_EQ(EditionOuvreSelectionTypeRapport(nullptr, param), 0);
+  EXPECT_EQ(Lire(1), avant);
+  // OK after unticking everything and retitling "Annexe".
+  bool ouvert = false;
+  Script([&](TParamEditionDlg& d) {
+    ouvert = true;
+    TListBoxParam& list = d.Liste();
+    ASSERT_EQ(list.GetCount(), 2);  // the chapters, folded
+    d.EvCommand(TParamEditionDlg::IDC_UNCHECK_ALL);
+    list.SetSelIndex(1);
+    d.EvCommand(TParamEditionDlg::IDC_TITRE);
+    ASSERT_TRUE(d.Editeur().Editing());
+    d.Editeur().SetText("Annexes");
+    d.EvCommand(OWL::IDOK);
+    d.EvCommand(OWL::IDOK);
+  });
+  EXPECT_EQ(EditionOuvreSelectionTypeRapport(nullptr, param), 0);
+  EditionLibererAutonome(param);
+  EXPECT_TRUE(ouvert);
   EXPECT_EQ(Lire(1), (std::vector<std::string>{"Bilan (non coché)", "  Actif (non coché)", "  Passif (non coché)",
                                                "Annexes (non coché)", "  Notes (non coché)"}));
   EXPECT_EQ(Lire(2), (std::vector<std::string>{"Synthèse", "  Résumé"}));
