@@ -10,6 +10,7 @@
 #include "owl/gadgets.h"
 #include "owl/printer.h"
 #include "owl/window.h"
+#include "report_registry.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/edition_autonome.h"
 #include "vrdscreens/edition_launch.h"
@@ -120,6 +121,37 @@ TEST_F(EditionLaunchTest, DialogGetsItsModeAndOnlyActionOneOpensThePreviewAfterw
     // Without a report tree in the session the dialog offers no preview.
     std::vector<std::string> expected{"dialogue PDF..."};
     EXPECT_EQ(steps, expected) << action;
+  }
+}
+
+// With report types in the registry the dialog's preview answer (action 1)
+// opens the stand-alone preview on the saved report; Cancel opens nothing.
+TEST_F(EditionLaunchTest, WithReportTypesThePreviewAnswerOpensThePreviewOnTheReport) {
+  vrdscreens::test::ReportRegistry registry;
+  ASSERT_NE(registry.reg, nullptr);
+  registry.Ecrire(vrdscreens::test::kReportTypes, 1);
+  const struct {
+    int32_t button;
+    std::vector<std::string> steps;
+  } cases[] = {{dialogs::PrintDialog::Preview, {"dialogue", "apercu Court Dupont"}},
+               {dialogs::PrintDialog::Cancel, {"dialogue"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    std::vector<std::string> steps;
+    dialogs::SetPrintDialogScript([&](dialogs::PrintDialog& dialog) {
+      steps.push_back("dialogue");
+      dialog.Press(c.button);
+    });
+    dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
+      auto* client = dynamic_cast<TClientPrint*>(session->Frame->GetClientWindow());
+      ASSERT_NE(client, nullptr);
+      ASSERT_NE(client->GetRoot(), nullptr);
+      steps.push_back("apercu " + client->GetRoot()->GetName() + " " + client->NomClient);
+      preview.Command(dialogs::Preview::Close);
+    });
+    EditionLancerEditionDlgAutonome(nullptr, param, "Titre", "Dupont", 9);
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_EQ(session->Frame, nullptr);
   }
 }
 

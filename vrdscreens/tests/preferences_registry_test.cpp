@@ -6,112 +6,22 @@
 #include <vector>
 
 #include "dialogs_OWL/ParamEditionDlg.h"
-#include "vrdengine/profil_rapports.h"
+#include "report_registry.h"
 #include "vrdscreens/edition_autonome.h"
 #include "vrdscreens/edition_launch.h"
 #include "vrdscreens/scripted_dialogs.h"
-#include "ywnkeeper/data_registry.h"
 
 namespace {
 
 using namespace vrdengine::profil;
 
-constexpr const char* kModule = "vrdscreensdoctest.dll";
+using vrdscreens::test::ReportRegistry;
+using Type = vrdscreens::test::ReportType;
 
-// A report type of chapters ("Titre") holding documents ("Titre" > doc).
-struct Type {
-  const char* nom;
-  std::vector<std::pair<const char*, std::vector<const char*>>> chapitres;
-};
-
-class PreferencesRegistry : public ::testing::Test {
+class PreferencesRegistry : public ::testing::Test, protected ReportRegistry {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(CreateYwnstore());
-    ASSERT_TRUE(GetYwnstore(&reg));
-  }
-  void TearDown() override {
-    vrdscreens::dialogs::ResetScripts();
-    reg->SelectValue();
-    DestroyYwnstore();
-  }
-
-  int32_t Creer(int32_t parent, const std::string& path) {
-    int32_t handle = -1;
-    EXPECT_EQ(reg->CreateDomain(parent, path.c_str(), &handle), YWN_OK) << path;
-    return handle;
-  }
-
-  // Writes the report types under "Edition/Dossier", `selection` selected.
-  void Ecrire(const std::vector<Type>& types, int32_t selection = 0) {
-    const int32_t dossier = Creer(DN_SETUP_HANDLE, kDossier);
-    reg->SetDataInteger(dossier, kSelectionRapport, selection);
-    const int32_t rapports = Creer(dossier, kRapports);
-    int r = 0;
-    for (const Type& type : types) {
-      const int32_t rapport = Creer(rapports, "R" + std::to_string(++r));
-      reg->SetDataString(rapport, kNom, type.nom);
-      const int32_t elements = Creer(rapport, kElements);
-      int c = 0;
-      for (const auto& [titre, documents] : type.chapitres) {
-        const int32_t chapitre = Creer(elements, "C" + std::to_string(++c));
-        reg->SetDataString(chapitre, kTitre, titre);
-        const int32_t liste = Creer(chapitre, kElements);
-        int d = 0;
-        for (const char* document : documents) {
-          const int32_t h = Creer(liste, "D" + std::to_string(++d));
-          reg->SetDataString(h, kTitre, document);
-          reg->SetDataString(h, "Identifiant/NomDll", kModule);
-          reg->SetDataInteger(h, "Identifiant/Numero", d);
-          reg->CloseDomain(h);
-        }
-        reg->CloseDomain(liste);
-        reg->CloseDomain(chapitre);
-      }
-      reg->CloseDomain(elements);
-      reg->CloseDomain(rapport);
-    }
-    reg->CloseDomain(rapports);
-    reg->CloseDomain(dossier);
-  }
-
-  // "titre" of each element of report `r` (from 1) as the registry holds it,
-  // "(non coché)" after an unticked one, indented by depth.
-  std::vector<std::string> Lire(int r) {
-    std::vector<std::string> out;
-    int32_t handle = -1;
-    const std::string path = std::string(kDossier) + "/" + kRapports + "/R" + std::to_string(r);
-    if (reg->OpenDomain(DN_SETUP_HANDLE, path.c_str(), &handle) != YWN_OK) return out;
-    reg->SelectValue();
-    LireElements(handle, "", out);
-    reg->CloseDomain(handle);
-    return out;
-  }
-  void LireElements(int32_t parent, const std::string& indent, std::vector<std::string>& out) {
-    int32_t elements = -1;
-    if (reg->OpenDomain(parent, kElements, &elements) != YWN_OK) return;
-    for (int32_t i = 0;; ++i) {
-      int32_t h = -1;
-      if (reg->OpenChildDomainAt(elements, "", i, &h) != YWN_OK) break;
-      char titre[256] = {};
-      reg->GetDataString(h, kTitre, titre, sizeof titre);
-      bool coche = true;
-      reg->GetDataBoolean(h, kPresenceUser, &coche);
-      out.push_back(indent + titre + (coche ? "" : " (non coché)"));
-      LireElements(h, indent + "  ", out);
-      reg->CloseDomain(h);
-    }
-    reg->CloseDomain(elements);
-  }
-  int32_t Selection() {
-    int32_t value = -1;
-    int32_t dossier = -1;
-    if (reg->OpenDomain(DN_SETUP_HANDLE, kDossier, &dossier) != YWN_OK) return value;
-    reg->SelectValue();
-    reg->GetDataInteger(dossier, kSelectionRapport, &value);
-    reg->CloseDomain(dossier);
-    return value;
-  }
+  void SetUp() override { ASSERT_NE(reg, nullptr); }
+  void TearDown() override { vrdscreens::dialogs::ResetScripts(); }
 
   // Runs `script` on the dialog 2050 that opens next.
   static void Script(std::function<void(TParamEditionDlg&)> script) {
@@ -126,12 +36,10 @@ class PreferencesRegistry : public ::testing::Test {
     LanceParamEditionDlg(&client);
   }
 
-  IDataRegistry* reg = nullptr;
   OWL::TWindow parent{nullptr};
 };
 
-const std::vector<Type> kTypes = {{"Complet", {{"Bilan", {"Actif", "Passif"}}, {"Annexe", {"Notes"}}}},
-                                  {"Court", {{"Synthèse", {"Résumé"}}}}};
+const std::vector<Type>& kTypes = vrdscreens::test::kReportTypes;
 
 TEST_F(PreferencesRegistry, OkSavesTheEditedReportAndCancelSavesNothing) {
   Ecrire(kTypes);

@@ -14,6 +14,7 @@
 
 #include "dialogs_OWL/ApercuVRDForm.h"
 #include "print_fixture.h"
+#include "report_registry.h"
 #include "vrdengine/callbacks.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/VrdPrinter.h"
@@ -195,6 +196,52 @@ TEST_F(PrintDialog, TreeExpandsPreparesPagesAndFollowsAReportTypeChange) {
     EXPECT_EQ(list.Selected(), 0);
   });
   (void)other;
+}
+
+// Report types saved in the registry: choosing another one in the dialog
+// loads its saved tree into the client window and lists it.
+class PrintDialogRegistry : public PrintFixture {
+ protected:
+  void TearDown() override {
+    dialogs::ResetScripts();
+    PrintFixture::TearDown();
+  }
+  ReportRegistry registry;
+  OWL::TWindow parent{nullptr};
+};
+
+// Disabled while the types combo of dialog 1414 lists the chapters and
+// documents of the loaded report types beside the types themselves
+// ("Complet", "Bilan", "Actif", ... "Court"): choosing "Court" there leaves
+// the client on "Complet". Enable it with the fix.
+TEST_F(PrintDialogRegistry, DISABLED_ChoosingAReportTypeGivesTheClientItsSavedTree) {
+  ASSERT_NE(registry.reg, nullptr);
+  registry.Ecrire(kReportTypes, 0);
+  TClientPrint client{&parent, false, "100", nullptr, false, "Dupont", false, false};
+  ASSERT_NE(client.GetRoot(), nullptr);
+  EXPECT_EQ(client.GetRoot()->GetName(), "Complet");
+  client.ModeEdition = 3;
+  bool ran = false;
+  dialogs::SetPrintDialogScript([&](Dlg& d) {
+    ran = true;
+    const std::vector<std::string> types = d.Types();
+    const auto court = std::find_if(types.begin(), types.end(),
+                                    [](const std::string& t) { return t.rfind("Court", 0) == 0; });
+    ASSERT_NE(court, types.end());
+    EXPECT_EQ(d.List().Lines().front(), "Bilan");
+    d.Choose(static_cast<int32_t>(court - types.begin()));
+    ASSERT_NE(client.GetRoot(), nullptr);
+    EXPECT_EQ(client.GetRoot()->GetName(), "Court");
+    const std::vector<std::string> lines = d.List().Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "Synthèse");
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "Bilan"), lines.end());
+    EXPECT_EQ(d.List().Selected(), 0);
+  });
+  client.ExecuteTImpAperExpDocumentDlg();
+  EXPECT_TRUE(ran);
+  ASSERT_NE(client.GetRoot(), nullptr);
+  EXPECT_EQ(client.GetRoot()->GetName(), "Court");
 }
 
 TEST(PrinterLabel, LongNamesAreCutToTheBuffer) {

@@ -1,0 +1,126 @@
+// A fresh data registry holding report types written by the test, read back
+// the way the library stores them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "vrdengine/profil_rapports.h"
+#include "ywnkeeper/data_registry.h"
+
+namespace vrdscreens::test {
+
+// The document module the written documents name.
+constexpr const char* kReportModule = "vrdscreensdoctest.dll";
+
+// A report type of chapters ("Titre") holding documents ("Titre" > doc).
+struct ReportType {
+  const char* nom;
+  std::vector<std::pair<const char*, std::vector<const char*>>> chapitres;
+};
+
+class ReportRegistry {
+ public:
+  ReportRegistry() {
+    EXPECT_TRUE(CreateYwnstore());
+    EXPECT_TRUE(GetYwnstore(&reg));
+  }
+  ~ReportRegistry() {
+    if (reg) reg->SelectValue();
+    DestroyYwnstore();
+  }
+  ReportRegistry(const ReportRegistry&) = delete;
+  ReportRegistry& operator=(const ReportRegistry&) = delete;
+
+  int32_t Creer(int32_t parent, const std::string& path) {
+    int32_t handle = -1;
+    EXPECT_EQ(reg->CreateDomain(parent, path.c_str(), &handle), YWN_OK) << path;
+    return handle;
+  }
+
+  // Writes the report types under "Edition/Dossier", `selection` selected.
+  void Ecrire(const std::vector<ReportType>& types, int32_t selection = 0) {
+    using namespace vrdengine::profil;
+    const int32_t dossier = Creer(DN_SETUP_HANDLE, kDossier);
+    reg->SetDataInteger(dossier, kSelectionRapport, selection);
+    const int32_t rapports = Creer(dossier, kRapports);
+    int r = 0;
+    for (const ReportType& type : types) {
+      const int32_t rapport = Creer(rapports, "R" + std::to_string(++r));
+      reg->SetDataString(rapport, kNom, type.nom);
+      const int32_t elements = Creer(rapport, kElements);
+      int c = 0;
+      for (const auto& [titre, documents] : type.chapitres) {
+        const int32_t chapitre = Creer(elements, "C" + std::to_string(++c));
+        reg->SetDataString(chapitre, kTitre, titre);
+        const int32_t liste = Creer(chapitre, kElements);
+        int d = 0;
+        for (const char* document : documents) {
+          const int32_t h = Creer(liste, "D" + std::to_string(++d));
+          reg->SetDataString(h, kTitre, document);
+          reg->SetDataString(h, "Identifiant/NomDll", kReportModule);
+          reg->SetDataInteger(h, "Identifiant/Numero", d);
+          reg->CloseDomain(h);
+        }
+        reg->CloseDomain(liste);
+        reg->CloseDomain(chapitre);
+      }
+      reg->CloseDomain(elements);
+      reg->CloseDomain(rapport);
+    }
+    reg->CloseDomain(rapports);
+    reg->CloseDomain(dossier);
+  }
+
+  // "titre" of each element of report `r` (from 1) as the registry holds it,
+  // "(non coché)" after an unticked one, indented by depth.
+  std::vector<std::string> Lire(int r) {
+    using namespace vrdengine::profil;
+    std::vector<std::string> out;
+    int32_t handle = -1;
+    const std::string path = std::string(kDossier) + "/" + kRapports + "/R" + std::to_string(r);
+    if (reg->OpenDomain(DN_SETUP_HANDLE, path.c_str(), &handle) != YWN_OK) return out;
+    reg->SelectValue();
+    LireElements(handle, "", out);
+    reg->CloseDomain(handle);
+    return out;
+  }
+  void LireElements(int32_t parent, const std::string& indent, std::vector<std::string>& out) {
+    using namespace vrdengine::profil;
+    int32_t elements = -1;
+    if (reg->OpenDomain(parent, kElements, &elements) != YWN_OK) return;
+    for (int32_t i = 0;; ++i) {
+      int32_t h = -1;
+      if (reg->OpenChildDomainAt(elements, "", i, &h) != YWN_OK) break;
+      char titre[256] = {};
+      reg->GetDataString(h, kTitre, titre, sizeof titre);
+      bool coche = true;
+      reg->GetDataBoolean(h, kPresenceUser, &coche);
+      out.push_back(indent + titre + (coche ? "" : " (non coché)"));
+      LireElements(h, indent + "  ", out);
+      reg->CloseDomain(h);
+    }
+    reg->CloseDomain(elements);
+  }
+  int32_t Selection() {
+    using namespace vrdengine::profil;
+    int32_t value = -1;
+    int32_t dossier = -1;
+    if (reg->OpenDomain(DN_SETUP_HANDLE, kDossier, &dossier) != YWN_OK) return value;
+    reg->SelectValue();
+    reg->GetDataInteger(dossier, kSelectionRapport, &value);
+    reg->CloseDomain(dossier);
+    return value;
+  }
+
+  IDataRegistry* reg = nullptr;
+};
+
+// Two report types: "Complet" (two chapters) and "Court" (one).
+inline const std::vector<ReportType> kReportTypes = {
+    {"Complet", {{"Bilan", {"Actif", "Passif"}}, {"Annexe", {"Notes"}}}}, {"Court", {{"Synthèse", {"Résumé"}}}}};
+
+}  // namespace vrdscreens::test
