@@ -259,6 +259,9 @@ TEST(SuiviScreenTest, TheDialogFrame) {
     EXPECT_EQ(screens[0].titre, "Suivi Etudes");
     EXPECT_EQ(screens[0].id, 12500);
     EXPECT_EQ(screens[0].famille, 17);
+    // The sequencer keeps the list it made when it was built.
+    ASSERT_EQ(d.getCinematicManager()->getScreenList().size(), 1u);
+    EXPECT_EQ(d.getCinematicManager()->getScreenList()[0].id, 12500);
     EXPECT_EQ(d.getFormView()->ClientWidth, 573);
     EXPECT_FALSE(d.Control<TButton>("BoutonOk")->Visible);
     EXPECT_EQ(d.Control<TButton>("BoutonAnnuler")->Left, 573 - 180);

@@ -18,7 +18,9 @@ constexpr size_t kTailleChemin = 260;
 
 // ---- sequencer ----
 
-TCinematicManagerSuiviEtudes::TCinematicManagerSuiviEtudes(TModelAbstract* model) : TCinematicManagerAbstract(model) {}
+TCinematicManagerSuiviEtudes::TCinematicManagerSuiviEtudes(TModelAbstract* model) : TCinematicManagerAbstract(model) {
+  CreateScreenList(ScreenList());
+}
 
 void TCinematicManagerSuiviEtudes::CreateScreenList(std::vector<TScreenInformation>& screens) {
   TScreenInformation screen;
