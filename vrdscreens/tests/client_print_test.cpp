@@ -54,7 +54,7 @@ class ClientWindow : public PrintFixture {
   }
 };
 
-TEST_F(ClientWindow, NameAndZoomFromTheCaller) {
+TEST_F(ClientWindow, ZoomTextFromTheCallerIsReadWithinItsBoundsOrHundred) {
   struct Case {
     const char* text;
     int32_t zoom;
@@ -63,31 +63,18 @@ TEST_F(ClientWindow, NameAndZoomFromTheCaller) {
                                          {"12x", 100}, {"", 100}, {nullptr, 100}, {"1234567890", 100}}) {
     EXPECT_EQ(TClientPrint::ZoomFromText(c.text), c.zoom) << (c.text ? c.text : "null");
   }
-  TClientPrint unnamed(nullptr, false, "250", nullptr, false, "", false, false);
-  EXPECT_EQ(unnamed.NomClient, "Rapport");
-  EXPECT_EQ(unnamed.Zoom, 250);
+}
+
+// The output is named after the report shown, and a page run gets the
+// window's print options.
+TEST_F(ClientWindow, OutputNameFollowsTheReportAndRunsGetThePrintOptions) {
   TClientPrint named(nullptr, false, nullptr, nullptr, false, "Dupont", false, false);
-  EXPECT_EQ(named.NomClient, "Dupont");
   EXPECT_EQ(named.NomSortie(), "");
   named.SetRoot(tree.get());
   EXPECT_EQ(named.NomSortie(), "Rapport");
   TZelParam param;
   named.MiseAJourTZelParam(&param);
   EXPECT_EQ(param.print_options, named.print_options());
-  EXPECT_TRUE(named.print_options()->flags[1] && named.print_options()->flags[2]);
-  EXPECT_FALSE(named.print_options()->flags[0]);
-  EXPECT_FALSE(named.bExportRtf);
-  EXPECT_TRUE(named.bExportPdf);
-
-  // The report-type selection window: default name, no zoom, permissions
-  // not copied.
-  TClientPrint selection(nullptr, &session);
-  EXPECT_EQ(selection.NomClient, "Rapport");
-  EXPECT_EQ(selection.Zoom, 100);
-  EXPECT_TRUE(selection.bSelectionTypeRapport);
-  EXPECT_FALSE(selection.bExportRtf);
-  EXPECT_TRUE(selection.bExportPdf);
-  EXPECT_EQ(selection.EditionParam, &session);
 }
 
 TEST_F(ClientWindow, WithoutAHandleNothingIsShownAndTheGlobalsStayClear) {

@@ -74,5 +74,20 @@ TEST_F(OutputFolder, EmptyFolderMeansTheDocumentsFolderThenHome) {
   }
 }
 
+// The name the caller gives the window names the exported file; without one
+// the file is called "Rapport".
+TEST_F(OutputFolder, TheCallersNameNamesTheExportedFile) {
+  vrd::GlobalConfig::GetInstance().dossier_rtf.set(documents_);
+  for (const char* name : {"Martin", ""}) {
+    SCOPED_TRACE(name);
+    TClientPrint client(nullptr, false, nullptr, nullptr, false, name, false, false);
+    client.SetRoot(root_.get());
+    client.bExportRtf = true;
+    client.ModeEdition = 4;
+    client.CmExportRtfDirect(true);
+  }
+  EXPECT_EQ(FolderEntries(documents_), (std::vector<std::string>{"Martin.DOC", "Rapport.DOC"}));
+}
+
 }  // namespace
 }  // namespace vrdscreens::test
