@@ -9,6 +9,7 @@
 #include "dialogs_OWL/Jauge.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
 #include "dialogs_OWL/mail_handoff.h"
+#include "dialogs_OWL/waiting_cursor.h"
 #include "rvexport/export_rtf.h"
 #include "vrdengine/callbacks.h"
 #include "vrdengine/issue_sortie.h"
@@ -89,6 +90,10 @@ void TClientPrint::TrtExporterRTF(bool bSilent) {
 
 bool TClientPrint::_exporter(const std::string& fileWithExt, bool bSilent) {
   wyq::Trace trace("TClientPrint::_exporter", "fileWithExt", fileWithExt, "bSilent", bSilent);
+  WaitingCursor waiting;
+  // Pages made with fresh print parameters and the table of contents
+  // numbered for this file.
+  TrtImpressionDebut();
   OWL::TApplication* app = GetApplication();
   if (!GetHandle() && app) app->PumpWaitingMessages();
   CWyqErrorMode errorMode(wyq::SEM_FAILCRITICALERRORS);
@@ -117,6 +122,7 @@ bool TClientPrint::_exporter(const std::string& fileWithExt, bool bSilent) {
     if (exporter.Save(fileWithExt)) {
       jauge.set_document_position(100);
       jauge.close();
+      if (!GetHandle()) SaveCompleteElementEdition();
       vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::produite);
       _display_end_print(fileWithExt, bSilent);
       ok = true;
@@ -129,6 +135,8 @@ bool TClientPrint::_exporter(const std::string& fileWithExt, bool bSilent) {
                     2, "");
     }
   }
+  // The table of contents goes back to the pages the window shows.
+  _recree_sommaire();
   trace.result(ok);
   return ok;
 }
