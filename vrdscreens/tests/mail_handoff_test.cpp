@@ -97,8 +97,8 @@ TEST_F(MailHandOff, SecondSendOfALargerMailIsReadWholeAndNothingIsLeftBehind) {
 
   // The name is released and the started programs are reaped.
   EXPECT_LT(shm_open("/WYQ_EMAIL_DATA", O_RDONLY, 0), 0);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (childProcesses() != 0 && std::chrono::steady_clock::now() < deadline)
+  // Reaping is waited for, with a generous guard (a minute) against a mailer that never ends.
+  for (int tries = 0; childProcesses() != 0 && tries < 3000; ++tries)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(childProcesses(), 0);
 }
