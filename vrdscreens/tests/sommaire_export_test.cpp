@@ -16,34 +16,13 @@
 #include "vrdengine/document_properties.h"
 #include "vrdengine/element_prn.h"
 #include "vrdengine/toc.h"
+#include "sommaire_helpers.h"
 #include "vrdpagefmt/global_config.h"
 #include "wyq/assert.h"
 
 namespace {
 
-using Items = std::vector<std::pair<std::string, int32_t>>;
-
-TDocumentPrn* AddDocument(TElementPrn* parent, const std::string& name, const std::vector<bool>& numbered,
-                          const Items& items) {
-  auto* doc = parent->Add(std::make_unique<TDocumentPrn>(name, 7));
-  for (size_t i = 0; i < numbered.size(); ++i) doc->AddPage(name + std::to_string(i), numbered[i]);
-  auto& toc = doc->MakeDocInfos().datas().get_toc_items();
-  for (const auto& [title, page] : items) toc.emplace_back(title, page);
-  return doc;
-}
-
-std::vector<int32_t> PrintedNumbers(TElementPrn* doc) {
-  std::vector<int32_t> numbers;
-  for (TElementPrn* p = doc->GetFirstChild(); p; p = p->GetNextSibling())
-    numbers.push_back(static_cast<TPagePrn*>(p)->get_num_page_imprime());
-  return numbers;
-}
-
-Items TocList() {
-  Items out;
-  for (const auto& item : TocItemList::getInstance().items()) out.emplace_back(item.get_title(), item.get_page());
-  return out;
-}
+using namespace sommaire_test;
 
 class SommaireExport : public ::testing::Test {
  protected:
