@@ -2,18 +2,11 @@
 
 #include <vector>
 
-#include "wyq/loader.h"
+#include "wyqmisc/profile_reg.h"
 
 namespace vrdengine::registre {
 
-IDataRegistry* Ywnstore() {
-  IDataRegistry* store = nullptr;
-  wyq::loader::Handle library = wyq::loader::Load("ywnkeeper.dll");
-  if (library == nullptr) return nullptr;
-  auto get = reinterpret_cast<GetYwnstoreFunction>(wyq::loader::Symbol(library, "GetYwnstore"));
-  if (get != nullptr) get(&store);
-  return store;
-}
+IDataRegistry* Ywnstore() { return TWqrProfileReg::Registry(); }
 
 bool Cle::ouvrir(int32_t parent, const char* path) {
   fermer();

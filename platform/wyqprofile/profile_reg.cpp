@@ -11,9 +11,7 @@
 #include "ywnkeeper/data_registry.h"
 #include "wyqfile/atomic_file.h"
 
-namespace {
-
-IDataRegistry* registry() {
+IDataRegistry* TWqrProfileReg::Registry() {
   IDataRegistry* store = nullptr;
   wyq::loader::Handle library = wyq::loader::Load("ywnkeeper.dll");
   if (library == nullptr) return nullptr;
@@ -22,12 +20,14 @@ IDataRegistry* registry() {
   return store;
 }
 
+namespace {
+
 bool valid(const char* file, const char* key) { return file != nullptr && *file != '\0' && key != nullptr; }
 
 }  // namespace
 
 bool TWqrProfileReg::ImportYwnstore(const char* file, const char* key) {
-  IDataRegistry* store = registry();
+  IDataRegistry* store = Registry();
   if (store == nullptr || !valid(file, key)) return false;
   int32_t handle = -1;
   if (store->OpenDomain(DN_SETUP_HANDLE, key, &handle) != YWN_OK &&
@@ -39,7 +39,7 @@ bool TWqrProfileReg::ImportYwnstore(const char* file, const char* key) {
 }
 
 bool TWqrProfileReg::ExportYwnstore(const char* file, const char* key) {
-  IDataRegistry* store = registry();
+  IDataRegistry* store = Registry();
   if (store == nullptr || !valid(file, key)) return false;
   // The registry writes the temporary file by its name; it lands on `file`
   // only when the whole export succeeded.

@@ -4,8 +4,14 @@
 // registry's text export of one key with everything below it.
 #pragma once
 
+class IDataRegistry;
+
 class TWqrProfileReg {
  public:
+  // The process's data registry, reached by loading "ywnkeeper" by name; null
+  // when the library, its entry point or the registry is missing.
+  static IDataRegistry* Registry();
+
   // Reads the file and adds what it holds under `key` (a path under the setup
   // domain), creating `key` when it is missing. False when the registry cannot
   // be reached or the file cannot be read.
