@@ -4,8 +4,8 @@
 #include <string>
 
 #include "wyq/assert.h"
-#include "wyq/loader.h"
 #include "wyqchart/figure.h"
+#include "wyqmisc/profile_reg.h"
 #include "ywnkeeper/data_registry.h"
 
 namespace {
@@ -19,18 +19,9 @@ constexpr int32_t kPlacementGraphique = 3;
   throw std::runtime_error(message);
 }
 
-IDataRegistry* LoadYwnstore() {
-  IDataRegistry* registry = nullptr;
-  wyq::loader::Handle library = wyq::loader::Load("ywnkeeper.dll");
-  if (library == nullptr) return nullptr;
-  auto get_ywnstore = reinterpret_cast<GetYwnstoreFunction>(wyq::loader::Symbol(library, "GetYwnstore"));
-  if (get_ywnstore != nullptr) get_ywnstore(&registry);
-  return registry;
-}
-
 // The figure whose address the report component stored under "Edition".
 const WYQCHART::TFigure* FigureEnregistree() {
-  IDataRegistry* ywnstore = LoadYwnstore();
+  IDataRegistry* ywnstore = TWqrProfileReg::Registry();
   if (ywnstore == nullptr) echec("ywnstore", __LINE__, "DataRegistry is untraceable");
   int32_t edition = -1;
   int32_t result = ywnstore->OpenDomain(DN_SETUP_HANDLE, "Edition", &edition);
