@@ -32,68 +32,180 @@ constexpr size_t kExtendedSize = 10;  // x87 80-bit extended real
 constexpr size_t kSmallestEntry = 1 + 2 + 2;
 constexpr size_t kReserveAtOnce = 4096;
 
-// Writes into a growing store (or, without one, only counts) the bytes of a block.
-class Writer {
+// Where a writer's bytes go. The writer asks its sink for room once per
+// header and per entry (enough for the largest entry the format can hold),
+// puts the fields through the cursor it gets, and hands the cursor back.
+//
+// Counts the bytes only (the size function).
+class Counter {
  public:
-  explicit Writer(std::vector<uint8_t>* out) : out_(out) {}
+  struct Cursor {
+    size_t at;
+    void put(const void*, size_t n) { at += n; }
+    template <typename T>
+    void number(T) {
+      at += sizeof(T);
+    }
+  };
+  Cursor room(size_t) const { return {size_}; }
+  void done(const Cursor& cursor) { size_ = cursor.at; }
+  size_t size() const { return size_; }
 
-  void bytes(const void* data, size_t n) {
-    if (out_ != nullptr) {
-      if (size_ + n > out_->size()) out_->resize(std::max(size_ + n, 2 * out_->size()));
-      std::memcpy(out_->data() + size_, data, n);
+ private:
+  size_t size_ = 0;
+};
+
+// Copies the bytes into a growing store.
+class Store {
+ public:
+  struct Cursor {
+    uint8_t* at;
+    void put(const void* data, size_t n) {
+      std::memcpy(at, data, n);
+      at += n;
     }
-    size_ += n;
-  }
-  template <typename T>
-  void number(T value) {
-    uint8_t b[sizeof(T)];
-    for (size_t i = 0; i < sizeof(T); ++i) b[i] = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i));
-    bytes(b, sizeof b);
-  }
-  void guid(const GUID& g) {
-    number<uint32_t>(g.Data1);
-    number<uint16_t>(g.Data2);
-    number<uint16_t>(g.Data3);
-    bytes(g.Data4, sizeof g.Data4);
-  }
-  void counted(const void* data, size_t n) {
-    if (n > kMaxText) {
-      unwritable_ = true;
-      return;
+    template <typename T>
+    void number(T value) {
+      uint8_t b[sizeof(T)];
+      for (size_t i = 0; i < sizeof(T); ++i) b[i] = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i));
+      std::memcpy(at, b, sizeof b);
+      at += sizeof(T);
     }
-    number<int16_t>(static_cast<int16_t>(n));
-    bytes(data, n);
+  };
+
+  explicit Store(std::vector<uint8_t>& bytes) : bytes_(bytes), at_(bytes.data()), end_(at_ + bytes.size()) {}
+
+  Cursor room(size_t n) {
+    if (static_cast<size_t>(end_ - at_) < n) grow(n);
+    return {at_};
+  }
+  void done(const Cursor& cursor) { at_ = cursor.at; }
+  size_t size() const { return static_cast<size_t>(at_ - bytes_.data()); }
+  const uint8_t* data() const { return bytes_.data(); }
+
+ private:
+  void grow(size_t n) {
+    const size_t used = size();
+    bytes_.resize(std::max(used + n, 2 * bytes_.size()));
+    at_ = bytes_.data() + used;
+    end_ = bytes_.data() + bytes_.size();
+  }
+
+  std::vector<uint8_t>& bytes_;
+  uint8_t* at_;
+  uint8_t* end_;
+};
+
+constexpr size_t kHeaderSize = 2 * kGuidSize + 4;
+// The largest entry without a nested block: a text key and a text value of
+// the longest length the format carries.
+constexpr size_t kLargestEntry = 1 + 2 + kMaxText + 2 + 2 + kMaxText;
+// How many entries ahead of the one being written the walk asks for the
+// memory of keys and values, which lies apart from the table's own storage,
+// and how far ahead of those it asks for the table's storage itself (entries
+// added in key order lie side by side).
+constexpr size_t kLookAhead = 8;
+constexpr int kStorageAhead = 1024;
+
+// Asks for the memory an entry's key text and value payload lie in.
+void Prefetch(const TCle& key, const TValeur& value) {
+  if (key.GetType() == TCle::kTexte) __builtin_prefetch(key.GetTexte());
+  switch (value.GetType()) {
+    case TValeur::kTexte:
+    case TValeur::kBloc: {
+      void* data = nullptr;
+      value.GetPointer(&data);
+      __builtin_prefetch(data);
+      break;
+    }
+    case TValeur::kInterface: {
+      IUnknown* object = nullptr;
+      value.GetInterface(&object);
+      __builtin_prefetch(object);
+      break;
+    }
+    default: break;
+  }
+}
+
+// Writes the bytes of blocks into a sink.
+template <typename Sink>
+class Writer {
+  using Cursor = typename Sink::Cursor;
+
+ public:
+  explicit Writer(Sink& sink) : out_(sink) {}
+
+  void tag(const GUID& g) {
+    Cursor c = out_.room(kGuidSize);
+    guid(c, g);
+    out_.done(c);
   }
 
   void block(IReadOnlyDataServer* server) {
+    // The library's own servers are read in place; any other server through
+    // its walk, which copies every key and value out.
+    const std::type_info& type = typeid(*server);
+    if (type == typeid(TFullDataServerSTL)) return mapBlock(*static_cast<const TFullDataServerSTL*>(server));
+    if (type == typeid(TArrayDataServerSTL)) return arrayBlock(*static_cast<const TArrayDataServerSTL*>(server));
+    walkedBlock(server);
+  }
+
+  bool unwritable() const { return unwritable_; }
+
+ private:
+  void header(const GUID& classId, const GUID& interfaceId, int32_t count) {
+    Cursor c = out_.room(kHeaderSize);
+    guid(c, classId);
+    guid(c, interfaceId);
+    c.number(count);
+    out_.done(c);
+  }
+
+  void mapBlock(const TFullDataServerSTL& map) {
+    const TMapCleValeur& entries = map.Entries();
+    header(CLSID_TFullDataServerSTL, IID_IFullDataServer, static_cast<int32_t>(entries.size()));
+    // The walk runs kLookAhead entries ahead of the writing, asking for the
+    // memory of each entry it passes; the entries wait in a ring meanwhile.
+    const TMapCleValeur::value_type* waiting[kLookAhead];
+    size_t passed = 0, written = 0;
+    auto ahead = entries.begin();
+    const auto pass = [&] {
+      const TMapCleValeur::value_type& e = *ahead++;
+      Prefetch(e.first, e.second);
+      __builtin_prefetch(reinterpret_cast<const char*>(&e) + kStorageAhead);
+      waiting[passed++ % kLookAhead] = &e;
+    };
+    while (passed < kLookAhead && ahead != entries.end()) pass();
+    while (written < passed && !unwritable_) {
+      const TMapCleValeur::value_type& e = *waiting[written++ % kLookAhead];
+      if (ahead != entries.end()) pass();  // into the place `e` leaves
+      entry(e.first, e.second);
+    }
+  }
+
+  // Entries of an array server go with long keys equal to their index.
+  void arrayBlock(const TArrayDataServerSTL& array) {
+    const TDequeCleValeur& entries = array.Entries();
+    header(CLSID_TArrayDataServerSTL, IID_IArrayDataServer, static_cast<int32_t>(entries.size()));
+    int32_t index = 0;
+    for (auto at = entries.begin(); at != entries.end() && !unwritable_; ++at) {
+      Cursor c = out_.room(kLargestEntry);
+      c.number(static_cast<uint8_t>(TCle::kLong));
+      c.number(index++);
+      IUnknown* object = payload(c, *at);
+      out_.done(c);
+      if (object != nullptr) nested(object);
+    }
+  }
+
+  void walkedBlock(IReadOnlyDataServer* server) {
     GUID classId{}, interfaceId{};
     int32_t count = 0;
     server->GetClassID(&classId);
     server->GetInterfaceID(&interfaceId);
     server->GetCount(&count);
-    guid(classId);
-    guid(interfaceId);
-    number<int32_t>(count);
-    // The library's own servers are read in place; any other server through
-    // its walk, which copies every key and value out.
-    const std::type_info& type = typeid(*server);
-    if (type == typeid(TFullDataServerSTL)) {
-      const auto* map = static_cast<const TFullDataServerSTL*>(server);
-      for (auto at = map->Entries().begin(); at != map->Entries().end() && !unwritable_; ++at) {
-        entry(at->first, at->second);
-      }
-      return;
-    }
-    if (type == typeid(TArrayDataServerSTL)) {
-      const auto* array = static_cast<const TArrayDataServerSTL*>(server);
-      int32_t index = 0;
-      for (auto at = array->Entries().begin(); at != array->Entries().end() && !unwritable_; ++at) {
-        number<uint8_t>(TCle::kLong);
-        number<int32_t>(index++);
-        payload(*at);
-      }
-      return;
-    }
+    header(classId, interfaceId, count);
     int32_t position = 0, end = 0;
     server->GetFirstPos(&position);
     server->GetEndPos(&end);
@@ -106,33 +218,53 @@ class Writer {
     }
   }
 
-  size_t size() const { return size_; }
-  bool unwritable() const { return unwritable_; }
-
- private:
-  void entry(const TCle& key, const TValeur& value) {
-    number<uint8_t>(static_cast<uint8_t>(key.GetType()));
-    if (key.GetType() == TCle::kTexte) {
-      counted(key.GetTexte(), std::strlen(key.GetTexte()));
-    } else {
-      number<int32_t>(key.ArrayIndex());
-    }
-    payload(value);
+  static void guid(Cursor& c, const GUID& g) {
+    c.number(g.Data1);
+    c.number(g.Data2);
+    c.number(g.Data3);
+    c.put(g.Data4, sizeof g.Data4);
   }
 
-  void payload(const TValeur& value) {
-    switch (value.GetType()) {
-      case TValeur::kShort: { int16_t v; value.GetShort(&v); code(value); number(v); break; }
-      case TValeur::kUShort: { uint16_t v; value.GetUShort(&v); code(value); number(v); break; }
-      case TValeur::kLong: { int32_t v; value.GetLong(&v); code(value); number(v); break; }
-      case TValeur::kULong: { uint32_t v; value.GetULong(&v); code(value); number(v); break; }
+  void counted(Cursor& c, const void* data, size_t n) {
+    if (n > kMaxText) {
+      unwritable_ = true;
+      return;
+    }
+    c.number(static_cast<int16_t>(n));
+    c.put(data, n);
+  }
+
+  void entry(const TCle& key, const TValeur& value) {
+    Cursor c = out_.room(kLargestEntry);
+    c.number(static_cast<uint8_t>(key.GetType()));
+    if (key.GetType() == TCle::kTexte) {
+      counted(c, key.GetTexte(), std::strlen(key.GetTexte()));
+    } else {
+      c.number(key.ArrayIndex());
+    }
+    IUnknown* object = payload(c, value);
+    out_.done(c);
+    if (object != nullptr) nested(object);
+  }
+
+  static void code(Cursor& c, int32_t type) { c.number(static_cast<int16_t>(type)); }
+
+  // Writes the value's code and payload; for a code-12 value writes nothing
+  // and gives the object, whose code and block come next.
+  IUnknown* payload(Cursor& c, const TValeur& value) {
+    const int32_t type = value.GetType();
+    switch (type) {
+      case TValeur::kShort: { int16_t v; value.GetShort(&v); code(c, type); c.number(v); break; }
+      case TValeur::kUShort: { uint16_t v; value.GetUShort(&v); code(c, type); c.number(v); break; }
+      case TValeur::kLong: { int32_t v; value.GetLong(&v); code(c, type); c.number(v); break; }
+      case TValeur::kULong: { uint32_t v; value.GetULong(&v); code(c, type); c.number(v); break; }
       case TValeur::kFloat: {
         float v;
         value.GetFloat(&v);
         uint32_t bits;
         std::memcpy(&bits, &v, sizeof bits);
-        code(value);
-        number(bits);
+        code(c, type);
+        c.number(bits);
         break;
       }
       case TValeur::kDouble: {
@@ -140,8 +272,8 @@ class Writer {
         value.GetDouble(&v);
         uint64_t bits;
         std::memcpy(&bits, &v, sizeof bits);
-        code(value);
-        number(bits);
+        code(c, type);
+        c.number(bits);
         break;
       }
       case TValeur::kLongDouble: {
@@ -149,15 +281,15 @@ class Writer {
         value.GetLongDouble(&v);
         uint8_t raw[sizeof(long double)] = {};
         std::memcpy(raw, &v, sizeof v);
-        code(value);
-        bytes(raw, kExtendedSize);
+        code(c, type);
+        c.put(raw, kExtendedSize);
         break;
       }
       case TValeur::kTexte: {
         void* text;
         value.GetPointer(&text);
-        code(value);
-        counted(text, std::strlen(static_cast<const char*>(text)));
+        code(c, type);
+        counted(c, text, std::strlen(static_cast<const char*>(text)));
         break;
       }
       case TValeur::kBloc: {
@@ -165,37 +297,48 @@ class Writer {
         uint32_t length;
         value.GetPointer(&data);
         value.GetLength(&length);
-        code(value);
-        counted(data, length);
+        code(c, type);
+        counted(c, data, length);
         break;
       }
       case TValeur::kInterface: {
         IUnknown* object;
         value.GetInterface(&object);
-        auto nested = Query<IReadOnlyDataServer>(object, IID_IReadOnlyDataServer);
-        if (depth_ >= kMaxDepth) {
-          unwritable_ = true;  // deeper than any reader accepts (or a server that holds itself)
-          break;
-        }
-        if (!nested) {
-          // Not a data server: written as an empty value, which reads back as one.
-          number<int16_t>(TValeur::kVide);
-          break;
-        }
-        code(value);
-        ++depth_;
-        block(nested.get());
-        --depth_;
-        break;
+        return object;
       }
-      default: code(value); break;  // codes 0, 9 and 11 carry nothing
+      default: code(c, type); break;  // codes 0, 9 and 11 carry nothing
     }
+    return nullptr;
   }
 
-  void code(const TValeur& value) { number<int16_t>(static_cast<int16_t>(value.GetType())); }
+  // The code and block of a code-12 value.
+  void nested(IUnknown* object) {
+    const std::type_info& type = typeid(*object);
+    const bool own = type == typeid(TFullDataServerSTL) || type == typeid(TArrayDataServerSTL);
+    // Any other object is asked whether it is a data server (and held meanwhile).
+    TInterfaceRef<IReadOnlyDataServer> asked;
+    if (!own) asked = Query<IReadOnlyDataServer>(object, IID_IReadOnlyDataServer);
+    if (depth_ >= kMaxDepth) {
+      unwritable_ = true;  // deeper than any reader accepts (or a server that holds itself)
+      return;
+    }
+    Cursor c = out_.room(sizeof(int16_t));
+    // Not a data server: written as an empty value, which reads back as one.
+    code(c, own || asked ? TValeur::kInterface : TValeur::kVide);
+    out_.done(c);
+    if (!own && !asked) return;
+    ++depth_;
+    if (type == typeid(TFullDataServerSTL)) {
+      mapBlock(*static_cast<const TFullDataServerSTL*>(object));
+    } else if (type == typeid(TArrayDataServerSTL)) {
+      arrayBlock(*static_cast<const TArrayDataServerSTL*>(object));
+    } else {
+      walkedBlock(asked.get());
+    }
+    --depth_;
+  }
 
-  std::vector<uint8_t>* out_;
-  size_t size_ = 0;
+  Sink& out_;
   int depth_ = 0;
   bool unwritable_ = false;
 };
@@ -410,38 +553,43 @@ class Reader {
   std::unique_ptr<const TNewObjectModuleSTL> module_;
 };
 
-bool Fits(const Writer& writer, size_t tag) {
-  return !writer.unwritable() && tag + writer.size() + 1 <= static_cast<size_t>(std::numeric_limits<int32_t>::max());
+// Whether what a writer went through makes a buffer whose size an int32_t carries.
+template <typename Sink>
+bool Fits(const Writer<Sink>& writer, size_t size) {
+  return !writer.unwritable() && size + 1 <= static_cast<size_t>(std::numeric_limits<int32_t>::max());
 }
 
 }  // namespace
 
 int32_t SerializeKwzbaseSize(IReadOnlyDataServer* server) {
   if (server == nullptr) return 0;
-  Writer counter(nullptr);
-  counter.block(server);
-  return Fits(counter, kTagSize) ? static_cast<int32_t>(kTagSize + counter.size() + 1) : 0;
+  Counter counter;
+  Writer<Counter> writer(counter);
+  writer.tag(GUID{});
+  writer.block(server);
+  return Fits(writer, counter.size()) ? static_cast<int32_t>(counter.size() + 1) : 0;
 }
 
 int32_t SerializeKwzbase(IReadOnlyDataServer* server, GUID tag, void* buffer) {
   if (server == nullptr || buffer == nullptr) return -1;
   // One walk writes into a store of this thread's; the caller's buffer gets
   // the bytes only once they are known to be writable and how many they are.
-  thread_local std::vector<uint8_t> store;
+  thread_local std::vector<uint8_t> bytes;
   constexpr size_t kKeptStore = size_t{16} << 20;
   int32_t written = -1;
   try {
-    Writer writer(&store);
-    writer.guid(tag);
+    Store store(bytes);
+    Writer<Store> writer(store);
+    writer.tag(tag);
     writer.block(server);
-    if (Fits(writer, 0)) {
-      std::memcpy(buffer, store.data(), writer.size());
-      written = static_cast<int32_t>(writer.size());
+    if (Fits(writer, store.size())) {
+      std::memcpy(buffer, store.data(), store.size());
+      written = static_cast<int32_t>(store.size());
     }
   } catch (const std::bad_alloc&) {
     written = -1;
   }
-  if (store.size() > kKeptStore) std::vector<uint8_t>().swap(store);
+  if (bytes.size() > kKeptStore) std::vector<uint8_t>().swap(bytes);
   return written;
 }
 

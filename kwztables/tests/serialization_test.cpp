@@ -206,16 +206,142 @@ TEST(SerializationTest, HugeCountsAreTheReadersOwnFailure) {
   target->Release();
 }
 
-TEST(SerializationTest, TooLongTextsAreRefusedByMeasureAndWrite) {
-  IFullDataServer* map = NewMap();
-  map->Add(TCle("ok"), TValeur(std::string(32767, 'a').c_str()));
-  EXPECT_GT(SerializeKwzbaseSize(map), 32767);
-  map->Add(TCle("long"), TValeur(std::string(32768, 'a').c_str()));
-  EXPECT_EQ(SerializeKwzbaseSize(map), 0);
-  std::vector<uint8_t> buffer(64, 0xEE);
-  EXPECT_EQ(SerializeKwzbase(map, kTag, buffer.data()), -1);
-  EXPECT_EQ(buffer, std::vector<uint8_t>(64, 0xEE));
-  map->Release();
+// What the format cannot carry is refused by both the size and the writer,
+// at the top or anywhere below, and the caller's buffer stays untouched.
+TEST(SerializationTest, TooLongTextsAndEndlessNestingAreRefusedByMeasureAndWrite) {
+  const std::string longest(32767, 'a'), tooLong(32768, 'a');
+  IFullDataServer* fits = NewMap();
+  fits->Add(TCle(longest.c_str()), TValeur(longest.c_str()));
+  EXPECT_EQ(SerializeKwzbaseSize(fits), 16 + 36 + (1 + 2 + 32767) + (2 + 2 + 32767) + 1);
+  fits->Release();
+
+  struct Case {
+    const char* what;
+    IFullDataServer* (*make)();
+  };
+  const Case cases[] = {
+      {"long text value", [] {
+         IFullDataServer* map = NewMap();
+         map->Add(TCle("long"), TValeur(std::string(32768, 'a').c_str()));
+         return map;
+       }},
+      {"long text key", [] {
+         IFullDataServer* map = NewMap();
+         map->Add(TCle(std::string(32768, 'k').c_str()), TValeur(int32_t{1}));
+         return map;
+       }},
+      {"long block in a nested array", [] {
+         IFullDataServer* map = NewMap();
+         IArrayDataServer* list = NewArray();
+         const std::vector<char> block(40000, 'b');
+         list->PushBack(TCle(), TValeur(int32_t{1}));
+         list->PushBack(TCle(), TValeur(block.data(), static_cast<uint32_t>(block.size())));
+         map->Add(TCle("a"), TValeur(int32_t{1}));
+         map->Add(TCle("liste"), TValeur(static_cast<IUnknown*>(list)));
+         list->Release();
+         return map;
+       }},
+      {"server holding itself", [] {
+         IFullDataServer* map = NewMap();
+         map->Add(TCle("moi"), TValeur(static_cast<IUnknown*>(map)));
+         return map;
+       }},
+  };
+  for (const Case& c : cases) {
+    IFullDataServer* map = c.make();
+    EXPECT_EQ(SerializeKwzbaseSize(map), 0) << c.what;
+    std::vector<uint8_t> buffer(64, 0xEE);
+    EXPECT_EQ(SerializeKwzbase(map, kTag, buffer.data()), -1) << c.what;
+    EXPECT_EQ(buffer, std::vector<uint8_t>(64, 0xEE)) << c.what;
+    map->Remove(TCle("moi"));  // lets the server holding itself go
+    map->Release();
+  }
+}
+
+// A data server of the caller's own, reached only through its interface,
+// forwarding to one of the library's servers.
+class CallersServer final : public TRefCounted<IReadOnlyDataServer> {
+ public:
+  explicit CallersServer(IReadOnlyDataServer* inner) : inner_(inner) { inner_->AddRef(); }
+  ~CallersServer() override { inner_->Release(); }
+  int32_t GetClassID(GUID* out) override { return inner_->GetClassID(out); }
+  int32_t GetInterfaceID(GUID* out) override { return inner_->GetInterfaceID(out); }
+  int32_t GetLastError(int32_t* out) override { return inner_->GetLastError(out); }
+  int32_t GetCount(int32_t* out) override { return inner_->GetCount(out); }
+  int32_t Exists(const TCle& key, bool* out) override { return inner_->Exists(key, out); }
+  int32_t SetName(const char* name) override { return inner_->SetName(name); }
+  int32_t GetName(char* buffer, int32_t size) override { return inner_->GetName(buffer, size); }
+  int32_t GetValue(const TCle& key, TValeur* out) override { return inner_->GetValue(key, out); }
+  int32_t GetValueRef(const TCle& key, const TValeur** out) override { return inner_->GetValueRef(key, out); }
+  int32_t GetFirstPos(int32_t* out) override { return inner_->GetFirstPos(out); }
+  int32_t GetEndPos(int32_t* out) override { return inner_->GetEndPos(out); }
+  int32_t NextPos(int32_t* position) override { return inner_->NextPos(position); }
+  int32_t GetAt(int32_t* position, TCle* key, TValeur* value) override { return inner_->GetAt(position, key, value); }
+
+ protected:
+  bool Accepts(const GUID& id) const override { return id == IID_IUnknown || id == IID_IReadOnlyDataServer; }
+
+ private:
+  IReadOnlyDataServer* inner_;
+};
+
+// The library's servers, read in place, write what any server gives through
+// its walk, entry for entry, whatever their size; what is not a data server
+// travels as an empty value.
+TEST(SerializationTest, TheLibrarysServersWriteWhatTheirWalkGivesWhateverTheirSize) {
+  int destroyed = 0;
+  auto* notAServer = new CountedProbe(&destroyed);
+  for (const int size : {0, 1, 7, 8, 9, 16, 17, 300}) {
+    IFullDataServer* map = NewMap();
+    IArrayDataServer* array = NewArray();
+    for (int i = 0; i < size; ++i) {
+      TValeur value(int32_t{i});
+      if (i % 5 == 1) {
+        value = TValeur(std::string(static_cast<size_t>(i * 37 % 300), static_cast<char>('a' + i % 26)).c_str());
+      } else if (i % 5 == 2) {
+        IArrayDataServer* nested = NewArray();
+        nested->PushBack(TCle(), TValeur(i * 0.5));
+        nested->PushBack(TCle(), TValeur("libellé"));
+        value = TValeur(static_cast<IUnknown*>(nested));
+        nested->Release();
+      } else if (i % 5 == 3) {
+        value = TValeur(static_cast<IUnknown*>(notAServer));
+      }
+      const std::string key = "cle-" + std::to_string(1000 + i);
+      map->Add(TCle(key.c_str()), value);
+      array->PushBack(TCle(), value);
+    }
+    for (IReadOnlyDataServer* server : {static_cast<IReadOnlyDataServer*>(map), static_cast<IReadOnlyDataServer*>(array)}) {
+      const std::string what = std::to_string(size) + (server == map ? " map entries" : " array entries");
+      auto* walked = new CallersServer(server);
+      const std::vector<uint8_t> bytes = Serialize(server);
+      EXPECT_EQ(Serialize(walked), bytes) << what;
+      walked->Release();
+
+      IFullDataServer* back = server == map ? NewMap() : static_cast<IFullDataServer*>(NewArray());
+      EXPECT_EQ(UnserializeKwzbaseChecked(back, bytes.data(), bytes.size()), size) << what;
+      int emptied = 0;
+      for (int i = 0; i < size; ++i) {
+        const std::string key = "cle-" + std::to_string(1000 + i);
+        const TCle at = server == map ? TCle(key.c_str()) : TCle(i);
+        TValeur before, after;
+        server->GetValue(at, &before);
+        back->GetValue(at, &after);
+        if (i % 5 == 3) {
+          emptied += after.GetType() == TValeur::kVide;
+        } else {
+          EXPECT_EQ(TexteValeur(after), TexteValeur(before)) << what << ", entry " << i;
+        }
+      }
+      EXPECT_EQ(emptied, (size + 1) / 5) << what;
+      EXPECT_EQ(Serialize(back), bytes) << what;
+      back->Release();
+    }
+    map->Release();
+    array->Release();
+  }
+  notAServer->Release();
+  EXPECT_EQ(destroyed, 1);
 }
 
 TEST(SerializationTest, NestedServersNeedTheLibraryByName) {
