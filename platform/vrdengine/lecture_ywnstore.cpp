@@ -93,7 +93,7 @@ void CreePages(TElementPrn& element) {
 
 // The report of the key `handle`: its default tree when asked and kept.
 std::unique_ptr<TElementPrn> LireRapport(IDataRegistry& store, int32_t handle, bool defaut) {
-  auto racine = std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, Texte(store, handle, kNom));
+  auto racine = std::make_unique<TElementPrn>(TElementPrn::RACINE, Texte(store, handle, kNom));
   racine->SetRacineRapport(true);
   Cle source(store);
   if (defaut && source.ouvrir(handle, kDefaut)) {
@@ -180,7 +180,7 @@ std::unique_ptr<TElementPrn> LireTypes(IDataRegistry& store, int32_t dossier) {
   if (!rapports.ouvrir(dossier, kRapports)) return nullptr;
   const int32_t count = NombreEnfants(store, rapports.handle());
   if (count <= 0) return nullptr;
-  auto types = std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, kRapports);
+  auto types = std::make_unique<TElementPrn>(TElementPrn::RACINE, kRapports);
   for (int32_t i = 0; i < count; ++i) {
     Cle rapport(store);
     if (rapport.ouvrir_enfant(rapports.handle(), i)) types->Add(LireRapport(store, rapport.handle(), false));
@@ -271,7 +271,7 @@ int32_t TGestionLectureYwnstoreEdition::CreerListeElementsRapport(TGestionListEd
     if (store->ExistKey(dossier.handle(), kRapportTemporaire) != YWN_OK ||
         !CreerListeElementsRapportTemporaire(temporaire))
       return 0;
-    types = std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, kRapports);
+    types = std::make_unique<TElementPrn>(TElementPrn::RACINE, kRapports);
     types->Add(temporaire.Detache());
   }
   liste.SetArbres(std::move(types), nullptr);
@@ -286,7 +286,7 @@ int32_t TGestionLectureYwnstoreEdition::CreerListeElementsRapportTemporaire(TGes
   store->SelectValue();
   int32_t items = 0;
   store->GetNbItems(list.handle(), &items);
-  auto racine = std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, "");
+  auto racine = std::make_unique<TElementPrn>(TElementPrn::RACINE, "");
   racine->SetRacineRapport(true);
   TElementPrn* chapitre = nullptr;
   for (int32_t i = 1; i < items; ++i) {

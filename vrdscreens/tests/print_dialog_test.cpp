@@ -31,7 +31,7 @@ using Dlg = dialogs::PrintDialog;
 // Rapport: Chapitre (A: 2 pages, B: 1 page), C (no pages made yet), D (a
 // plain document element of the engine, no page-making document).
 std::unique_ptr<TElementPrn> MakeReport(const std::string& name) {
-  auto root = std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, name);
+  auto root = std::make_unique<TElementPrn>(TElementPrn::RACINE, name);
   TElementPrn* ch = root->Add(std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, "Chapitre"));
   TDocumentPrn* a = ch->Add(std::make_unique<TDocumentPrn>("A", 1));
   a->AddPage("a1");
@@ -166,7 +166,7 @@ TEST_F(PrintDialog, WithoutReportTypesTheComboAndShowButtonsStayHidden) {
 
 TEST_F(PrintDialog, TreeExpandsPreparesPagesAndFollowsAReportTypeChange) {
   // Two report types: the client shows the first.
-  TElementPrn types(TElementPrn::CHAPITRE, "Types");
+  TElementPrn types(TElementPrn::RACINE, "Types");
   TElementPrn* first = types.Add(MakeReport("Rapport"));
   TElementPrn* other = types.Add(MakeReport("Autre"));
   client.ListeTypes = &types;
@@ -190,12 +190,14 @@ TEST_F(PrintDialog, TreeExpandsPreparesPagesAndFollowsAReportTypeChange) {
     list.Select(6);
     EXPECT_TRUE(c->PagesCreees());
     list.Select(7);
-    // Another report type: the list shows the new root, line 0 selected.
+    // Another report type: the client and the list show the new root, line
+    // 0 selected.
+    EXPECT_EQ(types, (std::vector<std::string>{"Rapport", "Autre"}));
     d.Choose(static_cast<int32_t>(autre - types.begin()));
+    EXPECT_EQ(client.GetRoot(), other);
     EXPECT_EQ(list.Lines().front(), "Chapitre");
     EXPECT_EQ(list.Selected(), 0);
   });
-  (void)other;
 }
 
 // Report types saved in the registry: choosing another one in the dialog
@@ -210,11 +212,9 @@ class PrintDialogRegistry : public PrintFixture {
   OWL::TWindow parent{nullptr};
 };
 
-// Disabled while the types combo of dialog 1414 lists the chapters and
-// documents of the loaded report types beside the types themselves
-// ("Complet", "Bilan", "Actif", ... "Court"): choosing "Court" there leaves
-// the client on "Complet". Enable it with the fix.
-TEST_F(PrintDialogRegistry, DISABLED_ChoosingAReportTypeGivesTheClientItsSavedTree) {
+// The types combo lists the report types only, not their chapters and
+// documents: choosing "Court" gives the client and the dialog's list that tree.
+TEST_F(PrintDialogRegistry, ChoosingAReportTypeGivesTheClientItsSavedTree) {
   ASSERT_NE(registry.reg, nullptr);
   registry.Ecrire(kReportTypes, 0);
   TClientPrint client{&parent, false, "100", nullptr, false, "Dupont", false, false};

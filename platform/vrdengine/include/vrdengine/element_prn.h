@@ -34,7 +34,10 @@ struct TZelParam {
 
 class TElementPrn {
  public:
-  enum Kind : int32_t { CHAPITRE = 1, DOCUMENT = 2, PAGE = 3 };
+  // RACINE heads a report (its children are the report's top level) or the
+  // list of report types: it is never a line of a list, and a walk that
+  // opens chapters does not open it.
+  enum Kind : int32_t { RACINE = 0, CHAPITRE = 1, DOCUMENT = 2, PAGE = 3 };
 
   TElementPrn(Kind kind, std::string name) : _kind(kind), _name(std::move(name)) {}
   virtual ~TElementPrn() = default;
