@@ -1,12 +1,15 @@
 // The printed-file preferences and the report-type choice saved into the
-// report trees of the data registry, read back from it afterwards.
+// report trees of the data registry, read back from it afterwards; the report
+// type changed through the combos of the preview and of the preferences.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "dialogs_OWL/ParamEditionDlg.h"
 #include "report_registry.h"
+#include "vrdengine/lecture_ywnstore.h"
 #include "vrdscreens/edition_autonome.h"
 #include "vrdscreens/edition_launch.h"
 #include "vrdscreens/scripted_dialogs.h"
@@ -134,6 +137,74 @@ TEST_F(PreferencesRegistry, TheSelectionChangedInTheWindowIsSavedWhenItCloses) {
   // it was is not rewritten.
   EXPECT_EQ(reg->ExistKey(DN_SETUP_HANDLE, "Edition/Dossier/Rapports/R1/Defaut"), YWN_OK);
   EXPECT_NE(reg->ExistKey(DN_SETUP_HANDLE, "Edition/Dossier/Rapports/R2/Defaut"), YWN_OK);
+}
+
+// The report type changed through the combos of the windows a host opens.
+class ReportTypeChange : public PreferencesRegistry {
+ protected:
+  void SetUp() override {
+    PreferencesRegistry::SetUp();
+    Ecrire(kTypes, 0);
+    param = EditionInitialiserAutonome(nullptr, false);
+  }
+  void TearDown() override {
+    EditionLibererAutonome(param);
+    PreferencesRegistry::TearDown();
+  }
+  static int32_t LineOf(vrdscreens::dialogs::DocumentList& list, const std::string& line) {
+    const std::vector<std::string> lines = list.Lines();
+    const auto found = std::find(lines.begin(), lines.end(), line);
+    return found == lines.end() ? -1 : static_cast<int32_t>(found - lines.begin());
+  }
+  void* param = nullptr;
+};
+
+// The preview's combo: the type left keeps the tick changed on it, the new
+// type is listed, shown and written as the selected one at once.
+TEST_F(ReportTypeChange, PreviewComboSavesTheTypeLeftAndShowsTheChosenOne) {
+  bool ran = false;
+  vrdscreens::dialogs::SetPreviewScript([&](vrdscreens::dialogs::Preview& preview) {
+    ran = true;
+    ASSERT_EQ(preview.Types(), (std::vector<std::string>{"Complet", "Court"}));
+    EXPECT_EQ(preview.Chosen(), 0);
+    const int32_t passif = LineOf(preview.List(), "Passif");
+    ASSERT_GE(passif, 0);
+    preview.List().ToggleCheck(passif);
+    preview.Choose(1);
+    EXPECT_EQ(preview.List().Lines(), (std::vector<std::string>{"Synthèse", "Résumé"}));
+    EXPECT_EQ(preview.List().Selected(), 0);
+    EXPECT_EQ(preview.Chosen(), 1);
+    ASSERT_NE(::GetRoot(), nullptr);
+    EXPECT_EQ(::GetRoot()->GetName(), "Court");
+    EXPECT_EQ(Selection(), 1);
+    EXPECT_EQ(Lire(1), (std::vector<std::string>{"Bilan", "  Actif", "  Passif (non coché)", "Annexe", "  Notes"}));
+    preview.Command(vrdscreens::dialogs::Preview::Close);
+  });
+  EditionLancerApercuAutonomeZoome(nullptr, param, "Aperçu", "Dupont", true, false, false);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(Selection(), 1);
+  EXPECT_EQ(::GetRoot(), nullptr);  // the window that showed it is gone
+}
+
+// The printed-file preferences: the list edited for the type left is written
+// before the new type is listed; the selected report type is not changed.
+TEST_F(ReportTypeChange, PreferencesComboWritesTheTypeLeftButNotTheSelection) {
+  bool ran = false;
+  vrdscreens::dialogs::SetPreferencesScript([&](vrdscreens::dialogs::PreferencesDialog& d) {
+    ran = true;
+    ASSERT_EQ(d.Types(), (std::vector<std::string>{"Complet", "Court"}));
+    d.Press(vrdscreens::dialogs::PreferencesDialog::UncheckAll);
+    d.Choose(1);
+    EXPECT_EQ(d.List().Lines(), (std::vector<std::string>{"Synthèse"}));
+    EXPECT_EQ(d.List().Selected(), 0);
+    EXPECT_EQ(Lire(1), (std::vector<std::string>{"Bilan (non coché)", "  Actif (non coché)", "  Passif (non coché)",
+                                                 "Annexe (non coché)", "  Notes (non coché)"}));
+    d.Press(vrdscreens::dialogs::PreferencesDialog::Cancel);
+  });
+  EXPECT_EQ(EditionOuvreSelectionTypeRapport(nullptr, param), 0);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(Selection(), 0);
+  EXPECT_EQ(Lire(2), (std::vector<std::string>{"Synthèse", "  Résumé"}));
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "vrdengine/callbacks.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/VrdPrinter.h"
+#include "vrdscreens/edition_autonome.h"
+#include "vrdscreens/edition_launch.h"
 #include "vrdscreens/scripted_dialogs.h"
 
 namespace vrdscreens::test {
@@ -232,6 +234,7 @@ TEST_F(PrintDialogRegistry, ChoosingAReportTypeGivesTheClientItsSavedTree) {
     d.Choose(static_cast<int32_t>(court - types.begin()));
     ASSERT_NE(client.GetRoot(), nullptr);
     EXPECT_EQ(client.GetRoot()->GetName(), "Court");
+    EXPECT_EQ(registry.Selection(), 1);  // written with the change
     const std::vector<std::string> lines = d.List().Lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "Synthèse");
@@ -242,6 +245,36 @@ TEST_F(PrintDialogRegistry, ChoosingAReportTypeGivesTheClientItsSavedTree) {
   EXPECT_TRUE(ran);
   ASSERT_NE(client.GetRoot(), nullptr);
   EXPECT_EQ(client.GetRoot()->GetName(), "Court");
+}
+
+int32_t LineOf(dialogs::DocumentList& list, const std::string& line) {
+  const std::vector<std::string> lines = list.Lines();
+  const auto found = std::find(lines.begin(), lines.end(), line);
+  return found == lines.end() ? -1 : static_cast<int32_t>(found - lines.begin());
+}
+
+// The dialog lists its tree again when the client's list is rebuilt: showing
+// only the selection hides an unticked document, showing all brings it back.
+TEST_F(PrintDialogRegistry, TheListFollowsTheShowSelectionAndShowAllButtons) {
+  ASSERT_NE(registry.reg, nullptr);
+  registry.Ecrire(kReportTypes, 0);
+  void* param = EditionInitialiserAutonome(nullptr, false);
+  bool ran = false;
+  dialogs::SetPrintDialogScript([&](Dlg& d) {
+    ran = true;
+    const int32_t passif = LineOf(d.List(), "Passif");
+    ASSERT_GE(passif, 0);
+    d.List().ToggleCheck(passif);
+    d.Press(Dlg::ShowSelection);
+    EXPECT_EQ(LineOf(d.List(), "Passif"), -1);
+    EXPECT_GE(LineOf(d.List(), "Actif"), 0);
+    d.Press(Dlg::ShowAll);
+    EXPECT_EQ(LineOf(d.List(), "Passif"), passif);
+    d.Press(Dlg::Cancel);
+  });
+  EditionLancerEditionDlgAutonome(nullptr, param, "Imprimer", "Dupont", 3);
+  EditionLibererAutonome(param);
+  EXPECT_TRUE(ran);
 }
 
 TEST(PrinterLabel, LongNamesAreCutToTheBuffer) {

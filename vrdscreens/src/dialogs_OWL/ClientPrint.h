@@ -21,6 +21,7 @@ class TMDIPrintOut;
 class TPagePrn;
 class TWyqMailer;
 class TApercuVRDForm;
+class TComboBoxGadget1;
 class ZelEditionParam;
 
 class TClientPrint : public OWL::TWindowEx {
@@ -157,8 +158,10 @@ class TClientPrint : public OWL::TWindowEx {
 
   // The root element of the report being previewed.
   TElementPrn* GetRoot() const { return _root; }
-  // A root met for the first time has its selection kept as the default
-  // selection that "restore default selection" brings back.
+  // The root shown becomes the edition list's current root, the engine's
+  // root and the print-out's report. A root met for the first time has its
+  // selection kept as the default selection that "restore default
+  // selection" brings back.
   void SetRoot(TElementPrn* root);
   // The preview starts zoomed.
   bool bZoomDemarrage = false;
@@ -218,18 +221,30 @@ class TClientPrint : public OWL::TWindowEx {
   // Report types and the edition state kept in the data registry
   // (Clntprt_types.cpp).
   static bool PresenceTypeRapport();
+  // Another report type: the state of the one left is saved, the new one
+  // becomes the root (its index written as the selected one) and its pages
+  // are made.
   void ReInitListeDoc(int32_t index);
+  void ReInitTypeDeRapport(int32_t index);
   void SaveCompleteElementEdition();
   void SaveListeDocumentPerso();
   void SauverSelectedDoc();
   void EcritureSelectTypeRapport();
+  // The report-type combos (the tool bar's and the open dialog's) follow the
+  // report shown; the first form makes the personalised report the one shown.
   void ChgtCBFromListBox();
+  void ChgtCBFromListBox2();
+  void ChgtSelectCB(TComboBoxGadget1* combo);
   virtual void EcritureListeElementsPropriete();
   TElementPrn* ReinitRapportArborescence();
   void ReInitTypeDeRapportPropriete(int32_t index);
   void RecreeListeIniPrincipalChgtTypeRapport();
 
  private:
+  // The report-type index is written into the data registry: not for the
+  // report-type selection, a dialog-only window, the temporary report or a
+  // window made without loading.
+  bool EcritIndexTypeRapport() const;
   // The list and the page area, the print flags and the owner of outputs.
   void MakeChildren(OWL::TWindow* parent);
   // The print (or PDF) command of the preview with the host's answers.

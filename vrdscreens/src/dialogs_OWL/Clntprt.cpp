@@ -82,6 +82,8 @@ TClientPrint::~TClientPrint() {
   delete ListBox;
   delete PreviewPage;
   delete PrevLayout;
+  // The engine forgets the report this window showed.
+  if (::GetRoot() == _root) ::SetRoot(nullptr);
   TElementPrn::parentPrintExists = nullptr;
   TElementPrn::parentPrintParams = nullptr;
 }

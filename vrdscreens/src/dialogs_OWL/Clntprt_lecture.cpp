@@ -35,7 +35,6 @@ void TClientPrint::TraitementTypeDeRapport(bool bApercu) {
     SetPositionBoutonToutVoir(1);
   }
   SetRoot(ListEdition->Racine);
-  ::SetRoot(ListEdition->Racine);
 }
 
 void TClientPrint::GetDimPageEdition() {

@@ -1,5 +1,6 @@
 // The print client window's document list: filled from the report root, the
 // selected row turned into the page shown, rows expanded on double click.
+#include "dialogs_OWL/ApercuVRDForm.h"
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/ListeElements.h"
@@ -45,10 +46,13 @@ void TClientPrint::ResetListeBoxEtChargementListeBox() {
     ListBox->ClearList();
     RemplirListBox();
   }
+  // The open print and export dialog lists the tree again too.
+  if (Dialogue) Dialogue->RemplirListBox();
 }
 
 void TClientPrint::HandleSelChngFromListBox() {
   wyq::Trace trace("TClientPrint::HandleSelChngFromListBox");
+  ChgtCBFromListBox2();
   if (!ListBox || !ListBox->GetHandle()) return;
   WaitingCursor waiting;
   const int32_t index = ListBox->GetSelIndex();

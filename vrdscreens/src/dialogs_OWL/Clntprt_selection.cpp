@@ -4,6 +4,8 @@
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
+#include "dialogs_OWL/Prnoutcl.h"
+#include "vrdengine/lecture_ywnstore.h"
 #include "wyq/trace.h"
 
 namespace {
@@ -46,6 +48,9 @@ void RestaureSelection(TElementPrn* element, const std::map<const TElementPrn*, 
 
 void TClientPrint::SetRoot(TElementPrn* root) {
   _root = root;
+  if (ListEdition) ListEdition->Racine = root;
+  ::SetRoot(root);
+  if (Printout) Printout->SetList(root);
   if (!root || root == _racine_selection_defaut) return;
   _racine_selection_defaut = root;
   _selection_defaut.clear();

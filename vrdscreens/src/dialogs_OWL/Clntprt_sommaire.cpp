@@ -3,6 +3,7 @@
 // rebuilding of an element's pages, of the preview and of the tree list.
 #include "dialogs_OWL/Clntprt_sommaire.h"
 
+#include "dialogs_OWL/ApercuVRDForm.h"
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
@@ -108,6 +109,10 @@ void TClientPrint::RecreeListeElement(TElementPrn* element, int32_t numPage) {
   if (ListBox && ListBox->GetHandle()) {
     ListBox->ClearList();
     RemplirListBox();
+  } else if (Dialogue && Dialogue->Liste()) {
+    // The open print and export dialog lists the elements made again.
+    Dialogue->Liste()->ClearList();
+    Dialogue->AjouteElements();
   }
   if (GetHandle() && ListBox) {
     ListBox->RepositionneSelection(element, numPage);

@@ -9,9 +9,12 @@
 #include "vrdengine/lecture_ywnstore.h"
 #include "vrdpagefmt/logger.h"
 #include "vrdscreens/edition_autonome.h"
+#include "wyq/assert.h"
 #include "wyq/trace.h"
 
 namespace {
+
+constexpr const char* kUnit = "src/dialogs_OWL/Clntprt";
 
 // The child at `index` (from 0) of `parent`, null when there is none.
 TElementPrn* EnfantNumero(TElementPrn* parent, int32_t index) {
@@ -31,7 +34,8 @@ int32_t PositionTypeRapport(const TGestionListEdition& liste, const TElementPrn*
   return -1;
 }
 
-// The combo hands over the current root and the report-type root.
+// The combo receives the current root and the report-type root and lists
+// them again.
 void ChgtSelectCBNew(TComboBoxGadget1* combo, TElementPrn* root, TElementPrn* types) {
   if (combo) combo->SetElements(root, types);
 }
@@ -46,11 +50,28 @@ bool TClientPrint::PresenceTypeRapport() {
 
 void TClientPrint::ReInitListeDoc(int32_t index) {
   wyq::Trace trace("TClientPrint::ReInitListeDoc", "index", index);
+  // The state of the report type being left is saved first.
   SaveCompleteElementEdition();
+  ReInitTypeDeRapport(index);
+  CreeLesPages();
+  GetDimPageEdition();
+}
+
+void TClientPrint::ReInitTypeDeRapport(int32_t index) {
+  wyq::Trace trace("TClientPrint::ReInitTypeDeRapport", "index", index);
+  TElementPrn* root = EnfantNumero(ListeTypes, index);
+  if (!root) {
+    // No report type at that index: the type shown stays.
+    wyq::Assert::Warn("root", kUnit, __LINE__, 1, "");
+    return;
+  }
   IndexTypeRapport = index;
   if (ListEdition) ListEdition->IndexTypeRapport = index;
-  if (TElementPrn* root = EnfantNumero(ListeTypes, index)) SetRoot(root);
-  CreeLesPages();
+  if (EcritIndexTypeRapport()) {
+    TGestionLectureYwnstoreEdition lecteur;
+    lecteur.EcritureSelectTypeRapport(index, true);
+  }
+  SetRoot(root);
 }
 
 void TClientPrint::SaveCompleteElementEdition() {
@@ -67,21 +88,39 @@ void TClientPrint::SaveListeDocumentPerso() {
     WYQ_LOG(vrd::logger(), log4cxx::Level::getError(), "Les rapports modifiés n'ont pas pu être enregistrés");
 }
 
+bool TClientPrint::EcritIndexTypeRapport() const {
+  return !(bSelectionTypeRapport || bOuvertureDialogue || bEditionTemporaire || bSansChargement);
+}
+
 void TClientPrint::SauverSelectedDoc() { EcritureSelectTypeRapport(); }
 
 void TClientPrint::EcritureSelectTypeRapport() {
   wyq::Trace trace("TClientPrint::EcritureSelectTypeRapport");
-  if (bSelectionTypeRapport || bOuvertureDialogue || bEditionTemporaire || bSansChargement || !ListEdition) return;
+  if (!EcritIndexTypeRapport() || !ListEdition) return;
   TGestionLectureYwnstoreEdition lecteur;
   lecteur.EcritureSelectTypeRapport(ListEdition->IndexTypeRapport, false);
 }
 
 void TClientPrint::ChgtCBFromListBox() {
   wyq::Trace trace("TClientPrint::ChgtCBFromListBox");
-  TComboBoxGadget1* combo = EditionParam ? EditionParam->ComboTypeRap : nullptr;
-  if (RacinePerso && RacinePerso != GetRoot()) SetRoot(RacinePerso);
-  ChgtSelectCBNew(combo, GetRoot(), ListeTypes);
+  if (TComboBoxGadget1* combo = EditionParam ? EditionParam->ComboTypeRap : nullptr) ChgtSelectCB(combo);
+  if (Dialogue && Dialogue->Combo()) ChgtSelectCB(Dialogue->Combo());
+}
+
+void TClientPrint::ChgtCBFromListBox2() {
+  wyq::Trace trace("TClientPrint::ChgtCBFromListBox2");
+  if (TComboBoxGadget1* combo = EditionParam ? EditionParam->ComboTypeRap : nullptr)
+    ChgtSelectCBNew(combo, GetRoot(), ListeTypes);
   if (Dialogue && Dialogue->Combo()) ChgtSelectCBNew(Dialogue->Combo(), GetRoot(), ListeTypes);
+}
+
+void TClientPrint::ChgtSelectCB(TComboBoxGadget1* combo) {
+  wyq::Trace trace("TClientPrint::ChgtSelectCB", "combo", combo);
+  // The personalised report is already the one shown: nothing changes.
+  if (RacinePerso && RacinePerso == GetRoot()) return;
+  if (RacinePerso) SetRoot(RacinePerso);
+  ChgtSelectCBNew(combo, GetRoot(), ListeTypes);
+  if (!GetRoot()) SetPositionBoutonToutVoir(0);
 }
 
 void TClientPrint::EcritureListeElementsPropriete() {
@@ -115,6 +154,7 @@ TElementPrn* TClientPrint::ReinitRapportArborescence() {
 void TClientPrint::ReInitTypeDeRapportPropriete(int32_t index) {
   wyq::Trace trace("TClientPrint::ReInitTypeDeRapportPropriete", "index", index);
   if (!ListeTypes) return;  // a report without types keeps its root
+  if (ListEdition) ListEdition->IndexTypeRapportPropriete = index;
   SetRoot(EnfantNumero(ListeTypes, index));
 }
 
