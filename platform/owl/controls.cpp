@@ -77,21 +77,8 @@ intptr_t SendMessage(TWindow* target, uint32_t msg, intptr_t wparam, intptr_t lp
   return w ? w->WindowProc(msg, wparam, lparam) : 0;
 }
 
-TBitmap::TBitmap(int32_t width, int32_t height, TColor fill)
-    : _w(std::max(width, 0)), _h(std::max(height, 0)), _pixels(static_cast<size_t>(_w) * _h, fill) {}
-
-TColor TBitmap::GetPixel(int32_t x, int32_t y) const {
-  if (x < 0 || y < 0 || x >= _w || y >= _h) return 0;
-  return _pixels[static_cast<size_t>(y) * _w + x];
-}
-
-void TBitmap::SetPixel(int32_t x, int32_t y, TColor c) {
-  if (x < 0 || y < 0 || x >= _w || y >= _h) return;
-  _pixels[static_cast<size_t>(y) * _w + x] = c;
-}
-
 void TRecordingDC::TextOut(int32_t x, int32_t y, const std::string& text) {
-  ops.push_back({"TextOut", {x, y, x, y}, _text_color, text, {}});
+  ops.push_back({"TextOut", {x, y, x, y}, _text_color, text, {}, {}});
 }
 
 int32_t TRecordingDC::GetDeviceCaps(int32_t index) const {
@@ -103,13 +90,18 @@ TSize TRecordingDC::GetTextExtent(const std::string& text) const {
 }
 
 void TRecordingDC::BitBlt(const TRect& dest, const TBitmap& src, TPoint from) {
-  ops.push_back({"BitBlt", dest, 0, {}, from});
+  ops.push_back({"BitBlt", dest, 0, {}, from, {}});
   if (!surface) return;
   for (int32_t y = 0; y < dest.Height(); ++y) {
     for (int32_t x = 0; x < dest.Width(); ++x) {
       surface->SetPixel(dest.left + x, dest.top + y, src.GetPixel(from.x + x, from.y + y));
     }
   }
+}
+
+bool TRecordingDC::StretchBitmap(const TRect& dest, const TBitmap& bitmap) {
+  ops.push_back({"StretchBlt", dest, 0, {}, {}, {bitmap.Width(), bitmap.Height()}});
+  return true;
 }
 
 TListBox::TListBox(TWindow* parent, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, TModule* module)
@@ -305,10 +297,30 @@ TPrintPreviewDC::TPrintPreviewDC(HDC screen, const TPrintDC& printer, const TRec
     : TPrintDC(printer), _screen(screen), _rect(screenRect), _clip(clipRect) {}
 
 void TPrintPreviewDC::TextOut(int32_t x, int32_t y, const std::string& text) {
-  if (!_screen) return;
-  const int32_t w = GetDeviceCaps(HORZRES), h = GetDeviceCaps(VERTRES);
-  if (w <= 0 || h <= 0) return;
-  _screen->TextOut(_rect.left + MulDiv(x, _rect.Width(), w), _rect.top + MulDiv(y, _rect.Height(), h), text);
+  if (_screen) _screen->TextOut(_rect.left + x, _rect.top + y, text);
+}
+
+bool TPrintPreviewDC::StretchBitmap(const TRect& dest, const TBitmap& bitmap) {
+  if (!_screen) return false;
+  const TRect screen{_rect.left + dest.left, _rect.top + dest.top, _rect.left + dest.right, _rect.top + dest.bottom};
+  return _screen->StretchBitmap(screen, bitmap);
+}
+
+int32_t TPrintPreviewDC::GetDeviceCaps(int32_t index) const {
+  const int32_t paper_w = TPrintDC::GetDeviceCaps(PHYSICALWIDTH), paper_h = TPrintDC::GetDeviceCaps(PHYSICALHEIGHT);
+  if (paper_w <= 0 || paper_h <= 0) return TPrintDC::GetDeviceCaps(index);
+  auto across = [&](int32_t v) { return MulDiv(v, _rect.Width(), paper_w); };
+  auto down = [&](int32_t v) { return MulDiv(v, _rect.Height(), paper_h); };
+  const int32_t printer = TPrintDC::GetDeviceCaps(index);
+  switch (index) {
+    case PHYSICALWIDTH: return _rect.Width();
+    case PHYSICALHEIGHT: return _rect.Height();
+    case HORZRES: case PHYSICALOFFSETX: return across(printer);
+    case VERTRES: case PHYSICALOFFSETY: return down(printer);
+    case LOGPIXELSX: return std::max(1, across(printer));
+    case LOGPIXELSY: return std::max(1, down(printer));
+    default: return printer;
+  }
 }
 
 }  // namespace OWL

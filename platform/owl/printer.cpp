@@ -101,8 +101,28 @@ TPrintDC::TPrintDC(const char* driver, const char* device, const char* output, c
   if (dm && (dm->dmFields & DM_ORIENTATION)) _orientation = dm->dmOrientation;
 }
 
-void TPrintDC::TextOut(int32_t, int32_t, const std::string& text) {
-  if (_in_page) spool().jobs[static_cast<size_t>(_job)].pages.back().texts.push_back(text);
+PrintedPage* TPrintDC::current_page() {
+  return _in_page ? &spool().jobs[static_cast<size_t>(_job)].pages.back() : nullptr;
+}
+
+TSize TPrintDC::GetTextExtent(const std::string& text) const {
+  const int32_t height = MulDiv(10, GetDeviceCaps(LOGPIXELSY), 72);
+  return {static_cast<int32_t>(text.size()) * (height / 2), height};
+}
+
+void TPrintDC::TextOut(int32_t x, int32_t y, const std::string& text) {
+  PrintedPage* page = current_page();
+  if (!page) return;
+  const TSize extent = GetTextExtent(text);
+  page->texts.push_back(text);
+  page->draws.push_back({{x, y, x + extent.cx, y + extent.cy}, text, {}});
+}
+
+bool TPrintDC::StretchBitmap(const TRect& dest, const TBitmap& bitmap) {
+  PrintedPage* page = current_page();
+  if (!page) return false;
+  page->draws.push_back({dest, {}, {bitmap.Width(), bitmap.Height()}});
+  return true;
 }
 
 int32_t TPrintDC::GetDeviceCaps(int32_t index) const {
@@ -136,7 +156,14 @@ int32_t TPrintDC::StartPage() {
   ++_page;
   if (_page == _spec.fail_page) return _spec.fail_code;
   if (_abort && !_abort(this, 0)) return -2;
-  spool().jobs[static_cast<size_t>(_job)].pages.push_back(PrintedPage{_orientation, {}});
+  PrintedPage printed;
+  printed.orientation = _orientation;
+  printed.paper = {GetDeviceCaps(PHYSICALWIDTH), GetDeviceCaps(PHYSICALHEIGHT)};
+  printed.printable = {GetDeviceCaps(HORZRES), GetDeviceCaps(VERTRES)};
+  printed.offset = {GetDeviceCaps(PHYSICALOFFSETX), GetDeviceCaps(PHYSICALOFFSETY)};
+  printed.dpi_x = GetDeviceCaps(LOGPIXELSX);
+  printed.dpi_y = GetDeviceCaps(LOGPIXELSY);
+  spool().jobs[static_cast<size_t>(_job)].pages.push_back(std::move(printed));
   _in_page = true;
   return 1;
 }

@@ -1,6 +1,7 @@
 #include "vrdengine/document_properties.h"
 #include "vrdengine/element_prn.h"
 #include "document_module.h"
+#include "vrdpagefmt/page_dims.h"
 
 bool* TElementPrn::parentPrintExists = nullptr;
 void* TElementPrn::parentPrintParams = nullptr;
@@ -122,23 +123,29 @@ void TPagePrn::ImprimePage(TZelParam& param, int32_t num_page_doc, HDC dc, const
   vrdengine::Events().push_back("ImprimePage " + GetName() + " (" + std::to_string(param.num_page) + "/" +
                                 std::to_string(param.nb_pages) + (preview ? ", preview)" : ")"));
   if (!dc) return;
-  constexpr int32_t kLigne = 20;
-  int32_t y = rect.top;
+  // Lines of 20 points; everything is drawn inside the page margins.
+  const int32_t dpi = dc->GetDeviceCaps(LOGPIXELSY);
+  const int32_t kLigne = dpi > 0 ? OWL::MulDiv(20, dpi, 72) : 20;
+  const VRD::Rect zone = PageDims::GetInstance().get_margin_area(_orientation == LANDSCAPE, rect);
+  int32_t y = zone.top;
   if (!props.getHeaderContent().empty()) {
-    dc->TextOut(rect.left, y, props.getHeaderContent());
+    dc->TextOut(zone.left, y, props.getHeaderContent());
     y += kLigne;
   }
   for (const std::string& paragraphe : ParagraphesExport()) {
-    if (!paragraphe.empty()) dc->TextOut(rect.left, y, paragraphe);
+    if (!paragraphe.empty()) dc->TextOut(zone.left, y, paragraphe);
     y += kLigne;
   }
-  int32_t bas = rect.bottom - kLigne;
+  // Pictures below the texts, as wide as the margins let them be, above the footer.
+  for (const PageContent::Image& image : _content.images)
+    y = dc->DrawPicture({zone.left, y, zone.right, zone.bottom - 2 * kLigne}, image.image).bottom;
+  int32_t bas = zone.bottom - kLigne;
   if (props.get_current_page_number() >= 0 && props.getNumberPages()) {
-    dc->TextOut(rect.left, bas, "Page " + std::to_string(props.get_current_page_number()) + " / " +
+    dc->TextOut(zone.left, bas, "Page " + std::to_string(props.get_current_page_number()) + " / " +
                                     std::to_string(props.get_total_pages()));
     bas -= kLigne;
   }
-  if (!props.getFooterContent().empty()) dc->TextOut(rect.left, bas, props.getFooterContent());
+  if (!props.getFooterContent().empty()) dc->TextOut(zone.left, bas, props.getFooterContent());
   (void)num_page_doc;
 }
 

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "owl/cairo_picture.h"
 #include "wyq/cp1252.h"
 
 namespace {
@@ -22,6 +23,9 @@ class CairoDC : public HDC__ {
     cairo_move_to(cr, x, y + 12);
     // The system's texts are Windows-1252; cairo takes UTF-8.
     cairo_show_text(cr, wyq::cp1252::ToUtf8(text).c_str());
+  }
+  bool StretchBitmap(const OWL::TRect& dest, const OWL::TBitmap& bitmap) override {
+    return OWL::PaintBitmap(cr, dest, bitmap);
   }
   int32_t GetDeviceCaps(int32_t index) const override {
     switch (index) {

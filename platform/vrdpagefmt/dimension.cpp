@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -77,5 +78,31 @@ VRD::Rect PageDims::get_min_draw_area(bool landscape, int32_t width, int32_t hei
   rect.right = width - static_cast<int32_t>(std::lround(width * right / paper_w));
   rect.top = static_cast<int32_t>(std::lround(height * top / paper_h));
   rect.bottom = height - static_cast<int32_t>(std::lround(height * bottom / paper_h));
+  return rect;
+}
+
+VRD::Rect PageDims::get_margin_area(bool landscape, const VRD::Rect& printable) const {
+  double paper_w = _page_width.hmm(), paper_h = _page_height.hmm();
+  double min_left = _min_left.hmm(), min_right = _min_right.hmm(), min_top = _min_top.hmm(),
+         min_bottom = _min_bottom.hmm();
+  if (landscape) {
+    std::swap(paper_w, paper_h);
+    double l = min_left, r = min_right, t = min_top, b = min_bottom;
+    min_left = t, min_right = b, min_top = r, min_bottom = l;
+  }
+  const double area_w = paper_w - min_left - min_right, area_h = paper_h - min_top - min_bottom;
+  if (paper_w <= 0 || paper_h <= 0 || area_w <= 0 || area_h <= 0) return printable;
+  const double scale_x = (printable.right - printable.left) / area_w;
+  const double scale_y = (printable.bottom - printable.top) / area_h;
+  auto inset = [](double margin, double minimum, double scale) {
+    return static_cast<int32_t>(std::lround(std::max(0.0, margin - minimum) * scale));
+  };
+  VRD::Rect rect = printable;
+  rect.left += inset(_left.hmm(), min_left, scale_x);
+  rect.right -= inset(_right.hmm(), min_right, scale_x);
+  rect.top += inset(_top.hmm(), min_top, scale_y);
+  rect.bottom -= inset(_bottom.hmm(), min_bottom, scale_y);
+  if (rect.right < rect.left) rect.right = rect.left;
+  if (rect.bottom < rect.top) rect.bottom = rect.top;
   return rect;
 }

@@ -131,6 +131,12 @@ TEST_F(PdfPrinter, WritesEachPageWithItsNumberAndOrientation) {
   TDocumentProperties::getInstance().set_start_page_number(1);
   auto tree = MakeTree({{"Sommaire", "Titre", false}, {"Bilan", "Actif", true, LANDSCAPE}, {"Bilan", "Passif"},
                         {"Impôt", "Barème"}});
+  // "Passif" shows a picture of 32 x 24 pixels below its text.
+  OWL::TBitmap chart(32, 24, 0x00336699);
+  auto* passif = static_cast<TPagePrn*>(tree->GetFirstChild()->GetFirstChild()->GetNextSibling()->GetFirstChild()
+                                            ->GetNextSibling());
+  ASSERT_EQ(passif->GetName(), "Passif");
+  passif->SetContent(PageContent{{{"Passif", ""}}, {{chart.Handle(), 3}}});
   TMDIPrintOut printout(&parent, tree.get(), &client);
   const fs::path file = dir / "rapport.pdf";
   TPDFPrinter pdf(file.string());
@@ -155,6 +161,14 @@ TEST_F(PdfPrinter, WritesEachPageWithItsNumberAndOrientation) {
   EXPECT_NE(sizes.find("Page    2 size:  842 x 595"), std::string::npos) << sizes;
   EXPECT_NE(sizes.find("Page    3 size:  595 x 842"), std::string::npos) << sizes;
   EXPECT_EQ(TDocumentProperties::getInstance().get_current_page_number(), -1);
+  // The picture is an image of page 3, the only one: "page num type width height color ...".
+  ASSERT_EQ(RunProgram({"pdfimages", "-list", file.string()}, dir / "images.txt"), 0);
+  std::string images;
+  for (const char c : Read(dir / "images.txt"))
+    if (c != ' ' || images.empty() || images.back() != ' ') images += c;
+  EXPECT_NE(images.find("\n 3 0 image 32 24 rgb "), std::string::npos) << images;
+  EXPECT_EQ(images.find("\n 3 1 "), std::string::npos) << images;
+  for (const char* page : {"\n 1 ", "\n 2 ", "\n 4 "}) EXPECT_EQ(images.find(page), std::string::npos) << images;
 }
 
 TEST_F(PdfPrinter, EmptyPrintOutIsABegunAndEndedDocument) {

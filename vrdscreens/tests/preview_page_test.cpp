@@ -11,6 +11,7 @@
 #include "dialogs_OWL/Prviewcl.h"
 #include "print_fixture.h"
 #include "suite/log_capture.h"
+#include "vrdpagefmt/page_dims.h"
 
 namespace vrdscreens::test {
 namespace {
@@ -73,15 +74,16 @@ TEST_F(Preview, ShowsAPageInTheAreaWithItsGeometry) {
   EXPECT_TRUE(cap.Contains("tessaly.vrd", "INFO", "TBigPreviewPage::_paintPreviewPage : clip =( 0, 0 => 400, 300 )"));
   EXPECT_TRUE(
       cap.Contains("tessaly.vrd", "INFO", "TBigPreviewPage::_paintPreviewPage : GetClientRect() =( 0, 0 => 400, 600 )"));
-  // The page inside the printer's minimum margins (50 of 2480 x 3508 pixels),
-  // its name drawn there, printer units scaled onto the window.
+  // The paper scaled onto the window: the page inside the printer's minimum
+  // margins (50 of 2480 x 3508 pixels), its name drawn inside the page's
+  // margins there.
   ASSERT_EQ(printout.areas.size(), 1u);
   EXPECT_EQ(printout.areas[0], (VRD::Rect{8, 9, 392, 591}));
   ASSERT_FALSE(dc.ops.empty());
-  OWL::TPrintDC& prn = VrdPrinter::GetInstance(nullptr).print_dc();
+  const VRD::Rect zone = PageDims::GetInstance().get_margin_area(false, printout.areas[0]);
   EXPECT_EQ(dc.ops[0].text, "a2");
-  EXPECT_EQ(dc.ops[0].rect.left, OWL::MulDiv(8, 400, prn.GetDeviceCaps(HORZRES)));
-  EXPECT_EQ(dc.ops[0].rect.top, OWL::MulDiv(9, 600, prn.GetDeviceCaps(VERTRES)));
+  EXPECT_EQ(dc.ops[0].rect.left, zone.left);
+  EXPECT_EQ(dc.ops[0].rect.top, zone.top);
   EXPECT_EQ(printout.DC, nullptr);  // the preview context does not outlive the paint
 
   // Landscape: the paper turned, the drawing area the landscape one.
@@ -94,6 +96,33 @@ TEST_F(Preview, ShowsAPageInTheAreaWithItsGeometry) {
   page.WindowProc(WM_SIZE, 0, (600 << 16) | 400);
   EXPECT_EQ(page.Invalidations(), before + 1);
   EXPECT_EQ(page.SizeEvents, 1);
+}
+
+TEST_F(Preview, APagesPictureIsPaintedOnTheWindowBelowItsText) {
+  OWL::TBitmap chart(40, 30, 0x00336699);
+  TPagePrn* pageprn = printout.GetPage(0);
+  PageContent content;
+  content.lignes.push_back({"Graphique", ""});
+  content.images.push_back({chart.Handle(), 3});
+  content.images.push_back({0x77, 3});  // not a picture: nothing drawn
+  pageprn->SetContent(content);
+  TBigPreviewPage page(&area, printout, pageprn);
+  area.PositionneFenetre(&page, 0, 0, 400, 600);
+  page.Create();
+  OWL::TRecordingDC dc;
+  OWL::TRect clip{0, 0, 400, 600};
+  page.Paint(&dc, true, clip);
+  std::vector<OWL::DrawOp> pictures, texts;
+  for (const OWL::DrawOp& op : dc.ops) (op.op == "StretchBlt" ? pictures : texts).push_back(op);
+  ASSERT_EQ(pictures.size(), 1u);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts[0].text, "Graphique");
+  EXPECT_EQ(pictures[0].picture, (OWL::TSize{40, 30}));
+  EXPECT_EQ(pictures[0].rect.left, texts[0].rect.left);
+  EXPECT_GT(pictures[0].rect.top, texts[0].rect.top);
+  // As wide as the page's text area on the window, in the picture's proportions.
+  EXPECT_GT(pictures[0].rect.Width(), 300);
+  EXPECT_NEAR(pictures[0].rect.Height() * 40.0 / pictures[0].rect.Width(), 30.0, 1.0);
 }
 
 TEST_F(Preview, AClickZoomsTheClientWindowOnTheClickedPlace) {

@@ -130,3 +130,52 @@ TEST_F(PrinterDevice, SetupDialogChangesPrinterAndAlwaysReturnsToPortrait) {
 
 }  // namespace
 }  // namespace vrdscreens::test
+
+namespace vrdscreens::test {
+namespace {
+
+// A picture drawn on the printer: fitted in its box with its proportions,
+// recorded on the page with its place; a handle that is no live bitmap
+// draws nothing.
+TEST_F(PrinterDevice, PicturesAreFittedInTheirBoxAndRecordedOnThePage) {
+  OWL::TPrintDC dc("winspool", "Laser Bureau", "LPT1:", nullptr);
+  ASSERT_GT(dc.StartDoc("images", nullptr), 0);
+  ASSERT_EQ(dc.StartPage(), 1);
+  OWL::TBitmap chart(40, 30);
+  intptr_t gone = 0;
+  {
+    OWL::TBitmap ephemere(4, 4);
+    gone = ephemere.Handle();
+  }
+  const struct {
+    OWL::TRect box;
+    intptr_t picture;
+    OWL::TRect drawn;
+  } cases[] = {
+      {{10, 20, 410, 1000}, chart.Handle(), {10, 20, 410, 320}},  // as wide as the box
+      {{0, 0, 400, 150}, chart.Handle(), {0, 0, 200, 150}},       // as high as the box
+      {{5, 5, 5, 100}, chart.Handle(), {5, 5, 5, 5}},             // an empty box
+      {{0, 0, 400, 400}, gone, {0, 0, 0, 0}},                     // a destroyed bitmap
+      {{0, 0, 400, 400}, 0x77, {0, 0, 0, 0}},                     // not a bitmap
+  };
+  for (const auto& c : cases) EXPECT_EQ(dc.DrawPicture(c.box, c.picture), c.drawn) << c.box.right;
+  dc.TextOut(100, 200, "Bilan");
+  dc.EndPage();
+  dc.EndDoc();
+
+  const OWL::PrintedPage& page = OWL::spooler::Jobs().back().pages.at(0);
+  ASSERT_EQ(page.draws.size(), 3u);
+  EXPECT_EQ(page.draws[0].place, (OWL::TRect{10, 20, 410, 320}));
+  EXPECT_EQ(page.draws[0].picture, (OWL::TSize{40, 30}));
+  EXPECT_EQ(page.draws[1].place, (OWL::TRect{0, 0, 200, 150}));
+  // A text: 10-point characters at 300 dots per inch.
+  EXPECT_EQ(page.draws[2].text, "Bilan");
+  EXPECT_EQ(page.draws[2].place, (OWL::TRect{100, 200, 100 + 5 * 21, 200 + 42}));
+  EXPECT_EQ(page.texts, std::vector<std::string>{"Bilan"});
+  EXPECT_EQ(page.printable, (OWL::TSize{2380, 3408}));
+  EXPECT_EQ(page.offset.x, 50);
+  EXPECT_EQ(page.dpi_y, 300);
+}
+
+}  // namespace
+}  // namespace vrdscreens::test

@@ -76,10 +76,26 @@ bool Contient(const std::string& texte, const std::string& cp1252) {
   return texte.find(wyq::cp1252::ToUtf8(cp1252)) != std::string::npos;
 }
 
+// The chart: a picture of 64 x 48 pixels.
 class Figure : public WYQCHART::TFigure {
  public:
-  intptr_t GetImageChart(double, int32_t, double, int32_t, int32_t) const override { return 0x77; }
+  intptr_t GetImageChart(double, int32_t, double, int32_t, int32_t) const override { return _image.Handle(); }
+
+ private:
+  OWL::TBitmap _image{64, 48, 0x00336699};
 };
+
+// Where a drawing lies on the paper, in hundredths of a millimetre from the
+// paper's edges.
+struct SurPapier {
+  int32_t left, top, right, bottom;
+};
+SurPapier Place(const OWL::PrintedPage& page, const OWL::TRect& place) {
+  auto hmm = [](int32_t dots, int32_t dpi) { return OWL::MulDiv(dots, 2540, dpi); };
+  return {hmm(page.offset.x + place.left, page.dpi_x), hmm(page.offset.y + place.top, page.dpi_y),
+          hmm(page.paper.cx - page.offset.x - place.right, page.dpi_x),
+          hmm(page.paper.cy - page.offset.y - place.bottom, page.dpi_y)};
+}
 
 class SortiesTest : public RegistryTest {
  protected:
@@ -183,6 +199,73 @@ TEST_F(SortiesTest, ThePrinterRecordsEachDocumentsPagesWithTheirTitleAndOrientat
   EXPECT_EQ(journal[0].rfind("print,", 0), 0u) << journal[0];
 }
 
+TEST_F(SortiesTest, TheChartPagesPictureIsPrintedBelowItsTitle) {
+  DialogueOk("");
+  auto edition = Profil();
+  Vrd vrd;
+  ASSERT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_impression, "Bilan", "Dupont", false, false));
+  ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
+  const auto& pages = OWL::spooler::Jobs()[0].pages;
+  ASSERT_EQ(pages.size(), 3u);
+  std::vector<const OWL::PrintedDraw*> pictures, title;
+  for (const OWL::PrintedDraw& draw : pages[1].draws) {
+    if (draw.picture.cx) pictures.push_back(&draw);
+    if (draw.text == "Répartition du patrimoine") title.push_back(&draw);
+  }
+  ASSERT_EQ(pictures.size(), 1u);
+  ASSERT_EQ(title.size(), 1u);
+  const OWL::PrintedDraw& picture = *pictures[0];
+  EXPECT_EQ(picture.picture, (OWL::TSize{64, 48}));
+  EXPECT_GE(picture.place.top, title[0]->place.bottom);
+  // As wide as the page's margins let it be, its proportions kept.
+  EXPECT_EQ(picture.place.left, title[0]->place.left);
+  EXPECT_NEAR(picture.place.Height() * 64.0 / picture.place.Width(), 48.0, 0.5);
+  EXPECT_NEAR(Place(pages[1], picture.place).right, 1500, 10);
+  // The other documents have no picture.
+  for (size_t page : {size_t{0}, size_t{2}})
+    for (const OWL::PrintedDraw& draw : pages[page].draws) EXPECT_EQ(draw.picture.cx, 0) << page;
+}
+
+TEST_F(SortiesTest, PrintedPagesKeepWithinTheConfiguredMarginsAndFollowThem) {
+  struct Marges {
+    const char *gauche, *haut, *droite, *bas;  // centimetres
+    int32_t left, top, right, bottom;          // hundredths of a millimetre
+  };
+  for (const Marges& m : {Marges{"1.5", "1.5", "1.5", "1.5", 1500, 1500, 1500, 1500},
+                          Marges{"3", "4", "2", "2,5", 3000, 4000, 2000, 2500}}) {
+    SCOPED_TRACE(m.gauche);
+    OWL::spooler::RestoreMachine();
+    GlobalConfig& config = GlobalConfig::GetInstance();
+    config.marge_gauche.set(m.gauche);
+    config.marge_haut.set(m.haut);
+    config.marge_droite.set(m.droite);
+    config.marge_bas.set(m.bas);
+    DialogueOk("");
+    auto edition = Profil();
+    Vrd vrd;
+    ASSERT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_impression, "Bilan", "Dupont", false, false));
+    ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
+    const auto& pages = OWL::spooler::Jobs()[0].pages;
+    ASSERT_EQ(pages.size(), 3u);
+    // Portrait and landscape pages alike (a dot is 8.5 hundredths of a millimetre).
+    for (size_t n = 0; n < pages.size(); ++n) {
+      ASSERT_FALSE(pages[n].draws.empty()) << n;
+      SurPapier extreme{1 << 30, 1 << 30, 1 << 30, 1 << 30};
+      for (const OWL::PrintedDraw& draw : pages[n].draws) {
+        const SurPapier p = Place(pages[n], draw.place);
+        extreme = {std::min(extreme.left, p.left), std::min(extreme.top, p.top), std::min(extreme.right, p.right),
+                   std::min(extreme.bottom, p.bottom)};
+      }
+      // The content starts at the top left corner of the margins ...
+      EXPECT_NEAR(extreme.left, m.left, 9) << n;
+      EXPECT_NEAR(extreme.top, m.top, 9) << n;
+      // ... and stays inside them.
+      EXPECT_GE(extreme.right, m.right - 9) << n;
+      EXPECT_GE(extreme.bottom, m.bottom - 9) << n;
+    }
+  }
+}
+
 TEST_F(SortiesTest, ThePdfHoldsEveryDocumentsTitleOnPagesOfTheirOrientation) {
   const std::string pdf = dossier + "/bilan.pdf";
   DialogueOk(pdf);
@@ -197,6 +280,11 @@ TEST_F(SortiesTest, ThePdfHoldsEveryDocumentsTitleOnPagesOfTheirOrientation) {
   EXPECT_NE(info.find("Page 1 size: 595 x 842"), std::string::npos) << info;
   EXPECT_NE(info.find("Page 2 size: 595 x 842"), std::string::npos) << info;
   EXPECT_NE(info.find("Page 3 size: 842 x 595"), std::string::npos) << info;
+  // The chart page's picture is an image of the PDF: "page num type width height ...".
+  const std::string images = Espaces(Sortie({"pdfimages", "-list", pdf}));
+  EXPECT_NE(images.find("\n 2 0 image 64 48 rgb "), std::string::npos) << images;
+  EXPECT_EQ(images.find("\n 1 "), std::string::npos) << images;
+  EXPECT_EQ(images.find("\n 3 "), std::string::npos) << images;
 }
 
 TEST_F(SortiesTest, TheRtfOfTheManualReportHoldsEachDocumentsTitle) {

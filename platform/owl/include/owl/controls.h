@@ -71,23 +71,7 @@ enum : uint32_t { ODA_DRAWENTIRE = 1, ODA_SELECT = 2, ODA_FOCUS = 4, ODS_SELECTE
 
 namespace OWL {
 
-struct TPoint {
-  int32_t x = 0;
-  int32_t y = 0;
-};
-
-struct TRect {
-  int32_t left = 0, top = 0, right = 0, bottom = 0;
-  int32_t Width() const { return right - left; }
-  int32_t Height() const { return bottom - top; }
-  bool Contains(const TPoint& p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
-  bool operator==(const TRect& o) const {
-    return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
-  }
-};
-
-// Colours as 0x00BBGGRR; the system colours of the headless display.
-using TColor = uint32_t;
+// The system colours of the headless display (0x00BBGGRR).
 constexpr TColor kLtMagenta = 0x00FF00FF;
 constexpr TColor kGray = 0x00808080;
 constexpr TColor kSysWindow = 0x00FFFFFF;
@@ -195,27 +179,15 @@ class TMDIChild : public TWindowEx {
 constexpr int32_t kScreenWidth = 1024;
 constexpr int32_t kScreenHeight = 768;
 
-// A bitmap held in memory, 32 bits a pixel.
-class TBitmap {
- public:
-  TBitmap(int32_t width, int32_t height, TColor fill = 0);
-  int32_t Width() const { return _w; }
-  int32_t Height() const { return _h; }
-  TColor GetPixel(int32_t x, int32_t y) const;
-  void SetPixel(int32_t x, int32_t y, TColor c);
-
- private:
-  int32_t _w, _h;
-  std::vector<TColor> _pixels;
-};
-
 // One drawing operation as the recording device context keeps it.
 struct DrawOp {
-  std::string op;  // "FillRect", "TextOut", "BitBlt", "DrawFocusRect", "FrameRect"
+  // "FillRect", "TextOut", "BitBlt", "StretchBlt", "DrawFocusRect", "FrameRect"
+  std::string op;
   TRect rect;      // target rectangle (a text's place in left/top)
   TColor color = 0;
   std::string text;
   TPoint source;   // BitBlt: source point in the bitmap
+  TSize picture;   // StretchBlt: the size of the bitmap drawn
 };
 
 // A device context that records what is drawn on it. Texts measure
@@ -228,10 +200,11 @@ class TRecordingDC : public HDC__ {
   int32_t GetDeviceCaps(int32_t index) const override;
   TSize GetTextExtent(const std::string& text) const;
   void SetTextColor(TColor c) { _text_color = c; }
-  void FillRect(const TRect& r, TColor c) { ops.push_back({"FillRect", r, c, {}, {}}); }
-  void FrameRect(const TRect& r, TColor c) { ops.push_back({"FrameRect", r, c, {}, {}}); }
-  void DrawFocusRect(const TRect& r) { ops.push_back({"DrawFocusRect", r, 0, {}, {}}); }
+  void FillRect(const TRect& r, TColor c) { ops.push_back({"FillRect", r, c, {}, {}, {}}); }
+  void FrameRect(const TRect& r, TColor c) { ops.push_back({"FrameRect", r, c, {}, {}, {}}); }
+  void DrawFocusRect(const TRect& r) { ops.push_back({"DrawFocusRect", r, 0, {}, {}, {}}); }
   void BitBlt(const TRect& dest, const TBitmap& src, TPoint from);
+  bool StretchBitmap(const TRect& dest, const TBitmap& bitmap) override;
   std::vector<DrawOp> ops;
   // The pixels copied by BitBlt, the destination's size.
   std::unique_ptr<TBitmap> surface;

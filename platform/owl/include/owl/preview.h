@@ -10,12 +10,16 @@
 
 namespace OWL {
 
-// Draws in the printer's units (it answers the printer's capabilities) onto
-// `screen`, scaled from the printer's printable area to `screenRect`.
+// Draws onto `screen` in the units of `screenRect`, which stands for the
+// printer's paper: a point (x, y) lands at the rectangle's top left corner
+// plus (x, y). It answers the printer's capabilities scaled to the rectangle,
+// its resolution too, so that a length in points keeps its share of the page.
 class TPrintPreviewDC : public TPrintDC {
  public:
   TPrintPreviewDC(HDC screen, const TPrintDC& printer, const TRect& screenRect, const TRect& clipRect);
   void TextOut(int32_t x, int32_t y, const std::string& text) override;
+  bool StretchBitmap(const TRect& dest, const TBitmap& bitmap) override;
+  int32_t GetDeviceCaps(int32_t index) const override;
   HDC GetHDC() { return this; }
   const TRect& ClipRect() const { return _clip; }
 

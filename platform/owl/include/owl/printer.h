@@ -38,10 +38,23 @@ struct PrinterSpec {
   int32_t fail_code = -1;      // ... with this code
 };
 
-// Recorded output of the printers.
+// Recorded output of the printers. A page keeps its texts in the order they
+// were drawn, and every drawing with its place in the page's device units
+// (origin at the top left of the printable area), with the page's geometry
+// in the orientation it was printed: the paper, the printable area, where
+// that area begins on the paper and the resolution.
+struct PrintedDraw {
+  TRect place;
+  std::string text;  // a text drawn; empty for a picture
+  TSize picture;     // a picture drawn: its bitmap's size; 0 x 0 for a text
+};
 struct PrintedPage {
   int16_t orientation = DMORIENT_PORTRAIT;
   std::vector<std::string> texts;
+  std::vector<PrintedDraw> draws;
+  TSize paper, printable;
+  TPoint offset;
+  int32_t dpi_x = 0, dpi_y = 0;
 };
 struct PrintJob {
   std::string document;
@@ -104,11 +117,15 @@ void SetPrintDialogScript(std::function<bool(TPrintDialog::TData&)> script);
 using ABORTPROC = int32_t (*)(HDC, int32_t);
 
 // A printer device context: draws into the recorded job of its printer.
+// Without fonts, a text is taken as 10-point characters half as wide as
+// they are high.
 class TPrintDC : public HDC__ {
  public:
   TPrintDC(const char* driver, const char* device, const char* output, const DevMode* dm);
   void TextOut(int32_t x, int32_t y, const std::string& text) override;
   int32_t GetDeviceCaps(int32_t index) const override;
+  bool StretchBitmap(const TRect& dest, const TBitmap& bitmap) override;
+  TSize GetTextExtent(const std::string& text) const;
   HDC GetHDC() { return this; }
 
   int32_t StartDoc(const char* document, const char* output);
@@ -128,6 +145,8 @@ class TPrintDC : public HDC__ {
   int32_t _job = -1;
   int32_t _page = 0;
   bool _in_page = false;
+  // The page being printed, null outside a page.
+  PrintedPage* current_page();
 };
 
 class TPrintout {

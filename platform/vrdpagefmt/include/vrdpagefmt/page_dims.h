@@ -42,6 +42,12 @@ class PageDims {
   // minimum margins, the paper turned when `landscape`; the whole target when
   // no paper size is known.
   VRD::Rect get_min_draw_area(bool landscape, int32_t width, int32_t height) const;
+  // The part of `printable` (a target's rectangle standing for the area
+  // inside the minimum margins, the paper turned when `landscape`) that lies
+  // inside the page margins, as the page reads; `printable` itself when no
+  // paper size is known. A margin smaller than the minimum one takes none of
+  // the area.
+  VRD::Rect get_margin_area(bool landscape, const VRD::Rect& printable) const;
 
  private:
   vrd::Dimension _page_width, _page_height;
