@@ -4,23 +4,31 @@
 // PDF file, Cancel and preview answers.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs_OWL/ApercuVRDForm.h"
 #include "print_fixture.h"
 #include "report_registry.h"
 #include "vrdengine/callbacks.h"
+#include "vrdengine/issue_sortie.h"
 #include "vrdpagefmt/global_config.h"
+#include "vrdscreens/TWyqMailer.h"
 #include "vrdscreens/VrdPrinter.h"
 #include "vrdscreens/edition_autonome.h"
 #include "vrdscreens/edition_launch.h"
 #include "vrdscreens/scripted_dialogs.h"
+#include "wyqmisc/wyqmisc.h"
 
 namespace vrdscreens::test {
 // Fontconfig (under cairo) keeps its caches until the process ends.
@@ -275,6 +283,62 @@ TEST_F(PrintDialogRegistry, TheListFollowsTheShowSelectionAndShowAllButtons) {
   EditionLancerEditionDlgAutonome(nullptr, param, "Imprimer", "Dupont", 3);
   EditionLibererAutonome(param);
   EXPECT_TRUE(ran);
+}
+
+// An RTF asked for by mail whose private folder cannot be made (the
+// temporary folder is not there): the user is told, nothing is logged or
+// mailed, and the run fails.
+class MailedRtf : public PrintDialogRegistry {
+ protected:
+  void SetUp() override {
+    PrintDialogRegistry::SetUp();
+    for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+      const char* value = std::getenv(name);
+      saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("TMPDIR", absent.c_str(), 1);
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved) {
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
+    VrdCallbacks::ValidationMail = nullptr;
+    VrdCallbacks::CallbackLog = nullptr;
+    PrintDialogRegistry::TearDown();
+  }
+  const std::string absent =
+      (std::filesystem::temp_directory_path() / ("vrdmailrtf_absent_" + std::to_string(getpid()))).string();
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+TEST_F(MailedRtf, AFolderThatCannotBeMadeIsToldAndTheRunFails) {
+  ASSERT_NE(registry.reg, nullptr);
+  ASSERT_FALSE(std::filesystem::exists(absent));
+  registry.Ecrire(kReportTypes, 0);
+  std::vector<std::string> log;
+  VrdCallbacks::CallbackLog = [&](const std::string& line) { log.push_back(line); };
+  VrdCallbacks::ValidationMail = [](HWND, std::string&, TWyqMailer&, std::string& file) {
+    file = "envoi";
+    return vrd::VALIDATION_EMAIL;
+  };
+  void* param = EditionInitialiserAutonome(nullptr, false);
+  dialogs::SetPrintDialogScript([](Dlg& d) { d.Press(Dlg::Ok); });
+  vrdengine::OublieIssueSortie();
+  EditionLancerEditionDlgAutonome(nullptr, param, "Rapport", "Dupont", 5);
+  EditionLibererAutonome(param);
+
+  EXPECT_EQ(vrdengine::DerniereIssueSortie(), vrdengine::IssueSortie::echec);
+  ASSERT_EQ(wyq::misc::Statements().size(), 1u);
+  EXPECT_EQ(wyq::misc::Statements()[0].text,
+            "Impossible de créer le fichier \"envoi.rtf\".\nIl est vraisemblablement en lecture seule ou en cours "
+            "d'utilisation par une autre application.");
+  EXPECT_EQ(wyq::misc::Statements()[0].kind, 2);
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(std::filesystem::exists(absent));
 }
 
 TEST(PrinterLabel, LongNamesAreCutToTheBuffer) {

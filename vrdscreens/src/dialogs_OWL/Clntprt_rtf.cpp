@@ -75,7 +75,15 @@ void TClientPrint::TrtExporterRTF(bool bSilent) {
   if (result == vrd::VALIDATION_REFUS) vrdscreens::ResetPreferencesTraitementTexte();
 
   std::string file = _get_file(bSilent);
-  if (result == vrd::VALIDATION_EMAIL) file = MailedRtfFile(mailFileName);
+  if (result == vrd::VALIDATION_EMAIL) {
+    file = MailedRtfFile(mailFileName);
+    if (file.empty()) {
+      // No private folder for the mailed file: nothing can be written.
+      vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::echec);
+      MessageFichierImpossible(KLB::get_filename(mailFileName) + ".rtf");
+      return;
+    }
+  }
   if (file.empty()) vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::annulee);
   if (file.empty() || !_exporter(file, bSilent)) return;
 
@@ -129,10 +137,7 @@ bool TClientPrint::_exporter(const std::string& fileWithExt, bool bSilent) {
     } else {
       jauge.close();
       vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::echec);
-      WYQ_STATEMENT("Impossible de créer le fichier \"" + fileWithExt +
-                        "\".\nIl est vraisemblablement en lecture seule ou en cours d'utilisation par une autre "
-                        "application.",
-                    2, "");
+      MessageFichierImpossible(fileWithExt);
     }
   }
   // The table of contents goes back to the pages the window shows.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dialogs_OWL/ClientPrint.h"
+#include "dialogs_OWL/Clntprt_utils.h"
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/Printwqr.h"
 #include "dialogs_OWL/Prnoutcl.h"
@@ -165,10 +166,7 @@ std::string TClientPrint::TrtImpressionFin(int32_t kind, TMDIPrintOut& printout,
   } catch (const std::exception&) {
     vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::echec);
     result.clear();
-    WYQ_STATEMENT("Impossible de créer le fichier \"" + path +
-                      "\".\nIl est vraisemblablement en lecture seule ou en cours d'utilisation par une autre "
-                      "application.",
-                  2, "");
+    MessageFichierImpossible(path);
   }
   trace.result(result);
   return result;

@@ -9,6 +9,7 @@
 #include "dialogs_OWL/check.h"
 #include "wyq/assert.h"
 #include "wyq/trace.h"
+#include "wyqmisc/wyqmisc.h"
 
 namespace {
 
@@ -110,4 +111,11 @@ void ExporterRtf::ExportPage(TElementPrn* element) {
   TitreDocumentScope title(*_params, &doc_parent->GetName());
   PageExport(*page, *_params, *_exporter);
   _jauge->next_page();
+}
+
+void MessageFichierImpossible(const std::string& path) {
+  WYQ_STATEMENT("Impossible de créer le fichier \"" + path +
+                    "\".\nIl est vraisemblablement en lecture seule ou en cours d'utilisation par une autre "
+                    "application.",
+                2, "");
 }

@@ -1,9 +1,11 @@
 // The function objects of the RTF export, handed to the child walk
 // PourChaqueEnfant: one counts the selected documents, the other appends the
-// selected, visible pages to the RTF exporter and drives the progress bars.
+// selected, visible pages to the RTF exporter and drives the progress bars;
+// and the message of an output file that could not be made.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "vrdengine/element_prn.h"
 
@@ -33,3 +35,6 @@ class ExporterRtf {
   TRVExportRTF* _exporter;
   JaugeExport* _jauge;
 };
+
+// Tells the user that the output file `path` could not be made.
+void MessageFichierImpossible(const std::string& path);
