@@ -18,10 +18,26 @@
 
 namespace vrdscreens::dialogs {
 
+// How a line of a document tree list is drawn, in the list's pixels.
+// Colours are 0x00BBGGRR.
+struct DrawnLine {
+  std::string text;
+  int32_t text_left = 0, text_top = 0;
+  uint32_t text_colour = 0, background = 0;
+  // The image of the list's strip shown before the text (0 to 18), -1 none;
+  // where it is drawn.
+  int32_t image = -1;
+  int32_t image_left = 0;
+  // The focus rectangle drawn around the line.
+  bool focus = false;
+};
+
 // The document tree list of a window: one line per chapter, document or page
 // shown, with its check state (0 not ticked, 1 ticked, 2 partly).
 class DocumentList {
  public:
+  // Paints the line as the list does when it is shown.
+  virtual DrawnLine Draw(int32_t line) const = 0;
   virtual int32_t Count() const = 0;
   virtual std::vector<std::string> Lines() const = 0;
   virtual int32_t CheckState(int32_t line) const = 0;

@@ -60,6 +60,44 @@ void TListBoxParam::MeasureItem(OWL::MEASUREITEMSTRUCT& m) {
   m.itemHeight = m.itemID == -1 ? 0 : (_bitmaps ? _bitmaps->Height() : 0) / vrdscreens::kImageCount + 2;
 }
 
+void TListBoxParam::DrawItem(OWL::DRAWITEMSTRUCT& d) {
+  wyq::Trace trace("TListBoxParam::DrawItem");
+  char text[128];
+  if (GetString(text, sizeof text, d.itemID) <= 0) return;
+  auto* dc = dynamic_cast<OWL::TRecordingDC*>(d.hDC);
+  auto* element = reinterpret_cast<TElementPrn*>(d.itemData);
+  if (!dc || !element) return;
+  const int32_t W = StripWidth();
+  OWL::TRect R = d.rcItem;
+  R.left += 2 + Indentation(element);
+  OWL::TRect glyph{R.left, R.top + 1, R.left + W, R.bottom - 1};
+  if (_show_glyphs) R.left += W;
+  const bool drag_line = _dragging && element == _dragged;
+
+  if (d.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
+    const bool highlighted = ((d.itemState & ODS_SELECTED) && !_dragging) || drag_line;
+    dc->FillRect({R.left + 1, R.top + 1, R.right, R.bottom}, highlighted ? OWL::kSysHighlight : OWL::kSysWindow);
+    const bool ticked = element->GetEtatSelectionEx(true) != 0;
+    dc->SetTextColor(ticked || !_show_glyphs ? (highlighted ? OWL::kSysHighlightText : OWL::kSysWindowText)
+                                             : OWL::kGray);
+    const OWL::TSize extent = dc->GetTextExtent(text);
+    dc->TextOut(R.left + 2, R.top + (R.Height() - extent.cy) / 2, text);
+    if (_show_glyphs && _bitmaps) {
+      OWL::TBitmap strip(W, _bitmaps->Height());
+      TListBoxPrint::DrawBitmapTransparent(strip, *_bitmaps, OWL::kLtMagenta, W, _bitmaps->Height(),
+                                           OWL::kSysWindow);
+      dc->BitBlt(glyph, strip, {0, CelluleGlyphe(element) * _bitmaps->Height() / vrdscreens::kImageCount});
+    }
+  }
+  if (d.itemAction & (ODA_DRAWENTIRE | ODA_FOCUS)) {
+    if (!(d.itemState & ODS_FOCUS)) {
+      dc->FrameRect(R, drag_line ? OWL::kSysHighlight : OWL::kSysWindow);
+    } else if (!_dragging) {
+      dc->DrawFocusRect(R);
+    }
+  }
+}
+
 TElementPrn* TListBoxParam::ElementAt(int32_t index) const {
   if (index < 0 || index >= GetCount()) return nullptr;
   return reinterpret_cast<TElementPrn*>(GetItemData(index));

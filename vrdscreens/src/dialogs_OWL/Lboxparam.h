@@ -25,6 +25,9 @@ class TListBoxParam : public TListBoxTessaly {
   ~TListBoxParam() override;
   void SetupWindow() override;
   void MeasureItem(OWL::MEASUREITEMSTRUCT& m) override;
+  // Draws a line: its glyph (when glyphs are shown) and its text, grey for
+  // an element not ticked, on the highlight for the selected or dragged line.
+  void DrawItem(OWL::DRAWITEMSTRUCT& d) override;
 
   TElementPrn* ElementAt(int32_t index) const;
   // The glyph cell of an element in the strip.

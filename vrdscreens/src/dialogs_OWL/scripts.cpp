@@ -41,6 +41,32 @@ class ListView final : public DocumentList {
  public:
   ListView(OWL::TListBox& list, OWL::TWindow& owner) : _list(list), _owner(owner) {}
 
+  DrawnLine Draw(int32_t line) const override {
+    DrawnLine drawn;
+    OWL::DRAWITEMSTRUCT d{line, ODA_DRAWENTIRE, 0, nullptr, {}, _list.GetItemData(line)};
+    if (_list.GetItemRect(line, d.rcItem) < 0) return drawn;
+    if (line == _list.GetSelIndex()) d.itemState = ODS_SELECTED | ODS_FOCUS;
+    OWL::TRecordingDC dc;
+    d.hDC = &dc;
+    _list.DrawItem(d);
+    for (const OWL::DrawOp& op : dc.ops) {
+      if (op.op == "TextOut") {
+        drawn.text = op.text;
+        drawn.text_left = op.rect.left;
+        drawn.text_top = op.rect.top;
+        drawn.text_colour = op.color;
+      } else if (op.op == "FillRect") {
+        drawn.background = op.color;
+      } else if (op.op == "BitBlt") {
+        // The strip's images are stacked from the top, each as high as the box it is copied to.
+        drawn.image = op.rect.Height() > 0 ? op.source.y / op.rect.Height() : -1;
+        drawn.image_left = op.rect.left;
+      } else if (op.op == "DrawFocusRect") {
+        drawn.focus = true;
+      }
+    }
+    return drawn;
+  }
   int32_t Count() const override { return _list.GetCount(); }
   std::vector<std::string> Lines() const override {
     std::vector<std::string> lines;
