@@ -39,7 +39,7 @@ void FormatPrinterLabel(char* buffer, size_t size, const std::string& device, co
 TApercuVRDForm::TApercuVRDForm(OWL::TWindow* parent, TClientPrint* client, int32_t resId,
                                TImpAperExpDocumentXfer* xfer, TElementPrn* listedRoot, TElementPrn* typesTree,
                                TElementPrn* current, bool centerScreen, OWL::TModule* module)
-    : TDialogWqr(parent, resId, module),
+    : mvp::TOWLForm(parent, resId, module),
       _xfer(xfer),
       _client(client),
       _listed_root(listedRoot),
@@ -47,6 +47,9 @@ TApercuVRDForm::TApercuVRDForm(OWL::TWindow* parent, TClientPrint* client, int32
       _current(current),
       _center_screen(centerScreen) {
   wyq::Trace trace("TApercuVRDForm::TApercuVRDForm", "client", client, "resId", resId);
+  setVue(static_cast<IApercuVRDVue*>(this));
+  _pres = new TApercuVRDPres(this);
+  setPres(_pres);
   _caption = std::make_unique<OWL::TStatic>(this, IDC_CAPTION_IMPRIMANTE, 20);
   _label = std::make_unique<OWL::TStatic>(this, IDC_LABEL_IMPRIMANTE, 255);
   _liste = std::make_unique<TListBoxPrint>(this, IDC_LISTE, client, module);

@@ -12,6 +12,7 @@
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/ComboGadget.h"
 #include "dialogs_OWL/Lboxprn.h"
+#include "presframe/mvp.h"
 #include "wyqctrl/wyqctrl.h"
 
 // The dialog's transfer buffer: the printer label of static 1088.
@@ -24,7 +25,22 @@ struct TImpAperExpDocumentXfer {
 // with its terminating zero.
 void FormatPrinterLabel(char* buffer, size_t size, const std::string& device, const std::string& port);
 
-class TApercuVRDForm : public TDialogWqr {
+// The dialog's view: nothing beyond the framework's view.
+class IApercuVRDVue : public mvp::IMVPVue {};
+
+// The dialog's presenter: attached to the view, it carries no behaviour
+// (all of it lives in the form).
+class TApercuVRDPres : public mvp::IMVPPres {
+ public:
+  explicit TApercuVRDPres(IApercuVRDVue* vue) : _vue(vue) {}
+  void Initialise() override {}
+  IApercuVRDVue* Vue() const { return _vue; }
+
+ private:
+  IApercuVRDVue* _vue;
+};
+
+class TApercuVRDForm : public mvp::TOWLForm, public IApercuVRDVue {
  public:
   // Control ids of template 1414.
   enum : int32_t {
@@ -38,6 +54,10 @@ class TApercuVRDForm : public TDialogWqr {
                  TElementPrn* listedRoot, TElementPrn* typesTree, TElementPrn* current, bool centerScreen,
                  OWL::TModule* module);
   ~TApercuVRDForm() override;
+
+  void Initialise() override {}
+  // The presenter the form made for its view (the view owns it).
+  TApercuVRDPres* Pres() const { return _pres; }
 
   int32_t Execute();
   // The dialog while it runs, else null; the print client it drives.
@@ -90,6 +110,7 @@ class TApercuVRDForm : public TDialogWqr {
   std::unique_ptr<OWL::TStatic> _caption;
   std::unique_ptr<TGlyphButtonTessaly> _apercu, _tout_voir, _voir_selection;
   std::vector<std::unique_ptr<TGlyphButtonTessaly>> _buttons;
+  TApercuVRDPres* _pres = nullptr;
   TImpAperExpDocumentXfer* _xfer;
   TClientPrint* _client;
   TElementPrn* _listed_root;

@@ -1,0 +1,48 @@
+// The print dialog 1414 as a view of the presentation framework: the form
+// is its own view, holds the presenter it made on that view, and the view's
+// messages reach the user through the control kit's message box.
+#include <gtest/gtest.h>
+
+#include "dialogs_OWL/ApercuVRDForm.h"
+#include "report_registry.h"
+#include "vrdscreens/edition_autonome.h"
+#include "vrdscreens/edition_launch.h"
+#include "vrdscreens/scripted_dialogs.h"
+#include "wyqctrl/docking.h"
+
+namespace {
+
+class PrintDialogPresenter : public ::testing::Test, protected vrdscreens::test::ReportRegistry {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(reg, nullptr);
+    Ecrire({{"Bilan", {{"Patrimoine", {"Actif"}}}}});
+    KLB::ClearMessages();
+  }
+  void TearDown() override { vrdscreens::dialogs::ResetScripts(); }
+};
+
+TEST_F(PrintDialogPresenter, TheFormIsTheViewOfThePresenterItHolds) {
+  bool ouvert = false;
+  vrdscreens::dialogs::SetPrintDialogScript([&](vrdscreens::dialogs::PrintDialog& d) {
+    TApercuVRDForm* form = TApercuVRDForm::Open();
+    ASSERT_NE(form, nullptr);
+    ouvert = true;
+    IApercuVRDVue* vue = form;
+    EXPECT_EQ(form->getVue(), vue);
+    ASSERT_NE(form->Pres(), nullptr);
+    EXPECT_EQ(vue->getPres(), form->Pres());
+    EXPECT_EQ(form->Pres()->Vue(), vue);
+    vue->ErrorMessage("Aucun rapport n'est autorisé");
+    d.Press(vrdscreens::dialogs::PrintDialog::Cancel);
+  });
+  void* param = EditionInitialiserAutonome(nullptr, false);
+  EditionLancerEditionDlgAutonome(nullptr, param, "Imprimer", "Dupont", 3);
+  EditionLibererAutonome(param);
+  EXPECT_TRUE(ouvert);
+  ASSERT_EQ(KLB::RecordedMessages().size(), 1u);
+  EXPECT_EQ(KLB::RecordedMessages()[0].text, "Aucun rapport n'est autorisé");
+  EXPECT_EQ(KLB::RecordedMessages()[0].style, 16u);
+}
+
+}  // namespace
