@@ -88,7 +88,7 @@ int32_t TFullDataServerSTL::NextPos(int32_t* position) {
 int32_t TFullDataServerSTL::GetAt(int32_t* position, TCle* key, TValeur* value) {
   const Iterator at = position != nullptr ? slot(*position) : entries_.end();
   const bool ok = at != entries_.end();
-  if (key != nullptr) *key = ok ? at->first : TCle();
+  if (key != nullptr) *key = ok ? at->first.cle : TCle();
   if (value != nullptr) *value = ok ? at->second : TValeur();
   SetError(ok ? kOk : kErrNotFound);
   return 0;
@@ -125,19 +125,33 @@ int32_t TFullDataServerSTL::Remove(const TCle& key) {
     return 0;
   }
   if (!Allowed(kLevelFull)) return 0;
-  if (entries_.erase(key) != 0) endWalk();
+  const auto found = entries_.find(key);
+  if (found != entries_.end()) {
+    unlink(found);
+    entries_.erase(found);
+    endWalk();
+  }
   SetError(kOk);
   return 0;
 }
 
+void TFullDataServerSTL::link(Iterator inserted, Iterator after) {
+  inserted->first.next = after == entries_.end() ? nullptr : &*after;
+  if (inserted != entries_.begin()) std::prev(inserted)->first.next = &*inserted;
+}
+
+void TFullDataServerSTL::unlink(Iterator leaving) {
+  if (leaving != entries_.begin()) std::prev(leaving)->first.next = leaving->first.next;
+}
+
 TFullDataServerSTL::Iterator TFullDataServerSTL::placeOf(const TCle& key) {
-  if (entries_.empty() || TCleLess()(std::prev(entries_.end())->first, key)) return entries_.end();
+  if (entries_.empty() || TCleLess()(std::prev(entries_.end())->first.cle, key)) return entries_.end();
   return entries_.lower_bound(key);
 }
 
 int32_t TFullDataServerSTL::insertAt(Iterator at, TCle&& key, TValeur&& value) {
   if (!Allowed(kLevelFull)) return 0;
-  entries_.emplace_hint(at, std::move(key), std::move(value));
+  link(entries_.emplace_hint(at, std::move(key), std::move(value)), at);
   endWalk();
   SetError(kOk);
   return 0;
@@ -146,7 +160,7 @@ int32_t TFullDataServerSTL::insertAt(Iterator at, TCle&& key, TValeur&& value) {
 int32_t TFullDataServerSTL::Take(TCle&& key, TValeur&& value) {
   if (key.GetSousCle() != nullptr || TNestingGuard::NextTooDeep()) return Add(key, value);
   const Iterator at = placeOf(key);
-  if (at != entries_.end() && !TCleLess()(key, at->first)) return Add(key, value);  // present: Add says what follows
+  if (at != entries_.end() && !TCleLess()(key, at->first.cle)) return Add(key, value);  // present: Add says what follows
   return insertAt(at, std::move(key), std::move(value));
 }
 
@@ -155,7 +169,7 @@ int32_t TFullDataServerSTL::Add(const TCle& key, const TValeur& value) {
   // affair: one search finds both whether it is there and where it goes.
   if (key.GetSousCle() == nullptr && !TNestingGuard::NextTooDeep()) {
     const Iterator at = placeOf(key);
-    const bool present = at != entries_.end() && !TCleLess()(key, at->first);
+    const bool present = at != entries_.end() && !TCleLess()(key, at->first.cle);
     IUnknown* nested = nullptr;
     if (!present) return insertAt(at, key.Composant(), TValeur(value));
     if (at->second.GetInterface(&nested) != 0) {
@@ -169,8 +183,11 @@ int32_t TFullDataServerSTL::Add(const TCle& key, const TValeur& value) {
     return 0;
   }
   if (!Allowed(kLevelFull)) return 0;
-  const bool inserted = entries_.emplace(key.Composant(), value).second;
-  if (inserted) endWalk();
+  const auto [at, inserted] = entries_.emplace(key.Composant(), value);
+  if (inserted) {
+    link(at, std::next(at));
+    endWalk();
+  }
   SetError(inserted ? kOk : kErrExists);
   return 0;
 }

@@ -163,24 +163,23 @@ class Writer {
   }
 
   void mapBlock(const TFullDataServerSTL& map) {
-    const TMapCleValeur& entries = map.Entries();
-    header(CLSID_TFullDataServerSTL, IID_IFullDataServer, static_cast<int32_t>(entries.size()));
+    header(CLSID_TFullDataServerSTL, IID_IFullDataServer, static_cast<int32_t>(map.Size()));
     // The walk runs kLookAhead entries ahead of the writing, asking for the
     // memory of each entry it passes; the entries wait in a ring meanwhile.
-    const TMapCleValeur::value_type* waiting[kLookAhead];
+    const TMapEntry* waiting[kLookAhead];
     size_t passed = 0, written = 0;
-    auto ahead = entries.begin();
+    const TMapEntry* ahead = map.First();
     const auto pass = [&] {
-      const TMapCleValeur::value_type& e = *ahead++;
-      Prefetch(e.first, e.second);
-      __builtin_prefetch(reinterpret_cast<const char*>(&e) + kStorageAhead);
-      waiting[passed++ % kLookAhead] = &e;
+      Prefetch(ahead->first.cle, ahead->second);
+      __builtin_prefetch(reinterpret_cast<const char*>(ahead) + kStorageAhead);
+      waiting[passed++ % kLookAhead] = ahead;
+      ahead = ahead->first.next;
     };
-    while (passed < kLookAhead && ahead != entries.end()) pass();
+    while (passed < kLookAhead && ahead != nullptr) pass();
     while (written < passed && !unwritable_) {
-      const TMapCleValeur::value_type& e = *waiting[written++ % kLookAhead];
-      if (ahead != entries.end()) pass();  // into the place `e` leaves
-      entry(e.first, e.second);
+      const TMapEntry& e = *waiting[written++ % kLookAhead];
+      if (ahead != nullptr) pass();  // into the place `e` leaves
+      entry(e.first.cle, e.second);
     }
   }
 

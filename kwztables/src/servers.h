@@ -11,7 +11,23 @@
 namespace kwz {
 
 using TDequeCleValeur = std::deque<TValeur>;
-using TMapCleValeur = std::pmr::map<TCle, TValeur, TCleLess>;
+
+// A key as the map server keeps it: the key, and the entry that follows in
+// key order (null for the last), so that a walk of the whole table goes from
+// entry to entry without climbing the tree.
+struct TMapKey {
+  TMapKey(TCle&& key) : cle(std::move(key)) {}  // NOLINT: converts as the map's emplace needs
+  TCle cle;
+  mutable const std::pair<const TMapKey, TValeur>* next = nullptr;
+};
+struct TMapKeyLess {
+  using is_transparent = void;
+  bool operator()(const TMapKey& a, const TMapKey& b) const { return TCleLess()(a.cle, b.cle); }
+  bool operator()(const TMapKey& a, const TCle& b) const { return TCleLess()(a.cle, b); }
+  bool operator()(const TCle& a, const TMapKey& b) const { return TCleLess()(a, b.cle); }
+};
+using TMapCleValeur = std::pmr::map<TMapKey, TValeur, TMapKeyLess>;
+using TMapEntry = TMapCleValeur::value_type;
 
 // Where a table's entries are kept: its own pool. Under AddressSanitizer
 // every entry is a plain allocation, so that a use after an erase is still caught.
@@ -86,8 +102,10 @@ class TFullDataServerSTL : public TDataServer<IFullDataServer, TFullDataServerST
   // copying them (the library's readers hand over what they have built).
   int32_t Take(TCle&& key, TValeur&& value);
 
-  // The entries in walk order, for the library's own readers of a whole server.
-  const TMapCleValeur& Entries() const { return entries_; }
+  // The entries in walk order, for the library's own readers of a whole
+  // server: the first (null when there is none), then each one's `next`.
+  const TMapEntry* First() const { return entries_.empty() ? nullptr : &*entries_.begin(); }
+  size_t Size() const { return entries_.size(); }
 
  protected:
   bool Accepts(const GUID& id) const override { return this->OneOf(id, {&IID_IUnknown, &IID_IReadOnlyDataServer, &IID_IModifyDataServer, &IID_IFullDataServer}); }
@@ -104,6 +122,10 @@ class TFullDataServerSTL : public TDataServer<IFullDataServer, TFullDataServerST
   Iterator placeOf(const TCle& key);
   // Inserts a new entry at its place `at`, access level permitting.
   int32_t insertAt(Iterator at, TCle&& key, TValeur&& value);
+  // Ties a new entry to its neighbours in key order (`after` follows it);
+  // unties one before it goes.
+  void link(Iterator inserted, Iterator after);
+  void unlink(Iterator leaving);
 
   TEntryPool pool_;
   TMapCleValeur entries_{EntryStore(&pool_)};

@@ -344,6 +344,39 @@ TEST(SerializationTest, TheLibrarysServersWriteWhatTheirWalkGivesWhateverTheirSi
   EXPECT_EQ(destroyed, 1);
 }
 
+// However a map is changed (adds in any order, removals, clearing, reading
+// buffers into it), writing it gives its entries in key order, as its walk does.
+TEST(SerializationTest, AMapChangedInAnyOrderIsWrittenInKeyOrder) {
+  IFullDataServer* source = NewMap();
+  for (const char* key : {"b", "d", "m", "x"}) source->Add(TCle(key), TValeur(key));
+  const std::vector<uint8_t> few = Serialize(source);
+  source->Release();
+
+  IFullDataServer* map = NewMap();
+  auto* walked = new CallersServer(map);
+  std::mt19937 random(99);
+  const auto key = [&]() -> TCle {
+    const uint32_t n = random() % 40;
+    if (n < 8) return TCle(static_cast<int32_t>(n) - 4);
+    return TCle(std::string(1, static_cast<char>('a' + n % 26)).append(n / 26, 'z').c_str());
+  };
+  for (int step = 0; step < 1500; ++step) {
+    const uint32_t what = random() % 100;
+    if (what < 55) {
+      map->Add(key(), TValeur(static_cast<int32_t>(step)));
+    } else if (what < 90) {
+      map->Remove(key());
+    } else if (what < 97) {
+      UnserializeKwzbaseChecked(map, few.data(), few.size());
+    } else {
+      map->Clear();
+    }
+    ASSERT_EQ(Serialize(map), Serialize(walked)) << "step " << step;
+  }
+  walked->Release();
+  map->Release();
+}
+
 TEST(SerializationTest, NestedServersNeedTheLibraryByName) {
   IFullDataServer* root = RichTree();
   std::vector<uint8_t> buffer = Serialize(root);
