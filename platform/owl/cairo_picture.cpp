@@ -6,13 +6,15 @@
 
 namespace OWL {
 
-bool PaintBitmap(cairo_t* cr, const TRect& dest, const TBitmap& bitmap) {
-  if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return false;
-  if (dest.Width() <= 0 || dest.Height() <= 0 || bitmap.Width() <= 0 || bitmap.Height() <= 0) return false;
+std::string PaintBitmap(cairo_t* cr, const TRect& dest, const TBitmap& bitmap) {
+  if (!cr) return "no drawing context";
+  if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return cairo_status_to_string(cairo_status(cr));
+  if (dest.Width() <= 0 || dest.Height() <= 0 || bitmap.Width() <= 0 || bitmap.Height() <= 0) return "empty picture";
   cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, bitmap.Width(), bitmap.Height());
-  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+  const cairo_status_t made = cairo_surface_status(image);
+  if (made != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(image);
-    return false;
+    return cairo_status_to_string(made);
   }
   cairo_surface_flush(image);
   unsigned char* data = cairo_image_surface_get_data(image);
@@ -34,7 +36,7 @@ bool PaintBitmap(cairo_t* cr, const TRect& dest, const TBitmap& bitmap) {
   cairo_paint(cr);
   cairo_restore(cr);
   cairo_surface_destroy(image);
-  return cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  return cairo_status(cr) == CAIRO_STATUS_SUCCESS ? std::string() : cairo_status_to_string(cairo_status(cr));
 }
 
 }  // namespace OWL

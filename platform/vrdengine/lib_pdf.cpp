@@ -24,8 +24,12 @@ class CairoDC : public HDC__ {
     // The system's texts are Windows-1252; cairo takes UTF-8.
     cairo_show_text(cr, wyq::cp1252::ToUtf8(text).c_str());
   }
+  // The first picture that could not be painted, and why.
+  std::string pictureError;
   bool StretchBitmap(const OWL::TRect& dest, const OWL::TBitmap& bitmap) override {
-    return OWL::PaintBitmap(cr, dest, bitmap);
+    const std::string why = OWL::PaintBitmap(cr, dest, bitmap);
+    if (!why.empty() && pictureError.empty()) pictureError = why;
+    return why.empty();
   }
   int32_t GetDeviceCaps(int32_t index) const override {
     switch (index) {
@@ -85,6 +89,7 @@ struct LibWPdf::Impl {
   // stream's own record counts as well.
   void check() {
     if (!writeError.empty()) fail(writeError);
+    if (!dc.pictureError.empty()) fail(dc.pictureError);
     const cairo_status_t s = status();
     if (s != CAIRO_STATUS_SUCCESS) fail(cairo_status_to_string(s));
   }
@@ -100,6 +105,7 @@ LibWPdf::~LibWPdf() { _impl->discard(); }
 void LibWPdf::begin_document() {
   _impl->discard();
   _impl->writeError.clear();
+  _impl->dc.pictureError.clear();
   try {
     _impl->file = std::make_unique<wyq::file::AtomicFile>(_impl->target, wyq::file::Options{_impl->access, false});
   } catch (const wyq::file::Error& e) {

@@ -227,6 +227,15 @@ TEST_F(PdfPrinter, WriterFailureIsLoggedAndPassedOn) {
 
   EXPECT_THROW(pdf.print(nullptr, printout), std::logic_error);
   EXPECT_EQ(wyq::Assert::Reports().back().expression, "parent");
+
+  // A picture the writer cannot make an image of (wider than cairo's
+  // images) fails the export: no file is left.
+  OWL::TBitmap trop_large(32768, 200);
+  static_cast<TPagePrn*>(tree->GetFirstChild()->GetFirstChild()->GetFirstChild())
+      ->SetContent(PageContent{{{"a1", ""}}, {{trop_large.Handle(), 3}}});
+  TPDFPrinter image((dir / "image.pdf").string());
+  EXPECT_THROW(image.print(&parent, printout), std::runtime_error);
+  EXPECT_TRUE(FolderEntries(dir.string()).empty());
 }
 
 // The preview's PDF command when the disk takes only the start of the file:
