@@ -1,5 +1,5 @@
 // The tree edits of the printed-file preferences: moves, user pages and
-// destruction of elements.
+// destruction of elements; the print parameters a window hands to the tree.
 #include <algorithm>
 
 #include "vrdengine/element_prn.h"
@@ -74,4 +74,16 @@ void TElementPrn::DetruitElement(TElementPrn*& element) {
   if (!element) return;
   element->Detache();  // the returned owner frees the subtree
   element = nullptr;
+}
+
+void TElementPrn::AppliqueParam(TZelParam* param) {
+  if (!param) return;
+  _param = std::make_unique<TZelParam>(*param);
+  _param->titre_document = nullptr;
+}
+
+const TZelParam* TElementPrn::GetParamApplique() const {
+  for (const TElementPrn* e = this; e; e = e->_parent)
+    if (e->_param) return e->_param.get();
+  return nullptr;
 }

@@ -148,6 +148,25 @@ TEST_F(ClientWindow, AChapterRowShowsItsFirstValidDocumentThatCanBeShown) {
   }
 }
 
+// Selecting the table of contents makes it again, after the window's print
+// parameters were handed to the tree, then shows its first page.
+TEST_F(ClientWindow, ASelectedTableOfContentsIsMadeAgainWithTheWindowsPrintParameters) {
+  TDocumentPrn* table = tree->Add(std::make_unique<TDocumentPrn>("Table", 7));
+  table->AddPage("t1");
+  table->SetDocumentValide(true);
+  table->SetSommaire(true);
+  auto client = Open();
+  EXPECT_EQ(tree->GetParamApplique(), nullptr);
+  vrdengine::Events().clear();
+  Select(*client, "Table");
+  ASSERT_NE(tree->GetParamApplique(), nullptr);
+  EXPECT_EQ(tree->GetParamApplique()->print_options, client->print_options());
+  EXPECT_EQ(vrdengine::Events(), (std::vector<std::string>{"CreeLesPages Table"}));
+  EXPECT_EQ(Rows(*client), (std::vector<std::string>{"Chapitre", "A", "a1", "a2", "B", "b1", "Table", "t1"}));
+  EXPECT_EQ(client->ListBox->GetSelIndex(), 6);
+  EXPECT_EQ(Shown(*client), "t1");
+}
+
 TEST_F(ClientWindow, PagesAreMadeWhenTheirDocumentIsFirstShownAndThePrinterIsKept) {
   auto client = Open();
   EXPECT_EQ(vrdengine::Events(), (std::vector<std::string>{"CreeLesPages A"}));

@@ -52,6 +52,12 @@ std::unique_ptr<TElementPrn> MakeReport(const std::string& name) {
   return root;
 }
 
+int32_t LineOf(dialogs::DocumentList& list, const std::string& line) {
+  const std::vector<std::string> lines = list.Lines();
+  const auto found = std::find(lines.begin(), lines.end(), line);
+  return found == lines.end() ? -1 : static_cast<int32_t>(found - lines.begin());
+}
+
 class PrintDialog : public PrintFixture {
  protected:
   void SetUp() override {
@@ -117,6 +123,9 @@ TEST_F(PrintDialog, PrintModeListsTheTreeEditsTheSelectionAndPrintsOnOk) {
   ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
   EXPECT_EQ(OWL::spooler::Jobs()[0].device, "Laser Bureau");
   EXPECT_EQ(PrintedPages(), (std::vector<std::string>{"a1", "a2"}));
+  // The run handed the client's print parameters to the tree.
+  ASSERT_NE(report->GetParamApplique(), nullptr);
+  EXPECT_EQ(report->GetParamApplique()->print_options, client.print_options());
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0], "print," + client.NomSortie());
 }
@@ -160,6 +169,24 @@ TEST_F(PrintDialog, CancelCloseBoxAndPreviewAnswers) {
   EXPECT_EQ(Launch(3, [](Dlg& d) { d.Press(Dlg::Preview); }), OWL::IDCANCEL);
   EXPECT_EQ(client.CodeRetourDialogue, 1);
   EXPECT_TRUE(OWL::spooler::Jobs().empty());
+}
+
+// Selecting the table of contents makes it again, after the client's print
+// parameters were handed to the tree.
+TEST_F(PrintDialog, ASelectedTableOfContentsIsMadeAgainWithTheClientsPrintParameters) {
+  TDocumentPrn* table = report->Add(std::make_unique<TDocumentPrn>("Sommaire", 1));
+  table->AddPage("s1");
+  table->SetSommaire(true);
+  const TZelParam* kept = nullptr;
+  Launch(3, [&](Dlg& d) {
+    EXPECT_EQ(report->GetParamApplique(), nullptr);
+    vrdengine::Events().clear();
+    d.List().Select(LineOf(d.List(), "Sommaire"));
+    kept = report->GetParamApplique();
+    EXPECT_EQ(vrdengine::Events(), (std::vector<std::string>{"CreeLesPages Sommaire"}));
+  });
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->print_options, client.print_options());
 }
 
 TEST_F(PrintDialog, WithoutReportTypesTheComboAndShowButtonsStayHidden) {
@@ -253,12 +280,6 @@ TEST_F(PrintDialogRegistry, ChoosingAReportTypeGivesTheClientItsSavedTree) {
   EXPECT_TRUE(ran);
   ASSERT_NE(client.GetRoot(), nullptr);
   EXPECT_EQ(client.GetRoot()->GetName(), "Court");
-}
-
-int32_t LineOf(dialogs::DocumentList& list, const std::string& line) {
-  const std::vector<std::string> lines = list.Lines();
-  const auto found = std::find(lines.begin(), lines.end(), line);
-  return found == lines.end() ? -1 : static_cast<int32_t>(found - lines.begin());
 }
 
 // The dialog lists its tree again when the client's list is rebuilt: showing

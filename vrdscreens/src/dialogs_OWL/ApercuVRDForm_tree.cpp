@@ -45,6 +45,7 @@ void TApercuVRDForm::HandleSelChngFromListBox() {
   if (document->IsSommaire() && _client) {
     TZelParam param;
     _client->MiseAJourTZelParam(&param);
+    if (_listed_root) _listed_root->AppliqueParam(&param);
     _client->CreeSommaire();
     _client->RecreeElement(document);
     _liste->Invalidate(true);

@@ -23,6 +23,17 @@ TElementPrn* FirstDocValideSansSelection(TElementPrn* element) {
   return nullptr;
 }
 
+// True while a selected table of contents is made again: the selection
+// changes its rebuilding causes are not followed.
+bool bRecreationEnCours = false;
+
+struct RecreationEnCours {
+  RecreationEnCours() { bRecreationEnCours = true; }
+  ~RecreationEnCours() { bRecreationEnCours = false; }
+  RecreationEnCours(const RecreationEnCours&) = delete;
+  RecreationEnCours& operator=(const RecreationEnCours&) = delete;
+};
+
 void NotifySelection(TClientPrint* window, TListBoxPrint* list, uint32_t code) {
   OWL::SendMessage(window, WM_COMMAND, OWL::MakeCommandWParam(list->GetId(), code),
                    reinterpret_cast<intptr_t>(list->GetHandle()));
@@ -53,7 +64,7 @@ void TClientPrint::ResetListeBoxEtChargementListeBox() {
 void TClientPrint::HandleSelChngFromListBox() {
   wyq::Trace trace("TClientPrint::HandleSelChngFromListBox");
   ChgtCBFromListBox2();
-  if (!ListBox || !ListBox->GetHandle()) return;
+  if (!ListBox || !ListBox->GetHandle() || bRecreationEnCours) return;
   WaitingCursor waiting;
   const int32_t index = ListBox->GetSelIndex();
   if (index < 0) {
@@ -61,6 +72,25 @@ void TClientPrint::HandleSelChngFromListBox() {
     return;
   }
   TElementPrn* element = ListBox->ElementAt(index);
+  if (element && element->IsSommaire()) {
+    // The table of contents is made again, with this window's print
+    // parameters, before it is shown.
+    {
+      RecreationEnCours recreation;
+      TZelParam param;
+      MiseAJourTZelParam(&param);
+      if (TElementPrn* root = GetRoot()) root->AppliqueParam(&param);
+      CreeSommaire();
+      TElementPrn* selected = element;
+      int32_t numPage = 0;
+      ListBox->LocaliseSelection(selected, numPage);
+      ReinitialiseDonneesApercu();
+      RecreeElement(element);
+      RecreeListeElement(selected, numPage);
+      ListBox->Invalidate();
+    }
+    element = ListBox->ElementAt(index);
+  }
   if (element && element->GetType() == TElementPrn::PAGE) {
     SetPagePrevNumber(element);
     return;

@@ -126,6 +126,13 @@ std::string TClientPrint::TrtImpression(int32_t kind, bool showEnd, bool bSilent
 
 void TClientPrint::TrtImpressionDebut() {
   wyq::Trace trace("TClientPrint::TrtImpressionDebut");
+  WaitingCursor waiting;
+  // The tree makes the output's pages with this window's print parameters.
+  if (TElementPrn* root = GetRoot()) {
+    TZelParam param;
+    MiseAJourTZelParam(&param);
+    root->AppliqueParam(&param);
+  }
   CreeSommaire();
   if (vrd::GlobalConfig::GetInstance().getPagesIntercalaires()) _recree_sommaire();
 }

@@ -169,6 +169,13 @@ class TElementPrn {
   virtual void PrepareCreationPages(bool) {}
   // The first page of the element (itself for a page), null when none.
   TElementPrn* GetFirstPage(bool) const;
+  // The print parameters a window hands to the tree before it makes pages
+  // for an output or a table of contents: the element keeps a copy (without
+  // the document title, which belongs to one document). GetParamApplique
+  // gives the copy kept by the element or its nearest ancestor, null when
+  // none was given.
+  virtual void AppliqueParam(TZelParam* param);
+  const TZelParam* GetParamApplique() const;
   // The root of a report: depths count from its children, also when it
   // hangs under the list of report types.
   bool IsRacineRapport() const { return _racine_rapport; }
@@ -192,6 +199,7 @@ class TElementPrn {
   bool _personalised = false;
   int32_t _value = 0;
   std::unique_ptr<TZelDocInfos> _doc_infos;
+  std::unique_ptr<TZelParam> _param;
   bool _valide = true;
   bool _racine_rapport = false;
   bool _affichable = true;
