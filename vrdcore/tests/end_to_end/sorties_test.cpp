@@ -175,6 +175,37 @@ TEST_F(SortiesTest, ThePreviewListsTheProfilesDocumentsAndShowsTheFirstPage) {
   EXPECT_EQ(page, "Page 1");
 }
 
+TEST_F(SortiesTest, ThePreviewShowsTheChartPagesPictureBelowItsTitle) {
+  dialogs::DrawnPage chart, actif;
+  dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
+    actif = preview.PaintPage();
+    const std::vector<std::string> lignes = preview.List().Lines();
+    const auto ligne = std::find(lignes.begin(), lignes.end(), "Répartition du patrimoine");
+    ASSERT_NE(ligne, lignes.end());
+    preview.List().Select(static_cast<int32_t>(ligne - lignes.begin()));
+    chart = preview.PaintPage();
+    preview.Command(dialogs::Preview::Close);
+  });
+  auto edition = Profil();
+  Vrd vrd;
+  EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
+  EXPECT_TRUE(actif.pictures.empty());
+  ASSERT_EQ(chart.pictures.size(), 1u);
+  const dialogs::DrawnPage::Picture& image = chart.pictures[0];
+  EXPECT_EQ(image.width, 64);
+  EXPECT_EQ(image.height, 48);
+  auto titre = std::find_if(chart.texts.begin(), chart.texts.end(),
+                            [](const dialogs::DrawnPage::Text& t) { return t.text == "Répartition du patrimoine"; });
+  ASSERT_NE(titre, chart.texts.end());
+  EXPECT_EQ(image.left, titre->left);
+  EXPECT_GT(image.top, titre->top);
+  // Inside the window, over most of its width, in the picture's proportions.
+  EXPECT_LE(image.right, chart.window_width);
+  EXPECT_LE(image.bottom, chart.window_height);
+  EXPECT_GT(image.right - image.left, chart.window_width * 3 / 4);
+  EXPECT_NEAR((image.bottom - image.top) * 64.0 / (image.right - image.left), 48.0, 1.0);
+}
+
 TEST_F(SortiesTest, ThePrinterRecordsEachDocumentsPagesWithTheirTitleAndOrientation) {
   std::vector<std::string> journal;
   Vrd::set_Callback([&](const std::string& ligne) { journal.push_back(ligne); });

@@ -135,6 +135,23 @@ struct OpenFileRequest {
   std::string file_name;
 };
 
+// What the page shown in the preview draws when it is painted, in the page
+// window's pixels: its texts where they start, its pictures with the place
+// they fill and their own size in pixels.
+struct DrawnPage {
+  struct Text {
+    std::string text;
+    int32_t left = 0, top = 0;
+  };
+  struct Picture {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    int32_t width = 0, height = 0;
+  };
+  int32_t window_width = 0, window_height = 0;
+  std::vector<Text> texts;
+  std::vector<Picture> pictures;
+};
+
 // The preview: its frame's menu, the print client window's document list
 // and page area, the zoom and report-type combos of its tool bar.
 class Preview : public ReportTypes {
@@ -156,6 +173,8 @@ class Preview : public ReportTypes {
   virtual DocumentList& List() = 0;
   // The name of the page shown, empty when none.
   virtual std::string ShownPage() const = 0;
+  // Paints the page shown (nothing drawn when none).
+  virtual DrawnPage PaintPage() = 0;
   virtual int32_t ZoomPercent() const = 0;
   // True in the zoomed view (the page fills the window).
   virtual bool Zoomed() const = 0;

@@ -256,6 +256,23 @@ class PreviewView final : public Preview {
     return _client.PreviewPage && _client.PreviewPage->PagePrn ? _client.PreviewPage->PagePrn->GetName()
                                                                : std::string();
   }
+  DrawnPage PaintPage() override {
+    DrawnPage drawn;
+    TBigPreviewPage* page = _client.PreviewPage;
+    if (!Open() || !page || !page->PagePrn) return drawn;
+    OWL::TRect client = page->GetClientRect();
+    drawn.window_width = client.Width();
+    drawn.window_height = client.Height();
+    OWL::TRecordingDC dc;
+    page->Paint(&dc, true, client);
+    for (const OWL::DrawOp& op : dc.ops) {
+      if (op.op == "TextOut") drawn.texts.push_back({op.text, op.rect.left, op.rect.top});
+      if (op.op == "StretchBlt")
+        drawn.pictures.push_back(
+            {op.rect.left, op.rect.top, op.rect.right, op.rect.bottom, op.picture.cx, op.picture.cy});
+    }
+    return drawn;
+  }
   int32_t ZoomPercent() const override { return _client.Zoom; }
   bool Zoomed() const override { return _client.bZoome; }
   void ClickPage() override {
