@@ -102,8 +102,10 @@ TEST_F(ListDrawing, ThePreferencesListGreysWhatIsNotTickedAndShowsTheFolders) {
       bool focus;
     };
     // Chapters open (their shown children listed under them), then closed.
-    const Case open[] = {{6, OWL::kSysHighlightText, OWL::kSysHighlight, true}, {8, OWL::kGray, OWL::kSysWindow, false}};
-    const Case closed[] = {{7, OWL::kSysHighlightText, OWL::kSysHighlight, true}, {9, OWL::kGray, OWL::kSysWindow, false}};
+    const Case open[] = {{6, OWL::kSysHighlightText, OWL::kSysHighlight, true},
+                         {8, OWL::kGray, OWL::kSysWindow, false}};
+    const Case closed[] = {{7, OWL::kSysHighlightText, OWL::kSysHighlight, true},
+                           {9, OWL::kGray, OWL::kSysWindow, false}};
     for (const Case* cases : {open, closed}) {
       for (int32_t line = 0; line < 2; ++line) {
         SCOPED_TRACE(line);
