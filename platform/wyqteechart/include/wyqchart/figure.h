@@ -17,7 +17,9 @@ class TFigure {
   virtual ~TFigure() = default;
   // The picture of the chart `width` wide and `height` high (each in a unit
   // of the page-dimension service, by number), for a page whose drawing value
-  // is `page_value`; 0 when the figure has nothing to draw.
+  // is `page_value`, as a picture handle: the handle of a bitmap of the class
+  // library (OWL::TBitmap::Handle) that lives while the page is output; 0
+  // when the figure has nothing to draw.
   virtual intptr_t GetImageChart(double width, int32_t width_unit, double height, int32_t height_unit,
                                  int32_t page_value) const = 0;
 
