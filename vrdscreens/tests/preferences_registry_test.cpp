@@ -10,6 +10,7 @@
 #include "dialogs_OWL/ParamEditionDlg.h"
 #include "report_registry.h"
 #include "vrdengine/lecture_ywnstore.h"
+#include "vrdpagefmt/global_config.h"
 #include "vrdscreens/edition_autonome.h"
 #include "vrdscreens/edition_launch.h"
 #include "vrdscreens/scripted_dialogs.h"
@@ -149,6 +150,7 @@ class ReportTypeChange : public PreferencesRegistry {
   }
   void TearDown() override {
     EditionLibererAutonome(param);
+    vrd::GlobalConfig::GetInstance().reset();
     PreferencesRegistry::TearDown();
   }
   static int32_t LineOf(vrdscreens::dialogs::DocumentList& list, const std::string& line) {
@@ -184,6 +186,25 @@ TEST_F(ReportTypeChange, PreviewComboSavesTheTypeLeftAndShowsTheChosenOne) {
   EXPECT_TRUE(ran);
   EXPECT_EQ(Selection(), 1);
   EXPECT_EQ(::GetRoot(), nullptr);  // the window that showed it is gone
+}
+
+// A report type the configuration hides is not listed; the types after it
+// keep their own trees.
+TEST_F(ReportTypeChange, AHiddenTypeShiftsNoChoice) {
+  reg->RemoveKey(DN_SETUP_HANDLE, kDossier);
+  Ecrire({kTypes[0], {"Caché", {{"Secret", {"Note"}}}}, kTypes[1]}, 0);
+  vrd::GlobalConfig::GetInstance().rapports_a_cacher = {"Caché"};
+  bool ran = false;
+  vrdscreens::dialogs::SetPreviewScript([&](vrdscreens::dialogs::Preview& preview) {
+    ran = true;
+    ASSERT_EQ(preview.Types(), (std::vector<std::string>{"Complet", "Court"}));
+    preview.Choose(1);
+    EXPECT_EQ(preview.List().Lines().front(), "Synthèse");
+    EXPECT_EQ(Selection(), 2);
+    preview.Command(vrdscreens::dialogs::Preview::Close);
+  });
+  EditionLancerApercuAutonomeZoome(nullptr, param, "Aperçu", "Dupont", true, false, false);
+  EXPECT_TRUE(ran);
 }
 
 // The printed-file preferences: the list edited for the type left is written
