@@ -311,6 +311,17 @@ TEST_F(SortiesTest, ThePdfHoldsEveryDocumentsTitleOnPagesOfTheirOrientation) {
   EXPECT_NE(info.find("Page 1 size: 595 x 842"), std::string::npos) << info;
   EXPECT_NE(info.find("Page 2 size: 595 x 842"), std::string::npos) << info;
   EXPECT_NE(info.find("Page 3 size: 842 x 595"), std::string::npos) << info;
+  // Each page's text starts at the top left corner of its margins (1.5 cm
+  // is 42.5 points), portrait and landscape alike.
+  for (const char* page : {"1", "3"}) {
+    const std::string mots = Sortie({"pdftotext", "-bbox", "-f", page, "-l", page, pdf, "-"});
+    double x = 0, y = 0;
+    const size_t mot = mots.find("<word xMin=\"");
+    ASSERT_NE(mot, std::string::npos) << mots;
+    ASSERT_EQ(std::sscanf(mots.c_str() + mot, "<word xMin=\"%lf\" yMin=\"%lf\"", &x, &y), 2) << mots;
+    EXPECT_NEAR(x, 42.5, 2.0) << page;
+    EXPECT_NEAR(y, 42.5, 4.0) << page;
+  }
   // The chart page's picture is an image of the PDF: "page num type width height ...".
   const std::string images = Espaces(Sortie({"pdfimages", "-list", pdf}));
   EXPECT_NE(images.find("\n 2 0 image 64 48 rgb "), std::string::npos) << images;
