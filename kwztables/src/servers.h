@@ -16,7 +16,7 @@ using TDequeCleValeur = std::deque<TValeur>;
 // key order (null for the last), so that a walk of the whole table goes from
 // entry to entry without climbing the tree.
 struct TMapKey {
-  TMapKey(TCle&& key) : cle(std::move(key)) {}  // NOLINT: converts as the map's emplace needs
+  TMapKey(TCle&& key) : cle(std::move(key)) {}  // not explicit: the map makes its keys from a TCle
   TCle cle;
   mutable const std::pair<const TMapKey, TValeur>* next = nullptr;
 };
