@@ -135,10 +135,14 @@ class TypesView {
   TComboBoxGadget1* _combo;
 };
 
-class PrintDialogView final : public PrintDialog {
+// What dialogs 1414 and 2050 share: buttons, report types, caption and list.
+OWL::TListBox& ListOf(TApercuVRDForm& dialog) { return *dialog.Liste(); }
+OWL::TListBox& ListOf(TParamEditionDlg& dialog) { return dialog.Liste(); }
+
+template <class Interface, class Dialog>
+class ListDialogView : public Interface {
  public:
-  explicit PrintDialogView(TApercuVRDForm& dialog)
-      : _dialog(dialog), _list(*dialog.Liste(), dialog), _types(dialog.Combo()) {}
+  explicit ListDialogView(Dialog& dialog) : _dialog(dialog), _list(ListOf(dialog), dialog), _types(dialog.Combo()) {}
   bool IsEnabled(int32_t id) const override { return IsVisible(id) && _dialog.IsCommandEnabled(id); }
   bool IsVisible(int32_t id) const override { return _dialog.IsCreated() && _dialog.IsControlVisible(id); }
   void Press(int32_t id) override {
@@ -148,29 +152,25 @@ class PrintDialogView final : public PrintDialog {
   int32_t Chosen() const override { return _types.Chosen(); }
   void Choose(int32_t line) override { _types.Choose(line); }
   std::string Caption() const override { return _dialog.Caption; }
-  std::string PrinterLabel() const override { return _dialog.PrinterLabel()->GetText(); }
   DocumentList& List() override { return _list; }
 
+ protected:
+  Dialog& _dialog;
+
  private:
-  TApercuVRDForm& _dialog;
   ListView _list;
   TypesView _types;
 };
 
-class PreferencesView final : public PreferencesDialog {
+class PrintDialogView final : public ListDialogView<PrintDialog, TApercuVRDForm> {
  public:
-  explicit PreferencesView(TParamEditionDlg& dialog)
-      : _dialog(dialog), _list(dialog.Liste(), dialog), _types(dialog.Combo()) {}
-  bool IsEnabled(int32_t id) const override { return IsVisible(id) && _dialog.IsCommandEnabled(id); }
-  bool IsVisible(int32_t id) const override { return _dialog.IsCreated() && _dialog.IsControlVisible(id); }
-  void Press(int32_t id) override {
-    if (IsEnabled(id)) _dialog.EvCommand(id);
-  }
-  std::vector<std::string> Types() const override { return _types.Types(); }
-  int32_t Chosen() const override { return _types.Chosen(); }
-  void Choose(int32_t line) override { _types.Choose(line); }
-  std::string Caption() const override { return _dialog.Caption; }
-  DocumentList& List() override { return _list; }
+  using ListDialogView::ListDialogView;
+  std::string PrinterLabel() const override { return _dialog.PrinterLabel()->GetText(); }
+};
+
+class PreferencesView final : public ListDialogView<PreferencesDialog, TParamEditionDlg> {
+ public:
+  using ListDialogView::ListDialogView;
   bool Editing() const override { return _dialog.Editeur().Editing(); }
   void TypeTitle(const std::string& text) override {
     if (Editing()) _dialog.Editeur().SetText(text);
@@ -186,11 +186,6 @@ class PreferencesView final : public PreferencesDialog {
     list.EvMouseMove(0, end);
     list.EvLButtonUp(0, end);
   }
-
- private:
-  TParamEditionDlg& _dialog;
-  ListView _list;
-  TypesView _types;
 };
 
 class WordProcessorView final : public WordProcessorDialog {
