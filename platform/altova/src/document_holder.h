@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include <xercesc/dom/DOMAttr.hpp>
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMNode.hpp>
 
@@ -74,6 +75,15 @@ struct DocumentHolder : std::enable_shared_from_this<DocumentHolder> {
                   const std::u16string& name, int index, xercesc::DOMNode* node);
 
     xercesc::DOMDocument* document;
+
+    // The attribute in no namespace that the last lookup found (a test of
+    // presence is followed by a read of the same attribute). Trusted only
+    // while the attribute still belongs to that element under that name.
+    struct AttributeSeen {
+        const xercesc::DOMNode* owner = nullptr;
+        std::u16string name;
+        xercesc::DOMAttr* attr = nullptr;
+    } lastAttribute;
 
 private:
     bool m_scratch = false;

@@ -65,22 +65,39 @@ auto Guarded(F f) -> decltype(f()) {
     }
 }
 
+// Whether the DOM's null-terminated units spell text exactly. Compares as it
+// goes (most siblings differ at the first unit), never measuring the units first.
+bool SameText(const XMLCh* units, const std::u16string& text) {
+    if (units == nullptr) {
+        return text.empty();
+    }
+    const char16_t* wanted = text.c_str();
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        if (units[i] != wanted[i] || units[i] == 0) {
+            return false;
+        }
+    }
+    return units[size] == 0;
+}
+
 bool SameNamespace(const DOMNode* node, const std::u16string& ns) {
     const XMLCh* uri = node->getNamespaceURI();
-    return ns.empty() ? (uri == nullptr || *uri == 0) : (uri != nullptr && ns == uri);
+    return ns.empty() ? (uri == nullptr || *uri == 0) : SameText(uri, ns);
 }
 
 bool Matches(const DOMNode* node, int kind, const std::u16string& ns, const std::u16string& name) {
     switch (node->getNodeType()) {
         case DOMNode::ELEMENT_NODE:
-            return kind == CNode::Element && name == LocalName(node) && SameNamespace(node, ns);
+            return kind == CNode::Element && SameText(LocalName(node), name) &&
+                   SameNamespace(node, ns);
         case DOMNode::TEXT_NODE:
             return kind == CNode::Text;
         case DOMNode::CDATA_SECTION_NODE:
             return kind == CNode::CData;
         case DOMNode::PROCESSING_INSTRUCTION_NODE:
             return kind == CNode::ProcessingInstruction &&
-                   (name.empty() || name == node->getNodeName());
+                   (name.empty() || SameText(node->getNodeName(), name));
         default:
             return false;
     }
@@ -94,8 +111,20 @@ DOMElement* AsElement(DOMNode* node) {
 
 DOMAttr* FindAttribute(DOMNode* owner, const std::u16string& ns, const std::u16string& name) {
     DOMElement* element = AsElement(owner);
-    return element == nullptr ? nullptr
-                              : element->getAttributeNodeNS(NamespaceOrNull(ns), name.c_str());
+    if (element == nullptr) {
+        return nullptr;
+    }
+    if (ns.empty()) {
+        // An attribute in no namespace carries no prefix, so its name is the
+        // one looked for: Xerces finds it by a binary search on the names
+        // (the search by namespace is a linear one). Only an attribute that a
+        // program gave a namespace without a prefix can share that name.
+        DOMAttr* attr = element->getAttributeNode(name.c_str());
+        if (attr == nullptr || SameNamespace(attr, ns)) {
+            return attr;
+        }
+    }
+    return element->getAttributeNodeNS(NamespaceOrNull(ns), name.c_str());
 }
 
 // The children of that kind and name, in document order.
@@ -158,7 +187,24 @@ DOMNode* FindChild(detail::DocumentHolder* holder, DOMNode* owner, int kind,
         return nullptr;
     }
     if (kind == CNode::Attribute) {
-        return index == 0 ? FindAttribute(owner, ns, name) : nullptr;
+        if (index != 0) {
+            return nullptr;
+        }
+        if (holder == nullptr || !ns.empty()) {
+            return FindAttribute(owner, ns, name);
+        }
+        detail::DocumentHolder::AttributeSeen& seen = holder->lastAttribute;
+        if (seen.owner == owner && seen.name == name && seen.attr->getOwnerElement() == owner &&
+            SameText(seen.attr->getNodeName(), name) && SameNamespace(seen.attr, ns)) {
+            return seen.attr;
+        }
+        DOMAttr* attr = FindAttribute(owner, ns, name);
+        if (attr != nullptr) {
+            seen.owner = owner;
+            seen.name.assign(name);
+            seen.attr = attr;
+        }
+        return attr;
     }
     if (holder == nullptr || OwnerDocument(owner) != holder->document) {
         return ChildAt(owner, kind, ns, name, index);
@@ -404,7 +450,19 @@ std::string CNode::GetNodeTextValue(DOMNode* node) {
     if (node == nullptr) {
         NoNode();
     }
-    if (node->getNodeType() != DOMNode::ELEMENT_NODE) {
+    short nodeType = node->getNodeType();
+    if (nodeType == DOMNode::ATTRIBUTE_NODE) {
+        // The usual attribute holds one text node: read it in place (the
+        // attribute's own getValue finds it through a dynamic_cast).
+        DOMNode* first = node->getFirstChild();
+        if (first == nullptr) {
+            return std::string();
+        }
+        if (first->getNextSibling() == nullptr && first->getNodeType() == DOMNode::TEXT_NODE) {
+            return text::FromUtf16(first->getNodeValue());
+        }
+    }
+    if (nodeType != DOMNode::ELEMENT_NODE) {
         return text::FromUtf16(node->getNodeValue());
     }
     // The text descendants in document order, read in place (getTextContent

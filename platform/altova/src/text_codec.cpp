@@ -36,20 +36,26 @@ std::u16string ToUtf16(const std::string& bytes) {
 }
 
 std::string FromUtf16(const XMLCh* units, std::size_t count) {
-    std::string out;
     if (units == nullptr) {
-        return out;
+        return std::string();
     }
-    out.reserve(count);
+    std::string out(count, '\0');
+    char* bytes = out.data();
+    std::size_t written = 0;
     for (std::size_t i = 0; i < count; ++i) {
         char16_t unit = units[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < count) {
-            ++i;  // a surrogate pair is one character outside the code page
-            out.push_back('?');
+        if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) {
+            bytes[written++] = static_cast<char>(unit);  // the same code in both
             continue;
         }
-        out.push_back(ToByte(unit));
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < count) {
+            ++i;  // a surrogate pair is one character outside the code page
+            bytes[written++] = '?';
+            continue;
+        }
+        bytes[written++] = ToByte(unit);
     }
+    out.resize(written);
     return out;
 }
 

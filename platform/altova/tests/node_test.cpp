@@ -4,6 +4,10 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <xercesc/dom/DOMAttr.hpp>
+#include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/dom/DOMElement.hpp>
+#include <xercesc/dom/DOMText.hpp>
 
 #include "altova/doc.h"
 #include "altova/node.h"
@@ -195,4 +199,35 @@ TEST(KitNode, ReadsByIndexFollowChangesToTheTree) {
     root.InternalAppend(CNode::Element, "", "late", "l");
     EXPECT_TRUE(root.InternalHasChild(CNode::Element, "", "late"));
     EXPECT_EQ(CNode::GetNodeTextValue(root.InternalGetAt(CNode::Element, "", "late", 0)), "l");
+}
+
+TEST(KitNode, AttributeReadsFollowChangesToTheElement) {
+    CDoc doc;
+    CNode root(doc.LoadFromString(R"(<a xmlns:p="urn:p" z="1" p:id="ns" id="plain" b="2"/>)"));
+    auto read = [&root](const char* name) {
+        return root.InternalHasChild(CNode::Attribute, "", name)
+                   ? CNode::GetNodeTextValue(root.InternalGetAt(CNode::Attribute, "", name, 0))
+                   : std::string("absent");
+    };
+    // found whatever their order in the text; a prefixed namesake is not ours
+    EXPECT_EQ(read("id"), "plain");
+    EXPECT_EQ(read("z"), "1");
+    EXPECT_EQ(read("b"), "2");
+    auto* element = static_cast<xercesc::DOMElement*>(root.GetDOMNode());
+    // a value of several texts reads whole
+    xercesc::DOMAttr* b = element->getAttributeNode(u"b");
+    b->appendChild(element->getOwnerDocument()->createTextNode(u"3"));
+    EXPECT_EQ(read("b"), "23");
+    // removed, then put back as a new node, through the DOM itself
+    element->removeAttribute(u"id");
+    EXPECT_EQ(read("id"), "absent");
+    element->setAttribute(u"id", u"again");
+    EXPECT_EQ(read("id"), "again");
+    // a namespace without a prefix, given by a program, shares the name only
+    element->setAttributeNS(u"urn:x", u"z", u"other");
+    EXPECT_EQ(read("z"), "1");
+    element->removeAttributeNS(nullptr, u"z");
+    EXPECT_EQ(read("z"), "absent");
+    EXPECT_EQ(root.ChildCountInternal(CNode::Attribute, "", "z"), 0);
+    EXPECT_EQ(root.ChildCountInternal(CNode::Attribute, "urn:x", "z"), 1);
 }
