@@ -54,45 +54,69 @@ std::string NomPage(const TDocumentPrn& document) {
   return "Page " + std::to_string(document.GetNombrePages(false) + 1);
 }
 
-}  // namespace
+// What a document module gave for a document: its information block (null
+// when none) and the document it built (null when none).
+struct Construction {
+  std::unique_ptr<TZelDocInfos> infos;
+  std::unique_ptr<IDocumentRTF> rtf;
+};
 
-void ConstruitPagesModule(TDocumentPrn& document, TZelParam& param) {
+Construction Construit(const TDocumentPrn& document, TZelParam& param, const std::string& titre) {
+  Construction construction;
   EventDocInitFunction init = EventDocInit(document.GetNomDll());
-  if (init == nullptr) return;
-  const std::string titre = document.SupprCaracEchappement();
-  const bool titre_cache = document.GetModeleTitre() == ModeleTitre::cache;
-  const bool titre_isole = document.GetModeleTitre() == ModeleTitre::isole;
+  if (init == nullptr) return construction;
+  const bool titre_montre = document.GetModeleTitre() == ModeleTitre::integre;
   // A title on a page of its own is not repeated in the module's pages.
-  RequeteScope scope(param, document.GetNumero(), titre_cache || titre_isole ? "" : titre.c_str());
-  std::unique_ptr<TZelDocInfos> infos(init(&param));
-  if (!infos) return;  // no information block: no page
+  RequeteScope scope(param, document.GetNumero(), titre_montre ? titre.c_str() : "");
+  construction.infos.reset(init(&param));
+  if (!construction.infos) return construction;  // no information block: no page
   IDocumentRTF* built = nullptr;
   try {
-    if (infos->Build) infos->Build(&param, built, infos.get());
+    if (construction.infos->Build) construction.infos->Build(&param, built, construction.infos.get());
   } catch (const std::exception& e) {
     delete built;
     log_error("Construction du document " + titre + " impossible : " + e.what());
-    return;
+    return {};
   } catch (...) {
     delete built;
     log_error("Construction du document " + titre + " impossible : Exception inconnue");
-    return;
+    return {};
   }
-  std::unique_ptr<IDocumentRTF> rtf(built);
-  infos->Param = nullptr;  // the block is the caller's, valid for the build only
-  document.SetDocInfos(std::move(infos));
-  if (!rtf) return;
-  if (titre_isole) {
+  construction.rtf.reset(built);
+  construction.infos->Param = nullptr;  // the block is the caller's, valid for the build only
+  return construction;
+}
+
+}  // namespace
+
+void ConstruitPagesModule(TDocumentPrn& document, TZelParam& param) {
+  const std::string titre = document.SupprCaracEchappement();
+  Construction construction = Construit(document, param, titre);
+  if (!construction.infos) return;
+  const bool titre_cache = document.GetModeleTitre() == ModeleTitre::cache;
+  // The document's title heads its own table-of-contents items, on its first page.
+  if (construction.rtf && !titre_cache && !titre.empty()) {
+    auto& items = construction.infos->datas().get_toc_items();
+    items.insert(items.begin(), TocItem(titre, 0));
+  }
+  document.SetDocInfos(std::move(construction.infos));
+  if (!construction.rtf) return;
+  if (document.GetModeleTitre() == ModeleTitre::isole) {
     PageContent page;
     page.lignes.push_back({titre, "Titre"});
     document.AddPage(NomPage(document))->SetContent(std::move(page));
   }
-  for (const auto& built_page : rtf->pages()) {
+  for (const auto& built_page : construction.rtf->pages()) {
     PageContent page;
     for (const auto& text : built_page->texts) page.lignes.push_back({text.text, text.style});
     for (const auto& picture : built_page->pictures) page.images.push_back({picture.picture, picture.placement});
     document.AddPage(NomPage(document), true, built_page->orientation)->SetContent(std::move(page));
   }
+}
+
+void InformationsModule(TDocumentPrn& document, TZelParam& param) {
+  Construction construction = Construit(document, param, document.SupprCaracEchappement());
+  if (construction.infos) document.SetDocInfos(std::move(construction.infos));
 }
 
 }  // namespace vrdengine

@@ -9,9 +9,15 @@ namespace vrdengine {
 // information block and has it build the document; each page it builds
 // becomes a page of the document with that content. The title goes into
 // the parameter block (none for a hidden title); a title of its own comes
-// first as a page holding the title only. A module that cannot be loaded,
+// first as a page holding the title only. Unless hidden, the title is the
+// document's first table-of-contents item, on its page 0. A module that cannot be loaded,
 // has no EventDocInit, answers no information block or fails while building
 // leaves the document without pages (logged).
 void ConstruitPagesModule(TDocumentPrn& document, TZelParam& param);
+
+// Asks the document's module for the document as above but keeps only its
+// information block (when it gives one): the pages are made by the engine
+// (the table of contents).
+void InformationsModule(TDocumentPrn& document, TZelParam& param);
 
 }  // namespace vrdengine

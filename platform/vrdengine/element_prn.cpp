@@ -1,6 +1,7 @@
 #include "vrdengine/document_properties.h"
 #include "vrdengine/element_prn.h"
 #include "document_module.h"
+#include "sommaire.h"
 #include "vrdpagefmt/page_dims.h"
 
 bool* TElementPrn::parentPrintExists = nullptr;
@@ -64,6 +65,12 @@ int32_t TDocumentPrn::GetNombrePages(bool) const {
 void TDocumentPrn::CreeLesPages(TZelParam& param, bool) {
   _created = true;
   vrdengine::Events().push_back("CreeLesPages " + GetName());
+  if (IsSommaire()) {
+    // A module it names is asked for the document as usual; its page is the engine's.
+    if (!_nom_dll.empty()) vrdengine::InformationsModule(*this, param);
+    vrdengine::ConstruitSommaire(*this);
+    return;
+  }
   if (_nom_dll.empty()) return;  // a document made by program keeps its pages
   SupprimePages();
   vrdengine::ConstruitPagesModule(*this, param);
@@ -79,7 +86,7 @@ void TDocumentPrn::PrepareCreationPages(bool) {
 void TDocumentPrn::DetruitLesPages() {
   _created = false;
   vrdengine::Events().push_back("DetruitLesPages " + GetName());
-  if (!_nom_dll.empty()) SupprimePages();
+  if (!_nom_dll.empty() && !IsSommaire()) SupprimePages();
 }
 
 void TDocumentPrn::SupprimePages() {
@@ -92,8 +99,12 @@ bool TDocumentPrn::EstAffichable() const {
   return _nom_dll.empty() || !_created || GetFirstChild() != nullptr;
 }
 
-// The pages stay: a page being printed or shown keeps its place.
-void TDocumentPrn::ReCreeLeDocument(TZelParam&) { vrdengine::Events().push_back("ReCreeLeDocument " + GetName()); }
+// The pages stay: a page being printed or shown keeps its place. The table
+// of contents shows the list as it is now.
+void TDocumentPrn::ReCreeLeDocument(TZelParam&) {
+  vrdengine::Events().push_back("ReCreeLeDocument " + GetName());
+  if (IsSommaire()) vrdengine::ConstruitSommaire(*this);
+}
 
 TElementPrn* TElementPrn::GetFirstPage(bool) const {
   if (_kind == PAGE) return const_cast<TElementPrn*>(this);

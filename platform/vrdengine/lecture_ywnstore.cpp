@@ -47,7 +47,9 @@ std::unique_ptr<TDocumentPrn> LireDocument(IDataRegistry& store, int32_t handle,
   auto document = std::make_unique<TDocumentPrn>(titre, 0);
   const std::string nom_dll = Texte(store, handle, "Identifiant/NomDll");
   document->SetModule(nom_dll, Entier(store, handle, "Identifiant/Numero", 0));
-  document->SetDocumentValide(!nom_dll.empty());
+  // The table of contents is laid out by the engine itself.
+  document->SetSommaire(Booleen(store, handle, kSommaire, false));
+  document->SetDocumentValide(!nom_dll.empty() || document->IsSommaire());
   document->SetModeleTitre(LireModeleTitre(Texte(store, handle, kModeleTitre)));
   document->SetImpressionConditionnelle(Texte(store, handle, kTypeImpression) == kImpressionConditionnelle);
   document->SetPageUtilisateur(Booleen(store, handle, kPageUtilisateur, false));
@@ -61,7 +63,8 @@ void LireElements(IDataRegistry& store, int32_t handle, TElementPrn& parent);
 std::unique_ptr<TElementPrn> LireElement(IDataRegistry& store, int32_t handle) {
   if (!Booleen(store, handle, kPresence, true)) return nullptr;
   const std::string titre = Texte(store, handle, kTitre);
-  if (store.ExistKey(handle, kIdentifiant) == YWN_OK || Booleen(store, handle, kPageUtilisateur, false))
+  if (store.ExistKey(handle, kIdentifiant) == YWN_OK || Booleen(store, handle, kPageUtilisateur, false) ||
+      Booleen(store, handle, kSommaire, false))
     return LireDocument(store, handle, titre);
   auto chapitre = std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, titre);
   LireElements(store, handle, *chapitre);
@@ -128,6 +131,7 @@ void EcrireElement(IDataRegistry& store, int32_t handle, const TElementPrn& elem
     }
   }
   if (document->IsPageUtilisateur()) store.SetDataBoolean(handle, kPageUtilisateur, true);
+  if (document->IsSommaire()) store.SetDataBoolean(handle, kSommaire, true);
   store.SetDataString(handle, kModeleTitre, TexteModeleTitre(document->GetModeleTitre()));
   store.SetDataString(handle, kTypeImpression,
                       document->IsImpressionConditionnelle() ? kImpressionConditionnelle : kImpressionToujours);

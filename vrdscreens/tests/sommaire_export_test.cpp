@@ -60,9 +60,11 @@ class SommaireExport : public ::testing::Test {
 TEST_F(SommaireExport, ExportNumbersTheTableOfContentsAndMakesItAgainAfterTheFile) {
   struct Case {
     bool interleaved;
-    int64_t recreations;  // once before the pages are written when interleaved, always once after
+    // Once before the pages are written when interleaved, once for the
+    // file (from the list numbered for it), always once after.
+    int64_t recreations;
   };
-  for (const Case c : {Case{false, 1}, Case{true, 2}}) {
+  for (const Case c : {Case{false, 2}, Case{true, 3}}) {
     TearDown();  // a fresh tree and folder for each case
     SetUp();
     vrd::GlobalConfig::GetInstance().pages_intercalaires = c.interleaved;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,6 +85,49 @@ TEST_F(SommaireTest, RecreatesOnlyATopLevelTableOfContents) {
   AddDocument(root.get(), "Table", {true}, {})->SetSommaire(true);
   EXPECT_TRUE(client._recree_sommaire());
   EXPECT_EQ(vrdengine::Events(), (std::vector<std::string>{"CreeLesPages Table"}));
+}
+
+// The contents page's paragraphs with the dot leaders taken out.
+std::vector<std::string> PageSommaire(TElementPrn* sommaire) {
+  std::vector<std::string> lignes;
+  for (const std::string& p : static_cast<TPagePrn*>(sommaire->GetFirstChild())->ParagraphesExport())
+    lignes.push_back(std::regex_replace(p, std::regex(" \\.{3,} "), " "));
+  return lignes;
+}
+
+TEST_F(SommaireTest, TableOfContentsPageShowsTheNumberedTitlesAndFollowsTheFirstPageNumber) {
+  auto* table = AddDocument(root.get(), "Table", {true}, {});
+  table->SetSommaire(true);
+  auto* a = AddDocument(root.get(), "A", {true, true}, {{"Actif", 0}, {"Passif", 1}});
+  AddDocument(root.get(), "B", {false, true}, {{"B0", 0}, {"B1", 1}});
+  TElementPrn* page = table->GetFirstChild();
+  struct Case {
+    int32_t premier;
+    ModeleTitre modele;
+    std::vector<std::string> lignes;
+  };
+  const Case cases[] = {
+      {3, ModeleTitre::integre, {"Table", "Actif 4", "Passif 5", "B1 6"}},
+      {10, ModeleTitre::isole, {"Table", "Actif 11", "Passif 12", "B1 13"}},
+      {1, ModeleTitre::cache, {"Actif 2", "Passif 3", "B1 4"}},
+  };
+  for (const Case& c : cases) {
+    TDocumentProperties::getInstance().set_start_page_number(c.premier);
+    table->SetModeleTitre(c.modele);
+    client.CreeSommaire();
+    ASSERT_TRUE(client._recree_sommaire());
+    // The page is the same one, numbered first, with the list as numbered.
+    EXPECT_EQ(table->GetFirstChild(), page) << c.premier;
+    EXPECT_EQ(table->GetNombrePages(false), 1) << c.premier;
+    EXPECT_EQ(static_cast<TPagePrn*>(page)->get_num_page_imprime(), c.premier);
+    EXPECT_EQ(PrintedNumbers(a), (std::vector<int32_t>{c.premier + 1, c.premier + 2}));
+    EXPECT_EQ(PageSommaire(table), c.lignes) << c.premier;
+  }
+  // A print-out about to print the page shows the list as it is then.
+  TocItemList::getInstance().clear();
+  TZelParam param;
+  table->ReCreeLeDocument(param);
+  EXPECT_EQ(PageSommaire(table), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -238,13 +238,16 @@ class TDocumentPrn : public TElementPrn {
   // module (loaded by name): the module's information block, then its pages
   // with their content, the title as the title model says. The module
   // answering no information block gives no page. A document without a
-  // module keeps the pages it was given.
+  // module keeps the pages it was given. The table of contents lays out its
+  // page from the global list (vrdengine/toc.h), also when made again
+  // before a page of it is printed.
   void CreeLesPages(TZelParam& param, bool);
   void ReCreeLeDocument(TZelParam& param);
   void PrepareCreationPages(bool) override;
   // Marked when the document's pages are made only for an output: they are
-  // made before it and destroyed after it.
-  bool DoitEtreRecree() const { return _doit_etre_recree; }
+  // made before it and destroyed after it. The table of contents is always
+  // made for an output, from the list numbered for it; its page stays.
+  bool DoitEtreRecree() const { return _doit_etre_recree || IsSommaire(); }
   void SetDoitEtreRecree(bool recree) { _doit_etre_recree = recree; }
   void DetruitLesPages();
 

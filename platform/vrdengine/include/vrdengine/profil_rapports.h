@@ -24,7 +24,7 @@
 //       Elements            key      one child key per element of the report,
 //                                    in order; names free
 //         <element>         key      a chapter, or a document when it has an
-//                                    "Identifiant"
+//                                    "Identifiant" or is the table of contents
 //           Titre           string   the title ('&' doubles as escape)
 //           PresenceUser    boolean  optional (true): ticked
 //           Presence        boolean  optional (true): false leaves the element
@@ -38,6 +38,15 @@
 //                                    own), TITRE_CACHE (no title)
 //           TypeImpression  string   optional: IMPRESSION_TOUJOURS (default)
 //                                    or IMPRESSION_CONDITIONNELLE
+//           Sommaire        boolean  optional (false): true makes the element
+//                                    the report's table of contents, a
+//                                    document (no Identifiant needed) whose
+//                                    page the engine lays out: its title,
+//                                    then each document's title with the
+//                                    printed number of the page it starts on
+//                                    (vrdengine/toc.h). Only one among the
+//                                    report's top-level elements is made
+//                                    again when the numbers change.
 //           Elements        key      a chapter's own elements, same layout
 //
 // The temporary report of a report made by program is the item list
@@ -66,6 +75,7 @@ inline constexpr const char* kNomDll = "NomDll";
 inline constexpr const char* kNumero = "Numero";
 inline constexpr const char* kModeleTitre = "ModeleTitre";
 inline constexpr const char* kTypeImpression = "TypeImpression";
+inline constexpr const char* kSommaire = "Sommaire";
 inline constexpr const char* kRapportTemporaire = "RapportTemporaire";
 inline constexpr const char* kChapitre = "Chapitre";
 

@@ -1,6 +1,17 @@
 // The engine's table of contents: the items a document declares (title and
 // page number within the document) and the global list that the
 // table-of-contents document shows, with printed page numbers.
+//
+// A document built by its document module declares its own title as an item
+// on its page 0 (first, before the items the module declares), unless its
+// title is hidden. The table-of-contents document (the element whose
+// IsSommaire answers true) has its page laid out by the engine (a module it
+// names is asked for its information block only): whenever its pages are
+// made or made again it shows, on one page, its title (unless hidden) then
+// one line per item of the global list, in list order (LigneSommaire). The
+// page is numbered like any other and keeps its place when it is made
+// again; the engine's pages have no line capacity, so a long list is not
+// split.
 #pragma once
 
 #include <cstdint>
@@ -24,10 +35,9 @@ class TocItem {
 
 class TocItemList {
  public:
-  static TocItemList& getInstance() {
-    static TocItemList list;
-    return list;
-  }
+  // The one list of the process (defined in the engine's library, so that
+  // every library reaches the same list).
+  static TocItemList& getInstance();
   void clear() { _items.clear(); }
   void push_back(const TocItem& item) { _items.push_back(item); }
   const std::vector<TocItem>& items() const { return _items; }
@@ -35,6 +45,13 @@ class TocItemList {
  private:
   std::vector<TocItem> _items;
 };
+
+namespace vrdengine {
+// A line of the table-of-contents page: the item's title, indented by four
+// spaces per level, a leader of dots (at least three; the line filled to 60
+// characters) and the printed page number, e.g. "Bilan ..... 4".
+std::string LigneSommaire(const TocItem& item);
+}  // namespace vrdengine
 
 // The document information block of a document element; its per-document
 // data list the document's own items in the order of their page numbers.
