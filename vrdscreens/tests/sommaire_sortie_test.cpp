@@ -4,7 +4,7 @@
 // the printed number of the page the document starts on, in the RTF (read
 // back with unrtf) and the PDF (read back with pdftotext, whose pages carry
 // their printed numbers in the footer), and the numbers follow the
-// configured first page number.
+// configured first page number, in the preview as well.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -221,6 +221,21 @@ TEST_F(SommaireSortie, PdfContentsPageAgreesWithThePrintedPageNumbers) {
       EXPECT_NE(pages[i].find("Page " + std::to_string(premier + static_cast<int32_t>(i)) + " / "), std::string::npos)
           << i << ":\n" << pages[i];
   }
+}
+
+TEST_F(SommaireSortie, PreviewShowsTheContentsPageWithTheNumbersOfTheConfiguredFirstPage) {
+  vrd::GlobalConfig::GetInstance().premier_numero_page.set(7);
+  std::string textes;
+  dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
+    preview.List().Select(0);  // the table of contents
+    for (const auto& texte : preview.PaintPage().texts) textes += texte.text + "\n";
+    preview.Command(dialogs::Preview::Close);
+  });
+  EditionLancerApercuAutonomeZoome(nullptr, param, "Bilan", "Dupont", true, false, false);
+  ASSERT_NE(textes.find("Sommaire"), std::string::npos) << textes;
+  const std::vector<int32_t> attendus = NumerosAttendus(7);
+  for (size_t i = 0; i < std::size(kDocuments); ++i)
+    EXPECT_EQ(NumeroListe(textes, kDocuments[i].titre), attendus[i]) << textes;
 }
 
 }  // namespace
