@@ -202,6 +202,25 @@ TEST_F(SommaireSortie, RtfContentsPageGivesEachDocumentThePageItStartsOn) {
   }
 }
 
+TEST_F(SommaireSortie, PreferencesSavedKeepTheTableOfContents) {
+  dialogs::SetPreferencesScript([](dialogs::PreferencesDialog& d) {
+    d.Press(dialogs::PreferencesDialog::UncheckAll);  // the report changes: it is written again
+    d.Press(dialogs::PreferencesDialog::Ok);
+  });
+  EditionOuvreSelectionTypeRapport(nullptr, param);
+  bool sommaire = false;
+  EXPECT_EQ(registre.reg->GetDataBoolean(DN_SETUP_HANDLE, "Edition/Dossier/Rapports/R1/Elements/E1/Sommaire",
+                                         &sommaire),
+            YWN_OK);
+  EXPECT_TRUE(sommaire);
+  auto& config = vrd::GlobalConfig::GetInstance();
+  config.dossier_rtf.set(dossier + "/");
+  config.extension_rtf.set("rtf");
+  EditionExporterRtfDirectAutonome(nullptr, param, "Dupont", false, true, 0);
+  ASSERT_FALSE(Fichier(".rtf").empty());
+  VerifiePages(Coupe(Sortie({"unrtf", "--html", Fichier(".rtf")}), "<hr>"), 1);
+}
+
 TEST_F(SommaireSortie, PdfContentsPageAgreesWithThePrintedPageNumbers) {
   for (const int32_t premier : {1, 3}) {
     SCOPED_TRACE(premier);
