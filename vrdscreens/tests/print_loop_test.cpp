@@ -36,7 +36,7 @@ class PrintLoop : public PrintFixture {
   std::unique_ptr<TMDIPrintOut> printout;
 };
 
-TEST_F(PrintLoop, NumbersPagesFromTheStartPageLessTheRunsUnnumberedPages) {
+TEST_F(PrintLoop, NumbersPagesFromTheStartPageSkippingUnnumberedPages) {
   struct Case {
     int32_t start;
     bool first_numbered, last_numbered;
@@ -46,8 +46,8 @@ TEST_F(PrintLoop, NumbersPagesFromTheStartPageLessTheRunsUnnumberedPages) {
       {1, false, true, {"", "Page 1 / 4", "Page 2 / 4", "Page 3 / 4", "Page 4 / 4"}},
       {10, false, true, {"", "Page 10 / 13", "Page 11 / 13", "Page 12 / 13", "Page 13 / 13"}},
       {0, true, true, {"Page 1 / 5", "Page 2 / 5", "Page 3 / 5", "Page 4 / 5", "Page 5 / 5"}},
-      // An unnumbered last page shifts every number down by one.
-      {1, true, false, {"Page 0 / 4", "Page 1 / 4", "Page 2 / 4", "Page 3 / 4", ""}},
+      // An unnumbered last page leaves the numbers before it as they are.
+      {1, true, false, {"Page 1 / 4", "Page 2 / 4", "Page 3 / 4", "Page 4 / 4", ""}},
   };
   for (const auto& c : cases) {
     SetUp();

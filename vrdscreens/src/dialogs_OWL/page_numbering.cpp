@@ -5,7 +5,9 @@
 namespace vrdscreens {
 
 bool PageNumbering::Count(TMDIPrintOut& printout) {
-  _numbered = _unnumbered = 0;
+  _numbered = 0;
+  _unnumbered_before.clear();
+  int32_t unnumbered = 0;
   bool ok = true;
   for (int32_t page = 1; printout.HasPage(page); ++page) {
     const TPagePrn* p = printout.GetPage(static_cast<size_t>(page - 1));
@@ -13,7 +15,8 @@ bool PageNumbering::Count(TMDIPrintOut& printout) {
       ok = false;
       break;
     }
-    ++(p->Is_Numbered() ? _numbered : _unnumbered);
+    _unnumbered_before.push_back(unnumbered);
+    ++(p->Is_Numbered() ? _numbered : unnumbered);
   }
   const int32_t start = TDocumentProperties::getInstance().get_start_page_number();
   _offset = start >= 1 ? start - 1 : 0;
@@ -23,7 +26,9 @@ bool PageNumbering::Count(TMDIPrintOut& printout) {
 void PageNumbering::Apply(const TPagePrn& pageprn, int32_t page) const {
   auto& props = TDocumentProperties::getInstance();
   if (pageprn.Is_Numbered()) {
-    props.set_current_page_number(page + _offset - _unnumbered);
+    const size_t index = static_cast<size_t>(page - 1);
+    const int32_t before = index < _unnumbered_before.size() ? _unnumbered_before[index] : 0;
+    props.set_current_page_number(page + _offset - before);
     props.set_total_pages(_numbered + _offset);
   } else {
     props.set_current_page_number(-1);

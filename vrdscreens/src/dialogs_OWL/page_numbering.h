@@ -1,9 +1,11 @@
 // Page numbering of a print or PDF run for the page headers and footers:
-// numbered pages count from the start page number, the unnumbered pages of
-// the whole run are taken off, unnumbered pages get -1.
+// numbered pages count from the start page number, the unnumbered pages
+// before them are not counted, unnumbered pages get -1 (so a page shows the
+// number the table of contents gives it).
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "dialogs_OWL/Prnoutcl.h"
 
@@ -22,7 +24,7 @@ class PageNumbering {
 
  private:
   int32_t _numbered = 0;
-  int32_t _unnumbered = 0;
+  std::vector<int32_t> _unnumbered_before;  // per page of the run
   int32_t _offset = 0;
 };
 
