@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -23,6 +24,7 @@
 #include "print_fixture.h"
 #include "rvexport/doc_dialogs.h"
 #include "vrdengine/callbacks.h"
+#include "vrdengine/document_properties.h"
 #include "vrdengine/issue_sortie.h"
 #include "vrdengine/toc.h"
 #include "vrdscreens/scripted_dialogs.h"
@@ -116,8 +118,9 @@ TEST_F(Runs, PrintLeavesOutAPageKindElementThatIsNoPrintablePage) {
   EXPECT_EQ(OWL::spooler::Jobs()[0].pages.size(), 2u);
 }
 
-// With interleaved pages the table of contents is made again before the
-// print; its document module is handed the document's type and value.
+// With interleaved pages the table of contents is made again before an
+// output; its document module is handed the document's type and value, and
+// finds the document properties in RTF mode for an RTF export only.
 TEST_F(Runs, TheTableOfContentsIsMadeAgainWithItsDocumentTypeAndValue) {
   wyq::loader::Handle module = wyq::loader::Load("vrdscreensdoctest.dll");
   ASSERT_NE(module, nullptr) << wyq::loader::LastError();
@@ -129,13 +132,28 @@ TEST_F(Runs, TheTableOfContentsIsMadeAgainWithItsDocumentTypeAndValue) {
   table->SetModule("vrdscreensdoctest.dll", 1);
   table->SetValue(34);
   vrd::GlobalConfig::GetInstance().pages_intercalaires = true;
-  forget();
-  OWL::SendMessage(client_.get(), WM_COMMAND, OWL::MakeCommandWParam(5005, 0), 0);
-  int32_t count = 0;
-  const int32_t* calls = recorded(&count);
-  ASSERT_GE(count, 1);
-  EXPECT_EQ(calls[0], 12);
-  EXPECT_EQ(calls[1], 34);
+  vrd::GlobalConfig::GetInstance().dossier_rtf.set(dir_);
+  struct Case {
+    const char* output;
+    std::function<void()> run;
+    int32_t rtf_mode;
+  };
+  const Case cases[] = {
+      {"print", [&] { OWL::SendMessage(client_.get(), WM_COMMAND, OWL::MakeCommandWParam(5005, 0), 0); }, 0},
+      {"rtf", [&] { client_->CmExportRtfDirect(true); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    forget();
+    c.run();
+    int32_t count = 0;
+    const int32_t* calls = recorded(&count);
+    ASSERT_GE(count, 1);
+    EXPECT_EQ(calls[0], 12);
+    EXPECT_EQ(calls[1], 34);
+    EXPECT_EQ(calls[2], c.rtf_mode);
+    EXPECT_FALSE(TDocumentProperties::getInstance().get_export_rtf());
+  }
   wyq::loader::Release(module);
 }
 

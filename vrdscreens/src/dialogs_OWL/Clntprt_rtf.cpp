@@ -12,6 +12,7 @@
 #include "dialogs_OWL/waiting_cursor.h"
 #include "rvexport/export_rtf.h"
 #include "vrdengine/callbacks.h"
+#include "vrdengine/document_properties.h"
 #include "vrdengine/issue_sortie.h"
 #include "vrdscreens/TWyqMailer.h"
 #include "vrdscreens/edition_autonome.h"
@@ -100,8 +101,14 @@ bool TClientPrint::_exporter(const std::string& fileWithExt, bool bSilent) {
   wyq::Trace trace("TClientPrint::_exporter", "fileWithExt", fileWithExt, "bSilent", bSilent);
   WaitingCursor waiting;
   // Pages made with fresh print parameters and the table of contents
-  // numbered for this file.
-  TrtImpressionDebut();
+  // numbered for this file, the document properties in RTF mode meanwhile.
+  {
+    struct ModeRtf {
+      ModeRtf() { TDocumentProperties::getInstance().set_export_rtf(true); }
+      ~ModeRtf() { TDocumentProperties::getInstance().set_export_rtf(false); }
+    } modeRtf;
+    TrtImpressionDebut();
+  }
   OWL::TApplication* app = GetApplication();
   if (!GetHandle() && app) app->PumpWaitingMessages();
   CWyqErrorMode errorMode(wyq::SEM_FAILCRITICALERRORS);

@@ -23,6 +23,9 @@ class TDocumentProperties {
   void setHeaderContent(const std::string& header) { _header = header; }
   const std::string& getFooterContent() const { return _footer; }
   void setFooterContent(const std::string& footer) { _footer = footer; }
+  // On while the pages of an RTF export are prepared.
+  bool get_export_rtf() const { return _export_rtf; }
+  void set_export_rtf(bool on) { _export_rtf = on; }
   const std::string& get_default_background() const { return _background; }
   void set_default_background(const std::string& background) { _background = background; }
   const std::string& get_default_background_paysage() const { return _background_paysage; }
@@ -54,6 +57,7 @@ class TDocumentProperties {
   int32_t _current = -1;
   int32_t _total = -1;
   bool _numbered = true;
+  bool _export_rtf = false;
   std::string _header;
   std::string _footer;
   std::string _background;
