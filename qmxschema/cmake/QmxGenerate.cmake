@@ -38,4 +38,8 @@ function(qmx_generate target)
     SOURCES ${stamp} ${unity} ${ARG_SOURCES}
     INCLUDE ${ARG_OUT}/include ${QMX_INCLUDE}
     LINK ${ARG_LINK})
+  # The library exports the classes' own operations; what the headers define
+  # inline (constructors, destructors, enumerations, the kit's value classes)
+  # each user compiles from the headers.
+  target_compile_options(${target} PRIVATE -fvisibility-inlines-hidden)
 endfunction()
