@@ -26,7 +26,11 @@ def split(name):
 def measures(path):
     """{(side, work): {'ms': median ms, 'MB/s': ..., counters...}} for one file."""
     with open(path) as f:
-        data = json.load(f)
+        text = f.read()
+    # A program none of whose benchmarks matched a filter leaves its output empty.
+    if not text.strip():
+        return {}
+    data = json.loads(text)
     samples = defaultdict(lambda: defaultdict(list))
     medians = {}
     for b in data.get("benchmarks", []):
