@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "owl/printer.h"
+#include "suite/files.h"
 #include "report_registry.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/edition_autonome.h"
@@ -45,30 +46,7 @@ struct Document {
 // Sommaire (1 page), then Patrimoine: Actif immobilier, Passif, then Projection.
 const Document kDocuments[] = {{"Actif immobilier", true, 2}, {"Passif", false, 1}, {"Projection", true, 2}};
 
-// The standard output of a program run without a shell, empty on failure.
-std::string Sortie(const std::vector<std::string>& argv) {
-  int pipefd[2];
-  if (pipe(pipefd) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(pipefd[1], 1);
-    close(pipefd[0]);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  close(pipefd[1]);
-  std::string out;
-  char buffer[4096];
-  ssize_t n = 0;
-  while ((n = read(pipefd[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
-  close(pipefd[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return out;
-}
+using suite::test::ProgramOutput;
 
 std::vector<std::string> Coupe(const std::string& texte, const std::string& separateur) {
   std::vector<std::string> parts;
@@ -198,7 +176,7 @@ TEST_F(SommaireSortie, RtfContentsPageGivesEachDocumentThePageItStartsOn) {
     const std::string rtf = Fichier(".rtf");
     ASSERT_FALSE(rtf.empty());
     // unrtf marks each page break of the file with a rule.
-    VerifiePages(Coupe(Sortie({"unrtf", "--html", rtf}), "<hr>"), premier);
+    VerifiePages(Coupe(ProgramOutput({"unrtf", "--html", rtf}), "<hr>"), premier);
   }
 }
 
@@ -218,7 +196,7 @@ TEST_F(SommaireSortie, PreferencesSavedKeepTheTableOfContents) {
   config.extension_rtf.set("rtf");
   EditionExporterRtfDirectAutonome(nullptr, param, "Dupont", false, true, 0);
   ASSERT_FALSE(Fichier(".rtf").empty());
-  VerifiePages(Coupe(Sortie({"unrtf", "--html", Fichier(".rtf")}), "<hr>"), 1);
+  VerifiePages(Coupe(ProgramOutput({"unrtf", "--html", Fichier(".rtf")}), "<hr>"), 1);
 }
 
 TEST_F(SommaireSortie, PdfContentsPageAgreesWithThePrintedPageNumbers) {
@@ -232,7 +210,7 @@ TEST_F(SommaireSortie, PdfContentsPageAgreesWithThePrintedPageNumbers) {
     EditionLancerEditionDlgAutonome(nullptr, param, "Bilan", "Dupont", 8);
 
     ASSERT_TRUE(std::filesystem::exists(pdf));
-    std::vector<std::string> pages = Coupe(Sortie({"pdftotext", "-layout", pdf, "-"}), "\f");
+    std::vector<std::string> pages = Coupe(ProgramOutput({"pdftotext", "-layout", pdf, "-"}), "\f");
     if (!pages.empty() && pages.back().find_first_not_of(" \n") == std::string::npos) pages.pop_back();
     VerifiePages(pages, premier);
     // Each page's footer carries the number the contents page gives.

@@ -18,6 +18,7 @@
 
 #include "mail_sandbox.h"
 #include "owl/printer.h"
+#include "suite/files.h"
 #include "profil_fixture.h"
 #include "registry_fixture.h"
 #include "suite/log_capture.h"
@@ -38,31 +39,7 @@ namespace {
 namespace dialogs = vrdscreens::dialogs;
 constexpr const char* kModule = "vrddocumentstest.dll";
 
-// The output of a program run without a shell (its standard output, in
-// UTF-8), empty when it could not be run.
-std::string Sortie(const std::vector<std::string>& argv) {
-  int pipefd[2];
-  if (pipe(pipefd) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(pipefd[1], 1);
-    close(pipefd[0]);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  close(pipefd[1]);
-  std::string out;
-  char buffer[4096];
-  ssize_t n = 0;
-  while ((n = read(pipefd[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
-  close(pipefd[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return out;
-}
+using suite::test::ProgramOutput;
 
 // The text with every run of spaces made one space.
 std::string Espaces(const std::string& texte) {
@@ -154,6 +131,18 @@ class SortiesTest : public RegistryTest {
     dialogs::SetSaveScript([fichier](const dialogs::SaveRequest&) { return fichier; });
   }
 
+  // The profile's report printed through the facade, OK answered: the pages
+  // the printer recorded (none when the run failed or made no single job).
+  std::vector<OWL::PrintedPage> Imprime() {
+    DialogueOk("");
+    auto edition = Profil();
+    Vrd vrd;
+    if (!vrd.lance_traitement(nullptr, *edition, Vrd::sortie_impression, "Bilan", "Dupont", false, false) ||
+        OWL::spooler::Jobs().size() != 1)
+      return {};
+    return OWL::spooler::Jobs()[0].pages;
+  }
+
   boost::shared_ptr<const WYQCHART::TFigure> figure{new Figure};
   std::string dossier, profil;
 };
@@ -209,34 +198,24 @@ TEST_F(SortiesTest, ThePreviewShowsTheChartPagesPictureBelowItsTitle) {
 TEST_F(SortiesTest, ThePrinterRecordsEachDocumentsPagesWithTheirTitleAndOrientation) {
   std::vector<std::string> journal;
   Vrd::set_Callback([&](const std::string& ligne) { journal.push_back(ligne); });
-  DialogueOk("");
-  auto edition = Profil();
-  Vrd vrd;
-  EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_impression, "Bilan", "Dupont", false, false));
-  ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
-  const OWL::PrintJob& job = OWL::spooler::Jobs()[0];
-  ASSERT_EQ(job.pages.size(), 3u);
+  const std::vector<OWL::PrintedPage> pages = Imprime();
+  ASSERT_EQ(pages.size(), 3u);
   auto texte = [&](size_t page) {
     std::string all;
-    for (const std::string& t : job.pages[page].texts) all += t + "\n";
+    for (const std::string& t : pages[page].texts) all += t + "\n";
     return all;
   };
   EXPECT_NE(texte(0).find("Actif immobilier"), std::string::npos) << texte(0);
   EXPECT_NE(texte(1).find("Répartition du patrimoine"), std::string::npos) << texte(1);
   EXPECT_NE(texte(2).find("Synthèse"), std::string::npos) << texte(2);
-  EXPECT_EQ(job.pages[0].orientation, OWL::DMORIENT_PORTRAIT);
-  EXPECT_EQ(job.pages[2].orientation, OWL::DMORIENT_LANDSCAPE);
+  EXPECT_EQ(pages[0].orientation, OWL::DMORIENT_PORTRAIT);
+  EXPECT_EQ(pages[2].orientation, OWL::DMORIENT_LANDSCAPE);
   ASSERT_EQ(journal.size(), 1u);
   EXPECT_EQ(journal[0].rfind("print,", 0), 0u) << journal[0];
 }
 
 TEST_F(SortiesTest, TheChartPagesPictureIsPrintedBelowItsTitle) {
-  DialogueOk("");
-  auto edition = Profil();
-  Vrd vrd;
-  ASSERT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_impression, "Bilan", "Dupont", false, false));
-  ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
-  const auto& pages = OWL::spooler::Jobs()[0].pages;
+  const std::vector<OWL::PrintedPage> pages = Imprime();
   ASSERT_EQ(pages.size(), 3u);
   std::vector<const OWL::PrintedDraw*> pictures, title;
   for (const OWL::PrintedDraw& draw : pages[1].draws) {
@@ -271,12 +250,7 @@ TEST_F(SortiesTest, PrintedPagesKeepWithinTheConfiguredMarginsAndFollowThem) {
     config.marge_haut.set(m.haut);
     config.marge_droite.set(m.droite);
     config.marge_bas.set(m.bas);
-    DialogueOk("");
-    auto edition = Profil();
-    Vrd vrd;
-    ASSERT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_impression, "Bilan", "Dupont", false, false));
-    ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
-    const auto& pages = OWL::spooler::Jobs()[0].pages;
+    const std::vector<OWL::PrintedPage> pages = Imprime();
     ASSERT_EQ(pages.size(), 3u);
     // Portrait and landscape pages alike (a dot is 8.5 hundredths of a millimetre).
     for (size_t n = 0; n < pages.size(); ++n) {
@@ -303,10 +277,10 @@ TEST_F(SortiesTest, ThePdfHoldsEveryDocumentsTitleOnPagesOfTheirOrientation) {
   auto edition = Profil();
   Vrd vrd;
   EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_pdf, "Bilan", "Dupont", false, false));
-  const std::string texte = Sortie({"pdftotext", "-layout", pdf, "-"});
+  const std::string texte = ProgramOutput({"pdftotext", "-layout", pdf, "-"});
   for (const char* titre : {"Actif immobilier", "Répartition du patrimoine", "Synthèse"})
     EXPECT_TRUE(Contient(texte, titre)) << titre << " in\n" << texte;
-  const std::string info = Espaces(Sortie({"pdfinfo", "-f", "1", "-l", "3", pdf}));
+  const std::string info = Espaces(ProgramOutput({"pdfinfo", "-f", "1", "-l", "3", pdf}));
   EXPECT_NE(info.find("Pages: 3\n"), std::string::npos) << info;
   EXPECT_NE(info.find("Page 1 size: 595 x 842"), std::string::npos) << info;
   EXPECT_NE(info.find("Page 2 size: 595 x 842"), std::string::npos) << info;
@@ -314,7 +288,7 @@ TEST_F(SortiesTest, ThePdfHoldsEveryDocumentsTitleOnPagesOfTheirOrientation) {
   // Each page's text starts at the top left corner of its margins (1.5 cm
   // is 42.5 points), portrait and landscape alike.
   for (const char* page : {"1", "3"}) {
-    const std::string mots = Sortie({"pdftotext", "-bbox", "-f", page, "-l", page, pdf, "-"});
+    const std::string mots = ProgramOutput({"pdftotext", "-bbox", "-f", page, "-l", page, pdf, "-"});
     double x = 0, y = 0;
     const size_t mot = mots.find("<word xMin=\"");
     ASSERT_NE(mot, std::string::npos) << mots;
@@ -323,7 +297,7 @@ TEST_F(SortiesTest, ThePdfHoldsEveryDocumentsTitleOnPagesOfTheirOrientation) {
     EXPECT_NEAR(y, 42.5, 4.0) << page;
   }
   // The chart page's picture is an image of the PDF: "page num type width height ...".
-  const std::string images = Espaces(Sortie({"pdfimages", "-list", pdf}));
+  const std::string images = Espaces(ProgramOutput({"pdfimages", "-list", pdf}));
   EXPECT_NE(images.find("\n 2 0 image 64 48 rgb "), std::string::npos) << images;
   EXPECT_EQ(images.find("\n 1 "), std::string::npos) << images;
   EXPECT_EQ(images.find("\n 3 "), std::string::npos) << images;
@@ -335,7 +309,7 @@ TEST_F(SortiesTest, TheRtfOfTheManualReportHoldsEachDocumentsTitle) {
   auto manuel = Manuel();
   Vrd vrd;
   EXPECT_TRUE(vrd.lance_traitement(nullptr, *manuel, Vrd::sortie_rtf, "Projection", "Dupont", false, false));
-  const std::string texte = Sortie({"unrtf", "--text", rtf});
+  const std::string texte = ProgramOutput({"unrtf", "--text", rtf});
   for (const char* titre : {"Bilan successoral", "Projection", "Document 2"})
     EXPECT_TRUE(Contient(texte, titre)) << titre << " in\n" << texte;
 }
@@ -353,7 +327,7 @@ TEST_F(SortiesTest, AMailedRtfReachesTheMailerAsAZipOfTheNamedFile) {
   EXPECT_TRUE(vrd.lance_traitement(nullptr, *manuel, Vrd::sortie_rtf, "Projection", "Dupont", false, false));
   const std::string zip = sandbox.Outbox() + "/Bilan Dupont.zip";
   ASSERT_TRUE(std::filesystem::exists(zip)) << zip;
-  EXPECT_NE(Sortie({"unzip", "-l", zip}).find("Bilan Dupont.rtf"), std::string::npos);
+  EXPECT_NE(ProgramOutput({"unzip", "-l", zip}).find("Bilan Dupont.rtf"), std::string::npos);
   EXPECT_NE(ReadWholeFile(sandbox.Output()).find("Bilan Dupont.zip"), std::string::npos);
 }
 

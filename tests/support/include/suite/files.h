@@ -1,5 +1,6 @@
 // Files of the tests: a path in the test temporary folder named after the
-// running test, and whole-file reads and writes in binary.
+// running test, whole-file reads and writes in binary, and what a program
+// writes on its standard output.
 #pragma once
 
 #include <string>
@@ -13,5 +14,8 @@ std::string ReadWholeFile(const std::string& fileName);
 void WriteWholeFile(const std::string& fileName, const std::string& content);
 // The names in a folder, sorted, without those starting with '.'.
 std::vector<std::string> FolderEntries(const std::string& folder);
+// The standard output of a program run without a shell (argv[0] looked up on
+// PATH), empty when it could not be run.
+std::string ProgramOutput(const std::vector<std::string>& argv);
 
 }  // namespace suite::test
