@@ -10,6 +10,7 @@ namespace {
 using namespace dmqfiscal2725;
 using vtqtransfer::test::Compte;
 using vtqtransfer::test::Etude;
+using vtqtransfer::test::Remplit2044;
 
 std::string Valeur(const TValeursLettres& objet, int16_t numero) {
   const std::string* valeur = objet.Get(numero);
@@ -26,17 +27,7 @@ void RemplitFormulaires(Etude& e) {
     foyer.getDonnee2044()->setGuid("{2044-" + rang + "}");
     foyer.getDonnee2074()->setGuid("{2074-" + rang + "}");
     foyer.getBouclierN()->setGuid("{BOUCLIER-" + rang + "}");
-    TDeclaration2044& f44 = *foyer.getDonnee2044();
-    f44.Set(2001, std::to_string(12000 + i));
-    TPropriete2044 bien;
-    bien.Set(2010, "Rue de l'Église " + std::to_string(i));
-    TEmprunt emprunt;
-    emprunt.Set(2005, "80000");
-    bien.getEmprunts().push_back(emprunt);
-    TTravaux travaux;
-    travaux.Set(2012, "Façade");
-    bien.getTravauxs().push_back(travaux);
-    f44.GetListeProp().push_back(bien);
+    Remplit2044(*foyer.getDonnee2044(), i);
     TDeclaration2074& f74 = *foyer.getDonnee2074();
     f74.Set(3949, "2500");
     TPEA pea;

@@ -66,6 +66,21 @@ struct Etude {
   }
 };
 
+// The form 2044 of household `i`: a value of its own and one property with a
+// loan and works.
+inline void Remplit2044(TDeclaration2044& f44, int i) {
+  f44.Set(2001, std::to_string(12000 + i));
+  TPropriete2044 bien;
+  bien.Set(2010, "Rue de l'Église " + std::to_string(i));
+  TEmprunt emprunt;
+  emprunt.Set(2005, "80000");
+  bien.getEmprunts().push_back(emprunt);
+  TTravaux travaux;
+  travaux.Set(2012, "Façade");
+  bien.getTravauxs().push_back(travaux);
+  f44.GetListeProp().push_back(bien);
+}
+
 // Counts the occurrences of a text.
 inline size_t Compte(const std::string& texte, const std::string& motif) {
   size_t n = 0;

@@ -51,16 +51,7 @@ inline void RemplitFoyer(Etude& e, int i) {
 
   TDeclaration2044& f44 = *foyer.getDonnee2044();
   f44.setGuid("{2044-" + n + "}");
-  f44.Set(2001, std::to_string(12000 + i));
-  TPropriete2044 bien;
-  bien.Set(2010, "Rue de l'Église " + n);
-  TEmprunt emprunt;
-  emprunt.Set(2005, "80000");
-  bien.getEmprunts().push_back(emprunt);
-  TTravaux travaux;
-  travaux.Set(2012, "Façade");
-  bien.getTravauxs().push_back(travaux);
-  f44.GetListeProp().push_back(bien);
+  Remplit2044(f44, i);
 
   dmqfiscal2047::TDeclaration2047& f47 = *foyer.Declaration2047();
   f47.setGuid("{2047-" + n + "}");
