@@ -63,45 +63,40 @@ PageDims& PageDims::GetInstance() {
   return instance;
 }
 
-VRD::Rect PageDims::get_min_draw_area(bool landscape, int32_t width, int32_t height) const {
-  double paper_w = _page_width.hmm(), paper_h = _page_height.hmm();
-  double left = _min_left.hmm(), right = _min_right.hmm(), top = _min_top.hmm(), bottom = _min_bottom.hmm();
+PageDims::Paper PageDims::TurnedPaper(bool landscape) const {
+  Paper p{_page_width.hmm(), _page_height.hmm(), _min_left.hmm(), _min_right.hmm(), _min_top.hmm(), _min_bottom.hmm()};
   if (landscape) {
-    std::swap(paper_w, paper_h);
     // The paper turns a quarter anticlockwise: the left margin goes to the bottom.
-    double l = left, r = right, t = top, b = bottom;
-    left = t, right = b, top = r, bottom = l;
+    p = Paper{p.height, p.width, p.top, p.bottom, p.right, p.left};
   }
+  return p;
+}
+
+VRD::Rect PageDims::get_min_draw_area(bool landscape, int32_t width, int32_t height) const {
+  const Paper p = TurnedPaper(landscape);
   VRD::Rect rect{0, 0, width, height};
-  if (paper_w <= 0 || paper_h <= 0) return rect;
-  rect.left = static_cast<int32_t>(std::lround(width * left / paper_w));
-  rect.right = width - static_cast<int32_t>(std::lround(width * right / paper_w));
-  rect.top = static_cast<int32_t>(std::lround(height * top / paper_h));
-  rect.bottom = height - static_cast<int32_t>(std::lround(height * bottom / paper_h));
+  if (p.width <= 0 || p.height <= 0) return rect;
+  rect.left = static_cast<int32_t>(std::lround(width * p.left / p.width));
+  rect.right = width - static_cast<int32_t>(std::lround(width * p.right / p.width));
+  rect.top = static_cast<int32_t>(std::lround(height * p.top / p.height));
+  rect.bottom = height - static_cast<int32_t>(std::lround(height * p.bottom / p.height));
   return rect;
 }
 
 VRD::Rect PageDims::get_margin_area(bool landscape, const VRD::Rect& printable) const {
-  double paper_w = _page_width.hmm(), paper_h = _page_height.hmm();
-  double min_left = _min_left.hmm(), min_right = _min_right.hmm(), min_top = _min_top.hmm(),
-         min_bottom = _min_bottom.hmm();
-  if (landscape) {
-    std::swap(paper_w, paper_h);
-    double l = min_left, r = min_right, t = min_top, b = min_bottom;
-    min_left = t, min_right = b, min_top = r, min_bottom = l;
-  }
-  const double area_w = paper_w - min_left - min_right, area_h = paper_h - min_top - min_bottom;
-  if (paper_w <= 0 || paper_h <= 0 || area_w <= 0 || area_h <= 0) return printable;
+  const Paper p = TurnedPaper(landscape);
+  const double area_w = p.width - p.left - p.right, area_h = p.height - p.top - p.bottom;
+  if (p.width <= 0 || p.height <= 0 || area_w <= 0 || area_h <= 0) return printable;
   const double scale_x = (printable.right - printable.left) / area_w;
   const double scale_y = (printable.bottom - printable.top) / area_h;
   auto inset = [](double margin, double minimum, double scale) {
     return static_cast<int32_t>(std::lround(std::max(0.0, margin - minimum) * scale));
   };
   VRD::Rect rect = printable;
-  rect.left += inset(_left.hmm(), min_left, scale_x);
-  rect.right -= inset(_right.hmm(), min_right, scale_x);
-  rect.top += inset(_top.hmm(), min_top, scale_y);
-  rect.bottom -= inset(_bottom.hmm(), min_bottom, scale_y);
+  rect.left += inset(_left.hmm(), p.left, scale_x);
+  rect.right -= inset(_right.hmm(), p.right, scale_x);
+  rect.top += inset(_top.hmm(), p.top, scale_y);
+  rect.bottom -= inset(_bottom.hmm(), p.bottom, scale_y);
   if (rect.right < rect.left) rect.right = rect.left;
   if (rect.bottom < rect.top) rect.bottom = rect.top;
   return rect;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "vrdengine/profil_rapports.h"
 #include "ywnkeeper/data_registry.h"
 
 namespace vrd::detail {
@@ -46,11 +47,12 @@ class RegistryKey {
   int32_t _handle = -1;
 };
 
-// The keys of the report component under the setup domain.
-inline constexpr const char* kEdition = "Edition";
-inline constexpr const char* kDossier = "Dossier";
-inline constexpr const char* kEditionDossier = "Edition/Dossier";
-inline constexpr const char* kSelectionRapport = "SelectionRapport";
-inline constexpr const char* kRapportTemporaire = "RapportTemporaire";
+// The keys of the report component under the setup domain, as the report
+// engine reads them.
+inline constexpr const char* kEdition = vrdengine::profil::kEdition;
+inline constexpr const char* kDossier = "Dossier";  // under kEdition
+inline constexpr const char* kEditionDossier = vrdengine::profil::kDossier;
+inline constexpr const char* kSelectionRapport = vrdengine::profil::kSelectionRapport;
+inline constexpr const char* kRapportTemporaire = vrdengine::profil::kRapportTemporaire;
 
 }  // namespace vrd::detail

@@ -50,6 +50,13 @@ class PageDims {
   VRD::Rect get_margin_area(bool landscape, const VRD::Rect& printable) const;
 
  private:
+  // The paper and its minimum margins in hundredths of a millimetre, as the
+  // page is turned.
+  struct Paper {
+    double width, height, left, right, top, bottom;
+  };
+  Paper TurnedPaper(bool landscape) const;
+
   vrd::Dimension _page_width, _page_height;
   vrd::Dimension _min_left, _min_right, _min_top, _min_bottom;
   vrd::Dimension _top, _bottom, _left, _right, _footer;
