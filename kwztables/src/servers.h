@@ -7,6 +7,7 @@
 
 #include "data_server.h"
 #include "entry_pool.h"
+#include "suite/address_sanitizer.h"
 
 namespace kwz {
 
@@ -32,7 +33,7 @@ using TMapEntry = TMapCleValeur::value_type;
 // Where a table's entries are kept: its own pool. Under AddressSanitizer
 // every entry is a plain allocation, so that a use after an erase is still caught.
 inline std::pmr::memory_resource* EntryStore(std::pmr::memory_resource* pool) {
-#if defined(__SANITIZE_ADDRESS__)
+#if SUITE_ADDRESS_SANITIZER
   (void)pool;
   return std::pmr::new_delete_resource();
 #else

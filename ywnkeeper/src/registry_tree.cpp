@@ -1,6 +1,7 @@
 #include "registry_tree.h"
 
 #include "registry_log.h"
+#include "suite/address_sanitizer.h"
 
 #include <memory>
 #include <new>
@@ -22,7 +23,7 @@ bool g_valueSelected = true;
 class KeyStore {
  public:
   void* Take() {
-#if defined(__SANITIZE_ADDRESS__)
+#if SUITE_ADDRESS_SANITIZER
     return ::operator new(sizeof(Key));
 #else
     if (!free_) Refill();
@@ -32,7 +33,7 @@ class KeyStore {
 #endif
   }
   void Give(void* storage) {
-#if defined(__SANITIZE_ADDRESS__)
+#if SUITE_ADDRESS_SANITIZER
     ::operator delete(storage);
 #else
     auto* slot = static_cast<Slot*>(storage);
