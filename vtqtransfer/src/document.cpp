@@ -148,17 +148,22 @@ void TEchangeXmlImpl::litTexte(const std::string& texte, bool clientEtEtudeSeuls
     throw altova::CXmlException(0, "le texte n'est ni une étude (clients, etudes) ni un dossier fiscal (fiscalite)");
   }
   // The release that wrote the file: a known label, blanks around it aside.
+  // A text that does not say is read with the study's own release.
   const bool aUneVersion = etudeComplete ? racine.HasversionDossier() : fiscalite.HasversionDossier();
   const std::string version =
-      !aUneVersion ? std::string()
-                   : vtqtransfer::SansBlancs(etudeComplete ? racine.GetversionDossier() : fiscalite.GetversionDossier());
-  if (version.empty()) throw altova::CXmlException(0, "le texte ne dit pas quelle version l'a écrit (versionDossier)");
+      aUneVersion ? vtqtransfer::SansBlancs(etudeComplete ? racine.GetversionDossier() : fiscalite.GetversionDossier())
+                  : donnee_.getVersionDossier();
+  if (version.empty()) {
+    throw altova::CXmlException(0, aUneVersion ? "le texte ne dit pas quelle version l'a écrit (versionDossier)"
+                                               : "ni le texte (versionDossier) ni l'étude ne disent leur version");
+  }
   if (!versionOK(version)) {
     constexpr size_t kLongueurCitee = 40;
     const std::string cite = version.size() > kLongueurCitee ? version.substr(0, kLongueurCitee) + "..." : version;
-    throw altova::CXmlException(0, "la version « " + cite + " » du fichier n'est pas une version connue");
+    throw altova::CXmlException(0, "la version « " + cite + (aUneVersion ? " » du fichier" : " » de l'étude") +
+                                       " n'est pas une version connue");
   }
-  donnee_.setVersionDossier(version);
+  if (aUneVersion) donnee_.setVersionDossier(version);
 
   if (fiscal) {
     const std::string annee = getMajeurVersionDossier(version);

@@ -165,6 +165,47 @@ TEST_F(ExchangeDocument, ImportCases) {
   }
 }
 
+// A text without a release label is read with the study's own release; a
+// label the text gives is kept in the study, and must be a known one.
+TEST_F(ExchangeDocument, ReleaseOfTheTextOrElseOfTheStudy) {
+  const std::string etatCivil = "<etatcivils><etatcivil><lettre code=\"NOM_V\">X</lettre></etatcivil></etatcivils>";
+  const std::string fiscalSansVersion = "<fiscalite>" + etatCivil + "<declarations/></fiscalite>";
+  const std::string etudeSansVersion = "<vestra><etudes><etude><fiscalite>" + etatCivil +
+                                       "</fiscalite></etude></etudes></vestra>";
+  const auto avecVersion = [&](const std::string& version) {
+    return "<fiscalite><versionDossier>" + version + "</versionDossier>" + etatCivil + "<declarations/></fiscalite>";
+  };
+  const struct {
+    const char* nom;
+    const char* versionEtude;  // the study's release before the import
+    std::string texte;
+    bool resultat;             // also: the civil status was read
+    const char* versionApres;  // the study's release after it
+    const char* message;       // part of the refusal message
+  } cas[] = {
+      {"fiscal text, study of the current release", "2012.2", fiscalSansVersion, true, "2012.2", ""},
+      {"fiscal text, study of an earlier release", "2011.3", fiscalSansVersion, true, "2011.3", ""},
+      {"whole study, study of the current release", "2012.2", etudeSansVersion, true, "2012.2", ""},
+      {"study without release", "", fiscalSansVersion, false, "", "ni le texte (versionDossier) ni l'étude"},
+      {"study of an unknown release", "2013.1", fiscalSansVersion, false, "2013.1",
+       "la version « 2013.1 » de l'étude n'est pas une version connue"},
+      {"label of the text kept", "2012.2", avecVersion("2011.2"), true, "2011.2", ""},
+      {"label of the text over a study without one", "", avecVersion("2012.1"), true, "2012.1", ""},
+      {"blank label", "2012.2", avecVersion(" "), false, "2012.2", "(versionDossier)"},
+      {"unknown label", "2012.2", avecVersion("2013.1"), false, "2012.2",
+       "la version « 2013.1 » du fichier n'est pas une version connue"},
+  };
+  for (const auto& c : cas) {
+    Etude e;
+    e.donnee.setVersionDossier(c.versionEtude);
+    TEchangeXml facade(e.donnee);
+    EXPECT_EQ(facade.importXml(c.texte, false), c.resultat) << c.nom;
+    EXPECT_EQ(e.record().getEtatCivilDossier()->Get(5001) != nullptr, c.resultat) << c.nom;
+    EXPECT_EQ(e.donnee.getVersionDossier(), c.versionApres) << c.nom;
+    EXPECT_NE(facade.getMessageRefus().find(c.message), std::string::npos) << c.nom << ": " << facade.getMessageRefus();
+  }
+}
+
 TEST_F(ExchangeDocument, OldFiscalFileGoesThroughTheConverterWhenThereIsOne) {
   {
     Etude e;
