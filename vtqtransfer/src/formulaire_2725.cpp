@@ -18,7 +18,6 @@ constexpr const char* kCodes[] = {"annexe_1", "annexe_2", "annexe_3", "annexe_32
                                   "annexe_4", "annexe_5", "impots_dus", "revenus_produits"};
 constexpr int kNombreAnnexes = static_cast<int>(sizeof kCodes / sizeof kCodes[0]);
 constexpr int kAnnexe4 = 4;
-constexpr int kImpots = 6;
 constexpr int kRevenus = 7;
 constexpr int kNombreListes = 7;  // every annex but the income part
 
@@ -65,7 +64,7 @@ void RangeElement(TDonneeAnnexe4ISF& liste, const TDonneeAnnexe4& element, int) 
 }
 
 // ...and a tax, which takes the place of the tax at its position `p`; the
-// list grows to hold the taxes the file has beyond its end.
+// list grows to hold a tax the file has beyond its end, so that none is lost.
 void RangeElement(TDonneeImpotISF& liste, const TDonneeImpot& element, int p) {
   std::vector<TDonneeImpot>& impots = liste.getImpot();
   if (p < 0) return;
@@ -184,15 +183,7 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2725Annexes(vestra::CannexesType annex
   const int nombre = annexes.GetannexeCount();
   for (int p = 0; p < nombre; ++p) {
     vestra::CbaseType base = annexes.GetannexeAt(p).Getbase();
-    if (base.GetlettreCount() == 0) {
-      // Changes nothing but still counts for the position; a tax the study
-      // does not have yet is made, empty.
-      if (annexe == kImpots) {
-        std::vector<TDonneeImpot>& impots = formulaire.DonneeImpotISF()->getImpot();
-        if (static_cast<size_t>(p) >= impots.size()) impots.resize(static_cast<size_t>(p) + 1);
-      }
-      continue;
-    }
+    if (base.GetlettreCount() == 0) continue;  // changes nothing but still counts for the position
     TListeLettres lettres;
     ImportXMLLettreGenerique(base, lettres.address(), kFormulaireISF);
     const TMoulinetteInfo info(version, lettres.get());

@@ -124,13 +124,12 @@ TEST(Form2725, ReadsAnnexesTaxesAndIncome) {
     EXPECT_EQ(*a4lu[static_cast<size_t>(f.DonneeAnnexe4ISF()->getElementCateg(18))].Get(3101), "second");
     EXPECT_EQ(a4lu[3].getCategorie(), 5);
     std::vector<TDonneeImpot>& taxes = f.DonneeImpotISF()->getImpot();
-    // Taxes replace those at their positions; those beyond the list are made,
-    // an empty one for an entry without letters.
-    ASSERT_EQ(taxes.size(), 5u);
+    // Taxes replace those at their positions; one with letters beyond the
+    // list is made, one without letters changes nothing.
+    ASSERT_EQ(taxes.size(), 4u);
     EXPECT_EQ(*taxes[0].Get(3103), "ancien");
     EXPECT_EQ(*taxes[2].Get(3103), "300");
     EXPECT_EQ(*taxes[3].Get(3103), "nouveau");
-    EXPECT_EQ(taxes[4].Get(3103), nullptr);
     EXPECT_EQ(*f.DonneeRevenuISF()->Get(3104), "B");
     EXPECT_EQ(f.getNombreConversions(), c.conversions) << c.version;
     EXPECT_EQ(f.DonneeRevenuISF()->getNombreConversions(), c.conversionsRevenus) << c.version;
@@ -140,6 +139,68 @@ TEST(Form2725, ReadsAnnexesTaxesAndIncome) {
   Etude e;
   vestra::CannexesType aucune = Annexes("annexe_1", {});
   EXPECT_FALSE(e.impl.ImportXMLDeclaration2725Annexes(aucune, ""));
+}
+
+// Taxes due read into a list of two: an entry replaces the tax at its
+// position; beyond the end, an entry with letters is made (with the positions
+// before it) and one without letters changes nothing.
+TEST(Form2725, TaxesDueBeyondTheEndOfTheList) {
+  const struct {
+    const char* nom;
+    const char* entrees;  // one character per entry: '-' without letters, 'M' with an amount
+    const char* apres;    // the taxes afterwards: their amounts, '.' for a tax without one
+  } cas[] = {
+      {"no entry", "", "12"},
+      {"within the list", "-M", "1M"},
+      {"without letters just past the end", "---", "12"},
+      {"without letters far past the end", "-----", "12"},
+      {"with letters just past the end", "--M", "12M"},
+      {"with letters after a gap", "---M", "12.M"},
+      {"with letters, then without", "--M-", "12M"},
+  };
+  for (const auto& c : cas) {
+    Etude e;
+    TDonnee2725& f = Isf(e);
+    f.DonneeImpotISF()->AjouteElement(Avec<TDonneeImpot>(3103, "1"));
+    f.DonneeImpotISF()->AjouteElement(Avec<TDonneeImpot>(3103, "2"));
+    vestra::CannexesType impots;
+    impots.Addcode(vestra::CannexeType_code("impots_dus"));
+    for (const char* entree = c.entrees; *entree != '\0'; ++entree) {
+      vestra::CannexeType annexe = *entree == 'M' ? Element<vestra::CannexeType>("0", {{"MONTANTIMPOT", "M"}})
+                                                  : Element<vestra::CannexeType>("0", {});
+      impots.Addannexe(annexe);
+    }
+    vestra::Cdeclaration_2725Type d2725;
+    d2725.Addannexes(impots);
+    vestra::CdeclarationType d = Declaration("{G2725}", "2725");
+    d.Adddeclaration_2725(d2725);
+    ASSERT_TRUE(e.impl.ImportXMLDeclaration2725(d, "2012.2")) << c.nom;
+    std::string apres;
+    for (const TDonneeImpot& impot : f.DonneeImpotISF()->getImpot()) {
+      apres += impot.Get(3103) != nullptr ? *impot.Get(3103) : std::string(".");
+    }
+    EXPECT_EQ(apres, c.apres) << c.nom;
+  }
+}
+
+// A study's taxes due, the empty ones among them, come back whole from its
+// own text into a study without taxes.
+TEST(Form2725, TaxesDueRoundTrip) {
+  Etude source;
+  TDonneeImpotISF& taxes = *Isf(source).DonneeImpotISF();
+  taxes.AjouteElement(Avec<TDonneeImpot>(3103, "100"));
+  taxes.AjouteElement(TDonneeImpot());
+  taxes.AjouteElement(Avec<TDonneeImpot>(3103, "300"));
+  vestra::CdeclarationType d = Declaration("{G2725}", "2725");
+  ASSERT_TRUE(source.impl.ExportXMLDeclaration2725(d));
+
+  Etude cible;
+  ASSERT_TRUE(cible.impl.ImportXMLDeclaration2725(d, "2012.2"));
+  const std::vector<TDonneeImpot>& lues = Isf(cible).DonneeImpotISF()->getImpot();
+  ASSERT_EQ(lues.size(), 3u);
+  EXPECT_EQ(*lues[0].Get(3103), "100");
+  EXPECT_EQ(lues[1].Get(3103), nullptr);
+  EXPECT_EQ(*lues[2].Get(3103), "300");
 }
 
 }  // namespace
