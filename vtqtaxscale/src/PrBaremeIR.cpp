@@ -17,6 +17,12 @@ constexpr int kAppeleBaremeIR = 9;
 // The tax parameters: current values 0-13, references 14-27.
 ParamIRSingleton& params() { return *ParamIRSingleton::GetInstance(); }
 
+// The values an OK accepted become the reference values, so that a later
+// session's Cancel goes back to them rather than to older ones.
+void AccepteCommeReference() {
+  for (size_t i = 0; i < ParamIRSingleton::kReference; ++i) params().Set(ParamIRSingleton::kReference + i, params().Get(i));
+}
+
 }  // namespace
 
 // ---- sequencer ----
@@ -58,13 +64,6 @@ TPrBaremeIR::TPrBaremeIR(TComponent* panel, TPrComposite* parent, TModelAbstract
   AddFactory(new TxFactoryBaremeIR);
   getCompteRendu()->setAppele(kAppeleBaremeIR);
   SauveDataInit();
-}
-
-// The values the dialog opens with, and those an OK accepts, become the
-// reference values: Cancel puts them back, and the run report compares with
-// them.
-void TPrBaremeIR::SauveDataInit() {
-  for (size_t i = 0; i < ParamIRSingleton::kReference; ++i) params().Set(ParamIRSingleton::kReference + i, params().Get(i));
 }
 
 void TPrBaremeIR::RestaureDataInit() {
@@ -140,7 +139,7 @@ extern "C" void CreeIHMBaremeIR(TComponent* owner, TModelAbstract* model, TMgtMo
                                 TCompteRendu* report) {
   TPrBaseFormBaremeIR dialog(owner, model, invoker);
   dialog.CenterWindow();
-  dialog.Execute();
+  if (dialog.Execute() == TPrBaseForm::mrOk) AccepteCommeReference();
   if (report != nullptr) *report = *dialog.getCompteRendu();
 }
 

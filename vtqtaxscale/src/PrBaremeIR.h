@@ -20,7 +20,9 @@ class TPrBaremeIR : public TPrEcranVCL {
   TPrBaremeIR(TComponent* panel, TPrComposite* parent, TModelAbstract* model, TMgtModelInvoker* invoker,
               TCinematicManagerAbstract* cinematic);
 
-  void SauveDataInit() override;
+  // Keeps nothing: the host's reference values (entries 14-27) are the state
+  // that Cancel puts back and that the run report compares with.
+  void SauveDataInit() override {}
   void RestaureDataInit() override;
   bool CheckIsModified() override;
   bool DonneesValide(bool showMessage) override;

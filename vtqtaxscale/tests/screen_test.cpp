@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "PrBaremeIR.h"
@@ -106,6 +107,67 @@ TEST(BaremeScreenTest, CancelKeepsWhatAnEarlierOkAccepted) {
     d.Cancel();
   });
   EXPECT_EQ(ParamIRSingleton::GetInstance()->Taux(3), 12);
+}
+
+// The host's reference values differ from the current ones: opening the
+// dialog leaves them alone; Cancel (or closing the window) puts them back into
+// the current values; OK makes the accepted values the new reference.
+TEST(BaremeScreenTest, OpeningLeavesTheHostsReferenceValues) {
+  constexpr size_t kTaux3 = ParamIRSingleton::kTaux + 3;
+  constexpr size_t kSeuil4 = ParamIRSingleton::kSeuils + 4;
+  constexpr size_t kRefTaux3 = ParamIRSingleton::kReference + kTaux3;
+  constexpr size_t kRefSeuil4 = ParamIRSingleton::kReference + kSeuil4;
+  struct Case {
+    const char* name;
+    std::function<void(TPrBaseForm&)> script;
+    double taux3, seuil4;        // current rate 3 and limit 4 afterwards
+    double refTaux3, refSeuil4;  // their references afterwards
+    bool modified;
+  };
+  const auto edit = [](TPrBaseForm& d, const char* name, const char* text) {
+    d.Control<TcxEditNum>(name)->TypeText(text);
+  };
+  const Case cases[] = {
+      {"cancel", [](TPrBaseForm& d) { d.Cancel(); }, 10.5, 25000, 10.5, 25000, false},
+      {"window closed", [](TPrBaseForm&) {}, 10.5, 25000, 10.5, 25000, false},
+      {"edit then cancel",
+       [&](TPrBaseForm& d) {
+         edit(d, "o_ID42CST_TAUX_IMPOT_3", "12");
+         d.Control<TButton>("BoutonAnnuler")->Click();
+       },
+       10.5, 25000, 10.5, 25000, false},
+      {"refused OK then cancel",
+       [&](TPrBaseForm& d) {
+         edit(d, "o_ID42CST_TRANCHE_IMPOT_4", "5000");
+         EXPECT_FALSE(d.Ok());
+         d.Cancel();
+       },
+       10.5, 25000, 10.5, 25000, false},
+      {"OK unchanged", [](TPrBaseForm& d) { d.Control<TButton>("BoutonOk")->Click(); }, 11, 25710, 11, 25710, true},
+      {"edit then OK",
+       [&](TPrBaseForm& d) {
+         edit(d, "o_ID42CST_TAUX_IMPOT_3", "12");
+         EXPECT_TRUE(d.Ok());
+       },
+       12, 25710, 12, 25710, true},
+  };
+  for (const Case& c : cases) {
+    Host host;
+    ParamIRSingleton* p = ParamIRSingleton::GetInstance();
+    p->Set(kRefTaux3, 10.5);
+    p->Set(kRefSeuil4, 25000);
+    host.Run([&](TPrBaseForm& d) {
+      EXPECT_EQ(p->Get(kRefTaux3), 10.5) << c.name;
+      EXPECT_EQ(p->Get(kRefSeuil4), 25000) << c.name;
+      EXPECT_EQ(d.Control<TcxEditNum>("o_ID42CST_TAUX_IMPOT_3")->Value(), 11) << c.name;
+      c.script(d);
+    });
+    EXPECT_EQ(p->Get(kTaux3), c.taux3) << c.name;
+    EXPECT_EQ(p->Get(kSeuil4), c.seuil4) << c.name;
+    EXPECT_EQ(p->Get(kRefTaux3), c.refTaux3) << c.name;
+    EXPECT_EQ(p->Get(kRefSeuil4), c.refSeuil4) << c.name;
+    EXPECT_EQ(host.report.isModified(), c.modified) << c.name;
+  }
 }
 
 TEST(BaremeScreenTest, TypedTextGoesThroughTheEditMask) {
