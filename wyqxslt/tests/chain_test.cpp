@@ -205,11 +205,39 @@ TEST_F(ChainTest, CatalogueReadsNamesSortedOncePerFolder) {
   EXPECT_TRUE(GetMapConversion(false, other.string()).empty());
 }
 
+// A folder written the Windows way, whole or in part, absolute or relative to
+// the working directory, is catalogued and chained as the same folder written
+// with slashes; the transformer is given the slashed path.
 TEST_F(ChainTest, BackslashesSeparateFoldersToo) {
-  sheets({"upgrade_020200_to_020300.xsl"});
-  std::string windowsStyle = dir();
-  std::replace(windowsStyle.begin(), windowsStyle.end(), '/', '\\');
-  EXPECT_EQ(GetMapConversion(true, windowsStyle), (mmapConversion{{20200, 20300}}));
+  sheets({"upgrade_020200_to_020300.xsl", "upgrade_020300_to_020400.xsl"});
+  const auto backslashed = [](std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+  };
+  const std::string relative = fs::relative(folder_, fs::current_path()).string();
+  const struct {
+    const char* name;
+    std::string folder;  // as the caller writes it
+    std::string slashed;
+  } cases[] = {
+      {"slashes", dir(), dir()},
+      {"backslashes", backslashed(dir()), dir()},
+      {"last separator a backslash", dir().substr(0, dir().rfind('/')) + "\\" + folder_.filename().string(), dir()},
+      {"relative, backslashes", backslashed(relative), relative},
+  };
+  for (const auto& c : cases) {
+    ResetCatalogue();
+    g_paths.clear();
+    suite::test::LogCapture log;
+    EXPECT_EQ(GetMapConversion(true, c.folder), (mmapConversion{{20200, 20300}, {20300, 20400}})) << c.name;
+    std::string out;
+    ASSERT_TRUE(XMLTransform("<qmx/>", "2.2", out, "2.4", c.folder)) << c.name;
+    EXPECT_EQ(out, "<qmx/>|upgrade_020200_to_020300.xsl|upgrade_020300_to_020400.xsl") << c.name;
+    EXPECT_EQ(g_paths, (std::vector<std::string>{c.slashed + "/upgrade_020200_to_020300.xsl",
+                                                 c.slashed + "/upgrade_020300_to_020400.xsl"}))
+        << c.name;
+    EXPECT_TRUE(log.Lines(kLogger, "ERROR").empty()) << c.name;
+  }
 }
 
 }  // namespace

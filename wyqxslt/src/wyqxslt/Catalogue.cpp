@@ -29,9 +29,7 @@ const fs::path& initialPath() {
 }
 
 fs::path resolve(const std::string& folder) {
-  std::string slashed = folder;
-  std::replace(slashed.begin(), slashed.end(), '\\', '/');
-  return (initialPath() / fs::path(slashed)).lexically_normal();
+  return (initialPath() / fs::path(DossierFeuilles(folder))).lexically_normal();
 }
 
 void insertOnce(mmapConversion& map, int source, int target) {
@@ -88,6 +86,12 @@ const mmapConversion& GetMapConversion(bool upgrade, const std::string& folder) 
   const bool complete = !catalogue.downgrade.empty() && (!upgrade || !catalogue.upgrade.empty());
   if (!complete) scan(folder, path, catalogue);
   return upgrade ? catalogue.upgrade : catalogue.downgrade;
+}
+
+std::string DossierFeuilles(const std::string& folder) {
+  std::string slashed = folder;
+  std::replace(slashed.begin(), slashed.end(), '\\', '/');
+  return slashed;
 }
 
 void ResetCatalogue() { catalogues().clear(); }

@@ -17,5 +17,10 @@ typedef std::multimap<int, int> mmapConversion;
 // ResetCatalogue.
 const mmapConversion& GetMapConversion(bool upgrade, const std::string& folder);
 
+// The folder with '/' between its parts, whether it was written with
+// backslashes ("QMX\xslt", the Windows way) or slashes: the catalogue and the
+// stylesheet paths of the chain both read a folder through it.
+std::string DossierFeuilles(const std::string& folder);
+
 // Forgets every folder scanned so far (for tests).
 void ResetCatalogue();

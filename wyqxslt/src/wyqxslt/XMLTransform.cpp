@@ -59,9 +59,10 @@ bool XMLTransform(const std::string& xmlIn, const std::string& versionSrc, std::
     return false;
   }
 
+  const std::string folder = DossierFeuilles(xslDir);
   for (int current = source; current != target;) {
     const int next = nextVersion(map, current, target, upgrade);
-    const std::string path = xslDir + "/" + direction + "_" + FormatVersion(current, format) +
+    const std::string path = folder + "/" + direction + "_" + FormatVersion(current, format) +
                              "_to_" + FormatVersion(next, format) + ".xsl";
     if (next == current) {
       if (current == source) {
