@@ -1,18 +1,14 @@
 #include "vrdpagefmt/elt_config.h"
 
-#include <map>
+#include "settings_file.h"
 
 namespace vrd {
 namespace {
 
-std::map<std::string, std::string>& saved_settings() {
-  static std::map<std::string, std::string> settings;
-  return settings;
-}
-
 std::string saved_or(const std::string& name, const std::string& defaut) {
-  const auto found = saved_settings().find(name);
-  return found == saved_settings().end() ? defaut : found->second;
+  const auto& saved = settings::Saved();
+  const auto found = saved.find(name);
+  return found == saved.end() ? defaut : found->second;
 }
 
 }  // namespace
@@ -20,14 +16,23 @@ std::string saved_or(const std::string& name, const std::string& defaut) {
 EltConfig::EltConfig(std::string name, std::string defaut)
     : _name(std::move(name)), _defaut(std::move(defaut)), _valeur(saved_or(_name, _defaut)) {}
 
-bool EltConfig::exist() const { return saved_settings().count(_name) != 0; }
+bool EltConfig::exist() const { return settings::Saved().count(_name) != 0; }
 
 void EltConfig::reset() { _valeur = _defaut; }
 
-void EltConfig::save() const { saved_settings()[_name] = _valeur; }
+void EltConfig::save() const {
+  auto& saved = settings::Saved();
+  const auto found = saved.find(_name);
+  if (found != saved.end() && found->second == _valeur) return;
+  saved[_name] = _valeur;
+  settings::MarkChanged();
+}
 
 void EltConfig::reset_ref() { _valeur = saved_or(_name, _defaut); }
 
-void EltConfig::ClearSavedSettings() { saved_settings().clear(); }
+void EltConfig::ClearSavedSettings() {
+  settings::Saved().clear();
+  settings::MarkChanged();
+}
 
 }  // namespace vrd

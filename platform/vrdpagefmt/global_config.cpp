@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "vrdpagefmt/global_config.h"
+#include "settings_file.h"
 #include "vrdpagefmt/logger.h"
 #include "wyq/trace.h"
 
@@ -24,11 +25,13 @@ std::vector<EltConfig*> GlobalConfig::elements() {
 void GlobalConfig::update(const std::string& name) {
   wyq::Trace trace("GlobalConfig::update", "name", name);
   _updates.push_back(name);
+  if (name == "vrd_config") settings::WriteIfChanged();
 }
 
-void GlobalConfig::save() const {
+bool GlobalConfig::save() const {
   ++_save_count;
   for (const EltConfig* e : const_cast<GlobalConfig*>(this)->elements()) e->save();
+  return settings::Write();
 }
 
 void GlobalConfig::reset() {

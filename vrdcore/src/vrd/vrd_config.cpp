@@ -33,6 +33,12 @@ EltConfigText& str_vrd_to_config(GlobalConfig& config, Vrd::elt_str element) {
   }
 }
 
+// Saves the configuration; a change that cannot be kept is not reported
+// as stored (the configuration logged the file and the reason).
+void save_config(const GlobalConfig& config) {
+  if (!config.save()) throw std::runtime_error("Impossible d'enregistrer la configuration");
+}
+
 }  // namespace
 
 bool Vrd::get_etat(elt_bool element) {
@@ -62,7 +68,7 @@ bool Vrd::set_etat(elt_bool element, bool value) {
       case etat_impression: config.print_enabled = value; break;
       default: element_inconnu("vrd::Vrd::set_etat", element);  // read only, or not a switch
     }
-    config.save();
+    save_config(config);
   });
 }
 
@@ -85,7 +91,7 @@ bool Vrd::set_data(elt_str element, const std::string& value) {
     } else {
       str_vrd_to_config(config, element).set(value);
     }
-    config.save();
+    save_config(config);
   });
 }
 

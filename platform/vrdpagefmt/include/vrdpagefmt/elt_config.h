@@ -3,7 +3,9 @@
 // An element has a name, a default text and a current text. Saving writes the
 // current text into the process-wide settings store under the element's name;
 // a new element with that name starts from the saved text (the default when
-// nothing was saved).
+// nothing was saved). The store is read from the user's settings file when
+// first needed and written back to it by the configuration's `save` and
+// `update("vrd_config")` (vrdpagefmt/global_config.h).
 #pragma once
 
 #include <string>
@@ -30,7 +32,8 @@ class EltConfig {
   // The current text goes back to the saved one (the default when none).
   virtual void reset_ref();
 
-  // Forgets every saved text (a fresh configuration).
+  // Forgets every saved text (a fresh configuration); the settings file
+  // keeps them until the configuration is next written.
   static void ClearSavedSettings();
 
  private:

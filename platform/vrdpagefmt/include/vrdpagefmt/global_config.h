@@ -86,11 +86,17 @@ class GlobalConfig {
   void set_alias_table(const std::string& table) { _alias_table = table; }
   const std::string& alias_table() const { return _alias_table; }
 
-  // Records that the named configuration was changed.
+  // Records that the named configuration was changed; for "vrd_config",
+  // writes the saved texts to the user's settings file when they changed
+  // since it was read or written (an ERROR naming the file when it cannot
+  // be written).
   void update(const std::string& name);
   const std::vector<std::string>& updates() const { return _updates; }
-  // Writes every element into the settings store.
-  void save() const;
+  // Writes every element into the settings store and the store to the
+  // user's settings file, "$XDG_CONFIG_HOME/tessaly/vrd_config.ini" (else
+  // "~/.config/tessaly/vrd_config.ini"), which the next process reads;
+  // false, with an ERROR naming the file, when it cannot be written.
+  bool save() const;
   // How many times `save` ran since the last `reset`.
   int32_t save_count() const { return _save_count; }
   // Every element back to its default, no update recorded.

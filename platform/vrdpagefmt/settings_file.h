@@ -1,0 +1,35 @@
+// Where the saved texts of the configuration elements live between two runs:
+// one file of the user's, "$XDG_CONFIG_HOME/tessaly/vrd_config.ini" (else
+// "~/.config/tessaly/vrd_config.ini").
+//
+// The file is read the first time a saved text is needed. A missing file
+// gives no saved text (every element its default); a file that cannot be
+// read or is damaged gives the same, with one WARN naming the file, and is
+// left as it is until the configuration is next saved.
+//
+// The file: the line "[vrd_config]", then one line per element, its name,
+// "=" and its text, with "\\", "\n" and "\r" standing for a backslash, a
+// line feed and a carriage return.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace vrd::settings {
+
+// The saved texts by element name.
+std::map<std::string, std::string>& Saved();
+// Notes that the saved texts differ from what the file holds.
+void MarkChanged();
+
+// The settings file; empty when the user has no home folder at all.
+std::string FilePath();
+
+// Writes the saved texts to the settings file, replacing it; false, with one
+// ERROR naming the file and the reason, when it cannot be written.
+bool Write();
+// The same, only when the saved texts changed since the file was read or
+// written; true when there was nothing to write.
+bool WriteIfChanged();
+
+}  // namespace vrd::settings
