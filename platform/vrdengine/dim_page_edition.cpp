@@ -71,6 +71,7 @@ PrintFlags AppliqueDimPageEdition() {
   }
   proprietes.set_default_background(config.fond_portrait.get());
   proprietes.set_default_background_paysage(config.fond_paysage.get());
+  proprietes.set_default_orientation(config.orientation.get() == 1 ? 1 : 0);
   return flags;
 }
 

@@ -50,6 +50,10 @@ std::string TElementPrn::SupprCaracEchappement() const {
   return out;
 }
 
+orientation_page OrientationMiseEnPage() {
+  return TDocumentProperties::getInstance().get_default_orientation() == LANDSCAPE ? LANDSCAPE : PORTRAIT;
+}
+
 TPagePrn* TDocumentPrn::AddPage(std::string name, bool numbered, orientation_page orientation) {
   int32_t num = 1;
   for (auto* c = GetFirstChild(); c; c = c->GetNextSibling()) ++num;

@@ -19,7 +19,7 @@ std::vector<EltConfig*> GlobalConfig::elements() {
           &extension_rtf, &extension_pdf, &programme_traitement_texte, &programme_lecteur_pdf, &pied_page_perso,
           &marge_haut, &marge_bas, &marge_gauche, &marge_droite, &marge_pied, &ecriture_trame, &blanc_sur_noir,
           &premier_numero_page, &numerotation_pages, &entete, &texte_entete, &mode_pied_page, &pied_page_xml,
-          &fond_portrait, &fond_paysage};
+          &fond_portrait, &fond_paysage, &orientation};
 }
 
 void GlobalConfig::update(const std::string& name) {

@@ -49,6 +49,8 @@ class Vrd {
   bool options_export(HWND parent);
   bool config_imprimante(HWND parent);
   bool modification_rapport(HWND parent, ElementEdition& edition);
+  // The page set-up window: OK writes the configuration, which the next
+  // outputs follow and the next sessions read from the user's settings file.
   bool mise_en_page(HWND parent, ElementEdition& edition);
 
   // Output runs: true when the run was started (a preview shown, an output

@@ -196,14 +196,25 @@ struct PrinterSetup {
   int16_t orientation = 1;
 };
 
-// The page set-up window: the page's margins (hundredths of a millimetre),
-// orientation (0 portrait, 1 landscape), header and footer texts and page
-// numbering, as configured; the script answers true for OK.
+// The page set-up window, opened on the configured page set-up: the page's
+// margins and the footer's distance from the bottom edge (hundredths of a
+// millimetre), the orientation of the pages whose document does not choose
+// one (0 portrait, 1 landscape), the header text (printed when `header_on`),
+// the footer (`footer_mode` 0 none, 1 the footer file `footer_file`, any
+// other the custom footer text `footer`), page numbering and the number of
+// the first page. The script changes what the user changes and answers true
+// for OK: the configuration takes the changes and keeps them for the next
+// sessions; false (Cancel) changes nothing.
 struct PageSetup {
   int32_t margin_left = 0, margin_top = 0, margin_right = 0, margin_bottom = 0;
   int32_t orientation = 0;
   std::string header, footer;
   bool numbering = true;
+  int32_t margin_footer = 0;
+  bool header_on = false;
+  int32_t footer_mode = 0;
+  std::string footer_file;
+  int32_t first_page = 1;
 };
 
 // The save dialog of an export: the folder and name proposed; the script

@@ -1,9 +1,11 @@
 // The print client window's printer and page set-up: the printer dialog or
-// the page set-up window, then, when something changed, the preview, pages,
-// table of contents and list rebuilt with the same place selected again.
+// the page set-up window, then, when something changed, the page dressing
+// read again from the configuration and the preview, pages, table of
+// contents and list rebuilt with the same place selected again.
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/vcl_windows.h"
+#include "dialogs_OWL/waiting_cursor.h"
 #include "vrdscreens/edition_autonome.h"
 #include "wyqctrl/docking.h"
 #include "vrdscreens/VrdPrinter.h"
@@ -12,9 +14,11 @@
 void TClientPrint::ReconfigPrinter(OWL::TWindow* parent) {
   wyq::Trace trace("TClientPrint::ReconfigPrinter", "parent", parent);
   if (!VrdPrinter::GetInstance(nullptr).SetupAndReturnMakeChange(parent)) return;
+  WaitingCursor waiting;
   TElementPrn* element = nullptr;
   int32_t numPage = 0;
   if (GetHandle() && ListBox) ListBox->LocaliseSelection(element, numPage);
+  GetDimPageEdition();  // the margins are laid out again on the new printer's paper
   ReinitialiseDonneesApercu();
   if (bSansChargement) return;
   CreeLesPages();
@@ -49,9 +53,11 @@ void TClientPrint::Pagination(OWL::TWindow*) {
   const int32_t changed = LanceFenetreOptMiseEnPage(parent ? parent->GetHandle() : nullptr);
   if (floating) floating->EnableWindow(true);
   if (changed == 0) return;
+  WaitingCursor waiting;
   TElementPrn* element = nullptr;
   int32_t numPage = 0;
   if (GetHandle() && ListBox) ListBox->LocaliseSelection(element, numPage);
+  GetDimPageEdition();  // the pages are made again with the new page set-up
   ReinitialiseDonneesApercu();
   CreeLesPages();
   CreeSommaire();

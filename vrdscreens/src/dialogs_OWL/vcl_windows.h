@@ -7,8 +7,9 @@
 
 #include "vrdscreens/win_types.h"
 
-// The page set-up window over `parent`; answers non-zero when the user
-// changed the page set-up.
+// The page set-up window over `parent`, opened on the configuration's page
+// set-up; answers non-zero when the user changed it (the configuration then
+// holds and has saved the change).
 int32_t LanceFenetreOptMiseEnPage(HWND parent);
 
 // The RTF export window over `parent`.

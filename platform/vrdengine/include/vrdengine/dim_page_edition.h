@@ -21,7 +21,8 @@ struct PrintFlags {
 // values expanded); in any other mode, or mode 1 without a name, the custom
 // footer template "EditionsXML/pieddepagePerso.xml" with "VRD_PIED_PAGE_PERSO"
 // set to the custom footer text. A footer file that cannot be read gives
-// the custom footer text itself.
+// the custom footer text itself. The orientation of the pages whose
+// document does not choose one goes to the document properties too.
 PrintFlags AppliqueDimPageEdition();
 
 // The footer that a footer file gives: its text without the markup, its

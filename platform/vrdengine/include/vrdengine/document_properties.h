@@ -1,7 +1,8 @@
 // The properties that page drawing reads: page numbering for headers and
 // footers (-1 in the current and total numbers: the page is not numbered),
-// whether pages are numbered at all, the header and footer texts and the
-// default backgrounds of portrait and landscape pages.
+// whether pages are numbered at all, the header and footer texts, the
+// default backgrounds of portrait and landscape pages and the orientation of
+// the pages whose document does not choose one (1 landscape, 0 portrait).
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,8 @@ class TDocumentProperties {
   void set_default_background(const std::string& background) { _background = background; }
   const std::string& get_default_background_paysage() const { return _background_paysage; }
   void set_default_background_paysage(const std::string& background) { _background_paysage = background; }
+  int32_t get_default_orientation() const { return _orientation; }
+  void set_default_orientation(int32_t orientation) { _orientation = orientation; }
 
   // Holds back the change notifications of the properties while several are
   // set; the observers hear of the changes once the last blocker goes.
@@ -62,6 +65,7 @@ class TDocumentProperties {
   std::string _footer;
   std::string _background;
   std::string _background_paysage;
+  int32_t _orientation = 0;
   int32_t _blockers = 0;
   int32_t _notifications = 0;
 };

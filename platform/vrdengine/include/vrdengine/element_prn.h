@@ -16,6 +16,10 @@
 // Page orientation: 1 landscape, anything else portrait.
 enum orientation_page : int32_t { PORTRAIT = 0, LANDSCAPE = 1 };
 
+// The orientation of the pages whose document does not choose one: the page
+// set-up's, as the document properties last took it from the configuration.
+orientation_page OrientationMiseEnPage();
+
 // The parameter block handed to page creation, page printing and document
 // modules.
 struct TZelParam {
@@ -229,7 +233,7 @@ enum class ModeleTitre : int32_t { integre = 0, isole = 1, cache = 2 };
 class TDocumentPrn : public TElementPrn {
  public:
   TDocumentPrn(std::string name, int32_t type_document) : TElementPrn(DOCUMENT, std::move(name)), _type(type_document) {}
-  TPagePrn* AddPage(std::string name, bool numbered = true, orientation_page orientation = PORTRAIT);
+  TPagePrn* AddPage(std::string name, bool numbered = true, orientation_page orientation = OrientationMiseEnPage());
 
   int32_t GetTypeDocument() const { return _type; }
   int32_t GetNombrePages(bool) const override;

@@ -59,7 +59,8 @@ class GlobalConfig {
   // first page number, the header (its text when the switch is on), the
   // footer (mode 0 none, 1 from the footer XML file named, any other from the
   // custom footer template) and the default backgrounds of portrait and
-  // landscape pages.
+  // landscape pages. The orientation (0 portrait, 1 landscape) is the one of
+  // the pages whose document does not choose one.
   EltConfigText marge_haut{"VRD_MARGE_HAUT", "1.5"};
   EltConfigText marge_bas{"VRD_MARGE_BAS", "1.5"};
   EltConfigText marge_gauche{"VRD_MARGE_GAUCHE", "1.5"};
@@ -77,6 +78,7 @@ class GlobalConfig {
   EltConfigText pied_page_xml{"VRD_PIED_PAGE_XML", ""};
   EltConfigText fond_portrait{"VRD_FOND_PORTRAIT", ""};
   EltConfigText fond_paysage{"VRD_FOND_PAYSAGE", ""};
+  EltConfigLong orientation{"VRD_ORIENTATION", "0"};
   std::string texte_c;
   // The names of the report types to hide, as the configuration lists them.
   std::vector<std::string> rapports_a_cacher;

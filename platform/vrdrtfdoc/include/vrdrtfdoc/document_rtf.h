@@ -32,7 +32,8 @@ class IDocumentRTF {
 
   IDocumentRTF() : _styles{{"Titre"}, {"Corps de Texte"}, {"Graphique"}} {}
 
-  Page* NEW_PAGE(int32_t number, orientation_page orientation = PORTRAIT) {
+  // A page of the orientation asked for; without one, the page set-up's.
+  Page* NEW_PAGE(int32_t number, orientation_page orientation = OrientationMiseEnPage()) {
     _pages.push_back(std::make_unique<Page>(Page{number, {}, {}, orientation}));
     return _pages.back().get();
   }
