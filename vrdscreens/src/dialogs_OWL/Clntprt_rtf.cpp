@@ -125,6 +125,7 @@ bool TClientPrint::_exporter(const std::string& fileWithExt, bool bSilent) {
   TZelParam params;
   MiseAJourTZelParam(&params);
   TRVExportRTF exporter;
+  exporter.SetPageSetup(PageDims::GetInstance(), TDocumentProperties::getInstance().getHeaderContent());
   PourChaqueEnfant(root, ExporterRtf(&params, &exporter, &jauge), true);
 
   bool ok = false;

@@ -1,16 +1,24 @@
 // The RTF exporter: pages are appended one by one, each as a list of
 // paragraphs of Windows-1252 text, and Save writes them as one RTF file with
-// a page break between consecutive pages.
+// a page break between consecutive pages, laid out with the page set-up it
+// was given (margins, header of every page).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "vrdpagefmt/page_dims.h"
 
 class TRVExportRTF {
  public:
   // One page: its paragraphs in reading order.
   void AppendPage(std::vector<std::string> paragraphs);
   int PageCount() const { return static_cast<int>(_pages.size()); }
+  // The page margins of `dims` (those above zero; the word processor's own
+  // otherwise) and the header text printed at the top of every page (none
+  // when empty).
+  void SetPageSetup(const PageDims& dims, std::string header);
 
   // Writes the document to `path` through a temporary file renamed over it;
   // false (and nothing left behind) when the file cannot be written.
@@ -21,6 +29,9 @@ class TRVExportRTF {
 
  private:
   std::vector<std::vector<std::string>> _pages;
+  // Margins in twips: left, right, top, bottom.
+  int32_t _margins[4] = {0, 0, 0, 0};
+  std::string _header;
 };
 
 namespace rvexport {
