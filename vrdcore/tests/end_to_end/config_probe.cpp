@@ -1,0 +1,81 @@
+// A host started afresh, as the next session of a user: it opens the page
+// set-up window through the facade and cancels it. On its standard output,
+// one line each: what the window showed ("champ=valeur", line breaks and
+// backslashes written \n and \\), "fichier_garde=1" when the settings file
+// named by its argument was still as it found it once the window was closed
+// (0 otherwise), and "WARN <text>" for each warning of the report component.
+#include <clocale>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "suite/log_capture.h"
+#include "vrd/element_edition.h"
+#include "vrd/vrd.h"
+#include "vrdscreens/scripted_dialogs.h"
+#include "ywnkeeper/data_registry.h"
+
+namespace {
+
+// The file's bytes; a folder in its place reads as "<dossier>".
+std::optional<std::string> Contenu(const std::string& fichier) {
+  if (std::filesystem::is_directory(fichier)) return "<dossier>";
+  std::ifstream in(fichier, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Echappe(const std::string& texte) {
+  std::string out;
+  for (const char c : texte) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else out += c;
+  }
+  return out;
+}
+
+void Ligne(const char* champ, const std::string& valeur) { std::printf("%s=%s\n", champ, Echappe(valeur).c_str()); }
+void Ligne(const char* champ, int32_t valeur) { Ligne(champ, std::to_string(valeur)); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "C");
+  if (argc != 2) return 2;
+  const std::optional<std::string> avant = Contenu(argv[1]);
+  suite::test::LogCapture journal;
+  if (!CreateYwnstore()) return 3;
+  bool garde = false;
+  {
+    namespace dialogs = vrdscreens::dialogs;
+    dialogs::SetPageSetupScript([](dialogs::PageSetup& s) {
+      Ligne("margin_left", s.margin_left);
+      Ligne("margin_top", s.margin_top);
+      Ligne("margin_right", s.margin_right);
+      Ligne("margin_bottom", s.margin_bottom);
+      Ligne("margin_footer", s.margin_footer);
+      Ligne("orientation", s.orientation);
+      Ligne("header_on", s.header_on);
+      Ligne("header", s.header);
+      Ligne("footer_mode", s.footer_mode);
+      Ligne("footer_file", s.footer_file);
+      Ligne("footer", s.footer);
+      Ligne("numbering", s.numbering);
+      Ligne("first_page", s.first_page);
+      return false;
+    });
+    vrd::ElementEdition edition;
+    vrd::Vrd vrd;
+    if (!vrd.mise_en_page(nullptr, edition)) return 4;
+    garde = Contenu(argv[1]) == avant;
+  }
+  std::printf("fichier_garde=%d\n", garde ? 1 : 0);
+  for (const suite::test::LogLine& ligne : journal.Lines("tessaly.vrd", "WARN"))
+    std::printf("WARN %s\n", Echappe(ligne.text).c_str());
+  DestroyYwnstore();
+  return 0;
+}

@@ -1,0 +1,441 @@
+// The page set-up as a user meets it, through the facade and the public
+// scripts only: the window opened from the preview (command 5010), from the
+// print and export dialog and by the facade; its answer seen in the next
+// outputs of the same session (the PDF read back with pdftotext and pdfinfo,
+// the printer's pages, the RTF) and in the next session, a fresh program
+// reading the user's settings file.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "owl/printer.h"
+#include "profil_fixture.h"
+#include "registry_fixture.h"
+#include "suite/files.h"
+#include "suite/log_capture.h"
+#include "vrd/element_edition.h"
+#include "vrd/vrd.h"
+#include "vrdpagefmt/global_config.h"
+#include "vrdscreens/scripted_dialogs.h"
+#include "wyq/cp1252.h"
+
+namespace vrd::test {
+namespace {
+
+namespace dialogs = vrdscreens::dialogs;
+using suite::test::ProgramOutput;
+constexpr const char* kModule = "vrddocumentstest.dll";
+
+// Hundredths of a millimetre in points.
+double Points(int32_t centiemes) { return centiemes * 72.0 / 2540.0; }
+
+// The first word of a page of a PDF and where it starts, in points.
+struct Mot {
+  std::string texte;
+  double x = -1, y = -1;
+};
+Mot PremierMot(const std::string& pdf, int32_t page) {
+  const std::string numero = std::to_string(page);
+  const std::string mots = ProgramOutput({"pdftotext", "-bbox", "-f", numero, "-l", numero, pdf, "-"});
+  Mot mot;
+  const size_t debut = mots.find("<word xMin=\"");
+  if (debut == std::string::npos ||
+      std::sscanf(mots.c_str() + debut, "<word xMin=\"%lf\" yMin=\"%lf\"", &mot.x, &mot.y) != 2)
+    return mot;
+  const size_t texte = mots.find('>', debut) + 1;
+  mot.texte = wyq::cp1252::FromUtf8(mots.substr(texte, mots.find("</word>", texte) - texte));
+  return mot;
+}
+
+// The size of a page of a PDF in points, as pdfinfo gives it ("595 x 842").
+std::string Taille(const std::string& pdf, int32_t page) {
+  const std::string numero = std::to_string(page);
+  std::string info;  // every run of spaces made one
+  for (const char c : ProgramOutput({"pdfinfo", "-f", numero, "-l", numero, pdf}))
+    if (c != ' ' || info.empty() || info.back() != ' ') info += c;
+  const std::string cle = "Page " + numero + " size: ";
+  const size_t debut = info.find(cle);
+  if (debut == std::string::npos) return info;
+  const std::string reste = info.substr(debut + cle.size());
+  return reste.substr(0, reste.find(" pts"));
+}
+
+// The first thing printed on a page (the highest, then the leftmost) and
+// where it lies from the paper's top left corner, in hundredths of a millimetre.
+struct Imprime {
+  std::string texte;
+  int32_t left = -1, top = -1;
+};
+Imprime PremierTrace(const OWL::PrintedPage& page) {
+  Imprime premier;
+  const OWL::PrintedDraw* haut = nullptr;
+  for (const OWL::PrintedDraw& draw : page.draws)
+    if (!haut || draw.place.top < haut->place.top ||
+        (draw.place.top == haut->place.top && draw.place.left < haut->place.left))
+      haut = &draw;
+  if (!haut) return premier;
+  premier.texte = haut->text;
+  premier.left = OWL::MulDiv(page.offset.x + haut->place.left, 2540, page.dpi_x);
+  premier.top = OWL::MulDiv(page.offset.y + haut->place.top, 2540, page.dpi_y);
+  return premier;
+}
+
+// The settings file's folder for one test, as $XDG_CONFIG_HOME while it runs.
+class ConfigHome {
+ public:
+  explicit ConfigHome(const std::string& folder) {
+    if (const char* value = std::getenv("XDG_CONFIG_HOME")) _previous = value;
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+  }
+  ~ConfigHome() {
+    if (_previous) setenv("XDG_CONFIG_HOME", _previous->c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+  }
+  ConfigHome(const ConfigHome&) = delete;
+  ConfigHome& operator=(const ConfigHome&) = delete;
+
+ private:
+  std::optional<std::string> _previous;
+};
+
+// What a fresh program sees when it opens the page set-up window: its fields
+// by name, "fichier_garde" and the warnings of the report component.
+struct Sonde {
+  std::map<std::string, std::string> champs;
+  std::vector<std::string> warnings;
+};
+Sonde Relance(const std::string& fichier) {
+  Sonde sonde;
+  const std::string sortie = ProgramOutput({VRD_CONFIG_PROBE, fichier});
+  size_t debut = 0;
+  for (size_t fin; (fin = sortie.find('\n', debut)) != std::string::npos; debut = fin + 1) {
+    const std::string ligne = sortie.substr(debut, fin - debut);
+    if (ligne.rfind("WARN ", 0) == 0) sonde.warnings.push_back(ligne.substr(5));
+    else if (const size_t egal = ligne.find('='); egal != std::string::npos)
+      sonde.champs[ligne.substr(0, egal)] = ligne.substr(egal + 1);
+  }
+  return sonde;
+}
+
+// The fields of a page set-up as the probe writes them.
+std::map<std::string, std::string> Champs(const dialogs::PageSetup& s) {
+  auto texte = [](const std::string& t) {
+    std::string out;
+    for (const char c : t) out += c == '\n' ? std::string("\\n") : c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return out;
+  };
+  return {{"margin_left", std::to_string(s.margin_left)}, {"margin_top", std::to_string(s.margin_top)},
+          {"margin_right", std::to_string(s.margin_right)}, {"margin_bottom", std::to_string(s.margin_bottom)},
+          {"margin_footer", std::to_string(s.margin_footer)}, {"orientation", std::to_string(s.orientation)},
+          {"header_on", s.header_on ? "1" : "0"}, {"header", texte(s.header)},
+          {"footer_mode", std::to_string(s.footer_mode)}, {"footer_file", texte(s.footer_file)},
+          {"footer", texte(s.footer)}, {"numbering", s.numbering ? "1" : "0"},
+          {"first_page", std::to_string(s.first_page)}, {"fichier_garde", "1"}};
+}
+
+// The page set-up of a fresh configuration.
+dialogs::PageSetup Defaut() {
+  dialogs::PageSetup s;
+  s.margin_left = s.margin_top = s.margin_right = s.margin_bottom = 1500;
+  s.margin_footer = 1000;
+  return s;
+}
+
+class MiseEnPageTest : public RegistryTest {
+ protected:
+  void SetUp() override {
+    RegistryTest::SetUp();
+    dossier = TempFile("mise_en_page");
+    std::filesystem::remove_all(dossier);
+    std::filesystem::create_directories(dossier);
+    config_home = std::make_unique<ConfigHome>(dossier + "/config");
+    fichier = dossier + "/config/tessaly/vrd_config.ini";
+    NouvelleConfiguration();
+    int32_t edition = -1;  // the host's registry holds the report component's key
+    reg->CreateDomain(DN_SETUP_HANDLE, "Edition", &edition);
+    reg->CloseDomain(edition);
+    profil = dossier + "/profil.txt";
+    ASSERT_TRUE(EcrireProfil(*reg, profil,
+                             {{"Bilan",
+                               {Doc("Actif immobilier", kModule, 1), Doc("Projection", kModule, 2, true, "TITRE_ISOLE"),
+                                Doc("Synthèse", kModule, 4)}}}));
+  }
+  void TearDown() override {
+    dialogs::ResetScripts();
+    OWL::spooler::RestoreMachine();
+    NouvelleConfiguration();
+    config_home.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dossier, ignored);
+    RegistryTest::TearDown();
+  }
+  // A user who never set anything: defaults, no saved text, the machine's
+  // printer, no script.
+  static void NouvelleConfiguration() {
+    GlobalConfig::GetInstance().reset();
+    EltConfig::ClearSavedSettings();
+    OWL::spooler::RestoreMachine();
+    dialogs::ResetScripts();
+  }
+
+  std::unique_ptr<ElementEdition> Profil() {
+    auto edition = std::make_unique<ElementEdition>();
+    edition->rapports().set_file(profil);
+    return edition;
+  }
+  // The profile's report as PDF, the print and export dialog worked by
+  // `dialogue` (OK when none); the file's path, empty when the run failed.
+  std::string Pdf(Vrd& vrd, const std::string& nom, std::function<void(dialogs::PrintDialog&)> dialogue = nullptr) {
+    const std::string pdf = dossier + "/" + nom + ".pdf";
+    if (!dialogue) dialogue = [](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::Ok); };
+    dialogs::SetPrintDialogScript(dialogue);
+    dialogs::SetSaveScript([pdf](const dialogs::SaveRequest&) { return pdf; });
+    auto edition = Profil();
+    const bool ok = vrd.lance_traitement(nullptr, *edition, Vrd::sortie_pdf, "Bilan", "Dupont", false, false);
+    dialogs::SetPrintDialogScript(nullptr);
+    return ok && std::filesystem::exists(pdf) ? pdf : std::string();
+  }
+  // The first page the printer recorded for the profile's report.
+  OWL::PrintedPage PremierePageImprimee(Vrd& vrd) {
+    OWL::spooler::RestoreMachine();
+    dialogs::SetPrintDialogScript([](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::Ok); });
+    auto edition = Profil();
+    const bool ok = vrd.lance_traitement(nullptr, *edition, Vrd::sortie_impression, "Bilan", "Dupont", false, false);
+    dialogs::SetPrintDialogScript(nullptr);
+    if (!ok || OWL::spooler::Jobs().size() != 1 || OWL::spooler::Jobs()[0].pages.empty()) return {};
+    return OWL::spooler::Jobs()[0].pages[0];
+  }
+  // The profile's report as RTF: the file's text, empty when the run failed.
+  std::string Rtf(Vrd& vrd, const std::string& nom) {
+    const std::string rtf = dossier + "/" + nom + ".rtf";
+    dialogs::SetPrintDialogScript([](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::Ok); });
+    dialogs::SetSaveScript([rtf](const dialogs::SaveRequest&) { return rtf; });
+    auto edition = Profil();
+    const bool ok = vrd.lance_traitement(nullptr, *edition, Vrd::sortie_rtf, "Bilan", "Dupont", false, false);
+    dialogs::SetPrintDialogScript(nullptr);
+    return ok ? ReadWholeFile(rtf) : std::string();
+  }
+
+  std::string dossier, profil, fichier;
+  std::unique_ptr<ConfigHome> config_home;
+};
+
+TEST_F(MiseEnPageTest, EachWayToThePageSetUpLaysTheNextOutputsOfTheSessionOut) {
+  enum class Chemin { facade, apercu, dialogue };
+  struct Cas {
+    const char* nom;
+    Chemin chemin;
+    bool ok;
+  };
+  for (const Cas& c : {Cas{"facade", Chemin::facade, true}, Cas{"apercu", Chemin::apercu, true},
+                       Cas{"dialogue", Chemin::dialogue, true}, Cas{"facade annulee", Chemin::facade, false},
+                       Cas{"apercu annule", Chemin::apercu, false}}) {
+    SCOPED_TRACE(c.nom);
+    NouvelleConfiguration();
+    Vrd vrd;
+    const Mot avant = PremierMot(Pdf(vrd, "avant"), 1);
+    ASSERT_EQ(avant.texte, "Actif");
+    // The user moves the page 1 cm right and 1.5 cm down and turns the header on.
+    int32_t ouvertures = 0;
+    dialogs::SetPageSetupScript([&](dialogs::PageSetup& s) {
+      ++ouvertures;
+      s.margin_left += 1000;
+      s.margin_top += 1500;
+      s.header_on = true;
+      s.header = "Cabinet Martin";
+      return c.ok;
+    });
+    std::string pdf;
+    std::vector<std::string> apercu;  // the texts the preview's page shows after the page set-up
+    if (c.chemin == Chemin::facade) {
+      auto edition = Profil();
+      EXPECT_TRUE(vrd.mise_en_page(nullptr, *edition));
+    } else if (c.chemin == Chemin::apercu) {
+      dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
+        preview.Command(dialogs::Preview::PageSetup);
+        for (const auto& texte : preview.PaintPage().texts) apercu.push_back(texte.text);
+        preview.Command(dialogs::Preview::Close);
+      });
+      auto edition = Profil();
+      EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
+      EXPECT_EQ(std::count(apercu.begin(), apercu.end(), "Cabinet Martin"), c.ok ? 1 : 0);
+      EXPECT_EQ(std::count(apercu.begin(), apercu.end(), "Actif immobilier"), 1);
+    } else {
+      // The page set-up button of the print and export dialog, then OK: this very PDF.
+      pdf = Pdf(vrd, "apres", [](dialogs::PrintDialog& d) {
+        d.Press(dialogs::PrintDialog::PageSetup);
+        d.Press(dialogs::PrintDialog::Ok);
+      });
+    }
+    EXPECT_EQ(ouvertures, 1);
+    if (pdf.empty()) pdf = Pdf(vrd, "apres");
+    ASSERT_FALSE(pdf.empty());
+
+    // The PDF: the first line moves by the margin change and is the header.
+    const Mot apres = PremierMot(pdf, 1);
+    EXPECT_EQ(apres.texte, c.ok ? "Cabinet" : "Actif");
+    EXPECT_NEAR(apres.x - avant.x, c.ok ? Points(1000) : 0, 1.0);
+    EXPECT_NEAR(apres.y - avant.y, c.ok ? Points(1500) : 0, 1.0);
+    EXPECT_NEAR(apres.x, Points(c.ok ? 2500 : 1500), 2.0);
+
+    // The printer's first page: the same place on the paper, the same first line.
+    const Imprime imprime = PremierTrace(PremierePageImprimee(vrd));
+    EXPECT_EQ(imprime.texte, c.ok ? "Cabinet Martin" : "Actif immobilier");
+    EXPECT_NEAR(imprime.left, c.ok ? 2500 : 1500, 9);
+    EXPECT_NEAR(imprime.top, c.ok ? 3000 : 1500, 9);
+
+    // The RTF: the page's margins (2.5 cm is 1417 twips) and the header of
+    // every page (which unrtf does not show), the text unchanged.
+    const std::string rtf = Rtf(vrd, "apres");
+    ASSERT_FALSE(rtf.empty());
+    const char* marges =
+        c.ok ? "\\margl1417\\margr850\\margt1701\\margb850" : "\\margl850\\margr850\\margt850\\margb850";
+    EXPECT_NE(rtf.find(marges), std::string::npos) << rtf;
+    EXPECT_EQ(rtf.find("{\\header\\pard\\plain\\f0\\fs22 Cabinet Martin\\par}") != std::string::npos, c.ok) << rtf;
+    const std::string texte = ProgramOutput({"unrtf", "--text", dossier + "/apres.rtf"});
+    EXPECT_NE(texte.find("Actif immobilier"), std::string::npos) << texte;
+  }
+}
+
+TEST_F(MiseEnPageTest, TheWindowOpensOnTheConfigurationAndTheNextSessionFindsWhatOkKept) {
+  dialogs::PageSetup choisi;
+  choisi.margin_left = 2000;
+  choisi.margin_top = 2250;
+  choisi.margin_right = 1800;
+  choisi.margin_bottom = 3000;
+  choisi.margin_footer = 1200;
+  choisi.orientation = 1;
+  choisi.header_on = true;
+  choisi.header = "Cabinet Martin & Fils\\Conseil\nPatrimoine agréé";
+  choisi.footer_mode = 2;
+  choisi.footer_file = "EditionsXML/pied.xml";
+  choisi.footer = "Document confidentiel";
+  choisi.numbering = false;
+  choisi.first_page = 3;
+
+  // What each opening of the window shows; the script then types `choix`
+  // and answers `ok`.
+  std::vector<std::map<std::string, std::string>> vus;
+  auto ouvre = [&](const std::optional<dialogs::PageSetup>& choix, bool ok) {
+    dialogs::SetPageSetupScript([&](dialogs::PageSetup& s) {
+      vus.push_back(Champs(s));
+      if (choix) s = *choix;
+      return ok;
+    });
+    auto edition = Profil();
+    Vrd vrd;
+    EXPECT_TRUE(vrd.mise_en_page(nullptr, *edition));
+  };
+  ouvre(choisi, true);
+  ouvre(Defaut(), false);  // everything typed back, then Cancel
+  ouvre(std::nullopt, false);
+  ASSERT_EQ(vus.size(), 3u);
+  EXPECT_EQ(vus[0], Champs(Defaut()));
+  EXPECT_EQ(vus[1], Champs(choisi));
+  EXPECT_EQ(vus[2], Champs(choisi));
+
+  // The next session: a fresh program reads the user's settings file.
+  ASSERT_TRUE(std::filesystem::is_regular_file(fichier));
+  const Sonde sonde = Relance(fichier);
+  EXPECT_EQ(sonde.champs, Champs(choisi));
+  EXPECT_TRUE(sonde.warnings.empty());
+}
+
+TEST_F(MiseEnPageTest, TheOrientationOfThePageSetUpTurnsThePagesThatNoDocumentTurns) {
+  Vrd vrd;
+  dialogs::SetPageSetupScript([](dialogs::PageSetup& s) {
+    s.orientation = 1;
+    return true;
+  });
+  auto edition = Profil();
+  EXPECT_TRUE(vrd.mise_en_page(nullptr, *edition));
+  const std::string pdf = Pdf(vrd, "paysage");
+  ASSERT_FALSE(pdf.empty());
+  // Actif immobilier (portrait by its module), the title page of Projection
+  // (the engine's own), Projection's two pages (portrait by its module),
+  // Synthèse (landscape by its module).
+  EXPECT_EQ(Taille(pdf, 1), "595 x 842");
+  EXPECT_EQ(Taille(pdf, 2), "842 x 595");
+  EXPECT_EQ(PremierMot(pdf, 2).texte, "Projection");
+  EXPECT_EQ(Taille(pdf, 3), "595 x 842");
+  EXPECT_EQ(Taille(pdf, 5), "842 x 595");
+}
+
+TEST_F(MiseEnPageTest, ADamagedOrUnreadableSettingsFileGivesTheDefaultsWithOneWarningNamingIt) {
+  struct Cas {
+    const char* nom;
+    std::optional<std::string> contenu;  // none: no file
+    bool warning;
+  };
+  const std::vector<Cas> cas = {
+      {"absent", std::nullopt, false},
+      {"binaire", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), true},
+      {"vide", "", true},
+      {"sans en-tete", "VRD_MARGE_HAUT=3\n", true},
+      {"ligne sans valeur", "[vrd_config]\nVRD_MARGE_HAUT=3\nVRD_MARGE_BAS\n", true},
+      {"echappement inconnu", "[vrd_config]\nVRD_MARGE_HAUT=3\nVRD_TEXTE_ENTETE=a\\tb\n", true},
+      {"nom invalide", "[vrd_config]\nVRD MARGE=3\n", true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::filesystem::remove_all(dossier + "/config");
+    std::filesystem::create_directories(dossier + "/config/tessaly");
+    if (c.contenu) WriteWholeFile(fichier, *c.contenu);
+    const Sonde sonde = Relance(fichier);
+    EXPECT_EQ(sonde.champs, Champs(Defaut()));  // "fichier_garde=1": not overwritten by the session
+    ASSERT_EQ(sonde.warnings.size(), c.warning ? 1u : 0u);
+    if (c.warning) {
+      EXPECT_NE(sonde.warnings[0].find(fichier), std::string::npos) << sonde.warnings[0];
+    }
+    // The facade saved the configuration when it went: the file is sound again.
+    EXPECT_TRUE(Relance(fichier).warnings.empty());
+  }
+
+  // A folder in the file's place, and a file that cannot be read: the same
+  // defaults and warning; neither is replaced by the session.
+  std::filesystem::remove_all(dossier + "/config");
+  std::filesystem::create_directories(fichier);
+  Sonde sonde = Relance(fichier);
+  EXPECT_EQ(sonde.champs, Champs(Defaut()));
+  ASSERT_EQ(sonde.warnings.size(), 1u);
+  EXPECT_NE(sonde.warnings[0].find(fichier), std::string::npos) << sonde.warnings[0];
+  EXPECT_TRUE(std::filesystem::is_directory(fichier));
+  if (geteuid() != 0) {  // permissions bind every user but root
+    std::filesystem::remove_all(dossier + "/config");
+    std::filesystem::create_directories(dossier + "/config/tessaly");
+    WriteWholeFile(fichier, "[vrd_config]\nVRD_MARGE_HAUT=3\n");
+    ASSERT_EQ(chmod(fichier.c_str(), 0), 0);
+    sonde = Relance(fichier);
+    EXPECT_EQ(sonde.champs, Champs(Defaut()));
+    ASSERT_EQ(sonde.warnings.size(), 1u);
+    EXPECT_NE(sonde.warnings[0].find(fichier), std::string::npos) << sonde.warnings[0];
+  }
+}
+
+TEST_F(MiseEnPageTest, ASettingThatCannotBeKeptIsNotReportedAsStored) {
+  // The configuration folder is a file: nothing can be written under it.
+  WriteWholeFile(dossier + "/pas_un_dossier", "");
+  ConfigHome ailleurs(dossier + "/pas_un_dossier");
+  suite::test::LogCapture journal;
+  EXPECT_FALSE(Vrd::set_data(Vrd::data_pied_page_perso, "Document confidentiel"));
+  const std::vector<suite::test::LogLine> erreurs = journal.Lines("tessaly.vrd", "ERROR");
+  ASSERT_EQ(erreurs.size(), 2u);
+  EXPECT_NE(erreurs[0].text.find(dossier + "/pas_un_dossier/tessaly/vrd_config.ini"), std::string::npos)
+      << erreurs[0].text;
+  EXPECT_EQ(erreurs[1].text, "Vrd::set_data : Impossible d'enregistrer la configuration");
+}
+
+}  // namespace
+}  // namespace vrd::test
