@@ -77,6 +77,20 @@ intptr_t SendMessage(TWindow* target, uint32_t msg, intptr_t wparam, intptr_t lp
   return w ? w->WindowProc(msg, wparam, lparam) : 0;
 }
 
+void ProcessKeyMessage(TWindow* target, const Message& msg) {
+  for (TWindow* w = target; w; w = w->GetParentO())
+    if (auto* window = dynamic_cast<TWindowEx*>(w); window && window->PreProcessMsg(msg)) return;
+  SendMessage(target, msg.msg, msg.wparam, msg.lparam);
+}
+
+void TWindowEx::ScrollWindow(int32_t dx, int32_t dy) {
+  for (TWindow* child : CreatedChildren(this))
+    if (auto* window = dynamic_cast<TWindowEx*>(child)) {
+      window->Attr.X += dx;
+      window->Attr.Y += dy;
+    }
+}
+
 void TRecordingDC::TextOut(int32_t x, int32_t y, const std::string& text) {
   ops.push_back({"TextOut", {x, y, x, y}, _text_color, text, {}, {}});
 }
@@ -211,7 +225,34 @@ void TListBox::EvLButtonDblClk(uint32_t, const TPoint&) {
   Notify(LBN_DBLCLK);
 }
 
-void TListBox::EvKeyDown(uint32_t, uint32_t, uint32_t) { ++DefaultKeys; }
+void TListBox::EvKeyDown(uint32_t key, uint32_t, uint32_t) {
+  ++DefaultKeys;
+  if (GetCount() == 0) return;
+  MEASUREITEMSTRUCT m{0, 0};
+  MeasureItem(m);
+  const int32_t shown = m.itemHeight > 0 ? Attr.H / m.itemHeight : 1;
+  const int32_t page = std::max(1, shown - 1);
+  int32_t line = _sel;
+  switch (key) {
+    case VK_UP: line = std::max(_sel - 1, 0); break;
+    case VK_DOWN: line = _sel + 1; break;
+    case VK_PRIOR: line = std::max(_sel - page, 0); break;
+    case VK_NEXT: line = std::max(_sel, 0) + page; break;
+    case VK_HOME: line = 0; break;
+    case VK_END: line = GetCount() - 1; break;
+    default: return;
+  }
+  line = std::min(line, GetCount() - 1);
+  if (line == _sel) return;
+  SetSelIndex(line);
+  Notify(LBN_SELCHANGE);
+}
+
+intptr_t TListBox::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
+  const intptr_t answer = TWindowEx::WindowProc(msg, wparam, lparam);
+  if (msg == WM_KEYDOWN) EvKeyDown(static_cast<uint32_t>(wparam), 1, static_cast<uint32_t>(lparam));
+  return answer;
+}
 
 }  // namespace OWL
 
@@ -259,9 +300,16 @@ std::string TGauge::Shown() const {
 void TScroller::SetRange(int32_t xRange, int32_t yRange) {
   XRange = xRange;
   YRange = yRange;
-  XPos = std::min(XPos, XRange);
-  YPos = std::min(YPos, YRange);
   SetSBarRange();
+  ScrollTo(XPos, YPos);
+}
+
+void TScroller::ScrollTo(int32_t x, int32_t y) {
+  x = std::clamp(x, 0, std::max(XRange, 0));
+  y = std::clamp(y, 0, std::max(YRange, 0));
+  if (Window && (x != XPos || y != YPos)) Window->ScrollWindow((XPos - x) * XUnit, (YPos - y) * YUnit);
+  XPos = x;
+  YPos = y;
 }
 
 int32_t TScroller::Step(int32_t code, int32_t pos, int32_t range, int32_t page) {
@@ -279,12 +327,12 @@ int32_t TScroller::Step(int32_t code, int32_t pos, int32_t range, int32_t page) 
 
 void TScroller::VScroll(int32_t code, int32_t) {
   const int32_t page = (Window && YUnit > 0) ? std::max(1, Window->Attr.H / YUnit) : 1;
-  YPos = Step(code, YPos, YRange, page);
+  ScrollTo(XPos, Step(code, YPos, YRange, page));
 }
 
 void TScroller::HScroll(int32_t code, int32_t) {
   const int32_t page = (Window && XUnit > 0) ? std::max(1, Window->Attr.W / XUnit) : 1;
-  XPos = Step(code, XPos, XRange, page);
+  ScrollTo(Step(code, XPos, XRange, page), YPos);
 }
 
 }  // namespace OWL

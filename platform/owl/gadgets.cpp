@@ -200,6 +200,33 @@ void PostMessage(TWindow* target, uint32_t msg, intptr_t wparam, intptr_t lparam
 const std::vector<std::pair<TWindow*, Message>>& PostedMessages() { return g_posted; }
 void ClearPostedMessages() { g_posted.clear(); }
 
+bool TMDIClient::PreProcessMsg(const Message& msg) {
+  if ((msg.msg != WM_KEYDOWN && msg.msg != WM_SYSKEYDOWN) || GetKeyState(VK_CONTROL) >= 0) return false;
+  const auto key = static_cast<uint32_t>(msg.wparam);
+  if (key == VK_F4) {
+    if (TMDIChild* closing = ActiveChild) {
+      ActiveChild = NextChild();
+      if (ActiveChild == closing) ActiveChild = nullptr;
+      closing->Destroy(IDCANCEL);
+    }
+    return true;
+  }
+  if (key == VK_F6 || key == VK_TAB) {
+    ActiveChild = NextChild();
+    return true;
+  }
+  return false;
+}
+
+TMDIChild* TMDIClient::NextChild() const {
+  std::vector<TMDIChild*> children;
+  for (TWindow* w : CreatedChildren(this))
+    if (auto* child = dynamic_cast<TMDIChild*>(w)) children.push_back(child);
+  if (children.empty()) return nullptr;
+  auto it = std::find(children.begin(), children.end(), ActiveChild);
+  return (it == children.end() || ++it == children.end()) ? children.front() : *it;
+}
+
 intptr_t ShellExecuteA(HWND, const char* verb, const char* file, const char* parameters, const char* directory,
                        int32_t show) {
   auto text = [](const char* s) { return std::string(s ? s : ""); };

@@ -117,4 +117,12 @@ TWindow* GetWindowPtr(HWND wnd) {
   return it == windows().end() ? nullptr : it->second;
 }
 
+std::vector<TWindow*> CreatedChildren(const TWindow* parent) {
+  // Handles are made in increasing order: the map's order is the order of creation.
+  std::vector<TWindow*> children;
+  for (const auto& [handle, window] : windows())
+    if (window->GetParentO() == parent && window->IsCreated()) children.push_back(window);
+  return children;
+}
+
 }  // namespace OWL

@@ -267,10 +267,11 @@ TEST_F(ClientWindow, AClickOnThePageZoomsOnTheClickedPlace) {
   ASSERT_NE(client->PreviewPage, nullptr);
   EXPECT_TRUE(client->PreviewPage->_zoom);
   EXPECT_EQ(client->Zoom, 200);
-  // 200 percent of the 800-pixel width, scrolled towards the middle.
-  EXPECT_EQ(client->PreviewPage->GetWindowRect(), (OWL::TRect{0, 0, 1600, 2291}));
+  // 200 percent of the 800-pixel width, scrolled towards the middle: the
+  // page moves left and up by the 20-pixel units scrolled.
   EXPECT_EQ(client->PrevLayout->GetScroller()->XPos, 20);
   EXPECT_EQ(client->PrevLayout->GetScroller()->YPos, 43);
+  EXPECT_EQ(client->PreviewPage->GetWindowRect(), (OWL::TRect{-400, -860, 1200, 1431}));
   EXPECT_TRUE(combo.IsWindowEnabled());
   client->EvCommand(8004);
   EXPECT_FALSE(client->bZoome);

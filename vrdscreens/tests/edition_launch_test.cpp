@@ -205,7 +205,7 @@ TEST_F(EditionLaunchTest, ThePreviewBarsButtonsFollowTheClientWindow) {
       OWL::TGadgetWindow* bar = flat ? static_cast<OWL::TGadgetWindow*>(session->DockBar)
                                      : static_cast<OWL::TGadgetWindow*>(session->ControlBar);
       ASSERT_NE(bar, nullptr);
-      session->Frame->PreProcessMsg(0);
+      session->Frame->PreProcessMsg({});
       for (const OWL::TGadget* g : bar->Gadgets()) {
         if (!dynamic_cast<const OWL::TButtonGadget*>(g)) continue;
         ++checked;

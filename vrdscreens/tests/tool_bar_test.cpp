@@ -219,7 +219,7 @@ TEST(PrintMode, ButtonsFollowTheCommandEnablersBeforeEachMessage) {
   CreerLaToolDockable(&f.harbor, &f.param.DockBar, nullptr, nullptr, true, false, false, true);
   f.param.ControlBar->CommandEnabler = [](int32_t id) { return id == 8004 || id == 5012; };
   f.param.DockBar->CommandEnabler = [](int32_t id) { return id == 5005; };
-  f.frame.PreProcessMsg(0);
+  f.frame.PreProcessMsg({});
   for (OWL::TGadgetWindow* bar : {static_cast<OWL::TGadgetWindow*>(f.param.ControlBar),
                                   static_cast<OWL::TGadgetWindow*>(f.param.DockBar)})
     for (const OWL::TGadget* g : bar->Gadgets()) {

@@ -174,8 +174,9 @@ class TClientPrint : public OWL::TWindowEx {
   virtual void HandleNextOrPrevPage(int32_t command);
   void PPR_Precedent();
   void PPR_Suivant();
-  // Swallows Ctrl+Tab, Ctrl+F6 and Ctrl+F4; true when consumed.
-  bool PreProcessMsg(const OWL::Message& msg);
+  // Swallows Ctrl+Tab, Ctrl+F6 and Ctrl+F4 (the windows behind the preview
+  // never see them); true when consumed.
+  bool PreProcessMsg(const OWL::Message& msg) override;
   int32_t SelectionChanges = 0;
   std::vector<int32_t> PageSteps;
 

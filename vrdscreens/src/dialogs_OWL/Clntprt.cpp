@@ -101,6 +101,7 @@ void TClientPrint::SetupWindow() {
   if (ListBox) ListBox->Create();
   if (PrevLayout) PrevLayout->Create();
   ResetListeBoxEtChargementListeBox();
+  if (ListBox) OWL::SetFocus(ListBox->GetHandle());
   // The zoom combo waits for the zoomed layout.
   if (TComboBoxGadget* combo = EditionParam ? EditionParam->ComboZoom : nullptr) combo->EnableWindow(false);
   CmPrintPreview();

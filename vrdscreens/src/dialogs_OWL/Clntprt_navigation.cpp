@@ -8,8 +8,6 @@
 namespace {
 
 constexpr int32_t kPrecedent = 8021, kSuivant = 8022;
-constexpr uint32_t kSysKeyDown = 0x0104;
-constexpr uint32_t kTab = 0x09, kF4 = 0x73, kF6 = 0x75;
 
 bool ClosedParent(const TElementPrn* e) { return e && e->HasChildren(true) && !e->GetDeveloppe(); }
 bool PagesNotMade(const TElementPrn* e) {
@@ -80,9 +78,9 @@ void TClientPrint::HandleNextOrPrevPage(int32_t command) {
 }
 
 bool TClientPrint::PreProcessMsg(const OWL::Message& msg) {
-  if ((msg.msg == WM_KEYDOWN || msg.msg == kSysKeyDown) && OWL::GetKeyState(VK_CONTROL) < 0) {
+  if ((msg.msg == WM_KEYDOWN || msg.msg == WM_SYSKEYDOWN) && OWL::GetKeyState(VK_CONTROL) < 0) {
     const auto key = static_cast<uint32_t>(msg.wparam);
-    if (key == kTab || key == kF6 || key == kF4) return true;
+    if (key == VK_TAB || key == VK_F6 || key == VK_F4) return true;
   }
-  return false;
+  return OWL::TWindowEx::PreProcessMsg(msg);
 }

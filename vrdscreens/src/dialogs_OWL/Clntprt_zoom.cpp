@@ -45,6 +45,8 @@ void TClientPrint::CmZoom() {
       ListBox->Attr.Style &= ~uint32_t{WS_VISIBLE};
     ListBox->EnableWindow(bZoome);
   }
+  // Back in the normal layout the keys go to the list again.
+  if (bZoome && ListBox) OWL::SetFocus(ListBox->GetHandle());
   bZoome = !bZoome;
   if (PreviewPage) {
     PreviewPage->SetCursor(&vrdscreens::Module(), bZoome ? kCursorZoomOut : kCursorZoomIn);
@@ -96,8 +98,7 @@ void TClientPrint::ZoomInOrOut() {
   scroller->SetRange(rx, ry);
   const int32_t dx = static_cast<int32_t>(ox * PreviewPage->_fraction_x * kHorizontalScrollFactor);
   const int32_t dy = static_cast<int32_t>(ry * PreviewPage->_fraction_y);
-  scroller->XPos = std::clamp(scroller->XPos + dx, 0, std::max(scroller->XRange, 0));
-  scroller->YPos = std::clamp(scroller->YPos + dy, 0, std::max(scroller->YRange, 0));
+  scroller->ScrollBy(dx, dy);
 }
 
 intptr_t TClientPrint::HandleZoomFromCombo(intptr_t zoom) {

@@ -130,7 +130,7 @@ void TFramePrint::RemoveMinimizeBox() {
   Attr.Style ^= WS_MINIMIZEBOX;
 }
 
-bool TFramePrint::PreProcessMsg(uint32_t msg) {
+bool TFramePrint::PreProcessMsg(const OWL::Message& msg) {
   if (_param) {
     OWL::TGadgetWindow* bars[] = {_param->ControlBar, _param->DockBar};
     for (OWL::TGadgetWindow* bar : bars)

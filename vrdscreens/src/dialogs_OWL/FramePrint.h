@@ -32,7 +32,7 @@ class TFramePrint : public OWL::TDecoratedFrame {
               ZelEditionParam* param, bool trackMenuSelection, OWL::TModule* module);
   ~TFramePrint() override;
   void SetupWindow() override;
-  bool PreProcessMsg(uint32_t msg) override;
+  bool PreProcessMsg(const OWL::Message& msg) override;
   void EvGetMinMaxInfo(OWL::MINMAXINFO& info);
   void CmFermerApercu();
   void EvCommand(int32_t id) override;

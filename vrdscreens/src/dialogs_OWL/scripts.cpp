@@ -237,7 +237,7 @@ class PreviewView final : public Preview {
   bool IsEnabled(int32_t command) const override { return Open() && _client.IsCommandEnabled(command); }
   void Command(int32_t command) override {
     if (!Open()) return;
-    _frame.PreProcessMsg(WM_COMMAND);
+    _frame.PreProcessMsg({WM_COMMAND, command, 0});
     if (!IsEnabled(command)) return;
     if (command == CM_FERMER_APERCU) {
       _frame.EvCommand(command);

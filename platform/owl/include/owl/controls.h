@@ -39,6 +39,7 @@ enum : uint32_t {
   WM_SETFONT = 0x0030,
   WM_GETDLGCODE = 0x0087,
   WM_KEYDOWN = 0x0100,
+  WM_SYSKEYDOWN = 0x0104,
   WM_COMMAND = 0x0111,
   WM_LBUTTONDOWN = 0x0201,
   WM_LBUTTONUP = 0x0202,
@@ -46,6 +47,7 @@ enum : uint32_t {
   LBN_SELCHANGE = 1,
   LBN_DBLCLK = 2,
   DLGC_WANTARROWS = 0x0001,
+  VK_TAB = 0x09,
   VK_CONTROL = 0x11,
   VK_SPACE = 0x20,
   VK_PRIOR = 0x21,
@@ -56,6 +58,8 @@ enum : uint32_t {
   VK_UP = 0x26,
   VK_RIGHT = 0x27,
   VK_DOWN = 0x28,
+  VK_F4 = 0x73,
+  VK_F6 = 0x75,
   SWP_NOZORDER = 0x0004,
   SWP_NOACTIVATE = 0x0010,
 };
@@ -142,6 +146,16 @@ class TWindowEx : public TWindow {
   // WM_SETREDRAW).
   virtual intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam);
   const std::vector<Message>& Received() const { return _received; }
+  // The window's look at a message the application's loop is about to
+  // dispatch to it or to one of its children (ProcessKeyMessage); true
+  // when it consumed the message. The default consumes nothing.
+  virtual bool PreProcessMsg(const Message& msg) {
+    (void)msg;
+    return false;
+  }
+  // Moves the window's created children by (dx, dy) pixels, as scrolling
+  // its contents does.
+  void ScrollWindow(int32_t dx, int32_t dy);
 
  private:
   uint32_t _pos_flags = 0;
@@ -155,6 +169,11 @@ class TWindowEx : public TWindow {
 
 // Sends a message to a window (answered by TWindowEx windows, 0 otherwise).
 intptr_t SendMessage(TWindow* target, uint32_t msg, intptr_t wparam = 0, intptr_t lparam = 0);
+// The application's message loop given a key message for `target` (the
+// window with the keyboard focus): the target, then each of its parents in
+// turn, pre-processes it (PreProcessMsg); the first that answers true
+// consumes it, else it is sent to the target.
+void ProcessKeyMessage(TWindow* target, const Message& msg);
 // The WM_COMMAND parameters of a control notification.
 inline intptr_t MakeCommandWParam(int32_t id, uint32_t code) {
   return static_cast<intptr_t>((static_cast<uint32_t>(code) << 16) | (static_cast<uint32_t>(id) & 0xFFFF));
@@ -258,10 +277,13 @@ class TListBox : public TWindowEx {
   void PaintRows(HDC dc);
 
   // Mouse and key handling; the defaults select the row under the point and
-  // notify the parent as the system list does.
+  // notify the parent as the system list does. The keys move the selection
+  // (Up, Down, Page Up, Page Down by the rows shown less one, Home, End)
+  // and notify its change. WM_KEYDOWN reaches EvKeyDown.
   virtual void EvLButtonDown(uint32_t modKeys, const TPoint& point);
   virtual void EvLButtonDblClk(uint32_t modKeys, const TPoint& point);
   virtual void EvKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags);
+  intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
   // Counts of the default handling reached (for the tests).
   int32_t DefaultButtonDowns = 0, DefaultDblClks = 0, DefaultKeys = 0;
 
@@ -365,12 +387,17 @@ class TScroller {
   TScroller(TWindowEx* window, int32_t xUnit, int32_t yUnit, int32_t xRange, int32_t yRange)
       : Window(window), XUnit(xUnit), YUnit(yUnit), XRange(xRange), YRange(yRange) {}
   virtual ~TScroller() = default;
+  // New ranges; a position past them scrolls back inside.
   void SetRange(int32_t xRange, int32_t yRange);
   // Recomputes the scroll bars' ranges from the window's size.
   void SetSBarRange() { ++SBarRangeSets; }
   // Scroll requests (SB_...), the thumb position for a thumb request.
   void VScroll(int32_t code, int32_t thumb);
   void HScroll(int32_t code, int32_t thumb);
+  // Scrolls to a position (kept within the ranges), or by units from the
+  // current one: the window's contents move by the units' pixels.
+  void ScrollTo(int32_t x, int32_t y);
+  void ScrollBy(int32_t dx, int32_t dy) { ScrollTo(XPos + dx, YPos + dy); }
   TWindowEx* Window;
   int32_t XUnit, YUnit, XRange, YRange;
   int32_t XPos = 0, YPos = 0;

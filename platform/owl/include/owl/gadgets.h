@@ -254,8 +254,6 @@ class TDecoratedFrame : public TFrameWindow {
   void DrawMenuBar() { ++MenuRedraws; }
   int32_t MenuRedraws = 0;
   int32_t RestoredMenus = 0;
-  // A message before it is dispatched; answers true when handled.
-  virtual bool PreProcessMsg(uint32_t msg) { (void)msg; return false; }
   int32_t ShowCmd = SW_SHOW;
   bool TrackMenuSelection;
   // A child window (a bar, the status bar) that lives and dies with the frame.
@@ -273,12 +271,20 @@ struct MINMAXINFO {
   TPoint ptMaxTrackSize;
 };
 
-// MDI frames: the client keeps the active child.
+// MDI frames: the client keeps the active child. It pre-processes the
+// system's MDI keys of the messages bound for any window below it: Ctrl+F4
+// closes the active child, Ctrl+F6 and Ctrl+Tab activate the next one.
 class TMDIClient : public TWindowEx {
  public:
   using TWindowEx::TWindowEx;
   TMDIChild* GetActiveMDIChild() const { return ActiveChild; }
   TMDIChild* ActiveChild = nullptr;
+  bool PreProcessMsg(const Message& msg) override;
+
+ private:
+  // The created child after the active one, the first after the last; null
+  // when there is none.
+  TMDIChild* NextChild() const;
 };
 class TMDIFrame : public TFrameWindow {
  public:

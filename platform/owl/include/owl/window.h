@@ -122,5 +122,7 @@ class TWindow {
 
 // The window object made for a native window, or null.
 TWindow* GetWindowPtr(HWND wnd);
+// The created windows whose parent is `parent`, in the order they were made.
+std::vector<TWindow*> CreatedChildren(const TWindow* parent);
 
 }  // namespace OWL
