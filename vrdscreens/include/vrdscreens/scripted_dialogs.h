@@ -32,6 +32,11 @@ struct DrawnLine {
   bool focus = false;
 };
 
+// Keys as the windows receive them (the system's virtual-key codes).
+constexpr uint32_t kKeyTab = 0x09, kKeySpace = 0x20, kKeyPageUp = 0x21, kKeyPageDown = 0x22, kKeyEnd = 0x23,
+                   kKeyHome = 0x24, kKeyLeft = 0x25, kKeyUp = 0x26, kKeyRight = 0x27, kKeyDown = 0x28, kKeyF4 = 0x73,
+                   kKeyF6 = 0x75;
+
 // The document tree list of a window: one line per chapter, document or page
 // shown, with its check state (0 not ticked, 1 ticked, 2 partly).
 class DocumentList {
@@ -50,6 +55,11 @@ class DocumentList {
   virtual void Select(int32_t line) = 0;
   // A double click on the line (a chapter opens or closes).
   virtual void DoubleClick(int32_t line) = 0;
+  // A key pressed on the list, which has the keyboard focus as after a
+  // click on it: space ticks or unticks the selected line; Up, Down, Page
+  // Up, Page Down, Home and End move the selection (the preview shows the
+  // page of the line selected). Nothing while the list is hidden.
+  virtual void Key(uint32_t key) = 0;
 
  protected:
   ~DocumentList() = default;
@@ -109,6 +119,11 @@ class PreferencesDialog : public Buttons, public ReportTypes {
   virtual void TypeTitle(const std::string& text) = 0;
   // A line dragged and dropped on another one.
   virtual void Drag(int32_t from, int32_t onto) = 0;
+  // A click on the line, released, then the mouse left still for longer
+  // than a double click takes: on the line already selected this opens the
+  // title editor on it (then TypeTitle and OK); on another line it only
+  // selects it.
+  virtual void SlowClick(int32_t line) = 0;
 
  protected:
   ~PreferencesDialog() = default;
@@ -150,6 +165,11 @@ struct DrawnPage {
   int32_t window_width = 0, window_height = 0;
   std::vector<Text> texts;
   std::vector<Picture> pictures;
+  // Where the page window lies in the preview's page area, and the area's
+  // size: the part of the page a user sees. A page scrolled down or right
+  // has a negative top or left.
+  int32_t page_left = 0, page_top = 0;
+  int32_t area_width = 0, area_height = 0;
 };
 
 // The preview: its frame's menu, the print client window's document list
@@ -184,6 +204,13 @@ class Preview : public ReportTypes {
   virtual std::string ZoomText() const = 0;
   virtual void TypeZoom(const std::string& text) = 0;
   virtual bool ZoomComboEnabled() const = 0;
+  // A key pressed in the preview, with Ctrl held or not. It goes to the
+  // window with the keyboard focus: the document list (as its Key), or, in
+  // the zoomed view, the page area, where Up, Down, Page Up, Page Down,
+  // Home and End scroll the page up and down, Left and Right across (a page
+  // width with Ctrl). Ctrl+Tab, Ctrl+F6 and Ctrl+F4 are kept by the preview:
+  // the host's windows behind it never get them.
+  virtual void Key(uint32_t key, bool ctrl) = 0;
 
  protected:
   ~Preview() = default;

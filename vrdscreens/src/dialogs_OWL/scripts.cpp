@@ -36,10 +36,26 @@ Scripts& scripts() {
   return s;
 }
 
-// The lines of a tree list; the list's owner gets its notifications.
+// Runs with the Ctrl key held or not, as the user pressed it.
+class CtrlKey {
+ public:
+  explicit CtrlKey(bool held) : _before(OWL::GetKeyState(VK_CONTROL) < 0) { OWL::SetKeyDown(VK_CONTROL, held); }
+  ~CtrlKey() { OWL::SetKeyDown(VK_CONTROL, _before); }
+  CtrlKey(const CtrlKey&) = delete;
+  CtrlKey& operator=(const CtrlKey&) = delete;
+
+ private:
+  bool _before;
+};
+
+// The lines of a tree list; the list's owner gets its notifications. The
+// keys of a list in the preview pass through the application's message loop
+// (the windows above it may keep them); a modal dialog's list gets them
+// straight from the dialog's own loop.
 class ListView final : public DocumentList {
  public:
-  ListView(OWL::TListBox& list, OWL::TWindow& owner) : _list(list), _owner(owner) {}
+  ListView(OWL::TListBox& list, OWL::TWindow& owner, bool applicationLoop = false)
+      : _list(list), _owner(owner), _application_loop(applicationLoop) {}
 
   DrawnLine Draw(int32_t line) const override {
     DrawnLine drawn;
@@ -98,6 +114,22 @@ class ListView final : public DocumentList {
   }
   void Select(int32_t line) override { Notify(line, LBN_SELCHANGE); }
   void DoubleClick(int32_t line) override { Notify(line, LBN_DBLCLK); }
+  void Key(uint32_t key) override { Key(key, false); }
+  void Key(uint32_t key, bool ctrl) {
+    if (_application_loop && !(_list.IsWindowVisible() && _list.IsWindowEnabled())) return;
+    OWL::SetFocus(_list.GetHandle());
+    if (auto* param = dynamic_cast<TListBoxParam*>(&_list)) param->SetFocus(true);
+    CtrlKey control(ctrl);
+    if (_application_loop) {
+      OWL::ProcessKeyMessage(&_list, {WM_KEYDOWN, static_cast<intptr_t>(key), 0});
+    } else {
+      OWL::SendMessage(&_list, WM_KEYDOWN, static_cast<intptr_t>(key), 0);
+    }
+  }
+  // The key goes to the list when it has the keyboard focus and can take it.
+  bool HasFocus() const {
+    return OWL::GetFocus() == _list.GetHandle() && _list.IsWindowVisible() && _list.IsWindowEnabled();
+  }
 
  private:
   TElementPrn* Element(int32_t line) const {
@@ -112,6 +144,7 @@ class ListView final : public DocumentList {
   }
   OWL::TListBox& _list;
   OWL::TWindow& _owner;
+  bool _application_loop;
 };
 
 // A report-type combo (absent: no types).
@@ -186,6 +219,16 @@ class PreferencesView final : public ListDialogView<PreferencesDialog, TParamEdi
     list.EvMouseMove(0, end);
     list.EvLButtonUp(0, end);
   }
+  void SlowClick(int32_t line) override {
+    TListBoxParam& list = _dialog.Liste();
+    OWL::TRect place;
+    if (list.GetItemRect(line, place) < 0) return;
+    const OWL::TPoint on_text{place.left + list.Attr.W / 2, (place.top + place.bottom) / 2};
+    list.EvLButtonDown(0, on_text);
+    list.EvLButtonUp(0, on_text);
+    // No second click comes: once the delay has passed the list's timer goes off.
+    if (list.RenameTimerRunning()) list.EvTimer(TListBoxParam::kRenameTimer);
+  }
 };
 
 class WordProcessorView final : public WordProcessorDialog {
@@ -211,7 +254,7 @@ class PreviewView final : public Preview {
   PreviewView(TFramePrint& frame, TClientPrint& client)
       : _frame(frame),
         _client(client),
-        _list(*client.ListBox, client),
+        _list(*client.ListBox, client, true),
         _types(frame.EditionParam() ? frame.EditionParam()->ComboTypeRap : nullptr) {}
 
   std::vector<std::string> Types() const override { return _types.Types(); }
@@ -258,6 +301,12 @@ class PreviewView final : public Preview {
     OWL::TRect client = page->GetClientRect();
     drawn.window_width = client.Width();
     drawn.window_height = client.Height();
+    drawn.page_left = page->Attr.X;
+    drawn.page_top = page->Attr.Y;
+    if (_client.PrevLayout) {
+      drawn.area_width = _client.PrevLayout->Attr.W;
+      drawn.area_height = _client.PrevLayout->Attr.H;
+    }
     OWL::TRecordingDC dc;
     page->Paint(&dc, true, client);
     for (const OWL::DrawOp& op : dc.ops) {
@@ -281,6 +330,19 @@ class PreviewView final : public Preview {
     combo->EvCommand(CM_COMBO_VALIDE);
   }
   bool ZoomComboEnabled() const override { return ZoomCombo() && ZoomCombo()->IsWindowEnabled(); }
+  void Key(uint32_t key, bool ctrl) override {
+    if (!Open()) return;
+    if (_list.HasFocus()) {
+      _list.Key(key, ctrl);
+      return;
+    }
+    // The page area once clicked; else the frame hands its keys to its
+    // client window, which passes them to the page area.
+    OWL::TWindow* target = &_client;
+    if (_client.PrevLayout && OWL::GetFocus() == _client.PrevLayout->GetHandle()) target = _client.PrevLayout;
+    CtrlKey control(ctrl);
+    OWL::ProcessKeyMessage(target, {WM_KEYDOWN, static_cast<intptr_t>(key), 0});
+  }
 
  private:
   bool Open() const { return _frame.IsCreated(); }
