@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <map>
-#include <sys/stat.h>
 
 namespace OWL {
 
@@ -189,9 +187,6 @@ void TDecoratedFrame::RestoreMenu() {
 
 namespace {
 std::vector<std::pair<TWindow*, Message>> g_posted;
-std::vector<ShellRequest> g_shell;
-intptr_t g_shell_answer = 0;
-std::map<std::string, std::string> g_short;
 }  // namespace
 
 void PostMessage(TWindow* target, uint32_t msg, intptr_t wparam, intptr_t lparam) {
@@ -226,29 +221,5 @@ TMDIChild* TMDIClient::NextChild() const {
   auto it = std::find(children.begin(), children.end(), ActiveChild);
   return (it == children.end() || ++it == children.end()) ? children.front() : *it;
 }
-
-intptr_t ShellExecuteA(HWND, const char* verb, const char* file, const char* parameters, const char* directory,
-                       int32_t show) {
-  auto text = [](const char* s) { return std::string(s ? s : ""); };
-  g_shell.push_back({text(verb), text(file), text(parameters), text(directory), show});
-  if (g_shell_answer != 0) return g_shell_answer;
-  std::string name = text(file);
-  if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
-  struct stat st {};
-  return !name.empty() && ::stat(name.c_str(), &st) == 0 ? 42 : 2;
-}
-const std::vector<ShellRequest>& ShellRequests() { return g_shell; }
-void ClearShellRequests() { g_shell.clear(); }
-void SetShellAnswer(intptr_t answer) { g_shell_answer = answer; }
-
-uint32_t GetShortPathNameA(const char* longPath, char* shortPath, uint32_t size) {
-  if (!longPath) return 0;
-  auto it = g_short.find(longPath);
-  if (it == g_short.end() || !shortPath || it->second.size() + 1 > size) return 0;
-  std::memcpy(shortPath, it->second.c_str(), it->second.size() + 1);
-  return static_cast<uint32_t>(it->second.size());
-}
-void RegisterShortPath(const std::string& longPath, const std::string& shortPath) { g_short[longPath] = shortPath; }
-void ClearShortPaths() { g_short.clear(); }
 
 }  // namespace OWL

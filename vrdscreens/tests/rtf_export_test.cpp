@@ -124,7 +124,6 @@ class RtfExport : public ::testing::Test {
     VrdCallbacks::ValidationMail = nullptr;
     VrdCallbacks::MailPreferences = nullptr;
     VrdCallbacks::CallbackLog = nullptr;
-    OWL::SetShellAnswer(0);
     sandbox_.reset();
   }
 
@@ -331,10 +330,9 @@ TEST_F(RtfExport, ExportCommandsNeedARootAPermissionAndATick) {
   EXPECT_FALSE(client_.CmActiverExportWPdf());
 }
 
+// Opening the document from the end-of-output dialog starts a program: that
+// is tried end to end, with a recording program in its place.
 TEST_F(RtfExport, EndOfOutputRemembersTheFolderAndOffersOpenOrMail) {
-  OWL::ClearShellRequests();
-  OWL::SetShellAnswer(42);
-  config().programme_traitement_texte.set("traitement");
   const std::string file = dir_ + "/Exports/Dossier.rtf";
 
   // Silent PDF run: only the PDF folder is remembered.
@@ -346,7 +344,6 @@ TEST_F(RtfExport, EndOfOutputRemembersTheFolderAndOffersOpenOrMail) {
 
   client_.ModeEdition = 4;
   config().libelle_rtf.set("&Word");
-  docdialogs::SetTraiteDocAnswer(kTraiteDocOuvrir);
   client_._display_end_print(file, false);
   EXPECT_EQ(config().dossier_rtf.get(), dir_ + "/Exports/");
   ASSERT_EQ(docdialogs::TraiteDocCalls().size(), 1u);
@@ -354,10 +351,6 @@ TEST_F(RtfExport, EndOfOutputRemembersTheFolderAndOffersOpenOrMail) {
                                                           dir_ + "/Exports/'.");
   EXPECT_EQ(docdialogs::TraiteDocCalls()[0].open_caption, "Word...");
   EXPECT_FALSE(docdialogs::TraiteDocCalls()[0].mail);
-  // Opened with the word-processing program.
-  ASSERT_EQ(OWL::ShellRequests().size(), 1u);
-  EXPECT_EQ(OWL::ShellRequests()[0].file, "traitement");
-  EXPECT_EQ(OWL::ShellRequests()[0].parameters, file);
 
   // The host offers mail; the user mails the file.
   config().libelle_rtf.set("");
@@ -373,7 +366,6 @@ TEST_F(RtfExport, EndOfOutputRemembersTheFolderAndOffersOpenOrMail) {
   const std::string mail = ReadWholeFile(dir_ + "/mail.txt");
   EXPECT_NE(mail.find("object=Votre dossier\n"), std::string::npos) << mail;
   EXPECT_NE(mail.find("attachment=" + file + "|Dossier.rtf\n"), std::string::npos) << mail;
-  EXPECT_EQ(OWL::ShellRequests().size(), 1u);
 }
 
 TEST(RtfWriter, EscapesSpecialsAndEightBitBytes) {

@@ -1,5 +1,6 @@
 #include "dialogs_OWL/OuvreDocument.h"
 
+#include "dialogs_OWL/start_program.h"
 #include "owl/gadgets.h"
 #include "vrdpagefmt/global_config.h"
 #include "wyq/trace.h"
@@ -18,14 +19,8 @@ void CentreFenetre(OWL::TWindowEx* window) {
 
 namespace {
 
-// The document as the program is given it: unchanged without blanks, else its
-// short form, else quoted.
-std::string Argument(const std::string& path) {
-  if (path.find(' ') == std::string::npos) return path;
-  char shortPath[260];
-  if (OWL::GetShortPathNameA(path.c_str(), shortPath, sizeof shortPath) > 0) return shortPath;
-  return "\"" + path + "\"";
-}
+// The desktop's opener of a document by its kind, looked up in PATH.
+constexpr const char* kOuvreurBureau = "xdg-open";
 
 }  // namespace
 
@@ -33,13 +28,12 @@ void OuvreDocument(const std::string& path, bool pdf) {
   wyq::Trace trace("OuvreDocument", "path", path, "pdf", pdf);
   const vrd::GlobalConfig& config = vrd::GlobalConfig::GetInstance();
   const std::string program = pdf ? config.programme_lecteur_pdf.get() : config.programme_traitement_texte.get();
-  const std::string argument = Argument(path);
+  // The path is one argument of its own, blanks and all.
   if (program.empty()) {
-    if (OWL::ShellExecuteA(nullptr, "open", argument.c_str(), nullptr, nullptr, SW_SHOWNA) <= 32)
+    if (!vrdscreens::StartProgram(kOuvreurBureau, {path}))
       KLB::Messages("Il n'y a pas d'application associée à cette extension", "", 0x10);
-  } else {
-    if (OWL::ShellExecuteA(nullptr, "open", program.c_str(), argument.c_str(), nullptr, SW_SHOWNA) <= 32)
-      KLB::Messages("Le fichier " + program + " n'existe pas ou n'est pas\nun exécutable Windows ou est corrompu.", "",
-                    0x10);
+  } else if (!vrdscreens::StartProgram(program, {path})) {
+    KLB::Messages("Le fichier " + program + " n'existe pas ou n'est pas\nun exécutable Windows ou est corrompu.", "",
+                  0x10);
   }
 }

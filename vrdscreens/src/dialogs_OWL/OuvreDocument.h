@@ -12,5 +12,7 @@ void CentreFenetre(OWL::TWindowEx* window);
 
 // Opens the written document with the configured program (the PDF reader for
 // a PDF, the word-processing program for an RTF) or, without one, with the
-// program the system associates with the file. Failures are told to the user.
+// desktop's opener (xdg-open, found in PATH), the path given as one argument;
+// the program runs on its own. A program that cannot be started is told to
+// the user.
 void OuvreDocument(const std::string& path, bool pdf);

@@ -5,7 +5,6 @@
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,8 +14,8 @@
 #include <cstring>
 #include <mutex>
 #include <set>
-#include <thread>
 
+#include "dialogs_OWL/start_program.h"
 #include "vrdpagefmt/logger.h"
 #include "wyq/log.h"
 #include "wyqfile/atomic_file.h"
@@ -74,13 +73,6 @@ bool copyToSharedMemory(int fd, const unsigned char* block, std::size_t size) {
   return true;
 }
 
-void reapInBackground(pid_t pid) {
-  std::thread([pid] {
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
-}
-
 // Starts the program and waits until it has read the mail; false when it
 // cannot be started.
 bool startMailProgram(const std::string& program) {
@@ -111,7 +103,7 @@ bool startMailProgram(const std::string& program) {
     char byte = 0;
     while (read(ready[0], &byte, 1) < 0 && errno == EINTR) {
     }
-    reapInBackground(pid);
+    vrdscreens::ReapInBackground(pid);
   } else {
     logError(program + " : " + std::strerror(started));
   }

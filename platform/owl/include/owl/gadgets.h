@@ -304,23 +304,3 @@ const std::vector<std::pair<TWindow*, Message>>& PostedMessages();
 void ClearPostedMessages();
 
 }  // namespace OWL
-
-// The shell's document opening (headless): requests are recorded, nothing is
-// started. The answer is the one a test set, else 42 when `file` exists and 2
-// (file not found) when it does not.
-namespace OWL {
-struct ShellRequest {
-  std::string verb, file, parameters, directory;
-  int32_t show;
-};
-intptr_t ShellExecuteA(HWND wnd, const char* verb, const char* file, const char* parameters,
-                       const char* directory, int32_t show);
-const std::vector<ShellRequest>& ShellRequests();
-void ClearShellRequests();
-void SetShellAnswer(intptr_t answer);  // 0: back to the default
-// Short forms of long paths (no 8.3 names here): a test registers them;
-// answers the length copied, 0 when the path has none or the buffer is too small.
-uint32_t GetShortPathNameA(const char* longPath, char* shortPath, uint32_t size);
-void RegisterShortPath(const std::string& longPath, const std::string& shortPath);
-void ClearShortPaths();
-}  // namespace OWL

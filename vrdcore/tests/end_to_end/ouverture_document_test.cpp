@@ -1,0 +1,158 @@
+// The user opens the document a PDF or RTF run has just written, from the
+// end-of-output dialog: the configured program (the PDF reader, or the word
+// processor chosen in the word-processor preferences), else the desktop's
+// opener found in PATH, is started with the document's path as its one
+// argument. A recording program stands in for them all; PATH holds only what
+// each case puts there, so that no real opener is ever started.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "hote.h"
+#include "wyqctrl/docking.h"
+
+namespace vrd::test {
+namespace {
+
+namespace dialogs = vrdscreens::dialogs;
+
+class OuvertureTest : public HoteTest {
+ protected:
+  void SetUp() override {
+    HoteTest::SetUp();
+    KLB::ClearMessages();
+    if (const char* path = std::getenv("PATH")) path_ = path;
+    bin = dossier + "/bin";
+    programmes = dossier + "/mes programmes";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(programmes);
+    setenv("PATH", bin.c_str(), 1);
+    releve = dossier + "/arguments.txt";
+    setenv("RECORDING_OPENER_FILE", releve.c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("PATH", path_.c_str(), 1);
+    unsetenv("RECORDING_OPENER_FILE");
+    KLB::ClearMessages();
+    HoteTest::TearDown();
+  }
+
+  // The recording program under another name, in a folder.
+  static void Enregistreur(const std::string& chemin) {
+    std::filesystem::create_symlink(VRD_RECORDING_OPENER, chemin);
+  }
+
+  // A PDF or RTF run of the profile's report written to `document`, the
+  // end-of-output dialog answered with "open".
+  void Sortie(Vrd::type_sortie sortie, const std::string& document) {
+    dialogs::SetPrintDialogScript([](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::Ok); });
+    dialogs::SetSaveScript([document](const dialogs::SaveRequest&) { return document; });
+    dialogs::SetEndOfOutputAnswer(dialogs::kOpenDocument);
+    auto edition = Profil();
+    Vrd vrd;
+    EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, sortie, "Bilan", "Dupont", false, false));
+    EXPECT_EQ(dialogs::EndOfOutputsShown().size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(document)) << document;
+  }
+
+  // What the started program recorded: its name and arguments, one a line
+  // (empty when nothing was started within the guard's time).
+  std::string Releve() const {
+    for (int i = 0; i < 3000 && !std::filesystem::exists(releve); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return std::filesystem::exists(releve) ? ReadWholeFile(releve) : std::string();
+  }
+
+  std::string path_, bin, programmes, releve;
+};
+
+TEST_F(OuvertureTest, TheConfiguredProgramElseTheDesktopsOpenerGetsThePath) {
+  struct Cas {
+    const char* nom;
+    Vrd::type_sortie sortie;
+    std::string lecteur_pdf;          // configured PDF reader ("" none)
+    std::string traitement;           // word processor chosen in its preferences ("" none)
+    std::vector<std::string> crees;   // where the recording program is put
+    std::string lance;                // the program started, as named
+  };
+  const std::string lecteur = programmes + "/lecteur pdf", traitement = programmes + "/traitement de texte";
+  const Cas cas[] = {
+      {"lecteur par son chemin", Vrd::sortie_pdf, lecteur, "", {lecteur, bin + "/xdg-open"}, lecteur},
+      {"lecteur trouvé dans PATH", Vrd::sortie_pdf, "lecteur", "", {bin + "/lecteur"}, "lecteur"},
+      {"PDF sans lecteur", Vrd::sortie_pdf, "", traitement, {traitement, bin + "/xdg-open"}, "xdg-open"},
+      {"traitement de texte", Vrd::sortie_rtf, lecteur, traitement, {lecteur, traitement}, traitement},
+      {"RTF sans traitement de texte", Vrd::sortie_rtf, lecteur, "", {lecteur, bin + "/xdg-open"}, "xdg-open"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    for (const std::string& chemin : c.crees) Enregistreur(chemin);
+    GlobalConfig::GetInstance().programme_lecteur_pdf.set(c.lecteur_pdf);
+    // The user chooses the word processor in its preferences window.
+    dialogs::SetWordProcessorScript([&](dialogs::WordProcessorDialog& d) {
+      d.Type(dialogs::WordProcessorDialog::Program, c.traitement);
+      d.Press(dialogs::WordProcessorDialog::Ok);
+    });
+    Vrd vrd;
+    EXPECT_TRUE(vrd.options_export(nullptr));
+    const std::string document =
+        dossier + (c.sortie == Vrd::sortie_pdf ? "/Bilan de M. Dupont.pdf" : "/Bilan de M. Dupont.rtf");
+    Sortie(c.sortie, document);
+    EXPECT_EQ(Releve(), c.lance + "\n" + document + "\n");
+    EXPECT_TRUE(KLB::RecordedMessages().empty());
+
+    dialogs::ResetScripts();
+    for (const std::string& chemin : c.crees) std::filesystem::remove(chemin);
+    std::filesystem::remove(releve);
+    std::filesystem::remove(document);
+  }
+}
+
+TEST_F(OuvertureTest, AProgramThatCannotBeStartedIsToldToTheUser) {
+  const std::string texte = dossier + "/lecteur.txt";  // not a program
+  WriteWholeFile(texte, "lecteur");
+  const std::string ouvreur = bin + "/xdg-open";  // an opener that cannot run
+  struct Cas {
+    const char* nom;
+    Vrd::type_sortie sortie;
+    std::string lecteur_pdf;
+    bool ouvreur_non_executable;
+    std::string message;
+  };
+  const std::string aucune = "Il n'y a pas d'application associée à cette extension";
+  auto introuvable = [](const std::string& programme) {
+    return "Le fichier " + programme + " n'existe pas ou n'est pas\nun exécutable Windows ou est corrompu.";
+  };
+  const Cas cas[] = {
+      {"lecteur absent", Vrd::sortie_pdf, "/nulle/part/lecteur", false, introuvable("/nulle/part/lecteur")},
+      {"lecteur absent de PATH", Vrd::sortie_pdf, "lecteur", false, introuvable("lecteur")},
+      {"lecteur non exécutable", Vrd::sortie_pdf, texte, false, introuvable(texte)},
+      {"ni programme ni ouvreur", Vrd::sortie_rtf, "", false, aucune},
+      {"ouvreur non exécutable", Vrd::sortie_pdf, "", true, aucune},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    KLB::ClearMessages();
+    GlobalConfig::GetInstance().programme_lecteur_pdf.set(c.lecteur_pdf);
+    if (c.ouvreur_non_executable) WriteWholeFile(ouvreur, "#!/bin/sh\n");
+    const std::string document = dossier + (c.sortie == Vrd::sortie_pdf ? "/bilan.pdf" : "/bilan.rtf");
+    Sortie(c.sortie, document);
+    ASSERT_EQ(KLB::RecordedMessages().size(), 1u);
+    EXPECT_EQ(KLB::RecordedMessages()[0].text, c.message);
+    EXPECT_EQ(KLB::RecordedMessages()[0].style, 0x10u);
+    // The document stays where the run wrote it.
+    EXPECT_TRUE(std::filesystem::exists(document));
+    EXPECT_FALSE(std::filesystem::exists(releve));
+    dialogs::ResetScripts();
+    std::filesystem::remove(ouvreur);
+    std::filesystem::remove(document);
+  }
+}
+
+}  // namespace
+}  // namespace vrd::test
