@@ -24,12 +24,12 @@ class TouchesTest : public HoteTest {};
 
 // The space bar on the selected line of a list, pressed once or twice.
 struct Espace {
-  const char* fenetre;  // "aperçu", "impression" or "préférences"
+  const char* fenetre;  // "apercu", "impression" or "preferences"
   int appuis;
   bool coche;  // "Actif immobilier" ticked afterwards
 };
 
-void PrintTo(const Espace& e, std::ostream* os) { *os << e.fenetre << " x" << e.appuis; }
+void PrintTo(const Espace& e, std::ostream* os) { *os << e.fenetre << "_x" << e.appuis; }
 
 class EspaceTest : public HoteTest, public ::testing::WithParamInterface<Espace> {
  protected:
@@ -57,7 +57,7 @@ TEST_P(EspaceTest, SpaceTicksOrUnticksTheSelectedLine) {
   auto edition = Profil();
   Vrd vrd;
   int32_t etat = -1;
-  if (fenetre == "aperçu") {
+  if (fenetre == "apercu") {
     dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
       etat = EspaceSurActif(preview.List());
       preview.Command(dialogs::Preview::Print);
@@ -78,7 +78,7 @@ TEST_P(EspaceTest, SpaceTicksOrUnticksTheSelectedLine) {
     EXPECT_TRUE(vrd.modification_rapport(nullptr, *edition));
   }
   EXPECT_EQ(etat, c.coche ? 1 : 0);
-  if (fenetre == "préférences") {
+  if (fenetre == "preferences") {
     int32_t garde = -1;
     dialogs::SetPreferencesScript([&](dialogs::PreferencesDialog& d) {
       garde = d.List().CheckState(Ligne(d.List(), "Actif immobilier"));
@@ -93,9 +93,9 @@ TEST_P(EspaceTest, SpaceTicksOrUnticksTheSelectedLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Listes, EspaceTest,
-                         ::testing::Values(Espace{"aperçu", 1, false}, Espace{"aperçu", 2, true},
+                         ::testing::Values(Espace{"apercu", 1, false}, Espace{"apercu", 2, true},
                                            Espace{"impression", 1, false}, Espace{"impression", 2, true},
-                                           Espace{"préférences", 1, false}, Espace{"préférences", 2, true}));
+                                           Espace{"preferences", 1, false}, Espace{"preferences", 2, true}));
 
 // The keys of the preview's document list move its selection, and the
 // preview shows the page of the line selected.
