@@ -57,7 +57,12 @@ orientation_page OrientationMiseEnPage() {
 TPagePrn* TDocumentPrn::AddPage(std::string name, bool numbered, orientation_page orientation) {
   int32_t num = 1;
   for (auto* c = GetFirstChild(); c; c = c->GetNextSibling()) ++num;
-  return Add(std::make_unique<TPagePrn>(std::move(name), numbered, orientation, num));
+  // A new page is ticked as its document is: an unticked document's pages
+  // are not, so that nothing brings the document back into an output.
+  const int32_t etat = GetEtatSelectionEx(true) == 0 ? 0 : 1;
+  TPagePrn* page = Add(std::make_unique<TPagePrn>(std::move(name), numbered, orientation, num));
+  page->SetEtatSelection(etat);
+  return page;
 }
 
 int32_t TDocumentPrn::GetNombrePages(bool) const {
@@ -76,8 +81,15 @@ void TDocumentPrn::CreeLesPages(TZelParam& param, bool) {
     return;
   }
   if (_nom_dll.empty()) return;  // a document made by program keeps its pages
+  // Pages made again keep the ticks the user gave the pages they replace.
+  std::vector<int32_t> etats;
+  for (const TElementPrn* page = GetFirstChild(); page; page = page->GetNextSibling())
+    etats.push_back(page->GetEtatSelectionEx(true));
   SupprimePages();
   vrdengine::ConstruitPagesModule(*this, param);
+  size_t n = 0;
+  for (TElementPrn* page = GetFirstChild(); page && n < etats.size(); page = page->GetNextSibling(), ++n)
+    page->SetEtatSelection(etats[n]);
 }
 
 void TDocumentPrn::PrepareCreationPages(bool) {
