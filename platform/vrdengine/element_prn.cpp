@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "vrdengine/document_properties.h"
 #include "vrdengine/element_prn.h"
 #include "document_module.h"
@@ -40,6 +42,80 @@ int32_t TElementPrn::GetIndentLevel() const {
   int32_t depth = 0;
   for (const TElementPrn* p = _parent; p && p->_parent && !p->_racine_rapport; p = p->_parent) ++depth;
   return depth;
+}
+
+namespace {
+
+// The next element after `e` among its siblings that is not a page.
+const TElementPrn* SansPage(const TElementPrn* e) {
+  while (e && e->GetType() == TElementPrn::PAGE) e = e->GetNextSibling();
+  return e;
+}
+
+// What finds an element of a report in its default tree: a document by its
+// module and number (or as the table of contents), any other element by its
+// kind and title.
+std::string CleDefaut(const TElementPrn& element) {
+  if (const auto* document = dynamic_cast<const TDocumentPrn*>(&element)) {
+    if (!document->GetNomDll().empty())
+      return "M" + document->GetNomDll() + "#" + std::to_string(document->GetNumero());
+    if (document->IsSommaire()) return "S";
+  }
+  return std::to_string(element.GetType()) + element.GetName();
+}
+
+struct TickDefaut {
+  std::string cle;
+  bool coche;
+  bool pris;
+};
+
+void ListeDefaut(const TElementPrn& parent, std::vector<TickDefaut>& ticks) {
+  for (const TElementPrn* e = SansPage(parent.GetFirstChild()); e; e = SansPage(e->GetNextSibling())) {
+    ticks.push_back({CleDefaut(*e), e->GetEtatSelectionEx(true) != 0, false});
+    ListeDefaut(*e, ticks);
+  }
+}
+
+// Each document (and empty chapter) takes the tick of the first element of
+// the default with its key not taken yet; its ancestors follow.
+void RestaureDefaut(TElementPrn& parent, std::vector<TickDefaut>& ticks) {
+  for (TElementPrn* e = parent.GetFirstChild(); e; e = e->GetNextSibling()) {
+    if (e->GetType() == TElementPrn::PAGE) continue;
+    const std::string cle = CleDefaut(*e);
+    const auto found =
+        std::find_if(ticks.begin(), ticks.end(), [&](const TickDefaut& t) { return !t.pris && t.cle == cle; });
+    if (found != ticks.end()) found->pris = true;
+    if (e->GetType() != TElementPrn::DOCUMENT && SansPage(e->GetFirstChild())) {
+      RestaureDefaut(*e, ticks);
+    } else if (found != ticks.end()) {
+      e->SetEtatSelectionArbre(found->coche, false);
+      e->CoherenceSuperieure(false);
+    }
+  }
+}
+
+}  // namespace
+
+bool TElementPrn::MemesElements(const TElementPrn& other) const {
+  const TElementPrn* x = SansPage(GetFirstChild());
+  const TElementPrn* y = SansPage(other.GetFirstChild());
+  for (; x && y; x = SansPage(x->GetNextSibling()), y = SansPage(y->GetNextSibling())) {
+    if (x->GetType() != y->GetType() || x->GetName() != y->GetName() ||
+        (x->GetEtatSelectionEx(true) != 0) != (y->GetEtatSelectionEx(true) != 0) ||
+        (x->GetType() == CHAPITRE && !x->MemesElements(*y)))
+      return false;
+  }
+  return !x && !y;
+}
+
+bool TElementPrn::IsPersonalised() const { return _defaut && !_defaut->MemesElements(*this); }
+
+void TElementPrn::RestaurerDefautSelection() {
+  if (!_defaut) return;
+  std::vector<TickDefaut> ticks;
+  ListeDefaut(*_defaut, ticks);
+  RestaureDefaut(*this, ticks);
 }
 
 std::string TElementPrn::SupprCaracEchappement() const {

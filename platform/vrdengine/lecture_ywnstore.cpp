@@ -94,18 +94,25 @@ void CreePages(TElementPrn& element) {
   }
 }
 
-// The report of the key `handle`: its default tree when asked and kept.
+// The report of the key `handle`: its default tree when asked and kept. The
+// report keeps its default with it: the tree kept when its elements were
+// first changed, else its elements as read.
 std::unique_ptr<TElementPrn> LireRapport(IDataRegistry& store, int32_t handle, bool defaut) {
-  auto racine = std::make_unique<TElementPrn>(TElementPrn::RACINE, Texte(store, handle, kNom));
+  const std::string nom = Texte(store, handle, kNom);
+  auto racine = std::make_unique<TElementPrn>(TElementPrn::RACINE, nom);
   racine->SetRacineRapport(true);
   Cle source(store);
-  if (defaut && source.ouvrir(handle, kDefaut)) {
+  const bool garde = source.ouvrir(handle, kDefaut);
+  if (defaut && garde) {
     LireElements(store, source.handle(), *racine);
   } else {
     LireElements(store, handle, *racine);
     // A report whose elements were changed keeps its default tree: it can go back to it.
-    racine->SetPersonalisedFactory(store.ExistKey(handle, kDefaut) == YWN_OK);
+    racine->SetPersonalisedFactory(garde);
   }
+  auto modele = std::make_unique<TElementPrn>(TElementPrn::RACINE, nom);
+  LireElements(store, garde ? source.handle() : handle, *modele);
+  racine->SetDefaut(std::move(modele));
   CreePages(*racine);
   return racine;
 }
@@ -146,24 +153,6 @@ void EcrireElements(IDataRegistry& store, int32_t handle, const TElementPrn& par
   }
 }
 
-// True when `a` and `b` list the same elements (titles, kinds, ticks and
-// order; pages aside).
-bool MemesElements(const TElementPrn& a, const TElementPrn& b) {
-  auto suivant = [](const TElementPrn* e) {
-    while (e && e->GetType() == TElementPrn::PAGE) e = e->GetNextSibling();
-    return e;
-  };
-  const TElementPrn* x = suivant(a.GetFirstChild());
-  const TElementPrn* y = suivant(b.GetFirstChild());
-  for (; x && y; x = suivant(x->GetNextSibling()), y = suivant(y->GetNextSibling())) {
-    if (x->GetType() != y->GetType() || x->GetName() != y->GetName() ||
-        (x->GetEtatSelectionEx(true) != 0) != (y->GetEtatSelectionEx(true) != 0) ||
-        (x->GetType() == TElementPrn::CHAPITRE && !MemesElements(*x, *y)))
-      return false;
-  }
-  return !x && !y;
-}
-
 // Writes `racine` as the elements of the report of key `handle`; the first
 // write keeps the report's previous elements as its default tree.
 bool EcrireRapport(IDataRegistry& store, int32_t handle, TElementPrn& racine) {
@@ -199,6 +188,11 @@ void SetRoot(TElementPrn* root) { g_root = root; }
 
 TGestionListEdition::~TGestionListEdition() {
   if (Contient(_types, GetRoot()) || Contient(_temporaire, GetRoot())) SetRoot(nullptr);
+}
+
+void TGestionListEdition::SetRacine(TElementPrn* racine) {
+  Racine = racine;
+  RacinePerso = racine && racine->IsPersonalised() ? racine : nullptr;
 }
 
 TElementPrn* TGestionListEdition::TypeRapport(int32_t index) const {
@@ -279,6 +273,18 @@ int32_t TGestionLectureYwnstoreEdition::CreerListeElementsRapport(TGestionListEd
     types->Add(temporaire.Detache());
   }
   liste.SetArbres(std::move(types), nullptr);
+  // A report whose elements differ from its default lists every document
+  // at first. The report selected, when it is personalised, is the
+  // personalised report of the session; with the personal-selection button
+  // kept (mode 2), its show-all flag is the button's state.
+  for (TElementPrn* racine = liste.ListeTypes->GetFirstChild(); racine; racine = racine->GetNextSibling())
+    racine->SetToutVoir(racine->IsPersonalised() ? 1 : 0);
+  int32_t selection = 0;
+  LireSelectRapport(selection, false);
+  TElementPrn* choisi = selection > 0 ? liste.TypeRapport(selection) : nullptr;
+  liste.SetRacine(choisi ? choisi : liste.ListeTypes->GetFirstChild());
+  bool etat = false;
+  if (liste.RacinePerso && LectureMODEBTSELECTIONPERSO(&etat) == 2) liste.RacinePerso->SetToutVoir(etat ? 1 : 0);
   return 1;
 }
 
@@ -331,6 +337,10 @@ int16_t TGestionLectureYwnstoreEdition::LectureMODEBTSELECTIONPERSO(bool* etat) 
   return mode;
 }
 
+void TGestionLectureYwnstoreEdition::SaveCleRapportCacheDansPerso(TGestionListEdition& liste) {
+  if (liste.Racine && liste.Racine->IsPersonalised()) liste.RacinePerso = liste.Racine;
+}
+
 void TGestionLectureYwnstoreEdition::EcritureEtatBoutonPerso(bool etat) {
   IDataRegistry* store = vrdengine::registre::Ywnstore();
   if (!store) return;
@@ -366,7 +376,7 @@ bool TGestionLectureYwnstoreEdition::EcritureRapportsModifies(TGestionListEditio
       ok = false;
       continue;
     }
-    if (MemesElements(*LireRapport(*store, rapport.handle(), false), *racine)) continue;
+    if (LireRapport(*store, rapport.handle(), false)->MemesElements(*racine)) continue;
     ok = EcrireRapport(*store, rapport.handle(), *racine) && ok;
   }
   return ok;

@@ -173,5 +173,73 @@ TEST_F(LectureRapportsTest, ProfileReportTypesAreReadWrittenBackAndRestoredToThe
   SetRoot(nullptr);
 }
 
+// A report whose elements the user changed is personalised: read back, it
+// is the personalised report when selected, lists everything at first (or
+// as its personal-selection button was left, when that is kept), and goes
+// back to the ticks of its default whatever its titles, order and user
+// pages.
+TEST_F(LectureRapportsTest, APersonalisedReportIsFoundAtReadingAndGoesBackToItsDefaultTicks) {
+  const std::string file = TempFile("profil.txt");
+  ASSERT_TRUE(EcrireProfil(*reg, file,
+                           {{"Bilan patrimonial",
+                             {Chap("Actif", {Doc("Immobilier", kModule, 1), Doc("Placements", kModule, 2, false)}),
+                              Doc("Synthèse", kModule, 3)}},
+                            {"Succession", {Doc("Dévolution", kModule, 4)}}}));
+  ASSERT_TRUE(TWqrProfileReg::ImportYwnstore(file.c_str(), "Edition"));
+  TGestionLectureYwnstoreEdition lecteur;
+  const TOptionLectElt options("", false, false, false, false, true, true, false, false, false);
+  int32_t choix = 0;
+  TGestionListEdition liste;
+  ASSERT_NE(lecteur.CreerListeElementsRapport(liste, options, choix), 0);
+  TElementPrn* bilan = liste.TypeRapport(0);
+  EXPECT_FALSE(bilan->IsPersonalised());
+  EXPECT_EQ(liste.RacinePerso, nullptr);
+  EXPECT_EQ(bilan->GetToutVoir(), 0);
+
+  // The preferences retitle and move "Synthèse", tick "Placements", untick
+  // "Immobilier" and add a user page.
+  TElementPrn* actif = bilan->GetFirstChild();
+  TElementPrn* synthese = actif->GetNextSibling();
+  synthese->SetTitre("Synthèse générale");
+  synthese->DeplaceDansChapitre(actif);
+  actif->GetFirstChild()->GetNextSibling()->SetEtatSelectionArbre(false, false);  // Immobilier
+  actif->GetFirstChild()->GetNextSibling()->GetNextSibling()->SetEtatSelectionArbre(true, false);  // Placements
+  TElementPrn::AddNewPageListeEltEditions(bilan, "Notes");
+  EXPECT_TRUE(bilan->IsPersonalised());
+  liste.IndexTypeRapportPropriete = 0;
+  ASSERT_TRUE(lecteur.EcritureListeElementsPropriete(liste));
+
+  const struct {
+    int32_t mode;  // of the personal-selection button
+    bool etat;
+    int32_t tout_voir;
+  } cases[] = {{1, false, 1}, {2, false, 0}, {2, true, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode * 10 + c.etat);
+    int32_t dossier = -1;
+    ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, "Edition/Dossier", &dossier), YWN_OK);
+    reg->SetDataInteger(dossier, "ModeBtSelectionPerso", c.mode);
+    reg->CloseDomain(dossier);
+    lecteur.EcritureEtatBoutonPerso(c.etat);
+    TGestionListEdition relue;
+    ASSERT_NE(lecteur.CreerListeElementsRapport(relue, options, choix), 0);
+    TElementPrn* perso = relue.TypeRapport(0);
+    EXPECT_TRUE(perso->IsPersonalised());
+    EXPECT_EQ(relue.RacinePerso, perso);
+    EXPECT_EQ(perso->GetToutVoir(), c.tout_voir);
+    EXPECT_FALSE(relue.TypeRapport(1)->IsPersonalised());
+    EXPECT_EQ(relue.TypeRapport(1)->GetToutVoir(), 0);
+    relue.SetRacine(relue.TypeRapport(1));
+    EXPECT_EQ(relue.RacinePerso, nullptr);
+
+    perso->RestaurerDefautSelection();
+    EXPECT_EQ(Arbre(perso), (std::vector<std::string>{"Notes [ 0]", "Actif", "  Synthèse générale [vrddocumentstest.dll 3]",
+                                                      "  Immobilier [vrddocumentstest.dll 1]",
+                                                      "  Placements [vrddocumentstest.dll 2] (non coché)"}));
+    // Its ticks are the default's, its titles and order are not.
+    EXPECT_TRUE(perso->IsPersonalised());
+  }
+}
+
 }  // namespace
 }  // namespace vrd::test

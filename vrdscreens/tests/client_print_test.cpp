@@ -47,6 +47,8 @@ class ClientWindow : public PrintFixture {
   static std::string Shown(const TClientPrint& client) {
     return client.PreviewPage && client.PreviewPage->PagePrn ? client.PreviewPage->PagePrn->GetName() : "";
   }
+  // The tree keeps its selection as its default, as the engine's reader does.
+  void KeepDefault() { tree->SetDefaut(MakeTree({{"A", "a1"}, {"A", "a2"}, {"B", "b1", true, LANDSCAPE, false}})); }
   TElementPrn* Document(const char* name) const {
     for (TElementPrn* d = tree->GetFirstChild()->GetFirstChild(); d; d = d->GetNextSibling())
       if (d->GetName() == name) return d;
@@ -296,16 +298,18 @@ TEST_F(ClientWindow, LongOperationsShowTheHourGlassWhileTheyRun) {
 }
 
 TEST_F(ClientWindow, ACheckChangeShowsEverythingOnlyForAPersonalisedReport) {
+  KeepDefault();
   auto client = Open();
   client->HandleSelChngFromListBoxEx();
   EXPECT_EQ(client->GetPositionBoutonToutVoir(), 0);
-  tree->SetPersonalised(true);
-  Select(*client, "b1");
+  // Unticking document A makes the report differ from its default.
+  client->ListBox->CheckDocumentPrn(true, 1);
+  EXPECT_EQ(client->GetPositionBoutonToutVoir(), 1);
+  EXPECT_EQ(tree->GetToutVoir(), 1);  // the root holds the position
   client->ListBox->SetSelIndex(2);
   client->HandleSelChngFromListBoxEx();
-  EXPECT_EQ(client->GetPositionBoutonToutVoir(), 1);
   EXPECT_EQ(Shown(*client), "a1");  // the selection is followed
-  EXPECT_EQ(client->SelectionChanges, 2);
+  EXPECT_EQ(client->SelectionChanges, 3);
 }
 
 TEST_F(ClientWindow, PageStepEnablers) {
@@ -406,35 +410,31 @@ TEST_F(ClientWindow, SelectionCommands) {
   EXPECT_EQ(Rows(*client), (std::vector<std::string>{"Chapitre", "A", "a1", "a2", "B", "b1"}));
 
   // The default selection (the one the report came with: A ticked, B not)
-  // comes back with the show-all position 1, or for the personalised root.
-  client->SetPositionBoutonToutVoir(0);
+  // comes back for a root whose ticks differ from it ...
   client->EvCommand(5024);
-  EXPECT_EQ(tree->GetEtatSelectionEx(false), 0);
-  client->SetPositionBoutonToutVoir(1);
+  EXPECT_EQ(tree->GetEtatSelectionEx(false), 0);  // no default kept: nothing
+  KeepDefault();
+  EXPECT_TRUE(client->CmActiverRestaurerDefautSelection());
+  client->SetPositionBoutonToutVoir(0);
   client->EvCommand(5024);
   EXPECT_EQ(Document("A")->GetEtatSelectionEx(false), 1);
   EXPECT_EQ(Document("A")->GetFirstChild()->GetEtatSelectionEx(false), 1);
   EXPECT_EQ(Document("B")->GetEtatSelectionEx(false), 0);
   EXPECT_EQ(Document("B")->GetFirstChild()->GetEtatSelectionEx(false), 0);
-  client->EvCommand(5015);
+  EXPECT_EQ(tree->GetEtatSelectionEx(false), 2);
+  EXPECT_FALSE(client->CmActiverRestaurerDefautSelection());
+  // ... and, with the show-all position 1, for one whose documents are as
+  // by default but a page of A is unticked.
+  client->EvCommand(5018);
+  client->ListBox->CheckDocumentPrn(true, 3);
+  ASSERT_EQ(Document("A")->GetFirstChild()->GetNextSibling()->GetEtatSelectionEx(false), 0);
+  EXPECT_EQ(client->GetPositionBoutonToutVoir(), 0);
+  client->EvCommand(5024);
+  EXPECT_EQ(Document("A")->GetFirstChild()->GetNextSibling()->GetEtatSelectionEx(false), 0);
   client->SetPositionBoutonToutVoir(1);
   client->EvCommand(5024);
-  EXPECT_EQ(Document("B")->GetFirstChild()->GetEtatSelectionEx(false), 0);
-  EXPECT_EQ(tree->GetEtatSelectionEx(false), 2);
-
-  // The personal button follows the position only for the personalised root
-  // in mode 2.
-  client->GestionBoutonToutVoir(1);
-  EXPECT_FALSE(client->EtatBtSelectionPerso);
-  client->RacinePerso = tree.get();
-  client->ModeBtSelectionPerso = 2;
-  EXPECT_FALSE(client->CmActiverRestaurerDefautSelection());
-  tree->SetPersonalised(true);
-  EXPECT_TRUE(client->CmActiverRestaurerDefautSelection());
-  client->GestionBoutonToutVoir(1);
-  EXPECT_TRUE(client->EtatBtSelectionPerso);
-  client->GestionBoutonToutVoir(0);
-  EXPECT_FALSE(client->EtatBtSelectionPerso);
+  EXPECT_EQ(Document("A")->GetFirstChild()->GetNextSibling()->GetEtatSelectionEx(false), 1);
+  EXPECT_EQ(Document("A")->GetEtatSelectionEx(false), 1);
 }
 
 }  // namespace

@@ -127,7 +127,10 @@ struct Types {
     a = add(&root, TElementPrn::DOCUMENT, "A");
     add(&root, TElementPrn::DOCUMENT, "Caché");
     b = add(&root, TElementPrn::DOCUMENT, "B");
-    b->SetPersonalised(true);
+    // By default B held a document it no longer has: it is personalised.
+    auto defaut = std::make_unique<TElementPrn>(TElementPrn::RACINE, "B");
+    defaut->Add(std::make_unique<TElementPrn>(TElementPrn::DOCUMENT, "Retiré"));
+    b->SetDefaut(std::move(defaut));
     d = add(&root, TElementPrn::CHAPITRE, "D");
     e = add(d, TElementPrn::DOCUMENT, "E");
     e->SetDeveloppe(true);

@@ -40,9 +40,10 @@ struct PageDesc {
 };
 
 // A root with one chapter holding the documents in the order they first
-// appear.
+// appear, listing every document.
 inline std::unique_ptr<TElementPrn> MakeTree(const std::vector<PageDesc>& pages) {
   auto root = std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, "Rapport");
+  root->SetToutVoir(1);  // every document listed, as for a report without report types
   auto* chapter = root->Add(std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, "Chapitre"));
   std::vector<TDocumentPrn*> docs;
   for (const auto& p : pages) {

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -92,8 +91,14 @@ class TClientPrint : public OWL::TWindowEx {
   void VoirSelection();
   void GestionBoutonToutVoir(int32_t iPositionBt);
   void MiseAJourbDocVisible();
+  // The show-all position: the flag of the report root, or the window's own
+  // when there is no root.
   int32_t GetPositionBoutonToutVoir() const;
   void SetPositionBoutonToutVoir(int32_t position);
+  // After the report tree is read: everything is shown without report
+  // types, nothing but the ticked documents with types and no root;
+  // otherwise the root's flag stays.
+  void InitBtToutVoir();
 
   std::string NomClient = "Rapport";
   int32_t Zoom = 100;
@@ -109,8 +114,11 @@ class TClientPrint : public OWL::TWindowEx {
   int16_t ModeBtSelectionPerso = 1;
   bool EtatBtSelectionPerso = false;
   bool bZoome = false;
-  // The personalised report root, or null.
-  TElementPrn* RacinePerso = nullptr;
+  // The personal-selection button's state may be written back (not while
+  // the print and export dialog runs).
+  bool bEcritureEtatBtPerso = true;
+  // The personalised report of the edition list, or null.
+  TElementPrn* RacinePerso() const { return ListEdition ? ListEdition->RacinePerso : nullptr; }
   OWL::TWindow* FenetrePrincipale = nullptr;
 
   // Output file choice, host validation, end of output and RTF export
@@ -158,10 +166,9 @@ class TClientPrint : public OWL::TWindowEx {
 
   // The root element of the report being previewed.
   TElementPrn* GetRoot() const { return _root; }
-  // The root shown becomes the edition list's current root, the engine's
-  // root and the print-out's report. A root met for the first time has its
-  // selection kept as the default selection that "restore default
-  // selection" brings back.
+  // The root shown becomes the edition list's current root (the
+  // personalised report when it is one), the engine's root and the
+  // print-out's report.
   void SetRoot(TElementPrn* root);
   // The preview starts zoomed.
   bool bZoomDemarrage = false;
@@ -246,13 +253,11 @@ class TClientPrint : public OWL::TWindowEx {
   // report-type selection, a dialog-only window, the temporary report or a
   // window made without loading.
   bool EcritIndexTypeRapport() const;
+  TElementPrn* RacineToutVoir() const;
   // The list and the page area, the print flags and the owner of outputs.
   void MakeChildren(OWL::TWindow* parent);
   // The print (or PDF) command of the preview with the host's answers.
   void LanceSortie(bool pdf);
   PrintOptions _options;
   TElementPrn* _root = nullptr;
-  // The default selection of the root it was kept for (Clntprt_selection.cpp).
-  const TElementPrn* _racine_selection_defaut = nullptr;
-  std::map<const TElementPrn*, int32_t> _selection_defaut;
 };

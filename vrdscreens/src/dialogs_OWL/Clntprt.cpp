@@ -51,6 +51,7 @@ TClientPrint::TClientPrint(OWL::TWindow* parent, bool bEditionTemporaire_, const
     bExportRtf = editionParam->enableExportRtf;
     bExportPdf = editionParam->enableExportPdf;
   }
+  InitBtToutVoir();
 }
 
 TClientPrint::TClientPrint(OWL::TWindow* parent, ZelEditionParam* editionParam) : OWL::TWindowEx(parent) {
@@ -59,6 +60,7 @@ TClientPrint::TClientPrint(OWL::TWindow* parent, ZelEditionParam* editionParam) 
   bSelectionTypeRapport = true;
   MakeChildren(parent);
   TraitementTypeDeRapport(true);
+  InitBtToutVoir();
   GetDimPageEdition();
 }
 

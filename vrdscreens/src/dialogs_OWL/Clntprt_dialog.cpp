@@ -16,7 +16,10 @@ int32_t TClientPrint::ExecuteTImpAperExpDocumentDlg() {
   auto dialog = std::make_unique<TApercuVRDForm>(GetParentO(), this, 1414, &xfer, GetRoot(), ListeTypes, GetRoot(),
                                                  center, &vrdscreens::Module());
   Dialogue = dialog.get();
+  // The personal button's state is not written while the dialog runs.
+  bEcritureEtatBtPerso = false;
   answer = dialog->Execute();
+  bEcritureEtatBtPerso = true;
   bDialogueConfirme = answer != OWL::IDCANCEL;
   dialog.reset();
   Dialogue = nullptr;

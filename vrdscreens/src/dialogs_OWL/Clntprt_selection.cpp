@@ -26,35 +26,13 @@ struct MiseAJourbVisibleElement {
   }
 };
 
-// Records the selection state of an element and its descendants.
-void GardeSelection(const TElementPrn* element, std::map<const TElementPrn*, int32_t>& kept) {
-  kept[element] = element->GetEtatSelectionEx(false);
-  for (const TElementPrn* child = element->GetFirstChild(); child; child = child->GetNextSibling())
-    GardeSelection(child, kept);
-}
-
-// Gives an element and its descendants their kept state; an element made
-// since (a page) takes its parent's state when that is whole (0 or 1).
-void RestaureSelection(TElementPrn* element, const std::map<const TElementPrn*, int32_t>& kept, int32_t inherited) {
-  const auto found = kept.find(element);
-  const int32_t state = found != kept.end() ? found->second : inherited;
-  if (state >= 0) element->SetEtatSelection(state, true);
-  const int32_t passed = (state == 0 || state == 1) ? state : -1;
-  for (TElementPrn* child = element->GetFirstChild(); child; child = child->GetNextSibling())
-    RestaureSelection(child, kept, passed);
-}
-
 }  // namespace
 
 void TClientPrint::SetRoot(TElementPrn* root) {
   _root = root;
-  if (ListEdition) ListEdition->Racine = root;
+  if (ListEdition) ListEdition->SetRacine(root);
   ::SetRoot(root);
   if (Printout) Printout->SetList(root);
-  if (!root || root == _racine_selection_defaut) return;
-  _racine_selection_defaut = root;
-  _selection_defaut.clear();
-  GardeSelection(root, _selection_defaut);
 }
 
 bool TClientPrint::CmActiverListeNonVide() const { return ListBox && ListBox->GetCount() > 0; }
@@ -66,18 +44,20 @@ bool TClientPrint::CmActiverRestaurerDefautSelection() const {
 void TClientPrint::SelectDossierComplet() {
   wyq::Trace trace("TClientPrint::SelectDossierComplet");
   if (ListBox) ListBox->CheckAllItems(true);
+  ChgtCBFromListBox();
 }
 
 void TClientPrint::DeSelectDossier() {
   wyq::Trace trace("TClientPrint::DeSelectDossier");
   if (ListBox) ListBox->CheckAllItems(false);
+  ChgtCBFromListBox();
 }
 
 void TClientPrint::RestaurerDefautSelection() {
   wyq::Trace trace("TClientPrint::RestaurerDefautSelection");
   TElementPrn* root = GetRoot();
-  if (!root || !(root->IsPersonalised() || GetPositionBoutonToutVoir() == 1)) return;
-  if (root == _racine_selection_defaut) RestaureSelection(root, _selection_defaut, -1);
+  if (!ListEdition || !root || !(root->IsPersonalised() || GetPositionBoutonToutVoir() == 1)) return;
+  root->RestaurerDefautSelection();
   ResetListeBoxEtChargementListeBox();
   ChgtCBFromListBox();
 }
@@ -107,7 +87,7 @@ void TClientPrint::VoirSelection() {
 void TClientPrint::GestionBoutonToutVoir(int32_t iPositionBt) {
   wyq::Trace trace("TClientPrint::GestionBoutonToutVoir", "iPositionBt", iPositionBt);
   SetPositionBoutonToutVoir(iPositionBt);
-  if (RacinePerso && RacinePerso == GetRoot() && ModeBtSelectionPerso == 2) EtatBtSelectionPerso = iPositionBt != 0;
+  if (RacinePerso() && RacinePerso() == GetRoot() && ModeBtSelectionPerso == 2) EtatBtSelectionPerso = iPositionBt != 0;
 }
 
 void TClientPrint::MiseAJourbDocVisible() {
@@ -116,5 +96,26 @@ void TClientPrint::MiseAJourbDocVisible() {
   if (GetRoot() && position != 2) PourChaqueEnfant(GetRoot(), MiseAJourbVisibleElement{position == 1}, true);
 }
 
-int32_t TClientPrint::GetPositionBoutonToutVoir() const { return bToutVoir; }
-void TClientPrint::SetPositionBoutonToutVoir(int32_t position) { bToutVoir = position; }
+// The root whose show-all flag is the window's show-all position: the edition
+// list's current one.
+TElementPrn* TClientPrint::RacineToutVoir() const { return ListEdition ? ListEdition->Racine : GetRoot(); }
+
+int32_t TClientPrint::GetPositionBoutonToutVoir() const {
+  return RacineToutVoir() ? RacineToutVoir()->GetToutVoir() : bToutVoir;
+}
+
+void TClientPrint::SetPositionBoutonToutVoir(int32_t position) {
+  if (TElementPrn* root = RacineToutVoir())
+    root->SetToutVoir(position);
+  else
+    bToutVoir = position;
+}
+
+void TClientPrint::InitBtToutVoir() {
+  wyq::Trace trace("TClientPrint::InitBtToutVoir");
+  if (!ListEdition) return;
+  if (!ListEdition->ListeTypes)
+    SetPositionBoutonToutVoir(1);
+  else if (!ListEdition->Racine)
+    SetPositionBoutonToutVoir(0);
+}

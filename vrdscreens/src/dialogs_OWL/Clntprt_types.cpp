@@ -78,6 +78,12 @@ void TClientPrint::SaveCompleteElementEdition() {
   wyq::Trace trace("TClientPrint::SaveCompleteElementEdition");
   SaveListeDocumentPerso();
   SauverSelectedDoc();
+  // The personal-selection button's state is kept for the personalised report shown.
+  if (ListEdition && ModeBtSelectionPerso == 2 && RacinePerso() && RacinePerso() == GetRoot() &&
+      bEcritureEtatBtPerso) {
+    TGestionLectureYwnstoreEdition lecteur;
+    lecteur.EcritureEtatBoutonPerso(EtatBtSelectionPerso);
+  }
 }
 
 void TClientPrint::SaveListeDocumentPerso() {
@@ -117,8 +123,14 @@ void TClientPrint::ChgtCBFromListBox2() {
 void TClientPrint::ChgtSelectCB(TComboBoxGadget1* combo) {
   wyq::Trace trace("TClientPrint::ChgtSelectCB", "combo", combo);
   // The personalised report is already the one shown: nothing changes.
-  if (RacinePerso && RacinePerso == GetRoot()) return;
-  if (RacinePerso) SetRoot(RacinePerso);
+  TElementPrn* const perso = RacinePerso();
+  if (perso && perso == GetRoot()) return;
+  if (!perso) {
+    TGestionLectureYwnstoreEdition lecteur;
+    if (ListEdition) lecteur.SaveCleRapportCacheDansPerso(*ListEdition);
+  } else {
+    SetRoot(perso);
+  }
   ChgtSelectCBNew(combo, GetRoot(), ListeTypes);
   if (!GetRoot()) SetPositionBoutonToutVoir(0);
 }
@@ -140,11 +152,8 @@ TElementPrn* TClientPrint::ReinitRapportArborescence() {
   if (index < 0) return nullptr;
   ListEdition->IndexTypeRapportPropriete = index;
   TGestionLectureYwnstoreEdition lecteur;
-  TElementPrn* const ancienne = GetRoot();
   TElementPrn* root = lecteur.ReinitRapportArborescence(*ListEdition);
   if (!root) return nullptr;
-  // The previous tree is gone: nothing may keep pointing into it.
-  if (RacinePerso == ancienne) RacinePerso = nullptr;
   SetRoot(root);
   ChgtSelectCBNew(EditionParam ? EditionParam->ComboTypeRap : nullptr, root, ListeTypes);
   if (Dialogue) ChgtSelectCBNew(Dialogue->Combo(), root, ListeTypes);

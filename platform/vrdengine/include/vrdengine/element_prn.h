@@ -106,11 +106,31 @@ class TElementPrn {
   virtual bool IsSommaire() const { return _sommaire; }
   void SetSommaire(bool sommaire) { _sommaire = sommaire; }
   void SetVisible(bool visible) { _visible = visible; }
-  // Present in the report tree the engine read; personalised by the user.
+  // Present in the report tree the engine read.
   virtual bool IsPresent() const { return _present; }
   void SetPresent(bool present) { _present = present; }
-  bool IsPersonalised() const { return _personalised; }
-  void SetPersonalised(bool personalised) { _personalised = personalised; }
+  // A report root keeps the elements it has by default (chapters and
+  // documents, without pages): the tree its report had before the user
+  // changed it, or the tree as read when it was never changed. The report is
+  // personalised while its elements (titles, kinds, ticks, order) differ from
+  // that default; an element without a default never is.
+  bool IsPersonalised() const;
+  void SetDefaut(std::unique_ptr<TElementPrn> defaut) { _defaut = std::move(defaut); }
+  const TElementPrn* GetDefaut() const { return _defaut.get(); }
+  // Gives the elements found in the default (documents by their module, or
+  // their title for the others; chapters by their title) the ticks they have
+  // there, pages with their document; elements the default lacks keep
+  // theirs. Nothing without a default.
+  void RestaurerDefautSelection();
+  // True when this element and `other` hold the same elements: titles,
+  // kinds, ticks (ticked or partly against not ticked) and order, pages
+  // aside.
+  bool MemesElements(const TElementPrn& other) const;
+  // The show-all flag of a report root: 1 every document of the report is
+  // listed, 0 only the ticked ones (other values leave the lists' shown
+  // flags alone).
+  int32_t GetToutVoir() const { return _tout_voir; }
+  void SetToutVoir(int32_t tout_voir) { _tout_voir = tout_voir; }
 
   // A value of the element that document modules read.
   int32_t GetValue() const { return _value; }
@@ -200,7 +220,8 @@ class TElementPrn {
   bool _sommaire = false;
   bool _visible = true;
   bool _present = true;
-  bool _personalised = false;
+  std::unique_ptr<TElementPrn> _defaut;
+  int32_t _tout_voir = 0;
   int32_t _value = 0;
   std::unique_ptr<TZelDocInfos> _doc_infos;
   std::unique_ptr<TZelParam> _param;

@@ -37,6 +37,10 @@ class TGestionListEdition {
   TElementPrn* Racine = nullptr;          // the current report root
   TElementPrn* RacinePerso = nullptr;     // the personalised report, or null
 
+  // `racine` becomes the current root; it is the personalised report of the
+  // session when it is personalised (its elements differ from its default).
+  void SetRacine(TElementPrn* racine);
+
   // The report type at `index` (from 0) among the children of ListeTypes,
   // null when there is none.
   TElementPrn* TypeRapport(int32_t index) const;
@@ -64,7 +68,11 @@ class TGestionLectureYwnstoreEdition {
   bool GetPresenceTypeRapportIYwnstore();
   // Builds the trees of every report type into `liste` (without
   // "Rapports", the temporary report as the one type); `index` receives the
-  // report type to select, -1 for none. Non-zero on success; on failure
+  // report type to select, -1 for none. Each report keeps its default tree
+  // (TElementPrn::GetDefaut); a personalised one lists every document at
+  // first, and the selected one, when personalised, is the personalised
+  // report (RacinePerso) with the personal-selection button's state as its
+  // show-all flag when that state is kept. Non-zero on success; on failure
   // `liste` is left as it was.
   int32_t CreerListeElementsRapport(TGestionListEdition& liste, const TOptionLectElt& options, int32_t& index);
   // Builds the tree of the temporary report ("RapportTemporaire"). Non-zero
@@ -76,6 +84,9 @@ class TGestionLectureYwnstoreEdition {
   // `etat` when given, its state.
   int16_t LectureMODEBTSELECTIONPERSO(bool* etat);
   void EcritureEtatBoutonPerso(bool etat);
+  // The user changed the selection of the current report: when that made it
+  // personalised, it becomes the personalised report of the session.
+  void SaveCleRapportCacheDansPerso(TGestionListEdition& liste);
   // Writes the report type of the printed-file preferences (its titles,
   // ticks, order and user pages) back under its report; the first write
   // keeps the report's previous elements as its default tree, which the
