@@ -56,7 +56,7 @@ TApercuVRDForm::TApercuVRDForm(OWL::TWindow* parent, TClientPrint* client, int32
   for (int32_t id : {IDC_CHECK_ALL, IDC_UNCHECK_ALL, IDC_DEFAUT, IDC_EXPAND, IDC_COLLAPSE})
     _buttons.push_back(MakeButton(id));
   if (_types_tree) {
-    _combo = std::make_unique<TComboBoxGadget1>(this, IDC_TYPE_RAPPORT, 32, module, 0, 0, false);
+    _combo = std::make_unique<TComboBoxGadget1>(this, IDC_TYPE_RAPPORT, 32, module, 0, 10, false);
     _tout_voir = MakeButton(IDC_TOUT_VOIR);
     _voir_selection = MakeButton(IDC_VOIR_SELECTION);
   }

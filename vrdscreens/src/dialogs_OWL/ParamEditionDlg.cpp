@@ -49,7 +49,8 @@ TParamEditionDlg::TParamEditionDlg(OWL::TWindow* parent, int32_t resId, TClientP
   }
   for (int32_t id : std::initializer_list<int32_t>{IDC_CHECK_ALL, IDC_UNCHECK_ALL, IDC_EXPAND, IDC_COLLAPSE})
     _buttons.push_back(std::make_unique<TGlyphButtonTessaly>(this, id));
-  if (_types) _combo = std::make_unique<TComboBoxGadget1>(this, IDC_TYPE_RAPPORT, 32, module, 0, 0, false);
+  // The preferences list the report types without the mark of the personalised ones.
+  if (_types) _combo = std::make_unique<TComboBoxGadget1>(this, IDC_TYPE_RAPPORT, 32, module, 0, 10, true);
   _liste = std::make_unique<TListBoxParam>(this, _root, _client, IDC_LISTE, module, 1);
   _liste->SetDialog(this);
   // Template 2050 is 331 x 266 dialog units; the list fills its left part.
@@ -95,6 +96,16 @@ void TParamEditionDlg::SetupWindow() {
     if (_combo->IsCreated()) {
       _client->SetRoot(_types->GetFirstChild());
       _combo->SetElements(_client->GetRoot(), _types);
+      // A first report type hidden by the configuration is not edited: the
+      // first one listed is.
+      const int32_t premier = _combo->GetCount() > 0 ? static_cast<int32_t>(_combo->GetItemData(0)) : 0;
+      if (premier != 0) {
+        _client->IndexTypeRapport = premier;
+        _client->ReInitTypeDeRapportPropriete(premier);
+        _combo->SetElements(_client->GetRoot(), _types);
+        _root = _client->GetRoot();
+        _liste->SetRoot(_root);
+      }
     }
   }
   RemplirListBoxEdition();
@@ -172,12 +183,16 @@ void TParamEditionDlg::HandleDblClickFromListBox() {
   _liste->Invalidate(true);
 }
 
-intptr_t TParamEditionDlg::HandleChgtTypeRapport(intptr_t index) {
-  wyq::Trace trace("TParamEditionDlg::HandleChgtTypeRapport", "index", index);
+intptr_t TParamEditionDlg::HandleChgtTypeRapport(intptr_t line) {
+  wyq::Trace trace("TParamEditionDlg::HandleChgtTypeRapport", "line", line);
   if (!_client) return 0;
+  // The combo's line gives the report type through its data: the types the
+  // configuration hides are not listed.
+  const int32_t index =
+      _combo ? static_cast<int32_t>(_combo->GetItemData(static_cast<int32_t>(line))) : static_cast<int32_t>(line);
   _client->EcritureListeElementsPropriete();
-  _client->IndexTypeRapport = static_cast<int32_t>(index);
-  _client->ReInitTypeDeRapportPropriete(static_cast<int32_t>(index));
+  _client->IndexTypeRapport = index;
+  _client->ReInitTypeDeRapportPropriete(index);
   if (_combo && _combo->IsCreated()) _combo->SetElements(_client->GetRoot(), _types);
   _client->RecreeListeIniPrincipalChgtTypeRapport();
   _root = _client->GetRoot();

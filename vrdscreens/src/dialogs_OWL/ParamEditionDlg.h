@@ -63,7 +63,7 @@ class TParamEditionDlg : public TDialogWqr {
   void CmCancel() override;
   void RemplirListBoxEdition();
   void HandleDblClickFromListBox();
-  intptr_t HandleChgtTypeRapport(intptr_t index);
+  intptr_t HandleChgtTypeRapport(intptr_t line);
   void ParDefaut();
 
   TListBoxParam& Liste() { return *_liste; }
