@@ -1,0 +1,375 @@
+// What the user ticks and how the report types look, as a host meets them:
+// only the facade vrd::Vrd and the public dialog scripts, one profile file
+// carried from one session to the next. A report whose selection the user
+// changed is marked personalised in the combos and can go back to its
+// default; the state of the personal-selection button outlives the session;
+// a hidden report type is skipped by dialog 2050's combo; "Tout voir" shows
+// unticked documents without ticking them, in every output and in the
+// saved profile.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "owl/printer.h"
+#include "profil_fixture.h"
+#include "registry_fixture.h"
+#include "suite/files.h"
+#include "vrd/element_edition.h"
+#include "vrd/vrd.h"
+#include "vrdengine/profil_rapports.h"
+#include "vrdpagefmt/global_config.h"
+#include "vrdscreens/scripted_dialogs.h"
+#include "wyqmisc/profile_reg.h"
+
+namespace vrd::test {
+namespace {
+
+namespace dialogs = vrdscreens::dialogs;
+using namespace vrdengine::profil;
+using suite::test::ProgramOutput;
+
+constexpr const char* kModule = "vrddocumentstest.dll";
+// The key a profile file is read into to look at what it holds.
+constexpr const char* kLecture = "LectureTest";
+
+// The line of `list` showing `texte`, -1 when none.
+int32_t Ligne(dialogs::DocumentList& list, const std::string& texte) {
+  const std::vector<std::string> lignes = list.Lines();
+  const auto found = std::find(lignes.begin(), lignes.end(), texte);
+  return found == lignes.end() ? -1 : static_cast<int32_t>(found - lignes.begin());
+}
+
+class SelectionsTest : public RegistryTest {
+ protected:
+  void SetUp() override {
+    RegistryTest::SetUp();
+    GlobalConfig::GetInstance().reset();
+    OWL::spooler::RestoreMachine();
+    dialogs::ResetScripts();
+    dossier = TempFile("selections");
+    std::filesystem::remove_all(dossier);
+    std::filesystem::create_directories(dossier);
+    int32_t edition = -1;  // the host's registry holds the report component's key
+    reg->CreateDomain(DN_SETUP_HANDLE, kEdition, &edition);
+    reg->CloseDomain(edition);
+    profil = dossier + "/profil.txt";
+  }
+  void TearDown() override {
+    dialogs::ResetScripts();
+    OWL::spooler::RestoreMachine();
+    GlobalConfig::GetInstance().reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dossier, ignored);
+    RegistryTest::TearDown();
+  }
+
+  // The profile of the tests: "Bilan patrimonial" (a chapter of two
+  // documents, then a document) and "Synthèse seule"; "Passif" is ticked
+  // or not.
+  void Profil(bool passif_coche, bool bouton_perso = false) {
+    ASSERT_TRUE(EcrireProfil(*reg, profil,
+                             {{"Bilan patrimonial",
+                               {Chap("Patrimoine", {Doc("Actif immobilier", kModule, 1),
+                                                    Doc("Passif", kModule, 3, passif_coche)}),
+                                Doc("Synthèse", kModule, 4)}},
+                              {"Synthèse seule", {Doc("Synthèse", kModule, 4)}}}));
+    if (!bouton_perso) return;
+    // The host keeps the state of the personal-selection button (mode 2).
+    ASSERT_TRUE(TWqrProfileReg::ImportYwnstore(profil.c_str(), kEdition));
+    int32_t dossier_key = -1;
+    ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, kDossier, &dossier_key), YWN_OK);
+    reg->SetDataInteger(dossier_key, kModeBtSelectionPerso, 2);
+    reg->CloseDomain(dossier_key);
+    ASSERT_TRUE(TWqrProfileReg::ExportYwnstore(profil.c_str(), kDossier));
+    reg->RemoveKey(DN_SETUP_HANDLE, kDossier);
+  }
+  std::unique_ptr<ElementEdition> Edition() const {
+    auto edition = std::make_unique<ElementEdition>();
+    edition->rapports().set_file(profil);
+    return edition;
+  }
+  // One preview of the profile worked by `script`, then closed.
+  void Apercu(const std::function<void(dialogs::Preview&)>& script) {
+    bool ouvert = false;
+    dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
+      ouvert = true;
+      script(preview);
+      preview.Command(dialogs::Preview::Close);
+    });
+    auto edition = Edition();
+    Vrd vrd;
+    EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
+    EXPECT_TRUE(ouvert);
+    dialogs::SetPreviewScript(nullptr);
+  }
+  // The elements of the first report type that the profile file holds now:
+  // "titre", or "titre (non coché)", indented by depth.
+  std::vector<std::string> ProfilEnregistre() {
+    std::vector<std::string> lignes;
+    reg->RemoveKey(DN_SETUP_HANDLE, kLecture);
+    EXPECT_TRUE(TWqrProfileReg::ImportYwnstore(profil.c_str(), kLecture));
+    int32_t rapports = -1, rapport = -1;
+    reg->SelectValue();
+    if (reg->OpenDomain(DN_SETUP_HANDLE, (std::string(kLecture) + "/Dossier/" + kRapports).c_str(), &rapports) ==
+            YWN_OK &&
+        reg->OpenChildDomainAt(rapports, "", 0, &rapport) == YWN_OK)
+      Lignes(rapport, "", lignes);
+    if (rapport >= 0) reg->CloseDomain(rapport);
+    if (rapports >= 0) reg->CloseDomain(rapports);
+    reg->RemoveKey(DN_SETUP_HANDLE, kLecture);
+    return lignes;
+  }
+  void Lignes(int32_t parent, const std::string& indent, std::vector<std::string>& lignes) {
+    int32_t elements = -1;
+    if (reg->OpenDomain(parent, kElements, &elements) != YWN_OK) return;
+    for (int32_t i = 0;; ++i) {
+      int32_t h = -1;
+      if (reg->OpenChildDomainAt(elements, "", i, &h) != YWN_OK) break;
+      char titre[256] = {};
+      reg->GetDataString(h, kTitre, titre, sizeof titre);
+      bool coche = true;
+      reg->GetDataBoolean(h, kPresenceUser, &coche);
+      lignes.push_back(indent + titre + (coche ? "" : " (non coché)"));
+      Lignes(h, indent + "  ", lignes);
+      reg->CloseDomain(h);
+    }
+    reg->CloseDomain(elements);
+  }
+
+  std::string dossier, profil;
+};
+
+const std::vector<std::string> kPassifNonCoche = {"Patrimoine", "  Actif immobilier", "  Passif (non coché)",
+                                                  "Synthèse"};
+const std::vector<std::string> kToutCoche = {"Patrimoine", "  Actif immobilier", "  Passif", "Synthèse"};
+
+// A report whose selection differs from its default is marked " *" in the
+// combos of the preview and of dialog 1414 (not in dialog 2050's), can go
+// back to its default ticks (5024), and the state of its personal-selection
+// button (the show-all position) is kept from one session to the next.
+TEST_F(SelectionsTest, APersonalisedReportIsMarkedRestoredAndKeepsItsButtonAcrossSessions) {
+  Profil(true, true);
+  struct Session {
+    const char* quoi;
+    // At opening: the preview's report types, whether 5024 is enabled,
+    // whether "Passif" is listed and ticked.
+    std::vector<std::string> types;
+    bool restaurer;
+    bool passif_liste, passif_coche;
+    // What the user does, and the report types afterwards.
+    std::function<void(dialogs::Preview&)> action;
+    std::vector<std::string> types_apres;
+    // What the profile holds once the preview is closed.
+    std::vector<std::string> profil_apres;
+  };
+  auto decoche_passif = [](dialogs::Preview& p) { p.List().ToggleCheck(Ligne(p.List(), "Passif")); };
+  auto tout_voir = [](dialogs::Preview& p) { p.Command(dialogs::Preview::ShowAll); };
+  auto restaure = [](dialogs::Preview& p) { p.Command(dialogs::Preview::DefaultSelection); };
+  const Session sessions[] = {
+      {"the user unticks a document", {"Bilan patrimonial", "Synthèse seule"}, false, true, true, decoche_passif,
+       {"Bilan patrimonial *", "Synthèse seule"}, kPassifNonCoche},
+      // Its button was never pressed: only the ticked documents are shown.
+      {"the personalised report shows everything", {"Bilan patrimonial *", "Synthèse seule"}, true, false, false,
+       tout_voir, {"Bilan patrimonial *", "Synthèse seule"}, kPassifNonCoche},
+      // "Tout voir" was kept: the unticked document is shown, still unticked.
+      {"the default selection comes back", {"Bilan patrimonial *", "Synthèse seule"}, true, true, false, restaure,
+       {"Bilan patrimonial", "Synthèse seule"}, kToutCoche},
+      {"back to default, nothing is marked", {"Bilan patrimonial", "Synthèse seule"}, false, true, true, nullptr,
+       {"Bilan patrimonial", "Synthèse seule"}, kToutCoche},
+  };
+  for (const Session& s : sessions) {
+    SCOPED_TRACE(s.quoi);
+    Apercu([&](dialogs::Preview& preview) {
+      EXPECT_EQ(preview.Types(), s.types);
+      EXPECT_EQ(preview.Chosen(), 0);
+      EXPECT_EQ(preview.IsEnabled(dialogs::Preview::DefaultSelection), s.restaurer);
+      const int32_t passif = Ligne(preview.List(), "Passif");
+      EXPECT_EQ(passif >= 0, s.passif_liste);
+      if (passif >= 0) {
+        EXPECT_EQ(preview.List().CheckState(passif), s.passif_coche ? 1 : 0);
+      }
+      if (s.action) s.action(preview);
+      EXPECT_EQ(preview.Types(), s.types_apres);
+      EXPECT_EQ(preview.IsEnabled(dialogs::Preview::DefaultSelection), s.types_apres[0].back() == '*');
+    });
+    EXPECT_EQ(ProfilEnregistre(), s.profil_apres);
+  }
+}
+
+// Ticking or unticking the whole report makes it the personalised report at
+// once: the state its personal-selection button is left in is kept.
+TEST_F(SelectionsTest, ClearingTheWholeSelectionMakesTheReportThePersonalOneAtOnce) {
+  Profil(true, true);
+  Apercu([](dialogs::Preview& p) {
+    p.Command(dialogs::Preview::ClearSelection);
+    EXPECT_EQ(p.Types()[0], "Bilan patrimonial *");
+    p.Command(dialogs::Preview::ShowSelection);
+    p.Command(dialogs::Preview::ShowAll);
+  });
+  std::vector<std::string> lignes;
+  Apercu([&](dialogs::Preview& p) { lignes = p.List().Lines(); });
+  // Nothing is ticked, everything is listed.
+  for (const char* titre : {"Patrimoine", "Actif immobilier", "Passif", "Synthèse"})
+    EXPECT_NE(std::find(lignes.begin(), lignes.end(), titre), lignes.end()) << titre;
+  EXPECT_EQ(ProfilEnregistre(), (std::vector<std::string>{"Patrimoine (non coché)", "  Actif immobilier (non coché)",
+                                                          "  Passif (non coché)", "Synthèse (non coché)"}));
+}
+
+// The mark of a personalised report in each dialog that lists the report
+// types: dialog 1414 marks it, dialog 2050 does not.
+TEST_F(SelectionsTest, OnlyThePreferencesDialogListsAPersonalisedReportWithoutItsMark) {
+  Profil(true);
+  Apercu([](dialogs::Preview& p) { p.List().ToggleCheck(Ligne(p.List(), "Passif")); });
+  struct Cas {
+    const char* dialogue;
+    std::vector<std::string> types;
+  };
+  std::vector<std::string> vus_1414, vus_2050;
+  dialogs::SetPrintDialogScript([&](dialogs::PrintDialog& d) {
+    vus_1414 = d.Types();
+    d.Press(dialogs::PrintDialog::Cancel);
+  });
+  dialogs::SetPreferencesScript([&](dialogs::PreferencesDialog& d) {
+    vus_2050 = d.Types();
+    d.Press(dialogs::PreferencesDialog::Cancel);
+  });
+  auto edition = Edition();
+  Vrd vrd;
+  EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_impression, "Bilan", "Dupont", false, false));
+  EXPECT_TRUE(vrd.modification_rapport(nullptr, *edition));
+  for (const Cas& c : {Cas{"1414", vus_1414}, Cas{"2050", vus_2050}}) {
+    SCOPED_TRACE(c.dialogue);
+    const bool marque = std::string(c.dialogue) == "1414";
+    EXPECT_EQ(c.types, (std::vector<std::string>{marque ? "Bilan patrimonial *" : "Bilan patrimonial",
+                                                 "Synthèse seule"}));
+  }
+}
+
+// Dialog 2050 edits the report type the user chose, when a type before it is
+// hidden by the configuration.
+TEST_F(SelectionsTest, ThePreferencesComboSkipsAHiddenReportType) {
+  ASSERT_TRUE(EcrireProfil(*reg, profil,
+                           {{"Complet", {Chap("Patrimoine", {Doc("Actif immobilier", kModule, 1)})}},
+                            {"Caché", {Doc("Secret", kModule, 2)}},
+                            {"Court", {Doc("Synthèse", kModule, 4)}}}));
+  GlobalConfig::GetInstance().rapports_a_cacher = {"Caché"};
+  struct Cas {
+    int32_t ligne;
+    std::vector<std::string> liste;
+  };
+  for (const Cas& c : {Cas{1, {"Synthèse"}}, Cas{0, {"Patrimoine", "Actif immobilier"}}}) {
+    SCOPED_TRACE(c.ligne);
+    std::vector<std::string> types, liste;
+    dialogs::SetPreferencesScript([&](dialogs::PreferencesDialog& d) {
+      types = d.Types();
+      d.Choose(1);
+      d.Choose(c.ligne);
+      liste = d.List().Lines();
+      d.Press(dialogs::PreferencesDialog::Cancel);
+    });
+    auto edition = Edition();
+    Vrd vrd;
+    EXPECT_TRUE(vrd.modification_rapport(nullptr, *edition));
+    EXPECT_EQ(types, (std::vector<std::string>{"Complet", "Court"}));
+    EXPECT_EQ(liste, c.liste);
+  }
+}
+
+// "Tout voir" in the print and export dialog lists the unticked document,
+// unticked: the output leaves it out and the profile keeps it unticked.
+TEST_F(SelectionsTest, ShowingEverythingLeavesTheUntickedDocumentOutOfEachOutputAndTheProfile) {
+  struct Sortie {
+    Vrd::type_sortie sortie;
+    const char* fichier;  // empty for the printer
+  };
+  for (const Sortie& s : {Sortie{Vrd::sortie_impression, ""}, Sortie{Vrd::sortie_pdf, "bilan.pdf"},
+                          Sortie{Vrd::sortie_rtf, "bilan.rtf"}}) {
+    SCOPED_TRACE(s.sortie);
+    Profil(false);
+    OWL::spooler::RestoreMachine();
+    const std::string fichier = *s.fichier ? dossier + "/" + s.fichier : std::string();
+    bool liste = false;
+    dialogs::SetPrintDialogScript([&](dialogs::PrintDialog& d) {
+      EXPECT_EQ(Ligne(d.List(), "Passif"), -1);
+      d.Press(dialogs::PrintDialog::ShowAll);
+      const int32_t passif = Ligne(d.List(), "Passif");
+      liste = passif >= 0;
+      if (liste) {
+        EXPECT_EQ(d.List().CheckState(passif), 0);
+      }
+      d.Press(dialogs::PrintDialog::Ok);
+    });
+    dialogs::SetSaveScript([&](const dialogs::SaveRequest&) { return fichier; });
+    auto edition = Edition();
+    Vrd vrd;
+    EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, s.sortie, "Bilan", "Dupont", false, false));
+    EXPECT_TRUE(liste);
+    std::string texte;
+    if (s.sortie == Vrd::sortie_impression) {
+      ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
+      for (const OWL::PrintedPage& page : OWL::spooler::Jobs()[0].pages)
+        for (const std::string& t : page.texts) texte += t + "\n";
+    } else if (s.sortie == Vrd::sortie_pdf) {
+      texte = ProgramOutput({"pdftotext", "-layout", fichier, "-"});
+    } else {
+      texte = ProgramOutput({"unrtf", "--text", fichier});
+    }
+    EXPECT_NE(texte.find("Document 1"), std::string::npos) << texte;
+    EXPECT_NE(texte.find("Document 4"), std::string::npos) << texte;
+    EXPECT_EQ(texte.find("Passif"), std::string::npos) << texte;
+    EXPECT_EQ(texte.find("Document 3"), std::string::npos) << texte;
+    EXPECT_EQ(ProfilEnregistre(), kPassifNonCoche);
+  }
+}
+
+// The same in the preview: "Tout voir" then closing keeps the document
+// unticked in the profile, and the next preview lists it unticked.
+TEST_F(SelectionsTest, ShowingEverythingInThePreviewTicksNothing) {
+  Profil(false);
+  Apercu([](dialogs::Preview& p) {
+    p.Command(dialogs::Preview::ShowAll);
+    const int32_t passif = Ligne(p.List(), "Passif");
+    ASSERT_GE(passif, 0);
+    EXPECT_EQ(p.List().CheckState(passif), 0);
+    EXPECT_EQ(p.List().CheckState(Ligne(p.List(), "Patrimoine")), 2);
+  });
+  EXPECT_EQ(ProfilEnregistre(), kPassifNonCoche);
+}
+
+// A page the user unticked stays unticked when its document makes its pages
+// again (here on coming back to its report type), and is not printed.
+TEST_F(SelectionsTest, APageTheUserUntickedStaysOutWhenItsDocumentIsMadeAgain) {
+  ASSERT_TRUE(EcrireProfil(*reg, profil,
+                           {{"Bilan patrimonial", {Doc("Actif immobilier", kModule, 1), Doc("Projection", kModule, 2)}},
+                            {"Synthèse seule", {Doc("Synthèse", kModule, 4)}}}));
+  std::vector<int32_t> coches;
+  Apercu([&](dialogs::Preview& p) {
+    const int32_t projection = Ligne(p.List(), "Projection");
+    ASSERT_GE(projection, 0);
+    ASSERT_EQ(p.List().Lines()[static_cast<size_t>(projection) + 2], "Page 2");
+    p.List().ToggleCheck(projection + 2);
+    p.Choose(1);
+    p.Choose(0);
+    for (int32_t ligne = projection; ligne <= projection + 2; ++ligne) coches.push_back(p.List().CheckState(ligne));
+    p.Command(dialogs::Preview::Print);
+  });
+  EXPECT_EQ(coches, (std::vector<int32_t>{2, 1, 0}));
+  ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
+  std::vector<std::string> pages;
+  for (const OWL::PrintedPage& page : OWL::spooler::Jobs()[0].pages) {
+    std::string texte;
+    for (const std::string& t : page.texts) texte += t + "|";
+    pages.push_back(texte);
+  }
+  ASSERT_EQ(pages.size(), 2u) << ::testing::PrintToString(pages);
+  EXPECT_NE(pages[0].find("Actif immobilier"), std::string::npos) << pages[0];
+  EXPECT_NE(pages[1].find("Projection"), std::string::npos) << pages[1];
+}
+
+}  // namespace
+}  // namespace vrd::test
