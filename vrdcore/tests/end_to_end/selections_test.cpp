@@ -250,32 +250,41 @@ TEST_F(SelectionsTest, OnlyThePreferencesDialogListsAPersonalisedReportWithoutIt
   }
 }
 
-// Dialog 2050 edits the report type the user chose, when a type before it is
-// hidden by the configuration.
+// Dialog 2050 opens on the first report type it lists and edits the one the
+// user chose, whichever types the configuration hides.
 TEST_F(SelectionsTest, ThePreferencesComboSkipsAHiddenReportType) {
   ASSERT_TRUE(EcrireProfil(*reg, profil,
                            {{"Complet", {Chap("Patrimoine", {Doc("Actif immobilier", kModule, 1)})}},
                             {"Caché", {Doc("Secret", kModule, 2)}},
                             {"Court", {Doc("Synthèse", kModule, 4)}}}));
-  GlobalConfig::GetInstance().rapports_a_cacher = {"Caché"};
+  const std::vector<std::string> complet = {"Patrimoine", "Actif immobilier"};
   struct Cas {
-    int32_t ligne;
+    std::string cache;
+    std::vector<std::string> types, ouverture;
+    std::vector<int32_t> choix;
     std::vector<std::string> liste;
   };
-  for (const Cas& c : {Cas{1, {"Synthèse"}}, Cas{0, {"Patrimoine", "Actif immobilier"}}}) {
-    SCOPED_TRACE(c.ligne);
-    std::vector<std::string> types, liste;
+  const Cas cas[] = {
+      {"Caché", {"Complet", "Court"}, complet, {1}, {"Synthèse"}},
+      {"Caché", {"Complet", "Court"}, complet, {1, 0}, complet},
+      {"Complet", {"Caché", "Court"}, {"Secret"}, {1}, {"Synthèse"}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.cache + std::to_string(c.choix.size()));
+    GlobalConfig::GetInstance().rapports_a_cacher = {c.cache};
+    std::vector<std::string> types, ouverture, liste;
     dialogs::SetPreferencesScript([&](dialogs::PreferencesDialog& d) {
       types = d.Types();
-      d.Choose(1);
-      d.Choose(c.ligne);
+      ouverture = d.List().Lines();
+      for (const int32_t ligne : c.choix) d.Choose(ligne);
       liste = d.List().Lines();
       d.Press(dialogs::PreferencesDialog::Cancel);
     });
     auto edition = Edition();
     Vrd vrd;
     EXPECT_TRUE(vrd.modification_rapport(nullptr, *edition));
-    EXPECT_EQ(types, (std::vector<std::string>{"Complet", "Court"}));
+    EXPECT_EQ(types, c.types);
+    EXPECT_EQ(ouverture, c.ouverture);
     EXPECT_EQ(liste, c.liste);
   }
 }
