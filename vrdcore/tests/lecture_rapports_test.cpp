@@ -233,9 +233,10 @@ TEST_F(LectureRapportsTest, APersonalisedReportIsFoundAtReadingAndGoesBackToItsD
     EXPECT_EQ(relue.RacinePerso, nullptr);
 
     perso->RestaurerDefautSelection();
-    EXPECT_EQ(Arbre(perso), (std::vector<std::string>{"Notes [ 0]", "Actif", "  Synthèse générale [vrddocumentstest.dll 3]",
-                                                      "  Immobilier [vrddocumentstest.dll 1]",
-                                                      "  Placements [vrddocumentstest.dll 2] (non coché)"}));
+    EXPECT_EQ(Arbre(perso),
+              (std::vector<std::string>{"Notes [ 0]", "Actif", "  Synthèse générale [vrddocumentstest.dll 3]",
+                                        "  Immobilier [vrddocumentstest.dll 1]",
+                                        "  Placements [vrddocumentstest.dll 2] (non coché)"}));
     // Its ticks are the default's, its titles and order are not.
     EXPECT_TRUE(perso->IsPersonalised());
   }

@@ -14,8 +14,9 @@ void TClientPrint::TraitementTypeDeRapport(bool bApercu) {
   TGestionLectureYwnstoreEdition lecteur;
   lecteur.LireSelectRapport(IndexTypeRapport, bEditionTemporaire);
   if (lecteur.GetPresenceTypeRapportIYwnstore() && !bEditionTemporaire) {
-    const TOptionLectElt options("", bOuvertureDialogue, false, false, RacinePerso() && RacinePerso() == GetRoot(), true,
-                                 true, false, bEditionTemporaire, false);
+    const bool perso = RacinePerso() && RacinePerso() == GetRoot();
+    const TOptionLectElt options("", bOuvertureDialogue, false, false, perso, true, true, false, bEditionTemporaire,
+                                 false);
     int32_t index = -1;
     if (lecteur.CreerListeElementsRapport(*ListEdition, options, index) != 0 && bApercu) {
       if (index != -1) {
