@@ -29,6 +29,10 @@ std::function<bool(TPrintDialog::TData&)>& dialog_script() {
   static std::function<bool(TPrintDialog::TData&)> script;
   return script;
 }
+std::function<void(TPrinterAbortDlg&)>& abort_script() {
+  static std::function<void(TPrinterAbortDlg&)> script;
+  return script;
+}
 TPrinterAbortDlg*& active_abort() {
   static TPrinterAbortDlg* dlg = nullptr;
   return dlg;
@@ -91,6 +95,8 @@ void TPrintDialog::TData::SetDevMode(const DevMode* dm) {
 void SetPrintDialogScript(std::function<bool(TPrintDialog::TData&)> script) {
   dialog_script() = std::move(script);
 }
+
+void SetPrinterAbortScript(std::function<void(TPrinterAbortDlg&)> script) { abort_script() = std::move(script); }
 
 TPrintDC::TPrintDC(const char* driver, const char* device, const char* output, const DevMode* dm) {
   const PrinterSpec* spec = device ? spooler::Find(device) : nullptr;
@@ -200,6 +206,11 @@ bool TPrinterAbortDlg::Create() {
 
 void TPrinterAbortDlg::EvCommand(int32_t id) {
   if (id == IDCANCEL) TPrinter::UserAbortDC = true;
+}
+
+void TPrinterAbortDlg::EvUserInput() {
+  // A copy: the script may replace itself.
+  if (auto script = abort_script()) script(*this);
 }
 
 TPrinterAbortDlg* TPrinterAbortDlg::Active() { return active_abort(); }

@@ -3,6 +3,9 @@
 #include <cstring>
 #include <map>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "owl/gdi.h"
 #include "owl/window.h"
@@ -23,10 +26,6 @@ int32_t TModule::LoadString(uint32_t id, char* buf, int32_t size) const {
   return static_cast<int32_t>(n);
 }
 
-void TApplication::PumpWaitingMessages() {
-  if (OnPump) OnPump();
-}
-
 namespace {
 TApplication* g_process_app = nullptr;
 HWND g_active = nullptr;
@@ -34,9 +33,29 @@ std::map<HWND, TWindow*>& windows() {
   static std::map<HWND, TWindow*> map;
   return map;
 }
+// The titles of the native windows.
+std::map<HWND, std::string>& texts() {
+  static std::map<HWND, std::string> map;
+  return map;
+}
 // Native handles made up for windows created here: distinct, never dereferenced.
 uintptr_t g_next_handle = 0x1000;
 }  // namespace
+
+void TApplication::PumpWaitingMessages() {
+  // Input handled here may itself let messages through: it is not taken twice.
+  static bool pumping = false;
+  if (pumping) return;
+  struct Pumping {
+    Pumping() { pumping = true; }
+    ~Pumping() { pumping = false; }
+  } scope;
+  // The windows open now, in the order they were made; a window closed or
+  // deleted by an earlier one's input is skipped.
+  const std::vector<std::pair<HWND, TWindow*>> open(windows().begin(), windows().end());
+  for (const auto& [handle, window] : open)
+    if (GetWindowPtr(handle) == window && window->IsCreated()) window->EvUserInput();
+}
 
 TApplication* GetApplicationObject() { return g_process_app; }
 void SetApplicationObject(TApplication* app) { g_process_app = app; }
@@ -47,7 +66,8 @@ TApplication* DefaultApplication() {
 HWND GetActiveWindow() { return g_active; }
 void SetActiveWindow(HWND wnd) { g_active = wnd; }
 
-TWindow::TWindow(TWindow* parent, const char*, TModule* module) : _parent(parent), _module(module) {}
+TWindow::TWindow(TWindow* parent, const char* title, TModule* module)
+    : _parent(parent), _module(module), _title(title ? title : "") {}
 
 TWindow::TWindow(HWND handle, TModule* module) : _module(module), _handle(handle) {
   if (_handle) windows().emplace(_handle, this);  // an existing object keeps the handle
@@ -56,14 +76,28 @@ TWindow::TWindow(HWND handle, TModule* module) : _module(module), _handle(handle
 TWindow::~TWindow() {
   if (_handle) {
     auto it = windows().find(_handle);
-    if (it != windows().end() && it->second == this) windows().erase(it);
+    if (it != windows().end() && it->second == this) {
+      windows().erase(it);
+      texts().erase(_handle);
+    }
   }
+}
+
+std::string TWindow::GetWindowText() const { return _handle ? OWL::GetWindowText(_handle) : _title; }
+
+void TWindow::SetWindowText(const std::string& text) {
+  _title = text;
+  if (_handle) texts()[_handle] = text;
 }
 
 TApplication* TWindow::GetApplication() const {
   if (_app) return _app;
   if (auto* app = dynamic_cast<TApplication*>(_module)) return app;
-  return _parent ? _parent->GetApplication() : nullptr;
+  if (_parent) return _parent->GetApplication();
+  // A top-level window of a library's module belongs to the process's
+  // application.
+  if (TApplication* app = GetApplicationObject()) return app;
+  return DefaultApplication();
 }
 
 namespace {
@@ -86,6 +120,7 @@ bool TWindow::Create() {
     _handle = reinterpret_cast<HWND>(g_next_handle);
     g_next_handle += 0x10;
     windows()[_handle] = this;
+    texts()[_handle] = _title;
   }
   _created = true;
   SetupWindow();
@@ -123,6 +158,11 @@ std::vector<TWindow*> CreatedChildren(const TWindow* parent) {
   for (const auto& [handle, window] : windows())
     if (window->GetParentO() == parent && window->IsCreated()) children.push_back(window);
   return children;
+}
+
+std::string GetWindowText(HWND wnd) {
+  auto it = texts().find(wnd);
+  return it == texts().end() ? std::string() : it->second;
 }
 
 }  // namespace OWL

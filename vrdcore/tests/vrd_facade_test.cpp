@@ -268,7 +268,7 @@ TEST_F(VrdFacadeTest, EachDialogRunsInsideItsOwnSession) {
     opened.push_back("imprimante");
     return false;
   });
-  dialogs::SetExportWindowScript([&] { opened.push_back("export rtf"); });
+  dialogs::SetExportWindowScript([&](dialogs::ExportWindow&) { opened.push_back("export rtf"); });
   RapportManuel manuel("Edition simulateur");
   manuel.add_document("Bilan", "vrdgraphs.dll", 1, RapportManuel::integre, RapportManuel::toujours);
   Vrd vrd;

@@ -161,13 +161,13 @@ class MailedOutput : public vrdscreens::test::PrintFixture {
   void TearDown() override {
     VrdCallbacks::ValidationMail = nullptr;
     vrd::mail::HideProgramBesideLibraryForTests(false);
-    app_.OnPump = nullptr;
     docdialogs::Reset();
     sandbox_.reset();
     PrintFixture::TearDown();
   }
-  // The preview's print command; `during` sees the run between pages.
-  void PrintFromThePreview(const std::function<void()>& during) {
+  // The preview's print command; `during` is the user of the PDF's abort
+  // dialog, who sees the run between pages.
+  void PrintFromThePreview(const std::function<void(vrdscreens::dialogs::AbortDialog&)>& during) {
     auto tree = vrdscreens::test::MakeTree({{"Bilan", "Actif"}, {"Bilan", "Passif"}});
     TClientPrint window(nullptr, false, nullptr, nullptr, false, "Bilan", false, false);
     window.Attr.W = 800;
@@ -175,9 +175,9 @@ class MailedOutput : public vrdscreens::test::PrintFixture {
     window.SetRoot(tree.get());
     window.FenetrePrincipale = &parent_;
     window.Create();
-    app_.OnPump = during;
+    vrdscreens::dialogs::SetPdfAbortScript(during);
     window.EvCommand(5005);  // the preview's "Imprimer"
-    app_.OnPump = nullptr;
+    vrdscreens::dialogs::SetPdfAbortScript(nullptr);
   }
   // The mail folders made so far under the temporary folder.
   std::vector<std::string> MailFolders(const std::string& root) const { return FolderEntries(root); }
@@ -197,7 +197,7 @@ TEST_F(MailedOutput, PdfIsMadePrivateInAPrivateFolderAndRemovedOnceTheMailerRead
     const mode_t savedMask = umask(0);  // what the folder and file get is not left to the umask
     std::string folder;
     mode_t folderMode = 0, fileMode = 0;
-    PrintFromThePreview([&] {
+    PrintFromThePreview([&](vrdscreens::dialogs::AbortDialog&) {
       if (!folder.empty()) return;
       const std::vector<std::string> made = MailFolders(root);
       ASSERT_EQ(made.size(), 1u);
@@ -227,7 +227,7 @@ TEST_F(MailedOutput, PdfIsMadePrivateInAPrivateFolderAndRemovedOnceTheMailerRead
 TEST_F(MailedOutput, MissingMailerIsToldAndTheDocumentIsRemoved) {
   setenv("PATH", dir_.c_str(), 1);
   vrd::mail::HideProgramBesideLibraryForTests(true);
-  PrintFromThePreview([] {});
+  PrintFromThePreview([](vrdscreens::dialogs::AbortDialog&) {});
   EXPECT_EQ(ReadWholeFile(sandbox_->Output()), "");
   ASSERT_EQ(wyq::misc::Statements().size(), 1u);
   EXPECT_EQ(wyq::misc::Statements()[0].kind, 2);
@@ -238,9 +238,8 @@ TEST_F(MailedOutput, FolderOfADocumentNeverMailedGoesWithTheSession) {
   void* session = EditionInitialiserAutonome(nullptr, false);
   // The user cancels the PDF: nothing is mailed, the empty folder stays
   // until the session closes.
-  PrintFromThePreview([] {
-    if (auto* dlg = OWL::TPrinterAbortDlg::Active()) dlg->EvCommand(OWL::IDCANCEL);
-  });
+  PrintFromThePreview(
+      [](vrdscreens::dialogs::AbortDialog& dialog) { dialog.Press(vrdscreens::dialogs::AbortDialog::Cancel); });
   EXPECT_EQ(ReadWholeFile(sandbox_->Output()), "");
   EXPECT_EQ(MailFolders(tmp_).size(), 1u);
   EditionLibererAutonome(session);

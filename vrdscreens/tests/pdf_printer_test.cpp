@@ -35,6 +35,7 @@ namespace vrdscreens::test {
 namespace {
 
 namespace fs = std::filesystem;
+namespace dialogs = vrdscreens::dialogs;
 using suite::test::FolderEntries;
 
 // Files of this process may not grow past `bytes` while the object lives (as
@@ -186,29 +187,33 @@ TEST_F(PdfPrinter, CancelFinishesThePageAbortsTheWriterAndWritesNoFile) {
   for (int i = 1; i <= 10; ++i) pages.push_back({"A", "a" + std::to_string(i)});
   auto tree = MakeTree(pages);
   TMDIPrintOut printout(&parent, tree.get(), &client);
-  int pumped = 0;
-  app.OnPump = [&] {
+  std::vector<int32_t> shown;
+  // The user presses Cancel as the third page is produced.
+  dialogs::SetPdfAbortScript([&](dialogs::AbortDialog& dialog) {
     auto* dlg = OWL::TPrinterAbortDlg::Active();
     ASSERT_NE(dlg, nullptr);
     EXPECT_FALSE(dlg->IsControlVisible(102));
     EXPECT_FALSE(dlg->IsControlVisible(105));
-    if (++pumped == 3) {
-      dlg->EvCommand(OWL::IDCANCEL);
-      EXPECT_FALSE(dlg->IsControlEnabled(OWL::IDCANCEL));
+    EXPECT_EQ(dialog.Device(), "");
+    shown.push_back(dialog.Page());
+    if (shown.size() == 3) {
+      dialog.Press(dialogs::AbortDialog::Cancel);
+      EXPECT_FALSE(dialog.IsEnabled(dialogs::AbortDialog::Cancel));
       EXPECT_FALSE(OWL::TPrinter::UserAbortDC);
     }
-  };
+  });
   TPDFPrinter pdf(std::make_unique<RecordingPdf>(&calls));
   EXPECT_FALSE(pdf.print(&parent, printout));
   EXPECT_EQ(calls, (std::vector<std::string>{"begin", "portrait", "end_page", "portrait", "end_page", "portrait",
                                              "end_page", "abort"}));
+  EXPECT_EQ(shown, (std::vector<int32_t>{1, 2, 3}));
   EXPECT_FALSE(TPDFPrinterAbortDlg::AbortRequested);
   EXPECT_EQ(TDocumentProperties::getInstance().get_current_page_number(), -1);
   EXPECT_EQ(TDocumentProperties::getInstance().get_total_pages(), -1);
   EXPECT_EQ(OWL::TPrinterAbortDlg::Active(), nullptr);
 
   // With the real writer, a cancelled export leaves no file behind.
-  pumped = 0;
+  shown.clear();
   const fs::path file = dir / "annule.pdf";
   TPDFPrinter real(file.string());
   EXPECT_FALSE(real.print(&parent, printout));

@@ -15,6 +15,7 @@
 #include "vrdengine/element_prn.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/VrdPrinter.h"
+#include "vrdscreens/scripted_dialogs.h"
 #include "wyq/assert.h"
 #include "wyqmisc/wyqmisc.h"
 
@@ -73,8 +74,12 @@ class PrintFixture : public ::testing::Test {
     vrdengine::Events().clear();
     wyq::misc::ClearStatements();
     wyq::Assert::ClearReports();
+    vrdscreens::dialogs::ResetScripts();
   }
-  void TearDown() override { VrdPrinter::GetInstance(nullptr).destroy(); }
+  void TearDown() override {
+    vrdscreens::dialogs::ResetScripts();
+    VrdPrinter::GetInstance(nullptr).destroy();
+  }
 };
 
 }  // namespace vrdscreens::test

@@ -9,6 +9,8 @@
 namespace vrdscreens::test {
 namespace {
 
+namespace dialogs = vrdscreens::dialogs;
+
 class PrintLoop : public PrintFixture {
  protected:
   // Prints `pages` through the printer facade; answers the run's result.
@@ -63,7 +65,7 @@ TEST_F(PrintLoop, NumbersPagesFromTheStartPageSkippingUnnumberedPages) {
 TEST_F(PrintLoop, PrintsSelectedPagesAsOneJobWithEachPagesOrientation) {
   app.SetMainWindow(&parent);
   OWL::TPrinterAbortDlg* seen = nullptr;
-  app.OnPump = [&] { seen = OWL::TPrinterAbortDlg::Active(); };
+  dialogs::SetPrintAbortScript([&](dialogs::AbortDialog&) { seen = OWL::TPrinterAbortDlg::Active(); });
   ASSERT_TRUE(Print({{"A", "a1"}, {"A", "a2", true, LANDSCAPE}, {"A", "a3", true, PORTRAIT, false}, {"B", "b1"}}));
   const auto& job = Job();
   EXPECT_TRUE(job.ended);
@@ -89,24 +91,24 @@ TEST_F(PrintLoop, PrintsSelectedPagesAsOneJobWithEachPagesOrientation) {
 
 TEST_F(PrintLoop, AbortDialogFollowsPagesAndCancelStopsAfterTheCurrentPage) {
   app.SetMainWindow(&parent);
-  std::vector<intptr_t> shown;
-  app.OnPump = [&] {
+  std::vector<int32_t> shown;
+  // The user sees the dialog of this library and presses Cancel once page 2
+  // is printed.
+  dialogs::SetPrintAbortScript([&](dialogs::AbortDialog& dialog) {
     auto* dlg = OWL::TPrinterAbortDlg::Active();
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(dlg->ResourceId(), 32599);
     EXPECT_EQ(dlg->GetModule(), &vrdscreens::Module());
-    EXPECT_EQ(dlg->Device(), "Laser Bureau");
+    EXPECT_EQ(dialog.Device(), "Laser Bureau");
     EXPECT_EQ(dlg->Port(), "LPT1:");
+    EXPECT_TRUE(dialog.IsEnabled(dialogs::AbortDialog::Cancel));
     // Messages are also processed from the abort procedure, inside StartPage.
-    const auto& sent = dlg->SentMessages();
-    if (sent.empty()) return;
-    EXPECT_EQ(sent.back().control, 104);
-    EXPECT_EQ(sent.back().message, OWL::WM_USER + 100);
-    if (shown.empty() || shown.back() != sent.back().wparam) shown.push_back(sent.back().wparam);
-    if (sent.back().wparam == 2) dlg->EvCommand(OWL::IDCANCEL);
-  };
+    if (dialog.Page() == 0) return;
+    if (shown.empty() || shown.back() != dialog.Page()) shown.push_back(dialog.Page());
+    if (dialog.Page() == 2) dialog.Press(dialogs::AbortDialog::Cancel);
+  });
   EXPECT_FALSE(Print({{"A", "a1"}, {"A", "a2"}, {"A", "a3"}, {"A", "a4"}}));
-  EXPECT_EQ(shown, (std::vector<intptr_t>{1, 2}));
+  EXPECT_EQ(shown, (std::vector<int32_t>{1, 2}));
   EXPECT_EQ(Job().pages.size(), 2u);
   EXPECT_TRUE(Job().ended);
   ASSERT_EQ(wyq::misc::Statements().size(), 1u);
@@ -154,7 +156,7 @@ TEST_F(PrintLoop, PrinterErrorsEndTheJobAndAreReportedByCode) {
 
 TEST_F(PrintLoop, WithoutApplicationMainWindowNoAbortDialogButEveryPage) {
   bool dialog = false;
-  app.OnPump = [&] { dialog = dialog || OWL::TPrinterAbortDlg::Active() != nullptr; };
+  dialogs::SetPrintAbortScript([&](dialogs::AbortDialog&) { dialog = true; });
   EXPECT_TRUE(Print({{"A", "a1"}, {"B", "b1"}, {"C", "c1"}}));
   EXPECT_FALSE(dialog);
   EXPECT_EQ(Job().pages.size(), 3u);

@@ -6,15 +6,22 @@
 
 #include "dialogs_OWL/Jauge.h"
 #include "vrdpagefmt/global_config.h"
+#include "vrdscreens/scripted_dialogs.h"
 
 namespace vrdscreens::test {
 namespace {
+
+namespace dialogs = vrdscreens::dialogs;
 
 class ProgressDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     vrd::GlobalConfig::GetInstance().reset();
-    app.OnPump = [this] { ++pumps; };
+    // The user watches the dialog each time it lets the interface breathe.
+    dialogs::SetProgressScript([this](dialogs::ProgressDialog& dialog) {
+      ++pumps;
+      seen = {dialog.Text(), dialog.Documents(), dialog.Pages()};
+    });
     main.SetApplication(&app);
     app.SetMainWindow(&main);
     main.Attr = {WS_VISIBLE, 0, 100, 50, 900, 700};
@@ -22,11 +29,18 @@ class ProgressDialog : public ::testing::Test {
     main.SetClientWindow(&client);
     owner.SetApplication(&app);
   }
+  void TearDown() override { dialogs::ResetScripts(); }
   OWL::TApplication app{"hôte"};
   OWL::TFrameWindow main{nullptr};
   OWL::TWindowEx client{&main};
   OWL::TWindowEx owner{&client};
   int pumps = 0;
+  // What the user saw last: the text and the two bars.
+  struct Seen {
+    std::string text;
+    int32_t documents = -1, pages = -1;
+    bool operator==(const Seen& o) const { return text == o.text && documents == o.documents && pages == o.pages; }
+  } seen;
 };
 
 TEST_F(ProgressDialog, BarsFollowTheDocumentsAndPages) {
@@ -65,6 +79,7 @@ TEST_F(ProgressDialog, BarsFollowTheDocumentsAndPages) {
   jauge.set_text("Document Bilan");
   EXPECT_EQ(dialog.InfoText.GetText(), "Document Bilan");
   EXPECT_EQ(pumps, 14);  // after every change
+  EXPECT_TRUE(seen == (Seen{"Document Bilan", 100, 7}));
 }
 
 TEST_F(ProgressDialog, BeforeCreateOnlyTheCountersMove) {
@@ -87,7 +102,10 @@ TEST_F(ProgressDialog, CancelAndTheCloseBoxStopTheExport) {
     JaugeExport jauge(&owner);
     jauge.create(&owner, false);
     // The click is seen while the waiting messages are processed.
-    app.OnPump = [&] { close_box ? jauge.dialog()->EvClose() : jauge.dialog()->CmCancel(); };
+    dialogs::SetProgressScript([&](dialogs::ProgressDialog& dialog) {
+      EXPECT_TRUE(dialog.IsEnabled(dialogs::ProgressDialog::Cancel));
+      close_box ? dialog.CloseBox() : dialog.Press(dialogs::ProgressDialog::Cancel);
+    });
     EXPECT_FALSE(jauge.is_cancelled());
     jauge.next_page();
     EXPECT_TRUE(jauge.is_cancelled());
@@ -95,7 +113,7 @@ TEST_F(ProgressDialog, CancelAndTheCloseBoxStopTheExport) {
     EXPECT_EQ(jauge.dialog()->GetRetval(), OWL::IDCANCEL);
   }
   // Closing by the export is not a cancel.
-  app.OnPump = nullptr;
+  dialogs::SetProgressScript(nullptr);
   JaugeExport jauge(&owner);
   jauge.create(&owner, false);
   jauge.close();

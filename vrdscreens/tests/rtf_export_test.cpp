@@ -31,6 +31,7 @@
 #include "vrdengine/callbacks.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/TWyqMailer.h"
+#include "vrdscreens/scripted_dialogs.h"
 #include "wyqmisc/wyqmisc.h"
 
 namespace {
@@ -292,11 +293,11 @@ TEST_F(RtfExport, ProgressBarsCountSelectedDocumentsAndCancelStopsTheWalk) {
   TRVExportRTF cancelled;
   JaugeExport second(&owner);
   second.create(&owner, false);
-  app.OnPump = [&] {
-    if (cancelled.PageCount() == 1) second.dialog()->CmCancel();
-  };
+  vrdscreens::dialogs::SetProgressScript([&](vrdscreens::dialogs::ProgressDialog& dialog) {
+    if (cancelled.PageCount() == 1) dialog.Press(vrdscreens::dialogs::ProgressDialog::Cancel);
+  });
   PourChaqueEnfant(root_.get(), ExporterRtf(&params, &cancelled, &second), true);
-  app.OnPump = nullptr;
+  vrdscreens::dialogs::SetProgressScript(nullptr);
   EXPECT_TRUE(second.is_cancelled());
   EXPECT_EQ(cancelled.PageCount(), 1);
 }

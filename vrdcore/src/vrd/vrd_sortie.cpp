@@ -121,7 +121,9 @@ bool Vrd::export_rtf(HWND parent, ElementEdition& edition, type_sortie, const st
     _impl->close_session();
     if (!file.empty()) detail::export_profile(file);
   });
-  return ok && sortie_aboutie();
+  // The window either wrote its file or was left by the user without one.
+  const vrdengine::IssueSortie issue = vrdengine::DerniereIssueSortie();
+  return ok && (issue == vrdengine::IssueSortie::produite || issue == vrdengine::IssueSortie::annulee);
 }
 
 bool Vrd::lancer_apercu_graphique_autonome(HWND parent, ElementEdition& edition, const std::string& titre) {

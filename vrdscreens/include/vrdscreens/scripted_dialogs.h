@@ -8,7 +8,9 @@
 // Windows: the preview (frame and print client window), the print and export
 // dialog 1414, the printed-file preferences dialog 2050, the word-processor
 // preferences 10001, the printer set-up, the page set-up, the save dialog of
-// the exports, the end-of-output dialog and the RTF export window.
+// the exports, the end-of-output dialog and the RTF export window; and, while
+// an output runs, the print and PDF abort dialogs and the progress dialog
+// 1500 (see below).
 #pragma once
 
 #include <cstdint>
@@ -259,6 +261,57 @@ struct EndOfOutput {
 constexpr int32_t kOpenDocument = 1002;
 constexpr int32_t kMailDocument = 1003;
 
+// The RTF export window: Export writes the report as an RTF document (the
+// save dialog, the progress dialog and the end-of-output dialog follow, as
+// for any RTF output); Close closes the window.
+class ExportWindow : public Buttons {
+ public:
+  enum : int32_t { Export = 1, Close = 2 };
+
+ protected:
+  ~ExportWindow() = default;
+};
+
+// The windows a user meets while an output runs. They are modeless: their
+// script runs each time the run lets the interface take the user's input,
+// that is as each page is produced (after it is drawn) and, for the RTF
+// progress dialog, at each step of its bars and text. A run whose Cancel is
+// pressed stops producing pages, writes nothing under the target name and
+// tells the user "Génération du document annulé." (PDF, RTF) or that the
+// print was abandoned.
+
+// The abort dialog of a print or of a PDF: the page being produced and
+// Cancel (disabled once pressed in the PDF's).
+class AbortDialog : public Buttons {
+ public:
+  enum : int32_t { Cancel = 2 };
+  // The print-out's title.
+  virtual std::string Title() const = 0;
+  // The printer's name (empty for a PDF).
+  virtual std::string Device() const = 0;
+  // The number of the page being produced (0 before the first).
+  virtual int32_t Page() const = 0;
+
+ protected:
+  ~AbortDialog() = default;
+};
+
+// The progress dialog 1500 of an RTF export: what is being done (the
+// document's title, then "Ecriture du fichier ..."), the documents and pages
+// bars (percent) and Cancel; its close box cancels too.
+class ProgressDialog : public Buttons {
+ public:
+  enum : int32_t { Cancel = 2 };
+  virtual std::string Caption() const = 0;
+  virtual std::string Text() const = 0;
+  virtual int32_t Documents() const = 0;
+  virtual int32_t Pages() const = 0;
+  virtual void CloseBox() = 0;
+
+ protected:
+  ~ProgressDialog() = default;
+};
+
 // The scripts, one per kind of window; an empty function removes it.
 void SetPreviewScript(std::function<void(Preview&)> script);
 void SetPrintDialogScript(std::function<void(PrintDialog&)> script);
@@ -267,14 +320,16 @@ void SetWordProcessorScript(std::function<void(WordProcessorDialog&)> script);
 void SetOpenFileScript(std::function<bool(OpenFileRequest&)> script);
 void SetPrinterSetupScript(std::function<bool(PrinterSetup&)> script);
 void SetPageSetupScript(std::function<bool(PageSetup&)> script);
-// The RTF export window (it runs on its own once open).
-void SetExportWindowScript(std::function<void()> script);
+void SetExportWindowScript(std::function<void(ExportWindow&)> script);
 void SetSaveScript(std::function<std::string(const SaveRequest&)> script);
 // The button every end-of-output dialog answers with: kOpenDocument,
 // kMailDocument or anything else for closing it (0 at first).
 void SetEndOfOutputAnswer(int32_t answer);
 // The end-of-output dialogs shown since the scripts were last reset.
 std::vector<EndOfOutput> EndOfOutputsShown();
+void SetPrintAbortScript(std::function<void(AbortDialog&)> script);
+void SetPdfAbortScript(std::function<void(AbortDialog&)> script);
+void SetProgressScript(std::function<void(ProgressDialog&)> script);
 // Removes every script and answer.
 void ResetScripts();
 

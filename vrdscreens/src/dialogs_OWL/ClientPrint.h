@@ -130,6 +130,9 @@ class TClientPrint : public OWL::TWindowEx {
   void _send_mail(const std::string& path, TWyqMailer& mailer);
   void _display_end_print(const std::string& file_name, bool bSilent);
   void CmExportRtf();
+  // The RTF output as command 5012 runs it (output mode RTF for the run),
+  // with or without a window handle: the RTF export window's.
+  void ExporterRtfEnModeRtf();
   void CmExportRtfDirect(bool bSilent);
   void TrtExporterRTF(bool bSilent);
   bool _exporter(const std::string& fileWithExt, bool bSilent);

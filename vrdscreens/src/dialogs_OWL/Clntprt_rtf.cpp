@@ -53,7 +53,10 @@ std::string MailedRtfFile(const std::string& hostFileName) {
 
 void TClientPrint::CmExportRtf() {
   wyq::Trace trace("TClientPrint::CmExportRtf");
-  if (!GetHandle()) return;
+  if (GetHandle()) ExporterRtfEnModeRtf();
+}
+
+void TClientPrint::ExporterRtfEnModeRtf() {
   const int16_t kept = ModeEdition;
   ModeEdition = kModeRtf;
   TrtExporterRTF(false);

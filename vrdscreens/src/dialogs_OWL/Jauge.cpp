@@ -2,6 +2,7 @@
 
 #include "dialogs_OWL/del_ampersand.h"
 #include "dialogs_OWL/module.h"
+#include "dialogs_OWL/scripts.h"
 #include "vrdpagefmt/global_config.h"
 #include "wyq/trace.h"
 
@@ -86,6 +87,8 @@ void TDialogGaugeTI::EvClose() {
   Continue = false;
   TDialogWqr::EvClose();
 }
+
+void TDialogGaugeTI::EvUserInput() { vrdscreens::dialogs::RunScript(*this); }
 
 JaugeExport::JaugeExport(OWL::TWindow* owner) : _owner(owner) {}
 

@@ -29,6 +29,8 @@ class TDialogGaugeTI : public TDialogWqr {
   void Destroy(int32_t retval = 0) override;
   void CmCancel() override;
   void EvClose() override;
+  // Its user: the host's progress script.
+  void EvUserInput() override;
 
   OWL::TStatic InfoText;
   std::unique_ptr<OWL::TGauge> PagesGauge;

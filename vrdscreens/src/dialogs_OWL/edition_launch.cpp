@@ -10,6 +10,7 @@
 #include "ToolBarPrint.h"
 #include "vcl_windows.h"
 #include "module.h"
+#include "vrdengine/edition_print.h"
 #include "vrdscreens/preferences_traitement_texte.h"
 #include "vrdscreens/edition_autonome.h"
 #include "wyq/trace.h"
@@ -193,8 +194,13 @@ void EditionOuvreExportRTFAutonome(HWND parent, std::vector<std::string>& rappor
   vrdscreens::PrepareApplication();
   auto client = vrdscreens::HiddenClient(window.get(), EditionParam, false, "", true, false);
   vrdscreens::EnsurePrintout(*client);
-  LanceFenetreExportEdition(window.get()->GetHandle());
+  // The window exports the report the client holds, as the client's own RTF
+  // output does.
+  auto edition = std::make_unique<TEditionPrint>(false, -1);
+  edition->SetExportRtf([&client = *client] { client.ExporterRtfEnModeRtf(); });
+  LanceFenetreExportEdition(window.get()->GetHandle(), *edition);
   vrdscreens::CloseClient(*client);
+  edition.reset();
 }
 
 void EditionOuvreConfigurationImprimanteAutonome(HWND parent, void* EditionParam) {

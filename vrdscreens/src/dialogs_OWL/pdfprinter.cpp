@@ -7,6 +7,7 @@
 #include "dialogs_OWL/mail_handoff.h"
 #include "dialogs_OWL/module.h"
 #include "dialogs_OWL/page_numbering.h"
+#include "dialogs_OWL/scripts.h"
 #include "vrdpagefmt/logger.h"
 #include "vrdpagefmt/page_dims.h"
 #include "wyq/log.h"
@@ -38,6 +39,8 @@ void TPDFPrinterAbortDlg::EvCommand(int32_t id) {
   }
   OWL::TPrinterAbortDlg::EvCommand(id);
 }
+
+void TPDFPrinterAbortDlg::EvUserInput() { vrdscreens::dialogs::RunScript(*this); }
 
 AbortWin::AbortWin(OWL::TWindow* parent, int32_t resId, const char* title)
     : _dlg(std::make_unique<TPDFPrinterAbortDlg>(parent, resId, title)) {

@@ -17,6 +17,8 @@ class TPDFPrinterAbortDlg : public OWL::TPrinterAbortDlg {
   ~TPDFPrinterAbortDlg() override = default;
   void SetupWindow() override;
   void EvCommand(int32_t id) override;
+  // Its user: the host's PDF abort script.
+  void EvUserInput() override;
 
   // The process-wide request set by Cancel, cleared by the run that sees it.
   static bool AbortRequested;

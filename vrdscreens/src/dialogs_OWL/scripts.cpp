@@ -9,14 +9,18 @@
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/ComboGadget.h"
 #include "dialogs_OWL/FramePrint.h"
+#include "dialogs_OWL/Jauge.h"
 #include "dialogs_OWL/Lboxparam.h"
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/ParamEditionDlg.h"
 #include "dialogs_OWL/PrevLayout.h"
 #include "dialogs_OWL/Prviewcl.h"
 #include "dialogs_OWL/TraitementTexte.h"
+#include "dialogs_OWL/module.h"
+#include "dialogs_OWL/pdfprinter.h"
 #include "owl/printer.h"
 #include "rvexport/doc_dialogs.h"
+#include "vrdengine/edition_print.h"
 #include "vrdscreens/edition_autonome.h"
 
 namespace vrdscreens::dialogs {
@@ -29,7 +33,9 @@ struct Scripts {
   std::function<void(WordProcessorDialog&)> word_processor;
   std::function<bool(OpenFileRequest&)> open_file;
   std::function<bool(PageSetup&)> page_setup;
-  std::function<void()> export_window;
+  std::function<void(ExportWindow&)> export_window;
+  std::function<void(AbortDialog&)> pdf_abort;
+  std::function<void(ProgressDialog&)> progress;
 };
 Scripts& scripts() {
   static Scripts s;
@@ -353,6 +359,73 @@ class PreviewView final : public Preview {
   TypesView _types;
 };
 
+// The RTF export window: each Export writes the edition's report.
+class ExportWindowView final : public ExportWindow {
+ public:
+  explicit ExportWindowView(TEditionPrint& edition) : _edition(edition) {}
+  bool IsVisible(int32_t id) const override { return _open && (id == Export || id == Close); }
+  bool IsEnabled(int32_t id) const override { return IsVisible(id); }
+  void Press(int32_t id) override {
+    if (!IsEnabled(id)) return;
+    if (id == Close) {
+      _open = false;
+    } else if (_edition.ExportRtf()) {
+      exported = true;
+    }
+  }
+  bool exported = false;
+
+ private:
+  TEditionPrint& _edition;
+  bool _open = true;
+};
+
+// The abort dialog of a print or a PDF.
+class AbortView final : public AbortDialog {
+ public:
+  explicit AbortView(OWL::TPrinterAbortDlg& dialog) : _dialog(dialog) {}
+  bool IsVisible(int32_t id) const override {
+    return id == Cancel && _dialog.IsCreated() && _dialog.IsControlVisible(id);
+  }
+  bool IsEnabled(int32_t id) const override { return IsVisible(id) && _dialog.IsControlEnabled(id); }
+  void Press(int32_t id) override {
+    if (IsEnabled(id)) _dialog.EvCommand(id);
+  }
+  std::string Title() const override { return _dialog.Title(); }
+  std::string Device() const override { return _dialog.Device(); }
+  int32_t Page() const override {
+    const auto& sent = _dialog.SentMessages();
+    for (auto it = sent.rbegin(); it != sent.rend(); ++it)
+      if (it->control == kAbortPageControl && it->message == OWL::WM_USER + 100)
+        return static_cast<int32_t>(it->wparam);
+    return 0;
+  }
+
+ private:
+  OWL::TPrinterAbortDlg& _dialog;
+};
+
+// The progress dialog of an RTF export.
+class ProgressView final : public ProgressDialog {
+ public:
+  explicit ProgressView(TDialogGaugeTI& dialog) : _dialog(dialog) {}
+  bool IsVisible(int32_t id) const override { return id == Cancel && _dialog.IsCreated(); }
+  bool IsEnabled(int32_t id) const override { return IsVisible(id) && _dialog.IsControlEnabled(id); }
+  void Press(int32_t id) override {
+    if (IsEnabled(id)) _dialog.CmCancel();
+  }
+  std::string Caption() const override { return _dialog.Caption; }
+  std::string Text() const override { return _dialog.InfoText.GetText(); }
+  int32_t Documents() const override { return _dialog.DocumentsGauge ? _dialog.DocumentsGauge->GetValue() : 0; }
+  int32_t Pages() const override { return _dialog.PagesGauge ? _dialog.PagesGauge->GetValue() : 0; }
+  void CloseBox() override {
+    if (_dialog.IsCreated()) _dialog.EvClose();
+  }
+
+ private:
+  TDialogGaugeTI& _dialog;
+};
+
 }  // namespace
 
 void RunScript(TApercuVRDForm& dialog) {
@@ -386,8 +459,21 @@ bool RunOpenFileScript(OpenFileRequest& request) {
 
 bool RunPageSetupScript(PageSetup& setup) { return scripts().page_setup && scripts().page_setup(setup); }
 
-void RunExportWindowScript() {
-  if (scripts().export_window) scripts().export_window();
+bool RunExportWindowScript(TEditionPrint& edition) {
+  ExportWindowView view(edition);
+  // A copy: the script may replace itself.
+  if (auto script = scripts().export_window) script(view);
+  return view.exported;
+}
+
+void RunScript(TDialogGaugeTI& dialog) {
+  ProgressView view(dialog);
+  if (auto script = scripts().progress) script(view);
+}
+
+void RunScript(TPDFPrinterAbortDlg& dialog) {
+  AbortView view(dialog);
+  if (auto script = scripts().pdf_abort) script(view);
 }
 
 void SetPreviewScript(std::function<void(Preview&)> script) { scripts().preview = std::move(script); }
@@ -400,7 +486,20 @@ void SetWordProcessorScript(std::function<void(WordProcessorDialog&)> script) {
 }
 void SetOpenFileScript(std::function<bool(OpenFileRequest&)> script) { scripts().open_file = std::move(script); }
 void SetPageSetupScript(std::function<bool(PageSetup&)> script) { scripts().page_setup = std::move(script); }
-void SetExportWindowScript(std::function<void()> script) { scripts().export_window = std::move(script); }
+void SetExportWindowScript(std::function<void(ExportWindow&)> script) { scripts().export_window = std::move(script); }
+void SetPdfAbortScript(std::function<void(AbortDialog&)> script) { scripts().pdf_abort = std::move(script); }
+void SetProgressScript(std::function<void(ProgressDialog&)> script) { scripts().progress = std::move(script); }
+
+void SetPrintAbortScript(std::function<void(AbortDialog&)> script) {
+  if (!script) {
+    OWL::SetPrinterAbortScript(nullptr);
+    return;
+  }
+  OWL::SetPrinterAbortScript([script = std::move(script)](OWL::TPrinterAbortDlg& dialog) {
+    AbortView view(dialog);
+    script(view);
+  });
+}
 
 void SetPrinterSetupScript(std::function<bool(PrinterSetup&)> script) {
   if (!script) {
@@ -454,7 +553,10 @@ void ResetScripts() {
   scripts().open_file = nullptr;
   scripts().page_setup = nullptr;
   scripts().export_window = nullptr;
+  scripts().pdf_abort = nullptr;
+  scripts().progress = nullptr;
   OWL::SetPrintDialogScript(nullptr);
+  OWL::SetPrinterAbortScript(nullptr);
   docdialogs::Reset();
 }
 

@@ -9,6 +9,9 @@ class TApercuVRDForm;
 class TParamEditionDlg;
 class TDialogTraitementTexte;
 class TFramePrint;
+class TDialogGaugeTI;
+class TPDFPrinterAbortDlg;
+class TEditionPrint;
 
 namespace vrdscreens::dialogs {
 
@@ -19,6 +22,10 @@ void RunScript(TFramePrint& frame);
 // False when the user cancelled (or no script answers).
 bool RunOpenFileScript(OpenFileRequest& request);
 bool RunPageSetupScript(PageSetup& setup);
-void RunExportWindowScript();
+// True when the user exported from the window before closing it.
+bool RunExportWindowScript(TEditionPrint& edition);
+// The modeless windows of an output run, given their user's input.
+void RunScript(TDialogGaugeTI& dialog);
+void RunScript(TPDFPrinterAbortDlg& dialog);
 
 }  // namespace vrdscreens::dialogs

@@ -7,10 +7,13 @@
 
 #include "vrdscreens/win_types.h"
 
+class TEditionPrint;
+
 // The page set-up window over `parent`, opened on the configuration's page
 // set-up; answers non-zero when the user changed it (the configuration then
 // holds and has saved the change).
 int32_t LanceFenetreOptMiseEnPage(HWND parent);
 
-// The RTF export window over `parent`.
-void LanceFenetreExportEdition(HWND parent);
+// The RTF export window over `parent`, exporting `edition`'s report; closed
+// without an export, the output counts as cancelled by the user.
+void LanceFenetreExportEdition(HWND parent, TEditionPrint& edition);

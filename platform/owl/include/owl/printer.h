@@ -114,6 +114,12 @@ constexpr uint32_t PD_RETURNDEFAULT = 0x400;
 // true for OK. Without a script the dialog is cancelled.
 void SetPrintDialogScript(std::function<bool(TPrintDialog::TData&)> script);
 
+class TPrinterAbortDlg;
+// The user of the abort dialog while a job prints: run each time the
+// application processes its waiting messages while the dialog is open.
+// Without a script nobody presses anything.
+void SetPrinterAbortScript(std::function<void(TPrinterAbortDlg&)> script);
+
 using ABORTPROC = int32_t (*)(HDC, int32_t);
 
 // A printer device context: draws into the recorded job of its printer.
@@ -188,6 +194,8 @@ class TPrinterAbortDlg : public TWindow {
   ~TPrinterAbortDlg() override;
   bool Create() override;
   void EvCommand(int32_t id) override;
+  // Its user's input: the abort script, when one is set.
+  void EvUserInput() override;
   int32_t ResourceId() const { return _res; }
   const std::string& Title() const { return _title; }
   const std::string& Device() const { return _device; }

@@ -41,9 +41,10 @@ class TApplication : public TModule {
   explicit TApplication(std::string name = "application") : TModule(std::move(name)) {}
   TWindow* GetMainWindow() const { return _main; }
   void SetMainWindow(TWindow* w) { _main = w; }
-  // Processes the messages waiting; headless: runs the hook a test set.
+  // Processes the messages waiting. Headless: every open window of the
+  // process takes the input its user gave meanwhile (TWindow::EvUserInput),
+  // which is when a modeless window's Cancel is pressed.
   void PumpWaitingMessages();
-  std::function<void()> OnPump;
 
  private:
   TWindow* _main = nullptr;
@@ -89,6 +90,8 @@ class TWindow {
   TWindow* GetParentO() const { return _parent; }
   TModule* GetModule() const { return _module; }
   void SetModule(TModule* m) { _module = m; }
+  // The window's application: its own, its module's, its parent's, else
+  // the process's (the one registered, else the library's default).
   TApplication* GetApplication() const;
   void SetApplication(TApplication* app) { _app = app; }
 
@@ -108,12 +111,21 @@ class TWindow {
 
   // A command (button) pressed; windows answer through their response table.
   virtual void EvCommand(int32_t id) { (void)id; }
+  // The input the window's user gave while messages waited (headless: the
+  // script of a modeless window works it); nothing by default.
+  virtual void EvUserInput() {}
+
+  // The window's title: the text of its native window once it has one, so
+  // that every window object over that native window reads the same text.
+  std::string GetWindowText() const;
+  void SetWindowText(const std::string& text);
 
  private:
   TWindow* _parent = nullptr;
   TModule* _module = nullptr;
   TApplication* _app = nullptr;
   HWND _handle = nullptr;
+  std::string _title;
   bool _created = false;
   int32_t _retval = 0;
   std::map<int32_t, bool> _hidden, _disabled;
@@ -124,5 +136,7 @@ class TWindow {
 TWindow* GetWindowPtr(HWND wnd);
 // The created windows whose parent is `parent`, in the order they were made.
 std::vector<TWindow*> CreatedChildren(const TWindow* parent);
+// The title of a native window ("" for none).
+std::string GetWindowText(HWND wnd);
 
 }  // namespace OWL
