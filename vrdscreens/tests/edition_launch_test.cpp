@@ -2,6 +2,8 @@
 // what each builds, what it hands on and what it leaves behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "owl/printer.h"
 #include "owl/window.h"
 #include "report_registry.h"
+#include "suite/files.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/edition_autonome.h"
 #include "vrdscreens/edition_launch.h"
@@ -153,6 +156,33 @@ TEST_F(EditionLaunchTest, WithReportTypesThePreviewAnswerOpensThePreviewOnTheRep
     EXPECT_EQ(steps, c.steps);
     EXPECT_EQ(session->Frame, nullptr);
   }
+}
+
+// The print client of a dialog run has no window of its own: it saves the
+// edition (the user's ticks) before it produces the output, not only when it
+// goes.
+TEST_F(EditionLaunchTest, TheDialogsOutputSavesTheTicksBeforeItIsProduced) {
+  vrdscreens::test::ReportRegistry registry;
+  ASSERT_NE(registry.reg, nullptr);
+  registry.Ecrire(vrdscreens::test::kReportTypes);
+  const std::string pdf = suite::test::TempFile("vrdscreens", "edition.pdf");
+  dialogs::SetPrintDialogScript([](dialogs::PrintDialog& dialog) {
+    const std::vector<std::string> lines = dialog.List().Lines();
+    const auto passif = std::find(lines.begin(), lines.end(), "Passif");
+    ASSERT_NE(passif, lines.end());
+    dialog.List().ToggleCheck(static_cast<int32_t>(passif - lines.begin()));
+    dialog.Press(dialogs::PrintDialog::Ok);
+  });
+  // What the registry holds when the user is asked where the PDF goes.
+  std::vector<std::string> saved;
+  dialogs::SetSaveScript([&](const dialogs::SaveRequest&) {
+    saved = registry.Lire(1);
+    return pdf;
+  });
+  EditionLancerEditionDlgAutonome(nullptr, param, "Titre", "Dupont", 9);
+  EXPECT_EQ(saved, (std::vector<std::string>{"Bilan", "  Actif", "  Passif (non coché)", "Annexe", "  Notes"}));
+  EXPECT_TRUE(std::filesystem::exists(pdf));
+  std::filesystem::remove(pdf);
 }
 
 TEST_F(EditionLaunchTest, ReportSelectionAnswersZeroAndLeavesNoWindowObjectBehind) {

@@ -271,7 +271,11 @@ std::string TApercuVRDForm::RunOutput(bool pdf) {
     if (mail) line += ",Seuil eMail";
     VrdCallbacks::CallbackLog(line);
   }
-  if (mail) _client->_send_mail(result, mailer);
+  if (mail) {
+    // The mailed PDF goes by the output's name.
+    mailer.addAttachment(result, name + ".pdf");
+    mailer.sendEmail();
+  }
   return result;
 }
 

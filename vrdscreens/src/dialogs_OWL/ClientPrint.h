@@ -28,9 +28,12 @@ class TClientPrint : public OWL::TWindowEx {
   TClientPrint() : OWL::TWindowEx(nullptr) {}
   // The client window of the preview: the document list (child 100) on the
   // left, the page area on the right. `zoomText` is the zoom combo's text
-  // (null without a combo). With `sansChargement` nothing is filled.
+  // (null without a combo). With `sansChargement` nothing is filled. A
+  // report-type index other than -1 is the report shown, whatever type was
+  // selected last.
   TClientPrint(OWL::TWindow* parent, bool bEditionTemporaire, const char* zoomText, ZelEditionParam* editionParam,
-               bool zoomDemarrage, const char* nomClient, bool ouvertureDialogue, bool sansChargement);
+               bool zoomDemarrage, const char* nomClient, bool ouvertureDialogue, bool sansChargement,
+               int32_t indexTypeRapport = -1);
   // The window of the report-type selection, never given a handle.
   TClientPrint(OWL::TWindow* parent, ZelEditionParam* editionParam);
   ~TClientPrint() override;
@@ -263,4 +266,6 @@ class TClientPrint : public OWL::TWindowEx {
   void LanceSortie(bool pdf);
   PrintOptions _options;
   TElementPrn* _root = nullptr;
+  // The report type the caller asked for (-1: the one selected last).
+  int32_t _index_demande = -1;
 };

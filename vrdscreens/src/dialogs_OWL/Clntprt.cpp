@@ -33,11 +33,12 @@ int32_t TClientPrint::ZoomFromText(const char* text) {
 
 TClientPrint::TClientPrint(OWL::TWindow* parent, bool bEditionTemporaire_, const char* zoomText,
                            ZelEditionParam* editionParam, bool zoomDemarrage, const char* nomClient,
-                           bool ouvertureDialogue, bool sansChargement)
+                           bool ouvertureDialogue, bool sansChargement, int32_t indexTypeRapport)
     : OWL::TWindowEx(parent),
       bEditionTemporaire(bEditionTemporaire_),
       bOuvertureDialogue(ouvertureDialogue),
-      bSansChargement(sansChargement) {
+      bSansChargement(sansChargement),
+      _index_demande(indexTypeRapport) {
   wyq::Trace trace("TClientPrint::TClientPrint", "this", this);
   EditionParam = editionParam;
   bZoomDemarrage = zoomDemarrage;
@@ -143,6 +144,8 @@ void TClientPrint::CmFermerApercu() {
 
 std::string TClientPrint::NomSortie() const {
   if (GetRoot() && !GetRoot()->GetName().empty()) return GetRoot()->GetName();
+  // A report without a name (a manual edition) goes by its owner window's title.
+  if (FenetrePrincipale) return FenetrePrincipale->GetWindowText();
   return {};
 }
 

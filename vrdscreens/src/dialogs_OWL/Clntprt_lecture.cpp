@@ -23,6 +23,8 @@ void TClientPrint::TraitementTypeDeRapport(bool bApercu) {
         IndexTypeRapport = index;
         lecteur.LireSelectRapport(IndexTypeRapport, bEditionTemporaire);
       }
+      // The report type the caller asked for wins over the one selected last.
+      if (_index_demande != -1) IndexTypeRapport = _index_demande;
       ListeTypes = ListEdition->ListeTypes;
       TElementPrn* racine = IndexTypeRapport == 0 ? nullptr : ListEdition->TypeRapport(IndexTypeRapport);
       ListEdition->Racine = racine ? racine : ListeTypes->GetFirstChild();

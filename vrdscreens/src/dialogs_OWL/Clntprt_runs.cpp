@@ -116,6 +116,7 @@ std::string TClientPrint::TrtImpression(int32_t kind, bool showEnd, bool bSilent
     if (PreviewPage && PreviewPage->GetHandle()) PreviewPage->Invalidate();
     if (ListBox) OWL::SetFocus(ListBox->GetHandle());
   } else {
+    SaveCompleteElementEdition();
     CreePrintout();
     Printout->SetList(GetRoot());
     result = TrtImpressionFin(kind, *Printout, showEnd, bSilent, validation, mailFileName);

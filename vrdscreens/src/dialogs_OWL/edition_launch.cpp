@@ -52,9 +52,9 @@ ZelEditionParam* Session(void* EditionParam) { return static_cast<ZelEditionPara
 // A print client window that is never shown, made for one command.
 std::unique_ptr<TClientPrint> HiddenClient(OWL::TWindow* parent, void* EditionParam, bool bEditionTemporaire,
                                            const std::string& nomClient, bool ouvertureDialogue,
-                                           bool sansChargement) {
+                                           bool sansChargement, int32_t index = -1) {
   return std::make_unique<TClientPrint>(parent, bEditionTemporaire, nullptr, Session(EditionParam), false,
-                                        nomClient.c_str(), ouvertureDialogue, sansChargement);
+                                        nomClient.c_str(), ouvertureDialogue, sansChargement, index);
 }
 
 void EnsurePrintout(TClientPrint& client) {
@@ -151,9 +151,9 @@ void EditionExporterRtfDirectAutonome(HWND parent, void* EditionParam, const std
                                       bool bEditionTemporaire, bool bSilent, int32_t index) {
   wyq::Trace trace("EditionExporterRtfDirectAutonome", "parent", parent, "EditionParam", EditionParam, "NomClient",
                    NomClient, "bEditionTemporaire", bEditionTemporaire, "bSilent", bSilent);
-  (void)index;  // the client window of this library takes no index
   vrdscreens::ParentWindow window(parent);
-  auto client = vrdscreens::HiddenClient(window.get(), EditionParam, bEditionTemporaire, NomClient, false, false);
+  auto client =
+      vrdscreens::HiddenClient(window.get(), EditionParam, bEditionTemporaire, NomClient, false, false, index);
   vrdscreens::EnsurePrintout(*client);
   client->CmExportRtfDirect(bSilent);
   vrdscreens::CloseClient(*client);
