@@ -2,8 +2,10 @@
 // facade vrd::Vrd and the chart preview, the windows answered through the
 // public scripts of the report screens, no slot set. A profile report of
 // three documents (one of them the chart page) and a manual report are
-// previewed, printed, written as PDF and RTF and mailed; what a user would
-// see is read back with the usual tools (pdftotext, pdfinfo, unrtf, unzip).
+// previewed, printed, written as PDF and RTF and mailed, and cancelled while
+// their pages are made; what a user would see is read back with the usual
+// tools (pdftotext, pdfinfo, unrtf, unzip) and from the messages shown. Some
+// runs have the host's own titled main window as parent.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -17,18 +19,21 @@
 #include <vector>
 
 #include "mail_sandbox.h"
+#include "owl/controls.h"
 #include "owl/printer.h"
 #include "suite/files.h"
 #include "profil_fixture.h"
 #include "registry_fixture.h"
 #include "suite/log_capture.h"
 #include "vrd/element_edition.h"
+#include "vrd/liste_rapport_ref.h"
 #include "vrd/rapport_manuel.h"
 #include "vrd/vrd.h"
 #include "vrd/vrdteechart.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/scripted_dialogs.h"
 #include "wyq/cp1252.h"
+#include "wyqmisc/wyqmisc.h"
 
 // cairo's font configuration keeps its caches until the process ends.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -51,6 +56,10 @@ std::string Espaces(const std::string& texte) {
 
 bool Contient(const std::string& texte, const std::string& cp1252) {
   return texte.find(wyq::cp1252::ToUtf8(cp1252)) != std::string::npos;
+}
+// unrtf's text may keep the document's Windows-1252 characters as they are.
+bool ContientRtf(const std::string& texte, const std::string& cp1252) {
+  return Contient(texte, cp1252) || texte.find(cp1252) != std::string::npos;
 }
 
 // The chart: a picture of 64 x 48 pixels.
@@ -353,6 +362,244 @@ TEST_F(SortiesTest, ACancelledOutputStillAnswersThatTheRunWasStarted) {
   Vrd vrd;
   EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_pdf, "Bilan", "Dupont", false, false));
   EXPECT_TRUE(OWL::spooler::Jobs().empty());
+}
+
+// The host's main window, titled, of its application of the class library.
+struct Hote {
+  Hote() {
+    app.SetMainWindow(&fenetre);
+    fenetre.Create();
+  }
+  HWND handle() const { return fenetre.GetHandle(); }
+  OWL::TApplication app{"hôte"};
+  OWL::TFrameWindow fenetre{nullptr, "Succession Dupont", &app};
+};
+
+// What the user was told, in order.
+std::vector<std::string> Messages() {
+  std::vector<std::string> textes;
+  for (const wyq::misc::Statement& s : wyq::misc::Statements()) textes.push_back(s.text);
+  return textes;
+}
+
+std::string MessageFichier(const std::string& fichier) {
+  return "Impossible de créer le fichier \"" + fichier +
+         "\".\nIl est vraisemblablement en lecture seule ou en cours d'utilisation par une autre application.";
+}
+
+TEST_F(SortiesTest, TheRtfExportWindowWritesTheReportOrAnswersWhyNot) {
+  struct Cas {
+    const char* nom;
+    bool exporter;       // Export pressed, else the window is closed
+    std::string choix;   // the save dialog's answer (empty: cancelled)
+    bool resultat, ecrit;
+    std::vector<std::string> messages;
+  };
+  const std::string rtf = dossier + "/bilan.rtf";
+  const std::string absent = dossier + "/absent/bilan.rtf";
+  const Cas cas[] = {
+      {"exporté", true, rtf, true, true, {}},
+      {"fenêtre fermée", false, rtf, true, false, {}},
+      {"choix annulé", true, "", true, false, {}},
+      {"fichier impossible", true, absent, false, false, {MessageFichier(absent)}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::filesystem::remove(rtf);
+    wyq::misc::ClearStatements();
+    dialogs::ResetScripts();
+    std::vector<std::string> journal;
+    Vrd::set_Callback([&](const std::string& ligne) { journal.push_back(ligne); });
+    const bool exporter = c.exporter;
+    dialogs::SetExportWindowScript([exporter](dialogs::ExportWindow& fenetre) {
+      fenetre.Press(exporter ? dialogs::ExportWindow::Export : dialogs::ExportWindow::Close);
+    });
+    dialogs::SetSaveScript([&c](const dialogs::SaveRequest&) { return c.choix; });
+    auto edition = Profil();
+    Vrd vrd;
+    EXPECT_EQ(vrd.export_rtf(nullptr, *edition, Vrd::sortie_rtf, "Bilan", "Dupont", false, false), c.resultat);
+    EXPECT_EQ(std::filesystem::exists(rtf), c.ecrit);
+    EXPECT_FALSE(std::filesystem::exists(dossier + "/absent"));
+    EXPECT_EQ(Messages(), c.messages);
+    if (!c.ecrit) {
+      EXPECT_TRUE(journal.empty());
+      EXPECT_TRUE(dialogs::EndOfOutputsShown().empty());
+      continue;
+    }
+    const std::string texte = ProgramOutput({"unrtf", "--text", rtf});
+    for (const char* titre : {"Actif immobilier", "Répartition du patrimoine", "Synthèse"})
+      EXPECT_TRUE(ContientRtf(texte, titre)) << titre << " in\n" << texte;
+    EXPECT_EQ(journal, std::vector<std::string>{"RTF,Bilan patrimonial"});
+    ASSERT_EQ(dialogs::EndOfOutputsShown().size(), 1u);
+    EXPECT_EQ(dialogs::EndOfOutputsShown()[0].message,
+              "Le document 'bilan.rtf' a été constitué avec succès dans le répertoire '" + dossier + "/'.");
+  }
+}
+
+// The user presses Cancel while the pages are produced: no page after the
+// one being made, nothing under the target name, and the run answers that it
+// was started (the user, not a failure, stopped it).
+TEST_F(SortiesTest, CancelWhileThePagesAreProducedStopsTheRunAndLeavesNoFile) {
+  const std::string cible = dossier + "/sortie/bilan";
+  struct Cas {
+    const char* nom;
+    Vrd::type_sortie sortie;
+    bool fenetre_export;  // through the RTF export window
+    const char* fichier;
+    std::vector<std::string> messages;
+    std::vector<std::string> journal;
+  };
+  const Cas cas[] = {
+      {"impression", Vrd::sortie_impression, false, "",
+       {"Le document 'Impression' n'a pas été imprimé.\nImpression abandonnée."},
+       {"print,Bilan patrimonial"}},  // pages went to the printer
+      {"pdf", Vrd::sortie_pdf, false, ".pdf", {"Génération du document annulé."}, {}},
+      {"rtf", Vrd::sortie_rtf, false, ".rtf", {"Génération du document annulé."}, {}},
+      {"fenêtre d'export", Vrd::sortie_rtf, true, ".rtf", {"Génération du document annulé."}, {}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    OWL::spooler::RestoreMachine();
+    wyq::misc::ClearStatements();
+    dialogs::ResetScripts();
+    std::filesystem::remove_all(dossier + "/sortie");
+    std::filesystem::create_directories(dossier + "/sortie");
+    std::vector<std::string> journal;
+    Vrd::set_Callback([&](const std::string& ligne) { journal.push_back(ligne); });
+    DialogueOk(cible + c.fichier);
+    dialogs::SetExportWindowScript(
+        [](dialogs::ExportWindow& fenetre) { fenetre.Press(dialogs::ExportWindow::Export); });
+    // The abort dialogs show each page as it is made: Cancel at the second.
+    std::vector<int32_t> pages;
+    auto annuler = [&pages](dialogs::AbortDialog& abandon) {
+      if (abandon.Page() == 0) return;  // before the first page
+      if (pages.empty() || pages.back() != abandon.Page()) pages.push_back(abandon.Page());
+      if (abandon.Page() == 2) abandon.Press(dialogs::AbortDialog::Cancel);
+    };
+    dialogs::SetPrintAbortScript(annuler);
+    dialogs::SetPdfAbortScript(annuler);
+    // The progress dialog: Cancel once the second document is being written.
+    std::vector<std::string> documents;
+    dialogs::SetProgressScript([&documents](dialogs::ProgressDialog& progression) {
+      if (documents.empty() || documents.back() != progression.Text()) documents.push_back(progression.Text());
+      if (progression.Text() == "Répartition du patrimoine") progression.Press(dialogs::ProgressDialog::Cancel);
+    });
+
+    Hote hote;  // its main window shows the print's abort dialog
+    auto edition = Profil();
+    Vrd vrd;
+    EXPECT_TRUE(c.fenetre_export
+                    ? vrd.export_rtf(hote.handle(), *edition, c.sortie, "Bilan", "Dupont", false, false)
+                    : vrd.lance_traitement(hote.handle(), *edition, c.sortie, "Bilan", "Dupont", false, false));
+    EXPECT_EQ(Messages(), c.messages);
+    EXPECT_EQ(journal, c.journal);
+    EXPECT_TRUE(suite::test::FolderEntries(dossier + "/sortie").empty());
+    EXPECT_TRUE(dialogs::EndOfOutputsShown().empty());
+    if (c.sortie == Vrd::sortie_rtf) {
+      ASSERT_FALSE(documents.empty());
+      EXPECT_EQ(documents.back(), "Répartition du patrimoine");
+      EXPECT_EQ(std::count(documents.begin(), documents.end(), "Synthèse"), 0);
+    } else {
+      EXPECT_EQ(pages, (std::vector<int32_t>{1, 2}));
+    }
+    if (c.sortie == Vrd::sortie_impression) {
+      ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
+      EXPECT_EQ(OWL::spooler::Jobs()[0].pages.size(), 2u);
+    }
+  }
+}
+
+// The name an output goes by (asked about, logged) is its report's; a manual
+// report has none and goes by the title of the window it was run over.
+TEST_F(SortiesTest, AnOutputWithoutAReportNameGoesByItsWindowsTitle) {
+  struct Cas {
+    const char* nom;
+    bool manuel;
+    int fenetre;  // 0 none, 1 the host's window given, 2 the host's window active but not given
+    const char* sortie;
+  };
+  const Cas cas[] = {
+      {"manuel, fenêtre donnée", true, 1, "Succession Dupont"},
+      {"manuel, fenêtre active", true, 2, "Succession Dupont"},
+      {"manuel, sans fenêtre", true, 0, ""},
+      {"profil", false, 1, "Bilan patrimonial"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    std::vector<std::string> demandes, journal;
+    Vrd::set_Workflow([&](HWND, std::string& nom, TWyqMailer&, std::string&) {
+      demandes.push_back(nom);
+      return VALIDATION_OK;
+    });
+    Vrd::set_Callback([&](const std::string& ligne) { journal.push_back(ligne); });
+    DialogueOk("");
+    Hote hote;
+    if (c.fenetre == 2) OWL::SetActiveWindow(hote.handle());
+    std::unique_ptr<ElementEdition> edition;
+    if (c.manuel) {
+      edition = Manuel();
+    } else {
+      edition = Profil();
+    }
+    Vrd vrd;
+    EXPECT_TRUE(vrd.lance_traitement(c.fenetre == 1 ? hote.handle() : nullptr, *edition, Vrd::sortie_impression,
+                                     "Projection", "Dupont", false, false));
+    OWL::SetActiveWindow(nullptr);
+    EXPECT_EQ(demandes, std::vector<std::string>{c.sortie});
+    EXPECT_EQ(journal, std::vector<std::string>{std::string("print,") + c.sortie});
+    VrdCallbacks::ValidationMail = nullptr;
+  }
+}
+
+// The silent RTF run exports the report the host chose in its list, whatever
+// report the profile had selected last.
+TEST_F(SortiesTest, TheDirectRtfExportWritesTheReportAtTheListsIndex) {
+  const std::string profil3 = dossier + "/trois.txt";
+  ASSERT_TRUE(EcrireProfil(*reg, profil3,
+                           {{"Bilan", {Doc("Actif immobilier", kModule, 1)}},
+                            {"Retraite", {Doc("Pension de réversion", kModule, 1)}},
+                            {"Succession", {Doc("Droits de mutation", kModule, 1)}}},
+                           2));
+  GlobalConfig::GetInstance().dossier_rtf.set(dossier);
+  const char* titres[] = {"Actif immobilier", "Pension de réversion", "Droits de mutation"};
+  for (int32_t index : {0, 1, 2}) {
+    SCOPED_TRACE(index);
+    const std::string rtf = dossier + "/Dupont.DOC";
+    std::filesystem::remove(rtf);
+    ListeRapportRef liste;
+    ASSERT_TRUE(liste.load(profil3));
+    liste.select_rapport(index);
+    Vrd vrd;
+    EXPECT_TRUE(vrd.lance_traitement(nullptr, liste, Vrd::sortie_rtf, "Rapport", "Dupont", false, true));
+    const std::string texte = ProgramOutput({"unrtf", "--text", rtf});
+    for (int32_t autre : {0, 1, 2})
+      EXPECT_EQ(ContientRtf(texte, titres[autre]), autre == index) << titres[autre] << " in\n" << texte;
+  }
+}
+
+// A print or PDF the host asks to be mailed leaves the dialog as a PDF
+// attached under the output's name.
+TEST_F(SortiesTest, APdfMailedFromTheDialogIsAttachedUnderTheOutputsName) {
+  for (Vrd::type_sortie sortie : {Vrd::sortie_impression, Vrd::sortie_pdf}) {
+    SCOPED_TRACE(sortie);
+    MailSandbox sandbox("vrd_e2e_mail", "mail.txt", true);
+    ASSERT_TRUE(sandbox.Ready());
+    Vrd::set_Workflow([](HWND, std::string&, TWyqMailer&, std::string& fichier) {
+      fichier = "envoi";
+      return VALIDATION_EMAIL;
+    });
+    DialogueOk("");
+    auto edition = Profil();
+    Vrd vrd;
+    EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, sortie, "Bilan", "Dupont", false, false));
+    const std::string pdf = sandbox.Outbox() + "/Bilan patrimonial.pdf";
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << ReadWholeFile(sandbox.Output());
+    EXPECT_EQ(ReadWholeFile(pdf).rfind("%PDF", 0), 0u);
+    EXPECT_NE(ReadWholeFile(sandbox.Output()).find("|Bilan patrimonial.pdf\n"), std::string::npos)
+        << ReadWholeFile(sandbox.Output());
+    EXPECT_TRUE(OWL::spooler::Jobs().empty());
+    VrdCallbacks::ValidationMail = nullptr;
+  }
 }
 
 }  // namespace
