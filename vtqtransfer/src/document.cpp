@@ -136,12 +136,14 @@ void TEchangeXmlImpl::litTexte(const std::string& texte, bool clientEtEtudeSeuls
   document.EnableValidation(false);
   donnee_.GetParamVestra()->setIndiceDonneeIR(0);
 
-  vestra::CvestraType racine(document.LoadFromString(texte));
+  // One parse: the root is read as a study, else as a tax file.
+  xercesc::DOMNode* const noeudRacine = document.LoadFromString(texte);
+  vestra::CvestraType racine(noeudRacine);
   vestra::CfiscaliteType fiscalite;
   const bool etudeComplete = estEtudeComplete(racine);
   bool fiscal = false;
   if (!etudeComplete) {
-    fiscalite = vestra::CfiscaliteType(document.LoadFromString(texte));
+    fiscalite = vestra::CfiscaliteType(noeudRacine);
     fiscal = estFiscalite(fiscalite);
   }
   if (!etudeComplete && !fiscal) {
