@@ -24,6 +24,7 @@
 #include <system_error>
 
 #include "wyq/cp1252.h"
+#include "wyqxmlin/encoding.h"
 
 namespace fs = std::filesystem;
 
@@ -248,11 +249,31 @@ int lineBeyondAttributeLimit(const char* xml, std::size_t length) {
   return 0;
 }
 
+// Why the encoding the input is written in or declares is refused.
+std::string encodingRefused(const wyq::xmlin::EncodingDecision& decision) {
+  if (decision.contradicted) {
+    return "Le flux d'entrée commence par la marque d'ordre des octets d'UTF-8 mais déclare le codage « " +
+           wyq::cp1252::FromUtf8(decision.refused) + " ».";
+  }
+  return "Le flux d'entrée est écrit en « " + wyq::cp1252::FromUtf8(decision.refused) +
+         " » : seuls UTF-8, US-ASCII, ISO-8859-1 et Windows-1252 sont acceptés.";
+}
+
 Doc parseInput(const char* xml, std::size_t length, std::string& reason) {
   if (length > static_cast<std::size_t>(INT_MAX)) {
     reason = "Le flux d'entrée est trop volumineux.";
     return nullptr;
   }
+  // The encoding is decided once, before anything reads the input; the
+  // parser is told it and skips the byte order mark, so the look over the
+  // bytes below and the parser read the same characters.
+  const wyq::xmlin::EncodingDecision encoding = wyq::xmlin::DecideEncoding(std::string_view(xml, length));
+  if (!encoding.Accepted()) {
+    reason = encodingRefused(encoding);
+    return nullptr;
+  }
+  xml += encoding.byteOrderMark;
+  length -= encoding.byteOrderMark;
   if (const int line = lineBeyondAttributeLimit(xml, length)) {
     reason = "Le flux d'entrée a un élément de plus de " + std::to_string(kMaxAttributesPerElement) +
              " attributs (ligne " + std::to_string(line) + ").";
@@ -265,7 +286,8 @@ Doc parseInput(const char* xml, std::size_t length, std::string& reason) {
   }
   ctxt->sax->entityDecl = &onEntity;
   ctxt->sax->unparsedEntityDecl = &onUnparsedEntity;
-  Doc doc(xmlCtxtReadMemory(ctxt.get(), xml, static_cast<int>(length), nullptr, nullptr, safeOptions(0)));
+  Doc doc(xmlCtxtReadMemory(ctxt.get(), xml, static_cast<int>(length), nullptr,
+                            wyq::xmlin::ParserName(encoding.encoding), safeOptions(XML_PARSE_IGNORE_ENC)));
   if (t_run->entities) {
     reason = "Le flux d'entrée déclare des entités dans son DOCTYPE : il est refusé.";
     return nullptr;
@@ -274,6 +296,9 @@ Doc parseInput(const char* xml, std::size_t length, std::string& reason) {
     reason = "Le flux d'entrée n'est pas un document XML bien formé" + whereAndWhy(ctxt.get()) + ".";
     return nullptr;
   }
+  // The document keeps the encoding it declares, as the result's default.
+  xmlFree(const_cast<xmlChar*>(doc->encoding));
+  doc->encoding = encoding.declared.empty() ? nullptr : xmlStrdup(BAD_CAST encoding.declared.c_str());
   return doc;
 }
 

@@ -2,6 +2,7 @@
 // or refused with a response that says so, and nothing leaves the run.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "suite/hostile_xml.h"
@@ -34,7 +35,8 @@ TEST_P(HostileRequest, IsLoadedOrRefusedInTheResponse) {
   EXPECT_EQ(adapter.appels, 0);
   ASSERT_EQ(statut.messages.size(), 1u);
   EXPECT_EQ(statut.messages[0].severite, "ERR");
-  if (request.empty()) {
+  // The manager takes its text as a C string, up to its first NUL.
+  if (std::string(request.c_str()).empty()) {
     EXPECT_EQ(statut.messages[0].texte, "Le flux est vide.");
     return;
   }
@@ -45,6 +47,41 @@ TEST_P(HostileRequest, IsLoadedOrRefusedInTheResponse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, HostileRequest, ::testing::ValuesIn(suite::test::HostileXmlDocuments()),
+                         [](const ::testing::TestParamInfo<HostileXml>& info) { return std::string(info.param.name); });
+
+// A request in a refused encoding, loaded then answered (Load, Save), with
+// and without the migration of the input: refused before any parsing, so
+// nothing is mapped and nothing of it, expanded or not, reaches the response.
+class RequestInRefusedEncoding : public ::testing::TestWithParam<HostileXml> {};
+
+TEST_P(RequestInRefusedEncoding, IsRefusedBeforeParsing) {
+  const std::string request = GetParam().text("qmx");
+  for (bool migrated : {false, true}) {
+    SCOPED_TRACE(migrated ? "migrated" : "as it is");
+    Adaptateur adapter("");
+    adapter.SetActiveTransformIn(migrated);
+    suite::test::LogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(adapter.Load(request));
+    const std::string response = adapter.Save();
+    // a guard against parsing, not a measure of speed
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(adapter.appels, 0);
+    EXPECT_LT(response.size(), 1000u) << response.substr(0, 200);
+    const auto statut = StatutDe(response);
+    ASSERT_EQ(statut.messages.size(), 1u);
+    EXPECT_EQ(statut.messages[0].severite, "ERR");
+    if (migrated) continue;
+    EXPECT_EQ(statut.messages[0].texte, "Impossible de charger le flux.");
+    const auto errors = log.Lines("tessaly.qmx.mapping", "ERROR");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_TRUE(errors[1].text.find("is not accepted") != std::string::npos ||
+                errors[1].text.find("the byte order mark says UTF-8") != std::string::npos)
+        << errors[1].text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RequestInRefusedEncoding, ::testing::ValuesIn(suite::test::EncodingShapeDocuments()),
                          [](const ::testing::TestParamInfo<HostileXml>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,13 +2,16 @@
 // refused without crashing, in bounded time, and leaves the study as it was.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "suite/hostile_xml.h"
 #include "support/etude_remplie.h"
+#include "wyq/cp1252.h"
 
 namespace {
 
+using suite::test::HostileXml;
 using vtqtransfer::test::Etude;
 using vtqtransfer::test::RemplitTout;
 
@@ -32,6 +35,68 @@ TEST(HostileExchangeTexts, RefusedAndTheStudyUnchanged) {
       ASSERT_TRUE(e.impl.exportXml(apres, TEchangeXmlImpl::kRacineFiscalite));
       EXPECT_EQ(apres, avant) << document.name << " as " << racine;
     }
+  }
+}
+
+// Texts in refused encodings: refused before any parsing (the kit's reason
+// says which encoding), the study as it was.
+class ExchangeTextInRefusedEncoding : public ::testing::TestWithParam<HostileXml> {};
+
+TEST_P(ExchangeTextInRefusedEncoding, IsRefusedBeforeParsing) {
+  Etude e;
+  RemplitTout(e, 1);
+  std::string avant;
+  ASSERT_TRUE(e.impl.exportXml(avant, TEchangeXmlImpl::kRacineFiscalite));
+  for (const char* racine : {"vestra", "fiscalite"}) {
+    SCOPED_TRACE(racine);
+    const std::string texte = GetParam().text(racine);
+    const auto debut = std::chrono::steady_clock::now();
+    EXPECT_FALSE(e.impl.importXml(texte, false));
+    // a guard against parsing, not a measure of speed
+    EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(1));
+    const std::string refus = e.impl.getMessageRefus();
+    EXPECT_EQ(refus.rfind("Import refusé : XML error at line 1, column ", 0), 0u) << refus;
+    EXPECT_TRUE(refus.find("is not accepted") != std::string::npos ||
+                refus.find("the byte order mark says UTF-8") != std::string::npos)
+        << refus;
+    std::string apres;
+    ASSERT_TRUE(e.impl.exportXml(apres, TEchangeXmlImpl::kRacineFiscalite));
+    EXPECT_EQ(apres, avant);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ExchangeTextInRefusedEncoding,
+                         ::testing::ValuesIn(suite::test::EncodingShapeDocuments()),
+                         [](const ::testing::TestParamInfo<HostileXml>& info) { return std::string(info.param.name); });
+
+// The exported text (ISO-8859-1) written in the other accepted encodings
+// reads back the same study.
+TEST(ExchangeTextEncodings, AcceptedEncodingsReadTheSameStudy) {
+  Etude source;
+  RemplitTout(source, 2);
+  std::string exporte;
+  ASSERT_TRUE(source.impl.exportXml(exporte, TEchangeXmlImpl::kRacineFiscalite));
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+  ASSERT_EQ(exporte.rfind(declaration, 0), 0u);
+  const std::string corps = exporte.substr(declaration.size());
+  const std::string utf8 = wyq::cp1252::ToUtf8(corps);
+  struct Forme {
+    const char* nom;
+    std::string texte;
+  } formes[] = {
+      {"windows-1252 declared", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + corps},
+      {"UTF-8 declared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + utf8},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + utf8},
+      {"UTF-8 bare", utf8.substr(utf8.find('<'))},
+  };
+  for (const Forme& forme : formes) {
+    SCOPED_TRACE(forme.nom);
+    Etude lu;
+    ASSERT_TRUE(lu.impl.importXml(forme.texte, false)) << lu.impl.getMessageRefus();
+    for (int i = 0; i < 2; ++i) lu.foyer(i).getDonnee2042()->setAnnee(2011);
+    std::string relu;
+    ASSERT_TRUE(lu.impl.exportXml(relu, TEchangeXmlImpl::kRacineFiscalite));
+    EXPECT_EQ(relu, exporte);
   }
 }
 

@@ -114,6 +114,33 @@ TEST(WyqDotNet, TheReasonOfAFailureIsTold) {
   EXPECT_STREQ(C_LastError(), "Le flux d'entrée est vide.");
 }
 
+TEST(WyqDotNet, TheEncodingIsDecidedBeforeParsing) {
+  const std::string ebcdic = suite::test::hostile::InForm(
+      suite::test::hostile::Form::Ebcdic, "<?xml version=\"1.0\" encoding=\"IBM037\"?><qmx/>");
+  const std::pair<std::string, std::string> refused[] = {
+      {"\xFF\xFE<\x01", "Le flux d'entrée est écrit en « UTF-16LE » : seuls UTF-8, US-ASCII, ISO-8859-1 et "
+                        "Windows-1252 sont acceptés."},
+      {ebcdic, "Le flux d'entrée est écrit en « EBCDIC » : seuls UTF-8, US-ASCII, ISO-8859-1 et Windows-1252 "
+               "sont acceptés."},
+      {"<?xml version=\"1.0\" encoding=\"UTF-7\"?><qmx>+ADw-a+AD4-</qmx>",
+       "Le flux d'entrée est écrit en « UTF-7 » : seuls UTF-8, US-ASCII, ISO-8859-1 et Windows-1252 sont "
+       "acceptés."},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><qmx/>",
+       "Le flux d'entrée commence par la marque d'ordre des octets d'UTF-8 mais déclare le codage « ISO-8859-1 »."},
+  };
+  for (const auto& [xml, reason] : refused) {
+    EXPECT_EQ(run(xml, kUnsafe + "copy.xsl"), "<null>") << reason;
+    EXPECT_EQ(C_LastError(), reason);
+  }
+  // The parser reads what was decided: the same byte is the euro sign in
+  // Windows-1252, and the mark of UTF-8 is no character.
+  const std::string euro = run("<?xml version=\"1.0\" encoding=\"windows-1252\"?><qmx>\x80</qmx>", kUnsafe + "copy.xsl");
+  EXPECT_NE(euro.find("encoding=\"windows-1252\""), std::string::npos) << euro;
+  EXPECT_NE(euro.find("<qmx>\x80</qmx>"), std::string::npos) << euro;
+  const std::string marked = run("\xEF\xBB\xBF<qmx>\xC3\xA9</qmx>", kUnsafe + "copy.xsl");
+  EXPECT_NE(marked.find("<qmx>\xC3\xA9</qmx>"), std::string::npos) << marked;
+}
+
 // The shared hostile documents as the input of a step. Beside the limits of
 // the table, the transformer has the XML parser's own: 256 levels of depth.
 class HostileInput : public ::testing::TestWithParam<suite::test::HostileXml> {};

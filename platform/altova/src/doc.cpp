@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include <xercesc/dom/DOMAttr.hpp>
@@ -52,12 +51,12 @@ private:
 };
 
 std::shared_ptr<detail::DocumentHolder> Parse(const std::string& text) {
-    bool namespaces = detail::Prescan(text);
+    const detail::PrescanResult scanned = detail::Prescan(text);
     detail::EnsureXerces();
     xercesc::XercesDOMParser parser;
     // Without namespaces in the text, names are plain (the kit reads a node
     // without a local name by its name), and parsing stays linear in depth.
-    parser.setDoNamespaces(namespaces);
+    parser.setDoNamespaces(scanned.namespaces);
     parser.setValidationScheme(xercesc::XercesDOMParser::Val_Never);
     parser.setDoSchema(false);
     parser.setLoadSchema(false);
@@ -71,8 +70,13 @@ std::shared_ptr<detail::DocumentHolder> Parse(const std::string& text) {
     parser.setSecurityManager(&security);
     ThrowingErrorHandler errors;
     parser.setErrorHandler(&errors);
-    xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(),
-                                      u"string");
+    // The parser reads the encoding the look over the bytes decided, from
+    // after the byte order mark: it neither guesses another from the first
+    // bytes nor follows the declaration.
+    const std::size_t mark = scanned.encoding.byteOrderMark;
+    xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data() + mark),
+                                      text.size() - mark, u"string");
+    source.setEncoding(text::ToUtf16(wyq::xmlin::ParserName(scanned.encoding.encoding)).c_str());
     try {
         parser.parse(source);
     } catch (const xercesc::XMLException& e) {
@@ -127,7 +131,15 @@ DOMNode* CDoc::Load(const std::string& path) {
     if (!in) {
         throw CXmlException(0, "Cannot open " + path);
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // read in blocks: a character at a time is slow on large files
+    std::string text;
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        text.append(block, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        throw CXmlException(0, "Cannot read " + path);
+    }
     return LoadFromString(text);
 }
 

@@ -10,33 +10,22 @@ namespace {
 
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::string Upper(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
-}
-
 class Scanner {
 public:
     explicit Scanner(const std::string& text) : m_text(text) {}
 
-    bool Run() {
-        if (StartsWith("\xEF\xBB\xBF")) {
-            Advance(3);
+    PrescanResult Run() {
+        PrescanResult result;
+        result.encoding = wyq::xmlin::DecideEncoding(m_text);
+        if (!result.encoding.Accepted()) {
+            Advance(result.encoding.at);
+            Fail(wyq::xmlin::Why(result.encoding));
         }
+        Advance(result.encoding.byteOrderMark);
+        m_lineStart = m_pos;  // the mark is no character
         if (m_pos < m_text.size() && m_text[m_pos] != '<' && !Blank(m_text[m_pos])) {
             Fail("the text does not start as an XML document in an accepted encoding");
         }
-        if (StartsWith("<?xml") && m_pos + 5 < m_text.size() && Blank(m_text[m_pos + 5])) {
-            Declaration();
-        }
-        unsigned long long budget =
-            kNestingWorkBase + kNestingWorkPerByte * static_cast<unsigned long long>(m_text.size());
-        int depth = 0;
-        unsigned long long work = 0;
         while (m_pos < m_text.size()) {
             std::size_t lt = m_text.find('<', m_pos);
             if (lt == std::string::npos) {
@@ -46,17 +35,18 @@ public:
             if (StartsWith("<!--")) {
                 SkipPast("-->", 4);
             } else if (StartsWith("<?")) {
-                SkipPast("?>", 2);
+                SkipPast("?>", 2);  // the XML declaration too
             } else if (StartsWith("<![CDATA[")) {
                 SkipPast("]]>", 9);
             } else if (StartsWith("<!DOCTYPE")) {
                 Doctype();
             } else if (StartsWith("</")) {
-                --depth;
+                m_count.End();
                 std::size_t end = m_text.find('>', m_pos);
                 end = end == std::string::npos ? m_text.size() : end;
-                m_namespaces = m_namespaces ||
-                               std::memchr(m_text.data() + m_pos, ':', end - m_pos) != nullptr;
+                if (std::memchr(m_text.data() + m_pos, ':', end - m_pos) != nullptr) {
+                    m_count.UsesNamespaces();
+                }
                 SkipPast(">", 2);
             } else {
                 std::size_t line = m_line;
@@ -64,24 +54,22 @@ public:
                 Advance(1);
                 int attributes = 0;
                 bool empty = Tag(attributes);
-                if (!empty && ++depth > kMaxDepth) {
-                    Fail("elements are nested deeper than " + std::to_string(kMaxDepth) + " levels",
-                         line, column);
+                std::string beyond = m_count.Element(empty, attributes);
+                if (beyond.empty() && m_count.Namespaces()) {
+                    beyond = m_count.Work(m_text.size());
                 }
-                if (attributes > kMaxAttributesPerElement) {
-                    Fail("an element has more than " + std::to_string(kMaxAttributesPerElement) +
-                             " attributes",
-                         line, column);
-                }
-                work += static_cast<unsigned long long>(depth < 1 ? 1 : depth) *
-                        static_cast<unsigned long long>(1 + attributes);
-                if (m_namespaces && work > budget) {
-                    Fail("elements are nested too deeply for the size of the document", line,
-                         column);
+                if (!beyond.empty()) {
+                    Fail(beyond, line, column);
                 }
             }
         }
-        return m_namespaces;
+        // Namespaces first seen in an end tag count as well.
+        std::string beyond = m_count.Work(m_text.size());
+        if (!beyond.empty()) {
+            Fail(beyond);
+        }
+        result.namespaces = m_count.Namespaces();
+        return result;
     }
 
 private:
@@ -119,8 +107,9 @@ private:
                 Advance(close == std::string::npos ? m_text.size() - m_pos : close + 1 - m_pos);
                 continue;
             }
+            // the rule of UsesNamespaces, over the tag's text
             if (c == ':' || (c == 'x' && StartsWith("xmlns"))) {
-                m_namespaces = true;
+                m_count.UsesNamespaces();
             }
             if (c == '>') {
                 bool empty = m_pos > 0 && m_text[m_pos - 1] == '/';
@@ -133,34 +122,6 @@ private:
             Advance(1);
         }
         return false;
-    }
-
-    // <?xml ... encoding="..."?>: only ASCII-compatible encodings, so that
-    // this scan reads the same characters as the parser.
-    void Declaration() {
-        std::size_t end = m_text.find("?>", m_pos);
-        std::string declaration = m_text.substr(m_pos, end == std::string::npos ? 200 : end - m_pos);
-        std::size_t at = declaration.find("encoding");
-        if (at != std::string::npos) {
-            std::size_t quote = declaration.find_first_of("\"'", at);
-            if (quote != std::string::npos) {
-                std::size_t close = declaration.find(declaration[quote], quote + 1);
-                std::string name = Upper(declaration.substr(
-                    quote + 1, close == std::string::npos ? std::string::npos : close - quote - 1));
-                static const char* const kAccepted[] = {
-                    "UTF-8",      "UTF8",         "US-ASCII", "ASCII", "ISO-8859-1", "ISO8859-1",
-                    "ISO_8859-1", "LATIN1",       "L1",       "WINDOWS-1252", "CP1252"};
-                bool accepted = false;
-                for (const char* candidate : kAccepted) {
-                    accepted = accepted || name == candidate;
-                }
-                if (!accepted) {
-                    Advance(at);
-                    Fail("the encoding \"" + name + "\" is not accepted");
-                }
-            }
-        }
-        SkipPast("?>", 2);
     }
 
     // <!DOCTYPE name [external id] [internal subset]>: the internal subset
@@ -224,11 +185,11 @@ private:
     std::size_t m_pos = 0;
     std::size_t m_line = 1;
     std::size_t m_lineStart = 0;
-    bool m_namespaces = false;
+    LimitCount m_count;
 };
 
 }  // namespace
 
-bool Prescan(const std::string& text) { return Scanner(text).Run(); }
+PrescanResult Prescan(const std::string& text) { return Scanner(text).Run(); }
 
 }  // namespace altova::detail

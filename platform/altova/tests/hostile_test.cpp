@@ -43,6 +43,10 @@ XmlOutcome ClassOf(const std::string& message) {
     if (message.find("entities") != std::string::npos) {
         return XmlOutcome::RefusedEntities;
     }
+    if (message.find("is not accepted") != std::string::npos ||
+        message.find("byte order mark") != std::string::npos) {
+        return XmlOutcome::RefusedEncoding;
+    }
     if (message.find("nested") != std::string::npos || message.find("attributes") != std::string::npos) {
         return XmlOutcome::RefusedLimit;
     }
@@ -76,7 +80,8 @@ TEST(KitHostile, EveryDocumentLoadsWalksSavesOrIsRefused) {
         }
         EXPECT_EQ(suite::test::OutcomeName(outcome), std::string(suite::test::OutcomeName(entry.outcome)))
             << message;
-        if (outcome == XmlOutcome::RefusedEntities || outcome == XmlOutcome::RefusedLimit) {
+        if (outcome == XmlOutcome::RefusedEntities || outcome == XmlOutcome::RefusedLimit ||
+            outcome == XmlOutcome::RefusedEncoding) {
             EXPECT_NE(message.find("at line "), std::string::npos) << message;
         }
         // a guard against a hang, not a measure of speed

@@ -19,6 +19,8 @@ enum class XmlOutcome {
     RefusedEntities,  // the DOCTYPE declares entities: refused before any expansion
     RefusedLimit,     // beyond a documented limit (depth, attributes per element)
     Malformed,        // not well formed, or bytes the declared encoding cannot carry
+    RefusedEncoding,  // written in or declaring an encoding outside UTF-8, US-ASCII,
+                      // ISO-8859-1 and Windows-1252: refused before any parsing
 };
 
 inline bool IsRefused(XmlOutcome outcome) { return outcome != XmlOutcome::Loads; }
@@ -29,6 +31,7 @@ inline const char* OutcomeName(XmlOutcome outcome) {
         case XmlOutcome::RefusedEntities: return "refused (entities)";
         case XmlOutcome::RefusedLimit: return "refused (limit)";
         case XmlOutcome::Malformed: return "malformed";
+        case XmlOutcome::RefusedEncoding: return "refused (encoding)";
     }
     return "?";
 }
@@ -69,11 +72,108 @@ inline std::string Wrapped(const std::string& root, const std::string& content) 
     return "<" + root + ">" + content + "</" + root + ">";
 }
 
+// ---- hostile shapes in encodings the readers do not accept ----
+
+// What a reader that misread the encoding would let through.
+enum class Shape {
+    Entity,      // a DOCTYPE declaring an entity that 200 references expand to 200 KB
+    Deep,        // 60 000 nested elements
+    Attributes,  // 1 500 attributes on one element
+};
+
+enum class Form {
+    Utf16Le,                 // no byte order mark: 3C 00 3F 00
+    Utf16Be,                 // 00 3C 00 3F
+    Utf16LeMark,             // FF FE
+    Utf16BeMark,             // FE FF
+    Ucs4Le,                  // 3C 00 00 00
+    Ucs4Be,                  // 00 00 00 3C
+    Ebcdic,                  // 4C 6F A7 94
+    Utf7Declared,            // ASCII bytes declaring UTF-7
+    Utf8MarkDeclaresLatin1,  // a UTF-8 byte order mark, then a declaration of ISO-8859-1
+};
+
+inline std::string DeclaredName(Form form) {
+    switch (form) {
+        case Form::Ucs4Le:
+        case Form::Ucs4Be: return "ISO-10646-UCS-4";
+        case Form::Ebcdic: return "IBM037";
+        case Form::Utf7Declared: return "UTF-7";
+        case Form::Utf8MarkDeclaresLatin1: return "ISO-8859-1";
+        default: return "UTF-16";
+    }
+}
+
+// The shape as ASCII text, starting with its XML declaration.
+inline std::string ShapeText(Shape shape, const std::string& root, const std::string& declared) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"" + declared + "\"?>";
+    switch (shape) {
+        case Shape::Entity:
+            return text + "<!DOCTYPE " + root + " [<!ENTITY big \"" + std::string(1024, 'z') + "\">]>" +
+                   Wrapped(root, Repeat("&big;", 200));
+        case Shape::Deep: return text + Nested(root, 60000);
+        case Shape::Attributes: return text + Attributes(root, 1500);
+    }
+    return text;
+}
+
+// One ASCII character in EBCDIC (code page 037); '?' for those the shapes do not use.
+inline char Ebcdic(char c) {
+    if (c >= 'a' && c <= 'i') return static_cast<char>(0x81 + (c - 'a'));
+    if (c >= 'j' && c <= 'r') return static_cast<char>(0x91 + (c - 'j'));
+    if (c >= 's' && c <= 'z') return static_cast<char>(0xA2 + (c - 's'));
+    if (c >= 'A' && c <= 'I') return static_cast<char>(0xC1 + (c - 'A'));
+    if (c >= 'J' && c <= 'R') return static_cast<char>(0xD1 + (c - 'J'));
+    if (c >= 'S' && c <= 'Z') return static_cast<char>(0xE2 + (c - 'S'));
+    if (c >= '0' && c <= '9') return static_cast<char>(0xF0 + (c - '0'));
+    static const char kFrom[] = " .<&!;-/%_>?:'=\"[]";
+    static const unsigned char kTo[] = {0x40, 0x4B, 0x4C, 0x50, 0x5A, 0x5E, 0x60, 0x61, 0x6C,
+                                        0x6D, 0x6E, 0x6F, 0x7A, 0x7D, 0x7E, 0x7F, 0xBA, 0xBB};
+    for (std::size_t i = 0; i + 1 < sizeof kFrom; ++i) {
+        if (kFrom[i] == c) return static_cast<char>(kTo[i]);
+    }
+    return static_cast<char>(0x6F);
+}
+
+// ASCII text written in the form.
+inline std::string InForm(Form form, const std::string& ascii) {
+    std::string out;
+    auto wide = [&](int width, bool bigEndian) {
+        for (char c : ascii) {
+            std::string unit(static_cast<std::size_t>(width), '\0');
+            unit[bigEndian ? unit.size() - 1 : 0] = c;
+            out += unit;
+        }
+    };
+    switch (form) {
+        case Form::Utf16LeMark: out = "\xFF\xFE"; [[fallthrough]];
+        case Form::Utf16Le: wide(2, false); break;
+        case Form::Utf16BeMark: out = "\xFE\xFF"; [[fallthrough]];
+        case Form::Utf16Be: wide(2, true); break;
+        case Form::Ucs4Le: wide(4, false); break;
+        case Form::Ucs4Be: wide(4, true); break;
+        case Form::Ebcdic:
+            for (char c : ascii) out += Ebcdic(c);
+            break;
+        case Form::Utf8MarkDeclaresLatin1: out = "\xEF\xBB\xBF" + ascii; break;
+        case Form::Utf7Declared: out = ascii; break;
+    }
+    return out;
+}
+
+template <Form F, Shape S>
+std::string EncodedShape(const std::string& root) {
+    return InForm(F, ShapeText(S, root, DeclaredName(F)));
+}
+
 }  // namespace hostile
 
 // The documents, in a fixed order.
 inline const std::vector<HostileXml>& HostileXmlDocuments() {
+    using hostile::EncodedShape;
+    using hostile::Form;
     using hostile::Repeat;
+    using hostile::Shape;
     using hostile::Wrapped;
     static const std::vector<HostileXml> documents = {
         // ---- depth ----
@@ -198,8 +298,70 @@ inline const std::vector<HostileXml>& HostileXmlDocuments() {
         {"empty", [](const std::string&) { return std::string(); }, XmlOutcome::Malformed},
         {"not_xml", [](const std::string&) { return std::string("{\"json\": true}"); },
          XmlOutcome::Malformed},
+        // ---- encodings: the accepted ones ----
+        {"utf8_bom", [](const std::string& r) { return "\xEF\xBB\xBF" + Wrapped(r, "\xC3\xA9t\xC3\xA9"); },
+         XmlOutcome::Loads},
+        {"utf8_bom_declared",
+         [](const std::string& r) {
+             return "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + Wrapped(r, "\xC3\xA9t\xC3\xA9");
+         },
+         XmlOutcome::Loads},
+        {"windows1252_declared",
+         [](const std::string& r) {
+             return "<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + Wrapped(r, "€ été");
+         },
+         XmlOutcome::Loads},
+        {"us_ascii_declared",
+         [](const std::string& r) { return "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>" + Wrapped(r, "ete"); },
+         XmlOutcome::Loads},
+        // ---- encodings: hostile shapes in encodings that are refused ----
+        {"utf16le_entity", &EncodedShape<Form::Utf16Le, Shape::Entity>, XmlOutcome::RefusedEncoding},
+        {"utf16le_deep", &EncodedShape<Form::Utf16Le, Shape::Deep>, XmlOutcome::RefusedEncoding},
+        {"utf16le_attributes", &EncodedShape<Form::Utf16Le, Shape::Attributes>, XmlOutcome::RefusedEncoding},
+        {"utf16be_entity", &EncodedShape<Form::Utf16Be, Shape::Entity>, XmlOutcome::RefusedEncoding},
+        {"utf16be_deep", &EncodedShape<Form::Utf16Be, Shape::Deep>, XmlOutcome::RefusedEncoding},
+        {"utf16be_attributes", &EncodedShape<Form::Utf16Be, Shape::Attributes>, XmlOutcome::RefusedEncoding},
+        {"utf16le_bom_entity", &EncodedShape<Form::Utf16LeMark, Shape::Entity>, XmlOutcome::RefusedEncoding},
+        {"utf16le_bom_deep", &EncodedShape<Form::Utf16LeMark, Shape::Deep>, XmlOutcome::RefusedEncoding},
+        {"utf16le_bom_attributes", &EncodedShape<Form::Utf16LeMark, Shape::Attributes>,
+         XmlOutcome::RefusedEncoding},
+        {"utf16be_bom_entity", &EncodedShape<Form::Utf16BeMark, Shape::Entity>, XmlOutcome::RefusedEncoding},
+        {"utf16be_bom_deep", &EncodedShape<Form::Utf16BeMark, Shape::Deep>, XmlOutcome::RefusedEncoding},
+        {"utf16be_bom_attributes", &EncodedShape<Form::Utf16BeMark, Shape::Attributes>,
+         XmlOutcome::RefusedEncoding},
+        {"ucs4le_entity", &EncodedShape<Form::Ucs4Le, Shape::Entity>, XmlOutcome::RefusedEncoding},
+        {"ucs4le_deep", &EncodedShape<Form::Ucs4Le, Shape::Deep>, XmlOutcome::RefusedEncoding},
+        {"ucs4le_attributes", &EncodedShape<Form::Ucs4Le, Shape::Attributes>, XmlOutcome::RefusedEncoding},
+        {"ucs4be_entity", &EncodedShape<Form::Ucs4Be, Shape::Entity>, XmlOutcome::RefusedEncoding},
+        {"ucs4be_deep", &EncodedShape<Form::Ucs4Be, Shape::Deep>, XmlOutcome::RefusedEncoding},
+        {"ucs4be_attributes", &EncodedShape<Form::Ucs4Be, Shape::Attributes>, XmlOutcome::RefusedEncoding},
+        {"ebcdic_entity", &EncodedShape<Form::Ebcdic, Shape::Entity>, XmlOutcome::RefusedEncoding},
+        {"ebcdic_deep", &EncodedShape<Form::Ebcdic, Shape::Deep>, XmlOutcome::RefusedEncoding},
+        {"ebcdic_attributes", &EncodedShape<Form::Ebcdic, Shape::Attributes>, XmlOutcome::RefusedEncoding},
+        {"utf7_declared_entity", &EncodedShape<Form::Utf7Declared, Shape::Entity>, XmlOutcome::RefusedEncoding},
+        {"utf7_declared_deep", &EncodedShape<Form::Utf7Declared, Shape::Deep>, XmlOutcome::RefusedEncoding},
+        {"utf7_declared_attributes", &EncodedShape<Form::Utf7Declared, Shape::Attributes>,
+         XmlOutcome::RefusedEncoding},
+        {"utf8_bom_declares_latin1_entity", &EncodedShape<Form::Utf8MarkDeclaresLatin1, Shape::Entity>,
+         XmlOutcome::RefusedEncoding},
+        {"utf8_bom_declares_latin1_deep", &EncodedShape<Form::Utf8MarkDeclaresLatin1, Shape::Deep>,
+         XmlOutcome::RefusedEncoding},
+        {"utf8_bom_declares_latin1_attributes",
+         &EncodedShape<Form::Utf8MarkDeclaresLatin1, Shape::Attributes>, XmlOutcome::RefusedEncoding},
     };
     return documents;
+}
+
+// The hostile shapes in refused encodings alone (each reader's entry points
+// check that they are refused before any parsing).
+inline std::vector<HostileXml> EncodingShapeDocuments() {
+    std::vector<HostileXml> shapes;
+    for (const HostileXml& document : HostileXmlDocuments()) {
+        if (document.outcome == XmlOutcome::RefusedEncoding) {
+            shapes.push_back(document);
+        }
+    }
+    return shapes;
 }
 
 }  // namespace suite::test
