@@ -14,6 +14,7 @@
 
 #include "altova/exception.h"
 #include "altova/text_codec.h"
+#include "document_limits.h"
 
 using xercesc::DOMNode;
 
@@ -37,9 +38,19 @@ std::u16string Str(const XMLCh* text) { return text == nullptr ? std::u16string(
 // Indentation stops growing at this depth (readers ignore it).
 constexpr int kMaxIndent = 64;
 
+// What the loader would refuse is refused here, before anything is written.
+[[noreturn]] void CannotSave(const std::string& why) {
+    throw CXmlException(0, "Cannot save the document: " + why);
+}
+
+std::string Quoted(const std::u16string& text) { return "\"" + text::FromUtf16(text.c_str()) + "\""; }
+
 class Writer {
 public:
-    Writer(bool latin1, bool prettyPrint) : m_latin1(latin1), m_pretty(prettyPrint) {}
+    // highest: the highest character written as itself (others become
+    // character references); 0x10FFFF for UTF-8.
+    Writer(bool latin1, char32_t highest, bool prettyPrint)
+        : m_latin1(latin1), m_highest(highest), m_pretty(prettyPrint) {}
 
     // Writes the element and everything below it, walking with an explicit
     // stack so that deeply nested trees cannot exhaust the call stack.
@@ -80,6 +91,7 @@ public:
                 m_out += "</";
                 Raw(top.name);
                 m_out += '>';
+                m_count.End();
                 Newline(top.depth);
                 CloseScope();
                 open.pop_back();
@@ -101,7 +113,7 @@ public:
                   const std::u16string& rootNs) {
         Indent(depth);
         m_out += '<';
-        Raw(name);
+        Name(name);
         xercesc::DOMNamedNodeMap* attributes = element->getAttributes();
         // Declarations already present as attributes are in scope for this element.
         m_scopes.emplace_back();
@@ -124,10 +136,15 @@ public:
                 Need(Str(attr->getPrefix()), uri);
             }
         }
+        bool empty = element->getFirstChild() == nullptr;
+        std::string beyond = m_count.Element(empty, static_cast<int>(attributes->getLength() + m_pending.size()));
+        if (!beyond.empty()) {
+            CannotSave(beyond);
+        }
         for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
             const DOMNode* attr = attributes->item(i);
             m_out += ' ';
-            Raw(Str(attr->getNodeName()));
+            Name(Str(attr->getNodeName()));
             m_out += "=\"";
             Escaped(Carried(Str(attr->getNodeValue()),
                             u"element <" + name + u"> attribute " + Str(attr->getNodeName())),
@@ -135,14 +152,15 @@ public:
             m_out += '"';
         }
         for (const auto& [prefix, uri] : m_pending) {
+            m_count.UsesNamespaces();
             m_out += prefix.empty() ? " xmlns" : " xmlns:";
-            Raw(prefix);
+            Name(prefix);
             m_out += "=\"";
             Escaped(uri, true);
             m_out += '"';
         }
         m_pending.clear();
-        if (element->getFirstChild() == nullptr) {
+        if (empty) {
             m_out += "/>";
             Newline(depth);
             CloseScope();
@@ -152,7 +170,18 @@ public:
         return false;
     }
 
-    std::string Take() { return std::move(m_out); }
+    // The text written, once it is known that the loader takes it whole.
+    std::string Take() {
+        std::string beyond = m_count.Work(m_out.size());
+        if (!beyond.empty()) {
+            CannotSave(beyond);
+        }
+        if (m_count.Namespaces() && !m_colonTarget.empty()) {
+            CannotSave("the processing instruction target " + Quoted(m_colonTarget) +
+                       " has a colon, which a document with namespaces cannot hold");
+        }
+        return std::move(m_out);
+    }
 
     void Declaration(const std::string& encoding) {
         m_out += "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>";
@@ -169,27 +198,62 @@ private:
             case DOMNode::CDATA_SECTION_NODE:
                 CData(Carried(Str(node->getNodeValue()), Where(node)));
                 break;
-            case DOMNode::COMMENT_NODE:
+            case DOMNode::COMMENT_NODE: {
+                std::u16string comment = Carried(Str(node->getNodeValue()), Where(node));
+                if (comment.find(u"--") != std::u16string::npos ||
+                    (!comment.empty() && comment.back() == u'-')) {
+                    CannotSave("a comment holds \"--\" or ends with \"-\"");
+                }
                 Indent(depth);
                 m_out += "<!--";
-                Escaped(Carried(Str(node->getNodeValue()), Where(node)), false, false);
+                Literal(comment, "a comment");
                 m_out += "-->";
                 Newline(depth);
                 break;
+            }
             case DOMNode::PROCESSING_INSTRUCTION_NODE:
-                Indent(depth);
-                m_out += "<?";
-                Raw(Str(node->getNodeName()));
-                if (!Str(node->getNodeValue()).empty()) {
-                    m_out += ' ';
-                    Raw(Str(node->getNodeValue()));
-                }
-                m_out += "?>";
-                Newline(depth);
+                ProcessingInstruction(node, depth);
                 break;
             default:
                 break;
         }
+    }
+
+    // <?target data?>, which the loader reads back as it stands: a target
+    // other than xml, data that neither holds "?>" nor starts with white
+    // space, no carriage return (line ends are read back as line feeds).
+    void ProcessingInstruction(const DOMNode* node, int depth) {
+        std::u16string target = Str(node->getNodeName());
+        std::u16string data = Carried(Str(node->getNodeValue()), Where(node));
+        std::string what = "processing instruction <?" + text::FromUtf16(target.c_str()) + "?>";
+        if (target.size() == 3 && (target[0] | 0x20) == u'x' && (target[1] | 0x20) == u'm' &&
+            (target[2] | 0x20) == u'l') {
+            CannotSave("the processing instruction target " + Quoted(target) + " is reserved");
+        }
+        if (data.find(u"?>") != std::u16string::npos) {
+            CannotSave("the data of " + what + " holds \"?>\"");
+        }
+        if (!data.empty() && (data[0] == u' ' || data[0] == u'\t' || data[0] == u'\n')) {
+            CannotSave("the data of " + what + " starts with white space");
+        }
+        if (data.find(u'\r') != std::u16string::npos) {
+            CannotSave("the data of " + what + " holds a carriage return");
+        }
+        if (m_colonTarget.empty() && target.find(u':') != std::u16string::npos) {
+            m_colonTarget = target;  // refused if the document turns out to use namespaces
+        }
+        Indent(depth);
+        m_out += "<?";
+        if (!Fits(target)) {
+            Unfit("the name " + Quoted(target));
+        }
+        Raw(target);  // a target counts for no namespace
+        if (!data.empty()) {
+            m_out += ' ';
+            Literal(data, what);
+        }
+        m_out += "?>";
+        Newline(depth);
     }
 
     // Declares prefix -> uri on the element being written unless in scope.
@@ -259,7 +323,7 @@ private:
 
     void Encoded(char32_t c) {
         if (m_latin1) {
-            if (c <= 0xFF) {
+            if (c <= m_highest) {
                 m_out += static_cast<char>(c);
             } else {
                 Reference(c);
@@ -312,14 +376,49 @@ private:
         }
     }
 
-    void Escaped(const std::u16string& text, bool attribute, bool markup = true) {
+    // Text where a character reference would be read as it stands (a
+    // comment, a processing instruction): every character must be one the
+    // encoding carries.
+    void Literal(const std::u16string& text, const std::string& what) {
+        if (!Fits(text)) {
+            Unfit(what);
+        }
+        Raw(text);
+    }
+
+    // An element or attribute name, or a prefix.
+    void Name(const std::u16string& name) {
+        if (UsesNamespaces(name)) {
+            m_count.UsesNamespaces();
+        }
+        if (!Fits(name)) {
+            Unfit("the name " + Quoted(name));
+        }
+        Raw(name);
+    }
+
+    // Whether every character is written as itself.
+    bool Fits(const std::u16string& text) const {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (Next(text, i) > m_highest) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    [[noreturn]] static void Unfit(const std::string& what) {
+        CannotSave(what + " has a character the encoding of the document cannot carry");
+    }
+
+    void Escaped(const std::u16string& text, bool attribute) {
         for (std::size_t i = 0; i < text.size(); ++i) {
             char32_t c = Next(text, i);
-            if (markup && c == '&') {
+            if (c == '&') {
                 m_out += "&amp;";
-            } else if (markup && c == '<') {
+            } else if (c == '<') {
                 m_out += "&lt;";
-            } else if (markup && c == '>') {
+            } else if (c == '>') {
                 m_out += "&gt;";
             } else if (attribute && c == '"') {
                 m_out += "&quot;";
@@ -335,7 +434,7 @@ private:
         bool representable = true;
         for (std::size_t i = 0; i < text.size(); ++i) {
             char32_t c = Next(text, i);
-            if ((m_latin1 && c > 0xFF) || c == '\r') {
+            if (c > m_highest || c == '\r') {
                 representable = false;
             }
         }
@@ -356,8 +455,11 @@ private:
     }
 
     bool m_latin1;
+    char32_t m_highest;
     bool m_pretty;
     std::string m_out;
+    LimitCount m_count;  // what the loader counts
+    std::u16string m_colonTarget;  // the first processing instruction target with a colon
     std::map<std::u16string, std::vector<std::u16string>> m_bindings;  // prefix -> uris, innermost last
     std::vector<std::vector<std::u16string>> m_scopes;  // prefixes bound per open element
     std::vector<std::pair<std::u16string, std::u16string>> m_pending;
@@ -382,7 +484,10 @@ std::string WriteXml(const xercesc::DOMElement* root, const std::u16string& root
     if (!latin1 && !IsUtf8Encoding(encoding)) {
         throw CXmlException(0, "Unsupported encoding: " + encoding);
     }
-    Writer writer(latin1, prettyPrint);
+    // Without a declaration the loader reads UTF-8: ISO-8859-1 text then
+    // keeps to ASCII, with references for the rest.
+    char32_t highest = !latin1 ? 0x10FFFF : writeDeclaration ? 0xFF : 0x7F;
+    Writer writer(latin1, highest, prettyPrint);
     if (writeDeclaration) {
         writer.Declaration(encoding);
     }

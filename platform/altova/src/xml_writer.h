@@ -8,8 +8,12 @@
 namespace altova::detail {
 
 // The root is written under rootName in rootNamespace, whatever its own name.
-// encoding: "ISO-8859-1" (characters beyond Latin-1 as character references)
-// or "UTF-8". Throws CXmlException for a character XML cannot carry.
+// encoding: "ISO-8859-1" (characters beyond Latin-1 as character references;
+// beyond ASCII without the declaration) or "UTF-8". What the loader would
+// refuse or read back otherwise throws CXmlException "Cannot save the
+// document: ...": a document beyond the loader's limits, a processing
+// instruction named xml or with data it cannot hold as it stands, a name,
+// comment or processing instruction with a character the encoding lacks.
 std::string WriteXml(const xercesc::DOMElement* root, const std::u16string& rootName,
                      const std::u16string& rootNamespace, const std::string& encoding,
                      bool prettyPrint, bool writeDeclaration);

@@ -124,20 +124,31 @@ TEST(KitHostile, LimitsAndEntitiesAreReportedWhereTheyStart) {
 }
 
 TEST(KitHostile, VeryDeepTreesAreReleasedWithoutRecursion) {
-    constexpr int kDepth = 200000;
-    CNode root;
-    CNode current(root.GetDOMNode());
-    for (int level = 0; level < kDepth; ++level) {
-        current.InternalAppend(CNode::Element, "", "a", "");
-        current.InternalAttach(current.InternalGetAt(CNode::Element, "", "a", 0), current);
-    }
+    // depth elements in a chain under a new root
+    auto chain = [](CNode& root, int depth) {
+        CNode current(root.GetDOMNode());
+        for (int level = 1; level < depth; ++level) {
+            current.InternalAppend(CNode::Element, "", "a", "");
+            current.InternalAttach(current.InternalGetAt(CNode::Element, "", "a", 0), current);
+        }
+        current.InternalSetElementValue("x");
+    };
     CDoc doc;
+    {
+        CNode root;
+        chain(root, 200000);
+        // beyond what the loader takes: refused when saving, without recursion
+        EXPECT_THROW(doc.SaveToString(root, true, false), CXmlException);
+        // the scratch document goes with its last wrapper
+    }
+    const int depth = detail::kMaxDepth;
+    CNode root;
+    chain(root, depth);
     std::string saved = doc.SaveToString(root, true, false);
     // indentation stops growing: a few dozen tabs at most per line
-    EXPECT_LT(saved.size(), static_cast<std::size_t>(kDepth) * 2 * (8 + 64 + 1));
+    EXPECT_LT(saved.size(), static_cast<std::size_t>(depth) * 2 * (8 + 64 + 1));
     EXPECT_EQ(saved.find(std::string(65, '\t')), std::string::npos);
     EXPECT_NE(saved.find(std::string(64, '\t')), std::string::npos);
-    // the scratch document goes with its last wrapper
 }
 
 TEST(KitHostile, ControlCharactersAreWrittenAsSpacesWithAWarning) {

@@ -32,12 +32,16 @@ public:
 
     // Parses the text (external entities and DTDs are never fetched) and gives
     // its root element; the tree lives as long as this document or any wrapper
-    // of one of its nodes. Throws CXmlException for text that is not well formed.
+    // of one of its nodes. Throws CXmlException for text that is not well
+    // formed, in an encoding other than UTF-8, US-ASCII, ISO-8859-1 and
+    // Windows-1252, that declares entities, or beyond the kit's limits.
     xercesc::DOMNode* LoadFromString(const std::string& text);
     xercesc::DOMNode* Load(const std::string& path);
 
     // The tree under root as text. prettyPrint indents element-only content;
-    // writeDeclaration starts the text with the XML declaration.
+    // writeDeclaration starts the text with the XML declaration. What saves
+    // loads back equal: a tree the loader would refuse, or read back
+    // otherwise, throws CXmlException "Cannot save the document: ...".
     std::string SaveToString(CNode& root, bool prettyPrint, bool writeDeclaration);
     // The same text written to the file (through a temporary file and a rename).
     void Save(const std::string& path, CNode& root, bool prettyPrint, bool writeDeclaration);
