@@ -11,7 +11,7 @@ std::vector<AssertReport>& reports() {
 }
 
 void report(AssertReport r) {
-  static log4cxx::LoggerPtr logger = log4cxx::Logger::getLogger("tessaly.assert");
+  static log4cxx::LoggerPtr logger = wyq::log::LibraryLogger("tessaly.assert");
   const std::string line = r.unit + "(" + std::to_string(r.line) + "): " + r.expression +
                            (r.message.empty() ? "" : " : " + r.message);
   WYQ_LOG(logger, r.severity == "warn" ? log4cxx::Level::getWarn() : log4cxx::Level::getError(), line);

@@ -1,12 +1,46 @@
 #include "wyq/log.h"
 
-#include <log4cxx/basicconfigurator.h>
+#include <log4cxx/appenderskeleton.h>
+#include <log4cxx/consoleappender.h>
+#include <log4cxx/patternlayout.h>
+#include <log4cxx/spi/loggingevent.h>
 
 #include <clocale>
+#include <memory>
 
 #include "wyq/cp1252.h"
 
 namespace wyq::log {
+namespace {
+
+// Takes every line and writes none.
+class QuietAppender : public log4cxx::AppenderSkeleton {
+ public:
+  void append(const log4cxx::spi::LoggingEventPtr&, log4cxx::helpers::Pool&) override {}
+  void close() override {}
+  bool requiresLayout() const override { return false; }
+};
+
+// True when a line of `logger` reaches at least one appender.
+bool ReachesAnAppender(log4cxx::LoggerPtr logger) {
+  for (; logger != nullptr; logger = logger->getParent()) {
+    if (!logger->getAllAppenders().empty()) return true;
+    if (!logger->getAdditivity()) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+log4cxx::LoggerPtr LibraryLogger(const std::string& name) {
+  log4cxx::LoggerPtr logger = log4cxx::Logger::getLogger(name);
+  if (!ReachesAnAppender(logger)) {
+    auto quiet = std::make_shared<QuietAppender>();
+    quiet->setName(LOG4CXX_STR("tessaly-quiet"));
+    logger->addAppender(quiet);
+  }
+  return logger;
+}
 
 void Write(const log4cxx::LoggerPtr& logger, const log4cxx::LevelPtr& level, const std::string& text,
            const log4cxx::spi::LocationInfo& where) {
@@ -20,14 +54,13 @@ void Write(const log4cxx::LoggerPtr& logger, const log4cxx::LevelPtr& level, con
 #endif
 }
 
-}  // namespace wyq::log
-
-namespace wyq::log {
-
 void ConfigureConsole(const log4cxx::LevelPtr& level) {
   std::setlocale(LC_CTYPE, "");
-  log4cxx::BasicConfigurator::configure();
-  log4cxx::Logger::getRootLogger()->setLevel(level);
+  auto layout = std::make_shared<log4cxx::PatternLayout>(LOG4CXX_STR("%d{yyyy-MM-dd HH:mm:ss,SSS} %-5p %c - %m%n"));
+  auto console = std::make_shared<log4cxx::ConsoleAppender>(layout, log4cxx::ConsoleAppender::getSystemErr());
+  auto root = log4cxx::Logger::getRootLogger();
+  root->addAppender(console);
+  root->setLevel(level);
 }
 
 }  // namespace wyq::log

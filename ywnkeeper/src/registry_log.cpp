@@ -12,7 +12,7 @@ namespace {
 int32_t g_firstError = 0;
 
 log4cxx::LoggerPtr& Logger() {
-  static log4cxx::LoggerPtr logger = log4cxx::Logger::getLogger("tessaly.ywnstore");
+  static log4cxx::LoggerPtr logger = wyq::log::LibraryLogger("tessaly.ywnstore");
   return logger;
 }
 

@@ -364,7 +364,7 @@ private:
         if (out.empty()) {
             return text;
         }
-        static const log4cxx::LoggerPtr logger = log4cxx::Logger::getLogger("altova.xml");
+        static const log4cxx::LoggerPtr logger = wyq::log::LibraryLogger("altova.xml");
         WYQ_LOG(logger, log4cxx::Level::getWarn(),
                 "Control characters in " + text::FromUtf16(where.c_str()) + " were written as spaces");
         return out;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
+#include <regex>
 
 #include "suite/log_capture.h"
 #include "wyq/cp1252.h"
@@ -37,15 +38,20 @@ TEST(LogTest, TextsReachTheLoggerAndComeBackAsTheyWereWritten) {
   logger->setLevel(nullptr);
 }
 
-TEST(ConsoleTest, AccentsReachATerminalInItsOwnCharacterSet) {
+TEST(ConsoleTest, LinesGoToStderrReadablyInTheTerminalsCharacterSet) {
   auto root = log4cxx::Logger::getRootLogger();
   const auto before = root->getAllAppenders();
   setenv("LC_ALL", "C.UTF-8", 1);
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   wyq::log::ConfigureConsole(log4cxx::Level::getWarn());
   WYQ_LOG(log4cxx::Logger::getLogger("tessaly.test"), log4cxx::Level::getWarn(), "entrée de 10 €");
-  const std::string shown = testing::internal::GetCapturedStdout();
-  EXPECT_NE(shown.find("entr\xC3\xA9" "e de 10 \xE2\x82\xAC"), std::string::npos) << shown;
+  const std::string shown = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  // Time, level, logger and message; no empty context, no thread address.
+  const std::regex line(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,\d{3} WARN  tessaly\.test - )"
+                        "entr\xC3\xA9" "e de 10 \xE2\x82\xAC\n");
+  EXPECT_TRUE(std::regex_match(shown, line)) << shown;
   EXPECT_EQ(wyq::cp1252::ToTerminal("Né le 1er"), "N\xC3\xA9 le 1er");
 
   // A terminal without accents gets a question mark for each.
@@ -55,6 +61,33 @@ TEST(ConsoleTest, AccentsReachATerminalInItsOwnCharacterSet) {
   unsetenv("LC_ALL");
   for (const auto& appender : root->getAllAppenders()) {
     if (std::find(before.begin(), before.end(), appender) == before.end()) root->removeAppender(appender);
+  }
+  root->setLevel(log4cxx::Level::getOff());
+}
+
+// A library that logs in a process where nobody configured log4cxx: log4cxx
+// would warn on stderr that no appender was found. Its logger stays quiet,
+// and a host configuring log4cxx afterwards still gets the lines.
+TEST(LibraryLoggerTest, QuietUntilTheHostConfiguresThenHeard) {
+  auto root = log4cxx::Logger::getRootLogger();
+  ASSERT_TRUE(root->getAllAppenders().empty());
+  root->setLevel(log4cxx::Level::getDebug());
+  testing::internal::CaptureStderr();
+  const log4cxx::LoggerPtr logger = wyq::log::LibraryLogger("tessaly.test.unconfigured");
+  WYQ_LOG(logger, log4cxx::Level::getError(), "première ligne");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  {
+    suite::test::LogCapture host;
+    WYQ_LOG(logger, log4cxx::Level::getError(), "seconde ligne");
+    EXPECT_TRUE(host.Contains("tessaly.test.unconfigured", "ERROR", "seconde ligne"));
+  }
+  // A host that configured log4cxx first keeps its configuration as it is.
+  {
+    suite::test::LogCapture host;
+    const log4cxx::LoggerPtr configured = wyq::log::LibraryLogger("tessaly.test.configured");
+    EXPECT_TRUE(configured->getAllAppenders().empty());
+    WYQ_LOG(configured, log4cxx::Level::getInfo(), "ligne");
+    EXPECT_TRUE(host.Contains("tessaly.test.configured", "INFO", "ligne"));
   }
   root->setLevel(log4cxx::Level::getOff());
 }

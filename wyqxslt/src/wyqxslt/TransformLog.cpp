@@ -3,7 +3,7 @@
 namespace wyqxslt {
 
 const log4cxx::LoggerPtr& TransformLog() {
-  static const log4cxx::LoggerPtr logger = log4cxx::Logger::getLogger("tessaly.qmx.transform");
+  static const log4cxx::LoggerPtr logger = wyq::log::LibraryLogger("tessaly.qmx.transform");
   return logger;
 }
 

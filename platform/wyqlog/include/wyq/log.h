@@ -9,14 +9,24 @@
 
 namespace wyq::log {
 
+// The logger of that name, for a library of the suite. When nothing would
+// receive its lines (no appender on it or on the loggers above it: the host
+// has not configured log4cxx yet), it gets a quiet appender of its own that
+// writes nothing, so that log4cxx prints no "No appender could be found"
+// warning on stderr; a host that configures log4cxx later still receives
+// every line through its own appenders, and a configuration naming this
+// logger replaces the quiet appender.
+log4cxx::LoggerPtr LibraryLogger(const std::string& name);
+
 // Writes `text` when the logger is enabled for `level`.
 void Write(const log4cxx::LoggerPtr& logger, const log4cxx::LevelPtr& level, const std::string& text,
            const log4cxx::spi::LocationInfo& where);
 
 // For programs of the suite run from a terminal (the examples): takes the
 // character set from the environment (LC_CTYPE only, numbers keep the C
-// locale) and writes log4cxx's output on the console at `level`, so that the
-// console appender writes accented texts in the terminal's encoding.
+// locale) and writes log4cxx's output on stderr at `level`, one line each:
+// time, level, logger and message ("2024-03-15 10:42:07,123 ERROR
+// tessaly.qmx.mapping - Le flux est vide."), in the terminal's encoding.
 void ConfigureConsole(const log4cxx::LevelPtr& level);
 
 }  // namespace wyq::log

@@ -3,7 +3,7 @@
 namespace qmxbridge {
 
 const log4cxx::LoggerPtr& MappingLog() {
-  static const log4cxx::LoggerPtr logger = log4cxx::Logger::getLogger("tessaly.qmx.mapping");
+  static const log4cxx::LoggerPtr logger = wyq::log::LibraryLogger("tessaly.qmx.mapping");
   return logger;
 }
 

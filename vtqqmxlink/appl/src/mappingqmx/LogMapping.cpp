@@ -3,7 +3,7 @@
 namespace mappingqmx {
 
 const log4cxx::LoggerPtr& LogMapping() {
-  static const log4cxx::LoggerPtr logger = log4cxx::Logger::getLogger("tessaly.mappingxml");
+  static const log4cxx::LoggerPtr logger = wyq::log::LibraryLogger("tessaly.mappingxml");
   return logger;
 }
 
