@@ -27,15 +27,21 @@ int main(int argc, char** argv) {
   std::setlocale(LC_CTYPE, "");  // the terminal's character set; numbers keep the C locale
   if (argc > 1) {
     const bool help = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0;
-    (help ? std::cout : std::cerr) << "usage: example_dates_and_currencies\n";
-    return help ? 0 : 2;
+    if (!help) {
+      std::cerr << "example_dates_and_currencies: unexpected argument '" << argv[1] << "' (--help tells the usage)\n";
+      return 2;
+    }
+    std::cout << "usage: example_dates_and_currencies\n"
+              << "Prints a few date, period and currency computations of today's date; takes no argument.\n"
+              << "Texts are printed in the terminal's character set.\n";
+    return 0;
   }
   const int32_t birth = DateToLong_RET("15/06/1980");
   const int32_t today = GetDateNowLong_RET();
   char birthText[11];
   char todayText[11];
   Print("Né le %s (%s), âge au %s : %.4f ans\n", DateLToChaine_RET(birth, birthText), jourSemaine(birth),
-        LongToDate_RET(today, todayText, 4), AgeReel(birth, today));
+        LongToDate_RET(today, todayText, DATE_FORMAT_FRENCH_DAY), AgeReel(birth, today));
   const int32_t end = Fin_Periode(Ajoute_Periode(today, 2, 1), 2);
   Print("Fin du trimestre suivant : %s, soit %d mois pleins\n", DateLToChaineISO_RET(end, todayText),
         NombreMois(today, end));

@@ -21,7 +21,13 @@ constexpr const char* kMonthNames[12] = {"janvier", "février", "mars",      "av
 constexpr const char* kDayNames[7] = {"dimanche", "lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi"};
 constexpr int32_t kSundayReference = 20060101;
 
-enum Format : int32_t { kNone = 0, kYear = 1, kIsoDay = 2, kIsoMonth = 3, kFrenchDay = 4, kFrenchMonth = 5, kDigits = 6 };
+constexpr int32_t kNone = DATE_FORMAT_NONE;
+constexpr int32_t kYear = DATE_FORMAT_YEAR;
+constexpr int32_t kIsoDay = DATE_FORMAT_ISO_DAY;
+constexpr int32_t kIsoMonth = DATE_FORMAT_ISO_MONTH;
+constexpr int32_t kFrenchDay = DATE_FORMAT_FRENCH_DAY;
+constexpr int32_t kFrenchMonth = DATE_FORMAT_FRENCH_MONTH;
+constexpr int32_t kDigits = DATE_FORMAT_DIGITS;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 

@@ -14,6 +14,18 @@
 
 extern "C" {
 
+// Date text formats: what getFormatDate answers, what DateToLongValid_RET
+// expects and what LongToDate_RET writes (shown for 15 March 2024).
+enum VlqDateFormat : int32_t {
+  DATE_FORMAT_NONE = 0,          // not a date text; LongToDate_RET leaves the buffer as it is
+  DATE_FORMAT_YEAR = 1,          // "2024"
+  DATE_FORMAT_ISO_DAY = 2,       // "2024-03-15"
+  DATE_FORMAT_ISO_MONTH = 3,     // "2024-03"
+  DATE_FORMAT_FRENCH_DAY = 4,    // "15/03/2024"
+  DATE_FORMAT_FRENCH_MONTH = 5,  // "03/2024"
+  DATE_FORMAT_DIGITS = 6,        // "20240315"
+};
+
 // Dates and periods.
 int16_t Nombre_Periode_An_RET(int32_t period, int32_t base);
 int16_t Nombre_Mois_Periode_RET(int32_t period);
