@@ -1,18 +1,19 @@
 // Runs the example adapter on a QMX request and prints (or writes) the
-// response.
+// response; `example_qmx_mapping --help` tells the arguments.
 //
-//   example_qmx_mapping                     the shipped request (version 2.4)
-//   example_qmx_mapping --depuis-2.2        the shipped 2.2 request, migrated to 2.4
-//                                           before the mapping and back after it
-//   example_qmx_mapping [...] REQUETE       another request file
-//   example_qmx_mapping [...] --sortie F    the response written to F instead
+// Exit status: 0 when a response was produced and its status is not ERR;
+// 1 when the request cannot be read or the response reports an error, with
+// one line on stderr saying why; 2 on a wrong command line.
+#include <fcntl.h>
 #include <log4cxx/logger.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdio>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "BilanEtude.h"
@@ -24,84 +25,216 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const char kProgram[] = "example_qmx_mapping";
+
 struct Options {
   bool depuis22 = false;
   std::string requete;
   std::string sortie;
+  std::string journal = "off";
 };
 
-const char kUsage[] = "usage: example_qmx_mapping [--depuis-2.2] [--sortie FICHIER] [REQUETE]\n";
+void PrintHelp() {
+  std::cout
+      << "usage: " << kProgram << " [--depuis-2.2] [--sortie FICHIER] [--journal NIVEAU] [REQUETE]\n"
+      << "Runs an example calculation-service adapter (a review of the first study of the request)\n"
+      << "on a QMX request and writes the QMX response.\n"
+      << "  REQUETE           the request file (default: requete.xml of " << QMX_MAPPING_EXAMPLE_DIR << ",\n"
+      << "                    or requete_2_2.xml there with --depuis-2.2)\n"
+      << "  --depuis-2.2      the request is of schema version 2.2: migrated to 2.4 before the mapping,\n"
+      << "                    the response migrated back to 2.2 (default: no migration)\n"
+      << "  --sortie FICHIER  write the response into FICHIER, replacing it whole (default: standard output)\n"
+      << "  --journal NIVEAU  show the libraries' log lines from NIVEAU up on standard error:\n"
+      << "                    off, fatal, error, warn, info, debug or trace (default: off)\n"
+      << "  -h, --help        show this help\n"
+      << "The response is written in the encoding its XML declaration names (ISO-8859-1); shown on a\n"
+      << "terminal, it is converted to the terminal's character set. Exit status: 0 done, 1 the request\n"
+      << "cannot be read or the response's status is ERR (the reason on standard error), 2 wrong usage.\n";
+}
 
-// False on a malformed command line; `help` when the usage is asked for.
-bool parse(int argc, char** argv, Options& options, bool& help) {
+// "" when the command line is sound, else what is wrong with it.
+std::string Parse(int argc, char** argv, Options& options, bool& help) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       help = true;
     } else if (arg == "--depuis-2.2") {
       options.depuis22 = true;
-    } else if (arg == "--sortie" && i + 1 < argc) {
-      options.sortie = fs::absolute(argv[++i]).string();
+    } else if (arg == "--sortie" || arg == "--journal") {
+      if (i + 1 >= argc) return arg + " needs a value";
+      (arg == "--sortie" ? options.sortie : options.journal) = argv[++i];
     } else if (!arg.empty() && arg[0] != '-' && options.requete.empty()) {
-      options.requete = fs::absolute(arg).string();
+      options.requete = arg;
     } else {
-      return false;
+      return "unexpected argument '" + arg + "'";
     }
   }
-  return true;
+  static const char* const kLevels[] = {"off", "fatal", "error", "warn", "info", "debug", "trace"};
+  for (const char* level : kLevels) {
+    if (options.journal == level) return {};
+  }
+  return "unknown log level '" + options.journal + "'";
 }
 
-bool readFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  text = content.str();
-  return true;
+// Reads the whole request file into `text`; "" when done, else why not.
+std::string ReadRequest(const std::string& path, std::string& text) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  struct stat info {};
+  std::string why;
+  if (::fstat(fd, &info) != 0) {
+    why = std::strerror(errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    why = "is a folder, not a request file";
+  } else {
+    char block[1 << 16];
+    for (;;) {
+      const ssize_t got = ::read(fd, block, sizeof block);
+      if (got > 0) {
+        text.append(block, static_cast<size_t>(got));
+      } else if (got == 0) {
+        break;
+      } else if (errno != EINTR) {
+        why = std::strerror(errno);
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  return why;
 }
+
+// The encoding named by the XML declaration at the start of `xml`; "" when
+// there is none.
+std::string DeclaredEncoding(const std::string& xml) {
+  if (xml.rfind("<?xml", 0) != 0) return {};
+  const std::string declaration = xml.substr(0, xml.find("?>"));
+  const auto name = declaration.find("encoding=");
+  if (name == std::string::npos || name + 10 > declaration.size()) return {};
+  const char quote = declaration[name + 9];
+  const auto end = declaration.find(quote, name + 10);
+  return end == std::string::npos ? std::string() : declaration.substr(name + 10, end - name - 10);
+}
+
+// The response as its bytes, in the encoding its declaration names; on a
+// terminal, a single-byte Latin text is shown in the terminal's character set
+// (the bytes the writer leaves unescaped read the same in Windows-1252).
+void WriteResponse(const std::string& xml) {
+  std::string encoding = DeclaredEncoding(xml);
+  for (char& c : encoding) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const bool latin = encoding == "ISO-8859-1" || encoding == "WINDOWS-1252";
+  if (::isatty(STDOUT_FILENO) && latin) {
+    std::cout << wyq::cp1252::ToTerminal(xml);
+  } else {
+    std::cout.write(xml.data(), static_cast<std::streamsize>(xml.size()));
+  }
+  std::cout.flush();
+}
+
+// The status of the first service's response, and its first message of
+// severity ERR ("" when none).
+struct Statut {
+  std::string code;
+  std::string erreur;
+};
+
+Statut StatutDe(const std::string& reponse) {
+  Statut statut;
+  try {
+    QMX_mapping::CQMX_mappingDoc doc;
+    QMX_mapping::Cqmx_type root(doc.LoadFromString(reponse));
+    if (!root.Hasservices() || !root.Getservices().Hasservice()) return statut;
+    QMX_mapping::Cservice_type service = root.Getservices().Getservice();
+    if (!service.Hasreponse() || !service.Getreponse().Hasstatut()) return statut;
+    QMX_mapping::Cstatut_reponse_type s = service.Getreponse().Getstatut();
+    if (s.Hascode()) statut.code = std::string(s.Getcode());
+    for (int i = 0; i < s.GetmessageCount() && statut.erreur.empty(); ++i) {
+      QMX_mapping::Cmessage_type message = s.GetmessageAt(i);
+      if (message.Hasseverite() && std::string(message.Getseverite()) == "ERR" && message.Hastexte()) {
+        statut.erreur = std::string(message.Gettexte());
+      }
+    }
+  } catch (const std::exception& e) {
+    statut.code = "ERR";
+    statut.erreur = std::string("the response cannot be read back: ") + e.what();
+  }
+  return statut;
+}
+
+// One line on stderr: what failed (a path, as the system names it) and why.
+int Fail(const std::string& subject, const std::string& why) {
+  std::cerr << kProgram << ": " << subject << ": " << why << "\n";
+  return 1;
+}
+
+// A text of the suite (Windows-1252) for the terminal.
+std::string Shown(const std::string& text) { return wyq::cp1252::ToTerminal(text); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  wyq::log::ConfigureConsole(log4cxx::Level::getWarn());
-
   Options options;
   bool help = false;
-  if (!parse(argc, argv, options, help) || help) {
-    (help ? std::cout : std::cerr) << kUsage;
-    return help ? 0 : 2;
+  const std::string wrong = Parse(argc, argv, options, help);
+  if (help && wrong.empty()) {
+    PrintHelp();
+    return 0;
   }
+  if (!wrong.empty()) {
+    std::cerr << kProgram << ": " << wrong << " (--help tells the usage)\n";
+    return 2;
+  }
+  wyq::log::ConfigureConsole(log4cxx::Level::toLevel(options.journal, log4cxx::Level::getOff()));
+
   // The migration stylesheets are looked up in QMX/xslt under the working
-  // directory: the example's own folder.
+  // directory: the example's own folder. Paths given are taken from where
+  // the program was started.
   const fs::path dossier = QMX_MAPPING_EXAMPLE_DIR;
-  if (options.requete.empty()) {
-    options.requete = (dossier / (options.depuis22 ? "requete_2_2.xml" : "requete.xml")).string();
-  }
-  fs::current_path(dossier);
+  const std::string requeteNommee = options.requete;
+  options.requete = options.requete.empty()
+                        ? (dossier / (options.depuis22 ? "requete_2_2.xml" : "requete.xml")).string()
+                        : fs::absolute(options.requete).string();
+  if (!options.sortie.empty()) options.sortie = fs::absolute(options.sortie).string();
+  const std::string nom = requeteNommee.empty() ? options.requete : requeteNommee;
 
   std::string requete;
-  if (!readFile(options.requete, requete)) {
-    std::cerr << "example_qmx_mapping: cannot read " << options.requete << "\n";
-    return 1;
+  const std::string lecture = ReadRequest(options.requete, requete);
+  if (!lecture.empty()) return Fail(nom, lecture);
+  // The manager takes its request as a C string: a NUL byte would cut it.
+  const auto nul = requete.find('\0');
+  if (nul != std::string::npos) {
+    return Fail(nom, "holds a NUL byte at offset " + std::to_string(nul) +
+                         ", which no XML request in a single-byte or UTF-8 encoding holds");
   }
+  if (requete.empty()) return Fail(nom, "the file is empty");
+
+  std::error_code moved;
+  fs::current_path(dossier, moved);
+  if (moved) return Fail(dossier.string(), moved.message());
 
   BilanEtude bilan(requete);
   bilan.SetActiveTransformIn(options.depuis22);
   bilan.SetActiveTransformOut(options.depuis22);  // back to the request's version
   const std::string reponse = bilan.Execute();
   if (reponse.empty()) {
-    std::cerr << "example_qmx_mapping: no response\n";
-    return 1;
+    const std::string why = bilan.GetDerniereErreur();
+    return Fail(nom, "no response" + (why.empty() ? std::string() : ": " + Shown(why)));
   }
   if (!options.sortie.empty()) {
     std::string why;
     if (!wyq::file::TryWriteReplacing(options.sortie, reponse, {}, &why)) {
-      std::cerr << "example_qmx_mapping: " << why << "\n";
+      std::cerr << kProgram << ": " << why << "\n";
       return 1;
     }
-    std::cout << wyq::cp1252::ToTerminal("Réponse écrite dans " + options.sortie + "\n");
-    return 0;
+    std::cout << Shown("Réponse écrite dans ") << options.sortie << "\n";
+  } else {
+    WriteResponse(reponse);
   }
-  std::cout << wyq::cp1252::ToTerminal(reponse);
+  const Statut statut = StatutDe(reponse);
+  if (statut.code == "ERR") {
+    // The manager's own report carries the cause (line, column) when it knows it.
+    const std::string why = !bilan.GetDerniereErreur().empty() ? bilan.GetDerniereErreur() : statut.erreur;
+    return Fail(nom, "the response reports an error: " + (why.empty() ? std::string("ERR") : Shown(why)));
+  }
   return 0;
 }

@@ -4,7 +4,9 @@
 //
 //   example_study_link            works in a temporary folder, removed at the end
 //   example_study_link DOSSIER    writes etude.qmx into DOSSIER and keeps it
+// `example_study_link --help` tells the arguments.
 #include <log4cxx/logger.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "ltr42/ltr42.h"
 #include "mappingqmx/servicemixte.h"
@@ -82,29 +85,83 @@ bool LireTexte(const std::string& chemin, std::string& texte) {
   return static_cast<bool>(in);
 }
 
+const char kProgramme[] = "example_study_link";
+
+void Aide() {
+  std::cout << "usage: " << kProgramme << " [--journal NIVEAU] [DOSSIER]\n"
+            << "Fills a host's income-tax study record, exports it as a QMX file, reads the file back\n"
+            << "into a fresh record and prints the QMX text and what came back.\n"
+            << "  DOSSIER           an existing folder where etude.qmx is written and kept, replacing a\n"
+            << "                    file of that name (default: a private temporary folder, removed at the end)\n"
+            << "  --journal NIVEAU  show the libraries' log lines from NIVEAU up on standard error:\n"
+            << "                    off, fatal, error, warn, info, debug or trace (default: off)\n"
+            << "  -h, --help        show this help\n"
+            << "Texts are printed in the terminal's character set. Exit status: 0 done, 1 the file was not\n"
+            << "written or not read back (the reason on standard error), 2 wrong usage.\n";
+}
+
+// "" when the command line is sound, else what is wrong with it.
+std::string Lire(int argc, char** argv, std::string& dossier, std::string& journal, bool& aide) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      aide = true;
+    } else if (arg == "--journal") {
+      if (i + 1 >= argc) return arg + " needs a value";
+      journal = argv[++i];
+    } else if (!arg.empty() && arg[0] != '-' && dossier.empty()) {
+      dossier = arg;
+    } else {
+      return "unexpected argument '" + arg + "'";
+    }
+  }
+  for (const char* level : {"off", "fatal", "error", "warn", "info", "debug", "trace"}) {
+    if (journal == level) return {};
+  }
+  return "unknown log level '" + journal + "'";
+}
+
+// The identity of a file (device and inode), or none: a file replaced by a
+// new write has a new one.
+std::optional<std::pair<dev_t, ino_t>> Identite(const std::string& chemin) {
+  struct stat info {};
+  if (::stat(chemin.c_str(), &info) != 0) return std::nullopt;
+  return std::make_pair(info.st_dev, info.st_ino);
+}
+
+int Echec(const std::string& sujet, const std::string& raison) {
+  std::cerr << kProgramme << ": " << sujet << ": " << raison << "\n";
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  wyq::log::ConfigureConsole(log4cxx::Level::getWarn());
-  if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::cout << "usage: example_study_link [DOSSIER]\n";
+  std::string dossier;
+  std::string journal = "off";
+  bool aide = false;
+  const std::string faux = Lire(argc, argv, dossier, journal, aide);
+  if (aide && faux.empty()) {
+    Aide();
     return 0;
   }
-  if (argc > 2 || (argc > 1 && argv[1][0] == '-')) {
-    std::cerr << "usage: example_study_link [DOSSIER]\n";
+  if (!faux.empty()) {
+    std::cerr << kProgramme << ": " << faux << " (--help tells the usage)\n";
     return 2;
   }
+  wyq::log::ConfigureConsole(log4cxx::Level::toLevel(journal, log4cxx::Level::getOff()));
 
-  std::string dossier;
   std::optional<wyq::file::TempFolder> temporaire;  // private, removed at the end
-  if (argc > 1) {
-    dossier = argv[1];
+  if (!dossier.empty()) {
+    std::error_code erreur;
+    const fs::file_status etat = fs::status(dossier, erreur);
+    if (!fs::exists(etat)) return Echec(dossier, "no such folder");
+    if (!fs::is_directory(etat)) return Echec(dossier, "is not a folder");
   } else {
     try {
       dossier = temporaire.emplace("study_link").path();
     } catch (const wyq::file::Error& e) {
-      std::cerr << e.what() << "\n";
-      return 1;
+      return Echec("temporary folder", e.what());
     }
   }
   const std::string fichier = (fs::path(dossier) / "etude.qmx").string();
@@ -112,16 +169,22 @@ int main(int argc, char** argv) {
   structEtudeFiscale etude;
   structListeLettres* resultats = nullptr;
   RemplirEtude(etude, resultats);
+  // The export answers true whatever happens: a file written by this run is
+  // a new file, whatever was there before.
+  const auto avant = Identite(fichier);
   LanceExportXMLFile(fichier.c_str(), &etude);
+  const auto apres = Identite(fichier);
 
   int code = 0;
   std::string texte;
   std::ostringstream out;
-  if (!LireTexte(fichier, texte)) {
-    std::cerr << wyq::cp1252::ToTerminal("Le fichier " + fichier + " n'a pas été écrit.\n");
-    code = 1;
+  if (!apres || apres == avant || !LireTexte(fichier, texte)) {
+    code = Echec(fichier, wyq::cp1252::ToTerminal("le fichier n'a pas été écrit."));
   } else {
-    out << "== Étude exportée (" << (temporaire ? std::string("etude.qmx") : fichier) << ")\n" << texte << "\n";
+    // The path is the system's, the rest the suite's Windows-1252 texts.
+    std::cout << wyq::cp1252::ToTerminal("== Étude exportée (") << (temporaire ? std::string("etude.qmx") : fichier)
+              << ")\n";
+    out << texte << "\n";
 
     structEtudeFiscale relue;
     relue.lireFoyerFiscal = 1;
@@ -129,9 +192,9 @@ int main(int argc, char** argv) {
     out << "== Étude relue : " << (lu ? "statut OK" : "statut KO") << "\n";
     Afficher(relue, out);
     LibereLettre(&relue.lettrage2042);
-    code = lu ? 0 : 1;
+    std::cout << wyq::cp1252::ToTerminal(out.str());
+    if (!lu) code = Echec(fichier, wyq::cp1252::ToTerminal("l'étude n'a pas été relue (statut KO)."));
   }
-  std::cout << wyq::cp1252::ToTerminal(out.str());
 
   LibereLettre(&etude.lettrage2042);
   LibereLettre(&resultats);

@@ -7,6 +7,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -71,6 +72,38 @@ std::string ProgramOutput(const std::vector<std::string>& argv) {
   int status = 0;
   waitpid(pid, &status, 0);
   return out;
+}
+
+ProgramRun RunProgram(const std::vector<std::string>& argv) {
+  ProgramRun run;
+  if (argv.empty()) return run;
+  // Both streams go to files, so that neither can fill a pipe and stall.
+  std::string names[2] = {::testing::TempDir() + "run_out_XXXXXX", ::testing::TempDir() + "run_err_XXXXXX"};
+  int fds[2] = {-1, -1};
+  for (int i = 0; i < 2; ++i) fds[i] = mkstemp(names[i].data());
+  if (fds[0] >= 0 && fds[1] >= 0) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      dup2(fds[0], 1);
+      dup2(fds[1], 2);
+      std::vector<char*> args;
+      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      execvp(args[0], args.data());
+      _exit(127);
+    }
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    run.out = ReadWholeFile(names[0]);
+    run.err = ReadWholeFile(names[1]);
+  }
+  for (int i = 0; i < 2; ++i) {
+    if (fds[i] >= 0) {
+      close(fds[i]);
+      unlink(names[i].c_str());
+    }
+  }
+  return run;
 }
 
 }  // namespace suite::test

@@ -18,4 +18,13 @@ std::vector<std::string> FolderEntries(const std::string& folder);
 // PATH), empty when it could not be run.
 std::string ProgramOutput(const std::vector<std::string>& argv);
 
+// A program run to its end without a shell: its exit status (-1 when it
+// could not be run or did not exit), standard output and standard error.
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+ProgramRun RunProgram(const std::vector<std::string>& argv);
+
 }  // namespace suite::test

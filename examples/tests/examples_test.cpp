@@ -1,0 +1,129 @@
+// The example programs tell the truth about failure: a request or a folder
+// they cannot use, or a response reporting ERR, ends with a non-zero status
+// and one line on stderr; the response on a redirected stdout is in the
+// encoding its declaration names; log lines go to stderr only.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "suite/files.h"
+
+namespace {
+
+using suite::test::ProgramRun;
+using suite::test::RunProgram;
+using suite::test::TempFile;
+using suite::test::WriteWholeFile;
+
+size_t Lines(const std::string& text) {
+  size_t n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+ProgramRun Mapping(std::vector<std::string> args) {
+  args.insert(args.begin(), EXAMPLE_QMX_MAPPING);
+  return RunProgram(args);
+}
+
+TEST(QmxMappingExample, ShippedRequestGivesItsResponseInTheDeclaredEncoding) {
+  const ProgramRun run = Mapping({});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out.rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<qmx version=\"2.4\">", 0), 0u)
+      << run.out.substr(0, 200);
+  // "Étude" as one ISO-8859-1 byte, never converted for a terminal.
+  EXPECT_NE(run.out.find("<texte>\xC9tude E1 : "), std::string::npos) << run.out;
+}
+
+TEST(QmxMappingExample, UnusableRequestsFailWithOneLineSayingWhy) {
+  const std::string folder = TempFile("examples", "folder");
+  ASSERT_TRUE(::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST);
+  struct Case {
+    const char* name;
+    std::string content;  // written to a file unless the case names a path itself
+    const char* path;
+    const char* reason;
+    bool responds;  // a response with the status ERR is written on stdout
+  };
+  const std::string qmxSansEtude = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<qmx version=\"2.4\"/>";
+  const Case cases[] = {
+      {"missing", "", "/nonexistent/requete.xml", "No such file or directory", false},
+      {"folder", "", folder.c_str(), "is a folder", false},
+      {"empty", "", nullptr, "the file is empty", false},
+      {"nul_first", std::string("\0<qmx/>", 7), nullptr, "holds a NUL byte at offset 0", false},
+      {"not_xml", "bonjour\n", nullptr, "the response reports an error: Impossible de charger le flux : XML error at line 1",
+       true},
+      {"no_study", qmxSansEtude, nullptr, "the response reports an error: La requ", true},
+  };
+  for (const Case& c : cases) {
+    std::string path = c.path != nullptr ? c.path : TempFile("examples", std::string(c.name) + ".xml");
+    if (c.path == nullptr) WriteWholeFile(path, c.content);
+    const ProgramRun run = Mapping({path});
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_EQ(Lines(run.err), 1u) << c.name << ": " << run.err;
+    EXPECT_EQ(run.err.rfind("example_qmx_mapping: " + path + ": " + c.reason, 0), 0u) << c.name << ": " << run.err;
+    if (c.responds) {
+      EXPECT_NE(run.out.find("<statut code=\"ERR\""), std::string::npos) << c.name << ": " << run.out;
+    } else {
+      EXPECT_EQ(run.out, "") << c.name;
+    }
+    if (c.path == nullptr) ::unlink(path.c_str());
+  }
+  ::rmdir(folder.c_str());
+}
+
+TEST(QmxMappingExample, LogLinesGoToStderrWithTimeLevelLoggerAndMessage) {
+  const std::string path = TempFile("examples", "not_xml.xml");
+  WriteWholeFile(path, "bonjour\n");
+  const ProgramRun run = Mapping({"--journal", "warn", path});
+  ::unlink(path.c_str());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out.rfind("<?xml ", 0), 0u) << run.out;
+  EXPECT_EQ(run.out.find("ERROR"), std::string::npos) << run.out;
+  const std::regex line(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,\d{3} ERROR tessaly\.qmx\.mapping - Impossible de charger le flux\.)");
+  EXPECT_TRUE(std::regex_search(run.err, line)) << run.err;
+  EXPECT_EQ(run.err.find("null"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("[0x"), std::string::npos) << run.err;
+}
+
+TEST(QmxMappingExample, WrongCommandLinesAreRefusedAndHelpTellsTheDefaults) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--inconnu"}, {"--sortie"}, {"--journal", "fort"},
+                                               {"a.xml", "b.xml"}}) {
+    const ProgramRun run = Mapping(args);
+    EXPECT_EQ(run.status, 2) << args[0];
+    EXPECT_EQ(Lines(run.err), 1u) << run.err;
+  }
+  const ProgramRun help = Mapping({"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* argument : {"REQUETE", "--depuis-2.2", "--sortie FICHIER", "--journal NIVEAU"}) {
+    EXPECT_NE(help.out.find(std::string("  ") + argument), std::string::npos) << argument;
+  }
+  EXPECT_NE(help.out.find("(default: off)"), std::string::npos) << help.out;
+}
+
+TEST(StudyLinkExample, UnusableFoldersFailWithOneLineSayingWhy) {
+  const std::string file = TempFile("examples", "a_file");
+  WriteWholeFile(file, "x");
+  const std::pair<std::string, std::string> cases[] = {{"/nonexistent/dossier", "no such folder"},
+                                                       {file, "is not a folder"}};
+  for (const auto& [folder, reason] : cases) {
+    const ProgramRun run = RunProgram({EXAMPLE_STUDY_LINK, folder});
+    EXPECT_EQ(run.status, 1) << folder;
+    EXPECT_EQ(run.err, "example_study_link: " + folder + ": " + reason + "\n");
+    EXPECT_EQ(run.out, "");
+  }
+  ::unlink(file.c_str());
+  const ProgramRun run = RunProgram({EXAMPLE_STUDY_LINK});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("statut OK"), std::string::npos) << run.out;
+}
+
+}  // namespace
