@@ -76,7 +76,27 @@ function(suite_test name)
   add_executable(${name} ${ARG_SOURCES})
   suite_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} suite_test_support)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+  # A parameterised test is named after its case ("Xml/HostileInput.RunOrRefused/deep_5000"),
+  # without the printed value of its parameter.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+  set_property(GLOBAL APPEND PROPERTY SUITE_TEST_PROGRAMS ${name})
+endfunction()
+
+# suite_check_test_names(): a test that lists the tests of every test program
+# twice and checks that the names are the same on every run and short enough
+# for a line of CTest's report to stay within 120 columns. Called once every
+# test program is known.
+set(SUITE_LONGEST_TEST_NAME 72)
+function(suite_check_test_names)
+  get_property(programs GLOBAL PROPERTY SUITE_TEST_PROGRAMS)
+  set(files "")
+  foreach(program ${programs})
+    list(APPEND files $<TARGET_FILE:${program}>)
+  endforeach()
+  add_test(NAME TestNames.StableAndShort
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/support/check_test_names.py
+                   ${SUITE_LONGEST_TEST_NAME} ${files})
+  set_tests_properties(TestNames.StableAndShort PROPERTIES TIMEOUT 600)
 endfunction()
 
 # suite_benchmark(name SOURCES ... [LINK ...]): a Google Benchmark program,

@@ -47,7 +47,7 @@ TEST(CommandsTest, LowerAndRestoreTheLevelsOfAHierarchy) {
   root->Release();
 }
 
-TEST(CommandsTest, NothingToCollectAtTheSameLevelAndUndoBeforeExecuteKeepsTheLevel) {
+TEST(CommandsTest, NothingToCollectAtTheSameLevelAndEarlyUndoKeepsTheLevel) {
   IFullDataServer* root = NewMap();
   auto* list = Make<IMultiCommand>(make_NewMultiCommand, IID_IMultiCommand);
   root->CollectLevelCommands(list, 2, false);

@@ -113,7 +113,7 @@ TEST(SerializationTest, RoundTripWithNestingAndEveryCode) {
   root->Release();
 }
 
-TEST(SerializationTest, RawPointersTravelAsNothingAndEmptyBlocksComeBackAsNullPointers) {
+TEST(SerializationTest, RawPointersTravelAsNothingAndEmptyBlocksComeBackAsNull) {
   IFullDataServer* map = NewMap();
   map->Add(TCle("p"), TValeur(static_cast<const void*>("x"), 0));
   std::vector<uint8_t> buffer = Serialize(map);
@@ -137,7 +137,7 @@ TEST(SerializationTest, RawPointersTravelAsNothingAndEmptyBlocksComeBackAsNullPo
 
 // Entries as small as the format allows: a text key of 0 or 1 character and
 // a value without payload take 5 or 6 bytes.
-TEST(SerializationTest, SmallestEntriesOfEveryKeyTypeAndCodeReadBackThroughBothReaders) {
+TEST(SerializationTest, SmallestEntriesOfEveryKeyTypeAndCodeReadByBothReaders) {
   const TCle keys[] = {TCle(), TCle(int32_t{3}), TCle(""), TCle("a")};
   const char byte = 'z';
   IArrayDataServer* emptyArray = NewArray();
@@ -208,7 +208,7 @@ TEST(SerializationTest, HugeCountsAreTheReadersOwnFailure) {
 
 // What the format cannot carry is refused by both the size and the writer,
 // at the top or anywhere below, and the caller's buffer stays untouched.
-TEST(SerializationTest, TooLongTextsAndEndlessNestingAreRefusedByMeasureAndWrite) {
+TEST(SerializationTest, TooLongTextsAndEndlessNestingRefusedByMeasureAndWrite) {
   const std::string longest(32767, 'a'), tooLong(32768, 'a');
   IFullDataServer* fits = NewMap();
   fits->Add(TCle(longest.c_str()), TValeur(longest.c_str()));
@@ -288,7 +288,7 @@ class CallersServer final : public TRefCounted<IReadOnlyDataServer> {
 // The library's servers, read in place, write what any server gives through
 // its walk, entry for entry, whatever their size; what is not a data server
 // travels as an empty value.
-TEST(SerializationTest, TheLibrarysServersWriteWhatTheirWalkGivesWhateverTheirSize) {
+TEST(SerializationTest, LibraryServersWriteWhatTheirWalkGivesWhateverTheirSize) {
   int destroyed = 0;
   auto* notAServer = new CountedProbe(&destroyed);
   for (const int size : {0, 1, 7, 8, 9, 16, 17, 300}) {

@@ -17,7 +17,7 @@ using suite::test::HostileXml;
 
 class HostileRequest : public ::testing::TestWithParam<HostileXml> {};
 
-TEST_P(HostileRequest, IsLoadedOrRefusedInTheResponse) {
+TEST_P(HostileRequest, LoadedOrRefused) {
   const HostileXml& document = GetParam();
   const std::string request = document.text("qmx");
   Adaptateur adapter(request);
@@ -46,7 +46,7 @@ TEST_P(HostileRequest, IsLoadedOrRefusedInTheResponse) {
   EXPECT_EQ(errors[1].text.rfind("Impossible de charger le flux : ", 0), 0u) << errors[1].text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, HostileRequest, ::testing::ValuesIn(suite::test::HostileXmlDocuments()),
+INSTANTIATE_TEST_SUITE_P(Xml, HostileRequest, ::testing::ValuesIn(suite::test::HostileXmlDocuments()),
                          [](const ::testing::TestParamInfo<HostileXml>& info) { return std::string(info.param.name); });
 
 // A request in a refused encoding, loaded then answered (Load, Save), with

@@ -269,7 +269,7 @@ TEST(TaxationDescription, RemoveWithoutArgumentFollowsTheMaximum) {
 }
 
 // An ordre outside 1..2 fails on reading only while validation is on.
-TEST(TaxationDescription, DeathOrderOutsideItsRangeFailsOnReadOnlyWhileValidating) {
+TEST(TaxationDescription, DeathOrderOutOfRangeFailsOnReadOnlyWhileValidating) {
     CQMX_mappingDoc doc;
     Chypotheses_succession_deces_type death(doc.LoadFromString("<deces ordre='3'/>"));
     CValidator* validator = CValidator::GetInstance();

@@ -293,7 +293,7 @@ QMX_mapping::Cliste_lettre_type LetterList(const std::vector<Letter>& letters) {
 
 // The study-tracking screen: every object default-constructed, filled, then
 // appended to its parent; empty letter lists are left out.
-TEST(StudyTrackingResult, IncomeTaxLetterListsBuiltBottomUpSurviveSaveAndReload) {
+TEST(StudyTrackingResult, IncomeTaxLetterListsBuiltBottomUpSurviveReload) {
     QMX_mapping::CValidator::GetInstance()->SetState(true);
     const std::vector<Letter> entries = {{"1AJ", "41000"}, {"1BJ", "38500"}};
     const std::vector<Letter> results = {{"IRNET", "6120"}};
@@ -386,7 +386,7 @@ void RunOnSmallStack(const std::function<void()>& body) {
 // Rows nest under rows: a table thousands of levels deep is built top down,
 // then adjusted from its root and walked down to its innermost cell on a
 // small stack.
-TEST(ResultTable, RowsNestedThousandsOfLevelsDeepAreWalkedWithoutExhaustingTheStack) {
+TEST(ResultTable, RowsNestedThousandsDeepAreWalkedWithoutExhaustingTheStack) {
     constexpr int kDepth = 4000;
     QMX_mapping::Cqmx_table_type table;
     QMX_mapping::CrowsType rows = table.Newrows();

@@ -75,7 +75,7 @@ TEST_F(EltConfigTypedTest, NumbersIgnoreTheProcessLocale) {
   EXPECT_EQ(read, 7654321);
 }
 
-TEST_F(EltConfigTypedTest, ResetSaveAndReferenceKeepTheirMeaningThroughTheTypedView) {
+TEST_F(EltConfigTypedTest, ResetSaveAndReferenceKeepTheirMeaningInTheTypedView) {
   EltConfigTyped<bool> booleen("vrd.test.bool", "0");
   EltConfigTyped<int32_t> entier("vrd.test.long", "10");
   EltConfigTyped<std::string> texte("vrd.test.text", "RTF");

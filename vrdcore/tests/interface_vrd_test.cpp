@@ -42,7 +42,7 @@ class TeechartInterfaceTest : public ::testing::Test {
   }
 };
 
-TEST_F(TeechartInterfaceTest, TheFacadeHandsTheChartLibraryItsInterfaceWhichMeasuresThePrintableArea) {
+TEST_F(TeechartInterfaceTest, ChartLibraryGetsAnInterfaceMeasuringPrintableArea) {
   PageDims& dims = PageDims::GetInstance();
   dims.set_page_width(Dimension(21000, UNIT_HMM));  // A4, 96 pixels an inch
   dims.set_page_height(Dimension(29700, UNIT_HMM));

@@ -41,7 +41,7 @@ std::vector<std::string> Arbre(const TElementPrn* root) {
 
 using LectureRapportsTest = RegistryTest;
 
-TEST_F(LectureRapportsTest, TemporaryReportOfAManualEditionIsReadAndItsDocumentsBuildTheirPages) {
+TEST_F(LectureRapportsTest, ManualEditionReportIsReadAndItsDocumentsBuildPages) {
   RapportManuel manuel("Edition simulateur");
   ASSERT_TRUE(manuel.add_document("Bilan", kModule, 1, RapportManuel::integre, RapportManuel::toujours));
   ASSERT_TRUE(manuel.add_document("Synthèse", kModule, 2, RapportManuel::isole, RapportManuel::toujours));
@@ -93,7 +93,7 @@ TEST_F(LectureRapportsTest, TemporaryReportOfAManualEditionIsReadAndItsDocuments
   }
 }
 
-TEST_F(LectureRapportsTest, ModulesThatCannotBuildLeaveTheDocumentWithoutPagesAndSaySo) {
+TEST_F(LectureRapportsTest, FailingModulesLeaveTheDocumentPagelessAndSaySo) {
   TDocumentPrn absent("Absent", 0), en_panne("En panne", 0), paysage("Paysage", 0);
   absent.SetModule("absent.dll", 1);
   en_panne.SetModule(kModule, 8);
@@ -110,7 +110,7 @@ TEST_F(LectureRapportsTest, ModulesThatCannotBuildLeaveTheDocumentWithoutPagesAn
   EXPECT_EQ(paysage.GetNombrePages(false), 1);
 }
 
-TEST_F(LectureRapportsTest, ProfileReportTypesAreReadWrittenBackAndRestoredToTheirDefault) {
+TEST_F(LectureRapportsTest, ProfileReportTypesAreReadWrittenBackAndRestored) {
   const std::string file = TempFile("profil.txt");
   ASSERT_TRUE(EcrireProfil(*reg, file,
                            {{"Bilan patrimonial",

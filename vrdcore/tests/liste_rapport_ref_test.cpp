@@ -54,7 +54,7 @@ class ListeRapportRefTest : public RegistryTest {
   std::string file;
 };
 
-TEST_F(ListeRapportRefTest, LoadReadsBothSlotsOfTheSelectionAndLeavesNoProfileInTheRegistry) {
+TEST_F(ListeRapportRefTest, LoadReadsBothSelectionSlotsAndLeavesNoProfileBehind) {
   ASSERT_EQ(reg->SetDataString(DN_SETUP_HANDLE, "Edition/Dossier/Ancien", "reste d'une autre édition"), YWN_OK);
   vrd::ListeRapportRef liste;
   EXPECT_TRUE(liste.load(file));
@@ -84,7 +84,7 @@ TEST_F(ListeRapportRefTest, ChosenReportIsWrittenBackIntoTheProfile) {
   EXPECT_EQ(relue.get_selection_defaut(), 1);
 }
 
-TEST_F(ListeRapportRefTest, WithoutAChoiceNothingIsWrittenAndTheRegistryIsLeftAlone) {
+TEST_F(ListeRapportRefTest, WithoutAChoiceNothingIsWrittenToTheRegistry) {
   {
     vrd::ListeRapportRef liste;
     ASSERT_TRUE(liste.load(file));
@@ -129,7 +129,7 @@ TEST_F(ListeRapportRefTest, ReportNamesComeFromTheListOnly) {
   EXPECT_EQ(liste.get_nom_rapport(-1), "");
 }
 
-TEST_F(ListeRapportRefTest, UnreachableRegistryFailsTheLoadAndTheWriteBackQuietly) {
+TEST_F(ListeRapportRefTest, UnreachableRegistryFailsLoadAndWriteBackQuietly) {
   wyq::loader::HideLibraryForTests("ywnkeeper.dll");
   suite::test::LogCapture cap;
   {

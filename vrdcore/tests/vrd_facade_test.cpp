@@ -93,7 +93,7 @@ class VrdFacadeTest : public RegistryTest {
   int16_t dialog_action = 0;
 };
 
-TEST_F(VrdFacadeTest, ManualReportRunsWriteTheTemporaryTreeAndOpenThePreviewOrTheDialog) {
+TEST_F(VrdFacadeTest, ManualReportRunsWriteTheTemporaryTreeThenPreviewOrDialog) {
   const struct {
     Vrd::type_sortie sortie;
     const char* what;

@@ -47,7 +47,7 @@ class ChartPreviewTest : public ::testing::Test {
   IDataRegistry* reg = nullptr;
 };
 
-TEST_F(ChartPreviewTest, PreviewShowsThePageTheChartPluginBuildsFromTheStoredFigure) {
+TEST_F(ChartPreviewTest, PreviewShowsThePageThePluginBuildsFromTheStoredFigure) {
   auto figure = boost::shared_ptr<const WYQCHART::TFigure>(new Figure);
   int previews = 0;
   bool built = false;

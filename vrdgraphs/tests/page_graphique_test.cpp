@@ -146,7 +146,7 @@ TEST_F(ChartPageTest, MissingRegistryEditionOrFigureFailsThePageWithItsAssertion
   }
 }
 
-TEST_F(ChartPageTest, TheEngineLoadsThePluginByTheModuleNameAndTheChartDocumentGetsItsPage) {
+TEST_F(ChartPageTest, EngineLoadsThePluginByModuleNameAndTheChartGetsItsPage) {
   FigureTest figure(0x77);
   StoreFigure(&figure);
   TDocumentPrn document("Répartition du patrimoine", 0);

@@ -152,7 +152,7 @@ TEST_F(ClientWindow, AChapterRowShowsItsFirstValidDocumentThatCanBeShown) {
 
 // Selecting the table of contents makes it again, after the window's print
 // parameters were handed to the tree, then shows its first page.
-TEST_F(ClientWindow, ASelectedTableOfContentsIsMadeAgainWithTheWindowsPrintParameters) {
+TEST_F(ClientWindow, SelectedTableOfContentsIsMadeAgainWithThePrintParameters) {
   TDocumentPrn* table = tree->Add(std::make_unique<TDocumentPrn>("Table", 7));
   table->AddPage("t1");
   table->SetDocumentValide(true);
@@ -169,7 +169,7 @@ TEST_F(ClientWindow, ASelectedTableOfContentsIsMadeAgainWithTheWindowsPrintParam
   EXPECT_EQ(Shown(*client), "t1");
 }
 
-TEST_F(ClientWindow, PagesAreMadeWhenTheirDocumentIsFirstShownAndThePrinterIsKept) {
+TEST_F(ClientWindow, PagesAreMadeWhenTheirDocumentIsFirstShownPrinterKept) {
   auto client = Open();
   EXPECT_EQ(vrdengine::Events(), (std::vector<std::string>{"CreeLesPages A"}));
   const int32_t repaints = client->ListBox->Invalidations();

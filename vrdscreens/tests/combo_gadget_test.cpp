@@ -156,7 +156,7 @@ TComboBoxGadget1* NewTypes() {
                               &vrdscreens::Module());
 }
 
-TEST(ComboTypeRapport, ListsPresentNamedTypesSkippingHiddenOnesWithTheirItemData) {
+TEST(ComboTypeRapport, ListsPresentNamedTypesSkippingHiddenOnesWithItemData) {
   Types t;
   std::unique_ptr<TComboBoxGadget1> combo(NewTypes());
   combo->SetElements(nullptr, &t.root);

@@ -52,7 +52,7 @@ struct FrameSeen {
   std::string caption_client;
 };
 
-TEST_F(EditionLaunchTest, PreviewBuildsItsBarsAndClientThenClearsTheSessionFields) {
+TEST_F(EditionLaunchTest, PreviewBuildsBarsAndClientThenClearsTheSessionFields) {
   const struct {
     bool flat, temporaire;
   } cases[] = {{true, false}, {true, true}, {false, false}};
@@ -108,7 +108,7 @@ TEST_F(EditionLaunchTest, MissingThreeDimensionalControlsAreToldAndTheRunGoesOn)
   EXPECT_EQ(wyq::misc::Statements()[0].title, "Erreur");
 }
 
-TEST_F(EditionLaunchTest, DialogGetsItsModeAndOnlyActionOneOpensThePreviewAfterwards) {
+TEST_F(EditionLaunchTest, DialogGetsItsModeAndOnlyActionOneOpensThePreviewAfter) {
   for (int16_t action : {0, 1, 2}) {
     std::vector<std::string> steps;
     dialogs::SetPrintDialogScript([&](dialogs::PrintDialog& dialog) {
@@ -129,7 +129,7 @@ TEST_F(EditionLaunchTest, DialogGetsItsModeAndOnlyActionOneOpensThePreviewAfterw
 
 // With report types in the registry the dialog's preview answer (action 1)
 // opens the stand-alone preview on the saved report; Cancel opens nothing.
-TEST_F(EditionLaunchTest, WithReportTypesThePreviewAnswerOpensThePreviewOnTheReport) {
+TEST_F(EditionLaunchTest, WithReportTypesPreviewAnswerOpensThePreviewOnTheReport) {
   vrdscreens::test::ReportRegistry registry;
   ASSERT_NE(registry.reg, nullptr);
   registry.Ecrire(vrdscreens::test::kReportTypes, 1);
@@ -185,7 +185,7 @@ TEST_F(EditionLaunchTest, TheDialogsOutputSavesTheTicksBeforeItIsProduced) {
   std::filesystem::remove(pdf);
 }
 
-TEST_F(EditionLaunchTest, ReportSelectionAnswersZeroAndLeavesNoWindowObjectBehind) {
+TEST_F(EditionLaunchTest, ReportSelectionAnswersZeroAndLeavesNoWindowBehind) {
   int opened = 0;
   dialogs::SetPreferencesScript([&](dialogs::PreferencesDialog& dialog) {
     ++opened;

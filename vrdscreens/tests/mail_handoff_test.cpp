@@ -114,7 +114,7 @@ TEST_F(MailHandOff, StaleObjectOfTheSameNameDoesNotLimitTheBlock) {
   EXPECT_NE(ReadWholeFile(output_).find("object=Sujet plus long que huit octets\n"), std::string::npos);
 }
 
-TEST_F(MailHandOff, ProgramIsFoundBesideTheLibraryThenOnPathAndItsAbsenceFailsTheSend) {
+TEST_F(MailHandOff, ProgramFoundBesideTheLibraryThenOnPathElseTheSendFails) {
   // Not on PATH: the copy beside the library is started.
   setenv("PATH", folder_.c_str(), 1);
   TWyqMailer mailer;
@@ -188,7 +188,7 @@ class MailedOutput : public vrdscreens::test::PrintFixture {
   OWL::TWindow parent_{static_cast<OWL::TWindow*>(nullptr), nullptr, &app_};
 };
 
-TEST_F(MailedOutput, PdfIsMadePrivateInAPrivateFolderAndRemovedOnceTheMailerReadIt) {
+TEST_F(MailedOutput, PdfIsMadePrivateInAPrivateFolderAndRemovedOnceRead) {
   const std::string runtime = dir_ + "/run";
   ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
   for (const std::string& root : {tmp_, runtime}) {

@@ -139,7 +139,7 @@ TEST_F(PreferencesDialog, TicksAndTitlesAreEditedAndOkWritesTheList) {
   EXPECT_TRUE(client.bSauverEdition);
 }
 
-TEST_F(PreferencesDialog, CancelWarnsOnlyAfterATickChangeAndKeepsTheEditionUnsaved) {
+TEST_F(PreferencesDialog, CancelWarnsOnlyAfterATickChangeAndKeepsEditionUnsaved) {
   Launch([](TParamEditionDlg& d) { d.EvCommand(TParamEditionDlg::IDC_UNCHECK_ALL); d.EvCommand(OWL::IDCANCEL); });
   ASSERT_EQ(wyq::misc::Statements().size(), 1u);
   EXPECT_EQ(wyq::misc::Statements()[0].text, "Seules les modifications liées au rapport  sont annulées");
@@ -281,7 +281,7 @@ TEST_F(PreferencesDialog, AReportTypeChangeWritesThePreviousListFirst) {
   EXPECT_EQ(writes, (std::vector<std::string>{"write Rapport", "write Autre"}));
 }
 
-TEST(PreferencesDialogWithoutTypes, TheComboStaysHiddenAndTheReportTypeUnchanged) {
+TEST(PreferencesDialogWithoutTypes, ComboStaysHiddenAndTheReportTypeUnchanged) {
   OWL::TWindow parent(nullptr);
   TClientPrint client(&parent, nullptr);
   Report report("Rapport");

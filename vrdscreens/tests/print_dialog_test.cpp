@@ -130,7 +130,7 @@ TEST_F(PrintDialog, PrintModeListsTheTreeEditsTheSelectionAndPrintsOnOk) {
   EXPECT_EQ(log[0], "print," + client.NomSortie());
 }
 
-TEST_F(PrintDialog, PdfCaptionFollowsTheConfiguredLabelAndTheRunDisablesTheDialog) {
+TEST_F(PrintDialog, PdfCaptionFollowsTheLabelAndTheRunDisablesTheDialog) {
   struct Case {
     const char* label;
     const char* caption;
@@ -173,7 +173,7 @@ TEST_F(PrintDialog, CancelCloseBoxAndPreviewAnswers) {
 
 // Selecting the table of contents makes it again, after the client's print
 // parameters were handed to the tree.
-TEST_F(PrintDialog, ASelectedTableOfContentsIsMadeAgainWithTheClientsPrintParameters) {
+TEST_F(PrintDialog, SelectedTableOfContentsIsMadeAgainWithClientPrintParameters) {
   TDocumentPrn* table = report->Add(std::make_unique<TDocumentPrn>("Sommaire", 1));
   table->AddPage("s1");
   table->SetSommaire(true);

@@ -57,7 +57,7 @@ class SommaireExport : public ::testing::Test {
   TClientPrint client_;
 };
 
-TEST_F(SommaireExport, ExportNumbersTheTableOfContentsAndMakesItAgainAfterTheFile) {
+TEST_F(SommaireExport, ExportNumbersTheContentsAndMakesThemAgainAfterTheFile) {
   struct Case {
     bool interleaved;
     // Once before the pages are written when interleaved, once for the
@@ -87,7 +87,7 @@ TEST_F(SommaireExport, ExportNumbersTheTableOfContentsAndMakesItAgainAfterTheFil
   }
 }
 
-TEST_F(SommaireExport, ReportWithoutTableOfContentsIsStillWrittenAndTheMissingElementLogged) {
+TEST_F(SommaireExport, ReportWithoutContentsIsWrittenAndTheMissingElementLogged) {
   AddDocument(root_.get(), "Bilan", {true}, {{"Actif", 0}});
   client_.CmExportRtfDirect(true);
   EXPECT_TRUE(std::filesystem::exists(dir_ + "/Dupont.rtf"));

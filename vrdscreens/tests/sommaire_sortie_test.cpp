@@ -220,7 +220,7 @@ TEST_F(SommaireSortie, PdfContentsPageAgreesWithThePrintedPageNumbers) {
   }
 }
 
-TEST_F(SommaireSortie, PreviewShowsTheContentsPageWithTheNumbersOfTheConfiguredFirstPage) {
+TEST_F(SommaireSortie, PreviewShowsContentsPageNumberedFromTheFirstPage) {
   vrd::GlobalConfig::GetInstance().premier_numero_page.set(7);
   std::string textes;
   dialogs::SetPreviewScript([&](dialogs::Preview& preview) {

@@ -95,7 +95,7 @@ std::vector<std::string> PageSommaire(TElementPrn* sommaire) {
   return lignes;
 }
 
-TEST_F(SommaireTest, TableOfContentsPageShowsTheNumberedTitlesAndFollowsTheFirstPageNumber) {
+TEST_F(SommaireTest, ContentsPageShowsNumberedTitlesFromTheFirstPageNumber) {
   auto* table = AddDocument(root.get(), "Table", {true}, {});
   table->SetSommaire(true);
   auto* a = AddDocument(root.get(), "A", {true, true}, {{"Actif", 0}, {"Passif", 1}});

@@ -68,7 +68,7 @@ class SuiviModelTest : public ::testing::Test {
   TempFolder folder;
 };
 
-TEST_F(SuiviModelTest, TickedFilesThatLoadBecomeStudiesWithTheirHouseholdsAndWealthTax) {
+TEST_F(SuiviModelTest, LoadedTickedFilesBecomeStudiesWithHouseholdsAndWealthTax) {
   const std::string ir = folder.Write(
       "a.qzf", ClientFile("IR", "{E-A}", "Étude Dupont", "DOS-17",
                           {"foyer={F-A1}", "2042.SALAIRES_V=32000", "2042.PENSIONS_V=", "res2042.RES_ImpotNet=1500",

@@ -57,7 +57,7 @@ TEST(SaveDialogTest, TheDefaultExtensionIsAddedOrPutInPlace) {
 }
 
 // The user's actions in the dialog and the name the export writes to.
-TEST(SaveDialogTest, TheExportWritesWhereTheUserChoseAfterAskingBeforeReplacing) {
+TEST(SaveDialogTest, ExportWritesWhereTheUserChoseAfterAskingBeforeReplacing) {
   QMX_mapping::CValidator::GetInstance()->SetState(true);
   TempFolder folder;
   const std::string existing = folder.Write("exports/existant.xml", "ancien");
@@ -128,7 +128,7 @@ TEST(SaveDialogTest, TheExportWritesWhereTheUserChoseAfterAskingBeforeReplacing)
   Application()->Handle = 0;
 }
 
-TEST(SaveDialogTest, WithoutExportFolderTheDialogOpensWithoutFolderAndNothingIsMade) {
+TEST(SaveDialogTest, WithoutExportFolderTheDialogOpensEmptyAndNothingIsMade) {
   TempFolder folder;
   std::string initial = "?";
   ScriptGuard guard([&](TSaveDialog& d) { initial = d.InitialDir; });

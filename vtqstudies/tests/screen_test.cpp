@@ -198,7 +198,7 @@ TEST(SuiviScreenTest, AtMostThirtyFilesAreExportedAtOnce) {
   }
 }
 
-TEST(SuiviScreenTest, ChangingTheFolderClearsTheListAndOneFolderUpCutsTheLastPart) {
+TEST(SuiviScreenTest, ChangingFolderClearsTheListAndOneFolderUpCutsTheLastPart) {
   TempFolder folder;
   const std::string a = folder.Write("a.qzf", "x");
   Host host(folder.path());
@@ -224,7 +224,7 @@ TEST(SuiviScreenTest, ChangingTheFolderClearsTheListAndOneFolderUpCutsTheLastPar
   });
 }
 
-TEST(SuiviScreenTest, AStoppedSearchIsJoinedAndClosingTheDialogJoinsARunningOne) {
+TEST(SuiviScreenTest, StoppedSearchIsJoinedAndClosingTheDialogJoinsARunningOne) {
   TempFolder folder;
   for (int i = 0; i < 200; ++i) folder.Write("d" + std::to_string(i % 20) + "/s/f" + std::to_string(i) + ".qzf", "x");
   Host host(folder.path());

@@ -67,7 +67,7 @@ TEST(SearchTest, LinksToFoldersAlreadyWalkedAreNotFollowedAgain) {
   EXPECT_EQ(files.size(), 3u);
 }
 
-TEST(SearchTest, NothingIsFoundInAMissingFolderAFileOrAfterAStopButTheEndIsSignalled) {
+TEST(SearchTest, NothingFoundInAMissingFolderAFileOrAfterAStopButEndSignalled) {
   TempFolder folder;
   const std::string file = folder.Write("a.qzf", "x");
   const struct {

@@ -48,7 +48,7 @@ struct Host {
   }
 };
 
-TEST(BaremeScreenTest, EditingALimitAndPressingOkUpdatesParametersLabelsAndReport) {
+TEST(BaremeScreenTest, EditingALimitThenOkUpdatesParametersLabelsAndReport) {
   Host host;
   host.Run([](TPrBaseForm& d) {
     EXPECT_EQ(d.getFormView()->getScreenName(), "Barème de l'impôt sur le revenu");

@@ -147,7 +147,7 @@ TEST(Simulations, WrittenAndReadBack) {
   EXPECT_EQ(cible.GetSimulatorByGUID(kSuccession), nullptr);
 }
 
-TEST(Simulations, UnknownCodesAreSkippedAndBlocksTravelWithinTheSimulationBuffer) {
+TEST(Simulations, UnknownCodesAreSkippedAndBlocksTravelWithinTheBuffer) {
   SimulatorContainer cible;
   Simulator* ir = cible.AddSimulator(kIr);
   Etude e;

@@ -2,6 +2,8 @@
 // found: every step fails and says why.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "suite/log_capture.h"
 #include "wyq/loader.h"
 #include "wyqxslt/XMLTransform.h"
@@ -31,6 +33,9 @@ TEST_P(MissingDotNet, StepFailsWithItsReason) {
   EXPECT_TRUE(log.Contains("tessaly.qmx.transform", "INFO", kChain + "/upgrade_020200_to_020300.xsl => KO"));
 }
 
-INSTANTIATE_TEST_SUITE_P(LibraryOrEntryPoint, MissingDotNet, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(LibraryOrEntryPoint, MissingDotNet, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "library" : "entry_point");
+                         });
 
 }  // namespace

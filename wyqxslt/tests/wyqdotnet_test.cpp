@@ -147,7 +147,7 @@ class HostileInput : public ::testing::TestWithParam<suite::test::HostileXml> {}
 
 bool beyondTransformerDepth(const std::string& name) { return name == "deep_5000" || name == "deep_then_wide"; }
 
-TEST_P(HostileInput, IsTransformedOrRefusedWithItsReason) {
+TEST_P(HostileInput, RunOrRefused) {
   const suite::test::HostileXml& document = GetParam();
   const std::string out = run(document.text("qmx"), kUnsafe + "copy.xsl");
   const std::string reason = C_LastError();
@@ -164,7 +164,7 @@ TEST_P(HostileInput, IsTransformedOrRefusedWithItsReason) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, HostileInput, ::testing::ValuesIn(suite::test::HostileXmlDocuments()),
+INSTANTIATE_TEST_SUITE_P(Xml, HostileInput, ::testing::ValuesIn(suite::test::HostileXmlDocuments()),
                          [](const ::testing::TestParamInfo<suite::test::HostileXml>& info) {
                            return std::string(info.param.name);
                          });

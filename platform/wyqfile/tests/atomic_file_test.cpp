@@ -129,7 +129,7 @@ TEST_F(AtomicFileTest, StreamedFileAppearsOnlyOnCommit) {
   EXPECT_EQ(std::vector<std::string>{"report.pdf"}, FolderEntries(folder_));
 }
 
-TEST_F(AtomicFileTest, TemporaryFolderIsPrivateUnderTheRuntimeFolderAndRemovedWithItsFiles) {
+TEST_F(AtomicFileTest, TemporaryFolderIsPrivateUnderTheRuntimeFolderAndRemoved) {
   const std::string runtime = folder_ + "/run";
   const std::string tmp = folder_ + "/tmp";
   ASSERT_EQ(0, ::mkdir(runtime.c_str(), 0700));

@@ -204,7 +204,7 @@ TEST_F(SortiesTest, ThePreviewShowsTheChartPagesPictureBelowItsTitle) {
   EXPECT_NEAR((image.bottom - image.top) * 64.0 / (image.right - image.left), 48.0, 1.0);
 }
 
-TEST_F(SortiesTest, ThePrinterRecordsEachDocumentsPagesWithTheirTitleAndOrientation) {
+TEST_F(SortiesTest, PrinterRecordsEachDocumentsPagesWithTitleAndOrientation) {
   std::vector<std::string> journal;
   Vrd::set_Callback([&](const std::string& ligne) { journal.push_back(ligne); });
   const std::vector<OWL::PrintedPage> pages = Imprime();
@@ -340,7 +340,7 @@ TEST_F(SortiesTest, AMailedRtfReachesTheMailerAsAZipOfTheNamedFile) {
   EXPECT_NE(ReadWholeFile(sandbox.Output()).find("Bilan Dupont.zip"), std::string::npos);
 }
 
-TEST_F(SortiesTest, AnOutputThatCannotBeWrittenMakesTheRunFailWithoutASuccessLine) {
+TEST_F(SortiesTest, UnwritableOutputFailsTheRunWithoutASuccessLine) {
   std::vector<std::string> journal;
   Vrd::set_Callback([&](const std::string& ligne) { journal.push_back(ligne); });
   DialogueOk(dossier + "/absent/bilan.pdf");

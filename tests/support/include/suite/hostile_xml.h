@@ -8,6 +8,7 @@
 // time and memory linear in its size.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ struct HostileXml {
     std::string (*text)(const std::string& root);
     XmlOutcome outcome;
 };
+
+// GoogleTest shows a document by its name (in --gtest_list_tests and in
+// failures), never by the bytes of the entry, which hold addresses.
+inline void PrintTo(const HostileXml& document, std::ostream* out) { *out << document.name; }
 
 namespace hostile {
 
