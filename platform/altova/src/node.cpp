@@ -585,8 +585,14 @@ DOMElement* CNode::Place(const std::string& ns, const std::string& name, CNode& 
         xercesc::DOMNamedNodeMap* attributes = source->getAttributes();
         for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
             DOMNode* attr = attributes->item(i);
-            DOMNode* copy = sameDocument ? attr->cloneNode(true) : doc->importNode(attr, true);
-            fresh->setAttributeNodeNS(static_cast<DOMAttr*>(copy));
+            auto* copy = static_cast<DOMAttr*>(sameDocument ? attr->cloneNode(true) : doc->importNode(attr, true));
+            // An attribute of a document read without namespaces has no local
+            // name: placed by namespace, each would replace the one before.
+            if (copy->getLocalName() == nullptr) {
+                fresh->setAttributeNode(copy);
+            } else {
+                fresh->setAttributeNodeNS(copy);
+            }
         }
         std::size_t made = 1 + attributes->getLength();
         if (sameDocument) {
