@@ -3,9 +3,11 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 #include <xercesc/dom/DOMImplementation.hpp>
 #include <xercesc/dom/DOMImplementationRegistry.hpp>
+#include <xercesc/dom/DOMNamedNodeMap.hpp>
 #include <xercesc/dom/impl/DOMDocumentImpl.hpp>
 
 #include "altova/node.h"
@@ -20,7 +22,26 @@ namespace {
 constexpr std::size_t kRememberedLimit = 4096;
 
 std::atomic<std::size_t> g_liveDocuments{0};
+std::atomic<std::size_t> g_scratchDocuments{0};
 std::atomic<std::size_t> g_scratchNodes{0};
+
+// The scratch document this thread gives to new default-constructed nodes.
+// A wrapper released by a static object after the thread's own objects are
+// gone finds none (the flag, having no destructor, outlives them).
+thread_local bool t_scratchGone = false;
+
+struct ThreadScratch {
+    ~ThreadScratch() { t_scratchGone = true; }
+    std::shared_ptr<DocumentHolder> holder;
+};
+
+std::shared_ptr<DocumentHolder>* CurrentScratch() {
+    if (t_scratchGone) {
+        return nullptr;
+    }
+    thread_local ThreadScratch scratch;
+    return &scratch.holder;
+}
 
 // Which holder owns which document. Never destroyed: a holder may be released
 // by a static or thread-local object after the end of main, and must still
@@ -53,6 +74,9 @@ DocumentHolder::~DocumentHolder() {
     }
     document->release();
     --g_liveDocuments;
+    if (m_scratch) {
+        --g_scratchDocuments;
+    }
     g_scratchNodes -= m_made;
 }
 
@@ -72,14 +96,20 @@ std::shared_ptr<DocumentHolder> DocumentHolder::Create() {
 }
 
 std::shared_ptr<DocumentHolder> DocumentHolder::Scratch() {
-    thread_local std::weak_ptr<DocumentHolder> scratch;
-    std::shared_ptr<DocumentHolder> holder = scratch.lock();
-    if (!holder || holder->m_retired) {
-        holder = Create();
-        holder->m_scratch = true;
-        scratch = holder;
+    // Held by the thread, not only by the wrappers of its nodes: a document
+    // made and released for every object made and dropped would cost more
+    // than the object.
+    std::shared_ptr<DocumentHolder>* current = CurrentScratch();
+    if (current != nullptr && *current && !(*current)->m_retired) {
+        return *current;
     }
-    return holder;
+    std::shared_ptr<DocumentHolder> scratch = Create();
+    scratch->m_scratch = true;
+    ++g_scratchDocuments;
+    if (current != nullptr) {
+        *current = scratch;
+    }
+    return scratch;
 }
 
 void DocumentHolder::Made(std::size_t nodes) {
@@ -90,10 +120,41 @@ void DocumentHolder::Made(std::size_t nodes) {
 }
 
 void DocumentHolder::Discarded(std::size_t nodes) {
-    if (m_scratch) {
-        m_discarded += nodes;
-        m_retired = m_retired || m_discarded >= kScratchDiscardLimit;
+    if (!m_scratch || m_retired) {
+        return;
     }
+    m_discarded += nodes;
+    if (m_discarded >= kScratchDiscardLimit) {
+        m_retired = true;
+        // The thread lets go at once; the wrappers still using the document
+        // keep it (the caller among them).
+        std::shared_ptr<DocumentHolder>* current = CurrentScratch();
+        if (current != nullptr && current->get() == this) {
+            current->reset();
+        }
+    }
+}
+
+void DocumentHolder::Dropped(const DOMNode* element) {
+    if (!m_scratch || m_retired || element->getNodeType() != DOMNode::ELEMENT_NODE ||
+        element->getParentNode() != nullptr) {
+        return;
+    }
+    // An attribute counts with its text; walked without recursion.
+    std::size_t nodes = 0;
+    std::vector<const DOMNode*> pending{element};
+    while (!pending.empty()) {
+        const DOMNode* node = pending.back();
+        pending.pop_back();
+        ++nodes;
+        if (const xercesc::DOMNamedNodeMap* attributes = node->getAttributes()) {
+            nodes += 2 * attributes->getLength();
+        }
+        for (const DOMNode* c = node->getFirstChild(); c != nullptr; c = c->getNextSibling()) {
+            pending.push_back(c);
+        }
+    }
+    Discarded(nodes);
 }
 
 int DocumentHolder::Changes() const {
@@ -138,6 +199,8 @@ void DocumentHolder::Remember(const DOMNode* parent, int kind, const std::u16str
 }
 
 std::size_t LiveDocumentCount() { return g_liveDocuments.load(); }
+
+std::size_t ScratchDocumentCount() { return g_scratchDocuments.load(); }
 
 std::size_t ScratchNodeCount() { return g_scratchNodes.load(); }
 

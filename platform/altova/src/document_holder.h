@@ -49,17 +49,22 @@ struct DocumentHolder : std::enable_shared_from_this<DocumentHolder> {
     // A new empty document (no document element).
     static std::shared_ptr<DocumentHolder> Create();
     // The scratch document of this thread, where default-constructed nodes
-    // live. Nodes copied out of it into another document leave their
-    // originals behind; once kScratchDiscardLimit of them have been left, the
-    // thread starts a new scratch document, and the old one is released with
-    // its last wrapper (an object that stays alive keeps only its own).
+    // live; the thread holds it while it is in use. Nodes that end up in no
+    // tree stay in it as left-overs: default-constructed objects dropped
+    // without being placed, and originals left behind by a copy into another
+    // document. Once kScratchDiscardLimit of them have been left, the thread
+    // starts a new scratch document, and the old one is released with its
+    // last wrapper (an object that stays alive keeps only its own).
     static std::shared_ptr<DocumentHolder> Scratch();
     static constexpr std::size_t kScratchDiscardLimit = 65536;
 
     // Counts nodes made in a scratch document (for ScratchNodeCount).
     void Made(std::size_t nodes);
-    // Counts nodes copied out of a scratch document, their originals left.
+    // Counts left-overs of a scratch document. The caller holds the holder.
     void Discarded(std::size_t nodes);
+    // Counts element, when it lies in no tree, and everything below it as
+    // left-overs. The caller holds the holder.
+    void Dropped(const xercesc::DOMNode* element);
 
     // Xerces's count of structural changes to the document.
     int Changes() const;
@@ -97,15 +102,28 @@ private:
     std::unordered_map<MemberKey, ChildPosition, MemberKeyHash> m_indexed;
 };
 
-// Documents held by the kit at this moment, on every thread, and the nodes
-// made in the scratch documents among them (for tests).
+// Documents held by the kit at this moment, on every thread, the scratch
+// documents among them and the nodes made in those (for diagnostics).
 std::size_t LiveDocumentCount();
+std::size_t ScratchDocumentCount();
 std::size_t ScratchNodeCount();
 
 // What a wrapper and its copies designate.
 struct NodeCell {
+    NodeCell() = default;
+    NodeCell(const NodeCell&) = delete;
+    NodeCell& operator=(const NodeCell&) = delete;
+    // A default-constructed object that goes without having been placed
+    // leaves its node to the scratch document.
+    ~NodeCell() {
+        if (unplaced && node != nullptr && holder != nullptr) {
+            holder->Dropped(node);
+        }
+    }
+
     xercesc::DOMNode* node = nullptr;
     std::shared_ptr<DocumentHolder> holder;
+    bool unplaced = false;  // made by the default constructor and not placed since
 };
 
 std::u16string Wide(const std::string& bytes);

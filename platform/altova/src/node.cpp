@@ -351,6 +351,7 @@ CNode::CNode() : m_cell(std::make_shared<detail::NodeCell>()) {
     m_cell->holder = detail::DocumentHolder::Scratch();
     m_cell->node = m_cell->holder->document->createElementNS(nullptr, detail::kPlaceholderName);
     m_cell->holder->Made(1);
+    m_cell->unplaced = true;
 }
 
 CNode::CNode(DOMNode* node) : m_cell(std::make_shared<detail::NodeCell>()) {
@@ -380,6 +381,7 @@ void CNode::Made(std::size_t nodes) const {
 void CNode::InternalAttach(DOMNode* node, const CNode& sameDocument) {
     m_cell->node = node;
     m_cell->holder = node == nullptr ? nullptr : sameDocument.m_cell->holder;
+    m_cell->unplaced = false;
 }
 
 DOMNode* CNode::RequireNode() const {
@@ -578,6 +580,7 @@ DOMElement* CNode::Place(const std::string& ns, const std::string& name, CNode& 
     DOMDocument* doc = OwnerDocument(owner);
     bool sameDocument = source->getOwnerDocument() == doc;
     if (sameDocument && wideName == LocalName(source) && SameNamespace(source, wideNs)) {
+        child.m_cell->unplaced = false;
         return source;
     }
     return Guarded([&] {
@@ -617,6 +620,7 @@ DOMElement* CNode::Place(const std::string& ns, const std::string& name, CNode& 
         }
         child.m_cell->node = fresh;
         child.m_cell->holder = m_cell->holder;
+        child.m_cell->unplaced = false;
         return fresh;
     });
 }
@@ -662,6 +666,7 @@ void CNode::InternalRemove(CNode& child) {
         return;
     }
     Guarded([&] { owner->removeChild(node); });
+    child.m_cell->unplaced = true;  // a left-over of its scratch document if it goes unplaced
 }
 
 void CNode::InternalAdjustPrefix(DOMNode* node, bool qualified) {

@@ -195,3 +195,25 @@ TEST(KitHostile, ScratchNodesCopiedOutAreFreedWhileAnOlderObjectLives) {
     EXPECT_LT(highest, 4 * detail::DocumentHolder::kScratchDiscardLimit);
     EXPECT_EQ(root.ChildCountInternal(CNode::Attribute, "", "version"), 1);
 }
+
+TEST(KitHostile, DroppedObjectsAreFreedWhileAnOlderObjectLives) {
+    CNode root;  // default-constructed and kept for the whole loop
+    root.InternalAppend(CNode::Attribute, "", "version", "2.4");
+    const std::size_t nodesBefore = detail::ScratchNodeCount();
+    const std::size_t documentsBefore = detail::ScratchDocumentCount();
+    std::size_t highestNodes = 0;
+    std::size_t highestDocuments = 0;
+    for (std::size_t i = 0; i < 8 * detail::DocumentHolder::kScratchDiscardLimit; ++i) {
+        CNode dropped;  // made and never placed, bare or with an attribute
+        if (i % 2 == 1) {
+            dropped.InternalAppend(CNode::Attribute, "", "code", "E");
+        }
+        highestNodes = std::max(highestNodes, detail::ScratchNodeCount() - nodesBefore);
+        highestDocuments = std::max(highestDocuments, detail::ScratchDocumentCount() - documentsBefore);
+    }
+    // Without release, 1 000 000 nodes stay in the root's document.
+    EXPECT_LT(highestNodes, 4 * detail::DocumentHolder::kScratchDiscardLimit);
+    // Besides the root's document, only the thread's current one.
+    EXPECT_LE(highestDocuments, 1u);
+    EXPECT_EQ(root.ChildCountInternal(CNode::Attribute, "", "version"), 1);
+}
