@@ -28,6 +28,8 @@ public:
 
     std::string Save() override { return m_doc->SaveToString(m_root, false, true); }
 
+    bool ParsedWithNamespaces() const override { return m_root.GetDOMNode()->getLocalName() != nullptr; }
+
 private:
     std::unique_ptr<QMX_mapping::CQMX_mappingDoc> m_doc;
     QMX_mapping::Cqmx_type m_root{static_cast<xercesc::DOMNode*>(nullptr)};

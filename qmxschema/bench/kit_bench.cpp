@@ -3,9 +3,10 @@
 //
 // - ours/load_depth/<d>, xerces/load_depth/<d>: loading a document nested d
 //   deep, through the kit and through Xerces-C's DOM parser used directly
-//   (namespaces on, as the study benchmark parses); and load_attributes/<k>:
-//   200 elements of k attributes each. The counter ns_per_unit (per level, per
-//   attribute) stays flat down the sizes where the cost is linear.
+//   with the kit's parser settings (these documents use no namespaces, so
+//   neither side processes them); and load_attributes/<k>: 200 elements of k
+//   attributes each. The counter ns_per_unit (per level, per attribute) stays
+//   flat down the sizes where the cost is linear.
 // - ours/read_members/<n>, iterator/read_members/<n>: reading n occurrences
 //   of a member by index against walking them with the iterator (GetNext).
 #include <cstdlib>
@@ -14,13 +15,11 @@
 #include <benchmark/benchmark.h>
 
 #include <xercesc/dom/DOMDocument.hpp>
-#include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/parsers/XercesDOMParser.hpp>
-#include <xercesc/sax/HandlerBase.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include "altova/doc.h"
 #include "altova/node.h"
+#include "xerces_parse.h"
 
 namespace {
 
@@ -56,17 +55,8 @@ void KitLoad(const std::string& text) {
     }
 }
 
-void XercesLoad(const std::string& text) {
-    xercesc::XercesDOMParser parser;
-    parser.setDoNamespaces(true);
-    parser.setValidationScheme(xercesc::XercesDOMParser::Val_Never);
-    parser.setLoadExternalDTD(false);
-    xercesc::HandlerBase errors;
-    parser.setErrorHandler(&errors);
-    xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(),
-                                      u"string");
-    parser.parse(source);
-    parser.adoptDocument()->release();
+void XercesLoad(const std::string& text, bool namespaces) {
+    qmxbench::ParseAsTheKit(text, namespaces)->release();
 }
 
 enum class Shape { Depth, Attributes };
@@ -74,8 +64,9 @@ enum class Shape { Depth, Attributes };
 void Load(benchmark::State& state, bool kit, Shape shape) {
     const int size = static_cast<int>(state.range(0));
     const std::string text = shape == Shape::Depth ? Deep(size) : Wide(size);
+    const bool namespaces = qmxbench::UsesNamespaces(text);
     for (auto _ : state) {
-        kit ? KitLoad(text) : XercesLoad(text);
+        kit ? KitLoad(text) : XercesLoad(text, namespaces);
     }
     const double units = shape == Shape::Depth ? size : static_cast<double>(size) * kWideElements;
     state.counters["ns_per_unit"] = benchmark::Counter(

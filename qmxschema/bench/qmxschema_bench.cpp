@@ -5,6 +5,11 @@
 // scripts/bench pairs them ("ours/<phase>" against "xerces/<phase>"); the
 // load+walk+save runs carry the side's peak memory as the counter peak_mb.
 //
+// Like with like: the peer parses with the kit's parser settings (namespace
+// processing off for this document, which uses none, as the kit decides), reads
+// the same elements and attributes, and writes the same bytes; the program
+// checks all three before timing, and its table says which goals are met.
+//
 // Options besides Google Benchmark's: --scale=<f> multiplies the numbers of
 // persons, stocks, flows and declarations (0.05 for a profiling run).
 #include <malloc.h>
@@ -24,6 +29,7 @@
 #include "peak_memory.h"
 #include "sides.h"
 #include "study_document.h"
+#include "xerces_parse.h"
 
 namespace qmxbench {
 namespace {
@@ -38,6 +44,12 @@ std::string g_document;
 
 const std::string& Document() { return g_document; }
 
+// Whether the kit parses the document with namespace processing; the peer
+// parses it the same way.
+bool g_namespaces = false;
+
+std::unique_ptr<Side> MakePeer() { return MakeRawXercesSide(g_namespaces); }
+
 using SideMaker = std::unique_ptr<Side> (*)();
 
 struct SideEntry {
@@ -46,7 +58,7 @@ struct SideEntry {
 };
 
 // Named as scripts/bench pairs them: "ours/<work>" against "xerces/<work>".
-constexpr SideEntry kSides[] = {{"ours", &MakeBindingSide}, {"xerces", &MakeRawXercesSide}};
+constexpr SideEntry kSides[] = {{"ours", &MakeBindingSide}, {"xerces", &MakePeer}};
 
 // Peak memory through load+walk+save of each side, in MB above the start of
 // its child process (measured before the timed runs).
@@ -119,7 +131,27 @@ StudyShape Scaled(double scale) {
     return shape;
 }
 
-const char* Verdict(double ratio, double target) { return ratio <= target ? "within" : "OVER"; }
+// The first byte where two texts part, with a little of each from there.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) {
+        ++at;
+    }
+    if (at == a.size() && at == b.size()) {
+        return "identical";
+    }
+    return "DIFFER at byte " + std::to_string(at) + ": binding \"" + a.substr(at, 40) + "\", xerces \"" +
+           b.substr(at, 40) + "\"";
+}
+
+int g_goals = 0;
+int g_goalsMet = 0;
+
+const char* Verdict(double ratio, double target) {
+    ++g_goals;
+    g_goalsMet += ratio <= target ? 1 : 0;
+    return ratio <= target ? "met" : "NOT MET";
+}
 
 int Main(double scale, int argc, char** argv) {
     StudyShape shape = Scaled(scale);
@@ -128,18 +160,28 @@ int Main(double scale, int argc, char** argv) {
                 static_cast<double>(Document().size()) / 1e6, shape.persons, shape.stocks, shape.flows,
                 shape.declarations);
 
-    // Both sides must read the same nodes and write back the same amount of text.
+    // Both sides must parse alike, read the same nodes and write back the same bytes.
+    g_namespaces = UsesNamespaces(Document());
     std::size_t read[2];
-    std::size_t saved[2];
+    std::string saved[2];
+    bool namespaces[2];
     for (int i = 0; i < 2; ++i) {
         std::unique_ptr<Side> side = kSides[i].make();
         side->Load(Document());
+        namespaces[i] = side->ParsedWithNamespaces();
         read[i] = side->Walk();
-        saved[i] = side->Save().size();
+        saved[i] = side->Save();
     }
+    std::printf("namespace processing: binding %s, xerces %s%s\n", namespaces[0] ? "on" : "off",
+                namespaces[1] ? "on" : "off", namespaces[0] == namespaces[1] ? "" : "  (MISMATCH: not parsed alike)");
     std::printf("elements and attributes read: binding %zu, xerces %zu%s\n", read[0], read[1],
                 read[0] == read[1] ? "" : "  (MISMATCH: the typed walk missed or added nodes)");
-    std::printf("saved text: binding %zu bytes, xerces %zu bytes\n\n", saved[0], saved[1]);
+    std::printf("saved text: binding %zu bytes, xerces %zu bytes, %s\n\n", saved[0].size(), saved[1].size(),
+                FirstDifference(saved[0], saved[1]).c_str());
+    saved[0].clear();
+    saved[0].shrink_to_fit();
+    saved[1].clear();
+    saved[1].shrink_to_fit();
 
     // Memory first, before the timed runs leave freed memory in the heap: the
     // peak through load, through load+walk and through load+walk+save.
@@ -185,9 +227,9 @@ int Main(double scale, int argc, char** argv) {
         double ratio = binding->second / xerces->second;
         std::printf("%-16s %12.1f %12.1f %8.2f", phase.name, binding->second, xerces->second, ratio);
         if (phase.phase == Phase::All) {
-            std::printf("   target %.2f: %s", kTimeTarget, Verdict(ratio, kTimeTarget));
+            std::printf("   goal %.2f: %s", kTimeTarget, Verdict(ratio, kTimeTarget));
         } else if (phase.phase == Phase::Walk) {
-            std::printf("   target %.2f: %s", kWalkTarget, Verdict(ratio, kWalkTarget));
+            std::printf("   goal %.2f: %s", kWalkTarget, Verdict(ratio, kWalkTarget));
         }
         std::printf("\n");
     }
@@ -199,10 +241,12 @@ int Main(double scale, int argc, char** argv) {
         double xerces = static_cast<double>(memory[1][p].GrowthKb()) / 1024.0;
         std::printf("%-16s %12.1f %12.1f %8.2f", through[p], binding, xerces, binding / xerces);
         if (p == 2) {
-            std::printf("   target %.2f: %s", kMemoryTarget, Verdict(binding / xerces, kMemoryTarget));
+            std::printf("   goal %.2f: %s", kMemoryTarget, Verdict(binding / xerces, kMemoryTarget));
         }
         std::printf("\n");
     }
+    std::printf("\ngoals met: %d of %d (peer parsing with the kit's settings, namespace processing %s)\n",
+                g_goalsMet, g_goals, g_namespaces ? "on" : "off");
     return 0;
 }
 

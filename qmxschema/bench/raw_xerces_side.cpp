@@ -1,56 +1,29 @@
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufFormatTarget.hpp>
-#include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/parsers/XercesDOMParser.hpp>
-#include <xercesc/sax/HandlerBase.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
-#include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLString.hpp>
+#include <xercesc/util/XMLUni.hpp>
 
 #include "sides.h"
+#include "xerces_parse.h"
 
 using namespace xercesc;
 
 namespace qmxbench {
 namespace {
 
-// Parses as the kit does: namespaces on, no DTD or schema, no external entities.
-DOMDocument* Parse(const std::string& text) {
-    XercesDOMParser parser;
-    parser.setDoNamespaces(true);
-    parser.setValidationScheme(XercesDOMParser::Val_Never);
-    parser.setDoSchema(false);
-    parser.setLoadSchema(false);
-    parser.setLoadExternalDTD(false);
-    parser.setSkipDTDValidation(true);
-    parser.setDisableDefaultEntityResolution(true);
-    parser.setCreateEntityReferenceNodes(false);
-    SecurityManager security;
-    security.setEntityExpansionLimit(1000);
-    parser.setSecurityManager(&security);
-    HandlerBase errors;  // throws on fatal errors
-    parser.setErrorHandler(&errors);
-    MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(), u"string");
-    parser.parse(source);
-    if (parser.getErrorCount() != 0) {
-        throw std::runtime_error("the document is not well formed");
-    }
-    return parser.adoptDocument();
-}
-
 class RawXercesSide : public Side {
 public:
-    RawXercesSide() { XMLPlatformUtils::Initialize(); }
+    explicit RawXercesSide(bool namespaces) : m_namespaces(namespaces) { XMLPlatformUtils::Initialize(); }
     ~RawXercesSide() override { Release(); }
 
     void Load(const std::string& text) override {
         Release();
-        m_doc = Parse(text);
+        m_doc = ParseAsTheKit(text, m_namespaces);
     }
 
     // Every element, attribute and text, without recursion.
@@ -78,18 +51,26 @@ public:
         return characters == 0 ? 0 : read;
     }
 
+    // The bytes the kit writes: its declaration (the serializer's own names
+    // the standalone flag too), then the serializer's text of the tree.
     std::string Save() override {
         DOMImplementation* impl = DOMImplementationRegistry::getDOMImplementation(u"LS");
         DOMLSSerializer* serializer = impl->createLSSerializer();
+        serializer->getDomConfig()->setParameter(XMLUni::fgDOMXMLDeclaration, false);
         DOMLSOutput* output = impl->createLSOutput();
         MemBufFormatTarget target(1 << 20);
         output->setEncoding(u"ISO-8859-1");
         output->setByteStream(&target);
         serializer->write(m_doc, output);
-        std::string text(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
+        std::string text = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
+        text.append(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
         output->release();
         serializer->release();
         return text;
+    }
+
+    bool ParsedWithNamespaces() const override {
+        return m_doc->getDocumentElement()->getLocalName() != nullptr;
     }
 
 private:
@@ -100,11 +81,12 @@ private:
         }
     }
 
+    bool m_namespaces;
     DOMDocument* m_doc = nullptr;
 };
 
 }  // namespace
 
-std::unique_ptr<Side> MakeRawXercesSide() { return std::make_unique<RawXercesSide>(); }
+std::unique_ptr<Side> MakeRawXercesSide(bool namespaces) { return std::make_unique<RawXercesSide>(namespaces); }
 
 }  // namespace qmxbench

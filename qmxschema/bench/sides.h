@@ -17,11 +17,14 @@ public:
     // Reads every element and attribute; gives how many were read.
     virtual std::size_t Walk() = 0;
     virtual std::string Save() = 0;
+    // Whether the loaded document was parsed with namespace processing.
+    virtual bool ParsedWithNamespaces() const = 0;
 };
 
 // Through CQMX_mappingDoc and the generated classes.
 std::unique_ptr<Side> MakeBindingSide();
-// Through XercesDOMParser, the DOM and DOMLSSerializer.
-std::unique_ptr<Side> MakeRawXercesSide();
+// Through XercesDOMParser, under the kit's parser settings (namespace
+// processing as the kit decides for the document), the DOM and DOMLSSerializer.
+std::unique_ptr<Side> MakeRawXercesSide(bool namespaces);
 
 }  // namespace qmxbench
