@@ -17,7 +17,6 @@ constexpr int kSlotNotes = 4;
 constexpr const char* kCodes[] = {"annexe_1", "annexe_2", "annexe_3", "annexe_32",
                                   "annexe_4", "annexe_5", "impots_dus", "revenus_produits"};
 constexpr int kNombreAnnexes = static_cast<int>(sizeof kCodes / sizeof kCodes[0]);
-constexpr int kAnnexe4 = 4;
 constexpr int kRevenus = 7;
 constexpr int kNombreListes = 7;  // every annex but the income part
 
