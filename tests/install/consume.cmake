@@ -1,5 +1,7 @@
 # cmake -DMODE=find_package|pkg_config -DBUILD=<build tree> -DSOURCE=<this folder>
 #       -DWORK=<scratch folder> -DCXX=<compiler> -DFLAGS=<extra flags> -P consume.cmake
+# cmake -DMODE=headers -DBUILD=<build tree> -DWORK=<scratch folder> -P consume.cmake
+#   only installs the headers (the dev component) into <scratch folder>/prefix.
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT code EQUAL 0)
@@ -10,6 +12,10 @@ endfunction()
 
 file(REMOVE_RECURSE ${WORK})
 set(prefix ${WORK}/prefix)
+if(MODE STREQUAL "headers")
+  run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix} --component dev)
+  return()
+endif()
 run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix})
 
 # Test fixtures never reach an installed tree; stand-ins stay in the private folder.
