@@ -94,6 +94,9 @@ install(TARGETS ${SUITE_PRIVATE_LIBRARIES} EXPORT TessalyTargets
 install(TARGETS ${SUITE_HEADER_LIBRARIES} EXPORT TessalyTargets)
 install(EXPORT TessalyTargets NAMESPACE Tessaly:: DESTINATION ${SUITE_CMAKEDIR} COMPONENT dev)
 
+# Each component (exported library) with the outside packages its users need.
+include(${CMAKE_CURRENT_LIST_DIR}/SuiteComponents.cmake)
+suite_component_table(SUITE_COMPONENT_TABLE ${SUITE_DELIVERABLES} ${SUITE_PRIVATE_LIBRARIES} ${SUITE_HEADER_LIBRARIES})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/TessalyConfig.cmake.in
   ${CMAKE_BINARY_DIR}/TessalyConfig.cmake INSTALL_DESTINATION ${SUITE_CMAKEDIR})
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/TessalyConfigVersion.cmake

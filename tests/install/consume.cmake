@@ -31,10 +31,32 @@ if(NOT EXISTS ${prefix}/lib/libywnkeeper.so.1)
 endif()
 
 if(MODE STREQUAL "find_package")
-  run(${CMAKE_COMMAND} -S ${SOURCE}/consumer -B ${WORK}/build -DCMAKE_PREFIX_PATH=${prefix}
-      -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}")
+  set(consumer_args -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${FLAGS}"
+      "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}")
+  run(${CMAKE_COMMAND} -S ${SOURCE}/consumer -B ${WORK}/build ${consumer_args})
   run(${CMAKE_COMMAND} --build ${WORK}/build)
   run(${WORK}/build/consumer)
+
+  # Xerces, log4cxx and Boost made unfindable: whatever looks for them, as a
+  # module or as a package configuration, stops there.
+  set(poison ${WORK}/poison)
+  set(poison_args -DCMAKE_MODULE_PATH=${poison})
+  foreach(package XercesC log4cxx Boost)
+    foreach(file Find${package}.cmake ${package}Config.cmake)
+      file(WRITE ${poison}/${file} "message(FATAL_ERROR \"${package} looked for\")\n")
+    endforeach()
+    list(APPEND poison_args -D${package}_DIR=${poison})
+  endforeach()
+  # A user of the calendar alone does without them...
+  run(${CMAKE_COMMAND} -S ${SOURCE}/calendar_consumer -B ${WORK}/calendar ${consumer_args} ${poison_args})
+  run(${CMAKE_COMMAND} --build ${WORK}/calendar)
+  run(${WORK}/calendar/calendar_consumer)
+  # ...while a user of every library cannot.
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE}/consumer -B ${WORK}/poisoned ${consumer_args} ${poison_args}
+                  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(code EQUAL 0 OR NOT err MATCHES "XercesC looked for")
+    message(FATAL_ERROR "the poisoned packages were not looked for (${code}):\n${out}\n${err}")
+  endif()
 else()
   run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${prefix}/lib/pkgconfig
       pkg-config --cflags --libs vlqcalendar fxrates ywnkeeper kwztables)
