@@ -5,7 +5,9 @@
 // default; the state of the personal-selection button outlives the session;
 // a hidden report type is skipped by dialog 2050's combo; "Tout voir" shows
 // unticked documents without ticking them, in every output and in the
-// saved profile.
+// saved profile; a document unticked in the preview, dialog 1414 or dialog
+// 2050 stays out of the next outputs, in this process and the next, and a
+// silent RTF export, which writes everything, leaves the selection alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -378,6 +380,107 @@ TEST_F(SelectionsTest, APageTheUserUntickedStaysOutWhenItsDocumentIsMadeAgain) {
   ASSERT_EQ(pages.size(), 2u) << ::testing::PrintToString(pages);
   EXPECT_NE(pages[0].find("Actif immobilier"), std::string::npos) << pages[0];
   EXPECT_NE(pages[1].find("Projection"), std::string::npos) << pages[1];
+}
+
+
+// The document a user unticks in the preview's list, in dialog 1414 (OK) or
+// in dialog 2050 (OK) stays out of the next print, PDF and RTF, in the same
+// process and in the next session, which reads the saved profile alone.
+TEST_F(SelectionsTest, ADocumentTheUserUntickedStaysOutOfTheNextOutputs) {
+  enum Geste { apercu, dialogue_1414, dialogue_2050 };
+  struct Cas {
+    Geste geste;
+    Vrd::type_sortie sortie;
+    bool session_suivante;
+  };
+  const Cas cas[] = {
+      {apercu, Vrd::sortie_impression, false},        {apercu, Vrd::sortie_pdf, true},
+      {apercu, Vrd::sortie_rtf, false},               {dialogue_1414, Vrd::sortie_impression, true},
+      {dialogue_1414, Vrd::sortie_pdf, false},        {dialogue_1414, Vrd::sortie_rtf, true},
+      {dialogue_2050, Vrd::sortie_impression, false}, {dialogue_2050, Vrd::sortie_pdf, true},
+      {dialogue_2050, Vrd::sortie_rtf, false},
+  };
+  auto decoche = [](dialogs::DocumentList& list) { list.ToggleCheck(Ligne(list, "Passif")); };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(std::to_string(c.geste) + " then " + std::to_string(c.sortie) +
+                 (c.session_suivante ? " in the next session" : ""));
+    Profil(true);
+    auto vrd = std::make_unique<Vrd>();
+    auto edition = Edition();
+    switch (c.geste) {
+      case apercu:
+        Apercu([&](dialogs::Preview& p) { decoche(p.List()); });
+        break;
+      case dialogue_1414:
+        dialogs::SetPrintDialogScript([&](dialogs::PrintDialog& d) {
+          decoche(d.List());
+          d.Press(dialogs::PrintDialog::Ok);
+        });
+        EXPECT_TRUE(vrd->lance_traitement(nullptr, *edition, Vrd::sortie_impression, "Bilan", "Dupont", false, false));
+        break;
+      case dialogue_2050:
+        dialogs::SetPreferencesScript([&](dialogs::PreferencesDialog& d) {
+          decoche(d.List());
+          d.Press(dialogs::PreferencesDialog::Ok);
+        });
+        EXPECT_TRUE(vrd->modification_rapport(nullptr, *edition));
+        break;
+    }
+    dialogs::ResetScripts();
+    if (c.session_suivante) {
+      // A new process: nothing but the profile file is left.
+      vrd.reset();
+      reg->RemoveKey(DN_SETUP_HANDLE, kDossier);
+      GlobalConfig::GetInstance().reset();
+      vrd = std::make_unique<Vrd>();
+    }
+    OWL::spooler::RestoreMachine();
+    const std::string fichier = dossier + (c.sortie == Vrd::sortie_pdf ? "/bilan.pdf" : "/bilan.rtf");
+    std::filesystem::remove(fichier);
+    dialogs::SetPrintDialogScript([](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::Ok); });
+    dialogs::SetSaveScript([&](const dialogs::SaveRequest&) { return fichier; });
+    EXPECT_TRUE(vrd->lance_traitement(nullptr, *edition, c.sortie, "Bilan", "Dupont", false, false));
+    std::string texte;
+    if (c.sortie == Vrd::sortie_impression) {
+      ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
+      for (const OWL::PrintedPage& page : OWL::spooler::Jobs()[0].pages)
+        for (const std::string& t : page.texts) texte += t + "\n";
+    } else if (c.sortie == Vrd::sortie_pdf) {
+      texte = ProgramOutput({"pdftotext", "-layout", fichier, "-"});
+    } else {
+      texte = ProgramOutput({"unrtf", "--text", fichier});
+    }
+    EXPECT_NE(texte.find("Document 1"), std::string::npos) << texte;
+    EXPECT_NE(texte.find("Document 4"), std::string::npos) << texte;
+    EXPECT_EQ(texte.find("Document 3"), std::string::npos) << texte;
+    EXPECT_EQ(ProfilEnregistre(), kPassifNonCoche);
+    dialogs::ResetScripts();
+  }
+}
+
+// The host's silent RTF export writes the whole report, whatever is
+// ticked; the user's selection is still the profile's afterwards, and the
+// next print leaves the unticked document out.
+TEST_F(SelectionsTest, ASilentRtfExportWritesEverythingAndKeepsTheUsersSelection) {
+  Profil(true);
+  Apercu([](dialogs::Preview& p) { p.List().ToggleCheck(Ligne(p.List(), "Passif")); });
+  GlobalConfig::GetInstance().dossier_rtf.set(dossier);
+  const std::string fichier = dossier + "/Dupont.DOC";
+  auto edition = Edition();
+  Vrd vrd;
+  EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_rtf, "Bilan", "Dupont", false, true));
+  const std::string texte = ProgramOutput({"unrtf", "--text", fichier});
+  for (const char* document : {"Document 1", "Document 3", "Document 4"})
+    EXPECT_NE(texte.find(document), std::string::npos) << document << "\n" << texte;
+  EXPECT_EQ(ProfilEnregistre(), kPassifNonCoche);
+
+  dialogs::SetPrintDialogScript([](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::Ok); });
+  EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_impression, "Bilan", "Dupont", false, false));
+  std::string imprime;
+  ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
+  for (const OWL::PrintedPage& page : OWL::spooler::Jobs()[0].pages)
+    for (const std::string& t : page.texts) imprime += t + "\n";
+  EXPECT_EQ(imprime.find("Document 3"), std::string::npos) << imprime;
 }
 
 }  // namespace

@@ -137,6 +137,10 @@ class TClientPrint : public OWL::TWindowEx {
   // with or without a window handle: the RTF export window's.
   void ExporterRtfEnModeRtf();
   void CmExportRtfDirect(bool bSilent);
+  // Set by the direct export, which ticks the whole report for its file:
+  // those ticks are not the user's, and the user's reports are not written
+  // from them.
+  bool bSelectionForcee = false;
   void TrtExporterRTF(bool bSilent);
   bool _exporter(const std::string& fileWithExt, bool bSilent);
   bool bExportRtf = false;

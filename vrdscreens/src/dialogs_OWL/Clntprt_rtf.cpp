@@ -65,7 +65,10 @@ void TClientPrint::ExporterRtfEnModeRtf() {
 
 void TClientPrint::CmExportRtfDirect(bool bSilent) {
   wyq::Trace trace("TClientPrint::CmExportRtfDirect", "bSilent", bSilent);
-  if (TElementPrn* root = GetRoot()) root->SetEtatSelectionArbre(true, false);
+  if (TElementPrn* root = GetRoot()) {
+    root->SetEtatSelectionArbre(true, false);
+    bSelectionForcee = true;
+  }
   TrtExporterRTF(bSilent);
 }
 

@@ -88,7 +88,8 @@ void TClientPrint::SaveCompleteElementEdition() {
 
 void TClientPrint::SaveListeDocumentPerso() {
   wyq::Trace trace("TClientPrint::SaveListeDocumentPerso");
-  if (!ListEdition || !ListEdition->ListeTypes) return;
+  // The reports hold the ticks a direct export gave them, not the user's.
+  if (!ListEdition || !ListEdition->ListeTypes || bSelectionForcee) return;
   TGestionLectureYwnstoreEdition lecteur;
   if (!lecteur.EcritureRapportsModifies(*ListEdition))
     WYQ_LOG(vrd::logger(), log4cxx::Level::getError(), "Les rapports modifiés n'ont pas pu être enregistrés");
