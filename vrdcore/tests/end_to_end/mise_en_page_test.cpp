@@ -1,9 +1,9 @@
-// The page set-up as a user meets it, through the facade and the public
-// scripts only: the window opened from the preview (command 5010), from the
-// print and export dialog and by the facade; its answer seen in the next
-// outputs of the same session (the PDF read back with pdftotext and pdfinfo,
-// the printer's pages, the RTF) and in the next session, a fresh program
-// reading the user's settings file.
+// The page set-up (and the printer set-up) as a user meets it, through the
+// facade and the public scripts only: the window opened from the preview
+// (command 5010), from the print and export dialog and by the facade; its
+// answer seen in the next outputs of the same session (the PDF read back with
+// pdftotext and pdfinfo, the printer's pages, the RTF) and in the next
+// session, a fresh program reading the user's settings file.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -306,6 +306,78 @@ TEST_F(MiseEnPageTest, EachWayToThePageSetUpLaysTheNextOutputsOfTheSessionOut) {
     EXPECT_EQ(rtf.find("{\\header\\pard\\plain\\f0\\fs22 Cabinet Martin\\par}") != std::string::npos, c.ok) << rtf;
     const std::string texte = ProgramOutput({"unrtf", "--text", dossier + "/apres.rtf"});
     EXPECT_NE(texte.find("Actif immobilier"), std::string::npos) << texte;
+  }
+}
+
+// The printer set-up, from the facade, the preview (command 5006) and the
+// print and export dialog's button: the next prints of the session go to the
+// printer chosen, laid out on its paper (10 x 15 cm, wider unprintable
+// edges), and the preview shows pages of its printable area's shape;
+// Cancel keeps the machine's printer.
+TEST_F(MiseEnPageTest, EachWayToThePrinterSetUpSendsTheNextPrintsToThePrinterChosen) {
+  enum class Chemin { facade, apercu, dialogue };
+  struct Cas {
+    const char* nom;
+    Chemin chemin;
+    bool ok;
+  };
+  for (const Cas& c : {Cas{"facade", Chemin::facade, true}, Cas{"apercu", Chemin::apercu, true},
+                       Cas{"dialogue", Chemin::dialogue, true}, Cas{"dialogue annule", Chemin::dialogue, false}}) {
+    SCOPED_TRACE(c.nom);
+    NouvelleConfiguration();
+    OWL::PrinterSpec photo = OWL::spooler::DefaultPrinterSpec();
+    photo.device = "Photo";
+    photo.output = "USB1:";
+    photo.physical_width = 1181;
+    photo.physical_height = 1772;
+    photo.offset_x = photo.offset_y = 100;
+    photo.printable_width = 981;
+    photo.printable_height = 1572;
+    OWL::spooler::Install(photo);
+    int32_t ouvertures = 0;
+    dialogs::SetPrinterSetupScript([&](dialogs::PrinterSetup& s) {
+      ++ouvertures;
+      s.device = "Photo";
+      s.driver = "winspool";
+      s.output = "USB1:";
+      return c.ok;
+    });
+    Vrd vrd;
+    auto edition = Profil();
+    if (c.chemin == Chemin::facade) {
+      EXPECT_TRUE(vrd.config_imprimante(nullptr));
+    } else if (c.chemin == Chemin::apercu) {
+      // The page shown takes the shape of the new printable area.
+      double forme = 0;
+      dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
+        preview.Command(dialogs::Preview::PrinterSetup);
+        const dialogs::DrawnPage page = preview.PaintPage();
+        forme = static_cast<double>(page.window_height) / page.window_width;
+        preview.Command(dialogs::Preview::Close);
+      });
+      EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
+      EXPECT_NEAR(forme, 1572.0 / 981.0, 0.01);
+    }
+    // The dialog's button, then OK: this very print.
+    std::string etiquette;
+    dialogs::SetPrintDialogScript([&](dialogs::PrintDialog& d) {
+      if (c.chemin == Chemin::dialogue) d.Press(dialogs::PrintDialog::PrinterSetup);
+      etiquette = d.PrinterLabel();
+      d.Press(dialogs::PrintDialog::Ok);
+    });
+    EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_impression, "Bilan", "Dupont", false, false));
+    EXPECT_EQ(ouvertures, 1);
+    EXPECT_EQ(etiquette, c.ok ? "Photo sur (USB1:)" : "Imprimante sur (LPT1:)");
+    ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
+    EXPECT_EQ(OWL::spooler::Jobs()[0].device, c.ok ? "Photo" : "Imprimante");
+    ASSERT_FALSE(OWL::spooler::Jobs()[0].pages.empty());
+    const OWL::PrintedPage& page = OWL::spooler::Jobs()[0].pages[0];
+    EXPECT_EQ(page.paper.cx, c.ok ? 1181 : 2480);
+    // The configured margins (1.5 cm) on that paper.
+    const Imprime imprime = PremierTrace(page);
+    EXPECT_EQ(imprime.texte, "Actif immobilier");
+    EXPECT_NEAR(imprime.left, 1500, 9);
+    EXPECT_NEAR(imprime.top, 1500, 9);
   }
 }
 

@@ -291,6 +291,49 @@ TEST_F(SelectionsTest, ThePreferencesComboSkipsAHiddenReportType) {
   }
 }
 
+// The preview's combo and dialog 1414's skip a hidden report type too: the
+// type the user chooses is the one listed and printed.
+TEST_F(SelectionsTest, ThePreviewAndPrintDialogCombosSkipAHiddenReportType) {
+  ASSERT_TRUE(EcrireProfil(*reg, profil,
+                           {{"Complet", {Chap("Patrimoine", {Doc("Actif immobilier", kModule, 1)})}},
+                            {"Caché", {Doc("Secret", kModule, 2)}},
+                            {"Court", {Doc("Synthèse", kModule, 4)}}}));
+  for (const bool apercu : {true, false}) {
+    SCOPED_TRACE(apercu ? "preview" : "1414");
+    GlobalConfig::GetInstance().rapports_a_cacher = {"Caché"};
+    OWL::spooler::RestoreMachine();
+    std::vector<std::string> types, liste;
+    auto choisit = [&](dialogs::ReportTypes& combo, dialogs::DocumentList& list) {
+      types = combo.Types();
+      combo.Choose(1);
+      liste = list.Lines();
+    };
+    if (apercu) {
+      Apercu([&](dialogs::Preview& p) {
+        choisit(p, p.List());
+        p.Command(dialogs::Preview::Print);
+        p.Choose(0);  // the next session opens on the first type again
+      });
+    } else {
+      dialogs::SetPrintDialogScript([&](dialogs::PrintDialog& d) {
+        choisit(d, d.List());
+        d.Press(dialogs::PrintDialog::Ok);
+      });
+      auto edition = Edition();
+      Vrd vrd;
+      EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_impression, "Bilan", "Dupont", false, false));
+    }
+    EXPECT_EQ(types, (std::vector<std::string>{"Complet", "Court"}));
+    EXPECT_EQ(liste, (std::vector<std::string>{"Synthèse", "Page 1"}));
+    ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
+    std::string texte;
+    for (const OWL::PrintedPage& page : OWL::spooler::Jobs()[0].pages)
+      for (const std::string& t : page.texts) texte += t + "\n";
+    EXPECT_NE(texte.find("Document 4"), std::string::npos) << texte;
+    EXPECT_EQ(texte.find("Secret"), std::string::npos) << texte;
+  }
+}
+
 // "Tout voir" in the print and export dialog lists the unticked document,
 // unticked: the output leaves it out and the profile keeps it unticked.
 TEST_F(SelectionsTest, ShowingEverythingLeavesTheUntickedDocumentOutOfEachOutputAndTheProfile) {
