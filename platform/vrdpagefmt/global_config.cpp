@@ -7,10 +7,55 @@
 #include "wyq/trace.h"
 
 namespace vrd {
+namespace {
+
+// The names to hide as one text: each name ended by a line break, its own
+// backslashes and line breaks written as a backslash followed by a
+// backslash or by "n".
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) {
+    for (const char c : name) {
+      if (c == '\\') text += "\\\\";
+      else if (c == '\n') text += "\\n";
+      else text += c;
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+std::vector<std::string> SplitNames(const std::string& text) {
+  std::vector<std::string> names;
+  std::string name;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      names.push_back(std::move(name));
+      name.clear();
+    } else if (text[i] == '\\' && i + 1 < text.size()) {
+      name += text[++i] == 'n' ? '\n' : text[i];
+    } else {
+      name += text[i];
+    }
+  }
+  if (!name.empty()) names.push_back(std::move(name));
+  return names;
+}
+
+}  // namespace
 
 GlobalConfig& GlobalConfig::GetInstance() {
   static GlobalConfig instance;
   return instance;
+}
+
+GlobalConfig::GlobalConfig() {
+  print_enabled = _impression.get();
+  option = _option.get();
+  pages_intercalaires = _pages_intercalaires.get();
+  texte_c = _texte_c.get();
+  rapports_a_cacher = SplitNames(_rapports_a_cacher.get());
+  _alias_table = _table_alias.get();
 }
 
 std::vector<EltConfig*> GlobalConfig::elements() {
@@ -19,7 +64,8 @@ std::vector<EltConfig*> GlobalConfig::elements() {
           &extension_rtf, &extension_pdf, &programme_traitement_texte, &programme_lecteur_pdf, &pied_page_perso,
           &marge_haut, &marge_bas, &marge_gauche, &marge_droite, &marge_pied, &ecriture_trame, &blanc_sur_noir,
           &premier_numero_page, &numerotation_pages, &entete, &texte_entete, &mode_pied_page, &pied_page_xml,
-          &fond_portrait, &fond_paysage, &orientation};
+          &fond_portrait, &fond_paysage, &orientation, &_impression, &_option, &_pages_intercalaires, &_texte_c,
+          &_rapports_a_cacher, &_table_alias};
 }
 
 void GlobalConfig::update(const std::string& name) {
@@ -30,6 +76,12 @@ void GlobalConfig::update(const std::string& name) {
 
 bool GlobalConfig::save() const {
   ++_save_count;
+  _impression.set(print_enabled);
+  _option.set(option);
+  _pages_intercalaires.set(pages_intercalaires);
+  _texte_c.set(texte_c);
+  _rapports_a_cacher.set(JoinNames(rapports_a_cacher));
+  _table_alias.set(_alias_table);
   for (const EltConfig* e : const_cast<GlobalConfig*>(this)->elements()) e->save();
   return settings::Write();
 }

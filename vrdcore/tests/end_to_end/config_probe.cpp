@@ -3,7 +3,10 @@
 // one line each: what the window showed ("champ=valeur", line breaks and
 // backslashes written \n and \\), "fichier_garde=1" when the settings file
 // named by its argument was still as it found it once the window was closed
-// (0 otherwise), and "WARN <text>" for each warning of the report component.
+// (0 otherwise), the settings it finds ("reglage.<nom>=valeur": the facade's
+// switches that are no page set-up, the interleaved pages and the names of the
+// report types to hide, one after the other each ended by "|"), and
+// "WARN <text>" for each warning of the report component.
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +18,7 @@
 #include "suite/log_capture.h"
 #include "vrd/element_edition.h"
 #include "vrd/vrd.h"
+#include "vrdpagefmt/global_config.h"
 #include "vrdscreens/scripted_dialogs.h"
 #include "ywnkeeper/data_registry.h"
 
@@ -74,6 +78,15 @@ int main(int argc, char** argv) {
     garde = Contenu(argv[1]) == avant;
   }
   std::printf("fichier_garde=%d\n", garde ? 1 : 0);
+  const vrd::GlobalConfig& config = vrd::GlobalConfig::GetInstance();
+  Ligne("reglage.option", vrd::Vrd::get_etat(vrd::Vrd::etat_option));
+  Ligne("reglage.impression", vrd::Vrd::get_etat(vrd::Vrd::etat_impression));
+  Ligne("reglage.texte_c", vrd::Vrd::get_data(vrd::Vrd::data_texte_c));
+  Ligne("reglage.table_alias", config.alias_table());
+  Ligne("reglage.pages_intercalaires", config.getPagesIntercalaires());
+  std::string caches;
+  for (const std::string& nom : config.SplitRapportToHide()) caches += nom + "|";
+  Ligne("reglage.rapports_a_cacher", caches);
   for (const suite::test::LogLine& ligne : journal.Lines("tessaly.vrd", "WARN"))
     std::printf("WARN %s\n", Echappe(ligne.text).c_str());
   DestroyYwnstore();

@@ -115,6 +115,8 @@ class ConfigHome {
 struct Sonde {
   std::map<std::string, std::string> champs;
   std::vector<std::string> warnings;
+  // The other settings it found ("reglage.<nom>" lines).
+  std::map<std::string, std::string> reglages;
 };
 Sonde Relance(const std::string& fichier) {
   Sonde sonde;
@@ -122,8 +124,11 @@ Sonde Relance(const std::string& fichier) {
   size_t debut = 0;
   for (size_t fin; (fin = sortie.find('\n', debut)) != std::string::npos; debut = fin + 1) {
     const std::string ligne = sortie.substr(debut, fin - debut);
+    const size_t egal = ligne.find('=');
     if (ligne.rfind("WARN ", 0) == 0) sonde.warnings.push_back(ligne.substr(5));
-    else if (const size_t egal = ligne.find('='); egal != std::string::npos)
+    else if (egal != std::string::npos && ligne.rfind("reglage.", 0) == 0)
+      sonde.reglages[ligne.substr(8, egal - 8)] = ligne.substr(egal + 1);
+    else if (egal != std::string::npos)
       sonde.champs[ligne.substr(0, egal)] = ligne.substr(egal + 1);
   }
   return sonde;
@@ -422,6 +427,34 @@ TEST_F(MiseEnPageTest, TheWindowOpensOnTheConfigurationAndTheNextSessionFindsWha
   ASSERT_TRUE(std::filesystem::is_regular_file(fichier));
   const Sonde sonde = Relance(fichier);
   EXPECT_EQ(sonde.champs, Champs(choisi));
+  EXPECT_TRUE(sonde.warnings.empty());
+}
+
+// The facade's other switches and the configuration's other settings are
+// the user's too: the next session finds what the last one saved.
+TEST_F(MiseEnPageTest, TheNextSessionFindsEverySettingTheLastOneSaved) {
+  const std::map<std::string, std::string> defauts = {
+      {"option", "0"}, {"impression", "1"}, {"texte_c", ""}, {"table_alias", ""}, {"pages_intercalaires", "0"},
+      {"rapports_a_cacher", ""}};
+  EXPECT_EQ(Relance(fichier).reglages, defauts);
+
+  EXPECT_TRUE(Vrd::set_etat(Vrd::etat_option, true));
+  EXPECT_TRUE(Vrd::set_etat(Vrd::etat_impression, false));
+  EXPECT_TRUE(Vrd::set_data(Vrd::data_texte_c, "Cabinet Martin\\Conseil\nagréé"));
+  EXPECT_TRUE(Vrd::set_data(Vrd::data_table_alias, "A=B;C=D"));
+  {
+    // Set by the host on the configuration, saved when the facade goes.
+    GlobalConfig::GetInstance().pages_intercalaires = true;
+    GlobalConfig::GetInstance().rapports_a_cacher = {"Bilan", "Note\\interne", ""};
+    Vrd vrd;
+  }
+  const Sonde sonde = Relance(fichier);
+  EXPECT_EQ(sonde.reglages, (std::map<std::string, std::string>{{"option", "1"},
+                                                                {"impression", "0"},
+                                                                {"texte_c", "Cabinet Martin\\\\Conseil\\nagréé"},
+                                                                {"table_alias", "A=B;C=D"},
+                                                                {"pages_intercalaires", "1"},
+                                                                {"rapports_a_cacher", "Bilan|Note\\\\interne||"}}));
   EXPECT_TRUE(sonde.warnings.empty());
 }
 

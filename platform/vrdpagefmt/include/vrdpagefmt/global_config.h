@@ -15,9 +15,13 @@ using EltConfigFlag = EltConfigTyped<bool>;
 using EltConfigLong = EltConfigTyped<int32_t>;
 using EltConfigText = EltConfigTyped<std::string>;
 
+// Every setting it holds but the availability flag is kept in the user's
+// settings file with the elements: the plain members take their saved texts
+// when the configuration is made, and `save` writes them.
 class GlobalConfig {
  public:
   static GlobalConfig& GetInstance();
+  GlobalConfig();
 
   EltConfigFlag export_rtf{"VRD_EXPORT_RTF", "1"};
   EltConfigFlag export_pdf{"VRD_EXPORT_PDF", "1"};
@@ -28,7 +32,8 @@ class GlobalConfig {
   EltConfig printer_driver{"VRD_PRINTER_DRIVER", ""};
   EltConfig printer_output{"VRD_PRINTER_OUTPUT", ""};
 
-  // The report component is available; output in colour.
+  // The report component is available (the host's, for the process);
+  // output in colour.
   bool vrd_disponible = true;
   bool getColor() const { return couleur.get(); }
   EltConfigFlag couleur{"VRD_COULEUR", "1"};
@@ -94,8 +99,8 @@ class GlobalConfig {
   // be written).
   void update(const std::string& name);
   const std::vector<std::string>& updates() const { return _updates; }
-  // Writes every element into the settings store and the store to the
-  // user's settings file, "$XDG_CONFIG_HOME/tessaly/vrd_config.ini" (else
+  // Writes every element and plain member into the settings store and the
+  // store to the user's settings file, "$XDG_CONFIG_HOME/tessaly/vrd_config.ini" (else
   // "~/.config/tessaly/vrd_config.ini"), which the next process reads;
   // false, with an ERROR naming the file, when it cannot be written.
   bool save() const;
@@ -110,6 +115,14 @@ class GlobalConfig {
   std::vector<std::string> _updates;
   std::string _alias_table;
   mutable int32_t _save_count = 0;
+  // The saved texts of the plain members (the names to hide one after the
+  // other, each ended by a line break).
+  mutable EltConfigFlag _impression{"VRD_IMPRESSION", "1"};
+  mutable EltConfigFlag _option{"VRD_OPTION", "0"};
+  mutable EltConfigFlag _pages_intercalaires{"VRD_PAGES_INTERCALAIRES", "0"};
+  mutable EltConfigText _texte_c{"VRD_TEXTE_C", ""};
+  mutable EltConfigText _rapports_a_cacher{"VRD_RAPPORTS_A_CACHER", ""};
+  mutable EltConfigText _table_alias{"VRD_TABLE_ALIAS", ""};
 };
 
 class Printer {
