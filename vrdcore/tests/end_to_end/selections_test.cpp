@@ -427,26 +427,29 @@ TEST_F(SelectionsTest, APageTheUserUntickedStaysOutWhenItsDocumentIsMadeAgain) {
 
 
 // The document a user unticks in the preview's list, in dialog 1414 (OK) or
-// in dialog 2050 (OK) stays out of the next print, PDF and RTF, in the same
-// process and in the next session, which reads the saved profile alone.
+// in dialog 2050 (OK) stays out of the next print, PDF and RTF (through
+// dialog 1414 or the RTF export window), in the same process and in the next
+// session, which reads the saved profile alone.
 TEST_F(SelectionsTest, ADocumentTheUserUntickedStaysOutOfTheNextOutputs) {
   enum Geste { apercu, dialogue_1414, dialogue_2050 };
   struct Cas {
     Geste geste;
     Vrd::type_sortie sortie;
     bool session_suivante;
+    bool fenetre_export = false;  // the RTF through the RTF export window
   };
   const Cas cas[] = {
       {apercu, Vrd::sortie_impression, false},        {apercu, Vrd::sortie_pdf, true},
-      {apercu, Vrd::sortie_rtf, false},               {dialogue_1414, Vrd::sortie_impression, true},
-      {dialogue_1414, Vrd::sortie_pdf, false},        {dialogue_1414, Vrd::sortie_rtf, true},
-      {dialogue_2050, Vrd::sortie_impression, false}, {dialogue_2050, Vrd::sortie_pdf, true},
-      {dialogue_2050, Vrd::sortie_rtf, false},
+      {apercu, Vrd::sortie_rtf, false},               {apercu, Vrd::sortie_rtf, true, true},
+      {dialogue_1414, Vrd::sortie_impression, true},  {dialogue_1414, Vrd::sortie_pdf, false},
+      {dialogue_1414, Vrd::sortie_rtf, true},         {dialogue_2050, Vrd::sortie_impression, false},
+      {dialogue_2050, Vrd::sortie_pdf, true},         {dialogue_2050, Vrd::sortie_rtf, false},
+      {dialogue_2050, Vrd::sortie_rtf, false, true},
   };
   auto decoche = [](dialogs::DocumentList& list) { list.ToggleCheck(Ligne(list, "Passif")); };
   for (const Cas& c : cas) {
     SCOPED_TRACE(std::to_string(c.geste) + " then " + std::to_string(c.sortie) +
-                 (c.session_suivante ? " in the next session" : ""));
+                 (c.fenetre_export ? " (export window)" : "") + (c.session_suivante ? " in the next session" : ""));
     Profil(true);
     auto vrd = std::make_unique<Vrd>();
     auto edition = Edition();
@@ -481,8 +484,11 @@ TEST_F(SelectionsTest, ADocumentTheUserUntickedStaysOutOfTheNextOutputs) {
     const std::string fichier = dossier + (c.sortie == Vrd::sortie_pdf ? "/bilan.pdf" : "/bilan.rtf");
     std::filesystem::remove(fichier);
     dialogs::SetPrintDialogScript([](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::Ok); });
+    dialogs::SetExportWindowScript([](dialogs::ExportWindow& w) { w.Press(dialogs::ExportWindow::Export); });
     dialogs::SetSaveScript([&](const dialogs::SaveRequest&) { return fichier; });
-    EXPECT_TRUE(vrd->lance_traitement(nullptr, *edition, c.sortie, "Bilan", "Dupont", false, false));
+    EXPECT_TRUE(c.fenetre_export
+                    ? vrd->export_rtf(nullptr, *edition, c.sortie, "Bilan", "Dupont", false, false)
+                    : vrd->lance_traitement(nullptr, *edition, c.sortie, "Bilan", "Dupont", false, false));
     std::string texte;
     if (c.sortie == Vrd::sortie_impression) {
       ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
