@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Xml, HostileRequest, ::testing::ValuesIn(suite::test::H
 // nothing is mapped and nothing of it, expanded or not, reaches the response.
 class RequestInRefusedEncoding : public ::testing::TestWithParam<HostileXml> {};
 
-TEST_P(RequestInRefusedEncoding, IsRefusedBeforeParsing) {
+TEST_P(RequestInRefusedEncoding, Refused) {
   const std::string request = GetParam().text("qmx");
   for (bool migrated : {false, true}) {
     SCOPED_TRACE(migrated ? "migrated" : "as it is");

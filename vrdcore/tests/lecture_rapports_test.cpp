@@ -178,7 +178,7 @@ TEST_F(LectureRapportsTest, ProfileReportTypesAreReadWrittenBackAndRestored) {
 // as its personal-selection button was left, when that is kept), and goes
 // back to the ticks of its default whatever its titles, order and user
 // pages.
-TEST_F(LectureRapportsTest, APersonalisedReportIsFoundAtReadingAndGoesBackToItsDefaultTicks) {
+TEST_F(LectureRapportsTest, PersonalisedReportFoundAndRestoredToDefaultTicks) {
   const std::string file = TempFile("profil.txt");
   ASSERT_TRUE(EcrireProfil(*reg, file,
                            {{"Bilan patrimonial",

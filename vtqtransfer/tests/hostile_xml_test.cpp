@@ -42,7 +42,7 @@ TEST(HostileExchangeTexts, RefusedAndTheStudyUnchanged) {
 // says which encoding), the study as it was.
 class ExchangeTextInRefusedEncoding : public ::testing::TestWithParam<HostileXml> {};
 
-TEST_P(ExchangeTextInRefusedEncoding, IsRefusedBeforeParsing) {
+TEST_P(ExchangeTextInRefusedEncoding, Refused) {
   Etude e;
   RemplitTout(e, 1);
   std::string avant;

@@ -22,7 +22,7 @@ std::string NameOf(const ::testing::TestParamInfo<HostileXml>& info) { return in
 
 class RefusedEncoding : public ::testing::TestWithParam<HostileXml> {};
 
-TEST_P(RefusedEncoding, IsRefusedBeforeParsingFromAStringAndAFile) {
+TEST_P(RefusedEncoding, FromStringAndFile) {
     const std::string text = GetParam().text("qmx");
     const std::string path = suite::test::TempFile("kit", "input.xml");
     suite::test::WriteWholeFile(path, text);

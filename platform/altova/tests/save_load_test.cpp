@@ -106,7 +106,7 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class SaveThenLoad : public ::testing::TestWithParam<Case> {};
 
-TEST_P(SaveThenLoad, LoadsBackEqualOrIsRefusedWhenSaving) {
+TEST_P(SaveThenLoad, EqualOrRefused) {
     const Case& c = GetParam();
     CNode root;
     c.build(root);

@@ -64,7 +64,7 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class EncodingDecisionTable : public ::testing::TestWithParam<Case> {};
 
-TEST_P(EncodingDecisionTable, DecidesAsAppendixF) {
+TEST_P(EncodingDecisionTable, Decides) {
     const Case& c = GetParam();
     const EncodingDecision decision = DecideEncoding(c.text);
     if (c.refused == nullptr) {

@@ -319,7 +319,7 @@ TEST_F(MiseEnPageTest, EachWayToThePageSetUpLaysTheNextOutputsOfTheSessionOut) {
 // printer chosen, laid out on its paper (10 x 15 cm, wider unprintable
 // edges), and the preview shows pages of its printable area's shape;
 // Cancel keeps the machine's printer.
-TEST_F(MiseEnPageTest, EachWayToThePrinterSetUpSendsTheNextPrintsToThePrinterChosen) {
+TEST_F(MiseEnPageTest, PrinterSetUpSendsTheNextPrintsToThePrinterChosen) {
   enum class Chemin { facade, apercu, dialogue };
   struct Cas {
     const char* nom;
@@ -386,7 +386,7 @@ TEST_F(MiseEnPageTest, EachWayToThePrinterSetUpSendsTheNextPrintsToThePrinterCho
   }
 }
 
-TEST_F(MiseEnPageTest, TheWindowOpensOnTheConfigurationAndTheNextSessionFindsWhatOkKept) {
+TEST_F(MiseEnPageTest, OpensOnTheConfigurationAndNextSessionFindsWhatOkKept) {
   dialogs::PageSetup choisi;
   choisi.margin_left = 2000;
   choisi.margin_top = 2250;
@@ -458,7 +458,7 @@ TEST_F(MiseEnPageTest, TheNextSessionFindsEverySettingTheLastOneSaved) {
   EXPECT_TRUE(sonde.warnings.empty());
 }
 
-TEST_F(MiseEnPageTest, TheOrientationOfThePageSetUpTurnsThePagesThatNoDocumentTurns) {
+TEST_F(MiseEnPageTest, OrientationTurnsThePagesThatNoDocumentTurns) {
   Vrd vrd;
   dialogs::SetPageSetupScript([](dialogs::PageSetup& s) {
     s.orientation = 1;
@@ -478,7 +478,7 @@ TEST_F(MiseEnPageTest, TheOrientationOfThePageSetUpTurnsThePagesThatNoDocumentTu
   EXPECT_EQ(Taille(pdf, 5), "842 x 595");
 }
 
-TEST_F(MiseEnPageTest, ADamagedOrUnreadableSettingsFileGivesTheDefaultsWithOneWarningNamingIt) {
+TEST_F(MiseEnPageTest, DamagedSettingsFileGivesDefaultsWithOneWarningNamingIt) {
   struct Cas {
     const char* nom;
     std::optional<std::string> contenu;  // none: no file

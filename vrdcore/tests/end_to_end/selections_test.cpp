@@ -154,7 +154,7 @@ const std::vector<std::string> kToutCoche = {"Patrimoine", "  Actif immobilier",
 // combos of the preview and of dialog 1414 (not in dialog 2050's), can go
 // back to its default ticks (5024), and the state of its personal-selection
 // button (the show-all position) is kept from one session to the next.
-TEST_F(SelectionsTest, APersonalisedReportIsMarkedRestoredAndKeepsItsButtonAcrossSessions) {
+TEST_F(SelectionsTest, PersonalisedReportMarkedRestoredButtonKeptAcrossSessions) {
   Profil(true, true);
   struct Session {
     const char* quoi;
@@ -205,7 +205,7 @@ TEST_F(SelectionsTest, APersonalisedReportIsMarkedRestoredAndKeepsItsButtonAcros
 
 // Ticking or unticking the whole report makes it the personalised report at
 // once: the state its personal-selection button is left in is kept.
-TEST_F(SelectionsTest, ClearingTheWholeSelectionMakesTheReportThePersonalOneAtOnce) {
+TEST_F(SelectionsTest, ClearingAllMakesTheReportThePersonalOneAtOnce) {
   Profil(true, true);
   Apercu([](dialogs::Preview& p) {
     p.Command(dialogs::Preview::ClearSelection);
@@ -224,7 +224,7 @@ TEST_F(SelectionsTest, ClearingTheWholeSelectionMakesTheReportThePersonalOneAtOn
 
 // The mark of a personalised report in each dialog that lists the report
 // types: dialog 1414 marks it, dialog 2050 does not.
-TEST_F(SelectionsTest, OnlyThePreferencesDialogListsAPersonalisedReportWithoutItsMark) {
+TEST_F(SelectionsTest, OnlyPreferencesListAPersonalisedReportWithoutMark) {
   Profil(true);
   Apercu([](dialogs::Preview& p) { p.List().ToggleCheck(Ligne(p.List(), "Passif")); });
   struct Cas {
@@ -336,7 +336,7 @@ TEST_F(SelectionsTest, ThePreviewAndPrintDialogCombosSkipAHiddenReportType) {
 
 // "Tout voir" in the print and export dialog lists the unticked document,
 // unticked: the output leaves it out and the profile keeps it unticked.
-TEST_F(SelectionsTest, ShowingEverythingLeavesTheUntickedDocumentOutOfEachOutputAndTheProfile) {
+TEST_F(SelectionsTest, ShowAllLeavesUntickedDocumentOutOfOutputsAndProfile) {
   struct Sortie {
     Vrd::type_sortie sortie;
     const char* fichier;  // empty for the printer
