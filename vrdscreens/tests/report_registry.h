@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "element_lines.h"
 #include "vrdengine/profil_rapports.h"
 #include "ywnkeeper/data_registry.h"
 
@@ -79,31 +80,13 @@ class ReportRegistry {
   // "(non coché)" after an unticked one, indented by depth.
   std::vector<std::string> Lire(int r) {
     using namespace vrdengine::profil;
-    std::vector<std::string> out;
     int32_t handle = -1;
     const std::string path = std::string(kDossier) + "/" + kRapports + "/R" + std::to_string(r);
-    if (reg->OpenDomain(DN_SETUP_HANDLE, path.c_str(), &handle) != YWN_OK) return out;
+    if (reg->OpenDomain(DN_SETUP_HANDLE, path.c_str(), &handle) != YWN_OK) return {};
     reg->SelectValue();
-    LireElements(handle, "", out);
+    std::vector<std::string> out = LignesElements(*reg, handle);
     reg->CloseDomain(handle);
     return out;
-  }
-  void LireElements(int32_t parent, const std::string& indent, std::vector<std::string>& out) {
-    using namespace vrdengine::profil;
-    int32_t elements = -1;
-    if (reg->OpenDomain(parent, kElements, &elements) != YWN_OK) return;
-    for (int32_t i = 0;; ++i) {
-      int32_t h = -1;
-      if (reg->OpenChildDomainAt(elements, "", i, &h) != YWN_OK) break;
-      char titre[256] = {};
-      reg->GetDataString(h, kTitre, titre, sizeof titre);
-      bool coche = true;
-      reg->GetDataBoolean(h, kPresenceUser, &coche);
-      out.push_back(indent + titre + (coche ? "" : " (non coché)"));
-      LireElements(h, indent + "  ", out);
-      reg->CloseDomain(h);
-    }
-    reg->CloseDomain(elements);
   }
   int32_t Selection() {
     using namespace vrdengine::profil;

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "page_setup_fields.h"
 #include "suite/log_capture.h"
 #include "vrd/element_edition.h"
 #include "vrd/vrd.h"
@@ -32,15 +33,7 @@ std::optional<std::string> Contenu(const std::string& fichier) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string Echappe(const std::string& texte) {
-  std::string out;
-  for (const char c : texte) {
-    if (c == '\\') out += "\\\\";
-    else if (c == '\n') out += "\\n";
-    else out += c;
-  }
-  return out;
-}
+using vrd::test::Echappe;
 
 void Ligne(const char* champ, const std::string& valeur) { std::printf("%s=%s\n", champ, Echappe(valeur).c_str()); }
 void Ligne(const char* champ, int32_t valeur) { Ligne(champ, std::to_string(valeur)); }
@@ -57,19 +50,8 @@ int main(int argc, char** argv) {
   {
     namespace dialogs = vrdscreens::dialogs;
     dialogs::SetPageSetupScript([](dialogs::PageSetup& s) {
-      Ligne("margin_left", s.margin_left);
-      Ligne("margin_top", s.margin_top);
-      Ligne("margin_right", s.margin_right);
-      Ligne("margin_bottom", s.margin_bottom);
-      Ligne("margin_footer", s.margin_footer);
-      Ligne("orientation", s.orientation);
-      Ligne("header_on", s.header_on);
-      Ligne("header", s.header);
-      Ligne("footer_mode", s.footer_mode);
-      Ligne("footer_file", s.footer_file);
-      Ligne("footer", s.footer);
-      Ligne("numbering", s.numbering);
-      Ligne("first_page", s.first_page);
+      for (const auto& [champ, valeur] : vrd::test::ChampsMiseEnPage(s))
+        std::printf("%s=%s\n", champ.c_str(), valeur.c_str());
       return false;
     });
     vrd::ElementEdition edition;

@@ -21,8 +21,9 @@
 #include <vector>
 
 #include "owl/printer.h"
+#include "page_setup_fields.h"
 #include "profil_fixture.h"
-#include "registry_fixture.h"
+#include "session.h"
 #include "suite/files.h"
 #include "suite/log_capture.h"
 #include "vrd/element_edition.h"
@@ -36,7 +37,6 @@ namespace {
 
 namespace dialogs = vrdscreens::dialogs;
 using suite::test::ProgramOutput;
-constexpr const char* kModule = "vrddocumentstest.dll";
 
 // Hundredths of a millimetre in points.
 double Points(int32_t centiemes) { return centiemes * 72.0 / 2540.0; }
@@ -136,18 +136,10 @@ Sonde Relance(const std::string& fichier) {
 
 // The fields of a page set-up as the probe writes them.
 std::map<std::string, std::string> Champs(const dialogs::PageSetup& s) {
-  auto texte = [](const std::string& t) {
-    std::string out;
-    for (const char c : t) out += c == '\n' ? std::string("\\n") : c == '\\' ? std::string("\\\\") : std::string(1, c);
-    return out;
-  };
-  return {{"margin_left", std::to_string(s.margin_left)}, {"margin_top", std::to_string(s.margin_top)},
-          {"margin_right", std::to_string(s.margin_right)}, {"margin_bottom", std::to_string(s.margin_bottom)},
-          {"margin_footer", std::to_string(s.margin_footer)}, {"orientation", std::to_string(s.orientation)},
-          {"header_on", s.header_on ? "1" : "0"}, {"header", texte(s.header)},
-          {"footer_mode", std::to_string(s.footer_mode)}, {"footer_file", texte(s.footer_file)},
-          {"footer", texte(s.footer)}, {"numbering", s.numbering ? "1" : "0"},
-          {"first_page", std::to_string(s.first_page)}, {"fichier_garde", "1"}};
+  const std::vector<std::pair<std::string, std::string>> champs = ChampsMiseEnPage(s);
+  std::map<std::string, std::string> out(champs.begin(), champs.end());
+  out["fichier_garde"] = "1";
+  return out;
 }
 
 // The page set-up of a fresh configuration.
@@ -158,33 +150,31 @@ dialogs::PageSetup Defaut() {
   return s;
 }
 
-class MiseEnPageTest : public RegistryTest {
+// The ways to a set-up window: the facade, the preview's command and the
+// print and export dialog's button; the window answered OK or Cancel.
+enum class Chemin { facade, apercu, dialogue };
+struct Ouverture {
+  const char* nom;
+  Chemin chemin;
+  bool ok;
+};
+
+class MiseEnPageTest : public SessionTest {
  protected:
   void SetUp() override {
-    RegistryTest::SetUp();
-    dossier = TempFile("mise_en_page");
-    std::filesystem::remove_all(dossier);
-    std::filesystem::create_directories(dossier);
+    SessionTest::SetUp();
     config_home = std::make_unique<ConfigHome>(dossier + "/config");
     fichier = dossier + "/config/tessaly/vrd_config.ini";
     NouvelleConfiguration();
-    int32_t edition = -1;  // the host's registry holds the report component's key
-    reg->CreateDomain(DN_SETUP_HANDLE, "Edition", &edition);
-    reg->CloseDomain(edition);
-    profil = dossier + "/profil.txt";
     ASSERT_TRUE(EcrireProfil(*reg, profil,
                              {{"Bilan",
                                {Doc("Actif immobilier", kModule, 1), Doc("Projection", kModule, 2, true, "TITRE_ISOLE"),
                                 Doc("Synthèse", kModule, 4)}}}));
   }
   void TearDown() override {
-    dialogs::ResetScripts();
-    OWL::spooler::RestoreMachine();
     NouvelleConfiguration();
     config_home.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dossier, ignored);
-    RegistryTest::TearDown();
+    SessionTest::TearDown();
   }
   // A user who never set anything: defaults, no saved text, the machine's
   // printer, no script.
@@ -195,11 +185,6 @@ class MiseEnPageTest : public RegistryTest {
     dialogs::ResetScripts();
   }
 
-  std::unique_ptr<ElementEdition> Profil() {
-    auto edition = std::make_unique<ElementEdition>();
-    edition->rapports().set_file(profil);
-    return edition;
-  }
   // The profile's report as PDF, the print and export dialog worked by
   // `dialogue` (OK when none); the file's path, empty when the run failed.
   std::string Pdf(Vrd& vrd, const std::string& nom, std::function<void(dialogs::PrintDialog&)> dialogue = nullptr) {
@@ -233,20 +218,17 @@ class MiseEnPageTest : public RegistryTest {
     return ok ? ReadWholeFile(rtf) : std::string();
   }
 
-  std::string dossier, profil, fichier;
+  std::string fichier;
   std::unique_ptr<ConfigHome> config_home;
 };
 
 TEST_F(MiseEnPageTest, EachWayToThePageSetUpLaysTheNextOutputsOfTheSessionOut) {
-  enum class Chemin { facade, apercu, dialogue };
-  struct Cas {
-    const char* nom;
-    Chemin chemin;
-    bool ok;
-  };
-  for (const Cas& c : {Cas{"facade", Chemin::facade, true}, Cas{"apercu", Chemin::apercu, true},
-                       Cas{"dialogue", Chemin::dialogue, true}, Cas{"facade annulee", Chemin::facade, false},
-                       Cas{"apercu annule", Chemin::apercu, false}}) {
+  const Ouverture cas[] = {{"facade", Chemin::facade, true},
+                           {"apercu", Chemin::apercu, true},
+                           {"dialogue", Chemin::dialogue, true},
+                           {"facade annulee", Chemin::facade, false},
+                           {"apercu annule", Chemin::apercu, false}};
+  for (const Ouverture& c : cas) {
     SCOPED_TRACE(c.nom);
     NouvelleConfiguration();
     Vrd vrd;
@@ -320,14 +302,11 @@ TEST_F(MiseEnPageTest, EachWayToThePageSetUpLaysTheNextOutputsOfTheSessionOut) {
 // edges), and the preview shows pages of its printable area's shape;
 // Cancel keeps the machine's printer.
 TEST_F(MiseEnPageTest, PrinterSetUpSendsTheNextPrintsToThePrinterChosen) {
-  enum class Chemin { facade, apercu, dialogue };
-  struct Cas {
-    const char* nom;
-    Chemin chemin;
-    bool ok;
-  };
-  for (const Cas& c : {Cas{"facade", Chemin::facade, true}, Cas{"apercu", Chemin::apercu, true},
-                       Cas{"dialogue", Chemin::dialogue, true}, Cas{"dialogue annule", Chemin::dialogue, false}}) {
+  const Ouverture cas[] = {{"facade", Chemin::facade, true},
+                           {"apercu", Chemin::apercu, true},
+                           {"dialogue", Chemin::dialogue, true},
+                           {"dialogue annule", Chemin::dialogue, false}};
+  for (const Ouverture& c : cas) {
     SCOPED_TRACE(c.nom);
     NouvelleConfiguration();
     OWL::PrinterSpec photo = OWL::spooler::DefaultPrinterSpec();

@@ -17,9 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "element_lines.h"
 #include "owl/printer.h"
 #include "profil_fixture.h"
-#include "registry_fixture.h"
+#include "session.h"
 #include "suite/files.h"
 #include "vrd/element_edition.h"
 #include "vrd/vrd.h"
@@ -35,45 +36,15 @@ namespace dialogs = vrdscreens::dialogs;
 using namespace vrdengine::profil;
 using suite::test::ProgramOutput;
 
-constexpr const char* kModule = "vrddocumentstest.dll";
 // The key a profile file is read into to look at what it holds.
 constexpr const char* kLecture = "LectureTest";
 
-// The line of `list` showing `texte`, -1 when none.
-int32_t Ligne(dialogs::DocumentList& list, const std::string& texte) {
-  const std::vector<std::string> lignes = list.Lines();
-  const auto found = std::find(lignes.begin(), lignes.end(), texte);
-  return found == lignes.end() ? -1 : static_cast<int32_t>(found - lignes.begin());
-}
-
-class SelectionsTest : public RegistryTest {
+class SelectionsTest : public SessionTest {
  protected:
-  void SetUp() override {
-    RegistryTest::SetUp();
-    GlobalConfig::GetInstance().reset();
-    OWL::spooler::RestoreMachine();
-    dialogs::ResetScripts();
-    dossier = TempFile("selections");
-    std::filesystem::remove_all(dossier);
-    std::filesystem::create_directories(dossier);
-    int32_t edition = -1;  // the host's registry holds the report component's key
-    reg->CreateDomain(DN_SETUP_HANDLE, kEdition, &edition);
-    reg->CloseDomain(edition);
-    profil = dossier + "/profil.txt";
-  }
-  void TearDown() override {
-    dialogs::ResetScripts();
-    OWL::spooler::RestoreMachine();
-    GlobalConfig::GetInstance().reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dossier, ignored);
-    RegistryTest::TearDown();
-  }
-
   // The profile of the tests: "Bilan patrimonial" (a chapter of two
   // documents, then a document) and "Synthèse seule"; "Passif" is ticked
   // or not.
-  void Profil(bool passif_coche, bool bouton_perso = false) {
+  void EcritProfil(bool passif_coche, bool bouton_perso = false) {
     ASSERT_TRUE(EcrireProfil(*reg, profil,
                              {{"Bilan patrimonial",
                                {Chap("Patrimoine", {Doc("Actif immobilier", kModule, 1),
@@ -90,25 +61,6 @@ class SelectionsTest : public RegistryTest {
     ASSERT_TRUE(TWqrProfileReg::ExportYwnstore(profil.c_str(), kDossier));
     reg->RemoveKey(DN_SETUP_HANDLE, kDossier);
   }
-  std::unique_ptr<ElementEdition> Edition() const {
-    auto edition = std::make_unique<ElementEdition>();
-    edition->rapports().set_file(profil);
-    return edition;
-  }
-  // One preview of the profile worked by `script`, then closed.
-  void Apercu(const std::function<void(dialogs::Preview&)>& script) {
-    bool ouvert = false;
-    dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
-      ouvert = true;
-      script(preview);
-      preview.Command(dialogs::Preview::Close);
-    });
-    auto edition = Edition();
-    Vrd vrd;
-    EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
-    EXPECT_TRUE(ouvert);
-    dialogs::SetPreviewScript(nullptr);
-  }
   // The elements of the first report type that the profile file holds now:
   // "titre", or "titre (non coché)", indented by depth.
   std::vector<std::string> ProfilEnregistre() {
@@ -120,31 +72,29 @@ class SelectionsTest : public RegistryTest {
     if (reg->OpenDomain(DN_SETUP_HANDLE, (std::string(kLecture) + "/Dossier/" + kRapports).c_str(), &rapports) ==
             YWN_OK &&
         reg->OpenChildDomainAt(rapports, "", 0, &rapport) == YWN_OK)
-      Lignes(rapport, "", lignes);
+      lignes = vrdscreens::test::LignesElements(*reg, rapport);
     if (rapport >= 0) reg->CloseDomain(rapport);
     if (rapports >= 0) reg->CloseDomain(rapports);
     reg->RemoveKey(DN_SETUP_HANDLE, kLecture);
     return lignes;
   }
-  void Lignes(int32_t parent, const std::string& indent, std::vector<std::string>& lignes) {
-    int32_t elements = -1;
-    if (reg->OpenDomain(parent, kElements, &elements) != YWN_OK) return;
-    for (int32_t i = 0;; ++i) {
-      int32_t h = -1;
-      if (reg->OpenChildDomainAt(elements, "", i, &h) != YWN_OK) break;
-      char titre[256] = {};
-      reg->GetDataString(h, kTitre, titre, sizeof titre);
-      bool coche = true;
-      reg->GetDataBoolean(h, kPresenceUser, &coche);
-      lignes.push_back(indent + titre + (coche ? "" : " (non coché)"));
-      Lignes(h, indent + "  ", lignes);
-      reg->CloseDomain(h);
-    }
-    reg->CloseDomain(elements);
-  }
-
-  std::string dossier, profil;
 };
+
+// The text of the single print job's pages, one a line.
+std::string TexteImprime() {
+  std::string texte;
+  for (const OWL::PrintedPage& page : OWL::spooler::Jobs().at(0).pages)
+    for (const std::string& t : page.texts) texte += t + "\n";
+  return texte;
+}
+
+// What an output shows: the printed text, or the text of the PDF or RTF
+// file written.
+std::string TexteSortie(Vrd::type_sortie sortie, const std::string& fichier) {
+  if (sortie == Vrd::sortie_pdf) return ProgramOutput({"pdftotext", "-layout", fichier, "-"});
+  if (sortie == Vrd::sortie_rtf) return ProgramOutput({"unrtf", "--text", fichier});
+  return TexteImprime();
+}
 
 const std::vector<std::string> kPassifNonCoche = {"Patrimoine", "  Actif immobilier", "  Passif (non coché)",
                                                   "Synthèse"};
@@ -155,7 +105,7 @@ const std::vector<std::string> kToutCoche = {"Patrimoine", "  Actif immobilier",
 // back to its default ticks (5024), and the state of its personal-selection
 // button (the show-all position) is kept from one session to the next.
 TEST_F(SelectionsTest, PersonalisedReportMarkedRestoredButtonKeptAcrossSessions) {
-  Profil(true, true);
+  EcritProfil(true, true);
   struct Session {
     const char* quoi;
     // At opening: the preview's report types, whether 5024 is enabled,
@@ -206,7 +156,7 @@ TEST_F(SelectionsTest, PersonalisedReportMarkedRestoredButtonKeptAcrossSessions)
 // Ticking or unticking the whole report makes it the personalised report at
 // once: the state its personal-selection button is left in is kept.
 TEST_F(SelectionsTest, ClearingAllMakesTheReportThePersonalOneAtOnce) {
-  Profil(true, true);
+  EcritProfil(true, true);
   Apercu([](dialogs::Preview& p) {
     p.Command(dialogs::Preview::ClearSelection);
     EXPECT_EQ(p.Types()[0], "Bilan patrimonial *");
@@ -225,7 +175,7 @@ TEST_F(SelectionsTest, ClearingAllMakesTheReportThePersonalOneAtOnce) {
 // The mark of a personalised report in each dialog that lists the report
 // types: dialog 1414 marks it, dialog 2050 does not.
 TEST_F(SelectionsTest, OnlyPreferencesListAPersonalisedReportWithoutMark) {
-  Profil(true);
+  EcritProfil(true);
   Apercu([](dialogs::Preview& p) { p.List().ToggleCheck(Ligne(p.List(), "Passif")); });
   struct Cas {
     const char* dialogue;
@@ -240,7 +190,7 @@ TEST_F(SelectionsTest, OnlyPreferencesListAPersonalisedReportWithoutMark) {
     vus_2050 = d.Types();
     d.Press(dialogs::PreferencesDialog::Cancel);
   });
-  auto edition = Edition();
+  auto edition = Profil();
   Vrd vrd;
   EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_impression, "Bilan", "Dupont", false, false));
   EXPECT_TRUE(vrd.modification_rapport(nullptr, *edition));
@@ -282,7 +232,7 @@ TEST_F(SelectionsTest, ThePreferencesComboSkipsAHiddenReportType) {
       liste = d.List().Lines();
       d.Press(dialogs::PreferencesDialog::Cancel);
     });
-    auto edition = Edition();
+    auto edition = Profil();
     Vrd vrd;
     EXPECT_TRUE(vrd.modification_rapport(nullptr, *edition));
     EXPECT_EQ(types, c.types);
@@ -319,16 +269,14 @@ TEST_F(SelectionsTest, ThePreviewAndPrintDialogCombosSkipAHiddenReportType) {
         choisit(d, d.List());
         d.Press(dialogs::PrintDialog::Ok);
       });
-      auto edition = Edition();
+      auto edition = Profil();
       Vrd vrd;
       EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_impression, "Bilan", "Dupont", false, false));
     }
     EXPECT_EQ(types, (std::vector<std::string>{"Complet", "Court"}));
     EXPECT_EQ(liste, (std::vector<std::string>{"Synthèse", "Page 1"}));
     ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
-    std::string texte;
-    for (const OWL::PrintedPage& page : OWL::spooler::Jobs()[0].pages)
-      for (const std::string& t : page.texts) texte += t + "\n";
+    const std::string texte = TexteImprime();
     EXPECT_NE(texte.find("Document 4"), std::string::npos) << texte;
     EXPECT_EQ(texte.find("Secret"), std::string::npos) << texte;
   }
@@ -344,7 +292,7 @@ TEST_F(SelectionsTest, ShowAllLeavesUntickedDocumentOutOfOutputsAndProfile) {
   for (const Sortie& s : {Sortie{Vrd::sortie_impression, ""}, Sortie{Vrd::sortie_pdf, "bilan.pdf"},
                           Sortie{Vrd::sortie_rtf, "bilan.rtf"}}) {
     SCOPED_TRACE(s.sortie);
-    Profil(false);
+    EcritProfil(false);
     OWL::spooler::RestoreMachine();
     const std::string fichier = *s.fichier ? dossier + "/" + s.fichier : std::string();
     bool liste = false;
@@ -359,20 +307,14 @@ TEST_F(SelectionsTest, ShowAllLeavesUntickedDocumentOutOfOutputsAndProfile) {
       d.Press(dialogs::PrintDialog::Ok);
     });
     dialogs::SetSaveScript([&](const dialogs::SaveRequest&) { return fichier; });
-    auto edition = Edition();
+    auto edition = Profil();
     Vrd vrd;
     EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, s.sortie, "Bilan", "Dupont", false, false));
     EXPECT_TRUE(liste);
-    std::string texte;
     if (s.sortie == Vrd::sortie_impression) {
       ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
-      for (const OWL::PrintedPage& page : OWL::spooler::Jobs()[0].pages)
-        for (const std::string& t : page.texts) texte += t + "\n";
-    } else if (s.sortie == Vrd::sortie_pdf) {
-      texte = ProgramOutput({"pdftotext", "-layout", fichier, "-"});
-    } else {
-      texte = ProgramOutput({"unrtf", "--text", fichier});
     }
+    const std::string texte = TexteSortie(s.sortie, fichier);
     EXPECT_NE(texte.find("Document 1"), std::string::npos) << texte;
     EXPECT_NE(texte.find("Document 4"), std::string::npos) << texte;
     EXPECT_EQ(texte.find("Passif"), std::string::npos) << texte;
@@ -384,7 +326,7 @@ TEST_F(SelectionsTest, ShowAllLeavesUntickedDocumentOutOfOutputsAndProfile) {
 // The same in the preview: "Tout voir" then closing keeps the document
 // unticked in the profile, and the next preview lists it unticked.
 TEST_F(SelectionsTest, ShowingEverythingInThePreviewTicksNothing) {
-  Profil(false);
+  EcritProfil(false);
   Apercu([](dialogs::Preview& p) {
     p.Command(dialogs::Preview::ShowAll);
     const int32_t passif = Ligne(p.List(), "Passif");
@@ -450,9 +392,9 @@ TEST_F(SelectionsTest, ADocumentTheUserUntickedStaysOutOfTheNextOutputs) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(std::to_string(c.geste) + " then " + std::to_string(c.sortie) +
                  (c.fenetre_export ? " (export window)" : "") + (c.session_suivante ? " in the next session" : ""));
-    Profil(true);
+    EcritProfil(true);
     auto vrd = std::make_unique<Vrd>();
-    auto edition = Edition();
+    auto edition = Profil();
     switch (c.geste) {
       case apercu:
         Apercu([&](dialogs::Preview& p) { decoche(p.List()); });
@@ -489,16 +431,10 @@ TEST_F(SelectionsTest, ADocumentTheUserUntickedStaysOutOfTheNextOutputs) {
     EXPECT_TRUE(c.fenetre_export
                     ? vrd->export_rtf(nullptr, *edition, c.sortie, "Bilan", "Dupont", false, false)
                     : vrd->lance_traitement(nullptr, *edition, c.sortie, "Bilan", "Dupont", false, false));
-    std::string texte;
     if (c.sortie == Vrd::sortie_impression) {
       ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
-      for (const OWL::PrintedPage& page : OWL::spooler::Jobs()[0].pages)
-        for (const std::string& t : page.texts) texte += t + "\n";
-    } else if (c.sortie == Vrd::sortie_pdf) {
-      texte = ProgramOutput({"pdftotext", "-layout", fichier, "-"});
-    } else {
-      texte = ProgramOutput({"unrtf", "--text", fichier});
     }
+    const std::string texte = TexteSortie(c.sortie, fichier);
     EXPECT_NE(texte.find("Document 1"), std::string::npos) << texte;
     EXPECT_NE(texte.find("Document 4"), std::string::npos) << texte;
     EXPECT_EQ(texte.find("Document 3"), std::string::npos) << texte;
@@ -511,11 +447,11 @@ TEST_F(SelectionsTest, ADocumentTheUserUntickedStaysOutOfTheNextOutputs) {
 // ticked; the user's selection is still the profile's afterwards, and the
 // next print leaves the unticked document out.
 TEST_F(SelectionsTest, ASilentRtfExportWritesEverythingAndKeepsTheUsersSelection) {
-  Profil(true);
+  EcritProfil(true);
   Apercu([](dialogs::Preview& p) { p.List().ToggleCheck(Ligne(p.List(), "Passif")); });
   GlobalConfig::GetInstance().dossier_rtf.set(dossier);
   const std::string fichier = dossier + "/Dupont.DOC";
-  auto edition = Edition();
+  auto edition = Profil();
   Vrd vrd;
   EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_rtf, "Bilan", "Dupont", false, true));
   const std::string texte = ProgramOutput({"unrtf", "--text", fichier});
@@ -525,10 +461,8 @@ TEST_F(SelectionsTest, ASilentRtfExportWritesEverythingAndKeepsTheUsersSelection
 
   dialogs::SetPrintDialogScript([](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::Ok); });
   EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_impression, "Bilan", "Dupont", false, false));
-  std::string imprime;
   ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
-  for (const OWL::PrintedPage& page : OWL::spooler::Jobs()[0].pages)
-    for (const std::string& t : page.texts) imprime += t + "\n";
+  const std::string imprime = TexteImprime();
   EXPECT_EQ(imprime.find("Document 3"), std::string::npos) << imprime;
 }
 

@@ -23,7 +23,7 @@
 #include "owl/printer.h"
 #include "suite/files.h"
 #include "profil_fixture.h"
-#include "registry_fixture.h"
+#include "session.h"
 #include "suite/log_capture.h"
 #include "vrd/element_edition.h"
 #include "vrd/liste_rapport_ref.h"
@@ -42,7 +42,6 @@ namespace vrd::test {
 namespace {
 
 namespace dialogs = vrdscreens::dialogs;
-constexpr const char* kModule = "vrddocumentstest.dll";
 
 using suite::test::ProgramOutput;
 
@@ -83,26 +82,15 @@ SurPapier Place(const OWL::PrintedPage& page, const OWL::TRect& place) {
           hmm(page.paper.cy - page.offset.y - place.bottom, page.dpi_y)};
 }
 
-class SortiesTest : public RegistryTest {
+class SortiesTest : public SessionTest {
  protected:
   void SetUp() override {
-    RegistryTest::SetUp();
-    GlobalConfig::GetInstance().reset();
-    OWL::spooler::RestoreMachine();
-    dialogs::ResetScripts();
-    dossier = TempFile("sorties");
-    std::filesystem::remove_all(dossier);
-    std::filesystem::create_directories(dossier);
-    int32_t edition = -1;  // the host's registry holds the report component's key
-    reg->CreateDomain(DN_SETUP_HANDLE, "Edition", &edition);
-    reg->CloseDomain(edition);
-
+    SessionTest::SetUp();
     // The host showed its chart once: the figure stays the chart page's.
     dialogs::SetPreviewScript([](dialogs::Preview& preview) { preview.Command(dialogs::Preview::Close); });
     VRDCHART::PreviewChart(nullptr, figure, "Répartition du patrimoine");
     dialogs::ResetScripts();
 
-    profil = dossier + "/profil.txt";
     ASSERT_TRUE(EcrireProfil(*reg, profil,
                              {{"Bilan patrimonial",
                                {Chap("Patrimoine", {Doc("Actif immobilier", kModule, 1),
@@ -110,22 +98,11 @@ class SortiesTest : public RegistryTest {
                                 Doc("Synthèse", kModule, 4)}}}));
   }
   void TearDown() override {
-    dialogs::ResetScripts();
     VrdCallbacks::CallbackLog = nullptr;
     VrdCallbacks::ValidationMail = nullptr;
-    OWL::spooler::RestoreMachine();
-    GlobalConfig::GetInstance().reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dossier, ignored);
-    RegistryTest::TearDown();
+    SessionTest::TearDown();
   }
 
-  // The report of the profile file.
-  std::unique_ptr<ElementEdition> Profil() {
-    auto edition = std::make_unique<ElementEdition>();
-    edition->rapports().set_file(profil);
-    return edition;
-  }
   // The manual report of two documents.
   static std::unique_ptr<RapportManuel> Manuel() {
     auto manuel = std::make_unique<RapportManuel>("Edition simulateur");
@@ -138,6 +115,14 @@ class SortiesTest : public RegistryTest {
   void DialogueOk(const std::string& fichier) {
     dialogs::SetPrintDialogScript([](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::Ok); });
     dialogs::SetSaveScript([fichier](const dialogs::SaveRequest&) { return fichier; });
+  }
+
+  // The host's workflow has the output mailed, as a file named `nom`.
+  static void EnvoiParMail(const std::string& nom) {
+    Vrd::set_Workflow([nom](HWND, std::string&, TWyqMailer&, std::string& fichier) {
+      fichier = nom;
+      return VALIDATION_EMAIL;
+    });
   }
 
   // The profile's report printed through the facade, OK answered: the pages
@@ -153,20 +138,15 @@ class SortiesTest : public RegistryTest {
   }
 
   boost::shared_ptr<const WYQCHART::TFigure> figure{new Figure};
-  std::string dossier, profil;
 };
 
 TEST_F(SortiesTest, ThePreviewListsTheProfilesDocumentsAndShowsTheFirstPage) {
   std::vector<std::string> lignes;
   std::string page;
-  dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
+  Apercu([&](dialogs::Preview& preview) {
     lignes = preview.List().Lines();
     page = preview.ShownPage();
-    preview.Command(dialogs::Preview::Close);
   });
-  auto edition = Profil();
-  Vrd vrd;
-  EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
   EXPECT_NE(std::find(lignes.begin(), lignes.end(), "Actif immobilier"), lignes.end());
   EXPECT_NE(std::find(lignes.begin(), lignes.end(), "Répartition du patrimoine"), lignes.end());
   EXPECT_NE(std::find(lignes.begin(), lignes.end(), "Synthèse"), lignes.end());
@@ -175,18 +155,14 @@ TEST_F(SortiesTest, ThePreviewListsTheProfilesDocumentsAndShowsTheFirstPage) {
 
 TEST_F(SortiesTest, ThePreviewShowsTheChartPagesPictureBelowItsTitle) {
   dialogs::DrawnPage chart, actif;
-  dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
+  Apercu([&](dialogs::Preview& preview) {
     actif = preview.PaintPage();
     const std::vector<std::string> lignes = preview.List().Lines();
     const auto ligne = std::find(lignes.begin(), lignes.end(), "Répartition du patrimoine");
     ASSERT_NE(ligne, lignes.end());
     preview.List().Select(static_cast<int32_t>(ligne - lignes.begin()));
     chart = preview.PaintPage();
-    preview.Command(dialogs::Preview::Close);
   });
-  auto edition = Profil();
-  Vrd vrd;
-  EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
   EXPECT_TRUE(actif.pictures.empty());
   ASSERT_EQ(chart.pictures.size(), 1u);
   const dialogs::DrawnPage::Picture& image = chart.pictures[0];
@@ -326,10 +302,7 @@ TEST_F(SortiesTest, TheRtfOfTheManualReportHoldsEachDocumentsTitle) {
 TEST_F(SortiesTest, AMailedRtfReachesTheMailerAsAZipOfTheNamedFile) {
   MailSandbox sandbox("vrd_e2e_mail", "mail.txt", true);
   ASSERT_TRUE(sandbox.Ready());
-  Vrd::set_Workflow([](HWND, std::string&, TWyqMailer&, std::string& fichier) {
-    fichier = "Bilan Dupont";
-    return VALIDATION_EMAIL;
-  });
+  EnvoiParMail("Bilan Dupont");
   DialogueOk("");
   auto manuel = Manuel();
   Vrd vrd;
@@ -584,10 +557,7 @@ TEST_F(SortiesTest, APdfMailedFromTheDialogIsAttachedUnderTheOutputsName) {
     SCOPED_TRACE(sortie);
     MailSandbox sandbox("vrd_e2e_mail", "mail.txt", true);
     ASSERT_TRUE(sandbox.Ready());
-    Vrd::set_Workflow([](HWND, std::string&, TWyqMailer&, std::string& fichier) {
-      fichier = "envoi";
-      return VALIDATION_EMAIL;
-    });
+    EnvoiParMail("envoi");
     DialogueOk("");
     auto edition = Profil();
     Vrd vrd;

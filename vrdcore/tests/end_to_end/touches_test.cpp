@@ -119,7 +119,7 @@ TEST_F(TouchesTest, ListKeysMoveTheSelectionAndThePageShown) {
   int32_t debut = -1;
   std::vector<int32_t> selections;
   std::vector<std::string> documents, pages;
-  dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
+  Apercu([&](dialogs::Preview& preview) {
     auto document = [&] {
       for (const dialogs::DrawnPage::Text& t : preview.PaintPage().texts)
         if (t.text.rfind("Document ", 0) == 0) return t.text;
@@ -133,11 +133,7 @@ TEST_F(TouchesTest, ListKeysMoveTheSelectionAndThePageShown) {
       pages.push_back(preview.ShownPage());
     }
     lignes = preview.List().Lines();
-    preview.Command(dialogs::Preview::Close);
   });
-  auto edition = Profil();
-  Vrd vrd;
-  EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
   EXPECT_EQ(lignes, kLignes);
   EXPECT_EQ(debut, 0);
   ASSERT_EQ(selections.size(), std::size(pas));
@@ -167,7 +163,7 @@ TEST_F(TouchesTest, KeysScrollTheZoomedPage) {
   };
   std::vector<dialogs::DrawnPage> vues;
   dialogs::DrawnPage depart, fin, haut;
-  dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
+  Apercu([&](dialogs::Preview& preview) {
     preview.Command(dialogs::Preview::Zoom);
     preview.TypeZoom("200");
     depart = preview.PaintPage();
@@ -179,11 +175,7 @@ TEST_F(TouchesTest, KeysScrollTheZoomedPage) {
     fin = preview.PaintPage();
     preview.Key(dialogs::kKeyHome, false);
     haut = preview.PaintPage();
-    preview.Command(dialogs::Preview::Close);
   });
-  auto edition = Profil();
-  Vrd vrd;
-  EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
   ASSERT_EQ(vues.size(), std::size(pas));
   // Twice the area's width: the page overflows both ways.
   ASSERT_GT(depart.area_width, 100);
@@ -292,13 +284,7 @@ TEST_F(TouchesTest, ASlowSecondClickRenamesTheLine) {
   }
   // The next preview lists the new title, and the print carries it.
   std::vector<std::string> lignes;
-  dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
-    lignes = preview.List().Lines();
-    preview.Command(dialogs::Preview::Close);
-  });
-  auto edition = Profil();
-  Vrd vrd;
-  EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
+  Apercu([&](dialogs::Preview& preview) { lignes = preview.List().Lines(); });
   EXPECT_NE(std::find(lignes.begin(), lignes.end(), "Synthèse Dupont"), lignes.end());
   EXPECT_EQ(std::find(lignes.begin(), lignes.end(), "Synthèse"), lignes.end());
   Imprime();
