@@ -1,6 +1,8 @@
 #include "prescan.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <sstream>
 
 #include "altova/exception.h"
@@ -12,179 +14,180 @@ bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 class Scanner {
 public:
-    explicit Scanner(const std::string& text) : m_text(text) {}
+    explicit Scanner(const std::string& text) : m_text(text), m_end(text.data() + text.size()) {}
 
     PrescanResult Run() {
         PrescanResult result;
         result.encoding = wyq::xmlin::DecideEncoding(m_text);
         if (!result.encoding.Accepted()) {
-            Advance(result.encoding.at);
-            Fail(wyq::xmlin::Why(result.encoding));
+            Fail(wyq::xmlin::Why(result.encoding), At(result.encoding.at));
         }
-        Advance(result.encoding.byteOrderMark);
-        m_lineStart = m_pos;  // the mark is no character
-        if (m_pos < m_text.size() && m_text[m_pos] != '<' && !Blank(m_text[m_pos])) {
-            Fail("the text does not start as an XML document in an accepted encoding");
+        m_firstLine = At(result.encoding.byteOrderMark);  // the mark is no character
+        const char* p = m_firstLine;
+        if (p < m_end && *p != '<' && !Blank(*p)) {
+            Fail("the text does not start as an XML document in an accepted encoding", p);
         }
-        while (m_pos < m_text.size()) {
-            std::size_t lt = m_text.find('<', m_pos);
-            if (lt == std::string::npos) {
-                break;
-            }
-            Advance(lt - m_pos);
-            if (StartsWith("<!--")) {
-                SkipPast("-->", 4);
-            } else if (StartsWith("<?")) {
-                SkipPast("?>", 2);  // the XML declaration too
-            } else if (StartsWith("<![CDATA[")) {
-                SkipPast("]]>", 9);
-            } else if (StartsWith("<!DOCTYPE")) {
-                Doctype();
-            } else if (StartsWith("</")) {
+        // Text between tags is skipped at memchr's speed; lines are counted
+        // only for a message.
+        for (const char* lt = Find(p, '<'); lt != m_end; lt = Find(p, '<')) {
+            p = lt;
+            if (StartsWith(p, "<!--")) {
+                p = Past(p + 4, "-->");
+            } else if (StartsWith(p, "<?")) {
+                p = Past(p + 2, "?>");  // the XML declaration too
+            } else if (StartsWith(p, "<![CDATA[")) {
+                p = Past(p + 9, "]]>");
+            } else if (StartsWith(p, "<!DOCTYPE")) {
+                p = Doctype(p);
+            } else if (StartsWith(p, "</")) {
                 m_count.End();
-                std::size_t end = m_text.find('>', m_pos);
-                end = end == std::string::npos ? m_text.size() : end;
-                if (std::memchr(m_text.data() + m_pos, ':', end - m_pos) != nullptr) {
+                const char* close = Find(p, '>');
+                if (std::memchr(p, ':', static_cast<std::size_t>(close - p)) != nullptr) {
                     m_count.UsesNamespaces();
                 }
-                SkipPast(">", 2);
+                p = close == m_end ? m_end : close + 1;
             } else {
-                std::size_t line = m_line;
-                std::size_t column = Column();
-                Advance(1);
+                const char* tag = p;
                 int attributes = 0;
-                bool empty = Tag(attributes);
+                bool empty = false;
+                p = Tag(p + 1, attributes, empty);
                 std::string beyond = m_count.Element(empty, attributes);
                 if (beyond.empty() && m_count.Namespaces()) {
                     beyond = m_count.Work(m_text.size());
                 }
                 if (!beyond.empty()) {
-                    Fail(beyond, line, column);
+                    Fail(beyond, tag);
                 }
             }
         }
         // Namespaces first seen in an end tag count as well.
         std::string beyond = m_count.Work(m_text.size());
         if (!beyond.empty()) {
-            Fail(beyond);
+            Fail(beyond, p);
         }
         result.namespaces = m_count.Namespaces();
         return result;
     }
 
 private:
-    bool StartsWith(const char* prefix) const {
-        return m_text.compare(m_pos, std::strlen(prefix), prefix) == 0;
+    const char* At(std::size_t offset) const { return m_text.data() + std::min(offset, m_text.size()); }
+
+    const char* Find(const char* from, char c) const {
+        const void* found = std::memchr(from, c, static_cast<std::size_t>(m_end - from));
+        return found == nullptr ? m_end : static_cast<const char*>(found);
     }
 
-    std::size_t Column() const { return m_pos - m_lineStart + 1; }
+    bool StartsWith(const char* p, std::string_view prefix) const {
+        return static_cast<std::size_t>(m_end - p) >= prefix.size() &&
+               std::memcmp(p, prefix.data(), prefix.size()) == 0;
+    }
 
-    void Advance(std::size_t count) {
-        std::size_t end = m_pos + count < m_text.size() ? m_pos + count : m_text.size();
-        for (; m_pos < end; ++m_pos) {
-            if (m_text[m_pos] == '\n') {
-                ++m_line;
-                m_lineStart = m_pos + 1;
-            }
+    // Just past the next occurrence of end at or after from (the end of the
+    // text when there is none).
+    const char* Past(const char* from, std::string_view end) const {
+        if (from >= m_end) {
+            return m_end;
         }
+        std::string_view rest(from, static_cast<std::size_t>(m_end - from));
+        std::size_t found = rest.find(end);
+        return found == std::string_view::npos ? m_end : from + found + end.size();
     }
 
-    // Moves past the next occurrence of end, looking from `from` bytes on.
-    void SkipPast(const char* end, std::size_t from) {
-        std::size_t found = m_text.find(end, m_pos + from);
-        Advance(found == std::string::npos ? m_text.size() - m_pos
-                                           : found + std::strlen(end) - m_pos);
+    const char* PastQuoted(const char* quote) const {
+        const char* close = Find(quote + 1, *quote);
+        return close == m_end ? m_end : close + 1;
     }
 
-    // After '<' of a start tag: to the end of the tag, counting the quoted
-    // values; true for an empty-element tag.
-    bool Tag(int& attributes) {
-        while (m_pos < m_text.size()) {
-            char c = m_text[m_pos];
+    // From after '<' of a start tag to just past its end, counting the quoted
+    // values; empty for an empty-element tag.
+    const char* Tag(const char* p, int& attributes, bool& empty) {
+        while (p < m_end) {
+            char c = *p;
             if (c == '"' || c == '\'') {
                 ++attributes;
-                std::size_t close = m_text.find(c, m_pos + 1);
-                Advance(close == std::string::npos ? m_text.size() - m_pos : close + 1 - m_pos);
+                p = PastQuoted(p);
                 continue;
             }
             // the rule of UsesNamespaces, over the tag's text
-            if (c == ':' || (c == 'x' && StartsWith("xmlns"))) {
+            if (c == ':' || (c == 'x' && StartsWith(p, "xmlns"))) {
                 m_count.UsesNamespaces();
             }
             if (c == '>') {
-                bool empty = m_pos > 0 && m_text[m_pos - 1] == '/';
-                Advance(1);
-                return empty;
+                empty = p > m_text.data() && p[-1] == '/';
+                return p + 1;
             }
             if (c == '<') {
-                return false;  // not well formed: the parser says where
+                return p;  // not well formed: the parser says where
             }
-            Advance(1);
+            ++p;
         }
-        return false;
+        return p;
     }
 
     // <!DOCTYPE name [external id] [internal subset]>: the internal subset
     // may hold comments, processing instructions and quoted literals; an
     // entity declaration anywhere in it refuses the document.
-    void Doctype() {
-        std::size_t line = m_line;
-        std::size_t column = Column();
-        Advance(9);
-        while (m_pos < m_text.size()) {
-            char c = m_text[m_pos];
+    const char* Doctype(const char* doctype) const {
+        const char* p = doctype + 9;
+        while (p < m_end) {
+            char c = *p;
             if (c == '"' || c == '\'') {
-                SkipQuoted(c);
+                p = PastQuoted(p);
             } else if (c == '[') {
-                Advance(1);
-                Subset(line, column);
+                p = Subset(p + 1, doctype);
             } else if (c == '>') {
-                Advance(1);
-                return;
+                return p + 1;
             } else {
-                Advance(1);
+                ++p;
             }
         }
+        return p;
     }
 
-    void Subset(std::size_t line, std::size_t column) {
-        while (m_pos < m_text.size()) {
-            char c = m_text[m_pos];
+    const char* Subset(const char* p, const char* doctype) const {
+        while (p < m_end) {
+            char c = *p;
             if (c == ']') {
-                Advance(1);
-                return;
+                return p + 1;
             }
             if (c == '"' || c == '\'') {
-                SkipQuoted(c);
-            } else if (StartsWith("<!--")) {
-                SkipPast("-->", 4);
-            } else if (StartsWith("<?")) {
-                SkipPast("?>", 2);
-            } else if (StartsWith("<!ENTITY")) {
-                Fail("the DOCTYPE declares entities, which are not accepted", line, column);
+                p = PastQuoted(p);
+            } else if (StartsWith(p, "<!--")) {
+                p = Past(p + 4, "-->");
+            } else if (StartsWith(p, "<?")) {
+                p = Past(p + 2, "?>");
+            } else if (StartsWith(p, "<!ENTITY")) {
+                Fail("the DOCTYPE declares entities, which are not accepted", doctype);
             } else {
-                Advance(1);
+                ++p;
             }
         }
+        return p;
     }
 
-    void SkipQuoted(char quote) {
-        std::size_t close = m_text.find(quote, m_pos + 1);
-        Advance(close == std::string::npos ? m_text.size() - m_pos : close + 1 - m_pos);
-    }
-
-    [[noreturn]] void Fail(const std::string& what) const { Fail(what, m_line, Column()); }
-
-    [[noreturn]] static void Fail(const std::string& what, std::size_t line, std::size_t column) {
+    // "XML error at line L, column C: what", the place worked out from the
+    // start of the text (the byte order mark counting for no column).
+    [[noreturn]] void Fail(const std::string& what, const char* where) const {
+        const char* begin = m_text.data();
+        std::size_t line = 1 + static_cast<std::size_t>(std::count(begin, where, '\n'));
+        const char* lineStart = m_firstLine;
+        for (const char* q = where; q > begin; --q) {
+            if (q[-1] == '\n') {
+                lineStart = q;
+                break;
+            }
+        }
+        if (lineStart > where) {
+            lineStart = begin;
+        }
         std::ostringstream message;
-        message << "XML error at line " << line << ", column " << column << ": " << what;
+        message << "XML error at line " << line << ", column " << (where - lineStart + 1) << ": " << what;
         throw CXmlException(0, message.str());
     }
 
     const std::string& m_text;
-    std::size_t m_pos = 0;
-    std::size_t m_line = 1;
-    std::size_t m_lineStart = 0;
+    const char* const m_end;
+    const char* m_firstLine = m_text.data();
     LimitCount m_count;
 };
 

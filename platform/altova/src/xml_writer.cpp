@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include <xercesc/dom/DOMAttr.hpp>
@@ -21,8 +22,10 @@ using xercesc::DOMNode;
 namespace altova::detail {
 namespace {
 
-const std::u16string kXmlnsUri = u"http://www.w3.org/2000/xmlns/";
-const std::u16string kXmlUri = u"http://www.w3.org/XML/1998/namespace";
+using View = std::u16string_view;
+
+constexpr View kXmlnsUri = u"http://www.w3.org/2000/xmlns/";
+constexpr View kXmlUri = u"http://www.w3.org/XML/1998/namespace";
 
 std::string Upper(std::string text) {
     for (char& c : text) {
@@ -33,7 +36,13 @@ std::string Upper(std::string text) {
     return text;
 }
 
-std::u16string Str(const XMLCh* text) { return text == nullptr ? std::u16string() : text; }
+// The DOM's texts are read in place: the tree outlives the writing.
+View Str(const XMLCh* text) { return text == nullptr ? View() : View(text); }
+
+// Characters written as they stand in text and in attribute values.
+bool Plain(char32_t c) {
+    return c >= 0x20 && c < 0x80 && c != '&' && c != '<' && c != '>' && c != '"';
+}
 
 // Indentation stops growing at this depth (readers ignore it).
 constexpr int kMaxIndent = 64;
@@ -43,7 +52,7 @@ constexpr int kMaxIndent = 64;
     throw CXmlException(0, "Cannot save the document: " + why);
 }
 
-std::string Quoted(const std::u16string& text) { return "\"" + text::FromUtf16(text.c_str()) + "\""; }
+std::string Quoted(View text) { return "\"" + text::FromUtf16(std::u16string(text).c_str()) + "\""; }
 
 class Writer {
 public:
@@ -54,15 +63,15 @@ public:
 
     // Writes the element and everything below it, walking with an explicit
     // stack so that deeply nested trees cannot exhaust the call stack.
-    void Tree(const DOMNode* root, const std::u16string& rootName, const std::u16string& rootNs) {
+    void Tree(const DOMNode* root, View rootName, View rootNs) {
         struct Open {
             const DOMNode* next;  // next child to write
-            std::u16string name;
+            View name;
             int depth;            // -1 inside mixed content
             bool indented;
         };
         std::vector<Open> open;
-        auto start = [&](const DOMNode* element, const std::u16string& name, int depth, bool isRoot) {
+        auto start = [&](const DOMNode* element, View name, int depth, bool isRoot) {
             bool elementsOnly = true;
             for (const DOMNode* c = element->getFirstChild(); c != nullptr; c = c->getNextSibling()) {
                 short type = c->getNodeType();
@@ -109,8 +118,7 @@ public:
 
     // Writes <name attributes...> (or <name .../> for an element without
     // children, then true) and opens its namespace scope.
-    bool StartTag(const DOMNode* element, const std::u16string& name, int depth, bool isRoot,
-                  const std::u16string& rootNs) {
+    bool StartTag(const DOMNode* element, View name, int depth, bool isRoot, View rootNs) {
         Indent(depth);
         m_out += '<';
         Name(name);
@@ -120,7 +128,7 @@ public:
         for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
             const DOMNode* attr = attributes->item(i);
             if (Str(attr->getNamespaceURI()) == kXmlnsUri) {
-                std::u16string prefix = Str(attr->getPrefix()).empty() ? u"" : Str(attr->getLocalName());
+                View prefix = Str(attr->getPrefix()).empty() ? View() : Str(attr->getLocalName());
                 Bind(prefix, Str(attr->getNodeValue()));
             }
         }
@@ -131,7 +139,7 @@ public:
         }
         for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
             const DOMNode* attr = attributes->item(i);
-            std::u16string uri = Str(attr->getNamespaceURI());
+            View uri = Str(attr->getNamespaceURI());
             if (!uri.empty() && uri != kXmlnsUri && uri != kXmlUri) {
                 Need(Str(attr->getPrefix()), uri);
             }
@@ -147,7 +155,10 @@ public:
             Name(Str(attr->getNodeName()));
             m_out += "=\"";
             Escaped(Carried(Str(attr->getNodeValue()),
-                            u"element <" + name + u"> attribute " + Str(attr->getNodeName())),
+                            [&] {
+                                return u"element <" + std::u16string(name) + u"> attribute " +
+                                       std::u16string(Str(attr->getNodeName()));
+                            }),
                     true);
             m_out += '"';
         }
@@ -193,14 +204,14 @@ private:
     void Leaf(const DOMNode* node, int depth) {
         switch (node->getNodeType()) {
             case DOMNode::TEXT_NODE:
-                Escaped(Carried(Str(node->getNodeValue()), Where(node)), false);
+                Escaped(Carried(Str(node->getNodeValue()), [node] { return Where(node); }), false);
                 break;
             case DOMNode::CDATA_SECTION_NODE:
-                CData(Carried(Str(node->getNodeValue()), Where(node)));
+                CData(Carried(Str(node->getNodeValue()), [node] { return Where(node); }));
                 break;
             case DOMNode::COMMENT_NODE: {
-                std::u16string comment = Carried(Str(node->getNodeValue()), Where(node));
-                if (comment.find(u"--") != std::u16string::npos ||
+                View comment = Carried(Str(node->getNodeValue()), [node] { return Where(node); });
+                if (comment.find(u"--") != View::npos ||
                     (!comment.empty() && comment.back() == u'-')) {
                     CannotSave("a comment holds \"--\" or ends with \"-\"");
                 }
@@ -223,23 +234,23 @@ private:
     // other than xml, data that neither holds "?>" nor starts with white
     // space, no carriage return (line ends are read back as line feeds).
     void ProcessingInstruction(const DOMNode* node, int depth) {
-        std::u16string target = Str(node->getNodeName());
-        std::u16string data = Carried(Str(node->getNodeValue()), Where(node));
-        std::string what = "processing instruction <?" + text::FromUtf16(target.c_str()) + "?>";
+        View target = Str(node->getNodeName());
+        View data = Carried(Str(node->getNodeValue()), [node] { return Where(node); });
+        std::string what = "processing instruction <?" + text::FromUtf16(std::u16string(target).c_str()) + "?>";
         if (target.size() == 3 && (target[0] | 0x20) == u'x' && (target[1] | 0x20) == u'm' &&
             (target[2] | 0x20) == u'l') {
             CannotSave("the processing instruction target " + Quoted(target) + " is reserved");
         }
-        if (data.find(u"?>") != std::u16string::npos) {
+        if (data.find(u"?>") != View::npos) {
             CannotSave("the data of " + what + " holds \"?>\"");
         }
         if (!data.empty() && (data[0] == u' ' || data[0] == u'\t' || data[0] == u'\n')) {
             CannotSave("the data of " + what + " starts with white space");
         }
-        if (data.find(u'\r') != std::u16string::npos) {
+        if (data.find(u'\r') != View::npos) {
             CannotSave("the data of " + what + " holds a carriage return");
         }
-        if (m_colonTarget.empty() && target.find(u':') != std::u16string::npos) {
+        if (m_colonTarget.empty() && target.find(u':') != View::npos) {
             m_colonTarget = target;  // refused if the document turns out to use namespaces
         }
         Indent(depth);
@@ -257,7 +268,7 @@ private:
     }
 
     // Declares prefix -> uri on the element being written unless in scope.
-    void Need(const std::u16string& prefix, const std::u16string& uri) {
+    void Need(View prefix, View uri) {
         if (prefix == u"xml") {
             return;
         }
@@ -269,19 +280,23 @@ private:
         m_pending.emplace_back(prefix, uri);
     }
 
-    const std::u16string* Bound(const std::u16string& prefix) const {
+    const std::u16string* Bound(View prefix) const {
         auto found = m_bindings.find(prefix);
         return found == m_bindings.end() || found->second.empty() ? nullptr : &found->second.back();
     }
 
-    void Bind(const std::u16string& prefix, const std::u16string& uri) {
-        m_bindings[prefix].push_back(uri);
-        m_scopes.back().push_back(prefix);
+    void Bind(View prefix, View uri) {
+        auto found = m_bindings.find(prefix);
+        if (found == m_bindings.end()) {
+            found = m_bindings.emplace(std::u16string(prefix), std::vector<std::u16string>()).first;
+        }
+        found->second.emplace_back(uri);
+        m_scopes.back().emplace_back(prefix);
     }
 
     void CloseScope() {
         for (const std::u16string& prefix : m_scopes.back()) {
-            m_bindings[prefix].pop_back();
+            m_bindings.find(prefix)->second.pop_back();
         }
         m_scopes.pop_back();
     }
@@ -295,7 +310,7 @@ private:
     // "element <name>" for the element that holds node.
     static std::u16string Where(const DOMNode* node) {
         const DOMNode* parent = node->getParentNode();
-        return u"element <" + (parent != nullptr ? Str(parent->getNodeName()) : std::u16string()) + u">";
+        return u"element <" + std::u16string(parent != nullptr ? Str(parent->getNodeName()) : View()) + u">";
     }
     void Newline(int depth = 0) {
         if (m_pretty && depth >= 0) {
@@ -303,7 +318,7 @@ private:
         }
     }
 
-    static char32_t Next(const std::u16string& text, std::size_t& i) {
+    static char32_t Next(View text, std::size_t& i) {
         char32_t c = text[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
             char32_t low = text[i + 1];
@@ -350,36 +365,43 @@ private:
     static bool Forbidden(char32_t c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
 
     // Characters XML cannot carry are written as spaces, with one warning
-    // naming the element (and attribute) whose text held them.
-    static std::u16string Carried(const std::u16string& text, const std::u16string& where) {
-        std::u16string out;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (Forbidden(text[i])) {
-                if (out.empty()) {
-                    out = text;
-                }
-                out[i] = u' ';
-            }
+    // naming the element (and attribute) whose text held them (where() gives
+    // that name, made only then). The text given back lasts until the next call.
+    template <typename Where>
+    View Carried(View text, const Where& where) {
+        std::size_t first = 0;
+        while (first < text.size() && !Forbidden(text[first])) {
+            ++first;
         }
-        if (out.empty()) {
+        if (first == text.size()) {
             return text;
+        }
+        m_carried.assign(text);
+        for (std::size_t i = first; i < m_carried.size(); ++i) {
+            if (Forbidden(m_carried[i])) {
+                m_carried[i] = u' ';
+            }
         }
         static const log4cxx::LoggerPtr logger = wyq::log::LibraryLogger("altova.xml");
         WYQ_LOG(logger, log4cxx::Level::getWarn(),
-                "Control characters in " + text::FromUtf16(where.c_str()) + " were written as spaces");
-        return out;
+                "Control characters in " + text::FromUtf16(where().c_str()) + " were written as spaces");
+        return m_carried;
     }
 
-    void Raw(const std::u16string& text) {
+    void Raw(View text) {
         for (std::size_t i = 0; i < text.size(); ++i) {
-            Encoded(Next(text, i));
+            if (text[i] < 0x80) {
+                m_out += static_cast<char>(text[i]);
+            } else {
+                Encoded(Next(text, i));
+            }
         }
     }
 
     // Text where a character reference would be read as it stands (a
     // comment, a processing instruction): every character must be one the
     // encoding carries.
-    void Literal(const std::u16string& text, const std::string& what) {
+    void Literal(View text, const std::string& what) {
         if (!Fits(text)) {
             Unfit(what);
         }
@@ -387,7 +409,7 @@ private:
     }
 
     // An element or attribute name, or a prefix.
-    void Name(const std::u16string& name) {
+    void Name(View name) {
         if (UsesNamespaces(name)) {
             m_count.UsesNamespaces();
         }
@@ -398,8 +420,11 @@ private:
     }
 
     // Whether every character is written as itself.
-    bool Fits(const std::u16string& text) const {
+    bool Fits(View text) const {
         for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] < 0x80) {
+                continue;
+            }
             if (Next(text, i) > m_highest) {
                 return false;
             }
@@ -411,8 +436,24 @@ private:
         CannotSave(what + " has a character the encoding of the document cannot carry");
     }
 
-    void Escaped(const std::u16string& text, bool attribute) {
+    void Escaped(View text, bool attribute) {
         for (std::size_t i = 0; i < text.size(); ++i) {
+            // runs of plain characters go in at once
+            std::size_t run = i;
+            while (run < text.size() && Plain(text[run])) {
+                ++run;
+            }
+            if (run > i) {
+                std::size_t at = m_out.size();
+                m_out.resize(at + (run - i));
+                for (std::size_t k = i; k < run; ++k) {
+                    m_out[at + (k - i)] = static_cast<char>(text[k]);
+                }
+                i = run;
+                if (i == text.size()) {
+                    break;
+                }
+            }
             char32_t c = Next(text, i);
             if (c == '&') {
                 m_out += "&amp;";
@@ -430,7 +471,7 @@ private:
         }
     }
 
-    void CData(const std::u16string& text) {
+    void CData(View text) {
         bool representable = true;
         for (std::size_t i = 0; i < text.size(); ++i) {
             char32_t c = Next(text, i);
@@ -445,7 +486,7 @@ private:
         m_out += "<![CDATA[";
         std::size_t start = 0;
         std::size_t end;
-        while ((end = text.find(u"]]>", start)) != std::u16string::npos) {
+        while ((end = text.find(u"]]>", start)) != View::npos) {
             Raw(text.substr(start, end + 2 - start));
             m_out += "]]><![CDATA[";
             start = end + 2;
@@ -459,8 +500,9 @@ private:
     bool m_pretty;
     std::string m_out;
     LimitCount m_count;  // what the loader counts
+    std::u16string m_carried;  // a text whose control characters became spaces
     std::u16string m_colonTarget;  // the first processing instruction target with a colon
-    std::map<std::u16string, std::vector<std::u16string>> m_bindings;  // prefix -> uris, innermost last
+    std::map<std::u16string, std::vector<std::u16string>, std::less<>> m_bindings;  // prefix -> uris, innermost last
     std::vector<std::vector<std::u16string>> m_scopes;  // prefixes bound per open element
     std::vector<std::pair<std::u16string, std::u16string>> m_pending;
 };

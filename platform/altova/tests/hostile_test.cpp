@@ -104,6 +104,11 @@ TEST(KitHostile, LimitsAndEntitiesAreReportedWhereTheyStart) {
              ": elements are nested deeper than " + std::to_string(detail::kMaxDepth) + " levels"},
         {suite::test::hostile::Attributes("qmx", detail::kMaxAttributesPerElement + 1),
          "XML error at line 1, column 6: an element has more than 1000 attributes"},
+        // a byte order mark is no column; lines after it count as any other
+        {"\xEF\xBB\xBF" + suite::test::hostile::Attributes("qmx", detail::kMaxAttributesPerElement + 1),
+         "XML error at line 1, column 6: an element has more than 1000 attributes"},
+        {"\xEF\xBB\xBF\n\r\n" + suite::test::hostile::Attributes("qmx", detail::kMaxAttributesPerElement + 1),
+         "XML error at line 3, column 6: an element has more than 1000 attributes"},
     };
     for (const Case& c : cases) {
         try {
