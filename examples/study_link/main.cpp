@@ -8,8 +8,6 @@
 #include <log4cxx/logger.h>
 #include <sys/stat.h>
 
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>

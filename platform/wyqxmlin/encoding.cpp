@@ -139,24 +139,30 @@ EncodingDecision DecideEncoding(std::string_view text) {
     }
     decision.declared = std::string(name);
     decision.at = decision.byteOrderMark + keyword;
-    const Listed* listed = nullptr;
-    for (const Listed& candidate : kListed) {
-        if (SameName(name, candidate.name)) {
-            listed = &candidate;
-        }
-    }
-    if (listed != nullptr && (decision.byteOrderMark == 0 || listed->encoding == Encoding::Utf8)) {
-        decision.encoding = listed->encoding;
+    Encoding named = Encoding::Utf8;
+    const bool listed = EncodingNamed(name, named);
+    if (listed && (decision.byteOrderMark == 0 || named == Encoding::Utf8)) {
+        decision.encoding = named;
         decision.at = 0;
         return decision;
     }
-    decision.contradicted = listed != nullptr;
+    decision.contradicted = listed;
     decision.refused = name.size() > kQuotedLength ? std::string(name.substr(0, kQuotedLength)) + "..."
                                                    : std::string(name);
     if (decision.refused.empty()) {
         decision.refused = "(empty name)";
     }
     return decision;
+}
+
+bool EncodingNamed(std::string_view name, Encoding& encoding) {
+    for (const Listed& candidate : kListed) {
+        if (SameName(name, candidate.name)) {
+            encoding = candidate.encoding;
+            return true;
+        }
+    }
+    return false;
 }
 
 const char* ParserName(Encoding encoding) {

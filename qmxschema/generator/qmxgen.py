@@ -528,6 +528,15 @@ def simple_virtual_names(vt):
     return {FACET_GETTERS[f] for f in vt.facets if f in FACET_GETTERS}
 
 
+def declared_by_bases(table, base, names):
+    """What the bases of a type declare, `names(entry)` for each, from `base` up."""
+    found = set()
+    while base in table:
+        found |= set(names(table[base]))
+        base = table[base].base
+    return found
+
+
 def gen_simple(types, vt):
     n = vt.name
     kit_word = kit_of(types, n)
@@ -560,21 +569,19 @@ def gen_simple(types, vt):
     virtuals = []
     statics = []
     checks = []
-    inherited = set()
-    b = vt.base
-    while b in types:
-        inherited |= simple_virtual_names(types[b])
-        b = types[b].base
+    inherited = declared_by_bases(types, vt.base, simple_virtual_names)
 
     def virtual(result, name):
         return f"{result} {name}() const override;" if name in inherited else f"virtual {result} {name}() const;"
 
     if category == "integer" or category == "calendar":
-        for facet, getter in (("maxInclusive", "GetMaxInclusive"), ("minInclusive", "GetMinInclusive")):
+        for facet in ("maxInclusive", "minInclusive"):
+            getter = FACET_GETTERS[facet]
             if facet in f:
                 virtuals.append(virtual(kit_cls, getter))
                 defs.append(f"{kit_cls} {q}{getter}() const {{ return {kit_cls}({cpp_string(f[facet])}); }}")
-        for facet, getter, op in (("maxInclusive", "GetMaxInclusive", "<"), ("minInclusive", "GetMinInclusive", ">")):
+        for facet, op in (("maxInclusive", "<"), ("minInclusive", ">")):
+            getter = FACET_GETTERS[facet]
             if facet in vt.enforce:
                 if category != "integer":
                     fail(vt.where, f"{facet} is enforced on integers only")
@@ -583,7 +590,8 @@ def gen_simple(types, vt):
                 checks.append(f"if (static_cast<int64_t>({getter}().GetValue()) {op} static_cast<int64_t>(m_value)) {{\n"
                               f"        throw altova::CXmlException(0, altova::messages::kValidationError);\n    }}")
     if category == "decimal":
-        for facet, getter in (("fractionDigits", "GetFractionDigits"), ("totalDigits", "GetTotalDigits")):
+        for facet in ("fractionDigits", "totalDigits"):
+            getter = FACET_GETTERS[facet]
             if facet in f:
                 virtuals.append(virtual("int", getter))
                 defs.append(f"int {q}{getter}() const {{ return {int(f[facet])}; }}")
@@ -595,7 +603,7 @@ def gen_simple(types, vt):
                         f"    return IsNullOrEmpty() ? std::string() : altova::number::FormatFixed(m_value, {int(f['fractionDigits'])});\n}}")
     if category == "string":
         if "minLength" in f:
-            virtuals.append(virtual("int", "GetMinLength"))
+            virtuals.append(virtual("int", FACET_GETTERS["minLength"]))
             defs.append(f"int {q}GetMinLength() const {{ return {int(f['minLength'])}; }}")
         if "minLength" in vt.enforce:
             checks.append("if (m_value.size() < static_cast<std::size_t>(GetMinLength())) {\n"
@@ -675,11 +683,7 @@ def gen_class(ns, classes, types, fc):
     value_types = set()
     frame_types = set()
     # What the bases declare virtual is overridden here, the rest introduced.
-    inherited = set()
-    b = fc.base
-    while b in classes:
-        inherited |= set(frame_virtuals(types, classes[b]))
-        b = classes[b].base
+    inherited = declared_by_bases(classes, fc.base, lambda base: frame_virtuals(types, base))
     own = frame_virtuals(types, fc)
 
     def virtual(signature):

@@ -44,35 +44,7 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
   return names;
 }
 
-std::string ProgramOutput(const std::vector<std::string>& argv) {
-  if (argv.empty()) return {};
-  int pipefd[2];
-  if (pipe(pipefd) != 0) return {};
-  const pid_t pid = fork();
-  if (pid < 0) {
-    close(pipefd[0]);
-    close(pipefd[1]);
-    return {};
-  }
-  if (pid == 0) {
-    dup2(pipefd[1], 1);
-    close(pipefd[0]);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  close(pipefd[1]);
-  std::string out;
-  char buffer[4096];
-  ssize_t n = 0;
-  while ((n = read(pipefd[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
-  close(pipefd[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return out;
-}
+std::string ProgramOutput(const std::vector<std::string>& argv) { return RunProgram(argv).out; }
 
 ProgramRun RunProgram(const std::vector<std::string>& argv) {
   ProgramRun run;

@@ -11,42 +11,22 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
+#include <optional>
 
-namespace {
-
-// A folder of its own (mkdtemp, mode 0700) as $XDG_CONFIG_HOME while the
-// program runs.
-class ConfigHome {
- public:
-  ConfigHome() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp == '/' ? tmp : "/tmp") + "/suite_config_XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-      std::perror("mkdtemp");
-      std::exit(1);
-    }
-    _folder = pattern;
-    setenv("XDG_CONFIG_HOME", _folder.c_str(), 1);
-  }
-  ~ConfigHome() {
-    std::error_code ignored;
-    std::filesystem::remove_all(_folder, ignored);
-  }
-  ConfigHome(const ConfigHome&) = delete;
-  ConfigHome& operator=(const ConfigHome&) = delete;
-
- private:
-  std::string _folder;
-};
-
-}  // namespace
+#include "wyqfile/atomic_file.h"
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "C");
   log4cxx::Logger::getRootLogger()->setLevel(log4cxx::Level::getOff());
-  const ConfigHome config_home;
+  // A folder of its own (mode 0700) as $XDG_CONFIG_HOME while the program runs.
+  std::optional<wyq::file::TempFolder> config_home;
+  try {
+    config_home.emplace("suite_config");
+  } catch (const wyq::file::Error& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  setenv("XDG_CONFIG_HOME", config_home->path().c_str(), 1);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -21,14 +21,6 @@ constexpr const char* kMonthNames[12] = {"janvier", "février", "mars",      "av
 constexpr const char* kDayNames[7] = {"dimanche", "lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi"};
 constexpr int32_t kSundayReference = 20060101;
 
-constexpr int32_t kNone = DATE_FORMAT_NONE;
-constexpr int32_t kYear = DATE_FORMAT_YEAR;
-constexpr int32_t kIsoDay = DATE_FORMAT_ISO_DAY;
-constexpr int32_t kIsoMonth = DATE_FORMAT_ISO_MONTH;
-constexpr int32_t kFrenchDay = DATE_FORMAT_FRENCH_DAY;
-constexpr int32_t kFrenchMonth = DATE_FORMAT_FRENCH_MONTH;
-constexpr int32_t kDigits = DATE_FORMAT_DIGITS;
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // `layout` holds 'd' for a digit and 's' for a separator (any non-digit).
@@ -41,9 +33,9 @@ bool matches(const char* text, const char* layout) {
 
 int32_t impliedPeriod(int32_t format) {
   switch (format) {
-    case kYear: return kPeriodYear;
-    case kIsoMonth:
-    case kFrenchMonth: return kPeriodMonth;
+    case DATE_FORMAT_YEAR: return kPeriodYear;
+    case DATE_FORMAT_ISO_MONTH:
+    case DATE_FORMAT_FRENCH_MONTH: return kPeriodMonth;
     default: return kPeriodDay;
   }
 }
@@ -76,33 +68,33 @@ std::string printed(const char* format, long value) {
 extern "C" {
 
 int32_t getFormatDate(const char* text) {
-  if (text == nullptr) return kNone;
+  if (text == nullptr) return DATE_FORMAT_NONE;
   switch (std::strlen(text)) {
     case 10:
-      if (matches(text, "ddddsddsdd")) return kIsoDay;
-      if (matches(text, "ddsddsdddd")) return kFrenchDay;
-      return kNone;
+      if (matches(text, "ddddsddsdd")) return DATE_FORMAT_ISO_DAY;
+      if (matches(text, "ddsddsdddd")) return DATE_FORMAT_FRENCH_DAY;
+      return DATE_FORMAT_NONE;
     case 7:
-      if (matches(text, "ddddsdd")) return kIsoMonth;
-      if (matches(text, "ddsdddd")) return kFrenchMonth;
-      return kNone;
-    case 4: return matches(text, "dddd") ? kYear : kNone;
-    case 8: return matches(text, "dddddddd") ? kDigits : kNone;
-    default: return kNone;
+      if (matches(text, "ddddsdd")) return DATE_FORMAT_ISO_MONTH;
+      if (matches(text, "ddsdddd")) return DATE_FORMAT_FRENCH_MONTH;
+      return DATE_FORMAT_NONE;
+    case 4: return matches(text, "dddd") ? DATE_FORMAT_YEAR : DATE_FORMAT_NONE;
+    case 8: return matches(text, "dddddddd") ? DATE_FORMAT_DIGITS : DATE_FORMAT_NONE;
+    default: return DATE_FORMAT_NONE;
   }
 }
 
 int32_t FixDateToLong_RET(const char* text, int32_t mode, int32_t fill) {
   const int32_t format = getFormatDate(text);
-  if (format == kNone) return 0;
+  if (format == DATE_FORMAT_NONE) return 0;
   int16_t year = 0, month = 0, day = 0;
   switch (format) {
-    case kYear: year = field(text, 0); break;
-    case kIsoDay: year = field(text, 0); month = field(text, 5); day = field(text, 8); break;
-    case kIsoMonth: year = field(text, 0); month = field(text, 5); break;
-    case kFrenchDay: day = field(text, 0); month = field(text, 3); year = field(text, 6); break;
-    case kFrenchMonth: month = field(text, 0); year = field(text, 3); break;
-    case kDigits: {
+    case DATE_FORMAT_YEAR: year = field(text, 0); break;
+    case DATE_FORMAT_ISO_DAY: year = field(text, 0); month = field(text, 5); day = field(text, 8); break;
+    case DATE_FORMAT_ISO_MONTH: year = field(text, 0); month = field(text, 5); break;
+    case DATE_FORMAT_FRENCH_DAY: day = field(text, 0); month = field(text, 3); year = field(text, 6); break;
+    case DATE_FORMAT_FRENCH_MONTH: month = field(text, 0); year = field(text, 3); break;
+    case DATE_FORMAT_DIGITS: {
       const int32_t whole = static_cast<int32_t>(std::atol(text));
       year = static_cast<int16_t>(Annee_Date(whole));
       month = Mois_Date(whole);
@@ -128,9 +120,9 @@ int32_t DateToLong_RET(const char* text) { return FixDateToLong_RET(text, 0, 1);
 
 int32_t DateToLongValid_RET(const char* text, int32_t format) {
   if (getFormatDate(text) != format) return 0;
-  if (format == kFrenchDay) {
+  if (format == DATE_FORMAT_FRENCH_DAY) {
     if (text[2] != '/' || text[5] != '/') return 0;
-  } else if (format == kIsoDay) {
+  } else if (format == DATE_FORMAT_ISO_DAY) {
     if (text[4] != '-' || text[7] != '-') return 0;
   } else {
     return 0;
@@ -163,17 +155,17 @@ char* LongToDate_RET(int32_t date, char* buffer, int32_t format) {
   if (buffer == nullptr) return buffer;
   char text[kDateBufferSize];
   switch (format) {
-    case kYear: writeBounded(buffer, printed("%4ld", Annee_Date(date))); break;
-    case kIsoDay: DateLToChaineISO_RET(date, buffer); break;
-    case kIsoMonth:
+    case DATE_FORMAT_YEAR: writeBounded(buffer, printed("%4ld", Annee_Date(date))); break;
+    case DATE_FORMAT_ISO_DAY: DateLToChaineISO_RET(date, buffer); break;
+    case DATE_FORMAT_ISO_MONTH:
       writeBounded(buffer, std::string(DateLToChaineISO_RET(date, text)).substr(0, 7));
       break;
-    case kFrenchDay: DateLToChaine_RET(date, buffer); break;
-    case kFrenchMonth:
+    case DATE_FORMAT_FRENCH_DAY: DateLToChaine_RET(date, buffer); break;
+    case DATE_FORMAT_FRENCH_MONTH:
       DateLToChaine_RET(date, text);
       writeBounded(buffer, std::strlen(text) > 3 ? text + 3 : "");
       break;
-    case kDigits: writeBounded(buffer, printed("%8ld", date)); break;
+    case DATE_FORMAT_DIGITS: writeBounded(buffer, printed("%8ld", date)); break;
     default: break;
   }
   return buffer;

@@ -16,6 +16,7 @@
 #include "altova/exception.h"
 #include "altova/text_codec.h"
 #include "document_limits.h"
+#include "wyqxmlin/encoding.h"
 
 using xercesc::DOMNode;
 
@@ -26,15 +27,6 @@ using View = std::u16string_view;
 
 constexpr View kXmlnsUri = u"http://www.w3.org/2000/xmlns/";
 constexpr View kXmlUri = u"http://www.w3.org/XML/1998/namespace";
-
-std::string Upper(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
-}
 
 // The DOM's texts are read in place: the tree outlives the writing.
 View Str(const XMLCh* text) { return text == nullptr ? View() : View(text); }
@@ -509,23 +501,16 @@ private:
 
 }  // namespace
 
-bool IsLatin1Encoding(const std::string& encoding) {
-    std::string e = Upper(encoding);
-    return e == "ISO-8859-1" || e == "ISO8859-1" || e == "LATIN1" || e == "ISO_8859-1";
-}
-
-bool IsUtf8Encoding(const std::string& encoding) {
-    std::string e = Upper(encoding);
-    return e == "UTF-8" || e == "UTF8";
-}
-
 std::string WriteXml(const xercesc::DOMElement* root, const std::u16string& rootName,
                      const std::u16string& rootNamespace, const std::string& encoding,
                      bool prettyPrint, bool writeDeclaration) {
-    bool latin1 = IsLatin1Encoding(encoding);
-    if (!latin1 && !IsUtf8Encoding(encoding)) {
+    // The names the loader reads: the writer's declaration must name one.
+    wyq::xmlin::Encoding named = wyq::xmlin::Encoding::Utf8;
+    if (!wyq::xmlin::EncodingNamed(encoding, named) ||
+        (named != wyq::xmlin::Encoding::Latin1 && named != wyq::xmlin::Encoding::Utf8)) {
         throw CXmlException(0, "Unsupported encoding: " + encoding);
     }
+    bool latin1 = named == wyq::xmlin::Encoding::Latin1;
     // Without a declaration the loader reads UTF-8: ISO-8859-1 text then
     // keeps to ASCII, with references for the rest.
     char32_t highest = !latin1 ? 0x10FFFF : writeDeclaration ? 0xFF : 0x7F;

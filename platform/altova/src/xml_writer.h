@@ -18,7 +18,4 @@ std::string WriteXml(const xercesc::DOMElement* root, const std::u16string& root
                      const std::u16string& rootNamespace, const std::string& encoding,
                      bool prettyPrint, bool writeDeclaration);
 
-bool IsLatin1Encoding(const std::string& encoding);
-bool IsUtf8Encoding(const std::string& encoding);
-
 }  // namespace altova::detail

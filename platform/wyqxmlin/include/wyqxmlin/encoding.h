@@ -42,6 +42,10 @@ struct EncodingDecision {
 
 EncodingDecision DecideEncoding(std::string_view text);
 
+// The accepted encoding a name stands for, in any case ("utf-8", "Latin1",
+// "cp1252"...); false for any other name.
+bool EncodingNamed(std::string_view name, Encoding& encoding);
+
 // The name the parsers are told: "UTF-8", "US-ASCII", "ISO-8859-1" or
 // "windows-1252".
 const char* ParserName(Encoding encoding);

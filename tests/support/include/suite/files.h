@@ -15,7 +15,7 @@ void WriteWholeFile(const std::string& fileName, const std::string& content);
 // The names in a folder, sorted, without those starting with '.'.
 std::vector<std::string> FolderEntries(const std::string& folder);
 // The standard output of a program run without a shell (argv[0] looked up on
-// PATH), empty when it could not be run.
+// PATH), empty when it could not be run: RunProgram's `out`.
 std::string ProgramOutput(const std::vector<std::string>& argv);
 
 // A program run to its end without a shell: its exit status (-1 when it
