@@ -12,15 +12,24 @@
 #include "TWyqSaveDialog.h"
 #include "vcl/application.h"
 #include "vcl/dialogs.h"
+#include "vcl/wyqcxvcl.h"
 #include "vtqdonnee/configuration.h"
 #include "vtqdonnee/donnee_vestra.h"
+#include "wyq/log.h"
 #include "wyqfile/atomic_file.h"
+#include "wyqmisc/wyqmisc.h"
 
 namespace {
 
 constexpr unsigned long kCouleurEcran = 16770790;  // 0xFFE6E6
 constexpr int32_t kChaineDossierExport = 57;
 constexpr size_t kTailleChemin = 260;
+constexpr int kGenreErreur = 2;
+
+log4cxx::LoggerPtr LogSuiviEtudes() {
+  static const log4cxx::LoggerPtr logger = wyq::log::LibraryLogger("tessaly.suivietudes");
+  return logger;
+}
 
 // Puts the application's window handle back when the dialog is over.
 class ApplicationHandleGuard {
@@ -112,13 +121,17 @@ bool TMdSuiviEtudes::SaveDocumentAs(uintptr_t window, const std::string& folder,
   vcl.Options.erase(TOpenOption::EnableSizing);
   dialog.SetCleanFileName(fileName);
   if (!vcl.Execute()) return false;
-  WriteDocument(dialog.getFileName(), text);
-  return true;
+  return WriteDocument(dialog.getFileName(), text);
 }
 
 bool TMdSuiviEtudes::WriteDocument(const std::string& path, const std::string& text) {
   // An existing file is replaced whole or not at all.
-  return wyq::file::TryWriteReplacing(path, text + "\n");
+  std::string why;
+  if (wyq::file::TryWriteReplacing(path, text + "\n", {}, &why)) return true;
+  const std::string message = "Le fichier " + path + " n'a pas pu être écrit : " + why;
+  WYQ_LOG(LogSuiviEtudes(), log4cxx::Level::getError(), message);
+  WYQ_STATEMENT(message, kGenreErreur, TWyqCxVclConfig::getApplicationName());
+  return false;
 }
 
 extern "C" TModelAbstract* CreeModelSuiviEtudes(TInfoSuiviEtudes* info) { return new TMdSuiviEtudes(info); }

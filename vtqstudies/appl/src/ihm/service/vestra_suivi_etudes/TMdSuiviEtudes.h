@@ -67,8 +67,11 @@ class TMdSuiviEtudes : public TModelAbstract {
   bool AddData2725(TDonneeVestra* study, QMX_mapping::Cliste_lettre_type& target);
   bool AddResults2725(TDonneeVestra* study, QMX_mapping::Cliste_lettre_type& target);
   std::string GetExportFolder() const;
+  // True when the user chose a file and the document was written there.
   bool SaveDocumentAs(uintptr_t window, const std::string& folder, const std::string& extension,
                       const std::string& filter, const std::string& fileName, const std::string& text);
+  // A file that cannot be written is reported to the user, naming it and the
+  // system's reason, and logged; the answer is then false.
   bool WriteDocument(const std::string& path, const std::string& text);
 
   // Read by the file list's data source.

@@ -1,0 +1,100 @@
+// An export the system cannot write is told to the user and logged, naming
+// the file and the system's reason, and answered as not written.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "QMX_mapping/CValidator.h"
+#include "TMdSuiviEtudes.h"
+#include "fixtures.h"
+#include "suite/log_capture.h"
+#include "vcl/dialogs.h"
+#include "vcl/wyqcxvcl.h"
+#include "vtqdonnee/configuration.h"
+#include "wyqmisc/wyqmisc.h"
+
+namespace {
+
+using namespace suivi_test;
+
+// Every name in a folder, hidden ones too, sorted.
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST(SuiviExportTest, ATargetThatCannotBeWrittenIsReportedAndNotWritten) {
+  QMX_mapping::CValidator::GetInstance()->SetState(true);
+  TWyqCxVclConfig::setApplicationName("Vestra Patrimoine");
+  EffaceChainesVestraREF();
+  TempFolder folder;
+  const std::string readOnly = folder.path() + "/lecture_seule";
+  fs::create_directories(readOnly);
+  ASSERT_EQ(::chmod(readOnly.c_str(), 0555), 0);
+  // Permissions do not bind a process that may write anywhere (root).
+  const bool readOnlyHolds = ::access(readOnly.c_str(), W_OK) != 0;
+  fs::create_directories(folder.path() + "/dossier.xml");
+  const struct {
+    const char* what;
+    std::string target;
+    int error;  // 0: written
+  } cases[] = {
+      {"writable folder", folder.path() + "/Dossiers.xml", 0},
+      {"missing folder", folder.path() + "/absent/Dossiers.xml", ENOENT},
+      {"read-only folder", readOnly + "/Dossiers.xml", EACCES},
+      {"target is a folder", folder.path() + "/dossier.xml", EISDIR},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.error == EACCES && !readOnlyHolds) continue;
+    TSaveDialog::SetExecuteScript([&](TSaveDialog& d) {
+      d.TypeFileName(c.target);
+      d.ClickSave();
+    });
+    wyq::misc::ClearStatements();
+    suite::test::LogCapture log;
+    TMdSuiviEtudes model(nullptr);
+    model.ExportTickedFiles();
+
+    const std::vector<suite::test::LogLine> errors = log.Lines("tessaly.suivietudes", "ERROR");
+    if (c.error == 0) {
+      EXPECT_TRUE(wyq::misc::Statements().empty());
+      EXPECT_TRUE(errors.empty());
+      EXPECT_EQ(Exported(ReadFile(c.target)).Status(), "ERR");  // nothing was ticked
+    } else {
+      const std::string start = "Le fichier " + c.target + " n'a pas pu être écrit : ";
+      EXPECT_EQ(wyq::misc::Statements().size(), 1u);
+      for (const wyq::misc::Statement& shown : wyq::misc::Statements()) {
+        EXPECT_EQ(shown.text.rfind(start, 0), 0u) << shown.text;
+        EXPECT_TRUE(EndsWith(shown.text, std::strerror(c.error))) << shown.text;
+        EXPECT_EQ(shown.kind, 2);
+        EXPECT_EQ(shown.title, "Vestra Patrimoine");
+        EXPECT_EQ(errors.size(), 1u);
+        for (const suite::test::LogLine& line : errors) EXPECT_EQ(line.text, shown.text);
+      }
+      EXPECT_FALSE(fs::is_regular_file(c.target));
+    }
+    // The export's own answer: written or not.
+    wyq::misc::ClearStatements();
+    EXPECT_EQ(model.SaveDocumentAs(0, "", "xml", "Fichier xml (*.xml)|*.xml", "Dossiers.xml", "<qmx/>"),
+              c.error == 0);
+  }
+  TSaveDialog::SetExecuteScript(nullptr);
+  // Nothing left behind: no temporary file beside a target.
+  EXPECT_EQ(Entries(folder.path()), (std::vector<std::string>{"Dossiers.xml", "dossier.xml", "lecture_seule"}));
+  EXPECT_TRUE(Entries(readOnly).empty());
+  EXPECT_TRUE(Entries(folder.path() + "/dossier.xml").empty());
+  ::chmod(readOnly.c_str(), 0755);
+}
+
+}  // namespace
