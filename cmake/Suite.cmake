@@ -1,12 +1,39 @@
 # Project-wide compile settings and helpers shared by every deliverable.
 
-# The system's texts are Windows-1252 byte strings; sources are UTF-8.
+# The system's texts are Windows-1252 byte strings; sources are UTF-8 and the
+# compiler turns narrow literals into Windows-1252. A compiler that cannot
+# (clang has no execution character set but UTF-8) would build libraries whose
+# texts differ, so it is refused, with one exception: the coverage-guided
+# fuzzing tree (scripts/fuzz, clang through AFL++) says so with
+# SUITE_FUZZ_UTF8_TEXTS, its literals stay UTF-8 and it installs nothing.
 set(SUITE_CHARSET_FLAGS -finput-charset=UTF-8 -fexec-charset=CP1252)
-# Clang knows no other execution character set than UTF-8: it only builds the
-# coverage-guided fuzzing tree (scripts/fuzz), where the literals' bytes matter
-# less than the paths taken.
-if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  set(SUITE_CHARSET_FLAGS "")
+option(SUITE_FUZZ_UTF8_TEXTS
+       "Fuzzing tree only: accept a compiler without -fexec-charset=CP1252, the texts of this build are UTF-8" OFF)
+include(CheckCXXSourceCompiles)
+set(CMAKE_REQUIRED_FLAGS "${SUITE_CHARSET_FLAGS}")
+string(REPLACE ";" " " CMAKE_REQUIRED_FLAGS "${CMAKE_REQUIRED_FLAGS}")
+# The probe compiles only when "é" becomes the single byte E9.
+check_cxx_source_compiles([=[
+static_assert(sizeof("é") == 2 && static_cast<unsigned char>("é"[0]) == 0xE9, "not Windows-1252");
+int main() { return 0; }
+]=] SUITE_EXEC_CHARSET_CP1252)
+unset(CMAKE_REQUIRED_FLAGS)
+if(NOT SUITE_EXEC_CHARSET_CP1252)
+  if(NOT SUITE_FUZZ_UTF8_TEXTS)
+    message(FATAL_ERROR
+      "The C++ compiler ${CMAKE_CXX_COMPILER} (${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}) does not "
+      "turn the sources' UTF-8 literals into Windows-1252 (-finput-charset=UTF-8 -fexec-charset=CP1252): the "
+      "libraries' texts would not be the system's Windows-1252 bytes. Build with g++ (CXX=g++, from "
+      "scripts/setup). Only the fuzzing tree of scripts/fuzz may build with UTF-8 texts "
+      "(SUITE_FUZZ_UTF8_TEXTS=ON).")
+  endif()
+  if(NOT SUITE_FUZZ_DRIVER)
+    message(FATAL_ERROR "SUITE_FUZZ_UTF8_TEXTS is for the fuzzing tree only (with SUITE_FUZZ_DRIVER, as "
+                        "scripts/fuzz configures it): a build with UTF-8 texts is not the suite.")
+  endif()
+  message(STATUS "Texts of this fuzzing build are UTF-8: ${CMAKE_CXX_COMPILER_ID} has no Windows-1252 execution "
+                 "character set")
+  set(SUITE_CHARSET_FLAGS -finput-charset=UTF-8)
 endif()
 set(SUITE_WARNING_FLAGS -Wall -Wextra -Wpedantic)
 if(SUITE_WERROR)
