@@ -5,12 +5,16 @@
 //   example_study_link            works in a temporary folder, removed at the end
 //   example_study_link DOSSIER    writes etude.qmx into DOSSIER and keeps it
 // `example_study_link --help` tells the arguments.
+#include <log4cxx/appenderskeleton.h>
+#include <log4cxx/helpers/transcoder.h>
 #include <log4cxx/logger.h>
+#include <log4cxx/spi/loggingevent.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -127,6 +131,35 @@ std::optional<std::pair<dev_t, ino_t>> Identite(const std::string& chemin) {
   return std::make_pair(info.st_dev, info.st_ino);
 }
 
+// The link answers true whatever happens and tells why a file was not
+// written only in its log: this keeps the last ERROR line it logs.
+class DerniereErreur : public log4cxx::AppenderSkeleton {
+ public:
+  DerniereErreur() { setThreshold(log4cxx::Level::getError()); }
+  void append(const log4cxx::spi::LoggingEventPtr& event, log4cxx::helpers::Pool&) override {
+    log4cxx::helpers::Transcoder::encodeUTF8(event->getRenderedMessage(), texte_);
+  }
+  void close() override {}
+  bool requiresLayout() const override { return false; }
+  // The line in the system's Windows-1252, "" when none came.
+  std::string Prendre() { return wyq::cp1252::FromUtf8(std::exchange(texte_, std::string())); }
+
+ private:
+  std::string texte_;  // UTF-8, as log4cxx holds it
+};
+
+// The libraries' lines on stderr from `niveau` up, as --journal asks, and
+// their ERROR lines kept by `erreurs` whatever it asks.
+void Journal(const log4cxx::LevelPtr& niveau, const std::shared_ptr<DerniereErreur>& erreurs) {
+  wyq::log::ConfigureConsole(niveau);
+  log4cxx::LoggerPtr racine = log4cxx::Logger::getRootLogger();
+  for (const log4cxx::AppenderPtr& appender : racine->getAllAppenders()) {
+    if (auto console = std::dynamic_pointer_cast<log4cxx::AppenderSkeleton>(appender)) console->setThreshold(niveau);
+  }
+  if (niveau->isGreaterOrEqual(log4cxx::Level::getError())) racine->setLevel(log4cxx::Level::getError());
+  racine->addAppender(erreurs);
+}
+
 int Echec(const std::string& sujet, const std::string& raison) {
   std::cerr << kProgramme << ": " << sujet << ": " << raison << "\n";
   return 1;
@@ -147,7 +180,8 @@ int main(int argc, char** argv) {
     std::cerr << kProgramme << ": " << faux << " (--help tells the usage)\n";
     return 2;
   }
-  wyq::log::ConfigureConsole(log4cxx::Level::toLevel(journal, log4cxx::Level::getOff()));
+  auto erreurs = std::make_shared<DerniereErreur>();
+  Journal(log4cxx::Level::toLevel(journal, log4cxx::Level::getOff()), erreurs);
 
   std::optional<wyq::file::TempFolder> temporaire;  // private, removed at the end
   if (!dossier.empty()) {
@@ -168,16 +202,19 @@ int main(int argc, char** argv) {
   structListeLettres* resultats = nullptr;
   RemplirEtude(etude, resultats);
   // The export answers true whatever happens: a file written by this run is
-  // a new file, whatever was there before.
+  // a new file, whatever was there before; why it was not, the link logs.
   const auto avant = Identite(fichier);
+  erreurs->Prendre();
   LanceExportXMLFile(fichier.c_str(), &etude);
   const auto apres = Identite(fichier);
+  const std::string pourquoi = erreurs->Prendre();
 
   int code = 0;
   std::string texte;
   std::ostringstream out;
   if (!apres || apres == avant || !LireTexte(fichier, texte)) {
-    code = Echec(fichier, wyq::cp1252::ToTerminal("le fichier n'a pas été écrit."));
+    code = Echec(fichier, wyq::cp1252::ToTerminal("le fichier n'a pas été écrit" +
+                                                  (pourquoi.empty() ? std::string(".") : " : " + pourquoi)));
   } else {
     // The path is the system's, the rest the suite's Windows-1252 texts.
     std::cout << wyq::cp1252::ToTerminal("== Étude exportée (") << (temporaire ? std::string("etude.qmx") : fichier)

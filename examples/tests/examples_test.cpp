@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <regex>
 #include <string>
 #include <utility>
@@ -124,6 +126,35 @@ TEST(StudyLinkExample, UnusableFoldersFailWithOneLineSayingWhy) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_NE(run.out.find("statut OK"), std::string::npos) << run.out;
+}
+
+// The link answers true whatever happens: the example tells a file it could
+// not write, with the reason the link logged, the system's.
+TEST(StudyLinkExample, AFileThatCannotBeWrittenFailsWithTheSystemsReason) {
+  const std::string base = TempFile("examples", "study_link");
+  const std::string taken = base + "_taken";  // etude.qmx is a folder there
+  const std::string readOnly = base + "_read_only";
+  ASSERT_EQ(::mkdir(taken.c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((taken + "/etude.qmx").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(readOnly.c_str(), 0555), 0);
+  const std::pair<std::string, int> cases[] = {{taken, EISDIR}, {readOnly, EACCES}};
+  for (const auto& [folder, error] : cases) {
+    // Permissions do not bind a process that may write anywhere (root).
+    if (error == EACCES && ::access(readOnly.c_str(), W_OK) == 0) continue;
+    const std::string file = folder + "/etude.qmx";
+    const ProgramRun run = RunProgram({EXAMPLE_STUDY_LINK, folder});
+    EXPECT_EQ(run.status, 1) << folder;
+    EXPECT_EQ(Lines(run.err), 1u) << run.err;
+    EXPECT_EQ(run.err.rfind("example_study_link: " + file + ": le fichier n'a pas ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("Le fichier " + file + " n'a pas pu "), std::string::npos) << run.err;
+    const std::string reason = std::string(std::strerror(error)) + "\n";
+    EXPECT_EQ(run.err.substr(run.err.size() - std::min(run.err.size(), reason.size())), reason) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_TRUE(suite::test::FolderEntries(readOnly).empty());
+  ::rmdir((taken + "/etude.qmx").c_str());
+  ::rmdir(taken.c_str());
+  ::rmdir(readOnly.c_str());
 }
 
 }  // namespace
