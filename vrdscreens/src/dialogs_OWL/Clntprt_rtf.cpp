@@ -134,13 +134,15 @@ bool TClientPrint::_exporter(const std::string& fileWithExt, bool bSilent) {
   exporter.SetPageSetup(PageDims::GetInstance(), TDocumentProperties::getInstance().getHeaderContent());
   PourChaqueEnfant(root, ExporterRtf(&params, &exporter, &jauge), true);
 
+  // Cancel is heard up to the moment the file is written, then disabled.
+  if (!jauge.is_cancelled()) jauge.set_text("Ecriture du fichier ...");
   bool ok = false;
   if (jauge.is_cancelled()) {
     jauge.close();
     vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::annulee);
     WYQ_STATEMENT("Génération du document annulé.", 0, "");
   } else {
-    jauge.set_text("Ecriture du fichier ...");
+    jauge.disable_cancel();
     if (exporter.Save(fileWithExt)) {
       jauge.set_document_position(100);
       jauge.close();
