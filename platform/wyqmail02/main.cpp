@@ -5,6 +5,8 @@
 // file, what was read is written there; when WYQMAIL02_OUTBOX names a
 // folder, a copy of each attached file is put there under its file name
 // (the mail's "outbox"). Both are written before the reading is signalled.
+// A block it cannot read (status 2), or a record it cannot write (status 1),
+// ends it without that sign: the mail was not taken.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -117,10 +119,11 @@ int main() {
   if (const char* output = std::getenv("WYQMAIL02_OUTPUT"); output != nullptr && *output != '\0') {
     recorded = wyq::file::TryWriteReplacing(output, description) && recorded;
   }
-  signalRead();
   if (!mail) {
     std::fprintf(stderr, "wyqmail02: no readable mail block\n");
     return 2;
   }
-  return recorded ? 0 : 1;
+  if (!recorded) return 1;
+  signalRead();
+  return 0;
 }

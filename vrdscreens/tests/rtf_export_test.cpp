@@ -190,7 +190,7 @@ TEST_F(RtfExport, HostAnswersDecideWhereTheFileGoesWhatIsLoggedAndWhatIsMailed) 
       seenName = name;
       name = "changé par l'hôte";
       mailer.setRecipient("conseil@exemple.fr");
-      file = "../../envoi";  // only its file part is used
+      file = "../../envoi";  // made one file name: ".._.._envoi"
       return c.answer;
     };
     client_.CmExportRtfDirect(false);
@@ -218,10 +218,10 @@ TEST_F(RtfExport, HostAnswersDecideWhereTheFileGoesWhatIsLoggedAndWhatIsMailed) 
       EXPECT_TRUE(docdialogs::SaveCalls().empty());
       EXPECT_TRUE(docdialogs::TraiteDocCalls().empty());
       EXPECT_TRUE(FolderEntries(dir_ + "/tmp").empty());
-      EXPECT_EQ(ZipEntries(sandbox_->Outbox() + "/envoi.zip"), std::vector<std::string>{"envoi.rtf"});
+      EXPECT_EQ(ZipEntries(sandbox_->Outbox() + "/.._.._envoi.zip"), std::vector<std::string>{".._.._envoi.rtf"});
       EXPECT_NE(mail.find("recipient=conseil@exemple.fr\n"), std::string::npos) << mail;
       EXPECT_NE(mail.find("attachments=1\nattachment=" + dir_ + "/tmp/"), std::string::npos) << mail;
-      EXPECT_NE(mail.find("/envoi.zip|envoi.zip\nread=envoi.zip|"), std::string::npos) << mail;
+      EXPECT_NE(mail.find("/.._.._envoi.zip|.._.._envoi.zip\nread=.._.._envoi.zip|"), std::string::npos) << mail;
     }
   }
 }

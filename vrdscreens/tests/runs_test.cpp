@@ -70,7 +70,7 @@ class Runs : public PrintFixture {
   void Answer(int32_t answer) {
     VrdCallbacks::ValidationMail = [answer](HWND, std::string&, TWyqMailer& mailer, std::string& file) {
       mailer.setRecipient("conseil@exemple.fr");
-      file = "../envoi";  // only its file part is used
+      file = "../envoi";  // made one file name: ".._envoi"
       return static_cast<vrd::eValidation>(answer);
     };
   }
@@ -169,11 +169,11 @@ TEST_F(Runs, MailAnswerWritesTheMailedPdfSilentlyInsteadOfPrinting) {
   // Made in a folder of its own under the temporary folder, removed once the
   // mailer has read it.
   EXPECT_TRUE(FolderEntries(dir_ + "/tmp").empty());
-  EXPECT_EQ(ReadWholeFile(sandbox_->Outbox() + "/envoi.pdf").rfind("%PDF", 0), 0u);
+  EXPECT_EQ(ReadWholeFile(sandbox_->Outbox() + "/.._envoi.pdf").rfind("%PDF", 0), 0u);
   const std::string mail = ReadWholeFile(dir_ + "/mail.txt");
   EXPECT_NE(mail.find("recipient=conseil@exemple.fr\n"), std::string::npos) << mail;
   EXPECT_NE(mail.find("attachment=" + dir_ + "/tmp/"), std::string::npos) << mail;
-  EXPECT_NE(mail.find("/envoi.pdf|envoi.pdf\nread=envoi.pdf|"), std::string::npos) << mail;
+  EXPECT_NE(mail.find("/.._envoi.pdf|.._envoi.pdf\nread=.._envoi.pdf|"), std::string::npos) << mail;
 }
 
 TEST_F(Runs, PdfCommandWritesTheChosenFileShowsTheEndAndLogs) {

@@ -298,7 +298,10 @@ class AbortDialog : public Buttons {
 
 // The progress dialog 1500 of an RTF export: what is being done (the
 // document's title, then "Ecriture du fichier ..."), the documents and pages
-// bars (percent) and Cancel; its close box cancels too.
+// bars (percent) and Cancel; its close box cancels too. Cancel is heard up to
+// the writing of the file, the first time the text reads "Ecriture du
+// fichier ..." included; from then on, while the file is written, Cancel is
+// disabled and the close box does nothing.
 class ProgressDialog : public Buttons {
  public:
   enum : int32_t { Cancel = 2 };

@@ -24,9 +24,11 @@ std::array<uint8_t, dzip32::kCommandBlockSize> CommandBlockImage(const DZipComma
 // followed by "/*.*".
 std::string FolderItemSpec(const std::string& folder);
 
-// Loads the zip library and calls its function with a filled block. The
-// library's own result is not looked at (it reports its errors through the
-// callback); false only when the library or its function cannot be found.
+// Loads the zip library and calls its function with a filled block. True
+// when the archive was written: false when the library or its function
+// cannot be found, when the library answers an error (which it reports
+// through the callback), or when no archive is there after the call (nothing
+// matched the pattern).
 bool ZipFiles(const std::string& zipFileName, const std::string& itemSpec);
 
 }  // namespace vrd::zip

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <utility>
 
+#include "dialogs_OWL/Clntprt_utils.h"
 #include "dialogs_OWL/OuvreDocument.h"
 #include "dialogs_OWL/del_ampersand.h"
 #include "dialogs_OWL/scripts.h"
 #include "vrdengine/callbacks.h"
+#include "vrdengine/issue_sortie.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/TWyqMailer.h"
 #include "vrdscreens/VrdPrinter.h"
@@ -250,7 +252,7 @@ std::string TApercuVRDForm::RunOutput(bool pdf) {
   _client->CodeRetourDialogue = pdf ? kModePdf : kModeImpression;
   int32_t type = pdf ? kRunPdf : kRunPrint;
   if (mail) {
-    extension += ".pdf";
+    extension = NomFichierSortie(extension) + ".pdf";
     type = kRunPdf;
     if (!pdf) _client->ModeEdition = kModePdf;
   }
@@ -265,16 +267,20 @@ std::string TApercuVRDForm::RunOutput(bool pdf) {
   if (pdf && wasEnabled) EnableWindow(true);
   _client->ModeEdition = mode;
   if (result.empty()) return result;
+  // The mailed PDF goes by the output's name; it is logged once the mailer
+  // has it, and one it did not take fails the run (the user was told).
+  if (mail) {
+    mailer.addAttachment(result, NomFichierSortie(name) + ".pdf");
+    if (mailer.sendEmail() == 0) {
+      vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::echec);
+      return {};
+    }
+  }
   if (VrdCallbacks::CallbackLog) {
     std::string line = std::string(pdf ? "pdf," : "print,") + name;
     if (answer == vrd::VALIDATION_REFUS) line += ",Seuil refus";
     if (mail) line += ",Seuil eMail";
     VrdCallbacks::CallbackLog(line);
-  }
-  if (mail) {
-    // The mailed PDF goes by the output's name.
-    mailer.addAttachment(result, name + ".pdf");
-    mailer.sendEmail();
   }
   return result;
 }

@@ -130,7 +130,8 @@ class TClientPrint : public OWL::TWindowEx {
   bool CmActiverExportRtf() const;
   bool CmActiverExportWPdf() const;
   int32_t _validation_mail(std::string name, TWyqMailer& mailer, std::string& fileName);
-  void _send_mail(const std::string& path, TWyqMailer& mailer);
+  // True when the mailer took the mail (the user was told otherwise).
+  bool _send_mail(const std::string& path, TWyqMailer& mailer);
   void _display_end_print(const std::string& file_name, bool bSilent);
   void CmExportRtf();
   // The RTF output as command 5012 runs it (output mode RTF for the run),

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "dialogs_OWL/ClientPrint.h"
+#include "dialogs_OWL/Clntprt_utils.h"
 #include "dialogs_OWL/OuvreDocument.h"
 #include "dialogs_OWL/del_ampersand.h"
+#include "dialogs_OWL/mail_handoff.h"
 #include "rvexport/doc_dialogs.h"
 #include "vrdengine/callbacks.h"
 #include "vrdpagefmt/global_config.h"
@@ -55,9 +57,10 @@ std::string AttachmentName(const std::string& path) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-void AttachAndSend(const std::string& path, TWyqMailer& mailer) {
+// True when the mailer took the mail (the user was told otherwise).
+bool AttachAndSend(const std::string& path, TWyqMailer& mailer) {
   mailer.addAttachment(path, AttachmentName(path));
-  mailer.sendEmail();
+  return mailer.sendEmail() != 0;
 }
 
 }  // namespace
@@ -80,7 +83,7 @@ std::string TClientPrint::_get_file(bool bSilent) {
 
   std::string fileName = "*";
   if (!NomClient.empty()) {
-    fileName = NomClient;
+    fileName = NomFichierSortie(NomClient);
   } else if (bSilent) {
     fileName = CreateUniqueTempFile(folder);
   }
@@ -117,9 +120,11 @@ int32_t TClientPrint::_validation_mail(std::string name, TWyqMailer& mailer, std
   return answer;
 }
 
-void TClientPrint::_send_mail(const std::string& path, TWyqMailer& mailer) {
+bool TClientPrint::_send_mail(const std::string& path, TWyqMailer& mailer) {
   wyq::Trace trace("TClientPrint::_send_mail", "path", path);
-  AttachAndSend(path, mailer);
+  const bool sent = AttachAndSend(path, mailer);
+  trace.result(sent);
+  return sent;
 }
 
 void TClientPrint::_display_end_print(const std::string& file_name, bool bSilent) {
@@ -128,8 +133,12 @@ void TClientPrint::_display_end_print(const std::string& file_name, bool bSilent
   const std::string folder = KLB::get_path(file_name);
   vrd::GlobalConfig& config = vrd::GlobalConfig::GetInstance();
   const bool pdf = (ModeEdition & kModePdf) != 0;
-  if (pdf) config.dossier_pdf.set(folder);
-  if (ModeEdition & kModeRtf) config.dossier_rtf.set(folder);
+  // A file written only to be mailed lies in a private folder that goes once
+  // it is mailed: that folder is never remembered as the user's.
+  if (!vrd::mail::InMailFolder(file_name)) {
+    if (pdf) config.dossier_pdf.set(folder);
+    if (ModeEdition & kModeRtf) config.dossier_rtf.set(folder);
+  }
   if (bSilent) return;
 
   const std::string message = "Le document '" + AttachmentName(file_name) +

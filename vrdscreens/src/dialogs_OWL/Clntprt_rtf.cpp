@@ -41,12 +41,21 @@ std::string LogLine(int32_t validation, const std::string& name) {
   }
 }
 
+// The mailed file's name, from the host's: one file name.
+std::string MailedRtfName(const std::string& hostFileName) {
+  return NomFichierSortie(hostFileName) + ".rtf";
+}
+
 // The mailed file in a new private folder of its own, removed once mailed.
-// Only the file part of the host's name is kept, so that the file stays
-// inside that folder.
 std::string MailedRtfFile(const std::string& hostFileName) {
   CWyqErrorMode errorMode(wyq::SEM_FAILCRITICALERRORS);
-  return vrd::mail::NewMailFile(KLB::get_filename(hostFileName) + ".rtf");
+  return vrd::mail::NewMailFile(MailedRtfName(hostFileName));
+}
+
+void MessageZipImpossible(const std::string& zipFile) {
+  WYQ_STATEMENT("Impossible de créer le fichier ZIP \"" + KLB::get_filename(zipFile) +
+                    "\" : le document n'a pas été envoyé.",
+                2, "");
 }
 
 }  // namespace
@@ -87,20 +96,29 @@ void TClientPrint::TrtExporterRTF(bool bSilent) {
     if (file.empty()) {
       // No private folder for the mailed file: nothing can be written.
       vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::echec);
-      MessageFichierImpossible(KLB::get_filename(mailFileName) + ".rtf");
+      MessageFichierImpossible(MailedRtfName(mailFileName));
       return;
     }
   }
   if (file.empty()) vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::annulee);
   if (file.empty() || !_exporter(file, bSilent)) return;
 
-  const std::string line = LogLine(result, name);
-  if (VrdCallbacks::CallbackLog && !line.empty()) VrdCallbacks::CallbackLog(line);
+  // A mailed export is logged once the mailer has it: a zip not written or a
+  // mail not taken fails the run, and the user is told.
   if (result == vrd::VALIDATION_EMAIL) {
     const std::string zipFile = file.substr(0, file.size() - 3) + "zip";
-    vrd::zip::ZipFiles(zipFile, vrd::zip::FolderItemSpec(KLB::get_path(file)));
-    _send_mail(zipFile, mailer);
+    const bool zipped = vrd::zip::ZipFiles(zipFile, vrd::zip::FolderItemSpec(KLB::get_path(file)));
+    if (!zipped) {
+      MessageZipImpossible(zipFile);
+      vrd::mail::RemoveMailFoldersOf({file});
+    }
+    if (!zipped || !_send_mail(zipFile, mailer)) {
+      vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::echec);
+      return;
+    }
   }
+  const std::string line = LogLine(result, name);
+  if (VrdCallbacks::CallbackLog && !line.empty()) VrdCallbacks::CallbackLog(line);
 }
 
 bool TClientPrint::_exporter(const std::string& fileWithExt, bool bSilent) {
@@ -134,13 +152,15 @@ bool TClientPrint::_exporter(const std::string& fileWithExt, bool bSilent) {
   exporter.SetPageSetup(PageDims::GetInstance(), TDocumentProperties::getInstance().getHeaderContent());
   PourChaqueEnfant(root, ExporterRtf(&params, &exporter, &jauge), true);
 
+  // Cancel is heard up to the moment the file is written, then disabled.
+  if (!jauge.is_cancelled()) jauge.set_text("Ecriture du fichier ...");
   bool ok = false;
   if (jauge.is_cancelled()) {
     jauge.close();
     vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::annulee);
     WYQ_STATEMENT("Génération du document annulé.", 0, "");
   } else {
-    jauge.set_text("Ecriture du fichier ...");
+    jauge.disable_cancel();
     if (exporter.Save(fileWithExt)) {
       jauge.set_document_position(100);
       jauge.close();

@@ -50,8 +50,7 @@ std::string FilePart(const std::string& path) {
 }
 
 // A PDF to be mailed goes into a new private folder of its own, removed once
-// mailed; only the file part of the host's name is kept, so that the file
-// stays inside that folder.
+// mailed.
 std::string MailedPdfFile(const std::string& mailFileName) {
   CWyqErrorMode errorMode(wyq::SEM_FAILCRITICALERRORS);
   return vrd::mail::NewMailFile(mailFileName);
@@ -87,7 +86,7 @@ void TClientPrint::LanceSortie(bool pdf) {
   const int16_t kept = ModeEdition;
   if (pdf) ModeEdition = kModePdf;
   if (validation == vrd::VALIDATION_EMAIL) {
-    mailFileName += ".pdf";
+    mailFileName = NomFichierSortie(mailFileName) + ".pdf";
     kind = kSortiePdf;
     showEnd = false;
     bSilent = true;
@@ -97,9 +96,14 @@ void TClientPrint::LanceSortie(bool pdf) {
   ModeEdition = kept;
   if (result.empty()) return;
 
+  // A mailed PDF is logged once the mailer has it; one it did not take fails
+  // the run (the user was told).
+  if (validation == vrd::VALIDATION_EMAIL && !_send_mail(result, mailer)) {
+    vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::echec);
+    return;
+  }
   const std::string line = LogLine(pdf ? "pdf" : "print", validation, name);
   if (VrdCallbacks::CallbackLog && !line.empty()) VrdCallbacks::CallbackLog(line);
-  if (validation == vrd::VALIDATION_EMAIL) _send_mail(result, mailer);
 }
 
 std::string TClientPrint::TrtImpression(int32_t kind, bool showEnd, bool bSilent, int32_t validation,

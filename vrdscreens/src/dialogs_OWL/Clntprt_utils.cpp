@@ -113,6 +113,14 @@ void ExporterRtf::ExportPage(TElementPrn* element) {
   _jauge->next_page();
 }
 
+std::string NomFichierSortie(const std::string& name) {
+  std::string fileName = name;
+  for (char& c : fileName)
+    if (c == '/' || c == '\\' || c == '\0') c = '_';
+  if (fileName == "." || fileName == "..") fileName.assign(fileName.size(), '_');
+  return fileName;
+}
+
 void MessageFichierImpossible(const std::string& path) {
   WYQ_STATEMENT("Impossible de créer le fichier \"" + path +
                     "\".\nIl est vraisemblablement en lecture seule ou en cours d'utilisation par une autre "

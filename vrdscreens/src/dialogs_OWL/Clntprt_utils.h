@@ -1,7 +1,8 @@
 // The function objects of the RTF export, handed to the child walk
 // PourChaqueEnfant: one counts the selected documents, the other appends the
 // selected, visible pages to the RTF exporter and drives the progress bars;
-// and the message of an output file that could not be made.
+// the file name of an output and the message of an output file that could
+// not be made.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,12 @@ class ExporterRtf {
   TRVExportRTF* _exporter;
   JaugeExport* _jauge;
 };
+
+// The name an output file takes before its extension, from an outside text
+// (the client's name, the host's mail name, the report's): always one file
+// name inside the folder it goes to, never a path. Each folder separator
+// ('/', '\') and NUL becomes '_', and "." and ".." have their dots made '_'.
+std::string NomFichierSortie(const std::string& name);
 
 // Tells the user that the output file `path` could not be made.
 void MessageFichierImpossible(const std::string& path);

@@ -84,6 +84,7 @@ void TDialogGaugeTI::CmCancel() {
 }
 
 void TDialogGaugeTI::EvClose() {
+  if (!IsControlEnabled(OWL::IDCANCEL)) return;
   Continue = false;
   TDialogWqr::EvClose();
 }
@@ -108,6 +109,10 @@ void JaugeExport::close() {
 }
 
 bool JaugeExport::is_cancelled() const { return _dialog && !_dialog->Continue; }
+
+void JaugeExport::disable_cancel() {
+  if (_dialog) _dialog->EnableControl(OWL::IDCANCEL, false);
+}
 
 void JaugeExport::pump() {
   OWL::TApplication* app = _owner ? _owner->GetApplication() : nullptr;

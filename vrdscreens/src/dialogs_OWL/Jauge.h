@@ -28,6 +28,8 @@ class TDialogGaugeTI : public TDialogWqr {
   void SetupWindow() override;
   void Destroy(int32_t retval = 0) override;
   void CmCancel() override;
+  // Cancels as Cancel does, and like it does nothing while Cancel is
+  // disabled.
   void EvClose() override;
   // Its user: the host's progress script.
   void EvUserInput() override;
@@ -55,6 +57,9 @@ class JaugeExport {
   void create(OWL::TWindow* parent, bool center_screen);
   void close();
   bool is_cancelled() const;
+  // From now on Cancel cannot be pressed nor the close box used: the file is
+  // being written.
+  void disable_cancel();
   void set_text(const char* text);
   void set_nb_documents(int32_t count);
   void next_document();

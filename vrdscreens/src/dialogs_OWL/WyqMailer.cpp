@@ -10,6 +10,9 @@ constexpr const char* kNoProgram =
     "Impossible de lancer le programme d'envoi de messages \"wyqmail02\" : le document n'a pas été envoyé.";
 constexpr const char* kNoSharedMemory =
     "Impossible de transmettre le message au programme d'envoi : le document n'a pas été envoyé.";
+constexpr const char* kNotRead =
+    "Le programme d'envoi de messages \"wyqmail02\" s'est arrêté sans prendre le message : le document n'a pas "
+    "été envoyé.";
 
 }  // namespace
 
@@ -48,6 +51,9 @@ int32_t TWyqMailer::sendEmail() {
       return 0;
     case vrd::mail::HandOff::NoSharedMemory:
       WYQ_STATEMENT(kNoSharedMemory, 2, "");
+      return 0;
+    case vrd::mail::HandOff::NotRead:
+      WYQ_STATEMENT(kNotRead, 2, "");
       return 0;
   }
   return 0;

@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -73,18 +74,32 @@ bool copyToSharedMemory(int fd, const unsigned char* block, std::size_t size) {
   return true;
 }
 
-// Starts the program and waits until it has read the mail; false when it
-// cannot be started.
-bool startMailProgram(const std::string& program) {
+// Waits for the end of a program that gave no sign of reading: only an end
+// with status 0 says it took the mail.
+HandOff awaitEnd(pid_t pid, const std::string& program) {
+  int status = 0;
+  pid_t ended = -1;
+  while ((ended = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+  }
+  if (ended == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) return HandOff::Read;
+  std::string how = "fin inconnue";
+  if (ended == pid && WIFEXITED(status)) how = "code de sortie " + std::to_string(WEXITSTATUS(status));
+  if (ended == pid && WIFSIGNALED(status)) how = "arrêté par le signal " + std::to_string(WTERMSIG(status));
+  logError(program + " s'est terminé sans lire le message (" + how + ")");
+  return HandOff::NotRead;
+}
+
+// Starts the program and waits until it has read the mail, or has ended.
+HandOff startMailProgram(const std::string& program) {
   int ready[2];
-  if (pipe2(ready, O_CLOEXEC) != 0) return false;
+  if (pipe2(ready, O_CLOEXEC) != 0) return HandOff::NoProgram;
   // The write end is moved above descriptor 3 so that placing it there always
   // makes a descriptor the program inherits.
   const int writeEnd = fcntl(ready[1], F_DUPFD_CLOEXEC, kReadyDescriptor + 1);
   close(ready[1]);
   if (writeEnd < 0) {
     close(ready[0]);
-    return false;
+    return HandOff::NoProgram;
   }
 
   posix_spawn_file_actions_t actions;
@@ -98,17 +113,22 @@ bool startMailProgram(const std::string& program) {
   const int started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   close(writeEnd);
-
-  if (started == 0) {
-    char byte = 0;
-    while (read(ready[0], &byte, 1) < 0 && errno == EINTR) {
-    }
-    vrdscreens::ReapInBackground(pid);
-  } else {
+  if (started != 0) {
+    close(ready[0]);
     logError(program + " : " + std::strerror(started));
+    return HandOff::NoProgram;
+  }
+
+  char byte = 0;
+  ssize_t got = 0;
+  while ((got = read(ready[0], &byte, 1)) < 0 && errno == EINTR) {
   }
   close(ready[0]);
-  return started == 0;
+  if (got == 1) {
+    vrdscreens::ReapInBackground(pid);
+    return HandOff::Read;
+  }
+  return awaitEnd(pid, program);
 }
 
 // ---------------------------------------------------------------------------
@@ -175,7 +195,7 @@ HandOff HandOffMailBlock(const unsigned char* block, std::size_t size) {
   const bool copied = copyToSharedMemory(fd, block, size);
   close(fd);
   HandOff outcome = HandOff::NoSharedMemory;
-  if (copied) outcome = startMailProgram(program) ? HandOff::Read : HandOff::NoProgram;
+  if (copied) outcome = startMailProgram(program);
   shm_unlink(kSharedMemoryName);
   return outcome;
 }

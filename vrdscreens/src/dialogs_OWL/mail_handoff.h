@@ -8,11 +8,14 @@
 // finds the suite's libraries), then along PATH, and
 // started with the argument vector {"wyqmail02"}, the caller's environment
 // and folder, and no descriptor of the caller but one: the write end of a
-// pipe on descriptor 3. The program writes one byte there (or closes it, or
-// exits) once it has read the block and the attached files; until then the
-// caller waits, without time-out. The name is then removed: the program
-// keeps what it mapped, and the next hand-off starts from a new object. The
-// started program is reaped by a thread of its own, so no zombie is left.
+// pipe on descriptor 3. The program writes one byte there once it has read
+// the block and the attached files; until then the caller waits, without
+// time-out. A program that gives no byte (it closed the pipe or ended) is
+// waited for: an end with status 0 counts as read, any other status or a
+// signal means the mail was not taken. The name is then removed: the program
+// keeps what it mapped, and the next hand-off starts from a new object. A
+// program still running is reaped by a thread of its own, so no zombie is
+// left.
 // Hand-offs of one process are serialised: only one name exists.
 //
 // A document made only to be mailed goes into a folder of its own made with
@@ -36,6 +39,7 @@ enum class HandOff {
   Read,            // the program has read the mail
   NoSharedMemory,  // the block could not be placed (or was empty)
   NoProgram,       // the program could not be found or started
+  NotRead,         // the program ended without reading the mail
 };
 
 HandOff HandOffMailBlock(const unsigned char* block, std::size_t size);

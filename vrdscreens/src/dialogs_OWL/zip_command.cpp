@@ -1,5 +1,7 @@
 #include "vrdscreens/zip_command.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "vrdscreens/zip_message.h"
@@ -80,9 +82,13 @@ bool ZipFiles(const std::string& zipFileName, const std::string& itemSpec) {
   }
   DZipCommandBlock block;
   FillCommandBlock(block, zipFileName.c_str(), itemSpec.c_str());
-  zip(&block);  // the library reports its own errors through the callback
+  // The library reports its own errors through the callback; an archive
+  // that is not there (nothing matched, or it could not be written) is a
+  // failure all the same.
+  const int error = zip(&block);
   wyq::loader::Release(library);
-  return true;
+  struct stat written {};
+  return error == 0 && ::stat(zipFileName.c_str(), &written) == 0 && S_ISREG(written.st_mode);
 }
 
 }  // namespace vrd::zip
