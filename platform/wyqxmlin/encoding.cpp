@@ -55,6 +55,23 @@ constexpr Signature kForeignStarts[] = {
     {"\x4C\x6F\xA7\x94"sv, "EBCDIC"},
 };
 
+// Without a mark or a signature above (text that starts with something
+// other than "<?"), a wide encoding still shows a NUL among the first two
+// bytes, which no accepted text holds: XML has no NUL character.
+const char* WideWithoutSignature(std::string_view text) {
+    if (text.size() < 2 || (text[0] != '\0' && text[1] != '\0')) {
+        return nullptr;
+    }
+    const bool fourByteUnits = text.size() >= 4 && text[2] == '\0' && text[3] == '\0';
+    if (text[0] != '\0') {
+        return fourByteUnits ? "UCS-4LE" : "UTF-16LE";
+    }
+    if (text[1] != '\0') {
+        return fourByteUnits ? "UCS-4" : "UTF-16BE";
+    }
+    return "UCS-4";
+}
+
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF"sv;
 constexpr std::size_t kQuotedLength = 40;
 
@@ -130,6 +147,9 @@ EncodingDecision DecideEncoding(std::string_view text) {
         decision.byteOrderMark = kUtf8Mark.size();
     } else if (const char* foreign = Match(text, kForeignStarts)) {
         decision.refused = foreign;
+        return decision;
+    } else if (const char* wide = WideWithoutSignature(text)) {
+        decision.refused = wide;
         return decision;
     }
     std::size_t keyword = 0;

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 #include "altova/exception.h"
 
@@ -125,8 +126,9 @@ private:
     }
 
     // <!DOCTYPE name [external id] [internal subset]>: the internal subset
-    // may hold comments, processing instructions and quoted literals; an
-    // entity declaration anywhere in it refuses the document.
+    // may hold comments, processing instructions and blanks only; a
+    // declaration (entities, attribute defaults, elements, notations) or a
+    // parameter entity reference refuses the document.
     const char* Doctype(const char* doctype) const {
         const char* p = doctype + 9;
         while (p < m_end) {
@@ -150,19 +152,33 @@ private:
             if (c == ']') {
                 return p + 1;
             }
-            if (c == '"' || c == '\'') {
-                p = PastQuoted(p);
+            if (Blank(c)) {
+                ++p;
             } else if (StartsWith(p, "<!--")) {
                 p = Past(p + 4, "-->");
             } else if (StartsWith(p, "<?")) {
                 p = Past(p + 2, "?>");
-            } else if (StartsWith(p, "<!ENTITY")) {
-                Fail("the DOCTYPE declares entities, which are not accepted", doctype);
             } else {
-                ++p;
+                Fail(Declares(p), doctype);
             }
         }
         return p;
+    }
+
+    // What the internal subset declares from p on, as the refusal says it.
+    std::string Declares(const char* p) const {
+        static constexpr std::pair<std::string_view, std::string_view> kKinds[] = {
+            {"<!ENTITY", "entities"},
+            {"<!ATTLIST", "attributes"},
+            {"<!ELEMENT", "elements"},
+            {"<!NOTATION", "notations"},
+        };
+        for (const auto& [keyword, kind] : kKinds) {
+            if (StartsWith(p, keyword)) {
+                return "the DOCTYPE declares " + std::string(kind) + ", which are not accepted";
+            }
+        }
+        return "the DOCTYPE declares markup, which is not accepted";
     }
 
     // "XML error at line L, column C: what", the place worked out from the

@@ -20,9 +20,10 @@ struct PrescanResult {
 // bytes, declaration), then reads the markup as bytes, which that decision
 // makes exact. Throws CXmlException, with the line and column, for a
 // document in an encoding outside the accepted ones (UTF-8, US-ASCII,
-// ISO-8859-1, Windows-1252), that declares entities in its DOCTYPE, or that
-// goes beyond a limit of document_limits.h. A bare DOCTYPE, or one whose
-// internal subset declares no entity, passes. Other faults are left to the
+// ISO-8859-1, Windows-1252), whose DOCTYPE declares anything (entities,
+// attribute defaults, elements, notations), or that goes beyond a limit of
+// document_limits.h. A bare DOCTYPE, or one whose internal subset holds only
+// comments and processing instructions, passes. Other faults are left to the
 // parser.
 PrescanResult Prescan(const std::string& text);
 

@@ -1,7 +1,6 @@
 #include "xml_writer.h"
 
 #include <cstdio>
-#include <map>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "altova/exception.h"
 #include "altova/text_codec.h"
 #include "document_limits.h"
+#include "namespace_scopes.h"
 #include "wyqxmlin/encoding.h"
 
 using xercesc::DOMNode;
@@ -26,7 +26,6 @@ namespace {
 using View = std::u16string_view;
 
 constexpr View kXmlnsUri = u"http://www.w3.org/2000/xmlns/";
-constexpr View kXmlUri = u"http://www.w3.org/XML/1998/namespace";
 
 // The DOM's texts are read in place: the tree outlives the writing.
 View Str(const XMLCh* text) { return text == nullptr ? View() : View(text); }
@@ -64,18 +63,21 @@ public:
         };
         std::vector<Open> open;
         auto start = [&](const DOMNode* element, View name, int depth, bool isRoot) {
-            bool elementsOnly = true;
+            // Indented: content of elements (with comments and processing
+            // instructions among them), never text, and never comments alone:
+            // the indentation would read back as the element's text.
+            bool hasElement = false;
+            bool hasText = false;
             for (const DOMNode* c = element->getFirstChild(); c != nullptr; c = c->getNextSibling()) {
                 short type = c->getNodeType();
-                if (type == DOMNode::TEXT_NODE || type == DOMNode::CDATA_SECTION_NODE) {
-                    elementsOnly = false;
-                }
+                hasElement = hasElement || type == DOMNode::ELEMENT_NODE;
+                hasText = hasText || type == DOMNode::TEXT_NODE || type == DOMNode::CDATA_SECTION_NODE;
             }
             bool empty = StartTag(element, name, depth, isRoot, rootNs);
             if (empty) {
                 return;
             }
-            bool indented = m_pretty && elementsOnly && depth >= 0;
+            bool indented = m_pretty && hasElement && !hasText && depth >= 0;
             if (indented) {
                 m_out += '\n';
             }
@@ -94,7 +96,7 @@ public:
                 m_out += '>';
                 m_count.End();
                 Newline(top.depth);
-                CloseScope();
+                m_ns.Close();
                 open.pop_back();
                 continue;
             }
@@ -115,36 +117,55 @@ public:
         m_out += '<';
         Name(name);
         xercesc::DOMNamedNodeMap* attributes = element->getAttributes();
+        const XMLSize_t count = attributes->getLength();
         // Declarations already present as attributes are in scope for this element.
-        m_scopes.emplace_back();
-        for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
+        m_ns.Open();
+        for (XMLSize_t i = 0; i < count; ++i) {
             const DOMNode* attr = attributes->item(i);
             if (Str(attr->getNamespaceURI()) == kXmlnsUri) {
-                View prefix = Str(attr->getPrefix()).empty() ? View() : Str(attr->getLocalName());
-                Bind(prefix, Str(attr->getNodeValue()));
+                m_ns.Declared(DeclaredPrefix(attr), Str(attr->getNodeValue()));
             }
         }
         if (isRoot) {
-            Need(u"", rootNs);
+            m_ns.Element(u"", rootNs);
         } else {
-            Need(Str(element->getPrefix()), Str(element->getNamespaceURI()));
+            m_ns.Element(Str(element->getPrefix()), Str(element->getNamespaceURI()));
         }
-        for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
+        // The prefix of each attribute in a namespace, chosen before anything
+        // is counted or written.
+        m_prefixes.assign(count, nullptr);
+        int written = 0;
+        for (XMLSize_t i = 0; i < count; ++i) {
             const DOMNode* attr = attributes->item(i);
             View uri = Str(attr->getNamespaceURI());
-            if (!uri.empty() && uri != kXmlnsUri && uri != kXmlUri) {
-                Need(Str(attr->getPrefix()), uri);
+            if (uri == kXmlnsUri) {
+                written += m_ns.Overridden(DeclaredPrefix(attr)) ? 0 : 1;
+                continue;
             }
+            if (!uri.empty()) {
+                m_prefixes[i] = &m_ns.Attribute(Str(attr->getPrefix()), uri);
+            }
+            ++written;
         }
         bool empty = element->getFirstChild() == nullptr;
-        std::string beyond = m_count.Element(empty, static_cast<int>(attributes->getLength() + m_pending.size()));
+        std::string beyond = m_count.Element(empty, written + static_cast<int>(m_ns.Pending().size()));
         if (!beyond.empty()) {
             CannotSave(beyond);
         }
-        for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
+        for (XMLSize_t i = 0; i < count; ++i) {
             const DOMNode* attr = attributes->item(i);
-            m_out += ' ';
-            Name(Str(attr->getNodeName()));
+            if (m_prefixes[i] != nullptr) {
+                m_out += ' ';
+                Name(*m_prefixes[i]);
+                m_count.UsesNamespaces();
+                m_out += ':';
+                Name(Str(attr->getLocalName()));
+            } else if (Str(attr->getNamespaceURI()) != kXmlnsUri || !m_ns.Overridden(DeclaredPrefix(attr))) {
+                m_out += ' ';
+                Name(Str(attr->getNodeName()));
+            } else {
+                continue;  // gives way to the element's own namespace
+            }
             m_out += "=\"";
             Escaped(Carried(Str(attr->getNodeValue()),
                             [&] {
@@ -154,7 +175,7 @@ public:
                     true);
             m_out += '"';
         }
-        for (const auto& [prefix, uri] : m_pending) {
+        for (const auto& [prefix, uri] : m_ns.Pending()) {
             m_count.UsesNamespaces();
             m_out += prefix.empty() ? " xmlns" : " xmlns:";
             Name(prefix);
@@ -162,11 +183,11 @@ public:
             Escaped(uri, true);
             m_out += '"';
         }
-        m_pending.clear();
+        m_ns.Written();
         if (empty) {
             m_out += "/>";
             Newline(depth);
-            CloseScope();
+            m_ns.Close();
             return true;
         }
         m_out += '>';
@@ -202,14 +223,14 @@ private:
                 CData(Carried(Str(node->getNodeValue()), [node] { return Where(node); }));
                 break;
             case DOMNode::COMMENT_NODE: {
-                View comment = Carried(Str(node->getNodeValue()), [node] { return Where(node); });
+                View comment = Carried(Str(node->getNodeValue()), [node] { return Where(node); }, true);
                 if (comment.find(u"--") != View::npos ||
                     (!comment.empty() && comment.back() == u'-')) {
                     CannotSave("a comment holds \"--\" or ends with \"-\"");
                 }
                 Indent(depth);
                 m_out += "<!--";
-                Literal(comment, "a comment");
+                CommentText(comment, node);
                 m_out += "-->";
                 Newline(depth);
                 break;
@@ -259,38 +280,9 @@ private:
         Newline(depth);
     }
 
-    // Declares prefix -> uri on the element being written unless in scope.
-    void Need(View prefix, View uri) {
-        if (prefix == u"xml") {
-            return;
-        }
-        const std::u16string* current = Bound(prefix);
-        if (current != nullptr ? *current == uri : uri.empty()) {
-            return;  // already in scope, or nothing to undeclare
-        }
-        Bind(prefix, uri);
-        m_pending.emplace_back(prefix, uri);
-    }
-
-    const std::u16string* Bound(View prefix) const {
-        auto found = m_bindings.find(prefix);
-        return found == m_bindings.end() || found->second.empty() ? nullptr : &found->second.back();
-    }
-
-    void Bind(View prefix, View uri) {
-        auto found = m_bindings.find(prefix);
-        if (found == m_bindings.end()) {
-            found = m_bindings.emplace(std::u16string(prefix), std::vector<std::u16string>()).first;
-        }
-        found->second.emplace_back(uri);
-        m_scopes.back().emplace_back(prefix);
-    }
-
-    void CloseScope() {
-        for (const std::u16string& prefix : m_scopes.back()) {
-            m_bindings.find(prefix)->second.pop_back();
-        }
-        m_scopes.pop_back();
+    // The prefix an xmlns attribute declares; empty for the default namespace.
+    static View DeclaredPrefix(const DOMNode* attr) {
+        return Str(attr->getPrefix()).empty() ? View() : Str(attr->getLocalName());
     }
 
     void Indent(int depth) {
@@ -354,30 +346,91 @@ private:
         }
     }
 
-    static bool Forbidden(char32_t c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
+    static bool High(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+    static bool Low(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-    // Characters XML cannot carry are written as spaces, with one warning
-    // naming the element (and attribute) whose text held them (where() gives
-    // that name, made only then). The text given back lasts until the next call.
-    template <typename Where>
-    View Carried(View text, const Where& where) {
-        std::size_t first = 0;
-        while (first < text.size() && !Forbidden(text[first])) {
-            ++first;
+    // The position, from i on, of the first unit that begins no character
+    // XML can carry (a C0 control other than tab, LF and CR, a surrogate
+    // outside a pair, U+FFFE, U+FFFF); the size of the text when there is none.
+    static std::size_t FirstUncarried(View text, std::size_t i) {
+        for (; i < text.size(); ++i) {
+            char16_t unit = text[i];
+            if (unit >= 0x20 && unit < 0xD800) {
+                continue;
+            }
+            if (unit < 0x20) {
+                if (unit != '\t' && unit != '\n' && unit != '\r') {
+                    return i;
+                }
+            } else if (High(unit) && i + 1 < text.size() && Low(text[i + 1])) {
+                ++i;
+            } else if (unit <= 0xDFFF || unit >= 0xFFFE) {
+                return i;
+            }
         }
+        return i;
+    }
+
+    static const log4cxx::LoggerPtr& Logger() {
+        static const log4cxx::LoggerPtr logger = wyq::log::LibraryLogger("altova.xml");
+        return logger;
+    }
+
+    // Control characters (which XML cannot carry) are written as spaces,
+    // with one warning naming the element (and attribute) whose text held
+    // them (where() gives that name, made only then). Other characters XML
+    // cannot carry come from no byte string of the system: they refuse the
+    // save, unless left for a comment to write (comment). The text given back
+    // lasts until the next call.
+    template <typename Where>
+    View Carried(View text, const Where& where, bool comment = false) {
+        std::size_t first = FirstUncarried(text, 0);
         if (first == text.size()) {
             return text;
         }
         m_carried.assign(text);
-        for (std::size_t i = first; i < m_carried.size(); ++i) {
-            if (Forbidden(m_carried[i])) {
+        bool controls = false;
+        for (std::size_t i = first; i < m_carried.size(); i = FirstUncarried(m_carried, i + 1)) {
+            if (m_carried[i] < 0x20) {
                 m_carried[i] = u' ';
+                controls = true;
+            } else if (!comment) {
+                char code[8];
+                std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(m_carried[i]));
+                CannotSave(text::FromUtf16(where().c_str()) + " holds a character XML cannot carry (U+" + code + ")");
             }
         }
-        static const log4cxx::LoggerPtr logger = wyq::log::LibraryLogger("altova.xml");
-        WYQ_LOG(logger, log4cxx::Level::getWarn(),
+        if (!controls) {
+            return text;
+        }
+        WYQ_LOG(Logger(), log4cxx::Level::getWarn(),
                 "Control characters in " + text::FromUtf16(where().c_str()) + " were written as spaces");
         return m_carried;
+    }
+
+    // A comment is no data: a character that cannot be written in it (one
+    // the encoding lacks, where no character reference can stand, or one XML
+    // cannot carry) is written as "?", with one warning.
+    void CommentText(View text, const DOMNode* node) {
+        bool replaced = false;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] < 0x80) {
+                m_out += static_cast<char>(text[i]);
+                continue;
+            }
+            char32_t c = Next(text, i);
+            if (c > m_highest || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFFFE && c <= 0xFFFF)) {
+                m_out += '?';
+                replaced = true;
+            } else {
+                Encoded(c);
+            }
+        }
+        if (replaced) {
+            WYQ_LOG(Logger(), log4cxx::Level::getWarn(),
+                    "Characters that cannot be written in a comment in " + text::FromUtf16(Where(node).c_str()) +
+                        " were written as \"?\"");
+        }
     }
 
     void Raw(View text) {
@@ -390,9 +443,9 @@ private:
         }
     }
 
-    // Text where a character reference would be read as it stands (a
-    // comment, a processing instruction): every character must be one the
-    // encoding carries.
+    // Text where a character reference would be read as it stands (the data
+    // of a processing instruction): every character must be one the encoding
+    // carries.
     void Literal(View text, const std::string& what) {
         if (!Fits(text)) {
             Unfit(what);
@@ -494,9 +547,8 @@ private:
     LimitCount m_count;  // what the loader counts
     std::u16string m_carried;  // a text whose control characters became spaces
     std::u16string m_colonTarget;  // the first processing instruction target with a colon
-    std::map<std::u16string, std::vector<std::u16string>, std::less<>> m_bindings;  // prefix -> uris, innermost last
-    std::vector<std::vector<std::u16string>> m_scopes;  // prefixes bound per open element
-    std::vector<std::pair<std::u16string, std::u16string>> m_pending;
+    NamespaceScopes m_ns;
+    std::vector<const std::u16string*> m_prefixes;  // per attribute of the start tag: its prefix, if in a namespace
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "altova/doc.h"
 #include "altova/node.h"
+#include "suite/doctype_xml.h"
 #include "suite/hostile_xml.h"
 #include "suite/log_capture.h"
 #include "../src/document_holder.h"
@@ -121,12 +122,36 @@ TEST(KitHostile, LimitsAndEntitiesAreReportedWhereTheyStart) {
     // At the limits themselves, documents load.
     EXPECT_NO_THROW(doc.LoadFromString(suite::test::hostile::Nested("qmx", detail::kMaxDepth - 1)));
     EXPECT_NO_THROW(doc.LoadFromString(suite::test::hostile::Attributes("qmx", detail::kMaxAttributesPerElement)));
-    // A DOCTYPE without entity declarations (a comment mentioning one is no declaration).
-    EXPECT_NO_THROW(doc.LoadFromString("<!DOCTYPE qmx [<!-- <!ENTITY x 'y'> ]> --><!ELEMENT qmx ANY>]><qmx/>"));
+    // A DOCTYPE that declares nothing (a comment mentioning a declaration is none).
+    EXPECT_NO_THROW(doc.LoadFromString("<!DOCTYPE qmx [<!-- <!ENTITY x 'y'> ]> --><?p ]>?>]><qmx/>"));
     // Hiding a declaration behind a quoted bracket does not help.
     EXPECT_THROW(doc.LoadFromString("<!DOCTYPE qmx [<!ATTLIST qmx a CDATA ']>'><!ENTITY x 'y'>]><qmx>&x;</qmx>"),
                  CXmlException);
 }
+
+// Markup declared in the DOCTYPE is refused at the DOCTYPE, before the parser
+// reads it: its attribute defaults never reach an element.
+class KitDoctype : public ::testing::TestWithParam<suite::test::DoctypeXml> {};
+
+TEST_P(KitDoctype, RefusedBeforeParsing) {
+    const suite::test::DoctypeXml& document = GetParam();
+    CDoc doc;
+    doc.SetRootElementName("", "qmx");
+    doc.EnableValidation(true);
+    try {
+        CNode root(doc.LoadFromString(document.text("qmx")));
+        EXPECT_STREQ(document.refusal, "") << "loaded";
+        CDoc again;
+        EXPECT_NO_THROW(again.LoadFromString(doc.SaveToString(root, true, true)));
+    } catch (const CXmlException& e) {
+        EXPECT_EQ(e.GetInfo(), document.refusal);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Xml, KitDoctype, ::testing::ValuesIn(suite::test::DoctypeXmlDocuments()),
+                         [](const ::testing::TestParamInfo<suite::test::DoctypeXml>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(KitHostile, VeryDeepTreesAreReleasedWithoutRecursion) {
     // depth elements in a chain under a new root

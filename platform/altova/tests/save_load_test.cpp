@@ -1,14 +1,26 @@
 // What the kit saves it loads back equal; what its loader would refuse, or
 // read back otherwise, is refused when saving, with CXmlException.
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include <xercesc/dom/DOMCDATASection.hpp>
+#include <xercesc/dom/DOMComment.hpp>
+#include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/dom/DOMElement.hpp>
+#include <xercesc/dom/DOMNamedNodeMap.hpp>
+#include <xercesc/dom/DOMProcessingInstruction.hpp>
+#include <xercesc/dom/DOMText.hpp>
 
 #include "altova/doc.h"
 #include "altova/frame.h"
 #include "altova/node.h"
+#include "altova/text_codec.h"
 #include "suite/hostile_xml.h"
 #include "suite/log_capture.h"
 #include "../src/document_limits.h"
@@ -36,6 +48,23 @@ void Attributes(CNode& root, int count) {
 
 void Pi(CNode& root, const std::string& target, const std::string& data) {
     root.InternalAppend(CNode::ProcessingInstruction, "", target, data);
+}
+
+// Nodes made through the DOM, with UTF-16 units no byte string of the system
+// makes (a surrogate outside a pair, U+FFFE): a child <memo> of the kind given.
+enum class Holder { Text, CData, Comment, Pi, Attribute };
+
+void Units(CNode& root, Holder holder, const std::u16string& units) {
+    xercesc::DOMDocument* doc = root.GetDOMNode()->getOwnerDocument();
+    xercesc::DOMElement* memo = doc->createElement(u"memo");
+    root.GetDOMNode()->appendChild(memo);
+    switch (holder) {
+        case Holder::Text: memo->appendChild(doc->createTextNode(units.c_str())); break;
+        case Holder::CData: memo->appendChild(doc->createCDATASection(units.c_str())); break;
+        case Holder::Comment: memo->appendChild(doc->createComment(units.c_str())); break;
+        case Holder::Pi: memo->appendChild(doc->createProcessingInstruction(u"t", units.c_str())); break;
+        case Holder::Attribute: memo->setAttribute(u"a", units.c_str()); break;
+    }
 }
 
 struct Case {
@@ -100,6 +129,23 @@ const Case kCases[] = {
      "ISO-8859-1", false, "the name \"prix€\" has a character the encoding of the document cannot carry"},
     {"name_with_euro_in_utf8", [](CNode& r) { r.InternalAppend(CNode::Element, "", "prix€", "1"); }, "UTF-8",
      false, ""},
+    // ---- characters XML cannot carry, which no byte string makes ----
+    {"lone_high_surrogate_in_text", [](CNode& r) { Units(r, Holder::Text, u"a\xD800" u"b"); }, "UTF-8", false,
+     "element <memo> holds a character XML cannot carry (U+D800)"},
+    {"lone_low_surrogate_in_text", [](CNode& r) { Units(r, Holder::Text, u"a\xDC00"); }, "ISO-8859-1", true,
+     "element <memo> holds a character XML cannot carry (U+DC00)"},
+    {"fffe_in_text", [](CNode& r) { Units(r, Holder::Text, u"\xFFFE"); }, "UTF-8", false,
+     "element <memo> holds a character XML cannot carry (U+FFFE)"},
+    {"ffff_in_attribute", [](CNode& r) { Units(r, Holder::Attribute, u"x\xFFFF"); }, "UTF-8", false,
+     "element <memo> attribute a holds a character XML cannot carry (U+FFFF)"},
+    {"lone_surrogate_in_cdata", [](CNode& r) { Units(r, Holder::CData, u"\xDBFF"); }, "UTF-8", false,
+     "element <memo> holds a character XML cannot carry (U+DBFF)"},
+    {"fffe_in_pi_data", [](CNode& r) { Units(r, Holder::Pi, u"d\xFFFE"); }, "UTF-8", false,
+     "element <memo> holds a character XML cannot carry (U+FFFE)"},
+    // a pair is one character: written as it stands, or as a reference
+    {"surrogate_pair_in_utf8", [](CNode& r) { Units(r, Holder::Text, u"\xD83D\xDE00"); }, "UTF-8", false, ""},
+    {"surrogate_pair_in_latin1", [](CNode& r) { Units(r, Holder::Attribute, u"\xD83D\xDE00"); }, "ISO-8859-1",
+     true, ""},
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -190,6 +236,209 @@ TEST(KitSaveThenLoad, Latin1WithoutDeclarationKeepsToAscii) {
     CNode loaded(reader.LoadFromString(saved));
     EXPECT_EQ(CNode::GetNodeTextValue(loaded.InternalGetAt(CNode::Element, "", "t", 0)), "10 € été");
     EXPECT_EQ(CNode::GetNodeTextValue(loaded.InternalGetAt(CNode::Attribute, "", "a", 0)), "été");
+}
+
+// What a reader of the tree sees: below the root, each element's namespace
+// and name; for every element its attributes (without the namespace
+// declarations) by namespace and name; and the text of the elements without
+// child elements (indentation between elements is no text a reader reads).
+std::string Reading(xercesc::DOMNode* root) {
+    using xercesc::DOMNode;
+    auto bytes = [](const XMLCh* units) { return text::FromUtf16(units); };
+    std::string out;
+    std::vector<std::pair<DOMNode*, int>> pending{{root, 0}};
+    while (!pending.empty()) {
+        auto [node, depth] = pending.back();
+        pending.pop_back();
+        out += std::string(static_cast<std::size_t>(depth), ' ') + "{" + bytes(node->getNamespaceURI()) + "}" +
+               (node == root ? "root" : bytes(node->getLocalName() ? node->getLocalName() : node->getNodeName()));
+        std::vector<std::string> attributes;
+        xercesc::DOMNamedNodeMap* map = node->getAttributes();
+        for (XMLSize_t i = 0; i < map->getLength(); ++i) {
+            DOMNode* attr = map->item(i);
+            std::u16string uri = attr->getNamespaceURI() ? attr->getNamespaceURI() : u"";
+            if (uri != u"http://www.w3.org/2000/xmlns/") {
+                attributes.push_back(" {" + bytes(uri.c_str()) + "}" + bytes(attr->getLocalName()) + "=" +
+                                     bytes(attr->getNodeValue()));
+            }
+        }
+        std::sort(attributes.begin(), attributes.end());
+        for (const std::string& attribute : attributes) {
+            out += attribute;
+        }
+        std::vector<DOMNode*> elements;
+        for (DOMNode* c = node->getFirstChild(); c != nullptr; c = c->getNextSibling()) {
+            if (c->getNodeType() == DOMNode::ELEMENT_NODE) {
+                elements.insert(elements.begin(), c);
+            }
+        }
+        if (elements.empty()) {
+            out += " text=\"" + CNode(node).InternalGetElementValue() + "\"";
+        }
+        out += "\n";
+        for (DOMNode* element : elements) {
+            pending.emplace_back(element, depth + 1);
+        }
+    }
+    return out;
+}
+
+void Comment(CNode& parent, const std::u16string& text) {
+    parent.GetDOMNode()->appendChild(parent.GetDOMNode()->getOwnerDocument()->createComment(text.c_str()));
+}
+
+CNode Child(CNode& parent, const std::string& ns, const std::string& name) {
+    parent.InternalAppend(CNode::Element, ns, name, "");
+    return CNode(parent.InternalGetAt(CNode::Element, ns, name.substr(name.find(':') + 1), 0));
+}
+
+struct Tree {
+    const char* name;
+    std::function<void(CNode&)> build;
+};
+
+const Tree kTrees[] = {
+    // set through the kit, each in its own namespace: two prefixes
+    {"attributes_in_two_namespaces",
+     [](CNode& r) {
+         r.InternalSetAttribute("a", "urn:a", "1");
+         r.InternalSetAttribute("b", "urn:b", "2");
+     }},
+    {"one_name_in_two_namespaces",
+     [](CNode& r) {
+         r.InternalSetAttribute("a", "urn:a", "1");
+         r.InternalSetAttribute("a", "urn:b", "2");
+         frame::SetXsiType(r, "t");
+     }},
+    // no prefix of its own: it takes one, its element stays in no namespace
+    {"unprefixed_namespaced_attribute",
+     [](CNode& r) {
+         CNode child = Child(r, "", "memo");
+         child.InternalAppend(CNode::Attribute, "urn:a", "x", "1");
+         child.InternalSetElementValue("t");
+     }},
+    // one prefix in scope for it already
+    {"unprefixed_attribute_in_xsi",
+     [](CNode& r) {
+         frame::SetXsiType(r, "t");
+         Child(r, "", "memo").InternalAppend(CNode::Attribute, frame::kXsiNamespace, "nil", "true");
+     }},
+    // the element's own prefix names another namespace
+    {"prefix_taken_by_the_element",
+     [](CNode& r) {
+         CNode child = Child(r, "urn:e", "p:memo");
+         child.InternalAppend(CNode::Attribute, "urn:other", "p:x", "1");
+         child.InternalAppend(CNode::Attribute, "urn:e", "p:y", "2");
+     }},
+    // an element in no namespace carrying a default namespace declaration
+    {"declaration_against_its_element",
+     [](CNode& r) {
+         CNode child = Child(r, "", "memo");
+         child.InternalAppend(CNode::Attribute, "http://www.w3.org/2000/xmlns/", "xmlns", "urn:x");
+         Child(child, "urn:x", "inner").InternalSetElementValue("v");
+     }},
+    // comments and processing instructions alone are no element content
+    {"element_holding_only_a_comment",
+     [](CNode& r) {
+         CNode child = Child(r, "", "memo");
+         Comment(child, u"c");
+         Comment(child, u"d");
+         Child(r, "", "after").InternalSetElementValue("x");
+     }},
+    {"element_holding_only_a_pi",
+     [](CNode& r) {
+         CNode child = Child(r, "", "memo");
+         Pi(child, "t", "d");
+     }},
+    {"comment_among_elements",
+     [](CNode& r) {
+         CNode child = Child(r, "", "list");
+         Child(child, "", "a").InternalSetElementValue("1");
+         Comment(child, u"c");
+         Child(child, "", "b");
+     }},
+};
+
+void PrintTo(const Tree& tree, std::ostream* out) { *out << tree.name; }
+
+class TreeSaveThenLoad : public ::testing::TestWithParam<Tree> {};
+
+TEST_P(TreeSaveThenLoad, ReadsBackEqual) {
+    CNode root;
+    GetParam().build(root);
+    const std::string built = Reading(root.GetDOMNode());
+    for (const char* encoding : {"ISO-8859-1", "UTF-8"}) {
+        for (bool pretty : {false, true}) {
+            SCOPED_TRACE(std::string(encoding) + (pretty ? " indented" : ""));
+            CDoc doc;
+            doc.SetEncoding(encoding);
+            doc.SetRootElementName("", "qmx");
+            const std::string saved = doc.SaveToString(root, pretty, true);
+            CDoc reader;
+            CNode loaded;
+            ASSERT_NO_THROW(loaded = CNode(reader.LoadFromString(saved))) << saved;
+            EXPECT_EQ(Reading(loaded.GetDOMNode()), built) << saved;
+            // Saved again, the same (attributes may come in another order).
+            reader.SetEncoding(encoding);
+            const std::string resaved = reader.SaveToString(loaded, pretty, true);
+            EXPECT_EQ(resaved.size(), saved.size()) << resaved;
+            CDoc again;
+            EXPECT_EQ(Reading(again.LoadFromString(resaved)), built);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, TreeSaveThenLoad, ::testing::ValuesIn(kTrees),
+                         [](const ::testing::TestParamInfo<Tree>& info) { return std::string(info.param.name); });
+
+// A comment is no data: what cannot be written in it is written as "?" with
+// one warning, and the document is saved whole.
+TEST(KitSaveThenLoad, CommentsWriteWhatCannotBeWrittenAsQuestionMarks) {
+    struct Case {
+        const char* name;
+        std::u16string comment;
+        const char* encoding;
+        bool declaration;
+        const char* written;  // the comment as saved
+    } cases[] = {
+        {"euro_in_latin1", u"10 \u20AC", "ISO-8859-1", true, "<!--10 ?-->"},
+        {"euro_in_utf8", u"10 \u20AC", "UTF-8", true, "<!--10 \xE2\x82\xAC-->"},
+        {"latin1_without_declaration", u"\u00E9t\u00E9", "ISO-8859-1", false, "<!--?t?-->"},
+        {"pair_in_latin1", u"a\xD83D\xDE00" u"b", "ISO-8859-1", true, "<!--a?b-->"},
+        {"lone_surrogate_in_utf8", u"a\xD800" u"b", "UTF-8", true, "<!--a?b-->"},
+        {"fffe_in_utf8", u"\xFFFE", "UTF-8", true, "<!--?-->"},
+        {"latin1_letters_in_latin1", u"\u00E9t\u00E9", "ISO-8859-1", true, "<!--\xE9t\xE9-->"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CNode root;
+        CNode memo = Child(root, "", "memo");
+        Comment(memo, c.comment);
+        memo.InternalAppend(CNode::Element, "", "prix", "10 €");
+        suite::test::LogCapture capture;
+        CDoc doc;
+        doc.SetEncoding(c.encoding);
+        doc.SetRootElementName("", "qmx");
+        const std::string saved = doc.SaveToString(root, true, c.declaration);
+        EXPECT_NE(saved.find(c.written), std::string::npos) << saved;
+        const bool replaced = std::string(c.written).find('?') != std::string::npos;
+        const std::vector<suite::test::LogLine> warnings = capture.Lines("altova.xml", "WARN");
+        ASSERT_EQ(warnings.size(), replaced ? 1u : 0u);
+        if (replaced) {
+            EXPECT_EQ(warnings[0].text,
+                      "Characters that cannot be written in a comment in element <memo> were written as \"?\"");
+        }
+        CDoc reader;
+        CNode loaded(reader.LoadFromString(saved));
+        CNode loadedMemo(loaded.InternalGetAt(CNode::Element, "", "memo", 0));
+        EXPECT_EQ(CNode::GetNodeTextValue(loadedMemo.InternalGetAt(CNode::Element, "", "prix", 0)), "10 €");
+    }
+    // Names and processing instructions are no comments: still refused.
+    CNode root;
+    Pi(root, "t", "10 €");
+    CDoc doc;
+    doc.SetEncoding("ISO-8859-1");
+    EXPECT_THROW(doc.SaveToString(root, true, true), CXmlException);
 }
 
 }  // namespace

@@ -51,6 +51,13 @@ const Case kCases[] = {
     {"ucs4le_bare", Bytes("<\0\0\0q\0\0\0", 8), "UCS-4LE", Encoding::Utf8, 0},
     {"ucs4be_bare", Bytes("\0\0\0<\0\0\0q", 8), "UCS-4BE", Encoding::Utf8, 0},
     {"ebcdic", "\x4C\x6F\xA7\x94\x93\x40", "EBCDIC", Encoding::Utf8, 0},
+    // neither a mark nor a declaration: a NUL among the first two bytes
+    {"utf16le_undeclared", Bytes("<\0q\0m\0x\0/\0>\0", 12), "UTF-16LE", Encoding::Utf8, 0},
+    {"utf16le_blank_first", Bytes("\n\0<\0q\0/\0>\0", 10), "UTF-16LE", Encoding::Utf8, 0},
+    {"utf16le_one_character", Bytes("<\0", 2), "UTF-16LE", Encoding::Utf8, 0},
+    {"utf16be_undeclared", Bytes("\0<\0q\0m\0x\0/\0>", 12), "UTF-16BE", Encoding::Utf8, 0},
+    {"ucs4le_blank_first", Bytes(" \0\0\0<\0\0\0", 8), "UCS-4LE", Encoding::Utf8, 0},
+    {"ucs4be_blank_first", Bytes("\0\0\0 \0\0\0<", 8), "UCS-4", Encoding::Utf8, 0},
     // refused by the declaration
     {"declares_utf16", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><qmx/>", "UTF-16", Encoding::Utf8, 0},
     {"declares_utf7", "<?xml version=\"1.0\" encoding=\"utf-7\"?><qmx/>", "utf-7", Encoding::Utf8, 0},

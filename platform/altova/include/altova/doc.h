@@ -34,7 +34,8 @@ public:
     // its root element; the tree lives as long as this document or any wrapper
     // of one of its nodes. Throws CXmlException for text that is not well
     // formed, in an encoding other than UTF-8, US-ASCII, ISO-8859-1 and
-    // Windows-1252, that declares entities, or beyond the kit's limits.
+    // Windows-1252, whose DOCTYPE declares anything (entities, attribute
+    // defaults, elements), or beyond the kit's limits.
     xercesc::DOMNode* LoadFromString(const std::string& text);
     xercesc::DOMNode* Load(const std::string& path);
 

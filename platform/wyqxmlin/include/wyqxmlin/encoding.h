@@ -8,7 +8,8 @@
 // every byte below 0x80 is the ASCII character, so that markup read as bytes
 // is the markup the parser reads. Anything else (UTF-16, UCS-4, EBCDIC, any
 // other name in the declaration, a UTF-8 mark with a declaration naming
-// another encoding) is refused.
+// another encoding) is refused. UTF-16 and UCS-4 are recognised with or
+// without a mark or a declaration (a NUL among the first two bytes).
 #pragma once
 
 #include <cstddef>

@@ -89,6 +89,8 @@ enum class Shape {
 enum class Form {
     Utf16Le,                 // no byte order mark: 3C 00 3F 00
     Utf16Be,                 // 00 3C 00 3F
+    Utf16LeUndeclared,       // no mark and no declaration: 3C 00 xx 00
+    Utf16BeUndeclared,       // 00 3C 00 xx
     Utf16LeMark,             // FF FE
     Utf16BeMark,             // FE FF
     Ucs4Le,                  // 3C 00 00 00
@@ -105,13 +107,16 @@ inline std::string DeclaredName(Form form) {
         case Form::Ebcdic: return "IBM037";
         case Form::Utf7Declared: return "UTF-7";
         case Form::Utf8MarkDeclaresLatin1: return "ISO-8859-1";
+        case Form::Utf16LeUndeclared:
+        case Form::Utf16BeUndeclared: return "";
         default: return "UTF-16";
     }
 }
 
-// The shape as ASCII text, starting with its XML declaration.
+// The shape as ASCII text, starting with its XML declaration (none when
+// declared is empty).
 inline std::string ShapeText(Shape shape, const std::string& root, const std::string& declared) {
-    std::string text = "<?xml version=\"1.0\" encoding=\"" + declared + "\"?>";
+    std::string text = declared.empty() ? "" : "<?xml version=\"1.0\" encoding=\"" + declared + "\"?>";
     switch (shape) {
         case Shape::Entity:
             return text + "<!DOCTYPE " + root + " [<!ENTITY big \"" + std::string(1024, 'z') + "\">]>" +
@@ -152,9 +157,11 @@ inline std::string InForm(Form form, const std::string& ascii) {
     };
     switch (form) {
         case Form::Utf16LeMark: out = "\xFF\xFE"; [[fallthrough]];
-        case Form::Utf16Le: wide(2, false); break;
+        case Form::Utf16Le:
+        case Form::Utf16LeUndeclared: wide(2, false); break;
         case Form::Utf16BeMark: out = "\xFE\xFF"; [[fallthrough]];
-        case Form::Utf16Be: wide(2, true); break;
+        case Form::Utf16Be:
+        case Form::Utf16BeUndeclared: wide(2, true); break;
         case Form::Ucs4Le: wide(4, false); break;
         case Form::Ucs4Be: wide(4, true); break;
         case Form::Ebcdic:
@@ -226,9 +233,10 @@ inline const std::vector<HostileXml>& HostileXmlDocuments() {
              return "<!DOCTYPE " + r + " SYSTEM \"http://127.0.0.1:9/none.dtd\">" + Wrapped(r, "");
          },
          XmlOutcome::Loads},
-        {"doctype_subset_without_entities",
+        // an internal subset that declares nothing
+        {"doctype_subset_comment_only",
          [](const std::string& r) {
-             return "<!DOCTYPE " + r + " [<!ELEMENT " + r + " ANY>]>" + Wrapped(r, "");
+             return "<!DOCTYPE " + r + " [<!-- no declaration -->]>" + Wrapped(r, "");
          },
          XmlOutcome::Loads},
         // a 10 KB entity used 1 000 times: 10 MB once expanded
@@ -326,6 +334,16 @@ inline const std::vector<HostileXml>& HostileXmlDocuments() {
         {"utf16be_entity", &EncodedShape<Form::Utf16Be, Shape::Entity>, XmlOutcome::RefusedEncoding},
         {"utf16be_deep", &EncodedShape<Form::Utf16Be, Shape::Deep>, XmlOutcome::RefusedEncoding},
         {"utf16be_attributes", &EncodedShape<Form::Utf16Be, Shape::Attributes>, XmlOutcome::RefusedEncoding},
+        {"utf16le_nodecl_entity", &EncodedShape<Form::Utf16LeUndeclared, Shape::Entity>,
+         XmlOutcome::RefusedEncoding},
+        {"utf16le_nodecl_deep", &EncodedShape<Form::Utf16LeUndeclared, Shape::Deep>, XmlOutcome::RefusedEncoding},
+        {"utf16le_nodecl_attributes", &EncodedShape<Form::Utf16LeUndeclared, Shape::Attributes>,
+         XmlOutcome::RefusedEncoding},
+        {"utf16be_nodecl_entity", &EncodedShape<Form::Utf16BeUndeclared, Shape::Entity>,
+         XmlOutcome::RefusedEncoding},
+        {"utf16be_nodecl_deep", &EncodedShape<Form::Utf16BeUndeclared, Shape::Deep>, XmlOutcome::RefusedEncoding},
+        {"utf16be_nodecl_attributes", &EncodedShape<Form::Utf16BeUndeclared, Shape::Attributes>,
+         XmlOutcome::RefusedEncoding},
         {"utf16le_bom_entity", &EncodedShape<Form::Utf16LeMark, Shape::Entity>, XmlOutcome::RefusedEncoding},
         {"utf16le_bom_deep", &EncodedShape<Form::Utf16LeMark, Shape::Deep>, XmlOutcome::RefusedEncoding},
         {"utf16le_bom_attributes", &EncodedShape<Form::Utf16LeMark, Shape::Attributes>,
