@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "vrdengine/pages_modules.h"
 #include "vrdpagefmt/logger.h"
 #include "vrdrtfdoc/document_rtf.h"
 #include "wyq/loader.h"
@@ -11,13 +12,13 @@
 namespace vrdengine {
 namespace {
 
-using EventDocInitFunction = TZelDocInfos* (*)(TZelParam*);
+using EventDocInitFunction = TPagesModulesManager::EventDocInitFunction;
 
 void log_error(const std::string& text) { LOG4CXX_ERROR(vrd::logger(), text); }
 
 // The module's entry point, null (logged) when the module or its export is
 // missing. Modules stay loaded: the pages they built may point into them.
-EventDocInitFunction EventDocInit(const std::string& nom_dll) {
+EventDocInitFunction ChargeEventDocInit(const std::string& nom_dll) {
   wyq::loader::Handle module = wyq::loader::Load(nom_dll);
   if (module == nullptr) {
     log_error("Module de document introuvable : " + nom_dll + " (" + wyq::loader::LastError() + ")");
@@ -63,7 +64,7 @@ struct Construction {
 
 Construction Construit(const TDocumentPrn& document, TZelParam& param, const std::string& titre) {
   Construction construction;
-  EventDocInitFunction init = EventDocInit(document.GetNomDll());
+  EventDocInitFunction init = TPagesModulesManager::GetInstance()->EventDocInit(document.GetNomDll());
   if (init == nullptr) return construction;
   const bool titre_montre = document.GetModeleTitre() == ModeleTitre::integre;
   // A title on a page of its own is not repeated in the module's pages.
@@ -120,3 +121,28 @@ void InformationsModule(TDocumentPrn& document, TZelParam& param) {
 }
 
 }  // namespace vrdengine
+
+TPagesModulesManager* TPagesModulesManager::GetInstance() {
+  static TPagesModulesManager instance;
+  return &instance;
+}
+
+TPagesModulesManager::EventDocInitFunction TPagesModulesManager::EventDocInit(const std::string& nom_dll) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  const auto found = _modules.find(nom_dll);
+  if (found != _modules.end()) return found->second;
+  EventDocInitFunction init = vrdengine::ChargeEventDocInit(nom_dll);
+  if (init) _modules.emplace(nom_dll, init);
+  return init;
+}
+
+void TPagesModulesManager::ResetCache() {
+  std::lock_guard<std::mutex> lock(_mutex);
+  _modules.clear();
+  vrdengine::Events().push_back("ResetCache");
+}
+
+size_t TPagesModulesManager::Count() const {
+  std::lock_guard<std::mutex> lock(_mutex);
+  return _modules.size();
+}

@@ -61,6 +61,10 @@ TElementPrn* TElementPrn::AjouteApres(std::unique_ptr<TElementPrn> element) {
   return raw;
 }
 
+std::string TElementPrn::GetModele() const {
+  return _kind == CHAPITRE || _kind == DOCUMENT ? "Page utilisateur" : std::string();
+}
+
 TElementPrn* TElementPrn::AddNewPageListeEltEditions(TElementPrn* parent, const std::string& name) {
   if (!parent) return nullptr;
   auto page = std::make_unique<TDocumentPrn>(name, 0);

@@ -38,6 +38,17 @@ void TElementPrn::CoherenceSuperieure(bool) {
   }
 }
 
+void TElementPrn::CoherenceSuperieurebDocVisible() {
+  if (!IsVisible()) return;
+  for (TElementPrn* p = _parent; p && p->_kind != RACINE && !p->_racine_rapport; p = p->_parent) p->SetVisible(true);
+}
+
+TElementPrn* TElementPrn::LastVisibleChild() const {
+  for (auto it = _children.rbegin(); it != _children.rend(); ++it)
+    if ((*it)->IsVisible()) return it->get();
+  return nullptr;
+}
+
 int32_t TElementPrn::GetIndentLevel() const {
   int32_t depth = 0;
   for (const TElementPrn* p = _parent; p && p->_parent && !p->_racine_rapport; p = p->_parent) ++depth;
@@ -156,16 +167,26 @@ void TDocumentPrn::CreeLesPages(TZelParam& param, bool) {
     vrdengine::ConstruitSommaire(*this);
     return;
   }
-  if (_nom_dll.empty()) return;  // a document made by program keeps its pages
+  // A document made by program keeps its pages.
+  if (_nom_dll.empty() && !IsPageUtilisateur()) return;
   // Pages made again keep the ticks the user gave the pages they replace.
   std::vector<int32_t> etats;
   for (const TElementPrn* page = GetFirstChild(); page; page = page->GetNextSibling())
     etats.push_back(page->GetEtatSelectionEx(true));
   SupprimePages();
-  vrdengine::ConstruitPagesModule(*this, param);
+  if (IsPageUtilisateur())
+    ConstruitPageUtilisateur();
+  else
+    vrdengine::ConstruitPagesModule(*this, param);
   size_t n = 0;
   for (TElementPrn* page = GetFirstChild(); page && n < etats.size(); page = page->GetNextSibling(), ++n)
     page->SetEtatSelection(etats[n]);
+}
+
+void TDocumentPrn::ConstruitPageUtilisateur() {
+  PageContent page;
+  page.lignes.push_back({SupprCaracEchappement(), "Titre"});
+  AddPage("Page 1")->SetContent(std::move(page));
 }
 
 void TDocumentPrn::PrepareCreationPages(bool) {
@@ -178,7 +199,7 @@ void TDocumentPrn::PrepareCreationPages(bool) {
 void TDocumentPrn::DetruitLesPages() {
   _created = false;
   vrdengine::Events().push_back("DetruitLesPages " + GetName());
-  if (!_nom_dll.empty() && !IsSommaire()) SupprimePages();
+  if ((!_nom_dll.empty() || IsPageUtilisateur()) && !IsSommaire()) SupprimePages();
 }
 
 void TDocumentPrn::SupprimePages() {

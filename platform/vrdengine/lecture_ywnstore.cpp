@@ -49,10 +49,10 @@ std::unique_ptr<TDocumentPrn> LireDocument(IDataRegistry& store, int32_t handle,
   document->SetModule(nom_dll, Entier(store, handle, "Identifiant/Numero", 0));
   // The table of contents is laid out by the engine itself.
   document->SetSommaire(Booleen(store, handle, kSommaire, false));
-  document->SetDocumentValide(!nom_dll.empty() || document->IsSommaire());
+  document->SetPageUtilisateur(Booleen(store, handle, kPageUtilisateur, false));
+  document->SetDocumentValide(!nom_dll.empty() || document->IsSommaire() || document->IsPageUtilisateur());
   document->SetModeleTitre(LireModeleTitre(Texte(store, handle, kModeleTitre)));
   document->SetImpressionConditionnelle(Texte(store, handle, kTypeImpression) == kImpressionConditionnelle);
-  document->SetPageUtilisateur(Booleen(store, handle, kPageUtilisateur, false));
   document->SetEtatSelection(Booleen(store, handle, kPresenceUser, true) ? 1 : 0);
   return document;
 }
@@ -338,7 +338,24 @@ int16_t TGestionLectureYwnstoreEdition::LectureMODEBTSELECTIONPERSO(bool* etat) 
 }
 
 void TGestionLectureYwnstoreEdition::SaveCleRapportCacheDansPerso(TGestionListEdition& liste) {
+  if (_chgt_rapport) return;
   if (liste.Racine && liste.Racine->IsPersonalised()) liste.RacinePerso = liste.Racine;
+}
+
+void TGestionLectureYwnstoreEdition::SetChgtRapport(bool chgt) {
+  _chgt_rapport = chgt;
+  vrdengine::Events().push_back(chgt ? "SetChgtRapport 1" : "SetChgtRapport 0");
+}
+
+TElementPrn* TGestionLectureYwnstoreEdition::AddNewPageListeEltEditions(const void* print_options, TElementPrn* parent,
+                                                                        const std::string& name) {
+  TElementPrn* element = TElementPrn::AddNewPageListeEltEditions(parent, name);
+  if (auto* page = dynamic_cast<TDocumentPrn*>(element)) {
+    TZelParam param;
+    param.print_options = print_options;
+    page->CreeLesPages(param, false);
+  }
+  return element;
 }
 
 void TGestionLectureYwnstoreEdition::EcritureEtatBoutonPerso(bool etat) {

@@ -31,8 +31,6 @@ struct Report {
     ch2 = root->Add(std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, "Ch2"));
     c = doc(ch2, "C");
     doc(root.get(), "X")->SetExcluPreferences(true);
-    a->SetModele("Modèle de page utilisateur");
-    c->SetModele("Annexe");
   }
 };
 
@@ -230,9 +228,8 @@ TEST_F(PreferencesDialog, UserPagesAreAddedUnderTheirModelAndDeleted) {
     std::vector<std::string> tree;
     TreeRows(report.root.get(), tree);
     EXPECT_EQ(Rows(list), tree);
-    EXPECT_EQ(Rows(list), (std::vector<std::string>{"D1", "D2", "Ch1", "Modèle de page util", "A", "B", "Ch2", "C"}));
+    EXPECT_EQ(Rows(list), (std::vector<std::string>{"D1", "D2", "Ch1", "Page utilisateur", "A", "B", "Ch2", "C"}));
     TElementPrn* page = list.ElementAt(3);
-    EXPECT_EQ(page->GetName(), "Modèle de page util");  // 19 characters of the model
     EXPECT_TRUE(page->IsPageUtilisateur());
     EXPECT_EQ(page->GetParent(), report.ch1);
     EXPECT_EQ(page->GetPosEltUser(), "3-1");

@@ -233,7 +233,10 @@ struct PrinterSetup {
 // other the custom footer text `footer`), page numbering and the number of
 // the first page. The script changes what the user changes and answers true
 // for OK: the configuration takes the changes and keeps them for the next
-// sessions; false (Cancel) changes nothing.
+// sessions; false (Cancel) changes nothing. OK with margins that leave no
+// printable area on the printer's paper (A4 while none is known), turned as
+// `orientation` says, is refused with the message "Les marges choisies ne
+// laissent aucune surface imprimable." and changes nothing.
 struct PageSetup {
   int32_t margin_left = 0, margin_top = 0, margin_right = 0, margin_bottom = 0;
   int32_t orientation = 0;

@@ -161,6 +161,8 @@ class TClientPrint : public OWL::TWindowEx {
   // trees of the report types or of the temporary report, the current root
   // handed to the engine; the page dressing of the configuration.
   std::unique_ptr<TGestionListEdition> ListEdition;
+  // The engine's reader and writer of the report trees in the data registry.
+  TGestionLectureYwnstoreEdition Lecteur;
   void TraitementTypeDeRapport(bool bApercu);
   void GetDimPageEdition();
   // The report type being edited and whether the destructor saves the

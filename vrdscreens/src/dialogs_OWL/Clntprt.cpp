@@ -13,6 +13,7 @@
 #include "dialogs_OWL/ToolBarPrint.h"
 #include "dialogs_OWL/module.h"
 #include "vrdengine/lecture_ywnstore.h"
+#include "vrdengine/pages_modules.h"
 #include "vrdscreens/VrdPrinter.h"
 #include "vrdscreens/edition_autonome.h"
 #include "wyq/trace.h"
@@ -85,8 +86,10 @@ TClientPrint::~TClientPrint() {
   delete ListBox;
   delete PreviewPage;
   delete PrevLayout;
-  // The engine forgets the report this window showed.
+  // The engine forgets the report this window showed and the document
+  // modules it loaded for it.
   if (::GetRoot() == _root) ::SetRoot(nullptr);
+  TPagesModulesManager::GetInstance()->ResetCache();
   TElementPrn::parentPrintExists = nullptr;
   TElementPrn::parentPrintParams = nullptr;
 }
@@ -201,6 +204,14 @@ intptr_t TClientPrint::ReInitialisationApercu(intptr_t line, intptr_t) {
   TComboBoxGadget1* combo = EditionParam ? EditionParam->ComboTypeRap : nullptr;
   const int32_t index = combo ? static_cast<int32_t>(combo->GetItemData(static_cast<int32_t>(line)))
                               : static_cast<int32_t>(line);
+  // The engine knows the report type is changing until the list is filled again.
+  struct ChgtRapport {
+    TGestionLectureYwnstoreEdition& lecteur;
+    explicit ChgtRapport(TGestionLectureYwnstoreEdition& l) : lecteur(l) { lecteur.SetChgtRapport(true); }
+    ~ChgtRapport() { lecteur.SetChgtRapport(false); }
+    ChgtRapport(const ChgtRapport&) = delete;
+    ChgtRapport& operator=(const ChgtRapport&) = delete;
+  } chgt(Lecteur);
   ReinitialiseDonneesApercu();
   ReInitListeDoc(index);
   ResetListeBoxEtChargementListeBox();

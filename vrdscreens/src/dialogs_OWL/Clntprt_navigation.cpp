@@ -35,10 +35,7 @@ void TClientPrint::HandleNextOrPrevPage(int32_t command) {
   };
   auto prepare = [this](int32_t row) {
     auto* document = dynamic_cast<TDocumentPrn*>(ListBox->ElementAt(row));
-    if (!document || document->PagesCreees()) return;
-    TZelParam param;
-    MiseAJourTZelParam(&param);
-    document->CreeLesPages(param, false);
+    if (document && !document->PagesCreees()) document->PrepareCreationPages(false);
   };
   auto rowOf = [this](const TElementPrn* element) {
     for (int32_t i = 0; i < ListBox->GetCount(); ++i)

@@ -11,7 +11,8 @@
 namespace {
 
 // Recomputes the shown flags: every element when `showAll`, else the ticked
-// ones; elements with children are marked expanded.
+// ones; elements with children are marked expanded; the chapters of a shown
+// element are shown.
 struct MiseAJourbVisibleElement {
   bool showAll;
   void operator()(TElementPrn* element, bool&) const {
@@ -23,6 +24,7 @@ struct MiseAJourbVisibleElement {
     } else {
       element->SetDeveloppe(false);
     }
+    element->CoherenceSuperieurebDocVisible();
   }
 };
 

@@ -68,8 +68,7 @@ void TClientPrint::ReInitTypeDeRapport(int32_t index) {
   IndexTypeRapport = index;
   if (ListEdition) ListEdition->IndexTypeRapport = index;
   if (EcritIndexTypeRapport()) {
-    TGestionLectureYwnstoreEdition lecteur;
-    lecteur.EcritureSelectTypeRapport(index, true);
+    Lecteur.EcritureSelectTypeRapport(index, true);
   }
   SetRoot(root);
 }
@@ -81,8 +80,7 @@ void TClientPrint::SaveCompleteElementEdition() {
   // The personal-selection button's state is kept for the personalised report shown.
   if (ListEdition && ModeBtSelectionPerso == 2 && RacinePerso() && RacinePerso() == GetRoot() &&
       bEcritureEtatBtPerso) {
-    TGestionLectureYwnstoreEdition lecteur;
-    lecteur.EcritureEtatBoutonPerso(EtatBtSelectionPerso);
+    Lecteur.EcritureEtatBoutonPerso(EtatBtSelectionPerso);
   }
 }
 
@@ -90,8 +88,7 @@ void TClientPrint::SaveListeDocumentPerso() {
   wyq::Trace trace("TClientPrint::SaveListeDocumentPerso");
   // The reports hold the ticks a direct export gave them, not the user's.
   if (!ListEdition || !ListEdition->ListeTypes || bSelectionForcee) return;
-  TGestionLectureYwnstoreEdition lecteur;
-  if (!lecteur.EcritureRapportsModifies(*ListEdition))
+  if (!Lecteur.EcritureRapportsModifies(*ListEdition))
     WYQ_LOG(vrd::logger(), log4cxx::Level::getError(), "Les rapports modifiés n'ont pas pu être enregistrés");
 }
 
@@ -104,8 +101,7 @@ void TClientPrint::SauverSelectedDoc() { EcritureSelectTypeRapport(); }
 void TClientPrint::EcritureSelectTypeRapport() {
   wyq::Trace trace("TClientPrint::EcritureSelectTypeRapport");
   if (!EcritIndexTypeRapport() || !ListEdition) return;
-  TGestionLectureYwnstoreEdition lecteur;
-  lecteur.EcritureSelectTypeRapport(ListEdition->IndexTypeRapport, false);
+  Lecteur.EcritureSelectTypeRapport(ListEdition->IndexTypeRapport, false);
 }
 
 void TClientPrint::ChgtCBFromListBox() {
@@ -127,8 +123,7 @@ void TClientPrint::ChgtSelectCB(TComboBoxGadget1* combo) {
   TElementPrn* const perso = RacinePerso();
   if (perso && perso == GetRoot()) return;
   if (!perso) {
-    TGestionLectureYwnstoreEdition lecteur;
-    if (ListEdition) lecteur.SaveCleRapportCacheDansPerso(*ListEdition);
+    if (ListEdition) Lecteur.SaveCleRapportCacheDansPerso(*ListEdition);
   } else {
     SetRoot(perso);
   }
@@ -142,8 +137,7 @@ void TClientPrint::EcritureListeElementsPropriete() {
   const int32_t index = ListEdition ? PositionTypeRapport(*ListEdition, GetRoot()) : -1;
   if (index < 0) return;
   ListEdition->IndexTypeRapportPropriete = index;
-  TGestionLectureYwnstoreEdition lecteur;
-  if (!lecteur.EcritureListeElementsPropriete(*ListEdition))
+  if (!Lecteur.EcritureListeElementsPropriete(*ListEdition))
     WYQ_LOG(vrd::logger(), log4cxx::Level::getError(), "Les préférences du rapport n'ont pas pu être enregistrées");
 }
 
@@ -152,8 +146,7 @@ TElementPrn* TClientPrint::ReinitRapportArborescence() {
   const int32_t index = ListEdition ? PositionTypeRapport(*ListEdition, GetRoot()) : -1;
   if (index < 0) return nullptr;
   ListEdition->IndexTypeRapportPropriete = index;
-  TGestionLectureYwnstoreEdition lecteur;
-  TElementPrn* root = lecteur.ReinitRapportArborescence(*ListEdition);
+  TElementPrn* root = Lecteur.ReinitRapportArborescence(*ListEdition);
   if (!root) return nullptr;
   SetRoot(root);
   ChgtSelectCBNew(EditionParam ? EditionParam->ComboTypeRap : nullptr, root, ListeTypes);

@@ -115,9 +115,5 @@ bool TClientPrint::PPR_SuivanteEnable() const {
   if (!ListBox || ListBox->GetSelIndex() < 0) return false;
   TElementPrn* element = ListBox->ElementAt(ListBox->GetSelIndex());
   if (!element) return false;
-  TElementPrn* last = nullptr;
-  if (TElementPrn* root = GetRoot())
-    for (TElementPrn* c = root->GetFirstChild(); c; c = c->GetNextSibling())
-      if (c->IsVisible()) last = c;
-  return element != last;
+  return element != (GetRoot() ? GetRoot()->LastVisibleChild() : nullptr);
 }

@@ -1,7 +1,9 @@
 // The page set-up window: it opens on the page set-up the configuration
 // holds; OK writes what the user changed into the configuration and saves
 // it, so that the next outputs, of this session and the next ones, are laid
-// out with it; Cancel changes nothing.
+// out with it; Cancel changes nothing. OK with margins that leave nothing of
+// the page to print on is refused with a message, and the window stays open
+// on what the user typed.
 #include "dialogs_OWL/vcl_windows.h"
 
 #include <charconv>
@@ -10,11 +12,38 @@
 #include "dialogs_OWL/scripts.h"
 #include "vrdpagefmt/dimension.h"
 #include "vrdpagefmt/global_config.h"
+#include "vrdpagefmt/page_dims.h"
 #include "wyq/trace.h"
+#include "wyqmisc/wyqmisc.h"
 
 namespace {
 
 using vrdscreens::dialogs::PageSetup;
+
+constexpr const char* kMargesSansSurface = "Les marges choisies ne laissent aucune surface imprimable.";
+constexpr double kA4Largeur = 21000.0, kA4Hauteur = 29700.0;
+
+// True when the margins of `setup` leave some of the page to print on: the
+// printer's paper (A4 while none is known) turned as the set-up says, its
+// unprintable edges counted where a margin is smaller.
+bool LaisseUneSurface(const PageSetup& setup) {
+  PageDims essai = PageDims::GetInstance();
+  if (essai.get_page_width().hmm() <= 0 || essai.get_page_height().hmm() <= 0) {
+    essai.set_page_width(vrd::Dimension(kA4Largeur, vrd::UNIT_HMM));
+    essai.set_page_height(vrd::Dimension(kA4Hauteur, vrd::UNIT_HMM));
+    for (auto set : {&PageDims::set_min_margin_left, &PageDims::set_min_margin_right, &PageDims::set_min_margin_top,
+                     &PageDims::set_min_margin_bottom})
+      (essai.*set)(vrd::Dimension(0.0, vrd::UNIT_HMM));
+  }
+  essai.set_margin_left(vrd::Dimension(setup.margin_left, vrd::UNIT_HMM));
+  essai.set_margin_right(vrd::Dimension(setup.margin_right, vrd::UNIT_HMM));
+  essai.set_margin_top(vrd::Dimension(setup.margin_top, vrd::UNIT_HMM));
+  essai.set_margin_bottom(vrd::Dimension(setup.margin_bottom, vrd::UNIT_HMM));
+  // A target fine enough to tell a tenth of a millimetre left.
+  constexpr int32_t kCible = 1000000;
+  const VRD::Rect zone = essai.get_margin_area(setup.orientation == 1, {0, 0, kCible, kCible});
+  return zone.width() > 0 && zone.height() > 0;
+}
 
 // A margin of the configuration (a text in centimetres) in hundredths of a
 // millimetre, and back.
@@ -83,7 +112,13 @@ int32_t LanceFenetreOptMiseEnPage(HWND parent) {
   vrd::GlobalConfig& config = vrd::GlobalConfig::GetInstance();
   const PageSetup shown = Lire(config);
   PageSetup chosen = shown;
-  const bool changed = vrdscreens::dialogs::RunPageSetupScript(chosen) && Ecrire(shown, chosen, config);
+  bool ok = vrdscreens::dialogs::RunPageSetupScript(chosen);
+  if (ok && !LaisseUneSurface(chosen)) {
+    // The window stays open on the margins typed; the user then closes it.
+    WYQ_STATEMENT(kMargesSansSurface, 2, "");
+    ok = false;
+  }
+  const bool changed = ok && Ecrire(shown, chosen, config);
   // The user's page set-up is kept for the next sessions too.
   if (changed) config.save();
   trace.result(changed ? 1 : 0);

@@ -91,6 +91,11 @@ class TElementPrn {
   virtual bool IsVisible() const { return _visible; }
   // To be listed: visible, or any element when everything is shown.
   virtual bool IsVisible(bool showAll) const { return showAll || IsVisible(); }
+  // The ancestors of a shown element are shown (up to the report's root):
+  // a list never hides a chapter whose elements it shows.
+  void CoherenceSuperieurebDocVisible();
+  // The last child that is shown, null when none is.
+  TElementPrn* LastVisibleChild() const;
   virtual bool HasChildren(bool) const { return HasChildren(); }
 
   // How lists show the element: expanded (its children's rows shown), its
@@ -138,8 +143,9 @@ class TElementPrn {
 
   // The printed-file preferences (element_param.cpp): whether the element
   // is shown there, its user-page and top-level-document flags, the model
-  // text a new page is named after, its position text, its title, and the
-  // moves the preferences list makes.
+  // text a new page added from it is named after (every chapter and
+  // document has one; none for the other kinds), its position text, its
+  // title, and the moves the preferences list makes.
   virtual bool EstAffichable() const { return _affichable; }
   void SetAffichable(bool affichable) { _affichable = affichable; }
   bool IsExcluPreferences() const { return _exclu_preferences; }
@@ -148,8 +154,7 @@ class TElementPrn {
   void SetPageUtilisateur(bool page) { _page_utilisateur = page; }
   bool IsDocumentRacine() const { return _document_racine; }
   void SetDocumentRacine(bool racine) { _document_racine = racine; }
-  const std::string& GetModele() const { return _modele; }
-  void SetModele(std::string modele) { _modele = std::move(modele); }
+  std::string GetModele() const;
   void SetPosEltUser(const std::string& position) { _position = position; }
   const std::string& GetPosEltUser() const { return _position; }
   void SetTitre(const std::string& titre) { _name = titre; }
@@ -164,7 +169,9 @@ class TElementPrn {
   void DeplaceApres(TElementPrn* cible);
   // True when `element` is this element or one of its descendants.
   bool Contient(const TElementPrn* element) const;
-  // A user page named `name` becomes the first child of `parent`.
+  // A user page named `name` becomes the first child of `parent` (its page
+  // is made with its other pages; TGestionLectureYwnstoreEdition makes it at
+  // once).
   static TElementPrn* AddNewPageListeEltEditions(TElementPrn* parent, const std::string& name);
   // Puts `element` right after this element, under the same parent; answers
   // it (null, and `element` destroyed, when this element has no parent).
@@ -232,7 +239,6 @@ class TElementPrn {
   bool _page_utilisateur = false;
   bool _document_racine = false;
   bool _personalised_factory = false;
-  std::string _modele;
   std::string _position;
 
  protected:
@@ -262,10 +268,11 @@ class TDocumentPrn : public TElementPrn {
   // A document named by a document module has its pages built by that
   // module (loaded by name): the module's information block, then its pages
   // with their content, the title as the title model says. The module
-  // answering no information block gives no page. A document without a
-  // module keeps the pages it was given. The table of contents lays out its
-  // page from the global list (vrdengine/toc.h), also when made again
-  // before a page of it is printed.
+  // answering no information block gives no page. A user page is one page
+  // showing its title. Any other document without a module keeps the pages
+  // it was given. The table of contents lays out its page from the global
+  // list (vrdengine/toc.h), also when made again before a page of it is
+  // printed.
   void CreeLesPages(TZelParam& param, bool);
   void ReCreeLeDocument(TZelParam& param);
   void PrepareCreationPages(bool) override;
@@ -295,6 +302,7 @@ class TDocumentPrn : public TElementPrn {
 
  private:
   void SupprimePages();
+  void ConstruitPageUtilisateur();
   int32_t _type;
   bool _created = false;
   bool _doit_etre_recree = false;

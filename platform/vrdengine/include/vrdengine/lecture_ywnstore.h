@@ -85,8 +85,17 @@ class TGestionLectureYwnstoreEdition {
   int16_t LectureMODEBTSELECTIONPERSO(bool* etat);
   void EcritureEtatBoutonPerso(bool etat);
   // The user changed the selection of the current report: when that made it
-  // personalised, it becomes the personalised report of the session.
+  // personalised, it becomes the personalised report of the session. Not
+  // while the report type is changing: the report being switched to was
+  // not changed by the user.
   void SaveCleRapportCacheDansPerso(TGestionListEdition& liste);
+  // The report type shown is being changed (true) or the change is over.
+  void SetChgtRapport(bool chgt);
+  bool GetChgtRapport() const { return _chgt_rapport; }
+  // A user page named `name` (a document of one page showing its name) as
+  // the first child of `parent`, its page made at once with the print flags
+  // `print_options` (those of TZelParam); null without a parent.
+  TElementPrn* AddNewPageListeEltEditions(const void* print_options, TElementPrn* parent, const std::string& name);
   // Writes the report type of the printed-file preferences (its titles,
   // ticks, order and user pages) back under its report; the first write
   // keeps the report's previous elements as its default tree, which the
@@ -104,6 +113,9 @@ class TGestionLectureYwnstoreEdition {
   // The names of the reports the profile file defines, in order; empty when
   // the file or the registry cannot be read. The registry is left as it was.
   static std::vector<std::string> getListeRapport(const std::string& file);
+
+ private:
+  bool _chgt_rapport = false;
 };
 
 // The engine's current root: the report being previewed, printed or

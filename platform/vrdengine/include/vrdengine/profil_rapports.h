@@ -47,6 +47,11 @@
 //                                    (vrdengine/toc.h). Only one among the
 //                                    report's top-level elements is made
 //                                    again when the numbers change.
+//           PageUtilisateur boolean  optional (false): true makes the element
+//                                    a page the user added (printed-file
+//                                    preferences), a document (no
+//                                    Identifiant needed) of one page that
+//                                    shows its title
 //           Elements        key      a chapter's own elements, same layout
 //
 // The temporary report of a report made by program is the item list
