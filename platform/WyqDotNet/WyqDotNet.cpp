@@ -23,6 +23,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "ResultEncoding.h"
 #include "wyq/cp1252.h"
 #include "wyqxmlin/encoding.h"
 
@@ -357,6 +358,8 @@ char* transform(const char* xml, const char* xslPath) {
   if (!result || ctxt->state != XSLT_STATE_OK) {
     return fail(std::string("La feuille de transformation ") + xslPath + " a échoué sur ce flux.");
   }
+  const std::string unwritable = wyqdotnet::ReadyForOutput(result.get(), style.get());
+  if (!unwritable.empty()) return fail(unwritable);
 
   xmlChar* text = nullptr;
   int written = 0;

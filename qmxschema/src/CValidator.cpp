@@ -1,25 +1,12 @@
 #include "QMX_mapping/CValidator.h"
 
 namespace QMX_mapping {
-namespace {
 
-CValidator* g_instance = nullptr;
-
-// Destroys the instance when the library is unloaded, if it was ever created.
-struct InstanceReaper {
-    ~InstanceReaper() {
-        delete g_instance;
-        g_instance = nullptr;
-    }
-} g_reaper;
-
-}  // namespace
-
+// Created once whatever the number of threads asking; destroyed when the
+// library is unloaded, if it was ever created.
 CValidator* CValidator::GetInstance() {
-    if (g_instance == nullptr) {
-        g_instance = new CValidator();
-    }
-    return g_instance;
+    static CValidator instance;
+    return &instance;
 }
 
 }  // namespace QMX_mapping

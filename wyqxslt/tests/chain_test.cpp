@@ -184,25 +184,26 @@ TEST_F(ChainTest, CatalogueReadsNamesSortedOncePerFolder) {
   sheets({"upgrade_020400_to_020600.xsl", "upgrade_020400_to_020500.xsl", "readme.xsl.txt",
           "upgrade_020400-020500.xsl", "downgrade_020600_to_020400.xsl"});
   fs::create_directories(folder_ / "upgrade_020400_to_020700.xsl");
-  const mmapConversion& up = GetMapConversion(true, dir());
-  EXPECT_EQ(up, (mmapConversion{{20400, 20500}, {20400, 20600}}));
-  EXPECT_EQ(GetMapConversion(false, dir()), (mmapConversion{{20600, 20400}}));
+  const std::shared_ptr<const mmapConversion> up = GetMapConversion(true, dir());
+  EXPECT_EQ(*up, (mmapConversion{{20400, 20500}, {20400, 20600}}));
+  EXPECT_EQ(*GetMapConversion(false, dir()), (mmapConversion{{20600, 20400}}));
 
   // A complete catalogue is kept: a sheet added later is not seen ...
   sheets({"upgrade_020600_to_020700.xsl"});
-  EXPECT_EQ(GetMapConversion(true, dir()).size(), 2u);
-  // ... until the reset.
+  EXPECT_EQ(GetMapConversion(true, dir())->size(), 2u);
+  // ... until the reset, which leaves the pairs handed out before it as they were.
   ResetCatalogue();
-  EXPECT_EQ(GetMapConversion(true, dir()).size(), 3u);
+  EXPECT_EQ(GetMapConversion(true, dir())->size(), 3u);
+  EXPECT_EQ(up->size(), 2u);
 
   // Folders are catalogued apart; a folder without downgrades is rescanned
   // without doubling its pairs.
   const fs::path other = folder_ / "autre";
   fs::create_directories(other);
   std::ofstream(other / "upgrade_020200_to_020300.xsl") << "<xsl/>";
-  EXPECT_EQ(GetMapConversion(true, other.string()), (mmapConversion{{20200, 20300}}));
-  EXPECT_EQ(GetMapConversion(true, other.string()), (mmapConversion{{20200, 20300}}));
-  EXPECT_TRUE(GetMapConversion(false, other.string()).empty());
+  EXPECT_EQ(*GetMapConversion(true, other.string()), (mmapConversion{{20200, 20300}}));
+  EXPECT_EQ(*GetMapConversion(true, other.string()), (mmapConversion{{20200, 20300}}));
+  EXPECT_TRUE(GetMapConversion(false, other.string())->empty());
 }
 
 // A folder written the Windows way, whole or in part, absolute or relative to
@@ -229,7 +230,7 @@ TEST_F(ChainTest, BackslashesSeparateFoldersToo) {
     ResetCatalogue();
     g_paths.clear();
     suite::test::LogCapture log;
-    EXPECT_EQ(GetMapConversion(true, c.folder), (mmapConversion{{20200, 20300}, {20300, 20400}})) << c.name;
+    EXPECT_EQ(*GetMapConversion(true, c.folder), (mmapConversion{{20200, 20300}, {20300, 20400}})) << c.name;
     std::string out;
     ASSERT_TRUE(XMLTransform("<qmx/>", "2.2", out, "2.4", c.folder)) << c.name;
     EXPECT_EQ(out, "<qmx/>|upgrade_020200_to_020300.xsl|upgrade_020300_to_020400.xsl") << c.name;

@@ -7,7 +7,17 @@ extern "C" {
 // Applies the stylesheet at xslPath to the XML text. Returns a NUL-terminated
 // text owned by the library until C_FreeBuffer, or nullptr on any failure
 // (unreadable input or stylesheet, stylesheet error, refused access, empty
-// result); C_LastError then tells why.
+// result, a result its output encoding cannot carry); C_LastError then tells
+// why.
+//
+// The result is written in the encoding the stylesheet's xsl:output names,
+// else the one the input declares, else UTF-8; UTF-8, US-ASCII, ISO-8859-1
+// and Windows-1252 only. A character that encoding lacks is written as a
+// character reference in texts, attribute values and CDATA sections (the
+// section is closed around it), and as "?" in a comment (with a WARN on
+// "tessaly.qmx.transform"); in a name, a processing instruction, the
+// DOCTYPE, a text written without escaping or a text output it fails the
+// transformation.
 //
 // The input is read without external entities or DTDs; a DOCTYPE that
 // declares entities is refused (a bare DOCTYPE is accepted), and so is a

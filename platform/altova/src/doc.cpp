@@ -28,7 +28,9 @@ using xercesc::DOMNode;
 namespace altova {
 namespace {
 
-intptr_t g_context = 0;
+// Each thread has its own: the owner a thread sets is the one it reads back,
+// whatever other threads set meanwhile.
+thread_local intptr_t g_context = 0;
 
 // Documents declaring entities are refused before parsing; this bound on
 // expansions stays as a second guard.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <vector>
 
 #include "wyqxslt/TransformLog.h"
@@ -17,9 +19,17 @@ struct FolderCatalogue {
   mmapConversion downgrade;
 };
 
-std::map<std::string, FolderCatalogue>& catalogues() {
-  static std::map<std::string, FolderCatalogue> byFolder;
-  return byFolder;
+// The catalogue of each folder scanned so far. A catalogue never changes once
+// it is handed out: a rescan builds a new one in its place, and a migration
+// still walking the old one keeps it alive.
+struct Catalogues {
+  std::mutex lock;
+  std::map<std::string, std::shared_ptr<const FolderCatalogue>> byFolder;
+};
+
+Catalogues& catalogues() {
+  static Catalogues all;
+  return all;
 }
 
 // The working directory seen at the first scan, kept for later scans.
@@ -80,12 +90,19 @@ void scan(const std::string& folder, const fs::path& path, FolderCatalogue& cata
 
 }  // namespace
 
-const mmapConversion& GetMapConversion(bool upgrade, const std::string& folder) {
+std::shared_ptr<const mmapConversion> GetMapConversion(bool upgrade, const std::string& folder) {
   const fs::path path = resolve(folder);
-  FolderCatalogue& catalogue = catalogues()[path.string()];
-  const bool complete = !catalogue.downgrade.empty() && (!upgrade || !catalogue.upgrade.empty());
-  if (!complete) scan(folder, path, catalogue);
-  return upgrade ? catalogue.upgrade : catalogue.downgrade;
+  Catalogues& all = catalogues();
+  const std::lock_guard<std::mutex> hold(all.lock);
+  std::shared_ptr<const FolderCatalogue>& held = all.byFolder[path.string()];
+  const bool complete = held && !held->downgrade.empty() && (!upgrade || !held->upgrade.empty());
+  if (!complete) {
+    // A rescan adds what it finds to the pairs already known.
+    auto scanned = held ? std::make_shared<FolderCatalogue>(*held) : std::make_shared<FolderCatalogue>();
+    scan(folder, path, *scanned);
+    held = std::move(scanned);
+  }
+  return std::shared_ptr<const mmapConversion>(held, upgrade ? &held->upgrade : &held->downgrade);
 }
 
 std::string DossierFeuilles(const std::string& folder) {
@@ -94,4 +111,8 @@ std::string DossierFeuilles(const std::string& folder) {
   return slashed;
 }
 
-void ResetCatalogue() { catalogues().clear(); }
+void ResetCatalogue() {
+  Catalogues& all = catalogues();
+  const std::lock_guard<std::mutex> hold(all.lock);
+  all.byFolder.clear();
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 // Source version -> target versions, in the order the folder's entries were
@@ -13,9 +14,10 @@ typedef std::multimap<int, int> mmapConversion;
 // The pairs of one direction for the folder (relative folders are taken from
 // the working directory seen at the first scan). A folder is scanned again
 // only while its downgrade list, or the upgrade list when that is asked for,
-// is empty; a pair is held once. The reference stays valid until
-// ResetCatalogue.
-const mmapConversion& GetMapConversion(bool upgrade, const std::string& folder);
+// is empty; a pair is held once. Safe from any number of threads: a folder
+// is scanned under a lock, and the pairs handed out never change (a rescan
+// or ResetCatalogue replaces them for later calls only).
+std::shared_ptr<const mmapConversion> GetMapConversion(bool upgrade, const std::string& folder);
 
 // The folder with '/' between its parts, whether it was written with
 // backslashes ("QMX\xslt", the Windows way) or slashes: the catalogue and the

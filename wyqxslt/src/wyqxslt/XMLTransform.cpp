@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <iterator>
 #include <string>
 
@@ -12,7 +13,8 @@
 
 namespace {
 
-TransformateurXSL transformateurXSL = &XSLTransformerDotNet;
+// Read by every step of every thread, replaced by registerXSLTransformer.
+std::atomic<TransformateurXSL> transformateurXSL{&XSLTransformerDotNet};
 
 // The furthest version reachable in one step from `current`, stopping early at
 // `target`; `current` itself when no stylesheet leaves it.
@@ -53,7 +55,8 @@ bool XMLTransform(const std::string& xmlIn, const std::string& versionSrc, std::
 
   const bool upgrade = source <= target;
   const std::string direction = upgrade ? "upgrade" : "downgrade";
-  const mmapConversion& map = GetMapConversion(upgrade, xslDir);
+  const std::shared_ptr<const mmapConversion> catalogue = GetMapConversion(upgrade, xslDir);
+  const mmapConversion& map = *catalogue;
   if (map.empty()) {
     WYQ_LOG(log, log4cxx::Level::getError(), "XMLTransform:Leaving: Aucune feuille de transformation n'a été trouvée <= KO");
     return false;
@@ -80,7 +83,7 @@ bool XMLTransform(const std::string& xmlIn, const std::string& versionSrc, std::
     }
     WYQ_LOG(log, log4cxx::Level::getDebug(), "Appel de XSLTransform(" + path + " sur le flux suivant :");
     WYQ_LOG(log, log4cxx::Level::getDebug(), working);
-    working = transformateurXSL(working, path);
+    working = transformateurXSL.load()(working, path);
     WYQ_LOG(log, log4cxx::Level::getInfo(), path + " => " + (working.empty() ? "KO" : "OK"));
     WYQ_LOG(log, log4cxx::Level::getDebug(), working);
     if (working.empty()) return false;
@@ -95,6 +98,6 @@ bool XMLTransform(const std::string& xmlIn, const std::string& versionSrc, std::
 void registerXSLTransformer(TransformateurXSL transformateur) {
   const auto& log = wyqxslt::TransformLog();
   WYQ_LOG(log, log4cxx::Level::getDebug(), "registerXSLTransformer:Entering");
-  transformateurXSL = transformateur != nullptr ? transformateur : &XSLTransformerDotNet;
+  transformateurXSL.store(transformateur != nullptr ? transformateur : &XSLTransformerDotNet);
   WYQ_LOG(log, log4cxx::Level::getDebug(), "registerXSLTransformer:Leaving");
 }

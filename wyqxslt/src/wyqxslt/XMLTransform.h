@@ -9,10 +9,12 @@ typedef std::string (*TransformateurXSL)(const std::string& xml, const std::stri
 
 // Migrates xmlIn from versionSrc to versionDst with the stylesheets of xslDir
 // (relative folders are taken from the working directory). True with the
-// migrated text in xmlOut; false with xmlOut left as it was.
+// migrated text in xmlOut; false with xmlOut left as it was. Any number of
+// threads may migrate at once, with the same folder or different ones.
 bool XMLTransform(const std::string& xmlIn, const std::string& versionSrc, std::string& xmlOut,
                   const std::string& versionDst, const std::string& xslDir);
 
-// Replaces the transform step used by every later migration; nullptr puts the
-// default step (the WyqDotNet library) back.
+// Replaces the transform step used by every later migration, on every thread
+// (a step already running finishes with the one it began with); nullptr puts
+// the default step (the WyqDotNet library) back.
 void registerXSLTransformer(TransformateurXSL transformateur);

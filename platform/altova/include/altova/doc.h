@@ -47,7 +47,8 @@ public:
     // The same text written to the file (through a temporary file and a rename).
     void Save(const std::string& path, CNode& root, bool prettyPrint, bool writeDeclaration);
 
-    // One process-wide value kept for the caller (the suite stores the current owner).
+    // One value kept for the caller (the suite stores the current owner), one
+    // per thread: a thread reads back what it set, never another thread's.
     static void SetContext(intptr_t context);
     static intptr_t GetContext();
 

@@ -2,6 +2,10 @@
 // An adapter implements Mapping(in, out); the manager loads the request (text
 // or file), validates and migrates it, runs the adapter, writes the queued
 // messages into the response and saves the result.
+//
+// Threads: a manager is used by one thread at a time; separate managers may
+// run on separate threads at once. The kit's context value is kept per
+// thread; the QMX validation switch is one for the whole process.
 #pragma once
 
 #include <cstdint>
@@ -58,10 +62,11 @@ class MappingXML {
   void Execute(MappingXML& other);
   std::string Save();
 
-  // The data-binding kit's process-wide context value (the current manager).
+  // The data-binding kit's context value (the current manager) of the
+  // calling thread.
   static intptr_t GetContext();
   static void SetContext(intptr_t context);
-  // The process-wide QMX value validation.
+  // The process-wide QMX value validation, for every thread.
   static void setValidation(bool on);
 
   void setValidationChargement(bool on) { validationChargement = on; }
@@ -160,8 +165,9 @@ class MappingXML {
   void SignalerSansChargement();
 };
 
-// Marks a manager as the kit's current context for the length of an
-// operation, and puts the previous value back at its end.
+// Marks a manager as the kit's current context of the calling thread for the
+// length of an operation, and puts the thread's previous value back at its
+// end; guards nest on one thread.
 class MappingXML_Context {
  public:
   explicit MappingXML_Context(MappingXML& mapping);
