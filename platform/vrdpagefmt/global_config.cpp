@@ -83,7 +83,7 @@ bool GlobalConfig::save() const {
   _rapports_a_cacher.set(JoinNames(rapports_a_cacher));
   _table_alias.set(_alias_table);
   for (const EltConfig* e : const_cast<GlobalConfig*>(this)->elements()) e->save();
-  return settings::Write();
+  return settings::WriteIfChanged();
 }
 
 void GlobalConfig::reset() {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -25,7 +26,13 @@ constexpr off_t kMaxSize = 1 << 20;
 
 struct Store {
   std::map<std::string, std::string> saved;
+  // The saved texts differ from the file's; among them a setting of the
+  // user's (not only values the component records by itself).
   bool changed = false;
+  bool setting_changed = false;
+  // The settings file when it was there but could not be read: its bytes
+  // are the user's, never written over (kept aside before a first write).
+  std::string unreadable;
 };
 
 // An absolute folder without its final separators; empty otherwise.
@@ -127,15 +134,18 @@ bool Parse(const std::string& content, std::map<std::string, std::string>& saved
   return true;
 }
 
-// Reads the settings file into `saved`: nothing when it does not exist,
-// nothing and a WARN when it cannot be read or is damaged.
-void Load(std::map<std::string, std::string>& saved) {
+// Reads the settings file into the store: nothing when it does not exist,
+// nothing and a WARN when it cannot be read or is damaged (the file is then
+// noted as unreadable).
+void Load(Store& store) {
   const std::string path = FilePath();
   if (path.empty()) return;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
-    if (errno != ENOENT && errno != ENOTDIR)
+    if (errno != ENOENT && errno != ENOTDIR) {
       Warn("Configuration illisible, valeurs par défaut : " + path + " (" + std::strerror(errno) + ")");
+      store.unreadable = path;
+    }
     return;
   }
   std::string why;
@@ -167,19 +177,50 @@ void Load(std::map<std::string, std::string>& saved) {
   ::close(fd);
   std::map<std::string, std::string> read;
   if (why.empty() && Parse(content, read, why)) {
-    saved = std::move(read);
+    store.saved = std::move(read);
     return;
   }
   Warn("Configuration illisible, valeurs par défaut : " + path + " (" + why + ")");
+  store.unreadable = path;
 }
 
 Store& TheStore() {
   static Store store = [] {
     Store s;
-    Load(s.saved);
+    Load(s);
     return s;
   }();
   return store;
+}
+
+// Moves the settings file that could not be read out of the way, under the
+// first free name of "<file>.illisible", "<file>.illisible.2", ... (never
+// over another file), with a WARN naming both; `aside` is left empty when
+// there was nothing to move (the file gone meanwhile, or a folder in its
+// place, which stays where it is).
+bool KeepAside(const std::string& path, std::string& aside, std::string& why) {
+  struct stat info{};
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return true;
+    why = path + " : " + std::strerror(errno);
+    return false;
+  }
+  if (S_ISDIR(info.st_mode)) return true;
+  constexpr int32_t kNames = 100;
+  for (int32_t n = 1; n <= kNames; ++n) {
+    const std::string name = path + ".illisible" + (n == 1 ? std::string() : "." + std::to_string(n));
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+      aside = name;
+      Warn("Configuration illisible conservée sous " + aside + " : " + path);
+      return true;
+    }
+    if (errno != EEXIST) {
+      why = name + " : " + std::strerror(errno);
+      return false;
+    }
+  }
+  why = "aucun nom libre pour conserver le fichier illisible";
+  return false;
 }
 
 // Makes the missing folders of `folder` (mode 0700, as the user's
@@ -201,11 +242,41 @@ bool MakeFolders(const std::string& folder, std::string& why) {
   return true;
 }
 
+// Writes the store over the settings file; a file that could not be read is
+// first kept aside, once the new content is ready to take its place.
+bool Replace(Store& store, const std::string& path, std::string& why) {
+  std::string content = std::string(kHeader) + "\n";
+  for (const auto& [name, text] : store.saved) content += name + "=" + Escape(text) + "\n";
+  std::string aside;
+  try {
+    wyq::file::AtomicFile file(path, {wyq::file::Access::Shared, true});
+    file.Write(content);
+    if (store.unreadable == path && !KeepAside(path, aside, why)) return false;
+    try {
+      file.Commit();
+    } catch (const wyq::file::Error&) {
+      // The user's file back in its place, when nothing took it meanwhile.
+      if (!aside.empty()) ::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+      throw;
+    }
+  } catch (const wyq::file::Error& e) {
+    why = e.what();
+    return false;
+  }
+  store.unreadable.clear();
+  store.changed = store.setting_changed = false;
+  return true;
+}
+
 }  // namespace
 
 std::map<std::string, std::string>& Saved() { return TheStore().saved; }
 
-void MarkChanged() { TheStore().changed = true; }
+void MarkChanged(bool setting) {
+  Store& store = TheStore();
+  store.changed = true;
+  store.setting_changed = store.setting_changed || setting;
+}
 
 std::string FilePath() {
   const std::string home = ConfigHome();
@@ -217,18 +288,17 @@ bool Write() {
   const std::string home = ConfigHome();
   const std::string path = FilePath();
   std::string why = "aucun dossier personnel";
-  if (!home.empty() && MakeFolders(home + "/" + kFolder, why)) {
-    std::string content = std::string(kHeader) + "\n";
-    for (const auto& [name, text] : store.saved) content += name + "=" + Escape(text) + "\n";
-    if (wyq::file::TryWriteReplacing(path, content, {wyq::file::Access::Shared, true}, &why)) {
-      store.changed = false;
-      return true;
-    }
-  }
+  if (!home.empty() && MakeFolders(home + "/" + kFolder, why) && Replace(store, path, why)) return true;
   Error("Impossible d'enregistrer la configuration : " + path + " (" + why + ")");
   return false;
 }
 
-bool WriteIfChanged() { return !TheStore().changed || Write(); }
+bool WriteIfChanged() {
+  const Store& store = TheStore();
+  if (!store.changed) return true;
+  // What the component records by itself does not replace the user's bytes.
+  if (!store.setting_changed && !store.unreadable.empty() && store.unreadable == FilePath()) return true;
+  return Write();
+}
 
 }  // namespace vrd::settings

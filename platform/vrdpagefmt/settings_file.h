@@ -4,8 +4,10 @@
 //
 // The file is read the first time a saved text is needed. A missing file
 // gives no saved text (every element its default); a file that cannot be
-// read or is damaged gives the same, with one WARN naming the file, and is
-// left as it is until the configuration is next saved.
+// read or is damaged gives the same, with one WARN naming the file. Such a
+// file keeps its bytes: it is replaced only when the user changes a setting,
+// and then first kept aside as "<file>.illisible" (or ".illisible.2", ...),
+// with a WARN naming both.
 //
 // The file: the line "[vrd_config]", then one line per element, its name,
 // "=" and its text, with "\\", "\n" and "\r" standing for a backslash, a
@@ -19,8 +21,10 @@ namespace vrd::settings {
 
 // The saved texts by element name.
 std::map<std::string, std::string>& Saved();
-// Notes that the saved texts differ from what the file holds.
-void MarkChanged();
+// Notes that the saved texts differ from what the file gives (a text the
+// file lacks reads as the element's default); `setting` false for a value
+// recorded by the report component rather than set by the user.
+void MarkChanged(bool setting = true);
 
 // The settings file; empty when the user has no home folder at all.
 std::string FilePath();
@@ -29,7 +33,8 @@ std::string FilePath();
 // ERROR naming the file and the reason, when it cannot be written.
 bool Write();
 // The same, only when the saved texts changed since the file was read or
-// written; true when there was nothing to write.
+// written, and for a file that could not be read only when a setting of the
+// user's changed; true when there was nothing to write.
 bool WriteIfChanged();
 
 }  // namespace vrd::settings

@@ -10,6 +10,7 @@ namespace VRDCHART {
 namespace {
 
 constexpr const char* kUnit = "src/vrd/vrdteechart";
+constexpr const char* kFigurePtr = "FigurePtr";
 
 void StoreFigurePtr(boost::shared_ptr<const WYQCHART::TFigure> figure) {
   IDataRegistry* ywn_store = nullptr;
@@ -18,17 +19,38 @@ void StoreFigurePtr(boost::shared_ptr<const WYQCHART::TFigure> figure) {
   int32_t edition = -1;
   int32_t result = ywn_store->OpenDomain(DN_SETUP_HANDLE, vrd::detail::kEdition, &edition);
   if (result != 0L) wyq::Assert::Warn("result == 0L", kUnit, __LINE__, 1, "Domaine introuvable");
-  if (ywn_store->ExistKey(edition, "FigurePtr") == 0) ywn_store->RemoveKey(edition, "FigurePtr");
-  result = ywn_store->SetDataPointer(edition, "FigurePtr", const_cast<WYQCHART::TFigure*>(figure.get()));
+  if (ywn_store->ExistKey(edition, kFigurePtr) == 0) ywn_store->RemoveKey(edition, kFigurePtr);
+  result = ywn_store->SetDataPointer(edition, kFigurePtr, const_cast<WYQCHART::TFigure*>(figure.get()));
   if (result != 0L)
     wyq::Assert::Warn("result == 0L", kUnit, __LINE__, 1, "Impossible d'enregistrer le pointeur de données");
   if (edition >= 0) ywn_store->CloseDomain(edition);
 }
 
+// Once the preview is over the figure is the host's again, free to go: the
+// registry keeps no address of it. "FigurePtr" holds null, so that a chart
+// page made later (a print of a report naming the chart module) has no
+// figure and shows its title only.
+class FigureWithdrawal {
+ public:
+  FigureWithdrawal() = default;
+  FigureWithdrawal(const FigureWithdrawal&) = delete;
+  FigureWithdrawal& operator=(const FigureWithdrawal&) = delete;
+  ~FigureWithdrawal() {
+    IDataRegistry* ywn_store = nullptr;
+    vrd::detail::LoadYwnstore(&ywn_store);
+    if (ywn_store == nullptr) return;
+    vrd::detail::RegistryKey edition(*ywn_store);
+    if (!edition.open(DN_SETUP_HANDLE, vrd::detail::kEdition)) return;
+    if (ywn_store->SetDataPointer(edition.handle(), kFigurePtr, nullptr) != 0L)
+      wyq::Assert::Warn("result == 0L", kUnit, __LINE__, 1, "Impossible de retirer le pointeur de données");
+  }
+};
+
 }  // namespace
 
 void PreviewChart(HWND parent, boost::shared_ptr<const WYQCHART::TFigure> figure, const std::string& titre) {
   StoreFigurePtr(figure);
+  const FigureWithdrawal withdrawal;
   vrd::RapportManuel rapport("Edition simulateur");
   rapport.add_document(titre, "vrdgraphs.dll", 1, vrd::RapportManuel::integre, vrd::RapportManuel::toujours);
   vrd::Vrd vrd;

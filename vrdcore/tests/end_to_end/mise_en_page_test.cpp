@@ -483,8 +483,10 @@ TEST_F(MiseEnPageTest, DamagedSettingsFileGivesDefaultsWithOneWarningNamingIt) {
     if (c.warning) {
       EXPECT_NE(sonde.warnings[0].find(fichier), std::string::npos) << sonde.warnings[0];
     }
-    // The facade saved the configuration when it went: the file is sound again.
-    EXPECT_TRUE(Relance(fichier).warnings.empty());
+    // The session changed nothing: a file there keeps the user's bytes.
+    if (c.contenu) {
+      EXPECT_EQ(ReadWholeFile(fichier), *c.contenu);
+    }
   }
 
   // A folder in the file's place, and a file that cannot be read: the same

@@ -1,6 +1,7 @@
 // A host driving the report component as it does in production: only the
-// facade vrd::Vrd and the chart preview, the windows answered through the
-// public scripts of the report screens, no slot set. A profile report of
+// facade vrd::Vrd and its chart left in the registry for the chart page, the
+// windows answered through the public scripts of the report screens, no slot
+// set. A profile report of
 // three documents (one of them the chart page) and a manual report are
 // previewed, printed, written as PDF and RTF and mailed, and cancelled while
 // their pages are made; what a user would see is read back with the usual
@@ -29,10 +30,10 @@
 #include "vrd/liste_rapport_ref.h"
 #include "vrd/rapport_manuel.h"
 #include "vrd/vrd.h"
-#include "vrd/vrdteechart.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/scripted_dialogs.h"
 #include "wyq/cp1252.h"
+#include "wyqchart/figure.h"
 #include "wyqmisc/wyqmisc.h"
 
 // cairo's font configuration keeps its caches until the process ends.
@@ -86,10 +87,11 @@ class SortiesTest : public SessionTest {
  protected:
   void SetUp() override {
     SessionTest::SetUp();
-    // The host showed its chart once: the figure stays the chart page's.
-    dialogs::SetPreviewScript([](dialogs::Preview& preview) { preview.Command(dialogs::Preview::Close); });
-    VRDCHART::PreviewChart(nullptr, figure, "Répartition du patrimoine");
-    dialogs::ResetScripts();
+    // The host keeps its chart, alive for the whole test, as the chart page's.
+    int32_t edition = -1;
+    ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, "Edition", &edition), YWN_OK);
+    ASSERT_EQ(reg->SetDataPointer(edition, "FigurePtr", const_cast<WYQCHART::TFigure*>(figure.get())), YWN_OK);
+    reg->CloseDomain(edition);
 
     ASSERT_TRUE(EcrireProfil(*reg, profil,
                              {{"Bilan patrimonial",

@@ -14,7 +14,13 @@ namespace vrd {
 
 class EltConfig {
  public:
-  EltConfig(std::string name, std::string defaut);
+  // What a change of the text is to the user's settings file: a setting of
+  // the user's, or a value the report component records by itself (the
+  // printer a session used), which alone does not replace a settings file
+  // that could not be read.
+  enum class Kind { setting, recorded };
+
+  EltConfig(std::string name, std::string defaut, Kind kind = Kind::setting);
   virtual ~EltConfig() = default;
   EltConfig(const EltConfig&) = default;
   EltConfig& operator=(const EltConfig&) = default;
@@ -40,6 +46,7 @@ class EltConfig {
   std::string _name;
   std::string _defaut;
   std::string _valeur;
+  Kind _kind;
 };
 
 }  // namespace vrd

@@ -27,10 +27,11 @@ class GlobalConfig {
   EltConfigFlag export_pdf{"VRD_EXPORT_PDF", "1"};
   bool print_enabled = true;
 
-  // The printer: device, driver and output (port) names.
-  EltConfig printer_device{"VRD_PRINTER_DEVICE", ""};
-  EltConfig printer_driver{"VRD_PRINTER_DRIVER", ""};
-  EltConfig printer_output{"VRD_PRINTER_OUTPUT", ""};
+  // The printer: device, driver and output (port) names, recorded when a
+  // print window closes.
+  EltConfig printer_device{"VRD_PRINTER_DEVICE", "", EltConfig::Kind::recorded};
+  EltConfig printer_driver{"VRD_PRINTER_DRIVER", "", EltConfig::Kind::recorded};
+  EltConfig printer_output{"VRD_PRINTER_OUTPUT", "", EltConfig::Kind::recorded};
 
   // The report component is available (the host's, for the process);
   // output in colour.
@@ -99,10 +100,13 @@ class GlobalConfig {
   // be written).
   void update(const std::string& name);
   const std::vector<std::string>& updates() const { return _updates; }
-  // Writes every element and plain member into the settings store and the
-  // store to the user's settings file, "$XDG_CONFIG_HOME/tessaly/vrd_config.ini" (else
-  // "~/.config/tessaly/vrd_config.ini"), which the next process reads;
-  // false, with an ERROR naming the file, when it cannot be written.
+  // Writes every element and plain member into the settings store and,
+  // when what it holds changed since the file was read or written, the store to
+  // the user's settings file, "$XDG_CONFIG_HOME/tessaly/vrd_config.ini"
+  // (else "~/.config/tessaly/vrd_config.ini"), which the next process reads;
+  // false, with an ERROR naming the file, when it cannot be written. A file
+  // that could not be read keeps its bytes: it is moved aside, with a WARN,
+  // before a changed setting is written.
   bool save() const;
   // How many times `save` ran since the last `reset`.
   int32_t save_count() const { return _save_count; }
