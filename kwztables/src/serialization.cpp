@@ -300,12 +300,18 @@ class Writer {
         counted(c, data, length);
         break;
       }
+      case TValeur::kPointeur:
+        // A raw pointer is a block of length 0 (its address means nothing
+        // to the reader): written as such a block, it reads back as one.
+        code(c, TValeur::kBloc);
+        c.number(int16_t{0});
+        break;
       case TValeur::kInterface: {
         IUnknown* object;
         value.GetInterface(&object);
         return object;
       }
-      default: code(c, type); break;  // codes 0, 9 and 11 carry nothing
+      default: code(c, type); break;  // codes 0 and 9 carry nothing
     }
     return nullptr;
   }
@@ -555,7 +561,7 @@ class Reader {
 // Whether what a writer went through makes a buffer whose size an int32_t carries.
 template <typename Sink>
 bool Fits(const Writer<Sink>& writer, size_t size) {
-  return !writer.unwritable() && size + 1 <= static_cast<size_t>(std::numeric_limits<int32_t>::max());
+  return !writer.unwritable() && size <= static_cast<size_t>(std::numeric_limits<int32_t>::max());
 }
 
 }  // namespace
@@ -566,7 +572,7 @@ int32_t SerializeKwzbaseSize(IReadOnlyDataServer* server) {
   Writer<Counter> writer(counter);
   writer.tag(GUID{});
   writer.block(server);
-  return Fits(writer, counter.size()) ? static_cast<int32_t>(counter.size() + 1) : 0;
+  return Fits(writer, counter.size()) ? static_cast<int32_t>(counter.size()) : 0;
 }
 
 int32_t SerializeKwzbase(IReadOnlyDataServer* server, GUID tag, void* buffer) {
