@@ -1,6 +1,7 @@
 // The data servers' checked reader: the input is a serialised buffer read
 // into a fresh map server. A refusal leaves the server empty; what is
-// accepted serialises again and reads back to the same buffer.
+// accepted serialises again, in as many bytes as the size function gives,
+// and reads back to the same buffer.
 #include <cstring>
 #include <vector>
 
@@ -27,7 +28,7 @@ std::vector<uint8_t> Serialise(IFullDataServer* server) {
   if (size <= 0) return {};  // holds a text too long for the format
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
   GUID tag{};
-  if (SerializeKwzbase(server, tag, bytes.data()) < 0) fuzz::Fail("an accepted buffer does not serialise");
+  if (SerializeKwzbase(server, tag, bytes.data()) != size) fuzz::Fail("the size given is not the size written");
   return bytes;
 }
 

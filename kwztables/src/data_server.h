@@ -56,6 +56,9 @@ class TDataServer : public TRefCounted<Interface> {
     if (out != nullptr) *out = lastError_;
     return 0;
   }
+  // Puts back a last error read earlier: a read that fills an empty server
+  // in place and then fails leaves it as it was.
+  void SetLastError(int32_t error) { lastError_ = error; }
   int32_t SetName(const char* name) override {
     std::memset(name_, 0, sizeof name_);
     // 32 characters at most, not necessarily ended by a NUL.

@@ -7,6 +7,7 @@
 // and its payload. Little-endian, field by field, nothing padded.
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <new>
@@ -30,7 +31,6 @@ constexpr size_t kExtendedSize = 10;  // x87 80-bit extended real
 // The smallest entry: a text key of no character (type byte and length) and a
 // value code without payload.
 constexpr size_t kSmallestEntry = 1 + 2 + 2;
-constexpr size_t kReserveAtOnce = 4096;
 
 // Where a writer's bytes go. The writer asks its sink for room once per
 // header and per entry (enough for the largest entry the format can hold),
@@ -300,12 +300,18 @@ class Writer {
         counted(c, data, length);
         break;
       }
+      case TValeur::kPointeur:
+        // A raw pointer is a block of length 0 (its address means nothing
+        // to the reader): written as such a block, it reads back as one.
+        code(c, TValeur::kBloc);
+        c.number(int16_t{0});
+        break;
       case TValeur::kInterface: {
         IUnknown* object;
         value.GetInterface(&object);
         return object;
       }
-      default: code(c, type); break;  // codes 0, 9 and 11 carry nothing
+      default: code(c, type); break;  // codes 0 and 9 carry nothing
     }
     return nullptr;
   }
@@ -373,26 +379,79 @@ class CNewObject {
   TInterfaceRef<I> object_;
 };
 
-// One entry read from a buffer, before it is added anywhere.
+// Adds entries to a server as they are read. The library's own servers take
+// the keys and values over; any other server gets them through its interface.
+class Filler {
+ public:
+  explicit Filler(IFullDataServer* server) : server_(server) {
+    const std::type_info& type = typeid(*server);
+    if (type == typeid(TFullDataServerSTL)) map_ = static_cast<TFullDataServerSTL*>(server);
+    if (type == typeid(TArrayDataServerSTL)) array_ = static_cast<TArrayDataServerSTL*>(server);
+  }
+  void operator()(TCle&& key, TValeur&& value) const {
+    if (map_ != nullptr) {
+      map_->Take(std::move(key), std::move(value));
+    } else if (array_ != nullptr) {
+      array_->Take(std::move(key), std::move(value));
+    } else {
+      server_->Add(key, value);
+    }
+  }
+
+ private:
+  IFullDataServer* server_;
+  TFullDataServerSTL* map_ = nullptr;
+  TArrayDataServerSTL* array_ = nullptr;
+};
+
+// One entry read from a buffer, kept until the whole buffer is known good.
 struct ReadEntry {
   TCle key;
   TValeur value;
 };
 
-// Adds what was read to `target`. The library's own servers take the keys
-// and values over; any other server gets them through its interface.
-void AddAll(IFullDataServer* target, std::vector<ReadEntry>& entries) {
-  const std::type_info& type = typeid(*target);
-  if (type == typeid(TFullDataServerSTL)) {
-    auto* map = static_cast<TFullDataServerSTL*>(target);
-    for (ReadEntry& e : entries) map->Take(std::move(e.key), std::move(e.value));
-  } else if (type == typeid(TArrayDataServerSTL)) {
-    auto* array = static_cast<TArrayDataServerSTL*>(target);
-    for (ReadEntry& e : entries) array->Take(std::move(e.key), std::move(e.value));
-  } else {
-    for (const ReadEntry& e : entries) target->Add(e.key, e.value);
-  }
+// `server` as the library's class `Server` when it is one, empty and open to
+// new entries; else null.
+template <typename Server>
+Server* EmptyAndFillable(IFullDataServer* server) {
+  if (typeid(*server) != typeid(Server)) return nullptr;
+  auto* own = static_cast<Server*>(server);
+  int32_t count = -1;
+  own->GetCount(&count);
+  return count == 0 && own->GetAccessLevel() >= kLevelFull ? own : nullptr;
 }
+
+// An empty server of the library's own is filled in place as the buffer is
+// read; should the read fail, it is emptied again, its last error as it was.
+class FilledInPlace {
+ public:
+  explicit FilledInPlace(IFullDataServer* target)
+      : map_(EmptyAndFillable<TFullDataServerSTL>(target)), array_(EmptyAndFillable<TArrayDataServerSTL>(target)) {
+    if (map_ != nullptr) map_->GetLastError(&lastError_);
+    if (array_ != nullptr) array_->GetLastError(&lastError_);
+  }
+  FilledInPlace(const FilledInPlace&) = delete;
+  FilledInPlace& operator=(const FilledInPlace&) = delete;
+  ~FilledInPlace() {
+    if (kept_) return;
+    if (map_ != nullptr) empty(*map_);
+    if (array_ != nullptr) empty(*array_);
+  }
+  bool applies() const { return map_ != nullptr || array_ != nullptr; }
+  void keep() { kept_ = true; }
+
+ private:
+  template <typename Server>
+  void empty(Server& server) const {
+    server.Clear();
+    server.SetLastError(lastError_);
+  }
+
+  TFullDataServerSTL* map_;
+  TArrayDataServerSTL* array_;
+  int32_t lastError_ = kOk;
+  bool kept_ = false;
+};
 
 // Reads blocks, never past the end; any inconsistency fails the whole read.
 class Reader {
@@ -438,39 +497,40 @@ class Reader {
     return true;
   }
 
-  // The entries of a block whose header (identifiers and count) comes next.
-  bool entries(std::vector<ReadEntry>& out, int depth) {
+  // The entries of a block whose header (identifiers and count) comes next,
+  // each handed to `add` (key, value) as soon as it is read; `count` is how
+  // many the header promises.
+  template <typename Add>
+  bool entries(const Add& add, int depth, int32_t& count) {
     GUID classId{}, interfaceId{};
-    int32_t count = 0;
     if (!guid(classId) || !guid(interfaceId) || !number(count) || count < 0) return false;
     // No count can promise more entries than the bytes left can hold.
     if (static_cast<size_t>(count) > (end_ - at_) / kSmallestEntry) return false;
-    // Room grows with what is actually read (a trusted buffer has no known end).
-    out.reserve(std::min(static_cast<size_t>(count), kReserveAtOnce));
     for (int32_t i = 0; i < count; ++i) {
-      ReadEntry e;
-      if (!entry(e, depth)) return false;
-      out.push_back(std::move(e));
+      TCle key;
+      TValeur value;
+      if (!entry(key, value, depth)) return false;
+      add(std::move(key), std::move(value));
     }
     return true;
   }
 
  private:
-  bool entry(ReadEntry& e, int depth) {
+  bool entry(TCle& key, TValeur& v, int depth) {
     uint8_t keyType = 0;
     if (!number(keyType)) return false;
     if (keyType == TCle::kTexte) {
       const char* name = nullptr;
       if (!text(name)) return false;
-      e.key = TCle(name);
+      key = TCle(name);
     } else {
       int32_t index = 0;
       if (!number(index)) return false;
-      e.key = TCle(index);
+      key = TCle(index);
     }
     int16_t code = 0;
     if (!number(code)) return false;
-    return value(code, e.value, depth);
+    return value(code, v, depth);
   }
 
   bool value(int16_t code, TValeur& v, int depth) {
@@ -538,9 +598,9 @@ class Reader {
     if (!module_) module_ = std::make_unique<const TNewObjectModuleSTL>();
     CNewObject<IFullDataServer> object(*module_, classId, interfaceId);
     if (object.get() == nullptr) return false;
-    std::vector<ReadEntry> entries;
-    if (!this->entries(entries, depth)) return false;
-    AddAll(object.get(), entries);
+    // A new server: filled as it is read, released with what it holds should the read fail.
+    int32_t count = 0;
+    if (!entries(Filler(object.get()), depth, count)) return false;
     v = TValeur(static_cast<IUnknown*>(object.get()));
     return true;
   }
@@ -555,7 +615,7 @@ class Reader {
 // Whether what a writer went through makes a buffer whose size an int32_t carries.
 template <typename Sink>
 bool Fits(const Writer<Sink>& writer, size_t size) {
-  return !writer.unwritable() && size + 1 <= static_cast<size_t>(std::numeric_limits<int32_t>::max());
+  return !writer.unwritable() && size <= static_cast<size_t>(std::numeric_limits<int32_t>::max());
 }
 
 }  // namespace
@@ -566,7 +626,7 @@ int32_t SerializeKwzbaseSize(IReadOnlyDataServer* server) {
   Writer<Counter> writer(counter);
   writer.tag(GUID{});
   writer.block(server);
-  return Fits(writer, counter.size()) ? static_cast<int32_t>(counter.size() + 1) : 0;
+  return Fits(writer, counter.size()) ? static_cast<int32_t>(counter.size()) : 0;
 }
 
 int32_t SerializeKwzbase(IReadOnlyDataServer* server, GUID tag, void* buffer) {
@@ -596,11 +656,22 @@ int32_t UnserializeKwzbaseChecked(IFullDataServer* target, const void* buffer, s
   if (target == nullptr || buffer == nullptr) return -1;
   try {
     Reader reader(static_cast<const uint8_t*>(buffer), length);
-    std::vector<ReadEntry> entries;
-    if (!reader.skip(kTagSize) || !reader.entries(entries, 0)) return -1;
-    // Whether each add succeeds is the target's affair (its access level).
-    AddAll(target, entries);
-    return static_cast<int32_t>(entries.size());
+    if (!reader.skip(kTagSize)) return -1;
+    int32_t count = 0;
+    FilledInPlace inPlace(target);
+    if (inPlace.applies()) {
+      if (!reader.entries(Filler(target), 0, count)) return -1;
+      inPlace.keep();
+      return count;
+    }
+    // Any other target gets the entries once the whole buffer is read;
+    // whether each add succeeds is the target's affair (its access level).
+    std::deque<ReadEntry> read;
+    const auto gather = [&read](TCle&& key, TValeur&& value) { read.push_back({std::move(key), std::move(value)}); };
+    if (!reader.entries(gather, 0, count)) return -1;
+    const Filler add(target);
+    for (ReadEntry& e : read) add(std::move(e.key), std::move(e.value));
+    return count;
   } catch (const std::bad_alloc&) {
     return -1;
   }

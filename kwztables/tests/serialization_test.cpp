@@ -28,24 +28,23 @@ std::vector<uint8_t> GuidBytes(const GUID& g) {
 
 TEST(SerializationTest, GoldenBytes) {
   IArrayDataServer* empty = NewArray();
-  EXPECT_EQ(SerializeKwzbaseSize(empty), 53);
+  EXPECT_EQ(SerializeKwzbaseSize(empty), 52);
   std::vector<uint8_t> expected = GuidBytes(kTag);
   for (const GUID* g : {&CLSID_TArrayDataServerSTL, &IID_IArrayDataServer}) {
     const auto b = GuidBytes(*g);
     expected.insert(expected.end(), b.begin(), b.end());
   }
   expected.insert(expected.end(), {0, 0, 0, 0});
-  expected.push_back(0xEE);  // the last byte of the buffer is not written
   EXPECT_EQ(Serialize(empty), expected);
   empty->Release();
 
   IFullDataServer* map = NewMap();
   map->Add(TCle("A"), TValeur(int32_t{7}));
   const std::vector<uint8_t> buffer = Serialize(map);
-  ASSERT_EQ(buffer.size(), 16u + 36u + 10u + 1u);
+  ASSERT_EQ(buffer.size(), 16u + 36u + 10u);
   EXPECT_EQ(std::vector<uint8_t>(buffer.begin() + 16, buffer.begin() + 32), GuidBytes(CLSID_TFullDataServerSTL));
   EXPECT_EQ(std::vector<uint8_t>(buffer.begin() + 48, buffer.begin() + 52), (std::vector<uint8_t>{1, 0, 0, 0}));
-  EXPECT_EQ(std::vector<uint8_t>(buffer.begin() + 52, buffer.end() - 1),
+  EXPECT_EQ(std::vector<uint8_t>(buffer.begin() + 52, buffer.end()),
             (std::vector<uint8_t>{0x02, 0x01, 0x00, 0x41, 0x03, 0x00, 0x07, 0x00, 0x00, 0x00}));
 
   IFullDataServer* target = NewMap();
@@ -113,26 +112,120 @@ TEST(SerializationTest, RoundTripWithNestingAndEveryCode) {
   root->Release();
 }
 
-TEST(SerializationTest, RawPointersTravelAsNothingAndEmptyBlocksComeBackAsNull) {
-  IFullDataServer* map = NewMap();
-  map->Add(TCle("p"), TValeur(static_cast<const void*>("x"), 0));
-  std::vector<uint8_t> buffer = Serialize(map);
-  ASSERT_EQ(buffer.size(), 16u + 36u + 1u + 3u + 2u + 1u);
-  EXPECT_EQ(buffer[buffer.size() - 3], TValeur::kPointeur);
-  // The same entry as an empty block: code 10 with length 0.
-  buffer[buffer.size() - 3] = TValeur::kBloc;
-  buffer.back() = 0;
-  buffer.push_back(0);
-  IFullDataServer* back = NewMap();
-  EXPECT_EQ(UnserializeKwzbaseChecked(back, buffer.data(), buffer.size()), 1);
-  TValeur v;
-  back->GetValue(TCle("p"), &v);
-  EXPECT_EQ(v.GetType(), TValeur::kPointeur);
-  void* p = &v;
-  v.GetPointer(&p);
-  EXPECT_EQ(p, nullptr);
-  back->Release();
-  map->Release();
+// One value of every code that travels, and each kind of content empty and
+// not: the size given is what the writer writes, not a byte more, and the
+// value reads back with its code and content, alone in a map or an array.
+TEST(SerializationTest, EveryCodeKeepsTypeAndContentSizeIsWhatIsWritten) {
+  struct Case {
+    const char* what;
+    TValeur value;
+  };
+  const char bytes[] = "\x00\x01\xFF";
+  IFullDataServer* emptyMap = NewMap();
+  IArrayDataServer* emptyArray = NewArray();
+  IFullDataServer* fullMap = NewMap();
+  fullMap->Add(TCle("k"), TValeur(static_cast<const void*>(bytes), 0));
+  IArrayDataServer* fullArray = NewArray();
+  fullArray->PushBack(TCle(), TValeur(""));
+  fullArray->PushBack(TCle(), TValeur(static_cast<IUnknown*>(fullMap)));
+  const Case cases[] = {
+      {"empty value", TValeur()},
+      {"short", TValeur(int16_t{-2})},
+      {"unsigned short", TValeur(uint16_t{65535})},
+      {"long", TValeur(int32_t{-7})},
+      {"unsigned long", TValeur(uint32_t{4000000000u})},
+      {"float", TValeur(0.5f)},
+      {"double", TValeur(-0.25)},
+      {"extended real", TValeur(1.0L / 3)},
+      {"empty text", TValeur("")},
+      {"text", TValeur("Société")},
+      {"empty block", TValeur(static_cast<const void*>(bytes), 0)},
+      {"empty block, no address", TValeur(static_cast<const void*>(nullptr), 0)},
+      {"one-byte block", TValeur(static_cast<const void*>(bytes), 1)},
+      {"block", TValeur(static_cast<const void*>(bytes), 3)},
+      {"empty map", TValeur(static_cast<IUnknown*>(emptyMap))},
+      {"empty array", TValeur(static_cast<IUnknown*>(emptyArray))},
+      {"map holding an empty block", TValeur(static_cast<IUnknown*>(fullMap))},
+      {"array holding a text and a map", TValeur(static_cast<IUnknown*>(fullArray))},
+  };
+  emptyMap->Release();
+  emptyArray->Release();
+  fullMap->Release();
+  fullArray->Release();
+  for (const Case& c : cases) {
+    for (const bool inArray : {false, true}) {
+      const std::string what = std::string(c.what) + (inArray ? " in an array" : " in a map");
+      IFullDataServer* server = inArray ? static_cast<IFullDataServer*>(NewArray()) : NewMap();
+      server->Add(TCle("cle"), c.value);
+      const int32_t size = SerializeKwzbaseSize(server);
+      ASSERT_GT(size, 0) << what;
+      std::vector<uint8_t> buffer(static_cast<size_t>(size) + 8, 0xEE);
+      EXPECT_EQ(SerializeKwzbase(server, kTag, buffer.data()), size) << what;
+      EXPECT_EQ(std::vector<uint8_t>(buffer.begin() + size, buffer.end()), std::vector<uint8_t>(8, 0xEE)) << what;
+      buffer.resize(static_cast<size_t>(size));
+      const TCle at = inArray ? TCle(int32_t{0}) : TCle("cle");
+
+      IFullDataServer* back = inArray ? static_cast<IFullDataServer*>(NewArray()) : NewMap();
+      ASSERT_EQ(UnserializeKwzbaseChecked(back, buffer.data(), buffer.size()), 1) << what;
+      TValeur before, after;
+      server->GetValue(at, &before);
+      back->GetValue(at, &after);
+      EXPECT_EQ(after.GetType(), c.value.GetType()) << what;
+      uint32_t lengthBefore = 99, lengthAfter = 99;
+      before.GetLength(&lengthBefore);
+      after.GetLength(&lengthAfter);
+      EXPECT_EQ(lengthAfter, lengthBefore) << what;
+      if (c.value.GetType() == TValeur::kPointeur) {
+        // Travels as a block of length 0; the address stays behind.
+        EXPECT_EQ(std::vector<uint8_t>(buffer.end() - 4, buffer.end()), (std::vector<uint8_t>{0x0A, 0, 0, 0})) << what;
+        void* pointer = &after;
+        after.GetPointer(&pointer);
+        EXPECT_EQ(pointer, nullptr) << what;
+      } else {
+        EXPECT_EQ(TexteValeur(after), TexteValeur(before)) << what;
+      }
+      EXPECT_EQ(Serialize(back), buffer) << what;
+      back->Release();
+      server->Release();
+    }
+  }
+}
+
+// Values as earlier writers put them read as they always did: a raw pointer
+// written as its code alone and an owned array are empty values, a block of
+// length 0 a raw pointer to nothing.
+TEST(SerializationTest, EarlierWritersValuesReadAsBefore) {
+  struct Case {
+    std::vector<uint8_t> value;  // code and payload
+    int32_t code;
+  };
+  const Case cases[] = {
+      {{0x0B, 0x00}, TValeur::kVide},
+      {{0x09, 0x00}, TValeur::kVide},
+      {{0x0A, 0x00, 0x00, 0x00}, TValeur::kPointeur},
+      {{0x0A, 0x00, 0x02, 0x00, 0xAB, 0xCD}, TValeur::kBloc},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> buffer = GuidBytes(kTag);
+    for (const GUID* g : {&CLSID_TFullDataServerSTL, &IID_IFullDataServer}) {
+      const auto b = GuidBytes(*g);
+      buffer.insert(buffer.end(), b.begin(), b.end());
+    }
+    buffer.insert(buffer.end(), {1, 0, 0, 0, 0x02, 0x01, 0x00, 'p'});
+    buffer.insert(buffer.end(), c.value.begin(), c.value.end());
+    IFullDataServer* back = NewMap();
+    ASSERT_EQ(UnserializeKwzbaseChecked(back, buffer.data(), buffer.size()), 1) << c.code;
+    TValeur v;
+    back->GetValue(TCle("p"), &v);
+    EXPECT_EQ(v.GetType(), c.code);
+    void* pointer = &v;
+    uint32_t length = 99;
+    v.GetPointer(&pointer);
+    v.GetLength(&length);
+    EXPECT_EQ(pointer == nullptr, c.code != TValeur::kBloc) << c.code;
+    EXPECT_EQ(length, c.code == TValeur::kBloc ? 2u : 0u) << c.code;
+    back->Release();
+  }
 }
 
 // Entries as small as the format allows: a text key of 0 or 1 character and
@@ -165,21 +258,21 @@ TEST(SerializationTest, SmallestEntriesOfEveryKeyTypeAndCodeReadByBothReaders) {
         // Code 9 has no constructor: the code-0 entry rewritten as code 9 (no payload either).
         std::vector<uint8_t> code9 = buffer;
         const bool rewritable = value.GetType() == TValeur::kVide && !twoEntries;
-        if (rewritable) code9[code9.size() - 3] = TValeur::kTableau;
+        if (rewritable) code9[code9.size() - 2] = TValeur::kTableau;
         for (const std::vector<uint8_t>* input : {&buffer, &code9}) {
           if (input == &code9 && !rewritable) continue;
           const std::string what = "key type " + std::to_string(key.GetType()) + ", code " +
                                    std::to_string(input == &code9 ? 9 : value.GetType()) +
                                    (twoEntries ? ", two entries" : "");
           IFullDataServer* checked = NewMap();
-          EXPECT_EQ(UnserializeKwzbaseChecked(checked, input->data(), input->size() - 1), expected) << what;
+          EXPECT_EQ(UnserializeKwzbaseChecked(checked, input->data(), input->size()), expected) << what;
           IFullDataServer* trusted = NewMap();
           EXPECT_EQ(UnserializeKwzbase(trusted, const_cast<uint8_t*>(input->data())), expected) << what;
-          // What travels comes back as it was (codes 9 and 11 as empty values, an
+          // What travels comes back as it was (code 9 as an empty value, an
           // empty key as the long key 0, as the format says).
           const std::vector<uint8_t> again = Serialize(checked);
           EXPECT_EQ(Serialize(trusted), again) << what;
-          if (value.GetType() != TValeur::kPointeur && key.GetType() != TCle::kVide && input == &buffer) {
+          if (key.GetType() != TCle::kVide && input == &buffer) {
             EXPECT_EQ(again, buffer) << what;
           }
           checked->Release();
@@ -212,7 +305,7 @@ TEST(SerializationTest, TooLongTextsAndEndlessNestingRefusedByMeasureAndWrite) {
   const std::string longest(32767, 'a'), tooLong(32768, 'a');
   IFullDataServer* fits = NewMap();
   fits->Add(TCle(longest.c_str()), TValeur(longest.c_str()));
-  EXPECT_EQ(SerializeKwzbaseSize(fits), 16 + 36 + (1 + 2 + 32767) + (2 + 2 + 32767) + 1);
+  EXPECT_EQ(SerializeKwzbaseSize(fits), 16 + 36 + (1 + 2 + 32767) + (2 + 2 + 32767));
   fits->Release();
 
   struct Case {
@@ -393,10 +486,9 @@ TEST(SerializationTest, MalformedBuffersAreRejectedWithoutReadingPastTheEnd) {
   IFullDataServer* root = RichTree();
   const std::vector<uint8_t> valid = Serialize(root);
   root->Release();
-  const size_t written = valid.size() - 1;
 
   // Every truncation is refused.
-  for (size_t cut = 0; cut < written; ++cut) {
+  for (size_t cut = 0; cut < valid.size(); ++cut) {
     std::vector<uint8_t> part(valid.begin(), valid.begin() + static_cast<long>(cut));
     IFullDataServer* target = NewMap();
     EXPECT_EQ(UnserializeKwzbaseChecked(target, part.data(), part.size()), -1) << cut;
@@ -413,7 +505,7 @@ TEST(SerializationTest, MalformedBuffersAreRejectedWithoutReadingPastTheEnd) {
   // A fixed number of random mutations from a fixed seed: never a crash, never a read past the end.
   std::mt19937 random(1234);
   for (int run = 0; run < 2000; ++run) {
-    std::vector<uint8_t> mutated(valid.begin(), valid.begin() + static_cast<long>(written));
+    std::vector<uint8_t> mutated = valid;
     const int changes = 1 + static_cast<int>(random() % 4);
     for (int i = 0; i < changes; ++i) mutated[random() % mutated.size()] = static_cast<uint8_t>(random());
     if (random() % 3 == 0) mutated.resize(random() % mutated.size());

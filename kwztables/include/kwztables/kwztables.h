@@ -29,8 +29,9 @@ int32_t WyqCreateObject(void* unused, GUID classId, GUID interfaceId, void** out
 // Binary serialisation. The buffer is a 16-byte tag followed by the server's
 // block; nested servers are written in place and recreated by class.
 
-// Size of the buffer to give to SerializeKwzbase; 0 when the server holds a
-// text or block too long for the format (more than 32767 bytes).
+// The number of bytes SerializeKwzbase writes for the server, the size of
+// the buffer to give it; 0 when the server holds a text or block too long for
+// the format (more than 32767 bytes).
 int32_t SerializeKwzbaseSize(IReadOnlyDataServer* server);
 // Writes the buffer; returns the number of bytes written, -1 (nothing
 // written) when the server holds a text or block too long for the format.
