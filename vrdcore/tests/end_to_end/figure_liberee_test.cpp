@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "owl/gdi.h"
+#include "figure_test.h"
 #include "owl/printer.h"
 #include "profil_fixture.h"
 #include "session.h"
@@ -21,14 +21,6 @@ namespace {
 namespace dialogs = vrdscreens::dialogs;
 
 constexpr const char* kGraphique = "Répartition du patrimoine";
-
-class Figure : public WYQCHART::TFigure {
- public:
-  intptr_t GetImageChart(double, int32_t, double, int32_t, int32_t) const override { return _image.Handle(); }
-
- private:
-  OWL::TBitmap _image{64, 48, 0x00336699};
-};
 
 // What a run showed of the chart page.
 struct PageGraphique {

@@ -33,7 +33,7 @@
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/scripted_dialogs.h"
 #include "wyq/cp1252.h"
-#include "wyqchart/figure.h"
+#include "figure_test.h"
 #include "wyqmisc/wyqmisc.h"
 
 // cairo's font configuration keeps its caches until the process ends.
@@ -61,15 +61,6 @@ bool Contient(const std::string& texte, const std::string& cp1252) {
 bool ContientRtf(const std::string& texte, const std::string& cp1252) {
   return Contient(texte, cp1252) || texte.find(cp1252) != std::string::npos;
 }
-
-// The chart: a picture of 64 x 48 pixels.
-class Figure : public WYQCHART::TFigure {
- public:
-  intptr_t GetImageChart(double, int32_t, double, int32_t, int32_t) const override { return _image.Handle(); }
-
- private:
-  OWL::TBitmap _image{64, 48, 0x00336699};
-};
 
 // Where a drawing lies on the paper, in hundredths of a millimetre from the
 // paper's edges.
