@@ -23,6 +23,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "InputLook.h"
 #include "ResultEncoding.h"
 #include "wyq/cp1252.h"
 #include "wyqxmlin/encoding.h"
@@ -42,7 +43,6 @@ int safeOptions(int options) {
 struct Run {
   fs::path folder;  // the stylesheet's folder: the only place files are read from
   bool refused = false;
-  bool entities = false;  // the input declares entities
 };
 
 // The transformation running on this thread, if any. libxslt's document
@@ -149,105 +149,34 @@ int checkRead(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char* path) {
   return 0;
 }
 
-// An entity declaration stops the parse at once: its expansion is never built.
-void entityDeclared(void* context) {
-  if (t_run != nullptr) t_run->entities = true;
-  xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
-}
-void onEntity(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
-  entityDeclared(context);
-}
-void onUnparsedEntity(void* context, const xmlChar*, const xmlChar*, const xmlChar*, const xmlChar*) {
-  entityDeclared(context);
-}
-
 // The failure as C_LastError tells it, nullptr as the result.
 char* fail(const std::string& reason) {
   t_lastError = reason;
   return nullptr;
 }
 
-// "(ligne 3, colonne 7 : <parser's message>)" for the parser's last error.
-std::string whereAndWhy(xmlParserCtxtPtr ctxt) {
-  const xmlError* error = xmlCtxtGetLastError(ctxt);
-  if (error == nullptr) return {};
-  std::string message = error->message != nullptr ? error->message : "";
+// "(ligne 3, colonne 7 : <parser's message>)" for a parser's error.
+std::string whereAndWhy(const xmlError& error) {
+  std::string message = error.message != nullptr ? error.message : "";
   while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-  return " (ligne " + std::to_string(error->line) + ", colonne " + std::to_string(error->int2) + " : " +
+  return " (ligne " + std::to_string(error.line) + ", colonne " + std::to_string(error.int2) + " : " +
          wyq::cp1252::FromUtf8(message) + ")";
 }
 
-// Attributes one element of the input may carry: far above what a request
-// holds, and low enough that the parser's per-element checks stay cheap.
-constexpr int kMaxAttributesPerElement = 1000;
-
-// The line of the first start tag with more attributes than the limit, or 0.
-// One linear pass: comments, processing instructions, CDATA sections and the
-// DOCTYPE are skipped, and each start tag's '=' outside quotes are counted.
-int lineBeyondAttributeLimit(const char* xml, std::size_t length) {
-  const std::string_view text(xml, length);
-  auto skipPast = [&](std::size_t from, std::string_view end) {
-    const std::size_t at = text.find(end, from);
-    return at == std::string_view::npos ? length : at + end.size();
-  };
-  int line = 1;
-  std::size_t i = 0;
-  auto advanceTo = [&](std::size_t to) {
-    for (; i < to && i < length; ++i) line += text[i] == '\n' ? 1 : 0;
-  };
-  while (i < length) {
-    const std::size_t open = text.find('<', i);
-    if (open == std::string_view::npos) break;
-    advanceTo(open);
-    const std::string_view rest = text.substr(open);
-    if (rest.rfind("<!--", 0) == 0) {
-      advanceTo(skipPast(open + 4, "-->"));
-    } else if (rest.rfind("<![CDATA[", 0) == 0) {
-      advanceTo(skipPast(open + 9, "]]>"));
-    } else if (rest.rfind("<?", 0) == 0) {
-      advanceTo(skipPast(open + 2, "?>"));
-    } else if (rest.rfind("<!", 0) == 0) {
-      // The DOCTYPE, with its internal subset and the comments in it.
-      std::size_t j = open + 2;
-      int brackets = 0;
-      char quote = 0;
-      for (; j < length; ++j) {
-        const char c = text[j];
-        if (quote != 0) {
-          if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-          quote = c;
-        } else if (text.substr(j, 4) == "<!--") {
-          j = skipPast(j + 4, "-->") - 1;
-        } else if (c == '[') {
-          ++brackets;
-        } else if (c == ']') {
-          --brackets;
-        } else if (c == '>' && brackets <= 0) {
-          break;
-        }
-      }
-      advanceTo(j + 1);
-    } else {
-      int attributes = 0;
-      char quote = 0;
-      std::size_t j = open + 1;
-      for (; j < length; ++j) {
-        const char c = text[j];
-        if (quote != 0) {
-          if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-          quote = c;
-        } else if (c == '=') {
-          if (++attributes > kMaxAttributesPerElement) return line;
-        } else if (c == '>') {
-          break;
-        }
-      }
-      advanceTo(j + 1);
-    }
-  }
-  return 0;
+// libxml2 reads on after a fatal error, with the document already lost: the
+// parse ends there instead, the way libxml2 ends it when memory runs out
+// (its input is left in place, for the parser's functions still reading it).
+// Nothing beyond the first fault is read, whatever the parser would have made
+// of it (a DOCTYPE the look before parsing took for the inside of a comment,
+// an instruction or a literal, say), and the reason names that fault. The
+// parser context's _private holds the reason, empty until then.
+void stopAtFatalError(void* context, xmlErrorPtr error) {
+  if (error == nullptr || error->level != XML_ERR_FATAL) return;
+  const auto ctxt = static_cast<xmlParserCtxtPtr>(context);
+  auto& firstFault = *static_cast<std::string*>(ctxt->_private);
+  if (firstFault.empty()) firstFault = whereAndWhy(*error);
+  ctxt->instate = XML_PARSER_EOF;
+  ctxt->disableSAX = 1;
 }
 
 // Why the encoding the input is written in or declares is refused.
@@ -275,26 +204,22 @@ Doc parseInput(const char* xml, std::size_t length, std::string& reason) {
   }
   xml += encoding.byteOrderMark;
   length -= encoding.byteOrderMark;
-  if (const int line = lineBeyondAttributeLimit(xml, length)) {
-    reason = "Le flux d'entrée a un élément de plus de " + std::to_string(kMaxAttributesPerElement) +
-             " attributs (ligne " + std::to_string(line) + ").";
-    return nullptr;
-  }
+  reason = wyqdotnet::RefusedBeforeParsing(std::string_view(xml, length));
+  if (!reason.empty()) return nullptr;
   Parser ctxt(xmlNewParserCtxt());
   if (!ctxt) {
     reason = "Pas assez de mémoire pour lire le flux d'entrée.";
     return nullptr;
   }
-  ctxt->sax->entityDecl = &onEntity;
-  ctxt->sax->unparsedEntityDecl = &onUnparsedEntity;
+  std::string firstFault;
+  ctxt->_private = &firstFault;
+  ctxt->sax->serror = &stopAtFatalError;
   Doc doc(xmlCtxtReadMemory(ctxt.get(), xml, static_cast<int>(length), nullptr,
                             wyq::xmlin::ParserName(encoding.encoding), safeOptions(XML_PARSE_IGNORE_ENC)));
-  if (t_run->entities) {
-    reason = "Le flux d'entrée déclare des entités dans son DOCTYPE : il est refusé.";
-    return nullptr;
-  }
   if (!doc || ctxt->wellFormed == 0) {
-    reason = "Le flux d'entrée n'est pas un document XML bien formé" + whereAndWhy(ctxt.get()) + ".";
+    const xmlError* last = xmlCtxtGetLastError(ctxt.get());
+    if (firstFault.empty() && last != nullptr) firstFault = whereAndWhy(*last);
+    reason = "Le flux d'entrée n'est pas un document XML bien formé" + firstFault + ".";
     return nullptr;
   }
   // The document keeps the encoding it declares, as the result's default.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "suite/doctype_xml.h"
+#include "suite/hostile_xml.h"
 #include "suite/log_capture.h"
 #include "test_qmx.h"
 

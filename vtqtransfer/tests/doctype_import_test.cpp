@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "suite/doctype_xml.h"
+#include "suite/hostile_xml.h"
 #include "support/etude_remplie.h"
 
 namespace {

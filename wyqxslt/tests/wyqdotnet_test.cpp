@@ -2,6 +2,7 @@
 // stylesheets and documents may not reach.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -54,36 +55,43 @@ TEST(WyqDotNet, StylesheetsReachNothingOutsideTheirFolder) {
   EXPECT_FALSE(std::filesystem::exists("/tmp/wyqdotnet_refused"));
 }
 
-TEST(WyqDotNet, ADoctypeDeclaringEntitiesIsRefusedABareOneTransforms) {
+TEST(WyqDotNet, ADoctypeDeclaringAnythingIsRefusedABareOneTransforms) {
   const std::string head = "<?xml version=\"1.0\"?>\n";
-  const char* const kRefused = "Le flux d'entrée déclare des entités dans son DOCTYPE : il est refusé.";
+  auto refused = [](const char* what) {
+    return std::string("Le flux d'entrée déclare ") + what + " dans son DOCTYPE : il est refusé.";
+  };
   struct Case {
     const char* what;
     std::string xml;
-    bool transforms;
+    std::string reason;  // "" when it transforms
   };
   const Case cases[] = {
-      {"external entity", head + "<!DOCTYPE qmx [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>\n<qmx>&xxe;</qmx>", false},
-      {"internal entity", head + "<!DOCTYPE qmx [<!ENTITY e \"texte\">]>\n<qmx>&e;</qmx>", false},
-      {"entity never used", head + "<!DOCTYPE qmx [<!ELEMENT qmx ANY><!ENTITY e \"x\">]>\n<qmx>texte</qmx>", false},
-      {"parameter entity", head + "<!DOCTYPE qmx [<!ENTITY % p \"x\">]>\n<qmx>texte</qmx>", false},
-      {"unparsed entity", head + "<!DOCTYPE qmx [<!NOTATION n SYSTEM \"n\"><!ENTITY u SYSTEM \"u\" NDATA n>]>\n<qmx/>", false},
+      {"external entity", head + "<!DOCTYPE qmx [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>\n<qmx>&xxe;</qmx>",
+       refused("des entités")},
+      {"internal entity", head + "<!DOCTYPE qmx [<!ENTITY e \"texte\">]>\n<qmx>&e;</qmx>", refused("des entités")},
+      // the first declaration names the refusal
+      {"entity never used", head + "<!DOCTYPE qmx [<!ELEMENT qmx ANY><!ENTITY e \"x\">]>\n<qmx>texte</qmx>",
+       refused("des éléments")},
+      {"parameter entity", head + "<!DOCTYPE qmx [<!ENTITY % p \"x\">]>\n<qmx>texte</qmx>", refused("des entités")},
+      {"unparsed entity", head + "<!DOCTYPE qmx [<!NOTATION n SYSTEM \"n\"><!ENTITY u SYSTEM \"u\" NDATA n>]>\n<qmx/>",
+       refused("des notations")},
       {"amplification",
        head + "<!DOCTYPE qmx [<!ENTITY a \"" + std::string(100000, 'a') + "\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>\n<qmx>" +
            [] { std::string refs; for (int i = 0; i < 999; ++i) refs += "&b;"; return refs; }() + "</qmx>",
-       false},
-      {"bare", head + "<!DOCTYPE qmx>\n<qmx>texte</qmx>", true},
-      {"outside DTD, not read", head + "<!DOCTYPE qmx SYSTEM \"http://127.0.0.1:9/qmx.dtd\">\n<qmx>texte</qmx>", true},
-      {"element declaration only", head + "<!DOCTYPE qmx [<!ELEMENT qmx (#PCDATA)>]>\n<qmx>texte</qmx>", true},
+       refused("des entités")},
+      {"element declaration only", head + "<!DOCTYPE qmx [<!ELEMENT qmx (#PCDATA)>]>\n<qmx>texte</qmx>",
+       refused("des éléments")},
+      {"bare", head + "<!DOCTYPE qmx>\n<qmx>texte</qmx>", ""},
+      {"outside DTD, not read", head + "<!DOCTYPE qmx SYSTEM \"http://127.0.0.1:9/qmx.dtd\">\n<qmx>texte</qmx>", ""},
   };
   for (const Case& c : cases) {
     const std::string out = run(c.xml, kUnsafe + "copy.xsl");
-    if (c.transforms) {
+    if (c.reason.empty()) {
       EXPECT_NE(out.find("<qmx>texte</qmx>"), std::string::npos) << c.what << ": " << out;
       EXPECT_STREQ(C_LastError(), "") << c.what;
     } else {
       EXPECT_EQ(out, "<null>") << c.what;
-      EXPECT_STREQ(C_LastError(), kRefused) << c.what;
+      EXPECT_EQ(C_LastError(), c.reason) << c.what;
     }
   }
 }
@@ -149,7 +157,11 @@ bool beyondTransformerDepth(const std::string& name) { return name == "deep_5000
 
 TEST_P(HostileInput, RunOrRefused) {
   const suite::test::HostileXml& document = GetParam();
-  const std::string out = run(document.text("qmx"), kUnsafe + "copy.xsl");
+  const std::string text = document.text("qmx");
+  const auto start = std::chrono::steady_clock::now();
+  const std::string out = run(text, kUnsafe + "copy.xsl");
+  // a guard against parsing, not a measure of speed
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   const std::string reason = C_LastError();
   if (!suite::test::IsRefused(document.outcome) && !beyondTransformerDepth(document.name)) {
     EXPECT_NE(out, "<null>") << reason;
@@ -157,8 +169,8 @@ TEST_P(HostileInput, RunOrRefused) {
     return;
   }
   EXPECT_TRUE(out == "<null>") << out.substr(0, 200);
-  if (document.outcome == suite::test::XmlOutcome::RefusedEntities) {
-    EXPECT_EQ(reason, "Le flux d'entrée déclare des entités dans son DOCTYPE : il est refusé.");
+  if (document.outcome == suite::test::XmlOutcome::RefusedDoctype) {
+    EXPECT_EQ(reason.rfind("Le flux d'entrée déclare ", 0), 0u) << reason;
   } else {
     EXPECT_EQ(reason.rfind("Le flux d'entrée ", 0), 0u) << reason;
   }
@@ -166,6 +178,27 @@ TEST_P(HostileInput, RunOrRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Xml, HostileInput, ::testing::ValuesIn(suite::test::HostileXmlDocuments()),
                          [](const ::testing::TestParamInfo<suite::test::HostileXml>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The documents with a DOCTYPE: each declaration the kit refuses, the
+// transformer refuses too, in its words, before anything is transformed.
+class DoctypeInput : public ::testing::TestWithParam<suite::test::DoctypeXml> {};
+
+TEST_P(DoctypeInput, RefusedOrTransformed) {
+  const suite::test::DoctypeXml& document = GetParam();
+  const std::string out = run(document.text("qmx"), kUnsafe + "copy.xsl");
+  if (*document.refusal == '\0') {
+    EXPECT_NE(out.find("<qmx"), std::string::npos) << out;
+    EXPECT_STREQ(C_LastError(), "");
+    return;
+  }
+  EXPECT_EQ(out, "<null>");
+  EXPECT_EQ(C_LastError(), suite::test::TransformerDoctypeRefusal(document.refusal));
+}
+
+INSTANTIATE_TEST_SUITE_P(Xml, DoctypeInput, ::testing::ValuesIn(suite::test::DoctypeXmlDocuments()),
+                         [](const ::testing::TestParamInfo<suite::test::DoctypeXml>& info) {
                            return std::string(info.param.name);
                          });
 

@@ -19,12 +19,15 @@ extern "C" {
 // DOCTYPE, a text written without escaping or a text output it fails the
 // transformation.
 //
-// The input is read without external entities or DTDs; a DOCTYPE that
-// declares entities is refused (a bare DOCTYPE is accepted), and so is a
-// document nested more than 256 levels deep or with an element of more than
-// 1 000 attributes. Stylesheets may read files of
-// their own folder only, and may not write files, create folders or use the
-// network.
+// The input is read without external entities or DTDs. Refused before it is
+// parsed, as the binding kit refuses them: a DOCTYPE whose internal subset
+// declares anything (entities, attributes, elements, notations, a parameter
+// entity reference; a bare DOCTYPE, an external identifier, never fetched,
+// and comments and processing instructions are accepted), and an element of
+// more than 1 000 attributes; refused by the parser, at its first fault, a
+// document that is not well formed or is nested more than 256 levels deep.
+// Stylesheets may read files of their own folder only, and may not write
+// files, create folders or use the network.
 char* C_XSLTransform(const char* xml, const char* xslPath);
 
 // Frees a text returned by C_XSLTransform; nullptr is ignored.

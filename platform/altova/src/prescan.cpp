@@ -4,9 +4,9 @@
 #include <cstring>
 #include <sstream>
 #include <string_view>
-#include <utility>
 
 #include "altova/exception.h"
+#include "wyqxmlin/doctype.h"
 
 namespace altova::detail {
 namespace {
@@ -38,7 +38,7 @@ public:
                 p = Past(p + 2, "?>");  // the XML declaration too
             } else if (StartsWith(p, "<![CDATA[")) {
                 p = Past(p + 9, "]]>");
-            } else if (StartsWith(p, "<!DOCTYPE")) {
+            } else if (wyq::xmlin::StartsDoctype(m_text, static_cast<std::size_t>(p - m_text.data()))) {
                 p = Doctype(p);
             } else if (StartsWith(p, "</")) {
                 m_count.End();
@@ -125,58 +125,25 @@ private:
         return p;
     }
 
-    // <!DOCTYPE name [external id] [internal subset]>: the internal subset
-    // may hold comments, processing instructions and blanks only; a
-    // declaration (entities, attribute defaults, elements, notations) or a
-    // parameter entity reference refuses the document.
+    // <!DOCTYPE ...>: refused at its start when its internal subset declares
+    // anything; else the text goes on after it.
     const char* Doctype(const char* doctype) const {
-        const char* p = doctype + 9;
-        while (p < m_end) {
-            char c = *p;
-            if (c == '"' || c == '\'') {
-                p = PastQuoted(p);
-            } else if (c == '[') {
-                p = Subset(p + 1, doctype);
-            } else if (c == '>') {
-                return p + 1;
-            } else {
-                ++p;
-            }
+        const wyq::xmlin::DoctypeLook look =
+            wyq::xmlin::LookAtDoctype(m_text, static_cast<std::size_t>(doctype - m_text.data()));
+        if (look.declared != wyq::xmlin::Declared::Nothing) {
+            Fail(Refusal(look.declared), doctype);
         }
-        return p;
+        return At(look.end);
     }
 
-    const char* Subset(const char* p, const char* doctype) const {
-        while (p < m_end) {
-            char c = *p;
-            if (c == ']') {
-                return p + 1;
-            }
-            if (Blank(c)) {
-                ++p;
-            } else if (StartsWith(p, "<!--")) {
-                p = Past(p + 4, "-->");
-            } else if (StartsWith(p, "<?")) {
-                p = Past(p + 2, "?>");
-            } else {
-                Fail(Declares(p), doctype);
-            }
-        }
-        return p;
-    }
-
-    // What the internal subset declares from p on, as the refusal says it.
-    std::string Declares(const char* p) const {
-        static constexpr std::pair<std::string_view, std::string_view> kKinds[] = {
-            {"<!ENTITY", "entities"},
-            {"<!ATTLIST", "attributes"},
-            {"<!ELEMENT", "elements"},
-            {"<!NOTATION", "notations"},
-        };
-        for (const auto& [keyword, kind] : kKinds) {
-            if (StartsWith(p, keyword)) {
-                return "the DOCTYPE declares " + std::string(kind) + ", which are not accepted";
-            }
+    static std::string Refusal(wyq::xmlin::Declared declared) {
+        switch (declared) {
+            case wyq::xmlin::Declared::Entities: return "the DOCTYPE declares entities, which are not accepted";
+            case wyq::xmlin::Declared::Attributes: return "the DOCTYPE declares attributes, which are not accepted";
+            case wyq::xmlin::Declared::Elements: return "the DOCTYPE declares elements, which are not accepted";
+            case wyq::xmlin::Declared::Notations: return "the DOCTYPE declares notations, which are not accepted";
+            case wyq::xmlin::Declared::Markup:
+            case wyq::xmlin::Declared::Nothing: break;
         }
         return "the DOCTYPE declares markup, which is not accepted";
     }

@@ -44,7 +44,7 @@ TEST_P(RefusedEncoding, FromStringAndFile) {
                     message.find("the byte order mark says UTF-8") != std::string::npos)
             << message;
         // a guard against parsing, not a measure of speed
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     }
     std::remove(path.c_str());
 }

@@ -12,7 +12,6 @@
 
 #include "altova/doc.h"
 #include "altova/node.h"
-#include "suite/doctype_xml.h"
 #include "suite/hostile_xml.h"
 #include "suite/log_capture.h"
 #include "../src/document_holder.h"
@@ -41,8 +40,8 @@ int CountElements(xercesc::DOMNode* node) {
 }
 
 XmlOutcome ClassOf(const std::string& message) {
-    if (message.find("entities") != std::string::npos) {
-        return XmlOutcome::RefusedEntities;
+    if (message.find("the DOCTYPE declares") != std::string::npos) {
+        return XmlOutcome::RefusedDoctype;
     }
     if (message.find("is not accepted") != std::string::npos ||
         message.find("byte order mark") != std::string::npos) {
@@ -81,7 +80,7 @@ TEST(KitHostile, EveryDocumentLoadsWalksSavesOrIsRefused) {
         }
         EXPECT_EQ(suite::test::OutcomeName(outcome), std::string(suite::test::OutcomeName(entry.outcome)))
             << message;
-        if (outcome == XmlOutcome::RefusedEntities || outcome == XmlOutcome::RefusedLimit ||
+        if (outcome == XmlOutcome::RefusedDoctype || outcome == XmlOutcome::RefusedLimit ||
             outcome == XmlOutcome::RefusedEncoding) {
             EXPECT_NE(message.find("at line "), std::string::npos) << message;
         }

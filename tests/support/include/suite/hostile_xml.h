@@ -6,10 +6,16 @@
 // Sizes stay modest (at most about 1.5 MB) so that a table test runs quickly
 // under the sanitizers; a reader is expected to finish every document in a
 // time and memory linear in its size.
+//
+// The documents with a DOCTYPE are also a table of their own, with the
+// binding kit's whole message for each (DoctypeXmlDocuments), for the readers
+// that report it.
 #pragma once
 
+#include <initializer_list>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace suite::test {
@@ -17,7 +23,9 @@ namespace suite::test {
 enum class XmlOutcome {
     Loads,            // well formed and within the limits: parsed (the reader may still
                       // refuse its content by its own rules)
-    RefusedEntities,  // the DOCTYPE declares entities: refused before any expansion
+    RefusedDoctype,   // the DOCTYPE's internal subset declares something (entities, attribute
+                      // defaults, elements, notations, a parameter entity reference): refused
+                      // before parsing, so that nothing is expanded and no default added
     RefusedLimit,     // beyond a documented limit (depth, attributes per element)
     Malformed,        // not well formed, or bytes the declared encoding cannot carry
     RefusedEncoding,  // written in or declaring an encoding outside UTF-8, US-ASCII,
@@ -29,7 +37,7 @@ inline bool IsRefused(XmlOutcome outcome) { return outcome != XmlOutcome::Loads;
 inline const char* OutcomeName(XmlOutcome outcome) {
     switch (outcome) {
         case XmlOutcome::Loads: return "loads";
-        case XmlOutcome::RefusedEntities: return "refused (entities)";
+        case XmlOutcome::RefusedDoctype: return "refused (DOCTYPE)";
         case XmlOutcome::RefusedLimit: return "refused (limit)";
         case XmlOutcome::Malformed: return "malformed";
         case XmlOutcome::RefusedEncoding: return "refused (encoding)";
@@ -46,6 +54,16 @@ struct HostileXml {
 // GoogleTest shows a document by its name (in --gtest_list_tests and in
 // failures), never by the bytes of the entry, which hold addresses.
 inline void PrintTo(const HostileXml& document, std::ostream* out) { *out << document.name; }
+
+// A document with a DOCTYPE, and how the binding kit answers it.
+struct DoctypeXml {
+    const char* name;  // at most 30 characters: it names the tests of every reader
+    std::string (*text)(const std::string& root);
+    // The kit's whole message, "" for a document that loads.
+    const char* refusal;
+};
+
+inline void PrintTo(const DoctypeXml& document, std::ostream* out) { *out << document.name; }
 
 namespace hostile {
 
@@ -76,6 +94,27 @@ inline std::string Attributes(const std::string& root, int count) {
 inline std::string Wrapped(const std::string& root, const std::string& content) {
     return "<" + root + ">" + content + "</" + root + ">";
 }
+
+// <!ATTLIST element p:x0 CDATA "v" ... > with count defaults, prefix p: when given.
+inline std::string AttributeDefaults(const std::string& element, int count, const std::string& prefix = "") {
+    std::string list = "<!ATTLIST " + element;
+    for (int i = 0; i < count; ++i) {
+        list += " " + prefix + "x" + std::to_string(i) + " CDATA \"v\"";
+    }
+    return list + ">";
+}
+
+inline std::string Doctype(const std::string& root, const std::string& subset) {
+    return "<!DOCTYPE " + root + " [" + subset + "]>";
+}
+
+// A root holding count empty <a/>: after 2 000 defaults of <a>, about 150 KB
+// that a parser reading the defaults takes minutes over.
+inline std::string ManyDefaulted(const std::string& root, int count = 30000) {
+    return Wrapped(root, Repeat("<a/>", count));
+}
+
+constexpr const char* kXsi = "http://www.w3.org/2001/XMLSchema-instance";
 
 // ---- hostile shapes in encodings the readers do not accept ----
 
@@ -180,6 +219,140 @@ std::string EncodedShape(const std::string& root) {
 
 }  // namespace hostile
 
+// The documents with a DOCTYPE, in a fixed order. Every declaration is
+// refused before parsing, at the DOCTYPE; a bare DOCTYPE, one with an
+// external identifier (never fetched), or a subset of comments and
+// processing instructions only, loads. The attribute defaults are the costly
+// ones: declared once, they are added to every element of that name, so that
+// a small text makes millions of attributes, beyond the limits a reader counts
+// in the text.
+inline const std::vector<DoctypeXml>& DoctypeXmlDocuments() {
+    using hostile::AttributeDefaults;
+    using hostile::Doctype;
+    using hostile::Repeat;
+    using hostile::Wrapped;
+    static const std::vector<DoctypeXml> documents = {
+        // ---- these load ----
+        {"doctype_bare", [](const std::string& r) { return "<!DOCTYPE " + r + ">\n" + Wrapped(r, ""); }, ""},
+        {"doctype_external_id",
+         [](const std::string& r) {
+             return "<!DOCTYPE " + r + " SYSTEM \"http://127.0.0.1:9/none.dtd\">" + Wrapped(r, "");
+         },
+         ""},
+        {"doctype_subset_comment_only",
+         [](const std::string& r) { return Doctype(r, "<!-- no declaration -->") + Wrapped(r, ""); }, ""},
+        {"doctype_comments_and_pi",
+         [](const std::string& r) {
+             return Doctype(r, " <!-- <!ATTLIST a x CDATA 'v'> --> <?pi d?>\n") + "<" + r + "/>";
+         },
+         ""},
+        // ---- attribute defaults ----
+        // 23 KB: 1 000 defaults on each of 2 000 elements make 2 000 000 attributes
+        {"defaults_on_2000_elements",
+         [](const std::string& r) {
+             return Doctype(r, AttributeDefaults("a", 1000)) + Wrapped(r, Repeat("<a/>", 2000));
+         },
+         "XML error at line 1, column 1: the DOCTYPE declares attributes, which are not accepted"},
+        // prefixed defaults under a namespace declaration, on a chain 2 000 deep:
+        // namespace work the text does not show
+        {"prefixed_defaults_on_a_chain",
+         [](const std::string& r) {
+             return Doctype(r, AttributeDefaults("a", 1000, "xsi:")) + "<" + r + " xmlns:xsi=\"" + hostile::kXsi +
+                    "\">" + Repeat("<a>", 2000) + Repeat("</a>", 2000) + "</" + r + ">";
+         },
+         "XML error at line 1, column 1: the DOCTYPE declares attributes, which are not accepted"},
+        // one beyond the attributes an element may have, all of them defaults
+        {"defaults_beyond_the_limit",
+         [](const std::string& r) { return Doctype(r, AttributeDefaults(r, 1001)) + "<" + r + "/>"; },
+         "XML error at line 1, column 1: the DOCTYPE declares attributes, which are not accepted"},
+        {"attribute_without_default",
+         [](const std::string& r) { return Doctype(r, "<!ATTLIST " + r + " a CDATA #IMPLIED>") + "<" + r + "/>"; },
+         "XML error at line 1, column 1: the DOCTYPE declares attributes, which are not accepted"},
+        {"after_declaration_and_comment",
+         [](const std::string& r) {
+             return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" +
+                    Doctype(r, "<!-- ]> --><?pi ]>?>" + AttributeDefaults(r, 1)) + "<" + r + "/>";
+         },
+         "XML error at line 2, column 1: the DOCTYPE declares attributes, which are not accepted"},
+        // ---- other declarations ----
+        {"subset_without_entities",
+         [](const std::string& r) { return Doctype(r, "<!ELEMENT " + r + " ANY>") + Wrapped(r, ""); },
+         "XML error at line 1, column 1: the DOCTYPE declares elements, which are not accepted"},
+        {"notation_declaration",
+         [](const std::string& r) { return Doctype(r, "<!NOTATION n SYSTEM \"n\">") + "<" + r + "/>"; },
+         "XML error at line 1, column 1: the DOCTYPE declares notations, which are not accepted"},
+        {"parameter_entity_reference",
+         [](const std::string& r) { return Doctype(r, "%p;") + "<" + r + "/>"; },
+         "XML error at line 1, column 1: the DOCTYPE declares markup, which is not accepted"},
+        // ---- entities ----
+        // a 10 KB entity used 1 000 times: 10 MB once expanded
+        {"entity_amplification",
+         [](const std::string& r) {
+             return Doctype(r, "<!ENTITY big \"" + std::string(10 * 1024, 'z') + "\">") +
+                    Wrapped(r, Repeat("&big;", 1000));
+         },
+         "XML error at line 1, column 1: the DOCTYPE declares entities, which are not accepted"},
+        {"entity_billion_laughs",
+         [](const std::string& r) {
+             std::string subset = "<!ENTITY l0 \"lol\">";
+             for (int i = 1; i < 10; ++i) {
+                 subset += "<!ENTITY l" + std::to_string(i) + " \"" +
+                           Repeat("&l" + std::to_string(i - 1) + ";", 10) + "\">";
+             }
+             return Doctype(r, subset) + Wrapped(r, "&l9;");
+         },
+         "XML error at line 1, column 1: the DOCTYPE declares entities, which are not accepted"},
+        {"entity_small_internal",
+         [](const std::string& r) { return Doctype(r, "<!ENTITY n \"nom\">") + Wrapped(r, "&n;"); },
+         "XML error at line 1, column 1: the DOCTYPE declares entities, which are not accepted"},
+        {"entity_external_file",
+         [](const std::string& r) {
+             return Doctype(r, "<!ENTITY x SYSTEM \"file:///etc/passwd\">") + Wrapped(r, "&x;");
+         },
+         "XML error at line 1, column 1: the DOCTYPE declares entities, which are not accepted"},
+        {"entity_parameter_external",
+         [](const std::string& r) {
+             return Doctype(r, "<!ENTITY % p SYSTEM \"file:///etc/passwd\"> %p;") + Wrapped(r, "");
+         },
+         "XML error at line 1, column 1: the DOCTYPE declares entities, which are not accepted"},
+        {"entity_declared_across_lines",
+         [](const std::string& r) { return "<!DOCTYPE " + r + "\n[\n  <!ENTITY\tv 'x'>\n]>" + Wrapped(r, "&v;"); },
+         "XML error at line 1, column 1: the DOCTYPE declares entities, which are not accepted"},
+        {"entity_after_comment",
+         [](const std::string& r) { return Doctype(r, "\n  <!-- x -->\n  <!ENTITY e 'v'>") + "<" + r + "/>"; },
+         "XML error at line 1, column 1: the DOCTYPE declares entities, which are not accepted"},
+    };
+    return documents;
+}
+
+// The words of the XSL transformer for a DOCTYPE the kit refuses with
+// refusal: the same declaration named in its own message.
+inline std::string TransformerDoctypeRefusal(const std::string& refusal) {
+    static const std::pair<const char*, const char*> kWords[] = {
+        {"declares entities", "des entités"},   {"declares attributes", "des attributs"},
+        {"declares elements", "des éléments"},  {"declares notations", "des notations"},
+        {"declares markup", "du balisage"},
+    };
+    for (const auto& [kit, transformer] : kWords) {
+        if (refusal.find(kit) != std::string::npos) {
+            return std::string("Le flux d'entrée déclare ") + transformer + " dans son DOCTYPE : il est refusé.";
+        }
+    }
+    return "(no DOCTYPE refusal in \"" + refusal + "\")";
+}
+
+// The rows before, one for each document with a DOCTYPE, then the rows after.
+inline std::vector<HostileXml> AroundDoctypes(std::initializer_list<HostileXml> before,
+                                              std::initializer_list<HostileXml> after) {
+    std::vector<HostileXml> rows(before);
+    for (const DoctypeXml& document : DoctypeXmlDocuments()) {
+        rows.push_back({document.name, document.text,
+                        *document.refusal == '\0' ? XmlOutcome::Loads : XmlOutcome::RefusedDoctype});
+    }
+    rows.insert(rows.end(), after);
+    return rows;
+}
+
 // The documents, in a fixed order.
 inline const std::vector<HostileXml>& HostileXmlDocuments() {
     using hostile::EncodedShape;
@@ -187,7 +360,7 @@ inline const std::vector<HostileXml>& HostileXmlDocuments() {
     using hostile::Repeat;
     using hostile::Shape;
     using hostile::Wrapped;
-    static const std::vector<HostileXml> documents = {
+    static const std::vector<HostileXml> documents = AroundDoctypes({
         // ---- depth ----
         {"deep_5000", [](const std::string& r) { return hostile::Nested(r, 5000); },
          XmlOutcome::Loads},
@@ -225,59 +398,24 @@ inline const std::vector<HostileXml>& HostileXmlDocuments() {
         {"long_text_256k",
          [](const std::string& r) { return Wrapped(r, std::string(256 * 1024, 'y')); },
          XmlOutcome::Loads},
-        // ---- DOCTYPE ----
-        {"doctype_bare", [](const std::string& r) { return "<!DOCTYPE " + r + ">" + Wrapped(r, ""); },
-         XmlOutcome::Loads},
-        {"doctype_external_id_never_fetched",
+    }, {
+        // ---- DOCTYPE: the documents of DoctypeXmlDocuments come here ----
+        // Declarations behind a fault where a reader's look before parsing,
+        // reading on as the grammar does, sees the inside of an instruction
+        // or of a literal: a parser that went on after its first fault would
+        // read them, and add 2 000 defaults to 30 000 elements.
+        {"doctype_behind_a_broken_instruction",
          [](const std::string& r) {
-             return "<!DOCTYPE " + r + " SYSTEM \"http://127.0.0.1:9/none.dtd\">" + Wrapped(r, "");
+             return "<? " + hostile::Doctype(r, hostile::AttributeDefaults("a", 2000)) + hostile::ManyDefaulted(r) +
+                    "<!--?>-->";
          },
-         XmlOutcome::Loads},
-        // an internal subset that declares nothing
-        {"doctype_subset_comment_only",
+         XmlOutcome::Malformed},
+        {"doctype_subset_behind_a_quote",
          [](const std::string& r) {
-             return "<!DOCTYPE " + r + " [<!-- no declaration -->]>" + Wrapped(r, "");
+             return "<!DOCTYPE " + r + " \"[" + hostile::AttributeDefaults("a", 2000) + "]>" +
+                    hostile::ManyDefaulted(r);
          },
-         XmlOutcome::Loads},
-        // a 10 KB entity used 1 000 times: 10 MB once expanded
-        {"entity_amplification",
-         [](const std::string& r) {
-             return "<!DOCTYPE " + r + " [<!ENTITY big \"" + std::string(10 * 1024, 'z') + "\">]>" +
-                    Wrapped(r, Repeat("&big;", 1000));
-         },
-         XmlOutcome::RefusedEntities},
-        {"entity_billion_laughs",
-         [](const std::string& r) {
-             std::string subset = "<!ENTITY l0 \"lol\">";
-             for (int i = 1; i < 10; ++i) {
-                 subset += "<!ENTITY l" + std::to_string(i) + " \"" +
-                           Repeat("&l" + std::to_string(i - 1) + ";", 10) + "\">";
-             }
-             return "<!DOCTYPE " + r + " [" + subset + "]>" + Wrapped(r, "&l9;");
-         },
-         XmlOutcome::RefusedEntities},
-        {"entity_small_internal",
-         [](const std::string& r) {
-             return "<!DOCTYPE " + r + " [<!ENTITY n \"nom\">]>" + Wrapped(r, "&n;");
-         },
-         XmlOutcome::RefusedEntities},
-        {"entity_external_file",
-         [](const std::string& r) {
-             return "<!DOCTYPE " + r + " [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>" +
-                    Wrapped(r, "&x;");
-         },
-         XmlOutcome::RefusedEntities},
-        {"entity_parameter_external",
-         [](const std::string& r) {
-             return "<!DOCTYPE " + r + " [<!ENTITY % p SYSTEM \"file:///etc/passwd\"> %p;]>" +
-                    Wrapped(r, "");
-         },
-         XmlOutcome::RefusedEntities},
-        {"entity_declared_across_lines",
-         [](const std::string& r) {
-             return "<!DOCTYPE " + r + "\n[\n  <!ENTITY\tv 'x'>\n]>" + Wrapped(r, "&v;");
-         },
-         XmlOutcome::RefusedEntities},
+         XmlOutcome::Malformed},
         // ---- references and bytes ----
         {"predefined_and_character_references",
          [](const std::string& r) { return Wrapped(r, "&amp;&lt;&gt;&quot;&apos;&#233;&#x20AC;"); },
@@ -371,7 +509,7 @@ inline const std::vector<HostileXml>& HostileXmlDocuments() {
          XmlOutcome::RefusedEncoding},
         {"bom_latin1_attributes",
          &EncodedShape<Form::Utf8MarkDeclaresLatin1, Shape::Attributes>, XmlOutcome::RefusedEncoding},
-    };
+    });
     return documents;
 }
 
