@@ -127,7 +127,6 @@ void ChildIndex::Rehash(size_t slots) {
 }
 
 void ReserveChildren(Key* parent, size_t children) {
-  if (children <= static_cast<size_t>(kFewChildren)) return;
   if (!parent->children) parent->children = std::make_unique<ChildIndex>();
   parent->children->Reserve(children);
 }
@@ -135,10 +134,6 @@ void ReserveChildren(Key* parent, size_t children) {
 Key* FindIndexedChild(const Key& parent, std::string_view name) {
   NameRun* run = parent.children->Find(name, NameHash(name));
   return run ? run->first : nullptr;
-}
-
-void PrefetchChild(const Key& parent, std::string_view name) {
-  if (parent.children && parent.childCount > kFewChildren) parent.children->Prefetch(NameHash(name));
 }
 
 void LinkChild(Key* parent, Key* before, Key* key) {

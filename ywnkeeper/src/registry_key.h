@@ -84,10 +84,6 @@ class ChildIndex {
   NameRun* Find(std::string_view name, uint32_t hash);
   // The run of that name, made empty (count 0, `key` as first) when absent.
   NameRun& FindOrAdd(std::string_view name, uint32_t hash, Key* key);
-  // Starts bringing the slot where a search for `hash` begins into the cache.
-  void Prefetch(uint32_t hash) const {
-    if (!slots_.empty()) __builtin_prefetch(slots_.begin() + (hash & Mask()));
-  }
   // Drops the run (found by Find).
   void Erase(NameRun* run);
   // Makes room for `names` more names without growing again.
@@ -132,7 +128,8 @@ struct Key {
   bool HeadsList() const { return head == this && itemCount > 1; }
 };
 
-// Makes room in the name index of `parent` for `children` more children.
+// Makes room in the name index of `parent` for `children` more children, so
+// that linking them allocates nothing.
 void ReserveChildren(Key* parent, size_t children);
 
 // Below this many children a search reads the siblings instead of the index.
@@ -140,9 +137,6 @@ constexpr int32_t kFewChildren = 8;
 
 // The first child of `parent` with that name found through its name index, or null.
 Key* FindIndexedChild(const Key& parent, std::string_view name);
-
-// A hint that a child of that name will be looked for under `parent` soon.
-void PrefetchChild(const Key& parent, std::string_view name);
 
 // The first child of `parent` with that name, or null.
 inline Key* FindChild(const Key& parent, std::string_view name) {
