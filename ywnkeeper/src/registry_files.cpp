@@ -110,22 +110,6 @@ class FileWindow final : public TextWindow {
   bool atEnd_ = false;
 };
 
-// Places one imported element under `parent`: a new child, or a new item
-// after the existing key of that name, which becomes its list's current item.
-Key* PlaceElement(Key* parent, const ImportedElement& element) {
-  Key* existing = FindChild(*parent, element.name);
-  if (!existing) {
-    Key* key = MakeKey(std::string(element.name));
-    LinkChild(parent, nullptr, key);
-    return key;
-  }
-  Key* head = existing->head;
-  Key* item = MakeKey(head->name);
-  head->position = head->itemCount;
-  AppendItem(head, item);
-  return item;
-}
-
 void FillElement(Key* key, const ImportedElement& element) {
   key->modifiable = element.modifiable;
   if (element.type == DR_NONE) return;
@@ -136,7 +120,8 @@ void FillElement(Key* key, const ImportedElement& element) {
 
 // The keys of an import, built apart from the tree as the file is read and
 // placed under the target only once all of it has read well; dropped
-// otherwise.
+// otherwise. The name index of each new key is made once, at its size, when
+// the key's last child has been read.
 class ImportedKeys {
  public:
   ImportedKeys() = default;
@@ -151,20 +136,23 @@ class ImportedKeys {
 
   void Add(const ImportedElement& element) {
     const auto depth = static_cast<size_t>(element.depth);
+    // The keys open at this depth and below have all their children.
+    CompleteFrom(depth);
     Key* key = nullptr;
     if (depth == 0) {
       tops_.push_back(nullptr);
       key = tops_.back() = MakeKey(std::string(element.name));
     } else {
-      key = PlaceElement(parents_[depth - 1], element);
+      key = MakeKey(std::string(element.name));
+      AppendChildUnindexed(parents_[depth - 1], key);
     }
-    parents_.resize(depth);
     parents_.push_back(key);
     FillElement(key, element);
   }
 
   // Places the top-level keys under `into` as the reader met them.
   void PlaceUnder(Key* into) {
+    CompleteFrom(0);
     ReserveChildren(into, tops_.size());  // what may fail comes first: linking allocates nothing
     for (Key* key : tops_) {
       Key* existing = FindChild(*into, key->name);
@@ -185,8 +173,15 @@ class ImportedKeys {
   }
 
  private:
+  void CompleteFrom(size_t depth) {
+    while (parents_.size() > depth) {
+      IndexChildren(parents_.back());
+      parents_.pop_back();
+    }
+  }
+
   std::vector<Key*> tops_;
-  std::vector<Key*> parents_;  // parents_[d] receives the elements at depth d + 1
+  std::vector<Key*> parents_;  // the keys open, by depth: parents_[d] receives the elements at depth d + 1
   bool placed_ = false;
 };
 

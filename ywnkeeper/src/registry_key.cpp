@@ -136,7 +136,10 @@ Key* FindIndexedChild(const Key& parent, std::string_view name) {
   return run ? run->first : nullptr;
 }
 
-void LinkChild(Key* parent, Key* before, Key* key) {
+namespace {
+
+// The sibling links alone, without the parent's name index.
+void Link(Key* parent, Key* before, Key* key) {
   key->parent = parent;
   key->next = before;
   key->prev = before ? before->prev : parent->lastChild;
@@ -151,13 +154,10 @@ void LinkChild(Key* parent, Key* before, Key* key) {
     parent->lastChild = key;
   }
   ++parent->childCount;
-  IndexAdd(parent, key);
 }
 
-void Unlink(Key* key) {
+void Detach(Key* key) {
   Key* parent = key->parent;
-  if (!parent) return;
-  IndexRemove(parent, key);
   --parent->childCount;
   if (key->prev) {
     key->prev->next = key->next;
@@ -170,6 +170,57 @@ void Unlink(Key* key) {
     parent->lastChild = key->prev;
   }
   key->parent = key->next = key->prev = nullptr;
+}
+
+}  // namespace
+
+void LinkChild(Key* parent, Key* before, Key* key) {
+  Link(parent, before, key);
+  IndexAdd(parent, key);
+}
+
+void AppendChildUnindexed(Key* parent, Key* key) { Link(parent, nullptr, key); }
+
+void IndexChildren(Key* parent) {
+  if (!parent->firstChild) return;
+  auto index = std::make_unique<ChildIndex>();
+  index->Reserve(static_cast<size_t>(parent->childCount));  // nothing below allocates
+  // Among many children each name lands anywhere in the index: the slot of
+  // a child some places ahead is brought into the cache early.
+  constexpr int kAhead = 8;
+  Key* ahead = parent->firstChild;
+  for (int i = 0; i < kAhead && ahead; ++i, ahead = ahead->next) index->Prefetch(NameHash(ahead->name));
+  for (Key* child = parent->firstChild; child;) {
+    Key* next = child->next;
+    if (ahead) {
+      index->Prefetch(NameHash(ahead->name));
+      ahead = ahead->next;
+    }
+    if (!child->name.empty()) {
+      NameRun& run = index->FindOrAdd(child->name, NameHash(child->name), child);
+      if (run.count++ > 0) {
+        // A later child of a name already met: an item at the end of that name's list.
+        Key* head = run.first->head;
+        if (head->tail->next != child) {
+          Detach(child);
+          Link(parent, head->tail->next, child);
+        }
+        if (child->name != head->name) child->name.assign(head->name);  // the same length: no allocation
+        child->head = head;
+        head->tail = child;
+        head->position = head->itemCount++;
+      }
+    }
+    child = next;
+  }
+  parent->children = std::move(index);
+}
+
+void Unlink(Key* key) {
+  Key* parent = key->parent;
+  if (!parent) return;
+  IndexRemove(parent, key);
+  Detach(key);
 }
 
 void Rename(Key* key, std::string name) {

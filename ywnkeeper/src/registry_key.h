@@ -84,6 +84,10 @@ class ChildIndex {
   NameRun* Find(std::string_view name, uint32_t hash);
   // The run of that name, made empty (count 0, `key` as first) when absent.
   NameRun& FindOrAdd(std::string_view name, uint32_t hash, Key* key);
+  // Starts bringing the slot where a search for `hash` begins into the cache.
+  void Prefetch(uint32_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(slots_.begin() + (hash & Mask()));
+  }
   // Drops the run (found by Find).
   void Erase(NameRun* run);
   // Makes room for `names` more names without growing again.
@@ -150,6 +154,15 @@ inline Key* FindChild(const Key& parent, std::string_view name) {
 
 // Links `key` under `parent` just before `before` (at the end when null).
 void LinkChild(Key* parent, Key* before, Key* key);
+// Links `key` after the last child of `parent`, leaving it out of the
+// parent's name index until IndexChildren makes that index. For keys built
+// in bulk, whose index is made once at its size.
+void AppendChildUnindexed(Key* parent, Key* key);
+// Makes the name index of a key whose children were all linked unindexed,
+// each alone: a child named as an earlier one (ignoring case) becomes an item
+// of that one's list, moved after its last item, and the current item of the
+// list is the last. Either fails before changing anything or completes.
+void IndexChildren(Key* parent);
 // Unlinks `key` from its parent and siblings; its subtree stays attached to it.
 void Unlink(Key* key);
 // Gives `key` a new name, keeping its parent's name index right.
