@@ -144,9 +144,10 @@ class ImportedKeys {
       key = tops_.back() = MakeKey(std::string(element.name));
     } else {
       key = MakeKey(std::string(element.name));
-      AppendChildUnindexed(parents_[depth - 1], key);
+      AppendChildUnindexed(open_[depth - 1].key, key);
+      if (!key->name.empty()) children_.Push(key, NameHash(key->name));
     }
-    parents_.push_back(key);
+    open_.push_back(Open{key, children_.size()});
     FillElement(key, element);
   }
 
@@ -173,15 +174,26 @@ class ImportedKeys {
   }
 
  private:
+  // A key still open, and where its named children begin on the stack.
+  struct Open {
+    Key* key;
+    size_t children;
+  };
+
   void CompleteFrom(size_t depth) {
-    while (parents_.size() > depth) {
-      IndexChildren(parents_.back());
-      parents_.pop_back();
+    while (open_.size() > depth) {
+      const Open& last = open_.back();
+      IndexChildren(last.key, children_.data() + last.children, children_.size() - last.children);
+      children_.DropFrom(last.children);
+      open_.pop_back();
     }
   }
 
   std::vector<Key*> tops_;
-  std::vector<Key*> parents_;  // the keys open, by depth: parents_[d] receives the elements at depth d + 1
+  std::vector<Open> open_;  // by depth: open_[d] receives the elements at depth d + 1
+  // The named children of the open keys with the hashes of their names: those
+  // of a key lie above those of its parent, and go when it is complete.
+  RunStack children_;
   bool placed_ = false;
 };
 
