@@ -72,6 +72,7 @@ bool DecodeNameAttribute(std::string_view attribute, std::string& name) {
   constexpr size_t kLongestReference = 8;
   name.clear();
   for (size_t i = 0; i < attribute.size();) {
+    if (attribute[i] == '\0') return false;  // no name holds one
     if (attribute[i] != '&') {
       name += attribute[i++];
       continue;

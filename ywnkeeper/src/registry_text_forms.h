@@ -27,8 +27,9 @@ constexpr std::string_view kSectionEnd = "]]>";
 bool NeedsNameAttribute(std::string_view name);
 // Appends `name` as the text of the attribute (without its quotes).
 void AppendNameAttribute(std::string& out, std::string_view name);
-// The name an attribute's text stands for; false when it holds an "&" that
-// starts no entity or reference, or a reference to no byte (0, or above 255).
+// The name an attribute's text stands for; false when it holds a NUL byte,
+// an "&" that starts no entity or reference, or a reference to no byte (0,
+// or above 255).
 bool DecodeNameAttribute(std::string_view attribute, std::string& name);
 
 // Whether the plain line would not carry `value` back.

@@ -170,6 +170,7 @@ TEST_F(TextEscapesTest, MalformedEscapesChangeNothing) {
       {"an unknown entity", named("a&nbsp;b")},
       {"an ampersand alone", named("a & b")},
       {"a reference to no byte", named("&#0;")},
+      {"a NUL byte", named(std::string("a\0b", 3))},
       {"a reference beyond a byte", named("&#256;")},
       {"a reference without digits", named("&#x;")},
       {"a reference without its semicolon", named("&#65")},
