@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ywnkeeper/data_registry.h"
@@ -240,23 +241,51 @@ int32_t CopiedDeepKeys(IDataRegistry* reg) {
   return children;
 }
 
+// The files the import benchmarks read, written once per process and number
+// of keys (the repetitions of a benchmark each set it up anew) and removed at
+// its end.
+class ImportFiles {
+ public:
+  ~ImportFiles() {
+    for (const auto& entry : files_) std::remove(entry.second.c_str());
+  }
+  // The file for `keys` keys of `side`, written by `write` the first time.
+  template <typename Write>
+  const std::string& Of(const char* side, int keys, Write&& write) {
+    const auto at = files_.find({side, keys});
+    if (at != files_.end()) return at->second;
+    const std::string name = TempName((std::string(side) + "_import_" + std::to_string(keys) + ".txt").c_str());
+    if (!write(name)) return none_;
+    return files_[{side, keys}] = name;
+  }
+
+ private:
+  std::map<std::pair<std::string, int>, std::string> files_;
+  const std::string none_;
+};
+
+ImportFiles& Files() {
+  static ImportFiles files;
+  return files;
+}
+
 // The text import of `keys` integer keys under the eight-level path: the
 // file is written once, then each round imports it under a fresh key.
 void BM_RegistryImport(benchmark::State& state) {
   const int keys = static_cast<int>(state.range(0));
-  const std::string file = TempName("import.txt");
   CreateYwnstore();
   IDataRegistry* reg = nullptr;
   GetYwnstore(&reg);
-  {
+  const std::string& file = Files().Of("registry", keys, [reg, keys](const std::string& name) {
     const auto names = Names(kDeep, keys);
     for (int i = 0; i < keys; ++i) reg->SetDataInteger(DN_SETUP_HANDLE, names[i].c_str(), i);
-  }
-  const bool exported = reg->Export(DN_SETUP_HANDLE, "A", file.c_str(), 0) == YWN_OK;
-  reg->RemoveKey(DN_SETUP_HANDLE, "A");
+    const bool exported = reg->Export(DN_SETUP_HANDLE, "A", name.c_str(), 0) == YWN_OK;
+    reg->RemoveKey(DN_SETUP_HANDLE, "A");
+    return exported;
+  });
   // One untimed round first, as for the map.
   MakeCopyKey(reg);
-  bool copied = exported && reg->Import(DN_SETUP_HANDLE, "Copie", file.c_str(), 0) == YWN_OK &&
+  bool copied = !file.empty() && reg->Import(DN_SETUP_HANDLE, "Copie", file.c_str(), 0) == YWN_OK &&
                 CopiedDeepKeys(reg) == keys;
   reg->RemoveKey(DN_SETUP_HANDLE, "Copie");
   if (!copied) state.SkipWithError("the export or the import failed");
@@ -275,20 +304,19 @@ void BM_RegistryImport(benchmark::State& state) {
     }
   }
   DestroyYwnstore();
-  std::remove(file.c_str());
   CountNanosecondsPerKey(state, keys);
 }
 
 // The same lines read into a map keyed by the full path.
 void BM_MapImport(benchmark::State& state) {
   const int keys = static_cast<int>(state.range(0));
-  const std::string file = TempName("map_import.txt");
-  {
+  const std::string& file = Files().Of("map", keys, [keys](const std::string& name) {
     const auto names = Names(kDeep, keys);
     PathStore store;
     for (int i = 0; i < keys; ++i) store[names[i]] = i;
-    MapExport(store, file);
-  }
+    MapExport(store, name);
+    return true;
+  });
   MapImport(file);  // one untimed round, as for the registry
   for (auto _ : state) {
     PathStore copy = MapImport(file);
@@ -297,7 +325,6 @@ void BM_MapImport(benchmark::State& state) {
     copy.clear();
     state.ResumeTiming();
   }
-  std::remove(file.c_str());
   CountNanosecondsPerKey(state, keys);
 }
 
