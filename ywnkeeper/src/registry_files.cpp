@@ -45,7 +45,7 @@ bool WriteFileReplacing(const std::string& fileName,
   }
 }
 
-// An import file read through one buffer, a piece at a time.
+// An import file read through one buffer, a chunk at a time.
 class FileWindow final : public TextWindow {
  public:
   FileWindow() = default;
@@ -62,7 +62,7 @@ class FileWindow final : public TextWindow {
     if (::fstat(fd_, &info) != 0) return false;
     // One byte more than a small file holds, so that its end is seen without growing.
     const size_t size = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
-    capacity_ = std::min(size, kImportPiece - 1) + 1;
+    capacity_ = std::min(size, kImportChunk - 1) + 1;
     buffer_.reset(new char[capacity_]);
     return Read();
   }

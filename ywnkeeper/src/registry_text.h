@@ -33,12 +33,12 @@ struct ImportedElement {
   std::string_view defaultText;   // meaningful when modifiable
 };
 
-// An import reads its file in pieces of this size (more for an element that
+// An import reads its file in chunks of this size (more for an element that
 // does not fit in one): small enough to stay in the cache between the read
 // and the parse, and the memory of a load stays that of its largest element.
-constexpr size_t kImportPiece = size_t{64} << 10;
+constexpr size_t kImportChunk = size_t{64} << 10;
 
-// A text read in pieces: the reader sees the bytes read and not yet
+// A text read in chunks: the reader sees the bytes read and not yet
 // consumed, and asks for more when an element runs past their end.
 class TextWindow {
  public:

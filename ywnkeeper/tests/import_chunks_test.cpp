@@ -1,5 +1,5 @@
-// The import reads its file in pieces: an element that the end of a piece
-// cuts anywhere, or that is larger than a piece, reads as a whole.
+// The import reads its file in chunks: an element that the end of a chunk
+// cuts anywhere, or that is larger than a chunk, reads as a whole.
 #include <string>
 
 #include "registry_fixture.h"
@@ -8,11 +8,11 @@
 namespace ywn::test {
 namespace {
 
-class ImportPiecesTest : public TextFileTest {};
+class ImportChunksTest : public TextFileTest {};
 
 const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
 
-TEST_F(ImportPiecesTest, ElementsCutAnywhereReadWhole) {
+TEST_F(ImportChunksTest, ElementsCutAnywhereReadWhole) {
   // Every form of line: a name in an attribute, a value in sections, plain
   // values, a key without value holding others, closing tags in a row.
   ASSERT_EQ(reg->SetDataString(DN_SETUP_HANDLE, "Sonde/texte", "a<b]]>c"), YWN_OK);
@@ -23,39 +23,39 @@ TEST_F(ImportPiecesTest, ElementsCutAnywhereReadWhole) {
   ASSERT_EQ(expected.substr(0, kDeclaration.size()), kDeclaration);
   const std::string probe = expected.substr(kDeclaration.size());
 
-  // The first piece ends `cut` bytes into the probe, after blank lines.
+  // The first chunk ends `cut` bytes into the probe, after blank lines.
   for (size_t cut = 0; cut <= probe.size(); ++cut) {
     MakeKey("Cible");
-    const std::string text = kDeclaration + std::string(kImportPiece - kDeclaration.size() - cut, '\n') + probe;
+    const std::string text = kDeclaration + std::string(kImportChunk - kDeclaration.size() - cut, '\n') + probe;
     ASSERT_EQ(ImportText(text, "Cible"), YWN_OK) << cut;
     EXPECT_EQ(ExportOf("Cible/Sonde"), expected) << cut;
     ASSERT_EQ(reg->RemoveKey(DN_SETUP_HANDLE, "Cible"), YWN_OK);
   }
-  // The first piece ends in the declaration, after what comes before it.
+  // The first chunk ends in the declaration, after what comes before it.
   for (size_t cut = 0; cut <= 4; ++cut) {
     MakeKey("Cible");
-    ASSERT_EQ(ImportText(std::string(kImportPiece - cut, '\n') + expected, "Cible"), YWN_OK) << cut;
+    ASSERT_EQ(ImportText(std::string(kImportChunk - cut, '\n') + expected, "Cible"), YWN_OK) << cut;
     EXPECT_EQ(ExportOf("Cible/Sonde"), expected) << cut;
     ASSERT_EQ(reg->RemoveKey(DN_SETUP_HANDLE, "Cible"), YWN_OK);
   }
 }
 
-TEST_F(ImportPiecesTest, ElementsLargerThanAPieceReadWhole) {
+TEST_F(ImportChunksTest, ElementsLargerThanAChunkReadWhole) {
   std::string sections;
-  while (sections.size() < kImportPiece * 7 / 2) sections += "a<b]]>c€\n";
-  std::string plain(2 * kImportPiece + 17, 'y');
-  plain[kImportPiece] = 'é';
-  std::string name(kImportPiece * 3 / 2, 'n');
-  name[kImportPiece] = ' ';
+  while (sections.size() < kImportChunk * 7 / 2) sections += "a<b]]>c€\n";
+  std::string plain(2 * kImportChunk + 17, 'y');
+  plain[kImportChunk] = 'é';
+  std::string name(kImportChunk * 3 / 2, 'n');
+  name[kImportChunk] = ' ';
   ASSERT_EQ(reg->SetDataString(DN_SETUP_HANDLE, "Gros/Sections", sections.c_str()), YWN_OK);
   ASSERT_EQ(reg->SetDataString(DN_SETUP_HANDLE, "Gros/Simple", plain.c_str()), YWN_OK);
   ASSERT_EQ(reg->SetDataInteger(DN_SETUP_HANDLE, "Gros/Nom", 1), YWN_OK);
   ASSERT_EQ(reg->RenameKey(DN_SETUP_HANDLE, "Gros/Nom", name.c_str()), YWN_OK);
   const std::string text = ExportOf("Gros");
-  // Blank lines longer than a piece between two elements are skipped.
+  // Blank lines longer than a chunk between two elements are skipped.
   const size_t second = text.find("   <Simple ");
   ASSERT_NE(second, std::string::npos);
-  const std::string spaced = text.substr(0, second) + std::string(2 * kImportPiece, '\n') + text.substr(second);
+  const std::string spaced = text.substr(0, second) + std::string(2 * kImportChunk, '\n') + text.substr(second);
 
   MakeKey("Cible");
   ASSERT_EQ(ImportText(spaced, "Cible"), YWN_OK);
