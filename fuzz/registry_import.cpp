@@ -1,11 +1,13 @@
 // The registry's text import: the input is a file imported under a fresh key.
 // An import answers YWN_OK or YWN_FAILED; a refused one leaves the key empty,
-// and an accepted one exports to a text that imports again.
+// and an accepted one exports to a text that imports again into a tree that
+// exports to the same text: every name and value comes back.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/fuzz_target.h"
@@ -29,6 +31,11 @@ struct Registry {
     ::rmdir(folder.c_str());
   }
 };
+
+std::string Contents(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 int32_t Children(IDataRegistry* reg, const char* path) {
   int32_t n = -1;
@@ -58,6 +65,9 @@ void fuzz::RunOne(const uint8_t* data, size_t size) {
     if (reg->CreateDomain(DN_SETUP_HANDLE, "Encore", &again) != YWN_OK) Fail("cannot create the second key");
     if (reg->Import(again, "", out.c_str(), 0) != YWN_OK) Fail("an exported tree does not import again");
     reg->CloseDomain(again);
+    const std::string first = Contents(out);
+    if (reg->Export(DN_SETUP_HANDLE, "Encore/Cible", out.c_str(), 0) != YWN_OK) Fail("a copy does not export");
+    if (Contents(out) != first) Fail("a tree read back from its export exports differently");
     reg->RemoveKey(DN_SETUP_HANDLE, "Encore");
   }
   reg->CloseDomain(target);

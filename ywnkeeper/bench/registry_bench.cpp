@@ -1,6 +1,8 @@
 // Throughput of the registry for 100 000 keys, flat under one key and under
 // a deep path, with its text export and import, next to the same work done
-// on a std::map keyed by the full path.
+// on a std::map keyed by the full path; and the text import alone from
+// 10 000 to 4 000 000 keys, to show that its cost per key does not grow with
+// the size of the file.
 #include <benchmark/benchmark.h>
 #include <log4cxx/level.h>
 #include <log4cxx/logger.h>
@@ -13,6 +15,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ywnkeeper/data_registry.h"
@@ -23,10 +26,10 @@ constexpr int kKeys = 100000;
 const char* const kFlat = "Plat";
 const char* const kDeep = "A/B/C/D/E/F/G/H";
 
-std::vector<std::string> Names(const std::string& under) {
+std::vector<std::string> Names(const std::string& under, int count = kKeys) {
   std::vector<std::string> names;
-  names.reserve(kKeys);
-  for (int i = 0; i < kKeys; ++i) names.push_back(under + "/k" + std::to_string(i));
+  names.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) names.push_back(under + "/k" + std::to_string(i));
   return names;
 }
 
@@ -176,18 +179,20 @@ void BM_MapRemove(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kKeys);
 }
 
-// "path=value" lines written to a file and read back into a second map.
-PathStore MapExportImport(const PathStore& store, const std::string& file) {
-  {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    char number[16];
-    for (const auto& [path, value] : store) {
-      auto end = std::to_chars(number, number + sizeof number, value).ptr;
-      out << path << '=';
-      out.write(number, end - number);
-      out << '\n';
-    }
+// "path=value" lines written to a file.
+void MapExport(const PathStore& store, const std::string& file) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  char number[16];
+  for (const auto& [path, value] : store) {
+    auto end = std::to_chars(number, number + sizeof number, value).ptr;
+    out << path << '=';
+    out.write(number, end - number);
+    out << '\n';
   }
+}
+
+// The lines of such a file read into a new map, under "Copie".
+PathStore MapImport(const std::string& file) {
   PathStore copy;
   std::ifstream in(file, std::ios::binary);
   std::string line;
@@ -198,6 +203,11 @@ PathStore MapExportImport(const PathStore& store, const std::string& file) {
     copy.emplace("Copie/" + line.substr(0, eq), value);
   }
   return copy;
+}
+
+PathStore MapExportImport(const PathStore& store, const std::string& file) {
+  MapExport(store, file);
+  return MapImport(file);
 }
 
 void BM_MapExportImport(benchmark::State& state) {
@@ -217,6 +227,107 @@ void BM_MapExportImport(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kKeys);
 }
 
+// The cost of one key, in nanoseconds of real time.
+void CountNanosecondsPerKey(benchmark::State& state, int keys) {
+  state.counters["ns_per_key"] = benchmark::Counter(static_cast<double>(keys) * 1e-9,
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+  state.SetItemsProcessed(state.iterations() * keys);
+}
+
+int32_t CopiedDeepKeys(IDataRegistry* reg) {
+  int32_t children = 0;
+  reg->GetNbChildDomains(DN_SETUP_HANDLE, "Copie/A/B/C/D/E/F/G/H", &children);
+  return children;
+}
+
+// The files the import benchmarks read, written once per process and number
+// of keys (the repetitions of a benchmark each set it up anew) and removed at
+// its end.
+class ImportFiles {
+ public:
+  ~ImportFiles() {
+    for (const auto& entry : files_) std::remove(entry.second.c_str());
+  }
+  // The file for `keys` keys of `side`, written by `write` the first time.
+  template <typename Write>
+  const std::string& Of(const char* side, int keys, Write&& write) {
+    const auto at = files_.find({side, keys});
+    if (at != files_.end()) return at->second;
+    const std::string name = TempName((std::string(side) + "_import_" + std::to_string(keys) + ".txt").c_str());
+    if (!write(name)) return none_;
+    return files_[{side, keys}] = name;
+  }
+
+ private:
+  std::map<std::pair<std::string, int>, std::string> files_;
+  const std::string none_;
+};
+
+ImportFiles& Files() {
+  static ImportFiles files;
+  return files;
+}
+
+// The text import of `keys` integer keys under the eight-level path: the
+// file is written once, then each round imports it under a fresh key.
+void BM_RegistryImport(benchmark::State& state) {
+  const int keys = static_cast<int>(state.range(0));
+  CreateYwnstore();
+  IDataRegistry* reg = nullptr;
+  GetYwnstore(&reg);
+  const std::string& file = Files().Of("registry", keys, [reg, keys](const std::string& name) {
+    const auto names = Names(kDeep, keys);
+    for (int i = 0; i < keys; ++i) reg->SetDataInteger(DN_SETUP_HANDLE, names[i].c_str(), i);
+    const bool exported = reg->Export(DN_SETUP_HANDLE, "A", name.c_str(), 0) == YWN_OK;
+    reg->RemoveKey(DN_SETUP_HANDLE, "A");
+    return exported;
+  });
+  // One untimed round first, as for the map.
+  MakeCopyKey(reg);
+  bool copied = !file.empty() && reg->Import(DN_SETUP_HANDLE, "Copie", file.c_str(), 0) == YWN_OK &&
+                CopiedDeepKeys(reg) == keys;
+  reg->RemoveKey(DN_SETUP_HANDLE, "Copie");
+  if (!copied) state.SkipWithError("the export or the import failed");
+  for (auto _ : state) {
+    state.PauseTiming();
+    MakeCopyKey(reg);
+    state.ResumeTiming();
+    const int32_t code = reg->Import(DN_SETUP_HANDLE, "Copie", file.c_str(), 0);
+    state.PauseTiming();
+    copied = code == YWN_OK && CopiedDeepKeys(reg) == keys;
+    reg->RemoveKey(DN_SETUP_HANDLE, "Copie");
+    state.ResumeTiming();
+    if (!copied) {
+      state.SkipWithError("the import failed");
+      break;
+    }
+  }
+  DestroyYwnstore();
+  CountNanosecondsPerKey(state, keys);
+}
+
+// The same lines read into a map keyed by the full path.
+void BM_MapImport(benchmark::State& state) {
+  const int keys = static_cast<int>(state.range(0));
+  const std::string& file = Files().Of("map", keys, [keys](const std::string& name) {
+    const auto names = Names(kDeep, keys);
+    PathStore store;
+    for (int i = 0; i < keys; ++i) store[names[i]] = i;
+    MapExport(store, name);
+    return true;
+  });
+  MapImport(file);  // one untimed round, as for the registry
+  for (auto _ : state) {
+    PathStore copy = MapImport(file);
+    benchmark::DoNotOptimize(copy);
+    state.PauseTiming();
+    copy.clear();
+    state.ResumeTiming();
+  }
+  CountNanosecondsPerKey(state, keys);
+}
+
 // Names follow scripts/bench: "ours/<work>" beside "map/<work>", the same
 // work on the path store. Argument 0: 100 000 keys under one key; 1: under
 // an eight-level path.
@@ -229,6 +340,13 @@ BENCHMARK(BM_RegistryRemove)->Name("ours/registry_remove")->Apply(Shape);
 BENCHMARK(BM_MapRemove)->Name("map/registry_remove")->Apply(Shape);
 BENCHMARK(BM_RegistryExportImport)->Name("ours/registry_export_import")->Apply(Shape);
 BENCHMARK(BM_MapExportImport)->Name("map/registry_export_import")->Apply(Shape);
+// The import alone under the eight-level path, by number of keys.
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->ArgName("keys")->Arg(10000)->Arg(100000)->Arg(1000000)->Arg(4000000);
+  b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+BENCHMARK(BM_RegistryImport)->Name("ours/registry_import")->Apply(Sizes);
+BENCHMARK(BM_MapImport)->Name("map/registry_import")->Apply(Sizes);
 
 }  // namespace
 

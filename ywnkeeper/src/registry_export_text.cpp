@@ -2,6 +2,7 @@
 #include <charconv>
 
 #include "registry_text.h"
+#include "registry_text_forms.h"
 
 namespace ywn {
 namespace {
@@ -25,7 +26,8 @@ const char* TypeToken(int32_t type) {
 bool CarriesValue(int32_t type) { return type != DR_NONE && type != DR_CURRENCY; }
 
 // The value text of one slot: decimal integers, two-decimal numbers (in the
-// C locale whatever the process locale), true/false, the text itself.
+// C locale whatever the process locale), true/false, the text itself (in
+// CDATA sections when it holds a "<").
 void AppendValueText(std::string& out, int32_t type, const Value& slot) {
   char buffer[512];
   std::to_chars_result result{buffer, std::errc()};
@@ -37,7 +39,13 @@ void AppendValueText(std::string& out, int32_t type, const Value& slot) {
       result = std::to_chars(buffer, buffer + sizeof buffer, slot.real, std::chars_format::fixed, 2);
       break;
     case DR_BOOLEAN: out += slot.boolean == 1 ? "true" : "false"; return;
-    case DR_STRING: out += slot.text; return;
+    case DR_STRING:
+      if (NeedsSections(slot.text)) {
+        AppendSections(out, slot.text);
+      } else {
+        out += slot.text;
+      }
+      return;
     case DR_BINARY: out += "BINARY_VALUE"; return;
     case DR_POINTER: out += "POINTER_VALUE"; return;
     default: return;
@@ -56,6 +64,24 @@ void AppendTag(std::string& out, int depth, const char* tag, int32_t type, const
   out += "</";
   out += tag;
   out += ">\n";
+}
+
+// The element name of a key, and the attribute that carries its real name
+// when the plain line would not.
+void AppendElementName(std::string& out, const std::string& name) {
+  if (!NeedsNameAttribute(name)) {
+    out += name;
+    return;
+  }
+  out += kNamedElement;
+  out += ' ';
+  out += kNameAttribute;
+  AppendNameAttribute(out, name);
+  out += '"';
+}
+
+void AppendClosingName(std::string& out, const std::string& name) {
+  out += NeedsNameAttribute(name) ? kNamedElement : std::string_view(name);
 }
 
 }  // namespace
@@ -79,7 +105,7 @@ bool ExportText(Key* start, const std::function<bool(std::string_view)>& write) 
         flush(false);
         out.append(Indent(depth), ' ');
         out += '<';
-        out += key->name;
+        AppendElementName(out, key->name);
         out += " Type=";
         out += TypeToken(key->type);
         out += ">\n";
@@ -100,7 +126,7 @@ bool ExportText(Key* start, const std::function<bool(std::string_view)>& write) 
       [&out](Key* key, int depth) {
         out.append(Indent(depth), ' ');
         out += "</";
-        out += key->name;
+        AppendClosingName(out, key->name);
         out += ">\n";
       });
   flush(true);

@@ -1,10 +1,12 @@
 // Export of a subtree to a text file and import of such a file under a key.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <new>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,57 +45,70 @@ bool WriteFileReplacing(const std::string& fileName,
   }
 }
 
-// The whole file, read into a buffer of its size (more when it grows while
-// being read).
-class FileBytes {
+// An import file read through one buffer, a chunk at a time.
+class FileWindow final : public TextWindow {
  public:
-  bool Open(const char* fileName) {
-    const int fd = ::open(fileName, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0;
-    // One byte more than the file holds, so that its end is seen without growing.
-    size_t capacity = (ok && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0) + 1;
-    bytes_.reset(new char[capacity]);
-    while (ok) {
-      if (size_ == capacity) {
-        capacity = capacity * 2 + 4096;
-        std::unique_ptr<char[]> larger(new char[capacity]);
-        std::memcpy(larger.get(), bytes_.get(), size_);
-        bytes_ = std::move(larger);
-      }
-      const ssize_t got = ::read(fd, bytes_.get() + size_, capacity - size_);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) ok = false;
-      if (got <= 0) break;
-      size_ += static_cast<size_t>(got);
-    }
-    ::close(fd);
-    return ok;
+  FileWindow() = default;
+  FileWindow(const FileWindow&) = delete;
+  FileWindow& operator=(const FileWindow&) = delete;
+  ~FileWindow() override {
+    if (fd_ >= 0) ::close(fd_);
   }
 
-  std::string_view View() const { return std::string_view(bytes_.get(), size_); }
+  bool Open(const char* fileName) {
+    fd_ = ::open(fileName, O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return false;
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) return false;
+    // One byte more than a small file holds, so that its end is seen without growing.
+    const size_t size = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+    capacity_ = std::min(size, kImportChunk - 1) + 1;
+    buffer_.reset(new char[capacity_]);
+    return Read();
+  }
+
+  std::string_view Bytes() const override { return std::string_view(buffer_.get() + begin_, end_ - begin_); }
+  bool AtEnd() const override { return atEnd_; }
+  void Consume(size_t bytes) override { begin_ += std::min(bytes, end_ - begin_); }
+
+  bool More() override {
+    if (atEnd_) return true;
+    if (begin_ > 0) {
+      std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
+      end_ -= begin_;
+      begin_ = 0;
+    }
+    if (end_ == capacity_) {
+      // One element larger than the buffer.
+      const size_t larger = capacity_ * 2;
+      std::unique_ptr<char[]> grown(new char[larger]);
+      std::memcpy(grown.get(), buffer_.get(), end_);
+      buffer_ = std::move(grown);
+      capacity_ = larger;
+    }
+    return Read();
+  }
 
  private:
-  std::unique_ptr<char[]> bytes_;
-  size_t size_ = 0;
-};
-
-// Places one imported element under `parent`: a new child, or a new item
-// after the existing key of that name, which becomes its list's current item.
-Key* PlaceElement(Key* parent, const ImportedElement& element) {
-  Key* existing = FindChild(*parent, element.name);
-  if (!existing) {
-    Key* key = Tree::NewKey(std::string(element.name));
-    LinkChild(parent, nullptr, key);
-    return key;
+  // One read after the bytes in hand.
+  bool Read() {
+    for (;;) {
+      const ssize_t got = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return false;
+      if (got == 0) atEnd_ = true;
+      end_ += static_cast<size_t>(got);
+      return true;
+    }
   }
-  Key* head = existing->head;
-  Key* item = Tree::NewKey(head->name);
-  head->position = head->itemCount;
-  AppendItem(head, item);
-  return item;
-}
+
+  int fd_ = -1;
+  std::unique_ptr<char[]> buffer_;
+  size_t capacity_ = 0;
+  size_t begin_ = 0;  // the bytes in hand are [begin_, end_)
+  size_t end_ = 0;
+  bool atEnd_ = false;
+};
 
 void FillElement(Key* key, const ImportedElement& element) {
   key->modifiable = element.modifiable;
@@ -102,6 +117,85 @@ void FillElement(Key* key, const ImportedElement& element) {
   key->value = ImportedValue(element.type, element.hasValue, element.valueText);
   if (element.modifiable) key->defaultValue = ImportedValue(element.type, true, element.defaultText);
 }
+
+// The keys of an import, built apart from the tree as the file is read and
+// placed under the target only once all of it has read well; dropped
+// otherwise. The name index of each new key is made once, at its size, when
+// the key's last child has been read.
+class ImportedKeys {
+ public:
+  ImportedKeys() = default;
+  ImportedKeys(const ImportedKeys&) = delete;
+  ImportedKeys& operator=(const ImportedKeys&) = delete;
+  ~ImportedKeys() {
+    if (placed_) return;
+    for (Key* top : tops_) {
+      if (top) DestroySubtree(top, [](Key*) {});
+    }
+  }
+
+  void Add(const ImportedElement& element) {
+    const auto depth = static_cast<size_t>(element.depth);
+    // The keys open at this depth and below have all their children.
+    CompleteFrom(depth);
+    Key* key = nullptr;
+    if (depth == 0) {
+      tops_.push_back(nullptr);
+      key = tops_.back() = MakeKey(std::string(element.name));
+    } else {
+      key = MakeKey(std::string(element.name));
+      AppendChildUnindexed(open_[depth - 1].key, key);
+      if (!key->name.empty()) children_.Push(key, NameHash(key->name));
+    }
+    open_.push_back(Open{key, children_.size()});
+    FillElement(key, element);
+  }
+
+  // Places the top-level keys under `into` as the reader met them.
+  void PlaceUnder(Key* into) {
+    CompleteFrom(0);
+    ReserveChildren(into, tops_.size());  // what may fail comes first: linking allocates nothing
+    for (Key* key : tops_) {
+      Key* existing = FindChild(*into, key->name);
+      if (!existing) {
+        LinkChild(into, nullptr, key);
+        continue;
+      }
+      Key* head = existing->head;
+      key->name.assign(head->name);  // the same length: no allocation
+      head->position = head->itemCount;
+      AppendItem(head, key);
+    }
+    placed_ = true;
+  }
+
+  void LogCreation() const {
+    for (Key* top : tops_) Tree::LogNewKeys(top);
+  }
+
+ private:
+  // A key still open, and where its named children begin on the stack.
+  struct Open {
+    Key* key;
+    size_t children;
+  };
+
+  void CompleteFrom(size_t depth) {
+    while (open_.size() > depth) {
+      const Open& last = open_.back();
+      IndexChildren(last.key, children_.data() + last.children, children_.size() - last.children);
+      children_.DropFrom(last.children);
+      open_.pop_back();
+    }
+  }
+
+  std::vector<Key*> tops_;
+  std::vector<Open> open_;  // by depth: open_[d] receives the elements at depth d + 1
+  // The named children of the open keys with the hashes of their names: those
+  // of a key lie above those of its parent, and go when it is complete.
+  RunStack children_;
+  bool placed_ = false;
+};
 
 }  // namespace
 
@@ -128,50 +222,25 @@ int32_t CDataRegistry::Export(int32_t handle, const char* path, const char* file
 
 int32_t CDataRegistry::Import(int32_t handle, const char* path, const char* fileName, int32_t /*unused*/) {
   Target target;
-  const int32_t code = LocateLogged("Import", handle, path, &target);
-  if (code != YWN_OK) return code;
+  const int32_t located = LocateLogged("Import", handle, path, &target);
+  if (located != YWN_OK) return located;
   Key* into = target.Item();
   if (!into) return YWN_REPORT(YWN_BAD_INDEX, "Import", target.key, PathText(path));
-  // The whole file is read before the tree changes: a malformed file
-  // leaves the tree as it was.
-  FileBytes content;
-  std::optional<std::vector<ImportedElement>> elements;
+  FileWindow file;
+  ImportedKeys keys;
+  int32_t code = YWN_FILE_ERROR;
   try {
-    if (!fileName || !content.Open(fileName)) return YWN_REPORT(YWN_FILE_ERROR, "Import", into, PathText(path));
-    elements = ParseImportText(content.View(), into->modifiable);
+    if (fileName && file.Open(fileName)) {
+      const ImportRead read =
+          ReadImportText(file, into->modifiable, [&keys](const ImportedElement& element) { keys.Add(element); });
+      if (read == ImportRead::Done) keys.PlaceUnder(into);
+      code = read == ImportRead::Done ? YWN_OK : read == ImportRead::Unreadable ? YWN_FILE_ERROR : YWN_FAILED;
+    }
   } catch (const std::bad_alloc&) {
-    elements.reset();
+    code = YWN_FAILED;
   }
-  if (!elements) return YWN_REPORT(YWN_FAILED, "Import", into, PathText(path));
-
-  // How many elements each one holds (the target's count last), so that a
-  // key's name index is made once at its size.
-  std::vector<int32_t> held(elements->size() + 1, 0);
-  {
-    std::vector<size_t> open{elements->size()};
-    for (size_t i = 0; i < elements->size(); ++i) {
-      const size_t depth = static_cast<size_t>((*elements)[i].depth);
-      open.resize(depth + 1);
-      ++held[open[depth]];
-      open.push_back(i);
-    }
-  }
-  ReserveChildren(into, static_cast<size_t>(held.back()));
-  std::vector<Key*> parents{into};  // parents[d] receives the elements at depth d
-  // Among many children each name lands anywhere in its parent's index: the
-  // search for a sibling a few elements ahead is started early.
-  constexpr size_t kAhead = 8;
-  for (size_t i = 0; i < elements->size(); ++i) {
-    const ImportedElement& element = (*elements)[i];
-    if (i + kAhead < elements->size() && (*elements)[i + kAhead].depth == element.depth) {
-      PrefetchChild(*parents[element.depth], (*elements)[i + kAhead].name);
-    }
-    Key* key = PlaceElement(parents[element.depth], element);
-    ReserveChildren(key, static_cast<size_t>(held[i]));
-    FillElement(key, element);
-    parents.resize(element.depth + 1);
-    parents.push_back(key);
-  }
+  if (code != YWN_OK) return YWN_REPORT(code, "Import", into, PathText(path));
+  keys.LogCreation();
   SelectValueSlot(true);
   return YWN_OK;
 }

@@ -3,8 +3,11 @@
 #include <cstring>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "registry_text.h"
+#include "registry_text_forms.h"
 
 namespace ywn {
 namespace {
@@ -34,24 +37,6 @@ size_t FindChar(std::string_view text, char c, size_t from) {
   return npos;
 }
 
-// The next "<" followed by something other than a blank, or npos.
-size_t NextTagStart(std::string_view text, size_t from) {
-  for (size_t lt = FindChar(text, '<', from); lt != npos; lt = FindChar(text, '<', lt + 1)) {
-    if (lt + 1 >= text.size()) return npos;
-    if (text[lt + 1] != ' ') return lt;
-  }
-  return npos;
-}
-
-// A name must be addressable as one path component.
-bool ValidName(std::string_view name) {
-  if (name.empty()) return false;
-  for (unsigned char c : name) {
-    if (c < 0x20 || c == '/' || c == '<' || c == '>' || c == '"') return false;
-  }
-  return true;
-}
-
 int32_t TypeFromToken(std::string_view token) {
   static const struct {
     const char* token;
@@ -63,24 +48,6 @@ int32_t TypeFromToken(std::string_view token) {
     if (SameName(token, entry.token)) return entry.type;
   }
   return DR_NONE;
-}
-
-enum class Tagged { Absent, Found, Malformed };
-
-// When the next tag is <tag>, reads its text up to the next "<" and moves
-// past the closing tag; otherwise leaves `pos` where it was.
-Tagged ReadTagged(std::string_view text, size_t& pos, std::string_view tag, std::string_view& content) {
-  const size_t lt = FindChar(text, '<', pos);
-  if (lt == npos) return Tagged::Absent;
-  const size_t gt = FindChar(text, '>', lt);
-  if (gt == npos || !SameName(text.substr(lt + 1, gt - lt - 1), tag)) return Tagged::Absent;
-  const size_t end = FindChar(text, '<', gt + 1);
-  if (end == npos) return Tagged::Malformed;
-  const size_t close = FindChar(text, '>', end);
-  if (close == npos) return Tagged::Malformed;
-  content = text.substr(gt + 1, end - gt - 1);
-  pos = close + 1;
-  return Tagged::Found;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
@@ -160,69 +127,242 @@ Value ImportedValue(int32_t type, bool present, std::string_view text) {
   return value;
 }
 
-std::optional<std::vector<ImportedElement>> ParseImportText(std::string_view text, bool targetModifiable) {
-  std::vector<ImportedElement> elements;
-  const size_t declaration = text.find("<?");
-  if (declaration == npos) return elements;
-  elements.reserve(text.size() / 128);  // about the size of an element's lines
-  size_t pos = std::min(declaration + 3, text.size());
+namespace {
 
-  // Modifiable flags of the open elements; the first is the target's.
-  std::vector<bool> open{targetModifiable};
-  for (;;) {
-    const size_t lt = NextTagStart(text, pos);
-    if (lt == npos) break;
-    if (text[lt + 1] == '/') {
-      if (open.size() == 1) return std::nullopt;  // would close the target
-      open.pop_back();
-      const size_t gt = FindChar(text, '>', lt);
-      if (gt == npos) break;
-      pos = gt + 1;
-      continue;
-    }
+// One step of the reader over the bytes in hand.
+struct Step {
+  enum Kind {
+    Element,   // an element was read
+    Closing,   // a closing tag was read
+    Skip,      // the bytes in hand hold no further tag: drop `used` of them and read more
+    NeedMore,  // an element or tag runs past the bytes in hand
+    End,
+    Malformed,
+  };
+  Kind kind;
+  size_t used = 0;  // bytes read by an element, a closing tag or a skip
+};
 
-    ImportedElement element;
-    element.depth = static_cast<int>(open.size()) - 1;
-    const size_t blank = FindChar(text, ' ', lt + 1);
-    if (blank == npos) return std::nullopt;
-    element.name = text.substr(lt + 1, blank - lt - 1);
-    if (!ValidName(element.name)) return std::nullopt;
+// Reads the elements and closing tags of an export text, one step at a time,
+// over the bytes in hand. A step either completes or changes nothing, so
+// that it can be taken again once more bytes are in hand.
+class Reader {
+ public:
+  explicit Reader(bool targetModifiable) : open_{targetModifiable} {}
 
-    const size_t quote = FindChar(text, '"', blank);
-    const size_t endQuote = quote == npos ? npos : FindChar(text, '"', quote + 1);
-    if (endQuote == npos) return std::nullopt;
-    element.type = TypeFromToken(text.substr(quote + 1, endQuote - quote - 1));
-    const size_t endOpening = FindChar(text, '>', endQuote + 1);
-    if (endOpening == npos) return std::nullopt;
+  // The next step over `text`; `atEnd` when the text ends with it.
+  Step Next(std::string_view text, bool atEnd);
+  const ImportedElement& element() const { return element_; }
 
-    const size_t endValueTag = FindChar(text, '>', endOpening + 1);
-    if (endValueTag == npos) return std::nullopt;
-    if (text[endValueTag - 1] == '/') {
-      pos = endValueTag + 1;
-    } else {
-      const size_t endValue = FindChar(text, '<', endValueTag + 1);
-      const size_t closing = endValue == npos ? npos : FindChar(text, '>', endValue);
-      if (closing == npos) return std::nullopt;
-      element.hasValue = true;
-      element.valueText = text.substr(endValueTag + 1, endValue - endValueTag - 1);
-      pos = closing + 1;
-    }
+ private:
+  enum class Match { Yes, No, Short };
+  enum class Got { Text, Absent, Short, Malformed };
 
-    std::string_view content;
-    element.modifiable = open.back();
-    Tagged tagged = ReadTagged(text, pos, "ValeurModifiable", content);
-    if (tagged == Tagged::Malformed) return std::nullopt;
-    if (tagged == Tagged::Found) element.modifiable = SameName(content.substr(0, 3), "OUI");
-
-    if (element.modifiable) {
-      tagged = ReadTagged(text, pos, "ValeurDefaut", content);
-      if (tagged == Tagged::Malformed) return std::nullopt;
-      element.defaultText = tagged == Tagged::Found ? content : element.valueText;
-    }
-    open.push_back(element.modifiable);
-    elements.push_back(std::move(element));
+  // Searches that note when they ran out of bytes before the text's end.
+  size_t Find(char c, size_t from) {
+    const size_t at = FindChar(text_, c, from);
+    if (at == npos && !atEnd_) short_ = true;
+    return at;
   }
-  return elements;
+  size_t Find(std::string_view what, size_t from) {
+    const size_t at = text_.find(what, from);
+    if (at == npos && !atEnd_) short_ = true;
+    return at;
+  }
+  // What a search that found nothing means: more bytes are needed when the
+  // text goes on past those in hand, `otherwise` when it does not.
+  Step Missing(Step::Kind otherwise) const { return {short_ ? Step::NeedMore : otherwise}; }
+  Got Missing(Got otherwise) const { return short_ ? Got::Short : otherwise; }
+  static Step StepFor(Got got) { return {got == Got::Short ? Step::NeedMore : Step::Malformed}; }
+
+  Match Starts(size_t at, std::string_view what) const;
+  Got ReadText(size_t from, std::string& decoded, std::string_view& text, size_t& end);
+  Got ReadTagged(size_t& pos, std::string_view tag, std::string& decoded, std::string_view& content);
+  Step ReadElement(size_t lt);
+
+  std::string_view text_;
+  bool atEnd_ = false;
+  bool short_ = false;
+  std::vector<char> open_;  // modifiable flags of the open elements, the target's first
+  ImportedElement element_;
+  // The texts of the element that were decoded rather than read in place.
+  std::string name_, value_, flag_, default_;
+};
+
+Reader::Match Reader::Starts(size_t at, std::string_view what) const {
+  const size_t have = at < text_.size() ? text_.size() - at : 0;
+  const size_t compared = std::min(have, what.size());
+  if (text_.substr(at < text_.size() ? at : text_.size(), compared) != what.substr(0, compared)) return Match::No;
+  if (compared < what.size()) return atEnd_ ? Match::No : Match::Short;
+  return Match::Yes;
+}
+
+// The text from `from` to the "<" of the closing tag that follows it: as it
+// stands, or the content of the CDATA sections that begin at `from`, which
+// the closing tag must follow. `end` is where the closing tag starts.
+Reader::Got Reader::ReadText(size_t from, std::string& decoded, std::string_view& text, size_t& end) {
+  Match section = Starts(from, kSectionStart);
+  if (section == Match::Short) return Got::Short;
+  if (section == Match::No) {
+    end = Find('<', from);
+    if (end == npos) return Missing(Got::Malformed);
+    text = text_.substr(from, end - from);
+    return Got::Text;
+  }
+  decoded.clear();
+  size_t at = from;
+  while (section == Match::Yes) {
+    const size_t first = at + kSectionStart.size();
+    const size_t last = Find(kSectionEnd, first);
+    if (last == npos) return Missing(Got::Malformed);
+    decoded.append(text_.substr(first, last - first));
+    at = last + kSectionEnd.size();
+    section = Starts(at, kSectionStart);
+  }
+  if (section == Match::Short) return Got::Short;
+  switch (Starts(at, "</")) {
+    case Match::Short: return Got::Short;
+    case Match::No: return Got::Malformed;
+    case Match::Yes: break;
+  }
+  text = decoded;
+  end = at;
+  return Got::Text;
+}
+
+// When the next tag is <tag>, reads its text and moves past the closing tag;
+// otherwise leaves `pos` where it was.
+Reader::Got Reader::ReadTagged(size_t& pos, std::string_view tag, std::string& decoded, std::string_view& content) {
+  const size_t lt = Find('<', pos);
+  if (lt == npos) return Missing(Got::Absent);
+  const size_t gt = Find('>', lt);
+  if (gt == npos) return Missing(Got::Absent);
+  if (!SameName(text_.substr(lt + 1, gt - lt - 1), tag)) return Got::Absent;
+  size_t end = 0;
+  const Got got = ReadText(gt + 1, decoded, content, end);
+  if (got != Got::Text) return got;
+  const size_t close = Find('>', end);
+  if (close == npos) return Missing(Got::Malformed);
+  pos = close + 1;
+  return Got::Text;
+}
+
+Step Reader::Next(std::string_view text, bool atEnd) {
+  text_ = text;
+  atEnd_ = atEnd;
+  short_ = false;
+  // The next "<" followed by something other than a blank.
+  size_t lt = FindChar(text_, '<', 0);
+  for (; lt != npos; lt = FindChar(text_, '<', lt + 1)) {
+    if (lt + 1 >= text_.size()) return atEnd_ ? Step{Step::End} : Step{Step::Skip, lt};
+    if (text_[lt + 1] != ' ') break;
+  }
+  if (lt == npos) return atEnd_ ? Step{Step::End} : Step{Step::Skip, text_.size()};
+  if (text_[lt + 1] != '/') return ReadElement(lt);
+  if (open_.size() == 1) return {Step::Malformed};  // would close the target
+  const size_t gt = Find('>', lt);
+  if (gt == npos) return Missing(Step::End);
+  open_.pop_back();
+  return {Step::Closing, gt + 1};
+}
+
+Step Reader::ReadElement(size_t lt) {
+  ImportedElement& element = element_;
+  element = ImportedElement();
+  element.depth = static_cast<int>(open_.size()) - 1;
+
+  // The name: up to the first blank, or in the attribute that follows it.
+  const size_t blank = Find(' ', lt + 1);
+  if (blank == npos) return Missing(Step::Malformed);
+  size_t afterName = blank;
+  switch (Starts(blank + 1, kNameAttribute)) {
+    case Match::Short: return {Step::NeedMore};
+    case Match::Yes: {
+      const size_t first = blank + 1 + kNameAttribute.size();
+      const size_t quote = Find('"', first);
+      if (quote == npos) return Missing(Step::Malformed);
+      if (!DecodeNameAttribute(text_.substr(first, quote - first), name_)) return {Step::Malformed};
+      element.name = name_;
+      afterName = quote + 1;
+      break;
+    }
+    case Match::No:
+      element.name = text_.substr(lt + 1, blank - lt - 1);
+      if (NeedsNameAttribute(element.name)) return {Step::Malformed};
+      break;
+  }
+
+  // The type token between the next two double quotes, then the value line.
+  const size_t quote = Find('"', afterName);
+  const size_t endQuote = quote == npos ? npos : Find('"', quote + 1);
+  if (endQuote == npos) return Missing(Step::Malformed);
+  element.type = TypeFromToken(text_.substr(quote + 1, endQuote - quote - 1));
+  const size_t endOpening = Find('>', endQuote + 1);
+  if (endOpening == npos) return Missing(Step::Malformed);
+  const size_t endValueTag = Find('>', endOpening + 1);
+  if (endValueTag == npos) return Missing(Step::Malformed);
+  size_t pos = endValueTag + 1;
+  if (text_[endValueTag - 1] != '/') {
+    size_t end = 0;
+    const Got got = ReadText(pos, value_, element.valueText, end);
+    if (got != Got::Text) return StepFor(got);
+    const size_t closing = Find('>', end);
+    if (closing == npos) return Missing(Step::Malformed);
+    element.hasValue = true;
+    pos = closing + 1;
+  }
+
+  std::string_view content;
+  element.modifiable = open_.back() != 0;
+  Got got = ReadTagged(pos, "ValeurModifiable", flag_, content);
+  if (got == Got::Short || got == Got::Malformed) return StepFor(got);
+  if (got == Got::Text) element.modifiable = SameName(content.substr(0, 3), "OUI");
+
+  if (element.modifiable) {
+    got = ReadTagged(pos, "ValeurDefaut", default_, content);
+    if (got == Got::Short || got == Got::Malformed) return StepFor(got);
+    element.defaultText = got == Got::Text ? content : element.valueText;
+  }
+  open_.push_back(element.modifiable ? 1 : 0);
+  return {Step::Element, pos};
+}
+
+}  // namespace
+
+ImportRead ReadImportText(TextWindow& window, bool targetModifiable,
+                          const std::function<void(const ImportedElement&)>& element) {
+  // The declaration: everything up to the first "<?" and one byte more.
+  for (;;) {
+    const std::string_view text = window.Bytes();
+    const size_t declaration = text.find("<?");
+    if (declaration != npos && (declaration + 3 <= text.size() || window.AtEnd())) {
+      window.Consume(std::min(declaration + 3, text.size()));
+      break;
+    }
+    if (declaration == npos) {
+      if (window.AtEnd()) return ImportRead::Done;
+      // A last "<" may begin the declaration.
+      window.Consume(!text.empty() && text.back() == '<' ? text.size() - 1 : text.size());
+    }
+    if (!window.More()) return ImportRead::Unreadable;
+  }
+
+  Reader reader(targetModifiable);
+  for (;;) {
+    const Step step = reader.Next(window.Bytes(), window.AtEnd());
+    switch (step.kind) {
+      case Step::End: return ImportRead::Done;
+      case Step::Malformed: return ImportRead::Malformed;
+      case Step::Element: element(reader.element()); break;
+      case Step::Closing: break;
+      case Step::Skip:
+      case Step::NeedMore:
+        window.Consume(step.used);
+        if (!window.More()) return ImportRead::Unreadable;
+        continue;
+    }
+    window.Consume(step.used);
+  }
 }
 
 }  // namespace ywn

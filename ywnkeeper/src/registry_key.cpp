@@ -2,8 +2,13 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <new>
+#include <utility>
+
+#include "suite/address_sanitizer.h"
 
 namespace ywn {
 namespace {
@@ -58,20 +63,78 @@ uint32_t NameHash(std::string_view name) {
   return hash;
 }
 
+namespace {
+
+constexpr size_t kHugePage = size_t{2} << 20;
+// From this size the allocator hands out a table as fresh pages.
+constexpr size_t kLargeTable = size_t{64} << 10;
+
+// A table of a huge page and more asks for huge pages: a lookup lands on a
+// slot anywhere in it, and with small pages nearly every lookup in a big table
+// would also miss the address translation cache.
+void* NewTable(size_t bytes) {
+  if (bytes < kHugePage) return std::aligned_alloc(64, (bytes + 63) / 64 * 64);
+  // A whole multiple of the alignment, as aligned_alloc wants.
+  void* storage = std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage);
+  if (storage) ::madvise(storage, bytes, MADV_HUGEPAGE);  // a hint: without it the table still works
+  return storage;
+}
+
+// Large tables are kept when freed, one of each size, for the next table of
+// that size: a fresh table is pages the system must clear first, which costs
+// more than filling the table, and a key of many children removed and
+// imported anew (a profile read again) would pay for them every time. At most
+// one table of each size is kept, so never more than twice the largest.
+// Under AddressSanitizer every table is freed, so that a use after the end of
+// a table is still caught.
+class LargeTables {
+ public:
+  void* Take(size_t bytes) {
+#if !SUITE_ADDRESS_SANITIZER
+    if (Kept(bytes)) {
+      if (void*& kept = kept_[SizeClass(bytes)]) return std::exchange(kept, nullptr);
+    }
+#endif
+    return NewTable(bytes);
+  }
+  void Give(void* storage, [[maybe_unused]] size_t bytes) {
+#if !SUITE_ADDRESS_SANITIZER
+    if (Kept(bytes)) {
+      void*& kept = kept_[SizeClass(bytes)];
+      if (!kept) {
+        kept = storage;
+        return;
+      }
+    }
+#endif
+    std::free(storage);
+  }
+
+ private:
+  // Tables grow by doubling: the sizes of large ones are powers of two, one per class.
+  static bool Kept(size_t bytes) { return bytes >= kLargeTable && (bytes & (bytes - 1)) == 0; }
+  static size_t SizeClass(size_t bytes) { return static_cast<size_t>(__builtin_ctzll(bytes)); }
+
+  std::array<void*, 64> kept_{};
+};
+
+LargeTables& Tables() {
+  static LargeTables* tables = new LargeTables();  // never destroyed: tables may outlive static destruction order
+  return *tables;
+}
+
+}  // namespace
+
 RunSlots::RunSlots(size_t count) : size_(count) {
-  constexpr size_t kHugePage = size_t{2} << 20;
-  const size_t bytes = count * sizeof(NameRun);
-  const bool huge = bytes >= kHugePage;
-  // Both sizes are whole multiples of the alignment, as aligned_alloc wants.
-  void* storage = huge ? std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage)
-                       : std::aligned_alloc(64, (bytes + 63) / 64 * 64);
+  void* storage = Tables().Take(count * sizeof(NameRun));
   if (!storage) throw std::bad_alloc();
-  if (huge) ::madvise(storage, bytes, MADV_HUGEPAGE);  // a hint: without it the table still works
   data_ = static_cast<NameRun*>(storage);
   for (size_t i = 0; i < count; ++i) new (data_ + i) NameRun();
 }
 
-RunSlots::~RunSlots() { std::free(data_); }
+RunSlots::~RunSlots() {
+  if (data_) Tables().Give(data_, size_ * sizeof(NameRun));
+}
 
 NameRun* ChildIndex::Find(std::string_view name, uint32_t hash) {
   if (slots_.empty()) return nullptr;
@@ -80,6 +143,18 @@ NameRun* ChildIndex::Find(std::string_view name, uint32_t hash) {
     if (!slot.first) return nullptr;
     if (slot.hash == hash && SameName(slot.first->name, name)) return &slot;
   }
+}
+
+NameRun& ChildIndex::Enter(Key* key, uint32_t hash) {
+  if ((used_ + 1) * 2 > slots_.size()) Grow();
+  size_t i = hash & Mask();
+  for (; slots_[i].first; i = (i + 1) & Mask()) {
+    // The names are compared only when the hashes agree.
+    if (slots_[i].hash == hash && SameName(slots_[i].first->name, key->name)) return slots_[i];
+  }
+  ++used_;
+  slots_[i] = NameRun{key, 0, hash};
+  return slots_[i];
 }
 
 NameRun& ChildIndex::FindOrAdd(std::string_view name, uint32_t hash, Key* key) {
@@ -127,7 +202,6 @@ void ChildIndex::Rehash(size_t slots) {
 }
 
 void ReserveChildren(Key* parent, size_t children) {
-  if (children <= static_cast<size_t>(kFewChildren)) return;
   if (!parent->children) parent->children = std::make_unique<ChildIndex>();
   parent->children->Reserve(children);
 }
@@ -137,11 +211,10 @@ Key* FindIndexedChild(const Key& parent, std::string_view name) {
   return run ? run->first : nullptr;
 }
 
-void PrefetchChild(const Key& parent, std::string_view name) {
-  if (parent.children && parent.childCount > kFewChildren) parent.children->Prefetch(NameHash(name));
-}
+namespace {
 
-void LinkChild(Key* parent, Key* before, Key* key) {
+// The sibling links alone, without the parent's name index.
+void Link(Key* parent, Key* before, Key* key) {
   key->parent = parent;
   key->next = before;
   key->prev = before ? before->prev : parent->lastChild;
@@ -156,13 +229,10 @@ void LinkChild(Key* parent, Key* before, Key* key) {
     parent->lastChild = key;
   }
   ++parent->childCount;
-  IndexAdd(parent, key);
 }
 
-void Unlink(Key* key) {
+void Detach(Key* key) {
   Key* parent = key->parent;
-  if (!parent) return;
-  IndexRemove(parent, key);
   --parent->childCount;
   if (key->prev) {
     key->prev->next = key->next;
@@ -175,6 +245,59 @@ void Unlink(Key* key) {
     parent->lastChild = key->prev;
   }
   key->parent = key->next = key->prev = nullptr;
+}
+
+}  // namespace
+
+void LinkChild(Key* parent, Key* before, Key* key) {
+  Link(parent, before, key);
+  IndexAdd(parent, key);
+}
+
+void AppendChildUnindexed(Key* parent, Key* key) { Link(parent, nullptr, key); }
+
+void RunStack::Push(Key* key, uint32_t hash) {
+  if (size_ == slots_.size()) {
+    RunSlots larger(slots_.empty() ? 64 : slots_.size() * 2);
+    std::copy(slots_.begin(), slots_.end(), larger.data());
+    slots_.swap(larger);
+  }
+  slots_[size_++] = NameRun{key, 0, hash};
+}
+
+void IndexChildren(Key* parent, const NameRun* children, size_t count) {
+  if (count == 0) return;
+  auto index = std::make_unique<ChildIndex>();
+  index->Reserve(count);  // nothing below allocates
+  // Each name lands anywhere in the index: the slot of a child some places
+  // ahead is brought into the cache early. A child itself is read only when
+  // a name of the same hash was met before.
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < std::min(count, kAhead); ++i) index->Prefetch(children[i].hash);
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) index->Prefetch(children[i + kAhead].hash);
+    Key* child = children[i].first;
+    NameRun& run = index->Enter(child, children[i].hash);
+    if (run.count++ == 0) continue;
+    // A later child of a name already met: an item at the end of that name's list.
+    Key* head = run.first->head;
+    if (head->tail->next != child) {
+      Detach(child);
+      Link(parent, head->tail->next, child);
+    }
+    if (child->name != head->name) child->name.assign(head->name);  // the same length: no allocation
+    child->head = head;
+    head->tail = child;
+    head->position = head->itemCount++;
+  }
+  parent->children = std::move(index);
+}
+
+void Unlink(Key* key) {
+  Key* parent = key->parent;
+  if (!parent) return;
+  IndexRemove(parent, key);
+  Detach(key);
 }
 
 void Rename(Key* key, std::string name) {

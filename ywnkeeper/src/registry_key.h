@@ -2,6 +2,7 @@
 // its item lists and the name index of its children consistent.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -49,9 +50,8 @@ struct NameRun {
   uint32_t hash = 0;
 };
 
-// The zeroed slots of a name index. A large table asks for huge pages: a
-// lookup lands on a slot anywhere in it, and with small pages nearly every
-// lookup in a big table would also miss the address translation cache.
+// The zeroed slots of a name index. A large table asks for huge pages, and
+// its memory is kept for the next table of its size when it is freed.
 class RunSlots {
  public:
   RunSlots() = default;
@@ -67,6 +67,7 @@ class RunSlots {
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   NameRun& operator[](size_t i) { return data_[i]; }
+  const NameRun& operator[](size_t i) const { return data_[i]; }
   NameRun* data() { return data_; }
   const NameRun* begin() const { return data_; }
   const NameRun* end() const { return data_ + size_; }
@@ -84,6 +85,9 @@ class ChildIndex {
   NameRun* Find(std::string_view name, uint32_t hash);
   // The run of that name, made empty (count 0, `key` as first) when absent.
   NameRun& FindOrAdd(std::string_view name, uint32_t hash, Key* key);
+  // The run of the name of `key`, made empty (count 0, `key` as first) when
+  // absent; `key` is read only when a run of the same hash is met.
+  NameRun& Enter(Key* key, uint32_t hash);
   // Starts bringing the slot where a search for `hash` begins into the cache.
   void Prefetch(uint32_t hash) const {
     if (!slots_.empty()) __builtin_prefetch(slots_.begin() + (hash & Mask()));
@@ -132,7 +136,8 @@ struct Key {
   bool HeadsList() const { return head == this && itemCount > 1; }
 };
 
-// Makes room in the name index of `parent` for `children` more children.
+// Makes room in the name index of `parent` for `children` more children, so
+// that linking them allocates nothing.
 void ReserveChildren(Key* parent, size_t children);
 
 // Below this many children a search reads the siblings instead of the index.
@@ -140,9 +145,6 @@ constexpr int32_t kFewChildren = 8;
 
 // The first child of `parent` with that name found through its name index, or null.
 Key* FindIndexedChild(const Key& parent, std::string_view name);
-
-// A hint that a child of that name will be looked for under `parent` soon.
-void PrefetchChild(const Key& parent, std::string_view name);
 
 // The first child of `parent` with that name, or null.
 inline Key* FindChild(const Key& parent, std::string_view name) {
@@ -156,6 +158,32 @@ inline Key* FindChild(const Key& parent, std::string_view name) {
 
 // Links `key` under `parent` just before `before` (at the end when null).
 void LinkChild(Key* parent, Key* before, Key* key);
+// Links `key` after the last child of `parent`, leaving it out of the
+// parent's name index until IndexChildren makes that index. For keys built
+// in bulk, whose index is made once at its size.
+void AppendChildUnindexed(Key* parent, Key* key);
+
+// Keys with the hashes of their names (as runs: `first` and `hash`), pushed
+// and dropped at the end, in memory kept from one use to the next.
+class RunStack {
+ public:
+  void Push(Key* key, uint32_t hash);
+  void DropFrom(size_t size) { size_ = std::min(size, size_); }
+  size_t size() const { return size_; }
+  const NameRun* data() const { return slots_.begin(); }
+
+ private:
+  RunSlots slots_;
+  size_t size_ = 0;
+};
+
+// Makes the name index of a key whose children were all linked unindexed,
+// each alone; `children` are those with a name, in sibling order, with their
+// hashes. A child named as an earlier one (ignoring case) becomes an item of
+// that one's list, moved after its last item, and the current item of the
+// list is the last. Either fails before changing anything or completes.
+void IndexChildren(Key* parent, const NameRun* children, size_t count);
+
 // Unlinks `key` from its parent and siblings; its subtree stays attached to it.
 void Unlink(Key* key);
 // Gives `key` a new name, keeping its parent's name index right.

@@ -4,10 +4,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "registry_key.h"
 
@@ -23,7 +21,8 @@ constexpr int kMaxIndentDepth = 32;
 // whether every chunk was written.
 bool ExportText(Key* start, const std::function<bool(std::string_view)>& write);
 
-// One element read back from an export text; its texts point into that text.
+// One element read back from an export text; its texts are valid until the
+// reader moves on.
 struct ImportedElement {
   int depth = 0;                  // 0 for the elements placed directly under the target
   std::string_view name;
@@ -34,12 +33,36 @@ struct ImportedElement {
   std::string_view defaultText;   // meaningful when modifiable
 };
 
-// Reads an export text. `targetModifiable` is the flag inherited by
-// top-level elements that carry no "ValeurModifiable" line. Returns nothing
-// when the text is malformed (cut inside an element, more closing tags than
-// open elements, a name that is empty or holds "/", "<", ">" or a quote).
-// A text without "<?" holds no element.
-std::optional<std::vector<ImportedElement>> ParseImportText(std::string_view text, bool targetModifiable);
+// An import reads its file in chunks of this size (more for an element that
+// does not fit in one): small enough to stay in the cache between the read
+// and the parse, and the memory of a load stays that of its largest element.
+constexpr size_t kImportChunk = size_t{64} << 10;
+
+// A text read in chunks: the reader sees the bytes read and not yet
+// consumed, and asks for more when an element runs past their end.
+class TextWindow {
+ public:
+  virtual ~TextWindow() = default;
+  virtual std::string_view Bytes() const = 0;
+  // Nothing more to read: Bytes() holds the rest of the text.
+  virtual bool AtEnd() const = 0;
+  // Reads more after Bytes(), which it keeps whole (their address may
+  // change); false when the text cannot be read further.
+  virtual bool More() = 0;
+  virtual void Consume(size_t bytes) = 0;
+};
+
+enum class ImportRead { Done, Malformed, Unreadable };
+
+// Reads an export text, handing each element to `element` as soon as it is
+// read. `targetModifiable` is the flag inherited by top-level elements that
+// carry no "ValeurModifiable" line. Malformed: cut inside an element, more
+// closing tags than open elements, a plain name that is empty or holds "/",
+// "<", ">", a double quote or a control character, a name attribute or CDATA
+// section that does not read (the elements handed over before it are then
+// to be dropped). A text without "<?" holds no element.
+ImportRead ReadImportText(TextWindow& text, bool targetModifiable,
+                          const std::function<void(const ImportedElement&)>& element);
 
 // The value a setter writes from an imported text (atol, atof, "true", ...);
 // `present` is false for an element without value text.

@@ -174,6 +174,11 @@ Key* Tree::NewKey(std::string name) {
   return key;
 }
 
+void Tree::LogNewKeys(Key* root) {
+  if (!DebugEnabled()) return;
+  ForEachInSubtree(root, [](Key* key, int) { LogCreation(*key); });
+}
+
 void Tree::Remove(Key* key) {
   Unlink(key);
   Destroy(key);

@@ -7,30 +7,7 @@
 namespace ywn::test {
 namespace {
 
-class TextFormatTest : public RegistryTest {
- protected:
-  void TearDown() override {
-    for (const auto& file : files_) std::remove(file.c_str());
-    RegistryTest::TearDown();
-  }
-  std::string File(const std::string& name) {
-    files_.push_back(TempFile(name));
-    return files_.back();
-  }
-  std::string ExportOf(const char* path) {
-    const std::string file = File("export.txt");
-    EXPECT_EQ(reg->Export(DN_SETUP_HANDLE, path, file.c_str(), 0), YWN_OK);
-    return ReadWholeFile(file);
-  }
-  int32_t ImportText(const std::string& text, const char* under) {
-    const std::string file = File("import.txt");
-    WriteWholeFile(file, text);
-    return reg->Import(DN_SETUP_HANDLE, under, file.c_str(), 0);
-  }
-
- private:
-  std::vector<std::string> files_;
-};
+class TextFormatTest : public TextFileTest {};
 
 TEST_F(TextFormatTest, ExportExampleByteForByte) {
   int32_t h = -1;

@@ -1,0 +1,40 @@
+// The two escaped forms of the registry's text, for the names and values the
+// plain lines cannot carry.
+//
+// A plain line carries a name up to its first blank and a value up to its
+// first "<". A name that would not come back so (empty, or holding a blank,
+// a control character, "/", "<", ">" or a double quote) is written as the
+// attribute Nom="..." of an element named Cle, with XML character references
+// and entities; a value holding "<" is written as CDATA sections. A file
+// written before these forms existed never holds either where the reader
+// looks for them (after a name's first blank there always came Type=, and a
+// value that began with "<" did not come back), so such files read as they
+// always did. Everything else is still written byte for byte.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ywn {
+
+// The element name written before the attribute that holds the real name.
+constexpr std::string_view kNamedElement = "Cle";
+constexpr std::string_view kNameAttribute = "Nom=\"";
+constexpr std::string_view kSectionStart = "<![CDATA[";
+constexpr std::string_view kSectionEnd = "]]>";
+
+// Whether the plain line would not carry `name` back.
+bool NeedsNameAttribute(std::string_view name);
+// Appends `name` as the text of the attribute (without its quotes).
+void AppendNameAttribute(std::string& out, std::string_view name);
+// The name an attribute's text stands for; false when it holds a NUL byte,
+// an "&" that starts no entity or reference, or a reference to no byte (0,
+// or above 255).
+bool DecodeNameAttribute(std::string_view attribute, std::string& name);
+
+// Whether the plain line would not carry `value` back.
+inline bool NeedsSections(std::string_view value) { return value.find('<') != std::string_view::npos; }
+// Appends `value` as CDATA sections ("]]>" split across two of them).
+void AppendSections(std::string& out, std::string_view value);
+
+}  // namespace ywn
