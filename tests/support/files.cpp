@@ -32,15 +32,23 @@ void WriteWholeFile(const std::string& fileName, const std::string& content) {
   out << content;
 }
 
-std::vector<std::string> FolderEntries(const std::string& folder) {
+std::vector<std::string> AllFolderEntries(const std::string& folder) {
   std::vector<std::string> names;
   if (DIR* dir = opendir(folder.c_str())) {
     while (const dirent* entry = readdir(dir)) {
-      if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
     }
     closedir(dir);
   }
   std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names = AllFolderEntries(folder);
+  names.erase(std::remove_if(names.begin(), names.end(), [](const std::string& name) { return name[0] == '.'; }),
+              names.end());
   return names;
 }
 

@@ -4,13 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "QMX_mapping/CValidator.h"
 #include "TMdSuiviEtudes.h"
 #include "fixtures.h"
+#include "suite/files.h"
 #include "suite/log_capture.h"
 #include "vcl/dialogs.h"
 #include "vcl/wyqcxvcl.h"
@@ -20,14 +20,7 @@
 namespace {
 
 using namespace suivi_test;
-
-// Every name in a folder, hidden ones too, sorted.
-std::vector<std::string> Entries(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using suite::test::AllFolderEntries;
 
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -91,9 +84,9 @@ TEST(SuiviExportTest, ATargetThatCannotBeWrittenIsReportedAndNotWritten) {
   }
   TSaveDialog::SetExecuteScript(nullptr);
   // Nothing left behind: no temporary file beside a target.
-  EXPECT_EQ(Entries(folder.path()), (std::vector<std::string>{"Dossiers.xml", "dossier.xml", "lecture_seule"}));
-  EXPECT_TRUE(Entries(readOnly).empty());
-  EXPECT_TRUE(Entries(folder.path() + "/dossier.xml").empty());
+  EXPECT_EQ(AllFolderEntries(folder.path()), (std::vector<std::string>{"Dossiers.xml", "dossier.xml", "lecture_seule"}));
+  EXPECT_TRUE(AllFolderEntries(readOnly).empty());
+  EXPECT_TRUE(AllFolderEntries(folder.path() + "/dossier.xml").empty());
   ::chmod(readOnly.c_str(), 0755);
 }
 

@@ -14,6 +14,9 @@ std::string ReadWholeFile(const std::string& fileName);
 void WriteWholeFile(const std::string& fileName, const std::string& content);
 // The names in a folder, sorted, without those starting with '.'.
 std::vector<std::string> FolderEntries(const std::string& folder);
+// The same with those starting with '.' (but "." and ".."): the hidden
+// files a writer may leave behind, or names made of dots.
+std::vector<std::string> AllFolderEntries(const std::string& folder);
 // The standard output of a program run without a shell (argv[0] looked up on
 // PATH), empty when it could not be run: RunProgram's `out`.
 std::string ProgramOutput(const std::vector<std::string>& argv);
