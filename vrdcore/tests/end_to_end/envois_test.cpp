@@ -54,12 +54,6 @@ class EnvoisTest : public HoteTest {
       return VALIDATION_EMAIL;
     });
   }
-  // The profile's report run for the client Dupont.
-  bool Lance(Vrd::type_sortie sortie, bool silent) const {
-    auto edition = Profil();
-    Vrd vrd;
-    return vrd.lance_traitement(nullptr, *edition, sortie, "Bilan", "Dupont", false, silent);
-  }
   static std::vector<std::string> Messages() {
     std::vector<std::string> textes;
     for (const wyq::misc::Statement& s : wyq::misc::Statements()) textes.push_back(s.text);

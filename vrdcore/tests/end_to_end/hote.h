@@ -34,6 +34,14 @@ class HoteTest : public SessionTest {
     return documents;
   }
 
+  // The profile's report run through the facade as `sortie` says, for the
+  // client `client`: the facade's answer.
+  bool Lance(Vrd::type_sortie sortie, bool silent, const std::string& client = "Dupont") const {
+    auto edition = Profil();
+    Vrd vrd;
+    return vrd.lance_traitement(nullptr, *edition, sortie, "Bilan", client, false, silent);
+  }
+
   // The profile's report printed through the facade with the print dialog
   // answered OK: the documents printed.
   std::vector<std::string> Imprime() const {

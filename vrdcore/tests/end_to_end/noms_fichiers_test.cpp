@@ -4,7 +4,6 @@
 // NUL): the silent RTF, the names the save dialogs propose, the mailed files.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,26 +20,14 @@ namespace {
 
 namespace dialogs = vrdscreens::dialogs;
 
-// Every name in a folder, those starting with '.' included, sorted.
-std::vector<std::string> Noms(const std::string& folder) {
-  std::vector<std::string> noms;
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
-    noms.push_back(entry.path().filename().string());
-  std::sort(noms.begin(), noms.end());
-  return noms;
-}
+// Names made of dots are the point here: every name of a folder is listed.
+using suite::test::AllFolderEntries;
 
 class NomsFichiersTest : public HoteTest {
  protected:
   void TearDown() override {
     VrdCallbacks::ValidationMail = nullptr;
     HoteTest::TearDown();
-  }
-  bool Lance(Vrd::type_sortie sortie, const std::string& client, bool silent) const {
-    auto edition = Profil();
-    Vrd vrd;
-    return vrd.lance_traitement(nullptr, *edition, sortie, "Bilan", client, false, silent);
   }
 };
 
@@ -70,20 +57,20 @@ TEST_F(NomsFichiersTest, ClientAndMailNamesMakeOneFileInsideTheFolder) {
     SCOPED_TRACE(c.fichier);
     std::filesystem::remove_all(sorties);
     std::filesystem::create_directories(sorties);
-    const std::vector<std::string> autour = Noms(dossier);
+    const std::vector<std::string> autour = AllFolderEntries(dossier);
     if (c.client) {
       // Silent RTF.
-      EXPECT_TRUE(Lance(Vrd::sortie_rtf, c.nom, true));
-      EXPECT_EQ(Noms(sorties), std::vector<std::string>{c.fichier + ".DOC"});
+      EXPECT_TRUE(Lance(Vrd::sortie_rtf, true, c.nom));
+      EXPECT_EQ(AllFolderEntries(sorties), std::vector<std::string>{c.fichier + ".DOC"});
       std::filesystem::remove(sorties + "/" + c.fichier + ".DOC");
 
       // The save dialogs of RTF and PDF propose the name; the user takes it.
       proposes.clear();
-      EXPECT_TRUE(Lance(Vrd::sortie_rtf, c.nom, false));
-      EXPECT_TRUE(Lance(Vrd::sortie_pdf, c.nom, false));
+      EXPECT_TRUE(Lance(Vrd::sortie_rtf, false, c.nom));
+      EXPECT_TRUE(Lance(Vrd::sortie_pdf, false, c.nom));
       EXPECT_EQ(proposes, (std::vector<std::string>{c.fichier + ".DOC", c.fichier + ".PDF"}));
-      EXPECT_EQ(Noms(sorties), (std::vector<std::string>{c.fichier + ".DOC", c.fichier + ".PDF"}));
-      EXPECT_EQ(Noms(dossier), autour);
+      EXPECT_EQ(AllFolderEntries(sorties), (std::vector<std::string>{c.fichier + ".DOC", c.fichier + ".PDF"}));
+      EXPECT_EQ(AllFolderEntries(dossier), autour);
     }
 
     // The host names the mailed RTF: its zip and the file it holds.
@@ -93,9 +80,9 @@ TEST_F(NomsFichiersTest, ClientAndMailNamesMakeOneFileInsideTheFolder) {
       fichier = c.nom;
       return VALIDATION_EMAIL;
     });
-    EXPECT_TRUE(Lance(Vrd::sortie_rtf, "Dupont", false));
+    EXPECT_TRUE(Lance(Vrd::sortie_rtf, false));
     VrdCallbacks::ValidationMail = nullptr;
-    EXPECT_EQ(Noms(sandbox.Outbox()), std::vector<std::string>{c.fichier + ".zip"});
+    EXPECT_EQ(AllFolderEntries(sandbox.Outbox()), std::vector<std::string>{c.fichier + ".zip"});
     EXPECT_NE(suite::test::ProgramOutput({"unzip", "-l", sandbox.Outbox() + "/" + c.fichier + ".zip"})
                   .find(" " + c.fichier + ".rtf\n"),
               std::string::npos);
