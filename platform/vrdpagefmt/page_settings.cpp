@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr double kA4Largeur = 21000.0;
-constexpr double kA4Hauteur = 29700.0;
-
 // The length left between the margins across the page as drawn (its width
 // when `across`, else its height), in hundredths of a millimetre; the paper
 // is A4 while none is known.
@@ -16,8 +13,8 @@ vrd::Dimension EntreMarges(bool landscape, bool across) {
   const PageDims& dims = PageDims::GetInstance();
   double largeur = dims.get_page_width().hmm(), hauteur = dims.get_page_height().hmm();
   if (largeur <= 0 || hauteur <= 0) {
-    largeur = kA4Largeur;
-    hauteur = kA4Hauteur;
+    largeur = PageDims::kA4Width;
+    hauteur = PageDims::kA4Height;
   }
   // Across the portrait paper: its width, less the left and right margins.
   const bool portrait_width = across != landscape;

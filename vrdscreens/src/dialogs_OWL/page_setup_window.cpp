@@ -21,19 +21,19 @@ namespace {
 using vrdscreens::dialogs::PageSetup;
 
 constexpr const char* kMargesSansSurface = "Les marges choisies ne laissent aucune surface imprimable.";
-constexpr double kA4Largeur = 21000.0, kA4Hauteur = 29700.0;
 
 // True when the margins of `setup` leave some of the page to print on: the
-// printer's paper (A4 while none is known) turned as the set-up says, its
-// unprintable edges counted where a margin is smaller.
+// printer's paper (A4 with no unprintable edge while none is known) turned
+// as the set-up says, its unprintable edges counted where a margin is
+// smaller.
 bool LaisseUneSurface(const PageSetup& setup) {
-  PageDims essai = PageDims::GetInstance();
-  if (essai.get_page_width().hmm() <= 0 || essai.get_page_height().hmm() <= 0) {
-    essai.set_page_width(vrd::Dimension(kA4Largeur, vrd::UNIT_HMM));
-    essai.set_page_height(vrd::Dimension(kA4Hauteur, vrd::UNIT_HMM));
-    for (auto set : {&PageDims::set_min_margin_left, &PageDims::set_min_margin_right, &PageDims::set_min_margin_top,
-                     &PageDims::set_min_margin_bottom})
-      (essai.*set)(vrd::Dimension(0.0, vrd::UNIT_HMM));
+  const PageDims& imprimante = PageDims::GetInstance();
+  PageDims essai;
+  if (imprimante.get_page_width().hmm() > 0 && imprimante.get_page_height().hmm() > 0) {
+    essai = imprimante;
+  } else {
+    essai.set_page_width(vrd::Dimension(PageDims::kA4Width, vrd::UNIT_HMM));
+    essai.set_page_height(vrd::Dimension(PageDims::kA4Height, vrd::UNIT_HMM));
   }
   essai.set_margin_left(vrd::Dimension(setup.margin_left, vrd::UNIT_HMM));
   essai.set_margin_right(vrd::Dimension(setup.margin_right, vrd::UNIT_HMM));

@@ -6,6 +6,11 @@
 
 class PageDims {
  public:
+  // The paper taken while the printer gave none: A4, in hundredths of a
+  // millimetre.
+  static constexpr double kA4Width = 21000.0;
+  static constexpr double kA4Height = 29700.0;
+
   static PageDims& GetInstance();
 
   const vrd::Dimension& get_page_width() const { return _page_width; }
