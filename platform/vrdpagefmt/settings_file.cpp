@@ -140,12 +140,13 @@ bool Parse(const std::string& content, std::map<std::string, std::string>& saved
 void Load(Store& store) {
   const std::string path = FilePath();
   if (path.empty()) return;
+  auto unreadable = [&](const std::string& why) {
+    Warn("Configuration illisible, valeurs par défaut : " + path + " (" + why + ")");
+    store.unreadable = path;
+  };
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
-    if (errno != ENOENT && errno != ENOTDIR) {
-      Warn("Configuration illisible, valeurs par défaut : " + path + " (" + std::strerror(errno) + ")");
-      store.unreadable = path;
-    }
+    if (errno != ENOENT && errno != ENOTDIR) unreadable(std::strerror(errno));
     return;
   }
   std::string why;
@@ -180,8 +181,7 @@ void Load(Store& store) {
     store.saved = std::move(read);
     return;
   }
-  Warn("Configuration illisible, valeurs par défaut : " + path + " (" + why + ")");
-  store.unreadable = path;
+  unreadable(why);
 }
 
 Store& TheStore() {
@@ -283,6 +283,10 @@ std::string FilePath() {
   return home.empty() ? std::string() : home + "/" + kFolder + "/" + kFile;
 }
 
+namespace {
+
+// Writes the store to the settings file, making its folders; false, with an
+// ERROR naming the file and the reason, when it cannot be written.
 bool Write() {
   Store& store = TheStore();
   const std::string home = ConfigHome();
@@ -292,6 +296,8 @@ bool Write() {
   Error("Impossible d'enregistrer la configuration : " + path + " (" + why + ")");
   return false;
 }
+
+}  // namespace
 
 bool WriteIfChanged() {
   const Store& store = TheStore();

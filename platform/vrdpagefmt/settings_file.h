@@ -29,12 +29,11 @@ void MarkChanged(bool setting = true);
 // The settings file; empty when the user has no home folder at all.
 std::string FilePath();
 
-// Writes the saved texts to the settings file, replacing it; false, with one
-// ERROR naming the file and the reason, when it cannot be written.
-bool Write();
-// The same, only when the saved texts changed since the file was read or
-// written, and for a file that could not be read only when a setting of the
-// user's changed; true when there was nothing to write.
+// Writes the saved texts to the settings file, replacing it, when they
+// changed since the file was read or written, and for a file that could not
+// be read only when a setting of the user's changed; true when there was
+// nothing to write, false, with one ERROR naming the file and the reason,
+// when it cannot be written.
 bool WriteIfChanged();
 
 }  // namespace vrd::settings
