@@ -137,6 +137,7 @@ class DerniereErreur : public log4cxx::AppenderSkeleton {
  public:
   DerniereErreur() { setThreshold(log4cxx::Level::getError()); }
   void append(const log4cxx::spi::LoggingEventPtr& event, log4cxx::helpers::Pool&) override {
+    texte_.clear();  // the transcoder appends
     log4cxx::helpers::Transcoder::encodeUTF8(event->getRenderedMessage(), texte_);
   }
   void close() override {}
