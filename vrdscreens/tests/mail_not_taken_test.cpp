@@ -92,6 +92,9 @@ TEST(ZipNotWritten, AnArchiveThatIsNotThereAfterTheCallIsAFailure) {
   ASSERT_TRUE(std::filesystem::create_directories(root + "/vide"));
   std::filesystem::create_directory(root + "/docs");
   WriteWholeFile(root + "/docs/envoi.rtf", "{\\rtf1 }");
+  // An archive already there, which a call that writes nothing leaves as it was.
+  const std::string older = "ancienne archive";
+  WriteWholeFile(root + "/ancienne.zip", older);
   struct Case {
     const char* name;
     std::string archive, items;
@@ -102,12 +105,17 @@ TEST(ZipNotWritten, AnArchiveThatIsNotThereAfterTheCallIsAFailure) {
       {"the archive's folder is missing", root + "/absent/envoi.zip", root + "/docs", false},
       {"the folder to pack is missing", root + "/autre.zip", root + "/absent", false},
       {"nothing to pack", root + "/rien.zip", root + "/vide", false},
+      {"nothing to pack, an older archive there", root + "/ancienne.zip", root + "/vide", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const bool there = std::filesystem::exists(c.archive);
     EXPECT_EQ(vrd::zip::ZipFiles(c.archive, vrd::zip::FolderItemSpec(c.items)), c.written);
-    EXPECT_EQ(std::filesystem::exists(c.archive), c.written);
+    EXPECT_EQ(std::filesystem::exists(c.archive), c.written || there);
   }
+  EXPECT_EQ(ReadWholeFile(root + "/ancienne.zip"), older);
+  // The same archive written again is written.
+  EXPECT_TRUE(vrd::zip::ZipFiles(root + "/envoi.zip", vrd::zip::FolderItemSpec(root + "/docs")));
   std::filesystem::remove_all(root);
 }
 

@@ -27,8 +27,9 @@ std::string FolderItemSpec(const std::string& folder);
 // Loads the zip library and calls its function with a filled block. True
 // when the archive was written: false when the library or its function
 // cannot be found, when the library answers an error (which it reports
-// through the callback), or when no archive is there after the call (nothing
-// matched the pattern).
+// through the callback), or when no archive was written by the call (nothing
+// matched the pattern: no archive there, or the one there before left as
+// it was).
 bool ZipFiles(const std::string& zipFileName, const std::string& itemSpec);
 
 }  // namespace vrd::zip

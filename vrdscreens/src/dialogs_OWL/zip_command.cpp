@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <optional>
+#include <tuple>
 
 #include "vrdscreens/zip_message.h"
 #include "wyq/loader.h"
@@ -71,6 +73,18 @@ std::string FolderItemSpec(const std::string& folder) {
   return spec + "/*.*";
 }
 
+namespace {
+
+// What tells one file from the next at a path: none when no regular file is
+// there. An archive written anew is another file, or the same one changed.
+std::optional<std::tuple<dev_t, ino_t, time_t, long, off_t>> ArchiveIdentity(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return std::make_tuple(info.st_dev, info.st_ino, info.st_mtim.tv_sec, info.st_mtim.tv_nsec, info.st_size);
+}
+
+}  // namespace
+
 bool ZipFiles(const std::string& zipFileName, const std::string& itemSpec) {
   wyq::loader::Handle library = wyq::loader::Load("DZIP32.DLL");
   if (library == nullptr) return false;
@@ -83,12 +97,13 @@ bool ZipFiles(const std::string& zipFileName, const std::string& itemSpec) {
   DZipCommandBlock block;
   FillCommandBlock(block, zipFileName.c_str(), itemSpec.c_str());
   // The library reports its own errors through the callback; an archive
-  // that is not there (nothing matched, or it could not be written) is a
-  // failure all the same.
+  // that is not there after the call, or is the one that was there before
+  // (nothing matched, or it could not be written), is a failure all the same.
+  const auto before = ArchiveIdentity(zipFileName);
   const int error = zip(&block);
   wyq::loader::Release(library);
-  struct stat written {};
-  return error == 0 && ::stat(zipFileName.c_str(), &written) == 0 && S_ISREG(written.st_mode);
+  const auto after = ArchiveIdentity(zipFileName);
+  return error == 0 && after && after != before;
 }
 
 }  // namespace vrd::zip
