@@ -91,7 +91,6 @@ class TGestionLectureYwnstoreEdition {
   void SaveCleRapportCacheDansPerso(TGestionListEdition& liste);
   // The report type shown is being changed (true) or the change is over.
   void SetChgtRapport(bool chgt);
-  bool GetChgtRapport() const { return _chgt_rapport; }
   // A user page named `name` (a document of one page showing its name) as
   // the first child of `parent`, its page made at once with the print flags
   // `print_options` (those of TZelParam); null without a parent.
