@@ -306,10 +306,10 @@ TEST_F(PrintDialogRegistry, TheListFollowsTheShowSelectionAndShowAllButtons) {
   EXPECT_TRUE(ran);
 }
 
-// An RTF asked for by mail whose private folder cannot be made (the
-// temporary folder is not there): the user is told, nothing is logged or
-// mailed, and the run fails.
-class MailedRtf : public PrintDialogRegistry {
+// An RTF or a PDF asked for by mail whose private folder cannot be made (the
+// temporary folder is not there): the user is told which file, nothing is
+// logged or mailed, and the run fails.
+class MailedOutputNoFolder : public PrintDialogRegistry {
  protected:
   void SetUp() override {
     PrintDialogRegistry::SetUp();
@@ -336,7 +336,7 @@ class MailedRtf : public PrintDialogRegistry {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 
-TEST_F(MailedRtf, AFolderThatCannotBeMadeIsToldAndTheRunFails) {
+TEST_F(MailedOutputNoFolder, AFolderThatCannotBeMadeIsToldAndTheRunFails) {
   ASSERT_NE(registry.reg, nullptr);
   ASSERT_FALSE(std::filesystem::exists(absent));
   registry.Ecrire(kReportTypes, 0);
@@ -346,20 +346,30 @@ TEST_F(MailedRtf, AFolderThatCannotBeMadeIsToldAndTheRunFails) {
     file = "envoi";
     return vrd::VALIDATION_EMAIL;
   };
-  void* param = EditionInitialiserAutonome(nullptr, false);
-  dialogs::SetPrintDialogScript([](Dlg& d) { d.Press(Dlg::Ok); });
-  vrdengine::OublieIssueSortie();
-  EditionLancerEditionDlgAutonome(nullptr, param, "Rapport", "Dupont", 5);
-  EditionLibererAutonome(param);
+  const struct {
+    int32_t mode;
+    const char* file;
+  } cases[] = {{5, "envoi.rtf"}, {9, "envoi.pdf"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    wyq::misc::ClearStatements();
+    log.clear();
+    void* param = EditionInitialiserAutonome(nullptr, false);
+    dialogs::SetPrintDialogScript([](Dlg& d) { d.Press(Dlg::Ok); });
+    vrdengine::OublieIssueSortie();
+    EditionLancerEditionDlgAutonome(nullptr, param, "Rapport", "Dupont", c.mode);
+    EditionLibererAutonome(param);
 
-  EXPECT_EQ(vrdengine::DerniereIssueSortie(), vrdengine::IssueSortie::echec);
-  ASSERT_EQ(wyq::misc::Statements().size(), 1u);
-  EXPECT_EQ(wyq::misc::Statements()[0].text,
-            "Impossible de créer le fichier \"envoi.rtf\".\nIl est vraisemblablement en lecture seule ou en cours "
-            "d'utilisation par une autre application.");
-  EXPECT_EQ(wyq::misc::Statements()[0].kind, 2);
-  EXPECT_TRUE(log.empty());
-  EXPECT_FALSE(std::filesystem::exists(absent));
+    EXPECT_EQ(vrdengine::DerniereIssueSortie(), vrdengine::IssueSortie::echec);
+    ASSERT_EQ(wyq::misc::Statements().size(), 1u);
+    EXPECT_EQ(wyq::misc::Statements()[0].text,
+              "Impossible de créer le fichier \"" + std::string(c.file) +
+                  "\".\nIl est vraisemblablement en lecture seule ou en cours d'utilisation par une autre "
+                  "application.");
+    EXPECT_EQ(wyq::misc::Statements()[0].kind, 2);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(std::filesystem::exists(absent));
+  }
 }
 
 TEST(PrinterLabel, LongNamesAreCutToTheBuffer) {

@@ -161,7 +161,15 @@ std::string TClientPrint::TrtImpressionFin(int32_t kind, TMDIPrintOut& printout,
     return {};
   }
   const std::string fileName = FilePart(path);
-  if (validation == vrd::VALIDATION_EMAIL) path = MailedPdfFile(mailFileName);
+  if (validation == vrd::VALIDATION_EMAIL) {
+    path = MailedPdfFile(mailFileName);
+    if (path.empty()) {
+      // No private folder for the mailed file: nothing can be written.
+      vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::echec);
+      MessageFichierImpossible(mailFileName);
+      return {};
+    }
+  }
   printout.SetTitle(validation == vrd::VALIDATION_EMAIL ? mailFileName : fileName);
 
   std::string result = path;
