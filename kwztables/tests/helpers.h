@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "../src/ref_counted.h"
 #include "kwztables/kwztables.h"
 
@@ -13,6 +16,17 @@ I* Make(int32_t (*factory)(GUID, void**), const GUID& interfaceId) {
   void* out = nullptr;
   factory(interfaceId, &out);
   return static_cast<I*>(static_cast<IUnknown*>(out));
+}
+
+// The tag the tests' buffers start with.
+constexpr GUID kTag = {0x11223344, 0x5566, 0x7788, {1, 2, 3, 4, 5, 6, 7, 8}};
+
+// The buffer of a server, of the size the size function gives (filled with
+// 0xEE before it is written).
+inline std::vector<uint8_t> Serialize(IReadOnlyDataServer* server) {
+  std::vector<uint8_t> buffer(static_cast<size_t>(SerializeKwzbaseSize(server)), 0xEE);
+  SerializeKwzbase(server, kTag, buffer.data());
+  return buffer;
 }
 
 inline IArrayDataServer* NewArray() { return Make<IArrayDataServer>(make_NewArrayDataServer, kwz::IID_IArrayDataServer); }

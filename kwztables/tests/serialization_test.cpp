@@ -10,15 +10,6 @@ using namespace kwz;
 
 namespace {
 
-constexpr GUID kTag = {0x11223344, 0x5566, 0x7788, {1, 2, 3, 4, 5, 6, 7, 8}};
-
-std::vector<uint8_t> Serialize(IReadOnlyDataServer* server) {
-  const int32_t size = SerializeKwzbaseSize(server);
-  std::vector<uint8_t> buffer(static_cast<size_t>(size), 0xEE);
-  SerializeKwzbase(server, kTag, buffer.data());
-  return buffer;
-}
-
 std::vector<uint8_t> GuidBytes(const GUID& g) {
   const uint8_t* d = g.Data4;
   return {uint8_t(g.Data1), uint8_t(g.Data1 >> 8), uint8_t(g.Data1 >> 16), uint8_t(g.Data1 >> 24),

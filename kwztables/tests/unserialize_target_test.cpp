@@ -14,14 +14,6 @@ using namespace kwz;
 
 namespace {
 
-constexpr GUID kTag = {7, 7, 7, {7, 7, 7, 7, 7, 7, 7, 7}};
-
-std::vector<uint8_t> Serialize(IReadOnlyDataServer* server) {
-  std::vector<uint8_t> buffer(static_cast<size_t>(SerializeKwzbaseSize(server)));
-  SerializeKwzbase(server, kTag, buffer.data());
-  return buffer;
-}
-
 // "a" -> 1, "b" -> "texte", "c" -> [1, {"x" -> 3}], "d" -> 4.
 IFullDataServer* Source() {
   IFullDataServer* map = NewMap();

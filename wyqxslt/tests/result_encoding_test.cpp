@@ -6,11 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
 #include "WyqDotNet.h"
 #include "suite/log_capture.h"
+#include "transformer_run.h"
 #include "wyq/cp1252.h"
 
 namespace fs = std::filesystem;
@@ -23,10 +23,7 @@ const char* const kIdentity =
     "</xsl:template>";
 const char* const kLatin1 = "encoding=\"ISO-8859-1\"";
 
-std::string run(const std::string& xml, const std::string& sheet) {
-  std::unique_ptr<char, void (*)(char*)> text(C_XSLTransform(xml.c_str(), sheet.c_str()), &C_FreeBuffer);
-  return text ? std::string(text.get()) : std::string("<null>");
-}
+using wyqdotnet_test::run;
 
 std::string unwritable(const std::string& encoding, const std::string& why) {
   return "Le résultat ne peut pas être écrit en « " + encoding + " » : " + why;

@@ -4,11 +4,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "WyqDotNet.h"
 #include "suite/hostile_xml.h"
+#include "transformer_run.h"
 
 namespace {
 
@@ -16,11 +16,7 @@ const std::string kUnsafe = std::string(WYQXSLT_FIXTURES) + "/unsafe/";
 const std::string kChain = std::string(WYQXSLT_FIXTURES) + "/chain/";
 const char* const kInput = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<qmx>Noël</qmx>";
 
-// The result as a string, or "<null>" when there is none.
-std::string run(const std::string& xml, const std::string& sheet) {
-  std::unique_ptr<char, void (*)(char*)> text(C_XSLTransform(xml.c_str(), sheet.c_str()), &C_FreeBuffer);
-  return text ? std::string(text.get()) : std::string("<null>");
-}
+using wyqdotnet_test::run;
 
 TEST(WyqDotNet, WithoutEncodingOfItsOwnTheResultKeepsTheInputs) {
   const std::string out = run(kInput, kUnsafe + "copy.xsl");

@@ -21,8 +21,9 @@ public:
     // for the default namespace).
     void Declared(View prefix, View uri);
     // The element's name is in uri under prefix (texts that outlive the
-    // element's start tag): declared on it unless that is in scope. A declaration the element carries for the same prefix and
-    // another namespace gives way (Overridden).
+    // element's start tag): declared on it unless that is in scope. A
+    // declaration the element carries for the same prefix and another
+    // namespace gives way (Overridden).
     void Element(View prefix, View uri);
     // The prefix an attribute in uri (not the xmlns namespace) is written
     // with: its own when that can name uri on this element, else a prefix in

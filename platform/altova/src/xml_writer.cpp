@@ -346,26 +346,25 @@ private:
         }
     }
 
-    static bool High(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-    static bool Low(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+    // Whether XML can carry c (as Next gives it): not a C0 control other than
+    // tab, LF and CR, a surrogate outside a pair, U+FFFE or U+FFFF.
+    static bool Carries(char32_t c) {
+        if (c < 0x20) {
+            return c == '\t' || c == '\n' || c == '\r';
+        }
+        return (c < 0xD800 || c > 0xDFFF) && c != 0xFFFE && c != 0xFFFF;
+    }
 
-    // The position, from i on, of the first unit that begins no character
-    // XML can carry (a C0 control other than tab, LF and CR, a surrogate
-    // outside a pair, U+FFFE, U+FFFF); the size of the text when there is none.
+    // The position, from i on, of the first character XML cannot carry; the
+    // size of the text when there is none.
     static std::size_t FirstUncarried(View text, std::size_t i) {
         for (; i < text.size(); ++i) {
-            char16_t unit = text[i];
-            if (unit >= 0x20 && unit < 0xD800) {
-                continue;
+            if (text[i] >= 0x20 && text[i] < 0xD800) {
+                continue;  // the common case
             }
-            if (unit < 0x20) {
-                if (unit != '\t' && unit != '\n' && unit != '\r') {
-                    return i;
-                }
-            } else if (High(unit) && i + 1 < text.size() && Low(text[i + 1])) {
-                ++i;
-            } else if (unit <= 0xDFFF || unit >= 0xFFFE) {
-                return i;
+            const std::size_t at = i;
+            if (!Carries(Next(text, i))) {
+                return at;
             }
         }
         return i;
@@ -419,7 +418,7 @@ private:
                 continue;
             }
             char32_t c = Next(text, i);
-            if (c > m_highest || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFFFE && c <= 0xFFFF)) {
+            if (c > m_highest || !Carries(c)) {
                 m_out += '?';
                 replaced = true;
             } else {
