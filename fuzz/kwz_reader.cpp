@@ -26,9 +26,12 @@ int32_t Count(IReadOnlyDataServer* server) {
 std::vector<uint8_t> Serialise(IFullDataServer* server) {
   const int32_t size = SerializeKwzbaseSize(server);
   if (size <= 0) return {};  // holds a text too long for the format
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  std::vector<uint8_t> bytes(static_cast<size_t>(size), 0xEE);
   GUID tag{};
-  if (SerializeKwzbase(server, tag, bytes.data()) != size) fuzz::Fail("the size given is not the size written");
+  // The size asked for is one byte more than the writer writes.
+  if (SerializeKwzbase(server, tag, bytes.data()) != size - 1) fuzz::Fail("the size given is not the size written + 1");
+  if (bytes.back() != 0xEE) fuzz::Fail("the last byte of the buffer was written");
+  bytes.pop_back();
   return bytes;
 }
 

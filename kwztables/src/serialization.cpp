@@ -626,7 +626,10 @@ int32_t SerializeKwzbaseSize(IReadOnlyDataServer* server) {
   Writer<Counter> writer(counter);
   writer.tag(GUID{});
   writer.block(server);
-  return Fits(writer, counter.size()) ? static_cast<int32_t>(counter.size()) : 0;
+  // The buffer asked for is one byte longer than what is written into it;
+  // callers take the size less one as the length of the bytes written.
+  const size_t asked = counter.size() + 1;
+  return Fits(writer, asked) ? static_cast<int32_t>(asked) : 0;
 }
 
 int32_t SerializeKwzbase(IReadOnlyDataServer* server, GUID tag, void* buffer) {
@@ -641,7 +644,7 @@ int32_t SerializeKwzbase(IReadOnlyDataServer* server, GUID tag, void* buffer) {
     Writer<Store> writer(store);
     writer.tag(tag);
     writer.block(server);
-    if (Fits(writer, store.size())) {
+    if (Fits(writer, store.size() + 1)) {  // the size function's answer must fit too
       std::memcpy(buffer, store.data(), store.size());
       written = static_cast<int32_t>(store.size());
     }

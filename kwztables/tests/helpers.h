@@ -21,11 +21,19 @@ I* Make(int32_t (*factory)(GUID, void**), const GUID& interfaceId) {
 // The tag the tests' buffers start with.
 constexpr GUID kTag = {0x11223344, 0x5566, 0x7788, {1, 2, 3, 4, 5, 6, 7, 8}};
 
-// The buffer of a server, of the size the size function gives (filled with
-// 0xEE before it is written).
+// The bytes written for a server into a buffer of the size the size function
+// gives (filled with 0xEE before): all of it but its last byte, which the
+// writer leaves as it was.
 inline std::vector<uint8_t> Serialize(IReadOnlyDataServer* server) {
-  std::vector<uint8_t> buffer(static_cast<size_t>(SerializeKwzbaseSize(server)), 0xEE);
-  SerializeKwzbase(server, kTag, buffer.data());
+  const int32_t size = SerializeKwzbaseSize(server);
+  if (size <= 0) {
+    ADD_FAILURE() << "no size for the server";
+    return {};
+  }
+  std::vector<uint8_t> buffer(static_cast<size_t>(size), 0xEE);
+  EXPECT_EQ(SerializeKwzbase(server, kTag, buffer.data()), size - 1);
+  EXPECT_EQ(buffer.back(), 0xEE) << "the last byte of the buffer was written";
+  buffer.pop_back();
   return buffer;
 }
 

@@ -29,12 +29,14 @@ int32_t WyqCreateObject(void* unused, GUID classId, GUID interfaceId, void** out
 // Binary serialisation. The buffer is a 16-byte tag followed by the server's
 // block; nested servers are written in place and recreated by class.
 
-// The number of bytes SerializeKwzbase writes for the server, the size of
-// the buffer to give it; 0 when the server holds a text or block too long for
-// the format (more than 32767 bytes).
+// The size of the buffer to give SerializeKwzbase for the server: one byte
+// more than it writes (16 + the server's block + 1; that last byte is left
+// as it was); 0 when the server holds a text or block too long for the
+// format (more than 32767 bytes).
 int32_t SerializeKwzbaseSize(IReadOnlyDataServer* server);
-// Writes the buffer; returns the number of bytes written, -1 (nothing
-// written) when the server holds a text or block too long for the format.
+// Writes the buffer; returns the number of bytes written (the size above less
+// one), -1 (nothing written) when the server holds a text or block too long
+// for the format.
 int32_t SerializeKwzbase(IReadOnlyDataServer* server, GUID tag, void* buffer);
 // Adds the entries of the buffer's top block to `target`; returns how many
 // top-level entries were read. Trusts the buffer: for buffers from outside
