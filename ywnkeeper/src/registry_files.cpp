@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -109,6 +110,13 @@ class FileWindow final : public TextWindow {
   size_t end_ = 0;
   bool atEnd_ = false;
 };
+
+// The ERROR line of an import file refused once opened.
+std::string RefusedFileText(const char* fileName, ImportRead read) {
+  const char* why = read == ImportRead::Unreadable ? "ne peut être lu jusqu'au bout"
+                                                   : "est incomplet ou mal formé";
+  return std::string("Import : le fichier ") + fileName + " " + why + " ; rien n'a été importé.";
+}
 
 void FillElement(Key* key, const ImportedElement& element) {
   key->modifiable = element.modifiable;
@@ -235,6 +243,9 @@ int32_t CDataRegistry::Import(int32_t handle, const char* path, const char* file
           ReadImportText(file, into->modifiable, [&keys](const ImportedElement& element) { keys.Add(element); });
       if (read == ImportRead::Done) keys.PlaceUnder(into);
       code = read == ImportRead::Done ? YWN_OK : read == ImportRead::Unreadable ? YWN_FILE_ERROR : YWN_FAILED;
+      // A file refused once opened says so whatever the DEBUG lines do: the
+      // settings it holds are not there.
+      if (read != ImportRead::Done) LogError(RefusedFileText(fileName, read), LOG4CXX_LOCATION);
     }
   } catch (const std::bad_alloc&) {
     code = YWN_FAILED;

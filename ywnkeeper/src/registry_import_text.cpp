@@ -118,7 +118,7 @@ Value ImportedValue(int32_t type, bool present, std::string_view text) {
       value.size = 1;
       break;
     case DR_STRING:
-      value.text = std::string(view.substr(0, view.find('\0')));
+      value.text = std::string(view);
       value.size = static_cast<int32_t>(value.text.size() + 1);
       break;
     case DR_POINTER: value.size = sizeof(void*); break;
@@ -179,6 +179,7 @@ class Reader {
   Got ReadText(size_t from, std::string& decoded, std::string_view& text, size_t& end);
   Got ReadTagged(size_t& pos, std::string_view tag, std::string& decoded, std::string_view& content);
   Step ReadElement(size_t lt);
+  Step Ended() const;
 
   std::string_view text_;
   bool atEnd_ = false;
@@ -254,17 +255,22 @@ Step Reader::Next(std::string_view text, bool atEnd) {
   // The next "<" followed by something other than a blank.
   size_t lt = FindChar(text_, '<', 0);
   for (; lt != npos; lt = FindChar(text_, '<', lt + 1)) {
-    if (lt + 1 >= text_.size()) return atEnd_ ? Step{Step::End} : Step{Step::Skip, lt};
+    if (lt + 1 >= text_.size()) return atEnd_ ? Step{Step::Malformed} : Step{Step::Skip, lt};  // a tag cut at its "<"
     if (text_[lt + 1] != ' ') break;
   }
-  if (lt == npos) return atEnd_ ? Step{Step::End} : Step{Step::Skip, text_.size()};
+  if (lt == npos) return atEnd_ ? Ended() : Step{Step::Skip, text_.size()};
   if (text_[lt + 1] != '/') return ReadElement(lt);
   if (open_.size() == 1) return {Step::Malformed};  // would close the target
   const size_t gt = Find('>', lt);
-  if (gt == npos) return Missing(Step::End);
+  if (gt == npos) return Missing(Step::Malformed);
   open_.pop_back();
   return {Step::Closing, gt + 1};
 }
+
+// The text ends: a whole file has closed every element it opened. One that
+// ends with an element still open was cut short (a full disk, a copy cut off)
+// and what it would have held after the cut is not there.
+Step Reader::Ended() const { return {open_.size() == 1 ? Step::End : Step::Malformed}; }
 
 Step Reader::ReadElement(size_t lt) {
   ImportedElement& element = element_;
@@ -323,6 +329,8 @@ Step Reader::ReadElement(size_t lt) {
     if (got == Got::Short || got == Got::Malformed) return StepFor(got);
     element.defaultText = got == Got::Text ? content : element.valueText;
   }
+  // A value ends at no NUL byte: one inside it is a damaged file, not a shorter value.
+  if (element.valueText.find('\0') != npos || element.defaultText.find('\0') != npos) return {Step::Malformed};
   open_.push_back(element.modifiable ? 1 : 0);
   return {Step::Element, pos};
 }

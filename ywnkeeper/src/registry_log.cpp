@@ -65,6 +65,10 @@ void LogDebug(const std::string& text, const log4cxx::spi::LocationInfo& where) 
   wyq::log::Write(Logger(), log4cxx::Level::getDebug(), text, where);
 }
 
+void LogError(const std::string& text, const log4cxx::spi::LocationInfo& where) {
+  wyq::log::Write(Logger(), log4cxx::Level::getError(), text, where);
+}
+
 int32_t FirstError() { return g_firstError; }
 void SetFirstError(int32_t code) { g_firstError = code; }
 

@@ -27,6 +27,8 @@ std::string HandleText(int32_t handle);
 
 // A DEBUG line on "tessaly.ywnstore"; `text` is a Windows-1252 byte string.
 void LogDebug(const std::string& text, const log4cxx::spi::LocationInfo& where);
+// An ERROR line on "tessaly.ywnstore", whatever the DEBUG lines do.
+void LogError(const std::string& text, const log4cxx::spi::LocationInfo& where);
 bool DebugEnabled();
 
 // The process-wide first-error slot.

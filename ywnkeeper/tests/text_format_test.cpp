@@ -252,6 +252,7 @@ TEST_F(TextFormatTest, MalformedFilesChangeNothing) {
       {"cut in the default", head + element + "<ValeurModifiable>OUI</ValeurModifiable><ValeurDefaut>"},
       {"a name holding a slash", head + "<A/B Type=\"\">\n<Valeur/>\n</A/B>\n"},
       {"an opening tag without type", head + "<A>\n<Valeur/>\n</A>\n"},
+      {"closing tags left out at the end", head + element + "<B Type=\"\">\n<Valeur/>\n"},
   };
   int32_t h = -1;
   reg->CreateDomain(DN_SETUP_HANDLE, "Cible", &h);
@@ -261,9 +262,6 @@ TEST_F(TextFormatTest, MalformedFilesChangeNothing) {
     EXPECT_EQ(ImportText(c.text, "Cible"), YWN_FAILED) << c.what;
     EXPECT_EQ(ExportOf(""), before) << c.what;
   }
-  // Closing tags left out at the end of the file close what is open.
-  ASSERT_EQ(ImportText(head + element + "<B Type=\"\">\n<Valeur/>\n", "Cible"), YWN_OK);
-  EXPECT_EQ(reg->ExistKey(DN_SETUP_HANDLE, "Cible/A/B"), YWN_OK);
 }
 
 TEST_F(TextFormatTest, FilesThatCannotBeOpened) {
