@@ -63,6 +63,7 @@ std::string Parse(int argc, char** argv, Options& options, bool& help) {
     } else if (arg == "--sortie" || arg == "--journal") {
       if (i + 1 >= argc) return arg + " needs a value";
       (arg == "--sortie" ? options.sortie : options.journal) = argv[++i];
+      if (arg == "--sortie" && options.sortie.empty()) return "--sortie needs a file name, not an empty text";
     } else if (!arg.empty() && arg[0] != '-' && options.requete.empty()) {
       options.requete = arg;
     } else {

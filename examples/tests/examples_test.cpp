@@ -96,10 +96,11 @@ TEST(QmxMappingExample, LogLinesGoToStderrWithTimeLevelLoggerAndMessage) {
 }
 
 TEST(QmxMappingExample, WrongCommandLinesAreRefusedAndHelpTellsTheDefaults) {
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"--inconnu"}, {"--sortie"}, {"--journal", "fort"},
-                                               {"a.xml", "b.xml"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--inconnu"}, {"--sortie"}, {"--sortie", ""},
+                                               {"--journal", "fort"}, {"a.xml", "b.xml"}, {""}}) {
     const ProgramRun run = Mapping(args);
-    EXPECT_EQ(run.status, 2) << args[0];
+    EXPECT_EQ(run.status, 2) << args[0] << " " << args.size();
+    EXPECT_TRUE(run.out.empty()) << run.out;
     EXPECT_EQ(Lines(run.err), 1u) << run.err;
   }
   const ProgramRun help = Mapping({"--help"});
