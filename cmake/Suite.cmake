@@ -23,8 +23,9 @@ if(NOT SUITE_EXEC_CHARSET_CP1252)
     message(FATAL_ERROR
       "The C++ compiler ${CMAKE_CXX_COMPILER} (${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}) does not "
       "turn the sources' UTF-8 literals into Windows-1252 (-finput-charset=UTF-8 -fexec-charset=CP1252): the "
-      "libraries' texts would not be the system's Windows-1252 bytes. Build with g++ (CXX=g++, from "
-      "scripts/setup). Only the fuzzing tree of scripts/fuzz may build with UTF-8 texts "
+      "libraries' texts would not be the system's Windows-1252 bytes. Build with g++ (from scripts/setup) "
+      "in a new build folder: CMake keeps the compiler it found first in this one (CXX=g++ cmake -S . -B "
+      "<new folder>). Only the fuzzing tree of scripts/fuzz may build with UTF-8 texts "
       "(SUITE_FUZZ_UTF8_TEXTS=ON).")
   endif()
   if(NOT SUITE_FUZZ_DRIVER)
