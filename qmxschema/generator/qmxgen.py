@@ -990,7 +990,7 @@ def main():
     parser.add_argument("--values", required=True, help="values.qmxd")
     parser.add_argument("--emit-values", action="store_true", help="generate the value types too")
     parser.add_argument("--expect-skips", action="store_true",
-                        help="a description left incomplete on purpose (tests): skips are notes, not warnings")
+                        help="a description left incomplete on purpose (tests): skips are counted, not reported")
     parser.add_argument("classes", nargs="*")
     args = parser.parse_args()
     ns = args.namespace
@@ -1008,9 +1008,12 @@ def main():
     except DescriptionError as e:
         print(e, file=sys.stderr)
         return 1
-    level = "note" if args.expect_skips else "warning"
-    for w in warnings:
-        print(w.replace(": warning: ", f": {level}: ", 1), file=sys.stderr)
+    # A description left incomplete on purpose says nothing of what it skips
+    # (the metadata counts it); any other one warns.
+    report_skips = not args.expect_skips
+    if report_skips:
+        for w in warnings:
+            print(w, file=sys.stderr)
 
     all_headers = []
     unity_values = []
@@ -1040,8 +1043,8 @@ def main():
     out.prune("include")
     out.prune("src")
     out.prune("unity")
-    if skipped or skipped_classes:
-        print(f"{level}: {len(skipped)} member(s) and {len(skipped_classes)} class(es) skipped "
+    if report_skips and (skipped or skipped_classes):
+        print(f"warning: {len(skipped)} member(s) and {len(skipped_classes)} class(es) skipped "
               f"(their classes are not described yet)", file=sys.stderr)
     return 0
 
