@@ -1,13 +1,14 @@
 # Configures the suite with the compiler CXX into WORK and checks that it
 # fails as CASE says:
-#   refused            a plain configure fails, naming the compiler and g++
+#   refused            a plain configure fails, naming the compiler, g++ and a new build folder
 #   fuzz_opt_in_alone  the UTF-8 texts asked for outside the fuzzing tree fail
 # cmake -DCASE=... -DSOURCE=... -DWORK=... -DCXX=... -P configure_with.cmake
 file(REMOVE_RECURSE ${WORK})
 set(options -DCMAKE_CXX_COMPILER=${CXX} -DSUITE_CCACHE=OFF -DBUILD_TESTING=OFF)
 if(CASE STREQUAL "refused")
   set(expected "C\\+\\+ compiler [^\n]*clang\\+\\+ \\(Clang [0-9.]+\\) does not[ \n]+turn[ \n]+the[ \n]+sources'")
-  set(expected_too "Build[ \n]+with[ \n]+g\\+\\+")
+  # In a new build folder: CMake keeps the compiler a folder was configured with.
+  set(expected_too "Build[ \n]+with[ \n]+g\\+\\+[^.]*[ \n]+in[ \n]+a[ \n]+new[ \n]+build[ \n]+folder")
 elseif(CASE STREQUAL "fuzz_opt_in_alone")
   list(APPEND options -DSUITE_FUZZ_UTF8_TEXTS=ON)
   set(expected "SUITE_FUZZ_UTF8_TEXTS[ \n]+is[ \n]+for[ \n]+the[ \n]+fuzzing[ \n]+tree[ \n]+only")
