@@ -24,6 +24,7 @@
 #include "suite/files.h"
 #include "vrd/element_edition.h"
 #include "vrd/vrd.h"
+#include "vrdengine/callbacks.h"
 #include "vrdengine/profil_rapports.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/scripted_dialogs.h"
@@ -41,6 +42,10 @@ constexpr const char* kLecture = "LectureTest";
 
 class SelectionsTest : public SessionTest {
  protected:
+  void TearDown() override {
+    VrdCallbacks::ValidationMail = nullptr;
+    SessionTest::TearDown();
+  }
   // The profile of the tests: "Bilan patrimonial" (a chapter of two
   // documents, then a document) and "Synthèse seule"; "Passif" is ticked
   // or not.
@@ -64,18 +69,25 @@ class SelectionsTest : public SessionTest {
   // The elements of the first report type that the profile file holds now:
   // "titre", or "titre (non coché)", indented by depth.
   std::vector<std::string> ProfilEnregistre() {
-    std::vector<std::string> lignes;
     reg->RemoveKey(DN_SETUP_HANDLE, kLecture);
     EXPECT_TRUE(TWqrProfileReg::ImportYwnstore(profil.c_str(), kLecture));
+    std::vector<std::string> lignes = PremierRapport(std::string(kLecture) + "/Dossier");
+    reg->RemoveKey(DN_SETUP_HANDLE, kLecture);
+    return lignes;
+  }
+  // The same, as the host reads it from the registry during a run: the
+  // edition state the report component keeps under "Edition/Dossier".
+  std::vector<std::string> EtatEdition() { return PremierRapport(kDossier); }
+  // The elements of the first report type under the key `dossier`.
+  std::vector<std::string> PremierRapport(const std::string& dossier_cle) {
+    std::vector<std::string> lignes;
     int32_t rapports = -1, rapport = -1;
     reg->SelectValue();
-    if (reg->OpenDomain(DN_SETUP_HANDLE, (std::string(kLecture) + "/Dossier/" + kRapports).c_str(), &rapports) ==
-            YWN_OK &&
+    if (reg->OpenDomain(DN_SETUP_HANDLE, (dossier_cle + "/" + kRapports).c_str(), &rapports) == YWN_OK &&
         reg->OpenChildDomainAt(rapports, "", 0, &rapport) == YWN_OK)
       lignes = vrdscreens::test::LignesElements(*reg, rapport);
     if (rapport >= 0) reg->CloseDomain(rapport);
     if (rapports >= 0) reg->CloseDomain(rapports);
-    reg->RemoveKey(DN_SETUP_HANDLE, kLecture);
     return lignes;
   }
 };
@@ -441,6 +453,28 @@ TEST_F(SelectionsTest, ADocumentTheUserUntickedStaysOutOfTheNextOutputs) {
     EXPECT_EQ(ProfilEnregistre(), kPassifNonCoche);
     dialogs::ResetScripts();
   }
+}
+
+// The preview's RTF export (5012) saves what the user changed before it
+// runs: the host, asked whether the output may go ahead, reads the edition
+// state with the document the user unticked, and the file leaves it out.
+TEST_F(SelectionsTest, ThePreviewsRtfExportSavesTheUsersTicksBeforeTheHostIsAsked) {
+  EcritProfil(true);
+  std::vector<std::vector<std::string>> lus;
+  Vrd::set_Workflow([&](HWND, std::string&, TWyqMailer&, std::string&) {
+    lus.push_back(EtatEdition());
+    return VALIDATION_OK;
+  });
+  const std::string fichier = dossier + "/bilan.rtf";
+  dialogs::SetSaveScript([&](const dialogs::SaveRequest&) { return fichier; });
+  Apercu([](dialogs::Preview& p) {
+    p.List().ToggleCheck(Ligne(p.List(), "Passif"));
+    p.Command(dialogs::Preview::ExportRtf);
+  });
+  EXPECT_EQ(lus, std::vector<std::vector<std::string>>{kPassifNonCoche});
+  const std::string texte = ProgramOutput({"unrtf", "--text", fichier});
+  EXPECT_NE(texte.find("Document 1"), std::string::npos) << texte;
+  EXPECT_EQ(texte.find("Document 3"), std::string::npos) << texte;
 }
 
 // The host's silent RTF export writes the whole report, whatever is

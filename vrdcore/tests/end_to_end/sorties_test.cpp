@@ -475,6 +475,69 @@ TEST_F(SortiesTest, CancelWhileThePagesAreProducedStopsTheRunAndLeavesNoFile) {
   }
 }
 
+// The host's log records what reached the client: a print is logged once a
+// page went to the printer, even when the job was then cancelled or failed,
+// and never for a job that put no page out; so from the print and export
+// dialog and from the preview's print command alike. The user is told why a
+// print stopped, and the dialog's run answers false when the printer failed.
+TEST_F(SortiesTest, APrintIsLoggedOnlyOnceAPageReachedThePrinter) {
+  struct Cas {
+    const char* nom;
+    int32_t start_doc;   // 0: the job starts; else the printer's failure code
+    int32_t fail_page;   // the page the printer refuses (0: none)
+    int32_t annule;      // the page being made when the user cancels (0: before the first; -1: never)
+    size_t pages;        // pages printed
+    bool journal;        // "print," logged
+    bool resultat;       // the dialog's run
+    const char* raison;  // why the user is told it was not printed (null: nothing told)
+  };
+  const char* erreur = "Une erreur a été généré durant l'impression";
+  const Cas cas[] = {
+      {"imprimé", 0, 0, -1, 3, true, true, nullptr},
+      {"travail refusé", -1, 0, -1, 0, false, false, erreur},
+      {"première page refusée", 0, 1, -1, 0, false, false, erreur},
+      {"deuxième page refusée", 0, 2, -1, 1, true, false, erreur},
+      {"annulé avant la première page", 0, 0, 0, 0, false, true, "Impression abandonnée"},
+      {"annulé à la deuxième page", 0, 0, 2, 2, true, true, "Impression abandonnée"},
+  };
+  for (const bool apercu : {false, true}) {
+    for (const Cas& c : cas) {
+      SCOPED_TRACE(std::string(c.nom) + (apercu ? ", aperçu" : ", dialogue"));
+      OWL::spooler::RestoreMachine();
+      OWL::PrinterSpec imprimante = OWL::spooler::DefaultPrinterSpec();
+      imprimante.start_doc_result = c.start_doc;
+      imprimante.fail_page = c.fail_page;
+      OWL::spooler::Install(imprimante);
+      wyq::misc::ClearStatements();
+      dialogs::ResetScripts();
+      std::vector<std::string> journal;
+      Vrd::set_Callback([&](const std::string& ligne) { journal.push_back(ligne); });
+      dialogs::SetPrintDialogScript([](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::Ok); });
+      dialogs::SetPreviewScript([](dialogs::Preview& p) {
+        p.Command(dialogs::Preview::Print);
+        p.Command(dialogs::Preview::Close);
+      });
+      const int32_t annule = c.annule;
+      dialogs::SetPrintAbortScript([annule](dialogs::AbortDialog& abandon) {
+        if (abandon.Page() == annule) abandon.Press(dialogs::AbortDialog::Cancel);
+      });
+
+      Hote hote;  // its main window shows the print's abort dialog
+      auto edition = Profil();
+      Vrd vrd;
+      const bool resultat = vrd.lance_traitement(hote.handle(), *edition,
+                                                 apercu ? Vrd::sortie_apercu : Vrd::sortie_impression, "Bilan",
+                                                 "Dupont", false, false);
+      EXPECT_EQ(resultat, apercu || c.resultat);
+      EXPECT_EQ(OWL::spooler::Jobs().empty() ? 0u : OWL::spooler::Jobs()[0].pages.size(), c.pages);
+      EXPECT_EQ(journal, c.journal ? std::vector<std::string>{"print,Bilan patrimonial"} : std::vector<std::string>{});
+      EXPECT_EQ(Messages(), c.raison ? std::vector<std::string>{"Le document 'Impression' n'a pas été imprimé.\n" +
+                                                                 std::string(c.raison) + "."}
+                                     : std::vector<std::string>{});
+    }
+  }
+}
+
 // The name an output goes by (asked about, logged) is its report's; a manual
 // report has none and goes by the title of the window it was run over.
 TEST_F(SortiesTest, AnOutputWithoutAReportNameGoesByItsWindowsTitle) {

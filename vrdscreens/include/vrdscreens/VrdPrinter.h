@@ -27,6 +27,8 @@ class VrdPrinter {
   bool ready() const;
 
   bool print(OWL::TWindow* parent, OWL::TPrintout& printout);
+  // The pages the last print put out, whatever became of the rest of it.
+  int32_t pages_printed() const;
   std::string get_device_name() const;
   std::string get_output_name() const;
   bool SetupAndReturnMakeChange(OWL::TWindow* parent);

@@ -134,8 +134,9 @@ class TClientPrint : public OWL::TWindowEx {
   bool _send_mail(const std::string& path, TWyqMailer& mailer);
   void _display_end_print(const std::string& file_name, bool bSilent);
   void CmExportRtf();
-  // The RTF output as command 5012 runs it (output mode RTF for the run),
-  // with or without a window handle: the RTF export window's.
+  // The RTF output in output mode RTF for the run, with or without a window
+  // handle: command 5012's (once it saved the edition state) and the RTF
+  // export window's.
   void ExporterRtfEnModeRtf();
   void CmExportRtfDirect(bool bSilent);
   // Set by the direct export, which ticks the whole report for its file:

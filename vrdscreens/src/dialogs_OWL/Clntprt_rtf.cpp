@@ -62,7 +62,11 @@ void MessageZipImpossible(const std::string& zipFile) {
 
 void TClientPrint::CmExportRtf() {
   wyq::Trace trace("TClientPrint::CmExportRtf");
-  if (GetHandle()) ExporterRtfEnModeRtf();
+  if (!GetHandle()) return;
+  // What the user changed in the preview is saved first: the host reads the
+  // edition state while the export runs.
+  SaveCompleteElementEdition();
+  ExporterRtfEnModeRtf();
 }
 
 void TClientPrint::ExporterRtfEnModeRtf() {

@@ -149,11 +149,17 @@ std::string TClientPrint::TrtImpressionFin(int32_t kind, TMDIPrintOut& printout,
   if (kind != kSortiePdf) {
     if (!vrdscreens::ImprimantePrete()) return {};
     printout.SetTitle("Impression");
-    const bool printed = VrdPrinter::GetInstance(nullptr).print(FenetrePrincipale, printout);
+    VrdPrinter& printer = VrdPrinter::GetInstance(nullptr);
+    const bool printed = printer.print(FenetrePrincipale, printout);
     vrdengine::SignaleIssueSortie(printed                        ? vrdengine::IssueSortie::produite
                                   : OWL::TPrinter::UserAbortDC ? vrdengine::IssueSortie::annulee
                                                                : vrdengine::IssueSortie::echec);
-    return "print";
+    // The host logs what reached the client: a print is one once a page went
+    // out, even when the job was then cancelled or failed; a job that put no
+    // page out printed nothing.
+    const std::string result = printer.pages_printed() > 0 ? "print" : "";
+    trace.result(result);
+    return result;
   }
   std::string path = _get_file(bSilent);
   if (path.empty()) {

@@ -47,6 +47,7 @@ OWL::TWindow* TPrinterWqr::CreateAbortWindow(OWL::TWindow* parent, OWL::TPrintou
 
 bool TPrinterWqr::Print(OWL::TWindow* parent, OWL::TPrintout& printout, bool) {
   wyq::Trace trace("TPrinterWqr::Print", "parent", parent);
+  _pages_printed = 0;
   VRDS_CHECK_FATAL(parent, kUnit);
   VRDS_CHECK_FATAL(_print_dc.get(), kUnit);
   UserAbortDC = false;
@@ -94,6 +95,7 @@ bool TPrinterWqr::Print(OWL::TWindow* parent, OWL::TPrintout& printout, bool) {
       _print_dc->RestoreObjects();
       Error = _print_dc->EndPage();
       if (Error == 0) Error = 1;
+      if (Error > 0) ++_pages_printed;
     }
     if (Application) Application->PumpWaitingMessages();
     if (UserAbortDC) Error = SP_APPABORT;

@@ -24,6 +24,9 @@ class TPrinterWqr : public OWL::TPrinter {
   void set_orientation(const orientation_page& o);
   const orientation_page& get_orientation() const { return _orientation; }
   int32_t GetError() const { return Error; }
+  // The pages the last run sent to the printer (ended without error), even
+  // when the run then failed or was cancelled.
+  int32_t pages_printed() const { return _pages_printed; }
   // False when no printer is installed: there is no device context to
   // preview or print with.
   bool has_device() const { return _print_dc != nullptr; }
@@ -38,6 +41,7 @@ class TPrinterWqr : public OWL::TPrinter {
   std::unique_ptr<OWL::TPrintDC> _print_dc;
   OWL::TSize _extent;
   orientation_page _orientation = PORTRAIT;
+  int32_t _pages_printed = 0;
 };
 
 namespace vrdscreens {

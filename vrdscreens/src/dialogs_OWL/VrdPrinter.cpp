@@ -38,6 +38,8 @@ bool VrdPrinter::print(OWL::TWindow* parent, OWL::TPrintout& printout) {
   return printer().Print(parent, printout, false);
 }
 
+int32_t VrdPrinter::pages_printed() const { return printer().pages_printed(); }
+
 std::string VrdPrinter::get_device_name() const {
   const char* name = printer().GetSetup()->GetDeviceName();
   return name ? name : "";
