@@ -8,13 +8,14 @@
 #include "vrdpagefmt/logger.h"
 #include "vrdrtfdoc/document_rtf.h"
 #include "wyq/loader.h"
+#include "wyq/log.h"
 
 namespace vrdengine {
 namespace {
 
 using EventDocInitFunction = TPagesModulesManager::EventDocInitFunction;
 
-void log_error(const std::string& text) { LOG4CXX_ERROR(vrd::logger(), text); }
+void log_error(const std::string& text) { WYQ_LOG(vrd::logger(), log4cxx::Level::getError(), text); }
 
 // The module's entry point, null (logged) when the module or its export is
 // missing. Modules stay loaded: the pages they built may point into them.

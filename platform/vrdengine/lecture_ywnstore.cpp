@@ -5,6 +5,7 @@
 #include "registre.h"
 #include "vrdengine/profil_rapports.h"
 #include "vrdpagefmt/logger.h"
+#include "wyq/log.h"
 #include "wyqmisc/profile_reg.h"
 
 namespace {
@@ -426,7 +427,7 @@ std::vector<std::string> TGestionLectureYwnstoreEdition::getListeRapport(const s
       }
     }
   } else {
-    LOG4CXX_ERROR(vrd::logger(), "Lecture de la liste des rapports impossible : " << file);
+    WYQ_LOG(vrd::logger(), log4cxx::Level::getError(), "Lecture de la liste des rapports impossible : " + file);
   }
   store->RemoveKey(DN_SETUP_HANDLE, kLectureProfil);
   return noms;

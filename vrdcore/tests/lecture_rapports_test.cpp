@@ -3,6 +3,7 @@
 // and the pages the documents' modules build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -93,9 +94,10 @@ TEST_F(LectureRapportsTest, ManualEditionReportIsReadAndItsDocumentsBuildPages) 
   }
 }
 
+// The lines name the module and the document with their accents intact.
 TEST_F(LectureRapportsTest, FailingModulesLeaveTheDocumentPagelessAndSaySo) {
-  TDocumentPrn absent("Absent", 0), en_panne("En panne", 0), paysage("Paysage", 0);
-  absent.SetModule("absent.dll", 1);
+  TDocumentPrn absent("Absent", 0), en_panne("Évaluation en panne", 0), paysage("Paysage", 0);
+  absent.SetModule("modèle absent.dll", 1);
   en_panne.SetModule(kModule, 8);
   paysage.SetModule(kModule, 4);
   suite::test::LogCapture cap;
@@ -103,7 +105,12 @@ TEST_F(LectureRapportsTest, FailingModulesLeaveTheDocumentPagelessAndSaySo) {
   for (TDocumentPrn* document : {&absent, &en_panne, &paysage}) document->CreeLesPages(param, false);
   EXPECT_EQ(absent.GetNombrePages(false), 0);
   EXPECT_EQ(en_panne.GetNombrePages(false), 0);
-  EXPECT_TRUE(cap.Contains("tessaly.vrd", "ERROR", "Construction du document En panne impossible : document 8 en panne"));
+  const auto errors = cap.Lines("tessaly.vrd", "ERROR");
+  const std::string introuvable = "Module de document introuvable : modèle absent.dll (";
+  EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                          [&](const auto& line) { return line.text.rfind(introuvable, 0) == 0; }));
+  EXPECT_TRUE(cap.Contains("tessaly.vrd", "ERROR",
+                           "Construction du document Évaluation en panne impossible : document 8 en panne"));
   ASSERT_EQ(paysage.GetNombrePages(false), 1);
   EXPECT_EQ(static_cast<TPagePrn*>(paysage.GetFirstChild())->get_orientation(), LANDSCAPE);
   paysage.CreeLesPages(param, false);  // made again, not added to
@@ -120,7 +127,12 @@ TEST_F(LectureRapportsTest, ProfileReportTypesAreReadWrittenBackAndRestored) {
                            1));
   EXPECT_EQ(Vrd::getListeRapport(file), (std::vector<std::string>{"Bilan patrimonial", "Succession"}));
   EXPECT_FALSE(Exists("Edition/Dossier"));  // reading the names changes nothing
-  EXPECT_TRUE(Vrd::getListeRapport(TempFile("absent.txt")).empty());
+  {
+    suite::test::LogCapture cap;
+    const std::string absent = TempFile("profil étranger.txt");
+    EXPECT_TRUE(Vrd::getListeRapport(absent).empty());
+    EXPECT_TRUE(cap.Contains("tessaly.vrd", "ERROR", "Lecture de la liste des rapports impossible : " + absent));
+  }
 
   ASSERT_TRUE(TWqrProfileReg::ImportYwnstore(file.c_str(), "Edition"));
   TGestionLectureYwnstoreEdition lecteur;

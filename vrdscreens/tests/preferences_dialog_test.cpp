@@ -17,14 +17,13 @@ namespace {
 struct Report {
   std::unique_ptr<TElementPrn> root;
   TElementPrn *d1, *d2, *ch1, *ch2, *a, *b, *c;
-  explicit Report(const std::string& name) : root(std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, name)) {
+  explicit Report(const std::string& name) : root(std::make_unique<TElementPrn>(TElementPrn::RACINE, name)) {
+    root->SetRacineRapport(true);
     auto doc = [](TElementPrn* parent, const char* title) {
       return parent->Add(std::make_unique<TDocumentPrn>(title, 1));
     };
     d1 = doc(root.get(), "D1");
     d2 = doc(root.get(), "D2");
-    d1->SetDocumentRacine(true);
-    d2->SetDocumentRacine(true);
     ch1 = root->Add(std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, "Ch1"));
     a = doc(ch1, "A");
     b = doc(ch1, "B");

@@ -142,8 +142,10 @@ class TElementPrn {
   void SetValue(int32_t value) { _value = value; }
 
   // The printed-file preferences (element_param.cpp): whether the element
-  // is shown there, its user-page and top-level-document flags, the model
-  // text a new page added from it is named after (every chapter and
+  // is shown there, its user-page flag, whether it is a top-level document
+  // (a document right under its report's root, wherever it was read, added
+  // or moved to: numbered like a chapter, no new page is added from it), the
+  // model text a new page added from it is named after (every chapter and
   // document has one; none for the other kinds), its position text, its
   // title, and the moves the preferences list makes.
   virtual bool EstAffichable() const { return _affichable; }
@@ -152,8 +154,7 @@ class TElementPrn {
   void SetExcluPreferences(bool exclu) { _exclu_preferences = exclu; }
   bool IsPageUtilisateur() const { return _page_utilisateur; }
   void SetPageUtilisateur(bool page) { _page_utilisateur = page; }
-  bool IsDocumentRacine() const { return _document_racine; }
-  void SetDocumentRacine(bool racine) { _document_racine = racine; }
+  bool IsDocumentRacine() const { return _kind == DOCUMENT && _parent && _parent->_racine_rapport; }
   std::string GetModele() const;
   void SetPosEltUser(const std::string& position) { _position = position; }
   const std::string& GetPosEltUser() const { return _position; }
@@ -237,7 +238,6 @@ class TElementPrn {
   bool _affichable = true;
   bool _exclu_preferences = false;
   bool _page_utilisateur = false;
-  bool _document_racine = false;
   bool _personalised_factory = false;
   std::string _position;
 
