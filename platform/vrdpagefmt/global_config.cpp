@@ -1,9 +1,11 @@
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "vrdpagefmt/global_config.h"
 #include "settings_file.h"
 #include "vrdpagefmt/logger.h"
+#include "wyq/log.h"
 #include "wyq/trace.h"
 
 namespace vrd {
@@ -106,7 +108,8 @@ Printer& Printer::GetInstance() {
 
 void log_last_error(const std::string& text) {
   const int code = errno;
-  LOG4CXX_ERROR(logger(), text << code << " (" << std::strerror(code) << ")");
+  WYQ_LOG(logger(), log4cxx::Level::getError(),
+          text + std::to_string(code) + " (" + std::strerror(code) + ")");
 }
 
 }  // namespace vrd
