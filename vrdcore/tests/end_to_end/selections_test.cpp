@@ -458,7 +458,7 @@ TEST_F(SelectionsTest, ADocumentTheUserUntickedStaysOutOfTheNextOutputs) {
 // The preview's RTF export (5012) saves what the user changed before it
 // runs: the host, asked whether the output may go ahead, reads the edition
 // state with the document the user unticked, and the file leaves it out.
-TEST_F(SelectionsTest, ThePreviewsRtfExportSavesTheUsersTicksBeforeTheHostIsAsked) {
+TEST_F(SelectionsTest, ThePreviewsRtfExportSavesTheTicksBeforeTheHostIsAsked) {
   EcritProfil(true);
   std::vector<std::vector<std::string>> lus;
   Vrd::set_Workflow([&](HWND, std::string&, TWyqMailer&, std::string&) {
