@@ -63,6 +63,16 @@ PageDims& PageDims::GetInstance() {
   return instance;
 }
 
+PageDims PageDims::WithPaper() const {
+  PageDims dims = *this;
+  if (_page_width.hmm() > 0 && _page_height.hmm() > 0) return dims;
+  // A4, in hundredths of a millimetre.
+  dims._page_width = vrd::Dimension(21000.0, vrd::UNIT_HMM);
+  dims._page_height = vrd::Dimension(29700.0, vrd::UNIT_HMM);
+  dims._min_left = dims._min_right = dims._min_top = dims._min_bottom = vrd::Dimension(0.0, vrd::UNIT_HMM);
+  return dims;
+}
+
 PageDims::Paper PageDims::TurnedPaper(bool landscape) const {
   Paper p{_page_width.hmm(), _page_height.hmm(), _min_left.hmm(), _min_right.hmm(), _min_top.hmm(), _min_bottom.hmm()};
   if (landscape) {

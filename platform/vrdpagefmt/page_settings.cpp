@@ -10,12 +10,8 @@ namespace {
 // when `across`, else its height), in hundredths of a millimetre; the paper
 // is A4 while none is known.
 vrd::Dimension EntreMarges(bool landscape, bool across) {
-  const PageDims& dims = PageDims::GetInstance();
-  double largeur = dims.get_page_width().hmm(), hauteur = dims.get_page_height().hmm();
-  if (largeur <= 0 || hauteur <= 0) {
-    largeur = PageDims::kA4Width;
-    hauteur = PageDims::kA4Height;
-  }
+  const PageDims dims = PageDims::GetInstance().WithPaper();
+  const double largeur = dims.get_page_width().hmm(), hauteur = dims.get_page_height().hmm();
   // Across the portrait paper: its width, less the left and right margins.
   const bool portrait_width = across != landscape;
   const double papier = portrait_width ? largeur : hauteur;

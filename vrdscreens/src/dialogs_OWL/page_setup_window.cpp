@@ -27,14 +27,7 @@ constexpr const char* kMargesSansSurface = "Les marges choisies ne laissent aucu
 // as the set-up says, its unprintable edges counted where a margin is
 // smaller.
 bool LaisseUneSurface(const PageSetup& setup) {
-  const PageDims& imprimante = PageDims::GetInstance();
-  PageDims essai;
-  if (imprimante.get_page_width().hmm() > 0 && imprimante.get_page_height().hmm() > 0) {
-    essai = imprimante;
-  } else {
-    essai.set_page_width(vrd::Dimension(PageDims::kA4Width, vrd::UNIT_HMM));
-    essai.set_page_height(vrd::Dimension(PageDims::kA4Height, vrd::UNIT_HMM));
-  }
+  PageDims essai = PageDims::GetInstance().WithPaper();
   essai.set_margin_left(vrd::Dimension(setup.margin_left, vrd::UNIT_HMM));
   essai.set_margin_right(vrd::Dimension(setup.margin_right, vrd::UNIT_HMM));
   essai.set_margin_top(vrd::Dimension(setup.margin_top, vrd::UNIT_HMM));

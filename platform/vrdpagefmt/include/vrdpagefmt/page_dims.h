@@ -6,12 +6,11 @@
 
 class PageDims {
  public:
-  // The paper taken while the printer gave none: A4, in hundredths of a
-  // millimetre.
-  static constexpr double kA4Width = 21000.0;
-  static constexpr double kA4Height = 29700.0;
-
   static PageDims& GetInstance();
+
+  // This geometry on paper: itself, or, while the printer gave no paper,
+  // the same margins on A4 paper with no unprintable edge.
+  PageDims WithPaper() const;
 
   const vrd::Dimension& get_page_width() const { return _page_width; }
   const vrd::Dimension& get_page_height() const { return _page_height; }
