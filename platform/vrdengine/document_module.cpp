@@ -8,25 +8,23 @@
 #include "vrdpagefmt/logger.h"
 #include "vrdrtfdoc/document_rtf.h"
 #include "wyq/loader.h"
-#include "wyq/log.h"
 
 namespace vrdengine {
 namespace {
 
 using EventDocInitFunction = TPagesModulesManager::EventDocInitFunction;
 
-void log_error(const std::string& text) { WYQ_LOG(vrd::logger(), log4cxx::Level::getError(), text); }
 
 // The module's entry point, null (logged) when the module or its export is
 // missing. Modules stay loaded: the pages they built may point into them.
 EventDocInitFunction ChargeEventDocInit(const std::string& nom_dll) {
   wyq::loader::Handle module = wyq::loader::Load(nom_dll);
   if (module == nullptr) {
-    log_error("Module de document introuvable : " + nom_dll + " (" + wyq::loader::LastError() + ")");
+    vrd::log_error("Module de document introuvable : " + nom_dll + " (" + wyq::loader::LastError() + ")");
     return nullptr;
   }
   auto init = reinterpret_cast<EventDocInitFunction>(wyq::loader::Symbol(module, "EventDocInit"));
-  if (init == nullptr) log_error("Module de document sans EventDocInit : " + nom_dll);
+  if (init == nullptr) vrd::log_error("Module de document sans EventDocInit : " + nom_dll);
   return init;
 }
 
@@ -77,11 +75,11 @@ Construction Construit(const TDocumentPrn& document, TZelParam& param, const std
     if (construction.infos->Build) construction.infos->Build(&param, built, construction.infos.get());
   } catch (const std::exception& e) {
     delete built;
-    log_error("Construction du document " + titre + " impossible : " + e.what());
+    vrd::log_error("Construction du document " + titre + " impossible : " + e.what());
     return {};
   } catch (...) {
     delete built;
-    log_error("Construction du document " + titre + " impossible : Exception inconnue");
+    vrd::log_error("Construction du document " + titre + " impossible : Exception inconnue");
     return {};
   }
   construction.rtf.reset(built);

@@ -5,7 +5,6 @@
 #include "registre.h"
 #include "vrdengine/profil_rapports.h"
 #include "vrdpagefmt/logger.h"
-#include "wyq/log.h"
 #include "wyqmisc/profile_reg.h"
 
 namespace {
@@ -427,7 +426,7 @@ std::vector<std::string> TGestionLectureYwnstoreEdition::getListeRapport(const s
       }
     }
   } else {
-    WYQ_LOG(vrd::logger(), log4cxx::Level::getError(), "Lecture de la liste des rapports impossible : " + file);
+    vrd::log_error("Lecture de la liste des rapports impossible : " + file);
   }
   store->RemoveKey(DN_SETUP_HANDLE, kLectureProfil);
   return noms;

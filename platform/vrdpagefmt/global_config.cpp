@@ -1,11 +1,5 @@
-#include <cerrno>
-#include <cstring>
-#include <string>
-
 #include "vrdpagefmt/global_config.h"
 #include "settings_file.h"
-#include "vrdpagefmt/logger.h"
-#include "wyq/log.h"
 #include "wyq/trace.h"
 
 namespace vrd {
@@ -104,12 +98,6 @@ void GlobalConfig::reset() {
 Printer& Printer::GetInstance() {
   static Printer instance;
   return instance;
-}
-
-void log_last_error(const std::string& text) {
-  const int code = errno;
-  WYQ_LOG(logger(), log4cxx::Level::getError(),
-          text + std::to_string(code) + " (" + std::strerror(code) + ")");
 }
 
 }  // namespace vrd

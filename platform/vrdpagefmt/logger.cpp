@@ -1,5 +1,8 @@
 #include "vrdpagefmt/logger.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "wyq/log.h"
 
 namespace vrd {
@@ -7,6 +10,13 @@ namespace vrd {
 const log4cxx::LoggerPtr& logger() {
   static const log4cxx::LoggerPtr instance = wyq::log::LibraryLogger("tessaly.vrd");
   return instance;
+}
+
+void log_error(const std::string& text) { WYQ_LOG(logger(), log4cxx::Level::getError(), text); }
+
+void log_last_error(const std::string& text) {
+  const int code = errno;
+  log_error(text + std::to_string(code) + " (" + std::strerror(code) + ")");
 }
 
 }  // namespace vrd

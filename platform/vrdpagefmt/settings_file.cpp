@@ -59,7 +59,6 @@ std::string ConfigHome() {
 }
 
 void Warn(const std::string& text) { WYQ_LOG(logger(), log4cxx::Level::getWarn(), text); }
-void Error(const std::string& text) { WYQ_LOG(logger(), log4cxx::Level::getError(), text); }
 
 std::string Escape(const std::string& text) {
   std::string out;
@@ -293,7 +292,7 @@ bool Write() {
   const std::string path = FilePath();
   std::string why = "aucun dossier personnel";
   if (!home.empty() && MakeFolders(home + "/" + kFolder, why) && Replace(store, path, why)) return true;
-  Error("Impossible d'enregistrer la configuration : " + path + " (" + why + ")");
+  log_error("Impossible d'enregistrer la configuration : " + path + " (" + why + ")");
   return false;
 }
 

@@ -48,7 +48,6 @@ void prepare_rapport(VrdImpl* impl, ElementEdition& edition, const std::string& 
   }
 }
 
-void log_error(const std::string& text) { WYQ_LOG(logger(), log4cxx::Level::getError(), text); }
 
 // A run that was started answers true unless its output could not be
 // produced (a cancelled output was started all the same).

@@ -18,7 +18,6 @@
 
 #include "dialogs_OWL/start_program.h"
 #include "vrdpagefmt/logger.h"
-#include "wyq/log.h"
 #include "wyqfile/atomic_file.h"
 
 extern char** environ;
@@ -26,7 +25,6 @@ extern char** environ;
 namespace vrd::mail {
 namespace {
 
-void logError(const std::string& text) { WYQ_LOG(vrd::logger(), log4cxx::Level::getError(), text); }
 
 std::mutex& handOffLock() {
   static std::mutex lock;
@@ -85,7 +83,7 @@ HandOff awaitEnd(pid_t pid, const std::string& program) {
   std::string how = "fin inconnue";
   if (ended == pid && WIFEXITED(status)) how = "code de sortie " + std::to_string(WEXITSTATUS(status));
   if (ended == pid && WIFSIGNALED(status)) how = "arrêté par le signal " + std::to_string(WTERMSIG(status));
-  logError(program + " s'est terminé sans lire le message (" + how + ")");
+  vrd::log_error(program + " s'est terminé sans lire le message (" + how + ")");
   return HandOff::NotRead;
 }
 
@@ -115,7 +113,7 @@ HandOff startMailProgram(const std::string& program) {
   close(writeEnd);
   if (started != 0) {
     close(ready[0]);
-    logError(program + " : " + std::strerror(started));
+    vrd::log_error(program + " : " + std::strerror(started));
     return HandOff::NoProgram;
   }
 
@@ -186,7 +184,7 @@ HandOff HandOffMailBlock(const unsigned char* block, std::size_t size) {
   if (block == nullptr || size == 0) return HandOff::NoSharedMemory;
   const std::string program = FindMailProgram();
   if (program.empty()) {
-    logError(std::string("Programme d'envoi introuvable : ") + kMailProgram);
+    vrd::log_error(std::string("Programme d'envoi introuvable : ") + kMailProgram);
     return HandOff::NoProgram;
   }
   std::lock_guard<std::mutex> guard(handOffLock());
@@ -205,7 +203,7 @@ std::string NewMailFile(const std::string& fileName) {
   try {
     folder = wyq::file::MakeTemporaryFolder("wyqmail");
   } catch (const wyq::file::Error& e) {
-    logError(std::string("Impossible de créer le répertoire du document à envoyer : ") + e.what());
+    vrd::log_error(std::string("Impossible de créer le répertoire du document à envoyer : ") + e.what());
     return {};
   }
   MailFolders& registry = mailFolders();

@@ -10,14 +10,12 @@
 #include "dialogs_OWL/scripts.h"
 #include "vrdpagefmt/logger.h"
 #include "vrdpagefmt/page_dims.h"
-#include "wyq/log.h"
 #include "wyq/trace.h"
 
 namespace {
 constexpr const char* kUnit = "src/dialogs_OWL/pdfprinter";
 constexpr const char* kMissingPage = "Une erreur s'est produite lors de la génération du document.";
 
-void log_error(const std::string& text) { WYQ_LOG(vrd::logger(), log4cxx::Level::getError(), text); }
 }  // namespace
 
 bool TPDFPrinterAbortDlg::AbortRequested = false;
@@ -53,7 +51,7 @@ AbortWin::~AbortWin() {
     _dlg->Destroy(OWL::IDCANCEL);
     vrdscreens::PageNumbering::Clear();
   } catch (...) {
-    log_error("AbortWin::~AbortWin : Exception dans le destructeur");
+    vrd::log_error("AbortWin::~AbortWin : Exception dans le destructeur");
   }
 }
 
@@ -102,7 +100,7 @@ bool TPDFPrinter::print(OWL::TWindow* parent, TMDIPrintOut& printout) {
     if (ok) _pdf->end_document();
     printout.EndPrinting();
   } catch (...) {
-    log_error("TPDFPrinter::print : Exception levée lors de l'impression.");
+    vrd::log_error("TPDFPrinter::print : Exception levée lors de l'impression.");
     printout.EndPrinting();
     throw;
   }

@@ -143,8 +143,4 @@ class Printer {
   std::string _driver, _device;
 };
 
-// Logs `text` followed by the last system error at ERROR on the component's
-// logger.
-void log_last_error(const std::string& text);
-
 }  // namespace vrd
