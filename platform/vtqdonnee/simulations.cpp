@@ -17,7 +17,7 @@ void Simulator::GetSimulationData(int32_t index, const void*& data, int32_t& siz
     return;
   }
   const auto& block = simulations_[static_cast<size_t>(index)];
-  data = block.data();
+  data = block.empty() ? nullptr : block.data();  // an emptied block may keep its storage
   size = static_cast<int32_t>(block.size());
 }
 

@@ -119,7 +119,7 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2725(vestra::CdeclarationType& declara
 bool TEchangeXmlImpl::ExportXMLDeclaration2725Annexes(vestra::CannexesType& annexes) {
   TDonnee2725& formulaire = Formulaire(donnee_);
   const int annexe = AnnexeParCode(annexes.Getcode());
-  // Writes element i, made current by `choisit`, through `transfert`.
+  // Writes element i, made current beforehand, through `transfert`.
   auto ecrit = [&](int i, auto transfert) {
     TListeLettres lettres;
     CreeLettrageDISF(lettres.address(), 1);
@@ -135,15 +135,15 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2725Annexes(vestra::CannexesType& anne
     ecrit(0, [&](structListeLettres* lettres) { formulaire.DonneeRevenuISF()->TransfertLettres(lettres, 1); });
     return true;
   }
+  // Each element is made current in turn: a written list is left on its last
+  // element, an empty one keeps its current index.
   int nombre = 0;
   AvecListe(formulaire, annexe, [&](auto& liste) {
     nombre = liste.getNbElement();
-    const int16_t courant = liste.getIndex();
     for (int i = 0; i < nombre; ++i) {
       liste.setIndex(static_cast<int16_t>(i));
       ecrit(i, [&](structListeLettres* lettres) { liste.TransfertLettres(lettres, 1); });
     }
-    liste.setIndex(courant);  // writing leaves the screens' current element alone
   });
   return nombre > 0;
 }

@@ -13,15 +13,24 @@ struct Simulateur {
   const char* code;
   GUID guid;
   const char* id;
+  bool videOmise;  // a simulation without data is not written, even an empty one
 };
 
 constexpr Simulateur kSimulateurs[] = {
-    {"ir", {0x48F7669F, 0x7348, 0x4D89, {0x96, 0xD6, 0xCB, 0xDF, 0x6D, 0x13, 0x67, 0xAC}}, "1"},
-    {"madelin", {0xA2C7AB21, 0x1C4C, 0x4D01, {0x89, 0x3F, 0x41, 0x9A, 0x09, 0xFB, 0x00, 0x6E}}, "2"},
-    {"perp", {0x3ADAA9AA, 0x95FB, 0x45CE, {0x8E, 0x04, 0x63, 0xEF, 0x50, 0x4F, 0x9E, 0x47}}, "3"},
-    {"pvimmo", {0x89A420F6, 0x0B2E, 0x415E, {0x90, 0x05, 0xF4, 0x62, 0x88, 0x43, 0x1A, 0x99}}, "4"},
-    {"ssuccess", {0x27B8BA64, 0xE358, 0x11D1, {0x9F, 0x15, 0x00, 0x10, 0x4B, 0x43, 0x9C, 0xEE}}, "5"},
+    {"ir", {0x48F7669F, 0x7348, 0x4D89, {0x96, 0xD6, 0xCB, 0xDF, 0x6D, 0x13, 0x67, 0xAC}}, "1", true},
+    {"madelin", {0xA2C7AB21, 0x1C4C, 0x4D01, {0x89, 0x3F, 0x41, 0x9A, 0x09, 0xFB, 0x00, 0x6E}}, "2", false},
+    {"perp", {0x3ADAA9AA, 0x95FB, 0x45CE, {0x8E, 0x04, 0x63, 0xEF, 0x50, 0x4F, 0x9E, 0x47}}, "3", false},
+    {"pvimmo", {0x89A420F6, 0x0B2E, 0x415E, {0x90, 0x05, 0xF4, 0x62, 0x88, 0x43, 0x1A, 0x99}}, "4", false},
+    {"ssuccess", {0x27B8BA64, 0xE358, 0x11D1, {0x9F, 0x15, 0x00, 0x10, 0x4B, 0x43, 0x9C, 0xEE}}, "5", false},
 };
+
+// A block the store cannot give (a negative size, no data for a non-empty
+// block) is passed over; so is, for the income-tax simulator, a simulation
+// without data.
+bool Omise(const Simulateur& simulateur, const void* donnees, int32_t taille) {
+  if (taille < 0) return true;
+  return donnees == nullptr && (taille != 0 || simulateur.videOmise);
+}
 
 const Simulateur* SimulateurParCode(const std::string& code) {
   for (const Simulateur& s : kSimulateurs) {
@@ -55,8 +64,7 @@ bool TEchangeXmlImpl::ExportXMLSimulateurs(vestra::CsimulateursType& simulateurs
       const void* donnees = nullptr;
       int32_t taille = 0;
       simulateur->GetSimulationData(i, donnees, taille);
-      // A block the store cannot give (no data, negative size) is passed over.
-      if ((donnees == nullptr && taille != 0) || taille < 0) continue;
+      if (Omise(s, donnees, taille)) continue;
       if (static_cast<size_t>(taille) > TSimulation::kTailleBuffer) return false;
       blocs.push_back({&s, donnees, taille});
     }

@@ -2,13 +2,17 @@
 // taxes due and the income part.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/etude.h"
 #include "support/formulaires.h"
+#include "vtqtransfer/TEchangeXml.h"
 
 namespace {
 
 using namespace dmqfiscal2725;
 using vtqtransfer::test::Base;
+using vtqtransfer::test::Compte;
 using vtqtransfer::test::Declaration;
 using vtqtransfer::test::Element;
 using vtqtransfer::test::Etude;
@@ -31,7 +35,7 @@ E Avec(int16_t numero, const std::string& valeur) {
   return element;
 }
 
-TEST(Form2725, WritesTheNonEmptyAnnexesAndKeepsTheCurrentElements) {
+TEST(Form2725, WritesTheNonEmptyAnnexesAndLeavesThemOnTheirLastElement) {
   Etude e;
   TDonnee2725& f = Isf(e);
   f.Set(3001, "450000");
@@ -50,7 +54,8 @@ TEST(Form2725, WritesTheNonEmptyAnnexesAndKeepsTheCurrentElements) {
   e.AjouteNote(4, "ISF", "Patrimoine");
   f.DonneeAnnexe1ISF()->AjouteElement(Avec<TDonneeAnnexe1>(3101, "10"));
   f.DonneeAnnexe1ISF()->AjouteElement(Avec<TDonneeAnnexe1>(3101, "20"));
-  f.DonneeAnnexe1ISF()->setIndexAnnexe1(1);
+  f.DonneeAnnexe1ISF()->setIndexAnnexe1(0);
+  f.DonneeAnnexe2ISF()->setIndexAnnexe2(3);
   f.DonneeImpotISF()->AjouteElement(Avec<TDonneeImpot>(3103, "900"));
   f.DonneeRevenuISF()->Set(3104, "36000");
   vestra::CdeclarationType complete;
@@ -63,14 +68,76 @@ TEST(Form2725, WritesTheNonEmptyAnnexesAndKeepsTheCurrentElements) {
   EXPECT_EQ(Valeur(annexe1.GetannexeAt(0).Getbase(), "VALEUR"), "10");
   EXPECT_EQ(Valeur(annexe1.GetannexeAt(1).Getbase(), "VALEUR"), "20");
   EXPECT_EQ(Valeur(complete.Getdeclaration_2725().GetannexesAt(3).GetannexeAt(0).Getbase(), "REVENUS"), "36000");
-  // Writing leaves every list's current element where it was.
+  // Each written list is left on its last element, an empty one where it was.
   EXPECT_EQ(f.DonneeAnnexe1ISF()->getIndexAnnexe1(), 1);
+  EXPECT_EQ(f.DonneeAnnexe2ISF()->getIndexAnnexe2(), 3);
   EXPECT_EQ(f.DonneeImpotISF()->getIndexImpot(), 0);
 
   vestra::CannexesType inconnue;
   inconnue.Addcode(vestra::CannexeType_code("annexe_9"));
   EXPECT_FALSE(e.impl.ExportXMLDeclaration2725Annexes(inconnue));
 }
+
+// One annex list of the form, reached through its own accessors.
+struct ListeAnnexe {
+  std::function<void(TDonnee2725&, int)> remplit;  // appends that many elements
+  std::function<int16_t(TDonnee2725&)> courant;
+  std::function<void(TDonnee2725&, int16_t)> choisit;
+};
+
+template <class Liste>
+ListeAnnexe Acces(Liste* (TDonnee2725::*liste)(), int16_t (Liste::*lit)() const, void (Liste::*pose)(int16_t)) {
+  return {[=](TDonnee2725& f, int n) {
+            for (int i = 0; i < n; ++i) {
+              (f.*liste)()->AjouteElement(Avec<typename Liste::Element>(3100, std::to_string(i)));
+            }
+          },
+          [=](TDonnee2725& f) { return ((f.*liste)()->*lit)(); },
+          [=](TDonnee2725& f, int16_t i) { ((f.*liste)()->*pose)(i); }};
+}
+#define LISTE(Nom) \
+  Acces(&TDonnee2725::Donnee##Nom##ISF, &TDonnee##Nom##ISF::getIndex##Nom, &TDonnee##Nom##ISF::setIndex##Nom)
+
+// A whole export, through the host's facade, makes each element of a written
+// list current in turn and leaves it on its last one; an empty list, not
+// written, keeps its current index. The next export writes the same text.
+TEST(Form2725, AWholeExportLeavesEachWrittenListOnItsLastElement) {
+  const struct {
+    const char* code;
+    ListeAnnexe liste;
+    int elements;
+    int16_t avant;  // the current index before the export
+    int16_t apres;  // and after it
+  } cas[] = {
+      {"annexe_1", LISTE(Annexe1), 3, 1, 2},
+      {"annexe_2", LISTE(Annexe2), 0, 4, 4},  // empty: not written
+      {"annexe_3", LISTE(Annexe3), 1, 0, 0},
+      {"annexe_32", LISTE(Annexe3_2), 2, 0, 1},
+      {"annexe_4", LISTE(Annexe4), 4, 2, 3},
+      {"annexe_5", LISTE(Etranger), 0, 0, 0},  // empty: not written
+      {"impots_dus", LISTE(Impot), 3, 0, 2},
+  };
+  for (const int32_t racine : {0, TEchangeXmlImpl::kRacineFiscalite}) {
+    Etude e;
+    e.donnee.GetParamVestra()->setTypeDossier("IR");
+    TDonnee2725& f = Isf(e);
+    for (const auto& c : cas) {
+      c.liste.remplit(f, c.elements);
+      c.liste.choisit(f, c.avant);
+    }
+    TEchangeXml echange(e.donnee);
+    std::string premier;
+    ASSERT_TRUE(echange.exportXml(premier, racine));
+    for (const auto& c : cas) {
+      EXPECT_EQ(Compte(premier, std::string("<code>") + c.code + "</code>"), c.elements > 0 ? 1u : 0u) << c.code;
+      EXPECT_EQ(c.liste.courant(f), c.apres) << c.code << ", root " << racine;
+    }
+    std::string second;
+    ASSERT_TRUE(echange.exportXml(second, racine));
+    EXPECT_EQ(second, premier) << "root " << racine;
+  }
+}
+#undef LISTE
 
 vestra::CannexesType Annexes(const char* code, std::initializer_list<Lettres> entrees) {
   vestra::CannexesType annexes;

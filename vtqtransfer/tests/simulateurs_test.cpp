@@ -92,7 +92,9 @@ TEST(SimulationBase64, RoundTripOfEveryLength) {
 }
 
 const GUID kIr = {0x48F7669F, 0x7348, 0x4D89, {0x96, 0xD6, 0xCB, 0xDF, 0x6D, 0x13, 0x67, 0xAC}};
+const GUID kMadelin = {0xA2C7AB21, 0x1C4C, 0x4D01, {0x89, 0x3F, 0x41, 0x9A, 0x09, 0xFB, 0x00, 0x6E}};
 const GUID kPerp = {0x3ADAA9AA, 0x95FB, 0x45CE, {0x8E, 0x04, 0x63, 0xEF, 0x50, 0x4F, 0x9E, 0x47}};
+const GUID kPlusValue = {0x89A420F6, 0x0B2E, 0x415E, {0x90, 0x05, 0xF4, 0x62, 0x88, 0x43, 0x1A, 0x99}};
 const GUID kSuccession = {0x27B8BA64, 0xE358, 0x11D1, {0x9F, 0x15, 0x00, 0x10, 0x4B, 0x43, 0x9C, 0xEE}};
 
 void Ajoute(Simulator* s, const std::string& octets) {
@@ -145,6 +147,61 @@ TEST(Simulations, WrittenAndReadBack) {
   EXPECT_EQ(Bloc(ir, 0), std::string("ir\0bloc", 7));
   EXPECT_EQ(Bloc(ir, 1), std::string(5000, 'i'));
   EXPECT_EQ(cible.GetSimulatorByGUID(kSuccession), nullptr);
+}
+
+// Each simulator holds an empty simulation, one with data, and one emptied
+// after holding data. The income-tax simulator writes only the one with data;
+// the others write all three, and the empty ones come back empty.
+TEST(Simulations, EmptySimulationsOfTheIncomeTaxSimulatorAreNotWritten) {
+  const struct {
+    const char* code;
+    GUID guid;
+    const char* tailles;  // the sizes written, one character per simulation
+  } cas[] = {
+      {"ir", kIr, "5"},
+      {"madelin", kMadelin, "050"},
+      {"perp", kPerp, "050"},
+      {"pvimmo", kPlusValue, "050"},
+      {"ssuccess", kSuccession, "050"},
+  };
+  for (const auto& c : cas) {
+    SimulatorContainer source;
+    Simulator* simulateur = source.AddSimulator(c.guid);
+    simulateur->AddSimulation();
+    Ajoute(simulateur, "bloc!");
+    const int32_t videe = simulateur->AddSimulation();
+    simulateur->SetSimulationData(videe, "ancien", 6);
+    simulateur->SetSimulationData(videe, nullptr, 0);
+    Etude e;
+    e.donnee.setSimulatorContainer(&source);
+    vestra::CsimulateursType simulateurs;
+    ASSERT_TRUE(e.impl.ExportXMLSimulateurs(simulateurs)) << c.code;
+    std::string tailles;
+    for (int i = 0; i < simulateurs.GetsimulateurCount(); ++i) {
+      EXPECT_EQ(static_cast<std::string>(simulateurs.GetsimulateurAt(i).Getcode()), c.code);
+      tailles += std::to_string(simulateurs.GetsimulateurAt(i).Getsize().ToInt64());
+    }
+    EXPECT_EQ(tailles, c.tailles) << c.code;
+
+    // Through a text, into a study with the same simulator.
+    vestra::CvestraDoc doc;
+    doc.SetRootElementName("", "simulateurs");
+    const std::string texte = doc.SaveToString(simulateurs, true, true);
+    vestra::CvestraDoc relu;
+    vestra::CsimulateursType lus(relu.LoadFromString(texte));
+    SimulatorContainer cible;
+    Simulator* lu = cible.AddSimulator(c.guid);
+    Etude l;
+    l.donnee.setSimulatorContainer(&cible);
+    ASSERT_TRUE(l.impl.ImportXMLSimulateurs(lus)) << c.code << ": " << l.impl.getMessageRefus();
+    std::string relues;
+    for (int32_t i = 0; i < lu->GetSimulationNb(); ++i) {
+      const std::string bloc = Bloc(lu, i);
+      EXPECT_EQ(bloc, bloc.empty() ? "" : "bloc!") << c.code;
+      relues += std::to_string(bloc.size());
+    }
+    EXPECT_EQ(relues, c.tailles) << c.code;
+  }
 }
 
 TEST(Simulations, UnknownCodesAreSkippedAndBlocksTravelWithinTheBuffer) {

@@ -38,7 +38,7 @@ struct TSimulation {
 class Simulator {
  public:
   int32_t GetSimulationNb() const { return static_cast<int32_t>(simulations_.size()); }
-  // Null and 0 for an index outside the list.
+  // Null and 0 for an empty simulation and for an index outside the list.
   void GetSimulationData(int32_t index, const void*& data, int32_t& size) const;
   int32_t AddSimulation();
   // Keeps its own copy of the bytes.
