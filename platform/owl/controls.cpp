@@ -83,6 +83,30 @@ void ProcessKeyMessage(TWindow* target, const Message& msg) {
   SendMessage(target, msg.msg, msg.wparam, msg.lparam);
 }
 
+bool TFrameWindow::SetIcon(TModule* module, int32_t id) {
+  if (!module || !module->HasIcon(static_cast<uint32_t>(id))) return false;
+  _icon = {module, id};
+  return true;
+}
+
+bool TFrameWindow::SetIconSm(TModule* module, int32_t id) {
+  if (!module || !module->HasIcon(static_cast<uint32_t>(id))) return false;
+  _icon_sm = {module, id};
+  return true;
+}
+
+void TFrameWindow::EvCommand(int32_t id) {
+  if (_client) SendMessage(_client, WM_COMMAND, id, 0);
+}
+
+intptr_t TFrameWindow::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
+  const intptr_t answer = TWindowEx::WindowProc(msg, wparam, lparam);
+  // A command, not a control's notification.
+  if (msg == WM_COMMAND && (static_cast<uint32_t>(wparam) >> 16) == 0 && lparam == 0)
+    EvCommand(static_cast<int32_t>(wparam & 0xFFFF));
+  return answer;
+}
+
 void TWindowEx::ScrollWindow(int32_t dx, int32_t dy) {
   for (TWindow* child : CreatedChildren(this))
     if (auto* window = dynamic_cast<TWindowEx*>(child)) {

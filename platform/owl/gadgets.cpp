@@ -24,6 +24,8 @@ int32_t GetSystemMetrics(int32_t index) {
     case SM_CYSCREEN: return g_screen_h;
     case SM_CXFRAME:
     case SM_CYFRAME: return kFrameBorder;
+    case SM_CXMINTRACK: return 136;
+    case SM_CYMINTRACK: return 39;
     default: return 0;
   }
 }
@@ -173,6 +175,64 @@ TDecoratedFrame::TLocation TDecoratedFrame::LocationOf(const TWindowEx* decorati
   for (const auto& d : _decorations)
     if (d.first == decoration) return d.second;
   return None;
+}
+
+namespace {
+// The second parameter of WM_SIZE: the width in the low word, the height in
+// the high one.
+intptr_t SizeParam(int32_t width, int32_t height) {
+  return static_cast<intptr_t>((static_cast<uint32_t>(height) & 0xFFFF) << 16 |
+                               (static_cast<uint32_t>(width) & 0xFFFF));
+}
+}  // namespace
+
+void TDecoratedFrame::Layout() {
+  ++Layouts;
+  TWindowEx* client = GetClientWindow();
+  if (!client || !client->IsCreated()) return;
+  const TRect area = GetClientRect();
+  const TRect place = client->GetWindowRect();
+  if (place == area) return;
+  const bool resized = place.Width() != area.Width() || place.Height() != area.Height();
+  client->SetWindowPos(area.left, area.top, area.Width(), area.Height(), SWP_NOZORDER);
+  if (resized) SendMessage(client, WM_SIZE, SIZE_RESTORED, SizeParam(area.Width(), area.Height()));
+}
+
+intptr_t TDecoratedFrame::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
+  const intptr_t answer = TFrameWindow::WindowProc(msg, wparam, lparam);
+  if (msg == WM_SIZE) Layout();
+  return answer;
+}
+
+bool TDecoratedFrame::PreProcessMsg(const Message& msg) {
+  if (msg.msg != WM_KEYDOWN && msg.msg != WM_SYSKEYDOWN) return false;
+  const std::vector<TAccelerator>* table =
+      Attr.AccelTable && GetModule() ? GetModule()->LoadAccelerators(static_cast<uint32_t>(Attr.AccelTable)) : nullptr;
+  if (!table) return false;
+  const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+  for (const TAccelerator& accelerator : *table) {
+    if (accelerator.key != static_cast<uint32_t>(msg.wparam) || accelerator.ctrl != ctrl) continue;
+    const bool enabled = EvCommandEnable(accelerator.command);
+    for (TMenu::Item& item : _menu.Items)
+      if (item.popup)
+        if (TMenu::Item* entry = item.popup->FindCommand(accelerator.command)) entry->grayed = !enabled;
+    if (enabled) SendMessage(this, WM_COMMAND, accelerator.command, 0);
+    return true;
+  }
+  return false;
+}
+
+void ResizeWindow(TWindowEx& window, int32_t width, int32_t height) {
+  MINMAXINFO info{};
+  info.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+  info.ptMaxTrackSize = {GetSystemMetrics(SM_CXSCREEN) + 2 * GetSystemMetrics(SM_CXFRAME),
+                         GetSystemMetrics(SM_CYSCREEN) + 2 * GetSystemMetrics(SM_CYFRAME)};
+  SendMessage(&window, WM_GETMINMAXINFO, 0, reinterpret_cast<intptr_t>(&info));
+  width = std::clamp(width, info.ptMinTrackSize.x, std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x));
+  height = std::clamp(height, info.ptMinTrackSize.y, std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y));
+  window.SetWindowPos(window.Attr.X, window.Attr.Y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  const TRect client = window.GetClientRect();
+  SendMessage(&window, WM_SIZE, SIZE_RESTORED, SizeParam(client.Width(), client.Height()));
 }
 
 void TDecoratedFrame::AssignMenu(const TMenu& menu) {

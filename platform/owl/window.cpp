@@ -26,6 +26,11 @@ int32_t TModule::LoadString(uint32_t id, char* buf, int32_t size) const {
   return static_cast<int32_t>(n);
 }
 
+const std::vector<TAccelerator>* TModule::LoadAccelerators(uint32_t id) const {
+  auto it = _accelerators.find(id);
+  return it == _accelerators.end() ? nullptr : &it->second;
+}
+
 namespace {
 TApplication* g_process_app = nullptr;
 HWND g_active = nullptr;

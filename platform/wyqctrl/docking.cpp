@@ -14,7 +14,7 @@ void THarborWyq::Insert(TDockableControlBarWyq& bar, TAbsLocationWyq location, c
     _slips.push_back(std::make_unique<TFloatingSlipWyq>(_frame, where ? *where : OWL::TPoint{}));
   else
     _slips.push_back(std::make_unique<TDockingSlipWyq>(_frame, location));
-  bar.Slip = _slips.back().get();
+  bar.SetParent(_slips.back().get());
 }
 
 void THarborWyq::Move(TDockableControlBarWyq& bar, TAbsLocationWyq location, const OWL::TPoint* where,
@@ -28,10 +28,29 @@ void THarborWyq::Move(TDockableControlBarWyq& bar, TAbsLocationWyq location, con
 
 void THarborWyq::Remove(TDockableControlBarWyq& bar) {
   ++Removes;
-  TDockingSlipWyq* slip = bar.Slip;
-  bar.Slip = nullptr;
+  TDockingSlipWyq* slip = bar.GetSlip();
+  bar.SetParent(this);
   _slips.erase(std::remove_if(_slips.begin(), _slips.end(), [slip](const auto& s) { return s.get() == slip; }),
                _slips.end());
+}
+
+bool THarborWyq::DockDraggingEnd(TDockableControlBarWyq& bar, OWL::TPoint drop) {
+  if (!bar.GetSlip()) return false;
+  const OWL::TRect frame = _frame->GetWindowRect();
+  TAbsLocationWyq location = alNone;
+  if (frame.Contains(drop)) {
+    if (drop.y < frame.top + kDockZone) {
+      location = alTop;
+    } else if (drop.y >= frame.bottom - kDockZone) {
+      location = alBottom;
+    } else if (drop.x < frame.left + kDockZone) {
+      location = alLeft;
+    } else if (drop.x >= frame.right - kDockZone) {
+      location = alRight;
+    }
+  }
+  Move(bar, location, &drop);
+  return true;
 }
 
 namespace KLB {

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/FramePrint.h"
+#include "dialogs_OWL/module.h"
 #include "owl/gadgets.h"
 #include "owl/printer.h"
 #include "owl/window.h"
@@ -50,6 +52,9 @@ struct FrameSeen {
   bool harbour = false, fixed_bar = false, type_combo = false, zoom_combo = false, temporaire = false, zoome = false;
   bool zoom_combo_enabled = false;
   std::string caption_client;
+  // The frame's icons (icon group, module) and its accelerator table.
+  std::vector<std::pair<int32_t, OWL::TModule*>> icons;
+  int32_t accelerators = 0;
 };
 
 TEST_F(EditionLaunchTest, PreviewBuildsBarsAndClientThenClearsTheSessionFields) {
@@ -74,6 +79,9 @@ TEST_F(EditionLaunchTest, PreviewBuildsBarsAndClientThenClearsTheSessionFields) 
       seen.zoome = client->bZoomDemarrage;
       seen.caption_client = client->NomClient;
       seen.zoom_combo_enabled = preview.ZoomComboEnabled();
+      for (const auto* icon : {&session->Frame->GetIcon(), &session->Frame->GetIconSm()})
+        seen.icons.emplace_back(icon->id, icon->module);
+      seen.accelerators = session->Frame->Attr.AccelTable;
       preview.Command(dialogs::Preview::Close);
     });
     EditionLancerApercuAutonomeZoome(nullptr, param, "Aperçu", "Dupont", c.flat, c.temporaire, true);
@@ -87,6 +95,9 @@ TEST_F(EditionLaunchTest, PreviewBuildsBarsAndClientThenClearsTheSessionFields) 
     // Started zoomed: the zoom combo is usable.
     EXPECT_TRUE(seen.zoom_combo_enabled);
     EXPECT_EQ(seen.caption_client, "Dupont");
+    const std::pair<int32_t, OWL::TModule*> icon{200, &vrdscreens::Module()};
+    EXPECT_EQ(seen.icons, (std::vector<std::pair<int32_t, OWL::TModule*>>{icon, icon}));
+    EXPECT_EQ(seen.accelerators, 101);
     EXPECT_EQ(session->Frame, nullptr);
     EXPECT_EQ(session->Harbor, nullptr);
     EXPECT_EQ(session->DockBar, nullptr);

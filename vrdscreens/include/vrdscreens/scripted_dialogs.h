@@ -174,6 +174,18 @@ struct DrawnPage {
   int32_t area_width = 0, area_height = 0;
 };
 
+// Where the preview's dockable tool bar is: docked at an edge of the frame
+// (`location` Top, Bottom, Left or Right) or floating (Floating), its
+// window's top-left corner then at (`left`, `top`) on the screen; None when
+// the preview has no dockable bar or the bar is not shown. `enabled` is
+// false while the bar's window takes no input.
+struct ToolBarPlace {
+  enum : int32_t { None = -1, Floating = 0, Top = 1, Bottom = 2, Left = 3, Right = 4 };
+  int32_t location = None;
+  int32_t left = 0, top = 0;
+  bool enabled = false;
+};
+
 // The preview: its frame's menu, the print client window's document list
 // and page area, the zoom and report-type combos of its tool bar.
 class Preview : public ReportTypes {
@@ -211,8 +223,28 @@ class Preview : public ReportTypes {
   // the zoomed view, the page area, where Up, Down, Page Up, Page Down,
   // Home and End scroll the page up and down, Left and Right across (a page
   // width with Ctrl). Ctrl+Tab, Ctrl+F6 and Ctrl+F4 are kept by the preview:
-  // the host's windows behind it never get them.
+  // the host's windows behind it never get them. Ctrl+P ('P', a letter's
+  // code being its capital's, with Ctrl) is the frame's key for Print,
+  // wherever the focus is: it prints only while Print is enabled and the
+  // host allows printing.
   virtual void Key(uint32_t key, bool ctrl) = 0;
+  // The dockable tool bar dragged by its grip and dropped, as the user
+  // leaves it: at an edge of the frame (ToolBarPlace::Top, Bottom, Left or
+  // Right), where it docks; or with its top-left corner at (left, top) on
+  // the screen, where it floats (dropped within a few pixels inside an edge
+  // of the frame, it docks at that edge instead). Nothing when the bar is
+  // not shown. Where the user left it is where the next preview of the
+  // process shows it.
+  virtual void DockToolBar(int32_t edge) = 0;
+  virtual void FloatToolBar(int32_t left, int32_t top) = 0;
+  virtual ToolBarPlace ToolBar() const = 0;
+  // The frame's border dragged until the window is `width` by `height`
+  // pixels: the window keeps to its smallest size (640 by 480 inside its
+  // sizing borders, the screen's size on a smaller screen), and the list and
+  // the page shown are fitted to its new size. Then the frame's size.
+  virtual void Resize(int32_t width, int32_t height) = 0;
+  virtual int32_t Width() const = 0;
+  virtual int32_t Height() const = 0;
 
  protected:
   ~Preview() = default;

@@ -42,7 +42,11 @@ class TClientPrint : public OWL::TWindowEx {
   void SetupWindow() override;
   intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
   void EvCommand(int32_t id) override;
+  // Lays the list and the page area out on the window's size and fits the
+  // page shown to it.
   void EvSize();
+  // WM_SIZE: the frame gave the window a new size.
+  void EvSize(uint32_t sizeType, const OWL::TSize& size);
   std::string NomSortie() const;
   // The frame's tool bars leave print mode (called by the frame and the entry
   // points); its enabler always enables.

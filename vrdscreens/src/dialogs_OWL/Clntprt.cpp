@@ -140,6 +140,11 @@ void TClientPrint::EvSize() {
   if (GetHandle() && PreviewPage) ZoomInOrOut();
 }
 
+void TClientPrint::EvSize(uint32_t sizeType, const OWL::TSize& size) {
+  wyq::Trace trace("TClientPrint::EvSize", "sizeType", sizeType, "cx", size.cx, "cy", size.cy);
+  EvSize();
+}
+
 void TClientPrint::CmFermerApercu() {
   wyq::Trace trace("TClientPrint::CmFermerApercu");
   if (GetHandle()) InPrintMode(false, EditionParam);
@@ -164,6 +169,12 @@ intptr_t TClientPrint::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam
     return OWL::TWindowEx::WindowProc(msg, wparam, lparam);
   }
   if (msg == WM_KEYDOWN && GetHandle() && PrevLayout) OWL::SendMessage(PrevLayout, msg, wparam, lparam);
+  if (msg == WM_SIZE) {
+    OWL::TWindowEx::WindowProc(msg, wparam, lparam);
+    EvSize(static_cast<uint32_t>(wparam),
+           OWL::TSize{static_cast<int32_t>(lparam & 0xFFFF), static_cast<int32_t>((lparam >> 16) & 0xFFFF)});
+    return 0;
+  }
   if (msg == WM_COMMAND && (static_cast<uint32_t>(wparam) >> 16) == 0) {
     OWL::TWindowEx::WindowProc(msg, wparam, lparam);
     EvCommand(static_cast<int32_t>(wparam & 0xFFFF));

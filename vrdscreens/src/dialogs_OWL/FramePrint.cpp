@@ -101,14 +101,8 @@ void TFramePrint::SetupWindow() {
       break;
     }
   if (fichier) {
-    if (_param) {
-      if (!_param->enableExportRtf) fichier->DeleteCommand(CM_EXPORT_RTF);
-      if (!_param->enableExportPdf) fichier->DeleteCommand(CM_EXPORT_PDF);
-      if (!_param->enablePrint) {
-        fichier->DeleteCommand(CM_PRINT);
-        fichier->DeleteCommand(CM_PRINT_SETUP);
-      }
-    }
+    for (int32_t command : {CM_EXPORT_RTF, CM_EXPORT_PDF, CM_PRINT, CM_PRINT_SETUP})
+      if (!Autorise(command)) fichier->DeleteCommand(command);
     const vrd::GlobalConfig& config = vrd::GlobalConfig::GetInstance();
     const struct {
       int32_t command;
@@ -123,6 +117,17 @@ void TFramePrint::SetupWindow() {
   RemoveMinimizeBox();
   if (OWL::TMenuDescr* descr = GetMenuDescr()) descr->Merge(OWL::TMenuDescr(Menu(), 1, 1, 1, 1, 1, 1, GetModule()));
   DrawMenuBar();
+}
+
+bool TFramePrint::Autorise(int32_t id) const {
+  if (!_param) return true;
+  switch (id) {
+    case CM_EXPORT_RTF: return _param->enableExportRtf;
+    case CM_EXPORT_PDF: return _param->enableExportPdf;
+    case CM_PRINT:
+    case CM_PRINT_SETUP: return _param->enablePrint;
+    default: return true;
+  }
 }
 
 void TFramePrint::RemoveMinimizeBox() {
@@ -158,7 +163,17 @@ void TFramePrint::CmFermerApercu() {
 }
 
 void TFramePrint::EvCommand(int32_t id) {
-  if (id == CM_FERMER_APERCU) CmFermerApercu();
+  if (id == CM_FERMER_APERCU) {
+    CmFermerApercu();
+    return;
+  }
+  OWL::TDecoratedFrame::EvCommand(id);
+}
+
+bool TFramePrint::EvCommandEnable(int32_t id) {
+  if (!Autorise(id)) return false;
+  auto* client = dynamic_cast<TClientPrint*>(GetClientWindow());
+  return !client || client->IsCommandEnabled(id);
 }
 
 intptr_t TFramePrint::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {

@@ -35,7 +35,11 @@ class TFramePrint : public OWL::TDecoratedFrame {
   bool PreProcessMsg(const OWL::Message& msg) override;
   void EvGetMinMaxInfo(OWL::MINMAXINFO& info);
   void CmFermerApercu();
+  // Command 5011 here; the others go on to the client window.
   void EvCommand(int32_t id) override;
+  // A command of the frame's menu, buttons or accelerators is enabled while
+  // the session allows it and the client window's enabler enables it.
+  bool EvCommandEnable(int32_t id) override;
   intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
   // Runs the preview modally: the frame and its client window are made, the
   // host's preview script works them, then the frame is closed.
@@ -46,6 +50,9 @@ class TFramePrint : public OWL::TDecoratedFrame {
 
  private:
   void RemoveMinimizeBox();
+  // False for the print, printer set-up and export commands that the
+  // session's permissions leave out (their menu entries are removed).
+  bool Autorise(int32_t id) const;
   ZelEditionParam* _param;
   std::string _caption;
   TStatusBarApp* _status = nullptr;

@@ -83,6 +83,8 @@ void EditionLancerApercuAutonomeZoome(HWND Parent, void* EditionParam, const std
   auto frame = std::make_unique<TFramePrint>(parent.get(), Parent, Titre.c_str(), nullptr, param, false,
                                              &vrdscreens::Module());
   param->Frame = frame.get();
+  frame->SetIcon(&vrdscreens::Module(), vrdscreens::kIconApercu);
+  frame->SetIconSm(&vrdscreens::Module(), vrdscreens::kIconApercu);
   std::unique_ptr<THarborWyq> harbor;
   if (bFlatGadget) harbor = std::make_unique<THarborWyq>(*frame);
 
@@ -115,6 +117,7 @@ void EditionLancerApercuAutonomeZoome(HWND Parent, void* EditionParam, const std
   if (param->ControlBar) param->ControlBar->CommandEnabler = enabler;
   if (param->DockBar) param->DockBar->CommandEnabler = enabler;
   frame->AssignMenu(MenuApercu());
+  frame->Attr.AccelTable = vrdscreens::kAcceleratorsApercu;
   frame->Execute();
   if (param->ControlBar) param->ControlBar->CommandEnabler = nullptr;
   if (param->DockBar) param->DockBar->CommandEnabler = nullptr;

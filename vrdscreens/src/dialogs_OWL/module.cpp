@@ -13,6 +13,8 @@ OWL::TModule& Module() {
     m.AddString(IDS_PRNMGRABORT, "L'impression a été abandonnée dans le gestionnaire d'impression");
     m.AddString(IDS_PRNGENERROR, "Une erreur a été généré durant l'impression");
     m.AddString(IDS_PRNERRORCAPTION, "Erreur d'impression");
+    m.AddIcon(kIconApercu);
+    m.AddAccelerators(kAcceleratorsApercu, {{'P', true, 5005}});
     return m;
   }();
   return module;

@@ -1,5 +1,5 @@
-// This library's own module: its string table (the printer messages) and the
-// abort dialog template.
+// This library's own module: its string table (the printer messages), the
+// abort dialog template, the preview's icon and accelerator table.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,9 @@
 namespace vrdscreens {
 
 constexpr int32_t kAbortDialogTemplate = 32599;
+// The preview frame's icon group and its accelerator table (Ctrl+P prints).
+constexpr int32_t kIconApercu = 200;
+constexpr int32_t kAcceleratorsApercu = 101;
 constexpr int32_t kAbortPageControl = 104;
 
 // Printer messages of the string table.

@@ -22,6 +22,7 @@
 #include "rvexport/doc_dialogs.h"
 #include "vrdengine/edition_print.h"
 #include "vrdscreens/edition_autonome.h"
+#include "wyqctrl/docking.h"
 
 namespace vrdscreens::dialogs {
 namespace {
@@ -349,9 +350,54 @@ class PreviewView final : public Preview {
     CtrlKey control(ctrl);
     OWL::ProcessKeyMessage(target, {WM_KEYDOWN, static_cast<intptr_t>(key), 0});
   }
+  void DockToolBar(int32_t edge) override {
+    TDockableControlBarWyq* bar = ShownDockBar();
+    if (!bar) return;
+    // The bar's corner dropped halfway along the edge, inside its docking zone.
+    const OWL::TRect frame = _frame.GetWindowRect();
+    const int32_t inside = THarborWyq::kDockZone / 2;
+    const OWL::TPoint middle{(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2};
+    OWL::TPoint drop;
+    switch (edge) {
+      case ToolBarPlace::Top: drop = {middle.x, frame.top + inside}; break;
+      case ToolBarPlace::Bottom: drop = {middle.x, frame.bottom - inside}; break;
+      case ToolBarPlace::Left: drop = {frame.left + inside, middle.y}; break;
+      case ToolBarPlace::Right: drop = {frame.right - inside, middle.y}; break;
+      default: return;
+    }
+    _frame.EditionParam()->Harbor->DockDraggingEnd(*bar, drop);
+  }
+  void FloatToolBar(int32_t left, int32_t top) override {
+    if (TDockableControlBarWyq* bar = ShownDockBar())
+      _frame.EditionParam()->Harbor->DockDraggingEnd(*bar, OWL::TPoint{left, top});
+  }
+  ToolBarPlace ToolBar() const override {
+    ToolBarPlace place;
+    TDockableControlBarWyq* bar = ShownDockBar();
+    TDockingSlipWyq* slip = bar ? bar->GetSlip() : nullptr;
+    if (!slip) return place;
+    place.location = slip->GetLocation();
+    if (place.location == ToolBarPlace::Floating) {
+      place.left = slip->Attr.X;
+      place.top = slip->Attr.Y;
+    }
+    place.enabled = bar->IsWindowEnabled() && slip->IsWindowEnabled();
+    return place;
+  }
+  void Resize(int32_t width, int32_t height) override {
+    if (Open()) OWL::ResizeWindow(_frame, width, height);
+  }
+  int32_t Width() const override { return _frame.Attr.W; }
+  int32_t Height() const override { return _frame.Attr.H; }
 
  private:
   bool Open() const { return _frame.IsCreated(); }
+  // The dockable bar while it is shown in the open preview, else null.
+  TDockableControlBarWyq* ShownDockBar() const {
+    ZelEditionParam* param = _frame.EditionParam();
+    if (!Open() || !param || !param->Harbor || !param->DockBar || !param->DockBar->Shown) return nullptr;
+    return param->DockBar;
+  }
   TComboBoxGadget* ZoomCombo() const { return _frame.EditionParam() ? _frame.EditionParam()->ComboZoom : nullptr; }
   TFramePrint& _frame;
   TClientPrint& _client;

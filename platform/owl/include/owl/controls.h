@@ -104,6 +104,9 @@ struct TWindowAttr {
   uint32_t Style = WS_CHILD | WS_VISIBLE;
   uint32_t ExStyle = 0;
   int32_t X = 0, Y = 0, W = 0, H = 0;
+  // The accelerator table of the window's module that the window translates
+  // its keys with (0: none).
+  int32_t AccelTable = 0;
 };
 
 struct Message {
@@ -185,9 +188,30 @@ class TFrameWindow : public TWindowEx {
   using TWindowEx::TWindowEx;
   TWindowEx* GetClientWindow() const { return _client; }
   void SetClientWindow(TWindowEx* client) { _client = client; }
+  // The frame's large and small icons: an icon group of a module; false
+  // when the module has no such icon.
+  bool SetIcon(TModule* module, int32_t id);
+  bool SetIconSm(TModule* module, int32_t id);
+  struct Icon {
+    TModule* module = nullptr;
+    int32_t id = 0;
+  };
+  const Icon& GetIcon() const { return _icon; }
+  const Icon& GetIconSm() const { return _icon_sm; }
+  // A command (WM_COMMAND from a menu, a button or an accelerator) that the
+  // frame does not handle goes on to its client window.
+  void EvCommand(int32_t id) override;
+  intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
+  // Whether command `id` is enabled now, as the command enablers along the
+  // frame's command chain say; every command by default.
+  virtual bool EvCommandEnable(int32_t id) {
+    (void)id;
+    return true;
+  }
 
  private:
   TWindowEx* _client = nullptr;
+  Icon _icon, _icon_sm;
 };
 class TMDIChild : public TWindowEx {
  public:

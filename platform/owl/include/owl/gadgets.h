@@ -31,6 +31,9 @@ enum : uint32_t {
   SM_CYSCREEN = 1,
   SM_CXFRAME = 32,
   SM_CYFRAME = 33,
+  SM_CXMINTRACK = 34,
+  SM_CYMINTRACK = 35,
+  SIZE_RESTORED = 0,
 };
 
 namespace OWL {
@@ -241,8 +244,20 @@ class TDecoratedFrame : public TFrameWindow {
   void RemoveChildLayoutMetrics(TWindowEx& child);
   // The edge a decoration is at, None when it is not laid out.
   TLocation LocationOf(const TWindowEx* decoration) const;
-  void Layout() { ++Layouts; }
+  // Lays the frame out again (counted): its created client window takes the
+  // frame's client area (decorations take no room on the headless display)
+  // and is told its new size (WM_SIZE) when that changed.
+  void Layout();
   int32_t Layouts = 0;
+  // WM_SIZE: the frame is laid out again.
+  intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
+  // The message loop's look at a key bound for the frame or a window below
+  // it: the frame translates it with its accelerator table (Attr.AccelTable
+  // of its module). A key of the table gives its command (WM_COMMAND to the
+  // frame) only while the command is enabled (EvCommandEnable), its menu
+  // entry, when the menu holds one, greyed or not accordingly; either way
+  // the key is consumed. Other messages are not.
+  bool PreProcessMsg(const Message& msg) override;
   // The frame's own menu (assigned) and the menu shown.
   void AssignMenu(const TMenu& menu);
   void RestoreMenu();
@@ -270,6 +285,15 @@ struct MINMAXINFO {
   TPoint ptMinTrackSize;
   TPoint ptMaxTrackSize;
 };
+
+// The user drags a window's border until the window is `width` by `height`
+// pixels. As the system does, the window is first asked its tracking limits
+// (WM_GETMINMAXINFO, filled beforehand with the defaults: SM_CXMINTRACK by
+// SM_CYMINTRACK as the least, the screen with its sizing borders as the
+// most); the size is kept within them, the window takes it and is told its
+// new client size (WM_SIZE, SIZE_RESTORED, width and height in the low and
+// high words of the second parameter).
+void ResizeWindow(TWindowEx& window, int32_t width, int32_t height);
 
 // MDI frames: the client keeps the active child. It pre-processes the
 // system's MDI keys of the messages bound for any window below it: Ctrl+F4

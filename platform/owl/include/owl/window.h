@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The native window handle (the same declaration as the screens' own).
@@ -18,7 +19,16 @@ constexpr int32_t IDOK = 1;
 constexpr int32_t IDCANCEL = 2;
 constexpr uint32_t WM_USER = 0x0400;
 
-// A module with its string table.
+// One key of an accelerator table: a virtual-key code, with the Ctrl key
+// held or not, and the command it gives.
+struct TAccelerator {
+  uint32_t key;
+  bool ctrl;
+  int32_t command;
+};
+
+// A module with its string table, its icon groups and its accelerator
+// tables.
 class TModule {
  public:
   explicit TModule(std::string name) : _name(std::move(name)) {}
@@ -28,10 +38,17 @@ class TModule {
   // Copies string `id` into `buf` (at most size - 1 characters); answers the
   // number of characters copied, 0 when the module has no such string.
   int32_t LoadString(uint32_t id, char* buf, int32_t size) const;
+  void AddIcon(uint32_t id) { _icons[id] = true; }
+  bool HasIcon(uint32_t id) const { return _icons.count(id) != 0; }
+  void AddAccelerators(uint32_t id, std::vector<TAccelerator> table) { _accelerators[id] = std::move(table); }
+  // The accelerator table `id`, null when the module has none.
+  const std::vector<TAccelerator>* LoadAccelerators(uint32_t id) const;
 
  private:
   std::string _name;
   std::map<uint32_t, std::string> _strings;
+  std::map<uint32_t, bool> _icons;
+  std::map<uint32_t, std::vector<TAccelerator>> _accelerators;
 };
 
 class TWindow;
@@ -88,6 +105,8 @@ class TWindow {
 
   HWND GetHandle() const { return _handle; }
   TWindow* GetParentO() const { return _parent; }
+  // The window moves under another parent (null: none).
+  void SetParent(TWindow* parent) { _parent = parent; }
   TModule* GetModule() const { return _module; }
   void SetModule(TModule* m) { _module = m; }
   // The window's application: its own, its module's, its parent's, else

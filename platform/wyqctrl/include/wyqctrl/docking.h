@@ -40,12 +40,21 @@ class THarborWyq : public OWL::TWindowEx {
  public:
   explicit THarborWyq(OWL::TDecoratedFrame& frame) : OWL::TWindowEx(&frame), _frame(&frame) {}
   ~THarborWyq() override;
-  // Docks a bar at an edge, or floats it at `where` (location none).
+  // Docks a bar at an edge, or floats it at `where` (location none): the bar
+  // goes into a new slip, which becomes its parent window.
   void Insert(TDockableControlBarWyq& bar, TAbsLocationWyq location, const OWL::TPoint* where = nullptr,
               int32_t relPos = 0, TDockableControlBarWyq* neighbour = nullptr);
   void Move(TDockableControlBarWyq& bar, TAbsLocationWyq location, const OWL::TPoint* where = nullptr,
             int32_t relPos = 0, TDockableControlBarWyq* neighbour = nullptr);
+  // The bar leaves its slip; the harbour is its parent again.
   void Remove(TDockableControlBarWyq& bar);
+  // The end of a user's drag of a bar by its grip, released with the bar's
+  // top-left corner at `drop` (a point of the screen): within kDockZone
+  // pixels inside an edge of the frame the bar docks at that edge (top,
+  // bottom, left, right, tried in that order), anywhere else it floats with
+  // its corner there. A bar in no slip (not shown) cannot be dragged: false.
+  static constexpr int32_t kDockZone = 20;
+  bool DockDraggingEnd(TDockableControlBarWyq& bar, OWL::TPoint drop);
   // A bar made for the harbour lives and dies with it.
   void AdoptBar(TDockableControlBarWyq* bar);
   // The bar's relative position passed at its last insertion or move.
@@ -63,9 +72,9 @@ class TDockableControlBarWyq : public OWL::TControlBar {
   TDockableControlBarWyq(OWL::TWindow* parent, TTileDirection direction, OWL::TGadgetWindowFont* font,
                          OWL::TModule* module)
       : OWL::TControlBar(parent, direction, font, module) {}
-  // The slip the bar sits in (null when the harbour holds it in no slip).
-  TDockingSlipWyq* GetSlip() const { return Slip; }
-  TDockingSlipWyq* Slip = nullptr;
+  // The slip the bar sits in: its parent window when that is a slip (null
+  // when the harbour holds it in no slip).
+  TDockingSlipWyq* GetSlip() const { return dynamic_cast<TDockingSlipWyq*>(GetParentO()); }
   // The kit's own option set (1: the default look of the suite).
   void SetOption(int32_t option) { Option = option; }
   int32_t Option = 0;
