@@ -88,6 +88,8 @@ class TWindow {
 
   HWND GetHandle() const { return _handle; }
   TWindow* GetParentO() const { return _parent; }
+  // Gives the window another parent (a control taken into a gadget window).
+  void SetParent(TWindow* parent) { _parent = parent; }
   TModule* GetModule() const { return _module; }
   void SetModule(TModule* m) { _module = m; }
   // The window's application: its own, its module's, its parent's, else

@@ -40,7 +40,8 @@ class THarborWyq : public OWL::TWindowEx {
  public:
   explicit THarborWyq(OWL::TDecoratedFrame& frame) : OWL::TWindowEx(&frame), _frame(&frame) {}
   ~THarborWyq() override;
-  // Docks a bar at an edge, or floats it at `where` (location none).
+  // Docks a bar at an edge, or floats it at `where` (location none); the
+  // bar's window is made then when the frame's is.
   void Insert(TDockableControlBarWyq& bar, TAbsLocationWyq location, const OWL::TPoint* where = nullptr,
               int32_t relPos = 0, TDockableControlBarWyq* neighbour = nullptr);
   void Move(TDockableControlBarWyq& bar, TAbsLocationWyq location, const OWL::TPoint* where = nullptr,
