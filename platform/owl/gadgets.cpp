@@ -42,6 +42,16 @@ void TButtonGadget::CommandEnable() {
 
 TControlGadget::TControlGadget(TWindowEx& control, TBorderStyle border) : Border(border), _control(&control) {}
 
+void TControlGadget::Inserted() {
+  TGadgetWindow* window = GetGadgetWindow();
+  _control->SetParent(window);
+  if (window && window->IsCreated()) CreateControl();
+}
+
+void TControlGadget::CreateControl() {
+  if (!_control->IsCreated()) _control->Create();
+}
+
 TGadgetWindow::TGadgetWindow(TWindow* parent, TTileDirection direction, TGadgetWindowFont* font, TModule* module)
     : TWindowEx(parent, nullptr, module), Direction(direction), _font(font) {}
 
@@ -52,6 +62,13 @@ TGadgetWindow::~TGadgetWindow() {
 void TGadgetWindow::Insert(TGadget& gadget) {
   gadget.SetGadgetWindow(this);
   _gadgets.push_back(&gadget);
+  gadget.Inserted();
+}
+
+void TGadgetWindow::SetupWindow() {
+  TWindowEx::SetupWindow();
+  for (TGadget* g : _gadgets)
+    if (auto* control = dynamic_cast<TControlGadget*>(g)) control->CreateControl();
 }
 
 TComboBox::TComboBox(TWindow* parent, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t style,
@@ -163,6 +180,7 @@ TDecoratedFrame::TDecoratedFrame(TWindow* parent, const char* title, TWindowEx* 
 void TDecoratedFrame::Insert(TWindowEx& decoration, TLocation location) {
   RemoveChildLayoutMetrics(decoration);
   _decorations.emplace_back(&decoration, location);
+  if (IsCreated() && !decoration.IsCreated()) decoration.Create();
 }
 
 void TDecoratedFrame::RemoveChildLayoutMetrics(TWindowEx& child) {

@@ -15,6 +15,8 @@ void THarborWyq::Insert(TDockableControlBarWyq& bar, TAbsLocationWyq location, c
   else
     _slips.push_back(std::make_unique<TDockingSlipWyq>(_frame, location));
   bar.SetParent(_slips.back().get());
+  // Docked or floated in a frame whose window is made, the bar gets its window.
+  if (_frame->IsCreated() && !bar.IsCreated()) bar.Create();
 }
 
 void THarborWyq::Move(TDockableControlBarWyq& bar, TAbsLocationWyq location, const OWL::TPoint* where,

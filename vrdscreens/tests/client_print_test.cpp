@@ -211,10 +211,12 @@ TEST_F(ClientWindow, ZoomEnlargesThePageAndScrollsIt) {
   // The combo's zoom is ignored while the list is shown.
   OWL::SendMessage(client.get(), OWL::WM_USER + 3000, 200, 0);
   EXPECT_EQ(client->Zoom, 100);
-  ASSERT_TRUE(client->CmActiverZoom());
+  ASSERT_TRUE(client->IsCommandEnabled(8004));
+  EXPECT_FALSE(client->IsCommandChecked(8004));
 
   client->EvCommand(8004);
   EXPECT_TRUE(client->bZoome);
+  EXPECT_TRUE(client->IsCommandChecked(8004));
   EXPECT_TRUE(client->PreviewPage->_zoom);
   EXPECT_EQ(client->PreviewPage->CursorId(), 1129);
   EXPECT_FALSE(client->ListBox->IsWindowVisible());
@@ -246,6 +248,7 @@ TEST_F(ClientWindow, ZoomEnlargesThePageAndScrollsIt) {
 
   client->EvCommand(8004);
   EXPECT_FALSE(client->bZoome);
+  EXPECT_FALSE(client->IsCommandChecked(8004));
   EXPECT_EQ(client->PreviewPage->CursorId(), 1130);
   EXPECT_TRUE(client->ListBox->IsWindowVisible());
   EXPECT_TRUE(client->ListBox->IsWindowEnabled());

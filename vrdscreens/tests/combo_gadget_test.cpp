@@ -9,6 +9,7 @@
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/ComboGadget.h"
 #include "dialogs_OWL/FramePrint.h"
+#include "dialogs_OWL/ToolBarPrint.h"
 #include "dialogs_OWL/module.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/edition_autonome.h"
@@ -113,6 +114,47 @@ TEST(ComboZoom, FindsTheClientOfTheActiveMdiChildOrNone) {
   ASSERT_EQ(client.Received().size(), 1u);
   EXPECT_EQ(client.Received()[0].msg, OWL::WM_USER + 3000);
   EXPECT_EQ(client.Received()[0].wparam, 100);
+}
+
+// The combos of a bar of either kind become the bar's children and are set
+// up when the bar, put in print mode in a frame whose window is made, gets
+// its window; a combo inserted into a bar made already is set up at once.
+TEST(ComboZoom, IsSetUpWithTheWindowOfItsBar) {
+  for (const bool dockable : {true, false}) {
+    SCOPED_TRACE(dockable);
+    Preview preview;
+    THarborWyq harbor{preview.frame};
+    preview.param.Harbor = dockable ? &harbor : nullptr;
+    TComboBoxGadget* zoom = nullptr;
+    OWL::TGadgetWindow* bar = nullptr;
+    if (dockable) {
+      CreerLaToolDockable(&harbor, &preview.param.DockBar, &zoom, nullptr, false, false, false, true);
+      bar = preview.param.DockBar;
+    } else {
+      CreerLaTool(&preview.frame, &preview.param.ControlBar, &zoom, nullptr, false, false, false);
+      bar = preview.param.ControlBar;
+    }
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->GetParentO(), bar);
+    EXPECT_FALSE(zoom->IsCreated());
+    EXPECT_EQ(zoom->GetCount(), 0);
+
+    preview.frame.Create();
+    InPrintMode(true, &preview.param);
+    EXPECT_TRUE(bar->IsCreated());
+    EXPECT_TRUE(zoom->IsCreated());
+    EXPECT_EQ(zoom->GetCount(), 6);
+    EXPECT_EQ(zoom->GetText(), "100 %");
+
+    TComboBoxGadget* late = NewZoom();
+    bar->Insert(*new OWL::TControlGadget(*late));
+    EXPECT_EQ(late->GetParentO(), bar);
+    EXPECT_EQ(late->GetText(), "100 %");
+    InPrintMode(false, &preview.param);
+    preview.param.ControlBar = nullptr;
+    preview.param.DockBar = nullptr;
+  }
+  PositionOutils() = PositionOutilsSauvee{};
 }
 
 // A report-type tree: A, Caché (hidden), B (personalised), chapter D with E

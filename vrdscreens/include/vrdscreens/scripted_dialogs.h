@@ -202,6 +202,10 @@ class Preview : public ReportTypes {
   // Whether the command is enabled now (its enabler; a command without one
   // is enabled).
   virtual bool IsEnabled(int32_t command) const = 0;
+  // Whether the command's menu entry is checked now (its tick mark, as its
+  // enabler sets it; unchecked for a command whose enabler checks nothing):
+  // "&Zoom" is checked while the view is zoomed.
+  virtual bool IsChecked(int32_t command) const = 0;
   // A menu entry, tool-bar button or accelerator; nothing when disabled.
   virtual void Command(int32_t command) = 0;
   virtual DocumentList& List() = 0;
@@ -212,12 +216,25 @@ class Preview : public ReportTypes {
   virtual int32_t ZoomPercent() const = 0;
   // True in the zoomed view (the page fills the window).
   virtual bool Zoomed() const = 0;
-  // A click on the page shown.
+  // A click on the page shown, at the top-left corner of the part of it in
+  // view.
   virtual void ClickPage() = 0;
+  // A click on the page shown at (x, y) of the page window's pixels (0, 0
+  // its top-left corner; PaintPage gives its size and place): the view
+  // switches between normal and zoomed, and entering the zoomed view
+  // scrolls towards the place clicked. Nothing when the point is not on the
+  // part of the page in view.
+  virtual void ClickPage(int32_t x, int32_t y) = 0;
   // The zoom combo: its text, a text typed then Enter, whether enabled.
   virtual std::string ZoomText() const = 0;
   virtual void TypeZoom(const std::string& text) = 0;
   virtual bool ZoomComboEnabled() const = 0;
+  // The zoom combo's list: its lines, the line selected (-1 when none, as
+  // after a text typed), and a line picked from it (nothing while the combo
+  // is disabled, that is outside the zoomed view).
+  virtual std::vector<std::string> ZoomLines() const = 0;
+  virtual int32_t ZoomLine() const = 0;
+  virtual void PickZoom(int32_t line) = 0;
   // A key pressed in the preview, with Ctrl held or not. It goes to the
   // window with the keyboard focus: the document list (as its Key), or, in
   // the zoomed view, the page area, where Up, Down, Page Up, Page Down,

@@ -52,9 +52,13 @@ class TClientPrint : public OWL::TWindowEx {
   // points); its enabler always enables.
   void CmFermerApercu();
   bool CmActiverFermerApercu() const { return true; }
-  // Whether command `id` of the preview is enabled now (its enabler; a
-  // command without one is enabled).
+  // Runs the enabler of the preview's command `ce` (a command without one
+  // stays enabled and unchecked).
+  void CommandEnable(OWL::TCommandEnabler& ce) const;
+  // Whether command `id` of the preview is enabled now, and whether its
+  // menu entry is checked (its enabler).
   bool IsCommandEnabled(int32_t id) const;
+  bool IsCommandChecked(int32_t id) const;
   // The value the engine's TElementPrn::parentPrintExists points at while a
   // print window or the print dialog lives: true.
   static bool* PrintExists();
@@ -79,7 +83,8 @@ class TClientPrint : public OWL::TWindowEx {
   void CreePrintout();
 
   // Zoom and page stepping (Clntprt_zoom.cpp).
-  bool CmActiverZoom() const;
+  // Enabled while there are a page and a page area; checked while zoomed.
+  void CmActiverZoom(OWL::TCommandEnabler& ce) const;
   void CmZoom();
   void ZoomInOrOut();
   intptr_t HandleZoomFromCombo(intptr_t zoom);

@@ -190,19 +190,31 @@ intptr_t TClientPrint::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam
   }
 }
 
-bool TClientPrint::IsCommandEnabled(int32_t id) const {
-  switch (id) {
-    case 5005: return CmActiverEdition();
-    case 5012: return CmActiverExportRtf();
-    case 5025: return CmActiverExportWPdf();
-    case 8004: return CmActiverZoom();
-    case 8021: return PPR_PrecedentEnable();
-    case 8022: return PPR_SuivanteEnable();
-    case 5014: case 5015: case 5016: case 5017: return CmActiverListeNonVide();
-    case 5024: return CmActiverRestaurerDefautSelection();
-    case 5011: return CmActiverFermerApercu();
-    default: return true;
+void TClientPrint::CommandEnable(OWL::TCommandEnabler& ce) const {
+  switch (ce.GetId()) {
+    case 5005: ce.Enable(CmActiverEdition()); break;
+    case 5012: ce.Enable(CmActiverExportRtf()); break;
+    case 5025: ce.Enable(CmActiverExportWPdf()); break;
+    case 8004: CmActiverZoom(ce); break;
+    case 8021: ce.Enable(PPR_PrecedentEnable()); break;
+    case 8022: ce.Enable(PPR_SuivanteEnable()); break;
+    case 5014: case 5015: case 5016: case 5017: ce.Enable(CmActiverListeNonVide()); break;
+    case 5024: ce.Enable(CmActiverRestaurerDefautSelection()); break;
+    case 5011: ce.Enable(CmActiverFermerApercu()); break;
+    default: break;
   }
+}
+
+bool TClientPrint::IsCommandEnabled(int32_t id) const {
+  OWL::TCommandEnabler ce(id);
+  CommandEnable(ce);
+  return ce.GetEnabled();
+}
+
+bool TClientPrint::IsCommandChecked(int32_t id) const {
+  OWL::TCommandEnabler ce(id);
+  CommandEnable(ce);
+  return ce.GetCheck() == OWL::TCommandEnabler::Checked;
 }
 
 void TClientPrint::CmExit() {

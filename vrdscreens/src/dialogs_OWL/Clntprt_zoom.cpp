@@ -23,10 +23,11 @@ constexpr int32_t kScrollBarSize = 17;
 constexpr int32_t kCursorZoomIn = 1130, kCursorZoomOut = 1129;
 }  // namespace
 
-bool TClientPrint::CmActiverZoom() const {
+void TClientPrint::CmActiverZoom(OWL::TCommandEnabler& ce) const {
   if (!PreviewPage) wyq::Assert::Warn("Page", kUnit, __LINE__, 0, "");
   if (!PrevLayout) wyq::Assert::Warn("layout", kUnit, __LINE__, 0, "");
-  return PreviewPage && PrevLayout;
+  ce.Enable(PreviewPage && PrevLayout);
+  ce.SetCheck(bZoome ? OWL::TCommandEnabler::Checked : OWL::TCommandEnabler::Unchecked);
 }
 
 void TClientPrint::CmZoom() {

@@ -3,6 +3,7 @@
 // user would.
 #include "dialogs_OWL/scripts.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "dialogs_OWL/ApercuVRDForm.h"
@@ -154,21 +155,32 @@ class ListView final : public DocumentList {
   bool _application_loop;
 };
 
+// The lines of a combo's list.
+std::vector<std::string> ComboLines(const OWL::TComboBox& combo) {
+  std::vector<std::string> lines;
+  for (int32_t i = 0; i < combo.GetCount(); ++i) lines.push_back(combo.GetString(i));
+  return lines;
+}
+
+// A line picked from a combo's list: the line is selected and the combo
+// hears of the change through its response table.
+template <class Combo>
+void PickLine(Combo& combo, int32_t line) {
+  if (line < 0 || line >= combo.GetCount()) return;
+  combo.SetSelIndex(line);
+  combo.EvNotify(CBN_SELCHANGE);
+}
+
 // A report-type combo (absent: no types).
 class TypesView {
  public:
   explicit TypesView(TComboBoxGadget1* combo) : _combo(combo) {}
   std::vector<std::string> Types() const {
-    std::vector<std::string> types;
-    if (_combo && _combo->Shown)
-      for (int32_t i = 0; i < _combo->GetCount(); ++i) types.push_back(_combo->GetString(i));
-    return types;
+    return _combo && _combo->Shown ? ComboLines(*_combo) : std::vector<std::string>();
   }
   int32_t Chosen() const { return _combo ? _combo->GetSelIndex() : -1; }
   void Choose(int32_t line) {
-    if (!_combo || line < 0 || line >= _combo->GetCount()) return;
-    _combo->SetSelIndex(line);
-    _combo->EvNotify(CBN_SELCHANGE);
+    if (_combo) PickLine(*_combo, line);
   }
 
  private:
@@ -285,6 +297,7 @@ class PreviewView final : public Preview {
     return {};
   }
   bool IsEnabled(int32_t command) const override { return Open() && _client.IsCommandEnabled(command); }
+  bool IsChecked(int32_t command) const override { return Open() && _client.IsCommandChecked(command); }
   void Command(int32_t command) override {
     if (!Open()) return;
     _frame.PreProcessMsg({WM_COMMAND, command, 0});
@@ -327,7 +340,18 @@ class PreviewView final : public Preview {
   int32_t ZoomPercent() const override { return _client.Zoom; }
   bool Zoomed() const override { return _client.bZoome; }
   void ClickPage() override {
-    if (Open() && _client.PreviewPage) OWL::SendMessage(_client.PreviewPage, WM_LBUTTONUP, 0, 0);
+    if (const TBigPreviewPage* page = _client.PreviewPage)
+      ClickPage(std::max(0, -page->Attr.X), std::max(0, -page->Attr.Y));
+  }
+  void ClickPage(int32_t x, int32_t y) override {
+    TBigPreviewPage* page = _client.PreviewPage;
+    if (!Open() || !page || !InView(*page, x, y)) return;
+    // The button is released with the mouse over the point; the message
+    // carries the point as the system's does.
+    const OWL::TPoint origin = page->ScreenOrigin();
+    OWL::SetCursorPos({origin.x + x, origin.y + y});
+    OWL::SendMessage(page, WM_LBUTTONUP, 0,
+                     static_cast<intptr_t>((static_cast<uint32_t>(y) << 16) | (static_cast<uint32_t>(x) & 0xFFFF)));
   }
   std::string ZoomText() const override { return ZoomCombo() ? ZoomCombo()->GetText() : std::string(); }
   void TypeZoom(const std::string& text) override {
@@ -336,7 +360,16 @@ class PreviewView final : public Preview {
     combo->TypeText(text);
     combo->EvCommand(CM_COMBO_VALIDE);
   }
-  bool ZoomComboEnabled() const override { return ZoomCombo() && ZoomCombo()->IsWindowEnabled(); }
+  bool ZoomComboEnabled() const override {
+    return ZoomCombo() && ZoomCombo()->IsCreated() && ZoomCombo()->IsWindowEnabled();
+  }
+  std::vector<std::string> ZoomLines() const override {
+    return ZoomCombo() ? ComboLines(*ZoomCombo()) : std::vector<std::string>();
+  }
+  int32_t ZoomLine() const override { return ZoomCombo() ? ZoomCombo()->GetSelIndex() : -1; }
+  void PickZoom(int32_t line) override {
+    if (Open() && ZoomComboEnabled()) PickLine(*ZoomCombo(), line);
+  }
   void Key(uint32_t key, bool ctrl) override {
     if (!Open()) return;
     if (_list.HasFocus()) {
@@ -397,6 +430,16 @@ class PreviewView final : public Preview {
     ZelEditionParam* param = _frame.EditionParam();
     if (!Open() || !param || !param->Harbor || !param->DockBar || !param->DockBar->Shown) return nullptr;
     return param->DockBar;
+  }
+  // The point lies on the page window and on the part of the page area it
+  // is seen in.
+  bool InView(const TBigPreviewPage& page, int32_t x, int32_t y) const {
+    const OWL::TRect window = page.GetClientRect();
+    if (x < window.left || x >= window.right || y < window.top || y >= window.bottom) return false;
+    if (!_client.PrevLayout) return true;
+    const OWL::TRect area = _client.PrevLayout->GetClientRect();
+    const int32_t ax = page.Attr.X + x, ay = page.Attr.Y + y;
+    return ax >= area.left && ax < area.right && ay >= area.top && ay < area.bottom;
   }
   TComboBoxGadget* ZoomCombo() const { return _frame.EditionParam() ? _frame.EditionParam()->ComboZoom : nullptr; }
   TFramePrint& _frame;

@@ -66,6 +66,8 @@ class TGadget {
   // Asks the window's command enabler for this gadget's command; nothing for
   // gadgets without a command.
   virtual void CommandEnable() {}
+  // Told once the gadget is in its window.
+  virtual void Inserted() {}
 
  private:
   int32_t _id;
@@ -97,13 +99,18 @@ class TSeparatorGadget : public TGadget {
   bool ShowSeparator;
 };
 
-// A control inside a gadget window; the gadget owns the control.
+// A control inside a gadget window; the gadget owns the control. Inserted,
+// the control becomes a child of the gadget window and its window is made
+// with the gadget window's (at once when that one is made already).
 class TControlGadget : public TGadget {
  public:
   enum TBorderStyle { None, Plain, Raised, Recessed, Embossed };
   explicit TControlGadget(TWindowEx& control, TBorderStyle border = None);
   TWindowEx* GetControl() const { return _control.get(); }
   TBorderStyle Border;
+  void Inserted() override;
+  // Makes the control's window (its set-up runs) unless it has one.
+  void CreateControl();
 
  private:
   std::unique_ptr<TWindowEx> _control;
@@ -119,6 +126,8 @@ class TGadgetWindow : public TWindowEx {
   ~TGadgetWindow() override;
   // Appends a gadget at the end; the window owns it.
   void Insert(TGadget& gadget);
+  // The window's set-up makes the windows of its controls.
+  void SetupWindow() override;
   const std::vector<TGadget*>& Gadgets() const { return _gadgets; }
   TTileDirection Direction;
   TGadgetWindowFont* GetFont() const { return _font.get(); }
@@ -234,7 +243,8 @@ struct TMenuDescr {
 };
 
 // A decorated frame: decorations inserted at its edges, a menu and a
-// layout; a show state asked for before the window exists.
+// layout; a show state asked for before the window exists. A decoration
+// inserted into a frame whose window is made gets its window then.
 class TDecoratedFrame : public TFrameWindow {
  public:
   enum TLocation { None = 0, Top = 1, Bottom = 2, Left = 3, Right = 4 };

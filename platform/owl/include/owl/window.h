@@ -85,6 +85,26 @@ void SetCtl3dInstalled(bool installed);
 HWND GetActiveWindow();
 void SetActiveWindow(HWND wnd);
 
+// What a command's enabler decides while the application is idle: whether
+// the command (menu entry, button) is enabled, and whether it is checked (a
+// menu entry's tick mark). A command whose enabler says nothing is enabled
+// and unchecked.
+class TCommandEnabler {
+ public:
+  enum TCheck : int32_t { Unchecked = 0, Checked = 1, Indeterminate = 2 };
+  explicit TCommandEnabler(int32_t id) : _id(id) {}
+  int32_t GetId() const { return _id; }
+  void Enable(bool enable = true) { _enabled = enable; }
+  void SetCheck(int32_t check) { _check = check; }
+  bool GetEnabled() const { return _enabled; }
+  int32_t GetCheck() const { return _check; }
+
+ private:
+  int32_t _id;
+  bool _enabled = true;
+  int32_t _check = Unchecked;
+};
+
 struct ControlMessage {
   int32_t control;
   uint32_t message;

@@ -41,7 +41,8 @@ class THarborWyq : public OWL::TWindowEx {
   explicit THarborWyq(OWL::TDecoratedFrame& frame) : OWL::TWindowEx(&frame), _frame(&frame) {}
   ~THarborWyq() override;
   // Docks a bar at an edge, or floats it at `where` (location none): the bar
-  // goes into a new slip, which becomes its parent window.
+  // goes into a new slip, which becomes its parent window; the bar's window is
+  // made then when the frame's is.
   void Insert(TDockableControlBarWyq& bar, TAbsLocationWyq location, const OWL::TPoint* where = nullptr,
               int32_t relPos = 0, TDockableControlBarWyq* neighbour = nullptr);
   void Move(TDockableControlBarWyq& bar, TAbsLocationWyq location, const OWL::TPoint* where = nullptr,
