@@ -116,6 +116,8 @@ class RtfExport : public ::testing::Test {
     annexe_ = root_->Add(std::make_unique<TDocumentPrn>("Annexe", 3));
     annexe_->AddPage("Caché");
     annexe_->SetVisible(false);
+    // Each document carries its information block, as one its module built.
+    for (TDocumentPrn* document : {bilan, etude_, annexe_}) document->MakeDocInfos();
     client_.SetRoot(root_.get());
     client_.NomClient = "Dupont";
     client_.bExportRtf = true;

@@ -1,11 +1,9 @@
 #include "dialogs_OWL/Clntprt_utils.h"
 
 #include <string>
-#include <vector>
 
 #include "dialogs_OWL/Jauge.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
-#include "rvexport/export_rtf.h"
 #include "dialogs_OWL/check.h"
 #include "wyq/assert.h"
 #include "wyq/trace.h"
@@ -43,22 +41,6 @@ class TitreDocumentScope {
   TZelParam& _params;
   bool _set = false;
 };
-
-// What a page gives the RTF export: the content its document module built,
-// else its document's title, its own title and its number within the
-// document, one paragraph each.
-void PageExport(const TPagePrn& page, const TZelParam& params, TRVExportRTF& exporter) {
-  // A page its document module built holds its own content, title included.
-  if (!page.GetContent().lignes.empty() || !page.GetContent().images.empty()) {
-    exporter.AppendPage(page.ParagraphesExport());
-    return;
-  }
-  std::vector<std::string> paragraphs;
-  if (params.titre_document) paragraphs.emplace_back(params.titre_document);
-  paragraphs.push_back(page.GetName());
-  paragraphs.push_back("Page " + std::to_string(params.num_page));
-  exporter.AppendPage(std::move(paragraphs));
-}
 
 }  // namespace
 
@@ -109,7 +91,9 @@ void ExporterRtf::ExportPage(TElementPrn* element) {
   VRDS_CHECK_FATAL(doc_parent, kUnit);
   _params->num_page = page->get_num_page_doc();
   TitreDocumentScope title(*_params, &doc_parent->GetName());
-  PageExport(*page, *_params, *_exporter);
+  // The page is written through its document's information block; a
+  // document without one (a user page) has no page in the file.
+  if (TZelDocInfos* infos = doc_parent->GetDocInfos()) infos->datas().PageExport(_params, _exporter);
   _jauge->next_page();
 }
 

@@ -1,6 +1,7 @@
 // The function objects of the RTF export, handed to the child walk
 // PourChaqueEnfant: one counts the selected documents, the other appends the
-// selected, visible pages to the RTF exporter and drives the progress bars;
+// selected, visible pages to the RTF exporter through their document's
+// information block and drives the progress bars;
 // the file name of an output and the message of an output file that could
 // not be made.
 #pragma once

@@ -184,13 +184,22 @@ class TElementPrn {
   static bool* parentPrintExists;
   static void* parentPrintParams;
 
-  // The document information block (documents only; null when none).
+  // The document information block (documents only; null when none). A
+  // document named by a document module carries the block its module
+  // answers once its pages are made (none when the module answers none);
+  // the table of contents carries one the engine makes; a user page carries
+  // none, nor does a document made by program unless it is given one. Only
+  // the pages of a document with its block reach an RTF export
+  // (TZelDocInfos::Datas::PageExport).
   TZelDocInfos* GetDocInfos() const { return _doc_infos.get(); }
   TZelDocInfos& MakeDocInfos() {
-    if (!_doc_infos) _doc_infos = std::make_unique<TZelDocInfos>();
+    if (!_doc_infos) SetDocInfos(std::make_unique<TZelDocInfos>());
     return *_doc_infos;
   }
-  void SetDocInfos(std::unique_ptr<TZelDocInfos> infos) { _doc_infos = std::move(infos); }
+  void SetDocInfos(std::unique_ptr<TZelDocInfos> infos) {
+    _doc_infos = std::move(infos);
+    if (_doc_infos) _doc_infos->datas().SetDocument(this);
+  }
 
   // A valid document: one made by program, or one that the report tree read
   // from the registry names with a document module; the preview starts on

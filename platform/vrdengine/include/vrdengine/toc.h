@@ -54,9 +54,12 @@ std::string LigneSommaire(const TocItem& item);
 }  // namespace vrdengine
 
 // The document information block of a document element; its per-document
-// data list the document's own items in the order of their page numbers.
+// data list the document's own items in the order of their page numbers and
+// write the document's pages into an RTF export.
 struct TZelParam;
 class IDocumentRTF;
+class TElementPrn;
+class TRVExportRTF;
 
 class TZelDocInfos {
  public:
@@ -74,9 +77,18 @@ class TZelDocInfos {
   class Datas {
    public:
     std::vector<TocItem>& get_toc_items() { return _toc; }
+    // Appends to `exporter` the page of the document whose number within
+    // the document is the parameter block's page number: the content its
+    // module built, else (a page without content) the block's document title
+    // when one is set, the page's name and "Page n". Nothing when the
+    // document has no such page.
+    void PageExport(TZelParam* param, TRVExportRTF* exporter) const;
+    // The document the data describe, set by the element holding the block.
+    void SetDocument(const TElementPrn* document) { _document = document; }
 
    private:
     std::vector<TocItem> _toc;
+    const TElementPrn* _document = nullptr;
   };
   Datas& datas() { return _datas; }
 
