@@ -7,6 +7,7 @@
 # fuzzing tree (scripts/fuzz, clang through AFL++) says so with
 # SUITE_FUZZ_UTF8_TEXTS, its literals stay UTF-8 and it installs nothing.
 set(SUITE_CHARSET_FLAGS -finput-charset=UTF-8 -fexec-charset=CP1252)
+set(SUITE_UTF8_TEXTS_CHARSET_FLAGS -finput-charset=UTF-8)
 option(SUITE_FUZZ_UTF8_TEXTS
        "Fuzzing tree only: accept a compiler without -fexec-charset=CP1252, the texts of this build are UTF-8" OFF)
 include(CheckCXXSourceCompiles)
@@ -34,7 +35,7 @@ if(NOT SUITE_EXEC_CHARSET_CP1252)
   endif()
   message(STATUS "Texts of this fuzzing build are UTF-8: ${CMAKE_CXX_COMPILER_ID} has no Windows-1252 execution "
                  "character set")
-  set(SUITE_CHARSET_FLAGS -finput-charset=UTF-8)
+  set(SUITE_CHARSET_FLAGS ${SUITE_UTF8_TEXTS_CHARSET_FLAGS})
 endif()
 set(SUITE_WARNING_FLAGS -Wall -Wextra -Wpedantic)
 if(SUITE_WERROR)

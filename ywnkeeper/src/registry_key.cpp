@@ -66,8 +66,6 @@ uint32_t NameHash(std::string_view name) {
 namespace {
 
 constexpr size_t kHugePage = size_t{2} << 20;
-// From this size the allocator hands out a table as fresh pages.
-constexpr size_t kLargeTable = size_t{64} << 10;
 
 // A table of a huge page and more asks for huge pages: a lookup lands on a
 // slot anywhere in it, and with small pages nearly every lookup in a big table
@@ -86,7 +84,8 @@ void* NewTable(size_t bytes) {
 // imported anew (a profile read again) would pay for them every time. At most
 // one table of each size is kept, so never more than twice the largest.
 // Under AddressSanitizer every table is freed, so that a use after the end of
-// a table is still caught.
+// a table is still caught; the store of kept tables exists only in the other
+// builds.
 class LargeTables {
  public:
   void* Take(size_t bytes) {
@@ -110,12 +109,16 @@ class LargeTables {
     std::free(storage);
   }
 
+#if !SUITE_ADDRESS_SANITIZER
  private:
+  // From this size the allocator hands out a table as fresh pages.
+  static constexpr size_t kLargeTable = size_t{64} << 10;
   // Tables grow by doubling: the sizes of large ones are powers of two, one per class.
   static bool Kept(size_t bytes) { return bytes >= kLargeTable && (bytes & (bytes - 1)) == 0; }
   static size_t SizeClass(size_t bytes) { return static_cast<size_t>(__builtin_ctzll(bytes)); }
 
   std::array<void*, 64> kept_{};
+#endif
 };
 
 LargeTables& Tables() {
