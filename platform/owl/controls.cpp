@@ -233,6 +233,7 @@ void TListBox::Notify(uint32_t code) {
 
 void TListBox::EvLButtonDown(uint32_t, const TPoint& point) {
   ++DefaultButtonDowns;
+  SetFocus(GetHandle());
   for (int32_t i = 0; i < GetCount(); ++i) {
     TRect r;
     GetItemRect(i, r);
@@ -243,6 +244,8 @@ void TListBox::EvLButtonDown(uint32_t, const TPoint& point) {
     }
   }
 }
+
+void TListBox::EvLButtonUp(uint32_t, const TPoint&) {}
 
 void TListBox::EvLButtonDblClk(uint32_t, const TPoint&) {
   ++DefaultDblClks;
@@ -274,7 +277,14 @@ void TListBox::EvKeyDown(uint32_t key, uint32_t, uint32_t) {
 
 intptr_t TListBox::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
   const intptr_t answer = TWindowEx::WindowProc(msg, wparam, lparam);
-  if (msg == WM_KEYDOWN) EvKeyDown(static_cast<uint32_t>(wparam), 1, static_cast<uint32_t>(lparam));
+  const auto keys = static_cast<uint32_t>(wparam);
+  switch (msg) {
+    case WM_KEYDOWN: EvKeyDown(keys, 1, static_cast<uint32_t>(lparam)); break;
+    case WM_LBUTTONDOWN: EvLButtonDown(keys, MouseLParamPoint(lparam)); break;
+    case WM_LBUTTONUP: EvLButtonUp(keys, MouseLParamPoint(lparam)); break;
+    case WM_LBUTTONDBLCLK: EvLButtonDblClk(keys, MouseLParamPoint(lparam)); break;
+    default: break;
+  }
   return answer;
 }
 

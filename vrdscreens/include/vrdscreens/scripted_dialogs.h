@@ -51,11 +51,35 @@ class DocumentList {
   // The line's depth (0 for the report's top level).
   virtual int32_t Depth(int32_t line) const = 0;
   virtual int32_t Selected() const = 0;
-  // A click on the line's check mark.
+  // Where the mouse points on a line: in its indentation, left of its check
+  // mark (a line of the report's top level has none), on its check mark, or
+  // on its text.
+  enum Spot : int32_t { Indentation, CheckMark, Text };
+  // A click (the left button pressed and released) at that spot of the
+  // line, as the list's mouse handling takes it. Nothing for a line that is
+  // not listed, a spot the line has not, or a list hidden or disabled.
+  virtual void Click(int32_t line, Spot spot) = 0;
+  // A double click at that spot: pressed, released, pressed again and
+  // released at one point. Nothing where Click does nothing.
+  virtual void DoubleClick(int32_t line, Spot spot) = 0;
+  // A double click across the line's lower edge: its first click on the
+  // line's last row of pixels, its second a pixel below, on the next line
+  // (close enough for the system to make them a double click). Nothing for
+  // the last line or where Click does nothing.
+  virtual void DoubleClickOverEdge(int32_t line, Spot spot) = 0;
+  // A click on the line's check mark: the preview's list ticks or unticks
+  // it and keeps its selection (nothing while no line is selected); the
+  // dialogs' lists select it too.
   virtual void ToggleCheck(int32_t line) = 0;
-  // A click on the line (the selection changes).
+  // A click on the line's text: the line is selected (in the printed-file
+  // preferences a closed chapter also opens as the button is released).
   virtual void Select(int32_t line) = 0;
-  // A double click on the line (a chapter opens or closes).
+  // A double click on the line's text: in the preview and the print dialog
+  // an element with children (a chapter, a document's pages) opens or
+  // closes, on a page it does nothing; in the printed-file preferences an
+  // open chapter closes (a closed one is opened by the release of the first
+  // click and closed again by the double click) and a document is ticked
+  // or unticked.
   virtual void DoubleClick(int32_t line) = 0;
   // A key pressed on the list, which has the keyboard focus as after a
   // click on it: space ticks or unticks the selected line; Up, Down, Page

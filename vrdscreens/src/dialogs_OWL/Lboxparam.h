@@ -46,7 +46,7 @@ class TListBoxParam : public TListBoxTessaly {
   void EvLButtonDblClk(uint32_t modKeys, const OWL::TPoint& point) override;
   void EvKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags) override;
   void EvMouseMove(uint32_t modKeys, const OWL::TPoint& point);
-  void EvLButtonUp(uint32_t modKeys, const OWL::TPoint& point);
+  void EvLButtonUp(uint32_t modKeys, const OWL::TPoint& point) override;
   void EvTimer(int32_t timerId);
 
   // Moves and user pages (Lboxparam_move.cpp).
@@ -76,9 +76,10 @@ class TListBoxParam : public TListBoxTessaly {
   // The dialog that edits titles over this list, when it is one.
   TParamEditionDlg* Dialog() const { return _dialog; }
   void SetDialog(TParamEditionDlg* dialog) { _dialog = dialog; }
+  // The glyph strip's width: the indentation step and the glyph's width.
+  int32_t StripWidth() const { return _bitmaps ? _bitmaps->Width() : 0; }
 
  private:
-  int32_t StripWidth() const { return _bitmaps ? _bitmaps->Width() : 0; }
   int32_t LineAt(const OWL::TPoint& point) const;
   int32_t Indentation(const TElementPrn* element) const;
   void SetCurseur(int32_t id);

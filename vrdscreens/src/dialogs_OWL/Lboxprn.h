@@ -60,6 +60,9 @@ class TListBoxPrint : public TListBoxTessaly {
   // The element of a row (null for a bad index).
   TElementPrn* ElementAt(int32_t index) const;
 
+  // The image strip's width: the indentation step and the image's width.
+  int32_t StripWidth() const { return Bitmaps ? Bitmaps->Width() : 0; }
+
   std::unique_ptr<OWL::TFont> Font;
   std::unique_ptr<OWL::TBitmap> Bitmaps;
   int32_t LastClickedIndex = -1;
@@ -67,7 +70,6 @@ class TListBoxPrint : public TListBoxTessaly {
   bool InPrintWindow = false;
 
  private:
-  int32_t StripWidth() const { return Bitmaps ? Bitmaps->Width() : 0; }
   int32_t StripHeight() const { return Bitmaps ? Bitmaps->Height() : 0; }
   bool ListVisible() const;
 };

@@ -56,14 +56,14 @@ class CtrlKey {
   bool _before;
 };
 
-// The lines of a tree list; the list's owner gets its notifications. The
-// keys of a list in the preview pass through the application's message loop
-// (the windows above it may keep them); a modal dialog's list gets them
-// straight from the dialog's own loop.
+// The lines of a tree list; the list tells its parent window of what the
+// user does. The keys of a list in the preview pass through the
+// application's message loop (the windows above it may keep them); a modal
+// dialog's list gets them straight from the dialog's own loop.
 class ListView final : public DocumentList {
  public:
-  ListView(OWL::TListBox& list, OWL::TWindow& owner, bool applicationLoop = false)
-      : _list(list), _owner(owner), _application_loop(applicationLoop) {}
+  explicit ListView(OWL::TListBox& list, bool applicationLoop = false)
+      : _list(list), _application_loop(applicationLoop) {}
 
   DrawnLine Draw(int32_t line) const override {
     DrawnLine drawn;
@@ -110,18 +110,27 @@ class ListView final : public DocumentList {
     return element ? element->GetIndentLevel() : 0;
   }
   int32_t Selected() const override { return _list.GetSelIndex(); }
-  void ToggleCheck(int32_t line) override {
-    if (!Element(line)) return;
-    if (auto* print = dynamic_cast<TListBoxPrint*>(&_list)) {
-      print->SetSelIndex(line);
-      print->CheckDocumentPrn(true, line);
-    } else if (auto* param = dynamic_cast<TListBoxParam*>(&_list)) {
-      param->SetSelIndex(line);
-      param->BasculeSelection(true, line);
-    }
+  // The mouse's gestures are the messages the system sends the list for
+  // them, each handled by the list's own handler.
+  void Click(int32_t line, Spot spot) override {
+    OWL::TPoint point;
+    if (!PointOn(line, spot, point)) return;
+    Mouse(WM_LBUTTONDOWN, point);
+    Mouse(WM_LBUTTONUP, point);
   }
-  void Select(int32_t line) override { Notify(line, LBN_SELCHANGE); }
-  void DoubleClick(int32_t line) override { Notify(line, LBN_DBLCLK); }
+  void DoubleClick(int32_t line, Spot spot) override {
+    OWL::TPoint point;
+    if (PointOn(line, spot, point)) DoubleClickAt(point, point);
+  }
+  void DoubleClickOverEdge(int32_t line, Spot spot) override {
+    OWL::TPoint point;
+    OWL::TRect place;
+    if (line + 1 >= _list.GetCount() || !PointOn(line, spot, point) || _list.GetItemRect(line, place) < 0) return;
+    DoubleClickAt({point.x, place.bottom - 1}, {point.x, place.bottom});
+  }
+  void ToggleCheck(int32_t line) override { Click(line, CheckMark); }
+  void Select(int32_t line) override { Click(line, Text); }
+  void DoubleClick(int32_t line) override { DoubleClick(line, Text); }
   void Key(uint32_t key) override { Key(key, false); }
   void Key(uint32_t key, bool ctrl) {
     if (_application_loop && !(_list.IsWindowVisible() && _list.IsWindowEnabled())) return;
@@ -144,14 +153,44 @@ class ListView final : public DocumentList {
     if (line < 0 || line >= _list.GetCount()) return nullptr;
     return reinterpret_cast<TElementPrn*>(_list.GetItemData(line));
   }
-  void Notify(int32_t line, uint32_t code) {
-    if (line < 0 || line >= _list.GetCount()) return;
-    _list.SetSelIndex(line);
-    OWL::SendMessage(&_owner, WM_COMMAND, OWL::MakeCommandWParam(_list.GetId(), code),
-                     reinterpret_cast<intptr_t>(_list.GetHandle()));
+  // The indentation step of the list's lines, which is also the width of
+  // their check mark.
+  int32_t Step() const {
+    if (auto* print = dynamic_cast<const TListBoxPrint*>(&_list)) return print->StripWidth();
+    if (auto* param = dynamic_cast<const TListBoxParam*>(&_list)) return param->StripWidth();
+    return 0;
+  }
+  // The middle of a spot of the line, in the list's pixels; false when the
+  // list cannot be clicked or the line has no such spot.
+  bool PointOn(int32_t line, Spot spot, OWL::TPoint& point) const {
+    OWL::TRect place;
+    if (!_list.IsWindowVisible() || !_list.IsWindowEnabled() || _list.GetItemRect(line, place) < 0) return false;
+    const int32_t step = Step(), indentation = step * Depth(line);
+    int32_t x = place.left;
+    switch (spot) {
+      case Indentation:
+        if (indentation == 0) return false;
+        x += indentation / 2;
+        break;
+      case CheckMark: x += indentation + step / 2; break;
+      case Text: x += indentation + step + (place.Width() - indentation - step) / 2; break;
+    }
+    point = {x, (place.top + place.bottom) / 2};
+    return true;
+  }
+  void Mouse(uint32_t message, const OWL::TPoint& point) {
+    constexpr intptr_t kLeftButtonHeld = 0x0001;  // MK_LBUTTON
+    OWL::SendMessage(&_list, message, message == WM_LBUTTONUP ? 0 : kLeftButtonHeld, OWL::MakeMouseLParam(point));
+  }
+  // The messages of a double click whose first click is at `first` and
+  // second at `second`.
+  void DoubleClickAt(const OWL::TPoint& first, const OWL::TPoint& second) {
+    Mouse(WM_LBUTTONDOWN, first);
+    Mouse(WM_LBUTTONUP, first);
+    Mouse(WM_LBUTTONDBLCLK, second);
+    Mouse(WM_LBUTTONUP, second);
   }
   OWL::TListBox& _list;
-  OWL::TWindow& _owner;
   bool _application_loop;
 };
 
@@ -194,7 +233,7 @@ OWL::TListBox& ListOf(TParamEditionDlg& dialog) { return dialog.Liste(); }
 template <class Interface, class Dialog>
 class ListDialogView : public Interface {
  public:
-  explicit ListDialogView(Dialog& dialog) : _dialog(dialog), _list(ListOf(dialog), dialog), _types(dialog.Combo()) {}
+  explicit ListDialogView(Dialog& dialog) : _dialog(dialog), _list(ListOf(dialog)), _types(dialog.Combo()) {}
   bool IsEnabled(int32_t id) const override { return IsVisible(id) && _dialog.IsCommandEnabled(id); }
   bool IsVisible(int32_t id) const override { return _dialog.IsCreated() && _dialog.IsControlVisible(id); }
   void Press(int32_t id) override {
@@ -273,7 +312,7 @@ class PreviewView final : public Preview {
   PreviewView(TFramePrint& frame, TClientPrint& client)
       : _frame(frame),
         _client(client),
-        _list(*client.ListBox, client, true),
+        _list(*client.ListBox, true),
         _types(frame.EditionParam() ? frame.EditionParam()->ComboTypeRap : nullptr) {}
 
   std::vector<std::string> Types() const override { return _types.Types(); }

@@ -181,6 +181,15 @@ void ProcessKeyMessage(TWindow* target, const Message& msg);
 inline intptr_t MakeCommandWParam(int32_t id, uint32_t code) {
   return static_cast<intptr_t>((static_cast<uint32_t>(code) << 16) | (static_cast<uint32_t>(id) & 0xFFFF));
 }
+// The second parameter of a mouse message: the pointer's place in the
+// window's client area, x in the low word, y in the high word.
+inline intptr_t MakeMouseLParam(const TPoint& point) {
+  return static_cast<intptr_t>((static_cast<uint32_t>(static_cast<uint16_t>(point.y)) << 16) |
+                               static_cast<uint16_t>(point.x));
+}
+inline TPoint MouseLParamPoint(intptr_t lparam) {
+  return {static_cast<int16_t>(lparam & 0xFFFF), static_cast<int16_t>((lparam >> 16) & 0xFFFF)};
+}
 
 // A frame window and its client window; MDI child windows.
 class TFrameWindow : public TWindowEx {
@@ -300,11 +309,16 @@ class TListBox : public TWindowEx {
   // Draws every row on `dc` (the focus is on the selected row).
   void PaintRows(HDC dc);
 
-  // Mouse and key handling; the defaults select the row under the point and
-  // notify the parent as the system list does. The keys move the selection
-  // (Up, Down, Page Up, Page Down by the rows shown less one, Home, End)
-  // and notify its change. WM_KEYDOWN reaches EvKeyDown.
+  // Mouse and key handling; the defaults select the row under the point
+  // (the list taking the keyboard focus) and notify the parent as the
+  // system list does; a double click notifies it, a release does nothing.
+  // The keys move the selection (Up, Down, Page Up, Page Down by the rows
+  // shown less one, Home, End) and notify its change. WM_KEYDOWN reaches
+  // EvKeyDown; WM_LBUTTONDOWN, WM_LBUTTONUP and WM_LBUTTONDBLCLK reach
+  // EvLButtonDown, EvLButtonUp and EvLButtonDblClk with the point of their
+  // second parameter (MakeMouseLParam).
   virtual void EvLButtonDown(uint32_t modKeys, const TPoint& point);
+  virtual void EvLButtonUp(uint32_t modKeys, const TPoint& point);
   virtual void EvLButtonDblClk(uint32_t modKeys, const TPoint& point);
   virtual void EvKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags);
   intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
