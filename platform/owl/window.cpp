@@ -29,6 +29,7 @@ int32_t TModule::LoadString(uint32_t id, char* buf, int32_t size) const {
 namespace {
 TApplication* g_process_app = nullptr;
 HWND g_active = nullptr;
+HWND g_capture = nullptr;
 std::map<HWND, TWindow*>& windows() {
   static std::map<HWND, TWindow*> map;
   return map;
@@ -66,6 +67,30 @@ TApplication* DefaultApplication() {
 HWND GetActiveWindow() { return g_active; }
 void SetActiveWindow(HWND wnd) { g_active = wnd; }
 
+HWND SetCapture(HWND wnd) {
+  const HWND previous = g_capture;
+  g_capture = wnd;
+  return previous;
+}
+HWND GetCapture() { return g_capture; }
+void ReleaseCapture() { g_capture = nullptr; }
+
+namespace {
+// Frees the capture when its holder is `window` or one of its children.
+void ReleaseCaptureWithin(const TWindow* window) {
+  if (!g_capture) return;
+  if (g_capture == window->GetHandle()) {
+    g_capture = nullptr;
+    return;
+  }
+  for (const TWindow* w = GetWindowPtr(g_capture); w; w = w->GetParentO())
+    if (w == window) {
+      g_capture = nullptr;
+      return;
+    }
+}
+}  // namespace
+
 TWindow::TWindow(TWindow* parent, const char* title, TModule* module)
     : _parent(parent), _module(module), _title(title ? title : "") {}
 
@@ -74,6 +99,7 @@ TWindow::TWindow(HWND handle, TModule* module) : _module(module), _handle(handle
 }
 
 TWindow::~TWindow() {
+  ReleaseCaptureWithin(this);
   if (_handle) {
     auto it = windows().find(_handle);
     if (it != windows().end() && it->second == this) {
@@ -128,6 +154,7 @@ bool TWindow::Create() {
 }
 
 void TWindow::Destroy(int32_t retval) {
+  ReleaseCaptureWithin(this);
   _retval = retval;
   _created = false;
 }
