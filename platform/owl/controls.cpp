@@ -77,6 +77,17 @@ intptr_t SendMessage(TWindow* target, uint32_t msg, intptr_t wparam, intptr_t lp
   return w ? w->WindowProc(msg, wparam, lparam) : 0;
 }
 
+void MoveMouse(TWindowEx* window, const TPoint& point) {
+  TWindowEx* target = window;
+  TPoint at = point;
+  if (auto* holder = dynamic_cast<TWindowEx*>(GetWindowPtr(GetCapture())); holder && window) {
+    const TPoint from = window->ScreenOrigin(), to = holder->ScreenOrigin();
+    at = {point.x + from.x - to.x, point.y + from.y - to.y};
+    target = holder;
+  }
+  SendMessage(target, WM_MOUSEMOVE, 0, MakePointLParam(at));
+}
+
 void ProcessKeyMessage(TWindow* target, const Message& msg) {
   for (TWindow* w = target; w; w = w->GetParentO())
     if (auto* window = dynamic_cast<TWindowEx*>(w); window && window->PreProcessMsg(msg)) return;

@@ -34,6 +34,7 @@ const std::vector<TAccelerator>* TModule::LoadAccelerators(uint32_t id) const {
 namespace {
 TApplication* g_process_app = nullptr;
 HWND g_active = nullptr;
+HWND g_capture = nullptr;
 std::map<HWND, TWindow*>& windows() {
   static std::map<HWND, TWindow*> map;
   return map;
@@ -71,6 +72,30 @@ TApplication* DefaultApplication() {
 HWND GetActiveWindow() { return g_active; }
 void SetActiveWindow(HWND wnd) { g_active = wnd; }
 
+HWND SetCapture(HWND wnd) {
+  const HWND previous = g_capture;
+  g_capture = wnd;
+  return previous;
+}
+HWND GetCapture() { return g_capture; }
+void ReleaseCapture() { g_capture = nullptr; }
+
+namespace {
+// Frees the capture when its holder is `window` or one of its children.
+void ReleaseCaptureWithin(const TWindow* window) {
+  if (!g_capture) return;
+  if (g_capture == window->GetHandle()) {
+    g_capture = nullptr;
+    return;
+  }
+  for (const TWindow* w = GetWindowPtr(g_capture); w; w = w->GetParentO())
+    if (w == window) {
+      g_capture = nullptr;
+      return;
+    }
+}
+}  // namespace
+
 TWindow::TWindow(TWindow* parent, const char* title, TModule* module)
     : _parent(parent), _module(module), _title(title ? title : "") {}
 
@@ -79,6 +104,7 @@ TWindow::TWindow(HWND handle, TModule* module) : _module(module), _handle(handle
 }
 
 TWindow::~TWindow() {
+  ReleaseCaptureWithin(this);
   if (_handle) {
     auto it = windows().find(_handle);
     if (it != windows().end() && it->second == this) {
@@ -133,6 +159,7 @@ bool TWindow::Create() {
 }
 
 void TWindow::Destroy(int32_t retval) {
+  ReleaseCaptureWithin(this);
   _retval = retval;
   _created = false;
 }

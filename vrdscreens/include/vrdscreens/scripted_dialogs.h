@@ -130,6 +130,30 @@ class PrintDialog : public Buttons, public ReportTypes {
   ~PrintDialog() = default;
 };
 
+// A rectangle in pixels, its right and bottom edges outside it.
+struct Place {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const Place& other) const {
+    return left == other.left && top == other.top && right == other.right && bottom == other.bottom;
+  }
+  bool operator!=(const Place& other) const { return !(*this == other); }
+};
+
+// What the title editor of dialog 2050 draws when it is painted, in the
+// dialog's client pixels: the part of the selected line it clears (from
+// after the line's glyph) with its colour, its text where it starts, and the
+// frame drawn around it with its colour. Nothing is painted while the editor
+// is hidden (`painted` false).
+struct DrawnTitleEditor {
+  bool painted = false;
+  Place cleared;
+  uint32_t cleared_colour = 0;
+  std::string text;
+  int32_t text_left = 0, text_top = 0;
+  Place frame;
+  uint32_t frame_colour = 0;
+};
+
 // The printed-file preferences dialog 2050.
 class PreferencesDialog : public Buttons, public ReportTypes {
  public:
@@ -150,6 +174,23 @@ class PreferencesDialog : public Buttons, public ReportTypes {
   // title editor on it (then TypeTitle and OK); on another line it only
   // selects it.
   virtual void SlowClick(int32_t line) = 0;
+  // Where the dialog lies on the screen: it opens centred in the host
+  // application's main window, and stays where it is when the application
+  // has none.
+  virtual Place WindowPlace() const = 0;
+  // Where the title editor lies in the dialog's client area (empty while it
+  // is hidden).
+  virtual Place TitleEditorPlace() const = 0;
+  // The mouse moved to (x, y) of the dialog's client area, in pixels: the
+  // window holding the mouse capture gets the move, else the dialog. While a
+  // title is edited, a move over the editor gives it the capture and a move
+  // off it releases the capture.
+  virtual void MoveMouse(int32_t x, int32_t y) = 0;
+  // Which window holds the mouse capture.
+  enum class Capture { Nothing, TitleEditor, Other };
+  virtual Capture MouseCapture() const = 0;
+  // Paints the title editor as the system does when it shows.
+  virtual DrawnTitleEditor PaintTitleEditor() = 0;
 
  protected:
   ~PreferencesDialog() = default;

@@ -37,6 +37,12 @@ bool IsChapitreOuDocument(const TElementPrn* e) {
   return e && (e->GetType() == TElementPrn::CHAPITRE || e->GetType() == TElementPrn::DOCUMENT);
 }
 
+// The width of a cell of the list's glyph strip: a line's indentation step
+// and the width of its glyph.
+constexpr int32_t kLargeurGlyphe = 18;
+// The frame drawn around the title editor.
+constexpr OWL::TColor kCadreEditeur = 0x000000;
+
 }  // namespace
 
 TParamEditionDlg::TParamEditionDlg(OWL::TWindow* parent, int32_t resId, TClientPrint* client, OWL::TModule* module)
@@ -89,6 +95,7 @@ void TParamEditionDlg::SetupWindow() {
   wyq::Trace trace("TParamEditionDlg::SetupWindow");
   ShowControl(IDC_TYPE_RAPPORT, false);
   _liste->Create();
+  _editeur->Create();
   if (_types && _client) {
     ShowControl(IDC_TYPE_RAPPORT, true);
     _client->IndexTypeRapport = 0;
@@ -108,6 +115,7 @@ void TParamEditionDlg::SetupWindow() {
       }
     }
   }
+  KLB::CentrerFenetreInMainWindow(this);
   RemplirListBoxEdition();
 }
 
@@ -121,12 +129,32 @@ void TParamEditionDlg::RemplirListBoxEdition() {
 
 intptr_t TParamEditionDlg::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
   if (msg == WM_TYPE_RAPPORT_COMBO) return HandleChgtTypeRapport(wparam);
+  if (msg == WM_MOUSEMOVE) {
+    EvMouseMove(static_cast<uint32_t>(wparam), OWL::PointFromLParam(lparam));
+    return 0;
+  }
   if (msg == WM_COMMAND && (static_cast<uint32_t>(wparam) & 0xFFFF) == IDC_LISTE &&
       (static_cast<uint32_t>(wparam) >> 16) == LBN_DBLCLK) {
     HandleDblClickFromListBox();
     return 0;
   }
   return TDialogWqr::WindowProc(msg, wparam, lparam);
+}
+
+void TParamEditionDlg::EvMouseMove(uint32_t modKeys, const OWL::TPoint& point) {
+  TDialogWqr::WindowProc(WM_MOUSEMOVE, modKeys, OWL::MakePointLParam(point));
+  if (!_editeur->Editing()) return;
+  if (!_editeur->Place().Contains(point)) {
+    OWL::ReleaseCapture();
+  } else if (OWL::GetCapture() != _editeur->GetHandle()) {
+    OWL::SetCapture(_editeur->GetHandle());
+  }
+}
+
+OWL::TRect TParamEditionDlg::LigneDansDialogue(int32_t line) const {
+  OWL::TRect r;
+  if (_liste->GetItemRect(line, r) < 0) return {};
+  return {r.left + _liste->Attr.X, r.top + _liste->Attr.Y, r.right + _liste->Attr.X, r.bottom + _liste->Attr.Y};
 }
 
 bool TParamEditionDlg::IsCommandEnabled(int32_t id) const {
@@ -244,7 +272,9 @@ void TParamEditionDlg::CmCancel() {
 }
 
 TEditList::TEditList(TParamEditionDlg* dialog, TListBoxParam* list, int32_t, OWL::TModule* module)
-    : OWL::TWindowEx(dialog, nullptr, module), _dialog(dialog), _list(list) {}
+    : OWL::TWindowEx(dialog, nullptr, module), _dialog(dialog), _list(list) {
+  Attr.Style = WS_CHILD | WS_TABSTOP;  // hidden and borderless until a title is edited
+}
 
 void TEditList::DebutEdition() {
   wyq::Trace trace("TEditList::DebutEdition");
@@ -253,15 +283,22 @@ void TEditList::DebutEdition() {
   if (!IsChapitreOuDocument(element)) return;
   _dialog->SetTitreParDefaut(false);
   SetText(element->GetName());
-  OWL::TRect r;
-  _list->GetItemRect(line, r);
-  const int32_t strip = 18;
-  _place = {r.left + (element->GetIndentLevel() + 1) * strip + 4, r.top + 2, r.right - 1, r.bottom};
-  _shown = true;
+  // Over the line's text, after its indentation and glyph.
+  const OWL::TRect r = _dialog->LigneDansDialogue(line);
+  const int32_t left = r.left + (element->GetIndentLevel() + 1) * kLargeurGlyphe + 4;
+  const int32_t top = r.top + 2;
+  SetWindowPos(left, top, r.right - 1 - left, r.bottom - top, SWP_NOACTIVATE);
+  Attr.Style |= WS_VISIBLE;
   _editing = true;
 }
 
+void TEditList::Masque() {
+  Attr.Style &= ~uint32_t{WS_VISIBLE};
+  _text.clear();
+}
+
 void TEditList::ValideEdition() {
+  OWL::ReleaseCapture();
   if (!_editing) return;
   if (_text.empty()) return;  // an empty title is not stored; the editor stays open
   const int32_t line = _list->GetSelIndex();
@@ -272,8 +309,7 @@ void TEditList::ValideEdition() {
   const int32_t row = _list->InsertString(element->SupprCaracEchappement(), line);
   if (row >= 0) _list->SetItemData(row, reinterpret_cast<uintptr_t>(element));
   _editing = false;
-  _shown = false;
-  _text.clear();
+  Masque();
   _list->Invalidate(true);
   _list->SetSelIndex(line);
   _list->SetModified();
@@ -281,16 +317,52 @@ void TEditList::ValideEdition() {
 }
 
 void TEditList::AnnuleEdition() {
+  OWL::ReleaseCapture();
   if (!_editing) return;
   _editing = false;
-  _shown = false;
-  _text.clear();
+  Masque();
   _list->Invalidate(true);
   _list->SetFocus(true);
 }
 
+intptr_t TEditList::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
+  switch (msg) {
+    case WM_MOUSEMOVE: EvMouseMove(static_cast<uint32_t>(wparam), OWL::PointFromLParam(lparam)); return 0;
+    case WM_KILLFOCUS: EvKillFocus(); return 0;
+    case WM_PAINT: EvPaint(reinterpret_cast<HDC>(wparam)); return 0;
+    default: return OWL::TWindowEx::WindowProc(msg, wparam, lparam);
+  }
+}
+
+void TEditList::EvMouseMove(uint32_t modKeys, const OWL::TPoint& point) {
+  OWL::TWindowEx::WindowProc(WM_MOUSEMOVE, modKeys, OWL::MakePointLParam(point));
+  if (_editing && !GetClientRect().Contains(point)) OWL::ReleaseCapture();
+}
+
 void TEditList::EvKillFocus() {
-  if (_editing) ValideEdition();
+  if (_editing) {
+    ValideEdition();
+    return;
+  }
+  OWL::TWindowEx::WindowProc(WM_KILLFOCUS, 0, 0);
+  OWL::ReleaseCapture();
+}
+
+void TEditList::EvPaint(HDC dc) {
+  auto* target = dynamic_cast<OWL::TRecordingDC*>(dc);
+  if (!target) return;
+  const int32_t line = _list->GetSelIndex();
+  TElementPrn* element = _list->ElementAt(line);
+  const OWL::TRect place = Place();
+  if (element) {
+    // The line's text under the editor is cleared from after its glyph.
+    OWL::TRect r = _dialog->LigneDansDialogue(line);
+    r.left += (element->GetIndentLevel() + 1) * kLargeurGlyphe + 3;
+    r.top += 1;
+    target->FillRect(r, OWL::kSysWindow);
+  }
+  target->TextOut(place.left, place.top, _text);  // the edit control's own painting
+  if (element) target->FrameRect({place.left - 1, place.top - 1, place.right, place.bottom}, kCadreEditeur);
 }
 
 void LanceParamEditionDlg(TClientPrint* client) {

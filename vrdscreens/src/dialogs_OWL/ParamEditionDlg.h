@@ -24,21 +24,26 @@ class TEditList : public OWL::TWindowEx {
   void DebutEdition();
   void ValideEdition();
   void AnnuleEdition();
+  // Response table: WM_MOUSEMOVE, WM_KILLFOCUS, WM_PAINT.
+  intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
+  void EvMouseMove(uint32_t modKeys, const OWL::TPoint& point);
   void EvKillFocus();
+  void EvPaint(HDC dc);
   bool Editing() const { return _editing; }
   // The editor's text, at most kTextLimit - 1 characters.
   void SetText(const std::string& text) { _text = text.substr(0, kTextLimit - 1); }
   const std::string& GetText() const { return _text; }
-  bool Shown() const { return _shown; }
-  const OWL::TRect& Place() const { return _place; }
+  bool Shown() const { return (Attr.Style & WS_VISIBLE) != 0; }
+  // Where the editor lies in the dialog's client area.
+  OWL::TRect Place() const { return GetWindowRect(); }
 
  private:
+  // Hides the editor and empties it.
+  void Masque();
   TParamEditionDlg* _dialog;
   TListBoxParam* _list;
   bool _editing = false;
-  bool _shown = false;
   std::string _text;
-  OWL::TRect _place{};
 };
 
 class TParamEditionDlg : public TDialogWqr {
@@ -58,6 +63,9 @@ class TParamEditionDlg : public TDialogWqr {
   void SetupWindow() override;
   void EvCommand(int32_t id) override;
   intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
+  // While a title is edited the mouse capture goes to the editor as long as
+  // the pointer is over it.
+  void EvMouseMove(uint32_t modKeys, const OWL::TPoint& point);
   bool IsCommandEnabled(int32_t id) const;
   void CmOk();
   void CmCancel() override;
@@ -69,6 +77,8 @@ class TParamEditionDlg : public TDialogWqr {
   TListBoxParam& Liste() { return *_liste; }
   TEditList& Editeur() { return *_editeur; }
   TComboBoxGadget1* Combo() const { return _combo.get(); }
+  // A line of the list, in the dialog's client area.
+  OWL::TRect LigneDansDialogue(int32_t line) const;
   TElementPrn* ListedRoot() const { return _root; }
   // The change-title button has the default look (else OK has it).
   bool TitreParDefaut() const { return _titre_default; }

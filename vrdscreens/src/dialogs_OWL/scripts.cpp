@@ -287,6 +287,44 @@ class PreferencesView final : public ListDialogView<PreferencesDialog, TParamEdi
     // No second click comes: once the delay has passed the list's timer goes off.
     if (list.RenameTimerRunning()) list.EvTimer(TListBoxParam::kRenameTimer);
   }
+  Place WindowPlace() const override { return PlaceOf(_dialog.GetWindowRect()); }
+  Place TitleEditorPlace() const override {
+    const TEditList& editor = _dialog.Editeur();
+    return editor.IsWindowVisible() ? PlaceOf(editor.Place()) : Place{};
+  }
+  void MoveMouse(int32_t x, int32_t y) override {
+    if (_dialog.IsCreated()) OWL::MoveMouse(&_dialog, {x, y});
+  }
+  Capture MouseCapture() const override {
+    const HWND holder = OWL::GetCapture();
+    if (!holder) return Capture::Nothing;
+    return holder == _dialog.Editeur().GetHandle() ? Capture::TitleEditor : Capture::Other;
+  }
+  DrawnTitleEditor PaintTitleEditor() override {
+    DrawnTitleEditor drawn;
+    TEditList& editor = _dialog.Editeur();
+    if (!editor.IsWindowVisible()) return drawn;
+    OWL::TRecordingDC dc;
+    OWL::SendMessage(&editor, WM_PAINT, reinterpret_cast<intptr_t>(static_cast<HDC>(&dc)), 0);
+    drawn.painted = true;
+    for (const OWL::DrawOp& op : dc.ops) {
+      if (op.op == "FillRect") {
+        drawn.cleared = PlaceOf(op.rect);
+        drawn.cleared_colour = op.color;
+      } else if (op.op == "TextOut") {
+        drawn.text = op.text;
+        drawn.text_left = op.rect.left;
+        drawn.text_top = op.rect.top;
+      } else if (op.op == "FrameRect") {
+        drawn.frame = PlaceOf(op.rect);
+        drawn.frame_colour = op.color;
+      }
+    }
+    return drawn;
+  }
+
+ private:
+  static Place PlaceOf(const OWL::TRect& r) { return {r.left, r.top, r.right, r.bottom}; }
 };
 
 class WordProcessorView final : public WordProcessorDialog {

@@ -34,13 +34,19 @@ enum : uint32_t {
 // Messages, notifications and keys.
 enum : uint32_t {
   WM_SIZE = 0x0005,
+  WM_KILLFOCUS = 0x0008,
   WM_SETREDRAW = 0x000B,
+  // Headless, the first parameter carries the device context to paint on:
+  // one over the window's parent's client area, where the window lies at its
+  // place (Attr).
+  WM_PAINT = 0x000F,
   WM_CLOSE = 0x0010,
   WM_SETFONT = 0x0030,
   WM_GETDLGCODE = 0x0087,
   WM_KEYDOWN = 0x0100,
   WM_SYSKEYDOWN = 0x0104,
   WM_COMMAND = 0x0111,
+  WM_MOUSEMOVE = 0x0200,
   WM_LBUTTONDOWN = 0x0201,
   WM_LBUTTONUP = 0x0202,
   WM_LBUTTONDBLCLK = 0x0203,
@@ -177,6 +183,20 @@ intptr_t SendMessage(TWindow* target, uint32_t msg, intptr_t wparam = 0, intptr_
 // turn, pre-processes it (PreProcessMsg); the first that answers true
 // consumes it, else it is sent to the target.
 void ProcessKeyMessage(TWindow* target, const Message& msg);
+// The point of a mouse message in its second parameter (x in the low word,
+// y in the high word, each a signed 16-bit value).
+inline intptr_t MakePointLParam(const TPoint& point) {
+  return static_cast<intptr_t>((static_cast<uint32_t>(static_cast<uint16_t>(point.y)) << 16) |
+                               static_cast<uint16_t>(point.x));
+}
+inline TPoint PointFromLParam(intptr_t lparam) {
+  const auto bits = static_cast<uint32_t>(lparam);
+  return {static_cast<int16_t>(bits & 0xFFFF), static_cast<int16_t>(bits >> 16)};
+}
+// The mouse moved to `point` of `window`'s client area: WM_MOUSEMOVE goes to
+// the window holding the capture, the point in that window's client area,
+// else to `window` (headless: no child window under the point is looked for).
+void MoveMouse(TWindowEx* window, const TPoint& point);
 // The WM_COMMAND parameters of a control notification.
 inline intptr_t MakeCommandWParam(int32_t id, uint32_t code) {
   return static_cast<intptr_t>((static_cast<uint32_t>(code) << 16) | (static_cast<uint32_t>(id) & 0xFFFF));

@@ -105,6 +105,14 @@ class TCommandEnabler {
   int32_t _check = Unchecked;
 };
 
+// The mouse capture: the window that gets the mouse's messages wherever the
+// pointer is (null when none). Setting it answers the window that held it;
+// releasing it frees it whoever holds it. A window destroyed with the
+// capture, or whose parent is destroyed, frees it.
+HWND SetCapture(HWND wnd);
+HWND GetCapture();
+void ReleaseCapture();
+
 struct ControlMessage {
   int32_t control;
   uint32_t message;

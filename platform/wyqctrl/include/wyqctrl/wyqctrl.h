@@ -51,4 +51,9 @@ namespace KLB {
 void CentrerFenetre(OWL::TWindowEx* window);
 // Centres a window in another one's client area.
 void CentrerFenetreInParent(OWL::TWindowEx* window, OWL::TWindowEx* parent);
+// Centres a window in its application's main window (the main window's
+// rectangle on the screen), keeping its size; a window larger than the main
+// window goes past it by half the difference on each side (rounded toward
+// zero). Nothing without a main window.
+void CentrerFenetreInMainWindow(OWL::TWindowEx* window);
 }  // namespace KLB
