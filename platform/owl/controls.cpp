@@ -291,9 +291,9 @@ intptr_t TListBox::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
   const auto keys = static_cast<uint32_t>(wparam);
   switch (msg) {
     case WM_KEYDOWN: EvKeyDown(keys, 1, static_cast<uint32_t>(lparam)); break;
-    case WM_LBUTTONDOWN: EvLButtonDown(keys, MouseLParamPoint(lparam)); break;
-    case WM_LBUTTONUP: EvLButtonUp(keys, MouseLParamPoint(lparam)); break;
-    case WM_LBUTTONDBLCLK: EvLButtonDblClk(keys, MouseLParamPoint(lparam)); break;
+    case WM_LBUTTONDOWN: EvLButtonDown(keys, PointFromLParam(lparam)); break;
+    case WM_LBUTTONUP: EvLButtonUp(keys, PointFromLParam(lparam)); break;
+    case WM_LBUTTONDBLCLK: EvLButtonDblClk(keys, PointFromLParam(lparam)); break;
     default: break;
   }
   return answer;

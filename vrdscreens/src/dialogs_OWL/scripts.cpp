@@ -180,7 +180,7 @@ class ListView final : public DocumentList {
   }
   void Mouse(uint32_t message, const OWL::TPoint& point) {
     constexpr intptr_t kLeftButtonHeld = 0x0001;  // MK_LBUTTON
-    OWL::SendMessage(&_list, message, message == WM_LBUTTONUP ? 0 : kLeftButtonHeld, OWL::MakeMouseLParam(point));
+    OWL::SendMessage(&_list, message, message == WM_LBUTTONUP ? 0 : kLeftButtonHeld, OWL::MakePointLParam(point));
   }
   // The messages of a double click whose first click is at `first` and
   // second at `second`.

@@ -183,8 +183,9 @@ intptr_t SendMessage(TWindow* target, uint32_t msg, intptr_t wparam = 0, intptr_
 // turn, pre-processes it (PreProcessMsg); the first that answers true
 // consumes it, else it is sent to the target.
 void ProcessKeyMessage(TWindow* target, const Message& msg);
-// The point of a mouse message in its second parameter (x in the low word,
-// y in the high word, each a signed 16-bit value).
+// The second parameter of a mouse message: the pointer's place in the
+// window's client area, x in the low word, y in the high word, each a signed
+// 16-bit value.
 inline intptr_t MakePointLParam(const TPoint& point) {
   return static_cast<intptr_t>((static_cast<uint32_t>(static_cast<uint16_t>(point.y)) << 16) |
                                static_cast<uint16_t>(point.x));
@@ -201,16 +202,6 @@ void MoveMouse(TWindowEx* window, const TPoint& point);
 inline intptr_t MakeCommandWParam(int32_t id, uint32_t code) {
   return static_cast<intptr_t>((static_cast<uint32_t>(code) << 16) | (static_cast<uint32_t>(id) & 0xFFFF));
 }
-// The second parameter of a mouse message: the pointer's place in the
-// window's client area, x in the low word, y in the high word.
-inline intptr_t MakeMouseLParam(const TPoint& point) {
-  return static_cast<intptr_t>((static_cast<uint32_t>(static_cast<uint16_t>(point.y)) << 16) |
-                               static_cast<uint16_t>(point.x));
-}
-inline TPoint MouseLParamPoint(intptr_t lparam) {
-  return {static_cast<int16_t>(lparam & 0xFFFF), static_cast<int16_t>((lparam >> 16) & 0xFFFF)};
-}
-
 // A frame window and its client window; MDI child windows.
 class TFrameWindow : public TWindowEx {
  public:
@@ -336,7 +327,7 @@ class TListBox : public TWindowEx {
   // shown less one, Home, End) and notify its change. WM_KEYDOWN reaches
   // EvKeyDown; WM_LBUTTONDOWN, WM_LBUTTONUP and WM_LBUTTONDBLCLK reach
   // EvLButtonDown, EvLButtonUp and EvLButtonDblClk with the point of their
-  // second parameter (MakeMouseLParam).
+  // second parameter (MakePointLParam).
   virtual void EvLButtonDown(uint32_t modKeys, const TPoint& point);
   virtual void EvLButtonUp(uint32_t modKeys, const TPoint& point);
   virtual void EvLButtonDblClk(uint32_t modKeys, const TPoint& point);
