@@ -316,6 +316,15 @@ TRect TDialog::GetControlRect(int32_t id) const {
   return MapDialogRect({du.left, du.top, du.left + du.right, du.top + du.bottom});
 }
 
+void TDialog::PlaceControl(TWindowEx& control, int32_t id, const TRect& du) {
+  DefineControl(id, du);
+  const TRect place = GetControlRect(id);
+  control.Attr.X = place.left;
+  control.Attr.Y = place.top;
+  control.Attr.W = place.Width();
+  control.Attr.H = place.Height();
+}
+
 TGauge::TGauge(TWindow* parent, const char* format, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h,
                bool horizontal, int32_t margin)
     : TWindowEx(parent), _format(format ? format : ""), _id(id), _horizontal(horizontal), _margin(margin) {

@@ -108,6 +108,21 @@ std::string Bloc(Simulator* s, int32_t i) {
   return std::string(static_cast<const char*>(data), static_cast<size_t>(size));
 }
 
+// The simulators written, saved as a text, read back into a study whose
+// simulators are `cible`: the import's answer, and its refusal message.
+bool ReimporteParTexte(vestra::CsimulateursType& simulateurs, SimulatorContainer& cible, std::string& refus) {
+  vestra::CvestraDoc doc;
+  doc.SetRootElementName("", "simulateurs");
+  const std::string texte = doc.SaveToString(simulateurs, true, true);
+  vestra::CvestraDoc relu;
+  vestra::CsimulateursType lus(relu.LoadFromString(texte));
+  Etude l;
+  l.donnee.setSimulatorContainer(&cible);
+  const bool importe = l.impl.ImportXMLSimulateurs(lus);
+  refus = l.impl.getMessageRefus();
+  return importe;
+}
+
 TEST(Simulations, WrittenAndReadBack) {
   SimulatorContainer source;
   Etude e;
@@ -133,16 +148,10 @@ TEST(Simulations, WrittenAndReadBack) {
   EXPECT_EQ(simulateurs.GetsimulateurAt(0).Getdata().GetBytes(), interieur);
 
   // Through a text, into a study that lacks the succession simulator.
-  vestra::CvestraDoc doc;
-  doc.SetRootElementName("", "simulateurs");
-  const std::string texte = doc.SaveToString(simulateurs, true, true);
-  vestra::CvestraDoc relu;
-  vestra::CsimulateursType lus(relu.LoadFromString(texte));
   SimulatorContainer cible;
   Simulator* ir = cible.AddSimulator(kIr);
-  Etude l;
-  l.donnee.setSimulatorContainer(&cible);
-  EXPECT_TRUE(l.impl.ImportXMLSimulateurs(lus));
+  std::string refus;
+  EXPECT_TRUE(ReimporteParTexte(simulateurs, cible, refus)) << refus;
   ASSERT_EQ(ir->GetSimulationNb(), 2);
   EXPECT_EQ(Bloc(ir, 0), std::string("ir\0bloc", 7));
   EXPECT_EQ(Bloc(ir, 1), std::string(5000, 'i'));
@@ -184,16 +193,10 @@ TEST(Simulations, EmptySimulationsOfTheIncomeTaxSimulatorAreNotWritten) {
     EXPECT_EQ(tailles, c.tailles) << c.code;
 
     // Through a text, into a study with the same simulator.
-    vestra::CvestraDoc doc;
-    doc.SetRootElementName("", "simulateurs");
-    const std::string texte = doc.SaveToString(simulateurs, true, true);
-    vestra::CvestraDoc relu;
-    vestra::CsimulateursType lus(relu.LoadFromString(texte));
     SimulatorContainer cible;
     Simulator* lu = cible.AddSimulator(c.guid);
-    Etude l;
-    l.donnee.setSimulatorContainer(&cible);
-    ASSERT_TRUE(l.impl.ImportXMLSimulateurs(lus)) << c.code << ": " << l.impl.getMessageRefus();
+    std::string refus;
+    ASSERT_TRUE(ReimporteParTexte(simulateurs, cible, refus)) << c.code << ": " << refus;
     std::string relues;
     for (int32_t i = 0; i < lu->GetSimulationNb(); ++i) {
       const std::string bloc = Bloc(lu, i);

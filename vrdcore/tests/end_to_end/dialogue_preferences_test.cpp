@@ -47,23 +47,7 @@ struct Application {
   OWL::TFrameWindow fenetre{nullptr, "Succession Dupont", &app};
 };
 
-class DialoguePreferencesTest : public HoteTest {
- protected:
-  // Dialog 2050 opened through the facade over the host window `parent`,
-  // worked by `script`.
-  void Preferences(HWND parent, const std::function<void(dialogs::PreferencesDialog&)>& script) {
-    bool ouvert = false;
-    dialogs::SetPreferencesScript([&](dialogs::PreferencesDialog& d) {
-      ouvert = true;
-      script(d);
-    });
-    auto edition = Profil();
-    Vrd vrd;
-    EXPECT_TRUE(vrd.modification_rapport(parent, *edition));
-    EXPECT_TRUE(ouvert);
-    dialogs::SetPreferencesScript(nullptr);
-  }
-};
+using DialoguePreferencesTest = HoteTest;
 
 // Template 2050 measures 496 x 432 pixels; it opens in the middle of the
 // host's main window, half of the room left or of the overflow on each side

@@ -3,6 +3,7 @@
 // of them of two pages) that the facade runs.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,21 @@ class HoteTest : public SessionTest {
     Vrd vrd;
     if (!vrd.lance_traitement(nullptr, *edition, Vrd::sortie_impression, "Bilan", "Dupont", false, false)) return {};
     return DocumentsImprimes();
+  }
+
+  // Dialog 2050 opened through the facade over the host window `parent`,
+  // worked by `script`.
+  void Preferences(HWND parent, const std::function<void(vrdscreens::dialogs::PreferencesDialog&)>& script) const {
+    bool ouvert = false;
+    vrdscreens::dialogs::SetPreferencesScript([&](vrdscreens::dialogs::PreferencesDialog& d) {
+      ouvert = true;
+      script(d);
+    });
+    auto edition = Profil();
+    Vrd vrd;
+    EXPECT_TRUE(vrd.modification_rapport(parent, *edition));
+    EXPECT_TRUE(ouvert);
+    vrdscreens::dialogs::SetPreferencesScript(nullptr);
   }
 };
 

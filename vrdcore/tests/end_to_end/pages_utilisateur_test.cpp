@@ -34,17 +34,8 @@ std::vector<std::string> Nouvelles(std::vector<std::string> before, const std::v
 class PagesUtilisateurTest : public HoteTest {
  protected:
   // Dialog 2050 opened through the facade, worked by `script`.
-  void Preferences(const std::function<void(dialogs::PreferencesDialog&)>& script) {
-    bool ouvert = false;
-    dialogs::SetPreferencesScript([&](dialogs::PreferencesDialog& d) {
-      ouvert = true;
-      script(d);
-    });
-    auto edition = Profil();
-    Vrd vrd;
-    EXPECT_TRUE(vrd.modification_rapport(nullptr, *edition));
-    EXPECT_TRUE(ouvert);
-    dialogs::SetPreferencesScript(nullptr);
+  void Preferences(const std::function<void(dialogs::PreferencesDialog&)>& script) const {
+    HoteTest::Preferences(nullptr, script);
   }
   // The pages of the last print job that show `text`, each as all its texts.
   static std::vector<std::vector<std::string>> PagesMontrant(const std::string& text) {

@@ -57,12 +57,7 @@ TApercuVRDForm::TApercuVRDForm(OWL::TWindow* parent, TClientPrint* client, int32
   _liste = std::make_unique<TListBoxPrint>(this, IDC_LISTE, client, module);
   // Template 1414 is 321 x 215 dialog units; the list fills its left part.
   SetTemplateSize(321, 215);
-  DefineControl(IDC_LISTE, {7, 40, 230, 150});
-  const OWL::TRect place = GetControlRect(IDC_LISTE);
-  _liste->Attr.X = place.left;
-  _liste->Attr.Y = place.top;
-  _liste->Attr.W = place.Width();
-  _liste->Attr.H = place.Height();
+  PlaceControl(*_liste, IDC_LISTE, {7, 40, 230, 150});
   for (int32_t id : {IDC_CHECK_ALL, IDC_UNCHECK_ALL, IDC_DEFAUT, IDC_EXPAND, IDC_COLLAPSE})
     _buttons.push_back(MakeButton(id));
   if (_types_tree) {

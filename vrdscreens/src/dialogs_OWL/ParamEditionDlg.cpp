@@ -61,12 +61,7 @@ TParamEditionDlg::TParamEditionDlg(OWL::TWindow* parent, int32_t resId, TClientP
   _liste->SetDialog(this);
   // Template 2050 is 331 x 266 dialog units; the list fills its left part.
   SetTemplateSize(331, 266);
-  DefineControl(IDC_LISTE, {7, 24, 257, 236});
-  const OWL::TRect place = GetControlRect(IDC_LISTE);
-  _liste->Attr.X = place.left;
-  _liste->Attr.Y = place.top;
-  _liste->Attr.W = place.Width();
-  _liste->Attr.H = place.Height();
+  PlaceControl(*_liste, IDC_LISTE, {7, 24, 257, 236});
   for (int32_t id : std::initializer_list<int32_t>{IDC_TITRE, IDC_NOUVELLE_PAGE, IDC_SUPPRIMER_PAGE, IDC_PAR_DEFAUT, int32_t{OWL::IDOK},
                      int32_t{OWL::IDCANCEL}})
     _buttons.push_back(std::make_unique<TGlyphButtonTessaly>(this, id));

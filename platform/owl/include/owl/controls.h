@@ -366,6 +366,8 @@ class TDialog : public TWindowEx {
   void DefineControl(int32_t id, const TRect& du) { _controls[id] = du; }
   // A control's rectangle in pixels (empty when the template lacks it).
   TRect GetControlRect(int32_t id) const;
+  // The template places control `id` at `du`; its window object takes that place.
+  void PlaceControl(TWindowEx& control, int32_t id, const TRect& du);
   std::string Caption;
   virtual void CmCancel() { Destroy(IDCANCEL); }
   virtual void EvClose() { Destroy(IDCANCEL); }
