@@ -64,29 +64,10 @@ class DoubleClic : public HoteTest, public ::testing::WithParamInterface<DoubleC
 // another line than the first.
 TEST_P(DoubleClic, OpensClosesOrTicksAsTheListDoes) {
   const DoubleClicCas& c = GetParam();
-  const std::string fenetre = c.fenetre;
-  auto edition = Profil();
-  Vrd vrd;
   Lignes lignes;
-  if (fenetre == "apercu") {
-    dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
-      lignes = DoubleClique(preview.List());
-      preview.Command(dialogs::Preview::Print);
-      preview.Command(dialogs::Preview::Close);
-    });
-    EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
-  } else if (fenetre == "impression") {
-    dialogs::SetPrintDialogScript([&](dialogs::PrintDialog& d) {
-      lignes = DoubleClique(d.List());
-      d.Press(dialogs::PrintDialog::Ok);
-    });
-    EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_impression, "Bilan", "Dupont", false, false));
-  } else {
-    dialogs::SetPreferencesScript([&](dialogs::PreferencesDialog& d) {
-      lignes = DoubleClique(d.List());
-      d.Press(dialogs::PreferencesDialog::Ok);
-    });
-    EXPECT_TRUE(vrd.modification_rapport(nullptr, *edition));
+  TravailleListe(c.fenetre, [&](dialogs::DocumentList& list) { lignes = DoubleClique(list); });
+  // The preferences keep the ticks for the next print.
+  if (std::string(c.fenetre) == "preferences") {
     dialogs::ResetScripts();
     Imprime();
   }

@@ -54,6 +54,37 @@ class HoteTest : public SessionTest {
     return DocumentsImprimes();
   }
 
+  // The profile's report opened in `fenetre` ("apercu": the preview,
+  // "impression": the print dialog, else the printed-file preferences)
+  // through the facade; `geste` works the window's document list, then the
+  // preview prints and closes, the dialogs are confirmed.
+  void TravailleListe(const std::string& fenetre,
+                      const std::function<void(vrdscreens::dialogs::DocumentList&)>& geste) const {
+    namespace dialogs = vrdscreens::dialogs;
+    auto edition = Profil();
+    Vrd vrd;
+    if (fenetre == "apercu") {
+      dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
+        geste(preview.List());
+        preview.Command(dialogs::Preview::Print);
+        preview.Command(dialogs::Preview::Close);
+      });
+      EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
+    } else if (fenetre == "impression") {
+      dialogs::SetPrintDialogScript([&](dialogs::PrintDialog& d) {
+        geste(d.List());
+        d.Press(dialogs::PrintDialog::Ok);
+      });
+      EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_impression, "Bilan", "Dupont", false, false));
+    } else {
+      dialogs::SetPreferencesScript([&](dialogs::PreferencesDialog& d) {
+        geste(d.List());
+        d.Press(dialogs::PreferencesDialog::Ok);
+      });
+      EXPECT_TRUE(vrd.modification_rapport(nullptr, *edition));
+    }
+  }
+
   // Dialog 2050 opened through the facade over the host window `parent`,
   // worked by `script`.
   void Preferences(HWND parent, const std::function<void(vrdscreens::dialogs::PreferencesDialog&)>& script) const {

@@ -53,38 +53,15 @@ TEST_P(EspaceTest, SpaceTicksOrUnticksTheSelectedLine) {
   const std::vector<std::string> imprimes =
       c.coche ? std::vector<std::string>{"Document 1", "Document 2", "Document 2", "Document 3"}
               : std::vector<std::string>{"Document 2", "Document 2", "Document 3"};
-  const std::string fenetre = c.fenetre;
-  auto edition = Profil();
-  Vrd vrd;
   int32_t etat = -1;
-  if (fenetre == "apercu") {
-    dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
-      etat = EspaceSurActif(preview.List());
-      preview.Command(dialogs::Preview::Print);
-      preview.Command(dialogs::Preview::Close);
-    });
-    EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
-  } else if (fenetre == "impression") {
-    dialogs::SetPrintDialogScript([&](dialogs::PrintDialog& d) {
-      etat = EspaceSurActif(d.List());
-      d.Press(dialogs::PrintDialog::Ok);
-    });
-    EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_impression, "Bilan", "Dupont", false, false));
-  } else {
-    dialogs::SetPreferencesScript([&](dialogs::PreferencesDialog& d) {
-      etat = EspaceSurActif(d.List());
-      d.Press(dialogs::PreferencesDialog::Ok);
-    });
-    EXPECT_TRUE(vrd.modification_rapport(nullptr, *edition));
-  }
+  TravailleListe(c.fenetre, [&](dialogs::DocumentList& list) { etat = EspaceSurActif(list); });
   EXPECT_EQ(etat, c.coche ? 1 : 0);
-  if (fenetre == "preferences") {
+  if (std::string(c.fenetre) == "preferences") {
     int32_t garde = -1;
-    dialogs::SetPreferencesScript([&](dialogs::PreferencesDialog& d) {
+    Preferences(nullptr, [&](dialogs::PreferencesDialog& d) {
       garde = d.List().CheckState(Ligne(d.List(), "Actif immobilier"));
       d.Press(dialogs::PreferencesDialog::Cancel);
     });
-    EXPECT_TRUE(vrd.modification_rapport(nullptr, *edition));
     EXPECT_EQ(garde, c.coche ? 1 : 0);
   } else {
     ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
