@@ -315,8 +315,9 @@ class Preview : public ReportTypes {
   // Right), where it docks; or with its top-left corner at (left, top) on
   // the screen, where it floats (dropped within a few pixels inside an edge
   // of the frame, it docks at that edge instead). Nothing when the bar is
-  // not shown. Where the user left it is where the next preview of the
-  // process shows it.
+  // not shown. Where the user left it when the preview is closed by "Fermer
+  // l'aperçu" (Close) is where the next preview of the process shows it; the
+  // window's close box keeps no place.
   virtual void DockToolBar(int32_t edge) = 0;
   virtual void FloatToolBar(int32_t left, int32_t top) = 0;
   virtual ToolBarPlace ToolBar() const = 0;
