@@ -67,7 +67,7 @@ struct Progression {
   int32_t documents_a_la_fin = -1;      // the documents bar last shown
 };
 
-TEST_F(RtfPagesUtilisateurTest, AUserPageIsWalkedButNotWrittenAndTheDocumentsAreAsBefore) {
+TEST_F(RtfPagesUtilisateurTest, AUserPageIsWalkedButNotWritten) {
   const std::string rtf = dossier + "/bilan.rtf";
   std::vector<std::string> journal;
   Vrd::set_Callback([&journal](const std::string& ligne) { journal.push_back(ligne); });
