@@ -37,9 +37,6 @@ bool IsChapitreOuDocument(const TElementPrn* e) {
   return e && (e->GetType() == TElementPrn::CHAPITRE || e->GetType() == TElementPrn::DOCUMENT);
 }
 
-// The width of a cell of the list's glyph strip: a line's indentation step
-// and the width of its glyph.
-constexpr int32_t kLargeurGlyphe = 18;
 // The frame drawn around the title editor.
 constexpr OWL::TColor kCadreEditeur = 0x000000;
 
@@ -280,7 +277,7 @@ void TEditList::DebutEdition() {
   SetText(element->GetName());
   // Over the line's text, after its indentation and glyph.
   const OWL::TRect r = _dialog->LigneDansDialogue(line);
-  const int32_t left = r.left + (element->GetIndentLevel() + 1) * kLargeurGlyphe + 4;
+  const int32_t left = r.left + (element->GetIndentLevel() + 1) * _list->StripWidth() + 4;
   const int32_t top = r.top + 2;
   SetWindowPos(left, top, r.right - 1 - left, r.bottom - top, SWP_NOACTIVATE);
   Attr.Style |= WS_VISIBLE;
@@ -352,7 +349,7 @@ void TEditList::EvPaint(HDC dc) {
   if (element) {
     // The line's text under the editor is cleared from after its glyph.
     OWL::TRect r = _dialog->LigneDansDialogue(line);
-    r.left += (element->GetIndentLevel() + 1) * kLargeurGlyphe + 3;
+    r.left += (element->GetIndentLevel() + 1) * _list->StripWidth() + 3;
     r.top += 1;
     target->FillRect(r, OWL::kSysWindow);
   }
