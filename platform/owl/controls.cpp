@@ -94,15 +94,13 @@ void ProcessKeyMessage(TWindow* target, const Message& msg) {
   SendMessage(target, msg.msg, msg.wparam, msg.lparam);
 }
 
-bool TFrameWindow::SetIcon(TModule* module, int32_t id) {
-  if (!module || !module->HasIcon(static_cast<uint32_t>(id))) return false;
-  _icon = {module, id};
-  return true;
-}
+bool TFrameWindow::SetIcon(TModule* module, int32_t id) { return Take(_icon, module, id); }
 
-bool TFrameWindow::SetIconSm(TModule* module, int32_t id) {
+bool TFrameWindow::SetIconSm(TModule* module, int32_t id) { return Take(_icon_sm, module, id); }
+
+bool TFrameWindow::Take(Icon& icon, TModule* module, int32_t id) {
   if (!module || !module->HasIcon(static_cast<uint32_t>(id))) return false;
-  _icon_sm = {module, id};
+  icon = {module, id};
   return true;
 }
 

@@ -195,15 +195,6 @@ TDecoratedFrame::TLocation TDecoratedFrame::LocationOf(const TWindowEx* decorati
   return None;
 }
 
-namespace {
-// The second parameter of WM_SIZE: the width in the low word, the height in
-// the high one.
-intptr_t SizeParam(int32_t width, int32_t height) {
-  return static_cast<intptr_t>((static_cast<uint32_t>(height) & 0xFFFF) << 16 |
-                               (static_cast<uint32_t>(width) & 0xFFFF));
-}
-}  // namespace
-
 void TDecoratedFrame::Layout() {
   ++Layouts;
   TWindowEx* client = GetClientWindow();
@@ -213,7 +204,7 @@ void TDecoratedFrame::Layout() {
   if (place == area) return;
   const bool resized = place.Width() != area.Width() || place.Height() != area.Height();
   client->SetWindowPos(area.left, area.top, area.Width(), area.Height(), SWP_NOZORDER);
-  if (resized) SendMessage(client, WM_SIZE, SIZE_RESTORED, SizeParam(area.Width(), area.Height()));
+  if (resized) SendMessage(client, WM_SIZE, SIZE_RESTORED, MakeSizeLParam({area.Width(), area.Height()}));
 }
 
 intptr_t TDecoratedFrame::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
@@ -250,7 +241,7 @@ void ResizeWindow(TWindowEx& window, int32_t width, int32_t height) {
   height = std::clamp(height, info.ptMinTrackSize.y, std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y));
   window.SetWindowPos(window.Attr.X, window.Attr.Y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   const TRect client = window.GetClientRect();
-  SendMessage(&window, WM_SIZE, SIZE_RESTORED, SizeParam(client.Width(), client.Height()));
+  SendMessage(&window, WM_SIZE, SIZE_RESTORED, MakeSizeLParam({client.Width(), client.Height()}));
 }
 
 void TDecoratedFrame::AssignMenu(const TMenu& menu) {

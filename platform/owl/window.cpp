@@ -83,12 +83,7 @@ void ReleaseCapture() { g_capture = nullptr; }
 namespace {
 // Frees the capture when its holder is `window` or one of its children.
 void ReleaseCaptureWithin(const TWindow* window) {
-  if (!g_capture) return;
-  if (g_capture == window->GetHandle()) {
-    g_capture = nullptr;
-    return;
-  }
-  for (const TWindow* w = GetWindowPtr(g_capture); w; w = w->GetParentO())
+  for (const TWindow* w = g_capture ? GetWindowPtr(g_capture) : nullptr; w; w = w->GetParentO())
     if (w == window) {
       g_capture = nullptr;
       return;

@@ -14,7 +14,6 @@ namespace {
 
 using EventDocInitFunction = TPagesModulesManager::EventDocInitFunction;
 
-
 // The module's entry point, null (logged) when the module or its export is
 // missing. Modules stay loaded: the pages they built may point into them.
 EventDocInitFunction ChargeEventDocInit(const std::string& nom_dll) {

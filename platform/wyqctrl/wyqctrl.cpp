@@ -21,13 +21,8 @@ void CentrerFenetreInParent(OWL::TWindowEx* window, OWL::TWindowEx* parent) {
 }
 
 void CentrerFenetreInMainWindow(OWL::TWindowEx* window) {
-  if (!window) return;
-  OWL::TApplication* app = window->GetApplication();
-  auto* main = dynamic_cast<OWL::TWindowEx*>(app ? app->GetMainWindow() : nullptr);
-  if (!main) return;
-  const OWL::TPoint origin = main->ScreenOrigin();
-  window->Attr.X = origin.x + (main->Attr.W - window->Attr.W) / 2;
-  window->Attr.Y = origin.y + (main->Attr.H - window->Attr.H) / 2;
+  OWL::TApplication* app = window ? window->GetApplication() : nullptr;
+  CentrerFenetreInParent(window, dynamic_cast<OWL::TWindowEx*>(app ? app->GetMainWindow() : nullptr));
 }
 
 }  // namespace KLB

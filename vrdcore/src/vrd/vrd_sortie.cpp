@@ -48,7 +48,6 @@ void prepare_rapport(VrdImpl* impl, ElementEdition& edition, const std::string& 
   }
 }
 
-
 // A run that was started answers true unless its output could not be
 // produced (a cancelled output was started all the same).
 bool sortie_aboutie() { return vrdengine::DerniereIssueSortie() != vrdengine::IssueSortie::echec; }

@@ -171,8 +171,7 @@ intptr_t TClientPrint::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam
   if (msg == WM_KEYDOWN && GetHandle() && PrevLayout) OWL::SendMessage(PrevLayout, msg, wparam, lparam);
   if (msg == WM_SIZE) {
     OWL::TWindowEx::WindowProc(msg, wparam, lparam);
-    EvSize(static_cast<uint32_t>(wparam),
-           OWL::TSize{static_cast<int32_t>(lparam & 0xFFFF), static_cast<int32_t>((lparam >> 16) & 0xFFFF)});
+    EvSize(static_cast<uint32_t>(wparam), OWL::SizeFromLParam(lparam));
     return 0;
   }
   if (msg == WM_COMMAND && (static_cast<uint32_t>(wparam) >> 16) == 0) {

@@ -274,7 +274,7 @@ void TListBoxParam::EvLButtonDown(uint32_t modKeys, const OWL::TPoint& point) {
     if (GetSelIndex() != line) SetSelIndex(line);
     _dragging = true;
     _down_point = point;
-    _capture = true;
+    OWL::SetCapture(GetHandle());
     _source_line = GetSelIndex();
     _dragged = ElementAt(_source_line);
   }

@@ -65,7 +65,8 @@ class TListBoxParam : public TListBoxTessaly {
   bool Dragging() const { return _dragging; }
   bool DragStarted() const { return _drag_started; }
   bool RenameTimerRunning() const { return _timer_running; }
-  bool HasCapture() const { return _capture; }
+  // The list holds the mouse capture (while a drag is prepared).
+  bool HasCapture() const { return GetHandle() && OWL::GetCapture() == GetHandle(); }
   bool HasFocus() const { return _focus; }
   void SetFocus(bool focus) { _focus = focus; }
   const OWL::TRect& LabelRect() const { return _label_rect; }
@@ -115,7 +116,6 @@ class TListBoxParam : public TListBoxTessaly {
   uint32_t _rename_delay;
   bool _modified = false;
   bool _timer_running = false;
-  bool _capture = false;
   bool _focus = false;
   TParamEditionDlg* _dialog = nullptr;
 };

@@ -117,7 +117,7 @@ void TListBoxParam::FinDrag() {
   _target_line = -1;
   SetCurseur(0);
   EffaceEtiquette();
-  _capture = false;
+  if (HasCapture()) OWL::ReleaseCapture();
 }
 
 bool TListBoxParam::InsereLigneDeplacee(int32_t line) {

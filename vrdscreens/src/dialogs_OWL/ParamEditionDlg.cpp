@@ -276,12 +276,18 @@ void TEditList::DebutEdition() {
   _dialog->SetTitreParDefaut(false);
   SetText(element->GetName());
   // Over the line's text, after its indentation and glyph.
-  const OWL::TRect r = _dialog->LigneDansDialogue(line);
-  const int32_t left = r.left + (element->GetIndentLevel() + 1) * _list->StripWidth() + 4;
+  const OWL::TRect r = ApresGlyphe(line, *element);
+  const int32_t left = r.left + 4;
   const int32_t top = r.top + 2;
   SetWindowPos(left, top, r.right - 1 - left, r.bottom - top, SWP_NOACTIVATE);
   Attr.Style |= WS_VISIBLE;
   _editing = true;
+}
+
+OWL::TRect TEditList::ApresGlyphe(int32_t line, const TElementPrn& element) const {
+  OWL::TRect r = _dialog->LigneDansDialogue(line);
+  r.left += (element.GetIndentLevel() + 1) * _list->StripWidth();
+  return r;
 }
 
 void TEditList::Masque() {
@@ -348,8 +354,8 @@ void TEditList::EvPaint(HDC dc) {
   const OWL::TRect place = Place();
   if (element) {
     // The line's text under the editor is cleared from after its glyph.
-    OWL::TRect r = _dialog->LigneDansDialogue(line);
-    r.left += (element->GetIndentLevel() + 1) * _list->StripWidth() + 3;
+    OWL::TRect r = ApresGlyphe(line, *element);
+    r.left += 3;
     r.top += 1;
     target->FillRect(r, OWL::kSysWindow);
   }

@@ -40,6 +40,9 @@ class TEditList : public OWL::TWindowEx {
  private:
   // Hides the editor and empties it.
   void Masque();
+  // Line `line` of the list in the dialog's client area, from after its
+  // element's indentation and glyph.
+  OWL::TRect ApresGlyphe(int32_t line, const TElementPrn& element) const;
   TParamEditionDlg* _dialog;
   TListBoxParam* _list;
   bool _editing = false;

@@ -25,7 +25,6 @@ extern char** environ;
 namespace vrd::mail {
 namespace {
 
-
 std::mutex& handOffLock() {
   static std::mutex lock;
   return lock;

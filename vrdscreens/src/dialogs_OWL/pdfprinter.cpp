@@ -15,7 +15,6 @@
 namespace {
 constexpr const char* kUnit = "src/dialogs_OWL/pdfprinter";
 constexpr const char* kMissingPage = "Une erreur s'est produite lors de la génération du document.";
-
 }  // namespace
 
 bool TPDFPrinterAbortDlg::AbortRequested = false;

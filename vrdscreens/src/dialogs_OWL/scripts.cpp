@@ -427,8 +427,7 @@ class PreviewView final : public Preview {
     // carries the point as the system's does.
     const OWL::TPoint origin = page->ScreenOrigin();
     OWL::SetCursorPos({origin.x + x, origin.y + y});
-    OWL::SendMessage(page, WM_LBUTTONUP, 0,
-                     static_cast<intptr_t>((static_cast<uint32_t>(y) << 16) | (static_cast<uint32_t>(x) & 0xFFFF)));
+    OWL::SendMessage(page, WM_LBUTTONUP, 0, OWL::MakePointLParam({x, y}));
   }
   std::string ZoomText() const override { return ZoomCombo() ? ZoomCombo()->GetText() : std::string(); }
   void TypeZoom(const std::string& text) override {
@@ -511,12 +510,8 @@ class PreviewView final : public Preview {
   // The point lies on the page window and on the part of the page area it
   // is seen in.
   bool InView(const TBigPreviewPage& page, int32_t x, int32_t y) const {
-    const OWL::TRect window = page.GetClientRect();
-    if (x < window.left || x >= window.right || y < window.top || y >= window.bottom) return false;
-    if (!_client.PrevLayout) return true;
-    const OWL::TRect area = _client.PrevLayout->GetClientRect();
-    const int32_t ax = page.Attr.X + x, ay = page.Attr.Y + y;
-    return ax >= area.left && ax < area.right && ay >= area.top && ay < area.bottom;
+    if (!page.GetClientRect().Contains({x, y})) return false;
+    return !_client.PrevLayout || _client.PrevLayout->GetClientRect().Contains({page.Attr.X + x, page.Attr.Y + y});
   }
   TComboBoxGadget* ZoomCombo() const { return _frame.EditionParam() ? _frame.EditionParam()->ComboZoom : nullptr; }
   TFramePrint& _frame;

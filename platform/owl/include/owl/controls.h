@@ -194,6 +194,16 @@ inline TPoint PointFromLParam(intptr_t lparam) {
   const auto bits = static_cast<uint32_t>(lparam);
   return {static_cast<int16_t>(bits & 0xFFFF), static_cast<int16_t>(bits >> 16)};
 }
+// The second parameter of WM_SIZE: the client area's width in the low word,
+// its height in the high word.
+inline intptr_t MakeSizeLParam(const TSize& size) {
+  return static_cast<intptr_t>((static_cast<uint32_t>(size.cy) & 0xFFFF) << 16 |
+                               (static_cast<uint32_t>(size.cx) & 0xFFFF));
+}
+inline TSize SizeFromLParam(intptr_t lparam) {
+  const auto bits = static_cast<uint32_t>(lparam);
+  return {static_cast<int32_t>(bits & 0xFFFF), static_cast<int32_t>(bits >> 16)};
+}
 // The mouse moved to `point` of `window`'s client area: WM_MOUSEMOVE goes to
 // the window holding the capture, the point in that window's client area,
 // else to `window` (headless: no child window under the point is looked for).
@@ -230,6 +240,8 @@ class TFrameWindow : public TWindowEx {
   }
 
  private:
+  // `icon` becomes icon group `id` of `module` when the module has it.
+  static bool Take(Icon& icon, TModule* module, int32_t id);
   TWindowEx* _client = nullptr;
   Icon _icon, _icon_sm;
 };

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,7 +39,7 @@ class TModule {
   // Copies string `id` into `buf` (at most size - 1 characters); answers the
   // number of characters copied, 0 when the module has no such string.
   int32_t LoadString(uint32_t id, char* buf, int32_t size) const;
-  void AddIcon(uint32_t id) { _icons[id] = true; }
+  void AddIcon(uint32_t id) { _icons.insert(id); }
   bool HasIcon(uint32_t id) const { return _icons.count(id) != 0; }
   void AddAccelerators(uint32_t id, std::vector<TAccelerator> table) { _accelerators[id] = std::move(table); }
   // The accelerator table `id`, null when the module has none.
@@ -47,7 +48,7 @@ class TModule {
  private:
   std::string _name;
   std::map<uint32_t, std::string> _strings;
-  std::map<uint32_t, bool> _icons;
+  std::set<uint32_t> _icons;
   std::map<uint32_t, std::vector<TAccelerator>> _accelerators;
 };
 
