@@ -7,6 +7,7 @@ under --out:
   include/<NS>/<Class>.h   one header per class (and per value type with --emit-values)
   include/<NS>/all.h       every header of the run
   include/<NS>/meta.h      the metadata table's accessors
+  include/<NS>/class_list.h  every class by kind, as macro lists
   src/<Class>.cpp          one source per class and per simple type
   unity/<input>.cpp        one compilation unit per description file, including
                            the sources of its classes (values.cpp, meta.cpp too)
@@ -232,6 +233,8 @@ class FrameClass:
         self.mixed = False
         self.unqualified = False
         self.root = False
+        self.nodefault = False
+        self.nocstring = False
         self.members = []
         self.skipped = []
 
@@ -259,7 +262,7 @@ def parse_classes(path, classes, order):
             if name in classes:
                 fail(where, f"class {name} already described at {classes[name].where}")
             keys, flags = options(words[2:], where, {"xsi", "group", "base", "simple"},
-                                  {"mixed", "unqualified", "root"})
+                                  {"mixed", "unqualified", "root", "nodefault", "nocstring"})
             fc = FrameClass(name, where, path)
             if "xsi" not in keys or not XML_NAME.match(keys["xsi"]):
                 fail(where, "a class needs xsi=<type name>")
@@ -273,8 +276,12 @@ def parse_classes(path, classes, order):
             fc.mixed = "mixed" in flags
             fc.unqualified = "unqualified" in flags
             fc.root = "root" in flags
+            fc.nodefault = "nodefault" in flags
+            fc.nocstring = "nocstring" in flags
             if fc.simple and fc.mixed:
                 fail(where, "a class is simple or mixed, not both")
+            if fc.nocstring and fc.simple != "string":
+                fail(where, "nocstring applies to a simple-content class over string only")
             classes[name] = fc
             order.append(fc)
             current = fc
@@ -333,6 +340,9 @@ def resolve(classes, order, types, warnings):
                 fail(fc.where, f"base cycle through {b}")
             seen.add(b)
             b = classes[b].base
+        # a default constructor starts from its base's
+        if fc.base in classes and classes[fc.base].nodefault and not fc.nodefault:
+            fail(fc.where, f"{fc.base} has no default constructor; say nodefault here too")
     kept = [fc for fc in order if fc.name not in skipped_classes]
     for fc in kept:
         members = []
@@ -662,15 +672,17 @@ namespace {VALUE_NS} {{
 # ---- frame classes
 
 def frame_virtuals(types, fc):
-    """The virtual functions a frame class declares: signature -> declaration."""
-    out = {"AdjustPrefix()": "void AdjustPrefix()", "SetXsiType()": "void SetXsiType()"}
+    """The virtual functions a frame class declares after its destructor (which
+    takes the kit's first slots), in slot order: (signature, declaration)."""
+    out = [("AdjustPrefix()", "void AdjustPrefix()")]
     if fc.simple:
-        out["Parse(std::string)"] = "void Parse(std::string text)"
-        out["operator std::string()"] = "operator std::string()"
         v = value_cpp(types, fc.simple)
-        out[f"operator {v}()"] = f"operator {v}()"
-    if fc.simple or fc.mixed:
-        out.setdefault("operator altova::CSchemaString()", "operator altova::CSchemaString()")
+        out += [("Parse(std::string)", "void Parse(std::string text)"),
+                ("operator std::string()", "operator std::string()"),
+                (f"operator {v}()", f"operator {v}()")]
+    elif fc.mixed:
+        out.append(("operator altova::CSchemaString()", "operator altova::CSchemaString()"))
+    out.append(("SetXsiType()", "void SetXsiType()"))
     return out
 
 
@@ -683,13 +695,14 @@ def gen_class(ns, classes, types, fc):
     value_types = set()
     frame_types = set()
     # What the bases declare virtual is overridden here, the rest introduced.
-    inherited = declared_by_bases(classes, fc.base, lambda base: frame_virtuals(types, base))
-    own = frame_virtuals(types, fc)
+    inherited = declared_by_bases(classes, fc.base,
+                                  lambda base: [signature for signature, _ in frame_virtuals(types, base)])
 
-    def virtual(signature):
-        return f"{own[signature]} override;" if signature in inherited else f"virtual {own[signature]};"
+    def virtual(signature, declaration):
+        return f"{declaration} override;" if signature in inherited else f"virtual {declaration};"
 
-    decl.append(f"{n}() : {base}() {{}}")
+    if not fc.nodefault:
+        decl.append(f"{n}() : {base}() {{}}")
     decl.append(f"explicit {n}(xercesc::DOMNode* node) : {base}(node) {{}}")
     if fc.root:
         # The class of the document's root element: wraps a whole document.
@@ -707,10 +720,9 @@ def gen_class(ns, classes, types, fc):
         if fc.simple in types:
             value_types.add(fc.simple)
         decl.append(f"{n}({v} value) : {base}() {{ InternalSetElementValue(static_cast<std::string>(value)); }}")
-        if v != "altova::CSchemaString":
-            decl.append(f"{n}(std::string text) : {base}() {{ InternalSetElementValue(text); }}")
-        else:
-            decl.append(f"{n}(const std::string& text) : {base}() {{ InternalSetElementValue(text); }}")
+        decl.append(f"{n}(std::string text) : {base}() {{ InternalSetElementValue(text); }}")
+        if v == "altova::CSchemaString" and not fc.nocstring:
+            # A literal converts as well to the kit string as to std::string.
             decl.append(f"{n}(const char* text) : {base}() {{ InternalSetElementValue(text); }}")
         decl.append(f"{n}& operator=(const {v}& value);")
         defs.append(f"{n}& {q}operator=(const {v}& value) {{\n    Assign(value);\n    return *this;\n}}")
@@ -720,23 +732,15 @@ def gen_class(ns, classes, types, fc):
             kb = kit_base_class(types, fc.simple)
             decl.append(f"void Assign(const {kb}& value);")
             defs.append(f"void {q}Assign(const {kb}& value) {{ Assign({v}(value)); }}")
-        decl.append(virtual("Parse(std::string)"))
         defs.append(f"void {q}Parse(std::string text) {{ InternalSetElementValue(text); }}")
-        decl.append(virtual("operator std::string()"))
         defs.append(f"{q}operator std::string() {{ return InternalGetElementValue(); }}")
-        if v != "altova::CSchemaString":
-            decl.append(virtual(f"operator {v}()"))
-            defs.append(f"{q}operator {v}() {{ return {v}(InternalGetElementValue().c_str()); }}")
-        else:
-            decl.append(virtual("operator altova::CSchemaString()"))
-            defs.append(f"{q}operator altova::CSchemaString() {{ return altova::CSchemaString(InternalGetElementValue().c_str()); }}")
+        defs.append(f"{q}operator {v}() {{ return {v}(InternalGetElementValue().c_str()); }}")
     if fc.mixed:
         decl.append(f"{n}(const altova::CSchemaString& text) : {base}() {{ InternalSetElementValue(static_cast<std::string>(text)); }}")
         decl.append(f"{n}& operator=(const altova::CSchemaString& text);")
         defs.append(f"{n}& {q}operator=(const altova::CSchemaString& text) {{\n    Assign(text);\n    return *this;\n}}")
         decl.append("void Assign(const altova::CSchemaString& text);")
         defs.append(f"void {q}Assign(const altova::CSchemaString& text) {{ InternalSetElementValue(static_cast<std::string>(text)); }}")
-        decl.append(virtual("operator altova::CSchemaString()"))
         defs.append(f"{q}operator altova::CSchemaString() {{ return altova::CSchemaString(InternalGetElementValue()); }}")
         decl.append("void AddTextNode(altova::CSchemaString text);")
         defs.append(f"void {q}AddTextNode(altova::CSchemaString text) {{ InternalAppend(Text, \"\", \"#text\", static_cast<std::string>(text)); }}")
@@ -815,7 +819,8 @@ def gen_class(ns, classes, types, fc):
             decl.append(f"void Remove{s}({C}& child);")
             defs.append(f"void {q}Remove{s}({C}& child) {{ altova::frame::RemoveNode(*this, child); }}")
 
-    decl.append(virtual("AdjustPrefix()"))
+    decl.append("// The virtual functions, in slot order after the destructor.")
+    decl += [virtual(signature, declaration) for signature, declaration in frame_virtuals(types, fc)]
     defs.append(f"void {q}AdjustPrefix() {{ altova::frame::AdjustQueue::Run(GetDOMNode(), &{n}::AdjustMembers); }}")
     decl.append("// This class's members, then its bases'; subtrees go through the queue.")
     decl.append("static void AdjustMembers(xercesc::DOMNode* node, altova::frame::AdjustQueue& queue);")
@@ -825,7 +830,6 @@ def gen_class(ns, classes, types, fc):
     body = "\n    ".join(adjust)
     defs.append(f"void {q}AdjustMembers(xercesc::DOMNode* node, altova::frame::AdjustQueue& {'queue' if uses_queue else '/*queue*/'}) {{"
                 + (f"\n    {body}\n}}" if adjust else "\n    (void)node;\n}"))
-    decl.append(virtual("SetXsiType()"))
     defs.append(f"void {q}SetXsiType() {{ altova::frame::SetXsiType(*this, {cpp_string(fc.xsi)}); }}")
 
     forwards = sorted(t for t in frame_types if t != n)
@@ -983,6 +987,28 @@ const ValueTypeInfo* FindValueType(const char* name);
     return header, "\n".join(lines)
 
 
+def gen_class_list(ns, kept, types):
+    """Every class by kind, as lists of macro calls, for checks that visit them
+    all at compile time."""
+    prefix = ns.upper()
+
+    def macro(name, entries):
+        body = "".join(f" \\\n    X({e})" for e in entries)
+        return f"#define {prefix}_{name}(X){body}\n"
+
+    complex_ = [fc.name for fc in kept if fc.kind == "Complex"]
+    mixed = [fc.name for fc in kept if fc.kind == "Mixed"]
+    simple = [f"{fc.name}, {value_cpp(types, fc.simple)}" for fc in kept if fc.kind == "Simple"]
+    return f"""{GENERATED}#pragma once
+
+// Every generated class of {ns}, by kind, in description order: X(Class) for
+// the complex (derived ones included) and mixed-content classes, X(Class, V)
+// for the simple-content classes over the value class V. Include all.h first.
+{macro("COMPLEX_CLASSES", complex_)}
+{macro("MIXED_CLASSES", mixed)}
+{macro("SIMPLE_CLASSES", simple)}"""
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--out", required=True)
@@ -1039,6 +1065,7 @@ def main():
     mh, ms = gen_meta(ns, kept, types, skipped, skipped_classes, args.emit_values)
     out.write(f"include/{ns}/meta.h", mh)
     out.write("unity/meta.cpp", ms + "\n")
+    out.write(f"include/{ns}/class_list.h", gen_class_list(ns, kept, types))
     out.write(f"include/{ns}/all.h", GENERATED + "#pragma once\n\n" + "".join(f'#include "{h}"\n' for h in all_headers))
     out.prune("include")
     out.prune("src")
