@@ -31,7 +31,6 @@ class TEchangeXmlImpl {
   static constexpr int32_t kRacineFiscalite = 1;
 
   explicit TEchangeXmlImpl(TDonneeVestra& donnee) : donnee_(donnee) {}
-  TDonneeVestra& getDonnee() { return donnee_; }
 
   // Entry points. An import reads the whole text or nothing: when it answers
   // false the study is exactly as it was, and getMessageRefus says why in a
