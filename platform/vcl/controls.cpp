@@ -44,6 +44,17 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 bool TControl::Focused() const { return g_focused == this; }
 void TControl::SetFocus() { g_focused = this; }
 
+bool TForm::Close() {
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(this, canClose);
+  if (!canClose) return false;
+  TCloseAction action = TCloseAction::caHide;
+  if (OnClose) OnClose(this, action);
+  if (action == TCloseAction::caNone) return false;
+  Visible = false;
+  return true;
+}
+
 void TcxEditNum::SetValue(double value) {
   if (value == value_) return;
   value_ = value;

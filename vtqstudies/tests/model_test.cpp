@@ -185,6 +185,18 @@ TEST_F(SuiviModelTest, CheckStatesFollowTheRowsAndStayInRange) {
   }
 }
 
+// The model takes the host's information object; only the study tracking's
+// own says which folder to search first.
+TEST_F(SuiviModelTest, TheFolderSearchedFirstIsTheHostsPath) {
+  TInfoSuiviEtudes suivi("Vestra", "/dossiers");
+  TInfoFramework autre("Vestra");
+  for (TInfoFramework* info : {static_cast<TInfoFramework*>(&suivi), &autre}) {
+    TMdSuiviEtudes model(info);
+    EXPECT_EQ(model.GetFolder(), info == &suivi ? "/dossiers" : "");
+    EXPECT_EQ(info->getCouleur(), 0xFFE6E6u);
+  }
+}
+
 TEST_F(SuiviModelTest, ANullObjectGivenToALetterWriterIsReportedAndWritesNothing) {
   Model m;
   struct Case {

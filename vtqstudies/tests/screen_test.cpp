@@ -237,8 +237,11 @@ TEST(SuiviScreenTest, StoppedSearchIsJoinedAndClosingTheDialogJoinsARunningOne) 
     EXPECT_TRUE(Application()->DoIdle());  // the next idle call joins
     EXPECT_FALSE(page.form->Searching());
     EXPECT_LE(page.list->Count(), 200);
-    page.search->Click();  // closing now leaves a search running
+    page.search->Click();
     EXPECT_TRUE(page.form->Searching());
+    // The user closes the window while the search runs.
+    EXPECT_TRUE(d.getFormView()->Close());
+    EXPECT_FALSE(d.IsOpen());
   });
   EXPECT_EQ(Application()->OnIdle, nullptr);
   EXPECT_LE(host.Model().Files().size(), 200u);
@@ -249,19 +252,20 @@ TEST(SuiviScreenTest, TheDialogFrame) {
   SetChaineDansVestraREF(51, "suivi.chm");
   TWyqCxVclConfig::setHelpFile("hote.chm");
   host.Run([&](TPrBaseForm& d) {
+    // Showing the page ran its model's selection and loads through the host's invoker.
+    EXPECT_GT(host.invoker.Executed(), 0);
     EXPECT_EQ(TWyqCxVclConfig::getHelpFile(), "suivi.chm");
     EXPECT_EQ(d.getHelpContext(), 13016);
     // The library's file as it is loaded (the build may add a version after ".so").
     EXPECT_EQ(d.getCinematicManager()->getScreenDllName().rfind("libvtqstudies.so", 0), 0u)
         << d.getCinematicManager()->getScreenDllName();
-    const std::vector<TScreenInformation> screens = d.getCinematicManager()->Screens();
+    // The sequencer made its list when it was built.
+    const std::vector<TScreenInformation>& screens = d.getCinematicManager()->getScreenList();
     ASSERT_EQ(screens.size(), 1u);
     EXPECT_EQ(screens[0].titre, "Suivi Etudes");
     EXPECT_EQ(screens[0].id, 12500);
-    EXPECT_EQ(screens[0].famille, 17);
-    // The sequencer keeps the list it made when it was built.
-    ASSERT_EQ(d.getCinematicManager()->getScreenList().size(), 1u);
-    EXPECT_EQ(d.getCinematicManager()->getScreenList()[0].id, 12500);
+    EXPECT_EQ(screens[0].etat, ENUM_STATE{1});
+    EXPECT_EQ(screens[0].famille, ENUM_FAMILLE_ECRANS{17});
     EXPECT_EQ(d.getFormView()->ClientWidth, 573);
     EXPECT_FALSE(d.Control<TButton>("BoutonOk")->Visible);
     EXPECT_EQ(d.Control<TButton>("BoutonAnnuler")->Left, 573 - 180);

@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -78,6 +79,20 @@ TEST(BaremeModelTest, SelectMarksEveryLetterAndTheRestAnswersTrivially) {
   char* text = buffer;
   EXPECT_EQ(model->DonneTexteMessage(nullptr, &text), buffer);
   EXPECT_TRUE(wyq::Assert::Reports().empty());  // the model's library was found
+}
+
+// What the host and its tools find in the model's library: the entry point
+// and the model's own operations, the statics ones included.
+TEST(BaremeModelTest, TheLibraryExportsTheModelsOperations) {
+  Dl_info where{};
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(&CreeModelBaremeIR), &where), 0);
+  void* library = dlopen(where.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(library, nullptr) << where.dli_fname;
+  for (const char* symbol : {"CreeModelBaremeIR", "_ZN11TMdBaremeIRC1EP10TInfoBarem", "_ZN11TMdBaremeIRD1Ev",
+                             "_ZN11TMdBaremeIR18InitStaticsManagerEv", "_ZN11TMdBaremeIR17MajStaticsManagerEv"}) {
+    EXPECT_NE(dlsym(library, symbol), nullptr) << symbol;
+  }
+  dlclose(library);
 }
 
 }  // namespace

@@ -10,8 +10,9 @@ const char* const kTitreBaremeIR = "Barème de l'impôt sur le revenu";
 
 namespace {
 
-constexpr int kEcranBaremeIR = 12000;
-constexpr int kFamilleEcran = 16;
+constexpr int32_t kEcranBaremeIR = 12000;
+constexpr ENUM_STATE kEtatEcran{1};
+constexpr ENUM_FAMILLE_ECRANS kFamilleEcran{16};
 constexpr int kAppeleBaremeIR = 9;
 
 // The tax parameters: current values 0-13, references 14-27.
@@ -29,7 +30,7 @@ void AccepteCommeReference() {
 
 TCinematicManagerBaremeIR::TCinematicManagerBaremeIR(TModelAbstract* model) : TCinematicManagerAbstract(model) {
   InitLettrageToScreens();
-  CreateScreenList(ScreenList());
+  CreateScreenList();
   Rafraichit();
 }
 
@@ -42,18 +43,8 @@ void TCinematicManagerBaremeIR::InitLettrageToScreens() {
   }
 }
 
-void TCinematicManagerBaremeIR::CreateScreenList(std::vector<TScreenInformation>& screens) {
-  TScreenInformation screen;
-  screen.titre = kTitreBaremeIR;
-  screen.texte = "";
-  screen.valeur = 0;
-  screen.id = kEcranBaremeIR;
-  screen.valeur2 = 1;
-  screen.valeur3 = 0;
-  screen.option = false;
-  screen.etat = 1;
-  screen.famille = kFamilleEcran;
-  screens.push_back(screen);
+void TCinematicManagerBaremeIR::CreateScreenList() {
+  ScreenList().emplace_back(kTitreBaremeIR, "", 0, kEcranBaremeIR, 1, 0, false, kEtatEcran, kFamilleEcran);
 }
 
 // ---- page presenter ----
@@ -65,6 +56,18 @@ TPrBaremeIR::TPrBaremeIR(TComponent* panel, TPrComposite* parent, TModelAbstract
   getCompteRendu()->setAppele(kAppeleBaremeIR);
   SauveDataInit();
 }
+
+void TPrBaremeIR::DonneesVersLettrage(structListeLettres* values, structListeLettres* labels) {
+  ExecuteCommande(TMgtModelCmdDVL(getModel(), values, labels));
+}
+
+void TPrBaremeIR::LettrageVersDonnees(structListeLettres* values, structListeLettres* labels) {
+  ExecuteCommande(TMgtModelCmdLVD(getModel(), values, labels));
+}
+
+void TPrBaremeIR::Calcul() { ExecuteCommande(TMgtModelCmdCalcul(getModel())); }
+
+void TPrBaremeIR::Select(structListeLettres* list) { ExecuteCommande(TMgtModelCmdSelect(getModel(), list)); }
 
 void TPrBaremeIR::RestaureDataInit() {
   for (size_t i = 0; i < 7; ++i) {
@@ -97,7 +100,7 @@ bool TPrBaremeIR::DonneesValide(bool) {
 
 uintptr_t TPrBaremeIR::getMessageManagerHandle() {
   auto* dialog = dynamic_cast<TPrBaseForm*>(getRoot());
-  return dialog != nullptr ? dialog->getMessageManagerHandle() : 0;
+  return dialog != nullptr ? reinterpret_cast<uintptr_t>(dialog->getMessageManager()) : 0;
 }
 
 // ---- view factory ----
@@ -122,7 +125,7 @@ TPrBaseFormBaremeIR::TPrBaseFormBaremeIR(TComponent* owner, TModelAbstract* mode
     : TPrBaseForm(owner, model, invoker), DllSingleton(TDllsingleton::GetInstance()) {
   AssembleScreen<TCinematicManagerBaremeIR, TPrBaremeIR, TPrManagementButtonsBaremeIR>(model, invoker, DllSingleton->GetNomDll());
   TViewBaseForm* view = getFormView();
-  view->InitPanels();
+  view->InitView();
   view->AutoScroll = false;
   view->FixClientWidth(438);
   view->FixClientHeight(235);

@@ -11,7 +11,10 @@ extern const char* const kTitreBaremeIR;
 class TCinematicManagerBaremeIR : public TCinematicManagerAbstract {
  public:
   explicit TCinematicManagerBaremeIR(TModelAbstract* model);
-  void CreateScreenList(std::vector<TScreenInformation>& screens) override;
+  void CreateScreenList() override;
+  // Nothing of this screen changes with the data.
+  void Rafraichit() override {}
+  int ApresInitScreen() override { return 0; }
   void InitLettrageToScreens() override;
 };
 
@@ -26,7 +29,20 @@ class TPrBaremeIR : public TPrEcranVCL {
   void RestaureDataInit() override;
   bool CheckIsModified() override;
   bool DonneesValide(bool showMessage) override;
+  void ApresFocusControl() override {}
+  // The model's operations, run through the invoker; the TIndex forms do nothing.
+  void DonneesVersLettrage(structListeLettres* values, structListeLettres* labels) override;
+  void DonneesVersLettrage(structListeLettres*, structListeLettres*, TIndex) override {}
+  void LettrageVersDonnees(structListeLettres* values, structListeLettres* labels) override;
+  void LettrageVersDonnees(structListeLettres*, structListeLettres*, TIndex) override {}
+  void Calcul() override;
+  void Select(structListeLettres* list) override;
+  void Select(structListeLettres*, TIndex) override {}
   int getAnneeFiscale() override { return 0; }
+  bool ApresMajUnLibelle1() override { return true; }
+  int ApresMajUnLibelle2() override { return 1; }
+
+  // The window handle of the message manager of the dialog at the root of the tree; 0 without dialog.
   uintptr_t getMessageManagerHandle();
 };
 
@@ -50,7 +66,8 @@ class TPrBaseFormBaremeIR : public TPrBaseForm {
   TPrBaseFormBaremeIR(TComponent* owner, TModelAbstract* model, TMgtModelInvoker* invoker);
   void Update() override;
   bool CheckIsModified() override { return false; }
-  void LanceDeclaration(int) {}
+  void LanceDeclaration(int) override {}
+  void ApresLanceDeclaration() override {}
 
  private:
   TDllsingleton* DllSingleton;

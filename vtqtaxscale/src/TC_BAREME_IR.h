@@ -11,6 +11,8 @@ class PTC_BAREME_IR : public TViewEcranVCL {
   void SetControlColor(TControl* control) override;
   void ConnectChangeEvents() override;
   void DeclareControls() override;
+  // The page's controls take no list data.
+  void AttachComplexData() override {}
 
   // The controls bound to letters (made from the form resource).
   TcxEditNum* o_ID42CST_TRANCHE_IMPOT_3 = nullptr;

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "PrBaremeIR.h"
 #include "TC_BAREME_IR.h"
@@ -26,10 +28,23 @@ void ResetParameters() {
   wyq::misc::ClearStatements();
 }
 
+// Runs the screen's commands, noting the kind of each.
+struct RecordingInvoker : TMgtModelInvoker {
+  std::vector<std::string> kinds;
+  void executeCommand(TMgtModelCmd& command) override {
+    kinds.push_back(dynamic_cast<TMgtModelCmdDVL*>(&command)      ? "DVL"
+                    : dynamic_cast<TMgtModelCmdLVD*>(&command)    ? "LVD"
+                    : dynamic_cast<TMgtModelCmdCalcul*>(&command) ? "Calcul"
+                    : dynamic_cast<TMgtModelCmdSelect*>(&command) ? "Select"
+                                                                  : "?");
+    TMgtModelInvoker::executeCommand(command);
+  }
+};
+
 struct Host {
   TInfoBarem info{"Vestra Patrimoine"};
   std::unique_ptr<TModelAbstract> model;
-  TMgtModelInvoker invoker;
+  RecordingInvoker invoker;
   TCompteRendu report;
 
   Host() {
@@ -70,6 +85,29 @@ TEST(BaremeScreenTest, EditingALimitThenOkUpdatesParametersLabelsAndReport) {
   EXPECT_TRUE(host.report.isModified());
   EXPECT_EQ(host.report.getAppele(), 9);
   EXPECT_TRUE(wyq::misc::Statements().empty());
+}
+
+// The page's data move as the model's commands, run through the host's
+// invoker: at show, its letters are selected and filled; an edit goes to the
+// model, which computes, and the labels come back.
+TEST(BaremeScreenTest, DataMoveAsCommandsThroughTheHostsInvoker) {
+  Host host;
+  host.Run([&](TPrBaseForm& d) {
+    EXPECT_EQ(host.invoker.kinds, (std::vector<std::string>{"Select", "DVL"}));
+    auto* page = dynamic_cast<TPrEcranVCL*>(d.Children()[0].get());
+    ASSERT_NE(page, nullptr);
+    int letters = 0;
+    for (structListeLettres* l = VaPremiereLettre(page->getPageView()->LettresSaisies()); !FinListeLettre(l);
+         l = VaLettreSuivante(l), ++letters) {
+      EXPECT_EQ(l->flag, 1) << l->numero;
+    }
+    EXPECT_EQ(letters, 9);
+    host.invoker.kinds.clear();
+    d.Control<TcxEditNum>("o_ID42CST_TAUX_IMPOT_4")->SetValue(42);
+    EXPECT_EQ(host.invoker.kinds, (std::vector<std::string>{"LVD", "Calcul", "DVL"}));
+    EXPECT_EQ(ParamIRSingleton::GetInstance()->Taux(4), 42);
+    d.Cancel();
+  });
 }
 
 TEST(BaremeScreenTest, CancelPutsTheReferenceValuesBack) {
@@ -129,7 +167,15 @@ TEST(BaremeScreenTest, OpeningLeavesTheHostsReferenceValues) {
   };
   const Case cases[] = {
       {"cancel", [](TPrBaseForm& d) { d.Cancel(); }, 10.5, 25000, 10.5, 25000, false},
-      {"window closed", [](TPrBaseForm&) {}, 10.5, 25000, 10.5, 25000, false},
+      {"window closed", [](TPrBaseForm& d) { EXPECT_TRUE(d.getFormView()->Close()); }, 10.5, 25000, 10.5, 25000,
+       false},
+      {"edit then window closed",
+       [&](TPrBaseForm& d) {
+         edit(d, "o_ID42CST_TRANCHE_IMPOT_4", "26000");
+         EXPECT_TRUE(d.getFormView()->Close());
+       },
+       10.5, 25000, 10.5, 25000, false},
+      {"script ends with the window open", [](TPrBaseForm&) {}, 10.5, 25000, 10.5, 25000, false},
       {"edit then cancel",
        [&](TPrBaseForm& d) {
          edit(d, "o_ID42CST_TAUX_IMPOT_3", "12");
@@ -267,13 +313,12 @@ TEST(BaremeScreenTest, DialogSequencerFactoryAndBar) {
 
   TCinematicManagerAbstract* sequencer = dialog.getCinematicManager();
   EXPECT_EQ(sequencer->getScreenDllName(), "libvtqtaxscale.so");
-  ASSERT_EQ(sequencer->getScreenList().size(), 1u);  // kept from construction
-  EXPECT_EQ(sequencer->getScreenList()[0].id, 12000);
-  const auto screens = sequencer->Screens();
+  const std::vector<TScreenInformation>& screens = sequencer->getScreenList();  // made with the sequencer
   ASSERT_EQ(screens.size(), 1u);
   EXPECT_EQ(screens[0].titre, "Barème de l'impôt sur le revenu");
   EXPECT_EQ(screens[0].id, 12000);
-  EXPECT_EQ(screens[0].famille, 16);
+  EXPECT_EQ(screens[0].etat, ENUM_STATE{1});
+  EXPECT_EQ(screens[0].famille, ENUM_FAMILLE_ECRANS{16});
   for (int16_t letter : {6271, 6272, 6273, 6276, 6134, 6135, 6136, 6137, 6142}) {
     EXPECT_EQ(sequencer->ScreenOfLetter(letter), 0) << letter;
   }

@@ -1,7 +1,6 @@
 // The host's facade and the two entry points that load and save a study.
 #include "vtqtransfer/TEchangeXml.h"
 
-#include "sections.h"
 #include "vtqdonnee/donnee_vestra.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
 
@@ -30,8 +29,3 @@ bool TEchangeXmlImpl::chargementXML(const std::string& texte) {
 }
 
 bool TEchangeXmlImpl::sauvegardeXML(std::string& texte) { return exportXml(texte, kRacineFiscalite); }
-
-void TEchangeXmlImpl::InitDonneesComplementEtude() {
-  const vtqtransfer::SectionComplement& complement = vtqtransfer::SectionComplementEtude();
-  if (complement.initialiser != nullptr) (this->*complement.initialiser)();
-}

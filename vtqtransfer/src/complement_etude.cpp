@@ -174,7 +174,7 @@ bool TEchangeXmlImpl::ImportXMLComplementEtude(vestra::Ccomplement_etudeType ele
   return true;
 }
 
-void TEchangeXmlImpl::ReinitialiseComplementEtude() {
+void TEchangeXmlImpl::InitDonneesComplementEtude() {
   donnee_.GetParamVestra()->setCodeEtudeComp(0);
   for (int index : {0, 1}) {
     if (index == 1 && donnee_.getNbDonneesIR() < 2) break;

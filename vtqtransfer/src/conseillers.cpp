@@ -166,7 +166,7 @@ bool TEchangeXmlImpl::ImportXMLConseillerValMob(vestra::Cvaleur_mobiliereType va
   return true;
 }
 
-bool TEchangeXmlImpl::ExportXMLConseillerPaiement(vestra::CpaiementType& paiement) {
+bool TEchangeXmlImpl::ExportXMLConseillerPaiement(vestra::CpaiementType& paiement) const {
   ecritMembres(paiement, kPaiement, reinterpret_cast<const unsigned char*>(&donnee_.getDonneeVestra()->paiement));
   return true;
 }
@@ -176,7 +176,7 @@ bool TEchangeXmlImpl::ImportXMLConseillerPaiement(vestra::CpaiementType paiement
   return true;
 }
 
-bool TEchangeXmlImpl::ExportXMLConseillerFiscal(vestra::CconseilType& conseil) {
+bool TEchangeXmlImpl::ExportXMLConseillerFiscal(vestra::CconseilType& conseil) const {
   ecritMembres(conseil, kConseil, reinterpret_cast<const unsigned char*>(&donnee_.getDonneeVestra()->conseil));
   return true;
 }

@@ -22,8 +22,8 @@ void tamponne(Racine& racine) {
 }
 
 // Runs the kind's writer on a fresh element; a `conseiller` holds it when it succeeds.
-template <class Element>
-void ecritConseil(TEchangeXmlImpl& impl, const vtqtransfer::SectionConseil<Element>& section,
+template <class Element, class Ecrivain>
+void ecritConseil(TEchangeXmlImpl& impl, const vtqtransfer::SectionConseil<Element, Ecrivain>& section,
                   void (vestra::CconseillerType::*ajoute)(Element&), vestra::CconseillersType& conseillers) {
   if (section.ecrire == nullptr) return;
   Element element;

@@ -39,8 +39,7 @@ const SectionsConseil& SectionsConseils() {
 
 const SectionComplement& SectionComplementEtude() {
   static const SectionComplement section{&TEchangeXmlImpl::ExportXMLComplementEtude,
-                                          &TEchangeXmlImpl::ImportXMLComplementEtude,
-                                          &TEchangeXmlImpl::ReinitialiseComplementEtude};
+                                          &TEchangeXmlImpl::ImportXMLComplementEtude};
   return section;
 }
 

@@ -28,25 +28,28 @@ struct SectionDeclaration {
 // The row of a declaration code, null for a code outside the eight.
 const SectionDeclaration* SectionParCode(const std::string& code);
 
-template <class Element>
+// An advice kind's writer and reader; the payment and tax-advice writers only
+// read the study, and are const members.
+template <class Element, class Ecrivain = bool (TEchangeXmlImpl::*)(Element&)>
 struct SectionConseil {
-  bool (TEchangeXmlImpl::*ecrire)(Element&);
+  Ecrivain ecrire;
   bool (TEchangeXmlImpl::*lire)(Element);
 };
+template <class Element>
+using SectionConseilConst = SectionConseil<Element, bool (TEchangeXmlImpl::*)(Element&) const>;
 
 struct SectionsConseil {
   SectionConseil<vestra::CperpType> perp;
   SectionConseil<vestra::CmadelinType> madelin;
-  SectionConseil<vestra::CpaiementType> paiement;
+  SectionConseilConst<vestra::CpaiementType> paiement;
   SectionConseil<vestra::Cvaleur_mobiliereType> valeurMobiliere;
-  SectionConseil<vestra::CconseilType> conseil;
+  SectionConseilConst<vestra::CconseilType> conseil;
 };
 const SectionsConseil& SectionsConseils();
 
 struct SectionComplement {
   bool (TEchangeXmlImpl::*ecrire)(vestra::Ccomplement_etudeType&);
   bool (TEchangeXmlImpl::*lire)(vestra::Ccomplement_etudeType);
-  void (TEchangeXmlImpl::*initialiser)();
 };
 const SectionComplement& SectionComplementEtude();
 

@@ -123,7 +123,7 @@ TEST(StudyComplement, StudyWithoutHouseholdKeepsItsOwnSettings) {
   EXPECT_TRUE(lu.impl.ImportXMLComplementEtude(element));
   EXPECT_EQ(lu.donnee.GetParamVestra()->getCodeEtudeComp(), 4);
   EXPECT_DOUBLE_EQ(lu.record().GetAjustISF(), 8.5);
-  lu.impl.ReinitialiseComplementEtude();
+  lu.impl.InitDonneesComplementEtude();
   EXPECT_TRUE(lu.record().getFisca2725AutoUpdate());
 }
 

@@ -58,8 +58,9 @@ TEST(Advisers, ZeroValuesAreAllWritten) {
   Etude e;
   vestra::CpaiementType paiement;
   vestra::CconseilType conseil;
-  EXPECT_TRUE(e.impl.ExportXMLConseillerPaiement(paiement));
-  EXPECT_TRUE(e.impl.ExportXMLConseillerFiscal(conseil));
+  const TEchangeXmlImpl& lecture = e.impl;  // the two writers only read the study
+  EXPECT_TRUE(lecture.ExportXMLConseillerPaiement(paiement));
+  EXPECT_TRUE(lecture.ExportXMLConseillerFiscal(conseil));
   vestra::CvestraDoc doc;
   doc.SetRootElementName("", "paiement");
   const std::string textePaiement = doc.SaveToString(paiement, false, false);

@@ -80,33 +80,15 @@ TPrComposite* TPrComposite::getRoot() {
 
 TCompteRendu* TPrComposite::getCompteRendu() { return &getRoot()->compteRendu_; }
 
+void TPrComposite::ExecuteCommande(TMgtModelCmd&& commande) {
+  if (model_ != nullptr && invoker_ != nullptr) invoker_->executeCommand(commande);
+}
+
 // ---- TPrEcranVCL ----
 
 TPrEcranVCL::TPrEcranVCL(TComponent* panel, TPrComposite* parent, TModelAbstract* model, TMgtModelInvoker* invoker,
                          TCinematicManagerAbstract* cinematic)
     : TPrComposite(parent, model, invoker, cinematic), panel_(panel) {}
-
-namespace {
-void run(TMgtModelInvoker* invoker, TMgtModelCmd&& command) {
-  if (invoker != nullptr) invoker->executeCommand(command);
-}
-}  // namespace
-
-void TPrEcranVCL::DonneesVersLettrage(structListeLettres* values, structListeLettres* labels) {
-  if (getModel() != nullptr) run(getInvoker(), TMgtModelCmdDVL(getModel(), values, labels));
-}
-
-void TPrEcranVCL::LettrageVersDonnees(structListeLettres* values, structListeLettres* labels) {
-  if (getModel() != nullptr) run(getInvoker(), TMgtModelCmdLVD(getModel(), values, labels));
-}
-
-void TPrEcranVCL::Calcul() {
-  if (getModel() != nullptr) run(getInvoker(), TMgtModelCmdCalcul(getModel()));
-}
-
-void TPrEcranVCL::Select(structListeLettres* list) {
-  if (getModel() != nullptr) run(getInvoker(), TMgtModelCmdSelect(getModel(), list));
-}
 
 bool TPrEcranVCL::CreateView(int kind) {
   for (auto& f : factories_) {
@@ -115,13 +97,23 @@ bool TPrEcranVCL::CreateView(int kind) {
   return false;
 }
 
-void TPrEcranVCL::Show() {
+void TPrEcranVCL::ChangeView() {
   if (getPageView() == nullptr) CreateView(0);
   if (TViewEcranVCL* view = getPageView()) {
     view->Prepare();
     view->Visible = true;
     if (view->OnShow) view->OnShow(view);
   }
+}
+
+void TPrEcranVCL::MajUnLibelle(structListeLettres* letter) {
+  if (getModel() != nullptr) getModel()->MajUnLibelle(letter);
+}
+
+void TPrEcranVCL::Show() {
+  ChangeView();
+  // The letters the page edits are the model's selection while it shows.
+  if (TViewEcranVCL* view = getPageView()) Select(view->LettresSaisies());
   LoadData();
 }
 
@@ -144,6 +136,7 @@ void TPrEcranVCL::ControlChanged(TObject*) {
   if (view == nullptr) return;
   view->ControlesVersLettres();
   LettrageVersDonnees(view->LettresSaisies(), nullptr);
+  Calcul();
   DonneesVersLettrage(nullptr, view->LettresLibelles());
   view->LettresVersControles();
   getCompteRendu()->setModified(CheckIsModified());
@@ -155,6 +148,8 @@ TPrBaseForm::TPrBaseForm(TComponent* owner, TModelAbstract* model, TMgtModelInvo
     : TPrComposite(nullptr, model, invoker, nullptr), form_(std::make_unique<TViewBaseForm>(nullptr)) {
   // The dialog owns its window; the owner is the window it stands over.
   form_->SetParent(dynamic_cast<TControl*>(owner));
+  form_->OnCloseQuery = [this](TObject* sender, bool& canClose) { OnCloseQuery(sender, canClose); };
+  form_->OnClose = [this](TObject* sender, TCloseAction& action) { OnClose(sender, action); };
   setView(form_.get());
 }
 
@@ -179,10 +174,11 @@ void TPrBaseForm::CenterWindow() {
 int TPrBaseForm::Execute() {
   open_ = true;
   result_ = mrNone;
+  form_->Visible = true;
   Update();
   Show();
   if (modalScript()) modalScript()(*this);
-  if (open_) Cancel();  // closing the window without a button
+  if (open_) form_->Close();
   return result_;
 }
 
@@ -201,6 +197,13 @@ void TPrBaseForm::Cancel() {
   close(mrCancel);
 }
 
+void TPrBaseForm::OnCloseQuery(TObject*, bool& canClose) { canClose = true; }
+
+void TPrBaseForm::OnClose(TObject*, TCloseAction& action) {
+  if (open_) Cancel();
+  action = TCloseAction::caHide;
+}
+
 void TPrBaseForm::close(int result) {
   // The run report tells whether any page's data differ from their start.
   bool modified = false;
@@ -209,6 +212,7 @@ void TPrBaseForm::close(int result) {
   MiseAJourCompteRendu();
   open_ = false;
   result_ = result;
+  form_->Visible = false;
 }
 
 void TPrBaseForm::SetModalScript(ModalScript script) { modalScript() = std::move(script); }
@@ -223,12 +227,23 @@ void TPrManagementButtons::setButtonsView(TViewManagementButtons* view) {
   buttons_ = view;
   setView(view);
   if (view == nullptr) return;
-  view->BoutonOk()->OnClick = [this](TObject*) {
-    if (auto* dialog = dynamic_cast<TPrBaseForm*>(getRoot())) dialog->Ok();
-  };
-  view->BoutonAnnuler()->OnClick = [this](TObject*) {
-    if (auto* dialog = dynamic_cast<TPrBaseForm*>(getRoot())) dialog->Cancel();
-  };
+  view->BoutonOk()->OnClick = [this](TObject*) { Ok(); };
+  view->BoutonAnnuler()->OnClick = [this](TObject*) { Cancel(); };
+}
+
+TPrBaseForm* TPrManagementButtons::dialog() { return dynamic_cast<TPrBaseForm*>(getRoot()); }
+
+void TPrManagementButtons::Cancel() {
+  if (TPrBaseForm* d = dialog()) d->Cancel();
+}
+
+bool TPrManagementButtons::Ok() {
+  TPrBaseForm* d = dialog();
+  return d != nullptr && d->Ok();
+}
+
+void TPrManagementButtons::Defaut() {
+  if (TPrBaseForm* d = dialog()) d->Defaut();
 }
 
 // ---- TCinematicManagerAbstract ----

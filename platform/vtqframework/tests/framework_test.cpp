@@ -59,6 +59,17 @@ class PagePresenter : public TPrEcranVCL {
  public:
   using TPrEcranVCL::TPrEcranVCL;
   double initial = 0;
+  void ApresFocusControl() override {}
+  void DonneesVersLettrage(structListeLettres* values, structListeLettres* labels) override {
+    ExecuteCommande(TMgtModelCmdDVL(getModel(), values, labels));
+  }
+  void DonneesVersLettrage(structListeLettres*, structListeLettres*, TIndex) override {}
+  void LettrageVersDonnees(structListeLettres* values, structListeLettres* labels) override {
+    ExecuteCommande(TMgtModelCmdLVD(getModel(), values, labels));
+  }
+  void LettrageVersDonnees(structListeLettres*, structListeLettres*, TIndex) override {}
+  bool ApresMajUnLibelle1() override { return true; }
+  int ApresMajUnLibelle2() override { return 1; }
   void SauveDataInit() override { initial = static_cast<CounterModel*>(getModel())->value; }
   void RestaureDataInit() override { static_cast<CounterModel*>(getModel())->value = initial; }
   bool CheckIsModified() override { return static_cast<CounterModel*>(getModel())->value != initial; }
@@ -77,21 +88,36 @@ struct Factory : TFactoryAbstract {
   }
 };
 
+// A dialog that counts the window's close events.
+class Dialog : public TPrBaseForm {
+ public:
+  using TPrBaseForm::TPrBaseForm;
+  int queries = 0, closes = 0;
+  void OnCloseQuery(TObject* sender, bool& canClose) override {
+    ++queries;
+    TPrBaseForm::OnCloseQuery(sender, canClose);
+  }
+  void OnClose(TObject* sender, TCloseAction& action) override {
+    ++closes;
+    TPrBaseForm::OnClose(sender, action);
+  }
+};
+
 struct Screen {
   TInfoFramework info{"Application"};
   CounterModel model{&info};
   TMgtModelInvoker invoker;
-  TPrBaseForm dialog{nullptr, &model, &invoker};
+  Dialog dialog{nullptr, &model, &invoker};
   PagePresenter* page;
   TPrManagementButtons* bar;
 
   Screen() {
-    page = new PagePresenter(dialog.getPagePanel(), &dialog, &model, &invoker, nullptr);
+    page = new PagePresenter(dialog.getPanelEcranVCL(), &dialog, &model, &invoker, nullptr);
     page->AddFactory(new Factory);
     page->SauveDataInit();
     dialog.Add(page);
-    bar = new TPrManagementButtons(dialog.getButtonPanel(), &dialog, &model, &invoker, nullptr);
-    bar->setButtonsView(new TViewManagementButtons(dialog.getButtonPanel(), bar));
+    bar = new TPrManagementButtonsOf<TViewManagementButtons>(dialog.getPanelManagementButtons(), &dialog, &model,
+                                                             &invoker, nullptr);
     dialog.Add(bar);
   }
 };
@@ -127,9 +153,33 @@ TEST(FrameworkTest, InvalidDataKeepTheDialogOpenAndCancelRestores) {
   });
   EXPECT_EQ(s.dialog.Execute(), TPrBaseForm::mrCancel);
   EXPECT_EQ(s.model.value, 5);
+  EXPECT_EQ(s.dialog.closes, 0);  // the button closed it
   TPrBaseForm::SetModalScript(nullptr);
-  // Without a script the dialog closes as if cancelled.
-  EXPECT_EQ(s.dialog.Execute(), TPrBaseForm::mrCancel);
+}
+
+// The window's close box goes through OnCloseQuery, then OnClose, which
+// cancels; a script that ends with the dialog open leaves it by the close
+// box too.
+TEST(FrameworkTest, TheCloseBoxCancelsThroughTheWindowsCloseEvents) {
+  const std::function<void(TPrBaseForm&)> scripts[] = {
+      [](TPrBaseForm& d) {
+        d.Control<TcxEditNum>("edit")->SetValue(8);
+        EXPECT_TRUE(d.getFormView()->Close());
+        EXPECT_FALSE(d.IsOpen());
+        EXPECT_FALSE(d.getFormView()->Visible);
+      },
+      [](TPrBaseForm& d) { d.Control<TcxEditNum>("edit")->SetValue(8); },
+  };
+  for (const auto& script : scripts) {
+    Screen s;
+    TPrBaseForm::SetModalScript(script);
+    EXPECT_EQ(s.dialog.Execute(), TPrBaseForm::mrCancel);
+    EXPECT_EQ(s.model.value, 5);
+    EXPECT_FALSE(s.dialog.getCompteRendu()->isModified());
+    EXPECT_EQ(s.dialog.queries, 1);
+    EXPECT_EQ(s.dialog.closes, 1);
+  }
+  TPrBaseForm::SetModalScript(nullptr);
 }
 
 TEST(FrameworkTest, CancelGoesBackToWhatTheLastOkAccepted) {

@@ -31,7 +31,6 @@ class TEchangeXmlImpl {
   static constexpr int32_t kRacineFiscalite = 1;
 
   explicit TEchangeXmlImpl(TDonneeVestra& donnee) : donnee_(donnee) {}
-  TDonneeVestra& getDonnee() { return donnee_; }
 
   // Entry points. An import reads the whole text or nothing: when it answers
   // false the study is exactly as it was, and getMessageRefus says why in a
@@ -99,9 +98,9 @@ class TEchangeXmlImpl {
   bool ImportXMLConseillerMadelin(vestra::CmadelinType madelin);
   bool ExportXMLConseillerValMob(vestra::Cvaleur_mobiliereType& valeurs);
   bool ImportXMLConseillerValMob(vestra::Cvaleur_mobiliereType valeurs);
-  bool ExportXMLConseillerPaiement(vestra::CpaiementType& paiement);
+  bool ExportXMLConseillerPaiement(vestra::CpaiementType& paiement) const;
   bool ImportXMLConseillerPaiement(vestra::CpaiementType paiement);
-  bool ExportXMLConseillerFiscal(vestra::CconseilType& conseil);
+  bool ExportXMLConseillerFiscal(vestra::CconseilType& conseil) const;
   bool ImportXMLConseillerFiscal(vestra::CconseilType conseil);
 
   // Form 2035 and its twelve lists.
@@ -156,13 +155,12 @@ class TEchangeXmlImpl {
   bool ExportXMLDeclaration2072LstJouissance(vestra::Cjouissance72sType& liste, dmqfiscal2072::TAssocie2072& associe);
   bool ImportXMLDeclaration2072LstJouissance(vestra::Cjouissance72sType liste, dmqfiscal2072::TAssocie2072& associe, const std::string& version);
 
-  // Study complement; ReinitialiseComplementEtude is what InitDonneesComplementEtude runs.
+  // Study complement.
   bool ExportXMLComplementEtude(vestra::Ccomplement_etudeType& element);
   bool ImportXMLComplementEtude(vestra::Ccomplement_etudeType element);
   int LettrageCompletude_GetNom(int16_t numero, char* buffer, int32_t taille);
   void CreeLettrageComplementEtude(structListeLettres** liste, int mode);
   void TransfertComplementEtude(structListeLettres* liste, int16_t sens);
-  void ReinitialiseComplementEtude();
 
   // Form 2042 and its seven item lists.
   bool ExportXMLDeclaration2042(vestra::CdeclarationType& declaration);

@@ -111,6 +111,11 @@ class TButton : public TControl {
 
 enum class TBorderStyle { None, Single, Sizeable, Dialog };
 
+// What becomes of a form that closes: nothing (it stays open), hidden, freed, minimised.
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
+using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
+
 class TForm : public TControl {
  public:
   explicit TForm(TComponent* owner) : TControl(owner) {}
@@ -118,6 +123,13 @@ class TForm : public TControl {
   TBorderStyle BorderStyle = TBorderStyle::Sizeable;
   bool AutoScroll = true;
   TNotifyEvent OnShow;  // fired when the form is shown
+  TCloseQueryEvent OnCloseQuery;
+  TCloseEvent OnClose;
+
+  // Closes the form, as its close box does: OnCloseQuery may refuse; then
+  // OnClose says what becomes of it (hidden unless it answers caNone).
+  // True when the form closed.
+  bool Close();
 };
 
 // A picture; clicking it runs OnClick.

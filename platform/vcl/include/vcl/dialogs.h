@@ -10,7 +10,6 @@
 
 enum class TOpenOption { HideReadOnly, NoChangeDir, FileMustExist, NoReadOnlyReturn, EnableSizing, OverwritePrompt };
 using TOpenOptions = std::set<TOpenOption>;
-using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
 
 class TSaveDialog : public TComponent {
  public:

@@ -5,22 +5,41 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TModelAbstract;
 
+// A screen's state and family, as the host numbers them.
+enum class ENUM_STATE : int32_t {};
+enum class ENUM_FAMILLE_ECRANS : int32_t {};
+
 struct TScreenInformation {
+  TScreenInformation(std::string titre, std::string texte, int32_t valeur, int32_t id, int32_t valeur2,
+                     int32_t valeur3, bool option, ENUM_STATE etat, ENUM_FAMILLE_ECRANS famille)
+      : titre(std::move(titre)),
+        texte(std::move(texte)),
+        valeur(valeur),
+        id(id),
+        valeur2(valeur2),
+        valeur3(valeur3),
+        option(option),
+        etat(etat),
+        famille(famille) {}
+
   std::string titre;
   std::string texte;
-  int valeur = 0;
-  int id = 0;
-  int valeur2 = 0;
-  int valeur3 = 0;
-  bool option = false;
-  int etat = 0;
-  int famille = 0;
+  int32_t valeur;
+  int32_t id;  // the screen's number
+  int32_t valeur2;
+  int32_t valeur3;
+  bool option;
+  ENUM_STATE etat;
+  ENUM_FAMILLE_ECRANS famille;
 };
 
+// The virtual operations keep the order of the host's framework. The dialogs
+// here have one screen each, so the moves between screens have nowhere to go.
 class TCinematicManagerAbstract {
  public:
   explicit TCinematicManagerAbstract(TModelAbstract* model) : model_(model) {}
@@ -28,24 +47,27 @@ class TCinematicManagerAbstract {
   TCinematicManagerAbstract(const TCinematicManagerAbstract&) = delete;
   TCinematicManagerAbstract& operator=(const TCinematicManagerAbstract&) = delete;
 
-  virtual void CreateScreenList(std::vector<TScreenInformation>& /*screens*/) {}
+  // Pushes the dialog's screens onto the screen list; a sequencer calls it
+  // when it is made.
+  virtual void CreateScreenList() {}
+  // Refreshes the screens' state.
+  virtual void Rafraichit() {}
+  virtual void NextScreen() {}
+  virtual void PreviousScreen() {}
+  virtual void FirstScreen() {}
+  virtual void LastScreen() {}
+  virtual void InitScreen() {}
+  // Kept in the table after InitScreen; its meaning is the host framework's.
+  virtual int ApresInitScreen() { return 0; }
   // Starts the letter-to-screen table afresh.
   virtual void InitLettrageToScreens() { screenOfLetter_.clear(); }
-  virtual void Rafraichit() {}
 
   void addScreenFromLettrageEntry(int16_t letter, int screen) { screenOfLetter_[letter] = screen; }
   // The screen showing the letter, -1 when none.
   int ScreenOfLetter(int16_t letter) const;
   void setScreenDllName(const std::string& name) { screenDllName_ = name; }
   const std::string& getScreenDllName() const { return screenDllName_; }
-  // The screens, as CreateScreenList gives them.
-  std::vector<TScreenInformation> Screens() {
-    std::vector<TScreenInformation> screens;
-    CreateScreenList(screens);
-    return screens;
-  }
-  // The sequencer's own screen list, which a sequencer fills with
-  // CreateScreenList(ScreenList()) when it is made.
+  // The screens, as CreateScreenList pushed them.
   const std::vector<TScreenInformation>& getScreenList() const { return screenList_; }
   TModelAbstract* getModel() const { return model_; }
 

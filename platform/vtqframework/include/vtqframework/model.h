@@ -15,12 +15,12 @@ class TInfoFramework {
   explicit TInfoFramework(std::string applicationName = "") : applicationName_(std::move(applicationName)) {}
   virtual ~TInfoFramework() = default;
   const std::string& getApplicationName() const { return applicationName_; }
-  void setCouleur(unsigned long colour) { couleur_ = colour; }
-  unsigned long getCouleur() const { return couleur_; }
+  void setCouleur(uint32_t colour) { couleur_ = colour; }
+  uint32_t getCouleur() const { return couleur_; }
 
  private:
   std::string applicationName_;
-  unsigned long couleur_ = 0;
+  uint32_t couleur_ = 0;
 };
 
 // A position in a table of the model (unused by simple screens).

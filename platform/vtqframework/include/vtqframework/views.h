@@ -134,9 +134,10 @@ class TViewBaseForm : public TForm {
   void setScreenName(const std::string& name) { screenName_ = name; }
   const std::string& getScreenName() const { return screenName_; }
   // Lays the dialog out (the panels in the client area).
-  void InitView() { InitPanels(); }
+  virtual void InitView() { InitPanels(); }
+  // The height of the page area; the button panel comes below it.
+  virtual void FixClientHeight(int height);
   void FixClientWidth(int width);
-  void FixClientHeight(int height);
   // Lays the two panels out in the client area.
   void InitPanels();
   TPanel* PagePanel() const { return page_; }

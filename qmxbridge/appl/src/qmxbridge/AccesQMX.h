@@ -21,7 +21,6 @@ std::string VersionDuFlux(const std::string& text);
 class InterfaceAccesQMX {
  public:
   explicit InterfaceAccesQMX(MappingXML& owner);
-  virtual ~InterfaceAccesQMX();
   InterfaceAccesQMX(const InterfaceAccesQMX&) = delete;
   InterfaceAccesQMX& operator=(const InterfaceAccesQMX&) = delete;
 
@@ -33,6 +32,8 @@ class InterfaceAccesQMX {
   virtual void ExecuterMapping(MappingXML& other) = 0;
   // The save of a staged run.
   virtual std::string Sauver() = 0;
+  // Destroys the documents; it comes after the four operations in the table.
+  virtual ~InterfaceAccesQMX();
 
  protected:
   // Reads, migrates and parses the request; false (reported) on failure.

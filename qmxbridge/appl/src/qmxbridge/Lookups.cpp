@@ -79,14 +79,14 @@ void MappingXML::ScanEtude(QMX_mapping::Cetude_type& etude, std::vector<ID>& sto
   guard.fin_Context();
 }
 
-std::string MappingXML::GetItemIDQMX(const std::vector<ID>& list, int32_t number) {
+std::string MappingXML::GetItemIDQMX(std::vector<ID>& list, int32_t number) {
   for (const ID& id : list) {
     if (id.numero == number) return id.texte;
   }
   return {};
 }
 
-int32_t MappingXML::GetItemID(const std::vector<ID>& list, const std::string& text) {
+int32_t MappingXML::GetItemID(std::vector<ID>& list, const std::string& text) {
   for (const ID& id : list) {
     if (id.texte == text) return id.numero;
   }

@@ -123,8 +123,8 @@ class MappingXML {
   // Study lookups, relations and ids.
   void ScanEtude(QMX_mapping::Cetude_type& etude, std::vector<ID>& stocks, std::vector<ID>& fluxs,
                  std::vector<ID>& personnes);
-  static std::string GetItemIDQMX(const std::vector<ID>& list, int32_t number);
-  static int32_t GetItemID(const std::vector<ID>& list, const std::string& text);
+  static std::string GetItemIDQMX(std::vector<ID>& list, int32_t number);
+  static int32_t GetItemID(std::vector<ID>& list, const std::string& text);
   QMX_mapping::Cstock_type RechercheStock(QMX_mapping::Cstocks_type& stocks, const std::string& id,
                                           bool& found);
   QMX_mapping::Cflux_type RechercheFlux(QMX_mapping::Cfluxs_type& fluxs, const std::string& id,
@@ -138,14 +138,16 @@ class MappingXML {
   static std::string computeID(int32_t n, eTypeID kind);
   void AjouteRelationQMX(std::string kind, std::string id1, std::string id2, std::string id3);
 
+ private:
+  friend class qmxbridge::InterfaceAccesQMX;
+
+  std::vector<QMX_mapping::Cmessage_type> messagesEnAttente;
+
  protected:
   // The study into which AjouteRelationQMX writes relations; not owned.
   QMX_mapping::Cetude_type* etudeEnCours = nullptr;
 
  private:
-  friend class qmxbridge::InterfaceAccesQMX;
-
-  std::vector<QMX_mapping::Cmessage_type> messagesEnAttente;
   int32_t nbRelations = 0;
   std::string dataIn;
   bool modeCreation = false;

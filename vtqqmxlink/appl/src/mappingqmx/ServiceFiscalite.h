@@ -20,11 +20,15 @@ class ServiceFiscalite {
 
   // True after construction; false once the reading found data missing.
   virtual bool GetStatut() const { return statut; }
+  // Empty, and called by nothing: it keeps its place in the table.
+  virtual void ApresGetStatut() {}
   // Reads the input study into the host's record.
   virtual void LireEtude() = 0;
   // Writes the host's record into the output.
   virtual void EcrireEtude() = 0;
   virtual void LireLettrage() {}
+  // Empty, and called by nothing: it keeps its place in the table.
+  virtual void ApresLireLettrage() {}
   // Called instead of LireEtude when the status is already false.
   virtual void LectureImpossible() {}
 
@@ -33,9 +37,10 @@ class ServiceFiscalite {
   QMX_mapping::Cqmx_type sortie;
   QMX_mapping::Cservice_type service;
   QMX_mapping::Cetude_type etudeCourante;
-  bool etudePresente = false;
   std::string idEtude;
   bool statut = true;
+  // Whether etudeCourante holds the input's first study.
+  bool etudePresente = false;
 };
 
 }  // namespace mappingqmx

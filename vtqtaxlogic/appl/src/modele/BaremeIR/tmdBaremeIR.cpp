@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr unsigned long kCouleurEcran = 15725815;  // 0xEFF4F7
+constexpr uint32_t kCouleurEcran = 15725815;  // 0xEFF4F7
 constexpr const char* kTokens[] = {"#TRANCHE_INF1#", "#TRANCHE_INF2#", "#TRANCHE_INF3#", "#TRANCHE_INF4#"};
 constexpr int kTokenKind = 7;
 
@@ -32,6 +32,8 @@ TMdBaremeIR::TMdBaremeIR(TInfoBarem* info)
 
 // The model's library stays loaded.
 TMdBaremeIR::~TMdBaremeIR() = default;
+
+void TMdBaremeIR::InitStaticsManager() {}
 
 void TMdBaremeIR::MajStaticsManager() {
   const ParamIRSingleton* params = ParamIRSingleton::GetInstance();

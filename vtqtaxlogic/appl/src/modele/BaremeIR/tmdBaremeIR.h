@@ -16,14 +16,20 @@ class TMdBaremeIR : public TModelAbstract {
 
   void DonneesVersLettrage(structListeLettres* values, structListeLettres* labels) override;
   void LettrageVersDonnees(structListeLettres* values, structListeLettres* labels) override;
+  void Calcul() override {}
   void Select(structListeLettres* list) override;
   void Select(structListeLettres*, TIndex) override {}
   int Controle(structListeLettres* list) override { return Controle(list, TIndex()); }
   int Controle(structListeLettres*, TIndex) override { return 0; }
+  void Update() override {}
+  void Initialise() override {}
+  void Termine() override {}
   char* DonneTexteMessage(structMessage* message, char** text) override;
   void MajLibelleStatic(structListeLettres* labels) override;
+  void setLettreFigeant(structListeLettres*) override {}
 
-  void InitStaticsManager() {}
+  // Does nothing: the tokens are registered by MajStaticsManager.
+  void InitStaticsManager();
   // Registers the four bracket-limit tokens with the current amounts.
   void MajStaticsManager();
 

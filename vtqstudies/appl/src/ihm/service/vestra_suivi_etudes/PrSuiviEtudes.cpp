@@ -9,8 +9,9 @@
 const char* const kTitreSuiviEtudes = "Exporter des dossiers au format XML";
 
 namespace {
-constexpr int kEcranSuiviEtudes = 12500;
-constexpr int kFamilleEcran = 17;
+constexpr int32_t kEcranSuiviEtudes = 12500;
+constexpr ENUM_STATE kEtatEcran{1};
+constexpr ENUM_FAMILLE_ECRANS kFamilleEcran{17};
 constexpr int32_t kChaineFichierAide = 51;
 constexpr int kContexteAide = 13016;
 constexpr size_t kTailleChemin = 260;
@@ -19,21 +20,12 @@ constexpr size_t kTailleChemin = 260;
 // ---- sequencer ----
 
 TCinematicManagerSuiviEtudes::TCinematicManagerSuiviEtudes(TModelAbstract* model) : TCinematicManagerAbstract(model) {
-  CreateScreenList(ScreenList());
+  CreateScreenList();
+  Rafraichit();
 }
 
-void TCinematicManagerSuiviEtudes::CreateScreenList(std::vector<TScreenInformation>& screens) {
-  TScreenInformation screen;
-  screen.titre = "Suivi Etudes";
-  screen.texte = "";
-  screen.valeur = 0;
-  screen.id = kEcranSuiviEtudes;
-  screen.valeur2 = 1;
-  screen.valeur3 = 0;
-  screen.option = false;
-  screen.etat = 1;
-  screen.famille = kFamilleEcran;
-  screens.push_back(screen);
+void TCinematicManagerSuiviEtudes::CreateScreenList() {
+  ScreenList().emplace_back("Suivi Etudes", "", 0, kEcranSuiviEtudes, 1, 0, false, kEtatEcran, kFamilleEcran);
 }
 
 // ---- page presenter ----
@@ -44,6 +36,18 @@ TPrSuiviEtudes::TPrSuiviEtudes(TComponent* panel, TPrComposite* parent, TModelAb
   AddFactory(new TxFactorySuiviEtudes);
   SauveDataInit();
 }
+
+void TPrSuiviEtudes::DonneesVersLettrage(structListeLettres* values, structListeLettres* labels) {
+  ExecuteCommande(TMgtModelCmdDVL(getModel(), values, labels));
+}
+
+void TPrSuiviEtudes::LettrageVersDonnees(structListeLettres* values, structListeLettres* labels) {
+  ExecuteCommande(TMgtModelCmdLVD(getModel(), values, labels));
+}
+
+void TPrSuiviEtudes::Calcul() { ExecuteCommande(TMgtModelCmdCalcul(getModel())); }
+
+void TPrSuiviEtudes::Select(structListeLettres* list) { ExecuteCommande(TMgtModelCmdSelect(getModel(), list)); }
 
 TMdSuiviEtudes* TPrSuiviEtudes::model() const { return dynamic_cast<TMdSuiviEtudes*>(getModel()); }
 
@@ -112,8 +116,6 @@ bool TxFactorySuiviEtudes::create(int kind, TComponent* owner, TPrEcranVCL* pres
   new TSuiviEtudes(owner, presenter);  // owned by `owner`
   return true;
 }
-
-// ---- button bar ----
 
 // ---- dialog ----
 

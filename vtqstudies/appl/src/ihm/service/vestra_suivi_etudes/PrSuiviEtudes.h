@@ -14,7 +14,9 @@ class TMdSuiviEtudes;
 class TCinematicManagerSuiviEtudes : public TCinematicManagerAbstract {
  public:
   explicit TCinematicManagerSuiviEtudes(TModelAbstract* model);
-  void CreateScreenList(std::vector<TScreenInformation>& screens) override;
+  void CreateScreenList() override;
+  void Rafraichit() override {}
+  int ApresInitScreen() override { return 0; }
 };
 
 // The page. Its forwarding operations reach the model only when it is a
@@ -24,10 +26,24 @@ class TPrSuiviEtudes : public TPrEcranVCL {
   TPrSuiviEtudes(TComponent* panel, TPrComposite* parent, TModelAbstract* model, TMgtModelInvoker* invoker,
                  TCinematicManagerAbstract* cinematic);
 
+  // The page keeps no data of its own: nothing to save, put back or compare.
   void SauveDataInit() override {}
   void RestaureDataInit() override {}
   bool CheckIsModified() override { return false; }
+  void ApresFocusControl() override {}
+  // The model's letter-list operations, run through the invoker (they do
+  // nothing on this model); the TIndex forms do nothing.
+  void DonneesVersLettrage(structListeLettres* values, structListeLettres* labels) override;
+  void DonneesVersLettrage(structListeLettres*, structListeLettres*, TIndex) override {}
+  void LettrageVersDonnees(structListeLettres* values, structListeLettres* labels) override;
+  void LettrageVersDonnees(structListeLettres*, structListeLettres*, TIndex) override {}
+  void Calcul() override;
+  void Select(structListeLettres* list) override;
+  void Select(structListeLettres*, TIndex) override {}
   int getAnneeFiscale() override { return -1; }
+  void ChangeView() override { TPrEcranVCL::ChangeView(); }
+  bool ApresMajUnLibelle1() override { return true; }
+  int ApresMajUnLibelle2() override { return 1; }
 
   void SetFolder(const std::string& folder);
   std::string GetFolder() const;
@@ -61,7 +77,6 @@ class TViewManagementButtonsSuiviEtudes;
 class TPrManagementButtonsSuiviEtudes : public TPrManagementButtonsOf<TViewManagementButtonsSuiviEtudes> {
  public:
   using TPrManagementButtonsOf::TPrManagementButtonsOf;
-  bool CheckIsModified() override { return false; }
 };
 
 class TPrBaseFormSuiviEtudes : public TPrBaseForm {
@@ -69,6 +84,9 @@ class TPrBaseFormSuiviEtudes : public TPrBaseForm {
   TPrBaseFormSuiviEtudes(TComponent* owner, TModelAbstract* model, TMgtModelInvoker* invoker);
   bool CheckIsModified() override { return false; }
   void Update() override;
+  bool Ok() override { return TPrBaseForm::Ok(); }
+  void LanceDeclaration(int) override {}
+  void ApresLanceDeclaration() override {}
 
  private:
   TDllsingleton* DllSingleton;

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr unsigned long kCouleurEcran = 16770790;  // 0xFFE6E6
+constexpr uint32_t kCouleurEcran = 16770790;  // 0xFFE6E6
 constexpr int32_t kChaineDossierExport = 57;
 constexpr size_t kTailleChemin = 260;
 constexpr int kGenreErreur = 2;
@@ -43,11 +43,17 @@ class ApplicationHandleGuard {
   uintptr_t saved_;
 };
 
+// The folder searched first: the host's path, when it says one.
+std::string cheminDeDepart(const TInfoFramework* info) {
+  const auto* suivi = dynamic_cast<const TInfoSuiviEtudes*>(info);
+  return suivi != nullptr ? suivi->getPath() : std::string();
+}
+
 }  // namespace
 
-TMdSuiviEtudes::TMdSuiviEtudes(TInfoSuiviEtudes* info)
+TMdSuiviEtudes::TMdSuiviEtudes(TInfoFramework* info)
     : TModelAbstract(info),
-      folder_(info != nullptr ? info->getPath() : std::string()),
+      folder_(cheminDeDepart(info)),
       study_(std::make_unique<TDonneeVestra>(nullptr, nullptr, 1, 0)),
       info_(info) {
   if (info_ != nullptr) info_->setCouleur(kCouleurEcran);

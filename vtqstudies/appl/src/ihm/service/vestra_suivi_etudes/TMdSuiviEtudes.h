@@ -23,17 +23,22 @@ class Cresultat_vestra_etude_type;
 
 class TMdSuiviEtudes : public TModelAbstract {
  public:
-  explicit TMdSuiviEtudes(TInfoSuiviEtudes* info);
+  // The folder searched first is the host's path when the information object
+  // is a TInfoSuiviEtudes, none otherwise.
+  explicit TMdSuiviEtudes(TInfoFramework* info);
   ~TMdSuiviEtudes() override;
 
   // The framework's letter-list operations do nothing on this model.
   void DonneesVersLettrage(structListeLettres*, structListeLettres*) override {}
   void LettrageVersDonnees(structListeLettres*, structListeLettres*) override {}
+  void Calcul() override {}
   void Select(structListeLettres*) override {}
   void Select(structListeLettres*, TIndex) override {}
   int Controle(structListeLettres*) override { return 0; }
   int Controle(structListeLettres*, TIndex) override { return 0; }
   void Update() override {}
+  void Initialise() override {}
+  void Termine() override {}
   char* DonneTexteMessage(structMessage*, char**) override { return nullptr; }
   void MajLibelleStatic(structListeLettres*) override {}
   void setLettreFigeant(structListeLettres*) override {}
