@@ -17,7 +17,7 @@ set(SUITE_PUBLIC_HEADERS_vtqqmxlink mappingqmx/servicemixte.h)
 set(SUITE_PUBLIC_HEADERS_vtqstudies Tsuivietudes.h PrSuiviEtudes.h TMdSuiviEtudes.h)
 set(SUITE_PUBLIC_HEADERS_vtqtaxlogic tmdBaremeIR.h)
 set(SUITE_PUBLIC_HEADERS_vtqtaxscale PrBaremeIR.h TC_BAREME_IR.h)
-set(SUITE_PUBLIC_HEADERS_wyqxslt wyqxslt/XMLTransform.h wyqxslt/DotNetTransformer.h)
+set(SUITE_PUBLIC_HEADERS_wyqxslt wyqxslt/XMLTransform.h)
 
 # suite_header_closure(out base headers...): the headers and every header of
 # `base` they include, relative to `base`.

@@ -9,13 +9,12 @@ namespace kwz {
 
 // Sets the access level of one server; undo puts the former level back.
 template <typename Server>
-class TChangeFlagCommand : public TRefCounted<ICommand> {
+class TChangeFlagCommand : public TRefCounted<ICommand, TChangeFlagCommand<Server>> {
  public:
   TChangeFlagCommand(Server* server, int32_t level)
       : server_(server), saved_(server->GetAccessLevel()), level_(level) {
     server_->AddRef();
   }
-  ~TChangeFlagCommand() override { server_->Release(); }
 
   bool CanUndo() override { return true; }
   void Execute() override {
@@ -25,8 +24,10 @@ class TChangeFlagCommand : public TRefCounted<ICommand> {
   void Undo() override { server_->SetAccessLevel(saved_); }
   void Redo() override { Execute(); }
 
+  static bool Accepts(const GUID& id) { return TChangeFlagCommand::OneOf(id, {&IID_IUnknown, &IID_ICommand}); }
+
  protected:
-  bool Accepts(const GUID& id) const override { return this->OneOf(id, {&IID_IUnknown, &IID_ICommand}); }
+  ~TChangeFlagCommand() override { server_->Release(); }
 
  private:
   Server* server_;
@@ -34,11 +35,12 @@ class TChangeFlagCommand : public TRefCounted<ICommand> {
   int32_t level_;
 };
 
-// A group of commands: the command added last runs first.
-class TMultiCommand : public TRefCounted<IMultiCommand> {
- public:
-  ~TMultiCommand() override { ReleaseAll(); }
+// The commands of a group, each holding one reference.
+using TDequeTCommand = std::deque<ICommand*>;
 
+// A group of commands: the command added last runs first.
+class TMultiCommand : public TRefCounted<IMultiCommand, TMultiCommand> {
+ public:
   bool CanUndo() override { return true; }
   void Execute() override {
     for (ICommand* c : commands_) c->Execute();
@@ -52,18 +54,21 @@ class TMultiCommand : public TRefCounted<IMultiCommand> {
     command->AddRef();
     commands_.push_front(command);
   }
-  size_t Size() const { return commands_.size(); }
-
- protected:
-  bool Accepts(const GUID& id) const override { return this->OneOf(id, {&IID_IUnknown, &IID_ICommand, &IID_IMultiCommand}); }
-
- private:
-  void ReleaseAll() {
+  // Releases every command, front to back, and empties the group; the
+  // slot after the destructor's.
+  virtual void ReleaseAll() {
     for (ICommand* c : commands_) c->Release();
     commands_.clear();
   }
 
-  std::deque<ICommand*> commands_;
+  size_t Size() const { return commands_.size(); }
+  static bool Accepts(const GUID& id) { return OneOf(id, {&IID_IUnknown, &IID_ICommand, &IID_IMultiCommand}); }
+
+ protected:
+  ~TMultiCommand() override { ReleaseAll(); }
+
+ private:
+  TDequeTCommand commands_;
 };
 
 }  // namespace kwz

@@ -45,7 +45,7 @@ class TNestingGuard {
 };
 
 template <typename Interface, typename Self>
-class TDataServer : public TRefCounted<Interface> {
+class TDataServer : public TRefCounted<Interface, Self> {
  public:
   explicit TDataServer(int32_t level) : level_(level) {}
 

@@ -7,16 +7,19 @@
 
 namespace kwz {
 
-// Interface is the most derived interface of the class; `accepted` lists
-// the identifiers its QueryInterface answers (all share the object's address,
-// the interfaces forming one chain).
-template <typename Interface>
+// Interface is the most derived interface of the class, Self the class; its
+// static Accepts(identifier) tells the identifiers QueryInterface answers
+// (all share the object's address, the interfaces forming one chain). The
+// virtual destructor comes right after the interface's operations in the
+// class's table, and nothing follows it here; the last Release destroys the
+// object through it.
+template <typename Interface, typename Self>
 class TRefCounted : public Interface {
  public:
   int32_t QueryInterface(const GUID& identifier, void** out) override {
     if (out == nullptr) return 0;
     *out = nullptr;
-    if (Accepts(identifier)) {
+    if (Self::Accepts(identifier)) {
       *out = static_cast<IUnknown*>(this);
       AddRef();
     }
@@ -35,7 +38,9 @@ class TRefCounted : public Interface {
   int32_t References() const { return references_; }
 
  protected:
-  virtual bool Accepts(const GUID& identifier) const = 0;
+  // Objects are destroyed by their last Release only.
+  virtual ~TRefCounted() = default;
+
   static bool OneOf(const GUID& identifier, std::initializer_list<const GUID*> accepted) {
     for (const GUID* a : accepted) {
       if (*a == identifier) return true;

@@ -70,8 +70,9 @@ class TArrayDataServerSTL : public TDataServer<IArrayDataServer, TArrayDataServe
   // The entries in walk order, for the library's own readers of a whole server.
   const TDequeCleValeur& Entries() const { return entries_; }
 
- protected:
-  bool Accepts(const GUID& id) const override { return this->OneOf(id, {&IID_IUnknown, &IID_IReadOnlyDataServer, &IID_IModifyDataServer, &IID_IArrayDataServer}); }
+  static bool Accepts(const GUID& id) {
+    return OneOf(id, {&IID_IUnknown, &IID_IReadOnlyDataServer, &IID_IModifyDataServer, &IID_IArrayDataServer});
+  }
 
  private:
   bool inRange(int32_t index) const { return index >= 0 && static_cast<size_t>(index) < entries_.size(); }
@@ -108,8 +109,9 @@ class TFullDataServerSTL : public TDataServer<IFullDataServer, TFullDataServerST
   const TMapEntry* First() const { return entries_.empty() ? nullptr : &*entries_.begin(); }
   size_t Size() const { return entries_.size(); }
 
- protected:
-  bool Accepts(const GUID& id) const override { return this->OneOf(id, {&IID_IUnknown, &IID_IReadOnlyDataServer, &IID_IModifyDataServer, &IID_IFullDataServer}); }
+  static bool Accepts(const GUID& id) {
+    return OneOf(id, {&IID_IUnknown, &IID_IReadOnlyDataServer, &IID_IModifyDataServer, &IID_IFullDataServer});
+  }
 
  private:
   using Iterator = TMapCleValeur::iterator;

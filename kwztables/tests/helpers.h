@@ -73,7 +73,7 @@ inline bool Answers(IUnknown* object, const GUID& id) {
 // An object counted by the library's own reference counting that records how
 // often it is destroyed. Its destructor calls Release once more, at a count of
 // 0, as a value released during the destruction would.
-class CountedProbe final : public kwz::TRefCounted<IUnknown> {
+class CountedProbe final : public kwz::TRefCounted<IUnknown, CountedProbe> {
  public:
   explicit CountedProbe(int* destroyed) : destroyed_(destroyed) {}
   ~CountedProbe() override {
@@ -82,9 +82,7 @@ class CountedProbe final : public kwz::TRefCounted<IUnknown> {
     countAfterLateRelease = References();
   }
   static inline int32_t countAfterLateRelease = -99;
-
- protected:
-  bool Accepts(const GUID& id) const override { return id == kwz::IID_IUnknown; }
+  static bool Accepts(const GUID& id) { return id == kwz::IID_IUnknown; }
 
  private:
   int* destroyed_;

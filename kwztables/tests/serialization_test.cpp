@@ -349,7 +349,7 @@ TEST(SerializationTest, TooLongTextsAndEndlessNestingRefusedByMeasureAndWrite) {
 
 // A data server of the caller's own, reached only through its interface,
 // forwarding to one of the library's servers.
-class CallersServer final : public TRefCounted<IReadOnlyDataServer> {
+class CallersServer final : public TRefCounted<IReadOnlyDataServer, CallersServer> {
  public:
   explicit CallersServer(IReadOnlyDataServer* inner) : inner_(inner) { inner_->AddRef(); }
   ~CallersServer() override { inner_->Release(); }
@@ -366,9 +366,7 @@ class CallersServer final : public TRefCounted<IReadOnlyDataServer> {
   int32_t GetEndPos(int32_t* out) override { return inner_->GetEndPos(out); }
   int32_t NextPos(int32_t* position) override { return inner_->NextPos(position); }
   int32_t GetAt(int32_t* position, TCle* key, TValeur* value) override { return inner_->GetAt(position, key, value); }
-
- protected:
-  bool Accepts(const GUID& id) const override { return id == IID_IUnknown || id == IID_IReadOnlyDataServer; }
+  static bool Accepts(const GUID& id) { return id == IID_IUnknown || id == IID_IReadOnlyDataServer; }
 
  private:
   IReadOnlyDataServer* inner_;

@@ -26,7 +26,7 @@ int16_t Jour_Date(int32_t date);
 
 // `date` moved by `n` days after its fields were brought back to a real date
 // (day 0 is the last day of the month before, day 32 of January is 1 February).
-int32_t Ajoute_Jours(int32_t date, int64_t n);
+int32_t Ajoute_Jours(int32_t date, int32_t n);
 
 bool IsValidPeriod(int32_t period);
 

@@ -60,7 +60,7 @@ int16_t Jour_Date(int32_t date) {
   return day >= 1 && day <= NombreDeJourParPeriode(date, kPeriodMonth, 0) ? static_cast<int16_t>(day) : 0;
 }
 
-int32_t Ajoute_Jours(int32_t date, int64_t n) {
+int32_t Ajoute_Jours(int32_t date, int32_t n) {
   // The fields as the broken-down record holds them: month 0-11 raised to 0
   // when negative; months past December carry into the year.
   int64_t year = date / 10000;

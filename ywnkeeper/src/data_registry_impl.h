@@ -22,8 +22,6 @@ bool MoreComponents(std::string_view rest);
 
 class CDataRegistry final : public IDataRegistry {
  public:
-  virtual ~CDataRegistry() = default;
-
   int32_t CreateDomain(int32_t handle, const char* path, int32_t* newHandle) override;
   int32_t OpenDomain(int32_t handle, const char* path, int32_t* newHandle) override;
   int32_t CloseDomain(int32_t handle) override;
@@ -77,6 +75,8 @@ class CDataRegistry final : public IDataRegistry {
   int32_t SelectDefaultValue() override;
   int32_t SelectValue() override;
   int32_t IsValueSelected(bool* valueSelected) override;
+
+  ~CDataRegistry() override = default;
 
   int32_t GetDomainName(int32_t handle, char* name, int32_t capacity) override;
   int32_t GetDataString(int32_t handle, const char* path, char* buffer, int32_t capacity) override;

@@ -1,5 +1,11 @@
 // The data-server and command interfaces. Every operation returns 0; the
 // outcome of a data-server operation is kept as the server's last error.
+//
+// The tables of the interfaces hold their operations only, in the order they
+// are declared here (IUnknown's three first); each class adds its virtual
+// destructor after them. An object is never deleted through an interface: it
+// destroys itself when its last reference is released, so the interfaces'
+// destructors are protected and not virtual.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +34,7 @@ class IUnknown {
   virtual int32_t Release() = 0;
 
  protected:
-  virtual ~IUnknown() = default;
+  ~IUnknown() = default;
 };
 
 class IMultiCommand;
@@ -48,12 +54,18 @@ class IReadOnlyDataServer : public IUnknown {
   virtual int32_t GetEndPos(int32_t* out) = 0;
   virtual int32_t NextPos(int32_t* position) = 0;
   virtual int32_t GetAt(int32_t* position, TCle* key, TValeur* value) = 0;
+
+ protected:
+  ~IReadOnlyDataServer() = default;
 };
 
 class IModifyDataServer : public IReadOnlyDataServer {
  public:
   virtual int32_t CollectLevelCommands(IMultiCommand* commands, int32_t level, bool recursive) = 0;
   virtual int32_t SetValue(const TCle& key, const TValeur& value) = 0;
+
+ protected:
+  ~IModifyDataServer() = default;
 };
 
 class IFullDataServer : public IModifyDataServer {
@@ -61,6 +73,9 @@ class IFullDataServer : public IModifyDataServer {
   virtual int32_t Clear() = 0;
   virtual int32_t Remove(const TCle& key) = 0;
   virtual int32_t Add(const TCle& key, const TValeur& value) = 0;
+
+ protected:
+  ~IFullDataServer() = default;
 };
 
 class IArrayDataServer : public IFullDataServer {
@@ -69,6 +84,9 @@ class IArrayDataServer : public IFullDataServer {
   virtual int32_t PushFront(const TCle& key, const TValeur& value) = 0;
   virtual int32_t InsertAfter(const TCle& index, const TValeur& value) = 0;
   virtual int32_t InsertBefore(const TCle& index, const TValeur& value) = 0;
+
+ protected:
+  ~IArrayDataServer() = default;
 };
 
 class ICommand : public IUnknown {
@@ -77,9 +95,15 @@ class ICommand : public IUnknown {
   virtual void Execute() = 0;
   virtual void Undo() = 0;
   virtual void Redo() = 0;
+
+ protected:
+  ~ICommand() = default;
 };
 
 class IMultiCommand : public ICommand {
  public:
   virtual void Add(ICommand* command) = 0;
+
+ protected:
+  ~IMultiCommand() = default;
 };

@@ -89,8 +89,7 @@ std::string FormatVersion(int version, int format) {
   return text;
 }
 
-void AnalyseNomFeuille(const std::string& fileName, std::string& direction, int& source,
-                       int& target) {
+void AnalyseNomFeuille(std::string fileName, std::string& direction, int& source, int& target) {
   const std::vector<std::string> parts = split(fileName, '_');
   if (parts.size() != 4) {
     direction.clear();

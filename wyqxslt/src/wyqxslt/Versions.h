@@ -22,5 +22,4 @@ std::string FormatVersion(int version, int format);
 
 // Splits "upgrade_020400_to_020500.xsl" into its direction and versions; any
 // other shape gives the empty direction and 0, 0.
-void AnalyseNomFeuille(const std::string& fileName, std::string& direction, int& source,
-                       int& target);
+void AnalyseNomFeuille(std::string fileName, std::string& direction, int& source, int& target);

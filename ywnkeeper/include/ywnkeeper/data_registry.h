@@ -122,15 +122,20 @@ class IDataRegistry {
   virtual int32_t SelectValue() = 0;
   virtual int32_t IsValueSelected(bool* valueSelected) = 0;
 
-  // Bounded forms of the three copies into a caller's buffer: at most
-  // `capacity` bytes are written (a text always ends with its NUL). When the
-  // value does not fit, what fits is copied and YWN_FAILED is returned.
+ protected:
+  // The registry belongs to the library: nobody deletes it through this
+  // interface. The destructor takes the table's slot after the 48
+  // operations above (slot 48); the bounded copies follow it.
+  virtual ~IDataRegistry() = default;
+
+ public:
+  // Bounded forms of the three copies into a caller's buffer, after the
+  // destructor: at most `capacity` bytes are written (a text always ends
+  // with its NUL). When the value does not fit, what fits is copied and
+  // YWN_FAILED is returned.
   virtual int32_t GetDomainName(int32_t handle, char* name, int32_t capacity) = 0;
   virtual int32_t GetDataString(int32_t handle, const char* path, char* buffer, int32_t capacity) = 0;
   virtual int32_t GetDataBinary(int32_t handle, const char* path, void* buffer, int32_t capacity) = 0;
-
- protected:
-  ~IDataRegistry() = default;
 };
 
 extern "C" {
