@@ -12,7 +12,6 @@
 // operations after it follow from entry 2, the same in a derived class, which
 // overrides its bases' entries and adds none.
 #include <cstddef>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,25 +20,15 @@
 #include "QMX_mapping/all.h"
 #include "QMX_mapping/class_list.h"
 #include "QMX_mapping/meta.h"
+#include "suite/vtable_slots.h"
 
 using namespace QMX_mapping;
 using meta::ClassKind;
+using suite::test::SlotOf;
 
 namespace {
 
 using Slots = std::vector<std::ptrdiff_t>;
-
-// The virtual-table entry of a member function, -1 for a non-virtual one.
-template <class F>
-std::ptrdiff_t SlotOf(F function) {
-    static_assert(sizeof(F) == 2 * sizeof(std::ptrdiff_t), "a pointer to member function and its adjustment");
-    std::ptrdiff_t words[2];
-    std::memcpy(words, &function, sizeof words);
-    if ((words[0] & 1) == 0) {
-        return -1;
-    }
-    return (words[0] - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
-}
 
 constexpr std::ptrdiff_t kAfterDestructor = 2;
 
