@@ -169,7 +169,7 @@ class MailedOutput : public vrdscreens::test::PrintFixture {
   // dialog, who sees the run between pages.
   void PrintFromThePreview(const std::function<void(vrdscreens::dialogs::AbortDialog&)>& during) {
     auto tree = vrdscreens::test::MakeTree({{"Bilan", "Actif"}, {"Bilan", "Passif"}});
-    TClientPrint window(nullptr, false, nullptr, nullptr, false, "Bilan", false, false);
+    TClientPrint window(nullptr, false, nullptr, nullptr, nullptr, false, "Bilan", false, false, -1);
     window.Attr.W = 800;
     window.Attr.H = 600;
     window.SetRoot(tree.get());

@@ -80,7 +80,7 @@ TEST_F(OutputFolder, TheCallersNameNamesTheExportedFile) {
   vrd::GlobalConfig::GetInstance().dossier_rtf.set(documents_);
   for (const char* name : {"Martin", ""}) {
     SCOPED_TRACE(name);
-    TClientPrint client(nullptr, false, nullptr, nullptr, false, name, false, false);
+    TClientPrint client(nullptr, false, nullptr, nullptr, nullptr, false, name, false, false, -1);
     client.SetRoot(root_.get());
     client.bExportRtf = true;
     client.ModeEdition = 4;

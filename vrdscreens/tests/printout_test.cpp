@@ -39,7 +39,7 @@ TEST_F(PrintOut, BracketsEachDocumentAndCreatesItsPagesOnce) {
     const VRD::Rect rect{0, 0, 100, 100};
     for (size_t i : {0, 1, 2, 0}) printout.AffichePage(printout.GetPage(i), nullptr, rect, true);
     printout.AffichePage(nullptr, nullptr, rect, true);  // draws nothing
-    EXPECT_EQ(printout.GetParam().print_options, client.print_options());
+    EXPECT_EQ(printout.GetParam().print_options, &client.PrintParams);
     EXPECT_EQ(printout.GetParam().type_document, 7);
     EXPECT_EQ(printout.GetParam().nb_pages, 2);
     EXPECT_EQ(printout.GetParam().num_page, 1);
