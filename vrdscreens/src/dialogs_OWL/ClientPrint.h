@@ -138,29 +138,8 @@ class TClientPrint : public OWL::TWindowEx {
   // otherwise the root's flag stays.
   void InitBtToutVoir();
 
-  std::string NomClient = "Rapport";
-  int32_t Zoom = 100;
-  // The tool bar's combos (borrowed; null outside the preview).
-  TComboBoxGadget* ZoomCombo = nullptr;
-  OWL::TComboBox* TypeRapportCombo = nullptr;
-  TListBoxPrint* ListBox = nullptr;
-  TMDIPrintOut* Printout = nullptr;
-  TWindowPrevLayout* PrevLayout = nullptr;
-  TBigPreviewPage* PreviewPage = nullptr;
-  bool bEditionTemporaire = false;
-  bool bOuvertureDialogue = false;
-  bool bSansChargement = false;
-  bool bSelectionTypeRapport = false;
-  int32_t bToutVoir = 0;
-  int16_t ModeBtSelectionPerso = 1;
-  bool EtatBtSelectionPerso = false;
-  bool bZoome = false;
-  // The personal-selection button's state may be written back (not while
-  // the print and export dialog runs).
-  bool bEcritureEtatBtPerso = true;
   // The personalised report of the edition list, or null.
   TElementPrn* RacinePerso() const { return ListEdition ? ListEdition->RacinePerso : nullptr; }
-  OWL::TWindow* FenetrePrincipale = nullptr;
 
   // Output file choice, host validation, end of output and RTF export
   // (Clntprt_output.cpp, Clntprt_rtf.cpp).
@@ -177,47 +156,15 @@ class TClientPrint : public OWL::TWindowEx {
   // export window's.
   void ExporterRtfEnModeRtf();
   void CmExportRtfDirect(bool bSilent);
-  // Set by the direct export, which ticks the whole report for its file:
-  // those ticks are not the user's, and the user's reports are not written
-  // from them.
-  bool bSelectionForcee = false;
   void TrtExporterRTF(bool bSilent);
   bool _exporter(const std::string& fileWithExt, bool bSilent);
-  bool bExportRtf = false;
-  bool bExportPdf = true;
-  // Output kind bits: 2 print, 4 RTF, 8 PDF.
-  int16_t ModeEdition = 0;
-  ZelEditionParam* EditionParam = nullptr;
-  // The print and export dialog (Clntprt_dialog.cpp): its modal answer;
-  // while it runs, the dialog; what the user did (0 cancelled, 1 preview,
-  // 2 printed, 4 RTF, 8 PDF); whether it was confirmed; the report types.
+  // The print and export dialog (Clntprt_dialog.cpp): its modal answer.
   int32_t ExecuteTImpAperExpDocumentDlg();
-  TApercuVRDForm* Dialogue = nullptr;
-  int16_t CodeRetourDialogue = 0;
-  bool bDialogueConfirme = true;
-  TElementPrn* ListeTypes = nullptr;
   // The report tree read from the data registry (Clntprt_lecture.cpp): the
   // trees of the report types or of the temporary report, the current root
   // handed to the engine; the page dressing of the configuration.
-  std::unique_ptr<TGestionListEdition> ListEdition;
-  // The engine's reader and writer of the report trees in the data registry.
-  TGestionLectureYwnstoreEdition Lecteur;
   void TraitementTypeDeRapport(bool bApercu);
   void GetDimPageEdition();
-  // The report type being edited and whether the destructor saves the
-  // element edition (cleared when the preferences dialog is cancelled).
-  int32_t IndexTypeRapport = 0;
-  bool bSauverEdition = true;
-
-  // The three print flags the engine's pages see while the window lives
-  // (TElementPrn::parentPrintParams and the parameter blocks point at them);
-  // the configuration's page dressing sets them (GetDimPageEdition).
-  struct TPrintParams {
-    bool BlancSurNoir = false;
-    bool Color = true;
-    bool EcritureTrame = true;
-  };
-  TPrintParams PrintParams;
 
   // The root element of the report being previewed.
   TElementPrn* GetRoot() const { return _root; }
@@ -225,8 +172,6 @@ class TClientPrint : public OWL::TWindowEx {
   // personalised report when it is one), the engine's root and the
   // print-out's report.
   void SetRoot(TElementPrn* root);
-  // The preview starts zoomed.
-  bool bZoomDemarrage = false;
   // Told after every check change of the tree (counted in SelectionChanges):
   // everything is shown for a personalised report, then the selection is
   // followed (Clntprt_list.cpp).
@@ -236,8 +181,6 @@ class TClientPrint : public OWL::TWindowEx {
   void HandleNextOrPrevPage(int32_t command);
   void PPR_Precedent();
   void PPR_Suivant();
-  int32_t SelectionChanges = 0;
-  std::vector<int32_t> PageSteps;
 
   // Table of contents and element re-creation (Clntprt_sommaire.cpp).
   void CreeSommaire();
@@ -301,6 +244,69 @@ class TClientPrint : public OWL::TWindowEx {
   TElementPrn* ReinitRapportArborescence();
   void ReInitTypeDeRapportPropriete(int32_t index);
   void RecreeListeIniPrincipalChgtTypeRapport();
+
+  // The three print flags the engine's pages see while the window lives
+  // (TElementPrn::parentPrintParams and the parameter blocks point at them);
+  // the configuration's page dressing sets them (GetDimPageEdition).
+  struct TPrintParams {
+    bool BlancSurNoir = false;
+    bool Color = true;
+    bool EcritureTrame = true;
+  };
+
+  std::string NomClient = "Rapport";
+  // The report tree read from the data registry: the trees of the report
+  // types or of the temporary report, the current root handed to the engine.
+  std::unique_ptr<TGestionListEdition> ListEdition;
+  int32_t Zoom = 100;
+  // The preview starts zoomed.
+  bool bZoomDemarrage = false;
+  TListBoxPrint* ListBox = nullptr;
+  TMDIPrintOut* Printout = nullptr;
+  TWindowPrevLayout* PrevLayout = nullptr;
+  TBigPreviewPage* PreviewPage = nullptr;
+  bool bExportRtf = false;
+  bool bExportPdf = true;
+  // The tool bar's combos (borrowed; null outside the preview).
+  TComboBoxGadget* ZoomCombo = nullptr;
+  OWL::TComboBox* TypeRapportCombo = nullptr;
+  TPrintParams PrintParams;
+  ZelEditionParam* EditionParam = nullptr;
+  bool bOuvertureDialogue = false;
+  bool bSelectionTypeRapport = false;
+  bool bSansChargement = false;
+  bool bEditionTemporaire = false;
+  int32_t bToutVoir = 0;
+  int16_t ModeBtSelectionPerso = 1;
+  bool EtatBtSelectionPerso = false;
+  // The personal-selection button's state may be written back (not while
+  // the print and export dialog runs).
+  bool bEcritureEtatBtPerso = true;
+  bool bZoome = false;
+  // The engine's reader and writer of the report trees in the data registry.
+  TGestionLectureYwnstoreEdition Lecteur;
+  // What the user did in the print and export dialog (0 cancelled, 1
+  // preview, 2 printed, 4 RTF, 8 PDF).
+  int16_t CodeRetourDialogue = 0;
+  // Output kind bits: 2 print, 4 RTF, 8 PDF.
+  int16_t ModeEdition = 0;
+  OWL::TWindow* FenetrePrincipale = nullptr;
+  // The print and export dialog while it runs.
+  TApercuVRDForm* Dialogue = nullptr;
+  // Whether the destructor saves the element edition (cleared when the
+  // preferences dialog is cancelled).
+  bool bSauverEdition = true;
+  // Whether the print and export dialog was confirmed; the report types; the
+  // report type being edited.
+  bool bDialogueConfirme = true;
+  TElementPrn* ListeTypes = nullptr;
+  int32_t IndexTypeRapport = 0;
+  // Set by the direct export, which ticks the whole report for its file:
+  // those ticks are not the user's, and the user's reports are not written
+  // from them.
+  bool bSelectionForcee = false;
+  int32_t SelectionChanges = 0;
+  std::vector<int32_t> PageSteps;
 
  private:
   // The report-type combo of the tool bar, when it is one.

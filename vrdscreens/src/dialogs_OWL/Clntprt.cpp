@@ -38,9 +38,9 @@ TClientPrint::TClientPrint(OWL::TWindow* parent, bool bEditionTemporaire_, TComb
     : OWL::TWindowEx(parent),
       ZoomCombo(zoomCombo),
       TypeRapportCombo(typeRapportCombo),
-      bEditionTemporaire(bEditionTemporaire_),
       bOuvertureDialogue(ouvertureDialogue),
       bSansChargement(sansChargement),
+      bEditionTemporaire(bEditionTemporaire_),
       _index_demande(indexTypeRapport) {
   wyq::Trace trace("TClientPrint::TClientPrint", "this", this);
   EditionParam = editionParam;
