@@ -414,7 +414,7 @@ TEST_F(ClientWindow, EnablingNeedsTheWindowAndAnswersWhetherItWasDisabled) {
 }
 
 TEST_F(ClientWindow, CtrlTabF6AndF4AreKeptFromTheFrame) {
-  TClientPrint client;
+  TClientPrint client{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
   const OWL::Message f4{WM_KEYDOWN, 0x73, 0};
   EXPECT_FALSE(client.PreProcessMsg(f4));
   OWL::SetKeyDown(VK_CONTROL, true);

@@ -249,7 +249,7 @@ TEST_F(MailedOutput, FolderOfADocumentNeverMailedGoesWithTheSession) {
 TEST_F(MailedOutput, RtfIsMailedAsAPrivateZipWhoseFolderIsThenRemoved) {
   auto root = std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, "Dossier");
   root->Add(std::make_unique<TDocumentPrn>("Bilan", 1))->AddPage("Actif");
-  TClientPrint client;
+  TClientPrint client{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
   client.SetRoot(root.get());
   client.NomClient = "Dupont";
   client.bExportRtf = true;

@@ -44,7 +44,7 @@ class OutputFolder : public PrintFixture {
   std::optional<MailSandbox> sandbox_;
   std::string home_, documents_;
   std::unique_ptr<TElementPrn> root_ = std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, "Dossier");
-  TClientPrint client_;
+  TClientPrint client_{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
 };
 
 TEST_F(OutputFolder, EmptyFolderMeansTheDocumentsFolderThenHome) {

@@ -124,7 +124,7 @@ class PdfPrinter : public PrintFixture {
   fs::path dir;
   OWL::TApplication app;
   OWL::TWindow parent{static_cast<OWL::TWindow*>(nullptr), nullptr, &app};
-  TClientPrint client;
+  TClientPrint client{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
 };
 
 TEST_F(PdfPrinter, WritesEachPageWithItsNumberAndOrientation) {

@@ -33,7 +33,7 @@ class PrintLoop : public PrintFixture {
 
   OWL::TApplication app;
   OWL::TWindow parent{static_cast<OWL::TWindow*>(nullptr), nullptr, &app};
-  TClientPrint client;
+  TClientPrint client{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
   std::unique_ptr<TElementPrn> tree;
   std::unique_ptr<TMDIPrintOut> printout;
 };

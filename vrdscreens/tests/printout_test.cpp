@@ -15,7 +15,7 @@ TEST_F(PrintOut, ListsSelectedVisiblePagesInTreeOrder) {
   // A hidden page is left out too.
   TElementPrn* b = tree->GetFirstChild()->GetFirstChild()->GetNextSibling();
   b->GetFirstChild()->GetNextSibling()->SetVisible(false);
-  TClientPrint client;
+  TClientPrint client{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
   TMDIPrintOut printout(nullptr, tree.get(), &client);
   printout.BeginPrinting();
   ASSERT_EQ(printout.GetPageCount(), 3u);
@@ -32,7 +32,7 @@ TEST_F(PrintOut, ListsSelectedVisiblePagesInTreeOrder) {
 
 TEST_F(PrintOut, BracketsEachDocumentAndCreatesItsPagesOnce) {
   auto tree = MakeTree({{"A", "a1"}, {"A", "a2"}, {"B", "b1"}});
-  TClientPrint client;
+  TClientPrint client{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
   {
     TMDIPrintOut printout(nullptr, tree.get(), &client);
     printout.BeginPrinting();
@@ -59,7 +59,7 @@ TEST_F(PrintOut, PreparingNeedsClientWindowAndDocumentParent) {
   EXPECT_THROW(without_client.PreparePage(without_client.GetPage(0)), std::logic_error);
   EXPECT_EQ(wyq::Assert::Reports().back().expression, "_client");
 
-  TClientPrint client;
+  TClientPrint client{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
   TMDIPrintOut printout(nullptr, tree.get(), &client);
   TPagePrn stray("seule", true, PORTRAIT, 1);
   EXPECT_THROW(printout.PreparePage(&stray), std::logic_error);

@@ -137,7 +137,7 @@ class RtfExport : public ::testing::Test {
   std::unique_ptr<TElementPrn> root_;
   TDocumentPrn* etude_ = nullptr;
   TDocumentPrn* annexe_ = nullptr;
-  TClientPrint client_;
+  TClientPrint client_{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
   std::vector<std::string> log_;
 };
 

@@ -212,7 +212,7 @@ TEST_F(Runs, PdfWithoutFileOrUnwritableFileProducesNothing) {
 }
 
 TEST_F(Runs, WindowWithoutHandlePrintsItsOwnPrintOutWithTheTableOfContents) {
-  TClientPrint holder;
+  TClientPrint holder{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
   holder.SetRoot(tree_.get());
   holder.FenetrePrincipale = &frame_;
   TElementPrn* a = tree_->GetFirstChild()->GetFirstChild();
@@ -281,7 +281,7 @@ TEST_F(Runs, EditionDialogOpensOnlyForAWindowWithoutHandle) {
   });
   client_->CmEditionDlg();
   EXPECT_EQ(opened, 0);
-  TClientPrint holder;
+  TClientPrint holder{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
   holder.SetRoot(tree_.get());
   holder.CmEditionDlg();
   EXPECT_EQ(opened, 1);

@@ -29,7 +29,6 @@ class TComboBox;
 
 class TClientPrint : public OWL::TWindowEx {
  public:
-  TClientPrint() : OWL::TWindowEx(nullptr) {}
   // The client window of the preview: the document list (child 100) on the
   // left, the page area on the right. The zoom starts at the zoom combo's
   // percentage (100 without a combo); the report-type combo follows the
