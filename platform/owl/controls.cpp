@@ -116,6 +116,31 @@ intptr_t TFrameWindow::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam
   return answer;
 }
 
+void TDialog::TransferData(TTransferDirection direction) {
+  auto* at = static_cast<char*>(_transfer_buffer);
+  if (!at) return;
+  for (TWindow* child : GetChildren())
+    if (child->IsTransferEnabled()) at += child->Transfer(at, direction);
+}
+
+void TDialog::SetupWindow() {
+  TWindowEx::SetupWindow();
+  TransferData(tdSetData);
+}
+
+uint32_t TStatic::Transfer(void* buffer, TTransferDirection direction) {
+  auto* data = static_cast<char*>(buffer);
+  if (!data || _limit == 0) return _limit;
+  if (direction == tdSetData) {
+    SetText(std::string(data, strnlen(data, _limit)).c_str());
+  } else {
+    const size_t n = std::min<size_t>(_text.size(), _limit - 1);
+    std::memcpy(data, _text.data(), n);
+    data[n] = '\0';
+  }
+  return _limit;
+}
+
 void TWindowEx::ScrollWindow(int32_t dx, int32_t dy) {
   for (TWindow* child : CreatedChildren(this))
     if (auto* window = dynamic_cast<TWindowEx*>(child)) {

@@ -247,6 +247,7 @@ void ResizeWindow(TWindowEx& window, int32_t width, int32_t height) {
 void TDecoratedFrame::AssignMenu(const TMenu& menu) {
   _assigned = menu;
   _menu = menu;
+  SetMenu(&_menu);
 }
 
 void TDecoratedFrame::RestoreMenu() {

@@ -191,17 +191,49 @@ void TPrintDC::ResetDC(const DevMode& dm) {
   if (dm.dmFields & DM_ORIENTATION) _orientation = dm.dmOrientation;
 }
 
-TPrinterAbortDlg::TPrinterAbortDlg(TWindow* parent, int32_t resId, const std::string& title,
-                                   const std::string& device, const std::string& port, HDC)
-    : TWindow(parent), _res(resId), _title(title), _device(device), _port(port) {}
+TPrinterAbortDlg::TPrinterAbortDlg(TWindow* parent, int32_t resId, const std::string& title, const std::string& device,
+                                   const std::string& port, HDC)
+    : TDialog(parent, resId), _title(title), _device(device), _port(port) {}
 
 TPrinterAbortDlg::~TPrinterAbortDlg() {
   if (active_abort() == this) active_abort() = nullptr;
 }
 
 bool TPrinterAbortDlg::Create() {
+  _template = GetModule() ? GetModule()->LoadDialog(static_cast<uint32_t>(GetResId())) : nullptr;
+  if (!_template) return false;
+  Caption = _template->caption;
+  SetTemplateSize(_template->width, _template->height);
+  for (const TDialogControl& control : _template->controls) {
+    if (control.id < 0) continue;
+    DefineControl(control.id, {control.x, control.y, control.w, control.h});
+    _texts[control.id] = control.text;
+    if (control.hidden) ShowControl(control.id, false);
+  }
   active_abort() = this;
-  return TWindow::Create();
+  return TDialog::Create();
+}
+
+void TPrinterAbortDlg::SetupWindow() {
+  TDialog::SetupWindow();
+  Fill(ID_TITLE, {_title});
+  Fill(ID_DEVICE, {_device, _port});
+}
+
+void TPrinterAbortDlg::Fill(int32_t id, const std::vector<std::string>& values) {
+  const TDialogControl* control = _template ? _template->Control(id) : nullptr;
+  if (control) _texts[id] = FillText(control->text, values);
+}
+
+intptr_t TPrinterAbortDlg::SendDlgItemMessage(int32_t id, uint32_t msg, intptr_t wparam, intptr_t lparam) {
+  const intptr_t answer = TDialog::SendDlgItemMessage(id, msg, wparam, lparam);
+  if (id == ID_PAGE && msg == WM_SETNUMBER) Fill(ID_PAGE, {std::to_string(wparam)});
+  return answer;
+}
+
+std::string TPrinterAbortDlg::GetDlgItemText(int32_t id) const {
+  auto it = _texts.find(id);
+  return it == _texts.end() ? std::string() : it->second;
 }
 
 void TPrinterAbortDlg::EvCommand(int32_t id) {

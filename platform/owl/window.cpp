@@ -31,6 +31,11 @@ const std::vector<TAccelerator>* TModule::LoadAccelerators(uint32_t id) const {
   return it == _accelerators.end() ? nullptr : &it->second;
 }
 
+const TDialogTemplate* TModule::LoadDialog(uint32_t id) const {
+  auto it = _dialogs.find(id);
+  return it == _dialogs.end() ? nullptr : &it->second;
+}
+
 namespace {
 TApplication* g_process_app = nullptr;
 HWND g_active = nullptr;
@@ -63,6 +68,8 @@ void TApplication::PumpWaitingMessages() {
     if (GetWindowPtr(handle) == window && window->IsCreated()) window->EvUserInput();
 }
 
+bool TApplication::IdleAction(int32_t idleCount) { return _main && _main->IdleAction(idleCount); }
+
 TApplication* GetApplicationObject() { return g_process_app; }
 void SetApplicationObject(TApplication* app) { g_process_app = app; }
 TApplication* DefaultApplication() {
@@ -92,7 +99,9 @@ void ReleaseCaptureWithin(const TWindow* window) {
 }  // namespace
 
 TWindow::TWindow(TWindow* parent, const char* title, TModule* module)
-    : _parent(parent), _module(module), _title(title ? title : "") {}
+    : _parent(parent), _module(module), _title(title ? title : "") {
+  if (_parent) _parent->_children.push_back(this);
+}
 
 TWindow::TWindow(HWND handle, TModule* module) : _module(module), _handle(handle) {
   if (_handle) windows().emplace(_handle, this);  // an existing object keeps the handle
@@ -100,6 +109,9 @@ TWindow::TWindow(HWND handle, TModule* module) : _module(module), _handle(handle
 
 TWindow::~TWindow() {
   ReleaseCaptureWithin(this);
+  for (TWindow* child : _children) child->_parent = nullptr;
+  _children.clear();
+  if (_parent) _parent->RemoveChild(this);
   if (_handle) {
     auto it = windows().find(_handle);
     if (it != windows().end() && it->second == this) {
@@ -107,6 +119,26 @@ TWindow::~TWindow() {
       texts().erase(_handle);
     }
   }
+}
+
+void TWindow::SetParent(TWindow* parent) {
+  if (parent == _parent) return;
+  if (_parent) _parent->RemoveChild(this);
+  _parent = parent;
+  if (_parent) _parent->_children.push_back(this);
+}
+
+void TWindow::RemoveChild(TWindow* child) {
+  _children.erase(std::remove(_children.begin(), _children.end(), child), _children.end());
+}
+
+bool TWindow::IdleAction(int32_t idleCount) {
+  bool more = false;
+  // A copy: a child's idle action may add or remove children.
+  const std::vector<TWindow*> children = _children;
+  for (TWindow* child : children)
+    if (std::find(_children.begin(), _children.end(), child) != _children.end()) more |= child->IdleAction(idleCount);
+  return more;
 }
 
 std::string TWindow::GetWindowText() const { return _handle ? OWL::GetWindowText(_handle) : _title; }

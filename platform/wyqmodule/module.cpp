@@ -20,6 +20,6 @@ TWyqModule::~TWyqModule() {
   if (IsValid() && freeOnDestroy_) wyq::loader::Release(handle_);
 }
 
-void* TWyqModule::Bind(const char* functionName) const {
-  return IsValid() ? wyq::loader::Symbol(handle_, functionName) : nullptr;
+void* TWyqModule::Bind(wyq::loader::Handle module, const char* functionName) {
+  return IsValid(module) ? wyq::loader::Symbol(module, functionName) : nullptr;
 }

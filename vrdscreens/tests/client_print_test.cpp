@@ -3,6 +3,7 @@
 // page fitted or zoomed in the page area, and the tree commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/PrevLayout.h"
 #include "dialogs_OWL/Prviewcl.h"
+#include "owl/gadgets.h"
 #include "print_fixture.h"
 #include "vrdengine/issue_sortie.h"
 #include "vrdscreens/edition_autonome.h"
@@ -26,8 +28,9 @@ class ClientWindow : public PrintFixture {
   std::unique_ptr<TElementPrn> tree =
       MakeTree({{"A", "a1"}, {"A", "a2"}, {"B", "b1", true, LANDSCAPE, false}});
 
-  std::unique_ptr<TClientPrint> Open(bool sansChargement = false, const char* zoom = nullptr) {
-    auto client = std::make_unique<TClientPrint>(nullptr, false, zoom, &session, false, "Dupont", false, sansChargement);
+  std::unique_ptr<TClientPrint> Open(bool sansChargement = false, TComboBoxGadget* zoom = nullptr) {
+    auto client = std::make_unique<TClientPrint>(nullptr, false, zoom, nullptr, &session, false, "Dupont", false,
+                                                 sansChargement, -1);
     client->Attr.W = 800;
     client->Attr.H = 600;
     client->SetRoot(tree.get());
@@ -70,18 +73,18 @@ TEST_F(ClientWindow, ZoomTextFromTheCallerIsReadWithinItsBoundsOrHundred) {
 // The output is named after the report shown, and a page run gets the
 // window's print options.
 TEST_F(ClientWindow, OutputNameFollowsTheReportAndRunsGetThePrintOptions) {
-  TClientPrint named(nullptr, false, nullptr, nullptr, false, "Dupont", false, false);
+  TClientPrint named(nullptr, false, nullptr, nullptr, nullptr, false, "Dupont", false, false, -1);
   EXPECT_EQ(named.NomSortie(), "");
   named.SetRoot(tree.get());
   EXPECT_EQ(named.NomSortie(), "Rapport");
   TZelParam param;
   named.MiseAJourTZelParam(&param);
-  EXPECT_EQ(param.print_options, named.print_options());
+  EXPECT_EQ(param.print_options, &named.PrintParams);
 }
 
 TEST_F(ClientWindow, WithoutAHandleNothingIsShownAndTheGlobalsStayClear) {
   {
-    TClientPrint client(nullptr, false, nullptr, nullptr, false, "Dupont", false, false);
+    TClientPrint client(nullptr, false, nullptr, nullptr, nullptr, false, "Dupont", false, false, -1);
     client.SetRoot(tree.get());
     ASSERT_NE(client.ListBox, nullptr);
     ASSERT_NE(client.PrevLayout, nullptr);
@@ -103,7 +106,7 @@ TEST_F(ClientWindow, SetUpFillsTheListAndShowsTheFirstTickedPage) {
   EXPECT_EQ(Rows(*client), (std::vector<std::string>{"Chapitre", "A", "a1", "a2", "B", "b1"}));
   ASSERT_NE(TElementPrn::parentPrintExists, nullptr);
   EXPECT_TRUE(*TElementPrn::parentPrintExists);
-  EXPECT_EQ(TElementPrn::parentPrintParams, client->print_options());
+  EXPECT_EQ(TElementPrn::parentPrintParams, &client->PrintParams);
   // The list from 1 to 49 percent, the page area from 50 percent to the
   // right edge less 2, both 2 inside top and bottom.
   EXPECT_EQ(client->ListBox->GetWindowRect(), (OWL::TRect{8, 2, 392, 598}));
@@ -162,7 +165,7 @@ TEST_F(ClientWindow, SelectedTableOfContentsIsMadeAgainWithThePrintParameters) {
   vrdengine::Events().clear();
   Select(*client, "Table");
   ASSERT_NE(tree->GetParamApplique(), nullptr);
-  EXPECT_EQ(tree->GetParamApplique()->print_options, client->print_options());
+  EXPECT_EQ(tree->GetParamApplique()->print_options, &client->PrintParams);
   EXPECT_EQ(vrdengine::Events(), (std::vector<std::string>{"CreeLesPages Table"}));
   EXPECT_EQ(Rows(*client), (std::vector<std::string>{"Chapitre", "A", "a1", "a2", "B", "b1", "Table", "t1"}));
   EXPECT_EQ(client->ListBox->GetSelIndex(), 6);
@@ -193,7 +196,7 @@ TEST_F(ClientWindow, WithoutLoadingTheListStaysEmpty) {
   auto client = Open(true);
   EXPECT_EQ(client->ListBox->GetCount(), 0);
   EXPECT_EQ(client->PreviewPage, nullptr);
-  EXPECT_EQ(TElementPrn::parentPrintParams, client->print_options());
+  EXPECT_EQ(TElementPrn::parentPrintParams, &client->PrintParams);
 }
 
 TEST_F(ClientWindow, DoubleClickCollapsesAndExpandsARow) {
@@ -260,8 +263,8 @@ TEST_F(ClientWindow, ZoomEnlargesThePageAndScrollsIt) {
 // zoom combo is usable in the zoomed layout only.
 TEST_F(ClientWindow, AClickOnThePageZoomsOnTheClickedPlace) {
   TComboBoxGadget combo(nullptr, 1, 0, 0, 80, 120, 0, 10, nullptr);
-  session.ComboZoom = &combo;
-  auto client = Open(false, "200");
+  combo.SetText("200");
+  auto client = Open(false, &combo);
   TBigPreviewPage* page = client->PreviewPage;
   ASSERT_NE(page, nullptr);
   const OWL::TPoint origin = page->ScreenOrigin();
@@ -281,8 +284,6 @@ TEST_F(ClientWindow, AClickOnThePageZoomsOnTheClickedPlace) {
   client->EvCommand(8004);
   EXPECT_FALSE(client->bZoome);
   EXPECT_FALSE(combo.IsWindowEnabled());
-  client.reset();
-  session.ComboZoom = nullptr;
 }
 
 // Following a selection and printing show the hour-glass for their time.
@@ -318,12 +319,12 @@ TEST_F(ClientWindow, ACheckChangeShowsEverythingOnlyForAPersonalisedReport) {
 TEST_F(ClientWindow, PageStepEnablers) {
   auto client = Open();
   client->ListBox->SetSelIndex(0);
-  EXPECT_FALSE(client->PPR_PrecedentEnable());
+  EXPECT_FALSE(client->IsCommandEnabled(8021));
   // The chapter is the root's last visible child.
-  EXPECT_FALSE(client->PPR_SuivanteEnable());
+  EXPECT_FALSE(client->IsCommandEnabled(8022));
   client->ListBox->SetSelIndex(2);
-  EXPECT_TRUE(client->PPR_PrecedentEnable());
-  EXPECT_TRUE(client->PPR_SuivanteEnable());
+  EXPECT_TRUE(client->IsCommandEnabled(8021));
+  EXPECT_TRUE(client->IsCommandEnabled(8022));
 }
 
 TEST_F(ClientWindow, PageSteppingWalksTheRowsAndOpensClosedParents) {
@@ -354,8 +355,66 @@ TEST_F(ClientWindow, PageSteppingWalksTheRowsAndOpensClosedParents) {
   EXPECT_EQ(client->ListBox->GetSelIndex(), 0);
 }
 
+// A child window that notes the idle passes it is given.
+class IdleChild : public OWL::TWindowEx {
+ public:
+  using OWL::TWindowEx::TWindowEx;
+  bool IdleAction(int32_t idleCount) override {
+    counts.push_back(idleCount);
+    return OWL::TWindowEx::IdleAction(idleCount);
+  }
+  std::vector<int32_t> counts;
+};
+
+// Idle time: nothing past the first pass; at the first the children take
+// theirs, and a top-level window with a menu runs its menu's enablers
+// (WM_INITMENU to itself) while some window has the focus. A child window
+// destroyed leaves the window's children.
+TEST_F(ClientWindow, IdleTimeGoesToTheChildrenAndToATopLevelWindowsMenu) {
+  auto client = Open();
+  auto initMenus = [&client] {
+    return std::count_if(client->Received().begin(), client->Received().end(),
+                         [](const OWL::Message& m) { return m.msg == WM_INITMENU; });
+  };
+  OWL::TMenu menu;
+  menu.AddItem(8004, "&Zoom");
+  client->SetMenu(&menu);
+  OWL::SetFocus(client->ListBox->GetHandle());
+  {
+    IdleChild child(client.get());
+    EXPECT_FALSE(client->IdleAction(1));
+    EXPECT_TRUE(child.counts.empty());
+    EXPECT_FALSE(client->IdleAction(0));
+    EXPECT_EQ(child.counts, std::vector<int32_t>{0});
+    EXPECT_EQ(initMenus(), 0);  // a child window
+
+    client->Attr.Style &= ~uint32_t{WS_CHILD};
+    EXPECT_FALSE(client->IdleAction(0));
+    ASSERT_EQ(initMenus(), 1);
+    EXPECT_EQ(client->Received().back().wparam, reinterpret_cast<intptr_t>(&menu));
+    OWL::SetFocus(nullptr);
+    EXPECT_FALSE(client->IdleAction(0));
+    EXPECT_EQ(initMenus(), 1);
+    EXPECT_EQ(client->GetChildren().size(), 3u);
+  }
+  EXPECT_EQ(client->GetChildren(), (std::vector<OWL::TWindow*>{client->ListBox, client->PrevLayout}));
+}
+
+// Enabling asks the system for the window's handle: none without one; with
+// one, the answer is whether the window was disabled before.
+TEST_F(ClientWindow, EnablingNeedsTheWindowAndAnswersWhetherItWasDisabled) {
+  TClientPrint hidden(nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1);
+  EXPECT_FALSE(hidden.EnableWindow(false));
+  EXPECT_TRUE(hidden.IsWindowEnabled());
+  auto client = Open();
+  EXPECT_FALSE(client->EnableWindow(false));
+  EXPECT_FALSE(client->IsWindowEnabled());
+  EXPECT_TRUE(client->EnableWindow(true));
+  EXPECT_TRUE(client->IsWindowEnabled());
+}
+
 TEST_F(ClientWindow, CtrlTabF6AndF4AreKeptFromTheFrame) {
-  TClientPrint client;
+  TClientPrint client{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
   const OWL::Message f4{WM_KEYDOWN, 0x73, 0};
   EXPECT_FALSE(client.PreProcessMsg(f4));
   OWL::SetKeyDown(VK_CONTROL, true);
@@ -367,13 +426,16 @@ TEST_F(ClientWindow, CtrlTabF6AndF4AreKeptFromTheFrame) {
 }
 
 TEST_F(ClientWindow, SelectionCommands) {
-  TClientPrint empty(nullptr, false, nullptr, nullptr, false, "", false, false);
-  EXPECT_FALSE(empty.CmActiverListeNonVide());
-  EXPECT_FALSE(empty.CmActiverRestaurerDefautSelection());
-
+  // Tick, untick, expand and collapse need rows; restoring needs a
+  // personalised report too.
+  TClientPrint empty(nullptr, false, nullptr, nullptr, nullptr, false, "", false, false, -1);
   auto client = Open();
-  EXPECT_TRUE(client->CmActiverListeNonVide());
-  EXPECT_FALSE(client->CmActiverRestaurerDefautSelection());
+  for (const int32_t command : {5015, 5014, 5016, 5017}) {
+    EXPECT_FALSE(empty.IsCommandEnabled(command)) << command;
+    EXPECT_TRUE(client->IsCommandEnabled(command)) << command;
+  }
+  EXPECT_FALSE(empty.IsCommandEnabled(5024));
+  EXPECT_FALSE(client->IsCommandEnabled(5024));
 
   // Only the ticked documents, then everything again.
   client->EvCommand(5019);
@@ -417,7 +479,7 @@ TEST_F(ClientWindow, SelectionCommands) {
   client->EvCommand(5024);
   EXPECT_EQ(tree->GetEtatSelectionEx(false), 0);  // no default kept: nothing
   KeepDefault();
-  EXPECT_TRUE(client->CmActiverRestaurerDefautSelection());
+  EXPECT_TRUE(client->IsCommandEnabled(5024));
   client->SetPositionBoutonToutVoir(0);
   client->EvCommand(5024);
   EXPECT_EQ(Document("A")->GetEtatSelectionEx(false), 1);
@@ -425,7 +487,7 @@ TEST_F(ClientWindow, SelectionCommands) {
   EXPECT_EQ(Document("B")->GetEtatSelectionEx(false), 0);
   EXPECT_EQ(Document("B")->GetFirstChild()->GetEtatSelectionEx(false), 0);
   EXPECT_EQ(tree->GetEtatSelectionEx(false), 2);
-  EXPECT_FALSE(client->CmActiverRestaurerDefautSelection());
+  EXPECT_FALSE(client->IsCommandEnabled(5024));
   // ... and, with the show-all position 1, for one whose documents are as
   // by default but a page of A is unticked.
   client->EvCommand(5018);

@@ -20,7 +20,7 @@ namespace {
 struct Preview {
   ZelEditionParam param{true, true, true, false};
   TFramePrint frame{nullptr, nullptr, "Aperçu", nullptr, &param, false, &vrdscreens::Module()};
-  TClientPrint client;
+  TClientPrint client{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
   Preview() {
     frame.SetClientWindow(&client);
     param.Frame = &frame;
@@ -100,7 +100,7 @@ TEST(ComboZoom, FindsTheClientOfTheActiveMdiChildOrNone) {
   OWL::TMDIFrame main(nullptr);
   OWL::TMDIClient mdi(nullptr);
   OWL::TMDIChildWithClient child(nullptr);
-  TClientPrint client;
+  TClientPrint client{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
   main.SetClientWindow(&mdi);
   app.SetMainWindow(&main);
   OWL::SetApplicationObject(&app);

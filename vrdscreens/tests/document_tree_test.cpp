@@ -79,7 +79,7 @@ class DocumentTree : public ::testing::Test {
 
   Report report;
   OWL::TModule module{"vrdscreens"};
-  TClientPrint client;
+  TClientPrint client{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
   TListBoxPrint list;
 };
 

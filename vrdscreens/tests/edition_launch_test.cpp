@@ -107,6 +107,33 @@ TEST_F(EditionLaunchTest, PreviewBuildsBarsAndClientThenClearsTheSessionFields) 
   }
 }
 
+// A host window that notes the idle passes it is given.
+class IdleHost : public OWL::TFrameWindow {
+ public:
+  using OWL::TFrameWindow::TFrameWindow;
+  bool IdleAction(int32_t idleCount) override {
+    counts.push_back(idleCount);
+    return OWL::TFrameWindow::IdleAction(idleCount);
+  }
+  std::vector<int32_t> counts;
+};
+
+// While the preview waits for its user the application has idle time, which
+// its main window takes for itself and the windows under it.
+TEST_F(EditionLaunchTest, TheOpenPreviewGivesTheApplicationIdleTime) {
+  OWL::TApplication app("hôte");
+  IdleHost host(nullptr, "Hôte", &app);
+  app.SetMainWindow(&host);
+  host.Create();
+  bool underHost = false;
+  dialogs::SetPreviewScript([&](dialogs::Preview&) {
+    underHost = session->Frame && session->Frame->GetParentO() == &host;
+  });
+  EditionLancerApercuAutonomeZoome(host.GetHandle(), param, "Aperçu", "Dupont", true, false, false);
+  EXPECT_TRUE(underHost);
+  EXPECT_EQ(host.counts, std::vector<int32_t>{0});
+}
+
 TEST_F(EditionLaunchTest, MissingThreeDimensionalControlsAreToldAndTheRunGoesOn) {
   OWL::SetCtl3dInstalled(false);
   int runs = 0;

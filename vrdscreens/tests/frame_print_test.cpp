@@ -126,7 +126,7 @@ TEST(FramePrint, CannotBeMadeSmallerThanTheScreenAllows) {
 TEST(FramePrint, ClosingThePreviewHidesTheBarAndClosesTheActiveWindow) {
   ZelEditionParam param{true, true, true, false};
   TFramePrint frame(nullptr, nullptr, "Aperçu", nullptr, &param, false, &vrdscreens::Module());
-  TClientPrint client;
+  TClientPrint client{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
   client.EditionParam = &param;
   frame.SetClientWindow(&client);
   param.Frame = &frame;

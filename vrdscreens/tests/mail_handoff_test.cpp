@@ -169,7 +169,7 @@ class MailedOutput : public vrdscreens::test::PrintFixture {
   // dialog, who sees the run between pages.
   void PrintFromThePreview(const std::function<void(vrdscreens::dialogs::AbortDialog&)>& during) {
     auto tree = vrdscreens::test::MakeTree({{"Bilan", "Actif"}, {"Bilan", "Passif"}});
-    TClientPrint window(nullptr, false, nullptr, nullptr, false, "Bilan", false, false);
+    TClientPrint window(nullptr, false, nullptr, nullptr, nullptr, false, "Bilan", false, false, -1);
     window.Attr.W = 800;
     window.Attr.H = 600;
     window.SetRoot(tree.get());
@@ -249,7 +249,7 @@ TEST_F(MailedOutput, FolderOfADocumentNeverMailedGoesWithTheSession) {
 TEST_F(MailedOutput, RtfIsMailedAsAPrivateZipWhoseFolderIsThenRemoved) {
   auto root = std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, "Dossier");
   root->Add(std::make_unique<TDocumentPrn>("Bilan", 1))->AddPage("Actif");
-  TClientPrint client;
+  TClientPrint client{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
   client.SetRoot(root.get());
   client.NomClient = "Dupont";
   client.bExportRtf = true;

@@ -44,7 +44,7 @@ class OutputFolder : public PrintFixture {
   std::optional<MailSandbox> sandbox_;
   std::string home_, documents_;
   std::unique_ptr<TElementPrn> root_ = std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, "Dossier");
-  TClientPrint client_;
+  TClientPrint client_{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
 };
 
 TEST_F(OutputFolder, EmptyFolderMeansTheDocumentsFolderThenHome) {
@@ -80,7 +80,7 @@ TEST_F(OutputFolder, TheCallersNameNamesTheExportedFile) {
   vrd::GlobalConfig::GetInstance().dossier_rtf.set(documents_);
   for (const char* name : {"Martin", ""}) {
     SCOPED_TRACE(name);
-    TClientPrint client(nullptr, false, nullptr, nullptr, false, name, false, false);
+    TClientPrint client(nullptr, false, nullptr, nullptr, nullptr, false, name, false, false, -1);
     client.SetRoot(root_.get());
     client.bExportRtf = true;
     client.ModeEdition = 4;

@@ -124,7 +124,7 @@ class PdfPrinter : public PrintFixture {
   fs::path dir;
   OWL::TApplication app;
   OWL::TWindow parent{static_cast<OWL::TWindow*>(nullptr), nullptr, &app};
-  TClientPrint client;
+  TClientPrint client{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
 };
 
 TEST_F(PdfPrinter, WritesEachPageWithItsNumberAndOrientation) {
@@ -195,6 +195,9 @@ TEST_F(PdfPrinter, CancelFinishesThePageAbortsTheWriterAndWritesNoFile) {
     EXPECT_FALSE(dlg->IsControlVisible(102));
     EXPECT_FALSE(dlg->IsControlVisible(105));
     EXPECT_EQ(dialog.Device(), "");
+    EXPECT_FALSE(dialog.IsVisible(dialogs::AbortDialog::PrinterText));
+    EXPECT_EQ(dialog.Text(dialogs::AbortDialog::PageText),
+              "Impression de la page " + std::to_string(shown.size() + 1) + " du document");
     shown.push_back(dialog.Page());
     if (shown.size() == 3) {
       dialog.Press(dialogs::AbortDialog::Cancel);
@@ -250,7 +253,7 @@ TEST_F(PdfPrinter, WriterFailureIsLoggedAndPassedOn) {
 TEST_F(PdfPrinter, PdfCommandOnAFullDiskSaysSoAndLeavesNoFile) {
   VrdPrinter::GetInstance(nullptr);
   auto tree = MakeTree({{"Bilan", "Actif"}, {"Bilan", "Passif"}, {"Impôt", "Barème"}});
-  TClientPrint window(nullptr, false, nullptr, nullptr, false, "Bilan", false, false);
+  TClientPrint window(nullptr, false, nullptr, nullptr, nullptr, false, "Bilan", false, false, -1);
   window.Attr.W = 800;
   window.Attr.H = 600;
   window.SetRoot(tree.get());

@@ -136,6 +136,40 @@ TEST_F(PreferencesDialog, TicksAndTitlesAreEditedAndOkWritesTheList) {
   EXPECT_TRUE(client.bSauverEdition);
 }
 
+// Template 2050's glyph buttons show their bitmaps of this library, OK with
+// the default look, which it keeps while a title is edited. The title editor
+// is the edit control 2065 of 60 characters, its closing zero included: a
+// longer title typed is stored cut.
+TEST_F(PreferencesDialog, ButtonsShowTheirGlyphsAndTheTitleEditorKeepsItsLimit) {
+  using Dlg = vrdscreens::dialogs::PreferencesDialog;
+  auto look = [] {
+    std::vector<std::vector<int32_t>> buttons;  // id, glyph, default
+    for (OWL::TWindow* child : TParamEditionDlg::Open()->GetChildren())
+      if (auto* button = dynamic_cast<TGlyphButtonTessaly*>(child))
+        buttons.push_back({button->GetId(), button->GetGlyph(), button->IsDefault()});
+    return buttons;
+  };
+  std::vector<std::vector<int32_t>> buttons, editing;
+  vrdscreens::dialogs::SetPreferencesScript([&](Dlg& d) {
+    buttons = look();
+    const TEditList& editor = TParamEditionDlg::Open()->Editeur();
+    EXPECT_EQ(editor.GetId(), 2065);
+    EXPECT_EQ(editor.GetTextLimit(), 60u);
+    d.List().Select(4);
+    d.Press(Dlg::ChangeTitle);
+    editing = look();
+    d.TypeTitle(std::string(70, 'x'));
+    d.Press(Dlg::Ok);
+    d.Press(Dlg::Ok);
+  });
+  LanceParamEditionDlg(&client);
+  EXPECT_EQ(buttons, (std::vector<std::vector<int32_t>>{{1, 0, 1}, {2, 0, 0}, {1026, 3010, 0}, {1025, 3011, 0},
+                                                        {5016, 3012, 0}, {5017, 3013, 0}, {2064, 0, 0},
+                                                        {2066, 0, 0}, {2067, 0, 0}, {1051, 0, 0}}));
+  EXPECT_EQ(editing, buttons);
+  EXPECT_EQ(report.b->SupprCaracEchappement(), std::string(59, 'x'));
+}
+
 TEST_F(PreferencesDialog, CancelWarnsOnlyAfterATickChangeAndKeepsEditionUnsaved) {
   Launch([](TParamEditionDlg& d) { d.EvCommand(TParamEditionDlg::IDC_UNCHECK_ALL); d.EvCommand(OWL::IDCANCEL); });
   ASSERT_EQ(wyq::misc::Statements().size(), 1u);

@@ -117,7 +117,7 @@ TEST_F(PreferencesRegistry, TheReportTypeChosenIsSavedWhenTheWindowCloses) {
     reg->RemoveKey(DN_SETUP_HANDLE, kDossier);
     Ecrire(kTypes, 0);
     {
-      TClientPrint client(&parent, false, "100", nullptr, false, nullptr, c.ouverture_dialogue, false);
+      TClientPrint client(&parent, false, nullptr, nullptr, nullptr, false, nullptr, c.ouverture_dialogue, false, -1);
       client.ReInitListeDoc(1);
       EXPECT_EQ(client.GetRoot()->GetName(), "Court");
     }
@@ -128,7 +128,7 @@ TEST_F(PreferencesRegistry, TheReportTypeChosenIsSavedWhenTheWindowCloses) {
 TEST_F(PreferencesRegistry, TheSelectionChangedInTheWindowIsSavedWhenItCloses) {
   Ecrire(kTypes);
   {
-    TClientPrint client(&parent, false, "100", nullptr, false, nullptr, false, false);
+    TClientPrint client(&parent, false, nullptr, nullptr, nullptr, false, nullptr, false, false, -1);
     ASSERT_NE(client.GetRoot(), nullptr);
     client.GetRoot()->GetFirstChild()->SetEtatSelectionArbre(false, true);
   }

@@ -18,6 +18,7 @@ namespace {
 
 // The client window reads the click's fractions while it handles the zoom.
 struct ZoomClient : TClientPrint {
+  ZoomClient() : TClientPrint(nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1) {}
   TBigPreviewPage* page = nullptr;
   std::vector<std::pair<double, double>> zooms;
   intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override {

@@ -88,7 +88,7 @@ class PrintDialog : public PrintFixture {
   }
   std::unique_ptr<TElementPrn> report = MakeReport("Rapport");
   OWL::TWindow parent{nullptr};
-  TClientPrint client{&parent, false, nullptr, nullptr, false, "Dupont", false, false};
+  TClientPrint client{&parent, false, nullptr, nullptr, nullptr, false, "Dupont", false, false, -1};
   std::vector<std::string> log;
   std::string pdf = (std::filesystem::temp_directory_path() / ("print_dialog_" + std::to_string(getpid()) + ".pdf")).string();
 };
@@ -125,7 +125,7 @@ TEST_F(PrintDialog, PrintModeListsTheTreeEditsTheSelectionAndPrintsOnOk) {
   EXPECT_EQ(PrintedPages(), (std::vector<std::string>{"a1", "a2"}));
   // The run handed the client's print parameters to the tree.
   ASSERT_NE(report->GetParamApplique(), nullptr);
-  EXPECT_EQ(report->GetParamApplique()->print_options, client.print_options());
+  EXPECT_EQ(report->GetParamApplique()->print_options, &client.PrintParams);
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0], "print," + client.NomSortie());
 }
@@ -186,7 +186,7 @@ TEST_F(PrintDialog, SelectedTableOfContentsIsMadeAgainWithClientPrintParameters)
     EXPECT_EQ(vrdengine::Events(), (std::vector<std::string>{"CreeLesPages Sommaire"}));
   });
   ASSERT_NE(kept, nullptr);
-  EXPECT_EQ(kept->print_options, client.print_options());
+  EXPECT_EQ(kept->print_options, &client.PrintParams);
 }
 
 TEST_F(PrintDialog, WithoutReportTypesTheComboAndShowButtonsStayHidden) {
@@ -254,7 +254,7 @@ class PrintDialogRegistry : public PrintFixture {
 TEST_F(PrintDialogRegistry, ChoosingAReportTypeGivesTheClientItsSavedTree) {
   ASSERT_NE(registry.reg, nullptr);
   registry.Ecrire(kReportTypes, 0);
-  TClientPrint client{&parent, false, "100", nullptr, false, "Dupont", false, false};
+  TClientPrint client{&parent, false, nullptr, nullptr, nullptr, false, "Dupont", false, false, -1};
   ASSERT_NE(client.GetRoot(), nullptr);
   EXPECT_EQ(client.GetRoot()->GetName(), "Complet");
   client.ModeEdition = 3;
@@ -304,6 +304,26 @@ TEST_F(PrintDialogRegistry, TheListFollowsTheShowSelectionAndShowAllButtons) {
   EditionLancerEditionDlgAutonome(nullptr, param, "Imprimer", "Dupont", 3);
   EditionLibererAutonome(param);
   EXPECT_TRUE(ran);
+}
+
+// The glyph buttons of template 1414 show their bitmaps of this library, OK
+// having the default look.
+TEST_F(PrintDialogRegistry, TheButtonsShowTheirGlyphs) {
+  ASSERT_NE(registry.reg, nullptr);
+  registry.Ecrire(kReportTypes, 0);
+  TClientPrint client{&parent, false, nullptr, nullptr, nullptr, false, "Dupont", false, false, -1};
+  client.ModeEdition = 3;
+  std::vector<std::vector<int32_t>> buttons;  // id, glyph, default
+  dialogs::SetPrintDialogScript([&](Dlg&) {
+    for (OWL::TWindow* child : client.Dialogue->GetChildren())
+      if (auto* button = dynamic_cast<TGlyphButtonTessaly*>(child))
+        buttons.push_back({button->GetId(), button->GetGlyph(), button->IsDefault()});
+  });
+  client.ExecuteTImpAperExpDocumentDlg();
+  EXPECT_EQ(buttons, (std::vector<std::vector<int32_t>>{{1026, 3010, 0}, {1025, 3011, 0}, {5024, 3014, 0},
+                                                        {5016, 3012, 0}, {5017, 3013, 0}, {105, 11, 0},
+                                                        {106, 8, 0}, {1024, 0, 0}, {1033, 4, 0}, {101, 1, 0},
+                                                        {1, 0, 1}, {2, 0, 0}}));
 }
 
 // An RTF or a PDF asked for by mail whose private folder cannot be made (the

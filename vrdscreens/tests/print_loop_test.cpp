@@ -33,7 +33,7 @@ class PrintLoop : public PrintFixture {
 
   OWL::TApplication app;
   OWL::TWindow parent{static_cast<OWL::TWindow*>(nullptr), nullptr, &app};
-  TClientPrint client;
+  TClientPrint client{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
   std::unique_ptr<TElementPrn> tree;
   std::unique_ptr<TMDIPrintOut> printout;
 };
@@ -92,23 +92,35 @@ TEST_F(PrintLoop, PrintsSelectedPagesAsOneJobWithEachPagesOrientation) {
 TEST_F(PrintLoop, AbortDialogFollowsPagesAndCancelStopsAfterTheCurrentPage) {
   app.SetMainWindow(&parent);
   std::vector<int32_t> shown;
+  std::vector<std::string> pageTexts;
   // The user sees the dialog of this library and presses Cancel once page 2
   // is printed.
   dialogs::SetPrintAbortScript([&](dialogs::AbortDialog& dialog) {
     auto* dlg = OWL::TPrinterAbortDlg::Active();
     ASSERT_NE(dlg, nullptr);
-    EXPECT_EQ(dlg->ResourceId(), 32599);
+    EXPECT_EQ(dlg->GetResId(), 32599);
     EXPECT_EQ(dlg->GetModule(), &vrdscreens::Module());
     EXPECT_EQ(dialog.Device(), "Laser Bureau");
     EXPECT_EQ(dlg->Port(), "LPT1:");
     EXPECT_TRUE(dialog.IsEnabled(dialogs::AbortDialog::Cancel));
+    // The template's texts filled: the print-out's title (empty here), the
+    // printer and its port, and, hidden, the page.
+    EXPECT_EQ(dialog.Text(dialogs::AbortDialog::TitleText), "''");
+    EXPECT_EQ(dialog.Text(dialogs::AbortDialog::PrinterText), "Laser Bureau (LPT1:)");
+    EXPECT_TRUE(dialog.IsVisible(dialogs::AbortDialog::PrinterText));
+    EXPECT_FALSE(dialog.IsVisible(dialogs::AbortDialog::PageText));
     // Messages are also processed from the abort procedure, inside StartPage.
     if (dialog.Page() == 0) return;
-    if (shown.empty() || shown.back() != dialog.Page()) shown.push_back(dialog.Page());
+    if (shown.empty() || shown.back() != dialog.Page()) {
+      shown.push_back(dialog.Page());
+      pageTexts.push_back(dialog.Text(dialogs::AbortDialog::PageText));
+    }
     if (dialog.Page() == 2) dialog.Press(dialogs::AbortDialog::Cancel);
   });
   EXPECT_FALSE(Print({{"A", "a1"}, {"A", "a2"}, {"A", "a3"}, {"A", "a4"}}));
   EXPECT_EQ(shown, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(pageTexts, (std::vector<std::string>{"Impression de la page 1 du document",
+                                                 "Impression de la page 2 du document"}));
   EXPECT_EQ(Job().pages.size(), 2u);
   EXPECT_TRUE(Job().ended);
   ASSERT_EQ(wyq::misc::Statements().size(), 1u);

@@ -15,7 +15,7 @@ TEST_F(PrintOut, ListsSelectedVisiblePagesInTreeOrder) {
   // A hidden page is left out too.
   TElementPrn* b = tree->GetFirstChild()->GetFirstChild()->GetNextSibling();
   b->GetFirstChild()->GetNextSibling()->SetVisible(false);
-  TClientPrint client;
+  TClientPrint client{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
   TMDIPrintOut printout(nullptr, tree.get(), &client);
   printout.BeginPrinting();
   ASSERT_EQ(printout.GetPageCount(), 3u);
@@ -32,14 +32,14 @@ TEST_F(PrintOut, ListsSelectedVisiblePagesInTreeOrder) {
 
 TEST_F(PrintOut, BracketsEachDocumentAndCreatesItsPagesOnce) {
   auto tree = MakeTree({{"A", "a1"}, {"A", "a2"}, {"B", "b1"}});
-  TClientPrint client;
+  TClientPrint client{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
   {
     TMDIPrintOut printout(nullptr, tree.get(), &client);
     printout.BeginPrinting();
     const VRD::Rect rect{0, 0, 100, 100};
     for (size_t i : {0, 1, 2, 0}) printout.AffichePage(printout.GetPage(i), nullptr, rect, true);
     printout.AffichePage(nullptr, nullptr, rect, true);  // draws nothing
-    EXPECT_EQ(printout.GetParam().print_options, client.print_options());
+    EXPECT_EQ(printout.GetParam().print_options, &client.PrintParams);
     EXPECT_EQ(printout.GetParam().type_document, 7);
     EXPECT_EQ(printout.GetParam().nb_pages, 2);
     EXPECT_EQ(printout.GetParam().num_page, 1);
@@ -59,7 +59,7 @@ TEST_F(PrintOut, PreparingNeedsClientWindowAndDocumentParent) {
   EXPECT_THROW(without_client.PreparePage(without_client.GetPage(0)), std::logic_error);
   EXPECT_EQ(wyq::Assert::Reports().back().expression, "_client");
 
-  TClientPrint client;
+  TClientPrint client{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
   TMDIPrintOut printout(nullptr, tree.get(), &client);
   TPagePrn stray("seule", true, PORTRAIT, 1);
   EXPECT_THROW(printout.PreparePage(&stray), std::logic_error);

@@ -137,7 +137,7 @@ class RtfExport : public ::testing::Test {
   std::unique_ptr<TElementPrn> root_;
   TDocumentPrn* etude_ = nullptr;
   TDocumentPrn* annexe_ = nullptr;
-  TClientPrint client_;
+  TClientPrint client_{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
   std::vector<std::string> log_;
 };
 
@@ -320,17 +320,17 @@ TEST_F(RtfExport, UnwritableFileIsReportedAndNothingIsLogged) {
 
 TEST_F(RtfExport, ExportCommandsNeedARootAPermissionAndATick) {
   client_.bExportPdf = true;
-  EXPECT_TRUE(client_.CmActiverExportRtf());
-  EXPECT_TRUE(client_.CmActiverExportWPdf());
+  EXPECT_TRUE(client_.IsCommandEnabled(5012));
+  EXPECT_TRUE(client_.IsCommandEnabled(5025));
   client_.bExportRtf = false;
-  EXPECT_FALSE(client_.CmActiverExportRtf());
-  EXPECT_TRUE(client_.CmActiverExportWPdf());
+  EXPECT_FALSE(client_.IsCommandEnabled(5012));
+  EXPECT_TRUE(client_.IsCommandEnabled(5025));
   root_->SetEtatSelectionArbre(false, false);
-  EXPECT_FALSE(client_.CmActiverExportWPdf());
+  EXPECT_FALSE(client_.IsCommandEnabled(5025));
   etude_->GetFirstChild()->SetEtatSelection(1);
-  EXPECT_TRUE(client_.CmActiverExportWPdf());
+  EXPECT_TRUE(client_.IsCommandEnabled(5025));
   client_.SetRoot(nullptr);
-  EXPECT_FALSE(client_.CmActiverExportWPdf());
+  EXPECT_FALSE(client_.IsCommandEnabled(5025));
 }
 
 // Opening the document from the end-of-output dialog starts a program: that

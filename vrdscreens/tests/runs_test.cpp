@@ -52,7 +52,8 @@ class Runs : public PrintFixture {
     vrd::GlobalConfig::GetInstance().dossier_pdf.set(dir_ + "/pdf");
     VrdCallbacks::CallbackLog = [this](const std::string& line) { log_.push_back(line); };
 
-    client_ = std::make_unique<TClientPrint>(nullptr, false, nullptr, &session_, false, "Bilan", false, false);
+    client_ = std::make_unique<TClientPrint>(nullptr, false, nullptr, nullptr, &session_, false, "Bilan", false, false,
+                                             -1);
     client_->Attr.W = 800;
     client_->Attr.H = 600;
     client_->SetRoot(tree_.get());
@@ -211,7 +212,7 @@ TEST_F(Runs, PdfWithoutFileOrUnwritableFileProducesNothing) {
 }
 
 TEST_F(Runs, WindowWithoutHandlePrintsItsOwnPrintOutWithTheTableOfContents) {
-  TClientPrint holder;
+  TClientPrint holder{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
   holder.SetRoot(tree_.get());
   holder.FenetrePrincipale = &frame_;
   TElementPrn* a = tree_->GetFirstChild()->GetFirstChild();
@@ -226,11 +227,11 @@ TEST_F(Runs, WindowWithoutHandlePrintsItsOwnPrintOutWithTheTableOfContents) {
   EXPECT_EQ(OWL::spooler::Jobs().size(), 1u);
 
   // The print command is enabled while something of the root is ticked.
-  EXPECT_TRUE(holder.CmActiverEdition());
+  EXPECT_TRUE(holder.IsCommandEnabled(5005));
   tree_->SetEtatSelectionArbre(false, false);
-  EXPECT_FALSE(holder.CmActiverEdition());
+  EXPECT_FALSE(holder.IsCommandEnabled(5005));
   holder.SetRoot(nullptr);
-  EXPECT_FALSE(holder.CmActiverEdition());
+  EXPECT_FALSE(holder.IsCommandEnabled(5005));
 }
 
 TEST_F(Runs, PrinterChangeRebuildsPagesAndKeepsTheSelectedPage) {
@@ -280,7 +281,7 @@ TEST_F(Runs, EditionDialogOpensOnlyForAWindowWithoutHandle) {
   });
   client_->CmEditionDlg();
   EXPECT_EQ(opened, 0);
-  TClientPrint holder;
+  TClientPrint holder{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
   holder.SetRoot(tree_.get());
   holder.CmEditionDlg();
   EXPECT_EQ(opened, 1);

@@ -28,7 +28,7 @@ TEST_F(ShownChapters, ATickedDocumentIsListedUnderAChapterMarkedUnticked) {
   std::unique_ptr<TElementPrn> tree = MakeTree({{"A", "a1"}, {"B", "b1", true, PORTRAIT, false}});
   tree->Add(std::make_unique<TDocumentPrn>("C", 7))->SetEtatSelection(0);
   ZelEditionParam session{true, false, true, false};
-  TClientPrint client(nullptr, false, nullptr, &session, false, "Dupont", false, false);
+  TClientPrint client(nullptr, false, nullptr, nullptr, &session, false, "Dupont", false, false, -1);
   client.Attr.W = 800;
   client.Attr.H = 600;
   client.SetRoot(tree.get());

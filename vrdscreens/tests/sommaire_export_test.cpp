@@ -54,7 +54,7 @@ class SommaireExport : public ::testing::Test {
 
   std::string dir_;
   std::unique_ptr<TElementPrn> root_;
-  TClientPrint client_;
+  TClientPrint client_{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
 };
 
 TEST_F(SommaireExport, ExportNumbersTheContentsAndMakesThemAgainAfterTheFile) {

@@ -33,7 +33,7 @@ class SommaireTest : public ::testing::Test {
     TDocumentProperties::getInstance().set_start_page_number(1);
   }
   std::unique_ptr<TElementPrn> root;
-  TClientPrint client;
+  TClientPrint client{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
 };
 
 TEST_F(SommaireTest, NumbersSelectedPagesInTreeOrderFromTheFirstPageNumber) {

@@ -9,7 +9,7 @@ TEST(ModuleTest, MissingLibraryGivesAnInvalidModuleAndRestoresTheErrorMode) {
   {
     TWyqModule module("no_such_library.dll", true);
     EXPECT_FALSE(module.IsValid());
-    EXPECT_EQ(module.Bind("anything"), nullptr);
+    EXPECT_EQ(TWyqModule::Bind(module.GetHandle(), "anything"), nullptr);
     TWyqFunction<int()> f(module, "anything");
     EXPECT_FALSE(f.IsBound());
   }
@@ -22,7 +22,7 @@ TEST(ModuleTest, BindsFunctionsOfALoadedLibrary) {
   TWyqFunction<int()> answer(module, "loader_probe_answer");
   ASSERT_TRUE(answer.IsBound());
   EXPECT_EQ(answer.Get()(), 42);
-  EXPECT_EQ(module.Bind("missing_function"), nullptr);
+  EXPECT_EQ(TWyqModule::Bind(module.GetHandle(), "missing_function"), nullptr);
 }
 
 TEST(ModuleTest, ErrorModeGuardNests) {

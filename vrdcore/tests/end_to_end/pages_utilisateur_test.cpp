@@ -20,17 +20,6 @@ namespace {
 
 namespace dialogs = vrdscreens::dialogs;
 
-// The lines of `after` that `before` lacks.
-std::vector<std::string> Nouvelles(std::vector<std::string> before, const std::vector<std::string>& after) {
-  std::vector<std::string> nouvelles;
-  for (const std::string& line : after) {
-    const auto found = std::find(before.begin(), before.end(), line);
-    if (found == before.end()) nouvelles.push_back(line);
-    else before.erase(found);
-  }
-  return nouvelles;
-}
-
 class PagesUtilisateurTest : public HoteTest {
  protected:
   // Dialog 2050 opened through the facade, worked by `script`.

@@ -5,7 +5,6 @@
 // output of the user page alone is still written and announced.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,7 +13,6 @@
 #include "suite/files.h"
 #include "vrd/vrd.h"
 #include "vrdscreens/scripted_dialogs.h"
-#include "wyq/cp1252.h"
 
 namespace vrd::test {
 namespace {
@@ -22,11 +20,6 @@ namespace {
 namespace dialogs = vrdscreens::dialogs;
 
 using suite::test::ProgramOutput;
-
-// unrtf's text may keep the document's Windows-1252 characters as they are.
-bool ContientRtf(const std::string& texte, const std::string& cp1252) {
-  return texte.find(wyq::cp1252::ToUtf8(cp1252)) != std::string::npos || texte.find(cp1252) != std::string::npos;
-}
 
 class RtfPagesUtilisateurTest : public HoteTest {
  protected:
@@ -38,23 +31,15 @@ class RtfPagesUtilisateurTest : public HoteTest {
   // "Nouvelle page" pressed in dialog 2050 on the chapter's line, then OK:
   // the name the new page has in the list.
   std::string AjoutePageUtilisateur(const std::string& chapitre) const {
-    std::string nom;
-    dialogs::SetPreferencesScript([&](dialogs::PreferencesDialog& d) {
-      std::vector<std::string> avant = d.List().Lines();
+    std::vector<std::string> nouvelles;
+    Preferences(nullptr, [&](dialogs::PreferencesDialog& d) {
+      const std::vector<std::string> avant = d.List().Lines();
       d.List().Select(Ligne(d.List(), chapitre));
       d.Press(dialogs::PreferencesDialog::NewPage);
-      for (const std::string& ligne : d.List().Lines()) {
-        const auto trouvee = std::find(avant.begin(), avant.end(), ligne);
-        if (trouvee == avant.end()) nom = ligne;
-        else avant.erase(trouvee);
-      }
+      nouvelles = Nouvelles(avant, d.List().Lines());
       d.Press(dialogs::PreferencesDialog::Ok);
     });
-    auto edition = Profil();
-    Vrd vrd;
-    EXPECT_TRUE(vrd.modification_rapport(nullptr, *edition));
-    dialogs::SetPreferencesScript(nullptr);
-    return nom;
+    return nouvelles.empty() ? std::string() : nouvelles.back();
   }
 };
 

@@ -4,6 +4,7 @@
 // set, and a folder of the test's own where the profile file goes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "vrd/vrd.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/scripted_dialogs.h"
+#include "wyq/cp1252.h"
 
 namespace vrd::test {
 
@@ -80,6 +82,27 @@ inline int32_t Ligne(const vrdscreens::dialogs::DocumentList& list, const std::s
   for (size_t i = 0; i < lines.size(); ++i)
     if (lines[i] == text) return static_cast<int32_t>(i);
   return -1;
+}
+
+// The lines of `after` that `before` lacks.
+inline std::vector<std::string> Nouvelles(std::vector<std::string> before, const std::vector<std::string>& after) {
+  std::vector<std::string> nouvelles;
+  for (const std::string& line : after) {
+    const auto found = std::find(before.begin(), before.end(), line);
+    if (found == before.end()) nouvelles.push_back(line);
+    else before.erase(found);
+  }
+  return nouvelles;
+}
+
+// Whether the text a tool read back from an output (in UTF-8) holds the
+// system's text `cp1252`.
+inline bool Contient(const std::string& texte, const std::string& cp1252) {
+  return texte.find(wyq::cp1252::ToUtf8(cp1252)) != std::string::npos;
+}
+// unrtf's text may keep the document's Windows-1252 characters as they are.
+inline bool ContientRtf(const std::string& texte, const std::string& cp1252) {
+  return Contient(texte, cp1252) || texte.find(cp1252) != std::string::npos;
 }
 
 }  // namespace vrd::test

@@ -32,7 +32,6 @@
 #include "vrd/vrd.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/scripted_dialogs.h"
-#include "wyq/cp1252.h"
 #include "figure_test.h"
 #include "wyqmisc/wyqmisc.h"
 
@@ -52,14 +51,6 @@ std::string Espaces(const std::string& texte) {
   for (const char c : texte)
     if (c != ' ' || out.empty() || out.back() != ' ') out += c;
   return out;
-}
-
-bool Contient(const std::string& texte, const std::string& cp1252) {
-  return texte.find(wyq::cp1252::ToUtf8(cp1252)) != std::string::npos;
-}
-// unrtf's text may keep the document's Windows-1252 characters as they are.
-bool ContientRtf(const std::string& texte, const std::string& cp1252) {
-  return Contient(texte, cp1252) || texte.find(cp1252) != std::string::npos;
 }
 
 // Where a drawing lies on the paper, in hundredths of a millimetre from the
@@ -473,6 +464,48 @@ TEST_F(SortiesTest, CancelWhileThePagesAreProducedStopsTheRunAndLeavesNoFile) {
       EXPECT_EQ(OWL::spooler::Jobs()[0].pages.size(), 2u);
     }
   }
+}
+
+// While a print or a PDF is produced, its abort dialog shows the texts of
+// the report screens' template filled in: the document's title, the page
+// being produced and, for a print only, the printer with its port.
+TEST_F(SortiesTest, TheAbortDialogsShowTheDocumentThePageAndThePrinter) {
+  struct Vu {
+    std::string titre, page, imprimante;
+    bool imprimante_montree;
+    bool operator==(const Vu& o) const {
+      return titre == o.titre && page == o.page && imprimante == o.imprimante &&
+             imprimante_montree == o.imprimante_montree;
+    }
+  };
+  using A = dialogs::AbortDialog;
+  // What the dialog shows at each page, once.
+  auto regarde = [](std::vector<Vu>& vus) {
+    return [&vus](A& abandon) {
+      if (abandon.Page() == 0) return;
+      const Vu vu{abandon.Text(A::TitleText), abandon.Text(A::PageText), abandon.Text(A::PrinterText),
+                  abandon.IsVisible(A::PrinterText)};
+      if (vus.empty() || !(vus.back() == vu)) vus.push_back(vu);
+    };
+  };
+  std::vector<Vu> impression, pdf;
+  dialogs::SetPrintAbortScript(regarde(impression));
+  dialogs::SetPdfAbortScript(regarde(pdf));
+  DialogueOk(dossier + "/bilan.pdf");
+  Hote hote;  // its main window shows the print's abort dialog
+  for (const Vrd::type_sortie sortie : {Vrd::sortie_impression, Vrd::sortie_pdf}) {
+    auto edition = Profil();
+    Vrd vrd;
+    EXPECT_TRUE(vrd.lance_traitement(hote.handle(), *edition, sortie, "Bilan", "Dupont", false, false));
+  }
+  const std::string page1 = "Impression de la page 1 du document", page2 = "Impression de la page 2 du document";
+  EXPECT_EQ(impression,
+            (std::vector<Vu>{{"'Impression'", page1, "Imprimante (LPT1:)", true},
+                             {"'Impression'", page2, "Imprimante (LPT1:)", true},
+                             {"'Impression'", "Impression de la page 3 du document", "Imprimante (LPT1:)", true}}));
+  ASSERT_GE(pdf.size(), 2u);
+  EXPECT_EQ(pdf[0], (Vu{"'bilan.pdf'", page1, " ()", false}));
+  EXPECT_EQ(pdf[1], (Vu{"'bilan.pdf'", page2, " ()", false}));
 }
 
 // The host's log records what reached the client: a print is logged once a

@@ -33,7 +33,7 @@ class VrdPrinter {
   std::string get_output_name() const;
   bool SetupAndReturnMakeChange(OWL::TWindow* parent);
   OWL::TPrintDC& print_dc();
-  const OWL::TSize& get_extent();
+  OWL::TSize& get_extent();
   void save_printer() const;
   void set_orientation(const orientation_page& o);
   const orientation_page& get_orientation() const;

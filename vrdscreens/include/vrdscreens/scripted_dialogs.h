@@ -402,13 +402,20 @@ class ExportWindow : public Buttons {
 // Cancel (disabled once pressed in the PDF's).
 class AbortDialog : public Buttons {
  public:
-  enum : int32_t { Cancel = 2 };
+  // Cancel, and the texts the dialog holds: the print-out's title
+  // ("'<title>'"), the page being produced ("Impression de la page <n> du
+  // document"; before the first page, that text with "%d" for the number)
+  // and the printer with its port ("<printer> (<port>)"). The page's text
+  // is not shown, nor the printer's in the PDF's dialog (IsVisible).
+  enum : int32_t { Cancel = 2, TitleText = 101, PrinterText = 102, PageText = 104 };
   // The print-out's title.
   virtual std::string Title() const = 0;
   // The printer's name (empty for a PDF).
   virtual std::string Device() const = 0;
   // The number of the page being produced (0 before the first).
   virtual int32_t Page() const = 0;
+  // The text of TitleText, PrinterText or PageText.
+  virtual std::string Text(int32_t control) const = 0;
 
  protected:
   ~AbortDialog() = default;

@@ -53,21 +53,31 @@ TApercuVRDForm::TApercuVRDForm(OWL::TWindow* parent, TClientPrint* client, int32
   _pres = new TApercuVRDPres(this);
   setPres(_pres);
   _caption = std::make_unique<OWL::TStatic>(this, IDC_CAPTION_IMPRIMANTE, 20);
+  _caption->DisableTransfer();
   _label = std::make_unique<OWL::TStatic>(this, IDC_LABEL_IMPRIMANTE, 255);
+  _label->EnableTransfer();
   _liste = std::make_unique<TListBoxPrint>(this, IDC_LISTE, client, module);
+  _liste->DisableTransfer();
   // Template 1414 is 321 x 215 dialog units; the list fills its left part.
   SetTemplateSize(321, 215);
   PlaceControl(*_liste, IDC_LISTE, {7, 40, 230, 150});
-  for (int32_t id : {IDC_CHECK_ALL, IDC_UNCHECK_ALL, IDC_DEFAUT, IDC_EXPAND, IDC_COLLAPSE})
-    _buttons.push_back(MakeButton(id));
+  const struct {
+    int32_t id, glyph;
+  } arbre[] = {
+      {IDC_CHECK_ALL, 3010}, {IDC_UNCHECK_ALL, 3011}, {IDC_DEFAUT, 3014}, {IDC_EXPAND, 3012}, {IDC_COLLAPSE, 3013}};
+  for (const auto& b : arbre) _buttons.push_back(MakeButton(b.id, b.glyph));
   if (_types_tree) {
     _combo = std::make_unique<TComboBoxGadget1>(this, IDC_TYPE_RAPPORT, 32, module, 0, 10, false);
-    _tout_voir = MakeButton(IDC_TOUT_VOIR);
-    _voir_selection = MakeButton(IDC_VOIR_SELECTION);
+    _combo->DisableTransfer();
+    _tout_voir = MakeButton(IDC_TOUT_VOIR, 11);
+    _voir_selection = MakeButton(IDC_VOIR_SELECTION, 8);
   }
-  for (int32_t id : {IDC_IMPRIMANTE, IDC_MISE_EN_PAGE}) _buttons.push_back(MakeButton(id));
-  _apercu = MakeButton(IDC_APERCU);
-  for (int32_t id : {OWL::IDOK, OWL::IDCANCEL}) _buttons.push_back(MakeButton(id));
+  SetTransferBuffer(_xfer);
+  _buttons.push_back(MakeButton(IDC_IMPRIMANTE, 0));
+  _buttons.push_back(MakeButton(IDC_MISE_EN_PAGE, 4));
+  _apercu = MakeButton(IDC_APERCU, 1);
+  _buttons.push_back(MakeButton(OWL::IDOK, 0, true));
+  _buttons.push_back(MakeButton(OWL::IDCANCEL, 0));
   Caption = "Imprimer";
 }
 
@@ -75,8 +85,10 @@ TApercuVRDForm::~TApercuVRDForm() = default;
 
 TApercuVRDForm* TApercuVRDForm::Open() { return open_dialog(); }
 
-std::unique_ptr<TGlyphButtonTessaly> TApercuVRDForm::MakeButton(int32_t id) {
-  return std::make_unique<TGlyphButtonTessaly>(this, id);
+std::unique_ptr<TGlyphButtonTessaly> TApercuVRDForm::MakeButton(int32_t id, int32_t glyph, bool isDefault) {
+  auto button = std::make_unique<TGlyphButtonTessaly>(this, id, glyph, isDefault);
+  button->DisableTransfer();
+  return button;
 }
 
 int32_t TApercuVRDForm::Execute() {
@@ -94,10 +106,8 @@ int32_t TApercuVRDForm::Execute() {
 
 void TApercuVRDForm::SetupWindow() {
   wyq::Trace trace("TApercuVRDForm::SetupWindow");
-  if (_xfer) {
-    _label->SetText(_xfer->ImprimanteLabel);
-    _caption->SetText("Imprimante :");
-  }
+  TDialogWqr::SetupWindow();  // the transfer buffer's label into static 1088
+  if (_xfer) _caption->SetText("Imprimante :");
   ShowControl(IDC_TYPE_RAPPORT, false);
   ShowControl(IDC_TOUT_VOIR, false);
   ShowControl(IDC_VOIR_SELECTION, false);
@@ -115,7 +125,7 @@ void TApercuVRDForm::SetupWindow() {
     if (mode & kModeImpression) Caption = "Imprimer";
     if ((mode & kModeApercu) && _apercu) ShowControl(IDC_APERCU, true);
     TElementPrn::parentPrintExists = TClientPrint::PrintExists();
-    TElementPrn::parentPrintParams = &_client->options();
+    TElementPrn::parentPrintParams = &_client->PrintParams;
   }
   CentreFenetre(this);
   _liste->Create();
@@ -221,6 +231,7 @@ void TApercuVRDForm::ListerEtRepositionner(TElementPrn* element, int32_t page) {
 }
 
 void TApercuVRDForm::MiseEnPage() {
+  TransferData(OWL::tdGetData);
   TElementPrn* element = nullptr;
   int32_t page = 0;
   _liste->LocaliseSelection(element, page);
@@ -230,6 +241,7 @@ void TApercuVRDForm::MiseEnPage() {
 
 void TApercuVRDForm::ConfigImprimante() {
   wyq::Trace trace("TApercuVRDForm::ConfigImprimante");
+  TransferData(OWL::tdGetData);
   TElementPrn* element = nullptr;
   int32_t page = 0;
   _liste->LocaliseSelection(element, page);

@@ -15,7 +15,8 @@
 #include "presframe/mvp.h"
 #include "wyqctrl/wyqctrl.h"
 
-// The dialog's transfer buffer: the printer label of static 1088.
+// The dialog's transfer buffer: the printer label of static 1088, the one
+// control whose data is transferred.
 struct TImpAperExpDocumentXfer {
   TImpAperExpDocumentXfer() { ImprimanteLabel[0] = 0; }
   char ImprimanteLabel[255];
@@ -98,7 +99,9 @@ class TApercuVRDForm : public mvp::TOWLForm, public IApercuVRDVue {
   bool DisabledDuringRun() const { return _disabled_during_run; }
 
  private:
-  std::unique_ptr<TGlyphButtonTessaly> MakeButton(int32_t id);
+  // The glyph button over control `id`, showing bitmap `glyph` of this
+  // library (0: none).
+  std::unique_ptr<TGlyphButtonTessaly> MakeButton(int32_t id, int32_t glyph, bool isDefault = false);
   void Close(int32_t retval);
   // Notes the selection, refills the list and puts the selection back.
   void ListerEtRepositionner(TElementPrn* element, int32_t page);
@@ -108,14 +111,15 @@ class TApercuVRDForm : public mvp::TOWLForm, public IApercuVRDVue {
   std::unique_ptr<TComboBoxGadget1> _combo;
   std::unique_ptr<OWL::TStatic> _label;
   std::unique_ptr<OWL::TStatic> _caption;
-  std::unique_ptr<TGlyphButtonTessaly> _apercu, _tout_voir, _voir_selection;
-  std::vector<std::unique_ptr<TGlyphButtonTessaly>> _buttons;
   TApercuVRDPres* _pres = nullptr;
+  std::unique_ptr<TGlyphButtonTessaly> _apercu, _tout_voir, _voir_selection;
   TImpAperExpDocumentXfer* _xfer;
   TClientPrint* _client;
   TElementPrn* _listed_root;
   TElementPrn* _types_tree;
   TElementPrn* _current;
+  // The dialog's other glyph buttons.
+  std::vector<std::unique_ptr<TGlyphButtonTessaly>> _buttons;
   bool _center_screen;
   bool _disabled_during_run = false;
 };

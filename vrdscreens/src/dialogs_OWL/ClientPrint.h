@@ -20,28 +20,45 @@ class TMDIPrintOut;
 class TPagePrn;
 class TWyqMailer;
 class TApercuVRDForm;
+class TComboBoxGadget;
 class TComboBoxGadget1;
 class ZelEditionParam;
+namespace OWL {
+class TComboBox;
+}
 
 class TClientPrint : public OWL::TWindowEx {
  public:
-  TClientPrint() : OWL::TWindowEx(nullptr) {}
   // The client window of the preview: the document list (child 100) on the
-  // left, the page area on the right. `zoomText` is the zoom combo's text
-  // (null without a combo). With `sansChargement` nothing is filled. A
-  // report-type index other than -1 is the report shown, whatever type was
-  // selected last.
-  TClientPrint(OWL::TWindow* parent, bool bEditionTemporaire, const char* zoomText, ZelEditionParam* editionParam,
-               bool zoomDemarrage, const char* nomClient, bool ouvertureDialogue, bool sansChargement,
-               int32_t indexTypeRapport = -1);
+  // left, the page area on the right. The zoom starts at the zoom combo's
+  // percentage (100 without a combo); the report-type combo follows the
+  // report shown (both null outside the preview). With `sansChargement`
+  // nothing is filled. A report-type index other than -1 is the report
+  // shown, whatever type was selected last.
+  TClientPrint(OWL::TWindow* parent, bool bEditionTemporaire, TComboBoxGadget* zoomCombo,
+               OWL::TComboBox* typeRapportCombo, ZelEditionParam* editionParam, bool zoomDemarrage,
+               const char* nomClient, bool ouvertureDialogue, bool sansChargement, int32_t indexTypeRapport);
   // The window of the report-type selection, never given a handle.
   TClientPrint(OWL::TWindow* parent, ZelEditionParam* editionParam);
   ~TClientPrint() override;
 
-  // Window set-up and messages (Clntprt.cpp).
-  void SetupWindow() override;
+  // The window's own part of the class library's behaviour (Clntprt.cpp).
+  // A child leaving the window (its list or page area destroyed).
+  void RemoveChild(OWL::TWindow* child) override;
+  // The response table.
   intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
   void EvCommand(int32_t id) override;
+  // Always false. At the first idle pass, a top-level window with a menu
+  // sends itself WM_INITMENU with it while some window has the focus (the
+  // menu's enablers run); then the children take their idle action.
+  bool IdleAction(int32_t idleCount) override;
+  void SetupWindow() override;
+  // Enables or disables the window (none without a handle); true when the
+  // system answers non-zero.
+  bool EnableWindow(bool enable) override;
+  // Swallows Ctrl+Tab, Ctrl+F6 and Ctrl+F4 (the windows behind the preview
+  // never see them); true when consumed.
+  bool PreProcessMsg(const OWL::Message& msg) override;
   // Lays the list and the page area out on the window's size and fits the
   // page shown to it.
   void EvSize();
@@ -51,7 +68,7 @@ class TClientPrint : public OWL::TWindowEx {
   // The frame's tool bars leave print mode (called by the frame and the entry
   // points); its enabler always enables.
   void CmFermerApercu();
-  bool CmActiverFermerApercu() const { return true; }
+  void CmActiverFermerApercu(OWL::TCommandEnabler& ce) const { ce.Enable(true); }
   // Runs the enabler of the preview's command `ce` (a command without one
   // stays enabled and unchecked).
   void CommandEnable(OWL::TCommandEnabler& ce) const;
@@ -88,12 +105,17 @@ class TClientPrint : public OWL::TWindowEx {
   void CmZoom();
   void ZoomInOrOut();
   intptr_t HandleZoomFromCombo(intptr_t zoom);
-  bool PPR_PrecedentEnable() const;
-  bool PPR_SuivanteEnable() const;
+  void PPR_PrecedentEnable(OWL::TCommandEnabler& ce) const;
+  void PPR_SuivanteEnable(OWL::TCommandEnabler& ce) const;
 
-  // Selection and visibility commands (Clntprt_selection.cpp).
-  bool CmActiverListeNonVide() const;
-  bool CmActiverRestaurerDefautSelection() const;
+  // Selection and visibility commands (Clntprt_selection.cpp). The tick,
+  // untick, expand and collapse commands are enabled while the list has
+  // rows; the restore command besides needs a personalised report.
+  void CmActiverSelectDossierComplet(OWL::TCommandEnabler& ce) const;
+  void CmActiverDeSelect(OWL::TCommandEnabler& ce) const;
+  void CmActiverToutDevelopper(OWL::TCommandEnabler& ce) const;
+  void CmActiverToutRefermer(OWL::TCommandEnabler& ce) const;
+  void CmActiverRestaurerDefautSelection(OWL::TCommandEnabler& ce) const;
   void SelectDossierComplet();
   void DeSelectDossier();
   void RestaurerDefautSelection();
@@ -103,6 +125,9 @@ class TClientPrint : public OWL::TWindowEx {
   void VoirSelection();
   void GestionBoutonToutVoir(int32_t iPositionBt);
   void MiseAJourbDocVisible();
+  // Selects the row of the element, or of its `numPage`-th page, and shows
+  // it as a user's selection does.
+  void RepositionneSelection(TElementPrn* element, int32_t numPage);
   // The show-all position: the flag of the report root, or the window's own
   // when there is no root.
   int32_t GetPositionBoutonToutVoir() const;
@@ -112,32 +137,14 @@ class TClientPrint : public OWL::TWindowEx {
   // otherwise the root's flag stays.
   void InitBtToutVoir();
 
-  std::string NomClient = "Rapport";
-  int32_t Zoom = 100;
-  TListBoxPrint* ListBox = nullptr;
-  TMDIPrintOut* Printout = nullptr;
-  TWindowPrevLayout* PrevLayout = nullptr;
-  TBigPreviewPage* PreviewPage = nullptr;
-  bool bEditionTemporaire = false;
-  bool bOuvertureDialogue = false;
-  bool bSansChargement = false;
-  bool bSelectionTypeRapport = false;
-  int32_t bToutVoir = 0;
-  int16_t ModeBtSelectionPerso = 1;
-  bool EtatBtSelectionPerso = false;
-  bool bZoome = false;
-  // The personal-selection button's state may be written back (not while
-  // the print and export dialog runs).
-  bool bEcritureEtatBtPerso = true;
   // The personalised report of the edition list, or null.
   TElementPrn* RacinePerso() const { return ListEdition ? ListEdition->RacinePerso : nullptr; }
-  OWL::TWindow* FenetrePrincipale = nullptr;
 
   // Output file choice, host validation, end of output and RTF export
   // (Clntprt_output.cpp, Clntprt_rtf.cpp).
   std::string _get_file(bool bSilent);
-  bool CmActiverExportRtf() const;
-  bool CmActiverExportWPdf() const;
+  void CmActiverExportRtf(OWL::TCommandEnabler& ce) const;
+  void CmActiverExportWPdf(OWL::TCommandEnabler& ce) const;
   int32_t _validation_mail(std::string name, TWyqMailer& mailer, std::string& fileName);
   // True when the mailer took the mail (the user was told otherwise).
   bool _send_mail(const std::string& path, TWyqMailer& mailer);
@@ -148,44 +155,15 @@ class TClientPrint : public OWL::TWindowEx {
   // export window's.
   void ExporterRtfEnModeRtf();
   void CmExportRtfDirect(bool bSilent);
-  // Set by the direct export, which ticks the whole report for its file:
-  // those ticks are not the user's, and the user's reports are not written
-  // from them.
-  bool bSelectionForcee = false;
   void TrtExporterRTF(bool bSilent);
   bool _exporter(const std::string& fileWithExt, bool bSilent);
-  bool bExportRtf = false;
-  bool bExportPdf = true;
-  // Output kind bits: 2 print, 4 RTF, 8 PDF.
-  int16_t ModeEdition = 0;
-  ZelEditionParam* EditionParam = nullptr;
-  // The print and export dialog (Clntprt_dialog.cpp): its modal answer;
-  // while it runs, the dialog; what the user did (0 cancelled, 1 preview,
-  // 2 printed, 4 RTF, 8 PDF); whether it was confirmed; the report types.
+  // The print and export dialog (Clntprt_dialog.cpp): its modal answer.
   int32_t ExecuteTImpAperExpDocumentDlg();
-  TApercuVRDForm* Dialogue = nullptr;
-  int16_t CodeRetourDialogue = 0;
-  bool bDialogueConfirme = true;
-  TElementPrn* ListeTypes = nullptr;
   // The report tree read from the data registry (Clntprt_lecture.cpp): the
   // trees of the report types or of the temporary report, the current root
   // handed to the engine; the page dressing of the configuration.
-  std::unique_ptr<TGestionListEdition> ListEdition;
-  // The engine's reader and writer of the report trees in the data registry.
-  TGestionLectureYwnstoreEdition Lecteur;
   void TraitementTypeDeRapport(bool bApercu);
   void GetDimPageEdition();
-  // The report type being edited and whether the destructor saves the
-  // element edition (cleared when the preferences dialog is cancelled).
-  int32_t IndexTypeRapport = 0;
-  bool bSauverEdition = true;
-
-  // The three print flags the engine's pages see while the window lives.
-  struct PrintOptions {
-    bool flags[3] = {false, false, false};
-  };
-  const PrintOptions* print_options() const { return &_options; }
-  PrintOptions& options() { return _options; }
 
   // The root element of the report being previewed.
   TElementPrn* GetRoot() const { return _root; }
@@ -193,22 +171,15 @@ class TClientPrint : public OWL::TWindowEx {
   // personalised report when it is one), the engine's root and the
   // print-out's report.
   void SetRoot(TElementPrn* root);
-  // The preview starts zoomed.
-  bool bZoomDemarrage = false;
   // Told after every check change of the tree (counted in SelectionChanges):
   // everything is shown for a personalised report, then the selection is
   // followed (Clntprt_list.cpp).
-  virtual void HandleSelChngFromListBoxEx();
+  void HandleSelChngFromListBoxEx();
   // The page-step commands (8021 previous row, 8022 next row); each command
   // is recorded in PageSteps (Clntprt_navigation.cpp).
-  virtual void HandleNextOrPrevPage(int32_t command);
+  void HandleNextOrPrevPage(int32_t command);
   void PPR_Precedent();
   void PPR_Suivant();
-  // Swallows Ctrl+Tab, Ctrl+F6 and Ctrl+F4 (the windows behind the preview
-  // never see them); true when consumed.
-  bool PreProcessMsg(const OWL::Message& msg) override;
-  int32_t SelectionChanges = 0;
-  std::vector<int32_t> PageSteps;
 
   // Table of contents and element re-creation (Clntprt_sommaire.cpp).
   void CreeSommaire();
@@ -220,7 +191,7 @@ class TClientPrint : public OWL::TWindowEx {
   // Print and PDF runs (Clntprt_runs.cpp): kind 1 writes a PDF, any other
   // prints; the result is "print", the PDF's path, or empty when nothing
   // was produced.
-  bool CmActiverEdition() const;
+  void CmActiverEdition(OWL::TCommandEnabler& ce) const;
   void CmImpression();
   void CmExportWPdf();
   std::string TrtImpression(int32_t kind, bool showEnd, bool bSilent, int32_t validation,
@@ -266,23 +237,103 @@ class TClientPrint : public OWL::TWindowEx {
   void ChgtCBFromListBox();
   void ChgtCBFromListBox2();
   void ChgtSelectCB(TComboBoxGadget1* combo);
+  // The combo lists the report types again with the report shown.
+  void ChgtSelectCBNew(TComboBoxGadget1* combo);
   virtual void EcritureListeElementsPropriete();
   TElementPrn* ReinitRapportArborescence();
   void ReInitTypeDeRapportPropriete(int32_t index);
   void RecreeListeIniPrincipalChgtTypeRapport();
 
+  // The three print flags the engine's pages see while the window lives
+  // (TElementPrn::parentPrintParams and the parameter blocks point at them);
+  // the configuration's page dressing sets them (GetDimPageEdition).
+  struct TPrintParams {
+    bool BlancSurNoir = false;
+    bool Color = true;
+    bool EcritureTrame = true;
+  };
+
+  std::string NomClient = "Rapport";
+  // The report tree read from the data registry: the trees of the report
+  // types or of the temporary report, the current root handed to the engine.
+  std::unique_ptr<TGestionListEdition> ListEdition;
+  int32_t Zoom = 100;
+  // The preview starts zoomed.
+  bool bZoomDemarrage = false;
+  TListBoxPrint* ListBox = nullptr;
+  TMDIPrintOut* Printout = nullptr;
+  TWindowPrevLayout* PrevLayout = nullptr;
+  TBigPreviewPage* PreviewPage = nullptr;
+  bool bExportRtf = false;
+  bool bExportPdf = true;
+  // The tool bar's combos (borrowed; null outside the preview).
+  TComboBoxGadget* ZoomCombo = nullptr;
+  OWL::TComboBox* TypeRapportCombo = nullptr;
+  TPrintParams PrintParams;
+  ZelEditionParam* EditionParam = nullptr;
+  bool bOuvertureDialogue = false;
+  bool bSelectionTypeRapport = false;
+  bool bSansChargement = false;
+  bool bEditionTemporaire = false;
+  int32_t bToutVoir = 0;
+  int16_t ModeBtSelectionPerso = 1;
+  bool EtatBtSelectionPerso = false;
+  // The personal-selection button's state may be written back (not while
+  // the print and export dialog runs).
+  bool bEcritureEtatBtPerso = true;
+  bool bZoome = false;
+  // The engine's reader and writer of the report trees in the data registry.
+  TGestionLectureYwnstoreEdition Lecteur;
+  // What the user did in the print and export dialog (0 cancelled, 1
+  // preview, 2 printed, 4 RTF, 8 PDF).
+  int16_t CodeRetourDialogue = 0;
+  // Output kind bits: 2 print, 4 RTF, 8 PDF.
+  int16_t ModeEdition = 0;
+  OWL::TWindow* FenetrePrincipale = nullptr;
+  // The print and export dialog while it runs.
+  TApercuVRDForm* Dialogue = nullptr;
+  // Whether the destructor saves the element edition (cleared when the
+  // preferences dialog is cancelled).
+  bool bSauverEdition = true;
+  // Whether the print and export dialog was confirmed; the report types; the
+  // report type being edited.
+  bool bDialogueConfirme = true;
+  TElementPrn* ListeTypes = nullptr;
+  int32_t IndexTypeRapport = 0;
+  // Set by the direct export, which ticks the whole report for its file:
+  // those ticks are not the user's, and the user's reports are not written
+  // from them.
+  bool bSelectionForcee = false;
+  int32_t SelectionChanges = 0;
+  std::vector<int32_t> PageSteps;
+
  private:
+  // The report-type combo of the tool bar, when it is one.
+  TComboBoxGadget1* ComboTypeRapport() const;
+  // The list exists and has rows.
+  bool ListeNonVide() const;
   // The report-type index is written into the data registry: not for the
   // report-type selection, a dialog-only window, the temporary report or a
   // window made without loading.
   bool EcritIndexTypeRapport() const;
   TElementPrn* RacineToutVoir() const;
-  // The list and the page area, the print flags and the owner of outputs.
+  // The list and the page area, and the owner of outputs.
   void MakeChildren(OWL::TWindow* parent);
   // The print (or PDF) command of the preview with the host's answers.
   void LanceSortie(bool pdf);
-  PrintOptions _options;
   TElementPrn* _root = nullptr;
   // The report type the caller asked for (-1: the one selected last).
   int32_t _index_demande = -1;
+};
+
+// The first document of a subtree that can be previewed: a valid document
+// that can be shown, or any valid one when interleaved pages are printed;
+// null when the subtree has none.
+class FirstDocValideSansSelection {
+ public:
+  explicit FirstDocValideSansSelection(TClientPrint* client) : _client(client) {}
+  TElementPrn* operator()(TElementPrn* element) const;
+
+ private:
+  [[maybe_unused]] TClientPrint* _client;
 };

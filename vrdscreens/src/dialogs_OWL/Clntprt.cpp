@@ -32,20 +32,22 @@ int32_t TClientPrint::ZoomFromText(const char* text) {
   return (zoom < 10 || zoom > 500) ? 100 : zoom;
 }
 
-TClientPrint::TClientPrint(OWL::TWindow* parent, bool bEditionTemporaire_, const char* zoomText,
-                           ZelEditionParam* editionParam, bool zoomDemarrage, const char* nomClient,
-                           bool ouvertureDialogue, bool sansChargement, int32_t indexTypeRapport)
+TClientPrint::TClientPrint(OWL::TWindow* parent, bool bEditionTemporaire_, TComboBoxGadget* zoomCombo,
+                           OWL::TComboBox* typeRapportCombo, ZelEditionParam* editionParam, bool zoomDemarrage,
+                           const char* nomClient, bool ouvertureDialogue, bool sansChargement, int32_t indexTypeRapport)
     : OWL::TWindowEx(parent),
-      bEditionTemporaire(bEditionTemporaire_),
+      ZoomCombo(zoomCombo),
+      TypeRapportCombo(typeRapportCombo),
       bOuvertureDialogue(ouvertureDialogue),
       bSansChargement(sansChargement),
+      bEditionTemporaire(bEditionTemporaire_),
       _index_demande(indexTypeRapport) {
   wyq::Trace trace("TClientPrint::TClientPrint", "this", this);
   EditionParam = editionParam;
   bZoomDemarrage = zoomDemarrage;
   NomClient = (nomClient && *nomClient) ? nomClient : "Rapport";
   MakeChildren(parent);
-  Zoom = ZoomFromText(zoomText);
+  Zoom = ZoomCombo ? ZoomFromText(ZoomCombo->GetText().c_str()) : 100;
   if (bSansChargement) return;
   TraitementTypeDeRapport(true);
   GetDimPageEdition();
@@ -67,8 +69,6 @@ TClientPrint::TClientPrint(OWL::TWindow* parent, ZelEditionParam* editionParam) 
 }
 
 void TClientPrint::MakeChildren(OWL::TWindow* parent) {
-  _options.flags[1] = true;  // Color
-  _options.flags[2] = true;  // EcritureTrame
   FenetrePrincipale = parent;
   if (OWL::TApplication* app = GetApplication(); app && app->GetMainWindow()) FenetrePrincipale = app->GetMainWindow();
   ListBox = new TListBoxPrint(this, 100, 0, 0, 0, 0, &vrdscreens::Module());
@@ -94,11 +94,34 @@ TClientPrint::~TClientPrint() {
   TElementPrn::parentPrintParams = nullptr;
 }
 
+void TClientPrint::RemoveChild(OWL::TWindow* child) {
+  wyq::Trace trace("TClientPrint::RemoveChild", "child", child);
+  // The children are placed from the window's size, not by metrics of their
+  // own: leaving, a child only leaves the children.
+  OWL::TWindowEx::RemoveChild(child);
+}
+
+bool TClientPrint::IdleAction(int32_t idleCount) {
+  wyq::Trace trace("TClientPrint::IdleAction", "idleCount", idleCount);
+  if (idleCount != 0) return false;
+  const bool window = GetHandle() && OWL::GetWindowPtr(GetHandle());
+  if (OWL::GetFocus() && !(Attr.Style & WS_CHILD) && window && GetMenu())
+    OWL::SendMessage(this, WM_INITMENU, reinterpret_cast<intptr_t>(GetMenu()));
+  OWL::TWindowEx::IdleAction(idleCount);
+  return false;
+}
+
+bool TClientPrint::EnableWindow(bool enable) {
+  wyq::Trace trace("TClientPrint::EnableWindow", "enable", enable);
+  if (!GetHandle()) return false;
+  return OWL::TWindowEx::EnableWindow(enable);
+}
+
 void TClientPrint::SetupWindow() {
   wyq::Trace trace("TClientPrint::SetupWindow");
   OWL::TWindowEx::SetupWindow();
   TElementPrn::parentPrintExists = PrintExists();
-  TElementPrn::parentPrintParams = &_options;
+  TElementPrn::parentPrintParams = &PrintParams;
   if (bSansChargement) return;
   // Without a printer there is nothing to lay the pages out on: the window
   // stays empty.
@@ -109,7 +132,7 @@ void TClientPrint::SetupWindow() {
   ResetListeBoxEtChargementListeBox();
   if (ListBox) OWL::SetFocus(ListBox->GetHandle());
   // The zoom combo waits for the zoomed layout.
-  if (TComboBoxGadget* combo = EditionParam ? EditionParam->ComboZoom : nullptr) combo->EnableWindow(false);
+  if (ZoomCombo) ZoomCombo->EnableWindow(false);
   CmPrintPreview();
   InPrintMode(true, EditionParam);
   if (ListBox) PositionnePremiereSelec(this, ListBox);
@@ -158,7 +181,7 @@ std::string TClientPrint::NomSortie() const {
 }
 
 void TClientPrint::MiseAJourTZelParam(TZelParam* PrnParams) {
-  if (PrnParams) PrnParams->print_options = &_options;
+  if (PrnParams) PrnParams->print_options = &PrintParams;
 }
 
 intptr_t TClientPrint::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
@@ -191,15 +214,18 @@ intptr_t TClientPrint::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam
 
 void TClientPrint::CommandEnable(OWL::TCommandEnabler& ce) const {
   switch (ce.GetId()) {
-    case 5005: ce.Enable(CmActiverEdition()); break;
-    case 5012: ce.Enable(CmActiverExportRtf()); break;
-    case 5025: ce.Enable(CmActiverExportWPdf()); break;
+    case 5005: CmActiverEdition(ce); break;
+    case 5012: CmActiverExportRtf(ce); break;
+    case 5025: CmActiverExportWPdf(ce); break;
     case 8004: CmActiverZoom(ce); break;
-    case 8021: ce.Enable(PPR_PrecedentEnable()); break;
-    case 8022: ce.Enable(PPR_SuivanteEnable()); break;
-    case 5014: case 5015: case 5016: case 5017: ce.Enable(CmActiverListeNonVide()); break;
-    case 5024: ce.Enable(CmActiverRestaurerDefautSelection()); break;
-    case 5011: ce.Enable(CmActiverFermerApercu()); break;
+    case 8021: PPR_PrecedentEnable(ce); break;
+    case 8022: PPR_SuivanteEnable(ce); break;
+    case 5014: CmActiverDeSelect(ce); break;
+    case 5015: CmActiverSelectDossierComplet(ce); break;
+    case 5024: CmActiverRestaurerDefautSelection(ce); break;
+    case 5016: CmActiverToutDevelopper(ce); break;
+    case 5017: CmActiverToutRefermer(ce); break;
+    case 5011: CmActiverFermerApercu(ce); break;
     default: break;
   }
 }
@@ -223,9 +249,9 @@ void TClientPrint::CmExit() {
 
 intptr_t TClientPrint::ReInitialisationApercu(intptr_t line, intptr_t) {
   wyq::Trace trace("TClientPrint::ReInitialisationApercu", "line", line);
-  TComboBoxGadget1* combo = EditionParam ? EditionParam->ComboTypeRap : nullptr;
-  const int32_t index = combo ? static_cast<int32_t>(combo->GetItemData(static_cast<int32_t>(line)))
-                              : static_cast<int32_t>(line);
+  const int32_t index = TypeRapportCombo
+                            ? static_cast<int32_t>(TypeRapportCombo->GetItemData(static_cast<int32_t>(line)))
+                            : static_cast<int32_t>(line);
   // The engine knows the report type is changing until the list is filled again.
   struct ChgtRapport {
     TGestionLectureYwnstoreEdition& lecteur;

@@ -29,8 +29,7 @@ void TClientPrint::TraitementTypeDeRapport(bool bApercu) {
       TElementPrn* racine = IndexTypeRapport == 0 ? nullptr : ListEdition->TypeRapport(IndexTypeRapport);
       ListEdition->Racine = racine ? racine : ListeTypes->GetFirstChild();
       ListEdition->IndexTypeRapport = racine ? IndexTypeRapport : 0;
-      if (TComboBoxGadget1* combo = EditionParam ? EditionParam->ComboTypeRap : nullptr)
-        combo->SetElements(ListEdition->Racine, ListeTypes);
+      if (TComboBoxGadget1* combo = ComboTypeRapport()) combo->SetElements(ListEdition->Racine, ListeTypes);
       ModeBtSelectionPerso = lecteur.LectureMODEBTSELECTIONPERSO(&EtatBtSelectionPerso);
     }
   } else {
@@ -43,7 +42,7 @@ void TClientPrint::TraitementTypeDeRapport(bool bApercu) {
 void TClientPrint::GetDimPageEdition() {
   wyq::Trace trace("TClientPrint::GetDimPageEdition");
   const vrdengine::PrintFlags flags = vrdengine::AppliqueDimPageEdition();
-  _options.flags[0] = flags.BlancSurNoir;
-  _options.flags[1] = flags.Color;
-  _options.flags[2] = flags.EcritureTrame;
+  PrintParams.BlancSurNoir = flags.BlancSurNoir;
+  PrintParams.Color = flags.Color;
+  PrintParams.EcritureTrame = flags.EcritureTrame;
 }

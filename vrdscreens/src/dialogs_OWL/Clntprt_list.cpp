@@ -9,19 +9,17 @@
 #include "vrdpagefmt/global_config.h"
 #include "wyq/trace.h"
 
-namespace {
-
-// The first document of a subtree that can be previewed: a valid document
-// that can be shown, or any valid one when interleaved pages are printed.
-TElementPrn* FirstDocValideSansSelection(TElementPrn* element) {
+TElementPrn* FirstDocValideSansSelection::operator()(TElementPrn* element) const {
   if (!element) return nullptr;
   if (element->GetType() == TElementPrn::DOCUMENT && element->IsDocumentValide() &&
       (element->EstAffichable() || vrd::GlobalConfig::GetInstance().getPagesIntercalaires()))
     return element;
   for (TElementPrn* child = element->GetFirstChild(); child; child = child->GetNextSibling())
-    if (TElementPrn* found = FirstDocValideSansSelection(child)) return found;
+    if (TElementPrn* found = (*this)(child)) return found;
   return nullptr;
 }
+
+namespace {
 
 // True while a selected table of contents is made again: the selection
 // changes its rebuilding causes are not followed.
@@ -98,8 +96,9 @@ void TClientPrint::HandleSelChngFromListBox() {
   TElementPrn* document = element;
   if (element && element->GetType() == TElementPrn::CHAPITRE) {
     document = nullptr;
+    const FirstDocValideSansSelection premierDocument(this);
     for (TElementPrn* c = element->GetFirstChild(); c && !document; c = c->GetNextSibling())
-      document = FirstDocValideSansSelection(c);
+      document = premierDocument(c);
   }
   if (!document) {
     SetPagePrevNumber(nullptr);
@@ -112,6 +111,13 @@ void TClientPrint::HandleSelChngFromListBox() {
     if (doc->GetNombrePages(false) >= 2) ListBox->Invalidate();
   }
   SetPagePrevNumber(document->GetFirstChild());
+}
+
+void TClientPrint::RepositionneSelection(TElementPrn* element, int32_t numPage) {
+  wyq::Trace trace("TClientPrint::RepositionneSelection", "element", element, "numPage", numPage);
+  if (!ListBox) return;
+  ListBox->RepositionneSelection(element, numPage);
+  NotifySelection(this, ListBox, LBN_SELCHANGE);
 }
 
 void TClientPrint::HandleSelChngFromListBoxEx() {

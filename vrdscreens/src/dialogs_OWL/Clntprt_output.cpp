@@ -102,14 +102,14 @@ std::string TClientPrint::_get_file(bool bSilent) {
   return result;
 }
 
-bool TClientPrint::CmActiverExportRtf() const {
+void TClientPrint::CmActiverExportRtf(OWL::TCommandEnabler& ce) const {
   TElementPrn* root = GetRoot();
-  return root && bExportRtf && !root->HasAllThisEtatSelection(0);
+  ce.Enable(root && bExportRtf && !root->HasAllThisEtatSelection(0));
 }
 
-bool TClientPrint::CmActiverExportWPdf() const {
+void TClientPrint::CmActiverExportWPdf(OWL::TCommandEnabler& ce) const {
   TElementPrn* root = GetRoot();
-  return root && bExportPdf && !root->HasAllThisEtatSelection(0);
+  ce.Enable(root && bExportPdf && !root->HasAllThisEtatSelection(0));
 }
 
 int32_t TClientPrint::_validation_mail(std::string name, TWyqMailer& mailer, std::string& fileName) {

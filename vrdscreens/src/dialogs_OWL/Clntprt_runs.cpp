@@ -58,9 +58,9 @@ std::string MailedPdfFile(const std::string& mailFileName) {
 
 }  // namespace
 
-bool TClientPrint::CmActiverEdition() const {
+void TClientPrint::CmActiverEdition(OWL::TCommandEnabler& ce) const {
   TElementPrn* root = GetRoot();
-  return root && !root->HasAllThisEtatSelection(0);
+  ce.Enable(root && !root->HasAllThisEtatSelection(0));
 }
 
 void TClientPrint::CmImpression() {

@@ -37,10 +37,18 @@ void TClientPrint::SetRoot(TElementPrn* root) {
   if (Printout) Printout->SetList(root);
 }
 
-bool TClientPrint::CmActiverListeNonVide() const { return ListBox && ListBox->GetCount() > 0; }
+bool TClientPrint::ListeNonVide() const { return ListBox && ListBox->GetCount() > 0; }
 
-bool TClientPrint::CmActiverRestaurerDefautSelection() const {
-  return GetRoot() && GetRoot()->IsPersonalised() && CmActiverListeNonVide();
+void TClientPrint::CmActiverSelectDossierComplet(OWL::TCommandEnabler& ce) const { ce.Enable(ListeNonVide()); }
+
+void TClientPrint::CmActiverDeSelect(OWL::TCommandEnabler& ce) const { ce.Enable(ListeNonVide()); }
+
+void TClientPrint::CmActiverToutDevelopper(OWL::TCommandEnabler& ce) const { ce.Enable(ListeNonVide()); }
+
+void TClientPrint::CmActiverToutRefermer(OWL::TCommandEnabler& ce) const { ce.Enable(ListeNonVide()); }
+
+void TClientPrint::CmActiverRestaurerDefautSelection(OWL::TCommandEnabler& ce) const {
+  ce.Enable(GetRoot() && GetRoot()->IsPersonalised() && ListeNonVide());
 }
 
 void TClientPrint::SelectDossierComplet() {

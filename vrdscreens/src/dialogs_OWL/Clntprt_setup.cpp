@@ -24,9 +24,8 @@ void TClientPrint::ReconfigPrinter(OWL::TWindow* parent) {
   CreeLesPages();
   CreeSommaire();
   ResetListeBoxEtChargementListeBox();
-  if (GetHandle() && ListBox) {
-    ListBox->RepositionneSelection(element, numPage);
-    HandleSelChngFromListBox();  // the preview shows the selected page again
+  if (GetHandle()) {
+    RepositionneSelection(element, numPage);
     ZoomInOrOut();
   }
 }
@@ -62,10 +61,7 @@ void TClientPrint::Pagination(OWL::TWindow*) {
   CreeLesPages();
   CreeSommaire();
   ResetListeBoxEtChargementListeBox();
-  if (ListBox && ListBox->IsCreated()) {
-    ListBox->RepositionneSelection(element, numPage);
-    HandleSelChngFromListBox();
-  }
+  if (ListBox && ListBox->IsCreated()) RepositionneSelection(element, numPage);
   if (GetHandle()) ZoomInOrOut();
 }
 

@@ -114,9 +114,8 @@ void TClientPrint::RecreeListeElement(TElementPrn* element, int32_t numPage) {
     Dialogue->Liste()->ClearList();
     Dialogue->AjouteElements();
   }
-  if (GetHandle() && ListBox) {
-    ListBox->RepositionneSelection(element, numPage);
-    HandleSelChngFromListBox();  // the preview shows the selected page again
+  if (GetHandle()) {
+    RepositionneSelection(element, numPage);
     ZoomInOrOut();
   }
 }

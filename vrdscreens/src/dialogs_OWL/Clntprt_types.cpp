@@ -34,12 +34,6 @@ int32_t PositionTypeRapport(const TGestionListEdition& liste, const TElementPrn*
   return -1;
 }
 
-// The combo receives the current root and the report-type root and lists
-// them again.
-void ChgtSelectCBNew(TComboBoxGadget1* combo, TElementPrn* root, TElementPrn* types) {
-  if (combo) combo->SetElements(root, types);
-}
-
 }  // namespace
 
 bool TClientPrint::PresenceTypeRapport() {
@@ -106,15 +100,21 @@ void TClientPrint::EcritureSelectTypeRapport() {
 
 void TClientPrint::ChgtCBFromListBox() {
   wyq::Trace trace("TClientPrint::ChgtCBFromListBox");
-  if (TComboBoxGadget1* combo = EditionParam ? EditionParam->ComboTypeRap : nullptr) ChgtSelectCB(combo);
+  if (TComboBoxGadget1* combo = ComboTypeRapport()) ChgtSelectCB(combo);
   if (Dialogue && Dialogue->Combo()) ChgtSelectCB(Dialogue->Combo());
 }
 
 void TClientPrint::ChgtCBFromListBox2() {
   wyq::Trace trace("TClientPrint::ChgtCBFromListBox2");
-  if (TComboBoxGadget1* combo = EditionParam ? EditionParam->ComboTypeRap : nullptr)
-    ChgtSelectCBNew(combo, GetRoot(), ListeTypes);
-  if (Dialogue && Dialogue->Combo()) ChgtSelectCBNew(Dialogue->Combo(), GetRoot(), ListeTypes);
+  if (TComboBoxGadget1* combo = ComboTypeRapport()) ChgtSelectCBNew(combo);
+  if (Dialogue && Dialogue->Combo()) ChgtSelectCBNew(Dialogue->Combo());
+}
+
+TComboBoxGadget1* TClientPrint::ComboTypeRapport() const { return dynamic_cast<TComboBoxGadget1*>(TypeRapportCombo); }
+
+void TClientPrint::ChgtSelectCBNew(TComboBoxGadget1* combo) {
+  wyq::Trace trace("TClientPrint::ChgtSelectCBNew", "combo", combo);
+  if (combo) combo->SetElements(GetRoot(), ListeTypes);
 }
 
 void TClientPrint::ChgtSelectCB(TComboBoxGadget1* combo) {
@@ -127,7 +127,7 @@ void TClientPrint::ChgtSelectCB(TComboBoxGadget1* combo) {
   } else {
     SetRoot(perso);
   }
-  ChgtSelectCBNew(combo, GetRoot(), ListeTypes);
+  ChgtSelectCBNew(combo);
   if (!GetRoot()) SetPositionBoutonToutVoir(0);
 }
 
@@ -149,8 +149,8 @@ TElementPrn* TClientPrint::ReinitRapportArborescence() {
   TElementPrn* root = Lecteur.ReinitRapportArborescence(*ListEdition);
   if (!root) return nullptr;
   SetRoot(root);
-  ChgtSelectCBNew(EditionParam ? EditionParam->ComboTypeRap : nullptr, root, ListeTypes);
-  if (Dialogue) ChgtSelectCBNew(Dialogue->Combo(), root, ListeTypes);
+  ChgtSelectCBNew(ComboTypeRapport());
+  if (Dialogue) ChgtSelectCBNew(Dialogue->Combo());
   return root;
 }
 

@@ -38,7 +38,7 @@ void TClientPrint::CmZoom() {
   }
   if (!PreviewPage) wyq::Assert::Warn("Page", kUnit, __LINE__, 0, "");
   // The zoom combo is usable in the zoomed layout only.
-  if (TComboBoxGadget* combo = EditionParam ? EditionParam->ComboZoom : nullptr) combo->EnableWindow(!bZoome);
+  if (ZoomCombo) ZoomCombo->EnableWindow(!bZoome);
   if (ListBox) {
     if (bZoome)
       ListBox->Attr.Style |= WS_VISIBLE;
@@ -110,11 +110,11 @@ intptr_t TClientPrint::HandleZoomFromCombo(intptr_t zoom) {
   return 0;
 }
 
-bool TClientPrint::PPR_PrecedentEnable() const { return ListBox && ListBox->GetSelIndex() > 0; }
+void TClientPrint::PPR_PrecedentEnable(OWL::TCommandEnabler& ce) const {
+  ce.Enable(ListBox && ListBox->GetSelIndex() > 0);
+}
 
-bool TClientPrint::PPR_SuivanteEnable() const {
-  if (!ListBox || ListBox->GetSelIndex() < 0) return false;
-  TElementPrn* element = ListBox->ElementAt(ListBox->GetSelIndex());
-  if (!element) return false;
-  return element != (GetRoot() ? GetRoot()->LastVisibleChild() : nullptr);
+void TClientPrint::PPR_SuivanteEnable(OWL::TCommandEnabler& ce) const {
+  TElementPrn* element = ListBox ? ListBox->ElementAt(ListBox->GetSelIndex()) : nullptr;
+  ce.Enable(element && element != (GetRoot() ? GetRoot()->LastVisibleChild() : nullptr));
 }

@@ -32,10 +32,13 @@ class TComboBoxGadget : public TComboBoxTessaly {
   // Response table: notifications 1, 0x100 and 4 from the control, command 101.
   void EvCommand(int32_t id) override;
   void EvNotify(uint32_t code);
-  ZelEditionParam* EditionParam = nullptr;
 
  private:
   std::unique_ptr<OWL::TFont> _font;
+
+ public:
+  // The session of the preview the combo is on (null elsewhere).
+  ZelEditionParam* EditionParam = nullptr;
 };
 
 class TComboBoxGadget1 : public TComboBoxTessaly {
@@ -57,7 +60,6 @@ class TComboBoxGadget1 : public TComboBoxTessaly {
   void EvCommand(int32_t id) override;
   void EvNotify(uint32_t code);
 
-  ZelEditionParam* EditionParam = nullptr;
   int32_t LastIndex() const { return _last_index; }
   bool InDialog() const { return _in_dialog; }
   TElementPrn* Current() const { return _current; }
@@ -68,6 +70,12 @@ class TComboBoxGadget1 : public TComboBoxTessaly {
   std::unique_ptr<OWL::TFont> _font;
   int32_t _last_index = 0;
   bool _in_dialog;
+
+ public:
+  // The session of the preview the combo is on (null in dialogs).
+  ZelEditionParam* EditionParam = nullptr;
+
+ private:
   TElementPrn* _root = nullptr;
   TElementPrn* _current = nullptr;
   uintptr_t _selected_data = 0;

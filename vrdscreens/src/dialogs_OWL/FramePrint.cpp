@@ -84,6 +84,8 @@ void TFramePrint::Execute() {
     client->Attr.H = Attr.H;
     client->Create();
   }
+  // The preview waits for its user: the application has idle time.
+  if (OWL::TApplication* app = GetApplication()) app->IdleAction(0);
   vrdscreens::dialogs::RunScript(*this);
   if (IsCreated()) Destroy(OWL::IDCANCEL);  // the window's close box
   OWL::SetActiveWindow(previous);

@@ -11,8 +11,8 @@ TDialogGaugeTI::TDialogGaugeTI(OWL::TWindow* parent, bool centerScreen)
       InfoText(this, vrdscreens::IDC_GAUGE_INFO, 100),
       PagesPlace(this, vrdscreens::IDC_GAUGE_PAGES_PLACE),
       DocumentsPlace(this, vrdscreens::IDC_GAUGE_DOCUMENTS_PLACE),
-      CancelButton(this, OWL::IDCANCEL),
-      center_screen(centerScreen) {
+      center_screen(centerScreen),
+      CancelButton(this, OWL::IDCANCEL) {
   wyq::Trace trace("TDialogGaugeTI::TDialogGaugeTI", "parent", parent, "center_screen", centerScreen);
   // Template 1500, in dialog units.
   Caption = "Générer un document RTF...";

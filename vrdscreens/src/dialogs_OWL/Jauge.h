@@ -39,9 +39,9 @@ class TDialogGaugeTI : public TDialogWqr {
   std::unique_ptr<OWL::TGauge> DocumentsGauge;
   OWL::TButton PagesPlace;
   OWL::TButton DocumentsPlace;
-  TGlyphButtonTessaly CancelButton;
   bool Continue = true;
   bool center_screen;
+  TGlyphButtonTessaly CancelButton;
 
  private:
   OWL::TWindowEx* _disabled = nullptr;  // the window disabled while the dialog is up

@@ -84,8 +84,9 @@ void TListBoxParam::DrawItem(OWL::DRAWITEMSTRUCT& d) {
     dc->TextOut(R.left + 2, R.top + (R.Height() - extent.cy) / 2, text);
     if (_show_glyphs && _bitmaps) {
       OWL::TBitmap strip(W, _bitmaps->Height());
-      TListBoxPrint::DrawBitmapTransparent(strip, *_bitmaps, OWL::kLtMagenta, W, _bitmaps->Height(),
-                                           OWL::kSysWindow);
+      OWL::TMemoryDC stripDC(strip), bitmapsDC(*_bitmaps);
+      TListBoxPrint::DrawBitmapTransparent(stripDC, bitmapsDC, OWL::kLtMagenta, W, _bitmaps->Height(),
+                                           OWL::TBrush(OWL::kSysWindow));
       dc->BitBlt(glyph, strip, {0, CelluleGlyphe(element) * _bitmaps->Height() / vrdscreens::kImageCount});
     }
   }

@@ -121,19 +121,21 @@ bool TListBoxPrint::PtInRectHoriz(const OWL::TRect& rect, const OWL::TPoint& poi
   return rect.left <= point.x && point.x < rect.right && rect.top <= point.y && point.y < rect.bottom;
 }
 
-void TListBoxPrint::DrawBitmapTransparent(OWL::TBitmap& dest, const OWL::TBitmap& src, OWL::TColor transparent,
-                                          int32_t width, int32_t height, OWL::TColor fill) {
+void TListBoxPrint::DrawBitmapTransparent(OWL::TMemoryDC& dest, const OWL::TMemoryDC& src, OWL::TColor transparent,
+                                          int32_t width, int32_t height, const OWL::TBrush& fill) {
   wyq::Trace trace("TListBoxPrint::DrawBitmapTransparent");
+  const OWL::TBitmap& source = src.GetBitmap();
+  OWL::TBitmap& target = dest.GetBitmap();
   // The monochrome mask: white where the source has the transparent colour.
   OWL::TBitmap mask(width, height);
   for (int32_t y = 0; y < height; ++y) {
-    for (int32_t x = 0; x < width; ++x) mask.SetPixel(x, y, src.GetPixel(x, y) == transparent ? 0xFFFFFF : 0);
+    for (int32_t x = 0; x < width; ++x) mask.SetPixel(x, y, source.GetPixel(x, y) == transparent ? 0xFFFFFF : 0);
   }
   // The source copied as it is, then DSPDxax: the brush where the mask is
   // white, the destination kept where it is black.
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
-      dest.SetPixel(x, y, mask.GetPixel(x, y) ? fill : src.GetPixel(x, y));
+      target.SetPixel(x, y, mask.GetPixel(x, y) ? fill.GetColor() : source.GetPixel(x, y));
     }
   }
 }
@@ -173,7 +175,8 @@ void TListBoxPrint::DrawItem(OWL::DRAWITEMSTRUCT& d) {
     dc->TextOut(R.left + 2, R.top + (R.Height() - extent.cy) / 2, text);
 
     OWL::TBitmap first = *Bitmaps, second = *Bitmaps;
-    DrawBitmapTransparent(first, second, OWL::kLtMagenta, W, StripHeight(), OWL::kSysWindow);
+    OWL::TMemoryDC firstDC(first), secondDC(second);
+    DrawBitmapTransparent(firstDC, secondDC, OWL::kLtMagenta, W, StripHeight(), OWL::TBrush(OWL::kSysWindow));
     dc->BitBlt(B, first, P);
   }
   if (d.itemAction & (ODA_DRAWENTIRE | ODA_FOCUS)) {

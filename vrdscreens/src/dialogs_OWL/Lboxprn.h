@@ -39,10 +39,10 @@ class TListBoxPrint : public TListBoxTessaly {
   void SetBmpDocument(TElementPrn* ElemInfo, OWL::TPoint& point) const;
   void SetBmpPage(TElementPrn* ElemInfo, OWL::TPoint& point) const;
   static bool PtInRectHoriz(const OWL::TRect& rect, const OWL::TPoint& point);
-  // Copies width x height from `src` to `dest`, the pixels of `transparent`
-  // painted with `fill`.
-  static void DrawBitmapTransparent(OWL::TBitmap& dest, const OWL::TBitmap& src, OWL::TColor transparent,
-                                    int32_t width, int32_t height, OWL::TColor fill);
+  // Copies width x height from the source context to the destination
+  // context, the pixels of `transparent` painted with the fill brush.
+  static void DrawBitmapTransparent(OWL::TMemoryDC& dest, const OWL::TMemoryDC& src, OWL::TColor transparent,
+                                    int32_t width, int32_t height, const OWL::TBrush& fill);
 
   // Mouse and keyboard.
   void EvLButtonDown(uint32_t modKeys, const OWL::TPoint& point) override;

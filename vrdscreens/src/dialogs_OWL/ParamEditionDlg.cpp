@@ -50,19 +50,33 @@ TParamEditionDlg::TParamEditionDlg(OWL::TWindow* parent, int32_t resId, TClientP
     _root = _client->GetRoot();
     _types = _client->ListeTypes;
   }
-  for (int32_t id : std::initializer_list<int32_t>{IDC_CHECK_ALL, IDC_UNCHECK_ALL, IDC_EXPAND, IDC_COLLAPSE})
-    _buttons.push_back(std::make_unique<TGlyphButtonTessaly>(this, id));
+  auto bouton = [this](int32_t id, int32_t glyph, bool isDefault = false) {
+    return std::make_unique<TGlyphButtonTessaly>(this, id, glyph, isDefault);
+  };
+  _ok = bouton(OWL::IDOK, 0, true);
+  _annule = bouton(OWL::IDCANCEL, 0);
+  _coche_tout = bouton(IDC_CHECK_ALL, 3010);
+  _decoche_tout = bouton(IDC_UNCHECK_ALL, 3011);
+  _developpe = bouton(IDC_EXPAND, 3012);
+  _referme = bouton(IDC_COLLAPSE, 3013);
+  for (TGlyphButtonTessaly* b : {_coche_tout.get(), _decoche_tout.get(), _developpe.get(), _referme.get()})
+    b->DisableTransfer();
   // The preferences list the report types without the mark of the personalised ones.
-  if (_types) _combo = std::make_unique<TComboBoxGadget1>(this, IDC_TYPE_RAPPORT, 32, module, 0, 10, true);
+  if (_types) {
+    _combo = std::make_unique<TComboBoxGadget1>(this, IDC_TYPE_RAPPORT, 32, module, 0, 10, true);
+    _combo->DisableTransfer();
+  }
   _liste = std::make_unique<TListBoxParam>(this, _root, _client, IDC_LISTE, module, 1);
+  _liste->DisableTransfer();
   _liste->SetDialog(this);
   // Template 2050 is 331 x 266 dialog units; the list fills its left part.
   SetTemplateSize(331, 266);
   PlaceControl(*_liste, IDC_LISTE, {7, 24, 257, 236});
-  for (int32_t id : std::initializer_list<int32_t>{IDC_TITRE, IDC_NOUVELLE_PAGE, IDC_SUPPRIMER_PAGE, IDC_PAR_DEFAUT, int32_t{OWL::IDOK},
-                     int32_t{OWL::IDCANCEL}})
-    _buttons.push_back(std::make_unique<TGlyphButtonTessaly>(this, id));
-  _editeur = std::make_unique<TEditList>(this, _liste.get(), IDC_EDITEUR, module);
+  _titre = bouton(IDC_TITRE, 0);
+  _nouvelle_page = bouton(IDC_NOUVELLE_PAGE, 0);
+  _supprime_page = bouton(IDC_SUPPRIMER_PAGE, 0);
+  _par_defaut = bouton(IDC_PAR_DEFAUT, 0);
+  _editeur = std::make_unique<TEditList>(this, _liste.get(), IDC_EDITEUR, 60, module);
   Caption = "Préférences / Dossier imprimé";
 }
 
@@ -141,6 +155,11 @@ void TParamEditionDlg::EvMouseMove(uint32_t modKeys, const OWL::TPoint& point) {
   } else if (OWL::GetCapture() != _editeur->GetHandle()) {
     OWL::SetCapture(_editeur->GetHandle());
   }
+}
+
+void TParamEditionDlg::BoutonOkParDefaut() {
+  _titre->SetDefault(false);
+  _ok->SetDefault(true);
 }
 
 OWL::TRect TParamEditionDlg::LigneDansDialogue(int32_t line) const {
@@ -263,17 +282,20 @@ void TParamEditionDlg::CmCancel() {
   Destroy(OWL::IDCANCEL);
 }
 
-TEditList::TEditList(TParamEditionDlg* dialog, TListBoxParam* list, int32_t, OWL::TModule* module)
-    : OWL::TWindowEx(dialog, nullptr, module), _dialog(dialog), _list(list) {
+TEditList::TEditList(TParamEditionDlg* dialog, TListBoxParam* list, int32_t resId, uint32_t textLimit,
+                     OWL::TModule* module)
+    : OWL::TEdit(dialog, resId, textLimit, module), _list(list) {
   Attr.Style = WS_CHILD | WS_TABSTOP;  // hidden and borderless until a title is edited
 }
+
+TParamEditionDlg& TEditList::Dialogue() const { return *static_cast<TParamEditionDlg*>(GetParentO()); }
 
 void TEditList::DebutEdition() {
   wyq::Trace trace("TEditList::DebutEdition");
   const int32_t line = _list->GetSelIndex();
   TElementPrn* element = _list->ElementAt(line);
   if (!IsChapitreOuDocument(element)) return;
-  _dialog->SetTitreParDefaut(false);
+  Dialogue().BoutonOkParDefaut();
   SetText(element->GetName());
   // Over the line's text, after its indentation and glyph.
   const OWL::TRect r = ApresGlyphe(line, *element);
@@ -285,24 +307,24 @@ void TEditList::DebutEdition() {
 }
 
 OWL::TRect TEditList::ApresGlyphe(int32_t line, const TElementPrn& element) const {
-  OWL::TRect r = _dialog->LigneDansDialogue(line);
+  OWL::TRect r = Dialogue().LigneDansDialogue(line);
   r.left += (element.GetIndentLevel() + 1) * _list->StripWidth();
   return r;
 }
 
 void TEditList::Masque() {
   Attr.Style &= ~uint32_t{WS_VISIBLE};
-  _text.clear();
+  SetText("");
 }
 
 void TEditList::ValideEdition() {
   OWL::ReleaseCapture();
   if (!_editing) return;
-  if (_text.empty()) return;  // an empty title is not stored; the editor stays open
+  if (GetText().empty()) return;  // an empty title is not stored; the editor stays open
   const int32_t line = _list->GetSelIndex();
   TElementPrn* element = _list->ElementAt(line);
   if (!element) return;
-  element->SetTitre(_text);
+  element->SetTitre(GetText());
   _list->DeleteString(line);
   const int32_t row = _list->InsertString(element->SupprCaracEchappement(), line);
   if (row >= 0) _list->SetItemData(row, reinterpret_cast<uintptr_t>(element));
@@ -359,7 +381,7 @@ void TEditList::EvPaint(HDC dc) {
     r.top += 1;
     target->FillRect(r, OWL::kSysWindow);
   }
-  target->TextOut(place.left, place.top, _text);  // the edit control's own painting
+  target->TextOut(place.left, place.top, GetText());  // the edit control's own painting
   if (element) target->FrameRect({place.left - 1, place.top - 1, place.right, place.bottom}, kCadreEditeur);
 }
 

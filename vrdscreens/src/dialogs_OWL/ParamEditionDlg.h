@@ -12,15 +12,16 @@
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/ComboGadget.h"
 #include "dialogs_OWL/Lboxparam.h"
+#include "owl/edit.h"
 #include "wyqctrl/wyqctrl.h"
 
 class TParamEditionDlg;
 
-// The borderless title editor laid over the selected line.
-class TEditList : public OWL::TWindowEx {
+// The borderless title editor laid over the selected line: control `resId`
+// of the dialog, holding at most `textLimit` - 1 characters.
+class TEditList : public OWL::TEdit {
  public:
-  static constexpr uint32_t kTextLimit = 60;
-  TEditList(TParamEditionDlg* dialog, TListBoxParam* list, int32_t resId, OWL::TModule* module);
+  TEditList(TParamEditionDlg* dialog, TListBoxParam* list, int32_t resId, uint32_t textLimit, OWL::TModule* module);
   void DebutEdition();
   void ValideEdition();
   void AnnuleEdition();
@@ -30,9 +31,6 @@ class TEditList : public OWL::TWindowEx {
   void EvKillFocus();
   void EvPaint(HDC dc);
   bool Editing() const { return _editing; }
-  // The editor's text, at most kTextLimit - 1 characters.
-  void SetText(const std::string& text) { _text = text.substr(0, kTextLimit - 1); }
-  const std::string& GetText() const { return _text; }
   bool Shown() const { return (Attr.Style & WS_VISIBLE) != 0; }
   // Where the editor lies in the dialog's client area.
   OWL::TRect Place() const { return GetWindowRect(); }
@@ -43,10 +41,10 @@ class TEditList : public OWL::TWindowEx {
   // Line `line` of the list in the dialog's client area, from after its
   // element's indentation and glyph.
   OWL::TRect ApresGlyphe(int32_t line, const TElementPrn& element) const;
-  TParamEditionDlg* _dialog;
+  // The dialog the editor lies in (its parent).
+  TParamEditionDlg& Dialogue() const;
   TListBoxParam* _list;
   bool _editing = false;
-  std::string _text;
 };
 
 class TParamEditionDlg : public TDialogWqr {
@@ -83,9 +81,8 @@ class TParamEditionDlg : public TDialogWqr {
   // A line of the list, in the dialog's client area.
   OWL::TRect LigneDansDialogue(int32_t line) const;
   TElementPrn* ListedRoot() const { return _root; }
-  // The change-title button has the default look (else OK has it).
-  bool TitreParDefaut() const { return _titre_default; }
-  void SetTitreParDefaut(bool titre) { _titre_default = titre; }
+  // While a title is edited, OK has the default look, not "Changer le titre".
+  void BoutonOkParDefaut();
 
  private:
   std::unique_ptr<TListBoxParam> _liste;
@@ -93,9 +90,10 @@ class TParamEditionDlg : public TDialogWqr {
   TElementPrn* _root = nullptr;
   TElementPrn* _types = nullptr;
   TClientPrint* _client;
-  std::vector<std::unique_ptr<TGlyphButtonTessaly>> _buttons;
+  std::unique_ptr<TGlyphButtonTessaly> _coche_tout, _decoche_tout, _developpe, _referme;
+  std::unique_ptr<TGlyphButtonTessaly> _titre, _nouvelle_page, _supprime_page, _ok, _annule;
   std::unique_ptr<TComboBoxGadget1> _combo;
-  bool _titre_default = false;
+  std::unique_ptr<TGlyphButtonTessaly> _par_defaut;
 };
 
 // Runs the preferences dialog on `client`; OK writes the list into the

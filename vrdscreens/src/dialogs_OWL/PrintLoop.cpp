@@ -138,14 +138,5 @@ void TPrinterWqr::_report_error(OWL::TWindow* parent, OWL::TPrintout& printout) 
       !module->LoadString(id, reason, sizeof reason)) {
     return;
   }
-  // The template holds two %s: the title and the reason, nothing else.
-  std::string message(templ);
-  size_t from = 0;
-  for (const std::string& value : {printout.GetTitle(), std::string(reason)}) {
-    const size_t at = message.find("%s", from);
-    if (at == std::string::npos) break;
-    message.replace(at, 2, value);
-    from = at + value.size();
-  }
-  WYQ_STATEMENT(message, 2, "");
+  WYQ_STATEMENT(OWL::FillText(templ, {printout.GetTitle(), reason}), 2, "");
 }

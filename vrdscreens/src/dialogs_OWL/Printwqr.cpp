@@ -171,7 +171,7 @@ OWL::TPrintDC& TPrinterWqr::print_dc() {
   return *_print_dc;
 }
 
-const OWL::TSize& TPrinterWqr::get_extent() {
+OWL::TSize& TPrinterWqr::get_extent() {
   VRDS_CHECK_FATAL(_print_dc.get(), kUnit);
   _extent = OWL::TSize{_print_dc->GetDeviceCaps(HORZRES), _print_dc->GetDeviceCaps(VERTRES)};
   return _extent;

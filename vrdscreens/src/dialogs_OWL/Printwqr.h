@@ -20,7 +20,7 @@ class TPrinterWqr : public OWL::TPrinter {
   void save_printer() const;
   bool SetupAndReturnMakeChange(OWL::TWindow* parent);
   OWL::TPrintDC& print_dc();
-  const OWL::TSize& get_extent();
+  OWL::TSize& get_extent();
   void set_orientation(const orientation_page& o);
   const orientation_page& get_orientation() const { return _orientation; }
   int32_t GetError() const { return Error; }

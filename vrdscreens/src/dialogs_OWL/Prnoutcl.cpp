@@ -61,7 +61,7 @@ void TMDIPrintOut::PreparePage(TPagePrn* pageprn) {
   auto* DocInfo = dynamic_cast<TDocumentPrn*>(pageprn->GetParent());
   VRDS_CHECK_FATAL(DocInfo, kUnit);
 
-  _param->print_options = _client->print_options();
+  _param->print_options = &_client->PrintParams;
   _param->type_document = DocInfo->GetTypeDocument();
   _param->document_value = DocInfo->GetValue();
   _param->parent_value = pageprn->GetParent()->GetValue();

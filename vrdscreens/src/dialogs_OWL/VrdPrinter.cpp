@@ -52,7 +52,7 @@ std::string VrdPrinter::get_output_name() const {
 
 bool VrdPrinter::SetupAndReturnMakeChange(OWL::TWindow* parent) { return printer().SetupAndReturnMakeChange(parent); }
 OWL::TPrintDC& VrdPrinter::print_dc() { return printer().print_dc(); }
-const OWL::TSize& VrdPrinter::get_extent() { return printer().get_extent(); }
+OWL::TSize& VrdPrinter::get_extent() { return printer().get_extent(); }
 void VrdPrinter::save_printer() const { printer().save_printer(); }
 void VrdPrinter::set_orientation(const orientation_page& o) { printer().set_orientation(o); }
 const orientation_page& VrdPrinter::get_orientation() const { return printer().get_orientation(); }

@@ -53,7 +53,7 @@ ZelEditionParam* Session(void* EditionParam) { return static_cast<ZelEditionPara
 std::unique_ptr<TClientPrint> HiddenClient(OWL::TWindow* parent, void* EditionParam, bool bEditionTemporaire,
                                            const std::string& nomClient, bool ouvertureDialogue,
                                            bool sansChargement, int32_t index = -1) {
-  return std::make_unique<TClientPrint>(parent, bEditionTemporaire, nullptr, Session(EditionParam), false,
+  return std::make_unique<TClientPrint>(parent, bEditionTemporaire, nullptr, nullptr, Session(EditionParam), false,
                                         nomClient.c_str(), ouvertureDialogue, sansChargement, index);
 }
 
@@ -108,9 +108,8 @@ void EditionLancerApercuAutonomeZoome(HWND Parent, void* EditionParam, const std
   if (comboZoom) comboZoom->EditionParam = param;
   if (comboType) comboType->EditionParam = param;
 
-  const char* zoomText = comboZoom ? comboZoom->GetText().c_str() : nullptr;
-  auto client = std::make_unique<TClientPrint>(frame.get(), bEditionTemporaire, zoomText, param, bStartZoomed,
-                                               nomClient.c_str(), false, false);
+  auto client = std::make_unique<TClientPrint>(frame.get(), bEditionTemporaire, comboZoom, comboType, param,
+                                               bStartZoomed, nomClient.c_str(), false, false, -1);
   frame->SetClientWindow(client.get());
   // The bars' buttons follow the client window's command enablers.
   auto enabler = [window = client.get()](int32_t id) { return window->IsCommandEnabled(id); };

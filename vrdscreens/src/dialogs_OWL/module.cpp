@@ -15,6 +15,7 @@ OWL::TModule& Module() {
     m.AddString(IDS_PRNERRORCAPTION, "Erreur d'impression");
     m.AddIcon(kIconApercu);
     m.AddAccelerators(kAcceleratorsApercu, {{'P', true, 5005}});
+    m.AddDialog(kAbortDialogTemplate, AbortDialogTemplate());
     return m;
   }();
   return module;

@@ -26,6 +26,9 @@ enum : uint32_t {
   IDS_PRNERRORCAPTION = 32597,
 };
 
+// The abort dialog's template (kAbortDialogTemplate).
+OWL::TDialogTemplate AbortDialogTemplate();
+
 OWL::TModule& Module();
 
 }  // namespace vrdscreens

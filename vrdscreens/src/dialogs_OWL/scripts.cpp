@@ -546,11 +546,16 @@ class AbortView final : public AbortDialog {
  public:
   explicit AbortView(OWL::TPrinterAbortDlg& dialog) : _dialog(dialog) {}
   bool IsVisible(int32_t id) const override {
-    return id == Cancel && _dialog.IsCreated() && _dialog.IsControlVisible(id);
+    const bool control = id == Cancel || id == TitleText || id == PrinterText || id == PageText;
+    return control && _dialog.IsCreated() && _dialog.IsControlVisible(id);
   }
-  bool IsEnabled(int32_t id) const override { return IsVisible(id) && _dialog.IsControlEnabled(id); }
+  bool IsEnabled(int32_t id) const override { return id == Cancel && IsVisible(id) && _dialog.IsControlEnabled(id); }
   void Press(int32_t id) override {
     if (IsEnabled(id)) _dialog.EvCommand(id);
+  }
+  std::string Text(int32_t control) const override {
+    const bool text = control == TitleText || control == PrinterText || control == PageText;
+    return text ? _dialog.GetDlgItemText(control) : std::string();
   }
   std::string Title() const override { return _dialog.Title(); }
   std::string Device() const override { return _dialog.Device(); }

@@ -46,6 +46,7 @@ enum : uint32_t {
   WM_KEYDOWN = 0x0100,
   WM_SYSKEYDOWN = 0x0104,
   WM_COMMAND = 0x0111,
+  WM_INITMENU = 0x0116,
   WM_MOUSEMOVE = 0x0200,
   WM_LBUTTONDOWN = 0x0201,
   WM_LBUTTONUP = 0x0202,
@@ -145,7 +146,13 @@ class TWindowEx : public TWindow {
   }
   int32_t CursorId() const { return _cursor; }
   TModule* CursorModule() const { return _cursor_module; }
-  void EnableWindow(bool enable) { _enabled = enable; }
+  // Enables or disables the window; true when it was disabled before (the
+  // system's answer).
+  virtual bool EnableWindow(bool enable) {
+    const bool was_disabled = !_enabled;
+    _enabled = enable;
+    return was_disabled;
+  }
 
   void Invalidate(bool erase = true);
   int32_t Invalidations() const { return _invalidations; }
@@ -381,6 +388,13 @@ class TDialog : public TWindowEx {
   // The template places control `id` at `du`; its window object takes that place.
   void PlaceControl(TWindowEx& control, int32_t id, const TRect& du);
   std::string Caption;
+  // The transfer buffer (not owned; null: none): the data of the children
+  // whose transfer is enabled, one after the other in the order the
+  // children came to the dialog. The set-up writes it into the controls.
+  void SetTransferBuffer(void* buffer) { _transfer_buffer = buffer; }
+  void* GetTransferBuffer() const { return _transfer_buffer; }
+  void TransferData(TTransferDirection direction);
+  void SetupWindow() override;
   virtual void CmCancel() { Destroy(IDCANCEL); }
   virtual void EvClose() { Destroy(IDCANCEL); }
   void CloseWindow(int32_t retval) { Destroy(retval); }
@@ -388,16 +402,23 @@ class TDialog : public TWindowEx {
  private:
   int32_t _res;
   std::map<int32_t, TRect> _controls;
+  void* _transfer_buffer = nullptr;
 };
 
-// A static text of a dialog with a text limit.
+// A static text of a dialog with a text limit (its terminating zero
+// included; 0 for none). Its transfer data is its text in `textLimit` bytes.
 class TStatic : public TWindowEx {
  public:
-  TStatic(TWindow* parent, int32_t resId, uint32_t textLimit)
-      : TWindowEx(parent), _id(resId), _limit(textLimit) {}
-  void SetText(const char* text) { _text = std::string(text ? text : "").substr(0, _limit ? _limit - 1 : 0); }
+  TStatic(TWindow* parent, int32_t resId, uint32_t textLimit, TModule* module = nullptr)
+      : TWindowEx(parent, nullptr, module), _id(resId), _limit(textLimit) {}
+  void SetText(const char* text) {
+    _text = text ? text : "";
+    if (_limit) _text = _text.substr(0, _limit - 1);
+  }
   const std::string& GetText() const { return _text; }
   int32_t GetId() const { return _id; }
+  uint32_t GetTextLimit() const { return _limit; }
+  uint32_t Transfer(void* buffer, TTransferDirection direction) override;
 
  private:
   int32_t _id;

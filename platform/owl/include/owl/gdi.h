@@ -73,6 +73,28 @@ class TBitmap {
   std::vector<TColor> _pixels;
 };
 
+// A memory device context: the bitmap selected into it is what is drawn on
+// it and copied from it.
+class TMemoryDC {
+ public:
+  explicit TMemoryDC(TBitmap& bitmap) : _bitmap(bitmap) {}
+  TBitmap& GetBitmap() { return _bitmap; }
+  const TBitmap& GetBitmap() const { return _bitmap; }
+
+ private:
+  TBitmap& _bitmap;
+};
+
+// A solid brush: the colour it paints with.
+class TBrush {
+ public:
+  explicit TBrush(TColor color) : _color(color) {}
+  TColor GetColor() const { return _color; }
+
+ private:
+  TColor _color;
+};
+
 // Rounded a * b / c, as the system computes it; -1 when c is 0.
 int32_t MulDiv(int32_t a, int32_t b, int32_t c);
 

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "owl/controls.h"
 #include "owl/gdi.h"
 #include "owl/window.h"
 
@@ -186,17 +188,28 @@ class TPrintout {
   std::string _title;
 };
 
-// The abort dialog shown while a job prints; Cancel sets the user abort.
-class TPrinterAbortDlg : public TWindow {
+// The abort dialog shown while a job prints, made from the dialog template
+// `resId` of its module: control 101 shows the print-out's title and
+// control 102 the printer and its port, each filled into the template's text
+// of that control; control 104 shows the page being printed, filled into
+// its template text when the page is given to it (WM_USER + 100, the
+// number in the first parameter). Cancel sets the user abort.
+class TPrinterAbortDlg : public TDialog {
  public:
+  enum : int32_t { ID_TITLE = 101, ID_DEVICE = 102, ID_PAGE = 104 };
+  static constexpr uint32_t WM_SETNUMBER = WM_USER + 100;
   TPrinterAbortDlg(TWindow* parent, int32_t resId, const std::string& title, const std::string& device,
                    const std::string& port, HDC dc);
   ~TPrinterAbortDlg() override;
+  // Without the template in its module the dialog is not made (false).
   bool Create() override;
+  void SetupWindow() override;
   void EvCommand(int32_t id) override;
   // Its user's input: the abort script, when one is set.
   void EvUserInput() override;
-  int32_t ResourceId() const { return _res; }
+  intptr_t SendDlgItemMessage(int32_t id, uint32_t msg, intptr_t wparam = 0, intptr_t lparam = 0) override;
+  // The text control `id` shows ("" for a control the template lacks).
+  std::string GetDlgItemText(int32_t id) const;
   const std::string& Title() const { return _title; }
   const std::string& Device() const { return _device; }
   const std::string& Port() const { return _port; }
@@ -205,8 +218,11 @@ class TPrinterAbortDlg : public TWindow {
   static TPrinterAbortDlg* Active();
 
  private:
-  int32_t _res;
+  // Control `id`'s text: its template text filled with `values`.
+  void Fill(int32_t id, const std::vector<std::string>& values);
   std::string _title, _device, _port;
+  const TDialogTemplate* _template = nullptr;
+  std::map<int32_t, std::string> _texts;
 };
 
 class TPrinter {

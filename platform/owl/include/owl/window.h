@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "owl/dialog_template.h"
+
 // The native window handle (the same declaration as the screens' own).
 typedef struct HWND__* HWND;
 
@@ -28,8 +30,8 @@ struct TAccelerator {
   int32_t command;
 };
 
-// A module with its string table, its icon groups and its accelerator
-// tables.
+// A module with its string table, its icon groups, its accelerator tables
+// and its dialog templates.
 class TModule {
  public:
   explicit TModule(std::string name) : _name(std::move(name)) {}
@@ -44,12 +46,16 @@ class TModule {
   void AddAccelerators(uint32_t id, std::vector<TAccelerator> table) { _accelerators[id] = std::move(table); }
   // The accelerator table `id`, null when the module has none.
   const std::vector<TAccelerator>* LoadAccelerators(uint32_t id) const;
+  void AddDialog(uint32_t id, TDialogTemplate dialog) { _dialogs[id] = std::move(dialog); }
+  // The dialog template `id`, null when the module has none.
+  const TDialogTemplate* LoadDialog(uint32_t id) const;
 
  private:
   std::string _name;
   std::map<uint32_t, std::string> _strings;
   std::set<uint32_t> _icons;
   std::map<uint32_t, std::vector<TAccelerator>> _accelerators;
+  std::map<uint32_t, TDialogTemplate> _dialogs;
 };
 
 class TWindow;
@@ -63,6 +69,10 @@ class TApplication : public TModule {
   // process takes the input its user gave meanwhile (TWindow::EvUserInput),
   // which is when a modeless window's Cancel is pressed.
   void PumpWaitingMessages();
+  // The application's idle time, `idleCount` the number of idle passes
+  // since the last message: its main window takes its idle action (with
+  // its children). True when one of them wants more idle time.
+  bool IdleAction(int32_t idleCount);
 
  private:
   TWindow* _main = nullptr;
@@ -114,6 +124,12 @@ HWND SetCapture(HWND wnd);
 HWND GetCapture();
 void ReleaseCapture();
 
+class TMenu;
+
+// The way of a dialog's transfer: the controls' data read into the transfer
+// buffer, or written from it into the controls.
+enum TTransferDirection : int32_t { tdGetData = 0, tdSetData = 1 };
+
 struct ControlMessage {
   int32_t control;
   uint32_t message;
@@ -134,8 +150,21 @@ class TWindow {
 
   HWND GetHandle() const { return _handle; }
   TWindow* GetParentO() const { return _parent; }
-  // The window moves under another parent (null: none).
-  void SetParent(TWindow* parent) { _parent = parent; }
+  // The window moves under another parent (null: none): it leaves its
+  // parent's children and becomes the last child of the new one.
+  void SetParent(TWindow* parent);
+  // The window's children, in the order they came to it. A child destroyed
+  // leaves its parent (RemoveChild); a window destroyed before its children
+  // leaves them without parent.
+  const std::vector<TWindow*>& GetChildren() const { return _children; }
+  // A child leaves the window: it is dropped from the children.
+  virtual void RemoveChild(TWindow* child);
+  // The window's share of its application's idle time: each child takes
+  // its idle action with the same count. True when one of them wants more.
+  virtual bool IdleAction(int32_t idleCount);
+  // The menu of the window (null when none; not owned, as a menu handle).
+  TMenu* GetMenu() const { return _menu; }
+  void SetMenu(TMenu* menu) { _menu = menu; }
   TModule* GetModule() const { return _module; }
   void SetModule(TModule* m) { _module = m; }
   // The window's application: its own, its module's, its parent's, else
@@ -154,8 +183,23 @@ class TWindow {
   bool IsControlVisible(int32_t id) const;
   void EnableControl(int32_t id, bool enable) { _disabled[id] = !enable; }
   bool IsControlEnabled(int32_t id) const;
-  intptr_t SendDlgItemMessage(int32_t id, uint32_t msg, intptr_t wparam = 0, intptr_t lparam = 0);
+  // A message to control `id` (recorded); a window that holds the control's
+  // behaviour answers it.
+  virtual intptr_t SendDlgItemMessage(int32_t id, uint32_t msg, intptr_t wparam = 0, intptr_t lparam = 0);
   const std::vector<ControlMessage>& SentMessages() const { return _sent; }
+
+  // Transfer: whether the window's data goes to and from its dialog's
+  // transfer buffer (off by default), and the move itself: a control copies
+  // its data to or from `buffer` and answers the bytes its data takes there
+  // (0 for a window without data).
+  void EnableTransfer() { _transfer = true; }
+  void DisableTransfer() { _transfer = false; }
+  bool IsTransferEnabled() const { return _transfer; }
+  virtual uint32_t Transfer(void* buffer, TTransferDirection direction) {
+    (void)buffer;
+    (void)direction;
+    return 0;
+  }
 
   // A command (button) pressed; windows answer through their response table.
   virtual void EvCommand(int32_t id) { (void)id; }
@@ -178,6 +222,9 @@ class TWindow {
   int32_t _retval = 0;
   std::map<int32_t, bool> _hidden, _disabled;
   std::vector<ControlMessage> _sent;
+  std::vector<TWindow*> _children;
+  TMenu* _menu = nullptr;
+  bool _transfer = false;
 };
 
 // The window object made for a native window, or null.

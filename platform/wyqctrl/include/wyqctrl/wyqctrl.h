@@ -17,9 +17,24 @@ class TDialogWqr : public OWL::TDialog {
   using OWL::TDialog::TDialog;
 };
 
+// An owner-drawn push button of a dialog showing a glyph beside its
+// caption: a bitmap resource of the dialog's module (0: none). One button of
+// a dialog has the default look (Enter presses it); changing the look
+// redraws the button.
 class TGlyphButtonTessaly : public OWL::TButton {
  public:
-  using OWL::TButton::TButton;
+  TGlyphButtonTessaly(OWL::TDialog* parent, int32_t resId, int32_t glyph = 0, bool isDefault = false)
+      : OWL::TButton(parent, resId), _glyph(glyph), _default(isDefault) {}
+  int32_t GetGlyph() const { return _glyph; }
+  bool IsDefault() const { return _default; }
+  void SetDefault(bool isDefault) {
+    _default = isDefault;
+    Invalidate(true);
+  }
+
+ private:
+  int32_t _glyph;
+  bool _default;
 };
 
 class TWyqScroller : public OWL::TScroller {

@@ -41,10 +41,12 @@ class TWyqModule {
   TWyqModule& operator=(const TWyqModule&) = delete;
 
   wyq::loader::Handle GetHandle() const { return handle_; }
-  bool IsValid() const { return handle_ != nullptr; }
+  bool IsValid() const { return IsValid(handle_); }
+  static bool IsValid(wyq::loader::Handle module) { return module != nullptr; }
 
-  // The address of an exported function, or null (no lookup on an invalid module).
-  void* Bind(const char* functionName) const;
+  // The address of a function exported by the module of handle `module`, or
+  // null (no lookup on an invalid handle).
+  static void* Bind(wyq::loader::Handle module, const char* functionName);
 
  private:
   wyq::loader::Handle handle_ = nullptr;
@@ -56,7 +58,7 @@ template <typename Signature>
 class TWyqFunction {
  public:
   TWyqFunction(const TWyqModule& module, const char* name)
-      : function_(reinterpret_cast<Signature*>(module.Bind(name))) {}
+      : function_(reinterpret_cast<Signature*>(TWyqModule::Bind(module.GetHandle(), name))) {}
   bool IsBound() const { return function_ != nullptr; }
   Signature* Get() const { return function_; }
 
