@@ -193,7 +193,7 @@ void TPrintDC::ResetDC(const DevMode& dm) {
 
 TPrinterAbortDlg::TPrinterAbortDlg(TWindow* parent, int32_t resId, const std::string& title,
                                    const std::string& device, const std::string& port, HDC)
-    : TWindow(parent), _res(resId), _title(title), _device(device), _port(port) {}
+    : TDialog(parent, resId), _title(title), _device(device), _port(port) {}
 
 TPrinterAbortDlg::~TPrinterAbortDlg() {
   if (active_abort() == this) active_abort() = nullptr;
@@ -201,7 +201,7 @@ TPrinterAbortDlg::~TPrinterAbortDlg() {
 
 bool TPrinterAbortDlg::Create() {
   active_abort() = this;
-  return TWindow::Create();
+  return TDialog::Create();
 }
 
 void TPrinterAbortDlg::EvCommand(int32_t id) {

@@ -64,15 +64,19 @@ class TApercuVRDForm : public mvp::TOWLForm, public IApercuVRDVue {
   static TApercuVRDForm* Open();
   TClientPrint* Client() const { return _client; }
   void SetupWindow() override;
+  // Response table: the buttons' commands, the list's notifications, the
+  // report-type combo's message; the enablers of the buttons.
   void EvCommand(int32_t id) override;
+  bool EvChildNotify(int32_t id, uint32_t notifyCode) override;
   intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
+  void EvCommandEnable(OWL::TCommandEnabler& ce) override;
   // Command enablers: OK, the list commands, the show buttons.
   bool CmOkEnable() const;
   bool CmListeEnable() const;
   bool CmVoirEnable() const;
   bool IsCommandEnabled(int32_t id) const;
 
-  virtual void CmOk();
+  void CmOk() override;
   void CmCancel() override;
   void Apercu();
   void MiseEnPage();

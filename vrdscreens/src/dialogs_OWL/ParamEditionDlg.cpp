@@ -5,6 +5,7 @@
 #include "dialogs_OWL/PourChaqueEnfant.h"
 #include "dialogs_OWL/module.h"
 #include "dialogs_OWL/scripts.h"
+#include "owl/message_loop.h"
 #include "wyq/trace.h"
 #include "wyqmisc/wyqmisc.h"
 
@@ -73,6 +74,7 @@ TParamEditionDlg* TParamEditionDlg::Open() { return open_dialog(); }
 int32_t TParamEditionDlg::Execute() {
   wyq::Trace trace("TParamEditionDlg::Execute");
   Create();  // runs SetupWindow
+  OWL::RunDry();  // the buttons take their enablers' states before the user acts
   TParamEditionDlg* const previous = open_dialog();
   open_dialog() = this;
   vrdscreens::dialogs::RunScript(*this);
@@ -125,12 +127,23 @@ intptr_t TParamEditionDlg::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lp
     EvMouseMove(static_cast<uint32_t>(wparam), OWL::PointFromLParam(lparam));
     return 0;
   }
-  if (msg == WM_COMMAND && (static_cast<uint32_t>(wparam) & 0xFFFF) == IDC_LISTE &&
-      (static_cast<uint32_t>(wparam) >> 16) == LBN_DBLCLK) {
-    HandleDblClickFromListBox();
-    return 0;
-  }
   return TDialogWqr::WindowProc(msg, wparam, lparam);
+}
+
+bool TParamEditionDlg::EvChildNotify(int32_t id, uint32_t notifyCode) {
+  if (id != IDC_LISTE || notifyCode != LBN_DBLCLK) return TDialogWqr::EvChildNotify(id, notifyCode);
+  HandleDblClickFromListBox();
+  return true;
+}
+
+void TParamEditionDlg::EvCommandEnable(OWL::TCommandEnabler& ce) {
+  switch (ce.GetId()) {
+    case OWL::IDOK: case IDC_UNCHECK_ALL: case IDC_CHECK_ALL: case IDC_EXPAND: case IDC_COLLAPSE: case IDC_TITRE:
+    case IDC_NOUVELLE_PAGE: case IDC_SUPPRIMER_PAGE: case IDC_PAR_DEFAUT:
+      ce.Enable(IsCommandEnabled(ce.GetId()));
+      break;
+    default: break;
+  }
 }
 
 void TParamEditionDlg::EvMouseMove(uint32_t modKeys, const OWL::TPoint& point) {

@@ -1,5 +1,7 @@
 #include "dialogs_OWL/module.h"
 
+#include "dialogs_OWL/ComboGadget.h"
+
 namespace vrdscreens {
 
 OWL::TModule& Module() {
@@ -15,6 +17,7 @@ OWL::TModule& Module() {
     m.AddString(IDS_PRNERRORCAPTION, "Erreur d'impression");
     m.AddIcon(kIconApercu);
     m.AddAccelerators(kAcceleratorsApercu, {{'P', true, 5005}});
+    m.AddAccelerators(kComboAccelerators, {{VK_RETURN, false, CM_COMBO_VALIDE}});
     return m;
   }();
   return module;

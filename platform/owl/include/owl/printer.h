@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "owl/controls.h"
 #include "owl/gdi.h"
 #include "owl/window.h"
 
@@ -186,8 +187,9 @@ class TPrintout {
   std::string _title;
 };
 
-// The abort dialog shown while a job prints; Cancel sets the user abort.
-class TPrinterAbortDlg : public TWindow {
+// The abort dialog shown while a job prints, a dialog of template `resId`;
+// its Cancel (IDCANCEL) sets the user abort.
+class TPrinterAbortDlg : public TDialog {
  public:
   TPrinterAbortDlg(TWindow* parent, int32_t resId, const std::string& title, const std::string& device,
                    const std::string& port, HDC dc);
@@ -196,7 +198,7 @@ class TPrinterAbortDlg : public TWindow {
   void EvCommand(int32_t id) override;
   // Its user's input: the abort script, when one is set.
   void EvUserInput() override;
-  int32_t ResourceId() const { return _res; }
+  int32_t ResourceId() const { return GetResId(); }
   const std::string& Title() const { return _title; }
   const std::string& Device() const { return _device; }
   const std::string& Port() const { return _port; }
@@ -205,7 +207,6 @@ class TPrinterAbortDlg : public TWindow {
   static TPrinterAbortDlg* Active();
 
  private:
-  int32_t _res;
   std::string _title, _device, _port;
 };
 
