@@ -63,15 +63,15 @@ void DeliverPostedMessages() {
 
 void RunDry() {
   DeliverPostedMessages();
-  // The windows whose parent does not take the idle action hand it down to
+  // The windows whose parent is not open hand the idle action down to
   // theirs; a window closed by an earlier one's idle action is skipped.
-  std::vector<HWND> tops;
+  std::vector<std::pair<HWND, TWindow*>> tops;
   for (TWindow* window : OpenWindows()) {
-    TWindow* parent = window->GetParentO();
-    if (!parent || !OpenWindow(parent->GetHandle())) tops.push_back(window->GetHandle());
+    const TWindow* parent = window->GetParentO();
+    if (!parent || !parent->IsCreated()) tops.emplace_back(window->GetHandle(), window);
   }
-  for (HWND handle : tops)
-    if (TWindowEx* window = OpenWindow(handle)) window->IdleAction(0);
+  for (const auto& [handle, window] : tops)
+    if (GetWindowPtr(handle) == window && window->IsCreated()) window->IdleAction(0);
 }
 
 bool TWindowEx::SetTimer(uint32_t id, uint32_t elapse) {

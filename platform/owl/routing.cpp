@@ -1,8 +1,7 @@
 // The class library's own processing of the messages a window's response
 // table leaves to it: commands and notifications routed to the tables that
 // answer them, the close box, timers, the owner-draw messages of child
-// controls; the accelerators a window translates its keys with; the idle
-// action handed down to children.
+// controls; the accelerators a window translates its keys with.
 #include <algorithm>
 
 #include "owl/controls.h"
@@ -67,12 +66,6 @@ bool TWindowEx::EvChildNotify(int32_t id, uint32_t notifyCode) {
   if (notifyCode != BN_CLICKED) return false;
   EvCommand(id);
   return true;
-}
-
-bool TWindowEx::IdleAction(int32_t idleCount) {
-  for (TWindow* child : CreatedChildren(this))
-    if (auto* window = dynamic_cast<TWindowEx*>(child)) window->IdleAction(idleCount);
-  return false;
 }
 
 void TWindowEx::LoadAcceleratorTable() {

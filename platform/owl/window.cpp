@@ -155,6 +155,12 @@ bool TWindow::Create() {
   return true;
 }
 
+bool TWindow::IdleAction(int32_t idleCount) {
+  bool more = false;
+  for (TWindow* child : CreatedChildren(this)) more |= child->IdleAction(idleCount);
+  return more;
+}
+
 void TWindow::Destroy(int32_t retval) {
   ReleaseCaptureWithin(this);
   _retval = retval;

@@ -144,28 +144,26 @@ bool TApercuVRDForm::EvChildNotify(int32_t id, uint32_t notifyCode) {
   return true;
 }
 
-void TApercuVRDForm::EvCommandEnable(OWL::TCommandEnabler& ce) {
-  switch (ce.GetId()) {
-    case OWL::IDOK: case IDC_UNCHECK_ALL: case IDC_CHECK_ALL: case IDC_DEFAUT: case IDC_EXPAND: case IDC_COLLAPSE:
-    case IDC_APERCU: case IDC_IMPRIMER: case IDC_GENERER: case IDC_TOUT_VOIR: case IDC_VOIR_SELECTION:
-      ce.Enable(IsCommandEnabled(ce.GetId()));
-      break;
-    default: break;
-  }
-}
+void TApercuVRDForm::EvCommandEnable(OWL::TCommandEnabler& ce) { CommandEnable(ce); }
 
 bool TApercuVRDForm::CmOkEnable() const { return _listed_root && !_listed_root->HasAllThisEtatSelection(0); }
 bool TApercuVRDForm::CmListeEnable() const { return _liste && _liste->GetCount() > 0; }
 bool TApercuVRDForm::CmVoirEnable() const { return _liste && _types_tree; }
 
-bool TApercuVRDForm::IsCommandEnabled(int32_t id) const {
-  switch (id) {
-    case OWL::IDOK: return CmOkEnable();
+void TApercuVRDForm::CommandEnable(OWL::TCommandEnabler& ce) const {
+  switch (ce.GetId()) {
+    case OWL::IDOK: ce.Enable(CmOkEnable()); break;
     case IDC_UNCHECK_ALL: case IDC_CHECK_ALL: case IDC_DEFAUT: case IDC_EXPAND: case IDC_COLLAPSE:
-    case IDC_APERCU: case IDC_IMPRIMER: case IDC_GENERER: return CmListeEnable();
-    case IDC_TOUT_VOIR: case IDC_VOIR_SELECTION: return CmVoirEnable();
-    default: return true;
+    case IDC_APERCU: case IDC_IMPRIMER: case IDC_GENERER: ce.Enable(CmListeEnable()); break;
+    case IDC_TOUT_VOIR: case IDC_VOIR_SELECTION: ce.Enable(CmVoirEnable()); break;
+    default: break;
   }
+}
+
+bool TApercuVRDForm::IsCommandEnabled(int32_t id) const {
+  OWL::TCommandEnabler ce(id);
+  CommandEnable(ce);
+  return ce.GetEnabled();
 }
 
 void TApercuVRDForm::EvCommand(int32_t id) {

@@ -70,10 +70,12 @@ class TApercuVRDForm : public mvp::TOWLForm, public IApercuVRDVue {
   bool EvChildNotify(int32_t id, uint32_t notifyCode) override;
   intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
   void EvCommandEnable(OWL::TCommandEnabler& ce) override;
-  // Command enablers: OK, the list commands, the show buttons.
+  // Command enablers: OK, the list commands, the show buttons; what the
+  // enabler of `ce`'s command says (a command without one stays enabled).
   bool CmOkEnable() const;
   bool CmListeEnable() const;
   bool CmVoirEnable() const;
+  void CommandEnable(OWL::TCommandEnabler& ce) const;
   bool IsCommandEnabled(int32_t id) const;
 
   void CmOk() override;

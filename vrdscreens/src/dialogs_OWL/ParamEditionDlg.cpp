@@ -136,15 +136,7 @@ bool TParamEditionDlg::EvChildNotify(int32_t id, uint32_t notifyCode) {
   return true;
 }
 
-void TParamEditionDlg::EvCommandEnable(OWL::TCommandEnabler& ce) {
-  switch (ce.GetId()) {
-    case OWL::IDOK: case IDC_UNCHECK_ALL: case IDC_CHECK_ALL: case IDC_EXPAND: case IDC_COLLAPSE: case IDC_TITRE:
-    case IDC_NOUVELLE_PAGE: case IDC_SUPPRIMER_PAGE: case IDC_PAR_DEFAUT:
-      ce.Enable(IsCommandEnabled(ce.GetId()));
-      break;
-    default: break;
-  }
-}
+void TParamEditionDlg::EvCommandEnable(OWL::TCommandEnabler& ce) { CommandEnable(ce); }
 
 void TParamEditionDlg::EvMouseMove(uint32_t modKeys, const OWL::TPoint& point) {
   TDialogWqr::WindowProc(WM_MOUSEMOVE, modKeys, OWL::MakePointLParam(point));
@@ -162,19 +154,27 @@ OWL::TRect TParamEditionDlg::LigneDansDialogue(int32_t line) const {
   return {r.left + _liste->Attr.X, r.top + _liste->Attr.Y, r.right + _liste->Attr.X, r.bottom + _liste->Attr.Y};
 }
 
-bool TParamEditionDlg::IsCommandEnabled(int32_t id) const {
+void TParamEditionDlg::CommandEnable(OWL::TCommandEnabler& ce) const {
   const bool lines = _liste->GetCount() > 0;
   const bool editing = _editeur->Editing();
   const bool idle = !_liste->Dragging() && !editing;
-  switch (id) {
-    case OWL::IDOK: return lines;
-    case IDC_UNCHECK_ALL: case IDC_CHECK_ALL: case IDC_EXPAND: case IDC_COLLAPSE: return lines && !editing;
-    case IDC_TITRE: return IsChapitreOuDocument(_liste->ElementAt(_liste->GetSelIndex())) && idle;
-    case IDC_NOUVELLE_PAGE: return _liste->PeutAjouterPage() && idle;
-    case IDC_SUPPRIMER_PAGE: return _liste->PeutSupprimerPage() && idle;
-    case IDC_PAR_DEFAUT: return _client && _client->GetRoot() && _client->GetRoot()->IsPersonalisedFactory() && !editing;
-    default: return true;
+  switch (ce.GetId()) {
+    case OWL::IDOK: ce.Enable(lines); break;
+    case IDC_UNCHECK_ALL: case IDC_CHECK_ALL: case IDC_EXPAND: case IDC_COLLAPSE: ce.Enable(lines && !editing); break;
+    case IDC_TITRE: ce.Enable(IsChapitreOuDocument(_liste->ElementAt(_liste->GetSelIndex())) && idle); break;
+    case IDC_NOUVELLE_PAGE: ce.Enable(_liste->PeutAjouterPage() && idle); break;
+    case IDC_SUPPRIMER_PAGE: ce.Enable(_liste->PeutSupprimerPage() && idle); break;
+    case IDC_PAR_DEFAUT:
+      ce.Enable(_client && _client->GetRoot() && _client->GetRoot()->IsPersonalisedFactory() && !editing);
+      break;
+    default: break;
   }
+}
+
+bool TParamEditionDlg::IsCommandEnabled(int32_t id) const {
+  OWL::TCommandEnabler ce(id);
+  CommandEnable(ce);
+  return ce.GetEnabled();
 }
 
 void TParamEditionDlg::EvCommand(int32_t id) {

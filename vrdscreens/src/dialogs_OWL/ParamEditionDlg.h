@@ -73,6 +73,9 @@ class TParamEditionDlg : public TDialogWqr {
   // While a title is edited the mouse capture goes to the editor as long as
   // the pointer is over it.
   void EvMouseMove(uint32_t modKeys, const OWL::TPoint& point);
+  // What the enabler of `ce`'s command says (a command without one stays
+  // enabled), and whether command `id` is enabled now.
+  void CommandEnable(OWL::TCommandEnabler& ce) const;
   bool IsCommandEnabled(int32_t id) const;
   void CmOk() override;
   void CmCancel() override;

@@ -200,10 +200,6 @@ class TWindowEx : public TWindow {
   // The window's command enablers: what `ce` says of its command. None by
   // default.
   virtual void EvCommandEnable(TCommandEnabler& ce) { (void)ce; }
-  // The application's loop is idle (RunDry): the window hands the idle
-  // action down to its children; true when it wants more idle time. The
-  // default asks for none.
-  virtual bool IdleAction(int32_t idleCount);
   // The window's look at a message the application's loop is about to
   // dispatch to it or to one of its children (ProcessKeyMessage); true
   // when it consumed the message. By default a key of the window's loaded

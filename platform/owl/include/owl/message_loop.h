@@ -27,8 +27,8 @@ void DeliverPostedMessages();
 
 // The loop has handled the user's input and finds its queue empty: the
 // messages posted meanwhile are delivered, then every open window goes idle
-// (TWindowEx::IdleAction with the count 0, given to the windows whose parent
-// is no open window, which hand it down to their children).
+// (TWindow::IdleAction with the count 0, given to the windows whose parent
+// is not open, which hand it down to their children).
 void RunDry();
 
 // `milliseconds` pass: each running timer sends its window WM_TIMER (the

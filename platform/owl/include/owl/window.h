@@ -154,6 +154,10 @@ class TWindow {
 
   virtual bool Create();
   virtual void SetupWindow() {}
+  // The window's share of its application's idle time (owl/message_loop.h:
+  // RunDry): each created child takes its idle action with the same count.
+  // True when one of them wants more idle time.
+  virtual bool IdleAction(int32_t idleCount);
   virtual void Destroy(int32_t retval = 0);
   bool IsCreated() const { return _created; }
   int32_t GetRetval() const { return _retval; }
