@@ -4,6 +4,8 @@
 #include <cstring>
 #include <map>
 
+#include "owl/user_input.h"
+
 namespace OWL {
 namespace {
 std::map<uint32_t, bool>& keys() {
@@ -66,27 +68,12 @@ void TWindowEx::SetWindowPos(int32_t x, int32_t y, int32_t w, int32_t h, uint32_
 
 void TWindowEx::Invalidate(bool) { ++_invalidations; }
 
-intptr_t TWindowEx::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
-  _received.push_back({msg, wparam, lparam});
-  if (msg == WM_SETREDRAW) _redraw = wparam != 0;
-  return 0;
-}
-
 intptr_t SendMessage(TWindow* target, uint32_t msg, intptr_t wparam, intptr_t lparam) {
   auto* w = dynamic_cast<TWindowEx*>(target);
   return w ? w->WindowProc(msg, wparam, lparam) : 0;
 }
 
-void MoveMouse(TWindowEx* window, const TPoint& point) {
-  TWindowEx* target = window;
-  TPoint at = point;
-  if (auto* holder = dynamic_cast<TWindowEx*>(GetWindowPtr(GetCapture())); holder && window) {
-    const TPoint from = window->ScreenOrigin(), to = holder->ScreenOrigin();
-    at = {point.x + from.x - to.x, point.y + from.y - to.y};
-    target = holder;
-  }
-  SendMessage(target, WM_MOUSEMOVE, 0, MakePointLParam(at));
-}
+void MoveMouse(TWindowEx* window, const TPoint& point) { MouseInput(window, WM_MOUSEMOVE, point, 0); }
 
 void ProcessKeyMessage(TWindow* target, const Message& msg) {
   for (TWindow* w = target; w; w = w->GetParentO())
@@ -108,12 +95,14 @@ void TFrameWindow::EvCommand(int32_t id) {
   if (_client) SendMessage(_client, WM_COMMAND, id, 0);
 }
 
-intptr_t TFrameWindow::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
-  const intptr_t answer = TWindowEx::WindowProc(msg, wparam, lparam);
-  // A command, not a control's notification.
-  if (msg == WM_COMMAND && (static_cast<uint32_t>(wparam) >> 16) == 0 && lparam == 0)
-    EvCommand(static_cast<int32_t>(wparam & 0xFFFF));
-  return answer;
+void TFrameWindow::EvCommandEnable(TCommandEnabler& ce) {
+  if (_client) _client->EvCommandEnable(ce);
+}
+
+bool TFrameWindow::IsCommandEnabled(int32_t id) {
+  TCommandEnabler ce(id);
+  EvCommandEnable(ce);
+  return ce.GetEnabled();
 }
 
 void TDialog::TransferData(TTransferDirection direction) {
@@ -177,14 +166,17 @@ bool TRecordingDC::StretchBitmap(const TRect& dest, const TBitmap& bitmap) {
 }
 
 TListBox::TListBox(TWindow* parent, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, TModule* module)
-    : TWindowEx(parent, nullptr, module), _id(id) {
+    : TWindowEx(parent, nullptr, module) {
+  Attr.Id = id;
   Attr.X = x;
   Attr.Y = y;
   Attr.W = w;
   Attr.H = h;
 }
 
-TListBox::TListBox(TWindow* parent, int32_t resId, TModule* module) : TWindowEx(parent, nullptr, module), _id(resId) {}
+TListBox::TListBox(TWindow* parent, int32_t resId, TModule* module) : TWindowEx(parent, nullptr, module) {
+  Attr.Id = resId;
+}
 
 int32_t TListBox::AddString(const std::string& text) { return InsertString(text, -1); }
 
@@ -210,6 +202,7 @@ int32_t TListBox::DeleteString(int32_t index) {
 void TListBox::ClearList() {
   _rows.clear();
   _sel = -1;
+  _top = 0;
 }
 
 int32_t TListBox::GetString(char* buf, int32_t size, int32_t index) const {
@@ -242,14 +235,36 @@ int32_t TListBox::SetSelIndex(int32_t index) {
 
 int32_t TListBox::GetItemRect(int32_t index, TRect& rect) {
   if (index < 0 || index >= GetCount()) return LB_ERR;
+  // Rows are stacked from the top row shown; those above it lie above the
+  // client area.
   int32_t top = 0;
-  for (int32_t i = 0; i <= index; ++i) {
+  for (int32_t i = std::min(index, _top); i < _top; ++i) {
+    MEASUREITEMSTRUCT m{i, 0};
+    MeasureItem(m);
+    top -= m.itemHeight;
+  }
+  for (int32_t i = std::min(index, _top); i <= index; ++i) {
     MEASUREITEMSTRUCT m{i, 0};
     MeasureItem(m);
     if (i == index) rect = {0, top, Attr.W, top + m.itemHeight};
     top += m.itemHeight;
   }
   return 0;
+}
+
+int32_t TListBox::RowAt(const TPoint& point) {
+  for (int32_t i = 0; i < GetCount(); ++i) {
+    TRect r;
+    GetItemRect(i, r);
+    if (r.Contains(point)) return i;
+  }
+  return -1;
+}
+
+int32_t TListBox::RowsShown() {
+  MEASUREITEMSTRUCT m{0, 0};
+  MeasureItem(m);
+  return m.itemHeight > 0 ? std::max(1, Attr.H / m.itemHeight) : 1;
 }
 
 void TListBox::PaintRows(HDC dc) {
@@ -262,24 +277,42 @@ void TListBox::PaintRows(HDC dc) {
 
 void TListBox::Notify(uint32_t code) {
   if (!(Attr.Style & LBS_NOTIFY)) return;
-  SendMessage(GetParentO(), WM_COMMAND, MakeCommandWParam(_id, code), reinterpret_cast<intptr_t>(GetHandle()));
+  SendMessage(GetParentO(), WM_COMMAND, MakeCommandWParam(GetId(), code), reinterpret_cast<intptr_t>(GetHandle()));
 }
 
 void TListBox::EvLButtonDown(uint32_t, const TPoint& point) {
   ++DefaultButtonDowns;
   SetFocus(GetHandle());
-  for (int32_t i = 0; i < GetCount(); ++i) {
-    TRect r;
-    GetItemRect(i, r);
-    if (r.Contains(point)) {
-      SetSelIndex(i);
-      Notify(LBN_SELCHANGE);
-      return;
-    }
-  }
+  const int32_t row = RowAt(point);
+  if (row < 0) return;
+  SetSelIndex(row);
+  Notify(LBN_SELCHANGE);
 }
 
 void TListBox::EvLButtonUp(uint32_t, const TPoint&) {}
+
+void TListBox::EvMouseMove(uint32_t modKeys, const TPoint& point) {
+  if (!(modKeys & MK_LBUTTON)) return;
+  const int32_t row = RowAt(point);
+  if (row >= 0) SetSelIndex(row);
+}
+
+void TListBox::EvVScroll(uint32_t scrollCode, uint32_t thumbPos, HWND) {
+  const int32_t shown = RowsShown(), last = std::max(0, GetCount() - shown);
+  int32_t top = _top;
+  switch (static_cast<int32_t>(scrollCode)) {
+    case SB_LINEUP: --top; break;
+    case SB_LINEDOWN: ++top; break;
+    case SB_PAGEUP: top -= shown; break;
+    case SB_PAGEDOWN: top += shown; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: top = static_cast<int32_t>(thumbPos); break;
+    case SB_TOP: top = 0; break;
+    case SB_BOTTOM: top = last; break;
+    default: break;
+  }
+  _top = std::clamp(top, 0, last);
+}
 
 void TListBox::EvLButtonDblClk(uint32_t, const TPoint&) {
   ++DefaultDblClks;
@@ -289,10 +322,7 @@ void TListBox::EvLButtonDblClk(uint32_t, const TPoint&) {
 void TListBox::EvKeyDown(uint32_t key, uint32_t, uint32_t) {
   ++DefaultKeys;
   if (GetCount() == 0) return;
-  MEASUREITEMSTRUCT m{0, 0};
-  MeasureItem(m);
-  const int32_t shown = m.itemHeight > 0 ? Attr.H / m.itemHeight : 1;
-  const int32_t page = std::max(1, shown - 1);
+  const int32_t page = std::max(1, RowsShown() - 1);
   int32_t line = _sel;
   switch (key) {
     case VK_UP: line = std::max(_sel - 1, 0); break;
@@ -317,6 +347,12 @@ intptr_t TListBox::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
     case WM_LBUTTONDOWN: EvLButtonDown(keys, PointFromLParam(lparam)); break;
     case WM_LBUTTONUP: EvLButtonUp(keys, PointFromLParam(lparam)); break;
     case WM_LBUTTONDBLCLK: EvLButtonDblClk(keys, PointFromLParam(lparam)); break;
+    case WM_MOUSEMOVE: EvMouseMove(keys, PointFromLParam(lparam)); break;
+    case WM_VSCROLL: EvVScroll(keys & 0xFFFF, keys >> 16, reinterpret_cast<HWND>(lparam)); break;
+    case WM_MEASUREITEM: MeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lparam)); break;
+    case WM_DRAWITEM: DrawItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lparam)); break;
+    case WM_COMPAREITEM: return CompareItem(*reinterpret_cast<COMPAREITEMSTRUCT*>(lparam));
+    case WM_DELETEITEM: DeleteItem(*reinterpret_cast<DELETEITEMSTRUCT*>(lparam)); break;
     default: break;
   }
   return answer;
@@ -325,6 +361,40 @@ intptr_t TListBox::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
 }  // namespace OWL
 
 namespace OWL {
+
+bool TDialog::Create() {
+  for (TButton* button : _buttons)
+    if (!button->IsCreated()) button->Create();
+  return TWindowEx::Create();
+}
+
+bool TDialog::IdleAction(int32_t idleCount) {
+  const bool more = TWindowEx::IdleAction(idleCount);
+  for (TButton* button : _buttons) {
+    TCommandEnabler ce(button->GetId());
+    EvCommandEnable(ce);
+    if (ce.WasHandled()) EnableControl(button->GetId(), ce.GetEnabled());
+  }
+  return more;
+}
+
+void TDialog::EvCommand(int32_t id) {
+  if (id == IDOK) CmOk();
+  if (id == IDCANCEL) CmCancel();
+}
+
+void TDialog::RemoveButton(TButton* button) {
+  _buttons.erase(std::remove(_buttons.begin(), _buttons.end(), button), _buttons.end());
+}
+
+TButton::TButton(TDialog* parent, int32_t resId) : TWindowEx(parent), _dialog(parent) {
+  Attr.Id = resId;
+  if (_dialog) _dialog->AddButton(this);
+}
+
+TButton::~TButton() {
+  if (_dialog) _dialog->RemoveButton(this);
+}
 
 void TDialog::SetTemplateSize(int32_t w, int32_t h) {
   const TRect px = MapDialogRect({0, 0, w, h});

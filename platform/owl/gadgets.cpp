@@ -73,7 +73,8 @@ void TGadgetWindow::SetupWindow() {
 
 TComboBox::TComboBox(TWindow* parent, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t style,
                      uint32_t textLimit, TModule* module)
-    : TWindowEx(parent, nullptr, module), _id(id), _limit(textLimit) {
+    : TWindowEx(parent, nullptr, module), _limit(textLimit) {
+  Attr.Id = id;
   Attr.X = x;
   Attr.Y = y;
   Attr.W = w;
@@ -82,7 +83,9 @@ TComboBox::TComboBox(TWindow* parent, int32_t id, int32_t x, int32_t y, int32_t 
 }
 
 TComboBox::TComboBox(TWindow* parent, int32_t resId, uint32_t textLimit, TModule* module)
-    : TWindowEx(parent, nullptr, module), _id(resId), _limit(textLimit) {}
+    : TWindowEx(parent, nullptr, module), _limit(textLimit) {
+  Attr.Id = resId;
+}
 
 int32_t TComboBox::AddString(const std::string& text) {
   _rows.push_back({text, 0});
@@ -114,6 +117,13 @@ void TComboBox::SetSelIndex(int32_t index) {
 void TComboBox::TypeText(const std::string& text) {
   _sel = -1;
   SetText(text);
+}
+
+void TComboBox::PickFromList(int32_t index) {
+  if (index < 0 || index >= GetCount()) return;
+  SetSelIndex(index);
+  SendMessage(GetParentO(), WM_COMMAND, MakeCommandWParam(GetId(), CBN_SELCHANGE),
+              reinterpret_cast<intptr_t>(GetHandle()));
 }
 
 int32_t TComboBox::FindString(const std::string& prefix, int32_t start) const {
@@ -221,7 +231,7 @@ bool TDecoratedFrame::PreProcessMsg(const Message& msg) {
   const bool ctrl = GetKeyState(VK_CONTROL) < 0;
   for (const TAccelerator& accelerator : *table) {
     if (accelerator.key != static_cast<uint32_t>(msg.wparam) || accelerator.ctrl != ctrl) continue;
-    const bool enabled = EvCommandEnable(accelerator.command);
+    const bool enabled = IsCommandEnabled(accelerator.command);
     for (TMenu::Item& item : _menu.Items)
       if (item.popup)
         if (TMenu::Item* entry = item.popup->FindCommand(accelerator.command)) entry->grayed = !enabled;
@@ -254,16 +264,6 @@ void TDecoratedFrame::RestoreMenu() {
   ++RestoredMenus;
   _menu = _assigned;
 }
-
-namespace {
-std::vector<std::pair<TWindow*, Message>> g_posted;
-}  // namespace
-
-void PostMessage(TWindow* target, uint32_t msg, intptr_t wparam, intptr_t lparam) {
-  g_posted.push_back({target, {msg, wparam, lparam}});
-}
-const std::vector<std::pair<TWindow*, Message>>& PostedMessages() { return g_posted; }
-void ClearPostedMessages() { g_posted.clear(); }
 
 bool TMDIClient::PreProcessMsg(const Message& msg) {
   if ((msg.msg != WM_KEYDOWN && msg.msg != WM_SYSKEYDOWN) || GetKeyState(VK_CONTROL) >= 0) return false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "owl/gdi.h"
+#include "owl/message_loop.h"
 #include "owl/window.h"
 
 namespace OWL {
@@ -61,6 +62,7 @@ void TApplication::PumpWaitingMessages() {
     Pumping() { pumping = true; }
     ~Pumping() { pumping = false; }
   } scope;
+  DeliverPostedMessages();
   // The windows open now, in the order they were made; a window closed or
   // deleted by an earlier one's input is skipped.
   const std::vector<std::pair<HWND, TWindow*>> open(windows().begin(), windows().end());
@@ -217,6 +219,13 @@ std::vector<TWindow*> CreatedChildren(const TWindow* parent) {
   for (const auto& [handle, window] : windows())
     if (window->GetParentO() == parent && window->IsCreated()) children.push_back(window);
   return children;
+}
+
+std::vector<TWindow*> OpenWindows() {
+  std::vector<TWindow*> open;
+  for (const auto& [handle, window] : windows())
+    if (window->IsCreated()) open.push_back(window);
+  return open;
 }
 
 std::string GetWindowText(HWND wnd) {

@@ -55,6 +55,34 @@ bool THarborWyq::DockDraggingEnd(TDockableControlBarWyq& bar, OWL::TPoint drop) 
   return true;
 }
 
+intptr_t TDockableControlBarWyq::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
+  const intptr_t answer = OWL::TControlBar::WindowProc(msg, wparam, lparam);
+  const OWL::TPoint point = OWL::PointFromLParam(lparam);
+  switch (msg) {
+    case WM_LBUTTONDOWN:
+      if (point.x < 0 || point.x >= kGripWidth || !GetSlip()) break;
+      _dragging = true;
+      _pressed = _pointer = point;
+      OWL::SetCapture(GetHandle());
+      break;
+    case WM_MOUSEMOVE:
+      if (_dragging) _pointer = point;
+      break;
+    case WM_LBUTTONUP: {
+      if (!_dragging) break;
+      _dragging = false;
+      if (OWL::GetCapture() == GetHandle()) OWL::ReleaseCapture();
+      _pointer = point;
+      if (_pointer == _pressed || !_harbor) break;
+      const OWL::TPoint origin = ScreenOrigin();
+      _harbor->DockDraggingEnd(*this, {origin.x + _pointer.x - _pressed.x, origin.y + _pointer.y - _pressed.y});
+      break;
+    }
+    default: break;
+  }
+  return answer;
+}
+
 namespace KLB {
 namespace {
 std::vector<Message> g_messages;

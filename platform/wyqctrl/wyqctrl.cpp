@@ -1,5 +1,11 @@
 #include "wyqctrl/wyqctrl.h"
 
+intptr_t TWindowWithScrollbar::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
+  const intptr_t answer = OWL::TWindowEx::WindowProc(msg, wparam, lparam);
+  if (msg == WM_SIZE && Scroller) Scroller->SetSBarRange();
+  return answer;
+}
+
 void TWindowWithScrollbar::ShowScrollBar(int32_t bar, bool show) {
   if (bar == SB_HORZ || bar == SB_BOTH) _hbar = show;
   if (bar == SB_VERT || bar == SB_BOTH) _vbar = show;

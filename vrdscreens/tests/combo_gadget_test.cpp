@@ -47,7 +47,13 @@ TEST(ComboZoom, IsBuiltWithTheSixZoomsAndHundredSelected) {
   EXPECT_EQ(listed, (std::vector<std::string>{"200 %", "150 %", "100 %", " 75 %", " 50 %", " 10 %"}));
   EXPECT_EQ(zoom->GetSelIndex(), 2);
   EXPECT_EQ(zoom->Attr.Style & (CBS_SORT | WS_BORDER), 0u);
-  EXPECT_EQ(zoom->AcceleratorTable, 1);
+  // Accelerator table 1 of the library, loaded: Enter gives command 101.
+  EXPECT_EQ(zoom->Attr.AccelTable, 1);
+  ASSERT_NE(zoom->Accelerators(), nullptr);
+  ASSERT_EQ(zoom->Accelerators()->size(), 1u);
+  EXPECT_EQ(zoom->Accelerators()->front().key, static_cast<uint32_t>(VK_RETURN));
+  EXPECT_FALSE(zoom->Accelerators()->front().ctrl);
+  EXPECT_EQ(zoom->Accelerators()->front().command, 101);
   ASSERT_NE(zoom->Font, nullptr);
   EXPECT_EQ(zoom->Font->face, "WYQ Dialog");
   EXPECT_EQ(zoom->Font->height, -11);
@@ -223,7 +229,7 @@ TEST(ComboTypeRapport, DialogOfPreferencesListsWithoutMarkAndPrintDialogWithIt) 
   EXPECT_EQ(print.LastIndex(), 1);
   EXPECT_EQ(preferences.GetNomSelection(), "B");
   EXPECT_EQ(preferences.Font, nullptr);
-  EXPECT_EQ(preferences.AcceleratorTable, 0);
+  EXPECT_EQ(preferences.Attr.AccelTable, 0);
 }
 
 TEST(ComboTypeRapport, AllTypesHiddenLeavesTheComboEmptyAndHidden) {

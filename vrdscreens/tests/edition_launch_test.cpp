@@ -287,4 +287,27 @@ TEST_F(EditionLaunchTest, ThePreviewBarsButtonsFollowTheClientWindow) {
   }
 }
 
+// The buttons ask the frame, which asks the session's rights before the
+// client window: the fixed bar's print button, always there, is disabled
+// while the host does not allow printing.
+TEST_F(EditionLaunchTest, TheFixedBarsPrintButtonFollowsTheSessionsRight) {
+  vrdscreens::test::ReportRegistry registry;
+  ASSERT_NE(registry.reg, nullptr);
+  registry.Ecrire(vrdscreens::test::kReportTypes);
+  for (const bool permise : {false, true}) {
+    SCOPED_TRACE(permise);
+    session->enablePrint = permise;
+    bool client = false, button = !permise;
+    dialogs::SetPreviewScript([&](dialogs::Preview&) {
+      client = dynamic_cast<TClientPrint&>(*session->Frame->GetClientWindow()).IsCommandEnabled(5005);
+      session->Frame->PreProcessMsg({});
+      for (const OWL::TGadget* g : session->ControlBar->Gadgets())
+        if (g->GetId() == 5005) button = g->GetEnabled();
+    });
+    EditionLancerApercuAutonomeZoome(nullptr, param, "T", "C", false, false, false);
+    EXPECT_TRUE(client);  // a report ticked: the client window would print
+    EXPECT_EQ(button, permise);
+  }
+}
+
 }  // namespace

@@ -42,11 +42,17 @@ std::vector<std::string> Rows(TListBoxParam& list) {
 // A point on line `line` of the list (18 pixels a line), `x` from the left.
 OWL::TPoint On(int32_t line, int32_t x = 100) { return {x, line * 18 + 5}; }
 
+// A mouse message as the system sends it to the list: the left button held
+// while it goes down and while the mouse moves.
+void Mouse(TListBoxParam& list, uint32_t msg, OWL::TPoint point) {
+  OWL::SendMessage(&list, msg, msg == WM_LBUTTONUP ? 0 : intptr_t{MK_LBUTTON}, OWL::MakePointLParam(point));
+}
+
 // Drags the line under `from` to the line under `to`, as the mouse does.
 void Drag(TListBoxParam& list, OWL::TPoint from, OWL::TPoint to) {
-  list.EvLButtonDown(0, from);
-  list.EvMouseMove(0, to);
-  list.EvLButtonUp(0, to);
+  Mouse(list, WM_LBUTTONDOWN, from);
+  Mouse(list, WM_MOUSEMOVE, to);
+  Mouse(list, WM_LBUTTONUP, to);
 }
 
 // Runs `script` on the dialog 2050 that opens next.
@@ -97,12 +103,12 @@ TEST_F(PreferencesDialog, TicksAndTitlesAreEditedAndOkWritesTheList) {
     EXPECT_EQ(Rows(list), (std::vector<std::string>{"D1", "D2", "Ch1", "A", "B", "Ch2", "C"}));
     EXPECT_EQ(list.DocumentsDeTete(), 2);
     // A click in A's indentation does nothing; a click on its glyph unticks it.
-    list.EvLButtonDown(0, On(3, 5));
-    list.EvLButtonUp(0, On(3, 5));
+    Mouse(list, WM_LBUTTONDOWN, On(3, 5));
+    Mouse(list, WM_LBUTTONUP, On(3, 5));
     EXPECT_EQ(list.GetSelIndex(), 0);
     EXPECT_FALSE(list.Modified());
-    list.EvLButtonDown(0, On(3, 20));
-    list.EvLButtonUp(0, On(3, 20));
+    Mouse(list, WM_LBUTTONDOWN, On(3, 20));
+    Mouse(list, WM_LBUTTONUP, On(3, 20));
     EXPECT_EQ(report.a->GetEtatSelectionEx(true), 0);
     EXPECT_EQ(report.ch1->GetEtatSelectionEx(true), 2);
     EXPECT_EQ(TListBoxParam::CelluleGlyphe(report.ch1), 10);
@@ -193,19 +199,19 @@ TEST_F(PreferencesDialog, ElementsMoveByDragAndDropAndArePositioned) {
   Launch([&](TParamEditionDlg& d) {
     TListBoxParam& list = d.Liste();
     // A drag that stays in its start zone moves nothing and draws no label.
-    list.EvLButtonDown(0, On(6));
-    list.EvMouseMove(0, {103, 6 * 18 + 7});
+    Mouse(list, WM_LBUTTONDOWN, On(6));
+    Mouse(list, WM_MOUSEMOVE, {103, 6 * 18 + 7});
     EXPECT_FALSE(list.DragStarted());
     EXPECT_EQ(list.LabelRect().Width(), 0);
-    list.EvLButtonUp(0, {103, 6 * 18 + 7});
+    Mouse(list, WM_LBUTTONUP, {103, 6 * 18 + 7});
     EXPECT_EQ(Rows(list), (std::vector<std::string>{"D1", "D2", "Ch1", "A", "B", "Ch2", "C"}));
     // C dropped on Ch1 becomes its first document.
-    list.EvLButtonDown(0, On(6));
-    list.EvMouseMove(0, On(2));
+    Mouse(list, WM_LBUTTONDOWN, On(6));
+    Mouse(list, WM_MOUSEMOVE, On(2));
     EXPECT_TRUE(list.DragStarted());
     EXPECT_EQ(list.CursorId(), TListBoxParam::CURSEUR_OUVERT);
     EXPECT_GT(list.LabelRect().Width(), 0);
-    list.EvLButtonUp(0, On(2));
+    Mouse(list, WM_LBUTTONUP, On(2));
     EXPECT_EQ(Rows(list), (std::vector<std::string>{"D1", "D2", "Ch1", "C", "A", "B", "Ch2"}));
     EXPECT_EQ(list.GetSelIndex(), 3);
     EXPECT_EQ(report.ch1->GetFirstChild(), report.c);
@@ -216,10 +222,10 @@ TEST_F(PreferencesDialog, ElementsMoveByDragAndDropAndArePositioned) {
     // A chapter cannot go onto a leading document other than the last one,
     // nor onto a document inside a chapter.
     for (int32_t target : {0, 4}) {
-      list.EvLButtonDown(0, On(2));
-      list.EvMouseMove(0, On(target));
+      Mouse(list, WM_LBUTTONDOWN, On(2));
+      Mouse(list, WM_MOUSEMOVE, On(target));
       EXPECT_EQ(list.CursorId(), TListBoxParam::CURSEUR_INTERDIT);
-      list.EvLButtonUp(0, On(target));
+      Mouse(list, WM_LBUTTONUP, On(target));
       EXPECT_EQ(Rows(list), (std::vector<std::string>{"D1", "D2", "Ch1", "C", "A", "B", "Ch2"}));
       EXPECT_EQ(list.GetSelIndex(), 2);
     }

@@ -87,6 +87,53 @@ TEST_F(CadreApercuTest, CtrlPPrintsAsTheMenuEntryDoes) {
   }
 }
 
+// A scripted command is the menu's command a user gives: the commands the
+// host does not allow (printing, printer set-up, RTF, PDF) are disabled and
+// do nothing, as their menu entries are gone; allowed, they run.
+TEST_F(CadreApercuTest, CommandsTheHostDoesNotAllowAreDisabledAndDoNothing) {
+  struct Cas {
+    const char* nom;
+    Vrd::elt_bool etat;
+    int32_t commande;
+  } cas[] = {
+      {"imprimer", Vrd::etat_impression, dialogs::Preview::Print},
+      {"configuration de l'impression", Vrd::etat_impression, dialogs::Preview::PrinterSetup},
+      {"RTF", Vrd::etat_export_rtf, dialogs::Preview::ExportRtf},
+      {"PDF", Vrd::etat_export_pdf, dialogs::Preview::ExportPdf},
+  };
+  for (const Cas& c : cas) {
+    for (const bool permise : {false, true}) {
+      SCOPED_TRACE(std::string(c.nom) + (permise ? " permis" : " non permis"));
+      OWL::spooler::RestoreMachine();
+      journal.clear();
+      demandes.clear();
+      ASSERT_TRUE(Vrd::set_etat(c.etat, permise));
+      // The windows a command opens: the printer set-up and the save dialog
+      // of the exports, both cancelled.
+      int fenetres = 0;
+      dialogs::SetPrinterSetupScript([&](dialogs::PrinterSetup&) { return ++fenetres, false; });
+      dialogs::SetSaveScript([&](const dialogs::SaveRequest&) { return ++fenetres, std::string(); });
+      bool actif = !permise;
+      Apercu([&](dialogs::Preview& preview) {
+        actif = preview.IsEnabled(c.commande);
+        preview.Command(c.commande);
+      });
+      ASSERT_TRUE(Vrd::set_etat(c.etat, true));
+      EXPECT_EQ(actif, permise);
+      if (c.commande == dialogs::Preview::Print) {
+        EXPECT_EQ(OWL::spooler::Jobs().size(), permise ? 1u : 0u);
+        EXPECT_EQ(journal, permise ? std::vector<std::string>{"print,Bilan patrimonial"} : std::vector<std::string>{});
+      } else {
+        EXPECT_EQ(fenetres, permise ? 1 : 0);
+        EXPECT_TRUE(OWL::spooler::Jobs().empty());
+      }
+      if (!permise) {
+        EXPECT_TRUE(demandes.empty());  // no output was started
+      }
+    }
+  }
+}
+
 // The tool bar stays where the user leaves it: docked at an edge or floated,
 // it is there again in the next preview of the process, a floating bar with
 // its corner where it was dropped. A bar dropped just inside an edge of the

@@ -81,6 +81,40 @@ TEST_F(ZoomApercuTest, ALinePickedZoomsInTheZoomedViewOnly) {
   }
 }
 
+// A zoom typed in the combo and Enter pressed (the combo's own key for its
+// command) zooms the page in the zoomed view, the text bounded and shown as
+// the combo shows a zoom; in the normal view the combo takes nothing typed.
+TEST_F(ZoomApercuTest, AZoomTypedThenEnterZoomsInTheZoomedViewOnly) {
+  struct Frappe {
+    bool zoome;
+    const char* tape;
+    int32_t zoom;
+    const char* texte;
+  } frappes[] = {
+      {true, "250", 250, "250 %"}, {true, " 40 %", 40, " 40 %"}, {true, "7", 100, "100 %"},
+      {true, "abc", 100, "100 %"}, {false, "250", 100, "100 %"},
+  };
+  for (const Frappe& f : frappes) {
+    SCOPED_TRACE(f.tape);
+    SCOPED_TRACE(f.zoome);
+    int32_t zoom = 0;
+    std::string texte;
+    dialogs::DrawnPage page;
+    Apercu([&](dialogs::Preview& preview) {
+      if (f.zoome) preview.Command(dialogs::Preview::Zoom);
+      preview.TypeZoom(f.tape);
+      zoom = preview.ZoomPercent();
+      texte = preview.ZoomText();
+      if (!f.zoome) preview.Command(dialogs::Preview::Zoom);
+      page = preview.PaintPage();
+    });
+    EXPECT_EQ(zoom, f.zoom);
+    EXPECT_EQ(texte, f.texte);
+    ASSERT_GT(page.area_width, 100);
+    EXPECT_EQ(page.window_width, (page.area_width * f.zoom + 50) / 100);
+  }
+}
+
 // The zoom command's menu entry is checked while the view is zoomed, however
 // the view changed; no other entry is.
 TEST_F(ZoomApercuTest, TheZoomEntryIsCheckedWhileTheViewIsZoomed) {

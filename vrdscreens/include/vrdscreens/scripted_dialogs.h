@@ -91,11 +91,13 @@ class DocumentList {
   ~DocumentList() = default;
 };
 
-// The buttons of a dialog are pressed by their control id.
+// The buttons of a dialog are pressed by their control id. A button is
+// enabled as its command's enabler left it once the user's last gesture was
+// handled.
 class Buttons {
  public:
   virtual bool IsEnabled(int32_t id) const = 0;
-  // Does nothing when the button is disabled or hidden.
+  // A click on the button: does nothing when it is disabled or hidden.
   virtual void Press(int32_t id) = 0;
   virtual bool IsVisible(int32_t id) const = 0;
 
@@ -264,14 +266,16 @@ class Preview : public ReportTypes {
   // The commands of the frame's menu, in their order.
   virtual std::vector<int32_t> MenuCommands() const = 0;
   virtual std::string MenuText(int32_t command) const = 0;
-  // Whether the command is enabled now (its enabler; a command without one
-  // is enabled).
+  // Whether the command is enabled now: allowed by the session (printing,
+  // printer set-up, RTF and PDF as the host allows them), then as its
+  // enabler says (a command without one is enabled).
   virtual bool IsEnabled(int32_t command) const = 0;
   // Whether the command's menu entry is checked now (its tick mark, as its
   // enabler sets it; unchecked for a command whose enabler checks nothing):
   // "&Zoom" is checked while the view is zoomed.
   virtual bool IsChecked(int32_t command) const = 0;
-  // A menu entry, tool-bar button or accelerator; nothing when disabled.
+  // A menu entry, tool-bar button or accelerator: the command goes to the
+  // frame; nothing when disabled (IsEnabled).
   virtual void Command(int32_t command) = 0;
   virtual DocumentList& List() = 0;
   // The name of the page shown, empty when none.

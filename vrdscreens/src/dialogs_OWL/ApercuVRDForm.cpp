@@ -7,6 +7,7 @@
 #include "dialogs_OWL/OuvreDocument.h"
 #include "dialogs_OWL/del_ampersand.h"
 #include "dialogs_OWL/scripts.h"
+#include "owl/message_loop.h"
 #include "vrdengine/callbacks.h"
 #include "vrdengine/issue_sortie.h"
 #include "vrdpagefmt/global_config.h"
@@ -94,6 +95,7 @@ std::unique_ptr<TGlyphButtonTessaly> TApercuVRDForm::MakeButton(int32_t id, int3
 int32_t TApercuVRDForm::Execute() {
   wyq::Trace trace("TApercuVRDForm::Execute");
   Create();  // runs SetupWindow
+  OWL::RunDry();  // the buttons take their enablers' states before the user acts
   TApercuVRDForm* const previous = open_dialog();
   open_dialog() = this;
   vrdscreens::dialogs::RunScript(*this);
@@ -112,6 +114,9 @@ void TApercuVRDForm::SetupWindow() {
   ShowControl(IDC_TOUT_VOIR, false);
   ShowControl(IDC_VOIR_SELECTION, false);
   ShowControl(IDC_APERCU, false);
+  // The print and generate buttons of the template are never shown.
+  ShowControl(IDC_IMPRIMER, false);
+  ShowControl(IDC_GENERER, false);
   if (_types_tree) {
     ShowControl(IDC_TYPE_RAPPORT, true);
     ShowControl(IDC_TOUT_VOIR, true);
@@ -139,27 +144,36 @@ void TApercuVRDForm::SetupWindow() {
 
 intptr_t TApercuVRDForm::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
   if (msg == WM_TYPE_RAPPORT_COMBO) return HandleChgtTypeRapport(wparam);
-  if (msg == WM_COMMAND && (static_cast<uint32_t>(wparam) & 0xFFFF) == IDC_LISTE) {
-    const uint32_t code = static_cast<uint32_t>(wparam) >> 16;
-    if (code == LBN_SELCHANGE) HandleSelChngFromListBox();
-    if (code == LBN_DBLCLK) HandleDblClickFromListBox();
-    return 0;
-  }
   return TDialogWqr::WindowProc(msg, wparam, lparam);
 }
+
+bool TApercuVRDForm::EvChildNotify(int32_t id, uint32_t notifyCode) {
+  if (id != IDC_LISTE) return TDialogWqr::EvChildNotify(id, notifyCode);
+  if (notifyCode == LBN_SELCHANGE) HandleSelChngFromListBox();
+  if (notifyCode == LBN_DBLCLK) HandleDblClickFromListBox();
+  return true;
+}
+
+void TApercuVRDForm::EvCommandEnable(OWL::TCommandEnabler& ce) { CommandEnable(ce); }
 
 bool TApercuVRDForm::CmOkEnable() const { return _listed_root && !_listed_root->HasAllThisEtatSelection(0); }
 bool TApercuVRDForm::CmListeEnable() const { return _liste && _liste->GetCount() > 0; }
 bool TApercuVRDForm::CmVoirEnable() const { return _liste && _types_tree; }
 
-bool TApercuVRDForm::IsCommandEnabled(int32_t id) const {
-  switch (id) {
-    case OWL::IDOK: return CmOkEnable();
+void TApercuVRDForm::CommandEnable(OWL::TCommandEnabler& ce) const {
+  switch (ce.GetId()) {
+    case OWL::IDOK: ce.Enable(CmOkEnable()); break;
     case IDC_UNCHECK_ALL: case IDC_CHECK_ALL: case IDC_DEFAUT: case IDC_EXPAND: case IDC_COLLAPSE:
-    case IDC_APERCU: case IDC_IMPRIMER: case IDC_GENERER: return CmListeEnable();
-    case IDC_TOUT_VOIR: case IDC_VOIR_SELECTION: return CmVoirEnable();
-    default: return true;
+    case IDC_APERCU: case IDC_IMPRIMER: case IDC_GENERER: ce.Enable(CmListeEnable()); break;
+    case IDC_TOUT_VOIR: case IDC_VOIR_SELECTION: ce.Enable(CmVoirEnable()); break;
+    default: break;
   }
+}
+
+bool TApercuVRDForm::IsCommandEnabled(int32_t id) const {
+  OWL::TCommandEnabler ce(id);
+  CommandEnable(ce);
+  return ce.GetEnabled();
 }
 
 void TApercuVRDForm::EvCommand(int32_t id) {

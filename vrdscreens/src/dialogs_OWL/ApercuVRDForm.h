@@ -65,15 +65,21 @@ class TApercuVRDForm : public mvp::TOWLForm, public IApercuVRDVue {
   static TApercuVRDForm* Open();
   TClientPrint* Client() const { return _client; }
   void SetupWindow() override;
+  // Response table: the buttons' commands, the list's notifications, the
+  // report-type combo's message; the enablers of the buttons.
   void EvCommand(int32_t id) override;
+  bool EvChildNotify(int32_t id, uint32_t notifyCode) override;
   intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
-  // Command enablers: OK, the list commands, the show buttons.
+  void EvCommandEnable(OWL::TCommandEnabler& ce) override;
+  // Command enablers: OK, the list commands, the show buttons; what the
+  // enabler of `ce`'s command says (a command without one stays enabled).
   bool CmOkEnable() const;
   bool CmListeEnable() const;
   bool CmVoirEnable() const;
+  void CommandEnable(OWL::TCommandEnabler& ce) const;
   bool IsCommandEnabled(int32_t id) const;
 
-  virtual void CmOk();
+  void CmOk() override;
   void CmCancel() override;
   void Apercu();
   void MiseEnPage();

@@ -59,6 +59,12 @@ class TClientPrint : public OWL::TWindowEx {
   // Swallows Ctrl+Tab, Ctrl+F6 and Ctrl+F4 (the windows behind the preview
   // never see them); true when consumed.
   bool PreProcessMsg(const OWL::Message& msg) override;
+  // The list's notifications (child 100).
+  bool EvChildNotify(int32_t id, uint32_t notifyCode) override;
+  void EvCommandEnable(OWL::TCommandEnabler& ce) override;
+  // A key: the page area's key handler takes it (when the window and the
+  // page area exist), then the class library's default processing.
+  void EvKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags);
   // Lays the list and the page area out on the window's size and fits the
   // page shown to it.
   void EvSize();

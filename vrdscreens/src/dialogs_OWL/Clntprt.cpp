@@ -185,22 +185,16 @@ void TClientPrint::MiseAJourTZelParam(TZelParam* PrnParams) {
 }
 
 intptr_t TClientPrint::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
-  if (msg == WM_COMMAND && (wparam & 0xFFFF) == 100) {
-    const uint32_t code = static_cast<uint32_t>(wparam) >> 16;
-    if (code == LBN_SELCHANGE) HandleSelChngFromListBox();
-    if (code == LBN_DBLCLK) HandleDblClickFromListBox();
-    return OWL::TWindowEx::WindowProc(msg, wparam, lparam);
-  }
-  if (msg == WM_KEYDOWN && GetHandle() && PrevLayout) OWL::SendMessage(PrevLayout, msg, wparam, lparam);
-  if (msg == WM_SIZE) {
-    OWL::TWindowEx::WindowProc(msg, wparam, lparam);
-    EvSize(static_cast<uint32_t>(wparam), OWL::SizeFromLParam(lparam));
-    return 0;
-  }
-  if (msg == WM_COMMAND && (static_cast<uint32_t>(wparam) >> 16) == 0) {
-    OWL::TWindowEx::WindowProc(msg, wparam, lparam);
-    EvCommand(static_cast<int32_t>(wparam & 0xFFFF));
-    return 0;
+  switch (msg) {
+    case WM_KEYDOWN:
+      EvKeyDown(static_cast<uint32_t>(wparam), static_cast<uint32_t>(lparam) & 0xFFFF,
+                static_cast<uint32_t>(lparam) >> 16);
+      return 0;
+    case WM_SIZE:
+      OWL::TWindowEx::WindowProc(msg, wparam, lparam);
+      EvSize(static_cast<uint32_t>(wparam), OWL::SizeFromLParam(lparam));
+      return 0;
+    default: break;
   }
   const intptr_t base = OWL::TWindowEx::WindowProc(msg, wparam, lparam);
   switch (msg) {
@@ -211,6 +205,22 @@ intptr_t TClientPrint::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam
     default: return base;
   }
 }
+
+void TClientPrint::EvKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags) {
+  wyq::Trace trace("TClientPrint::EvKeyDown", "key", key);
+  const auto lparam = static_cast<intptr_t>((flags << 16) | (repeatCount & 0xFFFF));
+  if (GetHandle() && PrevLayout) OWL::SendMessage(PrevLayout, WM_KEYDOWN, static_cast<intptr_t>(key), lparam);
+  OWL::TWindowEx::WindowProc(WM_KEYDOWN, static_cast<intptr_t>(key), lparam);
+}
+
+bool TClientPrint::EvChildNotify(int32_t id, uint32_t notifyCode) {
+  if (id != 100) return OWL::TWindowEx::EvChildNotify(id, notifyCode);
+  if (notifyCode == LBN_SELCHANGE) HandleSelChngFromListBox();
+  if (notifyCode == LBN_DBLCLK) HandleDblClickFromListBox();
+  return true;
+}
+
+void TClientPrint::EvCommandEnable(OWL::TCommandEnabler& ce) { CommandEnable(ce); }
 
 void TClientPrint::CommandEnable(OWL::TCommandEnabler& ce) const {
   switch (ce.GetId()) {

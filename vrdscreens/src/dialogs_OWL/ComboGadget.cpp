@@ -91,7 +91,7 @@ void TComboBoxGadget::SetupWindow() {
   SetFont(_font.get());
   for (const char* zoom : {"200 %", "150 %", "100 %", " 75 %", " 50 %", " 10 %"}) AddString(zoom);
   SetSelIndex(2);
-  ++LoadedAccelerators;
+  LoadAcceleratorTable();
 }
 
 void TComboBoxGadget::TrtComboZoom() {
@@ -114,8 +114,15 @@ void TComboBoxGadget::EvCommand(int32_t id) {
   if (id == CM_COMBO_VALIDE) TrtComboZoom();
 }
 
-void TComboBoxGadget::EvNotify(uint32_t code) {
-  if (code == CBN_SELCHANGE || code == CBN_COMBO_VALIDE || code == CBN_KILLFOCUS) TrtComboZoom();
+namespace {
+// The notifications of the combos' response tables.
+bool InTable(uint32_t code) { return code == CBN_SELCHANGE || code == CBN_COMBO_VALIDE || code == CBN_KILLFOCUS; }
+}  // namespace
+
+bool TComboBoxGadget::EvNotify(uint32_t code) {
+  if (!InTable(code)) return false;
+  TrtComboZoom();
+  return true;
 }
 
 TComboBoxGadget1::TComboBoxGadget1(OWL::TWindow* parent, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h,
@@ -138,7 +145,7 @@ void TComboBoxGadget1::SetupWindow() {
   TComboBoxTessaly::SetupWindow();
   if (_font) SetFont(_font.get());
   TrtComboTypeRapport();
-  if (AcceleratorTable) ++LoadedAccelerators;
+  LoadAcceleratorTable();
 }
 
 void TComboBoxGadget1::SetElements(TElementPrn* current, TElementPrn* root) {
@@ -199,6 +206,8 @@ void TComboBoxGadget1::EvCommand(int32_t id) {
   if (id == CM_COMBO_VALIDE) TrtSelection();
 }
 
-void TComboBoxGadget1::EvNotify(uint32_t code) {
-  if (code == CBN_SELCHANGE || code == CBN_COMBO_VALIDE || code == CBN_KILLFOCUS) TrtSelection();
+bool TComboBoxGadget1::EvNotify(uint32_t code) {
+  if (!InTable(code)) return false;
+  TrtSelection();
+  return true;
 }

@@ -31,7 +31,7 @@ class TComboBoxGadget : public TComboBoxTessaly {
   void TrtComboZoom();
   // Response table: notifications 1, 0x100 and 4 from the control, command 101.
   void EvCommand(int32_t id) override;
-  void EvNotify(uint32_t code);
+  bool EvNotify(uint32_t code) override;
 
  private:
   std::unique_ptr<OWL::TFont> _font;
@@ -57,8 +57,9 @@ class TComboBoxGadget1 : public TComboBoxTessaly {
   std::string GetNomSelection() const;
   int32_t FindExact(const std::string& text, int32_t start) const;
   void TrtSelection();
+  // Response table: as the zoom combo's.
   void EvCommand(int32_t id) override;
-  void EvNotify(uint32_t code);
+  bool EvNotify(uint32_t code) override;
 
   int32_t LastIndex() const { return _last_index; }
   bool InDialog() const { return _in_dialog; }

@@ -172,10 +172,12 @@ void TFramePrint::EvCommand(int32_t id) {
   OWL::TDecoratedFrame::EvCommand(id);
 }
 
-bool TFramePrint::EvCommandEnable(int32_t id) {
-  if (!Autorise(id)) return false;
-  auto* client = dynamic_cast<TClientPrint*>(GetClientWindow());
-  return !client || client->IsCommandEnabled(id);
+void TFramePrint::EvCommandEnable(OWL::TCommandEnabler& ce) {
+  if (!Autorise(ce.GetId())) {
+    ce.Enable(false);
+    return;
+  }
+  OWL::TDecoratedFrame::EvCommandEnable(ce);
 }
 
 intptr_t TFramePrint::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {

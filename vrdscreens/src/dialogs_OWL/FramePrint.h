@@ -39,7 +39,7 @@ class TFramePrint : public OWL::TDecoratedFrame {
   void EvCommand(int32_t id) override;
   // A command of the frame's menu, buttons or accelerators is enabled while
   // the session allows it and the client window's enabler enables it.
-  bool EvCommandEnable(int32_t id) override;
+  void EvCommandEnable(OWL::TCommandEnabler& ce) override;
   intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
   // Runs the preview modally: the frame and its client window are made, the
   // host's preview script works them, then the frame is closed.

@@ -5,12 +5,10 @@
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/ParamEditionDlg.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
+#include "owl/message_loop.h"
 #include "wyq/trace.h"
 
 namespace {
-
-// The system's double-click time, in milliseconds.
-constexpr uint32_t kDoubleClickTime = 500;
 
 std::unique_ptr<OWL::TFont> MakeListFont() {
   auto font = std::make_unique<OWL::TFont>();
@@ -31,7 +29,7 @@ TListBoxParam::TListBoxParam(OWL::TWindow* parent, TElementPrn* root, TClientPri
       _root(root),
       _show_glyphs(showGlyphs),
       _client(client),
-      _rename_delay(std::max<uint32_t>(500, kDoubleClickTime + 50)) {
+      _rename_delay(std::max<uint32_t>(500, OWL::GetDoubleClickTime() + 50)) {
   wyq::Trace trace("TListBoxParam::TListBoxParam", "root", root, "client", client, "resId", resId);
   Attr.Style = (Attr.Style | WS_VSCROLL | WS_BORDER | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS | LBS_OWNERDRAWFIXED |
                 LBS_NOTIFY) & ~uint32_t{LBS_SORT};
@@ -40,7 +38,7 @@ TListBoxParam::TListBoxParam(OWL::TWindow* parent, TElementPrn* root, TClientPri
 }
 
 TListBoxParam::~TListBoxParam() {
-  _timer_running = false;
+  KillTimer(kRenameTimer);
   SetCursor(nullptr, 0);
 }
 
@@ -59,6 +57,10 @@ void TListBoxParam::SetupWindow() {
 void TListBoxParam::MeasureItem(OWL::MEASUREITEMSTRUCT& m) {
   m.itemHeight = m.itemID == -1 ? 0 : (_bitmaps ? _bitmaps->Height() : 0) / vrdscreens::kImageCount + 2;
 }
+
+int32_t TListBoxParam::CompareItem(OWL::COMPAREITEMSTRUCT&) { return 0; }
+
+void TListBoxParam::DeleteItem(OWL::DELETEITEMSTRUCT&) {}
 
 void TListBoxParam::DrawItem(OWL::DRAWITEMSTRUCT& d) {
   wyq::Trace trace("TListBoxParam::DrawItem");
@@ -254,7 +256,7 @@ void TListBoxParam::EvKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags
 
 void TListBoxParam::EvLButtonDown(uint32_t modKeys, const OWL::TPoint& point) {
   wyq::Trace trace("TListBoxParam::EvLButtonDown");
-  _timer_running = false;
+  KillTimer(kRenameTimer);
   if (_dialog) _dialog->Editeur().ValideEdition();
   _button_down = true;
   const int32_t selectedBefore = _focus ? GetSelIndex() : -1;
@@ -281,18 +283,24 @@ void TListBoxParam::EvLButtonDown(uint32_t modKeys, const OWL::TPoint& point) {
   }
   TListBoxTessaly::EvLButtonDown(modKeys, point);
   _focus = true;
-  if (line >= 0 && line == selectedBefore) _timer_running = true;
+  if (line >= 0 && line == selectedBefore) SetTimer(kRenameTimer, _rename_delay);
 }
 
-void TListBoxParam::EvTimer(int32_t timerId) {
-  if (timerId != kRenameTimer || _button_down || !_timer_running) return;
+void TListBoxParam::EvTimer(uint32_t timerId) {
+  if (timerId != static_cast<uint32_t>(kRenameTimer) || _button_down) return;
   if (_dialog && _focus) _dialog->Editeur().DebutEdition();
-  _timer_running = false;
+  KillTimer(kRenameTimer);
+}
+
+void TListBoxParam::EvVScroll(uint32_t scrollCode, uint32_t thumbPos, HWND hWndCtl) {
+  OWL::SetFocus(GetHandle());
+  _focus = true;
+  TListBoxTessaly::EvVScroll(scrollCode, thumbPos, hWndCtl);
 }
 
 void TListBoxParam::EvLButtonDblClk(uint32_t modKeys, const OWL::TPoint& point) {
   wyq::Trace trace("TListBoxParam::EvLButtonDblClk");
-  _timer_running = false;
+  KillTimer(kRenameTimer);
   _button_down = false;
   const int32_t line = GetSelIndex();
   if (line < 0 || line != _pressed_line) return;

@@ -41,13 +41,21 @@ class TListBoxParam : public TListBoxTessaly {
   void ToutRefermer();
   void SelectionneElement(TElementPrn* element, int32_t page);
 
-  // Mouse and keyboard (headless: points in client coordinates).
+  // Rows are never sorted nor owned: they compare equal and a deleted row
+  // frees nothing.
+  int32_t CompareItem(OWL::COMPAREITEMSTRUCT& c) override;
+  void DeleteItem(OWL::DELETEITEMSTRUCT& d) override;
+
+  // Mouse, keyboard, timer and scrolling (headless: points in client
+  // coordinates).
   void EvLButtonDown(uint32_t modKeys, const OWL::TPoint& point) override;
   void EvLButtonDblClk(uint32_t modKeys, const OWL::TPoint& point) override;
   void EvKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags) override;
-  void EvMouseMove(uint32_t modKeys, const OWL::TPoint& point);
+  void EvMouseMove(uint32_t modKeys, const OWL::TPoint& point) override;
   void EvLButtonUp(uint32_t modKeys, const OWL::TPoint& point) override;
-  void EvTimer(int32_t timerId);
+  void EvTimer(uint32_t timerId) override;
+  // The list takes the focus, then scrolls as the list box does.
+  void EvVScroll(uint32_t scrollCode, uint32_t thumbPos, HWND hWndCtl) override;
 
   // Moves and user pages (Lboxparam_move.cpp).
   bool DepotAutorise(const OWL::TPoint& point);
@@ -64,7 +72,7 @@ class TListBoxParam : public TListBoxTessaly {
   void SetModified() { _modified = true; }
   bool Dragging() const { return _dragging; }
   bool DragStarted() const { return _drag_started; }
-  bool RenameTimerRunning() const { return _timer_running; }
+  bool RenameTimerRunning() const { return TimerRunning(kRenameTimer); }
   // The list holds the mouse capture (while a drag is prepared).
   bool HasCapture() const { return GetHandle() && OWL::GetCapture() == GetHandle(); }
   bool HasFocus() const { return _focus; }
@@ -115,7 +123,6 @@ class TListBoxParam : public TListBoxTessaly {
   TClientPrint* _client;
   uint32_t _rename_delay;
   bool _modified = false;
-  bool _timer_running = false;
   bool _focus = false;
   TParamEditionDlg* _dialog = nullptr;
 };

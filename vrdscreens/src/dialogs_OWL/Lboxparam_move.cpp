@@ -39,15 +39,12 @@ struct NumerotePosition {
 
 }  // namespace
 
-void TListBoxParam::EvMouseMove(uint32_t, const OWL::TPoint& point) {
+void TListBoxParam::EvMouseMove(uint32_t modKeys, const OWL::TPoint& point) {
   // The list box's own processing selects the line under a held button.
-  if (_button_down) {
-    const int32_t line = LineAt(point);
-    if (line >= 0) SetSelIndex(line);
-  }
+  TListBoxTessaly::EvMouseMove(modKeys, point);
   if (_dialog && _dialog->Editeur().Editing()) return;
   if (!_dragging || !_button_down) return;
-  _timer_running = false;
+  KillTimer(kRenameTimer);
   _target_line = GetSelIndex();
   if (_target_line < 0 || _source_line < 0) return;
   if (!DepotAutorise(point)) {

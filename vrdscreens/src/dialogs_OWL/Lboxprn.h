@@ -30,8 +30,8 @@ class TListBoxPrint : public TListBoxTessaly {
   void SetupWindow() override;
   void MeasureItem(OWL::MEASUREITEMSTRUCT& m) override;
   void DrawItem(OWL::DRAWITEMSTRUCT& d) override;
-  int32_t CompareItem() const { return 0; }
-  void DeleteItem() {}
+  int32_t CompareItem(OWL::COMPAREITEMSTRUCT&) override { return 0; }
+  void DeleteItem(OWL::DELETEITEMSTRUCT&) override {}
 
   // The source point of an element's image in the strip.
   void SetCurrentBmp(TElementPrn* ElemInfo, OWL::TPoint& point) const;

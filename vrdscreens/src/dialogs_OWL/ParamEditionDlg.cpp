@@ -5,6 +5,7 @@
 #include "dialogs_OWL/PourChaqueEnfant.h"
 #include "dialogs_OWL/module.h"
 #include "dialogs_OWL/scripts.h"
+#include "owl/message_loop.h"
 #include "wyq/trace.h"
 #include "wyqmisc/wyqmisc.h"
 
@@ -87,6 +88,7 @@ TParamEditionDlg* TParamEditionDlg::Open() { return open_dialog(); }
 int32_t TParamEditionDlg::Execute() {
   wyq::Trace trace("TParamEditionDlg::Execute");
   Create();  // runs SetupWindow
+  OWL::RunDry();  // the buttons take their enablers' states before the user acts
   TParamEditionDlg* const previous = open_dialog();
   open_dialog() = this;
   vrdscreens::dialogs::RunScript(*this);
@@ -139,13 +141,16 @@ intptr_t TParamEditionDlg::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lp
     EvMouseMove(static_cast<uint32_t>(wparam), OWL::PointFromLParam(lparam));
     return 0;
   }
-  if (msg == WM_COMMAND && (static_cast<uint32_t>(wparam) & 0xFFFF) == IDC_LISTE &&
-      (static_cast<uint32_t>(wparam) >> 16) == LBN_DBLCLK) {
-    HandleDblClickFromListBox();
-    return 0;
-  }
   return TDialogWqr::WindowProc(msg, wparam, lparam);
 }
+
+bool TParamEditionDlg::EvChildNotify(int32_t id, uint32_t notifyCode) {
+  if (id != IDC_LISTE || notifyCode != LBN_DBLCLK) return TDialogWqr::EvChildNotify(id, notifyCode);
+  HandleDblClickFromListBox();
+  return true;
+}
+
+void TParamEditionDlg::EvCommandEnable(OWL::TCommandEnabler& ce) { CommandEnable(ce); }
 
 void TParamEditionDlg::EvMouseMove(uint32_t modKeys, const OWL::TPoint& point) {
   TDialogWqr::WindowProc(WM_MOUSEMOVE, modKeys, OWL::MakePointLParam(point));
@@ -168,19 +173,27 @@ OWL::TRect TParamEditionDlg::LigneDansDialogue(int32_t line) const {
   return {r.left + _liste->Attr.X, r.top + _liste->Attr.Y, r.right + _liste->Attr.X, r.bottom + _liste->Attr.Y};
 }
 
-bool TParamEditionDlg::IsCommandEnabled(int32_t id) const {
+void TParamEditionDlg::CommandEnable(OWL::TCommandEnabler& ce) const {
   const bool lines = _liste->GetCount() > 0;
   const bool editing = _editeur->Editing();
   const bool idle = !_liste->Dragging() && !editing;
-  switch (id) {
-    case OWL::IDOK: return lines;
-    case IDC_UNCHECK_ALL: case IDC_CHECK_ALL: case IDC_EXPAND: case IDC_COLLAPSE: return lines && !editing;
-    case IDC_TITRE: return IsChapitreOuDocument(_liste->ElementAt(_liste->GetSelIndex())) && idle;
-    case IDC_NOUVELLE_PAGE: return _liste->PeutAjouterPage() && idle;
-    case IDC_SUPPRIMER_PAGE: return _liste->PeutSupprimerPage() && idle;
-    case IDC_PAR_DEFAUT: return _client && _client->GetRoot() && _client->GetRoot()->IsPersonalisedFactory() && !editing;
-    default: return true;
+  switch (ce.GetId()) {
+    case OWL::IDOK: ce.Enable(lines); break;
+    case IDC_UNCHECK_ALL: case IDC_CHECK_ALL: case IDC_EXPAND: case IDC_COLLAPSE: ce.Enable(lines && !editing); break;
+    case IDC_TITRE: ce.Enable(IsChapitreOuDocument(_liste->ElementAt(_liste->GetSelIndex())) && idle); break;
+    case IDC_NOUVELLE_PAGE: ce.Enable(_liste->PeutAjouterPage() && idle); break;
+    case IDC_SUPPRIMER_PAGE: ce.Enable(_liste->PeutSupprimerPage() && idle); break;
+    case IDC_PAR_DEFAUT:
+      ce.Enable(_client && _client->GetRoot() && _client->GetRoot()->IsPersonalisedFactory() && !editing);
+      break;
+    default: break;
   }
+}
+
+bool TParamEditionDlg::IsCommandEnabled(int32_t id) const {
+  OWL::TCommandEnabler ce(id);
+  CommandEnable(ce);
+  return ce.GetEnabled();
 }
 
 void TParamEditionDlg::EvCommand(int32_t id) {

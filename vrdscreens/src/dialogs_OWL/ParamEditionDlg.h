@@ -62,13 +62,20 @@ class TParamEditionDlg : public TDialogWqr {
   // The dialog while it runs, else null.
   static TParamEditionDlg* Open();
   void SetupWindow() override;
+  // Response table: the buttons' commands, the list's double click, the
+  // report-type combo's message, the mouse moves; the buttons' enablers.
   void EvCommand(int32_t id) override;
+  bool EvChildNotify(int32_t id, uint32_t notifyCode) override;
   intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
+  void EvCommandEnable(OWL::TCommandEnabler& ce) override;
   // While a title is edited the mouse capture goes to the editor as long as
   // the pointer is over it.
   void EvMouseMove(uint32_t modKeys, const OWL::TPoint& point);
+  // What the enabler of `ce`'s command says (a command without one stays
+  // enabled), and whether command `id` is enabled now.
+  void CommandEnable(OWL::TCommandEnabler& ce) const;
   bool IsCommandEnabled(int32_t id) const;
-  void CmOk();
+  void CmOk() override;
   void CmCancel() override;
   void RemplirListBoxEdition();
   void HandleDblClickFromListBox();

@@ -75,14 +75,12 @@ void TBigPreviewPage::_paintPreviewPage(HDC dc, const OWL::TRect& clip) {
 }
 
 intptr_t TBigPreviewPage::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
-  const intptr_t result = OWL::TPreviewPage::WindowProc(msg, wparam, lparam);
-  if (msg == WM_LBUTTONUP) {
-    EvLButtonUp();
-  } else if (msg == WM_SIZE) {
-    EvSize(static_cast<uint32_t>(wparam),
-           OWL::TSize{static_cast<int32_t>(lparam & 0xFFFF), static_cast<int32_t>((lparam >> 16) & 0xFFFF)});
+  // This class's table first; the other messages go to the base's.
+  switch (msg) {
+    case WM_LBUTTONUP: EvLButtonUp(); return 0;
+    case WM_SIZE: EvSize(static_cast<uint32_t>(wparam), OWL::SizeFromLParam(lparam)); return 0;
+    default: return OWL::TPreviewPage::WindowProc(msg, wparam, lparam);
   }
-  return result;
 }
 
 void TBigPreviewPage::EvLButtonUp() {

@@ -43,12 +43,14 @@ std::string upper_ascii(std::string text) {
 
 const char* TDialogTraitementTexte::Title() { return "Préférences - Traitement de texte"; }
 
-TDialogTraitementTexte::TDialogTraitementTexte(OWL::TWindow* parent) : OWL::TWindow(parent, Title()) {}
+TDialogTraitementTexte::TDialogTraitementTexte(OWL::TWindow* parent) : OWL::TDialog(parent, IDD_TRAITEMENT_TEXTE) {
+  Caption = Title();
+  SetWindowText(Title());
+}
 
 int32_t TDialogTraitementTexte::Execute() {
   wyq::Trace trace("TDialogTraitementTexte::Execute");
-  Create();
-  SetupWindow();
+  Create();  // runs SetupWindow
   vrdscreens::dialogs::RunScript(*this);
   if (IsCreated()) Destroy(OWL::IDCANCEL);  // closed without a button
   const int32_t result = GetRetval();

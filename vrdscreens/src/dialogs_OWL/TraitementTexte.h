@@ -5,14 +5,14 @@
 #include <map>
 #include <string>
 
-#include "owl/window.h"
+#include "owl/controls.h"
 #include "vrdscreens/preferences_traitement_texte.h"
 
 // The word-processor preferences dialog (10001). Headless: Execute fills the
 // fields from the configuration and runs the host's script, which types into
 // the fields and presses the buttons; OK stores and saves the three
 // preferences, "Annuler" leaves them as they were.
-class TDialogTraitementTexte : public OWL::TWindow {
+class TDialogTraitementTexte : public OWL::TDialog {
  public:
   static constexpr int32_t IDD_TRAITEMENT_TEXTE = 10001;
   static constexpr int32_t IDC_REPERTOIRE = 10002;

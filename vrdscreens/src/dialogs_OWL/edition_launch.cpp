@@ -111,8 +111,9 @@ void EditionLancerApercuAutonomeZoome(HWND Parent, void* EditionParam, const std
   auto client = std::make_unique<TClientPrint>(frame.get(), bEditionTemporaire, comboZoom, comboType, param,
                                                bStartZoomed, nomClient.c_str(), false, false, -1);
   frame->SetClientWindow(client.get());
-  // The bars' buttons follow the client window's command enablers.
-  auto enabler = [window = client.get()](int32_t id) { return window->IsCommandEnabled(id); };
+  // The bars' buttons follow the command enablers of the frame's command
+  // chain: the session's rights, then the client window's enablers.
+  auto enabler = [window = frame.get()](int32_t id) { return window->IsCommandEnabled(id); };
   if (param->ControlBar) param->ControlBar->CommandEnabler = enabler;
   if (param->DockBar) param->DockBar->CommandEnabler = enabler;
   frame->AssignMenu(MenuApercu());

@@ -1,5 +1,7 @@
 #include "dialogs_OWL/module.h"
 
+#include "dialogs_OWL/ComboGadget.h"
+
 namespace vrdscreens {
 
 OWL::TModule& Module() {
@@ -16,6 +18,7 @@ OWL::TModule& Module() {
     m.AddIcon(kIconApercu);
     m.AddAccelerators(kAcceleratorsApercu, {{'P', true, 5005}});
     m.AddDialog(kAbortDialogTemplate, AbortDialogTemplate());
+    m.AddAccelerators(kComboAccelerators, {{VK_RETURN, false, CM_COMBO_VALIDE}});
     return m;
   }();
   return module;

@@ -19,7 +19,9 @@
 #include "dialogs_OWL/TraitementTexte.h"
 #include "dialogs_OWL/module.h"
 #include "dialogs_OWL/pdfprinter.h"
+#include "owl/message_loop.h"
 #include "owl/printer.h"
+#include "owl/user_input.h"
 #include "rvexport/doc_dialogs.h"
 #include "vrdengine/edition_print.h"
 #include "vrdscreens/edition_autonome.h"
@@ -44,6 +46,11 @@ Scripts& scripts() {
   return s;
 }
 
+// What the user does is handled; the application's loop then runs dry: the
+// messages posted meanwhile are delivered and the open windows go idle, so
+// that buttons show their enablers' states before the user's next gesture.
+void Settle() { OWL::RunDry(); }
+
 // Runs with the Ctrl key held or not, as the user pressed it.
 class CtrlKey {
  public:
@@ -65,14 +72,16 @@ class ListView final : public DocumentList {
   explicit ListView(OWL::TListBox& list, bool applicationLoop = false)
       : _list(list), _application_loop(applicationLoop) {}
 
+  // The system asks the list's owner to draw the line (WM_DRAWITEM), which
+  // hands the request to the list.
   DrawnLine Draw(int32_t line) const override {
     DrawnLine drawn;
-    OWL::DRAWITEMSTRUCT d{line, ODA_DRAWENTIRE, 0, nullptr, {}, _list.GetItemData(line)};
+    OWL::DRAWITEMSTRUCT d{line, ODA_DRAWENTIRE, 0, nullptr, {}, _list.GetItemData(line), _list.GetId()};
     if (_list.GetItemRect(line, d.rcItem) < 0) return drawn;
     if (line == _list.GetSelIndex()) d.itemState = ODS_SELECTED | ODS_FOCUS;
     OWL::TRecordingDC dc;
     d.hDC = &dc;
-    _list.DrawItem(d);
+    OWL::SendMessage(_list.GetParentO(), WM_DRAWITEM, 0, reinterpret_cast<intptr_t>(&d));
     for (const OWL::DrawOp& op : dc.ops) {
       if (op.op == "TextOut") {
         drawn.text = op.text;
@@ -117,6 +126,7 @@ class ListView final : public DocumentList {
     if (!PointOn(line, spot, point)) return;
     Mouse(WM_LBUTTONDOWN, point);
     Mouse(WM_LBUTTONUP, point);
+    Settle();
   }
   void DoubleClick(int32_t line, Spot spot) override {
     OWL::TPoint point;
@@ -142,6 +152,7 @@ class ListView final : public DocumentList {
     } else {
       OWL::SendMessage(&_list, WM_KEYDOWN, static_cast<intptr_t>(key), 0);
     }
+    Settle();
   }
   // The key goes to the list when it has the keyboard focus and can take it.
   bool HasFocus() const {
@@ -179,8 +190,8 @@ class ListView final : public DocumentList {
     return true;
   }
   void Mouse(uint32_t message, const OWL::TPoint& point) {
-    constexpr intptr_t kLeftButtonHeld = 0x0001;  // MK_LBUTTON
-    OWL::SendMessage(&_list, message, message == WM_LBUTTONUP ? 0 : kLeftButtonHeld, OWL::MakePointLParam(point));
+    const intptr_t keys = message == WM_LBUTTONUP ? 0 : intptr_t{MK_LBUTTON};
+    OWL::SendMessage(&_list, message, keys, OWL::MakePointLParam(point));
   }
   // The messages of a double click whose first click is at `first` and
   // second at `second`.
@@ -189,6 +200,7 @@ class ListView final : public DocumentList {
     Mouse(WM_LBUTTONUP, first);
     Mouse(WM_LBUTTONDBLCLK, second);
     Mouse(WM_LBUTTONUP, second);
+    Settle();
   }
   OWL::TListBox& _list;
   bool _application_loop;
@@ -201,13 +213,11 @@ std::vector<std::string> ComboLines(const OWL::TComboBox& combo) {
   return lines;
 }
 
-// A line picked from a combo's list: the line is selected and the combo
-// hears of the change through its response table.
-template <class Combo>
-void PickLine(Combo& combo, int32_t line) {
-  if (line < 0 || line >= combo.GetCount()) return;
-  combo.SetSelIndex(line);
-  combo.EvNotify(CBN_SELCHANGE);
+// A line picked from a combo's list: the combo selects it and tells its
+// parent, which hands the notification to the combo's own response table.
+void PickLine(OWL::TComboBox& combo, int32_t line) {
+  combo.PickFromList(line);
+  Settle();
 }
 
 // A report-type combo (absent: no types).
@@ -234,10 +244,12 @@ template <class Interface, class Dialog>
 class ListDialogView : public Interface {
  public:
   explicit ListDialogView(Dialog& dialog) : _dialog(dialog), _list(ListOf(dialog)), _types(dialog.Combo()) {}
-  bool IsEnabled(int32_t id) const override { return IsVisible(id) && _dialog.IsCommandEnabled(id); }
+  // A button is enabled as its enabler last set it while the dialog was idle.
+  bool IsEnabled(int32_t id) const override { return IsVisible(id) && _dialog.IsControlEnabled(id); }
   bool IsVisible(int32_t id) const override { return _dialog.IsCreated() && _dialog.IsControlVisible(id); }
   void Press(int32_t id) override {
-    if (IsEnabled(id)) _dialog.EvCommand(id);
+    OWL::ClickButton(_dialog, id);
+    Settle();
   }
   std::vector<std::string> Types() const override { return _types.Types(); }
   int32_t Chosen() const override { return _types.Chosen(); }
@@ -266,26 +278,32 @@ class PreferencesView final : public ListDialogView<PreferencesDialog, TParamEdi
   void TypeTitle(const std::string& text) override {
     if (Editing()) _dialog.Editeur().SetText(text);
   }
+  // The button pressed on the source line, the mouse moved with it held
+  // (to the list holding the capture, or wherever it is), released on the
+  // target line.
   void Drag(int32_t from, int32_t onto) override {
     TListBoxParam& list = _dialog.Liste();
     OWL::TRect source, target;
     if (list.GetItemRect(from, source) < 0 || list.GetItemRect(onto, target) < 0) return;
     const OWL::TPoint start{source.left + list.Attr.W / 2, (source.top + source.bottom) / 2};
     const OWL::TPoint end{target.left + list.Attr.W / 2, (target.top + target.bottom) / 2};
-    list.EvLButtonDown(0, start);
-    list.EvMouseMove(0, OWL::TPoint{start.x, start.y + 8});
-    list.EvMouseMove(0, end);
-    list.EvLButtonUp(0, end);
+    OWL::SendMessage(&list, WM_LBUTTONDOWN, MK_LBUTTON, OWL::MakePointLParam(start));
+    OWL::MouseInput(&list, WM_MOUSEMOVE, {start.x, start.y + 8}, MK_LBUTTON);
+    OWL::MouseInput(&list, WM_MOUSEMOVE, end, MK_LBUTTON);
+    OWL::MouseInput(&list, WM_LBUTTONUP, end, 0);
+    Settle();
   }
   void SlowClick(int32_t line) override {
     TListBoxParam& list = _dialog.Liste();
     OWL::TRect place;
     if (list.GetItemRect(line, place) < 0) return;
     const OWL::TPoint on_text{place.left + list.Attr.W / 2, (place.top + place.bottom) / 2};
-    list.EvLButtonDown(0, on_text);
-    list.EvLButtonUp(0, on_text);
-    // No second click comes: once the delay has passed the list's timer goes off.
-    if (list.RenameTimerRunning()) list.EvTimer(TListBoxParam::kRenameTimer);
+    OWL::SendMessage(&list, WM_LBUTTONDOWN, MK_LBUTTON, OWL::MakePointLParam(on_text));
+    OWL::MouseInput(&list, WM_LBUTTONUP, on_text, 0);
+    // No second click comes: twice a double click's time passes, and the
+    // timers running go off.
+    OWL::LetTimePass(2 * OWL::GetDoubleClickTime());
+    Settle();
   }
   Place WindowPlace() const override { return PlaceOf(_dialog.GetWindowRect()); }
   Place TitleEditorPlace() const override {
@@ -293,7 +311,9 @@ class PreferencesView final : public ListDialogView<PreferencesDialog, TParamEdi
     return editor.IsWindowVisible() ? PlaceOf(editor.Place()) : Place{};
   }
   void MoveMouse(int32_t x, int32_t y) override {
-    if (_dialog.IsCreated()) OWL::MoveMouse(&_dialog, {x, y});
+    if (!_dialog.IsCreated()) return;
+    OWL::MoveMouse(&_dialog, {x, y});
+    Settle();
   }
   Capture MouseCapture() const override {
     const HWND holder = OWL::GetCapture();
@@ -333,7 +353,8 @@ class WordProcessorView final : public WordProcessorDialog {
   bool IsEnabled(int32_t id) const override { return IsVisible(id); }
   bool IsVisible(int32_t) const override { return _dialog.IsCreated(); }
   void Press(int32_t id) override {
-    if (IsEnabled(id)) _dialog.EvCommand(id);
+    OWL::ClickButton(_dialog, id);
+    Settle();
   }
   std::string Caption() const override { return TDialogTraitementTexte::Title(); }
   std::string Text(int32_t field) const override { return _dialog.GetText(field); }
@@ -373,18 +394,18 @@ class PreviewView final : public Preview {
         if (const OWL::TMenu::Item* entry = item.popup->FindCommand(command)) return entry->text;
     return {};
   }
-  bool IsEnabled(int32_t command) const override { return Open() && _client.IsCommandEnabled(command); }
+  // A command is enabled as the enablers of the frame's command chain say:
+  // the session's rights, then the client window's enablers.
+  bool IsEnabled(int32_t command) const override { return Open() && _frame.IsCommandEnabled(command); }
   bool IsChecked(int32_t command) const override { return Open() && _client.IsCommandChecked(command); }
+  // The menu's command goes to the frame, through the application's loop,
+  // only while it is enabled; the frame handles it or passes it on to its
+  // client window. "Fermer l'aperçu" asks the active window, the frame, to
+  // close.
   void Command(int32_t command) override {
-    if (!Open()) return;
-    _frame.PreProcessMsg({WM_COMMAND, command, 0});
     if (!IsEnabled(command)) return;
-    if (command == CM_FERMER_APERCU) {
-      _frame.EvCommand(command);
-      _frame.Destroy(OWL::IDOK);
-      return;
-    }
-    OWL::SendMessage(&_client, WM_COMMAND, command, 0);
+    OWL::ProcessKeyMessage(&_frame, {WM_COMMAND, command, 0});
+    Settle();
   }
   DocumentList& List() override { return _list; }
   std::string ShownPage() const override {
@@ -428,13 +449,19 @@ class PreviewView final : public Preview {
     const OWL::TPoint origin = page->ScreenOrigin();
     OWL::SetCursorPos({origin.x + x, origin.y + y});
     OWL::SendMessage(page, WM_LBUTTONUP, 0, OWL::MakePointLParam({x, y}));
+    Settle();
   }
   std::string ZoomText() const override { return ZoomCombo() ? ZoomCombo()->GetText() : std::string(); }
+  // The text typed in the combo's edit field, then Enter: the combo's
+  // accelerator table turns the key into its command.
   void TypeZoom(const std::string& text) override {
     TComboBoxGadget* combo = ZoomCombo();
     if (!Open() || !combo || !ZoomComboEnabled()) return;
     combo->TypeText(text);
-    combo->EvCommand(CM_COMBO_VALIDE);
+    OWL::SetFocus(combo->GetHandle());
+    CtrlKey control(false);
+    OWL::ProcessKeyMessage(combo, {WM_KEYDOWN, VK_RETURN, 0});
+    Settle();
   }
   bool ZoomComboEnabled() const override {
     return ZoomCombo() && ZoomCombo()->IsCreated() && ZoomCombo()->IsWindowEnabled();
@@ -458,6 +485,7 @@ class PreviewView final : public Preview {
     if (_client.PrevLayout && OWL::GetFocus() == _client.PrevLayout->GetHandle()) target = _client.PrevLayout;
     CtrlKey control(ctrl);
     OWL::ProcessKeyMessage(target, {WM_KEYDOWN, static_cast<intptr_t>(key), 0});
+    Settle();
   }
   void DockToolBar(int32_t edge) override {
     TDockableControlBarWyq* bar = ShownDockBar();
@@ -474,11 +502,10 @@ class PreviewView final : public Preview {
       case ToolBarPlace::Right: drop = {frame.right - inside, middle.y}; break;
       default: return;
     }
-    _frame.EditionParam()->Harbor->DockDraggingEnd(*bar, drop);
+    DragBar(*bar, drop);
   }
   void FloatToolBar(int32_t left, int32_t top) override {
-    if (TDockableControlBarWyq* bar = ShownDockBar())
-      _frame.EditionParam()->Harbor->DockDraggingEnd(*bar, OWL::TPoint{left, top});
+    if (TDockableControlBarWyq* bar = ShownDockBar()) DragBar(*bar, {left, top});
   }
   ToolBarPlace ToolBar() const override {
     ToolBarPlace place;
@@ -494,13 +521,27 @@ class PreviewView final : public Preview {
     return place;
   }
   void Resize(int32_t width, int32_t height) override {
-    if (Open()) OWL::ResizeWindow(_frame, width, height);
+    if (!Open()) return;
+    OWL::ResizeWindow(_frame, width, height);
+    Settle();
   }
   int32_t Width() const override { return _frame.Attr.W; }
   int32_t Height() const override { return _frame.Attr.H; }
 
  private:
   bool Open() const { return _frame.IsCreated(); }
+  // The bar dragged by its grip until its top-left corner is at `drop` on
+  // the screen: pressed on the grip, moved with the button held (the bar
+  // holding the capture), released.
+  static void DragBar(TDockableControlBarWyq& bar, const OWL::TPoint& drop) {
+    const OWL::TPoint grip{TDockableControlBarWyq::kGripWidth / 2, 2};
+    const OWL::TPoint origin = bar.ScreenOrigin();
+    const OWL::TPoint end{drop.x - origin.x + grip.x, drop.y - origin.y + grip.y};
+    OWL::MouseInput(&bar, WM_LBUTTONDOWN, grip, MK_LBUTTON);
+    OWL::MouseInput(&bar, WM_MOUSEMOVE, end, MK_LBUTTON);
+    OWL::MouseInput(&bar, WM_LBUTTONUP, end, 0);
+    Settle();
+  }
   // The dockable bar while it is shown in the open preview, else null.
   TDockableControlBarWyq* ShownDockBar() const {
     ZelEditionParam* param = _frame.EditionParam();
@@ -551,7 +592,7 @@ class AbortView final : public AbortDialog {
   }
   bool IsEnabled(int32_t id) const override { return id == Cancel && IsVisible(id) && _dialog.IsControlEnabled(id); }
   void Press(int32_t id) override {
-    if (IsEnabled(id)) _dialog.EvCommand(id);
+    if (id == Cancel && IsVisible(id)) OWL::ClickButton(_dialog, id);
   }
   std::string Text(int32_t control) const override {
     const bool text = control == TitleText || control == PrinterText || control == PageText;
@@ -578,14 +619,14 @@ class ProgressView final : public ProgressDialog {
   bool IsVisible(int32_t id) const override { return id == Cancel && _dialog.IsCreated(); }
   bool IsEnabled(int32_t id) const override { return IsVisible(id) && _dialog.IsControlEnabled(id); }
   void Press(int32_t id) override {
-    if (IsEnabled(id)) _dialog.CmCancel();
+    if (id == Cancel && IsVisible(id)) OWL::ClickButton(_dialog, id);
   }
   std::string Caption() const override { return _dialog.Caption; }
   std::string Text() const override { return _dialog.InfoText.GetText(); }
   int32_t Documents() const override { return _dialog.DocumentsGauge ? _dialog.DocumentsGauge->GetValue() : 0; }
   int32_t Pages() const override { return _dialog.PagesGauge ? _dialog.PagesGauge->GetValue() : 0; }
   void CloseBox() override {
-    if (_dialog.IsCreated()) _dialog.EvClose();
+    if (_dialog.IsCreated()) OWL::SendMessage(&_dialog, WM_CLOSE);
   }
 
  private:

@@ -41,19 +41,34 @@ enum : uint32_t {
   // place (Attr).
   WM_PAINT = 0x000F,
   WM_CLOSE = 0x0010,
+  // Owner drawing: sent to the control's parent, the second parameter
+  // pointing at the structure below that names the control (CtlID).
+  WM_DRAWITEM = 0x002B,
+  WM_MEASUREITEM = 0x002C,
+  WM_DELETEITEM = 0x002D,
   WM_SETFONT = 0x0030,
+  WM_COMPAREITEM = 0x0039,
   WM_GETDLGCODE = 0x0087,
   WM_KEYDOWN = 0x0100,
   WM_SYSKEYDOWN = 0x0104,
   WM_COMMAND = 0x0111,
+  // The first parameter is the timer's id.
+  WM_TIMER = 0x0113,
+  // The scroll request (SB_...) in the first parameter's low word, the thumb
+  // position in its high word.
+  WM_VSCROLL = 0x0115,
   WM_INITMENU = 0x0116,
   WM_MOUSEMOVE = 0x0200,
   WM_LBUTTONDOWN = 0x0201,
   WM_LBUTTONUP = 0x0202,
   WM_LBUTTONDBLCLK = 0x0203,
+  // The keys and buttons held during a mouse message (its first parameter).
+  MK_LBUTTON = 0x0001,
+  BN_CLICKED = 0,
   LBN_SELCHANGE = 1,
   LBN_DBLCLK = 2,
   DLGC_WANTARROWS = 0x0001,
+  VK_RETURN = 0x0D,
   VK_TAB = 0x09,
   VK_CONTROL = 0x11,
   VK_SPACE = 0x20,
@@ -74,7 +89,7 @@ enum : uint32_t {
 // Scroll requests.
 enum : int32_t {
   SB_LINEUP = 0, SB_LINELEFT = 0, SB_LINEDOWN = 1, SB_LINERIGHT = 1, SB_PAGEUP = 2, SB_PAGELEFT = 2,
-  SB_PAGEDOWN = 3, SB_PAGERIGHT = 3, SB_TOP = 6, SB_BOTTOM = 7,
+  SB_PAGEDOWN = 3, SB_PAGERIGHT = 3, SB_THUMBPOSITION = 4, SB_THUMBTRACK = 5, SB_TOP = 6, SB_BOTTOM = 7,
 };
 
 // Owner drawing: actions and item states.
@@ -111,6 +126,8 @@ struct TWindowAttr {
   uint32_t Style = WS_CHILD | WS_VISIBLE;
   uint32_t ExStyle = 0;
   int32_t X = 0, Y = 0, W = 0, H = 0;
+  // The control id of a child window (0: none).
+  int32_t Id = 0;
   // The accelerator table of the window's module that the window translates
   // its keys with (0: none).
   int32_t AccelTable = 0;
@@ -158,17 +175,55 @@ class TWindowEx : public TWindow {
   int32_t Invalidations() const { return _invalidations; }
   bool RedrawOn() const { return _redraw; }
 
-  // A message sent to the window; the default records it (and follows
-  // WM_SETREDRAW).
+  // A message sent to the window: its response table. A class answers the
+  // messages of its own table and hands the others to its base's
+  // WindowProc; this one, the class library's, records every message and
+  // gives the default processing (owl/routing.cpp):
+  // - WM_COMMAND: a command (no control's window in the second parameter,
+  //   no notification code) goes to EvCommand; a control's notification
+  //   first to the control's own table (its EvNotify), then to this
+  //   window's (EvChildNotify);
+  // - WM_CLOSE to EvClose, WM_TIMER to EvTimer;
+  // - the owner-draw messages of a child control to that control, whose
+  //   class answers them (a list box through its MeasureItem, DrawItem,
+  //   CompareItem and DeleteItem);
+  // - WM_SETREDRAW switches drawing on or off.
   virtual intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam);
   const std::vector<Message>& Received() const { return _received; }
-  // The window's look at a message the application's loop is about to
-  // dispatch to it or to one of its children (ProcessKeyMessage); true
-  // when it consumed the message. The default consumes nothing.
-  virtual bool PreProcessMsg(const Message& msg) {
-    (void)msg;
+  // A control's own table for the notifications it sends its parent; true
+  // when it handled the notification. None by default.
+  virtual bool EvNotify(uint32_t notifyCode) {
+    (void)notifyCode;
     return false;
   }
+  // This window's table for its children's notifications; true when
+  // handled. By default a button's click (BN_CLICKED) is the command of the
+  // button's id, and nothing else is handled.
+  virtual bool EvChildNotify(int32_t id, uint32_t notifyCode);
+  // The close box or a WM_CLOSE posted to the window: the window is
+  // destroyed.
+  virtual void EvClose() { Destroy(); }
+  virtual void EvTimer(uint32_t timerId) { (void)timerId; }
+  // The window's command enablers: what `ce` says of its command. None by
+  // default.
+  virtual void EvCommandEnable(TCommandEnabler& ce) { (void)ce; }
+  // The window's look at a message the application's loop is about to
+  // dispatch to it or to one of its children (ProcessKeyMessage); true
+  // when it consumed the message. By default a key of the window's loaded
+  // accelerator table gives its command (WM_COMMAND to the window) and is
+  // consumed; nothing else is.
+  virtual bool PreProcessMsg(const Message& msg);
+  // The window's accelerator table (Attr.AccelTable): set, then loaded from
+  // the window's module (the window's set-up does it); null until loaded or
+  // when the module has no such table.
+  void SetAcceleratorTable(int32_t id) { Attr.AccelTable = id; }
+  void LoadAcceleratorTable();
+  const std::vector<TAccelerator>* Accelerators() const { return _accelerators; }
+  // Window timers (owl/message_loop.h): WM_TIMER with `id` every `elapse`
+  // milliseconds of the time that passes; false without a native window.
+  bool SetTimer(uint32_t id, uint32_t elapse);
+  void KillTimer(uint32_t id);
+  bool TimerRunning(uint32_t id) const;
   // Moves the window's created children by (dx, dy) pixels, as scrolling
   // its contents does.
   void ScrollWindow(int32_t dx, int32_t dy);
@@ -181,14 +236,16 @@ class TWindowEx : public TWindow {
   bool _redraw = true;
   int32_t _invalidations = 0;
   std::vector<Message> _received;
+  const std::vector<TAccelerator>* _accelerators = nullptr;
 };
 
 // Sends a message to a window (answered by TWindowEx windows, 0 otherwise).
 intptr_t SendMessage(TWindow* target, uint32_t msg, intptr_t wparam = 0, intptr_t lparam = 0);
-// The application's message loop given a key message for `target` (the
-// window with the keyboard focus): the target, then each of its parents in
-// turn, pre-processes it (PreProcessMsg); the first that answers true
-// consumes it, else it is sent to the target.
+// The application's message loop given a message for `target` (a key for
+// the window with the keyboard focus, a menu's command for its frame): the
+// target, then each of its parents in turn, pre-processes it
+// (PreProcessMsg); the first that answers true consumes it, else it is sent
+// to the target.
 void ProcessKeyMessage(TWindow* target, const Message& msg);
 // The second parameter of a mouse message: the pointer's place in the
 // window's client area, x in the low word, y in the high word, each a signed
@@ -214,6 +271,7 @@ inline TSize SizeFromLParam(intptr_t lparam) {
 // The mouse moved to `point` of `window`'s client area: WM_MOUSEMOVE goes to
 // the window holding the capture, the point in that window's client area,
 // else to `window` (headless: no child window under the point is looked for).
+// MouseInput (owl/user_input.h) does the same for every mouse message.
 void MoveMouse(TWindowEx* window, const TPoint& point);
 // The WM_COMMAND parameters of a control notification.
 inline intptr_t MakeCommandWParam(int32_t id, uint32_t code) {
@@ -238,13 +296,13 @@ class TFrameWindow : public TWindowEx {
   // A command (WM_COMMAND from a menu, a button or an accelerator) that the
   // frame does not handle goes on to its client window.
   void EvCommand(int32_t id) override;
-  intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
-  // Whether command `id` is enabled now, as the command enablers along the
-  // frame's command chain say; every command by default.
-  virtual bool EvCommandEnable(int32_t id) {
-    (void)id;
-    return true;
-  }
+  // The command enablers along the frame's command chain: the frame's own,
+  // then its client window's.
+  void EvCommandEnable(TCommandEnabler& ce) override;
+  // Whether command `id` is enabled now, as the enablers of the frame's
+  // command chain say (a command none of them speaks of is enabled): what
+  // its menu entry, its tool-bar button and its accelerator follow.
+  bool IsCommandEnabled(int32_t id);
 
  private:
   // `icon` becomes icon group `id` of `module` when the module has it.
@@ -300,6 +358,7 @@ class TRecordingDC : public HDC__ {
 struct MEASUREITEMSTRUCT {
   int32_t itemID;
   int32_t itemHeight;
+  int32_t CtlID = 0;
 };
 struct DRAWITEMSTRUCT {
   int32_t itemID;
@@ -307,6 +366,19 @@ struct DRAWITEMSTRUCT {
   uint32_t itemState;
   HDC hDC;
   TRect rcItem;
+  uintptr_t itemData;
+  int32_t CtlID = 0;
+};
+struct COMPAREITEMSTRUCT {
+  int32_t CtlID;
+  int32_t itemID1;
+  uintptr_t itemData1;
+  int32_t itemID2;
+  uintptr_t itemData2;
+};
+struct DELETEITEMSTRUCT {
+  int32_t CtlID;
+  int32_t itemID;
   uintptr_t itemData;
 };
 
@@ -317,7 +389,7 @@ class TListBox : public TWindowEx {
   // Bound to control `resId` of a dialog.
   TListBox(TWindow* parent, int32_t resId, TModule* module = nullptr);
 
-  int32_t GetId() const { return _id; }
+  int32_t GetId() const { return Attr.Id; }
   int32_t GetCount() const { return static_cast<int32_t>(_rows.size()); }
   int32_t AddString(const std::string& text);
   // Inserts at `index` (-1 appends); LB_ERR past the end.
@@ -331,51 +403,84 @@ class TListBox : public TWindowEx {
   int32_t SetItemData(int32_t index, uintptr_t data);
   int32_t GetSelIndex() const { return _sel; }
   int32_t SetSelIndex(int32_t index);
-  // The row's rectangle in client coordinates; LB_ERR for a bad index.
+  // The row's rectangle in client coordinates, the rows scrolled above the
+  // top one above the client area; LB_ERR for a bad index.
   int32_t GetItemRect(int32_t index, TRect& rect);
+  // The first row shown at the top of the list.
+  int32_t GetTopIndex() const { return _top; }
 
+  // Owner drawing, reached by the owner-draw messages (the parent hands them
+  // to the list): a row's height, a row drawn, which of two rows comes first
+  // in a sorted list (negative, 0 or positive), a row deleted. Nothing by
+  // default (every row is 0 high and rows compare equal).
   virtual void MeasureItem(MEASUREITEMSTRUCT& m) { (void)m; }
   virtual void DrawItem(DRAWITEMSTRUCT& d) { (void)d; }
+  virtual int32_t CompareItem(COMPAREITEMSTRUCT& c) {
+    (void)c;
+    return 0;
+  }
+  virtual void DeleteItem(DELETEITEMSTRUCT& d) { (void)d; }
   // Draws every row on `dc` (the focus is on the selected row).
   void PaintRows(HDC dc);
 
-  // Mouse and key handling; the defaults select the row under the point
-  // (the list taking the keyboard focus) and notify the parent as the
-  // system list does; a double click notifies it, a release does nothing.
-  // The keys move the selection (Up, Down, Page Up, Page Down by the rows
-  // shown less one, Home, End) and notify its change. WM_KEYDOWN reaches
-  // EvKeyDown; WM_LBUTTONDOWN, WM_LBUTTONUP and WM_LBUTTONDBLCLK reach
-  // EvLButtonDown, EvLButtonUp and EvLButtonDblClk with the point of their
-  // second parameter (MakePointLParam).
+  // Mouse, key and scroll handling; the defaults select the row under the
+  // point (the list taking the keyboard focus) and notify the parent as the
+  // system list does; a double click notifies it, a release does nothing, a
+  // move with the left button held (MK_LBUTTON) selects the row under the
+  // pointer. The keys move the selection (Up, Down, Page Up, Page Down by
+  // the rows shown less one, Home, End) and notify its change. A scroll
+  // request moves the top row shown (by one row, by the rows shown, to the
+  // first or the last page, to the thumb's row). WM_KEYDOWN reaches
+  // EvKeyDown; WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK and
+  // WM_MOUSEMOVE reach EvLButtonDown, EvLButtonUp, EvLButtonDblClk and
+  // EvMouseMove with the point of their second parameter (MakePointLParam);
+  // WM_VSCROLL reaches EvVScroll.
   virtual void EvLButtonDown(uint32_t modKeys, const TPoint& point);
   virtual void EvLButtonUp(uint32_t modKeys, const TPoint& point);
   virtual void EvLButtonDblClk(uint32_t modKeys, const TPoint& point);
+  virtual void EvMouseMove(uint32_t modKeys, const TPoint& point);
   virtual void EvKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags);
+  virtual void EvVScroll(uint32_t scrollCode, uint32_t thumbPos, HWND hWndCtl);
   intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
   // Counts of the default handling reached (for the tests).
   int32_t DefaultButtonDowns = 0, DefaultDblClks = 0, DefaultKeys = 0;
 
  private:
   void Notify(uint32_t code);
+  // The row under a point of the client area, -1 when none.
+  int32_t RowAt(const TPoint& point);
+  // The number of rows the list shows at once (at least 1).
+  int32_t RowsShown();
   struct Row {
     std::string text;
     uintptr_t data = 0;
   };
-  int32_t _id;
   std::vector<Row> _rows;
   int32_t _sel = -1;
+  int32_t _top = 0;
 };
 
 }  // namespace OWL
 
 namespace OWL {
 
+class TButton;
+
 // A dialog made from a template: its caption and its controls' places in
-// dialog units (mapped to pixels with base units of 6 x 13).
+// dialog units (mapped to pixels with base units of 6 x 13). The dialog's
+// push-button objects get their windows with the dialog's; while the
+// application is idle each takes the enabled state that the dialog's
+// command enabler of its id gives (a button no enabler speaks of keeps its
+// state), and a click on one reaches the dialog as its command
+// (owl/user_input.h: ClickButton).
 class TDialog : public TWindowEx {
  public:
   TDialog(TWindow* parent, int32_t resId, TModule* module = nullptr)
       : TWindowEx(parent, nullptr, module), _res(resId) {}
+  bool Create() override;
+  bool IdleAction(int32_t idleCount) override;
+  // The dialog's own commands: OK and Cancel.
+  void EvCommand(int32_t id) override;
   int32_t GetResId() const { return _res; }
   static TRect MapDialogRect(const TRect& du) {
     return {du.left * 6 / 4, du.top * 13 / 8, du.right * 6 / 4, du.bottom * 13 / 8};
@@ -395,14 +500,20 @@ class TDialog : public TWindowEx {
   void* GetTransferBuffer() const { return _transfer_buffer; }
   void TransferData(TTransferDirection direction);
   void SetupWindow() override;
+  virtual void CmOk() { Destroy(IDOK); }
   virtual void CmCancel() { Destroy(IDCANCEL); }
-  virtual void EvClose() { Destroy(IDCANCEL); }
+  void EvClose() override { Destroy(IDCANCEL); }
   void CloseWindow(int32_t retval) { Destroy(retval); }
+  // The push-button objects made on the dialog (TButton registers itself).
+  void AddButton(TButton* button) { _buttons.push_back(button); }
+  void RemoveButton(TButton* button);
+  const std::vector<TButton*>& Buttons() const { return _buttons; }
 
  private:
   int32_t _res;
   std::map<int32_t, TRect> _controls;
   void* _transfer_buffer = nullptr;
+  std::vector<TButton*> _buttons;
 };
 
 // A static text of a dialog with a text limit (its terminating zero
@@ -426,16 +537,17 @@ class TStatic : public TWindowEx {
   std::string _text;
 };
 
-// A push button of a dialog; its rectangle is the template's.
+// A push button of a dialog; its rectangle is the template's. Its enabled
+// and shown states are those of the dialog's control `resId`.
 class TButton : public TWindowEx {
  public:
-  TButton(TDialog* parent, int32_t resId) : TWindowEx(parent), _dialog(parent), _id(resId) {}
-  int32_t GetId() const { return _id; }
-  TRect GetPlace() const { return _dialog ? _dialog->GetControlRect(_id) : TRect{}; }
+  TButton(TDialog* parent, int32_t resId);
+  ~TButton() override;
+  int32_t GetId() const { return Attr.Id; }
+  TRect GetPlace() const { return _dialog ? _dialog->GetControlRect(GetId()) : TRect{}; }
 
  private:
   TDialog* _dialog;
-  int32_t _id;
 };
 
 // A progress bar: a value inside a range, shown with a printf-like format

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "owl/controls.h"
+#include "owl/message_loop.h"
 
 enum : uint32_t {
   CBS_DROPDOWN = 0x0002,
@@ -162,13 +163,15 @@ class TStatusBar : public TGadgetWindow {
 };
 
 // A combo box: entries with item data, one selected entry and an edit text.
+// It tells its parent of what its user does (WM_COMMAND with its id, a
+// notification code and its window).
 class TComboBox : public TWindowEx {
  public:
   TComboBox(TWindow* parent, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t style,
             uint32_t textLimit, TModule* module = nullptr);
   // Bound to control `resId` of a dialog.
   TComboBox(TWindow* parent, int32_t resId, uint32_t textLimit, TModule* module = nullptr);
-  int32_t GetId() const { return _id; }
+  int32_t GetId() const { return Attr.Id; }
   uint32_t GetTextLimit() const { return _limit; }
   int32_t AddString(const std::string& text);
   void ClearList();
@@ -184,14 +187,15 @@ class TComboBox : public TWindowEx {
   const std::string& GetText() const { return _text; }
   void SetText(const std::string& text) { _text = text.substr(0, _limit); }
   void TypeText(const std::string& text);
+  // The user picks entry `index` of the drop-down list: it becomes the
+  // selection and the parent is told (CBN_SELCHANGE). Nothing for an index
+  // outside the list.
+  void PickFromList(int32_t index);
   // The first entry after `start` (-1: from the first) that begins with
   // `prefix` without regard to case, searching round to the start; -1 when none.
   int32_t FindString(const std::string& prefix, int32_t start) const;
   void SetFont(TFont* font) { Font = font; }
   TFont* Font = nullptr;
-  void SetAcceleratorTable(int32_t id) { AcceleratorTable = id; }
-  int32_t AcceleratorTable = 0;
-  int32_t LoadedAccelerators = 0;
   void ShowWindow(int32_t cmd) { Shown = cmd != SW_HIDE; }
   bool Shown = true;
 
@@ -200,7 +204,6 @@ class TComboBox : public TWindowEx {
     std::string text;
     uintptr_t data = 0;
   };
-  int32_t _id;
   uint32_t _limit;
   std::vector<Row> _rows;
   int32_t _sel = -1;
@@ -264,7 +267,7 @@ class TDecoratedFrame : public TFrameWindow {
   // The message loop's look at a key bound for the frame or a window below
   // it: the frame translates it with its accelerator table (Attr.AccelTable
   // of its module). A key of the table gives its command (WM_COMMAND to the
-  // frame) only while the command is enabled (EvCommandEnable), its menu
+  // frame) only while the command is enabled (IsCommandEnabled), its menu
   // entry, when the menu holds one, greyed or not accordingly; either way
   // the key is consumed. Other messages are not.
   bool PreProcessMsg(const Message& msg) override;
@@ -331,10 +334,5 @@ class TMDIChildWithClient : public TMDIChild {
   TWindowEx* GetClientWindow() const { return Client; }
   TWindowEx* Client = nullptr;
 };
-
-// A window posted a message (headless: recorded).
-void PostMessage(TWindow* target, uint32_t msg, intptr_t wparam = 0, intptr_t lparam = 0);
-const std::vector<std::pair<TWindow*, Message>>& PostedMessages();
-void ClearPostedMessages();
 
 }  // namespace OWL

@@ -34,6 +34,8 @@ struct TSize {
 struct TPoint {
   int32_t x = 0;
   int32_t y = 0;
+  bool operator==(const TPoint& o) const { return x == o.x && y == o.y; }
+  bool operator!=(const TPoint& o) const { return !(*this == o); }
 };
 
 struct TRect {

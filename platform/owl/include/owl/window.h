@@ -65,9 +65,10 @@ class TApplication : public TModule {
   explicit TApplication(std::string name = "application") : TModule(std::move(name)) {}
   TWindow* GetMainWindow() const { return _main; }
   void SetMainWindow(TWindow* w) { _main = w; }
-  // Processes the messages waiting. Headless: every open window of the
-  // process takes the input its user gave meanwhile (TWindow::EvUserInput),
-  // which is when a modeless window's Cancel is pressed.
+  // Processes the messages waiting: those posted are delivered (see
+  // owl/message_loop.h); then, headless, every open window of the process
+  // takes the input its user gave meanwhile (TWindow::EvUserInput), which is
+  // when a modeless window's Cancel is pressed.
   void PumpWaitingMessages();
   // The application's idle time, `idleCount` the number of idle passes
   // since the last message: its main window takes its idle action (with
@@ -99,21 +100,29 @@ void SetActiveWindow(HWND wnd);
 // What a command's enabler decides while the application is idle: whether
 // the command (menu entry, button) is enabled, and whether it is checked (a
 // menu entry's tick mark). A command whose enabler says nothing is enabled
-// and unchecked.
+// and unchecked, and its control keeps the state it has (WasHandled false).
 class TCommandEnabler {
  public:
   enum TCheck : int32_t { Unchecked = 0, Checked = 1, Indeterminate = 2 };
   explicit TCommandEnabler(int32_t id) : _id(id) {}
   int32_t GetId() const { return _id; }
-  void Enable(bool enable = true) { _enabled = enable; }
-  void SetCheck(int32_t check) { _check = check; }
+  void Enable(bool enable = true) {
+    _enabled = enable;
+    _handled = true;
+  }
+  void SetCheck(int32_t check) {
+    _check = check;
+    _handled = true;
+  }
   bool GetEnabled() const { return _enabled; }
   int32_t GetCheck() const { return _check; }
+  bool WasHandled() const { return _handled; }
 
  private:
   int32_t _id;
   bool _enabled = true;
   int32_t _check = Unchecked;
+  bool _handled = false;
 };
 
 // The mouse capture: the window that gets the mouse's messages wherever the
@@ -159,8 +168,9 @@ class TWindow {
   const std::vector<TWindow*>& GetChildren() const { return _children; }
   // A child leaves the window: it is dropped from the children.
   virtual void RemoveChild(TWindow* child);
-  // The window's share of its application's idle time: each child takes
-  // its idle action with the same count. True when one of them wants more.
+  // The window's share of its application's idle time (owl/message_loop.h:
+  // RunDry): each child takes its idle action with the same count. True
+  // when one of them wants more.
   virtual bool IdleAction(int32_t idleCount);
   // The menu of the window (null when none; not owned, as a menu handle).
   TMenu* GetMenu() const { return _menu; }
@@ -231,6 +241,8 @@ class TWindow {
 TWindow* GetWindowPtr(HWND wnd);
 // The created windows whose parent is `parent`, in the order they were made.
 std::vector<TWindow*> CreatedChildren(const TWindow* parent);
+// Every created window of the process, in the order they were made.
+std::vector<TWindow*> OpenWindows();
 // The title of a native window ("" for none).
 std::string GetWindowText(HWND wnd);
 

@@ -68,11 +68,19 @@ class THarborWyq : public OWL::TWindowEx {
   std::vector<std::unique_ptr<TDockableControlBarWyq>> _bars;
 };
 
+// A bar of a harbour (its parent when it is made). The user moves it by its
+// grip, the strip of kGripWidth pixels at its left edge: the left button
+// pressed there takes the mouse capture, the moves go to the bar while it
+// holds it, and the release hands the bar's new top-left corner (where it
+// was, moved as the pointer moved) to the harbour (DockDraggingEnd). A
+// press and release without a move in between moves nothing.
 class TDockableControlBarWyq : public OWL::TControlBar {
  public:
+  static constexpr int32_t kGripWidth = 6;
   TDockableControlBarWyq(OWL::TWindow* parent, TTileDirection direction, OWL::TGadgetWindowFont* font,
                          OWL::TModule* module)
-      : OWL::TControlBar(parent, direction, font, module) {}
+      : OWL::TControlBar(parent, direction, font, module), _harbor(dynamic_cast<THarborWyq*>(parent)) {}
+  intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
   // The slip the bar sits in: its parent window when that is a slip (null
   // when the harbour holds it in no slip).
   TDockingSlipWyq* GetSlip() const { return dynamic_cast<TDockingSlipWyq*>(GetParentO()); }
@@ -80,6 +88,13 @@ class TDockableControlBarWyq : public OWL::TControlBar {
   void SetOption(int32_t option) { Option = option; }
   int32_t Option = 0;
   std::string Caption;
+
+ private:
+  THarborWyq* _harbor;
+  // The drag under way: where the button went down and where the pointer
+  // is now, in the bar's client area.
+  bool _dragging = false;
+  OWL::TPoint _pressed{}, _pointer{};
 };
 
 class TWyqButtonGadget : public OWL::TButtonGadget {

@@ -42,11 +42,13 @@ class TWyqScroller : public OWL::TScroller {
   using OWL::TScroller::TScroller;
 };
 
-// A window that owns a scroller and shows or hides its scroll bars.
+// A window that owns a scroller and shows or hides its scroll bars. Its size
+// handling (WM_SIZE) has the scroller recompute its bars' ranges.
 class TWindowWithScrollbar : public OWL::TWindowEx {
  public:
   TWindowWithScrollbar(OWL::TWindow* parent, const char* title = nullptr, OWL::TModule* module = nullptr)
       : OWL::TWindowEx(parent, title, module) {}
+  intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
   OWL::TScroller* GetScroller() const { return Scroller.get(); }
   // Bars: 0 horizontal, 1 vertical, 3 both.
   void ShowScrollBar(int32_t bar, bool show);

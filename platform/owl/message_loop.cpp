@@ -1,0 +1,118 @@
+#include "owl/message_loop.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace OWL {
+namespace {
+
+std::vector<std::pair<TWindow*, Message>> g_posted;
+
+struct Waiting {
+  HWND window;
+  Message message;
+};
+std::deque<Waiting>& queue() {
+  static std::deque<Waiting> q;
+  return q;
+}
+
+// A running timer; each setting has its own serial number.
+struct Timer {
+  HWND window;
+  uint32_t id;
+  uint32_t elapse;
+  uint32_t waited;
+  uint64_t serial;
+};
+std::vector<Timer>& timers() {
+  static std::vector<Timer> t;
+  return t;
+}
+uint64_t g_next_serial = 1;
+
+Timer* RunningTimer(uint64_t serial) {
+  for (Timer& t : timers())
+    if (t.serial == serial) return &t;
+  return nullptr;
+}
+
+// The window still open behind a native handle, or null.
+TWindowEx* OpenWindow(HWND handle) {
+  auto* window = dynamic_cast<TWindowEx*>(GetWindowPtr(handle));
+  return window && window->IsCreated() ? window : nullptr;
+}
+
+}  // namespace
+
+void PostMessage(TWindow* target, uint32_t msg, intptr_t wparam, intptr_t lparam) {
+  g_posted.push_back({target, {msg, wparam, lparam}});
+  if (target && target->GetHandle()) queue().push_back({target->GetHandle(), {msg, wparam, lparam}});
+}
+const std::vector<std::pair<TWindow*, Message>>& PostedMessages() { return g_posted; }
+void ClearPostedMessages() { g_posted.clear(); }
+
+void DeliverPostedMessages() {
+  while (!queue().empty()) {
+    const Waiting waiting = queue().front();
+    queue().pop_front();
+    if (TWindowEx* window = OpenWindow(waiting.window))
+      window->WindowProc(waiting.message.msg, waiting.message.wparam, waiting.message.lparam);
+  }
+}
+
+void RunDry() {
+  DeliverPostedMessages();
+  // The windows whose parent is not open hand the idle action down to
+  // theirs; a window closed by an earlier one's idle action is skipped.
+  std::vector<std::pair<HWND, TWindow*>> tops;
+  for (TWindow* window : OpenWindows()) {
+    const TWindow* parent = window->GetParentO();
+    if (!parent || !parent->IsCreated()) tops.emplace_back(window->GetHandle(), window);
+  }
+  for (const auto& [handle, window] : tops)
+    if (GetWindowPtr(handle) == window && window->IsCreated()) window->IdleAction(0);
+}
+
+bool TWindowEx::SetTimer(uint32_t id, uint32_t elapse) {
+  if (!GetHandle()) return false;
+  KillTimer(id);
+  timers().push_back({GetHandle(), id, elapse, 0, g_next_serial++});
+  return true;
+}
+
+void TWindowEx::KillTimer(uint32_t id) {
+  auto& all = timers();
+  all.erase(
+      std::remove_if(all.begin(), all.end(), [&](const Timer& t) { return t.window == GetHandle() && t.id == id; }),
+      all.end());
+}
+
+bool TWindowEx::TimerRunning(uint32_t id) const {
+  if (!GetHandle() || !OpenWindow(GetHandle())) return false;
+  return std::any_of(timers().begin(), timers().end(),
+                     [&](const Timer& t) { return t.window == GetHandle() && t.id == id; });
+}
+
+void LetTimePass(uint32_t milliseconds) {
+  // The timers of windows no longer open have ended with them.
+  auto& all = timers();
+  all.erase(std::remove_if(all.begin(), all.end(), [](const Timer& t) { return !OpenWindow(t.window); }), all.end());
+  // The timers running now; one killed or set again by an earlier WM_TIMER
+  // goes off no more in this time.
+  std::vector<uint64_t> running;
+  for (const Timer& t : all) running.push_back(t.serial);
+  for (uint64_t serial : running) {
+    Timer* timer = RunningTimer(serial);
+    if (!timer) continue;
+    const uint32_t waited = timer->waited + milliseconds;
+    const uint32_t periods = timer->elapse > 0 ? waited / timer->elapse : 1;
+    timer->waited = timer->elapse > 0 ? waited % timer->elapse : 0;
+    const HWND handle = timer->window;
+    const uint32_t id = timer->id;
+    for (uint32_t i = 0; i < periods && RunningTimer(serial); ++i)
+      if (TWindowEx* window = OpenWindow(handle)) window->WindowProc(WM_TIMER, static_cast<intptr_t>(id), 0);
+  }
+}
+
+}  // namespace OWL
