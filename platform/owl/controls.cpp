@@ -99,10 +99,16 @@ void TFrameWindow::EvCommandEnable(TCommandEnabler& ce) {
   if (_client) _client->EvCommandEnable(ce);
 }
 
-bool TFrameWindow::IsCommandEnabled(int32_t id) {
+bool TWindowEx::IsCommandEnabled(int32_t id) {
   TCommandEnabler ce(id);
   EvCommandEnable(ce);
   return ce.GetEnabled();
+}
+
+bool TWindowEx::IsCommandChecked(int32_t id) {
+  TCommandEnabler ce(id);
+  EvCommandEnable(ce);
+  return ce.GetCheck() == TCommandEnabler::Checked;
 }
 
 void TDialog::TransferData(TTransferDirection direction) {
@@ -362,15 +368,22 @@ intptr_t TListBox::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
 
 namespace OWL {
 
+std::vector<TButton*> TDialog::PushButtons() const {
+  std::vector<TButton*> buttons;
+  for (TWindow* child : GetChildren())
+    if (auto* button = dynamic_cast<TButton*>(child)) buttons.push_back(button);
+  return buttons;
+}
+
 bool TDialog::Create() {
-  for (TButton* button : _buttons)
+  for (TButton* button : PushButtons())
     if (!button->IsCreated()) button->Create();
   return TWindowEx::Create();
 }
 
 bool TDialog::IdleAction(int32_t idleCount) {
   const bool more = TWindowEx::IdleAction(idleCount);
-  for (TButton* button : _buttons) {
+  for (TButton* button : PushButtons()) {
     TCommandEnabler ce(button->GetId());
     EvCommandEnable(ce);
     if (ce.WasHandled()) EnableControl(button->GetId(), ce.GetEnabled());
@@ -383,18 +396,7 @@ void TDialog::EvCommand(int32_t id) {
   if (id == IDCANCEL) CmCancel();
 }
 
-void TDialog::RemoveButton(TButton* button) {
-  _buttons.erase(std::remove(_buttons.begin(), _buttons.end(), button), _buttons.end());
-}
-
-TButton::TButton(TDialog* parent, int32_t resId) : TWindowEx(parent), _dialog(parent) {
-  Attr.Id = resId;
-  if (_dialog) _dialog->AddButton(this);
-}
-
-TButton::~TButton() {
-  if (_dialog) _dialog->RemoveButton(this);
-}
+TButton::TButton(TDialog* parent, int32_t resId) : TWindowEx(parent), _dialog(parent) { Attr.Id = resId; }
 
 void TDialog::SetTemplateSize(int32_t w, int32_t h) {
   const TRect px = MapDialogRect({0, 0, w, h});

@@ -214,10 +214,10 @@ TWindow* GetWindowPtr(HWND wnd) {
 }
 
 std::vector<TWindow*> CreatedChildren(const TWindow* parent) {
-  // Handles are made in increasing order: the map's order is the order of creation.
   std::vector<TWindow*> children;
-  for (const auto& [handle, window] : windows())
-    if (window->GetParentO() == parent && window->IsCreated()) children.push_back(window);
+  if (!parent) return children;
+  for (TWindow* child : parent->GetChildren())
+    if (child->IsCreated()) children.push_back(child);
   return children;
 }
 

@@ -61,21 +61,16 @@ intptr_t TDockableControlBarWyq::WindowProc(uint32_t msg, intptr_t wparam, intpt
   switch (msg) {
     case WM_LBUTTONDOWN:
       if (point.x < 0 || point.x >= kGripWidth || !GetSlip()) break;
-      _dragging = true;
-      _pressed = _pointer = point;
+      _pressed = point;
       OWL::SetCapture(GetHandle());
       break;
-    case WM_MOUSEMOVE:
-      if (_dragging) _pointer = point;
-      break;
     case WM_LBUTTONUP: {
-      if (!_dragging) break;
-      _dragging = false;
-      if (OWL::GetCapture() == GetHandle()) OWL::ReleaseCapture();
-      _pointer = point;
-      if (_pointer == _pressed || !_harbor) break;
+      // A drag is under way while the bar holds the capture.
+      if (!GetHandle() || OWL::GetCapture() != GetHandle()) break;
+      OWL::ReleaseCapture();
+      if (point == _pressed || !_harbor) break;
       const OWL::TPoint origin = ScreenOrigin();
-      _harbor->DockDraggingEnd(*this, {origin.x + _pointer.x - _pressed.x, origin.y + _pointer.y - _pressed.y});
+      _harbor->DockDraggingEnd(*this, {origin.x + point.x - _pressed.x, origin.y + point.y - _pressed.y});
       break;
     }
     default: break;

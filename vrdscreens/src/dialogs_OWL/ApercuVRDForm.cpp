@@ -154,13 +154,11 @@ bool TApercuVRDForm::EvChildNotify(int32_t id, uint32_t notifyCode) {
   return true;
 }
 
-void TApercuVRDForm::EvCommandEnable(OWL::TCommandEnabler& ce) { CommandEnable(ce); }
-
 bool TApercuVRDForm::CmOkEnable() const { return _listed_root && !_listed_root->HasAllThisEtatSelection(0); }
 bool TApercuVRDForm::CmListeEnable() const { return _liste && _liste->GetCount() > 0; }
 bool TApercuVRDForm::CmVoirEnable() const { return _liste && _types_tree; }
 
-void TApercuVRDForm::CommandEnable(OWL::TCommandEnabler& ce) const {
+void TApercuVRDForm::EvCommandEnable(OWL::TCommandEnabler& ce) {
   switch (ce.GetId()) {
     case OWL::IDOK: ce.Enable(CmOkEnable()); break;
     case IDC_UNCHECK_ALL: case IDC_CHECK_ALL: case IDC_DEFAUT: case IDC_EXPAND: case IDC_COLLAPSE:
@@ -168,12 +166,6 @@ void TApercuVRDForm::CommandEnable(OWL::TCommandEnabler& ce) const {
     case IDC_TOUT_VOIR: case IDC_VOIR_SELECTION: ce.Enable(CmVoirEnable()); break;
     default: break;
   }
-}
-
-bool TApercuVRDForm::IsCommandEnabled(int32_t id) const {
-  OWL::TCommandEnabler ce(id);
-  CommandEnable(ce);
-  return ce.GetEnabled();
 }
 
 void TApercuVRDForm::EvCommand(int32_t id) {

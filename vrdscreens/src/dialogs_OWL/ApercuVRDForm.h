@@ -70,14 +70,13 @@ class TApercuVRDForm : public mvp::TOWLForm, public IApercuVRDVue {
   void EvCommand(int32_t id) override;
   bool EvChildNotify(int32_t id, uint32_t notifyCode) override;
   intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
+  // What the enabler of `ce`'s command says (a command without one stays
+  // enabled).
   void EvCommandEnable(OWL::TCommandEnabler& ce) override;
-  // Command enablers: OK, the list commands, the show buttons; what the
-  // enabler of `ce`'s command says (a command without one stays enabled).
+  // Command enablers: OK, the list commands, the show buttons.
   bool CmOkEnable() const;
   bool CmListeEnable() const;
   bool CmVoirEnable() const;
-  void CommandEnable(OWL::TCommandEnabler& ce) const;
-  bool IsCommandEnabled(int32_t id) const;
 
   void CmOk() override;
   void CmCancel() override;

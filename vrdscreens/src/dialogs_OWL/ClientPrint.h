@@ -61,6 +61,8 @@ class TClientPrint : public OWL::TWindowEx {
   bool PreProcessMsg(const OWL::Message& msg) override;
   // The list's notifications (child 100).
   bool EvChildNotify(int32_t id, uint32_t notifyCode) override;
+  // The enabler of the preview's command `ce` (a command without one stays
+  // enabled and unchecked).
   void EvCommandEnable(OWL::TCommandEnabler& ce) override;
   // A key: the page area's key handler takes it (when the window and the
   // page area exist), then the class library's default processing.
@@ -75,13 +77,6 @@ class TClientPrint : public OWL::TWindowEx {
   // points); its enabler always enables.
   void CmFermerApercu();
   void CmActiverFermerApercu(OWL::TCommandEnabler& ce) const { ce.Enable(true); }
-  // Runs the enabler of the preview's command `ce` (a command without one
-  // stays enabled and unchecked).
-  void CommandEnable(OWL::TCommandEnabler& ce) const;
-  // Whether command `id` of the preview is enabled now, and whether its
-  // menu entry is checked (its enabler).
-  bool IsCommandEnabled(int32_t id) const;
-  bool IsCommandChecked(int32_t id) const;
   // The value the engine's TElementPrn::parentPrintExists points at while a
   // print window or the print dialog lives: true.
   static bool* PrintExists();

@@ -220,9 +220,7 @@ bool TClientPrint::EvChildNotify(int32_t id, uint32_t notifyCode) {
   return true;
 }
 
-void TClientPrint::EvCommandEnable(OWL::TCommandEnabler& ce) { CommandEnable(ce); }
-
-void TClientPrint::CommandEnable(OWL::TCommandEnabler& ce) const {
+void TClientPrint::EvCommandEnable(OWL::TCommandEnabler& ce) {
   switch (ce.GetId()) {
     case 5005: CmActiverEdition(ce); break;
     case 5012: CmActiverExportRtf(ce); break;
@@ -238,18 +236,6 @@ void TClientPrint::CommandEnable(OWL::TCommandEnabler& ce) const {
     case 5011: CmActiverFermerApercu(ce); break;
     default: break;
   }
-}
-
-bool TClientPrint::IsCommandEnabled(int32_t id) const {
-  OWL::TCommandEnabler ce(id);
-  CommandEnable(ce);
-  return ce.GetEnabled();
-}
-
-bool TClientPrint::IsCommandChecked(int32_t id) const {
-  OWL::TCommandEnabler ce(id);
-  CommandEnable(ce);
-  return ce.GetCheck() == OWL::TCommandEnabler::Checked;
 }
 
 void TClientPrint::CmExit() {

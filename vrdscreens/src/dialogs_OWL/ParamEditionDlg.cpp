@@ -150,8 +150,6 @@ bool TParamEditionDlg::EvChildNotify(int32_t id, uint32_t notifyCode) {
   return true;
 }
 
-void TParamEditionDlg::EvCommandEnable(OWL::TCommandEnabler& ce) { CommandEnable(ce); }
-
 void TParamEditionDlg::EvMouseMove(uint32_t modKeys, const OWL::TPoint& point) {
   TDialogWqr::WindowProc(WM_MOUSEMOVE, modKeys, OWL::MakePointLParam(point));
   if (!_editeur->Editing()) return;
@@ -173,7 +171,7 @@ OWL::TRect TParamEditionDlg::LigneDansDialogue(int32_t line) const {
   return {r.left + _liste->Attr.X, r.top + _liste->Attr.Y, r.right + _liste->Attr.X, r.bottom + _liste->Attr.Y};
 }
 
-void TParamEditionDlg::CommandEnable(OWL::TCommandEnabler& ce) const {
+void TParamEditionDlg::EvCommandEnable(OWL::TCommandEnabler& ce) {
   const bool lines = _liste->GetCount() > 0;
   const bool editing = _editeur->Editing();
   const bool idle = !_liste->Dragging() && !editing;
@@ -188,12 +186,6 @@ void TParamEditionDlg::CommandEnable(OWL::TCommandEnabler& ce) const {
       break;
     default: break;
   }
-}
-
-bool TParamEditionDlg::IsCommandEnabled(int32_t id) const {
-  OWL::TCommandEnabler ce(id);
-  CommandEnable(ce);
-  return ce.GetEnabled();
 }
 
 void TParamEditionDlg::EvCommand(int32_t id) {

@@ -67,14 +67,12 @@ class TParamEditionDlg : public TDialogWqr {
   void EvCommand(int32_t id) override;
   bool EvChildNotify(int32_t id, uint32_t notifyCode) override;
   intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
+  // What the enabler of `ce`'s command says (a command without one stays
+  // enabled).
   void EvCommandEnable(OWL::TCommandEnabler& ce) override;
   // While a title is edited the mouse capture goes to the editor as long as
   // the pointer is over it.
   void EvMouseMove(uint32_t modKeys, const OWL::TPoint& point);
-  // What the enabler of `ce`'s command says (a command without one stays
-  // enabled), and whether command `id` is enabled now.
-  void CommandEnable(OWL::TCommandEnabler& ce) const;
-  bool IsCommandEnabled(int32_t id) const;
   void CmOk() override;
   void CmCancel() override;
   void RemplirListBoxEdition();

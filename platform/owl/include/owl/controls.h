@@ -207,6 +207,11 @@ class TWindowEx : public TWindow {
   // The window's command enablers: what `ce` says of its command. None by
   // default.
   virtual void EvCommandEnable(TCommandEnabler& ce) { (void)ce; }
+  // What the window's enablers say of command `id` now: whether it is
+  // enabled, whether it is checked (a command none of them speaks of is
+  // enabled and unchecked).
+  bool IsCommandEnabled(int32_t id);
+  bool IsCommandChecked(int32_t id);
   // The window's look at a message the application's loop is about to
   // dispatch to it or to one of its children (ProcessKeyMessage); true
   // when it consumed the message. By default a key of the window's loaded
@@ -297,12 +302,9 @@ class TFrameWindow : public TWindowEx {
   // frame does not handle goes on to its client window.
   void EvCommand(int32_t id) override;
   // The command enablers along the frame's command chain: the frame's own,
-  // then its client window's.
+  // then its client window's; what the commands' menu entries, tool-bar
+  // buttons and accelerators follow.
   void EvCommandEnable(TCommandEnabler& ce) override;
-  // Whether command `id` is enabled now, as the enablers of the frame's
-  // command chain say (a command none of them speaks of is enabled): what
-  // its menu entry, its tool-bar button and its accelerator follow.
-  bool IsCommandEnabled(int32_t id);
 
  private:
   // `icon` becomes icon group `id` of `module` when the module has it.
@@ -504,16 +506,13 @@ class TDialog : public TWindowEx {
   virtual void CmCancel() { Destroy(IDCANCEL); }
   void EvClose() override { Destroy(IDCANCEL); }
   void CloseWindow(int32_t retval) { Destroy(retval); }
-  // The push-button objects made on the dialog (TButton registers itself).
-  void AddButton(TButton* button) { _buttons.push_back(button); }
-  void RemoveButton(TButton* button);
-  const std::vector<TButton*>& Buttons() const { return _buttons; }
 
  private:
+  // The push-button objects made on the dialog: its children that are buttons.
+  std::vector<TButton*> PushButtons() const;
   int32_t _res;
   std::map<int32_t, TRect> _controls;
   void* _transfer_buffer = nullptr;
-  std::vector<TButton*> _buttons;
 };
 
 // A static text of a dialog with a text limit (its terminating zero
@@ -542,7 +541,6 @@ class TStatic : public TWindowEx {
 class TButton : public TWindowEx {
  public:
   TButton(TDialog* parent, int32_t resId);
-  ~TButton() override;
   int32_t GetId() const { return Attr.Id; }
   TRect GetPlace() const { return _dialog ? _dialog->GetControlRect(GetId()) : TRect{}; }
 

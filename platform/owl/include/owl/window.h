@@ -239,7 +239,7 @@ class TWindow {
 
 // The window object made for a native window, or null.
 TWindow* GetWindowPtr(HWND wnd);
-// The created windows whose parent is `parent`, in the order they were made.
+// The created children of `parent`, in the order they came to it.
 std::vector<TWindow*> CreatedChildren(const TWindow* parent);
 // Every created window of the process, in the order they were made.
 std::vector<TWindow*> OpenWindows();

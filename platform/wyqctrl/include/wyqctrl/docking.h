@@ -73,7 +73,7 @@ class THarborWyq : public OWL::TWindowEx {
 // pressed there takes the mouse capture, the moves go to the bar while it
 // holds it, and the release hands the bar's new top-left corner (where it
 // was, moved as the pointer moved) to the harbour (DockDraggingEnd). A
-// press and release without a move in between moves nothing.
+// release where the button went down moves nothing.
 class TDockableControlBarWyq : public OWL::TControlBar {
  public:
   static constexpr int32_t kGripWidth = 6;
@@ -91,10 +91,8 @@ class TDockableControlBarWyq : public OWL::TControlBar {
 
  private:
   THarborWyq* _harbor;
-  // The drag under way: where the button went down and where the pointer
-  // is now, in the bar's client area.
-  bool _dragging = false;
-  OWL::TPoint _pressed{}, _pointer{};
+  // Where the button went down on the grip, in the bar's client area.
+  OWL::TPoint _pressed{};
 };
 
 class TWyqButtonGadget : public OWL::TButtonGadget {
