@@ -70,8 +70,6 @@ void TApplication::PumpWaitingMessages() {
     if (GetWindowPtr(handle) == window && window->IsCreated()) window->EvUserInput();
 }
 
-bool TApplication::IdleAction(int32_t idleCount) { return _main && _main->IdleAction(idleCount); }
-
 TApplication* GetApplicationObject() { return g_process_app; }
 void SetApplicationObject(TApplication* app) { g_process_app = app; }
 TApplication* DefaultApplication() {

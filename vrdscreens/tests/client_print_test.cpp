@@ -13,6 +13,7 @@
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/PrevLayout.h"
 #include "dialogs_OWL/Prviewcl.h"
+#include "idle_counter.h"
 #include "owl/gadgets.h"
 #include "print_fixture.h"
 #include "vrdengine/issue_sortie.h"
@@ -356,15 +357,7 @@ TEST_F(ClientWindow, PageSteppingWalksTheRowsAndOpensClosedParents) {
 }
 
 // A child window that notes the idle passes it is given.
-class IdleChild : public OWL::TWindowEx {
- public:
-  using OWL::TWindowEx::TWindowEx;
-  bool IdleAction(int32_t idleCount) override {
-    counts.push_back(idleCount);
-    return OWL::TWindowEx::IdleAction(idleCount);
-  }
-  std::vector<int32_t> counts;
-};
+using IdleChild = vrdscreens::test::IdleCounter<OWL::TWindowEx>;
 
 // Idle time: nothing past the first pass; at the first the children take
 // theirs, and a top-level window with a menu runs its menu's enablers

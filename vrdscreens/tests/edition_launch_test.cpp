@@ -11,6 +11,7 @@
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/FramePrint.h"
 #include "dialogs_OWL/module.h"
+#include "idle_counter.h"
 #include "owl/gadgets.h"
 #include "owl/printer.h"
 #include "owl/window.h"
@@ -108,15 +109,7 @@ TEST_F(EditionLaunchTest, PreviewBuildsBarsAndClientThenClearsTheSessionFields) 
 }
 
 // A host window that notes the idle passes it is given.
-class IdleHost : public OWL::TFrameWindow {
- public:
-  using OWL::TFrameWindow::TFrameWindow;
-  bool IdleAction(int32_t idleCount) override {
-    counts.push_back(idleCount);
-    return OWL::TFrameWindow::IdleAction(idleCount);
-  }
-  std::vector<int32_t> counts;
-};
+using IdleHost = vrdscreens::test::IdleCounter<OWL::TFrameWindow>;
 
 // While the preview waits for its user the application has idle time, which
 // its main window takes for itself and the windows under it.

@@ -4,6 +4,7 @@
 
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/scripts.h"
+#include "owl/message_loop.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/edition_autonome.h"
 #include "wyq/trace.h"
@@ -84,8 +85,8 @@ void TFramePrint::Execute() {
     client->Attr.H = Attr.H;
     client->Create();
   }
-  // The preview waits for its user: the application has idle time.
-  if (OWL::TApplication* app = GetApplication()) app->IdleAction(0);
+  // The preview waits for its user: the application's loop runs dry.
+  OWL::RunDry();
   vrdscreens::dialogs::RunScript(*this);
   if (IsCreated()) Destroy(OWL::IDCANCEL);  // the window's close box
   OWL::SetActiveWindow(previous);

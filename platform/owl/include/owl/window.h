@@ -70,10 +70,6 @@ class TApplication : public TModule {
   // takes the input its user gave meanwhile (TWindow::EvUserInput), which is
   // when a modeless window's Cancel is pressed.
   void PumpWaitingMessages();
-  // The application's idle time, `idleCount` the number of idle passes
-  // since the last message: its main window takes its idle action (with
-  // its children). True when one of them wants more idle time.
-  bool IdleAction(int32_t idleCount);
 
  private:
   TWindow* _main = nullptr;
