@@ -16,10 +16,19 @@ TcxShellComboBox::TcxShellComboBox(TComponent* owner) : TControl(owner), path_(c
 void TcxShellComboBox::SetPath(const std::string& path) {
   if (path == path_) return;
   path_ = path;
-  if (OnChange) OnChange(this);
+  if (Properties.OnChange) Properties.OnChange(this);
 }
 
-TcxTreeListColumn::TcxTreeListColumn(TcxTreeList* list, int index) : TComponent(list), index_(index) {}
+TcxTreeListColumn::TcxTreeListColumn(TcxTreeList* list, int index)
+    : TComponent(list), index_(index), properties_(std::make_unique<TcxTextEditProperties>()) {}
+
+void TcxTreeListStyles::SetBackground(TcxStyle* style) {
+  background_ = style;
+  if (control_ == nullptr || style == nullptr) return;
+  if (style->Assigned(TcxStyleValue::svColor)) control_->Color = style->Color;
+  if (style->Assigned(TcxStyleValue::svFont)) control_->Font = style->Font;
+  if (style->Assigned(TcxStyleValue::svTextColor)) control_->Font.color = style->TextColor;
+}
 
 TcxTreeList::TcxTreeList(TComponent* owner) : TControl(owner), editor_(new TcxCustomEdit(this)) {}
 
@@ -59,12 +68,14 @@ void TcxTreeList::UserFocus(int row) {
 
 void TcxTreeList::UserCheck(int row, int column, bool checked) {
   if (!Enabled || column < 0 || static_cast<size_t>(column) >= columns_.size()) return;
+  TcxTreeListColumn* target = columns_[static_cast<size_t>(column)];
+  auto* box = dynamic_cast<TcxCheckBoxProperties*>(target->Properties());
+  if (box == nullptr || !target->Options.Editing) return;
   UserFocus(row);
   TcxTreeListNode* node = Node(row);
   if (node == nullptr) return;
   if (node->Values.size() <= static_cast<size_t>(column)) node->Values.resize(static_cast<size_t>(column) + 1);
-  node->Values[static_cast<size_t>(column)] = checked ? "1" : "0";
+  node->Values[static_cast<size_t>(column)] = checked ? box->ValueChecked : box->ValueUnchecked;
   editor_->EditValue = node->Values[static_cast<size_t>(column)];
-  TcxTreeListColumn* target = columns_[static_cast<size_t>(column)];
-  if (target->OnEditValueChanged) target->OnEditValueChanged(editor_);
+  if (box->OnEditValueChanged) box->OnEditValueChanged(editor_);
 }

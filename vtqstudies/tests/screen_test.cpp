@@ -158,6 +158,114 @@ TEST(SuiviScreenTest, SearchTickAndExportAsAUserDoes) {
   EXPECT_EQ(Application()->OnIdle, nullptr);
 }
 
+// The settings of the form resource, read from the dialog the host opens.
+TEST(SuiviScreenTest, TheFormsSettings) {
+  Host host("/dossiers");
+  host.Run([&](TPrBaseForm& d) {
+    Page page(d);
+    ASSERT_NE(page.form, nullptr);
+    auto* l1 = d.Control<TcxStyle>("WyqStyle_L1");
+    auto* ln = d.Control<TcxStyle>("WyqStyle_Ln");
+    auto* filesImage = d.Control<TTBImageList>("FilesImage");
+    auto* imageList1 = d.Control<TImageList>("ImageList1");
+    ASSERT_TRUE(l1 && ln && filesImage && imageList1);
+
+    // The file list paints with its styles: its colour and font are the background style's.
+    TcxWyqTreeList* list = page.list;
+    EXPECT_EQ(list->Styles.Background(), l1);
+    EXPECT_EQ(list->Styles.ContentEven(), l1);
+    EXPECT_EQ(list->Styles.ContentOdd(), ln);
+    EXPECT_EQ(list->Color, 13497851u);
+    EXPECT_EQ(list->Font.color, clNavy);
+    EXPECT_EQ(l1->Color, 13497851u);
+    EXPECT_EQ(l1->TextColor, clNavy);
+    EXPECT_EQ(ln->Color, clWhite);
+    EXPECT_FALSE(list->BufferedPaint);
+    EXPECT_FALSE(list->OptionsBehavior.CellHints);
+    EXPECT_FALSE(list->OptionsCustomizing.ColumnMoving);
+    EXPECT_TRUE(list->OptionsSelection.CellSelect);
+    EXPECT_TRUE(list->OptionsView.CellAutoHeight);
+    EXPECT_EQ(list->StateImages, filesImage);
+    EXPECT_FALSE(list->ExcelExport);
+
+    ASSERT_EQ(list->Columns().size(), 2u);
+    const TcxTreeListColumn& file = *list->Columns()[0];
+    const TcxTreeListColumn& tick = *list->Columns()[1];
+    EXPECT_EQ(file.Caption.Text, "Fichier ");
+    for (const TcxTreeListColumn* c : list->Columns()) {
+      EXPECT_EQ(c->Caption.AlignHorz, TAlignment::Center) << c->Name();
+      EXPECT_EQ(c->DataBinding.ValueType, "String") << c->Name();
+      EXPECT_FALSE(c->Options.Sorting) << c->Name();
+    }
+    EXPECT_FALSE(file.Options.Editing);
+    EXPECT_EQ(file.Width, 190);
+    EXPECT_EQ(tick.Width, 50);
+    EXPECT_EQ(tick.MinWidth, 0);
+    EXPECT_FALSE(tick.Options.Sizing);
+    auto* box = dynamic_cast<const TcxCheckBoxProperties*>(tick.Properties());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->DisplayUnchecked, "false");
+    EXPECT_EQ(box->ValueChecked, "1");
+    EXPECT_EQ(box->ValueUnchecked, "0");
+
+    const TcxProgressBarProperties& progress = page.progress->Properties;
+    EXPECT_EQ(progress.AnimationPath, TcxProgressBarAnimationPath::cxapPingPong);
+    EXPECT_EQ(progress.BeginColor, clBtnFace);
+    EXPECT_EQ(progress.OverloadBeginColor, clNavy);
+    EXPECT_TRUE(progress.ShowOverload);
+    EXPECT_EQ(progress.ShowTextStyle, TcxProgressBarTextStyle::cxtsText);
+    EXPECT_EQ(progress.PeakValue, 20);
+    EXPECT_EQ(progress.Text, "recherche en cours ...");
+
+    const TcxShellComboBoxProperties& shell = page.folder->Properties;
+    EXPECT_FALSE(shell.DropDownSizeable);
+    EXPECT_EQ(shell.DropDownWidth, 0);
+    EXPECT_EQ(shell.Root.BrowseFolder, TcxBrowseFolder::bfCustomPath);
+    EXPECT_EQ(shell.ShowFullPath, TcxShowFullPath::sfpAlways);
+    EXPECT_FALSE(shell.StoreRelativePath);
+    using O = TcxShellTreeViewOption;
+    EXPECT_EQ(shell.TreeViewOptions,
+              (TcxShellTreeViewOptions{O::tvoHotTrack, O::tvoShowButtons, O::tvoShowLines, O::tvoShowRoot,
+                                       O::tvoShowToolTip}));
+
+    // The two glyph buttons: untick all and tick all, one pixel from their edge.
+    EXPECT_EQ(imageList1->Count(), 7);
+    const std::pair<TcxWyqButton*, int> glyphs[] = {{page.untickAll, 5}, {page.tickAll, 6}};
+    for (const auto& [button, image] : glyphs) {
+      EXPECT_EQ(button->Images, imageList1) << button->Name();
+      EXPECT_EQ(button->ImageIndex, image) << button->Name();
+      EXPECT_EQ(button->Margin, 1) << button->Name();
+    }
+    TBitmap glyph;
+    EXPECT_TRUE(imageList1->GetBitmap(6, glyph));
+    EXPECT_EQ(glyph.Width(), 16);
+    EXPECT_GE(filesImage->Count(), 1);
+    EXPECT_EQ(filesImage->DrawingStyle, TDrawingStyle::dsTransparent);
+    EXPECT_EQ(page.up->Picture.Bitmap.Width(), 16);
+
+    const std::vector<TLabel*> labels = page.form->ComponentsOf<TLabel>();
+    EXPECT_EQ(labels.size(), 4u);
+    for (const TLabel* l : labels) {
+      EXPECT_FALSE(l->AutoSize) << l->Name();
+      EXPECT_TRUE(l->WordWrap) << l->Name();
+    }
+
+    std::vector<std::string> formats;
+    for (const auto* item : d.Control<TcxWyqEditRepository>("cxWyqEditRepository1")->Items()) {
+      if (auto* amount = dynamic_cast<const TcxEditRepositoryCurrencyItem*>(item)) {
+        formats.push_back(amount->Properties.DisplayFormat);
+      }
+    }
+    EXPECT_EQ(formats, (std::vector<std::string>{",0.00 %;-,0.00 %", ",0 €;-,0 €", ",0.00 €;-,0.00 €", ",0.00;-,0.00"}));
+    std::set<std::string> styles;
+    for (const TcxStyle* style : d.Control<TcxWyqStyleRepository>("cxWyqStyleRepository1")->Styles()) {
+      styles.insert(style->Name());
+    }
+    EXPECT_EQ(styles.count("WyqStyle_L1") + styles.count("WyqStyle_Ln") + styles.count("WyqStyle_L1_nocolor"), 3u);
+    EXPECT_EQ(styles.size(), 8u);
+  });
+}
+
 TEST(SuiviScreenTest, AtMostThirtyFilesAreExportedAtOnce) {
   TempFolder folder;
   for (int i = 0; i < 31; ++i) folder.Write("f" + std::to_string(i) + ".qzf", ClientFile("IR", "{" + std::to_string(i) + "}", "E", "R"));

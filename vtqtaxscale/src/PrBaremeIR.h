@@ -54,6 +54,9 @@ class TxFactoryBaremeIR : public TFactoryAbstract {
 class TViewManagementButtonsBaremeIR : public TViewManagementButtons {
  public:
   TViewManagementButtonsBaremeIR(TComponent* owner, TPrManagementButtons* presenter);
+  void AvantShow() override {}
+  void ApresInitCouleurs1() override {}
+  void ApresInitCouleurs2(std::string) override {}
 };
 
 class TPrManagementButtonsBaremeIR : public TPrManagementButtonsOf<TViewManagementButtonsBaremeIR> {

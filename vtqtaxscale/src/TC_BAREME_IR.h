@@ -13,6 +13,11 @@ class PTC_BAREME_IR : public TViewEcranVCL {
   void DeclareControls() override;
   // The page's controls take no list data.
   void AttachComplexData() override {}
+  void ApresAttachComplexData1() override {}
+  void ApresAttachComplexData2() override {}
+  void ApresAttachComplexData3() override {}
+  void ApresAttachComplexData4() override {}
+  void ApresAttachComplexData5() override {}
 
   // The controls bound to letters (made from the form resource).
   TcxEditNum* o_ID42CST_TRANCHE_IMPOT_3 = nullptr;

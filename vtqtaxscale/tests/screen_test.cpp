@@ -308,6 +308,7 @@ TEST(BaremeScreenTest, DialogSequencerFactoryAndBar) {
   Host host;
   TPrBaseFormBaremeIR dialog(nullptr, host.model.get(), &host.invoker);
   EXPECT_EQ(dialog.getFormView()->ClientWidth, 438);
+  EXPECT_EQ(dialog.getPanelEcranVCL()->Height, 235);  // the dialog view's second operation
   EXPECT_EQ(dialog.getFormView()->BorderStyle, TBorderStyle::Single);
   EXPECT_FALSE(dialog.getFormView()->AutoScroll);
 

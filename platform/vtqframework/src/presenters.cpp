@@ -223,10 +223,21 @@ TPrManagementButtons::TPrManagementButtons(TComponent* panel, TPrComposite* pare
                                            TMgtModelInvoker* invoker, TCinematicManagerAbstract* cinematic)
     : TPrComposite(parent, model, invoker, cinematic), panel_(panel) {}
 
+void TPrManagementButtons::Show() {
+  TPrComposite::Show();
+  if (buttons_ != nullptr) buttons_->Show();
+}
+
+void TPrManagementButtons::Hide() {
+  TPrComposite::Hide();
+  if (buttons_ != nullptr) buttons_->Hide();
+}
+
 void TPrManagementButtons::setButtonsView(TViewManagementButtons* view) {
   buttons_ = view;
   setView(view);
   if (view == nullptr) return;
+  view->InitCouleurs();
   view->BoutonOk()->OnClick = [this](TObject*) { Ok(); };
   view->BoutonAnnuler()->OnClick = [this](TObject*) { Cancel(); };
 }

@@ -157,3 +157,8 @@ void TViewManagementButtons::PlaceBoutons(int ok, int cancel, int help) {
   cancel_->Left = Width - cancel;
   help_->Left = Width - help;
 }
+
+void TViewManagementButtons::InitCouleurs() {
+  Color = clBtnFace;
+  for (TButton* b : {ok_, cancel_, help_}) b->Color = clBtnFace;
+}

@@ -199,6 +199,15 @@ TEST(FrameworkTest, CancelGoesBackToWhatTheLastOkAccepted) {
   TPrBaseForm::SetModalScript(nullptr);
 }
 
+TEST(FrameworkTest, TheBarsViewShowsAndHidesWithTheDialog) {
+  Screen s;
+  TViewManagementButtons* view = s.bar->getButtonsView();
+  s.dialog.Hide();
+  EXPECT_FALSE(view->Visible);
+  s.dialog.Show();
+  EXPECT_TRUE(view->Visible);
+}
+
 TEST(FrameworkTest, StaticsManagerReplacesOnlyKnownTokens) {
   TStaticsManager m;
   m.AddTokenInCollection("#A#", "1", 7);

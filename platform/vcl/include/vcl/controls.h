@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-using TColor = uint32_t;  // 0x00BBGGRR
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clBtnFace = 0xF0F0F0;
+#include "vcl/graphics.h"
 
 class TObject {
  public:
@@ -36,6 +34,15 @@ class TComponent : public TObject {
   // The owned component of that name, searched depth first; null when none.
   TComponent* FindComponent(const std::string& name) const;
   const std::vector<TComponent*>& Components() const { return owned_; }
+  // The owned components of class T, in the order they were made.
+  template <class T>
+  std::vector<T*> ComponentsOf() const {
+    std::vector<T*> found;
+    for (TComponent* c : owned_) {
+      if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+    }
+    return found;
+  }
 
  private:
   TComponent* owner_;
@@ -85,6 +92,8 @@ class TLabel : public TControl {
   std::string Caption;
   bool Transparent = true;
   TTextLayout Layout = TTextLayout::Top;
+  bool AutoSize = true;   // the label takes its text's size
+  bool WordWrap = false;  // a text wider than the label goes on to the next lines
 };
 
 class TShape : public TControl {
@@ -136,6 +145,7 @@ class TForm : public TControl {
 class TImage : public TControl {
  public:
   explicit TImage(TComponent* owner) : TControl(owner) {}
+  TPicture Picture;
   bool AutoSize = false;
   bool Transparent = false;
   TNotifyEvent OnClick;

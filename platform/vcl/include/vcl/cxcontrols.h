@@ -1,19 +1,54 @@
 // Headless stand-ins of the editor, list and progress controls the suite's
-// screens use, with the in-house package's button, tree list and column.
+// screens use, with the in-house package's button, tree list, column and
+// repositories.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "vcl/controls.h"
+#include "vcl/cxedit.h"
+#include "vcl/cxstyles.h"
+#include "vcl/imglist.h"
 
 class TcxWyqButton : public TButton {
  public:
   explicit TcxWyqButton(TComponent* owner) : TButton(owner) {}
   bool Default = false;
+  // The glyph: picture ImageIndex of Images (none when -1 or no list).
+  TCustomImageList* Images = nullptr;
   int ImageIndex = -1;
+  // Pixels between the glyph and the button's edge; -1 centres glyph and caption.
+  int Margin = -1;
+};
+
+// The folder picker's settings: the drop-down tree of folders, the folder
+// it starts from, how the path is shown and kept.
+enum class TcxBrowseFolder { bfDesktop, bfMyComputer, bfMyDocuments, bfNetwork, bfCustomPath };
+enum class TcxShowFullPath { sfpNever, sfpAlways };
+enum class TcxShellTreeViewOption { tvoContextMenus, tvoHotTrack, tvoShowButtons, tvoShowInfoTips, tvoShowLines,
+                                    tvoShowRoot, tvoShowToolTip };
+using TcxShellTreeViewOptions = std::set<TcxShellTreeViewOption>;
+
+struct TcxShellComboBoxRoot {
+  TcxBrowseFolder BrowseFolder = TcxBrowseFolder::bfDesktop;
+  std::string CustomPath;
+};
+
+struct TcxShellComboBoxProperties {
+  bool DropDownSizeable = true;
+  int DropDownWidth = 0;  // 0: the combo box's width
+  TcxShellComboBoxRoot Root;
+  TcxShowFullPath ShowFullPath = TcxShowFullPath::sfpNever;
+  bool StoreRelativePath = true;
+  TcxShellTreeViewOptions TreeViewOptions{TcxShellTreeViewOption::tvoShowButtons,
+                                          TcxShellTreeViewOption::tvoShowLines,
+                                          TcxShellTreeViewOption::tvoShowRoot};
+  // Fired when the current folder changes.
+  TNotifyEvent OnChange;
 };
 
 // A folder picker: its text is the current folder's path.
@@ -22,21 +57,36 @@ class TcxShellComboBox : public TControl {
   explicit TcxShellComboBox(TComponent* owner);
   const std::string& Text() const { return path_; }
   const std::string& Path() const { return path_; }
-  // Sets the current folder, as a user choosing one; OnChange fires when it changes.
+  // Sets the current folder, as a user choosing one; Properties.OnChange fires when it changes.
   void SetPath(const std::string& path);
-  TNotifyEvent OnChange;
+  TcxShellComboBoxProperties Properties;
 
  private:
   std::string path_;
+};
+
+enum class TcxProgressBarAnimationPath { cxapCycle, cxapPingPong };
+// What the bar writes on itself: the percentage, the position or Properties.Text.
+enum class TcxProgressBarTextStyle { cxtsPercent, cxtsPosition, cxtsText };
+
+// The bar fills from BeginColor up to the overload value, and from
+// OverloadBeginColor beyond it when ShowOverload is set; PeakValue is marked.
+struct TcxProgressBarProperties {
+  TcxProgressBarAnimationPath AnimationPath = TcxProgressBarAnimationPath::cxapCycle;
+  TColor BeginColor = clNavy;
+  TColor OverloadBeginColor = 0x8080FF;
+  double OverloadValue = 0;
+  double PeakValue = 0;
+  bool ShowOverload = false;
+  TcxProgressBarTextStyle ShowTextStyle = TcxProgressBarTextStyle::cxtsPercent;
+  std::string Text;
 };
 
 class TcxProgressBar : public TControl {
  public:
   explicit TcxProgressBar(TComponent* owner) : TControl(owner) {}
   double Position = 0;
-  double OverloadValue = 0;
-  double PeakValue = 0;
-  std::string Text;
+  TcxProgressBarProperties Properties;
 };
 
 // The in-place editor of a cell, the sender of a column's edit-value event.
@@ -48,18 +98,46 @@ class TcxCustomEdit : public TControl {
 
 class TcxTreeList;
 
+struct TcxTreeListCaption {
+  std::string Text;
+  TAlignment AlignHorz = TAlignment::LeftJustify;
+};
+
+// What a column's values are held as ("String", ...).
+struct TcxItemDataBinding {
+  std::string ValueType;
+};
+
+// What the user may do with a column: edit its cells, size it, sort by it.
+struct TcxTreeListColumnOptions {
+  bool Editing = true;
+  bool Sizing = true;
+  bool Sorting = true;
+};
+
 class TcxTreeListColumn : public TComponent {
  public:
   TcxTreeListColumn(TcxTreeList* list, int index);
-  std::string Caption;
-  int Width = 0;
-  bool CheckBox = false;  // a check-box column: values "1" and "0"
+  TcxTreeListCaption Caption;
+  TcxItemDataBinding DataBinding;
+  TcxTreeListColumnOptions Options;
+  int Width = 100;
+  int MinWidth = 20;
   int Index() const { return index_; }
-  // Fired after the user changed a cell of the column, the cell's editor as sender.
-  TNotifyEvent OnEditValueChanged;
+
+  // How the column's cells are shown and edited: text edits unless another
+  // class of properties is set.
+  TcxCustomEditProperties* Properties() const { return properties_.get(); }
+  template <class Properties>
+  Properties* SetPropertiesClass() {
+    auto* made = new Properties;
+    properties_.reset(made);
+    return made;
+  }
 
  private:
   int index_;
+  std::unique_ptr<TcxCustomEditProperties> properties_;
 };
 
 class TcxWyqTreeListColumn : public TcxTreeListColumn {
@@ -72,10 +150,57 @@ struct TcxTreeListNode {
   std::vector<std::string> Values;  // one text per column
 };
 
+// The styles a tree list paints with. Those of a list are the list's own
+// colour and font: the background style's colour is the list's Color, its
+// font and text colour the list's Font, from the moment it is set.
+class TcxTreeListStyles {
+ public:
+  explicit TcxTreeListStyles(TControl* control = nullptr) : control_(control) {}
+  TcxStyle* Background() const { return background_; }
+  void SetBackground(TcxStyle* style);
+  TcxStyle* ContentEven() const { return contentEven_; }  // rows 0, 2, 4 ...
+  void SetContentEven(TcxStyle* style) { contentEven_ = style; }
+  TcxStyle* ContentOdd() const { return contentOdd_; }
+  void SetContentOdd(TcxStyle* style) { contentOdd_ = style; }
+
+ private:
+  TControl* control_;
+  TcxStyle* background_ = nullptr;
+  TcxStyle* contentEven_ = nullptr;
+  TcxStyle* contentOdd_ = nullptr;
+};
+
+class TcxTreeListStyleSheet : public TcxCustomStyleSheet {
+ public:
+  using TcxCustomStyleSheet::TcxCustomStyleSheet;
+  TcxTreeListStyles Styles;
+};
+
+struct TcxTreeListOptionsBehavior {
+  bool CellHints = true;  // a hint shows a cell's text that does not fit
+};
+struct TcxTreeListOptionsCustomizing {
+  bool ColumnMoving = true;
+};
+struct TcxTreeListOptionsSelection {
+  bool CellSelect = true;  // a click selects the cell, not only the row
+};
+struct TcxTreeListOptionsView {
+  bool CellAutoHeight = false;  // rows as high as their texts need
+};
+
 // A list of rows (nodes) with columns and a focused row.
 class TcxTreeList : public TControl {
  public:
   explicit TcxTreeList(TComponent* owner);
+
+  bool BufferedPaint = true;
+  TcxTreeListOptionsBehavior OptionsBehavior;
+  TcxTreeListOptionsCustomizing OptionsCustomizing;
+  TcxTreeListOptionsSelection OptionsSelection;
+  TcxTreeListOptionsView OptionsView;
+  TCustomImageList* StateImages = nullptr;
+  TcxTreeListStyles Styles{this};
 
   TcxTreeListColumn* CreateColumn();
   template <typename Column>
@@ -98,8 +223,9 @@ class TcxTreeList : public TControl {
   void SetFocusedIndex(int row);
   // The user clicks a row: the focus moves there and OnFocusedNodeChanged fires when it changed.
   void UserFocus(int row);
-  // The user clicks the check box of a row in a check-box column: the row is
-  // focused, its value toggled to `checked`, and the column's event fires.
+  // The user clicks the check box of a row in an editable check-box column:
+  // the row is focused, its value becomes the column's checked or unchecked
+  // value, and the column's edit-value event fires.
   void UserCheck(int row, int column, bool checked);
 
   std::function<void(TObject* sender, TcxTreeListNode* previous, TcxTreeListNode* focused)> OnFocusedNodeChanged;
@@ -111,7 +237,20 @@ class TcxTreeList : public TControl {
   TcxCustomEdit* editor_;
 };
 
+// The in-house package's tree list, which can export its rows to Excel.
 class TcxWyqTreeList : public TcxTreeList {
  public:
   using TcxTreeList::TcxTreeList;
+  bool ExcelExport = true;
+};
+
+// The in-house package's repositories.
+class TcxWyqEditRepository : public TcxEditRepository {
+ public:
+  using TcxEditRepository::TcxEditRepository;
+};
+
+class TcxWyqStyleRepository : public TcxStyleRepository {
+ public:
+  using TcxStyleRepository::TcxStyleRepository;
 };

@@ -210,6 +210,10 @@ class TPrManagementButtons : public TPrComposite {
   TPrManagementButtons(TComponent* panel, TPrComposite* parent, TModelAbstract* model, TMgtModelInvoker* invoker,
                        TCinematicManagerAbstract* cinematic);
 
+  // The bar's view shows and hides with it.
+  void Show() override;
+  void Hide() override;
+
   // A bar runs these three when it is made.
   virtual void ApresFocusControl1() = 0;
   virtual void ApresFocusControl2() = 0;
@@ -235,7 +239,7 @@ class TPrManagementButtons : public TPrComposite {
   virtual void ApresDefaut10() = 0;
   virtual void ApresDefaut11() = 0;
 
-  // Connects a bar view made on the panel.
+  // Connects a bar view made on the panel and colours it.
   void setButtonsView(TViewManagementButtons* view);
   TViewManagementButtons* getButtonsView() const { return buttons_; }
   TComponent* getPanel() const { return panel_; }

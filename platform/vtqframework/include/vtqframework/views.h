@@ -64,6 +64,8 @@ class TComplexData {
   virtual bool First() = 0;
   virtual bool Next() = 0;
   virtual bool GetColumnText(int column, std::string& text) = 0;
+  virtual void ApresGetColumnText1() = 0;
+  virtual void ApresGetColumnText2() = 0;
 };
 
 // Binds a tree list to a data source; every page refresh refills the list.
@@ -90,6 +92,11 @@ class TdCTreeList : public TdControl {
 // A page of a dialog: a form whose controls are bound to letters. It holds
 // two letter lists, the edited letters and the label letters, which the page
 // presenter exchanges with the model.
+//
+// The virtual operations of the views keep the order of the host's
+// framework, as the presenters' do; those without a name of their own are
+// named after the one they follow (ApresSetControlColor1, ...), or, for the
+// bar's first, after the one it comes before (AvantShow).
 class TViewEcranVCL : public TForm {
  public:
   TViewEcranVCL(TComponent* owner, TPrEcranVCL* presenter);
@@ -104,9 +111,18 @@ class TViewEcranVCL : public TForm {
   TdControl* getControl(const TControl* control) const;
 
   virtual void SetControlColor(TControl* /*control*/) {}
+  virtual void ApresSetControlColor1() {}
+  virtual void ApresSetControlColor2() {}
+  virtual void ApresSetControlColor3() {}
+  virtual void ApresSetControlColor4() {}
   virtual void ConnectChangeEvents() {}
   virtual void DeclareControls() {}
   virtual void AttachComplexData() {}
+  virtual void ApresAttachComplexData1() {}
+  virtual void ApresAttachComplexData2() {}
+  virtual void ApresAttachComplexData3() {}
+  virtual void ApresAttachComplexData4() {}
+  virtual void ApresAttachComplexData5() {}
   // The change event the page's edits are connected to.
   void OnChangeControl(TObject* sender);
   void SetControlFocus(int16_t letter);
@@ -153,6 +169,17 @@ class TViewBaseForm : public TForm {
 class TViewManagementButtons : public TPanel {
  public:
   TViewManagementButtons(TComponent* owner, TPrManagementButtons* presenter);
+
+  virtual void AvantShow() {}
+  virtual void Show() { Visible = true; }
+  virtual void Hide() { Visible = false; }
+  virtual void ApresHide1() {}
+  virtual void ApresHide2() {}
+  // Colours the bar and its buttons as the dialog's buttons are.
+  virtual void InitCouleurs();
+  virtual void ApresInitCouleurs1() {}
+  virtual void ApresInitCouleurs2(std::string /*text*/) {}
+
   TButton* BoutonOk() const { return ok_; }
   TButton* BoutonAnnuler() const { return cancel_; }
   TButton* BoutonAide() const { return help_; }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <set>
 
 namespace suite::test {
 
@@ -27,6 +28,18 @@ inline void* SlotEntry(const void* object, std::ptrdiff_t slot) {
   void* const* table = nullptr;
   std::memcpy(&table, object, sizeof table);
   return table[slot];
+}
+
+// The slots from `first` to `last` where the table of `object` holds another
+// function than the table of `base` (an object of a class it derives from):
+// the operations its class overrides there.
+inline std::set<std::ptrdiff_t> OverriddenSlots(const void* object, const void* base, std::ptrdiff_t first,
+                                                std::ptrdiff_t last) {
+  std::set<std::ptrdiff_t> overridden;
+  for (std::ptrdiff_t slot = first; slot <= last; ++slot) {
+    if (SlotEntry(object, slot) != SlotEntry(base, slot)) overridden.insert(slot);
+  }
+  return overridden;
 }
 
 // Calls the function in `slot` of `object`'s table with the object as its

@@ -12,6 +12,8 @@ class TComplexDataDirectoryFiles : public TComplexData {
   bool First() override;
   bool Next() override;
   bool GetColumnText(int column, std::string& text) override;
+  void ApresGetColumnText1() override {}
+  void ApresGetColumnText2() override {}
 
  private:
   bool rowExists() const;

@@ -52,7 +52,7 @@ TSuiviEtudes::TSuiviEtudes(TComponent* owner, TPrEcranVCL* presenter) : PTSuiviE
   }
   PBSearch->Visible = false;
   PBSearch->Position = 20;
-  PBSearch->OverloadValue = PBSearch->Position - 20;
+  PBSearch->Properties.OverloadValue = PBSearch->Position - 20;
 }
 
 TSuiviEtudes::~TSuiviEtudes() {

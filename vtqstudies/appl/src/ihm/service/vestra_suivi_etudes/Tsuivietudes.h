@@ -18,6 +18,10 @@ class PTSuiviEtudes : public TViewEcranVCL {
   PTSuiviEtudes(TComponent* owner, TPrEcranVCL* presenter);
 
   void SetControlColor(TControl* control) override;
+  void ApresSetControlColor1() override {}
+  void ApresSetControlColor2() override {}
+  void ApresSetControlColor3() override {}
+  void ApresSetControlColor4() override {}
   void DeclareControls() override;
   void AttachComplexData() override {}
 
@@ -87,4 +91,9 @@ class TSuiviEtudes : public PTSuiviEtudes {
 class TViewManagementButtonsSuiviEtudes : public TViewManagementButtons {
  public:
   TViewManagementButtonsSuiviEtudes(TComponent* owner, TPrManagementButtons* presenter);
+  void AvantShow() override {}
+  void ApresHide1() override {}
+  void ApresHide2() override {}
+  void ApresInitCouleurs1() override {}
+  void ApresInitCouleurs2(std::string) override {}
 };

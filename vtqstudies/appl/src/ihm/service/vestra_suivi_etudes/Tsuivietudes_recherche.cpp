@@ -92,5 +92,5 @@ void TSuiviEtudes::animeProgression() {
     direction = 1;
   }
   PBSearch->Position += direction * kPasProgression;
-  PBSearch->OverloadValue = PBSearch->Position - 20;
+  PBSearch->Properties.OverloadValue = PBSearch->Position - 20;
 }
