@@ -46,37 +46,40 @@ std::string folderOf(const void* address) {
   return cut == std::string::npos ? std::string() : file.substr(0, cut + 1);
 }
 
-// The files a name may be installed as: the versioned name of the suite's
-// libraries first (what an installed system holds), then the plain one.
+// The files a name may be installed as. A name of the suite's libraries
+// ("ywnkeeper.dll") is tried under its versioned name first (what an installed
+// system holds), then the plain one; a file name ("libx.so", as a library
+// names its own file) is tried as it stands, then under its versioned name,
+// which is all a runtime installation holds.
 std::vector<std::string> fileNamesFor(const std::string& name) {
   const std::string file = FileNameFor(name);
-  if (endsWithNoCase(baseName(name), ".so")) return {file};
-  return {file + "." WYQ_SUITE_SOVERSION, file};
+  const std::string versioned = file + "." WYQ_SUITE_SOVERSION;
+  if (endsWithNoCase(baseName(name), ".so")) return {file, versioned};
+  return {versioned, file};
 }
 
-Handle loadFrom(const void* caller, const std::string& name) {
-  const std::string file = FileNameFor(name);
-  {
-    std::lock_guard<std::mutex> guard(hidden().lock);
-    if (hidden().libraries.count(file) != 0) {
-      t_lastError = file + ": hidden for tests";
-      return nullptr;
-    }
-  }
-  // Next to the asking library, then next to the suite's own libraries (the
-  // folder of this loader and, installed, the folder above it), then the
-  // dynamic loader's usual search.
+bool isHidden(const std::string& file) {
+  std::lock_guard<std::mutex> guard(hidden().lock);
+  if (hidden().libraries.count(file) == 0) return false;
+  t_lastError = file + ": hidden for tests";
+  return true;
+}
+
+// Opens the library with `mode`, looking next to the asking library, then
+// next to the suite's own libraries (the folder of this loader and,
+// installed, the folder above it), then through the dynamic loader's usual
+// search. `tried` receives the files tried and `failure`, when one that
+// exists did not open, why.
+Handle lookUp(const void* caller, const std::string& name, int mode, std::string& tried, std::string& failure) {
   const std::string own = folderOf(reinterpret_cast<const void*>(&FileNameFor));
   std::vector<std::string> folders{folderOf(caller), own};
   if (!own.empty()) folders.push_back(own + "../");
   folders.push_back("");
-  std::string tried;
-  std::string failure;  // why a file that exists did not load
   for (size_t i = 0; i < folders.size(); ++i) {
     if (i > 0 && folders[i] == folders[i - 1]) continue;
     for (const std::string& candidate : fileNamesFor(name)) {
       const std::string path = folders[i] + candidate;
-      if (Handle h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return h;
+      if (Handle h = dlopen(path.c_str(), mode)) return h;
       const char* why = dlerror();
       if (failure.empty() && why != nullptr && (folders[i].empty() || access(path.c_str(), F_OK) == 0) &&
           std::strstr(why, "cannot open shared object file") == nullptr) {
@@ -85,9 +88,34 @@ Handle loadFrom(const void* caller, const std::string& name) {
       tried += (tried.empty() ? "" : ", ") + (folders[i].empty() ? candidate + " (library search path)" : path);
     }
   }
+  return nullptr;
+}
+
+Handle loadFrom(const void* caller, const std::string& name) {
+  const std::string file = FileNameFor(name);
+  if (isHidden(file)) return nullptr;
+  std::string tried;
+  std::string failure;
+  if (Handle h = lookUp(caller, name, RTLD_NOW | RTLD_LOCAL, tried, failure)) return h;
   t_lastError = file + " cannot be loaded" + (failure.empty() ? std::string(": not found") : ": " + failure) +
                 " (tried " + tried + ")";
   return nullptr;
+}
+
+Handle findFrom(const void* caller, const std::string& name) {
+  const std::string file = FileNameFor(name);
+  if (isHidden(file)) return nullptr;
+  std::string tried;
+  std::string failure;
+  Handle h = lookUp(caller, name, RTLD_NOW | RTLD_NOLOAD, tried, failure);
+  if (h == nullptr) {
+    t_lastError = file + " is not loaded (tried " + tried + ")";
+    return nullptr;
+  }
+  // The reference the look-up took goes back at once: the handle stays
+  // valid as long as the library stays loaded.
+  dlclose(h);
+  return h;
 }
 
 }  // namespace
@@ -102,6 +130,11 @@ std::string FileNameFor(const std::string& name) {
 __attribute__((noinline)) Handle Load(const std::string& name, const void* caller) {
   const void* from = caller != nullptr ? caller : __builtin_return_address(0);
   return loadFrom(from, name);
+}
+
+__attribute__((noinline)) Handle Find(const std::string& name, const void* caller) {
+  const void* from = caller != nullptr ? caller : __builtin_return_address(0);
+  return findFrom(from, name);
 }
 
 void* Symbol(Handle library, const char* symbol) {

@@ -2,6 +2,9 @@
 #       -DWORK=<scratch folder> -DCXX=<compiler> -DFLAGS=<extra flags> -P consume.cmake
 # cmake -DMODE=headers -DBUILD=<build tree> -DWORK=<scratch folder> -P consume.cmake
 #   only installs the headers (the dev component) into <scratch folder>/prefix.
+# cmake -DMODE=runtime -DBUILD=<build tree> -DSOURCE=<this folder> -DWORK=<scratch folder>
+#       -DCXX=<compiler> -DFLAGS=<extra flags> -P consume.cmake
+#   installs the runtime component alone and runs a host on it.
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT code EQUAL 0)
@@ -14,6 +17,27 @@ file(REMOVE_RECURSE ${WORK})
 set(prefix ${WORK}/prefix)
 if(MODE STREQUAL "headers")
   run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix} --component dev)
+  return()
+endif()
+if(MODE STREQUAL "runtime")
+  # The runtime component alone: the libraries under their versioned names,
+  # without the plain ".so" links of the development component.
+  run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix} --component runtime)
+  if(NOT EXISTS ${prefix}/lib/libvtqtaxlogic.so.1 OR EXISTS ${prefix}/lib/libvtqtaxlogic.so)
+    message(FATAL_ERROR "not a runtime installation: ${prefix}/lib")
+  endif()
+  # A host built against a full installation of the same build, which then
+  # goes: the host runs with the runtime installation alone.
+  set(full ${WORK}/full)
+  run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${full})
+  run(${CMAKE_COMMAND} -S ${SOURCE}/runtime_consumer -B ${WORK}/build -DCMAKE_PREFIX_PATH=${full}
+      -DRUNTIME_PREFIX=${prefix} -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${FLAGS}"
+      "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}")
+  run(${CMAKE_COMMAND} --build ${WORK}/build)
+  file(REMOVE_RECURSE ${full})
+  file(MAKE_DIRECTORY ${WORK}/scratch)
+  run(${WORK}/build/runtime_consumer ${WORK}/scratch)
+  message(STATUS "${OUTPUT}")
   return()
 endif()
 run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix})

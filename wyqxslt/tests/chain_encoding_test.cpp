@@ -6,7 +6,6 @@
 #include <string>
 
 #include "suite/log_capture.h"
-#include "wyqxslt/Catalogue.h"
 #include "wyqxslt/XMLTransform.h"
 
 namespace {
@@ -14,7 +13,6 @@ namespace {
 const std::string kChain = std::string(WYQXSLT_FIXTURES) + "/chain";
 
 TEST(ChainEncoding, Windows1252TextThroughLatin1Sheets) {
-  ResetCatalogue();
   registerXSLTransformer(nullptr);
   const struct {
     const char* what;

@@ -31,29 +31,36 @@ std::string echoTransformer(const std::string& xml, const std::string&) { return
 
 class ChainTest : public ::testing::Test {
  protected:
+  // Each test has folders of its own: the catalogue of a folder is kept for
+  // the life of the process.
   void SetUp() override {
-    ResetCatalogue();
     g_paths.clear();
     g_failOn.clear();
     registerXSLTransformer(&recordingTransformer);
     static int counter = 0;
-    folder_ = fs::temp_directory_path() /
-              ("wyqxslt_chain_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+    root_ =
+        fs::temp_directory_path() / ("wyqxslt_chain_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+    folder_ = root_;
     fs::create_directories(folder_);
   }
   void TearDown() override {
     registerXSLTransformer(nullptr);
-    ResetCatalogue();
-    fs::remove_all(folder_);
+    fs::remove_all(root_);
   }
   // Stylesheets only need to exist for the chain; the fake never reads them.
   void sheets(std::initializer_list<const char*> names) {
     for (const char* name : names) std::ofstream(folder_ / name) << "<xsl/>";
   }
+  // Makes a new folder of the test the one that sheets() fills and dir() names.
+  void newFolder(const std::string& name) {
+    folder_ = root_ / name;
+    fs::create_directories(folder_);
+  }
   std::string dir() const { return folder_.string(); }
   std::string sheet(const std::string& name) const { return dir() + "/" + name; }
 
-  fs::path folder_;
+  fs::path root_;    // the test's own folders
+  fs::path folder_;  // the one in use
 };
 
 TEST_F(ChainTest, SameVersionsCopyTheInputWithoutLookingForSheets) {
@@ -122,9 +129,7 @@ TEST_F(ChainTest, EveryFailureLeavesTheOutputAsItWas) {
        "", 2},
   };
   for (const auto& c : cases) {
-    ResetCatalogue();
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    newFolder(c.name);
     for (const char* f : c.files) sheets({f});
     g_paths.clear();
     g_failOn = std::string(c.name) == "empty step result" ? "020300_to_020400" : "";
@@ -150,6 +155,26 @@ TEST_F(ChainTest, ASheetRemovedAfterTheScanIsReported) {
   EXPECT_TRUE(log.Contains(kLogger, "ERROR",
                            "XMLTransform:XMLTransformLocal: La feuille de transformation est introuvable (" +
                                sheet("upgrade_020200_to_020300.xsl") + ") <= KO"));
+}
+
+// Every line of the migration names the library as its source, whichever part
+// of it writes the line: the chain, the catalogue or the default step.
+TEST_F(ChainTest, EveryLineNamesTheLibraryAsItsSource) {
+  sheets({"upgrade_020200_to_020300.xsl", "upgrade_020300_to_020400.xsl"});
+  suite::test::LogCapture log;
+  std::string out;
+  EXPECT_TRUE(XMLTransform("<qmx/>", "2.2", out, "2.4", dir()));
+  EXPECT_FALSE(XMLTransform("<qmx/>", "2.2", out, "2.4", dir() + "/absent"));
+  registerXSLTransformer(nullptr);  // the default step refuses the sheet "<xsl/>"
+  EXPECT_FALSE(XMLTransform("<qmx/>", "2.2", out, "2.3", dir()));
+  const auto startsWith = [&](const char* level, const std::string& lead) {
+    const auto lines = log.Lines(kLogger, level);
+    return std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.text.rfind(lead, 0) == 0; });
+  };
+  EXPECT_TRUE(startsWith("INFO", sheet("upgrade_020300_to_020400.xsl") + " => OK"));
+  EXPECT_TRUE(startsWith("ERROR", "XMLTransformLocal:GetMapConversion: Le sous-répertoire "));
+  EXPECT_TRUE(startsWith("ERROR", "XSLTransformerDotNet: "));
+  for (const auto& line : log.Lines(kLogger)) EXPECT_EQ(line.source, "wyqxslt") << line.text;
 }
 
 TEST_F(ChainTest, FormatOneTokensHaveNoLeadingZeros) {
@@ -188,22 +213,22 @@ TEST_F(ChainTest, CatalogueReadsNamesSortedOncePerFolder) {
   EXPECT_EQ(*up, (mmapConversion{{20400, 20500}, {20400, 20600}}));
   EXPECT_EQ(*GetMapConversion(false, dir()), (mmapConversion{{20600, 20400}}));
 
-  // A complete catalogue is kept: a sheet added later is not seen ...
+  // A complete catalogue is kept: a sheet added later is not seen.
   sheets({"upgrade_020600_to_020700.xsl"});
   EXPECT_EQ(GetMapConversion(true, dir())->size(), 2u);
-  // ... until the reset, which leaves the pairs handed out before it as they were.
-  ResetCatalogue();
-  EXPECT_EQ(GetMapConversion(true, dir())->size(), 3u);
-  EXPECT_EQ(up->size(), 2u);
 
-  // Folders are catalogued apart; a folder without downgrades is rescanned
-  // without doubling its pairs.
-  const fs::path other = folder_ / "autre";
-  fs::create_directories(other);
-  std::ofstream(other / "upgrade_020200_to_020300.xsl") << "<xsl/>";
-  EXPECT_EQ(*GetMapConversion(true, other.string()), (mmapConversion{{20200, 20300}}));
-  EXPECT_EQ(*GetMapConversion(true, other.string()), (mmapConversion{{20200, 20300}}));
-  EXPECT_TRUE(GetMapConversion(false, other.string())->empty());
+  // Folders are catalogued apart; a folder without downgrades is rescanned,
+  // without doubling its pairs, and the rescan leaves the pairs handed out
+  // before it as they were.
+  newFolder("autre");
+  sheets({"upgrade_020200_to_020300.xsl"});
+  const std::shared_ptr<const mmapConversion> before = GetMapConversion(true, dir());
+  EXPECT_EQ(*before, (mmapConversion{{20200, 20300}}));
+  EXPECT_EQ(*GetMapConversion(true, dir()), (mmapConversion{{20200, 20300}}));
+  sheets({"upgrade_020300_to_020400.xsl"});
+  EXPECT_EQ(*GetMapConversion(true, dir()), (mmapConversion{{20200, 20300}, {20300, 20400}}));
+  EXPECT_EQ(*before, (mmapConversion{{20200, 20300}}));
+  EXPECT_TRUE(GetMapConversion(false, dir())->empty());
 }
 
 // A folder written the Windows way, whole or in part, absolute or relative to
@@ -227,7 +252,6 @@ TEST_F(ChainTest, BackslashesSeparateFoldersToo) {
       {"relative, backslashes", backslashed(relative), relative},
   };
   for (const auto& c : cases) {
-    ResetCatalogue();
     g_paths.clear();
     suite::test::LogCapture log;
     EXPECT_EQ(*GetMapConversion(true, c.folder), (mmapConversion{{20200, 20300}, {20300, 20400}})) << c.name;

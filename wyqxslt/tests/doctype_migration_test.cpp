@@ -7,7 +7,6 @@
 
 #include "suite/hostile_xml.h"
 #include "suite/log_capture.h"
-#include "wyqxslt/Catalogue.h"
 #include "wyqxslt/XMLTransform.h"
 
 namespace {
@@ -20,7 +19,6 @@ const std::string kChain = std::string(WYQXSLT_FIXTURES) + "/chain";
 class MigratedDoctype : public ::testing::TestWithParam<DoctypeXml> {};
 
 TEST_P(MigratedDoctype, RefusedOrMigrated) {
-  ResetCatalogue();
   registerXSLTransformer(nullptr);
   const DoctypeXml& document = GetParam();
   suite::test::LogCapture log;

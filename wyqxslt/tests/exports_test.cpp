@@ -22,7 +22,6 @@ TEST(WyqxsltExportsTest, OnlyTheMigrationAndItsTransformStep) {
       {"_Z13FormatVersionB5cxx11ii", false},
       {"_Z17AnalyseNomFeuilleNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEERS4_RiS6_", false},
       {"_Z16GetMapConversionbRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE", false},
-      {"_Z14ResetCataloguev", false},
       {"_Z15DossierFeuillesRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE", false},
       {"_Z20XSLTransformerDotNetRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES6_", false},
   };

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "suite/log_capture.h"
-#include "wyqxslt/Catalogue.h"
 #include "wyqxslt/XMLTransform.h"
 
 namespace {
@@ -20,10 +19,7 @@ std::string request(const std::string& version, const std::string& element) {
 
 class LibxsltChainTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetCatalogue();
-    registerXSLTransformer(nullptr);
-  }
+  void SetUp() override { registerXSLTransformer(nullptr); }
 };
 
 TEST_F(LibxsltChainTest, UpgradesStepByStepKeepingLatin1Text) {

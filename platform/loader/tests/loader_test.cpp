@@ -32,6 +32,23 @@ TEST(LoaderTest, LoadsNextToTheAskingLibraryAndBindsSymbols) {
   wyq::loader::Release(h);
 }
 
+// A library named by its file ("libx.so", as a library names its own file)
+// whose plain file is absent, as in a runtime installation: its versioned file
+// is loaded, and found once loaded, under either name.
+TEST(LoaderTest, AFileNameFallsBackOnTheVersionedFile) {
+  const std::string file = "libloader_probe_versioned.so";
+  EXPECT_EQ(wyq::loader::Find(file), nullptr);  // there, but not loaded
+  EXPECT_NE(wyq::loader::LastError().find("is not loaded"), std::string::npos) << wyq::loader::LastError();
+  wyq::loader::Handle h = wyq::loader::Load(file);
+  ASSERT_NE(h, nullptr) << wyq::loader::LastError();
+  EXPECT_NE(wyq::loader::Symbol(h, "loader_probe_answer"), nullptr);
+  EXPECT_EQ(wyq::loader::Find(file), h);
+  EXPECT_EQ(wyq::loader::Find("loader_probe_versioned.dll"), h);
+  wyq::loader::Release(h);
+  // Finding took no reference: the release unloaded it.
+  EXPECT_EQ(wyq::loader::Find(file), nullptr);
+}
+
 TEST(LoaderTest, MissingLibraryAndHiddenItemsFailCleanly) {
   EXPECT_EQ(wyq::loader::Load("no_such_library_anywhere"), nullptr);
   // The reason names the files tried: the versioned and plain names, next to
@@ -44,9 +61,14 @@ TEST(LoaderTest, MissingLibraryAndHiddenItemsFailCleanly) {
   EXPECT_EQ(wyq::loader::Symbol(nullptr, "entry"), nullptr);
   EXPECT_EQ(wyq::loader::LastError(), why);
 
+  wyq::loader::Handle loaded = wyq::loader::Load("loader_probe");
+  ASSERT_NE(loaded, nullptr);
   wyq::loader::HideLibraryForTests("loader_probe");
   EXPECT_EQ(wyq::loader::Load("loader_probe.dll"), nullptr);
+  EXPECT_EQ(wyq::loader::Find("loader_probe.dll"), nullptr);  // loaded, yet hidden
   wyq::loader::ClearHiddenForTests();
+  EXPECT_EQ(wyq::loader::Find("loader_probe.dll"), loaded);
+  wyq::loader::Release(loaded);
 
   wyq::loader::HideSymbolForTests("loader_probe_answer");
   wyq::loader::Handle h = wyq::loader::Load("loader_probe");

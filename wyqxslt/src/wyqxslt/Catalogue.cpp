@@ -65,9 +65,8 @@ void examine(const fs::directory_entry& entry, FolderCatalogue& catalogue) {
 void scan(const std::string& folder, const fs::path& path, FolderCatalogue& catalogue) {
   std::error_code missing;
   if (!fs::exists(path, missing)) {
-    WYQ_LOG(wyqxslt::TransformLog(), log4cxx::Level::getError(),
-                  "XMLTransformLocal:GetMapConversion: Le sous-répertoire " + folder +
-                      " n'a pas été trouvé <= KO");
+    XSLT_LOG(log4cxx::Level::getError(),
+             "XMLTransformLocal:GetMapConversion: Le sous-répertoire " + folder + " n'a pas été trouvé <= KO");
     return;
   }
   // Directory order differs between file systems: read the entries by name.
@@ -80,8 +79,8 @@ void scan(const std::string& folder, const fs::path& path, FolderCatalogue& cata
     try {
       examine(entry, catalogue);
     } catch (const std::exception&) {
-      WYQ_LOG(wyqxslt::TransformLog(), log4cxx::Level::getError(),
-                    "XMLTransformLocal:GetMapConversion: Erreur lors du parsing des fichiers <= KO");
+      XSLT_LOG(log4cxx::Level::getError(),
+               "XMLTransformLocal:GetMapConversion: Erreur lors du parsing des fichiers <= KO");
       catalogue.upgrade.clear();
       catalogue.downgrade.clear();
     }
@@ -109,10 +108,4 @@ std::string DossierFeuilles(const std::string& folder) {
   std::string slashed = folder;
   std::replace(slashed.begin(), slashed.end(), '\\', '/');
   return slashed;
-}
-
-void ResetCatalogue() {
-  Catalogues& all = catalogues();
-  const std::lock_guard<std::mutex> hold(all.lock);
-  all.byFolder.clear();
 }

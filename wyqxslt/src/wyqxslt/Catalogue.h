@@ -16,13 +16,10 @@ typedef std::multimap<int, int> mmapConversion;
 // only while its downgrade list, or the upgrade list when that is asked for,
 // is empty; a pair is held once. Safe from any number of threads: a folder
 // is scanned under a lock, and the pairs handed out never change (a rescan
-// or ResetCatalogue replaces them for later calls only).
+// replaces them for later calls only).
 std::shared_ptr<const mmapConversion> GetMapConversion(bool upgrade, const std::string& folder);
 
 // The folder with '/' between its parts, whether it was written with
 // backslashes ("QMX\xslt", the Windows way) or slashes: the catalogue and the
 // stylesheet paths of the chain both read a folder through it.
 std::string DossierFeuilles(const std::string& folder);
-
-// Forgets every folder scanned so far (for tests).
-void ResetCatalogue();

@@ -3,43 +3,32 @@
 #include <cfenv>
 
 #include "wyq/loader.h"
+#include "wyqmisc/module.h"
 #include "wyqxslt/TransformLog.h"
 
 namespace {
 
-typedef char* (*CXSLTransform)(const char* xml, const char* xslPath);
-typedef void (*CFreeBuffer)(char* buffer);
-typedef const char* (*CLastError)();
-
-// The transformer library with its entry points bound by name; unloaded when
-// the object goes. The reason of a failure is told by libraries that have
-// "C_LastError".
-class WyqDotNetModule {
+// The transformer library with its two entry points bound by name; unloaded
+// when the object goes.
+class WyqDotNetModule : public wyq::Module {
  public:
   WyqDotNetModule()
-      : handle_(wyq::loader::Load("WyqDotNet.dll", reinterpret_cast<const void*>(&XSLTransformerDotNet))),
-        transform_(reinterpret_cast<CXSLTransform>(wyq::loader::Symbol(handle_, "C_XSLTransform"))),
-        freeBuffer_(reinterpret_cast<CFreeBuffer>(wyq::loader::Symbol(handle_, "C_FreeBuffer"))),
-        lastError_(reinterpret_cast<CLastError>(wyq::loader::Symbol(handle_, "C_LastError"))) {}
-  ~WyqDotNetModule() { wyq::loader::Release(handle_); }
-  WyqDotNetModule(const WyqDotNetModule&) = delete;
-  WyqDotNetModule& operator=(const WyqDotNetModule&) = delete;
+      : wyq::Module("WyqDotNet.dll", false),
+        C_XSLTransform(*this, "C_XSLTransform"),
+        C_FreeBuffer(*this, "C_FreeBuffer") {}
+  ~WyqDotNetModule() override = default;
 
-  bool IsLoaded() const { return handle_ != nullptr; }
-  CXSLTransform Transform() const { return transform_; }
-  CFreeBuffer FreeBuffer() const { return freeBuffer_; }
-  // Why the last transformation of this thread failed, "" when not told.
-  std::string LastError() const {
-    const char* reason = lastError_ != nullptr ? lastError_() : nullptr;
-    return reason != nullptr ? reason : "";
-  }
-
- private:
-  wyq::loader::Handle handle_;
-  CXSLTransform transform_;
-  CFreeBuffer freeBuffer_;
-  CLastError lastError_;
+  wyq::ModuleFunction<char*(const char* xml, const char* xslPath)> C_XSLTransform;
+  wyq::ModuleFunction<void(char* buffer)> C_FreeBuffer;
 };
+
+// Why the library's last transformation on this thread failed, as its
+// "C_LastError" tells it; "" when it does not.
+std::string raisonEchec(const wyq::Module& module) {
+  const wyq::ModuleFunction<const char*()> lastError(module, "C_LastError");
+  const char* reason = lastError ? lastError() : nullptr;
+  return reason != nullptr ? reason : "";
+}
 
 // Masks every floating-point exception for the length of the outside call and
 // puts the caller's setting back afterwards.
@@ -57,28 +46,28 @@ class FPUExceptionDisabler {
 }  // namespace
 
 std::string XSLTransformerDotNet(const std::string& xml, const std::string& xslPath) {
-  const auto& log = wyqxslt::TransformLog();
-  WYQ_LOG(log, log4cxx::Level::getDebug(), "XSLTransformerDotNet:Entering");
+  XSLT_LOG(log4cxx::Level::getDebug(), "XSLTransformerDotNet:Entering");
   std::string result;
   try {
     WyqDotNetModule module;
     FPUExceptionDisabler fpu;
-    if (module.IsLoaded() && module.Transform() != nullptr) {
-      char* text = module.Transform()(xml.c_str(), xslPath.c_str());
+    if (module.IsLoaded() && module.C_XSLTransform) {
+      char* text = module.C_XSLTransform(xml.c_str(), xslPath.c_str());
       if (text != nullptr) {
         result = text;
-        if (module.FreeBuffer() != nullptr) module.FreeBuffer()(text);
+        if (module.C_FreeBuffer) module.C_FreeBuffer(text);
       }
-      const std::string reason = result.empty() ? module.LastError() : std::string();
-      if (!reason.empty()) WYQ_LOG(log, log4cxx::Level::getError(), "XSLTransformerDotNet: " + reason);
+      // A step that gives nothing: the transformer's own line names the cause.
+      const std::string reason = result.empty() ? raisonEchec(module) : std::string();
+      if (!reason.empty()) XSLT_LOG(log4cxx::Level::getError(), "XSLTransformerDotNet: " + reason);
     } else {
-      WYQ_LOG(log, log4cxx::Level::getError(), "XSLTransformerDotNet: dll WyqDotNet introuvable");
+      XSLT_LOG(log4cxx::Level::getError(), "XSLTransformerDotNet: dll WyqDotNet introuvable");
       // The loader's reason names the files it tried, or the entry point missing.
       const std::string reason = wyq::loader::LastError();
-      if (!reason.empty()) WYQ_LOG(log, log4cxx::Level::getError(), "XSLTransformerDotNet: " + reason);
+      if (!reason.empty()) XSLT_LOG(log4cxx::Level::getError(), "XSLTransformerDotNet: " + reason);
     }
   } catch (...) {
-    WYQ_LOG(log, log4cxx::Level::getError(), "XSLTransformerDotNet: Exception");
+    XSLT_LOG(log4cxx::Level::getError(), "XSLTransformerDotNet: Exception");
     result.clear();
   }
   return result;

@@ -1,4 +1,5 @@
-// The logger of the migration, "tessaly.qmx.transform".
+// The logger of the migration, "tessaly.qmx.transform", and its lines, which
+// name the library as their source.
 #pragma once
 
 #include <log4cxx/logger.h>
@@ -10,3 +11,6 @@ namespace wyqxslt {
 const log4cxx::LoggerPtr& TransformLog();
 
 }  // namespace wyqxslt
+
+// XSLT_LOG(log4cxx::Level::getInfo(), text): a line of the migration.
+#define XSLT_LOG(level, text) WYQ_LOG_FROM(::wyqxslt::TransformLog(), (level), "wyqxslt", (text))

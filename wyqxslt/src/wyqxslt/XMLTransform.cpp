@@ -38,17 +38,17 @@ int nextVersion(const mmapConversion& map, int current, int target, bool upgrade
 
 bool XMLTransform(const std::string& xmlIn, const std::string& versionSrc, std::string& xmlOut,
                   const std::string& versionDst, const std::string& xslDir) {
-  const auto& log = wyqxslt::TransformLog();
-  WYQ_LOG(log, log4cxx::Level::getDebug(), "XMLTransform:Entering:");
+  XSLT_LOG(log4cxx::Level::getDebug(), "XMLTransform:Entering:");
   std::string working = xmlIn;
   int format = 0;
   const int source = VersionDeChaine(versionSrc, &format);
   const int target = VersionDeChaine(versionDst, &format);
-  WYQ_LOG(log, log4cxx::Level::getInfo(), "Version source = " + versionSrc + " (" + std::to_string(source) + ")");
-  WYQ_LOG(log, log4cxx::Level::getInfo(), "Version destination = " + versionDst + " (" + std::to_string(target) + ")");
+  XSLT_LOG(log4cxx::Level::getInfo(), "Version source = " + versionSrc + " (" + std::to_string(source) + ")");
+  XSLT_LOG(log4cxx::Level::getInfo(), "Version destination = " + versionDst + " (" + std::to_string(target) + ")");
 
   if (source == target) {
-    WYQ_LOG(log, log4cxx::Level::getInfo(), "XMLTransform:Leaving: Les versions sont identiques, il n'y a pas de conversion à traiter <= OK");
+    XSLT_LOG(log4cxx::Level::getInfo(),
+             "XMLTransform:Leaving: Les versions sont identiques, il n'y a pas de conversion à traiter <= OK");
     xmlOut = xmlIn;
     return true;
   }
@@ -58,7 +58,8 @@ bool XMLTransform(const std::string& xmlIn, const std::string& versionSrc, std::
   const std::shared_ptr<const mmapConversion> catalogue = GetMapConversion(upgrade, xslDir);
   const mmapConversion& map = *catalogue;
   if (map.empty()) {
-    WYQ_LOG(log, log4cxx::Level::getError(), "XMLTransform:Leaving: Aucune feuille de transformation n'a été trouvée <= KO");
+    XSLT_LOG(log4cxx::Level::getError(),
+             "XMLTransform:Leaving: Aucune feuille de transformation n'a été trouvée <= KO");
     return false;
   }
 
@@ -69,35 +70,36 @@ bool XMLTransform(const std::string& xmlIn, const std::string& versionSrc, std::
                              "_to_" + FormatVersion(next, format) + ".xsl";
     if (next == current) {
       if (current == source) {
-        WYQ_LOG(log, log4cxx::Level::getError(), "XMLTransform:GetMapConversion: Pas de conversion pour cette version (" +
-                               versionSrc + ") <= KO");
+        XSLT_LOG(log4cxx::Level::getError(),
+                 "XMLTransform:GetMapConversion: Pas de conversion pour cette version (" + versionSrc + ") <= KO");
       } else {
-        WYQ_LOG(log, log4cxx::Level::getError(), "XMLTransform:GetMapConversion: Il manque une feuille de conversion intermédiaire pour réaliser la conversion  <= KO");
+        XSLT_LOG(log4cxx::Level::getError(),
+                 "XMLTransform:GetMapConversion: Il manque une feuille de conversion intermédiaire pour réaliser la "
+                 "conversion  <= KO");
       }
       return false;
     }
     if (::access(path.c_str(), F_OK) != 0) {
-      WYQ_LOG(log, log4cxx::Level::getError(), "XMLTransform:XMLTransformLocal: La feuille de transformation est introuvable (" +
-                             path + ") <= KO");
+      XSLT_LOG(log4cxx::Level::getError(),
+               "XMLTransform:XMLTransformLocal: La feuille de transformation est introuvable (" + path + ") <= KO");
       return false;
     }
-    WYQ_LOG(log, log4cxx::Level::getDebug(), "Appel de XSLTransform(" + path + " sur le flux suivant :");
-    WYQ_LOG(log, log4cxx::Level::getDebug(), working);
+    XSLT_LOG(log4cxx::Level::getDebug(), "Appel de XSLTransform(" + path + " sur le flux suivant :");
+    XSLT_LOG(log4cxx::Level::getDebug(), working);
     working = transformateurXSL.load()(working, path);
-    WYQ_LOG(log, log4cxx::Level::getInfo(), path + " => " + (working.empty() ? "KO" : "OK"));
-    WYQ_LOG(log, log4cxx::Level::getDebug(), working);
+    XSLT_LOG(log4cxx::Level::getInfo(), path + " => " + (working.empty() ? "KO" : "OK"));
+    XSLT_LOG(log4cxx::Level::getDebug(), working);
     if (working.empty()) return false;
     current = next;
   }
 
   xmlOut = working;
-  WYQ_LOG(log, log4cxx::Level::getDebug(), "XMLTransform:Leaving: La conversion a été traitée <= OK");
+  XSLT_LOG(log4cxx::Level::getDebug(), "XMLTransform:Leaving: La conversion a été traitée <= OK");
   return true;
 }
 
 void registerXSLTransformer(TransformateurXSL transformateur) {
-  const auto& log = wyqxslt::TransformLog();
-  WYQ_LOG(log, log4cxx::Level::getDebug(), "registerXSLTransformer:Entering");
+  XSLT_LOG(log4cxx::Level::getDebug(), "registerXSLTransformer:Entering");
   transformateurXSL.store(transformateur != nullptr ? transformateur : &XSLTransformerDotNet);
-  WYQ_LOG(log, log4cxx::Level::getDebug(), "registerXSLTransformer:Leaving");
+  XSLT_LOG(log4cxx::Level::getDebug(), "registerXSLTransformer:Leaving");
 }

@@ -1,10 +1,14 @@
 // Loading of the suite's libraries by name.
 //
 // A name such as "ywnkeeper.dll" or "WyqDotNet" maps to the file
-// "libywnkeeper.so" / "libWyqDotNet.so". The file is looked up first in the
-// folder of the library that asks for it, then through the usual search of
-// the dynamic loader. Tests can hide a library or a symbol to see how the
-// callers cope with their absence.
+// "libywnkeeper.so" / "libWyqDotNet.so", installed as "libywnkeeper.so.1":
+// such a name is tried under its versioned file name first, then the plain
+// one. A file name ("libvtqtaxlogic.so", as a library names its own file) is
+// tried as it stands, then under its versioned name, all that a runtime
+// installation holds. The file is looked up first in the folder of the
+// library that asks for it, then through the usual search of the dynamic
+// loader. Tests can hide a library or a symbol to see how the callers cope
+// with their absence.
 #pragma once
 
 #include <string>
@@ -21,6 +25,12 @@ std::string FileNameFor(const std::string& name);
 // of the call site is used.
 Handle Load(const std::string& name, const void* caller = nullptr);
 
+// The library of that name when it is already loaded, found as Load would
+// find its file; nullptr otherwise (nothing is loaded). No reference is
+// taken: the handle is valid while the library stays loaded, and is not
+// released.
+Handle Find(const std::string& name, const void* caller = nullptr);
+
 // The address of an exported symbol, or nullptr; asked of a null library
 // (one that did not load), LastError keeps the reason the load failed.
 void* Symbol(Handle library, const char* symbol);
@@ -28,11 +38,12 @@ void* Symbol(Handle library, const char* symbol);
 // Releases one reference taken by Load; a null handle is ignored.
 void Release(Handle library);
 
-// The reason of the last failure of Load or Symbol on this thread; for Load,
-// with every file that was tried.
+// The reason of the last failure of Load, Find or Symbol on this thread; for
+// Load and Find, with every file that was tried.
 std::string LastError();
 
-// Test hooks: a hidden library fails to load, a hidden symbol is not found.
+// Test hooks: a hidden library is neither found loaded nor loads, a hidden
+// symbol is not found.
 void HideLibraryForTests(const std::string& name);
 void HideSymbolForTests(const std::string& symbol);
 void ClearHiddenForTests();

@@ -33,3 +33,9 @@ void ConfigureConsole(const log4cxx::LevelPtr& level);
 
 // WYQ_LOG(logger, log4cxx::Level::getInfo(), text): with the caller's source location.
 #define WYQ_LOG(logger, level, text) ::wyq::log::Write((logger), (level), (text), LOG4CXX_LOCATION)
+
+// WYQ_LOG_FROM(logger, level, "source", text): with a source of its own in
+// place of the caller's file and function (a string literal), and the
+// caller's line.
+#define WYQ_LOG_FROM(logger, level, source, text) \
+  ::wyq::log::Write((logger), (level), (text), ::log4cxx::spi::LocationInfo(source, source, source, __LINE__))

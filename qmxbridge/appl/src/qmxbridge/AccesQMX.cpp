@@ -120,14 +120,15 @@ void InterfaceAccesQMX::EchecChargement(const std::string& text, const std::stri
 }
 
 void InterfaceAccesQMX::SignalerErreur(const std::string& text, const std::string& detail) {
-  WYQ_LOG(MappingLog(), log4cxx::Level::getError(), text);
+  // The lines name the access strategies as their source.
+  WYQ_LOG_FROM(MappingLog(), log4cxx::Level::getError(), "ReadWriteQMX", text);
   mapping->derniereErreur = text;
   if (!detail.empty()) {
     // The report keeps its own words; the cause follows on a line of its own.
     std::string lead = text;
     if (!lead.empty() && lead.back() == '.') lead.pop_back();
     mapping->derniereErreur = lead + " : " + detail;
-    WYQ_LOG(MappingLog(), log4cxx::Level::getError(), mapping->derniereErreur);
+    WYQ_LOG_FROM(MappingLog(), log4cxx::Level::getError(), "ReadWriteQMX", mapping->derniereErreur);
   }
   const int32_t mode = mapping->GetModeException();
   if ((mode & MappingXML::EXCEPTION_REPONSE) != 0 && mapping->GetModeMapping() != MappingXML::MODE_ENTREE) {

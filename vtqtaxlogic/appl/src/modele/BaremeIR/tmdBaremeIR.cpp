@@ -23,7 +23,11 @@ TMdBaremeIR::TMdBaremeIR(TInfoBarem* info)
     : TModelAbstract(info), DllSingleton(TDllsingleton::GetInstance()), InfoBarem(info), ModelModule(nullptr) {
   MajStaticsManager();
   if (InfoBarem != nullptr) InfoBarem->setCouleur(kCouleurEcran);
-  ModelModule = wyq::loader::Load(DllSingleton->GetNomDll());
+  // The model's library, already loaded as a rule (it runs this code), is
+  // looked for among the loaded libraries first and loaded only when absent.
+  const std::string& library = DllSingleton->GetNomDll();
+  ModelModule = wyq::loader::Find(library);
+  if (ModelModule == nullptr) ModelModule = wyq::loader::Load(library);
   if (ModelModule == nullptr) {
     wyq::Assert::Error("hdll", "appl/src/modele/BaremeIR/tmdBaremeIR", 62, 3,
                        "Problème au chargement de la dll du modele du bareme IR");
