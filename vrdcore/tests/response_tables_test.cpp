@@ -27,6 +27,7 @@
 #include "owl/message_loop.h"
 #include "owl/user_input.h"
 #include "profil_fixture.h"
+#include "suite/log_capture.h"
 #include "vrdscreens/edition_autonome.h"
 #include "wyqctrl/docking.h"
 
@@ -65,6 +66,41 @@ OWL::TCommandEnabler Enabler(OWL::TWindowEx& window, int32_t id) {
   OWL::TCommandEnabler ce(id);
   window.EvCommandEnable(ce);
   return ce;
+}
+
+// How many times a window answered by a script (the page set-up window, the
+// printer set-up dialog) opens while `action` runs; `install` sets its
+// script. The user closes it each time without a change.
+template <class Window>
+int OpenedDuring(void (*install)(std::function<bool(Window&)>), const std::function<void()>& action) {
+  int opened = 0;
+  install([&](Window&) { return ++opened, false; });
+  action();
+  install(nullptr);
+  return opened;
+}
+
+// The extensions of the save dialogs opened while `action` runs, each
+// cancelled.
+std::vector<std::string> SavesDuring(const std::function<void()>& action) {
+  std::vector<std::string> asked;
+  dialogs::SetSaveScript([&](const dialogs::SaveRequest& r) {
+    asked.push_back(r.extension);
+    return std::string();
+  });
+  action();
+  dialogs::SetSaveScript(nullptr);
+  return asked;
+}
+
+// Whether the operation's trace scope was opened while `action` ran: its
+// handler was reached.
+bool Traced(const std::string& operation, const std::function<void()>& action) {
+  suite::test::LogCapture log;
+  action();
+  for (const suite::test::LogLine& line : log.Lines("tessaly.vrd", "DEBUG"))
+    if (line.text == "Enter " + operation || line.text.rfind("Enter " + operation + " : ", 0) == 0) return true;
+  return false;
 }
 
 template <class List>
@@ -273,13 +309,8 @@ TEST_F(ResponseTables, Preview) {
        }},
       {"client command 5012: CmExportRtf",
        [](W& w) {
-         std::vector<std::string> asked;
-         dialogs::SetSaveScript([&](const dialogs::SaveRequest& r) {
-           asked.push_back(r.extension);
-           return std::string();
-         });
-         Command(w.client, 5012);
-         EXPECT_EQ(asked, std::vector<std::string>{GlobalConfig::GetInstance().extension_rtf.get()});
+         EXPECT_EQ(SavesDuring([&] { Command(w.client, 5012); }),
+                   std::vector<std::string>{GlobalConfig::GetInstance().extension_rtf.get()});
        }},
       {"client enabler 5025: CmActiverExportWPdf",
        [](W& w) {
@@ -290,28 +321,13 @@ TEST_F(ResponseTables, Preview) {
        }},
       {"client command 5025: CmExportWPdf",
        [](W& w) {
-         std::vector<std::string> asked;
-         dialogs::SetSaveScript([&](const dialogs::SaveRequest& r) {
-           asked.push_back(r.extension);
-           return std::string();
-         });
-         Command(w.client, 5025);
-         EXPECT_EQ(asked, std::vector<std::string>{GlobalConfig::GetInstance().extension_pdf.get()});
+         EXPECT_EQ(SavesDuring([&] { Command(w.client, 5025); }),
+                   std::vector<std::string>{GlobalConfig::GetInstance().extension_pdf.get()});
        }},
       {"client command 5006: CmPrintSetup",
-       [](W& w) {
-         int asked = 0;
-         dialogs::SetPrinterSetupScript([&](dialogs::PrinterSetup&) { return ++asked, false; });
-         Command(w.client, 5006);
-         EXPECT_EQ(asked, 1);
-       }},
+       [](W& w) { EXPECT_EQ(OpenedDuring(dialogs::SetPrinterSetupScript, [&] { Command(w.client, 5006); }), 1); }},
       {"client command 5010: CmMiseEnPage",
-       [](W& w) {
-         int asked = 0;
-         dialogs::SetPageSetupScript([&](dialogs::PageSetup&) { return ++asked, false; });
-         Command(w.client, 5010);
-         EXPECT_EQ(asked, 1);
-       }},
+       [](W& w) { EXPECT_EQ(OpenedDuring(dialogs::SetPageSetupScript, [&] { Command(w.client, 5010); }), 1); }},
       {"client enabler 8004: CmActiverZoom",
        [](W& w) {
          EXPECT_TRUE(Enabler(w.client, 8004).GetEnabled());
@@ -363,17 +379,16 @@ TEST_F(ResponseTables, Preview) {
        }},
       {"client WM_USER+4500: HandleMiseEnPage",
        [](W& w) {
-         int asked = 0;
-         dialogs::SetPageSetupScript([&](dialogs::PageSetup&) { return ++asked, false; });
-         EXPECT_EQ(Send(w.client, OWL::WM_USER + 4500), 0);
-         EXPECT_EQ(asked, 1);
+         EXPECT_EQ(
+             OpenedDuring(dialogs::SetPageSetupScript, [&] { EXPECT_EQ(Send(w.client, OWL::WM_USER + 4500), 0); }), 1);
        }},
       {"client WM_USER+4000: HandleConfigImprimante",
        [](W& w) {
-         int asked = 0;
-         dialogs::SetPrinterSetupScript([&](dialogs::PrinterSetup&) { return ++asked, false; });
-         EXPECT_EQ(Send(w.client, OWL::WM_USER + 4000, 0, reinterpret_cast<intptr_t>(&w.frame)), 0);
-         EXPECT_EQ(asked, 1);
+         EXPECT_EQ(
+             OpenedDuring(
+                 dialogs::SetPrinterSetupScript,
+                 [&] { EXPECT_EQ(Send(w.client, OWL::WM_USER + 4000, 0, reinterpret_cast<intptr_t>(&w.frame)), 0); }),
+             1);
        }},
       {"client LBN_DBLCLK of child 100: HandleDblClickFromListBox",
        [](W& w) {
@@ -594,19 +609,9 @@ TEST_F(ResponseTables, PrintDialog) {
          }
        }},
       {"command 1033: the page set-up",
-       [](W& w) {
-         int asked = 0;
-         dialogs::SetPageSetupScript([&](dialogs::PageSetup&) { return ++asked, false; });
-         Command(w.dialog, 1033);
-         EXPECT_EQ(asked, 1);
-       }},
+       [](W& w) { EXPECT_EQ(OpenedDuring(dialogs::SetPageSetupScript, [&] { Command(w.dialog, 1033); }), 1); }},
       {"command 1024: ConfigImprimante",
-       [](W& w) {
-         int asked = 0;
-         dialogs::SetPrinterSetupScript([&](dialogs::PrinterSetup&) { return ++asked, false; });
-         Command(w.dialog, 1024);
-         EXPECT_EQ(asked, 1);
-       }},
+       [](W& w) { EXPECT_EQ(OpenedDuring(dialogs::SetPrinterSetupScript, [&] { Command(w.dialog, 1024); }), 1); }},
       {"command 1025: every page unticked",
        [](W& w) {
          Command(w.dialog, 1025);
@@ -664,14 +669,9 @@ TEST_F(ResponseTables, PrintDialog) {
        }},
       {"command 103: the RTF generation",
        [](W& w) {
-         std::vector<std::string> asked;
-         dialogs::SetSaveScript([&](const dialogs::SaveRequest& r) {
-           asked.push_back(r.extension);
-           return std::string();
-         });
-         Command(w.dialog, 103);
+         EXPECT_EQ(SavesDuring([&] { Command(w.dialog, 103); }),
+                   std::vector<std::string>{GlobalConfig::GetInstance().extension_rtf.get()});
          EXPECT_EQ(w.client.CodeRetourDialogue, 4);
-         EXPECT_EQ(asked, std::vector<std::string>{GlobalConfig::GetInstance().extension_rtf.get()});
        }},
       {"list 1136 double click: the element under the selection collapsed",
        [](W& w) {
@@ -941,13 +941,22 @@ TEST_F(ResponseTables, Preferences) {
          EXPECT_TRUE(std::any_of(dc.ops.begin(), dc.ops.end(),
                                  [](const OWL::DrawOp& op) { return op.text == "Actif immobilier"; }));
        }},
-      {"list WM_COMPAREITEM and WM_DELETEITEM through the dialog: CompareItem answers 0, DeleteItem does nothing",
+      // CompareItem answers 0 as the default answer does: the handler is
+      // seen reached through its trace.
+      {"list WM_COMPAREITEM through the dialog: CompareItem answers 0",
        [](W& w) {
          OWL::COMPAREITEMSTRUCT c{TParamEditionDlg::IDC_LISTE, 0, w.list().GetItemData(0), 1, w.list().GetItemData(1)};
-         EXPECT_EQ(Send(w.dialog, WM_COMPAREITEM, TParamEditionDlg::IDC_LISTE, reinterpret_cast<intptr_t>(&c)), 0);
+         EXPECT_TRUE(Traced("TListBoxParam::CompareItem", [&] {
+           EXPECT_EQ(Send(w.dialog, WM_COMPAREITEM, TParamEditionDlg::IDC_LISTE, reinterpret_cast<intptr_t>(&c)), 0);
+         }));
+       }},
+      {"list WM_DELETEITEM through the dialog: DeleteItem does nothing",
+       [](W& w) {
          const std::vector<std::string> lines = Lines(w.list());
          OWL::DELETEITEMSTRUCT d{TParamEditionDlg::IDC_LISTE, 0, w.list().GetItemData(0)};
-         Send(w.dialog, WM_DELETEITEM, TParamEditionDlg::IDC_LISTE, reinterpret_cast<intptr_t>(&d));
+         EXPECT_TRUE(Traced("TListBoxParam::DeleteItem", [&] {
+           Send(w.dialog, WM_DELETEITEM, TParamEditionDlg::IDC_LISTE, reinterpret_cast<intptr_t>(&d));
+         }));
          EXPECT_EQ(Lines(w.list()), lines);
        }},
   });

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialogs_OWL/ParamEditionDlg.h"
+#include "glyph_buttons.h"
 #include "vrdscreens/scripted_dialogs.h"
 #include "wyqmisc/wyqmisc.h"
 
@@ -143,36 +144,43 @@ TEST_F(PreferencesDialog, TicksAndTitlesAreEditedAndOkWritesTheList) {
 }
 
 // Template 2050's glyph buttons show their bitmaps of this library, OK with
-// the default look, which it keeps while a title is edited. The title editor
-// is the edit control 2065 of 60 characters, its closing zero included: a
-// longer title typed is stored cut.
+// the default look. Pressed, "Changer le titre" takes the default look, as a
+// push button given the focus does; the title edit it opens gives the look
+// back to OK. The title editor is the edit control 2065 of 60 characters,
+// its closing zero included: a longer title typed is stored cut.
 TEST_F(PreferencesDialog, ButtonsShowTheirGlyphsAndTheTitleEditorKeepsItsLimit) {
   using Dlg = vrdscreens::dialogs::PreferencesDialog;
-  auto look = [] {
-    std::vector<std::vector<int32_t>> buttons;  // id, glyph, default
-    for (OWL::TWindow* child : TParamEditionDlg::Open()->GetChildren())
-      if (auto* button = dynamic_cast<TGlyphButtonTessaly*>(child))
-        buttons.push_back({button->GetId(), button->GetGlyph(), button->IsDefault()});
-    return buttons;
-  };
-  std::vector<std::vector<int32_t>> buttons, editing;
+  using vrdscreens::test::GlyphButtons;
+  std::vector<std::vector<int32_t>> buttons, pressed, editing;
   vrdscreens::dialogs::SetPreferencesScript([&](Dlg& d) {
-    buttons = look();
-    const TEditList& editor = TParamEditionDlg::Open()->Editeur();
+    TParamEditionDlg& dialog = *TParamEditionDlg::Open();
+    buttons = GlyphButtons(dialog);
+    const TEditList& editor = dialog.Editeur();
     EXPECT_EQ(editor.GetId(), 2065);
     EXPECT_EQ(editor.GetTextLimit(), 60u);
     d.List().Select(4);
+    // The window system gives the default look to the push button the press
+    // puts the focus on; the class library's stand-in does not play it.
+    for (OWL::TWindow* child : dialog.GetChildren())
+      if (auto* button = dynamic_cast<TGlyphButtonTessaly*>(child))
+        button->SetDefault(button->GetId() == TParamEditionDlg::IDC_TITRE);
+    pressed = GlyphButtons(dialog);
     d.Press(Dlg::ChangeTitle);
-    editing = look();
+    editing = GlyphButtons(dialog);
     d.TypeTitle(std::string(70, 'x'));
     d.Press(Dlg::Ok);
     d.Press(Dlg::Ok);
   });
   LanceParamEditionDlg(&client);
-  EXPECT_EQ(buttons, (std::vector<std::vector<int32_t>>{{1, 0, 1}, {2, 0, 0}, {1026, 3010, 0}, {1025, 3011, 0},
-                                                        {5016, 3012, 0}, {5017, 3013, 0}, {2064, 0, 0},
-                                                        {2066, 0, 0}, {2067, 0, 0}, {1051, 0, 0}}));
-  EXPECT_EQ(editing, buttons);
+  const std::vector<std::vector<int32_t>> okDefault{{1, 0, 1},       {2, 0, 0},       {1026, 3010, 0}, {1025, 3011, 0},
+                                                    {5016, 3012, 0}, {5017, 3013, 0}, {2064, 0, 0},    {2066, 0, 0},
+                                                    {2067, 0, 0},    {1051, 0, 0}};
+  std::vector<std::vector<int32_t>> titleDefault = okDefault;
+  titleDefault[0][2] = 0;  // OK
+  titleDefault[6][2] = 1;  // Changer le titre
+  EXPECT_EQ(buttons, okDefault);
+  EXPECT_EQ(pressed, titleDefault);
+  EXPECT_EQ(editing, okDefault);
   EXPECT_EQ(report.b->SupprCaracEchappement(), std::string(59, 'x'));
 }
 

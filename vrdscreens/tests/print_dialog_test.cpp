@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "dialogs_OWL/ApercuVRDForm.h"
+#include "glyph_buttons.h"
 #include "print_fixture.h"
 #include "report_registry.h"
 #include "vrdengine/callbacks.h"
@@ -313,12 +314,8 @@ TEST_F(PrintDialogRegistry, TheButtonsShowTheirGlyphs) {
   registry.Ecrire(kReportTypes, 0);
   TClientPrint client{&parent, false, nullptr, nullptr, nullptr, false, "Dupont", false, false, -1};
   client.ModeEdition = 3;
-  std::vector<std::vector<int32_t>> buttons;  // id, glyph, default
-  dialogs::SetPrintDialogScript([&](Dlg&) {
-    for (OWL::TWindow* child : client.Dialogue->GetChildren())
-      if (auto* button = dynamic_cast<TGlyphButtonTessaly*>(child))
-        buttons.push_back({button->GetId(), button->GetGlyph(), button->IsDefault()});
-  });
+  std::vector<std::vector<int32_t>> buttons;
+  dialogs::SetPrintDialogScript([&](Dlg&) { buttons = GlyphButtons(*client.Dialogue); });
   client.ExecuteTImpAperExpDocumentDlg();
   EXPECT_EQ(buttons, (std::vector<std::vector<int32_t>>{{1026, 3010, 0}, {1025, 3011, 0}, {5024, 3014, 0},
                                                         {5016, 3012, 0}, {5017, 3013, 0}, {105, 11, 0},

@@ -49,7 +49,9 @@ TApercuVRDForm::TApercuVRDForm(OWL::TWindow* parent, TClientPrint* client, int32
       _types_tree(typesTree),
       _current(current),
       _center_screen(centerScreen) {
-  wyq::Trace trace("TApercuVRDForm::TApercuVRDForm", "client", client, "resId", resId);
+  wyq::Trace trace("TApercuVRDForm::TApercuVRDForm", "parent", parent, "client", client, "resId", resId, "xfer", xfer,
+                   "listedRoot", listedRoot, "typesTree", typesTree, "current", current, "centerScreen", centerScreen,
+                   "module", module);
   setVue(static_cast<IApercuVRDVue*>(this));
   _pres = new TApercuVRDPres(this);
   setPres(_pres);
@@ -82,7 +84,7 @@ TApercuVRDForm::TApercuVRDForm(OWL::TWindow* parent, TClientPrint* client, int32
   Caption = "Imprimer";
 }
 
-TApercuVRDForm::~TApercuVRDForm() = default;
+TApercuVRDForm::~TApercuVRDForm() { wyq::Trace trace("TApercuVRDForm::~TApercuVRDForm"); }
 
 TApercuVRDForm* TApercuVRDForm::Open() { return open_dialog(); }
 
@@ -154,9 +156,20 @@ bool TApercuVRDForm::EvChildNotify(int32_t id, uint32_t notifyCode) {
   return true;
 }
 
-bool TApercuVRDForm::CmOkEnable() const { return _listed_root && !_listed_root->HasAllThisEtatSelection(0); }
-bool TApercuVRDForm::CmListeEnable() const { return _liste && _liste->GetCount() > 0; }
-bool TApercuVRDForm::CmVoirEnable() const { return _liste && _types_tree; }
+bool TApercuVRDForm::CmOkEnable() const {
+  wyq::Trace trace("TApercuVRDForm::CmOkEnable");
+  return trace.result(_listed_root && !_listed_root->HasAllThisEtatSelection(0));
+}
+
+bool TApercuVRDForm::CmListeEnable() const {
+  wyq::Trace trace("TApercuVRDForm::CmListeEnable");
+  return trace.result(_liste && _liste->GetCount() > 0);
+}
+
+bool TApercuVRDForm::CmVoirEnable() const {
+  wyq::Trace trace("TApercuVRDForm::CmVoirEnable");
+  return trace.result(_liste && _types_tree);
+}
 
 void TApercuVRDForm::EvCommandEnable(OWL::TCommandEnabler& ce) {
   switch (ce.GetId()) {
@@ -214,11 +227,13 @@ void TApercuVRDForm::CmOk() {
 }
 
 void TApercuVRDForm::CmCancel() {
+  wyq::Trace trace("TApercuVRDForm::CmCancel");
   if (_client) _client->CodeRetourDialogue = 0;
   Close(OWL::IDCANCEL);
 }
 
 void TApercuVRDForm::Apercu() {
+  wyq::Trace trace("TApercuVRDForm::Apercu");
   if (_liste && _liste->IsCreated()) {
     if (_client) {
       _client->CodeRetourDialogue = 1;
@@ -237,6 +252,7 @@ void TApercuVRDForm::ListerEtRepositionner(TElementPrn* element, int32_t page) {
 }
 
 void TApercuVRDForm::MiseEnPage() {
+  wyq::Trace trace("TApercuVRDForm::MiseEnPage");
   TransferData(OWL::tdGetData);
   TElementPrn* element = nullptr;
   int32_t page = 0;
@@ -317,6 +333,7 @@ void TApercuVRDForm::ExporterPdf() {
 }
 
 void TApercuVRDForm::GenererRtf() {
+  wyq::Trace trace("TApercuVRDForm::GenererRtf");
   if (!(_liste && _liste->IsCreated() && _client)) return;
   _client->CodeRetourDialogue = kModeRtf;
   const bool wasEnabled = IsWindowEnabled();

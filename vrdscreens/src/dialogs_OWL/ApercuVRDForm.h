@@ -13,6 +13,7 @@
 #include "dialogs_OWL/ComboGadget.h"
 #include "dialogs_OWL/Lboxprn.h"
 #include "presframe/mvp.h"
+#include "wyq/trace.h"
 #include "wyqctrl/wyqctrl.h"
 
 // The dialog's transfer buffer: the printer label of static 1088, the one
@@ -33,7 +34,9 @@ class IApercuVRDVue : public mvp::IMVPVue {};
 // (all of it lives in the form).
 class TApercuVRDPres : public mvp::IMVPPres {
  public:
-  explicit TApercuVRDPres(IApercuVRDVue* vue) : _vue(vue) {}
+  explicit TApercuVRDPres(IApercuVRDVue* vue) : _vue(vue) {
+    wyq::Trace trace("TApercuVRDPres::TApercuVRDPres", "vue", vue);
+  }
   void Initialise() override {}
   IApercuVRDVue* Vue() const { return _vue; }
 

@@ -66,5 +66,5 @@ intptr_t TApercuVRDForm::HandleChgtTypeRapport(intptr_t index) {
     _listed_root = _client->GetRoot();
   }
   RemplirListBox();
-  return 0;
+  return trace.result(0);
 }

@@ -76,7 +76,7 @@ class TClientPrint : public OWL::TWindowEx {
   // The frame's tool bars leave print mode (called by the frame and the entry
   // points); its enabler always enables.
   void CmFermerApercu();
-  void CmActiverFermerApercu(OWL::TCommandEnabler& ce) const { ce.Enable(true); }
+  void CmActiverFermerApercu(OWL::TCommandEnabler& ce) const;
   // The value the engine's TElementPrn::parentPrintExists points at while a
   // print window or the print dialog lives: true.
   static bool* PrintExists();

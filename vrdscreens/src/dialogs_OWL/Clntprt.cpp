@@ -12,6 +12,7 @@
 #include "dialogs_OWL/Prviewcl.h"
 #include "dialogs_OWL/ToolBarPrint.h"
 #include "dialogs_OWL/module.h"
+#include "dialogs_OWL/trace_values.h"
 #include "vrdengine/lecture_ywnstore.h"
 #include "vrdengine/pages_modules.h"
 #include "vrdscreens/VrdPrinter.h"
@@ -103,18 +104,18 @@ void TClientPrint::RemoveChild(OWL::TWindow* child) {
 
 bool TClientPrint::IdleAction(int32_t idleCount) {
   wyq::Trace trace("TClientPrint::IdleAction", "idleCount", idleCount);
-  if (idleCount != 0) return false;
+  if (idleCount != 0) return trace.result(false);
   const bool window = GetHandle() && OWL::GetWindowPtr(GetHandle());
   if (OWL::GetFocus() && !(Attr.Style & WS_CHILD) && window && GetMenu())
     OWL::SendMessage(this, WM_INITMENU, reinterpret_cast<intptr_t>(GetMenu()));
   OWL::TWindowEx::IdleAction(idleCount);
-  return false;
+  return trace.result(false);
 }
 
 bool TClientPrint::EnableWindow(bool enable) {
   wyq::Trace trace("TClientPrint::EnableWindow", "enable", enable);
-  if (!GetHandle()) return false;
-  return OWL::TWindowEx::EnableWindow(enable);
+  if (!GetHandle()) return trace.result(false);
+  return trace.result(OWL::TWindowEx::EnableWindow(enable));
 }
 
 void TClientPrint::SetupWindow() {
@@ -164,7 +165,7 @@ void TClientPrint::EvSize() {
 }
 
 void TClientPrint::EvSize(uint32_t sizeType, const OWL::TSize& size) {
-  wyq::Trace trace("TClientPrint::EvSize", "sizeType", sizeType, "cx", size.cx, "cy", size.cy);
+  wyq::Trace trace("TClientPrint::EvSize", "sizeType", sizeType, "size", size);
   EvSize();
 }
 
@@ -174,13 +175,15 @@ void TClientPrint::CmFermerApercu() {
 }
 
 std::string TClientPrint::NomSortie() const {
-  if (GetRoot() && !GetRoot()->GetName().empty()) return GetRoot()->GetName();
+  wyq::Trace trace("TClientPrint::NomSortie");
+  if (GetRoot() && !GetRoot()->GetName().empty()) return trace.result(GetRoot()->GetName());
   // A report without a name (a manual edition) goes by its owner window's title.
-  if (FenetrePrincipale) return FenetrePrincipale->GetWindowText();
-  return {};
+  if (FenetrePrincipale) return trace.result(FenetrePrincipale->GetWindowText());
+  return trace.result(std::string());
 }
 
 void TClientPrint::MiseAJourTZelParam(TZelParam* PrnParams) {
+  wyq::Trace trace("TClientPrint::MiseAJourTZelParam", "PrnParams", PrnParams);
   if (PrnParams) PrnParams->print_options = &PrintParams;
 }
 
@@ -207,7 +210,7 @@ intptr_t TClientPrint::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam
 }
 
 void TClientPrint::EvKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags) {
-  wyq::Trace trace("TClientPrint::EvKeyDown", "key", key);
+  wyq::Trace trace("TClientPrint::EvKeyDown", "key", key, "repeatCount", repeatCount, "flags", flags);
   const auto lparam = static_cast<intptr_t>((flags << 16) | (repeatCount & 0xFFFF));
   if (GetHandle() && PrevLayout) OWL::SendMessage(PrevLayout, WM_KEYDOWN, static_cast<intptr_t>(key), lparam);
   OWL::TWindowEx::WindowProc(WM_KEYDOWN, static_cast<intptr_t>(key), lparam);
@@ -259,7 +262,7 @@ intptr_t TClientPrint::ReInitialisationApercu(intptr_t line, intptr_t) {
   ReinitialiseDonneesApercu();
   ReInitListeDoc(index);
   ResetListeBoxEtChargementListeBox();
-  return 0;
+  return trace.result(0);
 }
 
 void TClientPrint::EvCommand(int32_t id) {

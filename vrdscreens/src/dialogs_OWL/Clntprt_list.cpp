@@ -5,18 +5,20 @@
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/ListeElements.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
+#include "dialogs_OWL/trace_values.h"
 #include "dialogs_OWL/waiting_cursor.h"
 #include "vrdpagefmt/global_config.h"
 #include "wyq/trace.h"
 
 TElementPrn* FirstDocValideSansSelection::operator()(TElementPrn* element) const {
-  if (!element) return nullptr;
+  wyq::Trace trace("FirstDocValideSansSelection::operator()", "element", element);
+  if (!element) return trace.result<TElementPrn*>(nullptr);
   if (element->GetType() == TElementPrn::DOCUMENT && element->IsDocumentValide() &&
       (element->EstAffichable() || vrd::GlobalConfig::GetInstance().getPagesIntercalaires()))
-    return element;
+    return trace.result(element);
   for (TElementPrn* child = element->GetFirstChild(); child; child = child->GetNextSibling())
-    if (TElementPrn* found = (*this)(child)) return found;
-  return nullptr;
+    if (TElementPrn* found = (*this)(child)) return trace.result(found);
+  return trace.result<TElementPrn*>(nullptr);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // the Ctrl key combinations the preview keeps for itself.
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/Lboxprn.h"
+#include "dialogs_OWL/trace_values.h"
 #include "wyq/trace.h"
 
 namespace {
@@ -17,8 +18,15 @@ bool PagesNotMade(const TElementPrn* e) {
 
 }  // namespace
 
-void TClientPrint::PPR_Precedent() { HandleNextOrPrevPage(kPrecedent); }
-void TClientPrint::PPR_Suivant() { HandleNextOrPrevPage(kSuivant); }
+void TClientPrint::PPR_Precedent() {
+  wyq::Trace trace("TClientPrint::PPR_Precedent");
+  HandleNextOrPrevPage(kPrecedent);
+}
+
+void TClientPrint::PPR_Suivant() {
+  wyq::Trace trace("TClientPrint::PPR_Suivant");
+  HandleNextOrPrevPage(kSuivant);
+}
 
 void TClientPrint::HandleNextOrPrevPage(int32_t command) {
   wyq::Trace trace("TClientPrint::HandleNextOrPrevPage", "command", command);
@@ -75,9 +83,10 @@ void TClientPrint::HandleNextOrPrevPage(int32_t command) {
 }
 
 bool TClientPrint::PreProcessMsg(const OWL::Message& msg) {
+  wyq::Trace trace("TClientPrint::PreProcessMsg", "msg", msg);
   if ((msg.msg == WM_KEYDOWN || msg.msg == WM_SYSKEYDOWN) && OWL::GetKeyState(VK_CONTROL) < 0) {
     const auto key = static_cast<uint32_t>(msg.wparam);
-    if (key == VK_TAB || key == VK_F6 || key == VK_F4) return true;
+    if (key == VK_TAB || key == VK_F6 || key == VK_F4) return trace.result(true);
   }
-  return OWL::TWindowEx::PreProcessMsg(msg);
+  return trace.result(OWL::TWindowEx::PreProcessMsg(msg));
 }

@@ -12,6 +12,7 @@
 #include "dialogs_OWL/OuvreDocument.h"
 #include "dialogs_OWL/del_ampersand.h"
 #include "dialogs_OWL/mail_handoff.h"
+#include "dialogs_OWL/trace_values.h"
 #include "rvexport/doc_dialogs.h"
 #include "vrdengine/callbacks.h"
 #include "vrdpagefmt/global_config.h"
@@ -103,25 +104,27 @@ std::string TClientPrint::_get_file(bool bSilent) {
 }
 
 void TClientPrint::CmActiverExportRtf(OWL::TCommandEnabler& ce) const {
+  wyq::Trace trace("TClientPrint::CmActiverExportRtf", "ce", ce);
   TElementPrn* root = GetRoot();
   ce.Enable(root && bExportRtf && !root->HasAllThisEtatSelection(0));
 }
 
 void TClientPrint::CmActiverExportWPdf(OWL::TCommandEnabler& ce) const {
+  wyq::Trace trace("TClientPrint::CmActiverExportWPdf", "ce", ce);
   TElementPrn* root = GetRoot();
   ce.Enable(root && bExportPdf && !root->HasAllThisEtatSelection(0));
 }
 
 int32_t TClientPrint::_validation_mail(std::string name, TWyqMailer& mailer, std::string& fileName) {
-  wyq::Trace trace("TClientPrint::_validation_mail", "name", name);
-  if (!VrdCallbacks::ValidationMail) return vrd::VALIDATION_OK;
+  wyq::Trace trace("TClientPrint::_validation_mail", "name", name, "mailer", &mailer, "fileName", fileName);
+  if (!VrdCallbacks::ValidationMail) return trace.result<int32_t>(vrd::VALIDATION_OK);
   const int32_t answer = VrdCallbacks::ValidationMail(GetHandle(), name, mailer, fileName);
   trace.result(answer);
   return answer;
 }
 
 bool TClientPrint::_send_mail(const std::string& path, TWyqMailer& mailer) {
-  wyq::Trace trace("TClientPrint::_send_mail", "path", path);
+  wyq::Trace trace("TClientPrint::_send_mail", "path", path, "mailer", &mailer);
   const bool sent = AttachAndSend(path, mailer);
   trace.result(sent);
   return sent;

@@ -68,6 +68,7 @@ void TClientPrint::CreeLesPages() {
 }
 
 void TClientPrint::CreePagesArbre(TElementPrn* element, TZelParam& param) {
+  wyq::Trace trace("TClientPrint::CreePagesArbre", "element", element, "param", &param);
   if (auto* document = dynamic_cast<TDocumentPrn*>(element)) document->CreeLesPages(param, false);
   for (TElementPrn* child = element->GetFirstChild(); child; child = child->GetNextSibling())
     CreePagesArbre(child, param);

@@ -70,6 +70,7 @@ void TClientPrint::CmExportRtf() {
 }
 
 void TClientPrint::ExporterRtfEnModeRtf() {
+  wyq::Trace trace("TClientPrint::ExporterRtfEnModeRtf");
   const int16_t kept = ModeEdition;
   ModeEdition = kModeRtf;
   TrtExporterRTF(false);

@@ -12,6 +12,7 @@
 #include "dialogs_OWL/Prnoutcl.h"
 #include "dialogs_OWL/Prviewcl.h"
 #include "dialogs_OWL/mail_handoff.h"
+#include "dialogs_OWL/trace_values.h"
 #include "dialogs_OWL/waiting_cursor.h"
 #include "dialogs_OWL/pdfprinter.h"
 #include "vrdengine/callbacks.h"
@@ -59,6 +60,7 @@ std::string MailedPdfFile(const std::string& mailFileName) {
 }  // namespace
 
 void TClientPrint::CmActiverEdition(OWL::TCommandEnabler& ce) const {
+  wyq::Trace trace("TClientPrint::CmActiverEdition", "ce", ce);
   TElementPrn* root = GetRoot();
   ce.Enable(root && !root->HasAllThisEtatSelection(0));
 }
@@ -144,10 +146,10 @@ void TClientPrint::TrtImpressionDebut() {
 
 std::string TClientPrint::TrtImpressionFin(int32_t kind, TMDIPrintOut& printout, bool showEnd, bool bSilent,
                                            int32_t validation, const std::string& mailFileName) {
-  wyq::Trace trace("TClientPrint::TrtImpressionFin", "kind", kind, "showEnd", showEnd, "bSilent", bSilent,
-                   "validation", validation, "mailFileName", mailFileName);
+  wyq::Trace trace("TClientPrint::TrtImpressionFin", "kind", kind, "printout", &printout, "showEnd", showEnd,
+                   "bSilent", bSilent, "validation", validation, "mailFileName", mailFileName);
   if (kind != kSortiePdf) {
-    if (!vrdscreens::ImprimantePrete()) return {};
+    if (!vrdscreens::ImprimantePrete()) return trace.result(std::string());
     printout.SetTitle("Impression");
     VrdPrinter& printer = VrdPrinter::GetInstance(nullptr);
     const bool printed = printer.print(FenetrePrincipale, printout);
@@ -164,7 +166,7 @@ std::string TClientPrint::TrtImpressionFin(int32_t kind, TMDIPrintOut& printout,
   std::string path = _get_file(bSilent);
   if (path.empty()) {
     vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::annulee);
-    return {};
+    return trace.result(std::string());
   }
   const std::string fileName = FilePart(path);
   if (validation == vrd::VALIDATION_EMAIL) {
@@ -173,7 +175,7 @@ std::string TClientPrint::TrtImpressionFin(int32_t kind, TMDIPrintOut& printout,
       // No private folder for the mailed file: nothing can be written.
       vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::echec);
       MessageFichierImpossible(mailFileName);
-      return {};
+      return trace.result(std::string());
     }
   }
   printout.SetTitle(validation == vrd::VALIDATION_EMAIL ? mailFileName : fileName);

@@ -5,6 +5,7 @@
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
 #include "dialogs_OWL/Prnoutcl.h"
+#include "dialogs_OWL/trace_values.h"
 #include "vrdengine/lecture_ywnstore.h"
 #include "wyq/trace.h"
 
@@ -16,6 +17,7 @@ namespace {
 struct MiseAJourbVisibleElement {
   bool showAll;
   void operator()(TElementPrn* element, bool&) const {
+    wyq::Trace trace("MiseAJourbVisibleElement::operator()", "element", element);
     if (!element || !element->IsPresent()) return;
     element->SetVisible(showAll || element->GetEtatSelectionEx(false) != 0);
     if (element->HasChildren(false)) {
@@ -31,6 +33,7 @@ struct MiseAJourbVisibleElement {
 }  // namespace
 
 void TClientPrint::SetRoot(TElementPrn* root) {
+  wyq::Trace trace("TClientPrint::SetRoot", "root", root);
   _root = root;
   if (ListEdition) ListEdition->SetRacine(root);
   ::SetRoot(root);
@@ -39,16 +42,34 @@ void TClientPrint::SetRoot(TElementPrn* root) {
 
 bool TClientPrint::ListeNonVide() const { return ListBox && ListBox->GetCount() > 0; }
 
-void TClientPrint::CmActiverSelectDossierComplet(OWL::TCommandEnabler& ce) const { ce.Enable(ListeNonVide()); }
+void TClientPrint::CmActiverSelectDossierComplet(OWL::TCommandEnabler& ce) const {
+  wyq::Trace trace("TClientPrint::CmActiverSelectDossierComplet", "ce", ce);
+  ce.Enable(ListeNonVide());
+}
 
-void TClientPrint::CmActiverDeSelect(OWL::TCommandEnabler& ce) const { ce.Enable(ListeNonVide()); }
+void TClientPrint::CmActiverDeSelect(OWL::TCommandEnabler& ce) const {
+  wyq::Trace trace("TClientPrint::CmActiverDeSelect", "ce", ce);
+  ce.Enable(ListeNonVide());
+}
 
-void TClientPrint::CmActiverToutDevelopper(OWL::TCommandEnabler& ce) const { ce.Enable(ListeNonVide()); }
+void TClientPrint::CmActiverToutDevelopper(OWL::TCommandEnabler& ce) const {
+  wyq::Trace trace("TClientPrint::CmActiverToutDevelopper", "ce", ce);
+  ce.Enable(ListeNonVide());
+}
 
-void TClientPrint::CmActiverToutRefermer(OWL::TCommandEnabler& ce) const { ce.Enable(ListeNonVide()); }
+void TClientPrint::CmActiverToutRefermer(OWL::TCommandEnabler& ce) const {
+  wyq::Trace trace("TClientPrint::CmActiverToutRefermer", "ce", ce);
+  ce.Enable(ListeNonVide());
+}
 
 void TClientPrint::CmActiverRestaurerDefautSelection(OWL::TCommandEnabler& ce) const {
+  wyq::Trace trace("TClientPrint::CmActiverRestaurerDefautSelection", "ce", ce);
   ce.Enable(GetRoot() && GetRoot()->IsPersonalised() && ListeNonVide());
+}
+
+void TClientPrint::CmActiverFermerApercu(OWL::TCommandEnabler& ce) const {
+  wyq::Trace trace("TClientPrint::CmActiverFermerApercu", "ce", ce);
+  ce.Enable(true);
 }
 
 void TClientPrint::SelectDossierComplet() {
@@ -111,10 +132,12 @@ void TClientPrint::MiseAJourbDocVisible() {
 TElementPrn* TClientPrint::RacineToutVoir() const { return ListEdition ? ListEdition->Racine : GetRoot(); }
 
 int32_t TClientPrint::GetPositionBoutonToutVoir() const {
-  return RacineToutVoir() ? RacineToutVoir()->GetToutVoir() : bToutVoir;
+  wyq::Trace trace("TClientPrint::GetPositionBoutonToutVoir");
+  return trace.result(RacineToutVoir() ? RacineToutVoir()->GetToutVoir() : bToutVoir);
 }
 
 void TClientPrint::SetPositionBoutonToutVoir(int32_t position) {
+  wyq::Trace trace("TClientPrint::SetPositionBoutonToutVoir", "position", position);
   if (TElementPrn* root = RacineToutVoir())
     root->SetToutVoir(position);
   else

@@ -36,13 +36,13 @@ void TClientPrint::CmPrintSetup() {
 }
 
 intptr_t TClientPrint::HandleConfigImprimante(intptr_t, intptr_t parent) {
-  wyq::Trace trace("TClientPrint::HandleConfigImprimante");
+  wyq::Trace trace("TClientPrint::HandleConfigImprimante", "parent", reinterpret_cast<OWL::TWindow*>(parent));
   ReconfigPrinter(reinterpret_cast<OWL::TWindow*>(parent));
-  return 0;
+  return trace.result(0);
 }
 
-void TClientPrint::Pagination(OWL::TWindow*) {
-  wyq::Trace trace("TClientPrint::Pagination");
+void TClientPrint::Pagination(OWL::TWindow* ignoredParent) {
+  wyq::Trace trace("TClientPrint::Pagination", "parent", ignoredParent);
   OWL::TWindowEx* floating = nullptr;
   if (EditionParam && EditionParam->DockBar) {
     floating = dynamic_cast<TFloatingSlipWyq*>(EditionParam->DockBar->GetParentO());
@@ -65,9 +65,13 @@ void TClientPrint::Pagination(OWL::TWindow*) {
   if (GetHandle()) ZoomInOrOut();
 }
 
-void TClientPrint::CmMiseEnPage() { Pagination(this); }
+void TClientPrint::CmMiseEnPage() {
+  wyq::Trace trace("TClientPrint::CmMiseEnPage");
+  Pagination(this);
+}
 
 intptr_t TClientPrint::HandleMiseEnPage(intptr_t, intptr_t) {
+  wyq::Trace trace("TClientPrint::HandleMiseEnPage");
   Pagination(this);
-  return 0;
+  return trace.result(0);
 }

@@ -19,6 +19,7 @@ constexpr const char* kUnit = "src/dialogs_OWL/Clntprt";
 }
 
 void NumeroteLesPagesDesTitres::operator()(TElementPrn* element, bool&) {
+  wyq::Trace trace("NumeroteLesPagesDesTitres::operator()", "element", element);
   auto* page = dynamic_cast<TPagePrn*>(element);
   if (!page) return;
   if (page->Is_Numbered() && page->GetEtatSelectionEx(true) != 0) {
@@ -36,6 +37,7 @@ void NumeroteLesPagesDesTitres::operator()(TElementPrn* element, bool&) {
 }
 
 void CreeLeSommaire::operator()(TElementPrn* element, bool&) {
+  wyq::Trace trace("CreeLeSommaire::operator()", "element", element);
   if (!element) return;
   if (element->GetType() == TElementPrn::CHAPITRE) {
     PourChaqueEnfant(element, *this, true);
@@ -60,7 +62,7 @@ bool TClientPrint::_recree_sommaire() {
   TElementPrn* sommaire = ChercheEnfant(GetRoot(), GetSommaire());
   if (!sommaire) {
     wyq::Assert::Warn("sommaire", kUnit, __LINE__, 1, "");
-    return false;
+    return trace.result(false);
   }
   TElementPrn* element = sommaire;
   int32_t numPage = 0;
@@ -68,7 +70,7 @@ bool TClientPrint::_recree_sommaire() {
   if (element == sommaire) ReinitialiseDonneesApercu();
   RecreeElement(sommaire);
   RecreeListeElement(element, numPage);
-  return true;
+  return trace.result(true);
 }
 
 void TClientPrint::RecreeElement(TElementPrn* element) {

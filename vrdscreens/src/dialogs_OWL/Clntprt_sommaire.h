@@ -8,6 +8,7 @@
 
 #include "vrdengine/element_prn.h"
 #include "vrdengine/toc.h"
+#include "wyq/trace.h"
 
 // Numbers the pages of one document and appends its items with the printed
 // page numbers to the global list.
@@ -38,15 +39,17 @@ class CreeLeSommaire {
 // The element when it is the table of contents, else null.
 struct GetSommaire {
   TElementPrn* operator()(TElementPrn* element) const {
-    return element && element->IsSommaire() ? element : nullptr;
+    wyq::Trace trace("GetSommaire::operator()", "element", element);
+    return trace.result(element && element->IsSommaire() ? element : nullptr);
   }
 };
 
 // The first non-null answer of `predicate` over the direct children.
 template <class P>
 TElementPrn* ChercheEnfant(TElementPrn* element, P predicate) {
-  if (!element) return nullptr;
+  wyq::Trace trace("ChercheEnfant", "element", element);
+  if (!element) return trace.result<TElementPrn*>(nullptr);
   for (TElementPrn* child = element->GetFirstChild(); child; child = child->GetNextSibling())
-    if (TElementPrn* found = predicate(child)) return found;
-  return nullptr;
+    if (TElementPrn* found = predicate(child)) return trace.result(found);
+  return trace.result<TElementPrn*>(nullptr);
 }

@@ -39,7 +39,7 @@ int32_t PositionTypeRapport(const TGestionListEdition& liste, const TElementPrn*
 bool TClientPrint::PresenceTypeRapport() {
   wyq::Trace trace("TClientPrint::PresenceTypeRapport");
   TGestionLectureYwnstoreEdition lecteur;
-  return lecteur.GetPresenceTypeRapportIYwnstore();
+  return trace.result(lecteur.GetPresenceTypeRapportIYwnstore());
 }
 
 void TClientPrint::ReInitListeDoc(int32_t index) {
@@ -90,7 +90,10 @@ bool TClientPrint::EcritIndexTypeRapport() const {
   return !(bSelectionTypeRapport || bOuvertureDialogue || bEditionTemporaire || bSansChargement);
 }
 
-void TClientPrint::SauverSelectedDoc() { EcritureSelectTypeRapport(); }
+void TClientPrint::SauverSelectedDoc() {
+  wyq::Trace trace("TClientPrint::SauverSelectedDoc");
+  EcritureSelectTypeRapport();
+}
 
 void TClientPrint::EcritureSelectTypeRapport() {
   wyq::Trace trace("TClientPrint::EcritureSelectTypeRapport");
@@ -144,14 +147,14 @@ void TClientPrint::EcritureListeElementsPropriete() {
 TElementPrn* TClientPrint::ReinitRapportArborescence() {
   wyq::Trace trace("TClientPrint::ReinitRapportArborescence");
   const int32_t index = ListEdition ? PositionTypeRapport(*ListEdition, GetRoot()) : -1;
-  if (index < 0) return nullptr;
+  if (index < 0) return trace.result<TElementPrn*>(nullptr);
   ListEdition->IndexTypeRapportPropriete = index;
   TElementPrn* root = Lecteur.ReinitRapportArborescence(*ListEdition);
-  if (!root) return nullptr;
+  if (!root) return trace.result<TElementPrn*>(nullptr);
   SetRoot(root);
   ChgtSelectCBNew(ComboTypeRapport());
   if (Dialogue) ChgtSelectCBNew(Dialogue->Combo());
-  return root;
+  return trace.result(root);
 }
 
 void TClientPrint::ReInitTypeDeRapportPropriete(int32_t index) {

@@ -45,6 +45,7 @@ class TitreDocumentScope {
 }  // namespace
 
 void CalculNbDocExport::operator()(TElementPrn* element, bool&) {
+  wyq::Trace trace("CalculNbDocExport::operator()", "element", element);
   if (!element) return;
   if (element->GetType() == TElementPrn::DOCUMENT && IsSelected(element)) {
     ++*_count;
@@ -54,6 +55,7 @@ void CalculNbDocExport::operator()(TElementPrn* element, bool&) {
 }
 
 void ExporterRtf::operator()(TElementPrn* element, bool& go_on) {
+  wyq::Trace trace("ExporterRtf::operator()", "element", element, "go_on", go_on);
   go_on = !_jauge->is_cancelled();
   if (!element || !go_on) return;
   const bool output = IsSelected(element) && DocumentVisible(element);
@@ -82,6 +84,7 @@ void ExporterRtf::ExportDocument(TElementPrn* document, bool& go_on) {
 }
 
 void ExporterRtf::ExportPage(TElementPrn* element) {
+  wyq::Trace trace("ExporterRtf::ExportPage", "element", element);
   auto* page = dynamic_cast<TPagePrn*>(element);
   if (!page) {
     wyq::Assert::Warn("pageprn", kUnit, __LINE__, 0, "");

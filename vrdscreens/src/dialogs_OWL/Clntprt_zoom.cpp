@@ -9,6 +9,7 @@
 #include "dialogs_OWL/PrevLayout.h"
 #include "dialogs_OWL/Prviewcl.h"
 #include "dialogs_OWL/module.h"
+#include "dialogs_OWL/trace_values.h"
 #include "vrdscreens/edition_autonome.h"
 #include "wyq/assert.h"
 #include "wyq/trace.h"
@@ -24,6 +25,7 @@ constexpr int32_t kCursorZoomIn = 1130, kCursorZoomOut = 1129;
 }  // namespace
 
 void TClientPrint::CmActiverZoom(OWL::TCommandEnabler& ce) const {
+  wyq::Trace trace("TClientPrint::CmActiverZoom", "ce", ce);
   if (!PreviewPage) wyq::Assert::Warn("Page", kUnit, __LINE__, 0, "");
   if (!PrevLayout) wyq::Assert::Warn("layout", kUnit, __LINE__, 0, "");
   ce.Enable(PreviewPage && PrevLayout);
@@ -104,17 +106,19 @@ void TClientPrint::ZoomInOrOut() {
 
 intptr_t TClientPrint::HandleZoomFromCombo(intptr_t zoom) {
   wyq::Trace trace("TClientPrint::HandleZoomFromCombo", "zoom", static_cast<int64_t>(zoom));
-  if (ListBox && ListBox->IsWindowVisible()) return 0;
+  if (ListBox && ListBox->IsWindowVisible()) return trace.result(0);
   Zoom = static_cast<int32_t>(zoom);
   ZoomInOrOut();
-  return 0;
+  return trace.result(0);
 }
 
 void TClientPrint::PPR_PrecedentEnable(OWL::TCommandEnabler& ce) const {
+  wyq::Trace trace("TClientPrint::PPR_PrecedentEnable", "ce", ce);
   ce.Enable(ListBox && ListBox->GetSelIndex() > 0);
 }
 
 void TClientPrint::PPR_SuivanteEnable(OWL::TCommandEnabler& ce) const {
+  wyq::Trace trace("TClientPrint::PPR_SuivanteEnable", "ce", ce);
   TElementPrn* element = ListBox ? ListBox->ElementAt(ListBox->GetSelIndex()) : nullptr;
   ce.Enable(element && element != (GetRoot() ? GetRoot()->LastVisibleChild() : nullptr));
 }

@@ -7,6 +7,7 @@
 #include "dialogs_OWL/PourChaqueEnfant.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/edition_autonome.h"
+#include "wyq/trace.h"
 
 namespace {
 
@@ -80,13 +81,16 @@ OWL::TWindowEx* TrouveClientPrint(ZelEditionParam* param) {
 TComboBoxGadget::TComboBoxGadget(OWL::TWindow* parent, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h,
                                  uint32_t style, uint32_t textLimit, OWL::TModule* module)
     : TComboBoxTessaly(parent, id, x, y, w, h, style, textLimit, module, 0, 10), _font(ComboFont()) {
+  wyq::Trace trace("TComboBoxGadget::TComboBoxGadget", "parent", parent, "id", id, "x", x, "y", y, "w", w, "h", h,
+                   "style", style, "textLimit", textLimit, "module", module);
   Attr.Style &= ~(CBS_SORT | WS_BORDER);
   SetAcceleratorTable(kComboAccelerators);
 }
 
-TComboBoxGadget::~TComboBoxGadget() = default;
+TComboBoxGadget::~TComboBoxGadget() { wyq::Trace trace("TComboBoxGadget::~TComboBoxGadget"); }
 
 void TComboBoxGadget::SetupWindow() {
+  wyq::Trace trace("TComboBoxGadget::SetupWindow");
   TComboBoxTessaly::SetupWindow();
   SetFont(_font.get());
   for (const char* zoom : {"200 %", "150 %", "100 %", " 75 %", " 50 %", " 10 %"}) AddString(zoom);
@@ -131,17 +135,23 @@ TComboBoxGadget1::TComboBoxGadget1(OWL::TWindow* parent, int32_t id, int32_t x, 
       _font(ComboFont()),
       _in_dialog(false),
       _no_mark(false) {
+  wyq::Trace trace("TComboBoxGadget1::TComboBoxGadget1", "parent", parent, "id", id, "x", x, "y", y, "w", w, "h", h,
+                   "style", style, "textLimit", textLimit, "module", module);
   Attr.Style &= ~(CBS_SORT | WS_BORDER);
   SetAcceleratorTable(kComboAccelerators);
 }
 
 TComboBoxGadget1::TComboBoxGadget1(OWL::TWindow* parent, int32_t resId, uint32_t textLimit, OWL::TModule* module,
                                    int32_t value1, int32_t value2, bool noMark)
-    : TComboBoxTessaly(parent, resId, textLimit, module, value1, value2), _in_dialog(true), _no_mark(noMark) {}
+    : TComboBoxTessaly(parent, resId, textLimit, module, value1, value2), _in_dialog(true), _no_mark(noMark) {
+  wyq::Trace trace("TComboBoxGadget1::TComboBoxGadget1", "parent", parent, "resId", resId, "textLimit", textLimit,
+                   "module", module, "value1", value1, "value2", value2, "noMark", noMark);
+}
 
-TComboBoxGadget1::~TComboBoxGadget1() = default;
+TComboBoxGadget1::~TComboBoxGadget1() { wyq::Trace trace("TComboBoxGadget1::~TComboBoxGadget1"); }
 
 void TComboBoxGadget1::SetupWindow() {
+  wyq::Trace trace("TComboBoxGadget1::SetupWindow");
   TComboBoxTessaly::SetupWindow();
   if (_font) SetFont(_font.get());
   TrtComboTypeRapport();
@@ -149,6 +159,7 @@ void TComboBoxGadget1::SetupWindow() {
 }
 
 void TComboBoxGadget1::SetElements(TElementPrn* current, TElementPrn* root) {
+  wyq::Trace trace("TComboBoxGadget1::SetElements", "current", current, "root", root);
   _current = current;
   _root = root;
   TrtComboTypeRapport();
@@ -176,16 +187,20 @@ void TComboBoxGadget1::TrtComboTypeRapport() {
   }
 }
 
-std::string TComboBoxGadget1::GetNomSelection() const { return _current ? _current->GetName() : std::string(); }
+std::string TComboBoxGadget1::GetNomSelection() const {
+  wyq::Trace trace("TComboBoxGadget1::GetNomSelection");
+  return trace.result(_current ? _current->GetName() : std::string());
+}
 
 int32_t TComboBoxGadget1::FindExact(const std::string& text, int32_t start) const {
+  wyq::Trace trace("TComboBoxGadget1::FindExact", "text", text, "start", start);
   const int32_t first = FindString(text, start);
   for (int32_t hit = first; hit >= 0;) {
-    if (EqualNoCase(GetString(hit), text)) return hit;
+    if (EqualNoCase(GetString(hit), text)) return trace.result(hit);
     hit = FindString(text, hit);
     if (hit == first) break;
   }
-  return -1;
+  return trace.result(-1);
 }
 
 void TComboBoxGadget1::TrtSelection() {

@@ -4,6 +4,7 @@
 
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/scripts.h"
+#include "dialogs_OWL/trace_values.h"
 #include "owl/message_loop.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/edition_autonome.h"
@@ -38,7 +39,8 @@ TFramePrint::TFramePrint(OWL::TWindow* parent, HWND parentHandle, const char* ca
     : OWL::TDecoratedFrame(parent, caption, client, trackMenuSelection, module),
       _param(param),
       _caption(caption ? caption : "") {
-  wyq::Trace trace("TFramePrint::TFramePrint", "parentHandle", static_cast<const void*>(parentHandle), "param", param);
+  wyq::Trace trace("TFramePrint::TFramePrint", "parent", parent, "parentHandle", parentHandle, "caption", caption,
+                   "client", client, "param", param, "trackMenuSelection", trackMenuSelection, "module", module);
   const int32_t width = OWL::GetSystemMetrics(SM_CXSCREEN);
   const int32_t height = OWL::GetSystemMetrics(SM_CYSCREEN);
   Attr.X = 0;
@@ -70,6 +72,7 @@ TFramePrint::TFramePrint(OWL::TWindow* parent, HWND parentHandle, const char* ca
 }
 
 TFramePrint::~TFramePrint() {
+  wyq::Trace trace("TFramePrint::~TFramePrint");
   if (IsCreated()) Destroy();
 }
 
@@ -134,21 +137,24 @@ bool TFramePrint::Autorise(int32_t id) const {
 }
 
 void TFramePrint::RemoveMinimizeBox() {
+  wyq::Trace trace("TFramePrint::RemoveMinimizeBox");
   SystemMenu().DeleteCommand(SC_MINIMIZE);
   Attr.Style ^= WS_MINIMIZEBOX;
 }
 
 bool TFramePrint::PreProcessMsg(const OWL::Message& msg) {
+  wyq::Trace trace("TFramePrint::PreProcessMsg", "msg", msg);
   if (_param) {
     OWL::TGadgetWindow* bars[] = {_param->ControlBar, _param->DockBar};
     for (OWL::TGadgetWindow* bar : bars)
       if (bar)
         for (OWL::TGadget* gadget : bar->Gadgets()) gadget->CommandEnable();
   }
-  return OWL::TDecoratedFrame::PreProcessMsg(msg);
+  return trace.result(OWL::TDecoratedFrame::PreProcessMsg(msg));
 }
 
 void TFramePrint::EvGetMinMaxInfo(OWL::MINMAXINFO& info) {
+  wyq::Trace trace("TFramePrint::EvGetMinMaxInfo", "info", &info);
   const int32_t width = OWL::GetSystemMetrics(SM_CXSCREEN);
   const int32_t height = OWL::GetSystemMetrics(SM_CYSCREEN);
   if (width > 640 || height > 480) {

@@ -5,12 +5,18 @@
 #include <string>
 
 #include "owl/gadgets.h"
+#include "wyq/trace.h"
 
 class ZelEditionParam;
 
 class TStatusBarApp : public OWL::TStatusBar {
  public:
-  using OWL::TStatusBar::TStatusBar;
+  TStatusBarApp(OWL::TWindow* parent, int32_t borderStyle, uint32_t modeIndicators, OWL::TGadgetWindowFont* font,
+                OWL::TModule* module)
+      : OWL::TStatusBar(parent, borderStyle, modeIndicators, font, module) {
+    wyq::Trace trace("TStatusBarApp::TStatusBarApp", "parent", parent, "borderStyle", borderStyle, "modeIndicators",
+                     modeIndicators, "font", font, "module", module);
+  }
 };
 
 // Commands of the preview's menu that the frame looks at.

@@ -79,11 +79,13 @@ void TDialogGaugeTI::Destroy(int32_t retval) {
 }
 
 void TDialogGaugeTI::CmCancel() {
+  wyq::Trace trace("TDialogGaugeTI::CmCancel");
   Continue = false;
   TDialogWqr::CmCancel();
 }
 
 void TDialogGaugeTI::EvClose() {
+  wyq::Trace trace("TDialogGaugeTI::EvClose");
   if (!IsControlEnabled(OWL::IDCANCEL)) return;
   Continue = false;
   TDialogWqr::EvClose();
@@ -91,9 +93,11 @@ void TDialogGaugeTI::EvClose() {
 
 void TDialogGaugeTI::EvUserInput() { vrdscreens::dialogs::RunScript(*this); }
 
-JaugeExport::JaugeExport(OWL::TWindow* owner) : _owner(owner) {}
+JaugeExport::JaugeExport(OWL::TWindow* owner) : _owner(owner) {
+  wyq::Trace trace("JaugeExport::JaugeExport", "owner", owner);
+}
 
-JaugeExport::~JaugeExport() = default;
+JaugeExport::~JaugeExport() { wyq::Trace trace("JaugeExport::~JaugeExport"); }
 
 void JaugeExport::create(OWL::TWindow* parent, bool center_screen) {
   wyq::Trace trace("JaugeExport::create", "parent", parent, "center_screen", center_screen);
@@ -108,9 +112,13 @@ void JaugeExport::close() {
   if (_dialog && _dialog->IsCreated()) _dialog->CloseWindow(OWL::IDCANCEL);
 }
 
-bool JaugeExport::is_cancelled() const { return _dialog && !_dialog->Continue; }
+bool JaugeExport::is_cancelled() const {
+  wyq::Trace trace("JaugeExport::is_cancelled");
+  return trace.result(_dialog && !_dialog->Continue);
+}
 
 void JaugeExport::disable_cancel() {
+  wyq::Trace trace("JaugeExport::disable_cancel");
   if (_dialog) _dialog->EnableControl(OWL::IDCANCEL, false);
 }
 
@@ -126,35 +134,44 @@ void JaugeExport::set_bar(OWL::TGauge* bar, int32_t value) {
 }
 
 void JaugeExport::set_text(const char* text) {
+  wyq::Trace trace("JaugeExport::set_text", "text", text);
   if (!_dialog) return;
   _dialog->InfoText.SetText(text);
   pump();
 }
 
 void JaugeExport::set_nb_documents(int32_t count) {
+  wyq::Trace trace("JaugeExport::set_nb_documents", "count", count);
   if (count > 0) _nb_documents = count;
   _documents = 0;
   set_bar(_dialog ? _dialog->DocumentsGauge.get() : nullptr, 0);
 }
 
 void JaugeExport::next_document() {
+  wyq::Trace trace("JaugeExport::next_document");
   ++_documents;
   set_bar(_dialog ? _dialog->DocumentsGauge.get() : nullptr, _documents * 95 / _nb_documents);
 }
 
 void JaugeExport::set_nb_pages(int32_t count) {
+  wyq::Trace trace("JaugeExport::set_nb_pages", "count", count);
   if (count > 0) _nb_pages = count;
   _pages = 0;
   set_bar(_dialog ? _dialog->PagesGauge.get() : nullptr, 0);
 }
 
 void JaugeExport::next_page() {
+  wyq::Trace trace("JaugeExport::next_page");
   ++_pages;
   set_bar(_dialog ? _dialog->PagesGauge.get() : nullptr, _pages * 100 / _nb_pages);
 }
 
 void JaugeExport::set_document_position(int32_t value) {
+  wyq::Trace trace("JaugeExport::set_document_position", "value", value);
   set_bar(_dialog ? _dialog->DocumentsGauge.get() : nullptr, value);
 }
 
-void JaugeExport::set_page_position(int32_t value) { set_bar(_dialog ? _dialog->PagesGauge.get() : nullptr, value); }
+void JaugeExport::set_page_position(int32_t value) {
+  wyq::Trace trace("JaugeExport::set_page_position", "value", value);
+  set_bar(_dialog ? _dialog->PagesGauge.get() : nullptr, value);
+}

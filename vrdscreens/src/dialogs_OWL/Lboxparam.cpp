@@ -5,6 +5,7 @@
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/ParamEditionDlg.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
+#include "dialogs_OWL/trace_values.h"
 #include "owl/message_loop.h"
 #include "wyq/trace.h"
 
@@ -30,7 +31,8 @@ TListBoxParam::TListBoxParam(OWL::TWindow* parent, TElementPrn* root, TClientPri
       _show_glyphs(showGlyphs),
       _client(client),
       _rename_delay(std::max<uint32_t>(500, OWL::GetDoubleClickTime() + 50)) {
-  wyq::Trace trace("TListBoxParam::TListBoxParam", "root", root, "client", client, "resId", resId);
+  wyq::Trace trace("TListBoxParam::TListBoxParam", "parent", parent, "root", root, "client", client, "resId", resId,
+                   "module", module, "showGlyphs", showGlyphs);
   Attr.Style = (Attr.Style | WS_VSCROLL | WS_BORDER | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS | LBS_OWNERDRAWFIXED |
                 LBS_NOTIFY) & ~uint32_t{LBS_SORT};
   _font = MakeListFont();
@@ -38,6 +40,7 @@ TListBoxParam::TListBoxParam(OWL::TWindow* parent, TElementPrn* root, TClientPri
 }
 
 TListBoxParam::~TListBoxParam() {
+  wyq::Trace trace("TListBoxParam::~TListBoxParam");
   KillTimer(kRenameTimer);
   SetCursor(nullptr, 0);
 }
@@ -55,12 +58,16 @@ void TListBoxParam::SetupWindow() {
 }
 
 void TListBoxParam::MeasureItem(OWL::MEASUREITEMSTRUCT& m) {
+  wyq::Trace trace("TListBoxParam::MeasureItem");
   m.itemHeight = m.itemID == -1 ? 0 : (_bitmaps ? _bitmaps->Height() : 0) / vrdscreens::kImageCount + 2;
 }
 
-int32_t TListBoxParam::CompareItem(OWL::COMPAREITEMSTRUCT&) { return 0; }
+int32_t TListBoxParam::CompareItem(OWL::COMPAREITEMSTRUCT&) {
+  wyq::Trace trace("TListBoxParam::CompareItem");
+  return trace.result(0);
+}
 
-void TListBoxParam::DeleteItem(OWL::DELETEITEMSTRUCT&) {}
+void TListBoxParam::DeleteItem(OWL::DELETEITEMSTRUCT&) { wyq::Trace trace("TListBoxParam::DeleteItem"); }
 
 void TListBoxParam::DrawItem(OWL::DRAWITEMSTRUCT& d) {
   wyq::Trace trace("TListBoxParam::DrawItem");
@@ -121,6 +128,7 @@ int32_t TListBoxParam::CelluleGlyphe(const TElementPrn* element) {
 }
 
 void TListBoxParam::Vide() {
+  wyq::Trace trace("TListBoxParam::Vide");
   ClearList();
   _modified = false;
 }
@@ -236,6 +244,7 @@ void TListBoxParam::ToutRefermer() {
 }
 
 void TListBoxParam::SelectionneElement(TElementPrn* element, int32_t page) {
+  wyq::Trace trace("TListBoxParam::SelectionneElement", "element", element, "page", page);
   if (!element) {
     SetSelIndex(0);
     return;
@@ -250,12 +259,13 @@ void TListBoxParam::SelectionneElement(TElementPrn* element, int32_t page) {
 }
 
 void TListBoxParam::EvKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags) {
+  wyq::Trace trace("TListBoxParam::EvKeyDown", "key", key, "repeatCount", repeatCount, "flags", flags);
   if (key == VK_SPACE) BasculeSelection(false, GetSelIndex());
   else TListBoxTessaly::EvKeyDown(key, repeatCount, flags);
 }
 
 void TListBoxParam::EvLButtonDown(uint32_t modKeys, const OWL::TPoint& point) {
-  wyq::Trace trace("TListBoxParam::EvLButtonDown");
+  wyq::Trace trace("TListBoxParam::EvLButtonDown", "modKeys", modKeys, "point", point);
   KillTimer(kRenameTimer);
   if (_dialog) _dialog->Editeur().ValideEdition();
   _button_down = true;
@@ -287,19 +297,21 @@ void TListBoxParam::EvLButtonDown(uint32_t modKeys, const OWL::TPoint& point) {
 }
 
 void TListBoxParam::EvTimer(uint32_t timerId) {
+  wyq::Trace trace("TListBoxParam::EvTimer", "timerId", timerId);
   if (timerId != static_cast<uint32_t>(kRenameTimer) || _button_down) return;
   if (_dialog && _focus) _dialog->Editeur().DebutEdition();
   KillTimer(kRenameTimer);
 }
 
 void TListBoxParam::EvVScroll(uint32_t scrollCode, uint32_t thumbPos, HWND hWndCtl) {
+  wyq::Trace trace("TListBoxParam::EvVScroll", "scrollCode", scrollCode, "thumbPos", thumbPos, "hWndCtl", hWndCtl);
   OWL::SetFocus(GetHandle());
   _focus = true;
   TListBoxTessaly::EvVScroll(scrollCode, thumbPos, hWndCtl);
 }
 
 void TListBoxParam::EvLButtonDblClk(uint32_t modKeys, const OWL::TPoint& point) {
-  wyq::Trace trace("TListBoxParam::EvLButtonDblClk");
+  wyq::Trace trace("TListBoxParam::EvLButtonDblClk", "modKeys", modKeys, "point", point);
   KillTimer(kRenameTimer);
   _button_down = false;
   const int32_t line = GetSelIndex();

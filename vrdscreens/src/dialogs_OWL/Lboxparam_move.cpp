@@ -6,6 +6,7 @@
 #include "dialogs_OWL/Lboxparam.h"
 #include "dialogs_OWL/ParamEditionDlg.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
+#include "dialogs_OWL/trace_values.h"
 #include "wyq/trace.h"
 
 namespace {
@@ -40,6 +41,7 @@ struct NumerotePosition {
 }  // namespace
 
 void TListBoxParam::EvMouseMove(uint32_t modKeys, const OWL::TPoint& point) {
+  wyq::Trace trace("TListBoxParam::EvMouseMove", "modKeys", modKeys, "point", point);
   // The list box's own processing selects the line under a held button.
   TListBoxTessaly::EvMouseMove(modKeys, point);
   if (_dialog && _dialog->Editeur().Editing()) return;
@@ -74,17 +76,21 @@ void TListBoxParam::EffaceEtiquette() {
 }
 
 bool TListBoxParam::DepotAutorise(const OWL::TPoint& point) {
-  if (!_dragged || _target_line < 0 || !GetClientRect().Contains(point) || !_dragged->EstDeplacable()) return false;
+  wyq::Trace trace("TListBoxParam::DepotAutorise", "point", point);
+  if (!_dragged || _target_line < 0 || !GetClientRect().Contains(point) || !_dragged->EstDeplacable())
+    return trace.result(false);
   _target = ElementAt(_target_line);
-  if (!_target || (_target != _dragged && _dragged->Contient(_target))) return false;  // never into its own subtree
+  if (!_target || (_target != _dragged && _dragged->Contient(_target)))
+    return trace.result(false);  // never into its own subtree
   if (IsChapitre(_dragged))
-    return IsChapitre(_target) || (IsDocument(_target) && _target_line == _leading_documents - 1);
-  if (IsDocument(_dragged)) return IsChapitre(_target) || (IsDocument(_target) && _target->AccepteDocumentSuivant());
-  return false;
+    return trace.result(IsChapitre(_target) || (IsDocument(_target) && _target_line == _leading_documents - 1));
+  if (IsDocument(_dragged))
+    return trace.result(IsChapitre(_target) || (IsDocument(_target) && _target->AccepteDocumentSuivant()));
+  return trace.result(false);
 }
 
-void TListBoxParam::EvLButtonUp(uint32_t, const OWL::TPoint& point) {
-  wyq::Trace trace("TListBoxParam::EvLButtonUp");
+void TListBoxParam::EvLButtonUp(uint32_t modKeys, const OWL::TPoint& point) {
+  wyq::Trace trace("TListBoxParam::EvLButtonUp", "modKeys", modKeys, "point", point);
   _button_down = false;
   _down_point = {};
   _target_line = GetSelIndex();
@@ -171,7 +177,8 @@ void TListBoxParam::DeplaceElement() {
 }
 
 int32_t TListBoxParam::SupprimeSousArbre(int32_t line, int32_t depth) {
-  if (DeleteString(line) < 0) return 0;
+  wyq::Trace trace("TListBoxParam::SupprimeSousArbre", "line", line, "depth", depth);
+  if (DeleteString(line) < 0) return trace.result(0);
   int32_t removed = 1;
   while (line < GetCount()) {
     TElementPrn* e = ElementAt(line);
@@ -180,15 +187,16 @@ int32_t TListBoxParam::SupprimeSousArbre(int32_t line, int32_t depth) {
     e->SetDeveloppe(false);
     ++removed;
   }
-  return removed;
+  return trace.result(removed);
 }
 
 int32_t TListBoxParam::FinDeBloc(int32_t line, int32_t depth) const {
+  wyq::Trace trace("TListBoxParam::FinDeBloc", "line", line, "depth", depth);
   for (int32_t i = line + 1; i < GetCount(); ++i) {
     TElementPrn* e = ElementAt(i);
-    if (e && e->GetIndentLevel() == depth) return i - 1;
+    if (e && e->GetIndentLevel() == depth) return trace.result(i - 1);
   }
-  return GetCount() - 1;
+  return trace.result(GetCount() - 1);
 }
 
 void TListBoxParam::NumerotePositions() {
@@ -198,8 +206,9 @@ void TListBoxParam::NumerotePositions() {
 }
 
 bool TListBoxParam::PeutAjouterPage() const {
+  wyq::Trace trace("TListBoxParam::PeutAjouterPage");
   TElementPrn* e = ElementAt(GetSelIndex());
-  return IsChapitre(e) || (IsDocument(e) && !e->IsDocumentRacine());
+  return trace.result(IsChapitre(e) || (IsDocument(e) && !e->IsDocumentRacine()));
 }
 
 void TListBoxParam::AjoutePage() {
@@ -242,8 +251,9 @@ int32_t TListBoxParam::LigneNouvellePage(const TElementPrn* page) const {
 }
 
 bool TListBoxParam::PeutSupprimerPage() const {
+  wyq::Trace trace("TListBoxParam::PeutSupprimerPage");
   TElementPrn* e = ElementAt(GetSelIndex());
-  return e && e->IsPageUtilisateur();
+  return trace.result(e && e->IsPageUtilisateur());
 }
 
 void TListBoxParam::SupprimePage() {

@@ -4,6 +4,7 @@
 
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
+#include "dialogs_OWL/trace_values.h"
 #include "wyq/assert.h"
 #include "wyq/trace.h"
 
@@ -27,7 +28,7 @@ void NotifySelChange(OWL::TWindow* owner, TListBoxPrint* list) {
 }  // namespace
 
 void TListBoxPrint::EvLButtonDown(uint32_t modKeys, const OWL::TPoint& point) {
-  wyq::Trace trace("TListBoxPrint::EvLButtonDown");
+  wyq::Trace trace("TListBoxPrint::EvLButtonDown", "modKeys", modKeys, "point", point);
   const int32_t W = StripWidth();
   const int32_t count = GetCount();
   int32_t hit = -1;
@@ -53,7 +54,7 @@ void TListBoxPrint::EvLButtonDown(uint32_t modKeys, const OWL::TPoint& point) {
 }
 
 void TListBoxPrint::EvLButtonDblClk(uint32_t modKeys, const OWL::TPoint& point) {
-  wyq::Trace trace("TListBoxPrint::EvLButtonDblClk");
+  wyq::Trace trace("TListBoxPrint::EvLButtonDblClk", "modKeys", modKeys, "point", point);
   const int32_t sel = GetSelIndex();
   if (sel < 0 || sel != LastClickedIndex) return;
   OWL::TRect R;
@@ -66,7 +67,7 @@ void TListBoxPrint::EvLButtonDblClk(uint32_t modKeys, const OWL::TPoint& point) 
 }
 
 void TListBoxPrint::EvKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags) {
-  wyq::Trace trace("TListBoxPrint::EvKeyDown");
+  wyq::Trace trace("TListBoxPrint::EvKeyDown", "key", key, "repeatCount", repeatCount, "flags", flags);
   if (key == VK_SPACE) {
     CheckDocumentPrn(false, GetSelIndex());
     return;
@@ -103,7 +104,7 @@ void TListBoxPrint::CheckAllItems(bool Check) {
 }
 
 void TListBoxPrint::LocaliseSelection(TElementPrn*& element, int32_t& numPage) {
-  wyq::Trace trace("TListBoxPrint::LocaliseSelection");
+  wyq::Trace trace("TListBoxPrint::LocaliseSelection", "element", element, "numPage", numPage);
   const int32_t sel = GetSelIndex();
   if (sel < 0) return;
   TElementPrn* e = ElementAt(sel);
@@ -227,8 +228,8 @@ void PositionnePremiereSelec(OWL::TWindow* owner, TListBoxPrint* list) {
 
 TElementPrn* EnfantApres(TElementPrn* parent, int32_t n) {
   wyq::Trace trace("EnfantApres", "parent", parent, "n", n);
-  if (!parent || n <= 0) return nullptr;
+  if (!parent || n <= 0) return trace.result<TElementPrn*>(nullptr);
   TElementPrn* child = parent->GetFirstChild();
   for (int32_t i = 0; i < n && child; ++i) child = child->GetNextSibling();
-  return child;
+  return trace.result(child);
 }

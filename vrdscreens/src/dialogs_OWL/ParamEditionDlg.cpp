@@ -5,6 +5,7 @@
 #include "dialogs_OWL/PourChaqueEnfant.h"
 #include "dialogs_OWL/module.h"
 #include "dialogs_OWL/scripts.h"
+#include "dialogs_OWL/trace_values.h"
 #include "owl/message_loop.h"
 #include "wyq/trace.h"
 #include "wyqmisc/wyqmisc.h"
@@ -45,7 +46,8 @@ constexpr OWL::TColor kCadreEditeur = 0x000000;
 
 TParamEditionDlg::TParamEditionDlg(OWL::TWindow* parent, int32_t resId, TClientPrint* client, OWL::TModule* module)
     : TDialogWqr(parent, resId, module), _client(client) {
-  wyq::Trace trace("TParamEditionDlg::TParamEditionDlg", "client", client);
+  wyq::Trace trace("TParamEditionDlg::TParamEditionDlg", "parent", parent, "resId", resId, "client", client, "module",
+                   module);
   if (_client) {
     _client->ReInitTypeDeRapportPropriete(0);
     _root = _client->GetRoot();
@@ -81,7 +83,7 @@ TParamEditionDlg::TParamEditionDlg(OWL::TWindow* parent, int32_t resId, TClientP
   Caption = "Préférences / Dossier imprimé";
 }
 
-TParamEditionDlg::~TParamEditionDlg() = default;
+TParamEditionDlg::~TParamEditionDlg() { wyq::Trace trace("TParamEditionDlg::~TParamEditionDlg"); }
 
 TParamEditionDlg* TParamEditionDlg::Open() { return open_dialog(); }
 
@@ -151,6 +153,7 @@ bool TParamEditionDlg::EvChildNotify(int32_t id, uint32_t notifyCode) {
 }
 
 void TParamEditionDlg::EvMouseMove(uint32_t modKeys, const OWL::TPoint& point) {
+  wyq::Trace trace("TParamEditionDlg::EvMouseMove", "modKeys", modKeys, "point", point);
   TDialogWqr::WindowProc(WM_MOUSEMOVE, modKeys, OWL::MakePointLParam(point));
   if (!_editeur->Editing()) return;
   if (!_editeur->Place().Contains(point)) {
@@ -161,6 +164,7 @@ void TParamEditionDlg::EvMouseMove(uint32_t modKeys, const OWL::TPoint& point) {
 }
 
 void TParamEditionDlg::BoutonOkParDefaut() {
+  wyq::Trace trace("TParamEditionDlg::BoutonOkParDefaut");
   _titre->SetDefault(false);
   _ok->SetDefault(true);
 }
@@ -217,6 +221,7 @@ void TParamEditionDlg::EvCommand(int32_t id) {
 }
 
 void TParamEditionDlg::HandleDblClickFromListBox() {
+  wyq::Trace trace("TParamEditionDlg::HandleDblClickFromListBox");
   const int32_t line = _liste->GetSelIndex();
   TElementPrn* element = _liste->ElementAt(line);
   if (!element) return;
@@ -229,7 +234,7 @@ void TParamEditionDlg::HandleDblClickFromListBox() {
 
 intptr_t TParamEditionDlg::HandleChgtTypeRapport(intptr_t line) {
   wyq::Trace trace("TParamEditionDlg::HandleChgtTypeRapport", "line", line);
-  if (!_client) return 0;
+  if (!_client) return trace.result(0);
   // The combo's line gives the report type through its data: the types the
   // configuration hides are not listed.
   const int32_t index =
@@ -245,7 +250,7 @@ intptr_t TParamEditionDlg::HandleChgtTypeRapport(intptr_t line) {
     _liste->Vide();
     RemplirListBoxEdition();
   }
-  return 0;
+  return trace.result(0);
 }
 
 void TParamEditionDlg::ParDefaut() {
@@ -266,6 +271,7 @@ void TParamEditionDlg::ParDefaut() {
 }
 
 void TParamEditionDlg::CmOk() {
+  wyq::Trace trace("TParamEditionDlg::CmOk");
   if (_editeur->Editing()) {
     _editeur->ValideEdition();
     return;
@@ -274,6 +280,7 @@ void TParamEditionDlg::CmOk() {
 }
 
 void TParamEditionDlg::CmCancel() {
+  wyq::Trace trace("TParamEditionDlg::CmCancel");
   if (_liste->Modified()) {
     std::string text = "Seules les modifications liées au rapport  ";
     if (_combo && _combo->Current()) text += "\"" + _combo->Current()->GetName() + "\" ";
@@ -290,6 +297,8 @@ void TParamEditionDlg::CmCancel() {
 TEditList::TEditList(TParamEditionDlg* dialog, TListBoxParam* list, int32_t resId, uint32_t textLimit,
                      OWL::TModule* module)
     : OWL::TEdit(dialog, resId, textLimit, module), _list(list) {
+  wyq::Trace trace("TEditList::TEditList", "dialog", dialog, "list", list, "resId", resId, "textLimit", textLimit,
+                   "module", module);
   Attr.Style = WS_CHILD | WS_TABSTOP;  // hidden and borderless until a title is edited
 }
 
@@ -323,6 +332,7 @@ void TEditList::Masque() {
 }
 
 void TEditList::ValideEdition() {
+  wyq::Trace trace("TEditList::ValideEdition");
   OWL::ReleaseCapture();
   if (!_editing) return;
   if (GetText().empty()) return;  // an empty title is not stored; the editor stays open
@@ -342,6 +352,7 @@ void TEditList::ValideEdition() {
 }
 
 void TEditList::AnnuleEdition() {
+  wyq::Trace trace("TEditList::AnnuleEdition");
   OWL::ReleaseCapture();
   if (!_editing) return;
   _editing = false;
@@ -360,11 +371,13 @@ intptr_t TEditList::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
 }
 
 void TEditList::EvMouseMove(uint32_t modKeys, const OWL::TPoint& point) {
+  wyq::Trace trace("TEditList::EvMouseMove", "modKeys", modKeys, "point", point);
   OWL::TWindowEx::WindowProc(WM_MOUSEMOVE, modKeys, OWL::MakePointLParam(point));
   if (_editing && !GetClientRect().Contains(point)) OWL::ReleaseCapture();
 }
 
 void TEditList::EvKillFocus() {
+  wyq::Trace trace("TEditList::EvKillFocus");
   if (_editing) {
     ValideEdition();
     return;
@@ -374,6 +387,7 @@ void TEditList::EvKillFocus() {
 }
 
 void TEditList::EvPaint(HDC dc) {
+  wyq::Trace trace("TEditList::EvPaint", "dc", dc);
   auto* target = dynamic_cast<OWL::TRecordingDC*>(dc);
   if (!target) return;
   const int32_t line = _list->GetSelIndex();

@@ -31,7 +31,7 @@ OWL::TApplication* g_print_app = nullptr;
 int32_t TPrinterAbortProc(HDC, int32_t code) {
   wyq::Trace trace("TPrinterWqr::TPrinterAbortProc", "code", code);
   if (g_print_app) g_print_app->PumpWaitingMessages();
-  return !OWL::TPrinter::UserAbortDC && code == 0 ? 1 : 0;
+  return trace.result(!OWL::TPrinter::UserAbortDC && code == 0 ? 1 : 0);
 }
 
 OWL::TWindow* TPrinterWqr::CreateAbortWindow(OWL::TWindow* parent, OWL::TPrintout& printout) {
@@ -42,7 +42,7 @@ OWL::TWindow* TPrinterWqr::CreateAbortWindow(OWL::TWindow* parent, OWL::TPrintou
                                         printout.DC ? printout.DC->GetHDC() : reinterpret_cast<HDC>(-1));
   dlg->SetModule(&vrdscreens::Module());
   dlg->Create();
-  return dlg;
+  return trace.result<OWL::TWindow*>(dlg);
 }
 
 bool TPrinterWqr::Print(OWL::TWindow* parent, OWL::TPrintout& printout, bool) {

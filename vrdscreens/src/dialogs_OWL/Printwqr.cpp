@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialogs_OWL/check.h"
+#include "dialogs_OWL/trace_values.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdpagefmt/logger.h"
 #include "vrdpagefmt/page_dims.h"
@@ -59,7 +60,10 @@ TPrinterWqr::TPrinterWqr(OWL::TApplication* app) : OWL::TPrinter(app) {
   _set_device_name(device, driver, output);
 }
 
-TPrinterWqr::~TPrinterWqr() { _print_dc.reset(); }
+TPrinterWqr::~TPrinterWqr() {
+  wyq::Trace trace("TPrinterWqr::~TPrinterWqr");
+  _print_dc.reset();
+}
 
 bool TPrinterWqr::_has_printer() const {
   return Data->GetDriverName() && Data->GetDeviceName() && Data->GetOutputName();
@@ -167,14 +171,24 @@ bool TPrinterWqr::SetupAndReturnMakeChange(OWL::TWindow* parent) {
 }
 
 OWL::TPrintDC& TPrinterWqr::print_dc() {
+  wyq::Trace trace("TPrinterWqr::print_dc");
   VRDS_CHECK_FATAL(_print_dc.get(), kUnit);
+  trace.result(_print_dc.get());
   return *_print_dc;
 }
 
 OWL::TSize& TPrinterWqr::get_extent() {
+  wyq::Trace trace("TPrinterWqr::get_extent");
   VRDS_CHECK_FATAL(_print_dc.get(), kUnit);
   _extent = OWL::TSize{_print_dc->GetDeviceCaps(HORZRES), _print_dc->GetDeviceCaps(VERTRES)};
+  trace.result(_extent);
   return _extent;
+}
+
+const orientation_page& TPrinterWqr::get_orientation() const {
+  wyq::Trace trace("TPrinterWqr::get_orientation");
+  trace.result(_orientation);
+  return _orientation;
 }
 
 void TPrinterWqr::set_orientation(const orientation_page& o) {

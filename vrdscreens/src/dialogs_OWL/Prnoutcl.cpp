@@ -2,6 +2,7 @@
 
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/check.h"
+#include "dialogs_OWL/trace_values.h"
 #include "wyq/trace.h"
 
 namespace {
@@ -33,6 +34,7 @@ TMDIPrintOut::TMDIPrintOut(OWL::TWindow* parent, TElementPrn* list, TClientPrint
 }
 
 TMDIPrintOut::~TMDIPrintOut() {
+  wyq::Trace trace("TMDIPrintOut::~TMDIPrintOut");
   if (_document) EventDocEnd(_document, *_param);
 }
 
@@ -42,14 +44,28 @@ void TMDIPrintOut::BeginPrinting() {
   PourChaqueEnfant(_list, CreeListePages{&_pages}, true);
 }
 
-bool TMDIPrintOut::HasPage(int32_t page) { return page >= 1 && static_cast<size_t>(page) <= _pages.size(); }
+bool TMDIPrintOut::HasPage(int32_t page) {
+  wyq::Trace trace("TMDIPrintOut::HasPage", "page", page);
+  return trace.result(page >= 1 && static_cast<size_t>(page) <= _pages.size());
+}
 
-void TMDIPrintOut::EndPrinting() { _pages.clear(); }
+void TMDIPrintOut::EndPrinting() {
+  wyq::Trace trace("TMDIPrintOut::EndPrinting");
+  _pages.clear();
+}
 
-TPagePrn* TMDIPrintOut::GetPage(size_t index) const { return index < _pages.size() ? _pages[index] : nullptr; }
+TPagePrn* TMDIPrintOut::GetPage(size_t index) const {
+  wyq::Trace trace("TMDIPrintOut::GetPage", "index", index);
+  return trace.result(index < _pages.size() ? _pages[index] : nullptr);
+}
+
+void TMDIPrintOut::SetList(TElementPrn* list) {
+  wyq::Trace trace("TMDIPrintOut::SetList", "list", list);
+  _list = list;
+}
 
 void TMDIPrintOut::AffichePage(TPagePrn* pageprn, HDC dc, const VRD::Rect& rect, bool preview) {
-  wyq::Trace trace("TMDIPrintOut::AffichePage", "pageprn", pageprn, "dc", dc, "rect", &rect, "preview", preview);
+  wyq::Trace trace("TMDIPrintOut::AffichePage", "pageprn", pageprn, "dc", dc, "rect", rect, "preview", preview);
   if (!pageprn) return;
   PreparePage(pageprn);
   pageprn->ImprimePage(*_param, pageprn->get_num_page_doc(), dc, rect, preview);

@@ -5,6 +5,7 @@
 #include "dialogs_OWL/Prnoutcl.h"
 #include "dialogs_OWL/check.h"
 #include "dialogs_OWL/module.h"
+#include "dialogs_OWL/trace_values.h"
 #include "vrdpagefmt/page_dims.h"
 #include "vrdscreens/VrdPrinter.h"
 #include "wyq/assert.h"
@@ -99,7 +100,7 @@ void TBigPreviewPage::EvLButtonUp() {
 }
 
 void TBigPreviewPage::EvSize(uint32_t sizeType, const OWL::TSize& size) {
-  wyq::Trace trace("TBigPreviewPage::EvSize");
+  wyq::Trace trace("TBigPreviewPage::EvSize", "sizeType", sizeType, "size", size);
   Invalidate(true);
   OWL::TPreviewPage::EvSize(sizeType, size);
 }

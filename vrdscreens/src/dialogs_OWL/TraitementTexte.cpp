@@ -13,6 +13,7 @@ vrd::EltConfigText& ProgrammeTraitementTexte() {
 }
 
 void ResetPreferencesTraitementTexte() {
+  wyq::Trace trace("vrdscreens::ResetPreferencesTraitementTexte");
   DossierGenerationRtf().reset_ref();
   ExtensionRtf().reset_ref();
   ProgrammeTraitementTexte().reset_ref();
@@ -44,6 +45,7 @@ std::string upper_ascii(std::string text) {
 const char* TDialogTraitementTexte::Title() { return "Préférences - Traitement de texte"; }
 
 TDialogTraitementTexte::TDialogTraitementTexte(OWL::TWindow* parent) : OWL::TDialog(parent, IDD_TRAITEMENT_TEXTE) {
+  wyq::Trace trace("TDialogTraitementTexte::TDialogTraitementTexte", "parent", parent);
   Caption = Title();
   SetWindowText(Title());
 }
@@ -59,6 +61,7 @@ int32_t TDialogTraitementTexte::Execute() {
 }
 
 void TDialogTraitementTexte::SetupWindow() {
+  wyq::Trace trace("TDialogTraitementTexte::SetupWindow");
   for (const Field& f : kFields) _edits[f.control] = f.element().get();
 }
 

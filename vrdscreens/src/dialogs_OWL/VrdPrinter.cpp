@@ -2,6 +2,7 @@
 
 #include "dialogs_OWL/Printwqr.h"
 #include "dialogs_OWL/check.h"
+#include "dialogs_OWL/trace_values.h"
 #include "vrdengine/issue_sortie.h"
 #include "wyqmisc/wyqmisc.h"
 
@@ -10,15 +11,22 @@ constexpr const char* kUnit = "src/dialogs_OWL/VrdPrinter";
 }
 
 VrdPrinter& VrdPrinter::GetInstance(OWL::TApplication* app) {
+  wyq::Trace trace("VrdPrinter::GetInstance", "app", app);
   static VrdPrinter instance(app);
   if (!instance._printer) instance._printer = std::make_unique<TPrinterWqr>(app);
   return instance;
 }
 
-VrdPrinter::VrdPrinter(OWL::TApplication* app) : _printer(std::make_unique<TPrinterWqr>(app)) {}
-VrdPrinter::~VrdPrinter() = default;
+VrdPrinter::VrdPrinter(OWL::TApplication* app) : _printer(std::make_unique<TPrinterWqr>(app)) {
+  wyq::Trace trace("VrdPrinter::VrdPrinter", "app", app);
+}
 
-void VrdPrinter::destroy() { _printer.reset(); }
+VrdPrinter::~VrdPrinter() { wyq::Trace trace("VrdPrinter::~VrdPrinter"); }
+
+void VrdPrinter::destroy() {
+  wyq::Trace trace("VrdPrinter::destroy");
+  _printer.reset();
+}
 
 TPrinterWqr& VrdPrinter::printer() const {
   VRDS_CHECK_FATAL(_printer, kUnit);
@@ -28,31 +36,64 @@ TPrinterWqr& VrdPrinter::printer() const {
 bool VrdPrinter::ready() const { return _printer && _printer->has_device(); }
 
 bool vrdscreens::ImprimantePrete() {
-  if (VrdPrinter::GetInstance(nullptr).ready()) return true;
+  wyq::Trace trace("vrdscreens::ImprimantePrete");
+  if (VrdPrinter::GetInstance(nullptr).ready()) return trace.result(true);
   WYQ_STATEMENT("Aucune imprimante n'est installée.", 2, "");
   vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::echec);
-  return false;
+  return trace.result(false);
 }
 
 bool VrdPrinter::print(OWL::TWindow* parent, OWL::TPrintout& printout) {
-  return printer().Print(parent, printout, false);
+  wyq::Trace trace("VrdPrinter::print", "parent", parent, "printout", &printout);
+  return trace.result(printer().Print(parent, printout, false));
 }
 
 int32_t VrdPrinter::pages_printed() const { return printer().pages_printed(); }
 
 std::string VrdPrinter::get_device_name() const {
+  wyq::Trace trace("VrdPrinter::get_device_name");
   const char* name = printer().GetSetup()->GetDeviceName();
-  return name ? name : "";
+  return trace.result(std::string(name ? name : ""));
 }
 
 std::string VrdPrinter::get_output_name() const {
+  wyq::Trace trace("VrdPrinter::get_output_name");
   const char* name = printer().GetSetup()->GetOutputName();
-  return name ? name : "";
+  return trace.result(std::string(name ? name : ""));
 }
 
-bool VrdPrinter::SetupAndReturnMakeChange(OWL::TWindow* parent) { return printer().SetupAndReturnMakeChange(parent); }
-OWL::TPrintDC& VrdPrinter::print_dc() { return printer().print_dc(); }
-OWL::TSize& VrdPrinter::get_extent() { return printer().get_extent(); }
-void VrdPrinter::save_printer() const { printer().save_printer(); }
-void VrdPrinter::set_orientation(const orientation_page& o) { printer().set_orientation(o); }
-const orientation_page& VrdPrinter::get_orientation() const { return printer().get_orientation(); }
+bool VrdPrinter::SetupAndReturnMakeChange(OWL::TWindow* parent) {
+  wyq::Trace trace("VrdPrinter::SetupAndReturnMakeChange", "parent", parent);
+  return trace.result(printer().SetupAndReturnMakeChange(parent));
+}
+
+OWL::TPrintDC& VrdPrinter::print_dc() {
+  wyq::Trace trace("VrdPrinter::print_dc");
+  OWL::TPrintDC& dc = printer().print_dc();
+  trace.result(&dc);
+  return dc;
+}
+
+OWL::TSize& VrdPrinter::get_extent() {
+  wyq::Trace trace("VrdPrinter::get_extent");
+  OWL::TSize& extent = printer().get_extent();
+  trace.result(extent);
+  return extent;
+}
+
+void VrdPrinter::save_printer() const {
+  wyq::Trace trace("VrdPrinter::save_printer");
+  printer().save_printer();
+}
+
+void VrdPrinter::set_orientation(const orientation_page& o) {
+  wyq::Trace trace("VrdPrinter::set_orientation", "o", o);
+  printer().set_orientation(o);
+}
+
+const orientation_page& VrdPrinter::get_orientation() const {
+  wyq::Trace trace("VrdPrinter::get_orientation");
+  const orientation_page& orientation = printer().get_orientation();
+  trace.result(orientation);
+  return orientation;
+}

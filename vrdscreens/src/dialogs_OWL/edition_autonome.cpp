@@ -21,7 +21,7 @@ void* EditionInitialiserAutonome(HWND parent, bool center_screen) {
     param->ParentWindow = new OWL::TWindow(OWL::GetActiveWindow(), app);
     VrdPrinter::GetInstance(param->ParentWindow->GetApplication());
   }
-  return param;
+  return trace.result(static_cast<void*>(param));
 }
 
 void EditionLibererAutonome(void* EditionParam) {

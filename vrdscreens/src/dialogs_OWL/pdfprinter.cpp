@@ -20,9 +20,12 @@ constexpr const char* kMissingPage = "Une erreur s'est produite lors de la g√©n√
 bool TPDFPrinterAbortDlg::AbortRequested = false;
 
 TPDFPrinterAbortDlg::TPDFPrinterAbortDlg(OWL::TWindow* parent, int32_t resId, const char* title)
-    : OWL::TPrinterAbortDlg(parent, resId, title ? title : "", "", "", nullptr) {}
+    : OWL::TPrinterAbortDlg(parent, resId, title ? title : "", "", "", nullptr) {
+  wyq::Trace trace("TPDFPrinterAbortDlg::TPDFPrinterAbortDlg", "parent", parent, "resId", resId, "title", title);
+}
 
 void TPDFPrinterAbortDlg::SetupWindow() {
+  wyq::Trace trace("TPDFPrinterAbortDlg::SetupWindow");
   OWL::TPrinterAbortDlg::SetupWindow();
   ShowControl(102, false);
   ShowControl(105, false);
@@ -30,6 +33,7 @@ void TPDFPrinterAbortDlg::SetupWindow() {
 
 void TPDFPrinterAbortDlg::EvCommand(int32_t id) {
   if (id == OWL::IDCANCEL) {
+    wyq::Trace trace("TPDFPrinterAbortDlg::CmCancel");
     AbortRequested = true;
     EnableControl(OWL::IDCANCEL, false);
     return;
@@ -41,11 +45,13 @@ void TPDFPrinterAbortDlg::EvUserInput() { vrdscreens::dialogs::RunScript(*this);
 
 AbortWin::AbortWin(OWL::TWindow* parent, int32_t resId, const char* title)
     : _dlg(std::make_unique<TPDFPrinterAbortDlg>(parent, resId, title)) {
+  wyq::Trace trace("AbortWin::AbortWin", "parent", parent, "resId", resId, "title", title);
   _dlg->SetModule(&vrdscreens::Module());
   _dlg->Create();
 }
 
 AbortWin::~AbortWin() {
+  wyq::Trace trace("AbortWin::~AbortWin");
   try {
     _dlg->Destroy(OWL::IDCANCEL);
     vrdscreens::PageNumbering::Clear();
@@ -55,13 +61,16 @@ AbortWin::~AbortWin() {
 }
 
 void AbortWin::page(int32_t number) {
+  wyq::Trace trace("AbortWin::page", "number", number);
   _dlg->SendDlgItemMessage(vrdscreens::kAbortPageControl, OWL::WM_USER + 100, number);
 }
 
 // A document made only to be mailed is readable by its owner alone.
 TPDFPrinter::TPDFPrinter(const std::string& file_name)
     : _pdf(std::make_unique<LibWPdf>(file_name, vrd::mail::InMailFolder(file_name) ? wyq::file::Access::Private
-                                                                                   : wyq::file::Access::Shared)) {}
+                                                                                   : wyq::file::Access::Shared)) {
+  wyq::Trace trace("TPDFPrinter::TPDFPrinter", "file_name", file_name);
+}
 
 bool TPDFPrinter::print(OWL::TWindow* parent, TMDIPrintOut& printout) {
   wyq::Trace trace("TPDFPrinter::print", "parent", parent);

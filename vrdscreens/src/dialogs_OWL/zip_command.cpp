@@ -8,6 +8,7 @@
 
 #include "vrdscreens/zip_message.h"
 #include "wyq/loader.h"
+#include "wyq/trace.h"
 
 namespace vrd::zip {
 namespace {
@@ -39,6 +40,7 @@ class ImageWriter {
 }  // namespace
 
 void FillCommandBlock(DZipCommandBlock& block, const char* zipFileName, const char* itemSpec) {
+  wyq::Trace trace("vrd::zip::FillCommandBlock", "block", &block, "zipFileName", zipFileName, "itemSpec", itemSpec);
   block.structSize = dzip32::kCommandBlockSize;
   block.command = dzip32::kCommandAdd;
   block.zipFileName = zipFileName;
@@ -86,13 +88,14 @@ std::optional<std::tuple<dev_t, ino_t, time_t, long, off_t>> ArchiveIdentity(con
 }  // namespace
 
 bool ZipFiles(const std::string& zipFileName, const std::string& itemSpec) {
+  wyq::Trace trace("vrd::zip::ZipFiles", "zipFileName", zipFileName, "itemSpec", itemSpec);
   wyq::loader::Handle library = wyq::loader::Load("DZIP32.DLL");
-  if (library == nullptr) return false;
+  if (library == nullptr) return trace.result(false);
   using ZipFunction = int (*)(DZipCommandBlock*);
   auto zip = reinterpret_cast<ZipFunction>(wyq::loader::Symbol(library, dzip32::kEntryName));
   if (zip == nullptr) {
     wyq::loader::Release(library);
-    return false;
+    return trace.result(false);
   }
   DZipCommandBlock block;
   FillCommandBlock(block, zipFileName.c_str(), itemSpec.c_str());
@@ -103,7 +106,7 @@ bool ZipFiles(const std::string& zipFileName, const std::string& itemSpec) {
   const int error = zip(&block);
   wyq::loader::Release(library);
   const auto after = ArchiveIdentity(zipFileName);
-  return error == 0 && after && after != before;
+  return trace.result(error == 0 && after && after != before);
 }
 
 }  // namespace vrd::zip

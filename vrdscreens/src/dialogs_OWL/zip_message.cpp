@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "wyq/trace.h"
+
 namespace {
 
 constexpr unsigned int kMessageText = 13;
@@ -35,12 +37,13 @@ constexpr ZipMessage kMessages[] = {
 }  // namespace
 
 extern "C" int MessageDisplayZip(unsigned int type, unsigned int, int code, int, char* text, char*, void*) {
-  if (type != kMessageText || text == nullptr) return -1;
+  wyq::Trace trace("MessageDisplayZip", "type", type, "code", code, "text", static_cast<const void*>(text));
+  if (type != kMessageText || text == nullptr) return trace.result(-1);
   for (const ZipMessage& message : kMessages) {
     if (code >= message.firstCode && code <= message.lastCode) {
       std::strcpy(text, message.text);
-      return 1;
+      return trace.result(1);
     }
   }
-  return -1;
+  return trace.result(-1);
 }

@@ -53,15 +53,18 @@ class Trace {
   Trace(const Trace&) = delete;
   Trace& operator=(const Trace&) = delete;
 
-  // The result, written " : return" and the value when the scope closes.
+  // The result, written " : return" and the value when the scope closes;
+  // answers the value, so that an operation can `return trace.result(x);`.
   template <class T>
-  void result(const T& value) {
-    if (!vrd::logger()->isDebugEnabled()) return;
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << " : return ";
-    detail::append_value(out, value);
-    _result = out.str();
+  T result(T value) {
+    if (vrd::logger()->isDebugEnabled()) {
+      std::ostringstream out;
+      out.imbue(std::locale::classic());
+      out << " : return ";
+      detail::append_value(out, value);
+      _result = out.str();
+    }
+    return value;
   }
 
  private:

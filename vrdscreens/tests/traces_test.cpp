@@ -1,0 +1,88 @@
+// The trace scopes of the report screens' operations, read from the DEBUG
+// lines of the report component's logger: the operation's qualified name
+// with its arguments when it starts, its result when it ends.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dialogs_OWL/ClientPrint.h"
+#include "print_fixture.h"
+#include "suite/log_capture.h"
+#include "vrdscreens/TWyqMailer.h"
+#include "vrdscreens/edition_autonome.h"
+#include "vrdscreens/zip_message.h"
+
+namespace vrdscreens::test {
+namespace {
+
+std::string Address(const void* pointer) {
+  std::ostringstream out;
+  out << pointer;
+  return out.str();
+}
+
+class Traces : public PrintFixture {
+ protected:
+  std::unique_ptr<TElementPrn> tree = MakeTree({{"A", "a1"}, {"A", "a2"}});
+  ZelEditionParam session{true, true, true, false};
+  OWL::TWindowEx parent{nullptr};
+};
+
+TEST_F(Traces, OperationsTraceTheirArgumentsAndResults) {
+  TClientPrint client(nullptr, false, nullptr, nullptr, &session, false, "Dupont", false, false, -1);
+  client.Attr.W = 800;
+  client.Attr.H = 600;
+  client.SetRoot(tree.get());
+  client.Create();
+  TWyqMailer mailer;
+  char text[128] = "";
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"a key pressed",
+       [&] { OWL::SendMessage(&client, WM_KEYDOWN, VK_DOWN, 1); },
+       {"Enter TClientPrint::EvKeyDown : key = 40, repeatCount = 1, flags = 0", "Leave TClientPrint::EvKeyDown"}},
+      {"the printer set-up asked for by a caller",
+       [&] { OWL::SendMessage(&client, OWL::WM_USER + 4000, 0, reinterpret_cast<intptr_t>(&parent)); },
+       {"Enter TClientPrint::HandleConfigImprimante : parent = " + Address(&parent),
+        "Enter TClientPrint::ReconfigPrinter : parent = " + Address(&parent),
+        "Leave TClientPrint::HandleConfigImprimante : return 0"}},
+      {"the print command's enabler asked while idle",
+       [&] {
+         OWL::TCommandEnabler ce(5005);
+         client.EvCommandEnable(ce);
+       },
+       {"Enter TClientPrint::CmActiverEdition : ce = 5005"}},
+      {"an idle pass after the first",
+       [&] { client.IdleAction(1); },
+       {"Enter TClientPrint::IdleAction : idleCount = 1", "Leave TClientPrint::IdleAction : return false"}},
+      {"the host asked before an output, without a validation callback",
+       [&] {
+         std::string fileName = "Bilan";
+         client._validation_mail(client.NomSortie(), mailer, fileName);
+       },
+       {"Leave TClientPrint::NomSortie : return Rapport",
+        "Enter TClientPrint::_validation_mail : name = Rapport, mailer = " + Address(&mailer) + ", fileName = Bilan",
+        "Leave TClientPrint::_validation_mail : return 0"}},
+      {"the zip library's message callback",
+       [&] { MessageDisplayZip(13, 0, 65, 0, text, nullptr, nullptr); },
+       {"Enter MessageDisplayZip : type = 13, code = 65, text = " + Address(text),
+        "Leave MessageDisplayZip : return 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    suite::test::LogCapture log;
+    c.run();
+    for (const std::string& line : c.lines) EXPECT_TRUE(log.Contains("tessaly.vrd", "DEBUG", line)) << line;
+  }
+}
+
+}  // namespace
+}  // namespace vrdscreens::test
