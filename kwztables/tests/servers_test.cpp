@@ -207,6 +207,31 @@ TEST(ServerTest, Names) {
   m->Release();
 }
 
+// Each class has one empty value whose address a missing entry gives, also
+// through a compound key that leads nowhere.
+TEST(ServerTest, OneSharedEmptyValuePerClass) {
+  IArrayDataServer* arrays[] = {NewArray(), NewArray()};
+  IFullDataServer* maps[] = {NewMap(), NewMap()};
+  maps[1]->Add(TCle("n"), TValeur(int32_t{1}));
+  TCle throughNumber("n");
+  throughNumber.Ajoute(TCle(0));
+  const TValeur* ref[6] = {};
+  arrays[0]->GetValueRef(TCle(3), &ref[0]);
+  arrays[1]->GetValueRef(TCle(-1), &ref[1]);
+  maps[0]->GetValueRef(TCle("absent"), &ref[2]);
+  maps[1]->GetValueRef(TCle(7), &ref[3]);
+  maps[1]->GetValueRef(throughNumber, &ref[4]);
+  arrays[0]->GetValueRef(throughNumber, &ref[5]);
+  for (const TValeur* r : ref) EXPECT_EQ(r->GetType(), TValeur::kVide);
+  EXPECT_EQ(ref[0], ref[1]);
+  EXPECT_EQ(ref[2], ref[3]);
+  EXPECT_EQ(ref[2], ref[4]);
+  EXPECT_EQ(ref[0], ref[5]);
+  EXPECT_NE(ref[0], ref[2]);
+  for (IArrayDataServer* a : arrays) a->Release();
+  for (IFullDataServer* m : maps) m->Release();
+}
+
 TEST(CompoundKeyTest, ForwardsToNestedServers) {
   IFullDataServer* root = NewMap();
   IArrayDataServer* nested = NewArray();

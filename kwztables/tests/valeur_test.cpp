@@ -133,6 +133,8 @@ TEST(TextFormTest, KeysAndValues) {
       {TexteValeur(TValeur(2.5)), "(type:double):2.5"},
       {TexteValeur(TValeur("abc")), "(type:char):abc"},
       {TexteValeur(TValeur("\x01\xff", 2)), "(type:void par copie):1 ff "},
+      {TexteValeur(TValeur(reinterpret_cast<const void*>(uintptr_t{0x1f2e3d4c}), 0)), "(type:pointeur void):0x1f2e3d4c"},
+      {TexteValeur(TValeur(static_cast<const void*>(nullptr), 0)), "(type:pointeur void):0x0"},
   };
   for (const auto& [actual, expected] : cases) EXPECT_EQ(actual, expected);
 
