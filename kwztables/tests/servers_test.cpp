@@ -72,19 +72,21 @@ TEST(FactoriesTest, FactoriesServeTheirInterfacesWithTheirLevels) {
   created->Release();
 }
 
+// A server holding itself goes with its last Release, during which the value
+// it holds releases it once more, at a count of 0: it is destroyed once (the
+// address sanitizer reports a second destruction), and what it holds goes.
 TEST(FactoriesTest, ReleaseAtZeroNeverDestroysTwice) {
   int destroyed = 0;
   auto* probe = new CountedProbe(&destroyed);
-  EXPECT_EQ(probe->References(), 1);
-  probe->AddRef();
-  EXPECT_EQ(probe->References(), 2);
+  IArrayDataServer* a = NewArray();
+  a->PushBack(TCle(), TValeur(static_cast<IUnknown*>(a)));
+  a->PushBack(TCle(), TValeur(static_cast<IUnknown*>(probe)));
   probe->Release();
-  EXPECT_EQ(probe->References(), 1);
+  EXPECT_EQ(probe->references, 1);
+  a->Release();
   EXPECT_EQ(destroyed, 0);
-  probe->Release();  // the last reference: destroyed here, once
+  a->Release();  // the last reference
   EXPECT_EQ(destroyed, 1);
-  // The Release its destructor made at 0 left the count at 0 and destroyed nothing more.
-  EXPECT_EQ(CountedProbe::countAfterLateRelease, 0);
 }
 
 TEST(ArrayServerTest, OperationsLevelsAndLastErrors) {
