@@ -44,6 +44,7 @@ class Tree {
 
   Key* root_ = nullptr;
   std::vector<Key*> handles_;  // by handle number; null for a free number
+  size_t firstFree_ = 0;       // every number below it is taken
 };
 
 // The tree built by CreateYwnstore, or null.
