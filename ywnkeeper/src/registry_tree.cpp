@@ -179,10 +179,7 @@ Key* Tree::NewKey(std::string name) {
   return key;
 }
 
-void Tree::LogNewKeys(Key* root) {
-  if (!DebugEnabled()) return;
-  ForEachInSubtree(root, [](Key* key, int) { LogCreation(*key); });
-}
+void Tree::LogNewKey(const Key& key) { LogCreation(key); }
 
 void Tree::Remove(Key* key) {
   Unlink(key);
