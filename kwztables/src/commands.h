@@ -61,7 +61,6 @@ class TMultiCommand : public TRefCounted<IMultiCommand, TMultiCommand> {
     commands_.clear();
   }
 
-  size_t Size() const { return commands_.size(); }
   static bool Accepts(const GUID& id) { return OneOf(id, {&IID_IUnknown, &IID_ICommand, &IID_IMultiCommand}); }
 
  protected:

@@ -23,9 +23,6 @@ template <> struct IidOf<IArrayDataServer> { static const GUID& value() { return
 // itself would otherwise forward for ever).
 constexpr int kMaxNesting = 64;
 
-// The empty value whose address GetValueRef gives for a missing entry.
-const TValeur& SharedEmptyValue();
-
 // Counts the nesting of forwarded calls on this thread.
 class TNestingGuard {
  public:
@@ -74,6 +71,13 @@ class TDataServer : public TRefCounted<Interface, Self> {
     return 0;
   }
 
+  // The empty value of the class, made on first use, whose address
+  // GetValueRef gives for a missing entry.
+  static const TValeur& SharedEmptyValue() {
+    static const TValeur empty;
+    return empty;
+  }
+
   int32_t CollectLevelCommands(IMultiCommand* commands, int32_t level, bool recursive) override {
     if (level < level_) {
       ICommand* command = new TChangeFlagCommand<Self>(static_cast<Self*>(this), level);
@@ -83,6 +87,8 @@ class TDataServer : public TRefCounted<Interface, Self> {
     if (!recursive) return 0;
     TNestingGuard guard;
     if (TNestingGuard::TooDeep()) return 0;
+    // The walk's own calls set the last error; the collection leaves it as it was.
+    const int32_t lastError = lastError_;
     int32_t position = 0, end = 0;
     this->GetFirstPos(&position);
     this->GetEndPos(&end);
@@ -99,6 +105,7 @@ class TDataServer : public TRefCounted<Interface, Self> {
       }
       this->NextPos(&position);
     }
+    lastError_ = lastError;
     return 0;
   }
 

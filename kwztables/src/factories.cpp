@@ -3,15 +3,6 @@
 
 using namespace kwz;
 
-namespace kwz {
-
-const TValeur& SharedEmptyValue() {
-  static const TValeur empty;
-  return empty;
-}
-
-}  // namespace kwz
-
 namespace {
 
 int32_t hand(IUnknown* object, void** out) {

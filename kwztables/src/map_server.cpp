@@ -85,6 +85,14 @@ int32_t TFullDataServerSTL::NextPos(int32_t* position) {
   return 0;
 }
 
+void TFullDataServerSTL::Walked() {
+  // GetFirstPos and GetEndPos, then GetAt on every entry, each a success,
+  // and NextPos up to the end.
+  first_ = entries_.begin();
+  current_ = end_ = entries_.end();
+  if (!entries_.empty()) SetError(kOk);
+}
+
 int32_t TFullDataServerSTL::GetAt(int32_t* position, TCle* key, TValeur* value) {
   const Iterator at = position != nullptr ? slot(*position) : entries_.end();
   const bool ok = at != entries_.end();

@@ -35,7 +35,6 @@ class TRefCounted : public Interface {
     if (--references_ == 0) delete this;
     return 0;
   }
-  int32_t References() const { return references_; }
 
  protected:
   // Objects are destroyed by their last Release only.

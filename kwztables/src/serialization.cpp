@@ -146,8 +146,8 @@ class Writer {
     // The library's own servers are read in place; any other server through
     // its walk, which copies every key and value out.
     const std::type_info& type = typeid(*server);
-    if (type == typeid(TFullDataServerSTL)) return mapBlock(*static_cast<const TFullDataServerSTL*>(server));
-    if (type == typeid(TArrayDataServerSTL)) return arrayBlock(*static_cast<const TArrayDataServerSTL*>(server));
+    if (type == typeid(TFullDataServerSTL)) return mapBlock(*static_cast<TFullDataServerSTL*>(server));
+    if (type == typeid(TArrayDataServerSTL)) return arrayBlock(*static_cast<TArrayDataServerSTL*>(server));
     walkedBlock(server);
   }
 
@@ -162,7 +162,9 @@ class Writer {
     out_.done(c);
   }
 
-  void mapBlock(const TFullDataServerSTL& map) {
+  // A server of the library's own is read in place and then left as the
+  // walk through its interface would leave it.
+  void mapBlock(TFullDataServerSTL& map) {
     header(CLSID_TFullDataServerSTL, IID_IFullDataServer, static_cast<int32_t>(map.Size()));
     // The walk runs kLookAhead entries ahead of the writing, asking for the
     // memory of each entry it passes; the entries wait in a ring meanwhile.
@@ -181,10 +183,11 @@ class Writer {
       if (ahead != nullptr) pass();  // into the place `e` leaves
       entry(e.first.cle, e.second);
     }
+    map.Walked();
   }
 
   // Entries of an array server go with long keys equal to their index.
-  void arrayBlock(const TArrayDataServerSTL& array) {
+  void arrayBlock(TArrayDataServerSTL& array) {
     const TDequeCleValeur& entries = array.Entries();
     header(CLSID_TArrayDataServerSTL, IID_IArrayDataServer, static_cast<int32_t>(entries.size()));
     int32_t index = 0;
@@ -196,6 +199,7 @@ class Writer {
       out_.done(c);
       if (object != nullptr) nested(object);
     }
+    array.Walked();
   }
 
   void walkedBlock(IReadOnlyDataServer* server) {
@@ -334,9 +338,9 @@ class Writer {
     if (!own && !asked) return;
     ++depth_;
     if (type == typeid(TFullDataServerSTL)) {
-      mapBlock(*static_cast<const TFullDataServerSTL*>(object));
+      mapBlock(*static_cast<TFullDataServerSTL*>(object));
     } else if (type == typeid(TArrayDataServerSTL)) {
-      arrayBlock(*static_cast<const TArrayDataServerSTL*>(object));
+      arrayBlock(*static_cast<TArrayDataServerSTL*>(object));
     } else {
       walkedBlock(asked.get());
     }
@@ -362,16 +366,31 @@ struct TNewObjectModuleSTL : TNewObjectModule {
   TWyqFunction<GUID*(GUID*)> fullId, arrayId, multiId;
 };
 
-// Creates an object through the module's factory; holds the created reference.
+// The object a factory made, as the interface I when it serves as one.
+template <typename I>
+TInterfaceRef<I> Served(IUnknown* object);
+
+// A server that takes entries: a map answers IFullDataServer, an array
+// IArrayDataServer, which derives from it; anything else (a command) is none.
+template <>
+TInterfaceRef<IFullDataServer> Served(IUnknown* object) {
+  if (auto map = Query<IFullDataServer>(object, IID_IFullDataServer)) return map;
+  auto array = Query<IArrayDataServer>(object, IID_IArrayDataServer);
+  return TInterfaceRef<IFullDataServer>(array.release());
+}
+
+// Creates an object through the module's factory and holds it as I; none
+// when the factory is not bound, makes nothing of the identifiers, or makes
+// something that does not serve as I.
 template <typename I>
 class CNewObject {
  public:
   CNewObject(const TNewObjectModule& module, const GUID& classId, const GUID& interfaceId) {
-    if (module.create.IsBound()) {
-      void* out = nullptr;
-      module.create.Get()(nullptr, classId, interfaceId, &out);
-      object_ = TInterfaceRef<I>(static_cast<I*>(static_cast<IUnknown*>(out)));
-    }
+    if (!module.create.IsBound()) return;
+    void* out = nullptr;
+    module.create.Get()(nullptr, classId, interfaceId, &out);
+    const TInterfaceRef<IUnknown> created(static_cast<IUnknown*>(out));
+    object_ = Served<I>(created.get());
   }
   I* get() const { return object_.get(); }
 
@@ -593,12 +612,13 @@ class Reader {
     GUID classId{}, interfaceId{};
     if (!guid(classId) || !guid(interfaceId)) return false;
     at_ = start;
-    if (interfaceId != IID_IFullDataServer && interfaceId != IID_IArrayDataServer) return false;
     // Loaded by name once per read; the library stays loaded: the module never frees it.
     if (!module_) module_ = std::make_unique<const TNewObjectModuleSTL>();
+    // Whatever server the factory makes of the two identifiers.
     CNewObject<IFullDataServer> object(*module_, classId, interfaceId);
     if (object.get() == nullptr) return false;
-    // A new server: filled as it is read, released with what it holds should the read fail.
+    // A new server: filled as it is read (one made below the full access
+    // level stays empty), released with what it holds should the read fail.
     int32_t count = 0;
     if (!entries(Filler(object.get()), depth, count)) return false;
     v = TValeur(static_cast<IUnknown*>(object.get()));

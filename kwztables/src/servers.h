@@ -69,6 +69,9 @@ class TArrayDataServerSTL : public TDataServer<IArrayDataServer, TArrayDataServe
 
   // The entries in walk order, for the library's own readers of a whole server.
   const TDequeCleValeur& Entries() const { return entries_; }
+  // Leaves the server as a walk over all its entries through its interface
+  // leaves it, for a reader that went through them in place.
+  void Walked() { SetError(kOk); }
 
   static bool Accepts(const GUID& id) {
     return OneOf(id, {&IID_IUnknown, &IID_IReadOnlyDataServer, &IID_IModifyDataServer, &IID_IArrayDataServer});
@@ -108,6 +111,10 @@ class TFullDataServerSTL : public TDataServer<IFullDataServer, TFullDataServerST
   // server: the first (null when there is none), then each one's `next`.
   const TMapEntry* First() const { return entries_.empty() ? nullptr : &*entries_.begin(); }
   size_t Size() const { return entries_.size(); }
+  // Leaves the server as a walk over all its entries through its interface
+  // leaves it (walk slots and last error), for a reader that went through
+  // them in place.
+  void Walked();
 
   static bool Accepts(const GUID& id) {
     return OneOf(id, {&IID_IUnknown, &IID_IReadOnlyDataServer, &IID_IModifyDataServer, &IID_IFullDataServer});

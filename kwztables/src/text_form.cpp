@@ -1,4 +1,6 @@
 // Text forms of keys and values, written by the level-collecting trace.
+#include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -82,8 +84,9 @@ std::string TexteValeur(const TValeur& value) {
     case TValeur::kPointeur: {
       void* pointer;
       value.GetPointer(&pointer);
+      // In hexadecimal whatever the address, a null one included.
       char hex[32];
-      std::snprintf(hex, sizeof hex, "%p", pointer);
+      std::snprintf(hex, sizeof hex, "0x%" PRIxPTR, reinterpret_cast<uintptr_t>(pointer));
       return std::string("(type:pointeur void):") + hex;
     }
     case TValeur::kInterface: {

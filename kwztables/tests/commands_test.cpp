@@ -68,4 +68,34 @@ TEST(CommandsTest, NothingToCollectAtTheSameLevelAndEarlyUndoKeepsTheLevel) {
   root->Release();
 }
 
+// The walk of the collection reads every entry through the servers' own
+// operations; each server's last error is what it was before.
+TEST(CommandsTest, CollectingLeavesEveryLastErrorAsItWas) {
+  IFullDataServer* root = NewMap();
+  IArrayDataServer* list = NewArray();
+  IFullDataServer* inner = NewMap();
+  inner->Add(TCle("x"), TValeur(int32_t{1}));
+  list->PushBack(TCle(), TValeur(static_cast<IUnknown*>(inner)));
+  root->Add(TCle("liste"), TValeur(static_cast<IUnknown*>(list)));
+  root->Add(TCle("nombre"), TValeur(int32_t{2}));
+  TValeur none;
+  root->GetValue(TCle("absent"), &none);
+  list->GetValue(TCle(9), &none);
+  inner->GetValue(TCle("absent"), &none);
+  const std::pair<IReadOnlyDataServer*, int32_t> servers[] = {
+      {root, kErrNotFound}, {list, kErrOutOfRange}, {inner, kErrNotFound}};
+  for (const int32_t level : {0, 2}) {
+    auto* commands = Make<IMultiCommand>(make_NewMultiCommand, IID_IMultiCommand);
+    testing::internal::CaptureStdout();
+    root->CollectLevelCommands(commands, level, true);
+    const std::string trace = testing::internal::GetCapturedStdout();
+    EXPECT_NE(trace.find("\ncle \"x\" et valeur (type:long):'1L''0x1'\n"), std::string::npos) << trace;
+    for (const auto& [server, error] : servers) EXPECT_EQ(LastError(server), error) << "level " << level;
+    commands->Release();
+  }
+  inner->Release();
+  list->Release();
+  root->Release();
+}
+
 }  // namespace

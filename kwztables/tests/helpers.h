@@ -70,21 +70,32 @@ inline bool Answers(IUnknown* object, const GUID& id) {
   return true;
 }
 
-// An object counted by the library's own reference counting that records how
-// often it is destroyed. Its destructor calls Release once more, at a count of
-// 0, as a value released during the destruction would.
-class CountedProbe final : public kwz::TRefCounted<IUnknown, CountedProbe> {
+// An object of the caller's own, held by values and servers, that counts its
+// references and its destructions.
+class CountedProbe final : public IUnknown {
  public:
   explicit CountedProbe(int* destroyed) : destroyed_(destroyed) {}
-  ~CountedProbe() override {
-    ++*destroyed_;
-    Release();
-    countAfterLateRelease = References();
+  int32_t QueryInterface(const GUID& id, void** out) override {
+    *out = id == kwz::IID_IUnknown ? this : nullptr;
+    if (*out != nullptr) AddRef();
+    return 0;
   }
-  static inline int32_t countAfterLateRelease = -99;
-  static bool Accepts(const GUID& id) { return id == kwz::IID_IUnknown; }
+  int32_t AddRef() override {
+    ++references;
+    return 0;
+  }
+  int32_t Release() override {
+    if (--references == 0) {
+      ++*destroyed_;
+      delete this;
+    }
+    return 0;
+  }
+
+  int32_t references = 1;
 
  private:
+  ~CountedProbe() = default;
   int* destroyed_;
 };
 

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -462,6 +463,117 @@ TEST(SerializationTest, AMapChangedInAnyOrderIsWrittenInKeyOrder) {
   }
   walked->Release();
   map->Release();
+}
+
+// A nested block names the class and interface the library's factory makes
+// its server from: every pair that gives a data server reads, at that
+// server's access level (a server below the full level takes no entry);
+// any other pair refuses the buffer.
+TEST(SerializationTest, EveryServerTheFactoryMakesIsReadAtItsLevel) {
+  const GUID unknownClass = {0x01020304, 0x0506, 0x0708, {9, 10, 11, 12, 13, 14, 15, 16}};
+  struct Case {
+    const char* what;
+    const GUID* classId;
+    const GUID* interfaceId;
+    bool read;
+    int32_t count;          // entries the nested server took
+    int32_t setValueError;  // SetValue at index 0 afterwards: the level shows
+  };
+  const Case cases[] = {
+      {"array, read only", &CLSID_TArrayDataServerSTL, &IID_IReadOnlyDataServer, true, 0, kErrAccess},
+      {"array, modify", &CLSID_TArrayDataServerSTL, &IID_IModifyDataServer, true, 0, kErrOutOfRange},
+      {"array, array", &CLSID_TArrayDataServerSTL, &IID_IArrayDataServer, true, 1, kOk},
+      {"map, read only", &CLSID_TFullDataServerSTL, &IID_IReadOnlyDataServer, true, 1, kOk},
+      {"map, modify", &CLSID_TFullDataServerSTL, &IID_IModifyDataServer, true, 1, kOk},
+      {"map, full", &CLSID_TFullDataServerSTL, &IID_IFullDataServer, true, 1, kOk},
+      {"array, full", &CLSID_TArrayDataServerSTL, &IID_IFullDataServer, false, 0, 0},
+      {"map, array", &CLSID_TFullDataServerSTL, &IID_IArrayDataServer, false, 0, 0},
+      {"composite command", &CLSID_TMultiCommand, &IID_IMultiCommand, false, 0, 0},
+      {"composite command as a command", &CLSID_TMultiCommand, &IID_ICommand, false, 0, 0},
+      {"unknown class", &unknownClass, &IID_IFullDataServer, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    // "n" -> a nested block of the case's identifiers holding 0 -> long 5.
+    std::vector<uint8_t> buffer;
+    const auto add = [&buffer](const std::vector<uint8_t>& bytes) { buffer.insert(buffer.end(), bytes.begin(), bytes.end()); };
+    add(GuidBytes(kTag));
+    add(GuidBytes(CLSID_TFullDataServerSTL));
+    add(GuidBytes(IID_IFullDataServer));
+    add({1, 0, 0, 0, 0x02, 0x01, 0x00, 'n', 0x0C, 0x00});
+    add(GuidBytes(*c.classId));
+    add(GuidBytes(*c.interfaceId));
+    add({1, 0, 0, 0, 0x01, 0, 0, 0, 0, 0x03, 0x00, 5, 0, 0, 0});
+    for (const bool checked : {true, false}) {
+      IFullDataServer* back = NewMap();
+      const int32_t read = checked ? UnserializeKwzbaseChecked(back, buffer.data(), buffer.size())
+                                   : UnserializeKwzbase(back, buffer.data());
+      EXPECT_EQ(read, c.read ? 1 : -1) << c.what;
+      if (c.read) {
+        TValeur v;
+        back->GetValue(TCle("n"), &v);
+        IUnknown* object = nullptr;
+        ASSERT_EQ(v.GetInterface(&object), 0) << c.what;
+        auto nested = Query<IModifyDataServer>(object, IID_IModifyDataServer);
+        ASSERT_TRUE(nested) << c.what;
+        GUID classId{};
+        nested->GetClassID(&classId);
+        EXPECT_EQ(classId, *c.classId) << c.what;
+        EXPECT_EQ(Count(nested.get()), c.count) << c.what;
+        nested->SetValue(TCle(0), TValeur(int32_t{6}));
+        EXPECT_EQ(LastError(nested.get()), c.setValueError) << c.what;
+      } else {
+        EXPECT_EQ(Count(back), 0) << c.what;
+      }
+      back->Release();
+    }
+  }
+}
+
+// Writing (and measuring) walks every server through its first, end and next
+// positions and reads each entry: a server with entries ends with the last
+// error 0, an empty map with the one it had (its walk reads nothing), an
+// empty array with 0 (its positions set the last error).
+TEST(SerializationTest, AWriteLeavesEachLastErrorAsTheWalkDoes) {
+  IFullDataServer* root = NewMap();
+  IArrayDataServer* list = NewArray();
+  IFullDataServer* inner = NewMap();
+  IFullDataServer* emptyMap = NewMap();
+  IArrayDataServer* emptyArray = NewArray();
+  inner->Add(TCle("x"), TValeur(int32_t{1}));
+  list->PushBack(TCle(), TValeur(static_cast<IUnknown*>(inner)));
+  root->Add(TCle("liste"), TValeur(static_cast<IUnknown*>(list)));
+  root->Add(TCle("map vide"), TValeur(static_cast<IUnknown*>(emptyMap)));
+  root->Add(TCle("liste vide"), TValeur(static_cast<IUnknown*>(emptyArray)));
+  struct Server {
+    IReadOnlyDataServer* server;
+    int32_t after;
+  };
+  const Server servers[] = {
+      {root, kOk}, {list, kOk}, {inner, kOk}, {emptyMap, kErrNotFound}, {emptyArray, kOk}};
+  const std::function<void()> writes[] = {
+      [&] { SerializeKwzbaseSize(root); },
+      [&] {
+        std::vector<uint8_t> buffer(static_cast<size_t>(SerializeKwzbaseSize(root)));
+        for (const Server& s : servers) {
+          TValeur none;
+          s.server->GetValue(TCle(99), &none);
+        }
+        SerializeKwzbase(root, kTag, buffer.data());
+      },
+  };
+  for (size_t w = 0; w < 2; ++w) {
+    TValeur none;
+    for (const Server& s : servers) {
+      s.server->GetValue(TCle(99), &none);
+      EXPECT_NE(LastError(s.server), kOk);
+    }
+    writes[w]();
+    for (const Server& s : servers) EXPECT_EQ(LastError(s.server), s.after) << "write " << w;
+  }
+  for (IUnknown* s : {static_cast<IUnknown*>(inner), static_cast<IUnknown*>(list), static_cast<IUnknown*>(emptyMap),
+                      static_cast<IUnknown*>(emptyArray), static_cast<IUnknown*>(root)}) {
+    s->Release();
+  }
 }
 
 TEST(SerializationTest, NestedServersNeedTheLibraryByName) {

@@ -72,19 +72,21 @@ TEST(FactoriesTest, FactoriesServeTheirInterfacesWithTheirLevels) {
   created->Release();
 }
 
+// A server holding itself goes with its last Release, during which the value
+// it holds releases it once more, at a count of 0: it is destroyed once (the
+// address sanitizer reports a second destruction), and what it holds goes.
 TEST(FactoriesTest, ReleaseAtZeroNeverDestroysTwice) {
   int destroyed = 0;
   auto* probe = new CountedProbe(&destroyed);
-  EXPECT_EQ(probe->References(), 1);
-  probe->AddRef();
-  EXPECT_EQ(probe->References(), 2);
+  IArrayDataServer* a = NewArray();
+  a->PushBack(TCle(), TValeur(static_cast<IUnknown*>(a)));
+  a->PushBack(TCle(), TValeur(static_cast<IUnknown*>(probe)));
   probe->Release();
-  EXPECT_EQ(probe->References(), 1);
+  EXPECT_EQ(probe->references, 1);
+  a->Release();
   EXPECT_EQ(destroyed, 0);
-  probe->Release();  // the last reference: destroyed here, once
+  a->Release();  // the last reference
   EXPECT_EQ(destroyed, 1);
-  // The Release its destructor made at 0 left the count at 0 and destroyed nothing more.
-  EXPECT_EQ(CountedProbe::countAfterLateRelease, 0);
 }
 
 TEST(ArrayServerTest, OperationsLevelsAndLastErrors) {
@@ -205,6 +207,31 @@ TEST(ServerTest, Names) {
   EXPECT_STREQ(buffer, "0123");
   m->GetName(buffer, 0);  // nothing written, nothing read
   m->Release();
+}
+
+// Each class has one empty value whose address a missing entry gives, also
+// through a compound key that leads nowhere.
+TEST(ServerTest, OneSharedEmptyValuePerClass) {
+  IArrayDataServer* arrays[] = {NewArray(), NewArray()};
+  IFullDataServer* maps[] = {NewMap(), NewMap()};
+  maps[1]->Add(TCle("n"), TValeur(int32_t{1}));
+  TCle throughNumber("n");
+  throughNumber.Ajoute(TCle(0));
+  const TValeur* ref[6] = {};
+  arrays[0]->GetValueRef(TCle(3), &ref[0]);
+  arrays[1]->GetValueRef(TCle(-1), &ref[1]);
+  maps[0]->GetValueRef(TCle("absent"), &ref[2]);
+  maps[1]->GetValueRef(TCle(7), &ref[3]);
+  maps[1]->GetValueRef(throughNumber, &ref[4]);
+  arrays[0]->GetValueRef(throughNumber, &ref[5]);
+  for (const TValeur* r : ref) EXPECT_EQ(r->GetType(), TValeur::kVide);
+  EXPECT_EQ(ref[0], ref[1]);
+  EXPECT_EQ(ref[2], ref[3]);
+  EXPECT_EQ(ref[2], ref[4]);
+  EXPECT_EQ(ref[0], ref[5]);
+  EXPECT_NE(ref[0], ref[2]);
+  for (IArrayDataServer* a : arrays) a->Release();
+  for (IFullDataServer* m : maps) m->Release();
 }
 
 TEST(CompoundKeyTest, ForwardsToNestedServers) {

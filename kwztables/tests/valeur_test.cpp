@@ -61,23 +61,23 @@ TEST(ValeurTest, InterfaceValuesHoldOneReferenceEach) {
   auto* probe = new CountedProbe(&destroyed);
   {
     TValeur one(static_cast<IUnknown*>(probe));
-    EXPECT_EQ(probe->References(), 2);
+    EXPECT_EQ(probe->references, 2);
     TValeur two = one;
-    EXPECT_EQ(probe->References(), 3);
+    EXPECT_EQ(probe->references, 3);
     TValeur three;
     three = two;
-    EXPECT_EQ(probe->References(), 4);
+    EXPECT_EQ(probe->references, 4);
     three = two;  // reassigning the same object releases the old reference first
-    EXPECT_EQ(probe->References(), 4);
+    EXPECT_EQ(probe->references, 4);
     TValeur& same = three;
     three = same;
-    EXPECT_EQ(probe->References(), 4);
+    EXPECT_EQ(probe->references, 4);
     IUnknown* held = nullptr;
     EXPECT_EQ(two.GetInterface(&held), 0);
     EXPECT_EQ(held, probe);
-    EXPECT_EQ(probe->References(), 4);  // reading does not add a reference
+    EXPECT_EQ(probe->references, 4);  // reading does not add a reference
   }
-  EXPECT_EQ(probe->References(), 1);
+  EXPECT_EQ(probe->references, 1);
   EXPECT_EQ(destroyed, 0);
   probe->Release();
   EXPECT_EQ(destroyed, 1);
@@ -133,6 +133,8 @@ TEST(TextFormTest, KeysAndValues) {
       {TexteValeur(TValeur(2.5)), "(type:double):2.5"},
       {TexteValeur(TValeur("abc")), "(type:char):abc"},
       {TexteValeur(TValeur("\x01\xff", 2)), "(type:void par copie):1 ff "},
+      {TexteValeur(TValeur(reinterpret_cast<const void*>(uintptr_t{0x1f2e3d4c}), 0)), "(type:pointeur void):0x1f2e3d4c"},
+      {TexteValeur(TValeur(static_cast<const void*>(nullptr), 0)), "(type:pointeur void):0x0"},
   };
   for (const auto& [actual, expected] : cases) EXPECT_EQ(actual, expected);
 

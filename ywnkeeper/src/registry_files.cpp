@@ -132,7 +132,8 @@ void FillElement(Key* key, const ImportedElement& element) {
 // the key's last child has been read.
 class ImportedKeys {
  public:
-  ImportedKeys() = default;
+  // `logging`: the keys are kept in file order as well, for their DEBUG lines.
+  explicit ImportedKeys(bool logging) : logging_(logging) {}
   ImportedKeys(const ImportedKeys&) = delete;
   ImportedKeys& operator=(const ImportedKeys&) = delete;
   ~ImportedKeys() {
@@ -156,6 +157,7 @@ class ImportedKeys {
       if (!key->name.empty()) children_.Push(key, NameHash(key->name));
     }
     open_.push_back(Open{key, children_.size()});
+    if (logging_) inFileOrder_.push_back(key);
     FillElement(key, element);
   }
 
@@ -177,8 +179,26 @@ class ImportedKeys {
     placed_ = true;
   }
 
+  // Each element of the file is asked for under its parent (ExistKey): the
+  // first of its name there is missing, which its parent's lines say and the
+  // first error records, then it is made; any further one is made as an item
+  // of that one's list. Once placed, in file order.
   void LogCreation() const {
-    for (Key* top : tops_) Tree::LogNewKeys(top);
+    if (!logging_) {
+      // A top placed on its own, or any key below a top, was missing.
+      const bool missing =
+          std::any_of(tops_.begin(), tops_.end(), [](const Key* top) { return top->head == top || top->firstChild; });
+      if (missing && FirstError() == YWN_OK) SetFirstError(YWN_KEY_MISSING);
+      return;
+    }
+    for (Key* key : inFileOrder_) {
+      if (key->head == key) {
+        const Key* parent = key->parent->head;  // the key whose handle the reader holds
+        ReportError(YWN_KEY_MISSING, "OpenDomain", parent, key->name, LOG4CXX_LOCATION);
+        ReportError(YWN_KEY_MISSING, "ExistKey", parent, key->name, LOG4CXX_LOCATION);
+      }
+      Tree::LogNewKey(*key);
+    }
   }
 
  private:
@@ -203,6 +223,8 @@ class ImportedKeys {
   // of a key lie above those of its parent, and go when it is complete.
   RunStack children_;
   bool placed_ = false;
+  const bool logging_;
+  std::vector<Key*> inFileOrder_;  // when logging
 };
 
 }  // namespace
@@ -235,7 +257,7 @@ int32_t CDataRegistry::Import(int32_t handle, const char* path, const char* file
   Key* into = target.Item();
   if (!into) return YWN_REPORT(YWN_BAD_INDEX, "Import", target.key, PathText(path));
   FileWindow file;
-  ImportedKeys keys;
+  ImportedKeys keys(DebugEnabled());
   int32_t code = YWN_FILE_ERROR;
   try {
     if (fileName && file.Open(fileName)) {

@@ -3,6 +3,7 @@
 #include "registry_log.h"
 #include "suite/address_sanitizer.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <vector>
@@ -117,12 +118,15 @@ Tree::~Tree() {
 
 int32_t Tree::Open(Key* key) {
   if (key->handle < 0) {
-    // The lowest free number.
-    size_t number = 0;
+    // The lowest free number, searched from the lowest that may be free: a
+    // key opened while others stay open (a walk down a tree) takes the next
+    // number at once.
+    size_t number = firstFree_;
     while (number < handles_.size() && handles_[number]) ++number;
     if (number == handles_.size()) handles_.push_back(nullptr);
     handles_[number] = key;
     key->handle = static_cast<int32_t>(number);
+    firstFree_ = number + 1;
   }
   ++key->openCount;
   return key->handle;
@@ -132,6 +136,7 @@ void Tree::Release(int32_t handle) {
   if (handle < 0 || static_cast<size_t>(handle) >= handles_.size()) return;
   handles_[static_cast<size_t>(handle)] = nullptr;
   while (!handles_.empty() && !handles_.back()) handles_.pop_back();
+  firstFree_ = std::min({firstFree_, static_cast<size_t>(handle), handles_.size()});
 }
 
 void Tree::Close(Key* key) {
@@ -174,10 +179,7 @@ Key* Tree::NewKey(std::string name) {
   return key;
 }
 
-void Tree::LogNewKeys(Key* root) {
-  if (!DebugEnabled()) return;
-  ForEachInSubtree(root, [](Key* key, int) { LogCreation(*key); });
-}
+void Tree::LogNewKey(const Key& key) { LogCreation(key); }
 
 void Tree::Remove(Key* key) {
   Unlink(key);

@@ -32,8 +32,8 @@ class Tree {
 
   // A new unlinked key (logs its creation).
   static Key* NewKey(std::string name);
-  // Logs the creation of `root` and of every key below it, made unlogged.
-  static void LogNewKeys(Key* root);
+  // Logs the creation of a key made unlogged.
+  static void LogNewKey(const Key& key);
   // Unlinks `key` and destroys it with its subtree (logs each key, releases their handles).
   void Remove(Key* key);
 
@@ -44,6 +44,7 @@ class Tree {
 
   Key* root_ = nullptr;
   std::vector<Key*> handles_;  // by handle number; null for a free number
+  size_t firstFree_ = 0;       // every number below it is taken
 };
 
 // The tree built by CreateYwnstore, or null.

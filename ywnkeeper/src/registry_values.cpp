@@ -277,7 +277,28 @@ int32_t CDataRegistry::SetAllChildDataModify(int32_t handle, const char* path, b
   if (code != YWN_OK) return code;
   Key* key = target.Item();
   if (!key) return YWN_REPORT(YWN_BAD_INDEX, "SetAllChildDataModify", target.key, PathText(path));
-  ForEachInSubtree(key, [modifiable](Key* below, int) { ChangeModifiable(*below, modifiable); });
+  ChangeModifiable(*key, modifiable);
+  // Below it, depth first in child order: each child opened as
+  // OpenChildDomainAt opens it, each of its items selected in turn as
+  // SetPosition selects it, changed and walked, and the child closed again,
+  // so that a list is left on its last item.
+  Tree* tree = CurrentTree();
+  WalkSubtree(
+      key,
+      [key, tree, modifiable](Key* below, int) {
+        if (below == key) return;
+        Key* head = below->head;
+        if (below == head) {
+          head->position = 0;
+          tree->Open(head);
+        } else {
+          ++head->position;  // the items come one after the other from the head
+        }
+        ChangeModifiable(*below, modifiable);
+      },
+      [key, tree](Key* below, int) {
+        if (below != key && below == LastItem(below->head)) tree->Close(below->head);
+      });
   return YWN_OK;
 }
 

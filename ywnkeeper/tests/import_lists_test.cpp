@@ -56,5 +56,32 @@ TEST_F(ImportListsTest, RepeatedNamesBecomeItemsOfTheFirst) {
   reg->CloseDomain(racine);
 }
 
+// Without DEBUG lines too, an element whose key is missing under its parent
+// records the first error 2; an import that only adds items records nothing.
+TEST_F(ImportListsTest, AMissingKeyIsTheFirstError) {
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
+  const std::string empty = "   <Valeur/>\n";
+  const struct {
+    const char* what;
+    std::string text;
+    int32_t firstError;
+  } cases[] = {
+      {"an existing key", declaration + "<Deja Type=\"\">\n" + empty + "</Deja>\n", YWN_OK},
+      {"an existing key twice", declaration + "<Deja Type=\"\">\n" + empty + "</Deja>\n<deja Type=\"\">\n" + empty +
+                                    "</deja>\n", YWN_OK},
+      {"a new key", declaration + "<Neuf Type=\"\">\n" + empty + "</Neuf>\n", YWN_KEY_MISSING},
+      {"a new key below an existing one",
+       declaration + "<Deja Type=\"\">\n" + empty + "<Sous Type=\"\">\n" + empty + "</Sous>\n</Deja>\n",
+       YWN_KEY_MISSING},
+      {"nothing", declaration, YWN_OK},
+  };
+  MakeKey("Cible/Deja");
+  for (const auto& c : cases) {
+    reg->ResetFirstError();
+    ASSERT_EQ(ImportText(c.text, "Cible"), YWN_OK) << c.what;
+    EXPECT_EQ(reg->GetFirstError(), c.firstError) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace ywn::test

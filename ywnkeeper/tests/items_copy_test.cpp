@@ -139,6 +139,77 @@ TEST_F(ItemsTest, RemovingAnItemReleasesHandlesBelowIt) {
   EXPECT_EQ(reg->CloseDomain(below), YWN_BAD_HANDLE);
 }
 
+// The change goes to every key below, each item of a list selected in turn:
+// the lists below are left on their last item, and whatever the walk opens it
+// closes again.
+TEST_F(ItemsTest, SetAllChildDataModifyWalksEveryItemAndLeavesListsOnTheirLast) {
+  int32_t haut = -1, list = -1, index = -1, m0 = -1;
+  ASSERT_EQ(reg->CreateDomain(DN_SETUP_HANDLE, "Haut", &haut), YWN_OK);
+  ASSERT_EQ(reg->CreateDomain(haut, "L", &list), YWN_OK);
+  reg->AddItem(list, &index);
+  reg->AddItem(list, &index);
+  for (int32_t i = 0; i < 3; ++i) {
+    reg->SetPosition(list, i);
+    reg->SetDataInteger(list, "", i);
+    int32_t m = -1;
+    ASSERT_EQ(reg->CreateDomain(list, "M", &m), YWN_OK);
+    reg->AddItem(m, &index);
+    for (int32_t j = 0; j < 2; ++j) {
+      reg->SetPosition(m, j);
+      reg->SetDataInteger(m, "", 10 * i + j);
+    }
+    if (i == 0) {
+      m0 = m;
+    } else {
+      reg->CloseDomain(m);
+    }
+  }
+  reg->SetDataInteger(haut, "P", 7);
+  reg->SetPosition(list, 1);
+  reg->SetPosition(m0, 0);
+
+  ASSERT_EQ(reg->SetAllChildDataModify(DN_SETUP_HANDLE, "Haut", false), YWN_OK);
+  EXPECT_EQ(CurrentValue(list), 2);
+  EXPECT_EQ(CurrentValue(m0), 1);
+  const auto modifiable = [this](int32_t handle, const char* path) {
+    bool flag = false;
+    EXPECT_EQ(reg->GetDataModify(handle, path, &flag), YWN_OK) << path;
+    return flag;
+  };
+  const auto flags = [&] {
+    std::vector<bool> all = {modifiable(DN_SETUP_HANDLE, "Haut"), modifiable(haut, "P")};
+    for (int32_t i = 0; i < 3; ++i) {
+      reg->SetPosition(list, i);
+      all.push_back(modifiable(list, ""));
+      int32_t m = -1;
+      reg->OpenDomain(list, "M", &m);
+      for (int32_t j = 0; j < 2; ++j) {
+        reg->SetPosition(m, j);
+        all.push_back(modifiable(m, ""));
+      }
+      reg->CloseDomain(m);
+    }
+    return all;
+  };
+  EXPECT_EQ(flags(), std::vector<bool>(11, false));
+
+  // From the current item of a list: that item and what lies below it only;
+  // the list stays on it.
+  reg->SetPosition(list, 1);
+  ASSERT_EQ(reg->SetAllChildDataModify(list, "", true), YWN_OK);
+  EXPECT_EQ(CurrentValue(list), 1);
+  EXPECT_EQ(flags(), (std::vector<bool>{false, false, false, false, false, true, true, true, false, false, false}));
+  EXPECT_EQ(reg->GetFirstError(), YWN_OK);
+
+  // Every key the walks opened was closed again: once the test's handles
+  // are closed, the next key opened takes the first number after the domains.
+  for (const int32_t h : {m0, list, haut}) reg->CloseDomain(h);
+  int32_t next = -1;
+  ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, "Haut/P", &next), YWN_OK);
+  EXPECT_EQ(next, DN_SETUP_HANDLE + 1);
+  reg->CloseDomain(next);
+}
+
 TEST_F(ItemsTest, RemoveDataItem) {
   const int32_t list = MakeList(3);
   ASSERT_EQ(reg->RemoveDataItem(list, 1), YWN_OK);

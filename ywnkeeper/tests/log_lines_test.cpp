@@ -1,5 +1,6 @@
 // The DEBUG lines written on "tessaly.ywnstore".
 #include <algorithm>
+#include <cstdio>
 
 #include "registry_fixture.h"
 #include "suite/log_capture.h"
@@ -75,6 +76,42 @@ TEST_F(LogLinesTest, FailuresOfTheOperations) {
                          "Clé = HANDLE N° -1  ==> SetPosition : La clé n'est pas définie.",
                      }));
   EXPECT_EQ(reg->GetFirstError(), YWN_KEY_MISSING);  // the first failure stays recorded
+}
+
+// An import asks for each element's key under its parent: a missing one is
+// logged and recorded as the first error before it is made; one that is
+// there (already, or made by an earlier element) gets a further item.
+TEST_F(LogLinesTest, AnImportAsksForEachKeyBeforeMakingIt) {
+  const std::string file = TempFile("import.txt");
+  WriteWholeFile(file,
+                 "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+                 "<Deja Type=\"\">\n   <Valeur/>\n"
+                 "   <Enfant Type=\"DR_INTEGER\">\n      <Valeur>1</Valeur>\n   </Enfant>\n"
+                 "</Deja>\n"
+                 "<Neuf Type=\"\">\n   <Valeur/>\n"
+                 "   <Sous Type=\"\">\n      <Valeur/>\n   </Sous>\n"
+                 "   <Autre Type=\"\">\n      <Valeur/>\n   </Autre>\n"
+                 "   <Sous Type=\"\">\n      <Valeur/>\n   </Sous>\n"
+                 "</Neuf>\n");
+  int32_t h = -1;
+  ASSERT_EQ(reg->CreateDomain(DN_SETUP_HANDLE, "Cible/Deja", &h), YWN_OK);
+  reg->CloseDomain(h);
+  reg->ResetFirstError();
+  Logged();
+  ASSERT_EQ(reg->Import(DN_SETUP_HANDLE, "Cible", file.c_str(), 0), YWN_OK);
+  const auto missing = [](const std::string& parent, const std::string& name) {
+    return Lines{"Clé = " + parent + " " + name + "  ==> OpenDomain : La clé n'existe pas.",
+                 "Clé = " + parent + " " + name + "  ==> ExistKey : La clé n'existe pas.",
+                 "Création de la clé : " + name};
+  };
+  Lines expected = {"Création de la clé : Deja"};
+  for (const Lines& more : {missing("Deja", "Enfant"), missing("Cible", "Neuf"), missing("Neuf", "Sous"),
+                            missing("Neuf", "Autre"), Lines{"Création de la clé : Sous"}}) {
+    expected.insert(expected.end(), more.begin(), more.end());
+  }
+  EXPECT_EQ(Logged(), expected);
+  EXPECT_EQ(reg->GetFirstError(), YWN_KEY_MISSING);
+  std::remove(file.c_str());
 }
 
 TEST_F(LogLinesTest, DestructionOfKeys) {
