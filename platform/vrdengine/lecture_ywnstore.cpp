@@ -426,7 +426,7 @@ std::vector<std::string> TGestionLectureYwnstoreEdition::getListeRapport(const s
       }
     }
   } else {
-    vrd::log_error("Lecture de la liste des rapports impossible : " + file);
+    vrd::log_error("Lecture de la liste des rapports impossible : " + file, LOG4CXX_LOCATION);
   }
   store->RemoveKey(DN_SETUP_HANDLE, kLectureProfil);
   return noms;

@@ -229,7 +229,12 @@ TEST_F(PdfPrinter, WriterFailureIsLoggedAndPassedOn) {
   TPDFPrinter pdf((dir / "absent" / "x.pdf").string());
   suite::test::LogCapture cap;
   EXPECT_THROW(pdf.print(&parent, printout), std::runtime_error);
-  EXPECT_TRUE(cap.Contains("tessaly.vrd", "ERROR", "TPDFPrinter::print : Exception levée lors de l'impression."));
+  // The line says it comes from the PDF printer's unit.
+  const std::vector<suite::test::LogLine> errors = cap.Lines("tessaly.vrd", "ERROR");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].text, "TPDFPrinter::print : Exception levée lors de l'impression.");
+  EXPECT_EQ(errors[0].file, "src/dialogs_OWL/pdfprinter");
+  EXPECT_GT(errors[0].line, 0);
   EXPECT_EQ(printout.GetPageCount(), 0u);
   EXPECT_EQ(OWL::TPrinterAbortDlg::Active(), nullptr);
 

@@ -5,6 +5,7 @@
 #include "dialogs_OWL/Prnoutcl.h"
 #include "dialogs_OWL/module.h"
 #include "print_fixture.h"
+#include "suite/log_capture.h"
 
 namespace vrdscreens::test {
 namespace {
@@ -152,7 +153,13 @@ TEST_F(PrintLoop, PrinterErrorsEndTheJobAndAreReportedByCode) {
     spec.fail_page = c.fail_page;
     spec.fail_code = c.fail_code;
     OWL::spooler::Install(spec);
+    suite::test::LogCapture log;
     EXPECT_FALSE(Print({{"A", "a1"}, {"A", "a2"}, {"A", "a3"}}));
+    // The failure is logged from the printer's unit.
+    const std::vector<suite::test::LogLine> errors = log.Lines("tessaly.vrd", "ERROR");
+    ASSERT_EQ(errors.size(), 1u) << c.fail_code;
+    EXPECT_EQ(errors[0].text.rfind("TPrinterWqr::Print : Erreur d'impression : ", 0), 0u) << errors[0].text;
+    EXPECT_EQ(errors[0].file, "src/dialogs_OWL/Printwqr");
     const size_t printed = OWL::spooler::Jobs().empty() ? 0 : OWL::spooler::Jobs()[0].pages.size();
     EXPECT_EQ(printed, c.pages) << c.fail_code;
     const auto& said = wyq::misc::Statements();

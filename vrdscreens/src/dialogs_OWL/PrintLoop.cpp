@@ -102,7 +102,7 @@ bool TPrinterWqr::Print(OWL::TWindow* parent, OWL::TPrintout& printout, bool) {
   }
 
   _print_dc->EndDoc();
-  if (Error <= 0) vrd::log_last_error("TPrinterWqr::Print : Erreur d'impression : ");
+  if (Error <= 0) vrd::log_last_error("TPrinterWqr::Print : Erreur d'impression : ", VRD_WHERE(kUnit));
   mdi_printout->EndDocument();
   mdi_printout->EndPrinting();
 
