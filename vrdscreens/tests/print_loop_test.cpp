@@ -66,8 +66,17 @@ TEST_F(PrintLoop, NumbersPagesFromTheStartPageSkippingUnnumberedPages) {
 TEST_F(PrintLoop, PrintsSelectedPagesAsOneJobWithEachPagesOrientation) {
   app.SetMainWindow(&parent);
   OWL::TPrinterAbortDlg* seen = nullptr;
-  dialogs::SetPrintAbortScript([&](dialogs::AbortDialog&) { seen = OWL::TPrinterAbortDlg::Active(); });
+  // The abort dialog, already there as the first page prints, was made
+  // under the hour-glass, gone by then.
+  std::vector<int32_t> cursors;
+  dialogs::SetPrintAbortScript([&](dialogs::AbortDialog&) {
+    if (!seen) cursors = OWL::CursorChanges();
+    seen = OWL::TPrinterAbortDlg::Active();
+  });
+  OWL::ClearCursorChanges();
   ASSERT_TRUE(Print({{"A", "a1"}, {"A", "a2", true, LANDSCAPE}, {"A", "a3", true, PORTRAIT, false}, {"B", "b1"}}));
+  EXPECT_EQ(cursors, (std::vector<int32_t>{OWL::IDC_WAIT, OWL::IDC_ARROW}));
+  EXPECT_EQ(OWL::CursorChanges(), cursors);
   const auto& job = Job();
   EXPECT_TRUE(job.ended);
   EXPECT_EQ(job.device, "Laser Bureau");
@@ -176,8 +185,10 @@ TEST_F(PrintLoop, PrinterErrorsEndTheJobAndAreReportedByCode) {
 TEST_F(PrintLoop, WithoutApplicationMainWindowNoAbortDialogButEveryPage) {
   bool dialog = false;
   dialogs::SetPrintAbortScript([&](dialogs::AbortDialog&) { dialog = true; });
+  OWL::ClearCursorChanges();
   EXPECT_TRUE(Print({{"A", "a1"}, {"B", "b1"}, {"C", "c1"}}));
   EXPECT_FALSE(dialog);
+  EXPECT_TRUE(OWL::CursorChanges().empty());  // no abort window to wait for
   EXPECT_EQ(Job().pages.size(), 3u);
 }
 
