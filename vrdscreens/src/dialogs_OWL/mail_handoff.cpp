@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -31,8 +30,6 @@ std::mutex& handOffLock() {
   static std::mutex lock;
   return lock;
 }
-
-std::atomic<bool> g_hideBesideLibrary{false};
 
 // ---------------------------------------------------------------------------
 // The program.
@@ -160,7 +157,7 @@ std::string filePart(const std::string& path) {
 std::string FindMailProgram() {
   // Where this library finds the suite's other libraries: its own folder,
   // and the installed stand-ins' private folder beside it.
-  const std::string beside = g_hideBesideLibrary ? std::string() : folderOfThisLibrary();
+  const std::string beside = folderOfThisLibrary();
   if (!beside.empty()) {
     for (const std::string& folder : {beside, beside + "tessaly/"})
       if (isProgram(folder + kMailProgram)) return folder + kMailProgram;
@@ -247,7 +244,5 @@ void RemoveMailFolders() {
     }
   }
 }
-
-void HideProgramBesideLibraryForTests(bool hidden) { g_hideBesideLibrary = hidden; }
 
 }  // namespace vrd::mail
