@@ -142,12 +142,18 @@ TEST_F(PrintDialog, PdfCaptionFollowsTheLabelAndTheRunDisablesTheDialog) {
     vrd::GlobalConfig::GetInstance().libelle_pdf.set(c.label);
     std::string caption;
     bool previewShown = false, disabled = false;
+    // While the PDF is written (its abort dialog is worked between pages),
+    // the dialog is disabled.
+    dialogs::SetPdfAbortScript([&](dialogs::AbortDialog&) {
+      disabled = client.Dialogue && !client.Dialogue->IsWindowEnabled();
+    });
     Launch(9, [&](Dlg& d) {
       caption = d.Caption();
       previewShown = d.IsVisible(Dlg::Preview);
       d.Press(Dlg::Ok);
-      disabled = client.Dialogue && client.Dialogue->DisabledDuringRun();
+      EXPECT_TRUE(client.Dialogue->IsWindowEnabled());
     });
+    dialogs::SetPdfAbortScript(nullptr);
     EXPECT_EQ(caption, c.caption);
     EXPECT_TRUE(previewShown);  // bit 1 is set in 9
     EXPECT_TRUE(disabled);
