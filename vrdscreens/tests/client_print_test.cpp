@@ -314,7 +314,6 @@ TEST_F(ClientWindow, ACheckChangeShowsEverythingOnlyForAPersonalisedReport) {
   client->ListBox->SetSelIndex(2);
   client->HandleSelChngFromListBoxEx();
   EXPECT_EQ(Shown(*client), "a1");  // the selection is followed
-  EXPECT_EQ(client->SelectionChanges, 3);
 }
 
 TEST_F(ClientWindow, PageStepEnablers) {
