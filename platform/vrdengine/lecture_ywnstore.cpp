@@ -367,6 +367,7 @@ void TGestionLectureYwnstoreEdition::EcritureEtatBoutonPerso(bool etat) {
 }
 
 bool TGestionLectureYwnstoreEdition::EcritureListeElementsPropriete(TGestionListEdition& liste) {
+  vrdengine::Events().push_back("EcritureListeElementsPropriete " + std::to_string(liste.IndexTypeRapportPropriete));
   TElementPrn* racine = liste.TypeRapport(liste.IndexTypeRapportPropriete);
   IDataRegistry* store = vrdengine::registre::Ywnstore();
   if (!racine || !store) return false;

@@ -212,7 +212,7 @@ TEST_F(PrintDialog, TreeExpandsPreparesPagesAndFollowsAReportTypeChange) {
   TElementPrn types(TElementPrn::RACINE, "Types");
   TElementPrn* first = types.Add(MakeReport("Rapport"));
   TElementPrn* other = types.Add(MakeReport("Autre"));
-  client.ListeTypes = &types;
+  client.ListEdition->ListeTypes = &types;
   client.SetRoot(first);
   auto* c = dynamic_cast<TDocumentPrn*>(first->GetFirstChild()->GetNextSibling());
   ASSERT_NE(c, nullptr);
@@ -241,6 +241,8 @@ TEST_F(PrintDialog, TreeExpandsPreparesPagesAndFollowsAReportTypeChange) {
     EXPECT_EQ(list.Lines().front(), "Chapitre");
     EXPECT_EQ(list.Selected(), 0);
   });
+  client.ListEdition->ListeTypes = nullptr;  // the types go with the test
+  client.SetRoot(nullptr);
 }
 
 // Report types saved in the registry: choosing another one in the dialog

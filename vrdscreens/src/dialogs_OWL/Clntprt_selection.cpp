@@ -31,8 +31,7 @@ struct MiseAJourbVisibleElement {
 }  // namespace
 
 void TClientPrint::SetRoot(TElementPrn* root) {
-  _root = root;
-  if (ListEdition) ListEdition->SetRacine(root);
+  ListEdition->SetRacine(root);
   ::SetRoot(root);
   if (Printout) Printout->SetList(root);
 }
@@ -108,7 +107,7 @@ void TClientPrint::MiseAJourbDocVisible() {
 
 // The root whose show-all flag is the window's show-all position: the edition
 // list's current one.
-TElementPrn* TClientPrint::RacineToutVoir() const { return ListEdition ? ListEdition->Racine : GetRoot(); }
+TElementPrn* TClientPrint::RacineToutVoir() const { return ListEdition->Racine; }
 
 int32_t TClientPrint::GetPositionBoutonToutVoir() const {
   return RacineToutVoir() ? RacineToutVoir()->GetToutVoir() : bToutVoir;

@@ -53,7 +53,7 @@ void TClientPrint::CmZoom() {
     PreviewPage->SetCursor(&vrdscreens::Module(), bZoome ? kCursorZoomOut : kCursorZoomIn);
     PreviewPage->_zoom = bZoome;
   }
-  EvSize();
+  PlaceChildren();
   ZoomInOrOut();
 }
 
