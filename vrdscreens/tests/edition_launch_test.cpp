@@ -223,7 +223,7 @@ TEST_F(EditionLaunchTest, TheDialogsOutputSavesTheTicksBeforeItIsProduced) {
 // application's main window) for the report of the session; what OK changes
 // is kept for the next outputs, and the hidden client's pages are not made
 // again (no hour-glass).
-TEST_F(EditionLaunchTest, PageSetUpOpensOverTheHostForTheReportAndRebuildsNothing) {
+TEST_F(EditionLaunchTest, PageSetUpOpensOverTheHostForTheReportAndMakesNoPages) {
   vrdscreens::test::ReportRegistry registry;
   ASSERT_NE(registry.reg, nullptr);
   registry.Ecrire(vrdscreens::test::kReportTypes, 1);

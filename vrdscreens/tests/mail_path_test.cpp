@@ -17,6 +17,10 @@
 #include "vrdscreens/TWyqMailer.h"
 #include "wyqmisc/wyqmisc.h"
 
+// Fontconfig, under cairo's text drawing, keeps its caches until the process
+// ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 using suite::test::ReadWholeFile;

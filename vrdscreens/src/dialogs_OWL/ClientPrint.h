@@ -81,6 +81,11 @@ class TClientPrint : public OWL::TWindowEx {
   // print window or the print dialog lives: true.
   static bool* PrintExists();
   void MiseAJourTZelParam(TZelParam* PrnParams);
+  // The zoom percentage of a zoom combo's text (at most its first 9
+  // characters) read as the C library reads a decimal number: blanks, a
+  // sign, then the digits up to the first other character ("150 %" is 150);
+  // 100 when there is none (or no text) or it lies outside 10 to 500.
+  static int32_t ZoomFromText(const char* text);
 
   // Document list and selection (Clntprt_list.cpp).
   void RemplirListBox();

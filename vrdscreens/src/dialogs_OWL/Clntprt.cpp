@@ -24,13 +24,8 @@ bool* TClientPrint::PrintExists() {
   return &exists;
 }
 
-namespace {
-
-// The zoom percentage of the zoom combo's text (at most its first 9
-// characters) read as the C library reads a decimal number: blanks, a sign,
-// then the digits up to the first other character ("150 %" is 150); 100 when
-// there is no number or it lies outside 10 to 500.
-int32_t ZoomFromText(const char* text) {
+int32_t TClientPrint::ZoomFromText(const char* text) {
+  if (!text) return 100;
   const char* const end = text + strnlen(text, 9);
   const char* p = text;
   while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
@@ -40,8 +35,6 @@ int32_t ZoomFromText(const char* text) {
   if (result.ec != std::errc()) return 100;
   return (zoom < 10 || zoom > 500) ? 100 : zoom;
 }
-
-}  // namespace
 
 TClientPrint::TClientPrint(OWL::TWindow* parent, bool bEditionTemporaire_, TComboBoxGadget* zoomCombo,
                            OWL::TComboBox* typeRapportCombo, ZelEditionParam* editionParam, bool zoomDemarrage,
