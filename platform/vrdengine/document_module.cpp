@@ -19,11 +19,12 @@ using EventDocInitFunction = TPagesModulesManager::EventDocInitFunction;
 EventDocInitFunction ChargeEventDocInit(const std::string& nom_dll) {
   wyq::loader::Handle module = wyq::loader::Load(nom_dll);
   if (module == nullptr) {
-    vrd::log_error("Module de document introuvable : " + nom_dll + " (" + wyq::loader::LastError() + ")");
+    vrd::log_error("Module de document introuvable : " + nom_dll + " (" + wyq::loader::LastError() + ")",
+                   LOG4CXX_LOCATION);
     return nullptr;
   }
   auto init = reinterpret_cast<EventDocInitFunction>(wyq::loader::Symbol(module, "EventDocInit"));
-  if (init == nullptr) vrd::log_error("Module de document sans EventDocInit : " + nom_dll);
+  if (init == nullptr) vrd::log_error("Module de document sans EventDocInit : " + nom_dll, LOG4CXX_LOCATION);
   return init;
 }
 
@@ -74,11 +75,11 @@ Construction Construit(const TDocumentPrn& document, TZelParam& param, const std
     if (construction.infos->Build) construction.infos->Build(&param, built, construction.infos.get());
   } catch (const std::exception& e) {
     delete built;
-    vrd::log_error("Construction du document " + titre + " impossible : " + e.what());
+    vrd::log_error("Construction du document " + titre + " impossible : " + e.what(), LOG4CXX_LOCATION);
     return {};
   } catch (...) {
     delete built;
-    vrd::log_error("Construction du document " + titre + " impossible : Exception inconnue");
+    vrd::log_error("Construction du document " + titre + " impossible : Exception inconnue", LOG4CXX_LOCATION);
     return {};
   }
   construction.rtf.reset(built);

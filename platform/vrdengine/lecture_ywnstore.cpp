@@ -367,6 +367,7 @@ void TGestionLectureYwnstoreEdition::EcritureEtatBoutonPerso(bool etat) {
 }
 
 bool TGestionLectureYwnstoreEdition::EcritureListeElementsPropriete(TGestionListEdition& liste) {
+  vrdengine::Events().push_back("EcritureListeElementsPropriete " + std::to_string(liste.IndexTypeRapportPropriete));
   TElementPrn* racine = liste.TypeRapport(liste.IndexTypeRapportPropriete);
   IDataRegistry* store = vrdengine::registre::Ywnstore();
   if (!racine || !store) return false;
@@ -426,7 +427,7 @@ std::vector<std::string> TGestionLectureYwnstoreEdition::getListeRapport(const s
       }
     }
   } else {
-    vrd::log_error("Lecture de la liste des rapports impossible : " + file);
+    vrd::log_error("Lecture de la liste des rapports impossible : " + file, LOG4CXX_LOCATION);
   }
   store->RemoveKey(DN_SETUP_HANDLE, kLectureProfil);
   return noms;

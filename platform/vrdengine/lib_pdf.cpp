@@ -43,6 +43,13 @@ class CairoDC : public HDC__ {
 
 }  // namespace
 
+namespace vrdengine {
+std::vector<std::string>& PdfCalls() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+}  // namespace vrdengine
+
 struct LibWPdf::Impl {
   std::string target;
   wyq::file::Access access = wyq::file::Access::Shared;
@@ -103,6 +110,7 @@ LibWPdf::LibWPdf(const std::string& file_name, wyq::file::Access access) : _impl
 LibWPdf::~LibWPdf() { _impl->discard(); }
 
 void LibWPdf::begin_document() {
+  vrdengine::PdfCalls().push_back("begin_document");
   _impl->discard();
   _impl->writeError.clear();
   _impl->dc.pictureError.clear();
@@ -120,6 +128,7 @@ void LibWPdf::begin_document() {
 }
 
 void LibWPdf::set_orientation(const orientation_page& orientation) {
+  vrdengine::PdfCalls().push_back(orientation == LANDSCAPE ? "set_orientation landscape" : "set_orientation portrait");
   if (!_impl->surface) return;
   const bool landscape = orientation == LANDSCAPE;
   _impl->dc.width = landscape ? kLong : kShort;
@@ -128,12 +137,14 @@ void LibWPdf::set_orientation(const orientation_page& orientation) {
 }
 
 void LibWPdf::end_page() {
+  vrdengine::PdfCalls().push_back("end_page");
   if (!_impl->dc.cr) return;
   cairo_show_page(_impl->dc.cr);
   _impl->check();
 }
 
 void LibWPdf::end_document() {
+  vrdengine::PdfCalls().push_back("end_document");
   if (!_impl->surface) return;
   _impl->check();
   cairo_destroy(_impl->dc.cr);
@@ -152,7 +163,10 @@ void LibWPdf::end_document() {
   _impl->file.reset();
 }
 
-void LibWPdf::abort_document() { _impl->discard(); }
+void LibWPdf::abort_document() {
+  vrdengine::PdfCalls().push_back("abort_document");
+  _impl->discard();
+}
 
 HDC LibWPdf::get_dc() { return &_impl->dc; }
 int32_t LibWPdf::get_height() { return static_cast<int32_t>(_impl->dc.height); }

@@ -12,11 +12,13 @@ const log4cxx::LoggerPtr& logger() {
   return instance;
 }
 
-void log_error(const std::string& text) { WYQ_LOG(logger(), log4cxx::Level::getError(), text); }
+void log_error(const std::string& text, const log4cxx::spi::LocationInfo& where) {
+  wyq::log::Write(logger(), log4cxx::Level::getError(), text, where);
+}
 
-void log_last_error(const std::string& text) {
+void log_last_error(const std::string& text, const log4cxx::spi::LocationInfo& where) {
   const int code = errno;
-  log_error(text + std::to_string(code) + " (" + std::strerror(code) + ")");
+  log_error(text + std::to_string(code) + " (" + std::strerror(code) + ")", where);
 }
 
 }  // namespace vrd

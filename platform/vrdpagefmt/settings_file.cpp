@@ -292,7 +292,7 @@ bool Write() {
   const std::string path = FilePath();
   std::string why = "aucun dossier personnel";
   if (!home.empty() && MakeFolders(home + "/" + kFolder, why) && Replace(store, path, why)) return true;
-  log_error("Impossible d'enregistrer la configuration : " + path + " (" + why + ")");
+  log_error("Impossible d'enregistrer la configuration : " + path + " (" + why + ")", LOG4CXX_LOCATION);
   return false;
 }
 

@@ -107,8 +107,8 @@ TEST(Runs, ModeTimesInput) {
     }
     // The error reports name the access strategies as their source, the
     // migration's lines the migration library.
-    for (const auto& line : log.Lines(kLogger, "ERROR")) EXPECT_EQ(line.source, "ReadWriteQMX") << line.text;
-    for (const auto& line : log.Lines("tessaly.qmx.transform")) EXPECT_EQ(line.source, "wyqxslt") << line.text;
+    for (const auto& line : log.Lines(kLogger, "ERROR")) EXPECT_EQ(line.file, "ReadWriteQMX") << line.text;
+    for (const auto& line : log.Lines("tessaly.qmx.transform")) EXPECT_EQ(line.file, "wyqxslt") << line.text;
   }
 }
 
@@ -121,7 +121,7 @@ TEST(Runs, ARefusedRequestLogsWhereAndWhy) {
   const auto lines = log.Lines(kLogger, "ERROR");
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].text, "Impossible de charger le flux.");
-  for (const auto& line : lines) EXPECT_EQ(line.source, "ReadWriteQMX");
+  for (const auto& line : lines) EXPECT_EQ(line.file, "ReadWriteQMX");
   EXPECT_EQ(lines[1].text.rfind("Impossible de charger le flux : XML error at line 3, column ", 0), 0u) << lines[1].text;
   EXPECT_EQ(adapter.GetDerniereErreur(), lines[1].text);
 }

@@ -28,9 +28,9 @@ class CapturingAppender : public log4cxx::AppenderSkeleton {
     log4cxx::helpers::Transcoder::encodeUTF8(event->getMessage(), utf8);
     const std::string text = wyq::cp1252::FromUtf8(utf8);
 #endif
-    const std::string source = event->getLocationInformation().getFileName();
+    const log4cxx::spi::LocationInfo& where = event->getLocationInformation();
     std::lock_guard<std::mutex> guard(lock);
-    lines.push_back({logger, level, text, source});
+    lines.push_back({logger, level, text, where.getFileName(), where.getLineNumber()});
   }
   void close() override {}
   bool requiresLayout() const override { return false; }

@@ -60,15 +60,64 @@ class ClientWindow : public PrintFixture {
   }
 };
 
-TEST_F(ClientWindow, ZoomTextFromTheCallerIsReadWithinItsBoundsOrHundred) {
+// The zoom starts at the zoom combo's text (the combo writes "%3d %") read
+// as a decimal number, at most 9 characters of it; 100 without a number in
+// range, or without a combo.
+TEST_F(ClientWindow, ZoomTextOfTheComboIsReadAsADecimalNumberWithinItsBounds) {
   struct Case {
     const char* text;
     int32_t zoom;
   };
-  for (const Case& c : std::vector<Case>{{"9", 100}, {"501", 100}, {"10", 10}, {"500", 500}, {"abc", 100},
-                                         {"12x", 100}, {"", 100}, {nullptr, 100}, {"1234567890", 100}}) {
-    EXPECT_EQ(TClientPrint::ZoomFromText(c.text), c.zoom) << (c.text ? c.text : "null");
+  for (const Case& c : std::vector<Case>{{"150 %", 150}, {" 75 %", 75}, {" 10 %", 10}, {"500", 500}, {"9", 100},
+                                         {"501 %", 100}, {"abc", 100}, {"", 100}, {"% 50", 100}, {"+20 %", 20},
+                                         {"-20 %", 100}, {"12x", 12}, {"\t 200%", 200}, {"000000150", 150},
+                                         {"0000000150", 15}, {"1234567890", 100}}) {
+    TComboBoxGadget combo(nullptr, 1, 0, 0, 80, 120, 0, 10, nullptr);
+    combo.SetText(c.text);
+    TClientPrint client(nullptr, false, &combo, nullptr, &session, false, "Dupont", false, true, -1);
+    EXPECT_EQ(client.Zoom, c.zoom) << c.text;
   }
+  TClientPrint without(nullptr, false, nullptr, nullptr, &session, false, "Dupont", false, true, -1);
+  EXPECT_EQ(without.Zoom, 100);
+}
+
+// Every window holds its edition list, loaded or not; the transfer buffer of
+// the print and export dialog belongs to the windows made for outputs, not
+// to the report-type selection's.
+TEST_F(ClientWindow, TheEditionListAlwaysAndTheDialogBufferForOutputsOnly) {
+  TClientPrint unloaded(nullptr, false, nullptr, nullptr, &session, false, "Dupont", false, true, -1);
+  EXPECT_NE(unloaded.ListEdition, nullptr);
+  EXPECT_NE(unloaded.DocumentXfer, nullptr);
+  TClientPrint loaded(nullptr, false, nullptr, nullptr, &session, false, "Dupont", false, false, -1);
+  EXPECT_NE(loaded.ListEdition, nullptr);
+  EXPECT_NE(loaded.DocumentXfer, nullptr);
+  OWL::TWindow parent(nullptr);
+  TClientPrint selection(&parent, &session);
+  EXPECT_NE(selection.ListEdition, nullptr);
+  EXPECT_EQ(selection.DocumentXfer, nullptr);
+}
+
+// The frame resizing the window (WM_SIZE) lays the list and the page area
+// out on the new size, then fits the page shown to it; without a page window
+// the fitting reports the missing page.
+TEST_F(ClientWindow, ResizingLaysTheChildrenOutAndFitsThePage) {
+  auto client = Open();
+  wyq::Assert::ClearReports();
+  OWL::ResizeWindow(*client, 1000, 700);
+  EXPECT_EQ(client->ListBox->GetWindowRect(), (OWL::TRect{10, 2, 490, 698}));
+  EXPECT_EQ(client->PrevLayout->GetWindowRect(), (OWL::TRect{500, 2, 998, 698}));
+  // Fitted to the new height: h = 696 - 4, w = 692 * 762 / 1091, centred.
+  EXPECT_EQ(client->PreviewPage->GetWindowRect(), (OWL::TRect{7, 2, 490, 694}));
+  EXPECT_TRUE(wyq::Assert::Reports().empty());
+
+  auto unloaded = Open(true);
+  ASSERT_EQ(unloaded->PreviewPage, nullptr);
+  OWL::ResizeWindow(*unloaded, 900, 650);
+  EXPECT_EQ(unloaded->PrevLayout->GetWindowRect(), (OWL::TRect{450, 2, 898, 648}));
+  ASSERT_EQ(wyq::Assert::Reports().size(), 1u);
+  EXPECT_EQ(wyq::Assert::Reports()[0].expression, "Page");
+  EXPECT_EQ(wyq::Assert::Reports()[0].severity, "warn");
+  EXPECT_EQ(wyq::Assert::Reports()[0].unit, "src/dialogs_OWL/Clntprt");
 }
 
 // The output is named after the report shown, and a page run gets the
@@ -314,7 +363,6 @@ TEST_F(ClientWindow, ACheckChangeShowsEverythingOnlyForAPersonalisedReport) {
   client->ListBox->SetSelIndex(2);
   client->HandleSelChngFromListBoxEx();
   EXPECT_EQ(Shown(*client), "a1");  // the selection is followed
-  EXPECT_EQ(client->SelectionChanges, 3);
 }
 
 TEST_F(ClientWindow, PageStepEnablers) {

@@ -70,6 +70,11 @@ class DocumentTree : public ::testing::Test {
     }
     return -1;
   }
+  // Told of a check change, the client sets the show-all position from the
+  // report (0, as it is not personalised): a position of 2 stands for "not
+  // told since the last Untold()".
+  void Untold() { report.root->SetToutVoir(2); }
+  bool Told() const { return report.root->GetToutVoir() != 2; }
   // A point on row `row`: `x` pixels from its left edge.
   OWL::TPoint On(int32_t row, int32_t x) {
     OWL::TRect r;
@@ -223,21 +228,25 @@ TEST_F(DocumentTree, ClicksInTheMarginOnTheCheckAndOnTheText) {
   list.SetSelIndex(0);
   const int32_t a1 = 2;  // depth 2: margin 0-35, check 36-53
   // Margin: remembered, nothing else.
+  Untold();
   list.EvLButtonDown(0, On(a1, 10));
   EXPECT_EQ(list.LastClickedIndex, a1);
   EXPECT_EQ(list.GetSelIndex(), 0);
   EXPECT_EQ(list.DefaultButtonDowns, 0);
+  EXPECT_FALSE(Told());
   // Check image: ticked off, selection unchanged, client told.
   list.EvLButtonDown(0, On(a1, 40));
   EXPECT_EQ(report.a->GetFirstChild()->GetEtatSelectionEx(false), 0);
   EXPECT_EQ(report.a->GetEtatSelectionEx(false), 2);
   EXPECT_EQ(report.ch1->GetEtatSelectionEx(false), 2);
   EXPECT_EQ(list.GetSelIndex(), 0);
-  EXPECT_EQ(client.SelectionChanges, 1);
+  EXPECT_TRUE(Told());
   // Text: the default handling selects the row and notifies.
+  Untold();
   list.EvLButtonDown(0, On(a1, 80));
   EXPECT_EQ(list.GetSelIndex(), a1);
   EXPECT_EQ(list.DefaultButtonDowns, 1);
+  EXPECT_FALSE(Told());
   // Below the rows: no row hit.
   list.EvLButtonDown(0, {10, 390});
   EXPECT_EQ(list.LastClickedIndex, -1);
@@ -246,7 +255,7 @@ TEST_F(DocumentTree, ClicksInTheMarginOnTheCheckAndOnTheText) {
   list.SetSelIndex(-1);
   list.EvLButtonDown(0, On(0, 5));
   EXPECT_EQ(report.ch1->GetEtatSelectionEx(false), 2);
-  EXPECT_EQ(client.SelectionChanges, 1);
+  EXPECT_FALSE(Told());
 
   // In the dialog's list the clicked row becomes selected too.
   OWL::TWindowEx dialog(nullptr);
@@ -269,21 +278,27 @@ TEST_F(DocumentTree, TogglesWithTheSpaceBarAndRestoresAPartialState) {
   };
   // 2 -> its previous state (0), then 0 -> 1, 1 -> 0.
   for (const Step& s : {Step{0, 2}, Step{1, 0}, Step{0, 1}}) {
+    Untold();
     list.EvKeyDown(VK_SPACE, 1, 0);
     EXPECT_EQ(report.a->GetEtatSelectionEx(false), s.state);
     EXPECT_EQ(report.a->GetEtatSelectionPrecedent(), s.previous);
     EXPECT_EQ(report.a->GetFirstChild()->GetNextSibling()->GetEtatSelectionEx(false), s.state);
+    EXPECT_TRUE(Told());
   }
   EXPECT_EQ(report.ch1->GetEtatSelectionEx(false), 2);  // B still ticked
+  Untold();
   list.EvKeyDown(VK_DOWN, 1, 0);
   EXPECT_EQ(list.DefaultKeys, 1);
+  EXPECT_FALSE(Told());
 
   list.CheckAllItems(false);
   EXPECT_EQ(report.root->GetEtatSelectionEx(false), 0);
   EXPECT_EQ(report.c->GetFirstChild()->GetEtatSelectionEx(false), 0);
+  EXPECT_TRUE(Told());
+  Untold();
   list.CheckAllItems(true);
   EXPECT_EQ(report.ch1->GetEtatSelectionEx(false), 1);
-  EXPECT_EQ(client.SelectionChanges, 5);
+  EXPECT_TRUE(Told());
 }
 
 TEST_F(DocumentTree, DoubleClickActsOnlyOnTheLastPressedRowOutsideItsMargin) {
@@ -388,16 +403,18 @@ TEST_F(DocumentTree, FirstSelectionAndChildAfter) {
   ASSERT_FALSE(client.Received().empty());
   EXPECT_EQ(client.Received().back().wparam, OWL::MakeCommandWParam(100, LBN_SELCHANGE));
 
-  // Zoomed start on a document whose pages exist: step to its first page.
+  // Zoomed start on a document whose pages exist: the client's next-page
+  // step goes on to its first page.
   client.bZoomDemarrage = true;
   report.c->SetEtatSelectionArbre(true, false);
-  PositionnePremiereSelec(&client, &list);
-  EXPECT_EQ(list.ElementAt(list.GetSelIndex()), report.c);
-  EXPECT_TRUE(client.PageSteps.empty());  // pages not made yet
+  TListBoxPrint& own = *client.ListBox;
+  PourChaqueEnfant(report.root.get(), AjouteElement{&own, false}, true);
+  PositionnePremiereSelec(&client, &own);
+  EXPECT_EQ(own.ElementAt(own.GetSelIndex()), report.c);  // pages not made yet
   TZelParam param;
   report.c->CreeLesPages(param, false);
-  PositionnePremiereSelec(&client, &list);
-  EXPECT_EQ(client.PageSteps, std::vector<int32_t>{8022});
+  PositionnePremiereSelec(&client, &own);
+  EXPECT_EQ(own.ElementAt(own.GetSelIndex()), report.c->GetFirstChild());
 
   struct Case {
     int32_t n;

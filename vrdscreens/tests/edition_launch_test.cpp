@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -214,6 +216,67 @@ TEST_F(EditionLaunchTest, TheDialogsOutputSavesTheTicksBeforeItIsProduced) {
   EXPECT_EQ(saved, (std::vector<std::string>{"Bilan", "  Actif", "  Passif (non coché)", "Annexe", "  Notes"}));
   EXPECT_TRUE(std::filesystem::exists(pdf));
   std::filesystem::remove(pdf);
+}
+
+// The page set-up entry point opens the page set-up window over the host's
+// window (a window of the class library or not; without any, the
+// application's main window) for the report of the session; what OK changes
+// is kept for the next outputs, and the hidden client's pages are not made
+// again (no hour-glass).
+TEST_F(EditionLaunchTest, PageSetUpOpensOverTheHostForTheReportAndMakesNoPages) {
+  vrdscreens::test::ReportRegistry registry;
+  ASSERT_NE(registry.reg, nullptr);
+  registry.Ecrire(vrdscreens::test::kReportTypes, 1);
+  const std::string config = suite::test::TempFile("vrdscreens", "config");
+  std::filesystem::create_directories(config);
+  const char* home = std::getenv("XDG_CONFIG_HOME");
+  const std::optional<std::string> previousHome = home ? std::optional<std::string>(home) : std::nullopt;
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  OWL::TWindow host(nullptr);
+  host.Create();
+  OWL::TWindow main(nullptr);
+  main.Create();
+  OWL::TApplication app;
+  app.SetMainWindow(&main);
+  const HWND foreign = reinterpret_cast<HWND>(0x4242);
+  const struct {
+    const char* name;
+    HWND parent, active, owner;
+    bool ok;
+  } cases[] = {{"host window, OK", host.GetHandle(), nullptr, host.GetHandle(), true},
+               {"host window, Cancel", host.GetHandle(), nullptr, host.GetHandle(), false},
+               {"foreign active window", nullptr, foreign, foreign, true},
+               {"no window: the main one", nullptr, nullptr, main.GetHandle(), true}};
+  OWL::TApplication* const previousApp = OWL::GetApplicationObject();
+  OWL::SetApplicationObject(&app);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vrd::GlobalConfig::GetInstance().reset();
+    OWL::SetActiveWindow(c.active);
+    std::vector<dialogs::PageSetup> opened;
+    dialogs::SetPageSetupScript([&](dialogs::PageSetup& setup) {
+      opened.push_back(setup);
+      setup.margin_left += 1000;
+      return c.ok;
+    });
+    const std::string before = vrd::GlobalConfig::GetInstance().marge_gauche.get();
+    OWL::ClearCursorChanges();
+    EditionOuvreMiseEnPageAutonome(c.parent, param);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].owner, c.owner);
+    EXPECT_EQ(opened[0].report, "Court");
+    EXPECT_EQ(vrd::GlobalConfig::GetInstance().marge_gauche.get() != before, c.ok);
+    EXPECT_TRUE(OWL::CursorChanges().empty());
+    EXPECT_EQ(OWL::GetWindowPtr(foreign), nullptr);
+  }
+  OWL::SetActiveWindow(nullptr);
+  OWL::SetApplicationObject(previousApp);
+  if (previousHome) {
+    setenv("XDG_CONFIG_HOME", previousHome->c_str(), 1);
+  } else {
+    unsetenv("XDG_CONFIG_HOME");
+  }
+  std::filesystem::remove_all(config);
 }
 
 TEST_F(EditionLaunchTest, ReportSelectionAnswersZeroAndLeavesNoWindowBehind) {

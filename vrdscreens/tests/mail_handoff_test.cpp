@@ -24,6 +24,7 @@
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/mail_handoff.h"
 #include "mail_sandbox.h"
+#include "mailed_output.h"
 #include "print_fixture.h"
 #include "rvexport/doc_dialogs.h"
 #include "suite/files.h"
@@ -37,6 +38,7 @@ namespace {
 
 using suite::test::FolderEntries;
 using suite::test::ReadWholeFile;
+using vrdscreens::test::MailedOutput;
 
 // Children of this process still listed in /proc (a zombie is listed).
 int childProcesses() {
@@ -62,7 +64,6 @@ class MailHandOff : public ::testing::Test {
     output_ = sandbox_->Output();
   }
   void TearDown() override {
-    vrd::mail::HideProgramBesideLibraryForTests(false);
     wyq::misc::ClearStatements();
     sandbox_.reset();
   }
@@ -114,79 +115,16 @@ TEST_F(MailHandOff, StaleObjectOfTheSameNameDoesNotLimitTheBlock) {
   EXPECT_NE(ReadWholeFile(output_).find("object=Sujet plus long que huit octets\n"), std::string::npos);
 }
 
-TEST_F(MailHandOff, ProgramFoundBesideTheLibraryThenOnPathElseTheSendFails) {
-  // Not on PATH: the copy beside the library is started.
+// The mailing program beside the library is started though PATH does not
+// lead to one (without one there, see mail_path_test.cpp).
+TEST_F(MailHandOff, ProgramBesideTheLibraryIsFoundFirst) {
   setenv("PATH", folder_.c_str(), 1);
   TWyqMailer mailer;
   mailer.setObject("Trouvé");
   EXPECT_NE(mailer.sendEmail(), 0);
   EXPECT_NE(ReadWholeFile(output_).find("object=Trouvé\n"), std::string::npos);
   EXPECT_TRUE(wyq::misc::Statements().empty());
-
-  // Nowhere: the send fails and says so.
-  vrd::mail::HideProgramBesideLibraryForTests(true);
-  std::remove(output_.c_str());
-  EXPECT_EQ(mailer.sendEmail(), 0);
-  EXPECT_LT(shm_open("/WYQ_EMAIL_DATA", O_RDONLY, 0), 0);
-  EXPECT_EQ(ReadWholeFile(output_), "");
-  ASSERT_EQ(wyq::misc::Statements().size(), 1u);
-  EXPECT_EQ(wyq::misc::Statements()[0].kind, 2);
-  EXPECT_EQ(wyq::misc::Statements()[0].text,
-            "Impossible de lancer le programme d'envoi de messages \"wyqmail02\" : le document n'a pas été envoyé.");
-
-  // On PATH only.
-  setenv("PATH", WYQMAIL02_DIR, 1);
-  EXPECT_NE(mailer.sendEmail(), 0);
-  EXPECT_NE(ReadWholeFile(output_).find("object=Trouvé\n"), std::string::npos);
 }
-
-// A report whose output the host asks to be mailed, from the preview's
-// commands and from the direct RTF export.
-class MailedOutput : public vrdscreens::test::PrintFixture {
- protected:
-  void SetUp() override {
-    PrintFixture::SetUp();
-    sandbox_.emplace("vrdmailed", "mail.txt", true);
-    ASSERT_TRUE(sandbox_->Ready());
-    dir_ = sandbox_->Folder();
-    tmp_ = dir_ + "/tmp";
-    docdialogs::Reset();
-    VrdCallbacks::ValidationMail = [](HWND, std::string&, TWyqMailer& mailer, std::string& file) {
-      mailer.setRecipient("conseil@exemple.fr");
-      file = "envoi";
-      return vrd::VALIDATION_EMAIL;
-    };
-    parent_.Create();
-  }
-  void TearDown() override {
-    VrdCallbacks::ValidationMail = nullptr;
-    vrd::mail::HideProgramBesideLibraryForTests(false);
-    docdialogs::Reset();
-    sandbox_.reset();
-    PrintFixture::TearDown();
-  }
-  // The preview's print command; `during` is the user of the PDF's abort
-  // dialog, who sees the run between pages.
-  void PrintFromThePreview(const std::function<void(vrdscreens::dialogs::AbortDialog&)>& during) {
-    auto tree = vrdscreens::test::MakeTree({{"Bilan", "Actif"}, {"Bilan", "Passif"}});
-    TClientPrint window(nullptr, false, nullptr, nullptr, nullptr, false, "Bilan", false, false, -1);
-    window.Attr.W = 800;
-    window.Attr.H = 600;
-    window.SetRoot(tree.get());
-    window.FenetrePrincipale = &parent_;
-    window.Create();
-    vrdscreens::dialogs::SetPdfAbortScript(during);
-    window.EvCommand(5005);  // the preview's "Imprimer"
-    vrdscreens::dialogs::SetPdfAbortScript(nullptr);
-  }
-  // The mail folders made so far under the temporary folder.
-  std::vector<std::string> MailFolders(const std::string& root) const { return FolderEntries(root); }
-
-  std::optional<MailSandbox> sandbox_;
-  std::string dir_, tmp_;
-  OWL::TApplication app_;
-  OWL::TWindow parent_{static_cast<OWL::TWindow*>(nullptr), nullptr, &app_};
-};
 
 TEST_F(MailedOutput, PdfIsMadePrivateInAPrivateFolderAndRemovedOnceRead) {
   const std::string runtime = dir_ + "/run";
@@ -222,16 +160,6 @@ TEST_F(MailedOutput, PdfIsMadePrivateInAPrivateFolderAndRemovedOnceRead) {
     EXPECT_EQ(ReadWholeFile(sandbox_->Outbox() + "/envoi.pdf").rfind("%PDF", 0), 0u);
     EXPECT_TRUE(MailFolders(root).empty()) << "the mailed PDF is removed";
   }
-}
-
-TEST_F(MailedOutput, MissingMailerIsToldAndTheDocumentIsRemoved) {
-  setenv("PATH", dir_.c_str(), 1);
-  vrd::mail::HideProgramBesideLibraryForTests(true);
-  PrintFromThePreview([](vrdscreens::dialogs::AbortDialog&) {});
-  EXPECT_EQ(ReadWholeFile(sandbox_->Output()), "");
-  ASSERT_EQ(wyq::misc::Statements().size(), 1u);
-  EXPECT_EQ(wyq::misc::Statements()[0].kind, 2);
-  EXPECT_TRUE(MailFolders(tmp_).empty());
 }
 
 TEST_F(MailedOutput, FolderOfADocumentNeverMailedGoesWithTheSession) {

@@ -26,7 +26,8 @@ constexpr char kNotTaken[] =
     "Le programme d'envoi de messages \"wyqmail02\" s'est arrêté sans prendre le message : le document n'a pas "
     "été envoyé.";
 
-// The only mailing program to be found is a shell script of the test's own.
+// The only mailing program to be found is a shell script of the test's own
+// (this program finds none beside its libraries: see mail_path_test.cpp).
 class MailProgramEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -36,10 +37,8 @@ class MailProgramEnd : public ::testing::Test {
     bin_ = sandbox_->Folder() + "/bin";
     ASSERT_TRUE(std::filesystem::create_directory(bin_));
     sandbox_->Set("PATH", bin_ + ":/usr/bin:/bin");
-    vrd::mail::HideProgramBesideLibraryForTests(true);
   }
   void TearDown() override {
-    vrd::mail::HideProgramBesideLibraryForTests(false);
     wyq::misc::ClearStatements();
     sandbox_.reset();
   }

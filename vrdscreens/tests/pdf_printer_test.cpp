@@ -22,6 +22,7 @@
 #include "suite/files.h"
 #include "suite/log_capture.h"
 #include "vrdengine/callbacks.h"
+#include "vrdengine/lib_pdf.h"
 #include "vrdpagefmt/page_dims.h"
 #include "wyq/cp1252.h"
 
@@ -85,27 +86,6 @@ std::string Read(const fs::path& p) {
   s << in.rdbuf();
   return s.str();
 }
-
-// Records the writer's calls.
-class RecordingPdf : public ILibPdf {
- public:
-  explicit RecordingPdf(std::vector<std::string>* calls) : _calls(calls) {}
-  void begin_document() override { _calls->push_back("begin"); }
-  void end_document() override { _calls->push_back("end"); }
-  void set_orientation(const orientation_page& o) override {
-    _calls->push_back(o == LANDSCAPE ? "landscape" : "portrait");
-    _landscape = o == LANDSCAPE;
-  }
-  void end_page() override { _calls->push_back("end_page"); }
-  void abort_document() override { _calls->push_back("abort"); }
-  HDC get_dc() override { return nullptr; }
-  int32_t get_height() override { return _landscape ? 595 : 842; }
-  int32_t get_width() override { return _landscape ? 842 : 595; }
-
- private:
-  std::vector<std::string>* _calls;
-  bool _landscape = false;
-};
 
 class PdfPrinter : public PrintFixture {
  protected:
@@ -173,16 +153,16 @@ TEST_F(PdfPrinter, WritesEachPageWithItsNumberAndOrientation) {
 }
 
 TEST_F(PdfPrinter, EmptyPrintOutIsABegunAndEndedDocument) {
-  std::vector<std::string> calls;
   auto tree = MakeTree({{"A", "a1", true, PORTRAIT, false}});
   TMDIPrintOut printout(&parent, tree.get(), &client);
-  TPDFPrinter pdf(std::make_unique<RecordingPdf>(&calls));
+  vrdengine::PdfCalls().clear();
+  TPDFPrinter pdf((dir / "vide.pdf").string());
   EXPECT_TRUE(pdf.print(&parent, printout));
-  EXPECT_EQ(calls, (std::vector<std::string>{"begin", "end"}));
+  EXPECT_EQ(vrdengine::PdfCalls(), (std::vector<std::string>{"begin_document", "end_document"}));
+  EXPECT_TRUE(fs::exists(dir / "vide.pdf"));
 }
 
 TEST_F(PdfPrinter, CancelFinishesThePageAbortsTheWriterAndWritesNoFile) {
-  std::vector<std::string> calls;
   std::vector<PageDesc> pages;
   for (int i = 1; i <= 10; ++i) pages.push_back({"A", "a" + std::to_string(i)});
   auto tree = MakeTree(pages);
@@ -205,21 +185,18 @@ TEST_F(PdfPrinter, CancelFinishesThePageAbortsTheWriterAndWritesNoFile) {
       EXPECT_FALSE(OWL::TPrinter::UserAbortDC);
     }
   });
-  TPDFPrinter pdf(std::make_unique<RecordingPdf>(&calls));
+  vrdengine::PdfCalls().clear();
+  TPDFPrinter pdf((dir / "annule.pdf").string());
   EXPECT_FALSE(pdf.print(&parent, printout));
-  EXPECT_EQ(calls, (std::vector<std::string>{"begin", "portrait", "end_page", "portrait", "end_page", "portrait",
-                                             "end_page", "abort"}));
+  const std::string page[] = {"set_orientation portrait", "end_page"};
+  EXPECT_EQ(vrdengine::PdfCalls(), (std::vector<std::string>{"begin_document", page[0], page[1], page[0], page[1],
+                                                             page[0], page[1], "abort_document"}));
   EXPECT_EQ(shown, (std::vector<int32_t>{1, 2, 3}));
   EXPECT_FALSE(TPDFPrinterAbortDlg::AbortRequested);
   EXPECT_EQ(TDocumentProperties::getInstance().get_current_page_number(), -1);
   EXPECT_EQ(TDocumentProperties::getInstance().get_total_pages(), -1);
   EXPECT_EQ(OWL::TPrinterAbortDlg::Active(), nullptr);
-
-  // With the real writer, a cancelled export leaves no file behind.
-  shown.clear();
-  const fs::path file = dir / "annule.pdf";
-  TPDFPrinter real(file.string());
-  EXPECT_FALSE(real.print(&parent, printout));
+  // A cancelled export leaves no file behind.
   EXPECT_TRUE(FolderEntries(dir.string()).empty());
 }
 
@@ -229,7 +206,12 @@ TEST_F(PdfPrinter, WriterFailureIsLoggedAndPassedOn) {
   TPDFPrinter pdf((dir / "absent" / "x.pdf").string());
   suite::test::LogCapture cap;
   EXPECT_THROW(pdf.print(&parent, printout), std::runtime_error);
-  EXPECT_TRUE(cap.Contains("tessaly.vrd", "ERROR", "TPDFPrinter::print : Exception levée lors de l'impression."));
+  // The line says it comes from the PDF printer's unit.
+  const std::vector<suite::test::LogLine> errors = cap.Lines("tessaly.vrd", "ERROR");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].text, "TPDFPrinter::print : Exception levée lors de l'impression.");
+  EXPECT_EQ(errors[0].file, "src/dialogs_OWL/pdfprinter");
+  EXPECT_GT(errors[0].line, 0);
   EXPECT_EQ(printout.GetPageCount(), 0u);
   EXPECT_EQ(OWL::TPrinterAbortDlg::Active(), nullptr);
 

@@ -68,24 +68,22 @@ void Script(std::function<void(TParamEditionDlg&)> script) {
   });
 }
 
-// A client window whose list writes are noted (and then done).
-class NotingClient : public TClientPrint {
- public:
-  NotingClient(OWL::TWindow* parent, std::vector<std::string>& writes) : TClientPrint(parent, nullptr), _writes(writes) {}
-  void EcritureListeElementsPropriete() override {
-    _writes.push_back("write " + GetRoot()->GetName());
-    TClientPrint::EcritureListeElementsPropriete();
-  }
-
- private:
-  std::vector<std::string>& _writes;
-};
+// The writes of the preferences' report type (its index) the engine was
+// asked for.
+std::vector<std::string> Writes() {
+  std::vector<std::string> writes;
+  const std::string kind = "EcritureListeElementsPropriete ";
+  for (const std::string& event : vrdengine::Events())
+    if (event.compare(0, kind.size(), kind) == 0) writes.push_back("write " + event.substr(kind.size()));
+  return writes;
+}
 
 class PreferencesDialog : public ::testing::Test {
  protected:
   PreferencesDialog() {
     client.SetRoot(report.root.get());
     wyq::misc::ClearStatements();
+    vrdengine::Events().clear();
   }
   ~PreferencesDialog() override { vrdscreens::dialogs::ResetScripts(); }
   void Launch(std::function<void(TParamEditionDlg&)> script) {
@@ -94,8 +92,7 @@ class PreferencesDialog : public ::testing::Test {
   }
   OWL::TWindow parent{nullptr};
   Report report{"Rapport"};
-  std::vector<std::string> writes;
-  NotingClient client{&parent, writes};
+  TClientPrint client{&parent, nullptr};
 };
 
 TEST_F(PreferencesDialog, TicksAndTitlesAreEditedAndOkWritesTheList) {
@@ -139,7 +136,7 @@ TEST_F(PreferencesDialog, TicksAndTitlesAreEditedAndOkWritesTheList) {
     d.EvCommand(OWL::IDOK);
   });
   EXPECT_EQ(report.b->SupprCaracEchappement(), "Bilan  compte");
-  EXPECT_EQ(writes, std::vector<std::string>{"write Rapport"});
+  EXPECT_EQ(Writes(), std::vector<std::string>{"write 0"});
   EXPECT_TRUE(client.bSauverEdition);
 }
 
@@ -191,7 +188,7 @@ TEST_F(PreferencesDialog, CancelWarnsOnlyAfterATickChangeAndKeepsEditionUnsaved)
   EXPECT_EQ(wyq::misc::Statements()[0].title, "Attention");
   EXPECT_EQ(wyq::misc::Statements()[0].kind, 1);
   EXPECT_FALSE(client.bSauverEdition);
-  EXPECT_TRUE(writes.empty());
+  EXPECT_TRUE(Writes().empty());
 
   wyq::misc::ClearStatements();
   Launch([](TParamEditionDlg& d) {
@@ -308,21 +305,25 @@ TEST_F(PreferencesDialog, AReportTypeChangeWritesThePreviousListFirst) {
   TElementPrn types(TElementPrn::CHAPITRE, "Types");
   TElementPrn* first = types.Add(std::move(report.root));
   types.Add(std::move(other.root));
-  client.ListeTypes = &types;
+  client.ListEdition->ListeTypes = &types;
   client.SetRoot(first);
   Launch([&](TParamEditionDlg& d) {
     EXPECT_TRUE(d.IsControlVisible(TParamEditionDlg::IDC_TYPE_RAPPORT));
     d.EvCommand(TParamEditionDlg::IDC_UNCHECK_ALL);
     EXPECT_FALSE(d.IsCommandEnabled(TParamEditionDlg::IDC_PAR_DEFAUT));
     EXPECT_EQ(d.WindowProc(WM_TYPE_RAPPORT_COMBO, 1, 0), 0);
-    EXPECT_EQ(client.IndexTypeRapport, 1);
+    EXPECT_EQ(client.ListEdition->IndexTypeRapport, 1);
     EXPECT_EQ(d.ListedRoot(), first->GetNextSibling());
     EXPECT_EQ(d.Liste().ElementAt(0), other.d1);
     EXPECT_EQ(d.Liste().GetSelIndex(), 0);
     EXPECT_FALSE(d.Liste().Modified());
     d.EvCommand(OWL::IDOK);
   });
-  EXPECT_EQ(writes, (std::vector<std::string>{"write Rapport", "write Autre"}));
+  // The list of the first type is written as the second is chosen, the
+  // second's on OK.
+  EXPECT_EQ(Writes(), (std::vector<std::string>{"write 0", "write 1"}));
+  client.ListEdition->ListeTypes = nullptr;  // the types go with the test
+  client.SetRoot(nullptr);
 }
 
 TEST(PreferencesDialogWithoutTypes, ComboStaysHiddenAndTheReportTypeUnchanged) {
@@ -330,7 +331,7 @@ TEST(PreferencesDialogWithoutTypes, ComboStaysHiddenAndTheReportTypeUnchanged) {
   TClientPrint client(&parent, nullptr);
   Report report("Rapport");
   client.SetRoot(report.root.get());
-  client.IndexTypeRapport = 3;
+  client.ListEdition->IndexTypeRapport = 3;
   Script([](TParamEditionDlg& d) {
     EXPECT_EQ(d.Combo(), nullptr);
     EXPECT_FALSE(d.IsControlVisible(TParamEditionDlg::IDC_TYPE_RAPPORT));
@@ -338,7 +339,7 @@ TEST(PreferencesDialogWithoutTypes, ComboStaysHiddenAndTheReportTypeUnchanged) {
   });
   LanceParamEditionDlg(&client);
   Script(nullptr);
-  EXPECT_EQ(client.IndexTypeRapport, 3);
+  EXPECT_EQ(client.ListEdition->IndexTypeRapport, 3);
 }
 
 }  // namespace

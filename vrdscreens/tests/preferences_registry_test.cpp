@@ -125,6 +125,43 @@ TEST_F(PreferencesRegistry, TheReportTypeChosenIsSavedWhenTheWindowCloses) {
   }
 }
 
+// The report type selected in the registry is read into the edition list's
+// index and written back as it is when the window goes: an index past the
+// last type shows the first type, and without report types nothing else is
+// read; neither rewrites the user's choice. A type the caller asks for is
+// shown (and becomes the one selected).
+TEST_F(PreferencesRegistry, TheSelectedReportTypeIsReadIntoTheEditionListAndKept) {
+  const struct {
+    const char* name;
+    std::vector<Type> types;
+    int32_t selection, asked;
+    const char* shown;  // nullptr: no report
+    int32_t index;      // the edition list's and, afterwards, the registry's
+  } cases[] = {
+      {"the second type", kTypes, 1, -1, "Court", 1},
+      {"the first type", kTypes, 0, -1, "Complet", 0},
+      {"past the last type", kTypes, 5, -1, "Complet", 5},
+      {"no report types", {}, 3, -1, nullptr, 3},
+      {"asked for by the caller", kTypes, 0, 1, "Court", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reg->RemoveKey(DN_SETUP_HANDLE, kDossier);
+    Ecrire(c.types, c.selection);
+    {
+      TClientPrint client(&parent, false, nullptr, nullptr, nullptr, false, nullptr, false, false, c.asked);
+      EXPECT_EQ(client.ListEdition->IndexTypeRapport, c.index);
+      if (c.shown) {
+        ASSERT_NE(client.GetRoot(), nullptr);
+        EXPECT_EQ(client.GetRoot()->GetName(), c.shown);
+      } else {
+        EXPECT_EQ(client.GetRoot(), nullptr);
+      }
+    }
+    EXPECT_EQ(Selection(), c.index);
+  }
+}
+
 TEST_F(PreferencesRegistry, TheSelectionChangedInTheWindowIsSavedWhenItCloses) {
   Ecrire(kTypes);
   {

@@ -143,12 +143,18 @@ TEST_F(PrintDialog, PdfCaptionFollowsTheLabelAndTheRunDisablesTheDialog) {
     vrd::GlobalConfig::GetInstance().libelle_pdf.set(c.label);
     std::string caption;
     bool previewShown = false, disabled = false;
+    // While the PDF is written (its abort dialog is worked between pages),
+    // the dialog is disabled.
+    dialogs::SetPdfAbortScript([&](dialogs::AbortDialog&) {
+      disabled = client.Dialogue && !client.Dialogue->IsWindowEnabled();
+    });
     Launch(9, [&](Dlg& d) {
       caption = d.Caption();
       previewShown = d.IsVisible(Dlg::Preview);
       d.Press(Dlg::Ok);
-      disabled = client.Dialogue && client.Dialogue->DisabledDuringRun();
+      EXPECT_TRUE(client.Dialogue->IsWindowEnabled());
     });
+    dialogs::SetPdfAbortScript(nullptr);
     EXPECT_EQ(caption, c.caption);
     EXPECT_TRUE(previewShown);  // bit 1 is set in 9
     EXPECT_TRUE(disabled);
@@ -207,7 +213,7 @@ TEST_F(PrintDialog, TreeExpandsPreparesPagesAndFollowsAReportTypeChange) {
   TElementPrn types(TElementPrn::RACINE, "Types");
   TElementPrn* first = types.Add(MakeReport("Rapport"));
   TElementPrn* other = types.Add(MakeReport("Autre"));
-  client.ListeTypes = &types;
+  client.ListEdition->ListeTypes = &types;
   client.SetRoot(first);
   auto* c = dynamic_cast<TDocumentPrn*>(first->GetFirstChild()->GetNextSibling());
   ASSERT_NE(c, nullptr);
@@ -236,6 +242,8 @@ TEST_F(PrintDialog, TreeExpandsPreparesPagesAndFollowsAReportTypeChange) {
     EXPECT_EQ(list.Lines().front(), "Chapitre");
     EXPECT_EQ(list.Selected(), 0);
   });
+  client.ListEdition->ListeTypes = nullptr;  // the types go with the test
+  client.SetRoot(nullptr);
 }
 
 // Report types saved in the registry: choosing another one in the dialog

@@ -5,6 +5,7 @@
 #include "dialogs_OWL/Prnoutcl.h"
 #include "dialogs_OWL/module.h"
 #include "print_fixture.h"
+#include "suite/log_capture.h"
 
 namespace vrdscreens::test {
 namespace {
@@ -65,8 +66,17 @@ TEST_F(PrintLoop, NumbersPagesFromTheStartPageSkippingUnnumberedPages) {
 TEST_F(PrintLoop, PrintsSelectedPagesAsOneJobWithEachPagesOrientation) {
   app.SetMainWindow(&parent);
   OWL::TPrinterAbortDlg* seen = nullptr;
-  dialogs::SetPrintAbortScript([&](dialogs::AbortDialog&) { seen = OWL::TPrinterAbortDlg::Active(); });
+  // The abort dialog, already there as the first page prints, was made
+  // under the hour-glass, gone by then.
+  std::vector<int32_t> cursors;
+  dialogs::SetPrintAbortScript([&](dialogs::AbortDialog&) {
+    if (!seen) cursors = OWL::CursorChanges();
+    seen = OWL::TPrinterAbortDlg::Active();
+  });
+  OWL::ClearCursorChanges();
   ASSERT_TRUE(Print({{"A", "a1"}, {"A", "a2", true, LANDSCAPE}, {"A", "a3", true, PORTRAIT, false}, {"B", "b1"}}));
+  EXPECT_EQ(cursors, (std::vector<int32_t>{OWL::IDC_WAIT, OWL::IDC_ARROW}));
+  EXPECT_EQ(OWL::CursorChanges(), cursors);
   const auto& job = Job();
   EXPECT_TRUE(job.ended);
   EXPECT_EQ(job.device, "Laser Bureau");
@@ -152,7 +162,13 @@ TEST_F(PrintLoop, PrinterErrorsEndTheJobAndAreReportedByCode) {
     spec.fail_page = c.fail_page;
     spec.fail_code = c.fail_code;
     OWL::spooler::Install(spec);
+    suite::test::LogCapture log;
     EXPECT_FALSE(Print({{"A", "a1"}, {"A", "a2"}, {"A", "a3"}}));
+    // The failure is logged from the printer's unit.
+    const std::vector<suite::test::LogLine> errors = log.Lines("tessaly.vrd", "ERROR");
+    ASSERT_EQ(errors.size(), 1u) << c.fail_code;
+    EXPECT_EQ(errors[0].text.rfind("TPrinterWqr::Print : Erreur d'impression : ", 0), 0u) << errors[0].text;
+    EXPECT_EQ(errors[0].file, "src/dialogs_OWL/Printwqr");
     const size_t printed = OWL::spooler::Jobs().empty() ? 0 : OWL::spooler::Jobs()[0].pages.size();
     EXPECT_EQ(printed, c.pages) << c.fail_code;
     const auto& said = wyq::misc::Statements();
@@ -169,8 +185,10 @@ TEST_F(PrintLoop, PrinterErrorsEndTheJobAndAreReportedByCode) {
 TEST_F(PrintLoop, WithoutApplicationMainWindowNoAbortDialogButEveryPage) {
   bool dialog = false;
   dialogs::SetPrintAbortScript([&](dialogs::AbortDialog&) { dialog = true; });
+  OWL::ClearCursorChanges();
   EXPECT_TRUE(Print({{"A", "a1"}, {"B", "b1"}, {"C", "c1"}}));
   EXPECT_FALSE(dialog);
+  EXPECT_TRUE(OWL::CursorChanges().empty());  // no abort window to wait for
   EXPECT_EQ(Job().pages.size(), 3u);
 }
 

@@ -174,7 +174,7 @@ TEST_F(ChainTest, EveryLineNamesTheLibraryAsItsSource) {
   EXPECT_TRUE(startsWith("INFO", sheet("upgrade_020300_to_020400.xsl") + " => OK"));
   EXPECT_TRUE(startsWith("ERROR", "XMLTransformLocal:GetMapConversion: Le sous-répertoire "));
   EXPECT_TRUE(startsWith("ERROR", "XSLTransformerDotNet: "));
-  for (const auto& line : log.Lines(kLogger)) EXPECT_EQ(line.source, "wyqxslt") << line.text;
+  for (const auto& line : log.Lines(kLogger)) EXPECT_EQ(line.file, "wyqxslt") << line.text;
 }
 
 TEST_F(ChainTest, FormatOneTokensHaveNoLeadingZeros) {

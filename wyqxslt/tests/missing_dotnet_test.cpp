@@ -31,7 +31,7 @@ TEST_P(MissingDotNet, StepFailsWithItsReason) {
   const std::string missing = GetParam() ? "libWyqDotNet.so: hidden for tests" : "C_XSLTransform: hidden for tests";
   EXPECT_TRUE(log.Contains("tessaly.qmx.transform", "ERROR", "XSLTransformerDotNet: " + missing));
   EXPECT_TRUE(log.Contains("tessaly.qmx.transform", "INFO", kChain + "/upgrade_020200_to_020300.xsl => KO"));
-  for (const auto& line : log.Lines("tessaly.qmx.transform")) EXPECT_EQ(line.source, "wyqxslt") << line.text;
+  for (const auto& line : log.Lines("tessaly.qmx.transform")) EXPECT_EQ(line.file, "wyqxslt") << line.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(LibraryOrEntryPoint, MissingDotNet, ::testing::Bool(),

@@ -20,6 +20,8 @@
 namespace vrd {
 namespace {
 
+constexpr const char* kUnit = "src/vrd/vrd";
+
 // Modes of the print and export dialog: 1 preview offered, 2 print, 4 RTF, 8 PDF.
 constexpr int16_t kModeImpression = 3;
 constexpr int16_t kModeRtf = 5;
@@ -78,13 +80,13 @@ bool Vrd::lance_traitement(HWND parent, ElementEdition& edition, type_sortie sor
         break;
       case sortie_impression:
         if (silent)
-          log_error("Vrd::export_rapport : Le mode silencieux n'est pas supporté pour l'impression.");
+          log_error("Vrd::export_rapport : Le mode silencieux n'est pas supporté pour l'impression.", VRD_WHERE(kUnit));
         else
           dialogue(kModeImpression);
         break;
       case sortie_pdf:
         if (silent)
-          log_error("Vrd::export_rapport : Le mode silencieux n'est pas supporté pour l'export PDF.");
+          log_error("Vrd::export_rapport : Le mode silencieux n'est pas supporté pour l'export PDF.", VRD_WHERE(kUnit));
         else
           dialogue(kModePdf);
         break;
@@ -98,7 +100,7 @@ bool Vrd::lance_traitement(HWND parent, ElementEdition& edition, type_sortie sor
         }
         break;
       default:
-        log_error("Vrd::lance_traitement : Type de sortie inconnue");
+        log_error("Vrd::lance_traitement : Type de sortie inconnue", VRD_WHERE(kUnit));
         throw std::runtime_error("Type de sortie inconnue");
     }
     _impl->close_session();

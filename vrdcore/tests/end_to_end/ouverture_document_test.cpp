@@ -113,15 +113,18 @@ TEST_F(OuvertureTest, TheConfiguredProgramElseTheDesktopsOpenerGetsThePath) {
   }
 }
 
+// A program that cannot be started, or a desktop opener that fails (no
+// application for the document's type: it ends with a status other than 0).
 TEST_F(OuvertureTest, AProgramThatCannotBeStartedIsToldToTheUser) {
   const std::string texte = dossier + "/lecteur.txt";  // not a program
   WriteWholeFile(texte, "lecteur");
-  const std::string ouvreur = bin + "/xdg-open";  // an opener that cannot run
+  const std::string ouvreur = bin + "/xdg-open";
   struct Cas {
     const char* nom;
     Vrd::type_sortie sortie;
     std::string lecteur_pdf;
-    bool ouvreur_non_executable;
+    std::string ouvreur;  // the opener's script ("" none)
+    bool executable;
     std::string message;
   };
   const std::string aucune = "Il n'y a pas d'application associée à cette extension";
@@ -129,17 +132,21 @@ TEST_F(OuvertureTest, AProgramThatCannotBeStartedIsToldToTheUser) {
     return "Le fichier " + programme + " n'existe pas ou n'est pas\nun exécutable Windows ou est corrompu.";
   };
   const Cas cas[] = {
-      {"lecteur absent", Vrd::sortie_pdf, "/nulle/part/lecteur", false, introuvable("/nulle/part/lecteur")},
-      {"lecteur absent de PATH", Vrd::sortie_pdf, "lecteur", false, introuvable("lecteur")},
-      {"lecteur non exécutable", Vrd::sortie_pdf, texte, false, introuvable(texte)},
-      {"ni programme ni ouvreur", Vrd::sortie_rtf, "", false, aucune},
-      {"ouvreur non exécutable", Vrd::sortie_pdf, "", true, aucune},
+      {"lecteur absent", Vrd::sortie_pdf, "/nulle/part/lecteur", "", false, introuvable("/nulle/part/lecteur")},
+      {"lecteur absent de PATH", Vrd::sortie_pdf, "lecteur", "", false, introuvable("lecteur")},
+      {"lecteur non exécutable", Vrd::sortie_pdf, texte, "", false, introuvable(texte)},
+      {"ni programme ni ouvreur", Vrd::sortie_rtf, "", "", false, aucune},
+      {"ouvreur non exécutable", Vrd::sortie_pdf, "", "#!/bin/sh\n", false, aucune},
+      {"aucune application pour le type", Vrd::sortie_pdf, "", "#!/bin/sh\nexit 3\n", true, aucune},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     KLB::ClearMessages();
     GlobalConfig::GetInstance().programme_lecteur_pdf.set(c.lecteur_pdf);
-    if (c.ouvreur_non_executable) WriteWholeFile(ouvreur, "#!/bin/sh\n");
+    if (!c.ouvreur.empty()) WriteWholeFile(ouvreur, c.ouvreur);
+    if (c.executable) {
+      ASSERT_EQ(chmod(ouvreur.c_str(), 0700), 0);
+    }
     const std::string document = dossier + (c.sortie == Vrd::sortie_pdf ? "/bilan.pdf" : "/bilan.rtf");
     Sortie(c.sortie, document);
     ASSERT_EQ(KLB::RecordedMessages().size(), 1u);

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "vrdscreens/win_types.h"
+
 namespace vrdscreens::dialogs {
 
 // How a line of a document tree list is drawn, in the list's pixels.
@@ -355,7 +357,9 @@ struct PrinterSetup {
 // sessions; false (Cancel) changes nothing. OK with margins that leave no
 // printable area on the printer's paper (A4 while none is known), turned as
 // `orientation` says, is refused with the message "Les marges choisies ne
-// laissent aucune surface imprimable." and changes nothing.
+// laissent aucune surface imprimable." and changes nothing. `owner` is the
+// window it opened over and `report` the name of the report shown in the
+// edition list it was given (empty without one).
 struct PageSetup {
   int32_t margin_left = 0, margin_top = 0, margin_right = 0, margin_bottom = 0;
   int32_t orientation = 0;
@@ -366,6 +370,8 @@ struct PageSetup {
   int32_t footer_mode = 0;
   std::string footer_file;
   int32_t first_page = 1;
+  HWND owner = nullptr;
+  std::string report;
 };
 
 // The save dialog of an export: the folder and name proposed; the script

@@ -294,10 +294,7 @@ std::string TApercuVRDForm::RunOutput(bool pdf) {
     if (!pdf) _client->ModeEdition = kModePdf;
   }
   const bool wasEnabled = IsWindowEnabled();
-  if (pdf && wasEnabled) {
-    EnableWindow(false);
-    _disabled_during_run = true;
-  }
+  if (pdf && wasEnabled) EnableWindow(false);
   std::string result;
   _client->CreePrintout();
   result = _client->TrtImpression(type, !mail, mail, answer, extension);
@@ -337,10 +334,7 @@ void TApercuVRDForm::GenererRtf() {
   if (!(_liste && _liste->IsCreated() && _client)) return;
   _client->CodeRetourDialogue = kModeRtf;
   const bool wasEnabled = IsWindowEnabled();
-  if (wasEnabled) {
-    EnableWindow(false);
-    _disabled_during_run = true;
-  }
+  if (wasEnabled) EnableWindow(false);
   _client->TrtExporterRTF(false);
   if (wasEnabled) EnableWindow(true);
 }

@@ -103,8 +103,6 @@ class TApercuVRDForm : public mvp::TOWLForm, public IApercuVRDVue {
   OWL::TStatic* PrinterCaption() const { return _caption.get(); }
   TElementPrn* ListedRoot() const { return _listed_root; }
   bool CenterScreen() const { return _center_screen; }
-  // Whether the dialog window was disabled during the last output run.
-  bool DisabledDuringRun() const { return _disabled_during_run; }
 
  private:
   // The glyph button over control `id`, showing bitmap `glyph` of this
@@ -129,5 +127,4 @@ class TApercuVRDForm : public mvp::TOWLForm, public IApercuVRDVue {
   // The dialog's other glyph buttons.
   std::vector<std::unique_ptr<TGlyphButtonTessaly>> _buttons;
   bool _center_screen;
-  bool _disabled_during_run = false;
 };

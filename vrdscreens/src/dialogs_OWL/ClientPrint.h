@@ -23,6 +23,7 @@ class TApercuVRDForm;
 class TComboBoxGadget;
 class TComboBoxGadget1;
 class ZelEditionParam;
+struct TImpAperExpDocumentXfer;
 namespace OWL {
 class TComboBox;
 }
@@ -67,10 +68,9 @@ class TClientPrint : public OWL::TWindowEx {
   // A key: the page area's key handler takes it (when the window and the
   // page area exist), then the class library's default processing.
   void EvKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags);
-  // Lays the list and the page area out on the window's size and fits the
-  // page shown to it.
-  void EvSize();
-  // WM_SIZE: the frame gave the window a new size.
+  // WM_SIZE: the list and the page area are laid out on the window's new
+  // size, then the page shown is fitted to it (without a page window that
+  // is reported as a warning).
   void EvSize(uint32_t sizeType, const OWL::TSize& size);
   std::string NomSortie() const;
   // The frame's tool bars leave print mode (called by the frame and the entry
@@ -81,7 +81,10 @@ class TClientPrint : public OWL::TWindowEx {
   // print window or the print dialog lives: true.
   static bool* PrintExists();
   void MiseAJourTZelParam(TZelParam* PrnParams);
-  // The zoom percentage a combo text gives: 10 to 500, else 100.
+  // The zoom percentage of a zoom combo's text (at most its first 9
+  // characters) read as the C library reads a decimal number: blanks, a
+  // sign, then the digits up to the first other character ("150 %" is 150);
+  // 100 when there is none (or no text) or it lies outside 10 to 500.
   static int32_t ZoomFromText(const char* text);
 
   // Document list and selection (Clntprt_list.cpp).
@@ -139,7 +142,7 @@ class TClientPrint : public OWL::TWindowEx {
   void InitBtToutVoir();
 
   // The personalised report of the edition list, or null.
-  TElementPrn* RacinePerso() const { return ListEdition ? ListEdition->RacinePerso : nullptr; }
+  TElementPrn* RacinePerso() const { return ListEdition->RacinePerso; }
 
   // Output file choice, host validation, end of output and RTF export
   // (Clntprt_output.cpp, Clntprt_rtf.cpp).
@@ -166,18 +169,18 @@ class TClientPrint : public OWL::TWindowEx {
   void TraitementTypeDeRapport(bool bApercu);
   void GetDimPageEdition();
 
-  // The root element of the report being previewed.
-  TElementPrn* GetRoot() const { return _root; }
+  // The root element of the report being previewed (Racine of the edition
+  // list).
+  TElementPrn* GetRoot() const { return ListEdition->Racine; }
   // The root shown becomes the edition list's current root (the
   // personalised report when it is one), the engine's root and the
   // print-out's report.
   void SetRoot(TElementPrn* root);
-  // Told after every check change of the tree (counted in SelectionChanges):
-  // everything is shown for a personalised report, then the selection is
-  // followed (Clntprt_list.cpp).
+  // Told after every check change of the tree: everything is shown for a
+  // personalised report, then the selection is followed (Clntprt_list.cpp).
   void HandleSelChngFromListBoxEx();
-  // The page-step commands (8021 previous row, 8022 next row); each command
-  // is recorded in PageSteps (Clntprt_navigation.cpp).
+  // The page-step commands (8021 previous row, 8022 next row)
+  // (Clntprt_navigation.cpp).
   void HandleNextOrPrevPage(int32_t command);
   void PPR_Precedent();
   void PPR_Suivant();
@@ -240,7 +243,6 @@ class TClientPrint : public OWL::TWindowEx {
   void ChgtSelectCB(TComboBoxGadget1* combo);
   // The combo lists the report types again with the report shown.
   void ChgtSelectCBNew(TComboBoxGadget1* combo);
-  virtual void EcritureListeElementsPropriete();
   TElementPrn* ReinitRapportArborescence();
   void ReInitTypeDeRapportPropriete(int32_t index);
   void RecreeListeIniPrincipalChgtTypeRapport();
@@ -256,7 +258,8 @@ class TClientPrint : public OWL::TWindowEx {
 
   std::string NomClient = "Rapport";
   // The report tree read from the data registry: the trees of the report
-  // types or of the temporary report, the current root handed to the engine.
+  // types (ListeTypes) or of the temporary report, the report shown (Racine,
+  // the engine's root too) and its index among the types (IndexTypeRapport).
   std::unique_ptr<TGestionListEdition> ListEdition;
   int32_t Zoom = 100;
   // The preview starts zoomed.
@@ -270,6 +273,9 @@ class TClientPrint : public OWL::TWindowEx {
   // The tool bar's combos (borrowed; null outside the preview).
   TComboBoxGadget* ZoomCombo = nullptr;
   OWL::TComboBox* TypeRapportCombo = nullptr;
+  // The transfer buffer of the print and export dialog (none for the
+  // report-type selection).
+  std::unique_ptr<TImpAperExpDocumentXfer> DocumentXfer;
   TPrintParams PrintParams;
   ZelEditionParam* EditionParam = nullptr;
   bool bOuvertureDialogue = false;
@@ -284,7 +290,7 @@ class TClientPrint : public OWL::TWindowEx {
   bool bEcritureEtatBtPerso = true;
   bool bZoome = false;
   // The engine's reader and writer of the report trees in the data registry.
-  TGestionLectureYwnstoreEdition Lecteur;
+  std::unique_ptr<TGestionLectureYwnstoreEdition> Lecteur;
   // What the user did in the print and export dialog (0 cancelled, 1
   // preview, 2 printed, 4 RTF, 8 PDF).
   int16_t CodeRetourDialogue = 0;
@@ -296,17 +302,12 @@ class TClientPrint : public OWL::TWindowEx {
   // Whether the destructor saves the element edition (cleared when the
   // preferences dialog is cancelled).
   bool bSauverEdition = true;
-  // Whether the print and export dialog was confirmed; the report types; the
-  // report type being edited.
+  // Whether the print and export dialog was confirmed.
   bool bDialogueConfirme = true;
-  TElementPrn* ListeTypes = nullptr;
-  int32_t IndexTypeRapport = 0;
   // Set by the direct export, which ticks the whole report for its file:
   // those ticks are not the user's, and the user's reports are not written
   // from them.
   bool bSelectionForcee = false;
-  int32_t SelectionChanges = 0;
-  std::vector<int32_t> PageSteps;
 
  private:
   // The report-type combo of the tool bar, when it is one.
@@ -320,9 +321,11 @@ class TClientPrint : public OWL::TWindowEx {
   TElementPrn* RacineToutVoir() const;
   // The list and the page area, and the owner of outputs.
   void MakeChildren(OWL::TWindow* parent);
+  // Places the list and the page area on the window's size (the page area
+  // alone, on the whole window, while zoomed).
+  void PlaceChildren();
   // The print (or PDF) command of the preview with the host's answers.
   void LanceSortie(bool pdf);
-  TElementPrn* _root = nullptr;
   // The report type the caller asked for (-1: the one selected last).
   int32_t _index_demande = -1;
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "dialogs_OWL/ApercuVRDForm.h"
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/ComboGadget.h"
 #include "dialogs_OWL/Lboxprn.h"
@@ -26,10 +27,13 @@ bool* TClientPrint::PrintExists() {
 
 int32_t TClientPrint::ZoomFromText(const char* text) {
   if (!text) return 100;
-  const size_t length = strnlen(text, 9);
+  const char* const end = text + strnlen(text, 9);
+  const char* p = text;
+  while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
+  if (p < end && *p == '+') ++p;
   int32_t zoom = 0;
-  const auto result = std::from_chars(text, text + length, zoom);
-  if (result.ec != std::errc() || result.ptr != text + length) return 100;
+  const auto result = std::from_chars(p, end, zoom);
+  if (result.ec != std::errc()) return 100;
   return (zoom < 10 || zoom > 500) ? 100 : zoom;
 }
 
@@ -37,20 +41,25 @@ TClientPrint::TClientPrint(OWL::TWindow* parent, bool bEditionTemporaire_, TComb
                            OWL::TComboBox* typeRapportCombo, ZelEditionParam* editionParam, bool zoomDemarrage,
                            const char* nomClient, bool ouvertureDialogue, bool sansChargement, int32_t indexTypeRapport)
     : OWL::TWindowEx(parent),
+      ListEdition(std::make_unique<TGestionListEdition>()),
+      bZoomDemarrage(zoomDemarrage),
       ZoomCombo(zoomCombo),
       TypeRapportCombo(typeRapportCombo),
+      DocumentXfer(std::make_unique<TImpAperExpDocumentXfer>()),
+      EditionParam(editionParam),
       bOuvertureDialogue(ouvertureDialogue),
       bSansChargement(sansChargement),
       bEditionTemporaire(bEditionTemporaire_),
       _index_demande(indexTypeRapport) {
   wyq::Trace trace("TClientPrint::TClientPrint", "this", this);
-  EditionParam = editionParam;
-  bZoomDemarrage = zoomDemarrage;
   NomClient = (nomClient && *nomClient) ? nomClient : "Rapport";
+  Lecteur = std::make_unique<TGestionLectureYwnstoreEdition>();
   MakeChildren(parent);
   Zoom = ZoomCombo ? ZoomFromText(ZoomCombo->GetText().c_str()) : 100;
   if (bSansChargement) return;
+  if (indexTypeRapport != -1) ListEdition->IndexTypeRapport = indexTypeRapport;
   TraitementTypeDeRapport(true);
+  SetRoot(ListEdition->Racine);
   GetDimPageEdition();
   if (editionParam) {
     bExportRtf = editionParam->enableExportRtf;
@@ -59,12 +68,16 @@ TClientPrint::TClientPrint(OWL::TWindow* parent, bool bEditionTemporaire_, TComb
   InitBtToutVoir();
 }
 
-TClientPrint::TClientPrint(OWL::TWindow* parent, ZelEditionParam* editionParam) : OWL::TWindowEx(parent) {
+TClientPrint::TClientPrint(OWL::TWindow* parent, ZelEditionParam* editionParam)
+    : OWL::TWindowEx(parent),
+      ListEdition(std::make_unique<TGestionListEdition>()),
+      EditionParam(editionParam),
+      bSelectionTypeRapport(true) {
   wyq::Trace trace("TClientPrint::TClientPrint", "this", this);
-  EditionParam = editionParam;
-  bSelectionTypeRapport = true;
+  Lecteur = std::make_unique<TGestionLectureYwnstoreEdition>();
   MakeChildren(parent);
   TraitementTypeDeRapport(true);
+  SetRoot(ListEdition->Racine);
   InitBtToutVoir();
   GetDimPageEdition();
 }
@@ -79,17 +92,22 @@ void TClientPrint::MakeChildren(OWL::TWindow* parent) {
 TClientPrint::~TClientPrint() {
   wyq::Trace trace("TClientPrint::~TClientPrint");
   Destroy(0);
-  // The printer choice outlives the window (only a client window made with
-  // its children has a session printer to keep).
-  if (PrevLayout) VrdPrinter::GetInstance(nullptr).save_printer();
+  VrdPrinter::GetInstance(nullptr).save_printer();
   if (bSauverEdition) SaveCompleteElementEdition();
   delete Printout;
+  Printout = nullptr;
   delete ListBox;
+  ListBox = nullptr;
   delete PreviewPage;
+  PreviewPage = nullptr;
   delete PrevLayout;
-  // The engine forgets the report this window showed and the document
-  // modules it loaded for it.
-  if (::GetRoot() == _root) ::SetRoot(nullptr);
+  PrevLayout = nullptr;
+  DocumentXfer.reset();
+  // The engine forgets the report this window showed, wherever its tree
+  // lies, and the document modules it loaded for it.
+  if (::GetRoot() == ListEdition->Racine) ::SetRoot(nullptr);
+  ListEdition.reset();
+  Lecteur.reset();
   TPagesModulesManager::GetInstance()->ResetCache();
   TElementPrn::parentPrintExists = nullptr;
   TElementPrn::parentPrintParams = nullptr;
@@ -127,7 +145,7 @@ void TClientPrint::SetupWindow() {
   // Without a printer there is nothing to lay the pages out on: the window
   // stays empty.
   if (!vrdscreens::ImprimantePrete()) return;
-  EvSize();
+  PlaceChildren();
   if (ListBox) ListBox->Create();
   if (PrevLayout) PrevLayout->Create();
   ResetListeBoxEtChargementListeBox();
@@ -143,7 +161,7 @@ void TClientPrint::SetupWindow() {
 // The children's places: the list from 1 to 49 percent of the width, the
 // page area from 50 percent to 2 pixels from the right edge (the whole client
 // area when zoomed), both 2 pixels inside the top and bottom edges.
-void TClientPrint::EvSize() {
+void TClientPrint::PlaceChildren() {
   const int32_t w = Attr.W, h = Attr.H;
   auto place = [](OWL::TWindowEx* child, int32_t x, int32_t y, int32_t cw, int32_t ch) {
     if (!child) return;
@@ -161,12 +179,12 @@ void TClientPrint::EvSize() {
     place(PrevLayout, 0, 0, w, h);
   else
     place(PrevLayout, w / 2, 2, w - 2 - w / 2, h - 4);
-  if (GetHandle() && PreviewPage) ZoomInOrOut();
 }
 
 void TClientPrint::EvSize(uint32_t sizeType, const OWL::TSize& size) {
   wyq::Trace trace("TClientPrint::EvSize", "sizeType", sizeType, "size", size);
-  EvSize();
+  PlaceChildren();
+  ZoomInOrOut();
 }
 
 void TClientPrint::CmFermerApercu() {
@@ -258,7 +276,7 @@ intptr_t TClientPrint::ReInitialisationApercu(intptr_t line, intptr_t) {
     ~ChgtRapport() { lecteur.SetChgtRapport(false); }
     ChgtRapport(const ChgtRapport&) = delete;
     ChgtRapport& operator=(const ChgtRapport&) = delete;
-  } chgt(Lecteur);
+  } chgt(*Lecteur);
   ReinitialiseDonneesApercu();
   ReInitListeDoc(index);
   ResetListeBoxEtChargementListeBox();

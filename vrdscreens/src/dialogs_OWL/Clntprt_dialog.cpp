@@ -13,8 +13,8 @@ int32_t TClientPrint::ExecuteTImpAperExpDocumentDlg() {
   FormatPrinterLabel(xfer.ImprimanteLabel, sizeof xfer.ImprimanteLabel, printer.get_device_name(),
                      printer.get_output_name());
   const bool center = EditionParam && EditionParam->CenterScreen();
-  auto dialog = std::make_unique<TApercuVRDForm>(GetParentO(), this, 1414, &xfer, GetRoot(), ListeTypes, GetRoot(),
-                                                 center, &vrdscreens::Module());
+  auto dialog = std::make_unique<TApercuVRDForm>(GetParentO(), this, 1414, &xfer, GetRoot(), ListEdition->ListeTypes,
+                                                 GetRoot(), center, &vrdscreens::Module());
   Dialogue = dialog.get();
   // The personal button's state is not written while the dialog runs.
   bEcritureEtatBtPerso = false;

@@ -10,33 +10,29 @@
 
 void TClientPrint::TraitementTypeDeRapport(bool bApercu) {
   wyq::Trace trace("TClientPrint::TraitementTypeDeRapport", "bApercu", bApercu);
-  if (!ListEdition) ListEdition = std::make_unique<TGestionListEdition>();
-  TGestionLectureYwnstoreEdition lecteur;
-  lecteur.LireSelectRapport(IndexTypeRapport, bEditionTemporaire);
-  if (lecteur.GetPresenceTypeRapportIYwnstore() && !bEditionTemporaire) {
-    const bool perso = RacinePerso() && RacinePerso() == GetRoot();
+  TGestionListEdition& liste = *ListEdition;
+  Lecteur->LireSelectRapport(liste.IndexTypeRapport, bEditionTemporaire);
+  if (Lecteur->GetPresenceTypeRapportIYwnstore() && !bEditionTemporaire) {
+    const bool perso = liste.RacinePerso && liste.RacinePerso == liste.Racine;
     const TOptionLectElt options("", bOuvertureDialogue, false, false, perso, true, true, false, bEditionTemporaire,
                                  false);
     int32_t index = -1;
-    if (lecteur.CreerListeElementsRapport(*ListEdition, options, index) != 0 && bApercu) {
+    if (Lecteur->CreerListeElementsRapport(liste, options, index) != 0 && bApercu) {
       if (index != -1) {
-        IndexTypeRapport = index;
-        lecteur.LireSelectRapport(IndexTypeRapport, bEditionTemporaire);
+        liste.IndexTypeRapport = index;
+        Lecteur->LireSelectRapport(liste.IndexTypeRapport, bEditionTemporaire);
       }
       // The report type the caller asked for wins over the one selected last.
-      if (_index_demande != -1) IndexTypeRapport = _index_demande;
-      ListeTypes = ListEdition->ListeTypes;
-      TElementPrn* racine = IndexTypeRapport == 0 ? nullptr : ListEdition->TypeRapport(IndexTypeRapport);
-      ListEdition->Racine = racine ? racine : ListeTypes->GetFirstChild();
-      ListEdition->IndexTypeRapport = racine ? IndexTypeRapport : 0;
-      if (TComboBoxGadget1* combo = ComboTypeRapport()) combo->SetElements(ListEdition->Racine, ListeTypes);
-      ModeBtSelectionPerso = lecteur.LectureMODEBTSELECTIONPERSO(&EtatBtSelectionPerso);
+      if (_index_demande != -1) liste.IndexTypeRapport = _index_demande;
+      TElementPrn* racine = liste.IndexTypeRapport == 0 ? nullptr : liste.TypeRapport(liste.IndexTypeRapport);
+      liste.Racine = racine ? racine : liste.ListeTypes->GetFirstChild();
+      if (TComboBoxGadget1* combo = ComboTypeRapport()) combo->SetElements(liste.Racine, liste.ListeTypes);
+      ModeBtSelectionPerso = Lecteur->LectureMODEBTSELECTIONPERSO(&EtatBtSelectionPerso);
     }
   } else {
-    if (bEditionTemporaire) lecteur.CreerListeElementsRapportTemporaire(*ListEdition);
+    if (bEditionTemporaire) Lecteur->CreerListeElementsRapportTemporaire(liste);
     SetPositionBoutonToutVoir(1);
   }
-  SetRoot(ListEdition->Racine);
 }
 
 void TClientPrint::GetDimPageEdition() {

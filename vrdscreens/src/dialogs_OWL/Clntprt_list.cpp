@@ -124,7 +124,6 @@ void TClientPrint::RepositionneSelection(TElementPrn* element, int32_t numPage) 
 
 void TClientPrint::HandleSelChngFromListBoxEx() {
   wyq::Trace trace("TClientPrint::HandleSelChngFromListBoxEx");
-  ++SelectionChanges;
   if (TElementPrn* root = GetRoot()) SetPositionBoutonToutVoir(root->IsPersonalised() ? 1 : 0);
   HandleSelChngFromListBox();
 }

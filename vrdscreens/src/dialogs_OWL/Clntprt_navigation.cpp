@@ -30,7 +30,6 @@ void TClientPrint::PPR_Suivant() {
 
 void TClientPrint::HandleNextOrPrevPage(int32_t command) {
   wyq::Trace trace("TClientPrint::HandleNextOrPrevPage", "command", command);
-  PageSteps.push_back(command);
   if (!ListBox) return;
   const int32_t selected = ListBox->GetSelIndex();
   TElementPrn* current = ListBox->ElementAt(selected);

@@ -25,6 +25,8 @@
 
 namespace {
 
+constexpr const char* kUnit = "src/dialogs_OWL/Clntprt";
+
 constexpr int16_t kModeRtf = 4;
 constexpr int16_t kModePdf = 8;
 
@@ -79,7 +81,7 @@ std::string TClientPrint::_get_file(bool bSilent) {
     if (IsSeparator(folder.back())) folder.pop_back();
     CWyqErrorMode errorMode(wyq::SEM_FAILCRITICALERRORS);
     if (!folder.empty() && access(folder.c_str(), F_OK) != 0 && mkdir(folder.c_str(), 0777) != 0)
-      WYQ_LOG(vrd::logger(), log4cxx::Level::getError(), "Impossible de créer le répertoire d'export");
+      vrd::log_error("Impossible de créer le répertoire d'export", VRD_WHERE(kUnit));
   }
 
   std::string fileName = "*";

@@ -34,8 +34,7 @@ struct MiseAJourbVisibleElement {
 
 void TClientPrint::SetRoot(TElementPrn* root) {
   wyq::Trace trace("TClientPrint::SetRoot", "root", root);
-  _root = root;
-  if (ListEdition) ListEdition->SetRacine(root);
+  ListEdition->SetRacine(root);
   ::SetRoot(root);
   if (Printout) Printout->SetList(root);
 }
@@ -129,7 +128,7 @@ void TClientPrint::MiseAJourbDocVisible() {
 
 // The root whose show-all flag is the window's show-all position: the edition
 // list's current one.
-TElementPrn* TClientPrint::RacineToutVoir() const { return ListEdition ? ListEdition->Racine : GetRoot(); }
+TElementPrn* TClientPrint::RacineToutVoir() const { return ListEdition->Racine; }
 
 int32_t TClientPrint::GetPositionBoutonToutVoir() const {
   wyq::Trace trace("TClientPrint::GetPositionBoutonToutVoir");

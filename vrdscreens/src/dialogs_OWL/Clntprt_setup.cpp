@@ -49,7 +49,7 @@ void TClientPrint::Pagination(OWL::TWindow* ignoredParent) {
     if (floating) floating->EnableWindow(false);
   }
   OWL::TWindow* parent = GetParentO();
-  const int32_t changed = LanceFenetreOptMiseEnPage(parent ? parent->GetHandle() : nullptr);
+  const int32_t changed = LanceFenetreOptMiseEnPage(parent ? parent->GetHandle() : nullptr, ListEdition.get());
   if (floating) floating->EnableWindow(true);
   if (changed == 0) return;
   WaitingCursor waiting;

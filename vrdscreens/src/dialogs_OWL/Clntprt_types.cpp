@@ -53,16 +53,15 @@ void TClientPrint::ReInitListeDoc(int32_t index) {
 
 void TClientPrint::ReInitTypeDeRapport(int32_t index) {
   wyq::Trace trace("TClientPrint::ReInitTypeDeRapport", "index", index);
-  TElementPrn* root = EnfantNumero(ListeTypes, index);
+  TElementPrn* root = EnfantNumero(ListEdition->ListeTypes, index);
   if (!root) {
     // No report type at that index: the type shown stays.
     wyq::Assert::Warn("root", kUnit, __LINE__, 1, "");
     return;
   }
-  IndexTypeRapport = index;
-  if (ListEdition) ListEdition->IndexTypeRapport = index;
+  ListEdition->IndexTypeRapport = index;
   if (EcritIndexTypeRapport()) {
-    Lecteur.EcritureSelectTypeRapport(index, true);
+    Lecteur->EcritureSelectTypeRapport(index, true);
   }
   SetRoot(root);
 }
@@ -72,18 +71,17 @@ void TClientPrint::SaveCompleteElementEdition() {
   SaveListeDocumentPerso();
   SauverSelectedDoc();
   // The personal-selection button's state is kept for the personalised report shown.
-  if (ListEdition && ModeBtSelectionPerso == 2 && RacinePerso() && RacinePerso() == GetRoot() &&
-      bEcritureEtatBtPerso) {
-    Lecteur.EcritureEtatBoutonPerso(EtatBtSelectionPerso);
+  if (Lecteur && ModeBtSelectionPerso == 2 && RacinePerso() && RacinePerso() == GetRoot() && bEcritureEtatBtPerso) {
+    Lecteur->EcritureEtatBoutonPerso(EtatBtSelectionPerso);
   }
 }
 
 void TClientPrint::SaveListeDocumentPerso() {
   wyq::Trace trace("TClientPrint::SaveListeDocumentPerso");
   // The reports hold the ticks a direct export gave them, not the user's.
-  if (!ListEdition || !ListEdition->ListeTypes || bSelectionForcee) return;
-  if (!Lecteur.EcritureRapportsModifies(*ListEdition))
-    WYQ_LOG(vrd::logger(), log4cxx::Level::getError(), "Les rapports modifiés n'ont pas pu être enregistrés");
+  if (!ListEdition->ListeTypes || bSelectionForcee) return;
+  if (!Lecteur->EcritureRapportsModifies(*ListEdition))
+    vrd::log_error("Les rapports modifiés n'ont pas pu être enregistrés", VRD_WHERE(kUnit));
 }
 
 bool TClientPrint::EcritIndexTypeRapport() const {
@@ -97,8 +95,8 @@ void TClientPrint::SauverSelectedDoc() {
 
 void TClientPrint::EcritureSelectTypeRapport() {
   wyq::Trace trace("TClientPrint::EcritureSelectTypeRapport");
-  if (!EcritIndexTypeRapport() || !ListEdition) return;
-  Lecteur.EcritureSelectTypeRapport(ListEdition->IndexTypeRapport, false);
+  if (!EcritIndexTypeRapport()) return;
+  Lecteur->EcritureSelectTypeRapport(ListEdition->IndexTypeRapport, false);
 }
 
 void TClientPrint::ChgtCBFromListBox() {
@@ -117,7 +115,7 @@ TComboBoxGadget1* TClientPrint::ComboTypeRapport() const { return dynamic_cast<T
 
 void TClientPrint::ChgtSelectCBNew(TComboBoxGadget1* combo) {
   wyq::Trace trace("TClientPrint::ChgtSelectCBNew", "combo", combo);
-  if (combo) combo->SetElements(GetRoot(), ListeTypes);
+  if (combo) combo->SetElements(GetRoot(), ListEdition->ListeTypes);
 }
 
 void TClientPrint::ChgtSelectCB(TComboBoxGadget1* combo) {
@@ -126,7 +124,7 @@ void TClientPrint::ChgtSelectCB(TComboBoxGadget1* combo) {
   TElementPrn* const perso = RacinePerso();
   if (perso && perso == GetRoot()) return;
   if (!perso) {
-    if (ListEdition) Lecteur.SaveCleRapportCacheDansPerso(*ListEdition);
+    Lecteur->SaveCleRapportCacheDansPerso(*ListEdition);
   } else {
     SetRoot(perso);
   }
@@ -134,22 +132,12 @@ void TClientPrint::ChgtSelectCB(TComboBoxGadget1* combo) {
   if (!GetRoot()) SetPositionBoutonToutVoir(0);
 }
 
-void TClientPrint::EcritureListeElementsPropriete() {
-  wyq::Trace trace("TClientPrint::EcritureListeElementsPropriete");
-  // The tree written is the report type the preferences edited: the current root.
-  const int32_t index = ListEdition ? PositionTypeRapport(*ListEdition, GetRoot()) : -1;
-  if (index < 0) return;
-  ListEdition->IndexTypeRapportPropriete = index;
-  if (!Lecteur.EcritureListeElementsPropriete(*ListEdition))
-    WYQ_LOG(vrd::logger(), log4cxx::Level::getError(), "Les préférences du rapport n'ont pas pu être enregistrées");
-}
-
 TElementPrn* TClientPrint::ReinitRapportArborescence() {
   wyq::Trace trace("TClientPrint::ReinitRapportArborescence");
-  const int32_t index = ListEdition ? PositionTypeRapport(*ListEdition, GetRoot()) : -1;
+  const int32_t index = PositionTypeRapport(*ListEdition, GetRoot());
   if (index < 0) return trace.result<TElementPrn*>(nullptr);
   ListEdition->IndexTypeRapportPropriete = index;
-  TElementPrn* root = Lecteur.ReinitRapportArborescence(*ListEdition);
+  TElementPrn* root = Lecteur->ReinitRapportArborescence(*ListEdition);
   if (!root) return trace.result<TElementPrn*>(nullptr);
   SetRoot(root);
   ChgtSelectCBNew(ComboTypeRapport());
@@ -159,9 +147,9 @@ TElementPrn* TClientPrint::ReinitRapportArborescence() {
 
 void TClientPrint::ReInitTypeDeRapportPropriete(int32_t index) {
   wyq::Trace trace("TClientPrint::ReInitTypeDeRapportPropriete", "index", index);
-  if (!ListeTypes) return;  // a report without types keeps its root
-  if (ListEdition) ListEdition->IndexTypeRapportPropriete = index;
-  SetRoot(EnfantNumero(ListeTypes, index));
+  if (!ListEdition->ListeTypes) return;  // a report without types keeps its root
+  ListEdition->IndexTypeRapportPropriete = index;
+  SetRoot(EnfantNumero(ListEdition->ListeTypes, index));
 }
 
 void TClientPrint::RecreeListeIniPrincipalChgtTypeRapport() {

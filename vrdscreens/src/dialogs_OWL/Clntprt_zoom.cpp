@@ -55,7 +55,7 @@ void TClientPrint::CmZoom() {
     PreviewPage->SetCursor(&vrdscreens::Module(), bZoome ? kCursorZoomOut : kCursorZoomIn);
     PreviewPage->_zoom = bZoome;
   }
-  EvSize();
+  PlaceChildren();
   ZoomInOrOut();
 }
 

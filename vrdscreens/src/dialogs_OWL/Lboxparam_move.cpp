@@ -219,7 +219,7 @@ void TListBoxParam::AjoutePage() {
   TElementPrn* parent = IsChapitre(selected) ? selected : selected->GetParent();
   const std::string name = selected->GetModele().substr(0, kNomPageMax);
   if (!_client) return;
-  TElementPrn* page = _client->Lecteur.AddNewPageListeEltEditions(&_client->PrintParams, parent, name);
+  TElementPrn* page = _client->Lecteur->AddNewPageListeEltEditions(&_client->PrintParams, parent, name);
   if (!page) return;
   if (IsChapitre(selected) && !selected->GetDeveloppe()) {
     DevelopperChapitre(line);

@@ -28,9 +28,11 @@ void OuvreDocument(const std::string& path, bool pdf) {
   wyq::Trace trace("OuvreDocument", "path", path, "pdf", pdf);
   const vrd::GlobalConfig& config = vrd::GlobalConfig::GetInstance();
   const std::string program = pdf ? config.programme_lecteur_pdf.get() : config.programme_traitement_texte.get();
-  // The path is one argument of its own, blanks and all.
+  // The path is one argument of its own, blanks and all. The desktop's
+  // opener hands the document to the application associated with its type
+  // and ends: it fails (ends with a status other than 0) when there is none.
   if (program.empty()) {
-    if (!vrdscreens::StartProgram(kOuvreurBureau, {path}))
+    if (!vrdscreens::RunProgram(kOuvreurBureau, {path}))
       KLB::Messages("Il n'y a pas d'application associée à cette extension", "", 0x10);
   } else if (!vrdscreens::StartProgram(program, {path})) {
     KLB::Messages("Le fichier " + program + " n'existe pas ou n'est pas\nun exécutable Windows ou est corrompu.", "",

@@ -7,10 +7,21 @@
 #include "dialogs_OWL/scripts.h"
 #include "dialogs_OWL/trace_values.h"
 #include "owl/message_loop.h"
+#include "vrdengine/lecture_ywnstore.h"
+#include "vrdpagefmt/logger.h"
 #include "wyq/trace.h"
 #include "wyqmisc/wyqmisc.h"
 
 namespace {
+
+constexpr const char* kUnit = "src/dialogs_OWL/ParamEditionDlg";
+
+// The report type the preferences edit is written into the data registry
+// (its titles, ticks, order and user pages).
+void EcritPreferences(TClientPrint& client) {
+  if (!client.Lecteur->EcritureListeElementsPropriete(*client.ListEdition))
+    vrd::log_error("Les préférences du rapport n'ont pas pu être enregistrées", VRD_WHERE(kUnit));
+}
 
 // Lists an element of the preferences and, for a chapter, its subtree
 // right after it (chapters open expanded, documents collapsed).
@@ -51,7 +62,7 @@ TParamEditionDlg::TParamEditionDlg(OWL::TWindow* parent, int32_t resId, TClientP
   if (_client) {
     _client->ReInitTypeDeRapportPropriete(0);
     _root = _client->GetRoot();
-    _types = _client->ListeTypes;
+    _types = _client->ListEdition->ListeTypes;
   }
   auto bouton = [this](int32_t id, int32_t glyph, bool isDefault = false) {
     return std::make_unique<TGlyphButtonTessaly>(this, id, glyph, isDefault);
@@ -108,7 +119,7 @@ void TParamEditionDlg::SetupWindow() {
   _editeur->Create();
   if (_types && _client) {
     ShowControl(IDC_TYPE_RAPPORT, true);
-    _client->IndexTypeRapport = 0;
+    _client->ListEdition->IndexTypeRapport = 0;
     _combo->Create();
     if (_combo->IsCreated()) {
       _client->SetRoot(_types->GetFirstChild());
@@ -117,7 +128,7 @@ void TParamEditionDlg::SetupWindow() {
       // first one listed is.
       const int32_t premier = _combo->GetCount() > 0 ? static_cast<int32_t>(_combo->GetItemData(0)) : 0;
       if (premier != 0) {
-        _client->IndexTypeRapport = premier;
+        _client->ListEdition->IndexTypeRapport = premier;
         _client->ReInitTypeDeRapportPropriete(premier);
         _combo->SetElements(_client->GetRoot(), _types);
         _root = _client->GetRoot();
@@ -239,8 +250,8 @@ intptr_t TParamEditionDlg::HandleChgtTypeRapport(intptr_t line) {
   // configuration hides are not listed.
   const int32_t index =
       _combo ? static_cast<int32_t>(_combo->GetItemData(static_cast<int32_t>(line))) : static_cast<int32_t>(line);
-  _client->EcritureListeElementsPropriete();
-  _client->IndexTypeRapport = index;
+  EcritPreferences(*_client);
+  _client->ListEdition->IndexTypeRapport = index;
   _client->ReInitTypeDeRapportPropriete(index);
   if (_combo && _combo->IsCreated()) _combo->SetElements(_client->GetRoot(), _types);
   _client->RecreeListeIniPrincipalChgtTypeRapport();
@@ -414,7 +425,7 @@ void LanceParamEditionDlg(TClientPrint* client) {
   if (!parent || !client->GetRoot()) return;
   TParamEditionDlg dialog(parent, 2050, client, &vrdscreens::Module());
   if (dialog.Execute() == OWL::IDOK) {
-    client->EcritureListeElementsPropriete();
+    EcritPreferences(*client);
   } else {
     client->bSauverEdition = false;
   }

@@ -9,6 +9,7 @@
 #include "dialogs_OWL/check.h"
 #include "dialogs_OWL/module.h"
 #include "dialogs_OWL/page_numbering.h"
+#include "dialogs_OWL/waiting_cursor.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdpagefmt/logger.h"
 #include "wyq/log.h"
@@ -56,7 +57,10 @@ bool TPrinterWqr::Print(OWL::TWindow* parent, OWL::TPrintout& printout, bool) {
 
   std::unique_ptr<OWL::TWindow> abort_window;
   if (Application && Application->GetMainWindow()) {
-    abort_window.reset(CreateAbortWindow(parent, printout));
+    {
+      WaitingCursor waiting;
+      abort_window.reset(CreateAbortWindow(parent, printout));
+    }
     g_print_app = Application;
     _print_dc->SetAbortProc(&TPrinterAbortProc);
   }
@@ -102,7 +106,7 @@ bool TPrinterWqr::Print(OWL::TWindow* parent, OWL::TPrintout& printout, bool) {
   }
 
   _print_dc->EndDoc();
-  if (Error <= 0) vrd::log_last_error("TPrinterWqr::Print : Erreur d'impression : ");
+  if (Error <= 0) vrd::log_last_error("TPrinterWqr::Print : Erreur d'impression : ", VRD_WHERE(kUnit));
   mdi_printout->EndDocument();
   mdi_printout->EndPrinting();
 

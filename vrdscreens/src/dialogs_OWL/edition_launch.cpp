@@ -186,7 +186,14 @@ void EditionOuvreMiseEnPageAutonome(HWND parent, void* EditionParam) {
   vrdscreens::PrepareApplication();
   auto client = vrdscreens::HiddenClient(window.get(), EditionParam, false, "", true, false);
   vrdscreens::EnsurePrintout(*client);
-  client->Pagination(window.get());
+  // The page set-up goes over the parent's window, else the application's
+  // main window; the next outputs take what it changed.
+  HWND owner = window.get()->GetHandle();
+  if (!owner) {
+    OWL::TApplication* app = window.get()->GetApplication();
+    if (app && app->GetMainWindow()) owner = app->GetMainWindow()->GetHandle();
+  }
+  LanceFenetreOptMiseEnPage(owner, client->ListEdition.get());
   vrdscreens::CloseClient(*client);
 }
 

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -25,12 +24,12 @@ extern char** environ;
 namespace vrd::mail {
 namespace {
 
+constexpr const char* kUnit = "src/dialogs_OWL/mail_handoff";
+
 std::mutex& handOffLock() {
   static std::mutex lock;
   return lock;
 }
-
-std::atomic<bool> g_hideBesideLibrary{false};
 
 // ---------------------------------------------------------------------------
 // The program.
@@ -82,7 +81,7 @@ HandOff awaitEnd(pid_t pid, const std::string& program) {
   std::string how = "fin inconnue";
   if (ended == pid && WIFEXITED(status)) how = "code de sortie " + std::to_string(WEXITSTATUS(status));
   if (ended == pid && WIFSIGNALED(status)) how = "arrêté par le signal " + std::to_string(WTERMSIG(status));
-  vrd::log_error(program + " s'est terminé sans lire le message (" + how + ")");
+  vrd::log_error(program + " s'est terminé sans lire le message (" + how + ")", VRD_WHERE(kUnit));
   return HandOff::NotRead;
 }
 
@@ -112,7 +111,7 @@ HandOff startMailProgram(const std::string& program) {
   close(writeEnd);
   if (started != 0) {
     close(ready[0]);
-    vrd::log_error(program + " : " + std::strerror(started));
+    vrd::log_error(program + " : " + std::strerror(started), VRD_WHERE(kUnit));
     return HandOff::NoProgram;
   }
 
@@ -158,7 +157,7 @@ std::string filePart(const std::string& path) {
 std::string FindMailProgram() {
   // Where this library finds the suite's other libraries: its own folder,
   // and the installed stand-ins' private folder beside it.
-  const std::string beside = g_hideBesideLibrary ? std::string() : folderOfThisLibrary();
+  const std::string beside = folderOfThisLibrary();
   if (!beside.empty()) {
     for (const std::string& folder : {beside, beside + "tessaly/"})
       if (isProgram(folder + kMailProgram)) return folder + kMailProgram;
@@ -183,7 +182,7 @@ HandOff HandOffMailBlock(const unsigned char* block, std::size_t size) {
   if (block == nullptr || size == 0) return HandOff::NoSharedMemory;
   const std::string program = FindMailProgram();
   if (program.empty()) {
-    vrd::log_error(std::string("Programme d'envoi introuvable : ") + kMailProgram);
+    vrd::log_error(std::string("Programme d'envoi introuvable : ") + kMailProgram, VRD_WHERE(kUnit));
     return HandOff::NoProgram;
   }
   std::lock_guard<std::mutex> guard(handOffLock());
@@ -202,7 +201,8 @@ std::string NewMailFile(const std::string& fileName) {
   try {
     folder = wyq::file::MakeTemporaryFolder("wyqmail");
   } catch (const wyq::file::Error& e) {
-    vrd::log_error(std::string("Impossible de créer le répertoire du document à envoyer : ") + e.what());
+    vrd::log_error(std::string("Impossible de créer le répertoire du document à envoyer : ") + e.what(),
+                   VRD_WHERE(kUnit));
     return {};
   }
   MailFolders& registry = mailFolders();
@@ -244,7 +244,5 @@ void RemoveMailFolders() {
     }
   }
 }
-
-void HideProgramBesideLibraryForTests(bool hidden) { g_hideBesideLibrary = hidden; }
 
 }  // namespace vrd::mail

@@ -64,7 +64,4 @@ void RemoveMailFoldersOf(const std::vector<std::string>& paths);
 // Removes every mail folder still there: the session is closing.
 void RemoveMailFolders();
 
-// Test hook: the copy next to this library is ignored, as if absent.
-void HideProgramBesideLibraryForTests(bool hidden);
-
 }  // namespace vrd::mail

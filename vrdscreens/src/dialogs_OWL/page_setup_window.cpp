@@ -1,15 +1,17 @@
 // The page set-up window: it opens on the page set-up the configuration
-// holds; OK writes what the user changed into the configuration and saves
-// it, so that the next outputs, of this session and the next ones, are laid
-// out with it; Cancel changes nothing. OK with margins that leave nothing of
-// the page to print on is refused with a message, and the window stays open
-// on what the user typed.
+// holds; OK writes what the user changed into the configuration, saves it
+// and hands it to the engine, so that the next outputs, of this session and
+// the next ones, are laid out with it; Cancel changes nothing. OK with
+// margins that leave nothing of the page to print on is refused with a
+// message, and the window stays open on what the user typed.
 #include "dialogs_OWL/vcl_windows.h"
 
 #include <charconv>
 #include <cmath>
 
 #include "dialogs_OWL/scripts.h"
+#include "vrdengine/dim_page_edition.h"
+#include "vrdengine/lecture_ywnstore.h"
 #include "vrdpagefmt/dimension.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdpagefmt/page_dims.h"
@@ -100,11 +102,13 @@ bool Ecrire(const PageSetup& shown, const PageSetup& chosen, vrd::GlobalConfig& 
 
 }  // namespace
 
-int32_t LanceFenetreOptMiseEnPage(HWND parent) {
-  wyq::Trace trace("LanceFenetreOptMiseEnPage", "parent", parent);
+int32_t LanceFenetreOptMiseEnPage(HWND parent, TGestionListEdition* liste) {
+  wyq::Trace trace("LanceFenetreOptMiseEnPage", "parent", parent, "liste", liste);
   vrd::GlobalConfig& config = vrd::GlobalConfig::GetInstance();
   const PageSetup shown = Lire(config);
   PageSetup chosen = shown;
+  chosen.owner = parent;
+  if (liste && liste->Racine) chosen.report = liste->Racine->GetName();
   bool ok = vrdscreens::dialogs::RunPageSetupScript(chosen);
   if (ok && !LaisseUneSurface(chosen)) {
     // The window stays open on the margins typed; the user then closes it.
@@ -112,8 +116,12 @@ int32_t LanceFenetreOptMiseEnPage(HWND parent) {
     ok = false;
   }
   const bool changed = ok && Ecrire(shown, chosen, config);
-  // The user's page set-up is kept for the next sessions too.
-  if (changed) config.save();
+  if (changed) {
+    // The user's page set-up is kept for the next sessions too, and the
+    // engine lays the pages it makes from now on out with it.
+    config.save();
+    vrdengine::AppliqueDimPageEdition();
+  }
   trace.result(changed ? 1 : 0);
   return changed ? 1 : 0;
 }

@@ -56,7 +56,7 @@ AbortWin::~AbortWin() {
     _dlg->Destroy(OWL::IDCANCEL);
     vrdscreens::PageNumbering::Clear();
   } catch (...) {
-    vrd::log_error("AbortWin::~AbortWin : Exception dans le destructeur");
+    vrd::log_error("AbortWin::~AbortWin : Exception dans le destructeur", VRD_WHERE(kUnit));
   }
 }
 
@@ -108,7 +108,7 @@ bool TPDFPrinter::print(OWL::TWindow* parent, TMDIPrintOut& printout) {
     if (ok) _pdf->end_document();
     printout.EndPrinting();
   } catch (...) {
-    vrd::log_error("TPDFPrinter::print : Exception levée lors de l'impression.");
+    vrd::log_error("TPDFPrinter::print : Exception levée lors de l'impression.", VRD_WHERE(kUnit));
     printout.EndPrinting();
     throw;
   }

@@ -41,8 +41,6 @@ class TPDFPrinter {
  public:
   // A file made only to be mailed (in a mail folder) is written private.
   explicit TPDFPrinter(const std::string& file_name);
-  // A writer of the caller's (tests).
-  explicit TPDFPrinter(std::unique_ptr<ILibPdf> writer) : _pdf(std::move(writer)) {}
   // True when every page was written and the document ended, false when the
   // user cancelled; other failures are thrown.
   bool print(OWL::TWindow* parent, TMDIPrintOut& printout);

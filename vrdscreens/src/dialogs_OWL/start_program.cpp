@@ -9,16 +9,11 @@
 extern char** environ;
 
 namespace vrdscreens {
+namespace {
 
-void ReapInBackground(pid_t pid) {
-  std::thread([pid] {
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
-}
-
-bool StartProgram(const std::string& program, const std::vector<std::string>& arguments) {
-  if (program.empty()) return false;
+// The started process, or -1 when it could not be started.
+pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments) {
+  if (program.empty()) return -1;
   std::vector<std::string> texts{program};
   texts.insert(texts.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -31,9 +26,33 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
   pid_t pid = 0;
   const int started = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (started != 0) return false;
+  return started == 0 ? pid : -1;
+}
+
+}  // namespace
+
+void ReapInBackground(pid_t pid) {
+  std::thread([pid] {
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+}
+
+bool StartProgram(const std::string& program, const std::vector<std::string>& arguments) {
+  const pid_t pid = Spawn(program, arguments);
+  if (pid < 0) return false;
   ReapInBackground(pid);
   return true;
+}
+
+bool RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
+  const pid_t pid = Spawn(program, arguments);
+  if (pid < 0) return false;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace vrdscreens

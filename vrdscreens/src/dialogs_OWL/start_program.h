@@ -14,6 +14,10 @@ namespace vrdscreens {
 // is reaped when it ends. False when it could not be started.
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments);
 
+// Starts `program` the same way and waits for its end. True when it was
+// started and ended with the exit status 0.
+bool RunProgram(const std::string& program, const std::vector<std::string>& arguments);
+
 // Waits for the end of a started process on a thread of its own, so that it
 // leaves no zombie behind.
 void ReapInBackground(pid_t pid);

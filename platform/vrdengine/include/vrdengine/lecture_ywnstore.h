@@ -99,7 +99,8 @@ class TGestionLectureYwnstoreEdition {
   // ticks, order and user pages) back under its report; the first write
   // keeps the report's previous elements as its default tree, which the
   // report can go back to from then on (IsPersonalisedFactory). False when the
-  // registry or the report cannot be reached.
+  // registry or the report cannot be reached. Recorded in the engine's
+  // events as "EcritureListeElementsPropriete <index>".
   bool EcritureListeElementsPropriete(TGestionListEdition& liste);
   // Writes back, the same way, every report type whose elements (titles,
   // ticks, order) differ from what the registry holds; the others are left

@@ -3,12 +3,14 @@
 // target and renamed over it when the document ends. cairo's status is
 // checked after every page and when the document ends: a failure throws
 // std::runtime_error naming the file, and like an aborted document leaves
-// no file behind (an older file of the same name stays as it was).
+// no file behind (an older file of the same name stays as it was). Every
+// writer records the calls it is given (PdfCalls).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "owl/gdi.h"
 #include "wyqfile/atomic_file.h"
@@ -46,3 +48,10 @@ class LibWPdf : public ILibPdf {
   struct Impl;
   std::unique_ptr<Impl> _impl;
 };
+
+namespace vrdengine {
+// The calls the PDF writers of the process were given, in order:
+// "begin_document", "set_orientation portrait" (or "landscape"), "end_page",
+// "abort_document", "end_document".
+std::vector<std::string>& PdfCalls();
+}  // namespace vrdengine

@@ -12,7 +12,8 @@ struct LogLine {
   std::string logger;  // "tessaly.ywnstore", ...
   std::string level;   // "DEBUG", "INFO", "WARN", "ERROR", "FATAL"
   std::string text;    // the message as the library wrote it (Windows-1252)
-  std::string source;  // the file its location names
+  std::string file;    // the source the line says it was written from
+  int line = 0;        // and its line there
 };
 
 // While an object of this class lives, every line logged at or above DEBUG on
