@@ -468,6 +468,10 @@ def gen_enum(types, vt):
     base = value_cpp(types, vt.base) if derived else "altova::CSchemaString"
     temp = f"{base} temporary{{std::string(m_value)}}" if derived else "altova::CSchemaString temporary{std::string(m_value)}"
     values = ",\n        ".join(cpp_string(v) for v in vt.values)
+    # A derived enumeration has the default and C-string constructors only.
+    more = "" if derived else f"""
+    {n}(const altova::CSchemaString& value) : {base}(value) {{ Check(); }}
+    {n}(std::string value) : {base}(value.c_str()) {{ Check(); }}"""
     return f"""{GENERATED}#pragma once
 
 #include <cstddef>
@@ -482,9 +486,7 @@ namespace {VALUE_NS} {{
 class {n} : public {base} {{
 public:
     {n}() {{ Check(); }}
-    {n}(const char* value) : {base}(value) {{ Check(); }}
-    {n}(const altova::CSchemaString& value) : {base}(value) {{ Check(); }}
-    {n}(std::string value) : {base}(value.c_str()) {{ Check(); }}
+    {n}(const char* value) : {base}(value) {{ Check(); }}{more}
     {n}(const {n}&) = default;
     {n}& operator=(const {n}& other) {{
         Assign(other);
