@@ -23,5 +23,16 @@ void TransfertResultat2042(structListeLettres* list, TResultat2042* resultat, in
   if (resultat != nullptr) resultat->TransfertValeurs(list, direction);
 }
 
+void ConvertitListe(const TMoulinetteInfo& info) {
+  structListeLettres* convertie = nullptr;
+  for (structListeLettres* l = VaPremiereLettre(info.liste); !FinListeLettre(l); l = VaLettreSuivante(l)) {
+    AjouteTabTabLettre(&convertie, l->indice, l->indice2, l->numero, l->texte, 0);
+    convertie->flag = l->flag;
+    convertie->format = l->format;
+  }
+  LibereLettre(&info.liste);
+  info.liste = convertie;
+}
+
 void TCreerLettrage_Don2042::Execute(structListeLettres** list, bool) { creeListe(list, false); }
 void TCreerLettrage_Res2042::Execute(structListeLettres** list, bool) { creeListe(list, true); }

@@ -55,6 +55,7 @@ bool TInvestissement2042::estVide() const {
 }
 
 void TInvestissement2042::moulinette(const TMoulinetteInfo& info) {
+  ConvertitListe(info);
   ++conversions_;
   derniereConversion_ = info.versionDossier;
 }

@@ -10,6 +10,7 @@ void TDonneeBase2072::Transfert(structListeLettres* list, TIndex, int32_t direct
 }
 
 void TDonneeBase2072::moulinette(const TMoulinetteInfo& info) {
+  ConvertitListe(info);
   ++conversions_;
   derniereConversion_ = info.versionDossier;
   valeursAvantConversion_ = Count();

@@ -6,11 +6,13 @@ values.qmxd) and the class files (format in description/FORMAT.md). Outputs,
 under --out:
   include/<NS>/<Class>.h   one header per class (and per value type with --emit-values)
   include/<NS>/all.h       every header of the run
-  include/<NS>/meta.h      the metadata table's accessors
-  include/<NS>/class_list.h  every class by kind, as macro lists
   src/<Class>.cpp          one source per class and per simple type
   unity/<input>.cpp        one compilation unit per description file, including
-                           the sources of its classes (values.cpp, meta.cpp too)
+                           the sources of its classes (values.cpp too)
+and, for the tests and the benchmarks only (never part of the library):
+  meta/include/<NS>/meta.h        the metadata table's accessors
+  meta/include/<NS>/class_list.h  every class by kind, as macro lists
+  meta/meta.cpp                   the metadata table
 Files are only rewritten when their text changes. A member whose frame class is
 not described (yet) is skipped with a warning and counted in the metadata; a
 class whose base is not described is skipped the same way. Unknown value types
@@ -468,6 +470,10 @@ def gen_enum(types, vt):
     base = value_cpp(types, vt.base) if derived else "altova::CSchemaString"
     temp = f"{base} temporary{{std::string(m_value)}}" if derived else "altova::CSchemaString temporary{std::string(m_value)}"
     values = ",\n        ".join(cpp_string(v) for v in vt.values)
+    # A derived enumeration has the default and C-string constructors only.
+    more = "" if derived else f"""
+    {n}(const altova::CSchemaString& value) : {base}(value) {{ Check(); }}
+    {n}(std::string value) : {base}(value.c_str()) {{ Check(); }}"""
     return f"""{GENERATED}#pragma once
 
 #include <cstddef>
@@ -482,9 +488,7 @@ namespace {VALUE_NS} {{
 class {n} : public {base} {{
 public:
     {n}() {{ Check(); }}
-    {n}(const char* value) : {base}(value) {{ Check(); }}
-    {n}(const altova::CSchemaString& value) : {base}(value) {{ Check(); }}
-    {n}(std::string value) : {base}(value.c_str()) {{ Check(); }}
+    {n}(const char* value) : {base}(value) {{ Check(); }}{more}
     {n}(const {n}&) = default;
     {n}& operator=(const {n}& other) {{
         Assign(other);
@@ -966,7 +970,7 @@ const ValueTypeInfo* FindValueType(const char* name) {{
 
 #include "qmxschema/meta_types.h"
 
-// The description of the generated classes, for tests and tools.
+// The description of the generated classes, for the tests and the benchmarks.
 namespace {ns}::meta {{
 
 using namespace qmxschema::metadata;
@@ -1063,13 +1067,14 @@ def main():
         out.write(f"unity/{stem}.cpp", GENERATED + "".join(f'#include "../src/{c}.cpp"\n' for c in names))
     skipped = [(fc, m) for fc in kept for m in fc.skipped]
     mh, ms = gen_meta(ns, kept, types, skipped, skipped_classes, args.emit_values)
-    out.write(f"include/{ns}/meta.h", mh)
-    out.write("unity/meta.cpp", ms + "\n")
-    out.write(f"include/{ns}/class_list.h", gen_class_list(ns, kept, types))
+    out.write(f"meta/include/{ns}/meta.h", mh)
+    out.write("meta/meta.cpp", ms + "\n")
+    out.write(f"meta/include/{ns}/class_list.h", gen_class_list(ns, kept, types))
     out.write(f"include/{ns}/all.h", GENERATED + "#pragma once\n\n" + "".join(f'#include "{h}"\n' for h in all_headers))
     out.prune("include")
     out.prune("src")
     out.prune("unity")
+    out.prune("meta")
     if report_skips and (skipped or skipped_classes):
         print(f"warning: {len(skipped)} member(s) and {len(skipped_classes)} class(es) skipped "
               f"(their classes are not described yet)", file=sys.stderr)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -281,6 +282,50 @@ TEST(Enumerations, SpecialTables) {
         for (int i = 0; i < d->valueCount; ++i) {
             EXPECT_STREQ(d->values[i], b->values[i]);
         }
+    }
+}
+
+namespace {
+
+// Which of the enumeration constructors a class has: "default", "C string",
+// "kit string" (the copying one) and "std::string".
+template <class C>
+std::string Constructors() {
+    std::string set;
+    auto add = [&set](bool has, const char* name) {
+        if (has) set += set.empty() ? name : std::string(", ") + name;
+    };
+    add(std::is_default_constructible_v<C>, "default");
+    add(std::is_constructible_v<C, const char*>, "C string");
+    add(std::is_constructible_v<C, const altova::CSchemaString&>, "kit string");
+    add(std::is_constructible_v<C, std::string>, "std::string");
+    return set;
+}
+
+}  // namespace
+
+// The four derived enumerations have the default and C-string constructors
+// only; their bases, like every other enumeration, all four.
+TEST(Enumerations, ConstructorSets) {
+    const std::string all = "default, C string, kit string, std::string";
+    const std::string derived = "default, C string";
+    const struct {
+        const char* name;
+        std::string constructors;
+        std::string expected;
+    } cases[] = {
+        {"CtableauType", Constructors<CtableauType>(), derived},
+        {"Ctype_rachatType", Constructors<Ctype_rachatType>(), derived},
+        {"Cresultat_detailleType", Constructors<Cresultat_detailleType>(), derived},
+        {"Cresultat_typeType", Constructors<Cresultat_typeType>(), derived},
+        {"Ctableau_type_code", Constructors<Ctableau_type_code>(), all},
+        {"Ctype_rachat_code", Constructors<Ctype_rachat_code>(), all},
+        {"Cresultat_detaille_type_code", Constructors<Cresultat_detaille_type_code>(), all},
+        {"Cresultat_type_code", Constructors<Cresultat_type_code>(), all},
+        {"Ccivilite_type_code", Constructors<Ccivilite_type_code>(), all},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.constructors, c.expected) << c.name;
     }
 }
 

@@ -1,11 +1,11 @@
 // The client and study sections of a whole-study text: flat letter lists
 // (`base`) whose letters have names and numbers of their own.
-#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
 
 #include "mot_de_passe.h"
+#include "noms_lettres.h"
 #include "vtqdonnee/donnee_vestra.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
 
@@ -150,15 +150,6 @@ void creeLettrage(const std::vector<Lettre>& lettres, structListeLettres** liste
   }
 }
 
-int nomLettre(const TLettrageType* genres, int16_t numero, char* buffer, int32_t taille) {
-  const char* nom = GetNomLettrageType(numero, genres);
-  if (nom == nullptr || buffer == nullptr || taille < 0) return 0;
-  const size_t longueur = std::min(std::strlen(nom), static_cast<size_t>(taille));
-  std::memcpy(buffer, nom, longueur);
-  buffer[longueur] = '\0';
-  return 1;
-}
-
 void transfert(const std::vector<Lettre>& lettres, TDonneeVestra& donnee, structListeLettres* liste, int16_t sens) {
   for (structListeLettres* l = VaPremiereLettre(liste); !FinListeLettre(l); l = VaLettreSuivante(l)) {
     for (const Lettre& lettre : lettres) {
@@ -202,10 +193,10 @@ void TEchangeXmlImpl::creeLettrageEtude(structListeLettres** liste, int mode) {
   creeLettrage(lettresEtude(), liste, mode);
 }
 int TEchangeXmlImpl::lettrageClient_GetNom(int16_t numero, char* buffer, int32_t taille) {
-  return nomLettre(genresClient(), numero, buffer, taille);
+  return vtqtransfer::NomLettreTable(genresClient(), numero, buffer, taille);
 }
 int TEchangeXmlImpl::lettrageEtude_GetNom(int16_t numero, char* buffer, int32_t taille) {
-  return nomLettre(genresEtude(), numero, buffer, taille);
+  return vtqtransfer::NomLettreTable(genresEtude(), numero, buffer, taille);
 }
 void TEchangeXmlImpl::transfertClient(structListeLettres* liste, int16_t sens) {
   transfert(lettresClient(), donnee_, liste, sens);

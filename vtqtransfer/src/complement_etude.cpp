@@ -1,7 +1,6 @@
 // The study complement: eleven study settings that belong to no tax form,
 // carried as a letter list with its own letter table.
-#include <cstring>
-
+#include "noms_lettres.h"
 #include "vtqdonnee/donnee_vestra.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
 
@@ -112,11 +111,7 @@ class ValeursComplement {
 
 int TEchangeXmlImpl::LettrageCompletude_GetNom(int16_t numero, char* buffer, int32_t taille) {
   const TableComplement table;
-  const char* nom = GetNomLettrageType(numero, table.entrees);
-  if (nom == nullptr || buffer == nullptr || taille < 0) return 0;
-  std::strncpy(buffer, nom, static_cast<size_t>(taille));
-  buffer[taille] = '\0';
-  return 1;
+  return vtqtransfer::NomLettreTable(table.entrees, numero, buffer, taille);
 }
 
 void TEchangeXmlImpl::CreeLettrageComplementEtude(structListeLettres** liste, int mode) {

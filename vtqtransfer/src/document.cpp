@@ -276,7 +276,8 @@ bool TEchangeXmlImpl::convertitAncienFichier(vestra::CfiscaliteType& fiscalite) 
 void TEchangeXmlImpl::moulinetteApresLecture(const std::string& version) {
   TDonneeIR* declarant = donnee_.getDonneeVestra()->getDonneeIR(0);
   if (declarant == nullptr) return;
-  TMoulinetteInfo info(version, nullptr);
+  structListeLettres* sansLettres = nullptr;
+  TMoulinetteInfo info(version, sansLettres);
   info.setMiseAJourAutoEtatCivil(declarant->getFiscaEtatCivilAutoUpdate());
   declarant->getDonnee2042()->moulinette(info);
 }

@@ -43,7 +43,7 @@ bool litListe(TEchangeXmlImpl& impl, const Conteneur& conteneur, const MembresLi
     if (base.GetlettreCount() == 0) continue;
     TListeLettres liste;
     if (impl.ImportXMLLettreGenerique(base, liste.address(), kFormulaire2035)) {
-      if (vtqtransfer::AConvertir(version)) objet.moulinette(TMoulinetteInfo(version, liste.get()));
+      if (vtqtransfer::AConvertir(version)) objet.moulinette(TMoulinetteInfo(version, liste.handle()));
       objet.TransfertLettres(liste.get(), kTexteVersChamp);
     }
     collection.push_back(objet);

@@ -63,7 +63,7 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2042(vestra::CdeclarationType declarat
     TListeLettres lettres;
     ImportXMLLettreGenerique(declaration.Getformulaire_principal(), lettres.address(), kFormulaire2042);
     if (vtqtransfer::EstAncienneVersion(version)) {
-      formulaire->moulinette(TMoulinetteInfo(version, lettres.get()));
+      formulaire->moulinette(TMoulinetteInfo(version, lettres.handle()));
       donnee_.GetParamVestra()->setConversion(true);
     }
     Transfert2042(lettres.get(), formulaire, 0, 0, 0);

@@ -37,7 +37,7 @@ bool LisItems(TEchangeXmlImpl& impl, const Liste& liste, int nombre, std::vector
     TListeLettres lettres;
     impl.ImportXMLLettreGenerique(base, lettres.address(), kFormulaire2044);
     Item item;
-    if (vtqtransfer::EstAncienneVersion(version)) item.moulinette(TMoulinetteInfo(version, lettres.get()));
+    if (vtqtransfer::EstAncienneVersion(version)) item.moulinette(TMoulinetteInfo(version, lettres.handle()));
     item.TransfertLettres(lettres.get(), 0);
     items.push_back(item);
   }
@@ -111,7 +111,7 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2044(vestra::CdeclarationType declarat
     TListeLettres lettres;
     ImportXMLLettreGenerique(declaration.Getformulaire_principal(), lettres.address(), kFormulaire2044);
     if (vtqtransfer::EstAncienneVersion(version)) {
-      formulaire.moulinette(TMoulinetteInfo(version, lettres.get()));
+      formulaire.moulinette(TMoulinetteInfo(version, lettres.handle()));
       donnee_.GetParamVestra()->setConversion(true);
     }
     formulaire.TransfertLettres(lettres.get(), 0);
@@ -137,7 +137,7 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2044Proprietes(vestra::CproprietesType
     TListeLettres lettres;
     ImportXMLLettreGenerique(base, lettres.address(), kFormulaire2044);
     TPropriete2044 bien;
-    if (vtqtransfer::EstAncienneVersion(version)) bien.moulinette(TMoulinetteInfo(version, lettres.get()));
+    if (vtqtransfer::EstAncienneVersion(version)) bien.moulinette(TMoulinetteInfo(version, lettres.handle()));
     bien.TransfertLettres(lettres.get(), 0);
     if (propriete.Hasemprunts()) ImportXMLDeclaration2044Emprunts(propriete.Getemprunts(), bien, version);
     if (propriete.Hastravauxs()) ImportXMLDeclaration2044Travaux(propriete.Gettravauxs(), bien, version);

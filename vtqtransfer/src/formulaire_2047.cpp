@@ -13,6 +13,11 @@ constexpr int kSlotNotes = 2;
 constexpr int kSlotNotesFoyer1 = 8;
 constexpr int kNombreListes = 3;  // by code index: tax credit, effective rate, foreign securities
 
+// The index keys of the income lists, by code index.
+constexpr int32_t kCleAvecCreditImpot = 600;
+constexpr int32_t kCleTauxEffectif = 601;
+constexpr int32_t kCleVMEtrangeres = 602;
+
 // The income list of a code index (0, 1 or 2), for writing: its size and the
 // move of its element at a position to a letter list.
 struct ListeRevenus {
@@ -21,19 +26,19 @@ struct ListeRevenus {
 };
 
 template <class Liste>
-ListeRevenus Ecriture(Liste* liste) {
-  return {liste->GetNbElement(), [liste](structListeLettres* lettres, int32_t position) {
+ListeRevenus Ecriture(Liste* liste, int32_t cle) {
+  return {liste->GetNbElement(), [liste, cle](structListeLettres* lettres, int32_t position) {
             TIndex index;
-            index.setValeurIndex(position);  // the list's key is Liste::kCle
+            index.setValeurIndex(cle, position);
             liste->Transfert(lettres, index, 1);
           }};
 }
 
 ListeRevenus EcritureParCode(dmqfiscal2047::TDeclaration2047& formulaire, int code) {
   switch (code) {
-    case 0: return Ecriture(formulaire.getListeRevenuAvecCreditImpot());
-    case 1: return Ecriture(formulaire.getListeRevenuTauxEffectif());
-    case 2: return Ecriture(formulaire.getListeRevenuVMEtrangeres());
+    case 0: return Ecriture(formulaire.getListeRevenuAvecCreditImpot(), kCleAvecCreditImpot);
+    case 1: return Ecriture(formulaire.getListeRevenuTauxEffectif(), kCleTauxEffectif);
+    case 2: return Ecriture(formulaire.getListeRevenuVMEtrangeres(), kCleVMEtrangeres);
     default: return {};
   }
 }
@@ -41,7 +46,7 @@ ListeRevenus EcritureParCode(dmqfiscal2047::TDeclaration2047& formulaire, int co
 // Reads one income into the work object and appends a copy when `garde`
 // accepts it; a file of another release is converted first.
 template <class Revenu, class Liste, class Garde>
-void LisRevenu(TDonneeVestra& donnee, Revenu& travail, Liste* liste, structListeLettres* lettres,
+void LisRevenu(TDonneeVestra& donnee, Revenu& travail, Liste* liste, structListeLettres*& lettres,
                const std::string& version, Garde garde) {
   travail.Init();
   if (vtqtransfer::EstAncienneVersion(version)) {
@@ -109,7 +114,7 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2047(vestra::CdeclarationType declarat
     TListeLettres lettres;
     ImportXMLLettreGenerique(declaration.Getformulaire_principal(), lettres.address(), kFormulaire2047);
     if (vtqtransfer::EstAncienneVersion(version)) {
-      formulaire->getGeneral2047()->moulinette(TMoulinetteInfo(version, lettres.get()));
+      formulaire->getGeneral2047()->moulinette(TMoulinetteInfo(version, lettres.handle()));
       donnee_.GetParamVestra()->setConversion(true);
     }
     formulaire->getGeneral2047()->Transfert(lettres.get(), TIndex(), 0);
@@ -141,14 +146,14 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2047Revenus(vestra::CrevenusType reven
     switch (code) {
       case 0:
         // An income with a tax credit counts only with a foreign income.
-        LisRevenu(donnee_, avecCredit, formulaire->getListeRevenuAvecCreditImpot(), lettres.get(), version,
+        LisRevenu(donnee_, avecCredit, formulaire->getListeRevenuAvecCreditImpot(), lettres.handle(), version,
                   [](const dmqfiscal2047::TRevenu2047& r) { return r.getMontantRevenuEtranger() != 0.0; });
         break;
       case 1:
-        LisRevenu(donnee_, tauxEffectif, formulaire->getListeRevenuTauxEffectif(), lettres.get(), version, Toujours);
+        LisRevenu(donnee_, tauxEffectif, formulaire->getListeRevenuTauxEffectif(), lettres.handle(), version, Toujours);
         break;
       case 2:
-        LisRevenu(donnee_, vmEtrangeres, formulaire->getListeRevenuVMEtrangeres(), lettres.get(), version, Toujours);
+        LisRevenu(donnee_, vmEtrangeres, formulaire->getListeRevenuVMEtrangeres(), lettres.handle(), version, Toujours);
         break;
       default:
         break;  // a code outside the three: the letters are dropped

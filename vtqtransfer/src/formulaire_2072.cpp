@@ -60,9 +60,10 @@ bool litListe(TEchangeXmlImpl& impl, const Conteneur& conteneur, const MembresLi
     TListeLettres liste;
     impl.ImportXMLLettreGenerique(base, liste.address(), kFormulaire2072);
     const bool convertir = vtqtransfer::AConvertir(version);
-    if (convertir && conversion == Conversion::AvantTransfert) objet.moulinette(TMoulinetteInfo(version, liste.get()));
+    const TMoulinetteInfo info(version, liste.handle());
+    if (convertir && conversion == Conversion::AvantTransfert) objet.moulinette(info);
     objet.Transfert(liste.get(), TIndex(), kTexteVersChamp);
-    if (convertir && conversion == Conversion::ApresTransfert) objet.moulinette(TMoulinetteInfo(version, liste.get()));
+    if (convertir && conversion == Conversion::ApresTransfert) objet.moulinette(info);
     enfants(item, objet, version);
     objets.push_back(objet);
   }
@@ -175,7 +176,7 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2072(vestra::CdeclarationType declarat
     TListeLettres liste;
     ImportXMLLettreGenerique(declaration.Getformulaire_principal(), liste.address(), kFormulaire2072);
     if (vtqtransfer::AConvertir(version)) {
-      formulaire.moulinette(TMoulinetteInfo(version, liste.get()));
+      formulaire.moulinette(TMoulinetteInfo(version, liste.handle()));
       donnee_.GetParamVestra()->setConversion(true);
     }
     formulaire.Transfert(liste.get(), TIndex(), kTexteVersChamp);

@@ -105,7 +105,7 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2074(vestra::CdeclarationType declarat
     TListeLettres lettres;
     ImportXMLLettreGenerique(declaration.Getformulaire_principal(), lettres.address(), kFormulaire2074);
     if (vtqtransfer::EstAncienneVersion(version)) {
-      formulaire.moulinetteFormulaire(TMoulinetteInfo(version, lettres.get()));
+      formulaire.moulinetteFormulaire(TMoulinetteInfo(version, lettres.handle()));
       donnee_.GetParamVestra()->setConversion(true);
     }
     formulaire.TransfertLettres(lettres.get(), 0);
@@ -134,7 +134,7 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2074Cessions(vestra::CcessionsType ces
     TListeLettres lettres;
     ImportXMLLettreGenerique(base, lettres.address(), kFormulaire2074);
     if (vtqtransfer::EstAncienneVersion(version)) {
-      formulaire.getTitres().moulinette(TMoulinetteInfo(version, lettres.get()));
+      formulaire.getTitres().moulinette(TMoulinetteInfo(version, lettres.handle()));
       donnee_.GetParamVestra()->setConversion(true);
     }
     if (liste == nullptr) continue;

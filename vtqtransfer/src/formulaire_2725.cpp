@@ -158,7 +158,7 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2725(vestra::CdeclarationType declarat
     TListeLettres lettres;
     ImportXMLLettreGenerique(declaration.Getformulaire_principal(), lettres.address(), kFormulaireISF);
     if (vtqtransfer::EstAncienneVersion(version)) {
-      const TMoulinetteInfo info(version, lettres.get());
+      const TMoulinetteInfo info(version, lettres.handle());
       formulaire.moulinette(info);
       formulaire.DonneeRevenuISF()->moulinette(info);
       donnee_.GetParamVestra()->setConversion(true);
@@ -180,25 +180,28 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2725Annexes(vestra::CannexesType annex
   const int annexe = AnnexeParCode(annexes.Getcode());
   const bool ancienne = vtqtransfer::EstAncienneVersion(version);
   const int nombre = annexes.GetannexeCount();
+  // One conversion record for every `annexe`: it refers to the list pointer,
+  // which holds the letters of one `annexe` at a time.
+  TListeLettres lettres;
+  const TMoulinetteInfo info(version, lettres.handle());
   for (int p = 0; p < nombre; ++p) {
     vestra::CbaseType base = annexes.GetannexeAt(p).Getbase();
     if (base.GetlettreCount() == 0) continue;  // changes nothing but still counts for the position
-    TListeLettres lettres;
     ImportXMLLettreGenerique(base, lettres.address(), kFormulaireISF);
-    const TMoulinetteInfo info(version, lettres.get());
     if (annexe == kRevenus) {
       TDonneeRevenuISF& revenus = *formulaire.DonneeRevenuISF();
       if (ancienne) revenus.moulinette(info);
       revenus.TransfertLettres(lettres.get(), 0);
-      continue;
+    } else {
+      AvecListe(formulaire, annexe, [&](auto& liste) {
+        typename std::decay_t<decltype(liste)>::Element element;
+        element.Init();
+        if (ancienne) element.moulinette(info);
+        element.TransfertLettres(lettres.get(), 0);
+        RangeElement(liste, element, p);
+      });
     }
-    AvecListe(formulaire, annexe, [&](auto& liste) {
-      typename std::decay_t<decltype(liste)>::Element element;
-      element.Init();
-      if (ancienne) element.moulinette(info);
-      element.TransfertLettres(lettres.get(), 0);
-      RangeElement(liste, element, p);
-    });
+    LibereLettre(lettres.address());
   }
   return nombre > 0;
 }

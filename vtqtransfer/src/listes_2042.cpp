@@ -34,7 +34,8 @@ bool EcritListe(TEchangeXmlImpl& impl, Conteneur& conteneur, void (Conteneur::*a
   return true;
 }
 
-// Hands the letters of every item whose `base` holds some to `lit`, in
+// Hands the letters of every item whose `base` holds some to `lit` (the list
+// pointer itself: a release conversion may replace the list), in
 // document order. With `baseFacultative` an item without `base` is passed
 // over; otherwise reading its absent `base` is the binding's error. True when
 // the container held at least one item.
@@ -47,7 +48,7 @@ bool LisListe(TEchangeXmlImpl& impl, int nombre, ItemAt itemAt, bool baseFaculta
     if (base.GetlettreCount() == 0) continue;
     TListeLettres lettres;
     impl.ImportXMLLettreGenerique(base, lettres.address(), kFormulaire2042);
-    lit(lettres.get());
+    lit(lettres.handle());
   }
   return nombre > 0;
 }
@@ -55,7 +56,7 @@ bool LisListe(TEchangeXmlImpl& impl, int nombre, ItemAt itemAt, bool baseFaculta
 // An investment read from a file of another release is converted first; an
 // empty one is dropped.
 template <class Investissement>
-void LisInvestissement(TDonneeVestra& donnee, structListeLettres* lettres, const std::string& version,
+void LisInvestissement(TDonneeVestra& donnee, structListeLettres*& lettres, const std::string& version,
                        void (*transfert)(structListeLettres*, Investissement*, int32_t),
                        std::vector<Investissement>& investissements) {
   Investissement investissement(donnee.getDonneeVestra()->getParamIR());
@@ -188,7 +189,7 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2042InvLog(vestra::Cinvestissements_lo
   std::vector<TInvestissementLogement>& investissements = foyer->getDonnee2042()->getInvestissementsLogement();
   return LisListe(
       *this, nombre, [&](int i) { return liste.Getinvestissement_logementAt(i); }, false,
-      [&](structListeLettres* l) {
+      [&](structListeLettres*& l) {
         LisInvestissement(donnee_, l, version, TransfertInvestissementsLogement, investissements);
       });
 }
@@ -212,7 +213,7 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2042InvEnt(vestra::Cinvestissements_en
   std::vector<TInvestissementEntreprise>& investissements = foyer->getDonnee2042()->getInvestissementsEntreprise();
   return LisListe(
       *this, nombre, [&](int i) { return liste.Getinvestissement_entrepriseAt(i); }, false,
-      [&](structListeLettres* l) {
+      [&](structListeLettres*& l) {
         LisInvestissement(donnee_, l, version, TransfertInvestissementsEntreprise, investissements);
       });
 }

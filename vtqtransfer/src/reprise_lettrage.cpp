@@ -252,19 +252,3 @@ REPRISE(2011_1, table2011_1)
 REPRISE(2011_2, table2011_2)
 REPRISE(2012_2, table2012_2)
 #undef REPRISE
-
-namespace vtqtransfer {
-// The row counts of the tables, for the tests.
-size_t NombreLignesReprise(int release) {
-  switch (release) {
-    case 0: return tablePLF2008().size();
-    case 1: return tableLF2008().size();
-    case 2: return tablePLF2009().size();
-    case 3: return tableLF2010().size();
-    case 4: return table2011_1().size();
-    case 5: return table2011_2().size();
-    case 6: return table2012_2().size();
-    default: return 0;
-  }
-}
-}  // namespace vtqtransfer

@@ -120,9 +120,10 @@ bool TEchangeXmlImpl::ImportXMLSimulateurs(vestra::CsimulateursType simulateurs)
   return true;
 }
 
-// Data that are not the program's base 64 text, that do not fit the buffer,
-// or whose size is not the number of bytes they hold, throw
-// altova::CXmlException and leave the simulation empty.
+// The simulation keeps as many of the decoded bytes as `size` says. Data
+// that are not the program's base 64 text or do not fit the buffer, and a
+// size that is negative or beyond the decoded bytes (it would read past
+// them), throw altova::CXmlException and leave the simulation empty.
 void TEchangeXmlImpl::BaliseSimulateurVersSimulation(vestra::CsimulateurType element, TSimulation& simulation) {
   simulation.Reset();
   const std::string texte = element.Getdata().GetBytes().c_str();  // the program's base 64 text, up to a NUL
@@ -134,10 +135,11 @@ void TEchangeXmlImpl::BaliseSimulateurVersSimulation(vestra::CsimulateurType ele
     DonneesIllisibles("il tient " + std::to_string(octets.size()) + " octets, plus que les " +
                       std::to_string(TSimulation::kTailleBuffer) + " d'une simulation");
   }
-  if (taille != static_cast<int64_t>(octets.size())) {
-    DonneesIllisibles("« size » (" + std::to_string(taille) + ") n'est pas le nombre d'octets de « data » (" +
-                      std::to_string(octets.size()) + ")");
+  if (taille < 0) DonneesIllisibles("« size » (" + std::to_string(taille) + ") est négatif");
+  if (taille > static_cast<int64_t>(octets.size())) {
+    DonneesIllisibles("« size » (" + std::to_string(taille) + ") dépasse les " + std::to_string(octets.size()) +
+                      " octets de « data »");
   }
   std::memcpy(simulation.buffer, octets.data(), octets.size());
-  simulation.size = static_cast<int32_t>(octets.size());
+  simulation.size = static_cast<int32_t>(taille);
 }

@@ -65,6 +65,29 @@ TEST(WholeExchange, WhatGoesOutComesBackForOneTwoAndThreeHouseholds) {
   }
 }
 
+// A file of an earlier release goes through the forms' conversion, which
+// replaces each list it is given by a new one: the values still come back
+// unchanged, read from the lists the conversion left.
+TEST(WholeExchange, AnEarlierReleaseComesBackThroughTheConversion) {
+  Etude source;
+  RemplitTout(source, 2);
+  const std::string premier = Exporte(source);
+  std::string ancien = premier;
+  const std::string courante = "<versionDossier>2012.2</versionDossier>";
+  for (size_t p = ancien.find(courante); p != std::string::npos; p = ancien.find(courante, p)) {
+    ancien.replace(p, courante.size(), "<versionDossier>2012.1</versionDossier>");
+  }
+  ASSERT_EQ(Compte(ancien, "<versionDossier>2012.1</versionDossier>"), 2u);
+
+  Etude lu;
+  ASSERT_TRUE(lu.impl.importXml(ancien, false)) << lu.impl.getMessageRefus();
+  EXPECT_TRUE(lu.donnee.GetParamVestra()->getConversion());
+  EXPECT_EQ(lu.foyer(1).getDonnee2042()->getNombreConversions(), 1);
+  EXPECT_EQ(lu.foyer(1).getDonnee2044()->GetListeProp().at(0).getNombreConversions(), 1);
+  for (int i = 0; i < 2; ++i) lu.foyer(i).getDonnee2042()->setAnnee(2011);
+  EXPECT_EQ(SansMotDePasse(Exporte(lu)), SansMotDePasse(premier));
+}
+
 // The text a damaging step starts from: a whole study of two households, read
 // back into the target through the binding, changed, and saved again.
 struct Abime {

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "support/etude.h"
 #include "support/formulaires.h"
@@ -119,6 +120,41 @@ TEST(Form2047, HouseholdWithoutIncomeWritesThreeEmptyListsInCodeOrder) {
   Remplit2047(*e.foyer(1).Declaration2047());
   EXPECT_TRUE(e.impl.ExportXMLDeclaration2047Revenus(autre));
   EXPECT_EQ(autre.GetrevenuCount(), 0);
+}
+
+// Each income of a list is moved into the letters through the list's own
+// index key, set to the income's position.
+TEST(Form2047, EachIncomeListIsWrittenThroughItsIndexKey) {
+  Etude e;
+  e.ir().ajouteDonneeIR();
+  TDeclaration2047& f = *e.foyer(0).Declaration2047();
+  f.getListeRevenuAvecCreditImpot()->AjouteElement(Comme<dmqfiscal2047::TRevenuAvecCreditImpot>(Revenu("Crédit", 1, 0)));
+  f.getListeRevenuTauxEffectif()->AjouteElement(Comme<dmqfiscal2047::TRevenuTauxEffectif>(Revenu("Taux 1", 2, 0)));
+  f.getListeRevenuTauxEffectif()->AjouteElement(Comme<dmqfiscal2047::TRevenuTauxEffectif>(Revenu("Taux 2", 3, 0)));
+  f.getListeRevenuVMEtrangeres()->AjouteElement(Comme<dmqfiscal2047::TRevenuVMEtrangeres>(Revenu("Coupons", 4, 0)));
+  const struct {
+    const char* code;
+    std::vector<std::string> libelles;
+  } cas[] = {
+      {"REVENU_PREEXISTANT", {"Crédit"}},
+      {"TAUX_EFFECTIF", {"Taux 1", "Taux 2"}},
+      {"VALEUR_MOBILIERE", {"Coupons"}},
+  };
+  for (const auto& c : cas) {
+    vestra::CrevenusType revenus;
+    revenus.Addcode(vestra::CrevenuType_code(c.code));
+    ASSERT_TRUE(e.impl.ExportXMLDeclaration2047Revenus(revenus)) << c.code;
+    std::vector<std::string> libelles;
+    for (int i = 0; i < revenus.GetrevenuCount(); ++i) {
+      vestra::CbaseType base = revenus.GetrevenuAt(i).Getbase();
+      for (int l = 0; l < base.GetlettreCount(); ++l) {
+        if (static_cast<std::string>(base.GetlettreAt(l).Getcode()) == "REV_Libelle") {
+          libelles.push_back(base.GetlettreAt(l));
+        }
+      }
+    }
+    EXPECT_EQ(libelles, c.libelles) << c.code;
+  }
 }
 
 TEST(Form2047, IncomeReaderByCode) {

@@ -2,7 +2,6 @@
 // releases.
 #include <gtest/gtest.h>
 
-#include "reprise_tables.h"
 #include "support/etude.h"
 #include "vtqtransfer/TRepriseLettrage.h"
 
@@ -102,55 +101,59 @@ TEST(LetterSection, RoundTripThroughTheWealthTaxDictionary) {
   EXPECT_EQ(*lu.Get(3009), "");
 }
 
-TEST(ReleaseMigration, TablesHoldEveryRowOnce) {
-  const size_t lignes[] = {2, 36, 6, 181, 24, 39, 87};
-  for (int release = 0; release < 7; ++release) {
-    EXPECT_EQ(vtqtransfer::NombreLignesReprise(release), lignes[release]) << release;
-  }
-}
-
-TEST(ReleaseMigration, RetiredNamesAddExactlyOneLetter) {
+// Each retired name is taken by the table of its own release and by no other;
+// the first and the last row of every table are among the cases.
+TEST(ReleaseMigration, RetiredNamesAddOneLetterThroughTheirReleaseOnly) {
+  using Reprise = void (TRepriseLettrage::*)(const std::string&, const std::string&, void**);
+  const Reprise reprises[] = {&TRepriseLettrage::RepriseLettragePLF2008, &TRepriseLettrage::RepriseLettrageLF2008,
+                              &TRepriseLettrage::RepriseLettragePLF2009, &TRepriseLettrage::RepriseLettrageLF2010,
+                              &TRepriseLettrage::RepriseLettrage2011_1,  &TRepriseLettrage::RepriseLettrage2011_2,
+                              &TRepriseLettrage::RepriseLettrage2012_2};
   const struct {
     const char* nom;
-    int16_t numero;  // 0: no table holds it
+    int release;     // index in `reprises`; -1: no table holds it
+    int16_t numero;
   } cas[] = {
-      {"ID42_PretsEtudiantNouveauFoyer", 6944},
-      {"ID42_RES_ReportDons1", 6869},
-      {"ID42_RES_ReportReductionMecenatEntreprisesOut5", 6878},
-      {"ID42_FONDEFANT", 116},
-      {"ID42_BICNPREELSSABAT_PQ2", 656},
-      {"ID42_PECULEFOOTBALLEURQUOTIENT_C", 5695},
-      {"ID42_NBREANNEEFONCQUOTIENT15", 6317},
-      {"ID44_ANNEESIGNATURE", 2318},
-      {"ID44_EmpDate1", 2004},
-      {"ID44_EmpEntr3", 2012},
-      {"ID44_EmpDate4", 2188},
-      {"ID44_EmpEntr8", 2202},
-      {"ID42_BICNPDEFSIMPLIFSSABAT_P", 495},
-      {"ID74_LIGNE903_2PERTE", 3816},
-      {"ID42_INVLOG_Investissement15Montant", 10274},
-      {"ID74_PertePS_VMRestant_Annee10", 4148},
-      {"ID74_Report42_ImpatrieExoMV", 4119},
-      {"ID44_EmpDate9", 0},
-      {"ID42_fondefant", 0},
-      {"", 0},
-      {"ID74_FONDEFANT", 0},
+      {"ID42_PretsEtudiantNouveauFoyer", 0, 6944},
+      {"ID42_INVDOMTOMLOGTTAUXRP", 0, 5838},
+      {"ID42_BARSIMULATIONLIBELLE", 1, 6100},
+      {"ID42_RES_ReportDons1", 1, 6869},
+      {"ID42_RES_ReportReductionMecenatEntreprisesOut5", 1, 6878},
+      {"ID42_RENTEVIAGER1", 2, 4205},
+      {"ID42_FONDEFANT", 2, 116},
+      {"ID42_REPORTREDUCTIONUI", 2, 6163},
+      {"ID42_MICROBICLOG_V", 3, 126},
+      {"ID42_BICNPREELSSABAT_PQ2", 3, 656},
+      {"ID42_PECULEFOOTBALLEURQUOTIENT_C", 3, 5695},
+      {"ID42_NBREANNEEFONCQUOTIENT15", 3, 6317},
+      {"ID44_ANNEESIGNATURE", 3, 2318},
+      {"ID44_EmpDate1", 4, 2004},
+      {"ID44_EmpEntr3", 4, 2012},
+      {"ID44_EmpDate4", 4, 2188},
+      {"ID44_EmpEntr8", 4, 2202},
+      {"ID42_TRAVAUX4", 5, 6847},
+      {"ID42_BICNPDEFSIMPLIFSSABAT_P", 5, 495},
+      {"ID74_LIGNE903_2PERTE", 5, 3816},
+      {"ID74_LIGNE911", 5, 3708},
+      {"ID42_ReportExcedentReductionSCELLIERDOM_1", 6, 7838},
+      {"ID42_INVLOG_Investissement15Montant", 6, 10274},
+      {"ID74_PertePS_VMRestant_Annee10", 6, 4148},
+      {"ID74_Report42_ImpatrieExoMV", 6, 4119},
+      {"ID44_EmpDate9", -1, 0},
+      {"ID42_fondefant", -1, 0},
+      {"", -1, 0},
+      {"ID74_FONDEFANT", -1, 0},
   };
   for (const auto& c : cas) {
-    TListeLettres liste;
-    auto reprise = std::make_unique<TRepriseLettrage>();
-    void** adresse = reinterpret_cast<void**>(liste.address());
-    reprise->RepriseLettragePLF2008(c.nom, "v", adresse);
-    reprise->RepriseLettrageLF2008(c.nom, "v", adresse);
-    reprise->RepriseLettragePLF2009(c.nom, "v", adresse);
-    reprise->RepriseLettrageLF2010(c.nom, "v", adresse);
-    reprise->RepriseLettrage2011_1(c.nom, "v", adresse);
-    reprise->RepriseLettrage2011_2(c.nom, "v", adresse);
-    reprise->RepriseLettrage2012_2(c.nom, "v", adresse);
-    if (c.numero == 0) {
-      EXPECT_EQ(liste.get(), nullptr) << c.nom;
-    } else {
-      EXPECT_EQ(Lettres(liste.get()), (std::vector<std::pair<int16_t, std::string>>{{c.numero, "v"}})) << c.nom;
+    for (int release = 0; release < 7; ++release) {
+      TListeLettres liste;
+      auto reprise = std::make_unique<TRepriseLettrage>();
+      (reprise.get()->*reprises[release])(c.nom, "v", reinterpret_cast<void**>(liste.address()));
+      if (release == c.release) {
+        EXPECT_EQ(Lettres(liste.get()), (std::vector<std::pair<int16_t, std::string>>{{c.numero, "v"}})) << c.nom;
+      } else {
+        EXPECT_EQ(liste.get(), nullptr) << c.nom << " through release " << release;
+      }
     }
   }
 }

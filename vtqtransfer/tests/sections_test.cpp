@@ -2,6 +2,8 @@
 // their notes, client and study.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "mot_de_passe.h"
 #include "support/etude.h"
 #include "support/formulaires.h"
@@ -178,6 +180,37 @@ TEST(ClientAndStudy, LettersNamesAndFormatCodes) {
   EXPECT_STREQ(nom, "Gui");
   EXPECT_EQ(e.impl.lettrageClient_GetNom(15, nom, 7), 0);
   EXPECT_STREQ(nom, "Gui");
+}
+
+// The name fills at most `size` characters, NULs after it, and a NUL at
+// index `size`: the buffer's next byte is left alone.
+TEST(ClientAndStudy, NameLookupEndsTheBufferAtIndexSize) {
+  Etude e;
+  using GetNom = int (TEchangeXmlImpl::*)(int16_t, char*, int32_t);
+  const struct {
+    const char* section;
+    GetNom getNom;
+    int16_t numero;
+    int32_t taille;
+    const char* nom;
+  } cas[] = {
+      {"client", &TEchangeXmlImpl::lettrageClient_GetNom, 6, 80, "Ville"},
+      {"client", &TEchangeXmlImpl::lettrageClient_GetNom, 11, 3, "Ema"},
+      {"client", &TEchangeXmlImpl::lettrageClient_GetNom, 1, 0, ""},
+      {"study", &TEchangeXmlImpl::lettrageEtude_GetNom, 24, 80, "Guid"},
+      {"study", &TEchangeXmlImpl::lettrageEtude_GetNom, 21, 20, "TYPE_DOSSIER"},
+      {"study", &TEchangeXmlImpl::lettrageEtude_GetNom, 9, 7, "TauxEvo"},
+  };
+  for (const auto& c : cas) {
+    char buffer[100];
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ((e.impl.*c.getNom)(c.numero, buffer, c.taille), 1) << c.section << " " << c.numero;
+    EXPECT_STREQ(buffer, c.nom) << c.section << " " << c.numero;
+    for (int32_t i = static_cast<int32_t>(std::strlen(c.nom)); i <= c.taille; ++i) {
+      EXPECT_EQ(buffer[i], '\0') << c.section << " " << c.numero << " at " << i;
+    }
+    EXPECT_EQ(buffer[c.taille + 1], 'x') << c.section << " " << c.numero;
+  }
 }
 
 TEST(ClientAndStudy, SpecialTransfers) {

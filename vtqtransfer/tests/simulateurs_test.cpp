@@ -230,6 +230,29 @@ TEST(Simulations, UnknownCodesAreSkippedAndBlocksTravelWithinTheBuffer) {
   EXPECT_EQ(sortie.GetsimulateurCount(), 0);
 }
 
+// The element's size says how many of its bytes the simulation keeps, up to
+// all of them; the store gets those bytes.
+TEST(Simulations, SizeUpToTheDataKeepsThatManyBytes) {
+  const std::string octets("ir\0bloc!", 8);
+  for (const int64_t taille : {int64_t{0}, int64_t{1}, int64_t{3}, int64_t{7}, int64_t{8}}) {
+    vestra::CsimulateursType simulateurs;
+    vestra::CsimulateurType element = AjouteElement(simulateurs, "ir", octets, taille);
+    Etude e;
+    TSimulation simulation;
+    e.impl.BaliseSimulateurVersSimulation(element, simulation);
+    EXPECT_EQ(simulation.size, taille);
+    EXPECT_EQ(std::string(static_cast<const char*>(simulation.data), static_cast<size_t>(simulation.size)),
+              octets.substr(0, static_cast<size_t>(taille)));
+
+    SimulatorContainer cible;
+    Simulator* ir = cible.AddSimulator(kIr);
+    e.donnee.setSimulatorContainer(&cible);
+    ASSERT_TRUE(e.impl.ImportXMLSimulateurs(simulateurs)) << taille << ": " << e.impl.getMessageRefus();
+    ASSERT_EQ(ir->GetSimulationNb(), 1) << taille;
+    EXPECT_EQ(Bloc(ir, 0), octets.substr(0, static_cast<size_t>(taille)));
+  }
+}
+
 // One element that cannot be read refuses the whole import: no simulation,
 // not even an empty one, is added, and the message names the element.
 TEST(Simulations, DamagedElementsAddNothing) {
@@ -257,10 +280,13 @@ TEST(Simulations, DamagedElementsAddNothing) {
        "6001 octets"},
       {"size beyond the data",
        [](vestra::CsimulateurType& s) { altova::frame::ReplaceValue(s, altova::CNode::Element, "size", vestra::CSchemaInt64(1000), 0); },
-       "« size »"},
+       "« size » (1000) dépasse les 5 octets"},
+      {"size one past the data",
+       [](vestra::CsimulateurType& s) { altova::frame::ReplaceValue(s, altova::CNode::Element, "size", vestra::CSchemaInt64(6), 0); },
+       "« size » (6) dépasse les 5 octets"},
       {"negative size",
        [](vestra::CsimulateurType& s) { altova::frame::ReplaceValue(s, altova::CNode::Element, "size", vestra::CSchemaInt64(-5), 0); },
-       "« size »"},
+       "« size » (-5) est négatif"},
       {"size not a number",
        [](vestra::CsimulateurType& s) { altova::frame::ReplaceValue(s, altova::CNode::Element, "size", altova::CSchemaString("cinq"), 0); },
        "« cinq »"},

@@ -76,24 +76,26 @@ std::string ScanNumber(const char* p, bool allowExponent, bool& anyDigit) {
     return normal;
 }
 
-double ToDoubleText(const std::string& normal) {
+// A number too large for a double gives the infinity of its sign and sets
+// `tooLarge`; one too small gives zero.
+double ToDoubleText(const std::string& normal, bool& tooLarge) {
     double value = 0.0;
     const char* first = normal.c_str();
     const char* last = first + normal.size();
     auto result = std::from_chars(first, last, value);
     if (result.ec == std::errc::result_out_of_range) {
-        // too large: the infinity of its sign; too small: zero
         bool negative = normal[0] == '-';
         std::size_t e = normal.find('e');
         bool tiny = e != std::string::npos && normal[e + 1] == '-';
+        tooLarge = !tiny;
         value = tiny ? 0.0 : (negative ? -HUGE_VAL : HUGE_VAL);
     }
     return value;
 }
 
-}  // namespace
-
-int64_t ParseInteger(const char* text, int64_t min, int64_t max) {
+// Reads blanks, a sign, digits and blanks. False when the text is not such an
+// integer; `tooLarge` when it is one beyond 64 bits.
+bool ScanInteger(const char* text, int64_t& value, bool& tooLarge) {
     const char* p = SkipBlanks(text);
     bool negative = false;
     if (*p == '-' || *p == '+') {
@@ -105,24 +107,16 @@ int64_t ParseInteger(const char* text, int64_t min, int64_t max) {
         ++p;
     }
     if (p == digits || *SkipBlanks(p) != '\0') {
-        NotConvertable();
+        return false;
     }
     std::string normal = (negative ? "-" : "") + std::string(digits, p);
-    int64_t value = 0;
     auto result = std::from_chars(normal.data(), normal.data() + normal.size(), value);
-    if (result.ec != std::errc() || value < min || value > max) {
-        NotConvertable();
-    }
-    return value;
+    tooLarge = result.ec != std::errc();
+    return true;
 }
 
-double ParseDecimal(const char* text) {
-    bool anyDigit = false;
-    std::string normal = ScanNumber(SkipBlanks(text), false, anyDigit);
-    return anyDigit ? ToDoubleText(normal) : 0.0;
-}
-
-double ParseDouble(const char* text) {
+// The decimal form, an exponent, INF and NaN.
+double ReadDouble(const char* text, bool& tooLarge) {
     const char* p = SkipBlanks(text);
     std::string word(p);
     while (!word.empty() && IsBlank(word.back())) {
@@ -139,7 +133,51 @@ double ParseDouble(const char* text) {
     }
     bool anyDigit = false;
     std::string normal = ScanNumber(p, true, anyDigit);
-    return anyDigit ? ToDoubleText(normal) : 0.0;
+    return anyDigit ? ToDoubleText(normal, tooLarge) : 0.0;
+}
+
+}  // namespace
+
+int64_t ParseInteger(const char* text, int64_t min, int64_t max) {
+    int64_t value = 0;
+    bool tooLarge = false;
+    if (!ScanInteger(text, value, tooLarge) || tooLarge || value < min || value > max) {
+        NotConvertable();
+    }
+    return value;
+}
+
+int64_t ConvertInteger(const char* text, int64_t min, int64_t max) {
+    int64_t value = 0;
+    bool tooLarge = false;
+    if (!ScanInteger(text, value, tooLarge)) {
+        NotConvertable();
+    }
+    if (tooLarge || value < min || value > max) {
+        OutOfRange();
+    }
+    return value;
+}
+
+double ParseDecimal(const char* text) {
+    bool anyDigit = false;
+    bool tooLarge = false;
+    std::string normal = ScanNumber(SkipBlanks(text), false, anyDigit);
+    return anyDigit ? ToDoubleText(normal, tooLarge) : 0.0;
+}
+
+double ParseDouble(const char* text) {
+    bool tooLarge = false;
+    return ReadDouble(text, tooLarge);
+}
+
+double ConvertDouble(const char* text) {
+    bool tooLarge = false;
+    double value = ReadDouble(text, tooLarge);
+    if (tooLarge) {
+        OutOfRange();
+    }
+    return value;
 }
 
 std::string FormatInteger(int64_t value) {
@@ -165,12 +203,10 @@ std::string FormatDecimal(double value) {
     if (SpecialText(value, special)) {
         return special;
     }
-    if (value == 0.0) {
-        return "0";
-    }
-    // As many fraction digits as keep about fifteen significant digits.
+    // As many fraction digits as keep about fifteen significant digits (15
+    // for zero). A negative zero keeps its sign: "-0".
     const double kSignificant = std::log10(2251799813685247.0);
-    double precision = std::floor(kSignificant - std::log10(std::fabs(value)));
+    double precision = value == 0.0 ? 15.0 : std::floor(kSignificant - std::log10(std::fabs(value)));
     std::string text = FormatFixed(value, precision < 0 ? 0 : static_cast<int>(precision));
     if (text.find('.') != std::string::npos) {
         while (text.back() == '0') {
@@ -180,7 +216,7 @@ std::string FormatDecimal(double value) {
             text.pop_back();
         }
     }
-    return text == "-0" ? "0" : text;
+    return text;
 }
 
 std::string FormatByCode(double value, int code) {

@@ -61,13 +61,13 @@ void CSchemaString::Assign(const CSchemaType& other) {
 
 int CSchemaString::NumericType() const { return CSchemaTypeNumber::k_none; }
 int32_t CSchemaString::ToLong() const {
-    return static_cast<int32_t>(number::ParseInteger(m_value.c_str(), INT32_MIN, INT32_MAX));
+    return static_cast<int32_t>(number::ConvertInteger(m_value.c_str(), INT32_MIN, INT32_MAX));
 }
 int64_t CSchemaString::ToInt64() const {
-    return number::ParseInteger(m_value.c_str(), INT64_MIN, INT64_MAX);
+    return number::ConvertInteger(m_value.c_str(), INT64_MIN, INT64_MAX);
 }
 float CSchemaString::ToFloat() const { return number::ToFloat(ToDouble()); }
-double CSchemaString::ToDouble() const { return number::ParseDouble(m_value.c_str()); }
+double CSchemaString::ToDouble() const { return number::ConvertDouble(m_value.c_str()); }
 int CSchemaString::CalendarType() const { return CSchemaTypeCalendar::k_none; }
 
 CalendarParts CSchemaString::ToCalendar(int kind) const {

@@ -103,7 +103,7 @@ TEST(KitValues, DecimalParseAndText) {
         double value;
         const char* text;
     };
-    for (const Text& c : {Text{1.0, "1"}, Text{0.0, "0"}, Text{-0.0, "0"}, Text{0.1, "0.1"},
+    for (const Text& c : {Text{1.0, "1"}, Text{0.0, "0"}, Text{-0.0, "-0"}, Text{0.1, "0.1"},
                           Text{1234.5, "1234.5"}, Text{-2.25, "-2.25"},
                           Text{1e20, "100000000000000000000"}, Text{0.000123, "0.000123"},
                           Text{NAN, "NaN"}, Text{INFINITY, "INF"}, Text{-INFINITY, "-INF"}}) {
@@ -142,6 +142,43 @@ TEST(KitValues, NumberTextsIgnoreTheLocale) {
     EXPECT_DOUBLE_EQ(CSchemaDecimal("1234,5").GetValue(), 1234.5);
     EXPECT_EQ(CSchemaLong(" 1234 ").GetValue(), 1234);
     EXPECT_EQ(static_cast<std::string>(CSchemaDouble(-0.5)), "-0.50");
+}
+
+// A text that holds a number converts like the number; one beyond the
+// target's range is "Out of range!", one that holds no number "Values are
+// not convertable".
+TEST(KitValues, ConversionsFromStrings) {
+    const std::string plusQuUnDouble = "1" + std::string(400, '0');
+    const struct {
+        const char* nom;
+        std::function<void()> conversion;
+        const char* message;
+    } cas[] = {
+        {"long", [] { EXPECT_EQ(CSchemaString("-2147483648").ToLong(), INT32_MIN); }, "no exception"},
+        {"long above", [] { (void)CSchemaString("3000000000").ToLong(); }, "Out of range!"},
+        {"long below", [] { (void)CSchemaString(" -2147483649 ").ToLong(); }, "Out of range!"},
+        {"long of no number", [] { (void)CSchemaString("12a").ToLong(); }, "Values are not convertable"},
+        {"int64", [] { EXPECT_EQ(CSchemaString("9223372036854775807").ToInt64(), INT64_MAX); }, "no exception"},
+        {"int64 above", [] { (void)CSchemaString("9223372036854775808").ToInt64(); }, "Out of range!"},
+        {"int64 of a long text", [] { (void)CSchemaString(std::string(40, '9')).ToInt64(); }, "Out of range!"},
+        {"int64 of a decimal", [] { (void)CSchemaString("1.5").ToInt64(); }, "Values are not convertable"},
+        {"double", [] { EXPECT_DOUBLE_EQ(CSchemaString("1e308").ToDouble(), 1e308); }, "no exception"},
+        {"double of 401 digits", [&] { (void)CSchemaString(plusQuUnDouble).ToDouble(); }, "Out of range!"},
+        {"double of -1e400", [] { (void)CSchemaString("-1e400").ToDouble(); }, "Out of range!"},
+        {"double of INF", [] { EXPECT_TRUE(std::isinf(CSchemaString("INF").ToDouble())); }, "no exception"},
+        {"double of 1e-400", [] { EXPECT_EQ(CSchemaString("1e-400").ToDouble(), 0.0); }, "no exception"},
+        {"float", [] { EXPECT_FLOAT_EQ(CSchemaString("2.5").ToFloat(), 2.5f); }, "no exception"},
+        {"float above", [] { (void)CSchemaString("1e39").ToFloat(); }, "Out of range!"},
+        {"float of 401 digits", [&] { (void)CSchemaString(plusQuUnDouble).ToFloat(); }, "Out of range!"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(Message(c.conversion), c.message);
+    }
+    // Reading such a text into a number stays "Values are not convertable";
+    // a decimal reads it as the infinity it is beyond.
+    EXPECT_EQ(Message([] { CSchemaInt v("3000000000"); }), "Values are not convertable");
+    EXPECT_TRUE(std::isinf(CSchemaDecimal(plusQuUnDouble.c_str()).GetValue()));
 }
 
 TEST(KitValues, ConversionsAndAssign) {

@@ -1,13 +1,11 @@
 // The schema binding of an installed suite: a document built, saved and
 // loaded back through the generated classes.
-#include <algorithm>
 #include <string>
 
 #include "QMX_mapping/CQMX_mappingDoc.h"
 #include "QMX_mapping/Ccaisse_possibles_type.h"
 #include "QMX_mapping/Ccode_caisse_code.h"
 #include "QMX_mapping/Cqmx_type.h"
-#include "QMX_mapping/meta.h"
 #include "altova/exception.h"
 
 namespace {
@@ -19,12 +17,8 @@ int CheckEnumeration() {
   using QMX_mapping::Ccode_caisse_code;
   const std::string unifie = "ARRCO unifi\xE9";
   if (!Ccode_caisse_code::IsValid(unifie)) return 20;
-  const auto* type = QMX_mapping::meta::FindValueType("Ccode_caisse_code");
-  if (type == nullptr || std::find(type->values, type->values + type->valueCount, unifie) ==
-                             type->values + type->valueCount)
-    return 21;
   try {
-    if (type->fromText(unifie.c_str()) != unifie) return 22;
+    if (static_cast<std::string>(Ccode_caisse_code(unifie.c_str())) != unifie) return 22;
     QMX_mapping::Ccaisse_possibles_type caisses;
     caisses.Addcode(Ccode_caisse_code(unifie));
     QMX_mapping::CQMX_mappingDoc doc;

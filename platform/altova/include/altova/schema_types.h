@@ -106,10 +106,16 @@ private:
 // Helpers shared by the value classes; all of them ignore the process locale.
 namespace number {
 int64_t ParseInteger(const char* text, int64_t min, int64_t max);  // "Values are not convertable"
+// A text converted to an integer: "Values are not convertable" when it is no
+// integer, "Out of range!" when it is one outside [min, max].
+int64_t ConvertInteger(const char* text, int64_t min, int64_t max);
 double ParseDecimal(const char* text);                             // never throws
 double ParseDouble(const char* text);                              // decimal form, exponent, INF, NaN
+// ParseDouble for a conversion: "Out of range!" for a number beyond a
+// double's range (a text saying INF is not).
+double ConvertDouble(const char* text);
 std::string FormatInteger(int64_t value);
-std::string FormatDecimal(double value);               // up to 15 significant digits, zeros dropped
+std::string FormatDecimal(double value);               // up to 15 significant digits, zeros dropped, "-0" kept
 std::string FormatFixed(double value, int fractionDigits);  // fixed notation, exactly that many digits
 std::string FormatByCode(double value, int code);
 int32_t ToLong(double value);    // "Out of range!"

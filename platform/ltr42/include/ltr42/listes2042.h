@@ -82,7 +82,8 @@ class TInvestissement2042 : public TElement2042 {
   bool estVide() const;
   const TParamIR* getParamIR() const { return param_; }
   // Brings values of an older release to the current letters. This
-  // stand-in converts nothing; it counts its runs and keeps the release.
+  // stand-in rebuilds the list (ConvertitListe), counts its runs and keeps
+  // the release.
   virtual void moulinette(const TMoulinetteInfo& info);
   int getNombreConversions() const { return conversions_; }
   const std::string& getDerniereConversion() const { return derniereConversion_; }

@@ -40,15 +40,23 @@ const TDetailLettrage* TransfertLettrageVersDetail2042();
 // The form-2042 objects of a tax household: its entries, and the results of
 // its computation (the "RES_" letters).
 // What a form object's release conversion is given: the release label of
-// the file it was read from, the letter list (may be null) and whether the
-// civil status follows the tax data automatically.
+// the file it was read from, the caller's letter-list pointer itself (the
+// conversion may rewrite the list or replace it, and the caller goes on with
+// the list the pointer then designates; it may be null) and whether the civil
+// status follows the tax data automatically.
 struct TMoulinetteInfo {
-  TMoulinetteInfo(const std::string& version, structListeLettres* liste) : versionDossier(version), liste(liste) {}
+  TMoulinetteInfo(std::string version, structListeLettres*& liste) : versionDossier(std::move(version)), liste(liste) {}
   void setMiseAJourAutoEtatCivil(bool on) { miseAJourAutoEtatCivil = on; }
   std::string versionDossier;
-  structListeLettres* liste = nullptr;
+  structListeLettres*& liste;
   bool miseAJourAutoEtatCivil = false;
 };
+
+// What the conversion of the form objects does to the letters in these
+// stand-ins: the list is rebuilt, letter for letter (number, value, format,
+// indexes), into a new list that replaces it; the old one is freed. A null
+// list stays null.
+void ConvertitListe(const TMoulinetteInfo& info);
 
 class TDonnee2042 : public TValeursLettres {
  public:
@@ -64,8 +72,10 @@ class TDonnee2042 : public TValeursLettres {
   int16_t getAnnee() const { return annee_; }
   void setAnnee(int16_t annee) { annee_ = annee; }
   // Brings values of an older release to the current letters. This
-  // stand-in converts nothing; it counts its runs and keeps what it was given.
+  // stand-in rebuilds the list (ConvertitListe), counts its runs and keeps
+  // what it was given.
   virtual void moulinette(const TMoulinetteInfo& info) {
+    ConvertitListe(info);
     ++conversions_;
     derniereConversion_ = info.versionDossier;
     derniereMiseAJourAuto_ = info.miseAJourAutoEtatCivil;

@@ -14,12 +14,13 @@ namespace dmqfiscal2047 {
 
 // A data object of the form: moves its letters to and from a list (direction
 // 1 the object to the list, 0 the list to the object) and counts the release
-// conversions it is given (this stand-in converts nothing).
+// conversions it is given (this stand-in rebuilds the list, ConvertitListe).
 class TDonnee2047 {
  public:
   virtual ~TDonnee2047() = default;
   virtual void Transfert(structListeLettres* list, TIndex index, int32_t direction) = 0;
   virtual void moulinette(const TMoulinetteInfo& info) {
+    ConvertitListe(info);
     ++conversions_;
     derniereConversion_ = info.versionDossier;
   }
@@ -62,17 +63,16 @@ class TRevenuAvecCreditImpot : public TRevenu2047 {};
 class TRevenuTauxEffectif : public TRevenu2047 {};
 class TRevenuVMEtrangeres : public TRevenu2047 {};
 
-// A list of incomes; moving it moves the element at the index's position.
-// Cle is the list's index key.
+// A list of incomes; moving it moves the element at the position the index
+// gives the list's key, Cle (nothing when the index gives it none).
 template <class Element, int32_t Cle>
 class TListeRevenu2047 : public TDonnee2047 {
  public:
-  static constexpr int32_t kCle = Cle;
   int32_t GetNbElement() const { return static_cast<int32_t>(elements_.size()); }
   void AjouteElement(const Element& element) { elements_.push_back(element); }
   Element& GetElement(int32_t position) { return elements_.at(static_cast<size_t>(position)); }
   void Transfert(structListeLettres* list, TIndex index, int32_t direction) override {
-    const int32_t position = index.valeur;
+    const int32_t position = index.getValeurIndex(Cle);
     if (position >= 0 && position < GetNbElement()) {
       elements_[static_cast<size_t>(position)].Transfert(list, TIndex(), direction);
     }

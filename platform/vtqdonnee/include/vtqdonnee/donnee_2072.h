@@ -15,8 +15,9 @@ namespace dmqfiscal2072 {
 
 // An object of the form: values by letter number, moved to and from a
 // letter list, and brought up from an older release by `moulinette` (this
-// stand-in converts nothing; it counts its runs and notes how many values
-// the object already held, which tells whether it ran before the transfer).
+// stand-in rebuilds the list, ConvertitListe, counts its runs and notes how
+// many values the object already held, which tells whether it ran before the
+// transfer).
 class TDonneeBase2072 : public TValeursLettres {
  public:
   // Direction 1: every letter of the list gets the object's value, or none

@@ -35,8 +35,11 @@ class TDonnee2725 : public TValeursLettres {
   dmqfiscal2725::TDonneeImpotISF* DonneeImpotISF() { return &annexes_.impots; }
   dmqfiscal2725::TDonneeRevenuISF* DonneeRevenuISF() { return &annexes_.revenus; }
   // Conversion of letters read from a file of an older release; this
-  // stand-in converts nothing and counts its runs.
-  virtual void moulinette(const TMoulinetteInfo&) { ++conversions_; }
+  // stand-in rebuilds the list (ConvertitListe) and counts its runs.
+  virtual void moulinette(const TMoulinetteInfo& info) {
+    ConvertitListe(info);
+    ++conversions_;
+  }
   int getNombreConversions() const { return conversions_; }
 
  private:

@@ -1,7 +1,7 @@
 // Data objects of the form libraries: values held by letter number, moved to
 // and from a letter list, and brought up from an older release by
-// `moulinette` (this stand-in converts nothing; it counts its runs and keeps
-// the release it was given).
+// `moulinette` (this stand-in rebuilds the list, ConvertitListe, counts its
+// runs and keeps the release it was given).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,7 @@ class TDonneeBase : public TValeursLettres {
   // Direction 0: every letter of the list with a value is stored.
   virtual void TransfertLettres(structListeLettres* list, int32_t direction);
   virtual void moulinette(const TMoulinetteInfo& info) {
+    ConvertitListe(info);
     ++conversions_;
     derniereConversion_ = info.versionDossier;
   }

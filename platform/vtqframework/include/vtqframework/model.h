@@ -23,10 +23,19 @@ class TInfoFramework {
   uint32_t couleur_ = 0;
 };
 
-// A position in a table of the model (unused by simple screens).
-struct TIndex {
-  int32_t valeur = -1;
-  void setValeurIndex(int32_t v) { valeur = v; }
+// Positions in the tables of the model, by index key (a table's own key,
+// such as 600 for a list of incomes); empty for simple screens.
+class TIndex {
+ public:
+  void setValeurIndex(int32_t cle, int32_t position) { positions_[cle] = position; }
+  // The position set for that key, -1 when none was.
+  int32_t getValeurIndex(int32_t cle) const {
+    const auto trouve = positions_.find(cle);
+    return trouve == positions_.end() ? -1 : trouve->second;
+  }
+
+ private:
+  std::map<int32_t, int32_t> positions_;
 };
 
 struct structMessage {

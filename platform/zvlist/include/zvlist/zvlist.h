@@ -93,6 +93,8 @@ class TListeLettres {
 
   structListeLettres* get() const { return list_; }
   structListeLettres** address() { return &list_; }
+  // The pointer itself, for whoever may replace the list (a release conversion).
+  structListeLettres*& handle() { return list_; }
   structListeLettres* first() const { return VaPremiereLettre(list_); }
   structListeLettres* release() {
     structListeLettres* l = list_;
