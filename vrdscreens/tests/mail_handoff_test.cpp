@@ -159,7 +159,7 @@ class MailedOutput : public vrdscreens::test::PrintFixture {
     parent_.Create();
   }
   void TearDown() override {
-    VrdCallbacks::ValidationMail = nullptr;
+    VrdCallbacks::ValidationMail.clear();
     vrd::mail::HideProgramBesideLibraryForTests(false);
     docdialogs::Reset();
     sandbox_.reset();
