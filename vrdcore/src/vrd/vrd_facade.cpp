@@ -35,8 +35,8 @@ bool store_callback(const char* name, Function& global, Function& given) {
 
 namespace detail {
 
-void check_impl(const VrdImpl* impl) {
-  VRD_CHECK(impl != nullptr, kUnit, 2, "Implémentation non instanciée");
+void check_impl(const VrdImpl* _impl) {
+  VRD_CHECK_FATAL(_impl, kUnit, 2, "Implémentation non instanciée");
 }
 
 void import_profile(const std::string& file) {
