@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "vrd/IInterfaceVrd.h"  // this library keeps its default chart interface while loaded
 #include "wyq/assert.h"
 #include "wyqchart/figure.h"
 #include "wyqmisc/profile_reg.h"

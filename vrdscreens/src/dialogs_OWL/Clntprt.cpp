@@ -12,6 +12,7 @@
 #include "dialogs_OWL/Prviewcl.h"
 #include "dialogs_OWL/ToolBarPrint.h"
 #include "dialogs_OWL/module.h"
+#include "vrd/IInterfaceVrd.h"  // this library keeps its default chart interface while loaded
 #include "vrdengine/lecture_ywnstore.h"
 #include "vrdengine/pages_modules.h"
 #include "vrdscreens/VrdPrinter.h"
