@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/function.hpp>
+
 #include "vrdengine/callbacks.h"
 #include "vrdpagefmt/dimension.h"
 
