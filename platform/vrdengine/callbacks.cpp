@@ -1,9 +1,9 @@
 #include "vrdengine/callbacks.h"
 #include "vrdengine/issue_sortie.h"
 
-std::function<vrd::eValidation(HWND, std::string&, TWyqMailer&, std::string&)> VrdCallbacks::ValidationMail;
-std::function<bool(TWyqMailer&)> VrdCallbacks::MailPreferences;
-std::function<void(const std::string&)> VrdCallbacks::CallbackLog;
+boost::function4<vrd::eValidation, HWND, std::string&, TWyqMailer&, std::string&> VrdCallbacks::ValidationMail;
+boost::function1<bool, TWyqMailer&> VrdCallbacks::MailPreferences;
+boost::function1<void, std::string> VrdCallbacks::CallbackLog;
 
 namespace vrdengine {
 namespace {

@@ -1,5 +1,7 @@
 #include "wyq/assert.h"
 
+#include <cstdio>
+
 #include "wyq/log.h"
 
 namespace wyq {
@@ -10,24 +12,65 @@ std::vector<AssertReport>& reports() {
   return r;
 }
 
-void report(AssertReport r) {
+// "unit(line): expression (name = value, ...) : message"
+std::string text_of(const AssertReport& r) {
+  std::string line = r.unit + "(" + std::to_string(r.line) + "): " + r.expression;
+  const char* sep = " (";
+  for (const AssertValue& v : r.values) {
+    line += sep + v.name + " = " + v.value;
+    sep = ", ";
+  }
+  if (!r.values.empty()) line += ")";
+  if (!r.message.empty()) line += " : " + r.message;
+  return line;
+}
+
+log4cxx::LevelPtr level_of(const std::string& severity) {
+  if (severity == "warn") return log4cxx::Level::getWarn();
+  if (severity == "fatal") return log4cxx::Level::getFatal();
+  return log4cxx::Level::getError();
+}
+
+void report(const std::string& expression, const std::string& unit, int line, int level, const char* severity,
+            AssertValues values, const std::string& message) {
   static log4cxx::LoggerPtr logger = wyq::log::LibraryLogger("tessaly.assert");
-  const std::string line = r.unit + "(" + std::to_string(r.line) + "): " + r.expression +
-                           (r.message.empty() ? "" : " : " + r.message);
-  WYQ_LOG(logger, r.severity == "warn" ? log4cxx::Level::getWarn() : log4cxx::Level::getError(), line);
+  AssertReport r{expression, unit, line, level, severity, message, values};
+  WYQ_LOG(logger, level_of(r.severity), text_of(r));
   reports().push_back(std::move(r));
 }
 
 }  // namespace
 
+std::string AssertValue::Address(const void* pointer) {
+  if (pointer == nullptr) return "Null";
+  char text[2 + 2 * sizeof pointer + 1];
+  std::snprintf(text, sizeof text, "%p", pointer);
+  return text;
+}
+
 void Assert::Error(const std::string& expression, const std::string& unit, int line, int level,
                    const std::string& message) {
-  report({expression, unit, line, level, "error", message});
+  report(expression, unit, line, level, "error", {}, message);
+}
+
+void Assert::Error(const std::string& expression, const std::string& unit, int line, int level, AssertValues values,
+                   const std::string& message) {
+  report(expression, unit, line, level, "error", values, message);
+}
+
+void Assert::Fatal(const std::string& expression, const std::string& unit, int line, int level,
+                   const std::string& message) {
+  report(expression, unit, line, level, "fatal", {}, message);
 }
 
 void Assert::Warn(const std::string& expression, const std::string& unit, int line, int level,
                   const std::string& message) {
-  report({expression, unit, line, level, "warn", message});
+  report(expression, unit, line, level, "warn", {}, message);
+}
+
+void Assert::Warn(const std::string& expression, const std::string& unit, int line, int level, AssertValues values,
+                  const std::string& message) {
+  report(expression, unit, line, level, "warn", values, message);
 }
 
 const std::vector<AssertReport>& Assert::Reports() { return reports(); }

@@ -1,6 +1,7 @@
 // Report lists and manual reports.
 #include <gtest/gtest.h>
 
+#include "assert_reports.h"
 #include "recording_visitor.h"
 #include "suite/log_capture.h"
 #include "vrd/assertion_error.h"
@@ -23,11 +24,11 @@ TEST(ListeRapport, IndexesTheReportsItHoldsAndRefusesOthers) {
     ADD_FAILURE() << "index 0 of an empty list";
   } catch (const AssertionError& e) {
     EXPECT_STREQ(e.what(), "Indice hors limite");
-    EXPECT_EQ(e.expression(), "index < size()");
-    EXPECT_EQ(e.level(), 2);
-    EXPECT_EQ(e.values(), (std::vector<AssertionError::NamedValue>{{"index", 0}}));
   }
   ASSERT_EQ(wyq::Assert::Reports().size(), 1u);
+  EXPECT_EQ(wyq::Assert::Reports()[0].expression, "index < size()");
+  EXPECT_EQ(wyq::Assert::Reports()[0].level, 2);
+  EXPECT_EQ(NamedValues(wyq::Assert::Reports()[0]), std::vector<std::string>{"index = 0"});
 
   for (const char* nom : {"Bilan", "Succession"}) {
     auto rapport = std::make_unique<Rapport>(nom);
@@ -38,6 +39,7 @@ TEST(ListeRapport, IndexesTheReportsItHoldsAndRefusesOthers) {
   EXPECT_EQ(lecture.size(), 2u);
   EXPECT_EQ(lecture[1].get_name(), "Succession");
   EXPECT_THROW(lecture[2], AssertionError);
+  EXPECT_EQ(NamedValues(wyq::Assert::Reports().back()), std::vector<std::string>{"index = 2"});
 
   liste.set_file("profils/bilan.prf");
   EXPECT_EQ(liste.get_file(), "profils/bilan.prf");

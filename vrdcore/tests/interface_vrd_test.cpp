@@ -2,6 +2,8 @@
 // facade's own answers the printable area of a page and the colour setting.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <climits>
 
 #include "vrd/IInterfaceVrd.h"
@@ -9,16 +11,17 @@
 #include "vrd/vrd.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdpagefmt/page_dims.h"
+#include "wyq/loader.h"
 #include "wyqchart/figure.h"
 
 namespace {
 
 TEST(DefaultVrdTest, AnswersZeroZeroAndNoColourWhateverTheArguments) {
-  const boost::shared_ptr<IInterfaceVrd>& shared = DefaultInterfaceVrd();
-  ASSERT_TRUE(shared);
-  EXPECT_EQ(shared.get(), DefaultInterfaceVrd().get());
+  // This program includes the header too: its default is there from the start.
+  ASSERT_TRUE(DefaultInterfaceVrd);
+  EXPECT_EQ(DefaultInterfaceVrd.use_count(), 1);
   DefaultVrd local;
-  for (IInterfaceVrd* chart : {shared.get(), static_cast<IInterfaceVrd*>(&local)}) {
+  for (IInterfaceVrd* chart : {DefaultInterfaceVrd.get(), static_cast<IInterfaceVrd*>(&local)}) {
     for (const int32_t value : {0, 100, -5, INT32_MAX}) {
       for (const ENUNIT unit : {vrd::UNIT_HMM, vrd::UNIT_MM, vrd::UNIT_POINT}) {
         EXPECT_EQ(chart->getDrawAreaWidthPixel(value, unit, 3), 0);
@@ -27,6 +30,18 @@ TEST(DefaultVrdTest, AnswersZeroZeroAndNoColourWhateverTheArguments) {
     }
     EXPECT_FALSE(chart->getColor());
   }
+}
+
+TEST(DefaultVrdTest, EachLibraryKeepsItsOwnDefault) {
+  // A default seen from outside its library would be one object for the whole
+  // process: neither the libraries linked here nor the chart-page plug-in,
+  // loaded by name, show theirs.
+  EXPECT_EQ(dlsym(RTLD_DEFAULT, "DefaultInterfaceVrd"), nullptr);
+  wyq::loader::Handle plugin = wyq::loader::Load("vrdgraphs.dll");
+  ASSERT_NE(plugin, nullptr);
+  EXPECT_NE(wyq::loader::Symbol(plugin, "EventDocInit"), nullptr);
+  EXPECT_EQ(wyq::loader::Symbol(plugin, "DefaultInterfaceVrd"), nullptr);
+  wyq::loader::Release(plugin);
 }
 
 }  // namespace

@@ -59,8 +59,6 @@ TEST_F(ListeRapportRefTest, LoadReadsBothSelectionSlotsAndLeavesNoProfileBehind)
   vrd::ListeRapportRef liste;
   EXPECT_TRUE(liste.load(file));
   EXPECT_EQ(liste.get_rapports().get_file(), file);
-  EXPECT_EQ(liste.get_selection(), 2);
-  EXPECT_EQ(liste.get_selection_defaut(), 1);
   EXPECT_FALSE(Exists("Edition/Dossier"));
   EXPECT_TRUE(Exists("Edition"));
   bool valueSelected = false;
@@ -69,19 +67,18 @@ TEST_F(ListeRapportRefTest, LoadReadsBothSelectionSlotsAndLeavesNoProfileBehind)
 }
 
 TEST_F(ListeRapportRefTest, ChosenReportIsWrittenBackIntoTheProfile) {
-  {
-    vrd::ListeRapportRef liste;
-    ASSERT_TRUE(liste.load(file));
-    liste.select_rapport(3);
-    EXPECT_EQ(liste.get_rapports().get_current_index(), 3u);
-    EXPECT_EQ(liste.get_selection(), 3);
+  for (const int32_t choix : {3, 0}) {
+    {
+      vrd::ListeRapportRef liste;
+      ASSERT_TRUE(liste.load(file));
+      liste.select_rapport(choix);
+      EXPECT_EQ(liste.get_rapports().get_current_index(), static_cast<unsigned>(choix));
+    }
+    // Only the current value changed: the reference value written back is
+    // the one the loading read.
+    EXPECT_EQ(ReadWholeFile(file), Profile(choix));
+    EXPECT_FALSE(Exists("Edition/Dossier"));
   }
-  EXPECT_EQ(ReadWholeFile(file), Profile(3));  // only the current value changed
-  EXPECT_FALSE(Exists("Edition/Dossier"));
-  vrd::ListeRapportRef relue;
-  ASSERT_TRUE(relue.load(file));
-  EXPECT_EQ(relue.get_selection(), 3);
-  EXPECT_EQ(relue.get_selection_defaut(), 1);
 }
 
 TEST_F(ListeRapportRefTest, WithoutAChoiceNothingIsWrittenToTheRegistry) {
@@ -106,8 +103,6 @@ TEST_F(ListeRapportRefTest, ProfilesWithoutASelectionLoadAndAreNeverRewritten) {
     {
       vrd::ListeRapportRef liste;
       EXPECT_TRUE(liste.load(file)) << c.what;
-      EXPECT_EQ(liste.get_selection(), 0) << c.what;
-      EXPECT_EQ(liste.get_selection_defaut(), 0) << c.what;
       liste.select_rapport(1);
     }
     EXPECT_EQ(ReadWholeFile(file), c.content ? c.content : "") << c.what;

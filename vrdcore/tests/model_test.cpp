@@ -5,7 +5,9 @@
 #include <boost/ptr_container/exception.hpp>
 #include <functional>
 
+#include "assert_reports.h"
 #include "recording_visitor.h"
+#include "suite/log_capture.h"
 #include "vrd/assertion_error.h"
 #include "vrd/document_dll.h"
 #include "vrd/rapport.h"
@@ -72,38 +74,44 @@ TEST(ReportModel, ConstructionChecksFailWithTheirAssertion) {
     const char* expression;
     int level;
     const char* message;  // also the exception's text, or the expression when empty
-    std::vector<AssertionError::NamedValue> values;
+    std::vector<std::string> values;
   };
   const auto model = [](int32_t v) { return static_cast<Document::model_titre>(v); };
   const auto impression = [](int32_t v) { return static_cast<Document::type_impression>(v); };
   const Case cases[] = {
       {"empty title", [] { Chapitre("", true); }, "_titre.size() > 0", 1, "", {}},
       {"model 3", [&] { DocumentDll("T", "m.dll", 0, true, model(3), Document::toujours); },
-       "model >= Document::integre && model <= Document::cache", 1, "Model de titre inconnu.", {{"model", 3}}},
+       "model >= Document::integre && model <= Document::cache", 1, "Model de titre inconnu.", {"model = 3"}},
       {"model -1", [&] { DocumentDll("T", "m.dll", 0, true, model(-1), Document::toujours); },
-       "model >= Document::integre && model <= Document::cache", 1, "Model de titre inconnu.", {{"model", -1}}},
+       "model >= Document::integre && model <= Document::cache", 1, "Model de titre inconnu.", {"model = -1"}},
       {"impression 2", [&] { DocumentDll("T", "m.dll", 0, true, Document::isole, impression(2)); },
        "impression >= Document::toujours && impression <= Document::conditionel", 1, "Type d'impression inconnu.",
-       {{"impression", 2}}},
+       {"impression = 2"}},
       {"empty module", [] { DocumentDll("T", "", 0, true, Document::isole, Document::toujours); },
        "_nom_dll.size() > 0", 1, "", {}},
       {"empty report name", [] { Rapport(""); }, "_name.size() > 0", 1, "Un rapport doit avoir un nom.", {}},
   };
   for (const Case& c : cases) {
     wyq::Assert::ClearReports();
+    suite::test::LogCapture cap;
     try {
       c.make();
       ADD_FAILURE() << c.what << ": no failure";
     } catch (const AssertionError& e) {
       EXPECT_STREQ(e.what(), *c.message ? c.message : c.expression) << c.what;
-      EXPECT_EQ(e.expression(), c.expression) << c.what;
-      EXPECT_EQ(e.level(), c.level) << c.what;
-      EXPECT_EQ(e.values(), c.values) << c.what;
     }
     ASSERT_EQ(wyq::Assert::Reports().size(), 1u) << c.what;
-    EXPECT_EQ(wyq::Assert::Reports()[0].expression, c.expression) << c.what;
-    EXPECT_EQ(wyq::Assert::Reports()[0].message, c.message) << c.what;
-    EXPECT_EQ(wyq::Assert::Reports()[0].level, c.level) << c.what;
+    const wyq::AssertReport& report = wyq::Assert::Reports()[0];
+    EXPECT_EQ(report.expression, c.expression) << c.what;
+    EXPECT_EQ(report.severity, "error") << c.what;
+    EXPECT_EQ(report.message, c.message) << c.what;
+    EXPECT_EQ(report.level, c.level) << c.what;
+    EXPECT_EQ(NamedValues(report), c.values) << c.what;
+    // The logged report names the values after the expression.
+    const std::string named = c.values.empty() ? "" : " (" + c.values[0] + ")";
+    const auto lines = cap.Lines("tessaly.assert", "ERROR");
+    ASSERT_EQ(lines.size(), 1u) << c.what;
+    EXPECT_NE(lines[0].text.find("): " + std::string(c.expression) + named), std::string::npos) << lines[0].text;
   }
 }
 
@@ -112,10 +120,12 @@ TEST(ReportModel, SetNameRefusesAnEmptyNameAndKeepsTheOldOne) {
   EXPECT_THROW(
       try { rapport.set_name(""); } catch (const AssertionError& e) {
         EXPECT_STREQ(e.what(), "Un rapport doit avoir un nom.");
-        EXPECT_EQ(e.level(), 2);
         throw;
       },
       AssertionError);
+  ASSERT_FALSE(wyq::Assert::Reports().empty());
+  EXPECT_EQ(wyq::Assert::Reports().back().expression, "name.size() > 0");
+  EXPECT_EQ(wyq::Assert::Reports().back().level, 2);
   EXPECT_EQ(rapport.get_name(), "Bilan");
   rapport.set_name("Patrimoine");
   EXPECT_EQ(rapport.get_name(), "Patrimoine");

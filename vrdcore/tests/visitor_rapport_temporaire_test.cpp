@@ -6,6 +6,7 @@
 #include "vrd/document_dll.h"
 #include "vrd/rapport.h"
 #include "vrd/visitor_rapport_temporaire.h"
+#include "wyq/assert.h"
 #include "wyq/loader.h"
 
 namespace vrd::test {
@@ -192,14 +193,16 @@ TEST_F(VisitorTest, MissingRegistryFailsBeforeWritingAnything) {
   for (const Case& c : cases) {
     c.hide();
     auto rapport = MakeRapport({{"A", {{"a1", "m.dll", 1, Document::integre, Document::toujours}}}});
+    wyq::Assert::ClearReports();
     try {
       Write(*rapport);
       ADD_FAILURE() << c.what;
     } catch (const AssertionError& e) {
       EXPECT_STREQ(e.what(), "DataRegistry non accessible.") << c.what;
-      EXPECT_EQ(e.expression(), "_ywn_store") << c.what;
-      EXPECT_EQ(e.level(), 1) << c.what;
     }
+    ASSERT_EQ(wyq::Assert::Reports().size(), 1u) << c.what;
+    EXPECT_EQ(wyq::Assert::Reports()[0].expression, "_ywn_store") << c.what;
+    EXPECT_EQ(wyq::Assert::Reports()[0].level, 1) << c.what;
     wyq::loader::ClearHiddenForTests();
     ASSERT_TRUE(CreateYwnstore());
     ASSERT_TRUE(GetYwnstore(&reg));

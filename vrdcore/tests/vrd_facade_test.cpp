@@ -19,6 +19,7 @@
 #include "vrdpagefmt/global_config.h"
 #include "ApercuVRDForm.h"
 #include "vrdscreens/edition_launch.h"
+#include "vrdscreens/TWyqMailer.h"
 #include "vrdscreens/scripted_dialogs.h"
 #include "wyqctrl/docking.h"
 #include "wyqmisc/profile_reg.h"
@@ -62,7 +63,7 @@ class VrdFacadeTest : public RegistryTest {
   }
   void TearDown() override {
     dialogs::ResetScripts();
-    VrdCallbacks::CallbackLog = nullptr;
+    VrdCallbacks::CallbackLog.clear();
     GlobalConfig::GetInstance().reset();
     RegistryTest::TearDown();
   }
@@ -231,14 +232,36 @@ TEST_F(VrdFacadeTest, EveryReportHiddenInTheProfileOrderRefusesTheRun) {
 }
 
 TEST_F(VrdFacadeTest, CallbacksRefuseEmptyFunctionsAndKeepTheOneSetBefore) {
-  std::vector<std::string> lines;
-  EXPECT_TRUE(Vrd::set_Callback([&](const std::string& line) { lines.push_back(line); }));
-  EXPECT_FALSE(Vrd::set_Callback(nullptr));
-  ASSERT_TRUE(VrdCallbacks::CallbackLog);
+  // The host hands function objects of the engine's own types.
+  std::vector<std::string> calls;
+  const boost::function1<void, std::string> log = [&](std::string line) { calls.push_back("log " + line); };
+  const boost::function4<eValidation, HWND, std::string&, TWyqMailer&, std::string&> workflow =
+      [&](HWND, std::string& name, TWyqMailer&, std::string& file) {
+        calls.push_back("workflow " + name);
+        file = "envoi.rtf";
+        return VALIDATION_EMAIL;
+      };
+  const boost::function1<bool, TWyqMailer&> mail = [&](TWyqMailer&) {
+    calls.push_back("mail");
+    return true;
+  };
+  EXPECT_TRUE(Vrd::set_Callback(log));
+  EXPECT_TRUE(Vrd::set_Workflow(workflow));
+  EXPECT_TRUE(Vrd::set_Mail(mail));
+
+  EXPECT_FALSE(Vrd::set_Callback({}));
+  EXPECT_FALSE(Vrd::set_Workflow({}));
+  EXPECT_FALSE(Vrd::set_Mail({}));
+  TWyqMailer mailer;
+  std::string name = "Bilan";
+  std::string file;
   VrdCallbacks::CallbackLog("ligne");
-  EXPECT_EQ(lines, std::vector<std::string>{"ligne"});
-  EXPECT_FALSE(Vrd::set_Workflow(nullptr));
-  EXPECT_FALSE(Vrd::set_Mail(nullptr));
+  EXPECT_EQ(VrdCallbacks::ValidationMail(nullptr, name, mailer, file), VALIDATION_EMAIL);
+  EXPECT_EQ(file, "envoi.rtf");
+  EXPECT_TRUE(VrdCallbacks::MailPreferences(mailer));
+  EXPECT_EQ(calls, (std::vector<std::string>{"log ligne", "workflow Bilan", "mail"}));
+  VrdCallbacks::ValidationMail.clear();
+  VrdCallbacks::MailPreferences.clear();
 }
 
 TEST_F(VrdFacadeTest, ReportSelectionDialogWorksOnTheProfileAndAFailureIsLogged) {

@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <algorithm>
+#include <sstream>
 #include <string>
 
 #include "owl/window.h"
@@ -66,11 +67,8 @@ TEST_F(VrdImplTest, SessionBracketsACallAndUpdatesTheConfigurationBeforeFreeing)
   config.export_rtf.set(false);
   suite::test::LogCapture cap;
   VrdImpl impl;
-  EXPECT_EQ(impl.edition_param(), nullptr);
-
   void* handle = impl.open_session(nullptr);
   ASSERT_NE(handle, nullptr);
-  EXPECT_EQ(impl.edition_param(), handle);
   const auto* param = static_cast<const ZelEditionParam*>(handle);
   EXPECT_FALSE(param->CenterScreen());
   EXPECT_FALSE(param->enableExportRtf);
@@ -78,13 +76,14 @@ TEST_F(VrdImplTest, SessionBracketsACallAndUpdatesTheConfigurationBeforeFreeing)
   EXPECT_TRUE(config.updates().empty());
 
   impl.close_session();
-  EXPECT_EQ(impl.edition_param(), nullptr);
   EXPECT_EQ(config.updates(), std::vector<std::string>{"vrd_config"});
   const auto scopes = Scopes(cap);
   ASSERT_EQ(scopes.size(), 3u);
   EXPECT_EQ(scopes[0], "EditionInitialiserAutonome : parent = Null, center_screen = false");
   EXPECT_EQ(scopes[1], "GlobalConfig::update : name = vrd_config");
-  EXPECT_EQ(scopes[2].rfind("EditionLibererAutonome : EditionParam = 0x", 0), 0u) << scopes[2];
+  std::ostringstream freed;  // the session freed is the one opened
+  freed << "EditionLibererAutonome : EditionParam = " << handle;
+  EXPECT_EQ(scopes[2], freed.str());
 
   impl.close_session();  // a second close finds no session
   EXPECT_EQ(config.updates().size(), 1u);

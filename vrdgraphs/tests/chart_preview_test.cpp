@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "vrd/vrdteechart.h"
 #include "vrdgraphs/page_graphique.h"
@@ -95,8 +96,62 @@ TEST_F(ChartPreviewTest, WithoutTheRegistryNothingIsPreviewed) {
   int previews = 0;
   vrdscreens::dialogs::SetPreviewScript([&](vrdscreens::dialogs::Preview&) { ++previews; });
   wyq::loader::HideLibraryForTests("ywnkeeper");
+  wyq::Assert::ClearReports();
   EXPECT_ANY_THROW(VRDCHART::PreviewChart(nullptr, boost::shared_ptr<const WYQCHART::TFigure>(new Figure), "T"));
   EXPECT_EQ(previews, 0);
+  ASSERT_EQ(wyq::Assert::Reports().size(), 1u);
+  const wyq::AssertReport& report = wyq::Assert::Reports()[0];
+  EXPECT_EQ(report.expression, "ywn_store");
+  EXPECT_EQ(report.severity, "error");
+  EXPECT_EQ(report.level, 1);
+  EXPECT_EQ(report.message, "DataRegistry is untraceable");
+  ASSERT_EQ(report.values.size(), 1u);
+  EXPECT_EQ(report.values[0].name, "ywn_store");
+  EXPECT_EQ(report.values[0].value, "Null");
+}
+
+TEST_F(ChartPreviewTest, FigureThatCannotBeStoredIsWarnedAboutAndThePreviewRuns) {
+  const struct {
+    const char* what;
+    bool edition;          // the host's registry holds "Edition"
+    bool figure_key_open;  // "Edition/FigurePtr" is a text the host holds open
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"no Edition key", false, false, {"Domaine introuvable", "Impossible d'enregistrer le pointeur de données"}},
+      {"FigurePtr held open",
+       true,
+       true,
+       {"Impossible d'enregistrer le pointeur de données", "Impossible de retirer le pointeur de données"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    reg->RemoveKey(DN_SETUP_HANDLE, "Edition");
+    int32_t held = -1;
+    if (c.edition) {
+      ASSERT_EQ(reg->SetDataString(DN_SETUP_HANDLE, "Edition/FigurePtr", "texte"), YWN_OK);
+      if (c.figure_key_open) {
+        ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, "Edition/FigurePtr", &held), YWN_OK);
+      }
+    }
+    int previews = 0;
+    vrdscreens::dialogs::SetPreviewScript([&](vrdscreens::dialogs::Preview&) { ++previews; });
+    wyq::Assert::ClearReports();
+    VRDCHART::PreviewChart(nullptr, boost::shared_ptr<const WYQCHART::TFigure>(new Figure), "T");
+    EXPECT_EQ(previews, 1);
+    // (The page built in the preview then fails on what "FigurePtr" holds.)
+    std::vector<std::string> warnings;
+    for (const wyq::AssertReport& r : wyq::Assert::Reports()) {
+      if (r.severity != "warn") continue;
+      EXPECT_EQ(r.expression, "result == 0L");
+      EXPECT_EQ(r.level, 1);
+      ASSERT_EQ(r.values.size(), 1u);
+      EXPECT_EQ(r.values[0].name, "entry_name");
+      EXPECT_EQ(r.values[0].value, "FigurePtr");
+      warnings.push_back(r.message);
+    }
+    EXPECT_EQ(warnings, c.warnings);
+    if (held >= 0) reg->CloseDomain(held);
+  }
 }
 
 }  // namespace

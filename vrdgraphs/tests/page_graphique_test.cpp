@@ -122,11 +122,15 @@ TEST_F(ChartPageTest, MissingRegistryEditionOrFigureFailsThePageWithItsAssertion
   const struct {
     const char* hide;  // library hidden, or null
     bool edition;
+    const char* expression;
+    std::string value;  // the one value named, as "name = value"
     const char* message;
   } cases[] = {
-      {"ywnkeeper", true, "DataRegistry is untraceable"},
-      {nullptr, false, "Erreur lors de l'ouverture du domaine \"Edition\"."},
-      {nullptr, true, "Erreur lors de la récupération du pointeur des données FigurePtr."},
+      {"ywnkeeper", true, "ywnstore", "ywnstore = Null", "DataRegistry is untraceable"},
+      {nullptr, false, "result == 0L", "result = " + std::to_string(YWN_KEY_MISSING),
+       "Erreur lors de l'ouverture du domaine \"Edition\"."},
+      {nullptr, true, "result == 0L", "result = " + std::to_string(YWN_KEY_MISSING),
+       "Erreur lors de la récupération du pointeur des données FigurePtr."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -141,8 +145,13 @@ TEST_F(ChartPageTest, MissingRegistryEditionOrFigureFailsThePageWithItsAssertion
     if (c.hide) wyq::loader::HideLibraryForTests(c.hide);
     EXPECT_THROW(Build(), std::runtime_error);
     ASSERT_EQ(wyq::Assert::Reports().size(), 1u);
-    EXPECT_EQ(wyq::Assert::Reports()[0].message, c.message);
-    EXPECT_EQ(wyq::Assert::Reports()[0].level, 1);
+    const wyq::AssertReport& report = wyq::Assert::Reports()[0];
+    EXPECT_EQ(report.expression, c.expression);
+    EXPECT_EQ(report.severity, "error");
+    EXPECT_EQ(report.message, c.message);
+    EXPECT_EQ(report.level, 1);
+    ASSERT_EQ(report.values.size(), 1u);
+    EXPECT_EQ(report.values[0].name + " = " + report.values[0].value, c.value);
   }
 }
 

@@ -37,7 +37,7 @@ class MailedOutput : public PrintFixture {
     parent_.Create();
   }
   void TearDown() override {
-    VrdCallbacks::ValidationMail = nullptr;
+    VrdCallbacks::ValidationMail.clear();
     docdialogs::Reset();
     sandbox_.reset();
     PrintFixture::TearDown();

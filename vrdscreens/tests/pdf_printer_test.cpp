@@ -275,7 +275,7 @@ TEST_F(PdfPrinter, PdfCommandOnAFullDiskSaysSoAndLeavesNoFile) {
                   "\".\nIl est vraisemblablement en lecture seule ou en cours d'utilisation par une autre "
                   "application.");
   }
-  VrdCallbacks::CallbackLog = nullptr;
+  VrdCallbacks::CallbackLog.clear();
   docdialogs::Reset();
 }
 

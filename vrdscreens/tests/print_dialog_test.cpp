@@ -65,12 +65,12 @@ class PrintDialog : public PrintFixture {
     PrintFixture::SetUp();
     client.SetRoot(report.get());
     VrdCallbacks::CallbackLog = [this](const std::string& line) { log.push_back(line); };
-    VrdCallbacks::ValidationMail = nullptr;
+    VrdCallbacks::ValidationMail.clear();
     vrd::GlobalConfig::GetInstance().libelle_pdf.set("");
   }
   void TearDown() override {
     dialogs::ResetScripts();
-    VrdCallbacks::CallbackLog = nullptr;
+    VrdCallbacks::CallbackLog.clear();
     vrd::GlobalConfig::GetInstance().libelle_pdf.reset_ref();
     std::filesystem::remove(pdf);
     PrintFixture::TearDown();
@@ -352,8 +352,8 @@ class MailedOutputNoFolder : public PrintDialogRegistry {
       else
         unsetenv(name.c_str());
     }
-    VrdCallbacks::ValidationMail = nullptr;
-    VrdCallbacks::CallbackLog = nullptr;
+    VrdCallbacks::ValidationMail.clear();
+    VrdCallbacks::CallbackLog.clear();
     PrintDialogRegistry::TearDown();
   }
   const std::string absent =

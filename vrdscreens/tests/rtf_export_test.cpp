@@ -124,9 +124,9 @@ class RtfExport : public ::testing::Test {
     VrdCallbacks::CallbackLog = [this](const std::string& line) { log_.push_back(line); };
   }
   void TearDown() override {
-    VrdCallbacks::ValidationMail = nullptr;
-    VrdCallbacks::MailPreferences = nullptr;
-    VrdCallbacks::CallbackLog = nullptr;
+    VrdCallbacks::ValidationMail.clear();
+    VrdCallbacks::MailPreferences.clear();
+    VrdCallbacks::CallbackLog.clear();
     sandbox_.reset();
   }
 

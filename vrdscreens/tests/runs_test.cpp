@@ -62,8 +62,8 @@ class Runs : public PrintFixture {
   }
   void TearDown() override {
     client_.reset();
-    VrdCallbacks::ValidationMail = nullptr;
-    VrdCallbacks::CallbackLog = nullptr;
+    VrdCallbacks::ValidationMail.clear();
+    VrdCallbacks::CallbackLog.clear();
     docdialogs::Reset();
     sandbox_.reset();
     PrintFixture::TearDown();

@@ -28,8 +28,8 @@ class DefaultVrd : public IInterfaceVrd {
   bool getColor() override { return false; }
 };
 
-// The shared default interface, made on first use and released at unload.
-inline const boost::shared_ptr<IInterfaceVrd>& DefaultInterfaceVrd() {
-  static const boost::shared_ptr<IInterfaceVrd> instance(new DefaultVrd);
-  return instance;
-}
+// The shared default interface. Each library that includes this header keeps
+// one of its own (the name is not seen outside the library), made when the
+// library is loaded and released when it is unloaded.
+inline __attribute__((visibility("hidden"))) const boost::shared_ptr<IInterfaceVrd> DefaultInterfaceVrd(
+    new DefaultVrd);

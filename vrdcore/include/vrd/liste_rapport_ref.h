@@ -29,11 +29,6 @@ class ListeRapportRef : public ElementEdition {
   // when there is none.
   std::string get_nom_rapport(int32_t index);
 
-  // The selection read by load: "SelectionRapport"'s reference value and
-  // its current value (the latter follows select_rapport).
-  int32_t get_selection_defaut() const { return _selection_defaut; }
-  int32_t get_selection() const { return _selection; }
-
  private:
   void write_selection();
 

@@ -4,10 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <boost/function.hpp>
 
 #include "vrdengine/callbacks.h"
 #include "vrdpagefmt/dimension.h"
@@ -27,11 +28,11 @@ class Vrd {
   Vrd(const Vrd&) = delete;
   Vrd& operator=(const Vrd&) = delete;
 
-  // The host's callbacks (kept process-wide); an empty function is refused
-  // (false) and the one set before stays.
-  static bool set_Callback(std::function<void(const std::string&)> callback);
-  static bool set_Workflow(std::function<eValidation(HWND, std::string&, TWyqMailer&, std::string&)> workflow);
-  static bool set_Mail(std::function<bool(TWyqMailer&)> mail);
+  // The host's callbacks (kept process-wide, see vrdengine/callbacks.h); an
+  // empty function is refused (false) and the one set before stays.
+  static bool set_Callback(boost::function1<void, std::string> callback);
+  static bool set_Workflow(boost::function4<eValidation, HWND, std::string&, TWyqMailer&, std::string&> workflow);
+  static bool set_Mail(boost::function1<bool, TWyqMailer&> mail);
   // The names of the reports the profile file defines, in its order (the
   // layout of the file is in vrdengine/profil_rapports.h); empty when the
   // file cannot be read.

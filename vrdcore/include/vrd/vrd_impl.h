@@ -25,8 +25,6 @@ class VrdImpl {
   // "VRD_PIED_PAGE_PERSO" into the edition-data store.
   void init_edition_data();
 
-  void* edition_param() const { return _edition_param; }
-
  private:
   void* _edition_param = nullptr;
 };

@@ -11,16 +11,16 @@ ElementEdition::ElementEdition() : _rapports(std::make_unique<ListeRapport>()) {
 
 ElementEdition::~ElementEdition() {
   // A destructor cannot end by failing: the check is only reported.
-  if (!_rapports) detail::assertion_reported("_rapports", kUnit, __LINE__, 2, "");
+  if (!_rapports) wyq::Assert::Fatal("_rapports", kUnit, __LINE__, 2, "");
 }
 
 ListeRapport& ElementEdition::rapports() {
-  VRD_CHECK(_rapports, kUnit, 2, "");
+  VRD_CHECK_FATAL(_rapports, kUnit, 2, "");
   return *_rapports;
 }
 
 const ListeRapport& ElementEdition::get_rapports() const {
-  VRD_CHECK(_rapports, kUnit, 2, "");
+  VRD_CHECK_FATAL(_rapports, kUnit, 2, "");
   return *_rapports;
 }
 

@@ -35,8 +35,8 @@ bool store_callback(const char* name, Function& global, Function& given) {
 
 namespace detail {
 
-void check_impl(const VrdImpl* impl) {
-  VRD_CHECK(impl != nullptr, kUnit, 2, "Implémentation non instanciée");
+void check_impl(const VrdImpl* _impl) {
+  VRD_CHECK_FATAL(_impl, kUnit, 2, "Implémentation non instanciée");
 }
 
 void import_profile(const std::string& file) {
@@ -71,15 +71,15 @@ Vrd::~Vrd() {
   });
 }
 
-bool Vrd::set_Callback(std::function<void(const std::string&)> callback) {
+bool Vrd::set_Callback(boost::function1<void, std::string> callback) {
   return store_callback("set_callback", VrdCallbacks::CallbackLog, callback);
 }
 
-bool Vrd::set_Workflow(std::function<eValidation(HWND, std::string&, TWyqMailer&, std::string&)> workflow) {
+bool Vrd::set_Workflow(boost::function4<eValidation, HWND, std::string&, TWyqMailer&, std::string&> workflow) {
   return store_callback("set_Workflow", VrdCallbacks::ValidationMail, workflow);
 }
 
-bool Vrd::set_Mail(std::function<bool(TWyqMailer&)> mail) {
+bool Vrd::set_Mail(boost::function1<bool, TWyqMailer&> mail) {
   return store_callback("set_Mail", VrdCallbacks::MailPreferences, mail);
 }
 

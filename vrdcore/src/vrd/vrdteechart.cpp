@@ -3,7 +3,6 @@
 #include "assertion.h"
 #include "vrd/rapport_manuel.h"
 #include "vrd/vrd.h"
-#include "wyq/assert.h"
 #include "ywnstore.h"
 
 namespace VRDCHART {
@@ -15,14 +14,16 @@ constexpr const char* kFigurePtr = "FigurePtr";
 void StoreFigurePtr(boost::shared_ptr<const WYQCHART::TFigure> figure) {
   IDataRegistry* ywn_store = nullptr;
   vrd::detail::LoadYwnstore(&ywn_store);
-  VRD_CHECK(ywn_store != nullptr, kUnit, 1, "DataRegistry is untraceable", {{"ywn_store", 0}});
+  VRD_CHECK(ywn_store, kUnit, 1, "DataRegistry is untraceable", {{"ywn_store", ywn_store}});
   int32_t edition = -1;
   int32_t result = ywn_store->OpenDomain(DN_SETUP_HANDLE, vrd::detail::kEdition, &edition);
-  if (result != 0L) wyq::Assert::Warn("result == 0L", kUnit, __LINE__, 1, "Domaine introuvable");
+  if (result != 0L)
+    wyq::Assert::Warn("result == 0L", kUnit, __LINE__, 1, {{"entry_name", kFigurePtr}}, "Domaine introuvable");
   if (ywn_store->ExistKey(edition, kFigurePtr) == 0) ywn_store->RemoveKey(edition, kFigurePtr);
   result = ywn_store->SetDataPointer(edition, kFigurePtr, const_cast<WYQCHART::TFigure*>(figure.get()));
   if (result != 0L)
-    wyq::Assert::Warn("result == 0L", kUnit, __LINE__, 1, "Impossible d'enregistrer le pointeur de données");
+    wyq::Assert::Warn("result == 0L", kUnit, __LINE__, 1, {{"entry_name", kFigurePtr}},
+                      "Impossible d'enregistrer le pointeur de données");
   if (edition >= 0) ywn_store->CloseDomain(edition);
 }
 
@@ -42,7 +43,8 @@ class FigureWithdrawal {
     vrd::detail::RegistryKey edition(*ywn_store);
     if (!edition.open(DN_SETUP_HANDLE, vrd::detail::kEdition)) return;
     if (ywn_store->SetDataPointer(edition.handle(), kFigurePtr, nullptr) != 0L)
-      wyq::Assert::Warn("result == 0L", kUnit, __LINE__, 1, "Impossible de retirer le pointeur de données");
+      wyq::Assert::Warn("result == 0L", kUnit, __LINE__, 1, {{"entry_name", kFigurePtr}},
+                        "Impossible de retirer le pointeur de données");
   }
 };
 

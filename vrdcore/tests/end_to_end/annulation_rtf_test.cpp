@@ -21,7 +21,7 @@ namespace dialogs = vrdscreens::dialogs;
 class AnnulationRtfTest : public HoteTest {
  protected:
   void TearDown() override {
-    VrdCallbacks::CallbackLog = nullptr;
+    VrdCallbacks::CallbackLog.clear();
     wyq::misc::ClearStatements();
     HoteTest::TearDown();
   }

@@ -30,8 +30,8 @@ class CadreApercuTest : public HoteTest {
     });
   }
   void TearDown() override {
-    VrdCallbacks::CallbackLog = nullptr;
-    VrdCallbacks::ValidationMail = nullptr;
+    VrdCallbacks::CallbackLog.clear();
+    VrdCallbacks::ValidationMail.clear();
     Vrd::set_etat(Vrd::etat_impression, true);
     HoteTest::TearDown();
   }

@@ -38,8 +38,8 @@ class EnvoisTest : public HoteTest {
     dialogs::SetPrintDialogScript([](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::Ok); });
   }
   void TearDown() override {
-    VrdCallbacks::CallbackLog = nullptr;
-    VrdCallbacks::ValidationMail = nullptr;
+    VrdCallbacks::CallbackLog.clear();
+    VrdCallbacks::ValidationMail.clear();
     wyq::loader::ClearHiddenForTests();
     wyq::misc::ClearStatements();
     sandbox.reset();
@@ -144,7 +144,7 @@ TEST_F(EnvoisTest, AMailedOutputLeavesTheUsersFoldersAsConfigured) {
     EXPECT_EQ(Vrd::get_data(Vrd::data_dossier_rtf), rtf);
     EXPECT_EQ(Vrd::get_data(Vrd::data_dossier_pdf), pdf);
 
-    VrdCallbacks::ValidationMail = nullptr;
+    VrdCallbacks::ValidationMail.clear();
     EXPECT_TRUE(Lance(Vrd::sortie_rtf, true));
     EXPECT_EQ(FolderEntries(rtf), std::vector<std::string>{"Dupont.DOC"});
   }

@@ -26,7 +26,7 @@ using suite::test::AllFolderEntries;
 class NomsFichiersTest : public HoteTest {
  protected:
   void TearDown() override {
-    VrdCallbacks::ValidationMail = nullptr;
+    VrdCallbacks::ValidationMail.clear();
     HoteTest::TearDown();
   }
 };
@@ -81,7 +81,7 @@ TEST_F(NomsFichiersTest, ClientAndMailNamesMakeOneFileInsideTheFolder) {
       return VALIDATION_EMAIL;
     });
     EXPECT_TRUE(Lance(Vrd::sortie_rtf, false));
-    VrdCallbacks::ValidationMail = nullptr;
+    VrdCallbacks::ValidationMail.clear();
     EXPECT_EQ(AllFolderEntries(sandbox.Outbox()), std::vector<std::string>{c.fichier + ".zip"});
     EXPECT_NE(suite::test::ProgramOutput({"unzip", "-l", sandbox.Outbox() + "/" + c.fichier + ".zip"})
                   .find(" " + c.fichier + ".rtf\n"),

@@ -24,7 +24,7 @@ using suite::test::ProgramOutput;
 class RtfPagesUtilisateurTest : public HoteTest {
  protected:
   void TearDown() override {
-    VrdCallbacks::CallbackLog = nullptr;
+    VrdCallbacks::CallbackLog.clear();
     HoteTest::TearDown();
   }
 

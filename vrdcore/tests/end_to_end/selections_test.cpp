@@ -43,7 +43,7 @@ constexpr const char* kLecture = "LectureTest";
 class SelectionsTest : public SessionTest {
  protected:
   void TearDown() override {
-    VrdCallbacks::ValidationMail = nullptr;
+    VrdCallbacks::ValidationMail.clear();
     SessionTest::TearDown();
   }
   // The profile of the tests: "Bilan patrimonial" (a chapter of two

@@ -82,8 +82,8 @@ class SortiesTest : public SessionTest {
                                 Doc("Synthèse", kModule, 4)}}}));
   }
   void TearDown() override {
-    VrdCallbacks::CallbackLog = nullptr;
-    VrdCallbacks::ValidationMail = nullptr;
+    VrdCallbacks::CallbackLog.clear();
+    VrdCallbacks::ValidationMail.clear();
     SessionTest::TearDown();
   }
 
@@ -609,7 +609,7 @@ TEST_F(SortiesTest, AnOutputWithoutAReportNameGoesByItsWindowsTitle) {
     OWL::SetActiveWindow(nullptr);
     EXPECT_EQ(demandes, std::vector<std::string>{c.sortie});
     EXPECT_EQ(journal, std::vector<std::string>{std::string("print,") + c.sortie});
-    VrdCallbacks::ValidationMail = nullptr;
+    VrdCallbacks::ValidationMail.clear();
   }
 }
 
@@ -657,7 +657,7 @@ TEST_F(SortiesTest, APdfMailedFromTheDialogIsAttachedUnderTheOutputsName) {
     EXPECT_NE(ReadWholeFile(sandbox.Output()).find("|Bilan patrimonial.pdf\n"), std::string::npos)
         << ReadWholeFile(sandbox.Output());
     EXPECT_TRUE(OWL::spooler::Jobs().empty());
-    VrdCallbacks::ValidationMail = nullptr;
+    VrdCallbacks::ValidationMail.clear();
   }
 }
 

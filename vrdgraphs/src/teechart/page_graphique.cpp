@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "vrd/IInterfaceVrd.h"  // this library keeps its default chart interface while loaded
 #include "wyq/assert.h"
 #include "wyqchart/figure.h"
 #include "wyqmisc/profile_reg.h"
@@ -13,24 +14,27 @@ namespace {
 constexpr const char* kUnit = "src/teechart/page_graphique";
 constexpr int32_t kPlacementGraphique = 3;
 
-// Reports a failed check at level 1 and ends the page build.
-[[noreturn]] void echec(const char* expression, int line, const std::string& message) {
-  wyq::Assert::Error(expression, kUnit, line, 1, message);
+// Reports a failed check at level 1, with the value it was about, and ends
+// the page build.
+[[noreturn]] void echec(const char* expression, int line, const wyq::AssertValue& value, const std::string& message) {
+  wyq::Assert::Error(expression, kUnit, line, 1, {value}, message);
   throw std::runtime_error(message);
 }
 
 // The figure whose address the report component stored under "Edition".
 const WYQCHART::TFigure* FigureEnregistree() {
   IDataRegistry* ywnstore = TWqrProfileReg::Registry();
-  if (ywnstore == nullptr) echec("ywnstore", __LINE__, "DataRegistry is untraceable");
+  if (ywnstore == nullptr) echec("ywnstore", __LINE__, {"ywnstore", ywnstore}, "DataRegistry is untraceable");
   int32_t edition = -1;
   int32_t result = ywnstore->OpenDomain(DN_SETUP_HANDLE, "Edition", &edition);
-  if (result != 0L) echec("result == 0L", __LINE__, "Erreur lors de l'ouverture du domaine \"Edition\".");
+  if (result != 0L)
+    echec("result == 0L", __LINE__, {"result", result}, "Erreur lors de l'ouverture du domaine \"Edition\".");
   void* figure = nullptr;
   result = ywnstore->GetDataPointer(edition, "FigurePtr", &figure);
   ywnstore->CloseDomain(edition);
   if (result != 0L)
-    echec("result == 0L", __LINE__, "Erreur lors de la récupération du pointeur des données FigurePtr.");
+    echec("result == 0L", __LINE__, {"result", result},
+          "Erreur lors de la récupération du pointeur des données FigurePtr.");
   return static_cast<const WYQCHART::TFigure*>(figure);
 }
 

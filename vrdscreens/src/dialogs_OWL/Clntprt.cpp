@@ -14,6 +14,7 @@
 #include "dialogs_OWL/ToolBarPrint.h"
 #include "dialogs_OWL/module.h"
 #include "dialogs_OWL/trace_values.h"
+#include "vrd/IInterfaceVrd.h"  // this library keeps its default chart interface while loaded
 #include "vrdengine/lecture_ywnstore.h"
 #include "vrdengine/pages_modules.h"
 #include "vrdscreens/VrdPrinter.h"

@@ -1,11 +1,13 @@
 // The host's callbacks that the report screens call around an output: the
 // validation before it, the mail preferences of the end-of-output dialog and
-// the log line after it. Empty function objects count as not set.
+// the log line after it. Empty function objects count as not set and are
+// never called.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
+
+#include <boost/function.hpp>
 
 typedef struct HWND__* HWND;
 class TWyqMailer;
@@ -18,9 +20,9 @@ enum eValidation : int32_t { VALIDATION_OK = 0, VALIDATION_REFUS = 1, VALIDATION
 struct VrdCallbacks {
   // (window, output name, mailer, file name): the host may fill the mailer and
   // name the mailed file.
-  static std::function<vrd::eValidation(HWND, std::string&, TWyqMailer&, std::string&)> ValidationMail;
+  static boost::function4<vrd::eValidation, HWND, std::string&, TWyqMailer&, std::string&> ValidationMail;
   // True when the host filled the mailer and offers mail.
-  static std::function<bool(TWyqMailer&)> MailPreferences;
+  static boost::function1<bool, TWyqMailer&> MailPreferences;
   // One line for the host's log.
-  static std::function<void(const std::string&)> CallbackLog;
+  static boost::function1<void, std::string> CallbackLog;
 };
