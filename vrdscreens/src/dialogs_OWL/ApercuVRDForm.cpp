@@ -80,6 +80,7 @@ TApercuVRDForm::TApercuVRDForm(OWL::TWindow* parent, TClientPrint* client, int32
   _buttons.push_back(MakeButton(OWL::IDOK, 0, true));
   _buttons.push_back(MakeButton(OWL::IDCANCEL, 0));
   Caption = "Imprimer";
+  SetOption(true);
 }
 
 TApercuVRDForm::~TApercuVRDForm() = default;
@@ -231,8 +232,7 @@ void TApercuVRDForm::Apercu() {
 }
 
 void TApercuVRDForm::ListerEtRepositionner(TElementPrn* element, int32_t page) {
-  _liste->ClearList();
-  AjouteElements();
+  RemplirListBox();
   _liste->RepositionneSelection(element, page);
 }
 
