@@ -13,7 +13,6 @@ std::map<uint32_t, bool>& keys() {
   return k;
 }
 TPoint g_cursor;
-HWND g_focus = nullptr;
 }  // namespace
 
 void SetKeyDown(uint32_t key, bool down) { keys()[key] = down; }
@@ -41,8 +40,6 @@ int32_t SetCurrentCursor(int32_t id) {
 int32_t GetCurrentCursor() { return g_current_cursor; }
 const std::vector<int32_t>& CursorChanges() { return cursor_changes(); }
 void ClearCursorChanges() { cursor_changes().clear(); }
-HWND GetFocus() { return g_focus; }
-void SetFocus(HWND wnd) { g_focus = wnd; }
 
 TPoint TWindowEx::ScreenOrigin() const {
   TPoint p{Attr.X, Attr.Y};
@@ -66,18 +63,57 @@ void TWindowEx::SetWindowPos(int32_t x, int32_t y, int32_t w, int32_t h, uint32_
   _pos_flags = flags;
 }
 
-void TWindowEx::Invalidate(bool) { ++_invalidations; }
+namespace {
+bool Empty(const TRect& r) { return r.right <= r.left || r.bottom <= r.top; }
+// The smallest rectangle holding both (an empty one holds nothing).
+TRect Union(const TRect& a, const TRect& b) {
+  if (Empty(a)) return b;
+  if (Empty(b)) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+// Whether a drawing lies in `area`: its rectangle overlaps it, or, for a
+// text drawn at a point, the point is in it.
+bool Inside(const DrawOp& op, const TRect& area) {
+  const TRect r{op.rect.left, op.rect.top, std::max(op.rect.right, op.rect.left + 1),
+                std::max(op.rect.bottom, op.rect.top + 1)};
+  return r.left < area.right && area.left < r.right && r.top < area.bottom && area.top < r.bottom;
+}
+}  // namespace
+
+void TWindowEx::Invalidate(bool erase) { InvalidateRect(GetClientRect(), erase); }
+
+void TWindowEx::InvalidateRect(const TRect& rect, bool) {
+  ++_invalidations;
+  _invalid = Union(_invalid, rect);
+}
+
+void TWindowEx::UpdateWindow() {
+  if (Empty(_invalid)) return;
+  // The window paints that part again: what was drawn there outside its
+  // painting is gone.
+  const TRect invalid = _invalid;
+  _screen.erase(std::remove_if(_screen.begin(), _screen.end(), [&](const DrawOp& op) { return Inside(op, invalid); }),
+                _screen.end());
+  _invalid = {};
+}
+
+void TWindowEx::SetWindowFont(TFont* font, bool redraw) {
+  SendMessage(this, WM_SETFONT, reinterpret_cast<intptr_t>(font), redraw ? 1 : 0);
+}
+
+TFont* TWindowEx::GetWindowFont() { return reinterpret_cast<TFont*>(SendMessage(this, WM_GETFONT)); }
+
+TClientDC::~TClientDC() { _window._screen.insert(_window._screen.end(), ops.begin(), ops.end()); }
 
 intptr_t SendMessage(TWindow* target, uint32_t msg, intptr_t wparam, intptr_t lparam) {
-  auto* w = dynamic_cast<TWindowEx*>(target);
-  return w ? w->WindowProc(msg, wparam, lparam) : 0;
+  return target ? target->WindowProc(msg, wparam, lparam) : 0;
 }
 
 void MoveMouse(TWindowEx* window, const TPoint& point) { MouseInput(window, WM_MOUSEMOVE, point, 0); }
 
 void ProcessKeyMessage(TWindow* target, const Message& msg) {
   for (TWindow* w = target; w; w = w->GetParentO())
-    if (auto* window = dynamic_cast<TWindowEx*>(w); window && window->PreProcessMsg(msg)) return;
+    if (w->PreProcessMsg(msg)) return;
   SendMessage(target, msg.msg, msg.wparam, msg.lparam);
 }
 
@@ -144,8 +180,38 @@ void TWindowEx::ScrollWindow(int32_t dx, int32_t dy) {
     }
 }
 
+DrawOp& TRecordingDC::Record(const char* op, const TRect& rect, TColor color, const std::string& text) {
+  DrawOp drawn;
+  drawn.op = op;
+  drawn.rect = rect;
+  drawn.color = color;
+  drawn.text = text;
+  drawn.font = _font;
+  drawn.transparent = _bk_mode == TRANSPARENT;
+  ops.push_back(std::move(drawn));
+  return ops.back();
+}
+
 void TRecordingDC::TextOut(int32_t x, int32_t y, const std::string& text) {
-  ops.push_back({"TextOut", {x, y, x, y}, _text_color, text, {}, {}});
+  Record("TextOut", {x, y, x, y}, _text_color, text);
+}
+
+void TRecordingDC::SelectObject(const TFont& font) { _font = font.face; }
+
+int32_t TRecordingDC::SetBkMode(int32_t mode) {
+  const int32_t previous = _bk_mode;
+  _bk_mode = mode;
+  return previous;
+}
+
+void TRecordingDC::DrawText(const std::string& text, TRect& rect, uint32_t format) {
+  if (format & DT_CALCRECT) {
+    const TSize extent = GetTextExtent(text);
+    rect.right = rect.left + extent.cx;
+    rect.bottom = rect.top + extent.cy;
+    return;
+  }
+  Record("DrawText", rect, _text_color, text);
 }
 
 int32_t TRecordingDC::GetDeviceCaps(int32_t index) const {
@@ -157,7 +223,7 @@ TSize TRecordingDC::GetTextExtent(const std::string& text) const {
 }
 
 void TRecordingDC::BitBlt(const TRect& dest, const TBitmap& src, TPoint from) {
-  ops.push_back({"BitBlt", dest, 0, {}, from, {}});
+  Record("BitBlt", dest, 0).source = from;
   if (!surface) return;
   for (int32_t y = 0; y < dest.Height(); ++y) {
     for (int32_t x = 0; x < dest.Width(); ++x) {
@@ -167,7 +233,7 @@ void TRecordingDC::BitBlt(const TRect& dest, const TBitmap& src, TPoint from) {
 }
 
 bool TRecordingDC::StretchBitmap(const TRect& dest, const TBitmap& bitmap) {
-  ops.push_back({"StretchBlt", dest, 0, {}, {}, {bitmap.Width(), bitmap.Height()}});
+  Record("StretchBlt", dest, 0).picture = {bitmap.Width(), bitmap.Height()};
   return true;
 }
 
@@ -288,7 +354,7 @@ void TListBox::Notify(uint32_t code) {
 
 void TListBox::EvLButtonDown(uint32_t, const TPoint& point) {
   ++DefaultButtonDowns;
-  SetFocus(GetHandle());
+  SetFocus();
   const int32_t row = RowAt(point);
   if (row < 0) return;
   SetSelIndex(row);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <deque>
 
+#include "closing.h"
+
 namespace OWL {
 namespace {
 
@@ -47,7 +49,16 @@ TWindowEx* OpenWindow(HWND handle) {
 
 void PostMessage(TWindow* target, uint32_t msg, intptr_t wparam, intptr_t lparam) {
   g_posted.push_back({target, {msg, wparam, lparam}});
-  if (target && target->GetHandle()) queue().push_back({target->GetHandle(), {msg, wparam, lparam}});
+  if (target && target->GetHandle() && target->IsCreated())
+    queue().push_back({target->GetHandle(), {msg, wparam, lparam}});
+}
+
+void ForgetWindow(HWND handle) {
+  auto& waiting = queue();
+  waiting.erase(std::remove_if(waiting.begin(), waiting.end(), [&](const Waiting& w) { return w.window == handle; }),
+                waiting.end());
+  auto& all = timers();
+  all.erase(std::remove_if(all.begin(), all.end(), [&](const Timer& t) { return t.window == handle; }), all.end());
 }
 const std::vector<std::pair<TWindow*, Message>>& PostedMessages() { return g_posted; }
 void ClearPostedMessages() { g_posted.clear(); }
@@ -61,15 +72,27 @@ void DeliverPostedMessages() {
   }
 }
 
+namespace {
+// Whether a window above `window` is open: its idle action then reaches
+// `window` through its children, whether those in between are open or not.
+bool UnderAnOpenWindow(const TWindow* window) {
+  for (const TWindow* w = window->GetParentO(); w; w = w->GetParentO())
+    if (w->IsCreated()) return true;
+  return false;
+}
+}  // namespace
+
 void RunDry() {
   DeliverPostedMessages();
-  // The windows whose parent is not open hand the idle action down to
-  // theirs; a window closed by an earlier one's idle action is skipped.
+  // The invalid parts of the windows are painted.
+  for (TWindow* window : OpenWindows())
+    if (auto* painted = dynamic_cast<TWindowEx*>(window)) painted->UpdateWindow();
+  // The open windows with no open window above them hand the idle action
+  // down to theirs; a window closed by an earlier one's idle action is
+  // skipped.
   std::vector<std::pair<HWND, TWindow*>> tops;
-  for (TWindow* window : OpenWindows()) {
-    const TWindow* parent = window->GetParentO();
-    if (!parent || !parent->IsCreated()) tops.emplace_back(window->GetHandle(), window);
-  }
+  for (TWindow* window : OpenWindows())
+    if (!UnderAnOpenWindow(window)) tops.emplace_back(window->GetHandle(), window);
   for (const auto& [handle, window] : tops)
     if (GetWindowPtr(handle) == window && window->IsCreated()) window->IdleAction(0);
 }

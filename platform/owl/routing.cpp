@@ -1,7 +1,8 @@
 // The class library's own processing of the messages a window's response
 // table leaves to it: commands and notifications routed to the tables that
 // answer them, the close box, timers, the owner-draw messages of child
-// controls; the accelerators a window translates its keys with.
+// controls, the window's font and the erasing of its background; the
+// accelerators a window translates its keys with.
 #include <algorithm>
 
 #include "owl/controls.h"
@@ -35,6 +36,14 @@ intptr_t TWindowEx::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
   _received.push_back({msg, wparam, lparam});
   switch (msg) {
     case WM_SETREDRAW: _redraw = wparam != 0; return 0;
+    case WM_SETFONT: _font = reinterpret_cast<TFont*>(wparam); return 0;
+    case WM_GETFONT: return reinterpret_cast<intptr_t>(_font);
+    case WM_ERASEBKGND: {
+      auto* dc = dynamic_cast<TRecordingDC*>(reinterpret_cast<HDC>(wparam));
+      if (!dc || GetBkgndColor() == kColorNone) return 0;
+      dc->FillRect(GetClientRect(), GetBkgndColor());
+      return 1;
+    }
     case WM_COMMAND: {
       const auto id = static_cast<int32_t>(wparam & 0xFFFF);
       const auto code = static_cast<uint32_t>(wparam) >> 16;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "closing.h"
 #include "owl/gdi.h"
 #include "owl/message_loop.h"
 #include "owl/window.h"
@@ -41,6 +42,9 @@ namespace {
 TApplication* g_process_app = nullptr;
 HWND g_active = nullptr;
 HWND g_capture = nullptr;
+HWND g_focus = nullptr;
+// The window being told it loses the focus, while it is told.
+HWND g_losing = nullptr;
 std::map<HWND, TWindow*>& windows() {
   static std::map<HWND, TWindow*> map;
   return map;
@@ -87,14 +91,41 @@ HWND SetCapture(HWND wnd) {
 HWND GetCapture() { return g_capture; }
 void ReleaseCapture() { g_capture = nullptr; }
 
+HWND GetFocus() { return g_focus; }
+
+HWND SetFocus(HWND wnd) {
+  const HWND previous = g_focus;
+  if (wnd == previous) return previous;
+  // The window losing the focus is told first (unless it is being told
+  // already: its handler moves the focus on); it may move the focus
+  // elsewhere meanwhile, and then that move stands.
+  if (TWindow* losing = previous && previous != g_losing ? GetWindowPtr(previous) : nullptr) {
+    const HWND outer = g_losing;
+    g_losing = previous;
+    losing->WindowProc(WM_KILLFOCUS, reinterpret_cast<intptr_t>(wnd), 0);
+    g_losing = outer;
+    if (g_focus != previous) return previous;
+  }
+  g_focus = wnd;
+  if (TWindow* getting = wnd ? GetWindowPtr(wnd) : nullptr)
+    getting->WindowProc(WM_SETFOCUS, reinterpret_cast<intptr_t>(previous), 0);
+  return previous;
+}
+
 namespace {
-// Frees the capture when its holder is `window` or one of its children.
-void ReleaseCaptureWithin(const TWindow* window) {
-  for (const TWindow* w = g_capture ? GetWindowPtr(g_capture) : nullptr; w; w = w->GetParentO())
-    if (w == window) {
-      g_capture = nullptr;
-      return;
-    }
+// Whether the window of `handle` is `window` or lies under it.
+bool Within(HWND handle, const TWindow* window) {
+  for (const TWindow* w = handle ? GetWindowPtr(handle) : nullptr; w; w = w->GetParentO())
+    if (w == window) return true;
+  return false;
+}
+
+// A window closed or deleted: the capture and the focus held in it are
+// freed (nobody is told), and what waited for it is dropped.
+void LetGo(const TWindow* window) {
+  if (Within(g_capture, window)) g_capture = nullptr;
+  if (Within(g_focus, window)) g_focus = nullptr;
+  if (window->GetHandle()) ForgetWindow(window->GetHandle());
 }
 }  // namespace
 
@@ -108,7 +139,7 @@ TWindow::TWindow(HWND handle, TModule* module) : _module(module), _handle(handle
 }
 
 TWindow::~TWindow() {
-  ReleaseCaptureWithin(this);
+  LetGo(this);
   for (TWindow* child : _children) child->_parent = nullptr;
   _children.clear();
   if (_parent) _parent->RemoveChild(this);
@@ -131,6 +162,18 @@ void TWindow::SetParent(TWindow* parent) {
 void TWindow::RemoveChild(TWindow* child) {
   _children.erase(std::remove(_children.begin(), _children.end(), child), _children.end());
 }
+
+intptr_t TWindow::WindowProc(uint32_t, intptr_t, intptr_t) { return 0; }
+
+bool TWindow::EnableWindow(bool enable) {
+  const bool was_disabled = !_enabled;
+  _enabled = enable;
+  return was_disabled;
+}
+
+bool TWindow::PreProcessMsg(const Message&) { return false; }
+
+HWND TWindow::SetFocus() { return _created ? OWL::SetFocus(_handle) : nullptr; }
 
 bool TWindow::IdleAction(int32_t idleCount) {
   bool more = false;
@@ -186,7 +229,12 @@ bool TWindow::Create() {
 }
 
 void TWindow::Destroy(int32_t retval) {
-  ReleaseCaptureWithin(this);
+  // The open children first; a copy, as a child closed may leave.
+  const std::vector<TWindow*> children = _children;
+  for (TWindow* child : children)
+    if (std::find(_children.begin(), _children.end(), child) != _children.end() && child->IsCreated())
+      child->Destroy();
+  LetGo(this);
   _retval = retval;
   _created = false;
 }

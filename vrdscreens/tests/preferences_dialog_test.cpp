@@ -3,6 +3,7 @@
 // and Cancel leave for the launcher.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -371,6 +372,181 @@ TEST(PreferencesDialogDefault, ParDefautFillsTheListOnceInTheListFont) {
   EXPECT_EQ(before, 3);
   EXPECT_EQ(after, 3);
   EXPECT_EQ(pitch_and_family, 0x22);
+}
+
+}  // namespace
+
+namespace {
+
+using Prefs = vrdscreens::dialogs::PreferencesDialog;
+using vrdscreens::dialogs::kKeyHome;
+constexpr int32_t kTextHeight = OWL::TRecordingDC::kTextHeight;
+
+// The title editor opens over the selected line with the keyboard focus, its
+// whole title selected, in the list's font: what is typed replaces the
+// title. "Changer le titre" and a slow click on the selected line open it
+// alike; the list has the focus when the dialog opens and once the title is
+// stored.
+TEST_F(PreferencesDialog, TitleEditorOpensFocusedOnItsWholeTitle) {
+  const struct {
+    const char* name;
+    std::function<void(Prefs&)> open;
+    const char* typed;
+  } openings[] = {
+      {"Changer le titre", [](Prefs& d) { d.Press(Prefs::ChangeTitle); }, "Bilan"},
+      {"slow click", [](Prefs& d) { d.SlowClick(4); }, "Compte"},
+  };
+  for (const auto& o : openings) {
+    SCOPED_TRACE(o.name);
+    std::string title;
+    vrdscreens::dialogs::SetPreferencesScript([&](Prefs& d) {
+      TParamEditionDlg& dialog = *TParamEditionDlg::Open();
+      EXPECT_EQ(OWL::GetFocus(), dialog.Liste().GetHandle());
+      d.List().Select(4);  // B
+      title = report.b->GetName();
+      o.open(d);
+      ASSERT_TRUE(d.Editing());
+      const TEditList& editor = dialog.Editeur();
+      EXPECT_EQ(OWL::GetFocus(), editor.GetHandle());
+      int32_t start = -1, end = -1;
+      editor.GetSelection(start, end);
+      EXPECT_EQ(start, 0);
+      EXPECT_EQ(end, static_cast<int32_t>(title.size()));
+      EXPECT_EQ(dialog.Editeur().GetWindowFont(), dialog.Liste().Font());
+      EXPECT_EQ(d.PaintTitleEditor().text_font, "WYQ Dialog");
+      d.TypeTitle(o.typed);
+      d.Press(Prefs::Ok);  // the title stored, the dialog open
+      EXPECT_EQ(OWL::GetFocus(), dialog.Liste().GetHandle());
+      d.Press(Prefs::Ok);
+    });
+    LanceParamEditionDlg(&client);
+    EXPECT_EQ(report.b->SupprCaracEchappement(), o.typed);
+  }
+}
+
+// The focus leaving the title editor stores the title typed (an empty one
+// leaves the editor open): a key pressed on the list, another report type
+// chosen in the combo.
+TEST_F(PreferencesDialog, FocusLeavingTheTitleEditorStoresTheTitle) {
+  Report other("Autre");
+  TElementPrn types(TElementPrn::CHAPITRE, "Types");
+  TElementPrn* first = types.Add(std::move(report.root));
+  types.Add(std::move(other.root));
+  client.ListEdition->ListeTypes = &types;
+  const struct {
+    const char* name;
+    const char* typed;
+    std::function<void(Prefs&)> leave;
+    const char* title;
+    bool editing;
+  } cases[] = {
+      {"a key on the list", "Bilan", [](Prefs& d) { d.List().Key(kKeyHome); }, "Bilan", false},
+      {"a key, no title typed", "", [](Prefs& d) { d.List().Key(kKeyHome); }, "Bilan", true},
+      {"another report type", "Compte", [](Prefs& d) { d.Choose(1); }, "Compte", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    client.SetRoot(first);
+    bool editing = !c.editing;
+    vrdscreens::dialogs::SetPreferencesScript([&](Prefs& d) {
+      d.List().Select(4);  // B
+      d.Press(Prefs::ChangeTitle);
+      d.TypeTitle(c.typed);
+      c.leave(d);
+      editing = d.Editing();
+      EXPECT_EQ(OWL::GetFocus(), TParamEditionDlg::Open()->Liste().GetHandle());
+      d.Press(Prefs::Cancel);
+      d.Press(Prefs::Cancel);
+    });
+    LanceParamEditionDlg(&client);
+    EXPECT_EQ(editing, c.editing);
+    EXPECT_EQ(report.b->SupprCaracEchappement(), c.title);
+  }
+  client.ListEdition->ListeTypes = nullptr;  // the types go with the test
+  client.SetRoot(nullptr);
+}
+
+// While an element is dragged its title follows the pointer: drawn in the
+// list's font, transparently, black for a ticked or partly ticked element,
+// grey otherwise, as large as the text and cut at the list's edge. The
+// previous place is erased at each move, the last once the button is
+// released and the list painted again.
+TEST_F(PreferencesDialog, DraggedTitleIsDrawnBesideThePointer) {
+  const struct {
+    const char* name;
+    int32_t glyph_click;  // a line whose check mark is clicked first, -1 none
+    int32_t from, onto;
+    const char* title;
+    OWL::TColor colour;
+  } cases[] = {
+      {"a ticked document", -1, 0, 2, "D1", OWL::kBlack},
+      {"a document not ticked", 0, 0, 2, "D1", OWL::kGray},
+      {"a partly ticked chapter", 3, 2, 5, "Ch1", OWL::kBlack},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Launch([&](TParamEditionDlg& d) {
+      TListBoxParam& list = d.Liste();
+      if (c.glyph_click >= 0) {
+        const int32_t depth = list.ElementAt(c.glyph_click)->GetIndentLevel();
+        const OWL::TPoint glyph = On(c.glyph_click, list.StripWidth() * depth + 5);
+        Mouse(list, WM_LBUTTONDOWN, glyph);
+        Mouse(list, WM_LBUTTONUP, glyph);
+      }
+      Mouse(list, WM_LBUTTONDOWN, On(c.from));
+      const OWL::TPoint at = On(c.onto);
+      Mouse(list, WM_MOUSEMOVE, at);
+      const int32_t width = OWL::TRecordingDC::kCharWidth * static_cast<int32_t>(std::string(c.title).size());
+      ASSERT_EQ(list.ScreenDrawing().size(), 1u);
+      const OWL::DrawOp& label = list.ScreenDrawing()[0];
+      EXPECT_EQ(label.op, "DrawText");
+      EXPECT_EQ(label.text, c.title);
+      EXPECT_EQ(label.font, "WYQ Dialog");
+      EXPECT_TRUE(label.transparent);
+      EXPECT_EQ(label.color, c.colour);
+      EXPECT_EQ(label.rect, (OWL::TRect{at.x + 30, at.y + 3, at.x + 30 + width, at.y + 3 + kTextHeight}));
+      EXPECT_EQ(list.LabelRect(), label.rect);
+      // Near the right edge: the previous label erased, the new one cut.
+      const OWL::TPoint edge{list.Attr.W - 35, at.y};
+      Mouse(list, WM_MOUSEMOVE, edge);
+      ASSERT_EQ(list.ScreenDrawing().size(), 1u);
+      const OWL::TRect cut{edge.x + 30, edge.y + 3, list.Attr.W, edge.y + 3 + kTextHeight};
+      EXPECT_EQ(list.ScreenDrawing()[0].rect, cut);
+      // Back to its own line, released: nothing moves.
+      Mouse(list, WM_MOUSEMOVE, On(c.from));
+      Mouse(list, WM_LBUTTONUP, On(c.from));
+      EXPECT_EQ(Rows(list), (std::vector<std::string>{"D1", "D2", "Ch1", "A", "B", "Ch2", "C"}));
+      OWL::RunDry();
+      EXPECT_TRUE(list.ScreenDrawing().empty());
+      d.EvCommand(OWL::IDCANCEL);
+    });
+  }
+}
+
+// A title editor left open (no title typed) stops a drag only while the
+// pointer is over it.
+TEST_F(PreferencesDialog, ATitleEditorStopsADragOnlyUnderThePointer) {
+  Launch([&](TParamEditionDlg& d) {
+    TListBoxParam& list = d.Liste();
+    list.SetSelIndex(4);  // B
+    d.EvCommand(TParamEditionDlg::IDC_TITRE);
+    d.Editeur().SetText("");
+    Mouse(list, WM_LBUTTONDOWN, On(0));
+    ASSERT_TRUE(d.Editeur().Editing());
+    const OWL::TRect editor = d.Editeur().Place();  // in the dialog
+    const OWL::TPoint over{editor.left - list.Attr.X + 5, editor.top - list.Attr.Y + 3};
+    Mouse(list, WM_MOUSEMOVE, over);
+    EXPECT_FALSE(list.DragStarted());
+    EXPECT_EQ(list.CursorId(), 0);
+    EXPECT_TRUE(list.ScreenDrawing().empty());
+    Mouse(list, WM_MOUSEMOVE, On(2));
+    EXPECT_TRUE(list.DragStarted());
+    EXPECT_EQ(list.CursorId(), TListBoxParam::CURSEUR_OUVERT);
+    EXPECT_EQ(list.ScreenDrawing().size(), 1u);
+    Mouse(list, WM_LBUTTONUP, On(0));
+    d.EvCommand(OWL::IDCANCEL);
+    d.EvCommand(OWL::IDCANCEL);
+  });
 }
 
 }  // namespace

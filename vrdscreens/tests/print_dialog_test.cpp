@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -242,6 +243,46 @@ TEST_F(PrintDialog, TreeExpandsPreparesPagesAndFollowsAReportTypeChange) {
     EXPECT_EQ(list.Lines().front(), "Chapitre");
     EXPECT_EQ(list.Selected(), 0);
   });
+  client.ListEdition->ListeTypes = nullptr;  // the types go with the test
+  client.SetRoot(nullptr);
+}
+
+// The list is filled with line 0 selected and given the keyboard focus when
+// the dialog is set up and whenever it is filled again: after a report type
+// is chosen (the combo took the focus), after a page set-up and a printer
+// set-up (which put the user's selection back).
+TEST_F(PrintDialog, EachFillingFocusesTheList) {
+  TElementPrn types(TElementPrn::RACINE, "Types");
+  TElementPrn* first = types.Add(MakeReport("Rapport"));
+  types.Add(MakeReport("Autre"));
+  client.ListEdition->ListeTypes = &types;
+  client.SetRoot(first);
+  const struct {
+    const char* name;
+    std::function<void(Dlg&)> fill;
+    int32_t selected;  // -1: not looked at
+  } cases[] = {
+      {"set-up", nullptr, -1},
+      {"report type chosen", [](Dlg& d) { d.Choose(1); }, 0},
+      {"page set-up", [](Dlg& d) { d.Press(Dlg::PageSetup); }, 4},
+      {"printer set-up", [](Dlg& d) { d.Press(Dlg::PrinterSetup); }, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Launch(3, [&](Dlg& d) {
+      const HWND list = TApercuVRDForm::Open()->Liste()->GetHandle();
+      if (c.fill) {
+        d.List().Select(4);  // B
+        OWL::SetFocus(nullptr);  // the focus elsewhere, as in the set-up windows
+        c.fill(d);
+      }
+      EXPECT_EQ(OWL::GetFocus(), list);
+      if (c.selected >= 0) {
+        EXPECT_EQ(d.List().Selected(), c.selected);
+      }
+      d.Press(Dlg::Cancel);
+    });
+  }
   client.ListEdition->ListeTypes = nullptr;  // the types go with the test
   client.SetRoot(nullptr);
 }

@@ -108,6 +108,8 @@ class Buttons {
 };
 
 // The report-type combo of a window (empty when the window has none).
+// Choose picks a line from the combo's list; in a dialog the user clicks the
+// combo first, which takes the keyboard focus.
 class ReportTypes {
  public:
   virtual std::vector<std::string> Types() const = 0;
@@ -145,15 +147,16 @@ struct Place {
 
 // What the title editor of dialog 2050 draws when it is painted, in the
 // dialog's client pixels: the part of the selected line it clears (from
-// after the line's glyph) with its colour, its text where it starts, and the
-// frame drawn around it with its colour. Nothing is painted while the editor
-// is hidden (`painted` false).
+// after the line's glyph) with its colour, its text where it starts and the
+// face of the font it is drawn in, and the frame drawn around it with its
+// colour. Nothing is painted while the editor is hidden (`painted` false).
 struct DrawnTitleEditor {
   bool painted = false;
   Place cleared;
   uint32_t cleared_colour = 0;
   std::string text;
   int32_t text_left = 0, text_top = 0;
+  std::string text_font;
   Place frame;
   uint32_t frame_colour = 0;
 };
@@ -167,8 +170,11 @@ class PreferencesDialog : public Buttons, public ReportTypes {
   };
   virtual std::string Caption() const = 0;
   virtual DocumentList& List() = 0;
-  // The title editor after "Changer le titre": the text typed, then Enter
-  // (OK) or Escape (Cancel).
+  // The title editor after "Changer le titre" (or a slow click): it opens
+  // on the line's title, all of it selected, with the keyboard focus. The
+  // text typed replaces the selection; then Enter (OK) or Escape (Cancel)
+  // ends the edit, and so does the focus going elsewhere (a key pressed on
+  // the list), which keeps the title typed.
   virtual bool Editing() const = 0;
   virtual void TypeTitle(const std::string& text) = 0;
   // A line dragged and dropped on another one.

@@ -82,6 +82,7 @@ TApercuVRDForm::TApercuVRDForm(OWL::TWindow* parent, TClientPrint* client, int32
   _buttons.push_back(MakeButton(OWL::IDOK, 0, true));
   _buttons.push_back(MakeButton(OWL::IDCANCEL, 0));
   Caption = "Imprimer";
+  SetOption(true);
 }
 
 TApercuVRDForm::~TApercuVRDForm() { wyq::Trace trace("TApercuVRDForm::~TApercuVRDForm"); }
@@ -246,8 +247,7 @@ void TApercuVRDForm::Apercu() {
 }
 
 void TApercuVRDForm::ListerEtRepositionner(TElementPrn* element, int32_t page) {
-  _liste->ClearList();
-  AjouteElements();
+  RemplirListBox();
   _liste->RepositionneSelection(element, page);
 }
 

@@ -13,6 +13,7 @@ void TApercuVRDForm::RemplirListBox() {
   if (_client) _client->MiseAJourbDocVisible();
   AjouteElements();
   _liste->SetSelIndex(0);
+  _liste->SetFocus();
 }
 
 void TApercuVRDForm::AjouteElements() {

@@ -88,6 +88,9 @@ void TClientPrint::MakeChildren(OWL::TWindow* parent) {
   if (OWL::TApplication* app = GetApplication(); app && app->GetMainWindow()) FenetrePrincipale = app->GetMainWindow();
   ListBox = new TListBoxPrint(this, 100, 0, 0, 0, 0, &vrdscreens::Module());
   PrevLayout = new TWindowPrevLayout(this);
+  // The page area of the preview is dark blue (red 60, green 75, blue 130);
+  // the report-type selection's window shows nothing.
+  if (!bSelectionTypeRapport) PrevLayout->SetBkgndColor(0x824B3C);
 }
 
 TClientPrint::~TClientPrint() {
@@ -150,6 +153,7 @@ void TClientPrint::SetupWindow() {
   if (ListBox) ListBox->Create();
   if (PrevLayout) PrevLayout->Create();
   ResetListeBoxEtChargementListeBox();
+  SetBkgndColor(OWL::kLtGray);
   if (ListBox) OWL::SetFocus(ListBox->GetHandle());
   // The zoom combo waits for the zoomed layout.
   if (ZoomCombo) ZoomCombo->EnableWindow(false);

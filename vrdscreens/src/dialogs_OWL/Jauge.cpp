@@ -29,6 +29,7 @@ TDialogGaugeTI::TDialogGaugeTI(OWL::TWindow* parent, bool centerScreen)
     EnableControl(id, false);
   }
   InfoText.SetText("<Info Texte>");
+  SetOption(true);
 }
 
 TDialogGaugeTI::~TDialogGaugeTI() {

@@ -269,7 +269,7 @@ void TListBoxParam::EvLButtonDown(uint32_t modKeys, const OWL::TPoint& point) {
   KillTimer(kRenameTimer);
   if (_dialog) _dialog->Editeur().ValideEdition();
   _button_down = true;
-  const int32_t selectedBefore = _focus ? GetSelIndex() : -1;
+  const int32_t selectedBefore = HasFocus() ? GetSelIndex() : -1;
   const int32_t line = LineAt(point);
   TElementPrn* element = ElementAt(line);
   const int32_t indent = Indentation(element);
@@ -292,21 +292,19 @@ void TListBoxParam::EvLButtonDown(uint32_t modKeys, const OWL::TPoint& point) {
     _dragged = ElementAt(_source_line);
   }
   TListBoxTessaly::EvLButtonDown(modKeys, point);
-  _focus = true;
   if (line >= 0 && line == selectedBefore) SetTimer(kRenameTimer, _rename_delay);
 }
 
 void TListBoxParam::EvTimer(uint32_t timerId) {
   wyq::Trace trace("TListBoxParam::EvTimer", "timerId", timerId);
   if (timerId != static_cast<uint32_t>(kRenameTimer) || _button_down) return;
-  if (_dialog && _focus) _dialog->Editeur().DebutEdition();
+  if (_dialog && HasFocus()) _dialog->Editeur().DebutEdition();
   KillTimer(kRenameTimer);
 }
 
 void TListBoxParam::EvVScroll(uint32_t scrollCode, uint32_t thumbPos, HWND hWndCtl) {
   wyq::Trace trace("TListBoxParam::EvVScroll", "scrollCode", scrollCode, "thumbPos", thumbPos, "hWndCtl", hWndCtl);
-  OWL::SetFocus(GetHandle());
-  _focus = true;
+  SetFocus();
   TListBoxTessaly::EvVScroll(scrollCode, thumbPos, hWndCtl);
 }
 

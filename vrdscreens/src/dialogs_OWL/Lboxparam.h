@@ -75,9 +75,12 @@ class TListBoxParam : public TListBoxTessaly {
   bool RenameTimerRunning() const { return TimerRunning(kRenameTimer); }
   // The list holds the mouse capture (while a drag is prepared).
   bool HasCapture() const { return GetHandle() && OWL::GetCapture() == GetHandle(); }
-  bool HasFocus() const { return _focus; }
-  void SetFocus(bool focus) { _focus = focus; }
+  // The list has the keyboard focus.
+  bool HasFocus() const { return GetHandle() && OWL::GetFocus() == GetHandle(); }
+  // Where the dragged title was last drawn (empty when none).
   const OWL::TRect& LabelRect() const { return _label_rect; }
+  // The font the list is given at its set-up.
+  OWL::TFont* Font() const { return _font.get(); }
   int32_t DocumentsDeTete() const { return _leading_documents; }
   TElementPrn* Root() const { return _root; }
   void SetRoot(TElementPrn* root) { _root = root; }
@@ -92,7 +95,12 @@ class TListBoxParam : public TListBoxTessaly {
   int32_t LineAt(const OWL::TPoint& point) const;
   int32_t Indentation(const TElementPrn* element) const;
   void SetCurseur(int32_t id);
+  // The dragged title drawn beside the pointer at `point`, as large as the
+  // text and cut at the list's edges.
+  void DessineEtiquette(const OWL::TPoint& point);
   void EffaceEtiquette();
+  // The title editor of the dialog is open under `point` of the list.
+  bool EditeurSous(const OWL::TPoint& point) const;
   void FinDrag();
   // Lists the shown children of the chapter on `line` under it and marks it
   // expanded; answers the number of lines inserted.
@@ -123,7 +131,6 @@ class TListBoxParam : public TListBoxTessaly {
   TClientPrint* _client;
   uint32_t _rename_delay;
   bool _modified = false;
-  bool _focus = false;
   TParamEditionDlg* _dialog = nullptr;
 };
 

@@ -44,8 +44,7 @@ void TListBoxParam::EvMouseMove(uint32_t modKeys, const OWL::TPoint& point) {
   wyq::Trace trace("TListBoxParam::EvMouseMove", "modKeys", modKeys, "point", point);
   // The list box's own processing selects the line under a held button.
   TListBoxTessaly::EvMouseMove(modKeys, point);
-  if (_dialog && _dialog->Editeur().Editing()) return;
-  if (!_dragging || !_button_down) return;
+  if (EditeurSous(point) || !_dragging || !_button_down) return;
   KillTimer(kRenameTimer);
   _target_line = GetSelIndex();
   if (_target_line < 0 || _source_line < 0) return;
@@ -62,16 +61,38 @@ void TListBoxParam::EvMouseMove(uint32_t modKeys, const OWL::TPoint& point) {
     _drag_started = true;
   }
   EffaceEtiquette();
-  // The dragged title floats beside the pointer, cut at the list's edges.
+  UpdateWindow();
+  DessineEtiquette(point);
+}
+
+bool TListBoxParam::EditeurSous(const OWL::TPoint& point) const {
+  wyq::Trace trace("TListBoxParam::EditeurSous", "x", point.x, "y", point.y);
+  if (!_dialog || !_dialog->Editeur().Editing()) return false;
+  const TEditList& editor = _dialog->Editeur();
+  const OWL::TPoint list = ScreenOrigin();
+  return editor.GetClientRect().Contains(editor.ScreenToClient({list.x + point.x, list.y + point.y}));
+}
+
+void TListBoxParam::DessineEtiquette(const OWL::TPoint& point) {
+  wyq::Trace trace("TListBoxParam::DessineEtiquette", "x", point.x, "y", point.y);
   const std::string title = _dragged ? _dragged->SupprCaracEchappement() : std::string();
+  OWL::TClientDC dc(*this);
+  if (_font) dc.SelectObject(*_font);
+  dc.SetBkMode(TRANSPARENT);
+  const bool ticked = _dragged && _dragged->GetEtatSelectionEx(true) != 0;
+  dc.SetTextColor(ticked ? OWL::kBlack : OWL::kGray);
+  // Beside the pointer, as large as the text, cut at the list's edges.
+  OWL::TRect label{point.x + 30, point.y + 3, point.x + 30, point.y + 3};
+  dc.DrawText(title, label, DT_SINGLELINE | DT_CALCRECT);
   const OWL::TRect client = GetClientRect();
-  const int32_t left = point.x + 30, top = point.y + 3;
-  _label_rect = {left, top, std::min(client.right, left + 6 * static_cast<int32_t>(title.size())),
-                 std::min(client.bottom, top + 13)};
+  label.right = std::min(label.right, client.right);
+  label.bottom = std::min(label.bottom, client.bottom);
+  dc.DrawText(title, label, DT_SINGLELINE);
+  _label_rect = label;
 }
 
 void TListBoxParam::EffaceEtiquette() {
-  if (_label_rect.Width() > 0 || _label_rect.Height() > 0) Invalidate(true);
+  if (_label_rect.Width() > 0 || _label_rect.Height() > 0) InvalidateRect(_label_rect, true);
   _label_rect = {};
 }
 
@@ -105,6 +126,7 @@ void TListBoxParam::EvLButtonUp(uint32_t modKeys, const OWL::TPoint& point) {
     if (!DepotAutorise(point) || (_target_line == _source_line && _drag_started)) {
       SetSelIndex(_source_line);
       Invalidate(true);
+      UpdateWindow();
       _label_rect = {};
     }
   }

@@ -92,6 +92,7 @@ TParamEditionDlg::TParamEditionDlg(OWL::TWindow* parent, int32_t resId, TClientP
   _par_defaut = bouton(IDC_PAR_DEFAUT, 0);
   _editeur = std::make_unique<TEditList>(this, _liste.get(), IDC_EDITEUR, 60, module);
   Caption = "Préférences / Dossier imprimé";
+  SetOption(true);
 }
 
 TParamEditionDlg::~TParamEditionDlg() { wyq::Trace trace("TParamEditionDlg::~TParamEditionDlg"); }
@@ -145,7 +146,7 @@ void TParamEditionDlg::RemplirListBoxEdition() {
   if (!_liste->IsCreated()) return;
   PourChaqueEnfant(_root, AjouteElementProprietes{_liste.get()}, true);
   _liste->SetSelIndex(0);
-  _liste->SetFocus(true);
+  _liste->SetFocus();
 }
 
 intptr_t TParamEditionDlg::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
@@ -311,6 +312,8 @@ TEditList::TEditList(TParamEditionDlg* dialog, TListBoxParam* list, int32_t resI
   wyq::Trace trace("TEditList::TEditList", "dialog", dialog, "list", list, "resId", resId, "textLimit", textLimit,
                    "module", module);
   Attr.Style = WS_CHILD | WS_TABSTOP;  // hidden and borderless until a title is edited
+  // Titles are typed in the list's font.
+  if (OWL::TFont* font = _list ? _list->Font() : nullptr) SetWindowFont(font, false);
 }
 
 TParamEditionDlg& TEditList::Dialogue() const { return *static_cast<TParamEditionDlg*>(GetParentO()); }
@@ -328,6 +331,8 @@ void TEditList::DebutEdition() {
   const int32_t top = r.top + 2;
   SetWindowPos(left, top, r.right - 1 - left, r.bottom - top, SWP_NOACTIVATE);
   Attr.Style |= WS_VISIBLE;
+  SetFocus();
+  SetSelection(0, -1);
   _editing = true;
 }
 
@@ -359,7 +364,7 @@ void TEditList::ValideEdition() {
   _list->Invalidate(true);
   _list->SetSelIndex(line);
   _list->SetModified();
-  _list->SetFocus(true);
+  _list->SetFocus();
 }
 
 void TEditList::AnnuleEdition() {
@@ -369,7 +374,7 @@ void TEditList::AnnuleEdition() {
   _editing = false;
   Masque();
   _list->Invalidate(true);
-  _list->SetFocus(true);
+  _list->SetFocus();
 }
 
 intptr_t TEditList::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
@@ -411,7 +416,9 @@ void TEditList::EvPaint(HDC dc) {
     r.top += 1;
     target->FillRect(r, OWL::kSysWindow);
   }
-  target->TextOut(place.left, place.top, GetText());  // the edit control's own painting
+  // The edit control's own painting, in its font.
+  if (const OWL::TFont* font = GetWindowFont()) target->SelectObject(*font);
+  target->TextOut(place.left, place.top, GetText());
   if (element) target->FrameRect({place.left - 1, place.top - 1, place.right, place.bottom}, kCadreEditeur);
 }
 

@@ -145,7 +145,6 @@ class ListView final : public DocumentList {
   void Key(uint32_t key, bool ctrl) {
     if (_application_loop && !(_list.IsWindowVisible() && _list.IsWindowEnabled())) return;
     OWL::SetFocus(_list.GetHandle());
-    if (auto* param = dynamic_cast<TListBoxParam*>(&_list)) param->SetFocus(true);
     CtrlKey control(ctrl);
     if (_application_loop) {
       OWL::ProcessKeyMessage(&_list, {WM_KEYDOWN, static_cast<intptr_t>(key), 0});
@@ -253,7 +252,12 @@ class ListDialogView : public Interface {
   }
   std::vector<std::string> Types() const override { return _types.Types(); }
   int32_t Chosen() const override { return _types.Chosen(); }
-  void Choose(int32_t line) override { _types.Choose(line); }
+  // The user clicks the dialog's combo, which takes the keyboard focus, and
+  // picks the line from its list.
+  void Choose(int32_t line) override {
+    if (TComboBoxGadget1* combo = _dialog.Combo(); combo && combo->IsCreated()) combo->SetFocus();
+    _types.Choose(line);
+  }
   std::string Caption() const override { return _dialog.Caption; }
   DocumentList& List() override { return _list; }
 
@@ -275,8 +279,9 @@ class PreferencesView final : public ListDialogView<PreferencesDialog, TParamEdi
  public:
   using ListDialogView::ListDialogView;
   bool Editing() const override { return _dialog.Editeur().Editing(); }
+  // Typed over the editor's selection (its whole text as it opens).
   void TypeTitle(const std::string& text) override {
-    if (Editing()) _dialog.Editeur().SetText(text);
+    if (Editing()) _dialog.Editeur().Insert(text);
   }
   // The button pressed on the source line, the mouse moved with it held
   // (to the list holding the capture, or wherever it is), released on the
@@ -335,6 +340,7 @@ class PreferencesView final : public ListDialogView<PreferencesDialog, TParamEdi
         drawn.text = op.text;
         drawn.text_left = op.rect.left;
         drawn.text_top = op.rect.top;
+        drawn.text_font = op.font;
       } else if (op.op == "FrameRect") {
         drawn.frame = PlaceOf(op.rect);
         drawn.frame_colour = op.color;

@@ -34,6 +34,8 @@ enum : uint32_t {
 // Messages, notifications and keys.
 enum : uint32_t {
   WM_SIZE = 0x0005,
+  // The first parameter: the window that lost the focus, or that gets it.
+  WM_SETFOCUS = 0x0007,
   WM_KILLFOCUS = 0x0008,
   WM_SETREDRAW = 0x000B,
   // Headless, the first parameter carries the device context to paint on:
@@ -41,12 +43,18 @@ enum : uint32_t {
   // place (Attr).
   WM_PAINT = 0x000F,
   WM_CLOSE = 0x0010,
+  // The first parameter carries the device context to erase on; the answer
+  // is non-zero when the window erased its background.
+  WM_ERASEBKGND = 0x0014,
   // Owner drawing: sent to the control's parent, the second parameter
   // pointing at the structure below that names the control (CtlID).
   WM_DRAWITEM = 0x002B,
   WM_MEASUREITEM = 0x002C,
   WM_DELETEITEM = 0x002D,
+  // The font (a TFont*) in the first parameter, redrawn when the second is
+  // non-zero; WM_GETFONT answers the font given (0 for none).
   WM_SETFONT = 0x0030,
+  WM_GETFONT = 0x0031,
   WM_COMPAREITEM = 0x0039,
   WM_GETDLGCODE = 0x0087,
   WM_KEYDOWN = 0x0100,
@@ -95,11 +103,17 @@ enum : int32_t {
 // Owner drawing: actions and item states.
 enum : uint32_t { ODA_DRAWENTIRE = 1, ODA_SELECT = 2, ODA_FOCUS = 4, ODS_SELECTED = 1, ODS_FOCUS = 0x10 };
 
+// Background modes of a device context and text formats.
+enum : int32_t { TRANSPARENT = 1, OPAQUE = 2 };
+enum : uint32_t { DT_SINGLELINE = 0x0020, DT_CALCRECT = 0x0400 };
+
 namespace OWL {
 
 // The system colours of the headless display (0x00BBGGRR).
 constexpr TColor kLtMagenta = 0x00FF00FF;
 constexpr TColor kGray = 0x00808080;
+constexpr TColor kLtGray = 0x00C0C0C0;
+constexpr TColor kBlack = 0x00000000;
 constexpr TColor kSysWindow = 0x00FFFFFF;
 constexpr TColor kSysWindowText = 0x00000000;
 constexpr TColor kSysHighlight = 0x00D77800;
@@ -118,10 +132,6 @@ int32_t SetCurrentCursor(int32_t id);
 int32_t GetCurrentCursor();
 const std::vector<int32_t>& CursorChanges();
 void ClearCursorChanges();
-// The window with the keyboard focus.
-HWND GetFocus();
-void SetFocus(HWND wnd);
-
 struct TWindowAttr {
   uint32_t Style = WS_CHILD | WS_VISIBLE;
   uint32_t ExStyle = 0;
@@ -133,14 +143,27 @@ struct TWindowAttr {
   int32_t AccelTable = 0;
 };
 
-struct Message {
-  uint32_t msg;
-  intptr_t wparam;
-  intptr_t lparam;
+struct TFont;
+
+// One drawing operation as the recording device context keeps it.
+struct DrawOp {
+  // "FillRect", "TextOut", "DrawText", "BitBlt", "StretchBlt",
+  // "DrawFocusRect", "FrameRect"
+  std::string op;
+  TRect rect;      // target rectangle (a text's place in left/top)
+  TColor color = 0;
+  std::string text;
+  TPoint source;   // BitBlt: source point in the bitmap
+  TSize picture;   // StretchBlt: the size of the bitmap drawn
+  // The face of the font selected when a text was drawn ("" for the
+  // system's), and whether it was drawn transparently (TRANSPARENT).
+  std::string font;
+  bool transparent = false;
 };
 
 // A window with attributes: styles, place and size, invalidations, redraw
-// switch, and the messages it is sent.
+// switch, font, what is drawn on it outside its painting, and the messages
+// it is sent.
 class TWindowEx : public TWindow {
  public:
   explicit TWindowEx(TWindow* parent, const char* title = nullptr, TModule* module = nullptr)
@@ -155,7 +178,6 @@ class TWindowEx : public TWindow {
   void SetWindowPos(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t flags);
   uint32_t LastPosFlags() const { return _pos_flags; }
   bool IsWindowVisible() const { return IsCreated() && (Attr.Style & WS_VISIBLE); }
-  bool IsWindowEnabled() const { return _enabled; }
   // The window's cursor: a cursor resource of a module.
   void SetCursor(TModule* module, int32_t id) {
     _cursor_module = module;
@@ -163,22 +185,31 @@ class TWindowEx : public TWindow {
   }
   int32_t CursorId() const { return _cursor; }
   TModule* CursorModule() const { return _cursor_module; }
-  // Enables or disables the window; true when it was disabled before (the
-  // system's answer).
-  virtual bool EnableWindow(bool enable) {
-    const bool was_disabled = !_enabled;
-    _enabled = enable;
-    return was_disabled;
-  }
-
+  // Invalidation (counted): the whole client area, or a part of it, is to be
+  // painted again; painting it (UpdateWindow, or the application's loop
+  // running dry) takes away what was drawn there outside the window's
+  // painting (ScreenDrawing).
   void Invalidate(bool erase = true);
+  void InvalidateRect(const TRect& rect, bool erase = true);
   int32_t Invalidations() const { return _invalidations; }
+  // Paints the invalid part of the window now (nothing when none).
+  void UpdateWindow();
   bool RedrawOn() const { return _redraw; }
+  // What was drawn on the client area through a device context of the
+  // window (TClientDC) and is still seen.
+  const std::vector<DrawOp>& ScreenDrawing() const { return _screen; }
+  // The window's font (WM_SETFONT, WM_GETFONT; not owned): null until one
+  // is given.
+  void SetWindowFont(TFont* font, bool redraw = true);
+  TFont* GetWindowFont();
 
   // A message sent to the window: its response table. A class answers the
   // messages of its own table and hands the others to its base's
   // WindowProc; this one, the class library's, records every message and
   // gives the default processing (owl/routing.cpp):
+  // - WM_SETFONT and WM_GETFONT keep and answer the window's font;
+  // - WM_ERASEBKGND fills the client area on the device context given with
+  //   the window's background colour, when it has one (answer 1);
   // - WM_COMMAND: a command (no control's window in the second parameter,
   //   no notification code) goes to EvCommand; a control's notification
   //   first to the control's own table (its EvNotify), then to this
@@ -188,7 +219,7 @@ class TWindowEx : public TWindow {
   //   class answers them (a list box through its MeasureItem, DrawItem,
   //   CompareItem and DeleteItem);
   // - WM_SETREDRAW switches drawing on or off.
-  virtual intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam);
+  intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
   const std::vector<Message>& Received() const { return _received; }
   // A control's own table for the notifications it sends its parent; true
   // when it handled the notification. None by default.
@@ -212,12 +243,10 @@ class TWindowEx : public TWindow {
   // enabled and unchecked).
   bool IsCommandEnabled(int32_t id);
   bool IsCommandChecked(int32_t id);
-  // The window's look at a message the application's loop is about to
-  // dispatch to it or to one of its children (ProcessKeyMessage); true
-  // when it consumed the message. By default a key of the window's loaded
-  // accelerator table gives its command (WM_COMMAND to the window) and is
-  // consumed; nothing else is.
-  virtual bool PreProcessMsg(const Message& msg);
+  // The window's look at a message before it is dispatched: a key of the
+  // window's loaded accelerator table gives its command (WM_COMMAND to the
+  // window) and is consumed; nothing else is.
+  bool PreProcessMsg(const Message& msg) override;
   // The window's accelerator table (Attr.AccelTable): set, then loaded from
   // the window's module (the window's set-up does it); null until loaded or
   // when the module has no such table.
@@ -235,11 +264,15 @@ class TWindowEx : public TWindow {
 
  private:
   uint32_t _pos_flags = 0;
+  friend class TClientDC;
   TModule* _cursor_module = nullptr;
   int32_t _cursor = 0;
-  bool _enabled = true;
   bool _redraw = true;
   int32_t _invalidations = 0;
+  // The part to paint again (empty: none).
+  TRect _invalid{};
+  std::vector<DrawOp> _screen;
+  TFont* _font = nullptr;
   std::vector<Message> _received;
   const std::vector<TAccelerator>* _accelerators = nullptr;
 };
@@ -321,19 +354,9 @@ class TMDIChild : public TWindowEx {
 constexpr int32_t kScreenWidth = 1024;
 constexpr int32_t kScreenHeight = 768;
 
-// One drawing operation as the recording device context keeps it.
-struct DrawOp {
-  // "FillRect", "TextOut", "BitBlt", "StretchBlt", "DrawFocusRect", "FrameRect"
-  std::string op;
-  TRect rect;      // target rectangle (a text's place in left/top)
-  TColor color = 0;
-  std::string text;
-  TPoint source;   // BitBlt: source point in the bitmap
-  TSize picture;   // StretchBlt: the size of the bitmap drawn
-};
-
-// A device context that records what is drawn on it. Texts measure
-// kCharWidth pixels a character and kTextHeight high.
+// A device context that records what is drawn on it, with the font
+// selected into it and its background mode. Texts measure kCharWidth pixels
+// a character and kTextHeight high, whatever the font.
 class TRecordingDC : public HDC__ {
  public:
   static constexpr int32_t kCharWidth = 7;
@@ -342,9 +365,17 @@ class TRecordingDC : public HDC__ {
   int32_t GetDeviceCaps(int32_t index) const override;
   TSize GetTextExtent(const std::string& text) const;
   void SetTextColor(TColor c) { _text_color = c; }
-  void FillRect(const TRect& r, TColor c) { ops.push_back({"FillRect", r, c, {}, {}, {}}); }
-  void FrameRect(const TRect& r, TColor c) { ops.push_back({"FrameRect", r, c, {}, {}, {}}); }
-  void DrawFocusRect(const TRect& r) { ops.push_back({"DrawFocusRect", r, 0, {}, {}, {}}); }
+  // The font texts are drawn in from now on.
+  void SelectObject(const TFont& font);
+  // TRANSPARENT or OPAQUE (the default); answers the previous mode.
+  int32_t SetBkMode(int32_t mode);
+  // Draws `text` in `rect` (DT_SINGLELINE: on one line, from its top left);
+  // with DT_CALCRECT draws nothing and makes `rect` as large as the text,
+  // from its top left.
+  void DrawText(const std::string& text, TRect& rect, uint32_t format);
+  void FillRect(const TRect& r, TColor c) { Record("FillRect", r, c); }
+  void FrameRect(const TRect& r, TColor c) { Record("FrameRect", r, c); }
+  void DrawFocusRect(const TRect& r) { Record("DrawFocusRect", r, 0); }
   void BitBlt(const TRect& dest, const TBitmap& src, TPoint from);
   bool StretchBitmap(const TRect& dest, const TBitmap& bitmap) override;
   std::vector<DrawOp> ops;
@@ -352,7 +383,24 @@ class TRecordingDC : public HDC__ {
   std::unique_ptr<TBitmap> surface;
 
  private:
+  DrawOp& Record(const char* op, const TRect& rect, TColor color, const std::string& text = {});
   TColor _text_color = 0;
+  std::string _font;
+  int32_t _bk_mode = OPAQUE;
+};
+
+// A device context over a window's client area, outside its painting: what
+// is drawn on it is seen on the window (TWindowEx::ScreenDrawing) once the
+// context is released, until that part of the window is painted again.
+class TClientDC : public TRecordingDC {
+ public:
+  explicit TClientDC(TWindowEx& window) : _window(window) {}
+  ~TClientDC() override;
+  TClientDC(const TClientDC&) = delete;
+  TClientDC& operator=(const TClientDC&) = delete;
+
+ private:
+  TWindowEx& _window;
 };
 
 // A list box: rows of text with item data, one selected row, rows stacked

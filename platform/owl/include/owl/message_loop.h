@@ -1,7 +1,8 @@
 // The application's message loop, headless: messages posted to windows wait
 // in a queue until the loop delivers them; once the user's input is handled
-// the loop runs dry, delivering what was posted and letting every open
-// window go idle, which is when command enablers set their controls' states.
+// the loop runs dry, delivering what was posted, painting what was
+// invalidated and letting every open window go idle, which is when command
+// enablers set their controls' states.
 // Window timers, and the time that passes for them (only when told: there is
 // no clock).
 #pragma once
@@ -14,10 +15,11 @@
 
 namespace OWL {
 
-// A message posted to a window: it waits until the loop delivers it, to its
-// window when that window is still open (a window closed or deleted
-// meanwhile, or one that never had a native window, does not get it). Every
-// message posted is also recorded, delivered or not.
+// A message posted to a window: it waits until the loop delivers it to its
+// window. A window that is not open when the message is posted, or that is
+// closed or deleted before it is delivered, never gets it, even when it is
+// opened again meanwhile. Every message posted is also recorded, delivered
+// or not.
 void PostMessage(TWindow* target, uint32_t msg, intptr_t wparam = 0, intptr_t lparam = 0);
 const std::vector<std::pair<TWindow*, Message>>& PostedMessages();
 void ClearPostedMessages();
@@ -26,15 +28,18 @@ void ClearPostedMessages();
 void DeliverPostedMessages();
 
 // The loop has handled the user's input and finds its queue empty: the
-// messages posted meanwhile are delivered, then every open window goes idle
-// (TWindow::IdleAction with the count 0, given to the windows whose parent
-// is not open, which hand it down to their children).
+// messages posted meanwhile are delivered, the invalid parts of the open
+// windows are painted (TWindowEx::UpdateWindow), then every open window goes
+// idle once: TWindow::IdleAction with the count 0 is given to the open
+// windows that have no open window above them, which hand it down to their
+// children.
 void RunDry();
 
 // `milliseconds` pass: each running timer sends its window WM_TIMER (the
 // timer's id in the first parameter) once for every period that has elapsed
 // since it was set or last went off. Timers are set and killed by their
-// windows (TWindowEx::SetTimer, KillTimer); a window's timers end with it.
+// windows (TWindowEx::SetTimer, KillTimer); a window's timers end when it
+// closes or is deleted (and do not come back when it is opened again).
 void LetTimePass(uint32_t milliseconds);
 
 // The system's double-click time, in milliseconds.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "owl/dialog_template.h"
+#include "owl/gdi.h"
 
 // The native window handle (the same declaration as the screens' own).
 typedef struct HWND__* HWND;
@@ -135,6 +136,17 @@ class TMenu;
 // buffer, or written from it into the controls.
 enum TTransferDirection : int32_t { tdGetData = 0, tdSetData = 1 };
 
+// A message as a window receives it.
+struct Message {
+  uint32_t msg;
+  intptr_t wparam;
+  intptr_t lparam;
+};
+
+// No colour: a window without a background colour of its own leaves its
+// background to its window class.
+constexpr TColor kColorNone = 0xFF000000;
+
 struct ControlMessage {
   int32_t control;
   uint32_t message;
@@ -158,12 +170,17 @@ class TWindow {
   // The window moves under another parent (null: none): it leaves its
   // parent's children and becomes the last child of the new one.
   void SetParent(TWindow* parent);
-  // The window's children, in the order they came to it. A child destroyed
-  // leaves its parent (RemoveChild); a window destroyed before its children
+  // The window's children, in the order they came to it. A child deleted
+  // leaves its parent (RemoveChild); a window deleted before its children
   // leaves them without parent.
   const std::vector<TWindow*>& GetChildren() const { return _children; }
   // A child leaves the window: it is dropped from the children.
   virtual void RemoveChild(TWindow* child);
+  // A message sent to the window: its response table (the class library's
+  // lookup of the handler). A class answers the messages of its own table
+  // and hands the others to its base's; a bare window answers 0. (The
+  // windows with attributes, TWindowEx, give the default processing.)
+  virtual intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam);
   // The window's share of its application's idle time (owl/message_loop.h:
   // RunDry): each child takes its idle action with the same count. True
   // when one of them wants more.
@@ -180,9 +197,21 @@ class TWindow {
 
   virtual bool Create();
   virtual void SetupWindow() {}
+  // Closes the window: its open children are closed first (as the system
+  // destroys child windows with their parent); the messages still waiting
+  // for it and its timers are dropped (owl/message_loop.h), and the mouse
+  // capture and the keyboard focus held in it are freed.
   virtual void Destroy(int32_t retval = 0);
   bool IsCreated() const { return _created; }
   int32_t GetRetval() const { return _retval; }
+  // Enables or disables the window; true when it was disabled before (the
+  // system's answer).
+  virtual bool EnableWindow(bool enable);
+  bool IsWindowEnabled() const { return _enabled; }
+  // The window's look at a message the application's loop is about to
+  // dispatch to it or to one of its children (ProcessKeyMessage); true
+  // when it consumed the message. A bare window consumes nothing.
+  virtual bool PreProcessMsg(const Message& msg);
 
   // Controls: visibility, enabling and messages sent to them.
   void ShowControl(int32_t id, bool show) { _hidden[id] = !show; }
@@ -218,6 +247,16 @@ class TWindow {
   std::string GetWindowText() const;
   void SetWindowText(const std::string& text);
 
+  // The colour the window erases its background with (WM_ERASEBKGND);
+  // kColorNone, its window class's, until one is set.
+  void SetBkgndColor(TColor color) { _bkgnd = color; }
+  TColor GetBkgndColor() const { return _bkgnd; }
+
+  // The keyboard focus comes to this window (OWL::SetFocus); answers the
+  // window that had it. A window that is not open cannot take it (nothing
+  // changes; null).
+  HWND SetFocus();
+
  private:
   TWindow* _parent = nullptr;
   TModule* _module = nullptr;
@@ -231,6 +270,8 @@ class TWindow {
   std::vector<TWindow*> _children;
   TMenu* _menu = nullptr;
   bool _transfer = false;
+  bool _enabled = true;
+  TColor _bkgnd = kColorNone;
 };
 
 // The window object made for a native window, or null.
@@ -241,5 +282,14 @@ std::vector<TWindow*> CreatedChildren(const TWindow* parent);
 std::vector<TWindow*> OpenWindows();
 // The title of a native window ("" for none).
 std::string GetWindowText(HWND wnd);
+
+// The keyboard focus: the window that has it (null when none). Giving it to
+// another window tells the one losing it (WM_KILLFOCUS, the window getting it
+// in the first parameter), then the one getting it (WM_SETFOCUS, the window
+// that lost it in the first parameter); giving it to the window that has it
+// tells nobody. Answers the window that had it. A window closed with the
+// focus in it (itself or a child) leaves nobody with the focus.
+HWND GetFocus();
+HWND SetFocus(HWND wnd);
 
 }  // namespace OWL

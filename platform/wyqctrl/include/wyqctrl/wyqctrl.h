@@ -12,9 +12,16 @@ class TListBoxTessaly : public OWL::TListBox {
   using OWL::TListBox::TListBox;
 };
 
+// The kit's dialog base. Its one-byte option (what it does is the kit's
+// business) is off until the dialog sets it.
 class TDialogWqr : public OWL::TDialog {
  public:
   using OWL::TDialog::TDialog;
+  void SetOption(bool option) { _option = option; }
+  bool GetOption() const { return _option; }
+
+ private:
+  bool _option = false;
 };
 
 // An owner-drawn push button of a dialog showing a glyph beside its
