@@ -1,6 +1,8 @@
 #include "wyq/assert.h"
 
 #include <cstdio>
+#include <mutex>
+#include <set>
 
 #include "wyq/log.h"
 
@@ -31,11 +33,24 @@ log4cxx::LevelPtr level_of(const std::string& severity) {
   return log4cxx::Level::getError();
 }
 
+// The source unit a report names, kept for the life of the process: a log
+// line's location holds only a pointer to its file name.
+const char* lasting(const std::string& unit) {
+  static std::mutex lock;
+  static std::set<std::string> units;
+  std::lock_guard<std::mutex> guard(lock);
+  return units.insert(unit).first->c_str();
+}
+
 void report(const std::string& expression, const std::string& unit, int line, int level, const char* severity,
             AssertValues values, const std::string& message) {
   static log4cxx::LoggerPtr logger = wyq::log::LibraryLogger("tessaly.assert");
   AssertReport r{expression, unit, line, level, severity, message, values};
-  WYQ_LOG(logger, level_of(r.severity), text_of(r));
+  // The line is written from the place the report names, not from here.
+  const char* unit_name = lasting(r.unit);
+  wyq::log::Write(logger, level_of(r.severity), text_of(r),
+                  log4cxx::spi::LocationInfo(unit_name, log4cxx::spi::LocationInfo::calcShortFileName(unit_name),
+                                             unit_name, r.line));
   reports().push_back(std::move(r));
 }
 

@@ -112,6 +112,9 @@ TEST(ReportModel, ConstructionChecksFailWithTheirAssertion) {
     const auto lines = cap.Lines("tessaly.assert", "ERROR");
     ASSERT_EQ(lines.size(), 1u) << c.what;
     EXPECT_NE(lines[0].text.find("): " + std::string(c.expression) + named), std::string::npos) << lines[0].text;
+    // ... and is written from the unit and line of the report.
+    EXPECT_EQ(lines[0].file, report.unit) << c.what;
+    EXPECT_EQ(lines[0].line, report.line) << c.what;
   }
 }
 
