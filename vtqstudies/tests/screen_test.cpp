@@ -21,6 +21,10 @@ namespace {
 
 using namespace suivi_test;
 
+
+// A running search is followed by the host's idle loop until it is joined.
+bool SearchFollowed() { return static_cast<bool>(Application()->OnIdle); }
+
 struct Host {
   TInfoSuiviEtudes info;
   std::unique_ptr<TModelAbstract> model;
@@ -71,7 +75,7 @@ struct Page {
     search->Click();
     for (int i = 0; i < 1000 && !Application()->DoIdle(); ++i) {
     }
-    ASSERT_FALSE(form->Searching());
+    ASSERT_FALSE(SearchFollowed());
   }
   int Row(const std::string& path) const {
     for (int r = 0; r < list->Count(); ++r) {
@@ -120,7 +124,7 @@ TEST(SuiviScreenTest, SearchTickAndExportAsAUserDoes) {
     EXPECT_TRUE(page.progress->Visible);
     for (int i = 0; i < 1000 && !Application()->DoIdle(); ++i) {
     }
-    EXPECT_FALSE(page.form->Searching());
+    EXPECT_FALSE(SearchFollowed());
     EXPECT_TRUE(page.search->Enabled);
     EXPECT_FALSE(page.stop->Enabled);
     EXPECT_FALSE(page.progress->Visible);
@@ -343,10 +347,10 @@ TEST(SuiviScreenTest, StoppedSearchIsJoinedAndClosingTheDialogJoinsARunningOne) 
     EXPECT_FALSE(page.stop->Enabled);
     EXPECT_TRUE(page.search->Enabled);
     EXPECT_TRUE(Application()->DoIdle());  // the next idle call joins
-    EXPECT_FALSE(page.form->Searching());
+    EXPECT_FALSE(SearchFollowed());
     EXPECT_LE(page.list->Count(), 200);
     page.search->Click();
-    EXPECT_TRUE(page.form->Searching());
+    EXPECT_TRUE(SearchFollowed());
     // The user closes the window while the search runs.
     EXPECT_TRUE(d.getFormView()->Close());
     EXPECT_FALSE(d.IsOpen());

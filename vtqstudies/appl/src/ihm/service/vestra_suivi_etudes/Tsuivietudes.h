@@ -69,8 +69,6 @@ class TSuiviEtudes : public PTSuiviEtudes {
   void ButtonArreterClick(TObject* sender);
   void ApplicationIdle(TObject* sender, bool& done);
 
-  bool Searching() const { return recherche_ != nullptr; }
-
   // The most files exported at once.
   static constexpr size_t kMaximumExport = 30;
 
