@@ -14,12 +14,7 @@ using suite::test::SlotOf;
 
 namespace {
 
-struct Slot {
-  const char* name;
-  std::ptrdiff_t slot;
-  std::ptrdiff_t expected;
-};
-#define SLOT(member, expected) Slot{#member, SlotOf(&member), expected}
+using suite::test::Slot;
 
 TEST(SlotsTest, InterfacesHoldTheirOperationsInTableOrder) {
   const Slot slots[] = {

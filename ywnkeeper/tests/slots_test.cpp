@@ -17,13 +17,7 @@ namespace {
 using suite::test::SlotEntry;
 using suite::test::SlotOf;
 
-struct Slot {
-  const char* name;
-  std::ptrdiff_t slot;
-  std::ptrdiff_t expected;
-};
-#define SLOT(member, expected) Slot{#member, SlotOf(&member), expected}
-#define OVERLOAD(type, member, expected) Slot{#member " (" #type ")", SlotOf(static_cast<type>(&member)), expected}
+using suite::test::Slot;
 
 using NameCopy = int32_t (IDataRegistry::*)(int32_t, char*);
 using NameCopyBounded = int32_t (IDataRegistry::*)(int32_t, char*, int32_t);

@@ -11,13 +11,7 @@ namespace {
 
 using suite::test::SlotOf;
 
-struct Slot {
-  const char* name;
-  std::ptrdiff_t slot;
-  std::ptrdiff_t expected;
-};
-#define SLOT(member, expected) Slot{#member, SlotOf(&member), expected}
-#define OVERLOAD(type, member, expected) Slot{#member " (" #type ")", SlotOf(static_cast<type>(&member)), expected}
+using suite::test::Slot;
 
 using Lists = void (TPrEcranVCL::*)(structListeLettres*, structListeLettres*);
 using ListsIndex = void (TPrEcranVCL::*)(structListeLettres*, structListeLettres*, TIndex);

@@ -51,4 +51,18 @@ inline void CallDestructorSlot(void* object, std::ptrdiff_t slot) {
   destructor(object);
 }
 
+// One row of a slot table in a test: an operation, the slot it takes in the
+// built class and the slot it should take.
+struct Slot {
+  const char* name;
+  std::ptrdiff_t slot;
+  std::ptrdiff_t expected;
+};
+
 }  // namespace suite::test
+
+// SLOT(Class::Operation, expected); OVERLOAD(pointer type, Class::Operation,
+// expected) for one of several operations of that name.
+#define SLOT(member, expected) ::suite::test::Slot{#member, ::suite::test::SlotOf(&member), expected}
+#define OVERLOAD(type, member, expected) \
+  ::suite::test::Slot{#member " (" #type ")", ::suite::test::SlotOf(static_cast<type>(&member)), expected}
