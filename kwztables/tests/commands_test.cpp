@@ -71,12 +71,10 @@ TEST(CommandsTest, NothingToCollectAtTheSameLevelAndEarlyUndoKeepsTheLevel) {
 // The walk of the collection reads every entry through the servers' own
 // operations; each server's last error is what it was before.
 TEST(CommandsTest, CollectingLeavesEveryLastErrorAsItWas) {
-  IFullDataServer* root = NewMap();
-  IArrayDataServer* list = NewArray();
-  IFullDataServer* inner = NewMap();
-  inner->Add(TCle("x"), TValeur(int32_t{1}));
-  list->PushBack(TCle(), TValeur(static_cast<IUnknown*>(inner)));
-  root->Add(TCle("liste"), TValeur(static_cast<IUnknown*>(list)));
+  const NestedServers nested;
+  IFullDataServer* root = nested.root;
+  IArrayDataServer* list = nested.list;
+  IFullDataServer* inner = nested.inner;
   root->Add(TCle("nombre"), TValeur(int32_t{2}));
   TValeur none;
   root->GetValue(TCle("absent"), &none);
@@ -93,9 +91,6 @@ TEST(CommandsTest, CollectingLeavesEveryLastErrorAsItWas) {
     for (const auto& [server, error] : servers) EXPECT_EQ(LastError(server), error) << "level " << level;
     commands->Release();
   }
-  inner->Release();
-  list->Release();
-  root->Release();
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ inline int32_t LongAt(IReadOnlyDataServer* s, const TCle& key) {
   return n;
 }
 
-// The reference count of an object, read by adding and removing one reference
-// is not possible through the interface: count the Release calls that destroy it.
+// Whether `object` answers the interface `id` (the reference the query adds
+// is given back).
 inline bool Answers(IUnknown* object, const GUID& id) {
   void* out = nullptr;
   object->QueryInterface(id, &out);
@@ -69,6 +69,28 @@ inline bool Answers(IUnknown* object, const GUID& id) {
   static_cast<IUnknown*>(out)->Release();
   return true;
 }
+
+// Three servers nested in one another: the map `root` holds under "liste"
+// the array `list`, whose item 0 is the map `inner`, holding "x" -> long 1.
+// The test's own references to the three go with it.
+struct NestedServers {
+  NestedServers() {
+    inner->Add(TCle("x"), TValeur(int32_t{1}));
+    list->PushBack(TCle(), TValeur(static_cast<IUnknown*>(inner)));
+    root->Add(TCle("liste"), TValeur(static_cast<IUnknown*>(list)));
+  }
+  ~NestedServers() {
+    inner->Release();
+    list->Release();
+    root->Release();
+  }
+  NestedServers(const NestedServers&) = delete;
+  NestedServers& operator=(const NestedServers&) = delete;
+
+  IFullDataServer* const root = NewMap();
+  IArrayDataServer* const list = NewArray();
+  IFullDataServer* const inner = NewMap();
+};
 
 // An object of the caller's own, held by values and servers, that counts its
 // references and its destructions.

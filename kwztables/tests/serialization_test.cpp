@@ -534,14 +534,12 @@ TEST(SerializationTest, EveryServerTheFactoryMakesIsReadAtItsLevel) {
 // error 0, an empty map with the one it had (its walk reads nothing), an
 // empty array with 0 (its positions set the last error).
 TEST(SerializationTest, AWriteLeavesEachLastErrorAsTheWalkDoes) {
-  IFullDataServer* root = NewMap();
-  IArrayDataServer* list = NewArray();
-  IFullDataServer* inner = NewMap();
+  const NestedServers nested;
+  IFullDataServer* root = nested.root;
+  IArrayDataServer* list = nested.list;
+  IFullDataServer* inner = nested.inner;
   IFullDataServer* emptyMap = NewMap();
   IArrayDataServer* emptyArray = NewArray();
-  inner->Add(TCle("x"), TValeur(int32_t{1}));
-  list->PushBack(TCle(), TValeur(static_cast<IUnknown*>(inner)));
-  root->Add(TCle("liste"), TValeur(static_cast<IUnknown*>(list)));
   root->Add(TCle("map vide"), TValeur(static_cast<IUnknown*>(emptyMap)));
   root->Add(TCle("liste vide"), TValeur(static_cast<IUnknown*>(emptyArray)));
   struct Server {
@@ -570,10 +568,8 @@ TEST(SerializationTest, AWriteLeavesEachLastErrorAsTheWalkDoes) {
     writes[w]();
     for (const Server& s : servers) EXPECT_EQ(LastError(s.server), s.after) << "write " << w;
   }
-  for (IUnknown* s : {static_cast<IUnknown*>(inner), static_cast<IUnknown*>(list), static_cast<IUnknown*>(emptyMap),
-                      static_cast<IUnknown*>(emptyArray), static_cast<IUnknown*>(root)}) {
-    s->Release();
-  }
+  emptyMap->Release();
+  emptyArray->Release();
 }
 
 TEST(SerializationTest, NestedServersNeedTheLibraryByName) {

@@ -110,6 +110,8 @@ class CDataRegistry final : public IDataRegistry {
   static int32_t GetTyped(const char* operation, int32_t type, int32_t handle, const char* path, Read read);
   // The open head of a handle for the item operations (logs 5 under `operation`).
   static int32_t HeadOf(const char* operation, int32_t handle, Key** head);
+  // Opens a child domain on its first item, as OpenChildDomainAt does.
+  static int32_t OpenChild(Key* child);
 };
 
 // The slot that the getters read for a key.

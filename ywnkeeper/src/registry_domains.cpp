@@ -246,10 +246,14 @@ int32_t CDataRegistry::OpenChildDomainAt(int32_t handle, const char* path, int32
   Key* child = parent ? parent->firstChild : nullptr;
   for (int32_t i = 0; i < index && child; ++i) child = NextChildDomain(child);
   if (!child) return YWN_REPORT(YWN_BAD_INDEX, "OpenChildDomainAt", target.key, PathText(path));
-  child->position = 0;
-  const int32_t opened = CurrentTree()->Open(child);
+  const int32_t opened = OpenChild(child);
   if (newHandle) *newHandle = opened;
   return YWN_OK;
+}
+
+int32_t CDataRegistry::OpenChild(Key* child) {
+  child->position = 0;
+  return CurrentTree()->Open(child);
 }
 
 int32_t CDataRegistry::GetNbChildDomains(int32_t handle, const char* path, int32_t* count) {

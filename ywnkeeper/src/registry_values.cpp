@@ -285,12 +285,11 @@ int32_t CDataRegistry::SetAllChildDataModify(int32_t handle, const char* path, b
   Tree* tree = CurrentTree();
   WalkSubtree(
       key,
-      [key, tree, modifiable](Key* below, int) {
+      [key, modifiable](Key* below, int) {
         if (below == key) return;
         Key* head = below->head;
         if (below == head) {
-          head->position = 0;
-          tree->Open(head);
+          OpenChild(head);
         } else {
           ++head->position;  // the items come one after the other from the head
         }

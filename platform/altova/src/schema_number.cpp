@@ -93,9 +93,10 @@ double ToDoubleText(const std::string& normal, bool& tooLarge) {
     return value;
 }
 
-// Reads blanks, a sign, digits and blanks. False when the text is not such an
-// integer; `tooLarge` when it is one beyond 64 bits.
-bool ScanInteger(const char* text, int64_t& value, bool& tooLarge) {
+// Reads blanks, a sign, digits and blanks as an integer of [min, max]:
+// "Values are not convertable" for a text that is no such integer,
+// `outOfRange` for one outside the range (also beyond 64 bits).
+int64_t ReadInteger(const char* text, int64_t min, int64_t max, void (*outOfRange)()) {
     const char* p = SkipBlanks(text);
     bool negative = false;
     if (*p == '-' || *p == '+') {
@@ -107,12 +108,15 @@ bool ScanInteger(const char* text, int64_t& value, bool& tooLarge) {
         ++p;
     }
     if (p == digits || *SkipBlanks(p) != '\0') {
-        return false;
+        NotConvertable();
     }
     std::string normal = (negative ? "-" : "") + std::string(digits, p);
+    int64_t value = 0;
     auto result = std::from_chars(normal.data(), normal.data() + normal.size(), value);
-    tooLarge = result.ec != std::errc();
-    return true;
+    if (result.ec != std::errc() || value < min || value > max) {
+        outOfRange();
+    }
+    return value;
 }
 
 // The decimal form, an exponent, INF and NaN.
@@ -139,24 +143,11 @@ double ReadDouble(const char* text, bool& tooLarge) {
 }  // namespace
 
 int64_t ParseInteger(const char* text, int64_t min, int64_t max) {
-    int64_t value = 0;
-    bool tooLarge = false;
-    if (!ScanInteger(text, value, tooLarge) || tooLarge || value < min || value > max) {
-        NotConvertable();
-    }
-    return value;
+    return ReadInteger(text, min, max, NotConvertable);
 }
 
 int64_t ConvertInteger(const char* text, int64_t min, int64_t max) {
-    int64_t value = 0;
-    bool tooLarge = false;
-    if (!ScanInteger(text, value, tooLarge)) {
-        NotConvertable();
-    }
-    if (tooLarge || value < min || value > max) {
-        OutOfRange();
-    }
-    return value;
+    return ReadInteger(text, min, max, OutOfRange);
 }
 
 double ParseDecimal(const char* text) {
