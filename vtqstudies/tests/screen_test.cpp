@@ -21,7 +21,6 @@ namespace {
 
 using namespace suivi_test;
 
-
 // A running search is followed by the host's idle loop until it is joined.
 bool SearchFollowed() { return static_cast<bool>(Application()->OnIdle); }
 
@@ -267,6 +266,33 @@ TEST(SuiviScreenTest, TheFormsSettings) {
     }
     EXPECT_EQ(styles.count("WyqStyle_L1") + styles.count("WyqStyle_Ln") + styles.count("WyqStyle_L1_nocolor"), 3u);
     EXPECT_EQ(styles.size(), 8u);
+  });
+}
+
+// The file list reads as it paints, from its background style as the style
+// stands now; where the style sets nothing, the list's own colour and font.
+TEST(SuiviScreenTest, TheFileListReadsItsStyleAsItStands) {
+  Host host("/dossiers");
+  host.Run([&](TPrBaseForm& d) {
+    TcxWyqTreeList* list = Page(d).list;
+    auto* l1 = d.Control<TcxStyle>("WyqStyle_L1");
+    ASSERT_TRUE(list && l1);
+    l1->Color = clWhite;
+    l1->TextColor = clBlack;
+    EXPECT_EQ(list->Color, clWhite);
+    EXPECT_EQ(list->Font.color, clBlack);
+
+    list->Styles.SetBackground(d.Control<TcxStyle>("WyqStyle_L2_nocolor"));  // sets nothing
+    EXPECT_EQ(list->Color, clBtnFace);
+    EXPECT_EQ(list->Font.color, clBlack);
+    EXPECT_FALSE(list->Font.bold);
+    list->Styles.SetBackground(d.Control<TcxStyle>("WyqStyle_L0_nocolor"));  // a bold font in navy
+    EXPECT_EQ(list->Color, clBtnFace);
+    EXPECT_EQ(list->Font.color, clNavy);
+    EXPECT_TRUE(list->Font.bold);
+    list->Styles.SetBackground(nullptr);
+    EXPECT_EQ(list->Font.color, clBlack);
+    EXPECT_FALSE(list->Font.bold);
   });
 }
 
