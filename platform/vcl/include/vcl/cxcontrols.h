@@ -35,7 +35,6 @@ using TcxShellTreeViewOptions = std::set<TcxShellTreeViewOption>;
 
 struct TcxShellComboBoxRoot {
   TcxBrowseFolder BrowseFolder = TcxBrowseFolder::bfDesktop;
-  std::string CustomPath;
 };
 
 struct TcxShellComboBoxProperties {
