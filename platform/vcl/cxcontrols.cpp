@@ -41,8 +41,6 @@ TcxTreeList::TcxTreeList(TComponent* owner)
       Font(Styles, TControl::Font),
       editor_(new TcxCustomEdit(this)) {}
 
-TcxTreeListColumn* TcxTreeList::CreateColumn() { return CreateColumnOf<TcxTreeListColumn>(); }
-
 TcxTreeListNode* TcxTreeList::Node(int index) const {
   return index >= 0 && index < Count() ? nodes_[static_cast<size_t>(index)].get() : nullptr;
 }

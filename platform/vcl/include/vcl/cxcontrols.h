@@ -239,7 +239,7 @@ class TcxTreeList : public TControl {
   TcxStyledValue<TColor> Color;
   TcxStyledFont Font;
 
-  TcxTreeListColumn* CreateColumn();
+  // A new column of class Column, after the others.
   template <typename Column>
   Column* CreateColumnOf() {
     auto* column = new Column(this, static_cast<int>(columns_.size()));
