@@ -5,12 +5,12 @@
 #include <set>
 
 #include "PrSuiviEtudes.h"
-#include "QMX_mapping/CValidator.h"
 #include "QMX_mapping/Cresultat_vestra_etude_type.h"
 #include "QMX_mapping/Cresultat_vestra_etudes_type.h"
 #include "TMdSuiviEtudes.h"
 #include "Tsuivietudes.h"
 #include "fixtures.h"
+#include "host.h"
 #include "vcl/application.h"
 #include "vcl/dialogs.h"
 #include "vcl/wyqcxvcl.h"
@@ -23,37 +23,6 @@ using namespace suivi_test;
 
 // A running search is followed by the host's idle loop until it is joined.
 bool SearchFollowed() { return static_cast<bool>(Application()->OnIdle); }
-
-struct Host {
-  TInfoSuiviEtudes info;
-  std::unique_ptr<TModelAbstract> model;
-  TMgtModelInvoker invoker;
-  int dialogs = 0;  // save dialogs shown
-
-  explicit Host(const std::string& folder) : info("Vestra Patrimoine", folder), model(CreeModelSuiviEtudes(&info)) {
-    QMX_mapping::CValidator::GetInstance()->SetState(true);
-    TWyqCxVclConfig::setApplicationName("Vestra Patrimoine");
-    wyq::misc::ClearStatements();
-  }
-  ~Host() {
-    TPrBaseForm::SetModalScript(nullptr);
-    TSaveDialog::SetExecuteScript(nullptr);
-    EffaceChainesVestraREF();
-  }
-  TMdSuiviEtudes& Model() { return *static_cast<TMdSuiviEtudes*>(model.get()); }
-  // The save dialog, when it opens, saves under that name.
-  void SaveAs(const std::string& path) {
-    TSaveDialog::SetExecuteScript([this, path](TSaveDialog& d) {
-      ++dialogs;
-      d.TypeFileName(path);
-      d.ClickSave();
-    });
-  }
-  void Run(TPrBaseForm::ModalScript script) {
-    TPrBaseForm::SetModalScript(std::move(script));
-    CreeIHMSuiviEtudes(nullptr, model.get(), &invoker, nullptr);
-  }
-};
 
 // What the user reaches on the page.
 struct Page {
