@@ -175,8 +175,6 @@ class TcxStyledValue {
   using FromStyle = const T* (*)(const TcxStyle& style);
   TcxStyledValue(const TcxTreeListStyles& styles, T& own, FromStyle fromStyle)
       : styles_(styles), own_(own), fromStyle_(fromStyle) {}
-  TcxStyledValue(const TcxStyledValue&) = default;
-  TcxStyledValue& operator=(const TcxStyledValue& other) { return *this = static_cast<T>(other); }
   TcxStyledValue& operator=(const T& value) {
     own_ = value;
     return *this;
