@@ -10,7 +10,6 @@
 using namespace kwztest;
 using namespace kwz;
 using suite::test::CallDestructorSlot;
-using suite::test::SlotOf;
 
 namespace {
 

@@ -22,17 +22,24 @@ void TcxShellComboBox::SetPath(const std::string& path) {
 TcxTreeListColumn::TcxTreeListColumn(TcxTreeList* list, int index)
     : TComponent(list), index_(index), properties_(std::make_unique<TcxTextEditProperties>()) {}
 
-void TcxTreeListStyles::SetBackground(TcxStyle* style) {
-  background_ = style;
-  if (control_ == nullptr || style == nullptr) return;
-  if (style->Assigned(TcxStyleValue::svColor)) control_->Color = style->Color;
-  if (style->Assigned(TcxStyleValue::svFont)) control_->Font = style->Font;
-  if (style->Assigned(TcxStyleValue::svTextColor)) control_->Font.color = style->TextColor;
-}
+TcxStyledFont::TcxStyledFont(const TcxTreeListStyles& styles, TFont& own)
+    : name(styles, own.name,
+           [](const TcxStyle& s) { return s.Assigned(TcxStyleValue::svFont) ? &s.Font.name : nullptr; }),
+      height(styles, own.height,
+             [](const TcxStyle& s) { return s.Assigned(TcxStyleValue::svFont) ? &s.Font.height : nullptr; }),
+      bold(styles, own.bold,
+           [](const TcxStyle& s) { return s.Assigned(TcxStyleValue::svFont) ? &s.Font.bold : nullptr; }),
+      color(styles, own.color, [](const TcxStyle& s) {
+        if (s.Assigned(TcxStyleValue::svTextColor)) return &s.TextColor;
+        return s.Assigned(TcxStyleValue::svFont) ? &s.Font.color : nullptr;
+      }) {}
 
-TcxTreeList::TcxTreeList(TComponent* owner) : TControl(owner), editor_(new TcxCustomEdit(this)) {}
-
-TcxTreeListColumn* TcxTreeList::CreateColumn() { return CreateColumnOf<TcxTreeListColumn>(); }
+TcxTreeList::TcxTreeList(TComponent* owner)
+    : TControl(owner),
+      Color(Styles, TControl::Color,
+            [](const TcxStyle& s) { return s.Assigned(TcxStyleValue::svColor) ? &s.Color : nullptr; }),
+      Font(Styles, TControl::Font),
+      editor_(new TcxCustomEdit(this)) {}
 
 TcxTreeListNode* TcxTreeList::Node(int index) const {
   return index >= 0 && index < Count() ? nodes_[static_cast<size_t>(index)].get() : nullptr;

@@ -5,12 +5,12 @@
 #include <set>
 
 #include "PrSuiviEtudes.h"
-#include "QMX_mapping/CValidator.h"
 #include "QMX_mapping/Cresultat_vestra_etude_type.h"
 #include "QMX_mapping/Cresultat_vestra_etudes_type.h"
 #include "TMdSuiviEtudes.h"
 #include "Tsuivietudes.h"
 #include "fixtures.h"
+#include "host.h"
 #include "vcl/application.h"
 #include "vcl/dialogs.h"
 #include "vcl/wyqcxvcl.h"
@@ -21,40 +21,8 @@ namespace {
 
 using namespace suivi_test;
 
-
 // A running search is followed by the host's idle loop until it is joined.
 bool SearchFollowed() { return static_cast<bool>(Application()->OnIdle); }
-
-struct Host {
-  TInfoSuiviEtudes info;
-  std::unique_ptr<TModelAbstract> model;
-  TMgtModelInvoker invoker;
-  int dialogs = 0;  // save dialogs shown
-
-  explicit Host(const std::string& folder) : info("Vestra Patrimoine", folder), model(CreeModelSuiviEtudes(&info)) {
-    QMX_mapping::CValidator::GetInstance()->SetState(true);
-    TWyqCxVclConfig::setApplicationName("Vestra Patrimoine");
-    wyq::misc::ClearStatements();
-  }
-  ~Host() {
-    TPrBaseForm::SetModalScript(nullptr);
-    TSaveDialog::SetExecuteScript(nullptr);
-    EffaceChainesVestraREF();
-  }
-  TMdSuiviEtudes& Model() { return *static_cast<TMdSuiviEtudes*>(model.get()); }
-  // The save dialog, when it opens, saves under that name.
-  void SaveAs(const std::string& path) {
-    TSaveDialog::SetExecuteScript([this, path](TSaveDialog& d) {
-      ++dialogs;
-      d.TypeFileName(path);
-      d.ClickSave();
-    });
-  }
-  void Run(TPrBaseForm::ModalScript script) {
-    TPrBaseForm::SetModalScript(std::move(script));
-    CreeIHMSuiviEtudes(nullptr, model.get(), &invoker, nullptr);
-  }
-};
 
 // What the user reaches on the page.
 struct Page {
@@ -267,6 +235,33 @@ TEST(SuiviScreenTest, TheFormsSettings) {
     }
     EXPECT_EQ(styles.count("WyqStyle_L1") + styles.count("WyqStyle_Ln") + styles.count("WyqStyle_L1_nocolor"), 3u);
     EXPECT_EQ(styles.size(), 8u);
+  });
+}
+
+// The file list reads as it paints, from its background style as the style
+// stands now; where the style sets nothing, the list's own colour and font.
+TEST(SuiviScreenTest, TheFileListReadsItsStyleAsItStands) {
+  Host host("/dossiers");
+  host.Run([&](TPrBaseForm& d) {
+    TcxWyqTreeList* list = Page(d).list;
+    auto* l1 = d.Control<TcxStyle>("WyqStyle_L1");
+    ASSERT_TRUE(list && l1);
+    l1->Color = clWhite;
+    l1->TextColor = clBlack;
+    EXPECT_EQ(list->Color, clWhite);
+    EXPECT_EQ(list->Font.color, clBlack);
+
+    list->Styles.SetBackground(d.Control<TcxStyle>("WyqStyle_L2_nocolor"));  // sets nothing
+    EXPECT_EQ(list->Color, clBtnFace);
+    EXPECT_EQ(list->Font.color, clBlack);
+    EXPECT_FALSE(list->Font.bold);
+    list->Styles.SetBackground(d.Control<TcxStyle>("WyqStyle_L0_nocolor"));  // a bold font in navy
+    EXPECT_EQ(list->Color, clBtnFace);
+    EXPECT_EQ(list->Font.color, clNavy);
+    EXPECT_TRUE(list->Font.bold);
+    list->Styles.SetBackground(nullptr);
+    EXPECT_EQ(list->Font.color, clBlack);
+    EXPECT_FALSE(list->Font.bold);
   });
 }
 

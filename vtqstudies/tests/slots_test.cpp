@@ -3,26 +3,24 @@
 // opens, against the framework's own classes.
 #include <gtest/gtest.h>
 
-#include "PrSuiviEtudes.h"
 #include "TComplexDataDirectoryFiles.h"
-#include "TMdSuiviEtudes.h"
 #include "Tsuivietudes.h"
+#include "host.h"
 #include "suite/vtable_slots.h"
 
 namespace {
 
+using namespace suivi_test;
 using suite::test::OverriddenSlots;
 using suite::test::SlotOf;
 using Slots = std::set<std::ptrdiff_t>;
 
 TEST(SuiviSlotsTest, ViewsAndDataSourceFillTheFrameworksTables) {
-  TInfoSuiviEtudes info("Vestra Patrimoine", "/dossiers");
-  std::unique_ptr<TModelAbstract> model(CreeModelSuiviEtudes(&info));
-  TMgtModelInvoker invoker;
+  Host host("/dossiers");
   TViewEcranVCL page(nullptr, nullptr);
   TViewManagementButtons bar(nullptr, nullptr);
   bool ran = false;
-  TPrBaseForm::SetModalScript([&](TPrBaseForm& d) {
+  host.Run([&](TPrBaseForm& d) {
     ran = true;
     auto* form = d.Control<TSuiviEtudes>("SuiviEtudes");
     ASSERT_NE(form, nullptr);
@@ -45,7 +43,7 @@ TEST(SuiviSlotsTest, ViewsAndDataSourceFillTheFrameworksTables) {
     ASSERT_NE(adapter, nullptr);
     auto* source = dynamic_cast<TComplexDataDirectoryFiles*>(adapter->getDataSource());
     ASSERT_NE(source, nullptr);
-    static_cast<TMdSuiviEtudes*>(model.get())->FoundFiles()->assign({"/dossiers/a.qzf", "/dossiers/b.qzf"});
+    host.Model().FoundFiles()->assign({"/dossiers/a.qzf", "/dossiers/b.qzf"});
     std::string text;
     ASSERT_TRUE(source->First());
     source->ApresGetColumnText1();
@@ -53,8 +51,6 @@ TEST(SuiviSlotsTest, ViewsAndDataSourceFillTheFrameworksTables) {
     ASSERT_TRUE(source->GetColumnText(0, text));
     EXPECT_EQ(text, "/dossiers/a.qzf");
   });
-  CreeIHMSuiviEtudes(nullptr, model.get(), &invoker, nullptr);
-  TPrBaseForm::SetModalScript(nullptr);
   EXPECT_TRUE(ran);
 }
 

@@ -3,26 +3,23 @@
 // opens, against the framework's own classes.
 #include <gtest/gtest.h>
 
-#include "PrBaremeIR.h"
 #include "TC_BAREME_IR.h"
+#include "host.h"
 #include "suite/vtable_slots.h"
-#include "tmdBaremeIR.h"
 
 namespace {
 
+using namespace bareme_test;
 using suite::test::OverriddenSlots;
 using suite::test::SlotOf;
 using Slots = std::set<std::ptrdiff_t>;
 
 TEST(BaremeSlotsTest, ViewsOverrideTheirPlacesInTheFrameworksTables) {
-  TInfoBarem info("Vestra Patrimoine");
-  std::unique_ptr<TModelAbstract> model(CreeModelBaremeIR(&info));
-  TMgtModelInvoker invoker;
-  TCompteRendu report;
+  Host host;
   TViewEcranVCL page(nullptr, nullptr);
   TViewManagementButtons bar(nullptr, nullptr);
   bool ran = false;
-  TPrBaseForm::SetModalScript([&](TPrBaseForm& d) {
+  host.Run([&](TPrBaseForm& d) {
     ran = true;
     auto* form = d.Control<TC_BAREME_IR>("TC_BAREME_IR");
     ASSERT_NE(form, nullptr);
@@ -41,8 +38,6 @@ TEST(BaremeSlotsTest, ViewsOverrideTheirPlacesInTheFrameworksTables) {
                      SlotOf(&TViewManagementButtons::ApresInitCouleurs2)}));
     d.Cancel();
   });
-  CreeIHMBaremeIR(nullptr, model.get(), &invoker, &report);
-  TPrBaseForm::SetModalScript(nullptr);
   EXPECT_TRUE(ran);
 }
 

@@ -9,8 +9,6 @@
 
 namespace {
 
-using suite::test::SlotOf;
-
 using suite::test::Slot;
 
 using Lists = void (TPrEcranVCL::*)(structListeLettres*, structListeLettres*);

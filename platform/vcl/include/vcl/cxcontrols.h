@@ -35,7 +35,6 @@ using TcxShellTreeViewOptions = std::set<TcxShellTreeViewOption>;
 
 struct TcxShellComboBoxRoot {
   TcxBrowseFolder BrowseFolder = TcxBrowseFolder::bfDesktop;
-  std::string CustomPath;
 };
 
 struct TcxShellComboBoxProperties {
@@ -150,24 +149,56 @@ struct TcxTreeListNode {
   std::vector<std::string> Values;  // one text per column
 };
 
-// The styles a tree list paints with. Those of a list are the list's own
-// colour and font: the background style's colour is the list's Color, its
-// font and text colour the list's Font, from the moment it is set.
+// The styles a tree list paints with: its background, its even and its odd rows.
 class TcxTreeListStyles {
  public:
-  explicit TcxTreeListStyles(TControl* control = nullptr) : control_(control) {}
   TcxStyle* Background() const { return background_; }
-  void SetBackground(TcxStyle* style);
+  void SetBackground(TcxStyle* style) { background_ = style; }
   TcxStyle* ContentEven() const { return contentEven_; }  // rows 0, 2, 4 ...
   void SetContentEven(TcxStyle* style) { contentEven_ = style; }
   TcxStyle* ContentOdd() const { return contentOdd_; }
   void SetContentOdd(TcxStyle* style) { contentOdd_ = style; }
 
  private:
-  TControl* control_;
   TcxStyle* background_ = nullptr;
   TcxStyle* contentEven_ = nullptr;
   TcxStyle* contentOdd_ = nullptr;
+};
+
+// A value a tree list paints with: its background style's when the style
+// assigns it, the control's own otherwise, as they stand when it is read.
+// Writing it sets the control's own.
+template <class T>
+class TcxStyledValue {
+ public:
+  // The style's value, null when the style leaves it to the control.
+  using FromStyle = const T* (*)(const TcxStyle& style);
+  TcxStyledValue(const TcxTreeListStyles& styles, T& own, FromStyle fromStyle)
+      : styles_(styles), own_(own), fromStyle_(fromStyle) {}
+  TcxStyledValue& operator=(const T& value) {
+    own_ = value;
+    return *this;
+  }
+  operator T() const {
+    const TcxStyle* style = styles_.Background();
+    const T* styled = style != nullptr ? fromStyle_(*style) : nullptr;
+    return styled != nullptr ? *styled : own_;
+  }
+
+ private:
+  const TcxTreeListStyles& styles_;
+  T& own_;
+  FromStyle fromStyle_;
+};
+
+// The font a tree list paints with: the style's font where it assigns one,
+// its text colour where it assigns one.
+struct TcxStyledFont {
+  TcxStyledFont(const TcxTreeListStyles& styles, TFont& own);
+  TcxStyledValue<std::string> name;
+  TcxStyledValue<int> height;
+  TcxStyledValue<bool> bold;
+  TcxStyledValue<TColor> color;
 };
 
 class TcxTreeListStyleSheet : public TcxCustomStyleSheet {
@@ -200,9 +231,13 @@ class TcxTreeList : public TControl {
   TcxTreeListOptionsSelection OptionsSelection;
   TcxTreeListOptionsView OptionsView;
   TCustomImageList* StateImages = nullptr;
-  TcxTreeListStyles Styles{this};
+  TcxTreeListStyles Styles;
+  // What the list paints with, read from its background style (they stand
+  // for the control's own colour and font, which writing them sets).
+  TcxStyledValue<TColor> Color;
+  TcxStyledFont Font;
 
-  TcxTreeListColumn* CreateColumn();
+  // A new column of class Column, after the others.
   template <typename Column>
   Column* CreateColumnOf() {
     auto* column = new Column(this, static_cast<int>(columns_.size()));

@@ -23,11 +23,10 @@ class TcxTextEditProperties : public TcxCustomEditProperties {
   TcxEditAlignment Alignment;
 };
 
-// A check box: the values it stores when ticked or not, and the texts it
-// shows for them where no box is drawn.
+// A check box: the values it stores when ticked or not, and the text it
+// shows for an unticked value where no box is drawn.
 class TcxCheckBoxProperties : public TcxCustomEditProperties {
  public:
-  std::string DisplayChecked = "True";
   std::string DisplayUnchecked = "False";
   std::string ValueChecked = "True";
   std::string ValueUnchecked = "False";
@@ -37,13 +36,12 @@ class TcxCheckBoxProperties : public TcxCustomEditProperties {
 // formats write them ("," groups the thousands, "0" a digit).
 class TcxCurrencyEditProperties : public TcxCustomEditProperties {
  public:
-  TcxEditAlignment Alignment;
   std::string DisplayFormat;
 };
 
 class TcxEditRepositoryItem : public TComponent {
  public:
-  explicit TcxEditRepositoryItem(TComponent* owner) : TComponent(owner) {}
+  using TComponent::TComponent;
 };
 
 class TcxEditRepositoryTextItem : public TcxEditRepositoryItem {
@@ -61,6 +59,6 @@ class TcxEditRepositoryCurrencyItem : public TcxEditRepositoryItem {
 // Items are made with the repository as their owner.
 class TcxEditRepository : public TComponent {
  public:
-  explicit TcxEditRepository(TComponent* owner) : TComponent(owner) {}
+  using TComponent::TComponent;
   std::vector<TcxEditRepositoryItem*> Items() const { return ComponentsOf<TcxEditRepositoryItem>(); }
 };

@@ -13,7 +13,7 @@ using TcxStyleValues = std::set<TcxStyleValue>;
 
 class TcxStyle : public TComponent {
  public:
-  explicit TcxStyle(TComponent* owner) : TComponent(owner) {}
+  using TComponent::TComponent;
   // What the style sets; the other values are the control's own.
   TcxStyleValues AssignedValues;
   TColor Color = clWhite;
@@ -26,13 +26,12 @@ class TcxStyle : public TComponent {
 // A set of styles for one kind of control, kept in a repository.
 class TcxCustomStyleSheet : public TComponent {
  public:
-  explicit TcxCustomStyleSheet(TComponent* owner) : TComponent(owner) {}
+  using TComponent::TComponent;
 };
 
 // Styles and style sheets are made with the repository as their owner.
 class TcxStyleRepository : public TComponent {
  public:
-  explicit TcxStyleRepository(TComponent* owner) : TComponent(owner) {}
+  using TComponent::TComponent;
   std::vector<TcxStyle*> Styles() const { return ComponentsOf<TcxStyle>(); }
-  std::vector<TcxCustomStyleSheet*> StyleSheets() const { return ComponentsOf<TcxCustomStyleSheet>(); }
 };

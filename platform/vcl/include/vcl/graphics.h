@@ -21,7 +21,6 @@ class TBitmap {
   void SetSize(int width, int height);
   int Width() const { return width_; }
   int Height() const { return height_; }
-  bool Empty() const { return width_ == 0 || height_ == 0; }
   // A pixel outside the grid reads as black and is not written.
   TColor Pixel(int x, int y) const;
   void SetPixel(int x, int y, TColor color);

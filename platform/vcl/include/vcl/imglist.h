@@ -10,7 +10,7 @@ enum class TDrawingStyle { dsFocus, dsSelected, dsNormal, dsTransparent };
 
 class TCustomImageList : public TComponent {
  public:
-  explicit TCustomImageList(TComponent* owner) : TComponent(owner) {}
+  using TComponent::TComponent;
 
   // The size of every picture of the list; set before the first one is added.
   int Width = 16;

@@ -92,20 +92,23 @@ List* imageList(TComponent* owner, const char* name, const std::vector<TBitmap>&
   return list;
 }
 
+// An item of the edit repository, named after the repository, its kind and
+// its rank among the items of its class.
+template <typename Item>
+Item* repositoryItem(TcxEditRepository* repository, const char* kind) {
+  auto* item = new Item(repository);
+  item->SetName(repository->Name() + kind + std::to_string(repository->ComponentsOf<Item>().size()));
+  return item;
+}
+
 void editRepository(TComponent* owner) {
   auto* repository = new TcxWyqEditRepository(owner);
   repository->SetName("cxWyqEditRepository1");
-  int n = 0;
   for (const TAlignment alignment : kAlignementsTexte) {
-    auto* item = new TcxEditRepositoryTextItem(repository);
-    item->SetName("cxWyqEditRepository1TextItem" + std::to_string(++n));
-    item->Properties.Alignment.Horz = alignment;
+    repositoryItem<TcxEditRepositoryTextItem>(repository, "TextItem")->Properties.Alignment.Horz = alignment;
   }
-  n = 0;
   for (const char* format : kFormatsMontant) {
-    auto* item = new TcxEditRepositoryCurrencyItem(repository);
-    item->SetName("cxWyqEditRepository1CurrencyItem" + std::to_string(++n));
-    item->Properties.DisplayFormat = format;
+    repositoryItem<TcxEditRepositoryCurrencyItem>(repository, "CurrencyItem")->Properties.DisplayFormat = format;
   }
 }
 
@@ -133,6 +136,19 @@ void setStyles(TcxTreeListStyles& styles, TcxStyle* background, TcxStyle* even, 
   styles.SetBackground(background);
   styles.SetContentEven(even);
   styles.SetContentOdd(odd);
+}
+
+// A column of the file list: its caption centred, its values held as
+// texts, not sortable.
+template <typename Column>
+Column* column(TcxTreeList* list, const char* name, int width) {
+  auto* c = list->CreateColumnOf<Column>();
+  c->SetName(name);
+  c->Caption.AlignHorz = TAlignment::Center;
+  c->DataBinding.ValueType = "String";
+  c->Width = width;
+  c->Options.Sorting = false;
+  return c;
 }
 
 // The style repository, with the styles and the two style sheets of the
@@ -214,17 +230,13 @@ void TSuiviEtudes::LoadForm() {
     o_NL_FilesTreeListFocusedNodeChanged(sender, previous, focused);
   };
 
-  FilesTreeListColumn1 = o_NL_FilesTreeList->CreateColumn();
-  FilesTreeListColumn1->SetName("FilesTreeListColumn1");
+  FilesTreeListColumn1 = column<TcxTreeListColumn>(o_NL_FilesTreeList, "FilesTreeListColumn1", 190);
   FilesTreeListColumn1->Caption.Text = "Fichier ";
-  FilesTreeListColumn1->Caption.AlignHorz = TAlignment::Center;
-  FilesTreeListColumn1->DataBinding.ValueType = "String";
-  FilesTreeListColumn1->Width = 190;
   FilesTreeListColumn1->Options.Editing = false;
-  FilesTreeListColumn1->Options.Sorting = false;
 
-  infoTreeListColumnExport = o_NL_FilesTreeList->CreateColumnOf<TcxWyqTreeListColumn>();
-  infoTreeListColumnExport->SetName("infoTreeListColumnExport");
+  infoTreeListColumnExport = column<TcxWyqTreeListColumn>(o_NL_FilesTreeList, "infoTreeListColumnExport", 50);
+  infoTreeListColumnExport->MinWidth = 0;
+  infoTreeListColumnExport->Options.Sizing = false;
   auto* checkBox = infoTreeListColumnExport->SetPropertiesClass<TcxCheckBoxProperties>();
   checkBox->DisplayUnchecked = "false";
   checkBox->ValueChecked = "1";
@@ -232,12 +244,6 @@ void TSuiviEtudes::LoadForm() {
   checkBox->OnEditValueChanged = [this](TObject* sender) {
     infoTreeListColumnExportPropertiesEditValueChanged(sender);
   };
-  infoTreeListColumnExport->Caption.AlignHorz = TAlignment::Center;
-  infoTreeListColumnExport->DataBinding.ValueType = "String";
-  infoTreeListColumnExport->Width = 50;
-  infoTreeListColumnExport->MinWidth = 0;
-  infoTreeListColumnExport->Options.Sizing = false;
-  infoTreeListColumnExport->Options.Sorting = false;
 
   buttonRecherche = button(this, "buttonRecherche", 473, 98, 79, 23, "&Rechercher");
   buttonRecherche->OnClick = [this](TObject* sender) { buttonRechercheClick(sender); };

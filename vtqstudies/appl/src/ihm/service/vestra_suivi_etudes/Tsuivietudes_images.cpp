@@ -7,11 +7,10 @@ namespace suivi_images {
 
 namespace {
 
-// One character a pixel: '.' lets the background show (the bitmap's
-// transparent colour), K black, W white, N navy, Y yellow, G green, R red.
+// One character a pixel: '.' leaves the pixel as it is, K black, W white,
+// N navy, Y yellow, G green, R red.
 TColor couleur(char c) {
   switch (c) {
-    case '.': return clFuchsia;
     case 'W': return clWhite;
     case 'N': return clNavy;
     case 'Y': return 0x00FFFF;
@@ -21,55 +20,32 @@ TColor couleur(char c) {
   }
 }
 
-TBitmap dessin(std::initializer_list<const char*> lignes) {
-  const int largeur = lignes.size() == 0 ? 0 : static_cast<int>(std::string(*lignes.begin()).size());
-  TBitmap image(largeur, static_cast<int>(lignes.size()));
-  image.Transparent = true;
-  image.TransparentColor = clFuchsia;
+// Draws `lignes` over `image` from its top left corner.
+void recouvre(TBitmap& image, std::initializer_list<const char*> lignes) {
   int y = 0;
   for (const char* ligne : lignes) {
-    for (int x = 0; x < largeur && ligne[x] != '\0'; ++x) image.SetPixel(x, y, couleur(ligne[x]));
+    for (int x = 0; ligne[x] != '\0'; ++x) {
+      if (ligne[x] != '.') image.SetPixel(x, y, couleur(ligne[x]));
+    }
     ++y;
   }
+}
+
+// A picture as wide as its first line, the background showing through its '.'.
+TBitmap dessin(std::initializer_list<const char*> lignes) {
+  const int largeur = lignes.size() == 0 ? 0 : static_cast<int>(std::string(*lignes.begin()).size());
+  const int hauteur = static_cast<int>(lignes.size());
+  TBitmap image(largeur, hauteur);
+  image.Transparent = true;
+  for (int y = 0; y < hauteur; ++y) {
+    for (int x = 0; x < largeur; ++x) image.SetPixel(x, y, image.TransparentColor);
+  }
+  recouvre(image, lignes);
   return image;
 }
 
-}  // namespace
-
-TBitmap Puce() {
+TBitmap dossier() {
   return dessin({
-      ".NNNN.",
-      "NNNNNN",
-      "NNNNNN",
-      "NNNNNN",
-      "NNNNNN",
-      ".NNNN.",
-  });
-}
-
-TBitmap DossierParent() {
-  return dessin({
-      "..........G.....",
-      ".........GGG....",
-      "........GGGGG...",
-      ".......GGGGGGG..",
-      ".KKKKK....G.....",
-      "KYYYYYK...G.....",
-      "KYYYYYYKKKGKKKK.",
-      "KYYYYYYYYYGYYYK.",
-      "KYYYYYYYYYYYYYK.",
-      "KYYYYYYYYYYYYYK.",
-      "KYYYYYYYYYYYYYK.",
-      "KYYYYYYYYYYYYYK.",
-      "KYYYYYYYYYYYYYK.",
-      "KYYYYYYYYYYYYYK.",
-      "KKKKKKKKKKKKKKK.",
-      "................",
-  });
-}
-
-std::vector<TBitmap> Boutons() {
-  const TBitmap dossier = dessin({
       "................",
       "................",
       "................",
@@ -87,6 +63,38 @@ std::vector<TBitmap> Boutons() {
       "................",
       "................",
   });
+}
+
+}  // namespace
+
+TBitmap Puce() {
+  return dessin({
+      ".NNNN.",
+      "NNNNNN",
+      "NNNNNN",
+      "NNNNNN",
+      "NNNNNN",
+      ".NNNN.",
+  });
+}
+
+// The folder with an arrow pointing up out of it.
+TBitmap DossierParent() {
+  TBitmap image = dossier();
+  recouvre(image, {
+                      "..........G.....",
+                      ".........GGG....",
+                      "........GGGGG...",
+                      ".......GGGGGGG..",
+                      "..........G.....",
+                      "..........G.....",
+                      "..........G.....",
+                      "..........G.....",
+                  });
+  return image;
+}
+
+std::vector<TBitmap> Boutons() {
   const TBitmap recherche = dessin({
       "................",
       "....KKKK........",
@@ -159,25 +167,24 @@ std::vector<TBitmap> Boutons() {
       "........KKKKKKK.",
       "................",
   });
-  const TBitmap coche = dessin({
-      "................",
-      ".KKKKKKK........",
-      ".KWWWWWK........",
-      ".KWWWWGK........",
-      ".KGWWGWK........",
-      ".KWGGWWK........",
-      ".KWWGWWK........",
-      ".KKKKKKK........",
-      "........KKKKKKK.",
-      "........KWWWWWK.",
-      "........KWWWWGK.",
-      "........KGWWGWK.",
-      "........KWGGWWK.",
-      "........KWWGWWK.",
-      "........KKKKKKK.",
-      "................",
-  });
-  return {dossier, DossierParent(), recherche, arret, exporte, decoche, coche};
+  TBitmap coche = decoche;
+  recouvre(coche, {
+                      "................",
+                      "................",
+                      "................",
+                      "......G.........",
+                      "..G..G..........",
+                      "...GG...........",
+                      "....G...........",
+                      "................",
+                      "................",
+                      "................",
+                      ".............G..",
+                      ".........G..G...",
+                      "..........GG....",
+                      "...........G....",
+                  });
+  return {dossier(), DossierParent(), recherche, arret, exporte, decoche, coche};
 }
 
 std::vector<TBitmap> Fichiers() {
