@@ -65,16 +65,20 @@ bool isHidden(const std::string& file) {
   return true;
 }
 
-// Opens the library with `mode`, looking next to the asking library, then
-// next to the suite's own libraries (the folder of this loader and,
-// installed, the folder above it), then through the dynamic loader's usual
-// search. `tried` receives the files tried and `failure`, when one that
-// exists did not open, why.
-Handle lookUp(const void* caller, const std::string& name, int mode, std::string& tried, std::string& failure) {
+// Opens the library with `mode` (with RTLD_NOLOAD, only one already loaded),
+// looking next to the asking library, then next to the suite's own libraries
+// (the folder of this loader and, installed, the folder above it), then
+// through the dynamic loader's usual search; nullptr with LastError naming
+// every file tried.
+Handle openLibrary(const void* caller, const std::string& name, int mode) {
+  const std::string file = FileNameFor(name);
+  if (isHidden(file)) return nullptr;
   const std::string own = folderOf(reinterpret_cast<const void*>(&FileNameFor));
   std::vector<std::string> folders{folderOf(caller), own};
   if (!own.empty()) folders.push_back(own + "../");
   folders.push_back("");
+  std::string tried;
+  std::string failure;  // why a file that exists did not load
   for (size_t i = 0; i < folders.size(); ++i) {
     if (i > 0 && folders[i] == folders[i - 1]) continue;
     for (const std::string& candidate : fileNamesFor(name)) {
@@ -88,34 +92,13 @@ Handle lookUp(const void* caller, const std::string& name, int mode, std::string
       tried += (tried.empty() ? "" : ", ") + (folders[i].empty() ? candidate + " (library search path)" : path);
     }
   }
-  return nullptr;
-}
-
-Handle loadFrom(const void* caller, const std::string& name) {
-  const std::string file = FileNameFor(name);
-  if (isHidden(file)) return nullptr;
-  std::string tried;
-  std::string failure;
-  if (Handle h = lookUp(caller, name, RTLD_NOW | RTLD_LOCAL, tried, failure)) return h;
-  t_lastError = file + " cannot be loaded" + (failure.empty() ? std::string(": not found") : ": " + failure) +
-                " (tried " + tried + ")";
-  return nullptr;
-}
-
-Handle findFrom(const void* caller, const std::string& name) {
-  const std::string file = FileNameFor(name);
-  if (isHidden(file)) return nullptr;
-  std::string tried;
-  std::string failure;
-  Handle h = lookUp(caller, name, RTLD_NOW | RTLD_NOLOAD, tried, failure);
-  if (h == nullptr) {
+  if ((mode & RTLD_NOLOAD) != 0) {
     t_lastError = file + " is not loaded (tried " + tried + ")";
-    return nullptr;
+  } else {
+    t_lastError = file + " cannot be loaded" + (failure.empty() ? std::string(": not found") : ": " + failure) +
+                  " (tried " + tried + ")";
   }
-  // The reference the look-up took goes back at once: the handle stays
-  // valid as long as the library stays loaded.
-  dlclose(h);
-  return h;
+  return nullptr;
 }
 
 }  // namespace
@@ -128,13 +111,15 @@ std::string FileNameFor(const std::string& name) {
 }
 
 __attribute__((noinline)) Handle Load(const std::string& name, const void* caller) {
-  const void* from = caller != nullptr ? caller : __builtin_return_address(0);
-  return loadFrom(from, name);
+  return openLibrary(caller != nullptr ? caller : __builtin_return_address(0), name, RTLD_NOW | RTLD_LOCAL);
 }
 
 __attribute__((noinline)) Handle Find(const std::string& name, const void* caller) {
-  const void* from = caller != nullptr ? caller : __builtin_return_address(0);
-  return findFrom(from, name);
+  Handle h = openLibrary(caller != nullptr ? caller : __builtin_return_address(0), name, RTLD_NOW | RTLD_NOLOAD);
+  // The reference the look-up took goes back at once: the handle stays valid
+  // as long as the library stays loaded.
+  if (h != nullptr) dlclose(h);
+  return h;
 }
 
 void* Symbol(Handle library, const char* symbol) {

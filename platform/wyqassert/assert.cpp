@@ -42,15 +42,10 @@ const char* lasting(const std::string& unit) {
   return units.insert(unit).first->c_str();
 }
 
-void report(const std::string& expression, const std::string& unit, int line, int level, const char* severity,
-            AssertValues values, const std::string& message) {
+void report(AssertReport r) {
   static log4cxx::LoggerPtr logger = wyq::log::LibraryLogger("tessaly.assert");
-  AssertReport r{expression, unit, line, level, severity, message, values};
   // The line is written from the place the report names, not from here.
-  const char* unit_name = lasting(r.unit);
-  wyq::log::Write(logger, level_of(r.severity), text_of(r),
-                  log4cxx::spi::LocationInfo(unit_name, log4cxx::spi::LocationInfo::calcShortFileName(unit_name),
-                                             unit_name, r.line));
+  wyq::log::Write(logger, level_of(r.severity), text_of(r), wyq::log::From(lasting(r.unit), r.line));
   reports().push_back(std::move(r));
 }
 
@@ -64,28 +59,18 @@ std::string AssertValue::Address(const void* pointer) {
 }
 
 void Assert::Error(const std::string& expression, const std::string& unit, int line, int level,
-                   const std::string& message) {
-  report(expression, unit, line, level, "error", {}, message);
-}
-
-void Assert::Error(const std::string& expression, const std::string& unit, int line, int level, AssertValues values,
-                   const std::string& message) {
-  report(expression, unit, line, level, "error", values, message);
+                   const std::string& message, AssertValues values) {
+  report({expression, unit, line, level, "error", message, values});
 }
 
 void Assert::Fatal(const std::string& expression, const std::string& unit, int line, int level,
-                   const std::string& message) {
-  report(expression, unit, line, level, "fatal", {}, message);
+                   const std::string& message, AssertValues values) {
+  report({expression, unit, line, level, "fatal", message, values});
 }
 
 void Assert::Warn(const std::string& expression, const std::string& unit, int line, int level,
-                  const std::string& message) {
-  report(expression, unit, line, level, "warn", {}, message);
-}
-
-void Assert::Warn(const std::string& expression, const std::string& unit, int line, int level, AssertValues values,
-                  const std::string& message) {
-  report(expression, unit, line, level, "warn", values, message);
+                  const std::string& message, AssertValues values) {
+  report({expression, unit, line, level, "warn", message, values});
 }
 
 const std::vector<AssertReport>& Assert::Reports() { return reports(); }

@@ -15,6 +15,8 @@ endfunction()
 
 file(REMOVE_RECURSE ${WORK})
 set(prefix ${WORK}/prefix)
+# The compiler and flags of the programs built here with CMake.
+set(compiler_args -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}")
 if(MODE STREQUAL "headers")
   run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix} --component dev)
   return()
@@ -31,8 +33,7 @@ if(MODE STREQUAL "runtime")
   set(full ${WORK}/full)
   run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${full})
   run(${CMAKE_COMMAND} -S ${SOURCE}/runtime_consumer -B ${WORK}/build -DCMAKE_PREFIX_PATH=${full}
-      -DRUNTIME_PREFIX=${prefix} -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${FLAGS}"
-      "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}")
+      -DRUNTIME_PREFIX=${prefix} ${compiler_args})
   run(${CMAKE_COMMAND} --build ${WORK}/build)
   file(REMOVE_RECURSE ${full})
   file(MAKE_DIRECTORY ${WORK}/scratch)
@@ -55,8 +56,7 @@ if(NOT EXISTS ${prefix}/lib/libywnkeeper.so.1)
 endif()
 
 if(MODE STREQUAL "find_package")
-  set(consumer_args -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${FLAGS}"
-      "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}")
+  set(consumer_args -DCMAKE_PREFIX_PATH=${prefix} ${compiler_args})
   run(${CMAKE_COMMAND} -S ${SOURCE}/consumer -B ${WORK}/build ${consumer_args})
   run(${CMAKE_COMMAND} --build ${WORK}/build)
   run(${WORK}/build/consumer)

@@ -18,12 +18,12 @@ void StoreFigurePtr(boost::shared_ptr<const WYQCHART::TFigure> figure) {
   int32_t edition = -1;
   int32_t result = ywn_store->OpenDomain(DN_SETUP_HANDLE, vrd::detail::kEdition, &edition);
   if (result != 0L)
-    wyq::Assert::Warn("result == 0L", kUnit, __LINE__, 1, {{"entry_name", kFigurePtr}}, "Domaine introuvable");
+    wyq::Assert::Warn("result == 0L", kUnit, __LINE__, 1, "Domaine introuvable", {{"entry_name", kFigurePtr}});
   if (ywn_store->ExistKey(edition, kFigurePtr) == 0) ywn_store->RemoveKey(edition, kFigurePtr);
   result = ywn_store->SetDataPointer(edition, kFigurePtr, const_cast<WYQCHART::TFigure*>(figure.get()));
   if (result != 0L)
-    wyq::Assert::Warn("result == 0L", kUnit, __LINE__, 1, {{"entry_name", kFigurePtr}},
-                      "Impossible d'enregistrer le pointeur de données");
+    wyq::Assert::Warn("result == 0L", kUnit, __LINE__, 1, "Impossible d'enregistrer le pointeur de données",
+                      {{"entry_name", kFigurePtr}});
   if (edition >= 0) ywn_store->CloseDomain(edition);
 }
 
@@ -43,8 +43,8 @@ class FigureWithdrawal {
     vrd::detail::RegistryKey edition(*ywn_store);
     if (!edition.open(DN_SETUP_HANDLE, vrd::detail::kEdition)) return;
     if (ywn_store->SetDataPointer(edition.handle(), kFigurePtr, nullptr) != 0L)
-      wyq::Assert::Warn("result == 0L", kUnit, __LINE__, 1, {{"entry_name", kFigurePtr}},
-                        "Impossible de retirer le pointeur de données");
+      wyq::Assert::Warn("result == 0L", kUnit, __LINE__, 1, "Impossible de retirer le pointeur de données",
+                        {{"entry_name", kFigurePtr}});
   }
 };
 

@@ -17,7 +17,7 @@ constexpr int32_t kPlacementGraphique = 3;
 // Reports a failed check at level 1, with the value it was about, and ends
 // the page build.
 [[noreturn]] void echec(const char* expression, int line, const wyq::AssertValue& value, const std::string& message) {
-  wyq::Assert::Error(expression, kUnit, line, 1, {value}, message);
+  wyq::Assert::Error(expression, kUnit, line, 1, message, {value});
   throw std::runtime_error(message);
 }
 

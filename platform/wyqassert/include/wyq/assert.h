@@ -52,16 +52,14 @@ struct AssertReport {
 
 class Assert {
  public:
+  // A check that did not hold: its expression, source unit and line, level,
+  // the message (may be empty) and the values it was about.
   static void Error(const std::string& expression, const std::string& unit, int line, int level,
-                    const std::string& message);
-  static void Error(const std::string& expression, const std::string& unit, int line, int level,
-                    AssertValues values, const std::string& message);
+                    const std::string& message, AssertValues values = {});
   static void Fatal(const std::string& expression, const std::string& unit, int line, int level,
-                    const std::string& message);
+                    const std::string& message, AssertValues values = {});
   static void Warn(const std::string& expression, const std::string& unit, int line, int level,
-                   const std::string& message);
-  static void Warn(const std::string& expression, const std::string& unit, int line, int level,
-                   AssertValues values, const std::string& message);
+                   const std::string& message, AssertValues values = {});
   static const std::vector<AssertReport>& Reports();
   static void ClearReports();
 };

@@ -22,6 +22,13 @@ log4cxx::LoggerPtr LibraryLogger(const std::string& name);
 void Write(const log4cxx::LoggerPtr& logger, const log4cxx::LevelPtr& level, const std::string& text,
            const log4cxx::spi::LocationInfo& where);
 
+// The place a line says it is written from: `source` (a text that lasts as
+// long as the process, such as a literal) in place of the file and the
+// function, at `line`.
+inline log4cxx::spi::LocationInfo From(const char* source, int line) {
+  return log4cxx::spi::LocationInfo(source, log4cxx::spi::LocationInfo::calcShortFileName(source), source, line);
+}
+
 // For programs of the suite run from a terminal (the examples): takes the
 // character set from the environment (LC_CTYPE only, numbers keep the C
 // locale) and writes log4cxx's output on stderr at `level`, one line each:
@@ -38,4 +45,4 @@ void ConfigureConsole(const log4cxx::LevelPtr& level);
 // place of the caller's file and function (a string literal), and the
 // caller's line.
 #define WYQ_LOG_FROM(logger, level, source, text) \
-  ::wyq::log::Write((logger), (level), (text), ::log4cxx::spi::LocationInfo(source, source, source, __LINE__))
+  ::wyq::log::Write((logger), (level), (text), ::wyq::log::From((source), __LINE__))
