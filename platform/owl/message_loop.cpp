@@ -1,7 +1,10 @@
 #include "owl/message_loop.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 
 #include "closing.h"
 
@@ -17,6 +20,18 @@ struct Waiting {
 std::deque<Waiting>& queue() {
   static std::deque<Waiting> q;
   return q;
+}
+
+// The messages posted from other threads, until the loop takes them into its
+// queue. Never destroyed: a thread may post while the process ends.
+struct Inbox {
+  std::mutex lock;
+  std::condition_variable arrived;
+  std::deque<Waiting> waiting;
+};
+Inbox& inbox() {
+  static Inbox* box = new Inbox;
+  return *box;
 }
 
 // A running timer; each setting has its own serial number.
@@ -53,10 +68,49 @@ void PostMessage(TWindow* target, uint32_t msg, intptr_t wparam, intptr_t lparam
     queue().push_back({target->GetHandle(), {msg, wparam, lparam}});
 }
 
-void ForgetWindow(HWND handle) {
-  auto& waiting = queue();
+namespace {
+void Forget(std::deque<Waiting>& waiting, HWND handle) {
   waiting.erase(std::remove_if(waiting.begin(), waiting.end(), [&](const Waiting& w) { return w.window == handle; }),
                 waiting.end());
+}
+
+// The messages posted from other threads join the queue.
+void TakeInbox() {
+  Inbox& box = inbox();
+  std::deque<Waiting> taken;
+  {
+    std::lock_guard<std::mutex> guard(box.lock);
+    taken.swap(box.waiting);
+  }
+  for (const Waiting& w : taken) {
+    g_posted.push_back({GetWindowPtr(w.window), w.message});
+    queue().push_back(w);
+  }
+}
+}  // namespace
+
+void PostMessage(HWND target, uint32_t msg, intptr_t wparam, intptr_t lparam) {
+  Inbox& box = inbox();
+  {
+    std::lock_guard<std::mutex> guard(box.lock);
+    box.waiting.push_back({target, {msg, wparam, lparam}});
+  }
+  box.arrived.notify_all();
+}
+
+bool WaitMessage(uint32_t milliseconds) {
+  Inbox& box = inbox();
+  std::unique_lock<std::mutex> guard(box.lock);
+  return box.arrived.wait_for(guard, std::chrono::milliseconds(milliseconds), [&] { return !box.waiting.empty(); });
+}
+
+void ForgetWindow(HWND handle) {
+  Forget(queue(), handle);
+  {
+    Inbox& box = inbox();
+    std::lock_guard<std::mutex> guard(box.lock);
+    Forget(box.waiting, handle);
+  }
   auto& all = timers();
   all.erase(std::remove_if(all.begin(), all.end(), [&](const Timer& t) { return t.window == handle; }), all.end());
 }
@@ -64,7 +118,7 @@ const std::vector<std::pair<TWindow*, Message>>& PostedMessages() { return g_pos
 void ClearPostedMessages() { g_posted.clear(); }
 
 void DeliverPostedMessages() {
-  while (!queue().empty()) {
+  for (TakeInbox(); !queue().empty(); TakeInbox()) {
     const Waiting waiting = queue().front();
     queue().pop_front();
     if (TWindowEx* window = OpenWindow(waiting.window))

@@ -2,19 +2,27 @@
 // end-of-output dialog: the configured program (the PDF reader, or the word
 // processor chosen in the word-processor preferences), else the desktop's
 // opener found in PATH, is started with the document's path as its one
-// argument. A recording program stands in for them all; PATH holds only what
-// each case puts there, so that no real opener is ever started.
+// argument, and runs on its own. A recording program stands in for them all;
+// PATH holds only what each case puts there, so that no real opener is ever
+// started.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "hote.h"
+#include "owl/message_loop.h"
 #include "wyqctrl/docking.h"
 
 namespace vrd::test {
@@ -62,12 +70,32 @@ class OuvertureTest : public HoteTest {
   }
 
   // What the started program recorded: its name and arguments, one a line
-  // (empty when nothing was started within the guard's time).
+  // (empty when nothing was recorded within the guard's time). The record is
+  // renamed into place once written: the folder is watched for it.
   std::string Releve() const {
-    for (int i = 0; i < 3000 && !std::filesystem::exists(releve); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const int veille = inotify_init1(IN_CLOEXEC);
+    EXPECT_GE(veille, 0);
+    if (veille < 0) return "";
+    inotify_add_watch(veille, dossier.c_str(), IN_MOVED_TO);
+    pollfd attente{veille, POLLIN, 0};
+    while (!std::filesystem::exists(releve) && poll(&attente, 1, kGarde) > 0) {
+      char evenements[4096];
+      if (read(veille, evenements, sizeof evenements) < 0) break;
+    }
+    close(veille);
     return std::filesystem::exists(releve) ? ReadWholeFile(releve) : std::string();
   }
+
+  // The messages shown once the host's message loop has run until one is
+  // shown, or until nothing more was posted to it within the guard's time.
+  static const std::vector<KLB::Message>& MessagesDeLaBoucle() {
+    OWL::RunDry();
+    while (KLB::RecordedMessages().empty() && OWL::WaitMessage(kGarde)) OWL::RunDry();
+    return KLB::RecordedMessages();
+  }
+
+  // Milliseconds; only a failure waits that long.
+  static constexpr int kGarde = 60000;
 
   std::string path_, bin, programmes, releve;
 };
@@ -113,8 +141,9 @@ TEST_F(OuvertureTest, TheConfiguredProgramElseTheDesktopsOpenerGetsThePath) {
   }
 }
 
-// A program that cannot be started, or a desktop opener that fails (no
-// application for the document's type: it ends with a status other than 0).
+// A program that cannot be started is told at once; a desktop opener that
+// fails (no application for the document's type: it ends with a status other
+// than 0) is told from the message loop.
 TEST_F(OuvertureTest, AProgramThatCannotBeStartedIsToldToTheUser) {
   const std::string texte = dossier + "/lecteur.txt";  // not a program
   WriteWholeFile(texte, "lecteur");
@@ -149,9 +178,10 @@ TEST_F(OuvertureTest, AProgramThatCannotBeStartedIsToldToTheUser) {
     }
     const std::string document = dossier + (c.sortie == Vrd::sortie_pdf ? "/bilan.pdf" : "/bilan.rtf");
     Sortie(c.sortie, document);
-    ASSERT_EQ(KLB::RecordedMessages().size(), 1u);
-    EXPECT_EQ(KLB::RecordedMessages()[0].text, c.message);
-    EXPECT_EQ(KLB::RecordedMessages()[0].style, 0x10u);
+    const std::vector<KLB::Message>& messages = MessagesDeLaBoucle();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, c.message);
+    EXPECT_EQ(messages[0].style, 0x10u);
     // The document stays where the run wrote it.
     EXPECT_TRUE(std::filesystem::exists(document));
     EXPECT_FALSE(std::filesystem::exists(releve));
@@ -159,6 +189,67 @@ TEST_F(OuvertureTest, AProgramThatCannotBeStartedIsToldToTheUser) {
     std::filesystem::remove(ouvreur);
     std::filesystem::remove(document);
   }
+}
+
+// The desktop's opener may run the document's application itself until the
+// user closes it: the run, and the end-of-output dialog with it, goes on
+// without waiting. This opener waits on its standard input until the test
+// lets it go, then fails; the user hears of it from the message loop.
+TEST_F(OuvertureTest, TheDesktopsOpenerRunsOnWithoutHoldingTheRun) {
+  const std::string ouvreur = bin + "/xdg-open";
+  WriteWholeFile(ouvreur, "#!/bin/sh\nread ligne\nexit 3\n");
+  ASSERT_EQ(chmod(ouvreur.c_str(), 0700), 0);
+  GlobalConfig::GetInstance().programme_lecteur_pdf.set("");
+
+  // The opener's standard input: the test holds the writing end.
+  int tube[2];
+  ASSERT_EQ(pipe2(tube, O_CLOEXEC), 0);
+  const int entree = dup(0);
+  ASSERT_GE(entree, 0);
+  ASSERT_EQ(dup2(tube[0], 0), 0);
+  close(tube[0]);
+  std::mutex verrou;
+  std::condition_variable fin;
+  int libere = tube[1];
+  bool termine = false, garde_echue = false;
+  auto lache = [&] {  // under the lock
+    if (libere >= 0) close(libere);
+    libere = -1;
+  };
+  // A run that waited for the opener would wait for ever: the guard lets the
+  // opener go after its time, and the test then fails.
+  std::thread garde([&] {
+    std::unique_lock<std::mutex> lock(verrou);
+    if (!fin.wait_for(lock, std::chrono::milliseconds(kGarde), [&] { return termine; })) {
+      garde_echue = true;
+      lache();
+    }
+  });
+
+  const std::string document = dossier + "/bilan.pdf";
+  Sortie(Vrd::sortie_pdf, document);
+  {
+    std::lock_guard<std::mutex> lock(verrou);
+    termine = true;
+  }
+  fin.notify_all();
+  garde.join();
+  dup2(entree, 0);
+  close(entree);
+  EXPECT_FALSE(garde_echue) << "the run waited for the opener";
+  // The opener still runs: nothing to tell yet.
+  OWL::RunDry();
+  EXPECT_TRUE(KLB::RecordedMessages().empty());
+
+  {
+    std::lock_guard<std::mutex> lock(verrou);
+    lache();
+  }
+  const std::vector<KLB::Message>& messages = MessagesDeLaBoucle();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Il n'y a pas d'application associée à cette extension");
+  EXPECT_EQ(messages[0].style, 0x10u);
+  EXPECT_TRUE(std::filesystem::exists(document));
 }
 
 }  // namespace

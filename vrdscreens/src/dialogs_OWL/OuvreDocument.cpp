@@ -2,6 +2,7 @@
 
 #include "dialogs_OWL/start_program.h"
 #include "owl/gadgets.h"
+#include "owl/message_loop.h"
 #include "vrdpagefmt/global_config.h"
 #include "wyq/trace.h"
 #include "wyqctrl/docking.h"
@@ -21,6 +22,35 @@ namespace {
 
 // The desktop's opener of a document by its kind, looked up in PATH.
 constexpr const char* kOuvreurBureau = "xdg-open";
+constexpr const char* kAucuneApplication = "Il n'y a pas d'application associée à cette extension";
+// Posted to the opener's window when a desktop's opener has failed.
+constexpr uint32_t kOuvreurEchoue = OWL::WM_USER + 1;
+
+// A window that only receives messages: the end of a desktop's opener that
+// failed reaches the interface thread through it, where the loop tells the
+// user. Made on the interface thread at the first opening, it lives as long as
+// the process, as a thread waiting for an opener may still post to it.
+class TFenetreOuvreur : public OWL::TWindowEx {
+ public:
+  TFenetreOuvreur() : OWL::TWindowEx(nullptr, "OuvreDocument") { Create(); }
+
+  intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override {
+    if (msg != kOuvreurEchoue) return OWL::TWindowEx::WindowProc(msg, wparam, lparam);
+    EvOuvreurEchoue();
+    return 0;
+  }
+
+ private:
+  void EvOuvreurEchoue() {
+    wyq::Trace trace("TFenetreOuvreur::EvOuvreurEchoue");
+    KLB::Messages(kAucuneApplication, "", 0x10);
+  }
+};
+
+HWND FenetreOuvreur() {
+  static TFenetreOuvreur* fenetre = new TFenetreOuvreur;
+  return fenetre->GetHandle();
+}
 
 }  // namespace
 
@@ -29,11 +59,16 @@ void OuvreDocument(const std::string& path, bool pdf) {
   const vrd::GlobalConfig& config = vrd::GlobalConfig::GetInstance();
   const std::string program = pdf ? config.programme_lecteur_pdf.get() : config.programme_traitement_texte.get();
   // The path is one argument of its own, blanks and all. The desktop's
-  // opener hands the document to the application associated with its type
-  // and ends: it fails (ends with a status other than 0) when there is none.
+  // opener hands the document to the application associated with its type;
+  // it may run that application itself until the user closes it, so it is
+  // not waited for: it fails (ends with a status other than 0) when there is
+  // no such application, which the user is told from the message loop.
   if (program.empty()) {
-    if (!vrdscreens::RunProgram(kOuvreurBureau, {path}))
-      KLB::Messages("Il n'y a pas d'application associée à cette extension", "", 0x10);
+    const HWND fenetre = FenetreOuvreur();
+    const bool started = vrdscreens::StartProgram(kOuvreurBureau, {path}, [fenetre](bool succeeded) {
+      if (!succeeded) OWL::PostMessage(fenetre, kOuvreurEchoue);
+    });
+    if (!started) KLB::Messages(kAucuneApplication, "", 0x10);
   } else if (!vrdscreens::StartProgram(program, {path})) {
     KLB::Messages("Le fichier " + program + " n'existe pas ou n'est pas\nun exécutable Windows ou est corrompu.", "",
                   0x10);

@@ -13,8 +13,8 @@ void CentreFenetre(OWL::TWindowEx* window);
 // Opens the written document with the configured program (the PDF reader for
 // a PDF, the word-processing program for an RTF) or, without one, with the
 // desktop's opener (xdg-open, found in PATH), the path given as one argument.
-// The configured program runs on its own; the opener is waited for, as it
-// ends once it has handed the document over. A program that cannot be
-// started, or an opener that fails (no application for the document's type),
-// is told to the user.
+// Either runs on its own: the call returns once it is started. A program that
+// cannot be started is told to the user at once; an opener that fails (no
+// application for the document's type) is told from the message loop, once
+// it has ended.
 void OuvreDocument(const std::string& path, bool pdf);

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -31,28 +32,21 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& argument
 
 }  // namespace
 
-void ReapInBackground(pid_t pid) {
-  std::thread([pid] {
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+void ReapInBackground(pid_t pid, ProgramEnd ended) {
+  std::thread([pid, ended = std::move(ended)] {
+    int status = 0;
+    pid_t reaped = 0;
+    while ((reaped = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
+    if (ended) ended(reaped == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }).detach();
 }
 
-bool StartProgram(const std::string& program, const std::vector<std::string>& arguments) {
+bool StartProgram(const std::string& program, const std::vector<std::string>& arguments, ProgramEnd ended) {
   const pid_t pid = Spawn(program, arguments);
   if (pid < 0) return false;
-  ReapInBackground(pid);
+  ReapInBackground(pid, std::move(ended));
   return true;
-}
-
-bool RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
-  const pid_t pid = Spawn(program, arguments);
-  if (pid < 0) return false;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return false;
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace vrdscreens

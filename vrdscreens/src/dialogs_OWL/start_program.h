@@ -4,22 +4,24 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace vrdscreens {
 
-// Starts `program` (a path, or a name looked up in PATH) with `arguments`
-// after its own name; it inherits no descriptor above the standard three and
-// is reaped when it ends. False when it could not be started.
-bool StartProgram(const std::string& program, const std::vector<std::string>& arguments);
+// Told, on a thread of its own, how a started program ended: true when it
+// ended with the exit status 0.
+using ProgramEnd = std::function<void(bool succeeded)>;
 
-// Starts `program` the same way and waits for its end. True when it was
-// started and ended with the exit status 0.
-bool RunProgram(const std::string& program, const std::vector<std::string>& arguments);
+// Starts `program` (a path, or a name looked up in PATH) with `arguments`
+// after its own name and returns at once; the program inherits no descriptor
+// above the standard three and is reaped when it ends, when `ended` (if any)
+// is told how. False, and `ended` never told, when it could not be started.
+bool StartProgram(const std::string& program, const std::vector<std::string>& arguments, ProgramEnd ended = {});
 
 // Waits for the end of a started process on a thread of its own, so that it
-// leaves no zombie behind.
-void ReapInBackground(pid_t pid);
+// leaves no zombie behind, then tells `ended` (if any) how it ended.
+void ReapInBackground(pid_t pid, ProgramEnd ended = {});
 
 }  // namespace vrdscreens
