@@ -12,6 +12,9 @@ namespace vrdengine {
 namespace {
 
 constexpr const char* kPiedPagePerso = "EditionsXML/pieddepagePerso.xml";
+// The text of the custom footer template that the engine carries, for a
+// program installed without its footer files: the custom footer text.
+constexpr const char* kModelePiedPagePerso = "%VRD_PIED_PAGE_PERSO%";
 
 std::string Expanse(const std::string& texte) {
   std::string expanse;
@@ -21,11 +24,14 @@ std::string Expanse(const std::string& texte) {
 
 }  // namespace
 
-std::string ExecuteVrdMappingPiedPagexml(const std::string& fichier, const std::string& defaut) {
+FooterRTF ExecuteVrdMappingPiedPagexml(const std::string& fichier, const std::string& style) {
   std::ifstream in(fichier, std::ios::binary);
-  if (!in) return defaut;
   std::ostringstream contenu;
-  contenu << in.rdbuf();
+  if (in) {
+    contenu << in.rdbuf();
+  } else if (fichier == kPiedPagePerso) {
+    contenu << kModelePiedPagePerso;
+  }
   std::string texte;
   bool balise = false;
   for (const char c : contenu.str()) {
@@ -35,7 +41,7 @@ std::string ExecuteVrdMappingPiedPagexml(const std::string& fichier, const std::
   }
   const size_t debut = texte.find_first_not_of(" \t");
   const size_t fin = texte.find_last_not_of(" \t");
-  return debut == std::string::npos ? std::string() : Expanse(texte.substr(debut, fin - debut + 1));
+  return {style, debut == std::string::npos ? std::string() : Expanse(texte.substr(debut, fin - debut + 1))};
 }
 
 PrintFlags AppliqueDimPageEdition() {
@@ -60,14 +66,13 @@ PrintFlags AppliqueDimPageEdition() {
 
   const int32_t mode = config.mode_pied_page.get();
   const std::string xml = config.pied_page_xml.get();
-  const std::string perso = config.pied_page_perso.get();
   if (mode == 0) {
     proprietes.setFooterContent("");
   } else if (mode == 1 && !xml.empty()) {
-    proprietes.setFooterContent(ExecuteVrdMappingPiedPagexml(Expanse(xml), perso));
+    proprietes.setFooter(ExecuteVrdMappingPiedPagexml(Expanse(xml), proprietes.getFooterStyle()));
   } else {
-    DataEditionImpl::getInstance()->SetValue("VRD_PIED_PAGE_PERSO", perso, "");
-    proprietes.setFooterContent(ExecuteVrdMappingPiedPagexml(Expanse(kPiedPagePerso), perso));
+    DataEditionImpl::getInstance()->SetValue("VRD_PIED_PAGE_PERSO", config.pied_page_perso.get(), "");
+    proprietes.setFooter(ExecuteVrdMappingPiedPagexml(Expanse(kPiedPagePerso), proprietes.getFooterStyle()));
   }
   proprietes.set_default_background(config.fond_portrait.get());
   proprietes.set_default_background_paysage(config.fond_paysage.get());

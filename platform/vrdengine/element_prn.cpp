@@ -44,9 +44,15 @@ void TElementPrn::CoherenceSuperieurebDocVisible() {
 }
 
 TElementPrn* TElementPrn::LastVisibleChild() const {
-  for (auto it = _children.rbegin(); it != _children.rend(); ++it)
-    if ((*it)->IsVisible()) return it->get();
-  return nullptr;
+  TElementPrn* last = nullptr;
+  for (const TElementPrn* parent = this; parent;) {
+    TElementPrn* child = nullptr;
+    for (auto it = parent->_children.rbegin(); it != parent->_children.rend() && !child; ++it)
+      if ((*it)->IsVisible()) child = it->get();
+    if (child) last = child;
+    parent = child;
+  }
+  return last;
 }
 
 int32_t TElementPrn::GetIndentLevel() const {

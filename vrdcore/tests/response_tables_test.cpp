@@ -355,7 +355,10 @@ TEST_F(ResponseTables, Preview) {
       {"client enabler 8022: PPR_SuivanteEnable",
        [](W& w) {
          EXPECT_TRUE(Enabler(w.client, 8022).GetEnabled());
-         w.Select(LineOf(w.list(), "Synthèse"));  // the report's last document
+         w.Select(LineOf(w.list(), "Synthèse"));  // the report's last document: its page follows
+         EXPECT_TRUE(Enabler(w.client, 8022).GetEnabled());
+         Command(w.client, 8022);
+         ASSERT_EQ(w.list().GetSelIndex(), w.list().GetCount() - 1);  // the report's last page
          EXPECT_FALSE(Enabler(w.client, 8022).GetEnabled());
        }},
       {"client command 8022: PPR_Suivant",

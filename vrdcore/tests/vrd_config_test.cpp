@@ -149,6 +149,10 @@ TEST_F(VrdConfigTest, PageDressingGoesToThePageGeometryAndTheDocumentProperties)
   suite::test::WriteWholeFile(pied, "<pied>\n  <texte>Edité le %VRD_DATE%</texte>\n</pied>\n");
   DataEditionImpl::getInstance()->SetValue("VRD_DATE", "13/12/2026", "");
 
+  // Footers are read in the document properties' footer style.
+  TDocumentProperties& props = TDocumentProperties::getInstance();
+  props.setFooterStyle("Pied discret");
+
   const struct {
     bool entete;
     int32_t mode;
@@ -158,20 +162,22 @@ TEST_F(VrdConfigTest, PageDressingGoesToThePageGeometryAndTheDocumentProperties)
   } cases[] = {
       {false, 0, pied, "", ""},                                   // no footer whatever the texts
       {true, 1, pied, "Cabinet Dupré", "Edité le 13/12/2026"},    // the footer file, expanded
+      {true, 1, pied + ".absent", "Cabinet Dupré", ""},           // a footer file that cannot be read
       {true, 1, "", "Cabinet Dupré", "Document confidentiel"},    // no file named: the template
-      {true, 2, pied, "Cabinet Dupré", "Document confidentiel"},  // the template (not found here)
+      {true, 2, pied, "Cabinet Dupré", "Document confidentiel"},  // the template (the engine's own here)
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.mode);
+    SCOPED_TRACE(k.xml);
     c.entete.set(k.entete);
     c.mode_pied_page.set(k.mode);
     c.pied_page_xml.set(k.xml);
-    TDocumentProperties& props = TDocumentProperties::getInstance();
     const int32_t notifications = props.Notifications();
     const vrdengine::PrintFlags flags = vrdengine::AppliqueDimPageEdition();
     EXPECT_EQ(props.Notifications(), notifications + 1);
     EXPECT_EQ(props.getHeaderContent(), k.header);
     EXPECT_EQ(props.getFooterContent(), k.footer);
+    EXPECT_EQ(props.getFooter().style, "Pied discret");
     EXPECT_EQ(props.get_start_page_number(), 3);
     EXPECT_FALSE(props.getNumberPages());
     EXPECT_TRUE(flags.BlancSurNoir);

@@ -365,15 +365,26 @@ TEST_F(ClientWindow, ACheckChangeShowsEverythingOnlyForAPersonalisedReport) {
   EXPECT_EQ(Shown(*client), "a1");  // the selection is followed
 }
 
+// Previous page is off on the first row; next page is off on the last
+// element of the report only, not on a chapter whose pages follow.
 TEST_F(ClientWindow, PageStepEnablers) {
+  tree = MakeTree({{"A", "a1"}, {"A", "a2"}});  // Rapport / Chapitre / A (a1, a2)
   auto client = Open();
-  client->ListBox->SetSelIndex(0);
-  EXPECT_FALSE(client->IsCommandEnabled(8021));
-  // The chapter is the root's last visible child.
+  ASSERT_EQ(Rows(*client), (std::vector<std::string>{"Chapitre", "A", "a1", "a2"}));
+  struct Case {
+    const char* row;
+    bool previous, next;
+  } cases[] = {{"Chapitre", false, true}, {"A", true, true}, {"a1", true, true}, {"a2", true, false}};
+  for (const Case& c : cases) {
+    Select(*client, c.row);
+    EXPECT_EQ(client->IsCommandEnabled(8021), c.previous) << c.row;
+    EXPECT_EQ(client->IsCommandEnabled(8022), c.next) << c.row;
+  }
+  // From the chapter, next page walks down to the last page, where it stops.
+  Select(*client, "Chapitre");
+  for (int i = 0; i < 3; ++i) client->EvCommand(8022);
+  EXPECT_EQ(Shown(*client), "a2");
   EXPECT_FALSE(client->IsCommandEnabled(8022));
-  client->ListBox->SetSelIndex(2);
-  EXPECT_TRUE(client->IsCommandEnabled(8021));
-  EXPECT_TRUE(client->IsCommandEnabled(8022));
 }
 
 TEST_F(ClientWindow, PageSteppingWalksTheRowsAndOpensClosedParents) {

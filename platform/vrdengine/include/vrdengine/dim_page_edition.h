@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "vrdengine/document_properties.h"
+
 namespace vrdengine {
 
 // The three print flags of the configuration.
@@ -20,13 +22,16 @@ struct PrintFlags {
 // 0; in mode 1 the footer file named by the footer XML text (its edition
 // values expanded); in any other mode, or mode 1 without a name, the custom
 // footer template "EditionsXML/pieddepagePerso.xml" with "VRD_PIED_PAGE_PERSO"
-// set to the custom footer text. A footer file that cannot be read gives
-// the custom footer text itself. The orientation of the pages whose
-// document does not choose one goes to the document properties too.
+// set to the custom footer text. Either footer is read in the document
+// properties' footer style and replaces their footer. The orientation of the
+// pages whose document does not choose one goes to the document properties
+// too.
 PrintFlags AppliqueDimPageEdition();
 
-// The footer that a footer file gives: its text without the markup, its
-// edition values ("%NAME%") expanded; `defaut` when the file cannot be read.
-std::string ExecuteVrdMappingPiedPagexml(const std::string& fichier, const std::string& defaut);
+// The footer that a footer file gives, in `style`: the file's text without
+// the markup, its edition values ("%NAME%") expanded. A file that cannot be
+// read gives no text, but for the custom footer template, which the engine
+// carries itself when it is not installed: the custom footer text.
+FooterRTF ExecuteVrdMappingPiedPagexml(const std::string& fichier, const std::string& style);
 
 }  // namespace vrdengine

@@ -7,6 +7,14 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+
+// A page footer: its text, as a footer file gave it, and the name of the
+// style it is written in.
+struct FooterRTF {
+  std::string style;
+  std::string content;
+};
 
 class TDocumentProperties {
  public:
@@ -22,8 +30,15 @@ class TDocumentProperties {
   void setNumberPages(bool numbered) { _numbered = numbered; }
   const std::string& getHeaderContent() const { return _header; }
   void setHeaderContent(const std::string& header) { _header = header; }
-  const std::string& getFooterContent() const { return _footer; }
-  void setFooterContent(const std::string& footer) { _footer = footer; }
+  // The footer: set from its text (in the footer's style), or replaced by
+  // one a footer file gave.
+  const std::string& getFooterContent() const { return _footer.content; }
+  void setFooterContent(const std::string& footer) { _footer = {_footer_style, footer}; }
+  const FooterRTF& getFooter() const { return _footer; }
+  void setFooter(FooterRTF footer) { _footer = std::move(footer); }
+  // The style footers are written in.
+  const std::string& getFooterStyle() const { return _footer_style; }
+  void setFooterStyle(const std::string& style) { _footer_style = style; }
   // On while the pages of an RTF export are prepared.
   bool get_export_rtf() const { return _export_rtf; }
   void set_export_rtf(bool on) { _export_rtf = on; }
@@ -62,7 +77,8 @@ class TDocumentProperties {
   bool _numbered = true;
   bool _export_rtf = false;
   std::string _header;
-  std::string _footer;
+  std::string _footer_style = "Pied de page";
+  FooterRTF _footer{_footer_style, ""};
   std::string _background;
   std::string _background_paysage;
   int32_t _orientation = 0;

@@ -94,7 +94,10 @@ class TElementPrn {
   // The ancestors of a shown element are shown (up to the report's root):
   // a list never hides a chapter whose elements it shows.
   void CoherenceSuperieurebDocVisible();
-  // The last child that is shown, null when none is.
+  // The last shown element under this one in the order of a list with every
+  // element expanded: the last shown child, then its last shown child, and so
+  // on down to an element with no shown child (a document whose pages are not
+  // made yet stops there). Null when no child is shown.
   TElementPrn* LastVisibleChild() const;
   virtual bool HasChildren(bool) const { return HasChildren(); }
 
