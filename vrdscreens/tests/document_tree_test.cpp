@@ -2,6 +2,7 @@
 // collapsed and located.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,7 @@
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/ListeElements.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
+#include "suite/log_capture.h"
 #include "wyq/assert.h"
 
 namespace vrdscreens::test {
@@ -70,11 +72,16 @@ class DocumentTree : public ::testing::Test {
     }
     return -1;
   }
-  // Told of a check change, the client sets the show-all position from the
-  // report (0, as it is not personalised): a position of 2 stands for "not
-  // told since the last Untold()".
-  void Untold() { report.root->SetToutVoir(2); }
-  bool Told() const { return report.root->GetToutVoir() != 2; }
+  // How many times the client was told of a check change since the last
+  // call: the scopes its handler opened, as the trace logged them.
+  int64_t Notifications() {
+    const std::vector<suite::test::LogLine> lines = logged.Lines("tessaly.vrd", "DEBUG");
+    const int64_t told = std::count_if(lines.begin(), lines.end(), [](const suite::test::LogLine& line) {
+      return line.text == "Enter TClientPrint::HandleSelChngFromListBoxEx";
+    });
+    logged.Clear();
+    return told;
+  }
   // A point on row `row`: `x` pixels from its left edge.
   OWL::TPoint On(int32_t row, int32_t x) {
     OWL::TRect r;
@@ -86,6 +93,7 @@ class DocumentTree : public ::testing::Test {
   OWL::TModule module{"vrdscreens"};
   TClientPrint client{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
   TListBoxPrint list;
+  suite::test::LogCapture logged;
 };
 
 const std::vector<std::string> kWholeTree{"Chapitre 1", "  A",    "    a1", "    a2", "  B",    "    b1",
@@ -228,25 +236,24 @@ TEST_F(DocumentTree, ClicksInTheMarginOnTheCheckAndOnTheText) {
   list.SetSelIndex(0);
   const int32_t a1 = 2;  // depth 2: margin 0-35, check 36-53
   // Margin: remembered, nothing else.
-  Untold();
+  logged.Clear();
   list.EvLButtonDown(0, On(a1, 10));
   EXPECT_EQ(list.LastClickedIndex, a1);
   EXPECT_EQ(list.GetSelIndex(), 0);
   EXPECT_EQ(list.DefaultButtonDowns, 0);
-  EXPECT_FALSE(Told());
+  EXPECT_EQ(Notifications(), 0);
   // Check image: ticked off, selection unchanged, client told.
   list.EvLButtonDown(0, On(a1, 40));
   EXPECT_EQ(report.a->GetFirstChild()->GetEtatSelectionEx(false), 0);
   EXPECT_EQ(report.a->GetEtatSelectionEx(false), 2);
   EXPECT_EQ(report.ch1->GetEtatSelectionEx(false), 2);
   EXPECT_EQ(list.GetSelIndex(), 0);
-  EXPECT_TRUE(Told());
+  EXPECT_EQ(Notifications(), 1);
   // Text: the default handling selects the row and notifies.
-  Untold();
   list.EvLButtonDown(0, On(a1, 80));
   EXPECT_EQ(list.GetSelIndex(), a1);
   EXPECT_EQ(list.DefaultButtonDowns, 1);
-  EXPECT_FALSE(Told());
+  EXPECT_EQ(Notifications(), 0);
   // Below the rows: no row hit.
   list.EvLButtonDown(0, {10, 390});
   EXPECT_EQ(list.LastClickedIndex, -1);
@@ -255,7 +262,7 @@ TEST_F(DocumentTree, ClicksInTheMarginOnTheCheckAndOnTheText) {
   list.SetSelIndex(-1);
   list.EvLButtonDown(0, On(0, 5));
   EXPECT_EQ(report.ch1->GetEtatSelectionEx(false), 2);
-  EXPECT_FALSE(Told());
+  EXPECT_EQ(Notifications(), 0);
 
   // In the dialog's list the clicked row becomes selected too.
   OWL::TWindowEx dialog(nullptr);
@@ -277,28 +284,26 @@ TEST_F(DocumentTree, TogglesWithTheSpaceBarAndRestoresAPartialState) {
     int32_t state, previous;
   };
   // 2 -> its previous state (0), then 0 -> 1, 1 -> 0.
+  logged.Clear();
   for (const Step& s : {Step{0, 2}, Step{1, 0}, Step{0, 1}}) {
-    Untold();
     list.EvKeyDown(VK_SPACE, 1, 0);
     EXPECT_EQ(report.a->GetEtatSelectionEx(false), s.state);
     EXPECT_EQ(report.a->GetEtatSelectionPrecedent(), s.previous);
     EXPECT_EQ(report.a->GetFirstChild()->GetNextSibling()->GetEtatSelectionEx(false), s.state);
-    EXPECT_TRUE(Told());
+    EXPECT_EQ(Notifications(), 1);
   }
   EXPECT_EQ(report.ch1->GetEtatSelectionEx(false), 2);  // B still ticked
-  Untold();
   list.EvKeyDown(VK_DOWN, 1, 0);
   EXPECT_EQ(list.DefaultKeys, 1);
-  EXPECT_FALSE(Told());
+  EXPECT_EQ(Notifications(), 0);
 
   list.CheckAllItems(false);
   EXPECT_EQ(report.root->GetEtatSelectionEx(false), 0);
   EXPECT_EQ(report.c->GetFirstChild()->GetEtatSelectionEx(false), 0);
-  EXPECT_TRUE(Told());
-  Untold();
+  EXPECT_EQ(Notifications(), 1);
   list.CheckAllItems(true);
   EXPECT_EQ(report.ch1->GetEtatSelectionEx(false), 1);
-  EXPECT_TRUE(Told());
+  EXPECT_EQ(Notifications(), 1);
 }
 
 TEST_F(DocumentTree, DoubleClickActsOnlyOnTheLastPressedRowOutsideItsMargin) {
@@ -388,7 +393,12 @@ TEST_F(DocumentTree, LocatesAndReselectsElementsAndPages) {
   auto odd = std::make_unique<TElementPrn>(TElementPrn::PAGE, "odd");
   list.SetItemData(list.InsertString("odd", 0), reinterpret_cast<uintptr_t>(odd.get()));
   list.SetSelIndex(0);
+  logged.Clear();
   EXPECT_THROW(list.LocaliseSelection(element, page), std::logic_error);
+  // Logged as fatal, not as an error.
+  EXPECT_EQ(logged.Lines("tessaly.assert", "FATAL").size(), 1u);
+  EXPECT_TRUE(logged.Contains("tessaly.assert", "FATAL", "src/dialogs_OWL/Lboxprn(451): pageprn"));
+  EXPECT_TRUE(logged.Lines("tessaly.assert", "ERROR").empty());
   ASSERT_FALSE(wyq::Assert::Reports().empty());
   EXPECT_EQ(wyq::Assert::Reports().back().expression, "pageprn");
   EXPECT_EQ(wyq::Assert::Reports().back().line, 451);

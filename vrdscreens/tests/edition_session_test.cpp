@@ -79,11 +79,22 @@ TEST_F(EditionSession, PrinterSettingsInMemoryLastOneSession) {
     EditionLibererAutonome(nullptr);  // a null handle only drops the printer
     EXPECT_TRUE(cap.Contains("tessaly.vrd", "DEBUG", "Enter EditionLibererAutonome : EditionParam = Null"));
   }
+  // Dropping the printer deletes it; the instance stays, with no printer to
+  // forward to until the next GetInstance makes one.
   VrdPrinter& instance = VrdPrinter::GetInstance(nullptr);
+  suite::test::LogCapture cap;
+  const std::string deleted = "Enter TPrinterWqr::~TPrinterWqr";
   instance.destroy();
-  EXPECT_FALSE(instance.has_printer());
+  EXPECT_TRUE(cap.Contains("tessaly.vrd", "DEBUG", deleted));
+  cap.Clear();
   instance.destroy();  // nothing to drop
+  EXPECT_FALSE(cap.Contains("tessaly.vrd", "DEBUG", deleted));
+  wyq::Assert::ClearReports();
   EXPECT_THROW(instance.print_dc(), std::logic_error);
+  ASSERT_EQ(wyq::Assert::Reports().size(), 1u);
+  EXPECT_EQ(wyq::Assert::Reports()[0].expression, "_printer");
+  EXPECT_EQ(&VrdPrinter::GetInstance(nullptr), &instance);
+  EXPECT_NO_THROW(instance.print_dc());
 }
 
 }  // namespace

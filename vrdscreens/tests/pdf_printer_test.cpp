@@ -157,9 +157,23 @@ TEST_F(PdfPrinter, EmptyPrintOutIsABegunAndEndedDocument) {
   TMDIPrintOut printout(&parent, tree.get(), &client);
   vrdengine::PdfCalls().clear();
   TPDFPrinter pdf((dir / "vide.pdf").string());
+  suite::test::LogCapture cap;
   EXPECT_TRUE(pdf.print(&parent, printout));
   EXPECT_EQ(vrdengine::PdfCalls(), (std::vector<std::string>{"begin_document", "end_document"}));
   EXPECT_TRUE(fs::exists(dir / "vide.pdf"));
+  // The abort dialog lives for the run: made first, deleted once its owner
+  // has closed it, each in its own trace scope.
+  std::vector<std::string> dialog;
+  for (const suite::test::LogLine& line : cap.Lines("tessaly.vrd", "DEBUG"))
+    if (line.text.find("TPDFPrinterAbortDlg::TPDFPrinterAbortDlg") != std::string::npos ||
+        line.text.find("TPDFPrinterAbortDlg::~TPDFPrinterAbortDlg") != std::string::npos ||
+        line.text.find("AbortWin::~AbortWin") != std::string::npos)
+      dialog.push_back(line.text.substr(0, line.text.find(" : ")));
+  EXPECT_EQ(dialog,
+            (std::vector<std::string>{"Enter TPDFPrinterAbortDlg::TPDFPrinterAbortDlg",
+                                      "Leave TPDFPrinterAbortDlg::TPDFPrinterAbortDlg", "Enter AbortWin::~AbortWin",
+                                      "Leave AbortWin::~AbortWin", "Enter TPDFPrinterAbortDlg::~TPDFPrinterAbortDlg",
+                                      "Leave TPDFPrinterAbortDlg::~TPDFPrinterAbortDlg"}));
 }
 
 TEST_F(PdfPrinter, CancelFinishesThePageAbortsTheWriterAndWritesNoFile) {

@@ -194,12 +194,23 @@ TEST_F(PrintLoop, WithoutApplicationMainWindowNoAbortDialogButEveryPage) {
 
 TEST_F(PrintLoop, CallerErrorsAreFatalChecks) {
   tree = MakeTree({{"A", "a1"}});
+  suite::test::LogCapture cap;
   OWL::TPrintout other("autre");
   EXPECT_THROW(VrdPrinter::GetInstance(&app).print(&parent, other), std::logic_error);
   EXPECT_EQ(wyq::Assert::Reports().back().expression, "mdi_printout");
   TMDIPrintOut mdi(&parent, tree.get(), &client);
   EXPECT_THROW(VrdPrinter::GetInstance(&app).print(nullptr, mdi), std::logic_error);
   EXPECT_EQ(wyq::Assert::Reports().back().expression, "parent");
+  // Logged as fatal, from the printer's unit, and not as errors: a log
+  // filtered on its fatal lines shows both.
+  const std::vector<suite::test::LogLine> fatal = cap.Lines("tessaly.assert", "FATAL");
+  ASSERT_EQ(fatal.size(), 2u);
+  const std::string expressions[] = {"mdi_printout", "parent"};
+  for (size_t i = 0; i < fatal.size(); ++i) {
+    EXPECT_EQ(fatal[i].file, "src/dialogs_OWL/Printwqr");
+    EXPECT_EQ(fatal[i].text, "src/dialogs_OWL/Printwqr(" + std::to_string(fatal[i].line) + "): " + expressions[i]);
+  }
+  EXPECT_TRUE(cap.Lines("tessaly.assert", "ERROR").empty());
 }
 
 }  // namespace

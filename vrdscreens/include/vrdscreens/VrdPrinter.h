@@ -22,7 +22,6 @@ class VrdPrinter {
 
   // Deletes the printer; the instance stays.
   void destroy();
-  bool has_printer() const { return static_cast<bool>(_printer); }
   // A printer is installed: the session's printer has a device context.
   bool ready() const;
 

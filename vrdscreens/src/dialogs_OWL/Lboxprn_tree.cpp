@@ -111,7 +111,7 @@ void TListBoxPrint::LocaliseSelection(TElementPrn*& element, int32_t& numPage) {
   if (e && e->GetType() == TElementPrn::PAGE) {
     auto* pageprn = dynamic_cast<TPagePrn*>(e);
     if (!pageprn) {
-      wyq::Assert::Error("pageprn", "src/dialogs_OWL/Lboxprn", 451, 0, "fatal");
+      wyq::Assert::Fatal("pageprn", "src/dialogs_OWL/Lboxprn", 451, 0, "");
       throw std::logic_error("pageprn");
     }
     element = pageprn->GetParent();

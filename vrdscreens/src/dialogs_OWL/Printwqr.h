@@ -23,7 +23,6 @@ class TPrinterWqr : public OWL::TPrinter {
   OWL::TSize& get_extent();
   void set_orientation(const orientation_page& o);
   const orientation_page& get_orientation() const;
-  int32_t GetError() const { return Error; }
   // The pages the last run sent to the printer (ended without error), even
   // when the run then failed or was cancelled.
   int32_t pages_printed() const { return _pages_printed; }

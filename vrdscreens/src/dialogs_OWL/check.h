@@ -1,5 +1,5 @@
 // Fatal checks of the report screens: the failed expression is reported to
-// wyq::Assert with its unit and line, then the operation ends with
+// wyq::Assert as fatal, with its unit and line, then the operation ends with
 // std::logic_error carrying the expression.
 #pragma once
 
@@ -7,10 +7,10 @@
 
 #include "wyq/assert.h"
 
-#define VRDS_CHECK_FATAL(condition, unit)                                  \
-  do {                                                                     \
-    if (!(condition)) {                                                    \
-      ::wyq::Assert::Error(#condition, (unit), __LINE__, 0, "fatal");      \
-      throw std::logic_error(#condition);                                  \
-    }                                                                      \
+#define VRDS_CHECK_FATAL(condition, unit)                        \
+  do {                                                           \
+    if (!(condition)) {                                          \
+      ::wyq::Assert::Fatal(#condition, (unit), __LINE__, 0, ""); \
+      throw std::logic_error(#condition);                        \
+    }                                                            \
   } while (false)

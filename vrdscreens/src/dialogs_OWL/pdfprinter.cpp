@@ -24,6 +24,8 @@ TPDFPrinterAbortDlg::TPDFPrinterAbortDlg(OWL::TWindow* parent, int32_t resId, co
   wyq::Trace trace("TPDFPrinterAbortDlg::TPDFPrinterAbortDlg", "parent", parent, "resId", resId, "title", title);
 }
 
+TPDFPrinterAbortDlg::~TPDFPrinterAbortDlg() { wyq::Trace trace("TPDFPrinterAbortDlg::~TPDFPrinterAbortDlg"); }
+
 void TPDFPrinterAbortDlg::SetupWindow() {
   wyq::Trace trace("TPDFPrinterAbortDlg::SetupWindow");
   OWL::TPrinterAbortDlg::SetupWindow();

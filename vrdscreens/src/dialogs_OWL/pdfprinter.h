@@ -14,7 +14,7 @@ class TMDIPrintOut;
 class TPDFPrinterAbortDlg : public OWL::TPrinterAbortDlg {
  public:
   TPDFPrinterAbortDlg(OWL::TWindow* parent, int32_t resId, const char* title);
-  ~TPDFPrinterAbortDlg() override = default;
+  ~TPDFPrinterAbortDlg() override;
   void SetupWindow() override;
   void EvCommand(int32_t id) override;
   // Its user: the host's PDF abort script.
