@@ -4,16 +4,13 @@ namespace kwz {
 
 int32_t TArrayDataServerSTL::GetClassID(GUID* out) {
   if (out != nullptr) *out = CLSID_TArrayDataServerSTL;
+  SetError(kOk);
   return 0;
 }
 
 int32_t TArrayDataServerSTL::GetInterfaceID(GUID* out) {
   if (out != nullptr) *out = IID_IArrayDataServer;
-  return 0;
-}
-
-int32_t TArrayDataServerSTL::GetCount(int32_t* out) {
-  if (out != nullptr) *out = static_cast<int32_t>(entries_.size());
+  SetError(kOk);
   return 0;
 }
 
@@ -49,24 +46,6 @@ int32_t TArrayDataServerSTL::GetValueRef(const TCle& key, const TValeur** out) {
   const int32_t index = key.ArrayIndex();
   if (out != nullptr) *out = inRange(index) ? &entries_[static_cast<size_t>(index)] : &SharedEmptyValue();
   SetError(inRange(index) ? kOk : kErrOutOfRange);
-  return 0;
-}
-
-int32_t TArrayDataServerSTL::GetFirstPos(int32_t* out) {
-  if (out != nullptr) *out = 0;
-  SetError(kOk);
-  return 0;
-}
-
-int32_t TArrayDataServerSTL::GetEndPos(int32_t* out) {
-  if (out != nullptr) *out = static_cast<int32_t>(entries_.size());
-  SetError(kOk);
-  return 0;
-}
-
-int32_t TArrayDataServerSTL::NextPos(int32_t* position) {
-  if (position != nullptr && *position < static_cast<int32_t>(entries_.size())) *position += 1;
-  SetError(kOk);
   return 0;
 }
 

@@ -60,15 +60,34 @@ class TDataServer : public TRefCounted<Interface, Self> {
     std::memset(name_, 0, sizeof name_);
     // 32 characters at most, not necessarily ended by a NUL.
     if (name != nullptr) std::memcpy(name_, name, std::min(std::strlen(name), sizeof name_));
+    lastError_ = kOk;
     return 0;
   }
   int32_t GetName(char* buffer, int32_t size) override {
+    lastError_ = kOk;
     if (buffer == nullptr || size < 1) return 0;
     std::memset(buffer, 0, static_cast<size_t>(size));
     const size_t n = std::min<size_t>(static_cast<size_t>(size), sizeof name_);
     std::memcpy(buffer, name_, n);
     buffer[n - 1] = '\0';
     return 0;
+  }
+
+  // Goes through every entry in walk order, in place, handing each to
+  // `visit`, and leaves the server as a walk through its interface leaves it:
+  // the walk's own GetFirstPos and GetEndPos, then GetAt and NextPos on each
+  // entry. GetAt leaves nothing that the NextPos after it does not set again,
+  // and the last NextPos stands on the end, as a NextPos from the end does.
+  // The library's own readers of a whole server go through this.
+  template <typename Visit>
+  void Walk(const Visit& visit) {
+    Self& self = static_cast<Self&>(*this);
+    int32_t position = 0, end = 0;
+    self.Self::GetFirstPos(&position);
+    self.Self::GetEndPos(&end);
+    if (position == end) return;
+    self.eachEntry(visit);
+    self.Self::NextPos(&end);
   }
 
   // The empty value of the class, made on first use, whose address

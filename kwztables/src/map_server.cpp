@@ -7,16 +7,19 @@ TFullDataServerSTL::TFullDataServerSTL(int32_t level)
 
 int32_t TFullDataServerSTL::GetClassID(GUID* out) {
   if (out != nullptr) *out = CLSID_TFullDataServerSTL;
+  SetError(kOk);
   return 0;
 }
 
 int32_t TFullDataServerSTL::GetInterfaceID(GUID* out) {
   if (out != nullptr) *out = IID_IFullDataServer;
+  SetError(kOk);
   return 0;
 }
 
 int32_t TFullDataServerSTL::GetCount(int32_t* out) {
   if (out != nullptr) *out = static_cast<int32_t>(entries_.size());
+  SetError(kOk);
   return 0;
 }
 
@@ -26,6 +29,7 @@ int32_t TFullDataServerSTL::Exists(const TCle& key, bool* out) {
           [&] { if (out != nullptr) *out = false; })) {
     return 0;
   }
+  // Unlike every other call, a simple key's test leaves the last error as it was.
   if (out != nullptr) *out = entries_.count(key) != 0;
   return 0;
 }
@@ -68,29 +72,24 @@ int32_t TFullDataServerSTL::GetFirstPos(int32_t* out) {
   first_ = current_ = entries_.begin();
   end_ = entries_.end();
   if (out != nullptr) *out = entries_.empty() ? kEndSlot : kFirstSlot;
+  SetError(kOk);
   return 0;
 }
 
 int32_t TFullDataServerSTL::GetEndPos(int32_t* out) {
   end_ = entries_.end();
   if (out != nullptr) *out = kEndSlot;
+  SetError(kOk);
   return 0;
 }
 
 int32_t TFullDataServerSTL::NextPos(int32_t* position) {
+  SetError(kOk);
   if (position == nullptr) return 0;
   Iterator from = slot(*position);
   current_ = from == entries_.end() ? from : std::next(from);
   *position = current_ == entries_.end() ? kEndSlot : kCurrentSlot;
   return 0;
-}
-
-void TFullDataServerSTL::Walked() {
-  // GetFirstPos and GetEndPos, then GetAt on every entry, each a success,
-  // and NextPos up to the end.
-  first_ = entries_.begin();
-  current_ = end_ = entries_.end();
-  if (!entries_.empty()) SetError(kOk);
 }
 
 int32_t TFullDataServerSTL::GetAt(int32_t* position, TCle* key, TValeur* value) {

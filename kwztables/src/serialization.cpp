@@ -148,13 +148,20 @@ class Writer {
     const std::type_info& type = typeid(*server);
     if (type == typeid(TFullDataServerSTL)) return mapBlock(*static_cast<TFullDataServerSTL*>(server));
     if (type == typeid(TArrayDataServerSTL)) return arrayBlock(*static_cast<TArrayDataServerSTL*>(server));
-    walkedBlock(server);
+    walkedBlock(*server);
   }
 
   bool unwritable() const { return unwritable_; }
 
  private:
-  void header(const GUID& classId, const GUID& interfaceId, int32_t count) {
+  // The identifiers and the count, as the server gives them.
+  template <typename Server>
+  void header(Server& server) {
+    GUID classId{}, interfaceId{};
+    int32_t count = 0;
+    server.GetClassID(&classId);
+    server.GetInterfaceID(&interfaceId);
+    server.GetCount(&count);
     Cursor c = out_.room(kHeaderSize);
     guid(c, classId);
     guid(c, interfaceId);
@@ -162,62 +169,54 @@ class Writer {
     out_.done(c);
   }
 
-  // A server of the library's own is read in place and then left as the
-  // walk through its interface would leave it.
+  // The servers of the library's own go through their walk in place. Once a
+  // write has found something it cannot write, every walk still runs to its
+  // end, writing nothing more: each server is left as a whole walk leaves it.
   void mapBlock(TFullDataServerSTL& map) {
-    header(CLSID_TFullDataServerSTL, IID_IFullDataServer, static_cast<int32_t>(map.Size()));
-    // The walk runs kLookAhead entries ahead of the writing, asking for the
+    header(map);
+    // The writing runs kLookAhead entries behind the walk, which asks for the
     // memory of each entry it passes; the entries wait in a ring meanwhile.
     const TMapEntry* waiting[kLookAhead];
-    size_t passed = 0, written = 0;
-    const TMapEntry* ahead = map.First();
-    const auto pass = [&] {
-      Prefetch(ahead->first.cle, ahead->second);
-      __builtin_prefetch(reinterpret_cast<const char*>(ahead) + kStorageAhead);
-      waiting[passed++ % kLookAhead] = ahead;
-      ahead = ahead->first.next;
-    };
-    while (passed < kLookAhead && ahead != nullptr) pass();
-    while (written < passed && !unwritable_) {
-      const TMapEntry& e = *waiting[written++ % kLookAhead];
-      if (ahead != nullptr) pass();  // into the place `e` leaves
+    size_t passed = 0;
+    map.Walk([&](const TMapEntry& e) {
+      Prefetch(e.first.cle, e.second);
+      __builtin_prefetch(reinterpret_cast<const char*>(&e) + kStorageAhead);
+      const TMapEntry* due = passed >= kLookAhead ? waiting[passed % kLookAhead] : nullptr;
+      waiting[passed++ % kLookAhead] = &e;
+      if (due != nullptr) entry(due->first.cle, due->second);
+    });
+    for (size_t at = passed > kLookAhead ? passed - kLookAhead : 0; at < passed; ++at) {
+      const TMapEntry& e = *waiting[at % kLookAhead];
       entry(e.first.cle, e.second);
     }
-    map.Walked();
   }
 
   // Entries of an array server go with long keys equal to their index.
   void arrayBlock(TArrayDataServerSTL& array) {
-    const TDequeCleValeur& entries = array.Entries();
-    header(CLSID_TArrayDataServerSTL, IID_IArrayDataServer, static_cast<int32_t>(entries.size()));
+    header(array);
     int32_t index = 0;
-    for (auto at = entries.begin(); at != entries.end() && !unwritable_; ++at) {
+    array.Walk([&](const TValeur& value) {
+      if (unwritable_) return;
       Cursor c = out_.room(kLargestEntry);
       c.number(static_cast<uint8_t>(TCle::kLong));
       c.number(index++);
-      IUnknown* object = payload(c, *at);
+      IUnknown* object = payload(c, value);
       out_.done(c);
       if (object != nullptr) nested(object);
-    }
-    array.Walked();
+    });
   }
 
-  void walkedBlock(IReadOnlyDataServer* server) {
-    GUID classId{}, interfaceId{};
-    int32_t count = 0;
-    server->GetClassID(&classId);
-    server->GetInterfaceID(&interfaceId);
-    server->GetCount(&count);
-    header(classId, interfaceId, count);
+  void walkedBlock(IReadOnlyDataServer& server) {
+    header(server);
     int32_t position = 0, end = 0;
-    server->GetFirstPos(&position);
-    server->GetEndPos(&end);
-    while (position != end && !unwritable_) {
+    server.GetFirstPos(&position);
+    server.GetEndPos(&end);
+    while (position != end) {
       TCle key;
       TValeur value;
-      server->GetAt(&position, &key, &value);
+      server.GetAt(&position, &key, &value);
       entry(key, value);
-      server->NextPos(&position);
+      server.NextPos(&position);
     }
   }
 
@@ -238,6 +237,7 @@ class Writer {
   }
 
   void entry(const TCle& key, const TValeur& value) {
+    if (unwritable_) return;
     Cursor c = out_.room(kLargestEntry);
     c.number(static_cast<uint8_t>(key.GetType()));
     if (key.GetType() == TCle::kTexte) {
@@ -322,6 +322,7 @@ class Writer {
 
   // The code and block of a code-12 value.
   void nested(IUnknown* object) {
+    if (unwritable_) return;
     const std::type_info& type = typeid(*object);
     const bool own = type == typeid(TFullDataServerSTL) || type == typeid(TArrayDataServerSTL);
     // Any other object is asked whether it is a data server (and held meanwhile).
@@ -342,7 +343,7 @@ class Writer {
     } else if (type == typeid(TArrayDataServerSTL)) {
       arrayBlock(*static_cast<TArrayDataServerSTL*>(object));
     } else {
-      walkedBlock(asked.get());
+      walkedBlock(*asked.get());
     }
     --depth_;
   }
@@ -355,7 +356,7 @@ class Writer {
 // The library itself, loaded by name to create nested servers by class.
 struct TNewObjectModule : TWyqModule {
   TNewObjectModule() : TWyqModule("kwztables.dll", false), create(*this, "WyqCreateObject") {}
-  TWyqFunction<int32_t(void*, GUID, GUID, void**)> create;
+  TWyqFunctionWithDefaults<int32_t(void*, GUID, GUID, void**)> create;
 };
 
 struct TNewObjectModuleSTL : TNewObjectModule {
@@ -363,7 +364,7 @@ struct TNewObjectModuleSTL : TNewObjectModule {
       : fullId(*this, "Get_IID_TFullDataServerSTL"),
         arrayId(*this, "Get_IID_TArrayDataServerSTL"),
         multiId(*this, "Get_IID_TMultiCommand") {}
-  TWyqFunction<GUID*(GUID*)> fullId, arrayId, multiId;
+  TWyqFunctionWithDefaults<GUID*(GUID*)> fullId, arrayId, multiId;
 };
 
 // The object a factory made, as the interface I when it serves as one.
@@ -386,9 +387,8 @@ template <typename I>
 class CNewObject {
  public:
   CNewObject(const TNewObjectModule& module, const GUID& classId, const GUID& interfaceId) {
-    if (!module.create.IsBound()) return;
-    void* out = nullptr;
-    module.create.Get()(nullptr, classId, interfaceId, &out);
+    void* out = nullptr;  // stays null when the factory is not bound
+    module.create(nullptr, classId, interfaceId, &out);
     const TInterfaceRef<IUnknown> created(static_cast<IUnknown*>(out));
     object_ = Served<I>(created.get());
   }
@@ -435,9 +435,7 @@ template <typename Server>
 Server* EmptyAndFillable(IFullDataServer* server) {
   if (typeid(*server) != typeid(Server)) return nullptr;
   auto* own = static_cast<Server*>(server);
-  int32_t count = -1;
-  own->GetCount(&count);
-  return count == 0 && own->GetAccessLevel() >= kLevelFull ? own : nullptr;
+  return own->Size() == 0 && own->GetAccessLevel() >= kLevelFull ? own : nullptr;
 }
 
 // An empty server of the library's own is filled in place as the buffer is

@@ -41,19 +41,37 @@ inline std::pmr::memory_resource* EntryStore(std::pmr::memory_resource* pool) {
 #endif
 }
 
-class TArrayDataServerSTL : public TDataServer<IArrayDataServer, TArrayDataServerSTL> {
+class TArrayDataServerSTL final : public TDataServer<IArrayDataServer, TArrayDataServerSTL> {
  public:
   explicit TArrayDataServerSTL(int32_t level) : TDataServer(level) {}
 
   int32_t GetClassID(GUID* out) override;
   int32_t GetInterfaceID(GUID* out) override;
-  int32_t GetCount(int32_t* out) override;
+  // The count and the steps of a walk are defined here: the library's writer
+  // takes them for every nested server it writes, and they inline there.
+  int32_t GetCount(int32_t* out) override {
+    if (out != nullptr) *out = static_cast<int32_t>(entries_.size());
+    SetError(kOk);
+    return 0;
+  }
   int32_t Exists(const TCle& key, bool* out) override;
   int32_t GetValue(const TCle& key, TValeur* out) override;
   int32_t GetValueRef(const TCle& key, const TValeur** out) override;
-  int32_t GetFirstPos(int32_t* out) override;
-  int32_t GetEndPos(int32_t* out) override;
-  int32_t NextPos(int32_t* position) override;
+  int32_t GetFirstPos(int32_t* out) override {
+    if (out != nullptr) *out = 0;
+    SetError(kOk);
+    return 0;
+  }
+  int32_t GetEndPos(int32_t* out) override {
+    if (out != nullptr) *out = static_cast<int32_t>(entries_.size());
+    SetError(kOk);
+    return 0;
+  }
+  int32_t NextPos(int32_t* position) override {
+    if (position != nullptr && *position < static_cast<int32_t>(entries_.size())) *position += 1;
+    SetError(kOk);
+    return 0;
+  }
   int32_t GetAt(int32_t* position, TCle* key, TValeur* value) override;
   int32_t SetValue(const TCle& key, const TValeur& value) override;
   int32_t Clear() override;
@@ -67,17 +85,20 @@ class TArrayDataServerSTL : public TDataServer<IArrayDataServer, TArrayDataServe
   int32_t InsertAfter(const TCle& index, const TValeur& value) override;
   int32_t InsertBefore(const TCle& index, const TValeur& value) override;
 
-  // The entries in walk order, for the library's own readers of a whole server.
-  const TDequeCleValeur& Entries() const { return entries_; }
-  // Leaves the server as a walk over all its entries through its interface
-  // leaves it, for a reader that went through them in place.
-  void Walked() { SetError(kOk); }
+  // The number of entries, leaving the last error alone (GetCount sets it).
+  size_t Size() const { return entries_.size(); }
 
   static bool Accepts(const GUID& id) {
     return OneOf(id, {&IID_IUnknown, &IID_IReadOnlyDataServer, &IID_IModifyDataServer, &IID_IArrayDataServer});
   }
 
  private:
+  friend TDataServer;
+  // Each value in walk order, for Walk.
+  template <typename Visit>
+  void eachEntry(const Visit& visit) const {
+    for (const TValeur& value : entries_) visit(value);
+  }
   bool inRange(int32_t index) const { return index >= 0 && static_cast<size_t>(index) < entries_.size(); }
   template <typename Insert>
   int32_t insert(const TCle& key, const TValeur& value, Insert insertLocally);
@@ -85,7 +106,7 @@ class TArrayDataServerSTL : public TDataServer<IArrayDataServer, TArrayDataServe
   TDequeCleValeur entries_;
 };
 
-class TFullDataServerSTL : public TDataServer<IFullDataServer, TFullDataServerSTL> {
+class TFullDataServerSTL final : public TDataServer<IFullDataServer, TFullDataServerSTL> {
  public:
   explicit TFullDataServerSTL(int32_t level);
 
@@ -107,21 +128,23 @@ class TFullDataServerSTL : public TDataServer<IFullDataServer, TFullDataServerST
   // copying them (the library's readers hand over what they have built).
   int32_t Take(TCle&& key, TValeur&& value);
 
-  // The entries in walk order, for the library's own readers of a whole
-  // server: the first (null when there is none), then each one's `next`.
-  const TMapEntry* First() const { return entries_.empty() ? nullptr : &*entries_.begin(); }
+  // The number of entries, leaving the last error alone (GetCount sets it).
   size_t Size() const { return entries_.size(); }
-  // Leaves the server as a walk over all its entries through its interface
-  // leaves it (walk slots and last error), for a reader that went through
-  // them in place.
-  void Walked();
 
   static bool Accepts(const GUID& id) {
     return OneOf(id, {&IID_IUnknown, &IID_IReadOnlyDataServer, &IID_IModifyDataServer, &IID_IFullDataServer});
   }
 
  private:
+  friend TDataServer;
   using Iterator = TMapCleValeur::iterator;
+  // Each entry in key order, from entry to entry, for Walk.
+  template <typename Visit>
+  void eachEntry(const Visit& visit) const {
+    for (const TMapEntry* at = entries_.empty() ? nullptr : &*entries_.begin(); at != nullptr; at = at->first.next) {
+      visit(*at);
+    }
+  }
   // Position tokens designate one of the three walk slots.
   enum Token : int32_t { kFirstSlot = 1, kEndSlot = 2, kCurrentSlot = 3 };
   Iterator& slot(int32_t token);

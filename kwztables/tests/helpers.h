@@ -60,6 +60,22 @@ inline int32_t LongAt(IReadOnlyDataServer* s, const TCle& key) {
   return n;
 }
 
+// Goes through the server's entries with the walk of its interface, handing
+// each key and value to `visit`.
+template <typename Visit>
+void EachEntry(IReadOnlyDataServer* s, Visit visit) {
+  int32_t position = 0, end = 0;
+  s->GetFirstPos(&position);
+  s->GetEndPos(&end);
+  while (position != end) {
+    TCle key;
+    TValeur value;
+    s->GetAt(&position, &key, &value);
+    visit(key, value);
+    s->NextPos(&position);
+  }
+}
+
 // Whether `object` answers the interface `id` (the reference the query adds
 // is given back).
 inline bool Answers(IUnknown* object, const GUID& id) {

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "helpers.h"
@@ -529,47 +531,111 @@ TEST(SerializationTest, EveryServerTheFactoryMakesIsReadAtItsLevel) {
   }
 }
 
-// Writing (and measuring) walks every server through its first, end and next
-// positions and reads each entry: a server with entries ends with the last
-// error 0, an empty map with the one it had (its walk reads nothing), an
-// empty array with 0 (its positions set the last error).
-TEST(SerializationTest, AWriteLeavesEachLastErrorAsTheWalkDoes) {
+// The positions a walk through the interface hands out: its first, each
+// next, its end.
+std::vector<int32_t> Positions(IReadOnlyDataServer* s) {
+  int32_t position = 0, end = 0;
+  s->GetFirstPos(&position);
+  s->GetEndPos(&end);
+  std::vector<int32_t> positions{position};
+  while (position != end) {
+    s->NextPos(&position);
+    positions.push_back(position);
+  }
+  positions.push_back(end);
+  return positions;
+}
+
+// What a walk left on a server, read without moving it: the last error, then
+// at each of the positions the entry and the error that GetAt gives.
+std::vector<std::string> WalkState(IReadOnlyDataServer* s, const std::vector<int32_t>& positions) {
+  std::vector<std::string> state{std::to_string(LastError(s))};
+  for (int32_t position : positions) {
+    TCle key;
+    TValeur value;
+    s->GetAt(&position, &key, &value);
+    state.push_back(TexteCle(key) + " " + TexteValeur(value) + " " + std::to_string(LastError(s)));
+  }
+  return state;
+}
+
+// A walk halfway through (its current position on the second entry), then a
+// failed read.
+void Disturb(IReadOnlyDataServer* s) {
+  int32_t position = 0;
+  s->GetFirstPos(&position);
+  s->NextPos(&position);
+  TValeur none;
+  s->GetValue(TCle("absent"), &none);
+}
+
+// What the writer of the buffer does to each server it reads, through the
+// interface: identifiers and count, then the whole walk.
+void WalkThroughTheInterface(IReadOnlyDataServer* s) {
+  GUID id{};
+  int32_t count = 0;
+  s->GetClassID(&id);
+  s->GetInterfaceID(&id);
+  s->GetCount(&count);
+  EachEntry(s, [](const TCle&, const TValeur&) {});
+}
+
+// Measuring and writing go through every server as their walk through the
+// interface does, and leave each one as that walk does (walk positions and
+// last error), whether the library reads it in place or not. A write that
+// finds something it cannot write still walks the server it is in to its end.
+TEST(SerializationTest, AWriteLeavesEachServerAsItsWalkDoes) {
   const NestedServers nested;
   IFullDataServer* root = nested.root;
-  IArrayDataServer* list = nested.list;
-  IFullDataServer* inner = nested.inner;
   IFullDataServer* emptyMap = NewMap();
   IArrayDataServer* emptyArray = NewArray();
+  IFullDataServer* big = NewMap();
+  for (int32_t i = 0; i < 40; ++i) big->Add(TCle(i), TValeur(i));
+  IFullDataServer* tooLong = NewMap();
+  tooLong->Add(TCle("a"), TValeur(std::string(40000, 'x').c_str()));
+  tooLong->Add(TCle("b"), TValeur(int32_t{2}));
   root->Add(TCle("map vide"), TValeur(static_cast<IUnknown*>(emptyMap)));
   root->Add(TCle("liste vide"), TValeur(static_cast<IUnknown*>(emptyArray)));
-  struct Server {
-    IReadOnlyDataServer* server;
-    int32_t after;
-  };
-  const Server servers[] = {
-      {root, kOk}, {list, kOk}, {inner, kOk}, {emptyMap, kErrNotFound}, {emptyArray, kOk}};
-  const std::function<void()> writes[] = {
-      [&] { SerializeKwzbaseSize(root); },
-      [&] {
-        std::vector<uint8_t> buffer(static_cast<size_t>(SerializeKwzbaseSize(root)));
-        for (const Server& s : servers) {
-          TValeur none;
-          s.server->GetValue(TCle(99), &none);
-        }
-        SerializeKwzbase(root, kTag, buffer.data());
-      },
-  };
-  for (size_t w = 0; w < 2; ++w) {
-    TValeur none;
-    for (const Server& s : servers) {
-      s.server->GetValue(TCle(99), &none);
-      EXPECT_NE(LastError(s.server), kOk);
-    }
-    writes[w]();
-    for (const Server& s : servers) EXPECT_EQ(LastError(s.server), s.after) << "write " << w;
+  root->Add(TCle("grande"), TValeur(static_cast<IUnknown*>(big)));
+  IReadOnlyDataServer* const servers[] = {root, nested.list, nested.inner, emptyMap, emptyArray, big, tooLong};
+
+  std::vector<std::vector<int32_t>> positions;
+  std::vector<std::vector<std::string>> walked;
+  for (IReadOnlyDataServer* s : servers) {
+    positions.push_back(Positions(s));
+    Disturb(s);
+    WalkThroughTheInterface(s);
+    walked.push_back(WalkState(s, positions.back()));
   }
+
+  auto* rootThroughItsInterface = new CallersServer(root);
+  std::vector<uint8_t> buffer(static_cast<size_t>(SerializeKwzbaseSize(root)));
+  const std::vector<IReadOnlyDataServer*> underRoot = {root, nested.list, nested.inner, emptyMap, emptyArray, big};
+  const struct {
+    const char* what;
+    std::function<void()> write;
+    std::vector<IReadOnlyDataServer*> reached;
+  } writes[] = {
+      {"measured", [&] { SerializeKwzbaseSize(root); }, underRoot},
+      {"written", [&] { SerializeKwzbase(root, kTag, buffer.data()); }, underRoot},
+      {"written through the interface", [&] { SerializeKwzbase(rootThroughItsInterface, kTag, buffer.data()); },
+       underRoot},
+      {"measured, a text too long", [&] { EXPECT_EQ(SerializeKwzbaseSize(tooLong), 0); }, {tooLong}},
+      {"written, a text too long", [&] { EXPECT_EQ(SerializeKwzbase(tooLong, kTag, buffer.data()), -1); }, {tooLong}},
+  };
+  for (const auto& w : writes) {
+    for (IReadOnlyDataServer* s : w.reached) Disturb(s);
+    w.write();
+    for (IReadOnlyDataServer* s : w.reached) {
+      const size_t at = static_cast<size_t>(std::find(std::begin(servers), std::end(servers), s) - std::begin(servers));
+      EXPECT_EQ(WalkState(s, positions[at]), walked[at]) << w.what << ", server " << at;
+    }
+  }
+  rootThroughItsInterface->Release();
   emptyMap->Release();
   emptyArray->Release();
+  big->Release();
+  tooLong->Release();
 }
 
 TEST(SerializationTest, NestedServersNeedTheLibraryByName) {

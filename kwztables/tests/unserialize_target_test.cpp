@@ -66,16 +66,7 @@ const std::vector<Target>& Targets() {
 
 // Adds the source's entries one by one, as a read of its buffer does.
 void AddEach(IReadOnlyDataServer* source, IFullDataServer* target) {
-  int32_t position = 0, end = 0;
-  source->GetFirstPos(&position);
-  source->GetEndPos(&end);
-  while (position != end) {
-    TCle key;
-    TValeur value;
-    source->GetAt(&position, &key, &value);
-    target->Add(key, value);
-    source->NextPos(&position);
-  }
+  EachEntry(source, [target](const TCle& key, const TValeur& value) { target->Add(key, value); });
 }
 
 TEST(UnserializeTargetTest, ReadGivesWhatAddingEachEntryGives) {
@@ -86,8 +77,8 @@ TEST(UnserializeTargetTest, ReadGivesWhatAddingEachEntryGives) {
     IFullDataServer* added = t.make();
     EXPECT_EQ(UnserializeKwzbaseChecked(read, buffer.data(), buffer.size()), 4) << t.what;
     AddEach(source, added);
+    EXPECT_EQ(LastError(read), LastError(added)) << t.what;  // before writing them, which walks them
     EXPECT_EQ(Serialize(read), Serialize(added)) << t.what;
-    EXPECT_EQ(LastError(read), LastError(added)) << t.what;
     read->Release();
     added->Release();
   }
@@ -119,11 +110,14 @@ TEST(UnserializeTargetTest, FailedReadLeavesTargetAsItWas) {
     for (const Failing& f : failing) {
       const std::string what = std::string(t.what) + ", " + f.what;
       IFullDataServer* target = t.make();
-      const std::vector<uint8_t> before = Serialize(target);
+      // Its content as written from a twin: writing walks a server, which sets its last error.
+      IFullDataServer* twin = t.make();
+      const std::vector<uint8_t> before = Serialize(twin);
+      twin->Release();
       const int32_t error = LastError(target);
       EXPECT_EQ(UnserializeKwzbaseChecked(target, f.bytes.data(), f.bytes.size()), -1) << what;
-      EXPECT_EQ(Serialize(target), before) << what;
       EXPECT_EQ(LastError(target), error) << what;
+      EXPECT_EQ(Serialize(target), before) << what;
       // The server still works: it takes the valid buffer as it would have.
       IFullDataServer* fresh = t.make();
       UnserializeKwzbaseChecked(fresh, valid.data(), valid.size());
