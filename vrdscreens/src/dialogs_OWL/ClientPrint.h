@@ -319,8 +319,14 @@ class TClientPrint : public OWL::TWindowEx {
   // window made without loading.
   bool EcritIndexTypeRapport() const;
   TElementPrn* RacineToutVoir() const;
-  // The list and the page area, and the owner of outputs.
-  void MakeChildren(OWL::TWindow* parent);
+  // The client name of the output files: `nomClient`, "Rapport" when it is
+  // empty.
+  void _init_nom_client(const char* nomClient);
+  // The owner of outputs and dialogs: the application's main window, or
+  // `parent` when the application has none or is hosted in a VCL process.
+  void _init_main_window(OWL::TWindow* parent);
+  // The list and the page area.
+  void MakeChildren();
   // Places the list and the page area on the window's size (the page area
   // alone, on the whole window, while zoomed).
   void PlaceChildren();
