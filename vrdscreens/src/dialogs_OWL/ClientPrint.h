@@ -153,10 +153,10 @@ class TClientPrint : public OWL::TWindowEx {
   // True when the mailer took the mail (the user was told otherwise).
   bool _send_mail(const std::string& path, TWyqMailer& mailer);
   void _display_end_print(const std::string& file_name, bool bSilent);
+  // Command 5012 of the preview: in output mode RTF for the run, the edition
+  // state saved, then the RTF output.
   void CmExportRtf();
-  // The RTF output in output mode RTF for the run, with or without a window
-  // handle: command 5012's (once it saved the edition state) and the RTF
-  // export window's.
+  // The RTF export window's output, in output mode RTF for the run.
   void ExporterRtfEnModeRtf();
   void CmExportRtfDirect(bool bSilent);
   void TrtExporterRTF(bool bSilent);
