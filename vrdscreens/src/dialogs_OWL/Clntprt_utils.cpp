@@ -44,8 +44,8 @@ class TitreDocumentScope {
 
 }  // namespace
 
-void CalculNbDocExport::operator()(TElementPrn* element, bool&) {
-  wyq::Trace trace("CalculNbDocExport::operator()", "element", element);
+void CalculNbDocExport::operator()(TElementPrn* element, bool& go_on) {
+  wyq::Trace trace("CalculNbDocExport::operator()", "element", element, "go_on", go_on);
   if (!element) return;
   if (element->GetType() == TElementPrn::DOCUMENT && IsSelected(element)) {
     ++*_count;
