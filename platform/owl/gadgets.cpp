@@ -8,6 +8,7 @@ namespace OWL {
 
 namespace {
 int32_t g_screen_w = kScreenWidth, g_screen_h = kScreenHeight;
+int32_t g_vscroll_w = kScrollBarSize, g_hscroll_h = kScrollBarSize;
 
 bool starts_nocase(const std::string& text, const std::string& prefix) {
   if (prefix.size() > text.size()) return false;
@@ -22,6 +23,8 @@ int32_t GetSystemMetrics(int32_t index) {
   switch (index) {
     case SM_CXSCREEN: return g_screen_w;
     case SM_CYSCREEN: return g_screen_h;
+    case SM_CXVSCROLL: return g_vscroll_w;
+    case SM_CYHSCROLL: return g_hscroll_h;
     case SM_CXFRAME:
     case SM_CYFRAME: return kFrameBorder;
     case SM_CXMINTRACK: return 136;
@@ -33,6 +36,11 @@ int32_t GetSystemMetrics(int32_t index) {
 void SetScreenSize(int32_t width, int32_t height) {
   g_screen_w = width;
   g_screen_h = height;
+}
+
+void SetScrollBarSize(int32_t verticalWidth, int32_t horizontalHeight) {
+  g_vscroll_w = verticalWidth;
+  g_hscroll_h = horizontalHeight;
 }
 
 void TButtonGadget::CommandEnable() {

@@ -196,9 +196,11 @@ class ResponseTables : public SessionTest {
       dialogs::SetPrintDialogScript([&](dialogs::PrintDialog&) {
         TApercuVRDForm* dialog = TApercuVRDForm::Open();
         ASSERT_NE(dialog, nullptr);
-        ASSERT_NE(dialog->Client(), nullptr);
+        // The print client the dialog drives is the one its list works for.
+        TClientPrint* client = dialog->Liste()->PrintWindow;
+        ASSERT_NE(client, nullptr);
         opened = true;
-        PrintDialog windows{*dialog, *dialog->Client()};
+        PrintDialog windows{*dialog, *client};
         row.run(windows);
         // Closed by its row or not, the run prints nothing more.
         dialogs::SetPrintDialogScript(nullptr);
@@ -618,13 +620,13 @@ TEST_F(ResponseTables, PrintDialog) {
       {"command 1025: every page unticked",
        [](W& w) {
          Command(w.dialog, 1025);
-         EXPECT_TRUE(w.dialog.ListedRoot()->HasAllThisEtatSelection(0));
+         EXPECT_TRUE(::GetRoot()->HasAllThisEtatSelection(0));
        }},
       {"command 1026: every page ticked",
        [](W& w) {
          Command(w.dialog, 1025);
          Command(w.dialog, 1026);
-         EXPECT_TRUE(w.dialog.ListedRoot()->HasAllThisEtatSelection(1));
+         EXPECT_TRUE(::GetRoot()->HasAllThisEtatSelection(1));
        }},
       {"command 5024: the default selection restored",
        [](W& w) {
@@ -699,7 +701,7 @@ TEST_F(ResponseTables, PrintDialog) {
       {"WM_USER+6000: the report type changed",
        [](W& w) {
          EXPECT_EQ(Send(w.dialog, OWL::WM_USER + 6000, 1), 0);
-         EXPECT_EQ(w.dialog.ListedRoot()->GetName(), "Bilan court");
+         EXPECT_EQ(::GetRoot()->GetName(), "Bilan court");  // the engine's root, the one listed
          EXPECT_EQ(w.list().ElementAt(0)->GetName(), "Synthèse");
        }},
   });

@@ -51,7 +51,8 @@ class VrdFacadeTest : public RegistryTest {
       preview.Command(dialogs::Preview::Close);
     });
     dialogs::SetPrintDialogScript([this](dialogs::PrintDialog& dialog) {
-      const TClientPrint& client = *TApercuVRDForm::Open()->Client();
+      // The print client of the dialog, the one its list works for.
+      const TClientPrint& client = *TApercuVRDForm::Open()->Liste()->PrintWindow;
       launches.push_back({"dialogue", client.ModeEdition, client.bEditionTemporaire, client.NomClient});
       if (on_dialog) on_dialog();
       dialog.Press(dialog_action == 1 ? dialogs::PrintDialog::Preview : dialogs::PrintDialog::Cancel);

@@ -132,6 +132,39 @@ TEST_F(ClientWindow, OutputNameFollowsTheReportAndRunsGetThePrintOptions) {
   EXPECT_EQ(param.print_options, &named.PrintParams);
 }
 
+// Outputs and dialogs belong to the host application's main window, unless
+// the application is hosted in a VCL process or has no main window: then to
+// the window the client was made in. A report without a name goes by that
+// owner's title.
+TEST_F(ClientWindow, OutputsBelongToTheMainWindowUnlessHostedInVcl) {
+  OWL::TWindow parent(nullptr);
+  parent.SetWindowText("Fenêtre hôte");
+  OWL::TWindow main(nullptr);
+  main.SetWindowText("Fenêtre principale");
+  OWL::TApplication owl;
+  OWL::TAppOWLInVCL inVcl;
+  struct Case {
+    const char* what;
+    OWL::TApplication* app;
+    bool withMain;
+    OWL::TWindow* owner;
+  };
+  OWL::TApplication* const previous = OWL::GetApplicationObject();
+  for (const Case& c : {Case{"an application with a main window", &owl, true, &main},
+                        Case{"an application without a main window", &owl, false, &parent},
+                        Case{"hosted in a VCL process, with a main window", &inVcl, true, &parent}}) {
+    SCOPED_TRACE(c.what);
+    c.app->SetMainWindow(c.withMain ? &main : nullptr);
+    OWL::SetApplicationObject(c.app);
+    TClientPrint client(&parent, false, nullptr, nullptr, &session, false, "Dupont", false, true, -1);
+    EXPECT_EQ(client.FenetrePrincipale, c.owner);
+    EXPECT_EQ(client.NomSortie(), c.owner->GetWindowText());
+    TClientPrint selection(&parent, &session);
+    EXPECT_EQ(selection.FenetrePrincipale, c.owner);
+  }
+  OWL::SetApplicationObject(previous);
+}
+
 TEST_F(ClientWindow, WithoutAHandleNothingIsShownAndTheGlobalsStayClear) {
   {
     TClientPrint client(nullptr, false, nullptr, nullptr, nullptr, false, "Dupont", false, false, -1);
@@ -307,6 +340,22 @@ TEST_F(ClientWindow, ZoomEnlargesThePageAndScrollsIt) {
   EXPECT_TRUE(client->ListBox->IsWindowEnabled());
   EXPECT_EQ(client->PrevLayout->GetWindowRect(), (OWL::TRect{400, 2, 798, 598}));
   EXPECT_EQ(client->PreviewPage->GetWindowRect(), (OWL::TRect{0, 2, 413, 594}));
+}
+
+// The zoomed page's overflow makes room for the scroll bars, as wide and as
+// high as the system has them.
+TEST_F(ClientWindow, ZoomedScrollRangesMakeRoomForTheSystemsScrollBars) {
+  struct ScrollBars {
+    ScrollBars() { OWL::SetScrollBarSize(40, 60); }
+    ~ScrollBars() { OWL::SetScrollBarSize(OWL::kScrollBarSize, OWL::kScrollBarSize); }
+  } scrollBars;
+  auto client = Open();
+  client->EvCommand(8004);
+  OWL::SendMessage(client.get(), OWL::WM_USER + 3000, 200, 0);
+  // 1600 x 2291 in 800 x 600: 800 across plus the vertical bar's width,
+  // 1691 down plus the horizontal bar's height, rounded up.
+  EXPECT_EQ(client->PrevLayout->GetScroller()->XRange, (800 + 40) / 20);
+  EXPECT_EQ(client->PrevLayout->GetScroller()->YRange, (1691 + 60 + 19) / 20);
 }
 
 // A click on the page zooms on the clicked place at the window's zoom; the

@@ -1,5 +1,5 @@
 // The print dialog 1414 as a view of the presentation framework: the form
-// is its own view, holds the presenter it made on that view, and the view's
+// is its own view, which holds the dialog's presenter, and the view's
 // messages reach the user through the control kit's message box.
 #include <gtest/gtest.h>
 
@@ -30,9 +30,7 @@ TEST_F(PrintDialogPresenter, TheFormIsTheViewOfThePresenterItHolds) {
     ouvert = true;
     IApercuVRDVue* vue = form;
     EXPECT_EQ(form->getVue(), vue);
-    ASSERT_NE(form->Pres(), nullptr);
-    EXPECT_EQ(vue->getPres(), form->Pres());
-    EXPECT_EQ(form->Pres()->Vue(), vue);
+    EXPECT_NE(dynamic_cast<TApercuVRDPres*>(vue->getPres()), nullptr);
     vue->ErrorMessage("Aucun rapport n'est autorisé");
     d.Press(vrdscreens::dialogs::PrintDialog::Cancel);
   });

@@ -163,6 +163,18 @@ TEST_F(RtfExport, SelectedDocumentsBecomeOneRtfFileWithPageBreaks) {
   EXPECT_TRUE(docdialogs::TraiteDocCalls().empty());  // silent: no end dialog
 }
 
+// The pages of a document without a title are written under their own.
+TEST_F(RtfExport, PagesOfAnUntitledDocumentCarryTheirOwnTitle) {
+  config().dossier_rtf.set(dir_);
+  config().extension_rtf.set("rtf");
+  auto* sansTitre = root_->Add(std::make_unique<TDocumentPrn>("", 4));
+  sansTitre->AddPage("Note de synthèse");
+  sansTitre->MakeDocInfos();
+  client_.CmExportRtfDirect(true);
+  EXPECT_EQ(RtfText(ReadWholeFile(dir_ + "/Dupont.rtf")),
+            std::string(kExpectedText) + "\fNote de synthèse\nNote de synthèse\nPage 1\n");
+}
+
 TEST_F(RtfExport, HostAnswersDecideWhereTheFileGoesWhatIsLoggedAndWhatIsMailed) {
   struct Case {
     vrd::eValidation answer;

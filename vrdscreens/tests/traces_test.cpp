@@ -10,6 +10,11 @@
 #include <vector>
 
 #include "dialogs_OWL/ClientPrint.h"
+#include "dialogs_OWL/Clntprt_utils.h"
+#include "dialogs_OWL/Lboxprn.h"
+#include "dialogs_OWL/PourChaqueEnfant.h"
+#include "dialogs_OWL/Prviewcl.h"
+#include "dialogs_OWL/module.h"
 #include "print_fixture.h"
 #include "suite/log_capture.h"
 #include "vrdscreens/TWyqMailer.h"
@@ -38,8 +43,19 @@ TEST_F(Traces, OperationsTraceTheirArgumentsAndResults) {
   client.Attr.H = 600;
   client.SetRoot(tree.get());
   client.Create();
+  ASSERT_NE(client.PreviewPage, nullptr);
   TWyqMailer mailer;
   char text[128] = "";
+  TElementPrn* chapitre = tree->GetFirstChild();
+  TElementPrn* a = chapitre->GetFirstChild();
+  a->MakeDocInfos();  // its pages are numbered for the table of contents
+  OWL::TRecordingDC dc;
+  const HDC hdc = &dc;
+  OWL::TRect clip{0, 0, 400, 300};
+  OWL::TBitmap strip(18, 16), copy(18, 16);
+  OWL::TMemoryDC dest(strip), src(copy);
+  const OWL::TBrush fill(OWL::kSysWindow);
+  const std::string element = "element = " + Address(chapitre) + ", go_on = true";
   struct Case {
     const char* what;
     std::function<void()> run;
@@ -71,6 +87,29 @@ TEST_F(Traces, OperationsTraceTheirArgumentsAndResults) {
        {"Leave TClientPrint::NomSortie : return Rapport",
         "Enter TClientPrint::_validation_mail : name = Rapport, mailer = " + Address(&mailer) + ", fileName = Bilan",
         "Leave TClientPrint::_validation_mail : return 0"}},
+      {"the page shown painted",
+       [&] { client.PreviewPage->Paint(hdc, true, clip); },
+       {"Enter TBigPreviewPage::Paint : dc = " + Address(hdc) + ", erase = true, rect = (0, 0, 400, 300)",
+        "Enter TBigPreviewPage::_paintPreviewPage : dc = " + Address(hdc) + ", clip = (0, 0, 400, 300)"}},
+      {"a list image copied with its transparent colour",
+       [&] { TListBoxPrint::DrawBitmapTransparent(dest, src, OWL::kLtMagenta, 18, 16, fill); },
+       {"Enter TListBoxPrint::DrawBitmapTransparent : dest = " + Address(&dest) + ", src = " + Address(&src) +
+        ", transparent = " + std::to_string(OWL::kLtMagenta) + ", width = 18, height = 16, fill = " +
+        Address(&fill)}},
+      {"the table of contents numbered",
+       [&] { client.CreeSommaire(); },
+       {"Enter CreeLeSommaire::operator() : " + element,
+        "Enter NumeroteLesPagesDesTitres::operator() : element = " + Address(a->GetFirstChild()) +
+            ", go_on = true"}},
+      {"the documents of an RTF export counted",
+       [&] {
+         int32_t documents = 0;
+         PourChaqueEnfant(tree.get(), CalculNbDocExport(&documents), true);
+       },
+       {"Enter CalculNbDocExport::operator() : " + element}},
+      {"every document shown",
+       [&] { OWL::SendMessage(&client, WM_COMMAND, 5018); },
+       {"Enter MiseAJourbVisibleElement::operator() : " + element}},
       {"the zip library's message callback",
        [&] { MessageDisplayZip(13, 0, 65, 0, text, nullptr, nullptr); },
        {"Enter MessageDisplayZip : type = 13, code = 65, text = " + Address(text),
@@ -82,6 +121,20 @@ TEST_F(Traces, OperationsTraceTheirArgumentsAndResults) {
     c.run();
     for (const std::string& line : c.lines) EXPECT_TRUE(log.Contains("tessaly.vrd", "DEBUG", line)) << line;
   }
+}
+
+// The window's own parts made with it: its client name, the owner of its
+// outputs and its document list.
+TEST_F(Traces, TheWindowsPartsTraceTheirArgumentsWhenMade) {
+  suite::test::LogCapture log;
+  auto client =
+      std::make_unique<TClientPrint>(&parent, false, nullptr, nullptr, &session, false, "Dupont", false, true, -1);
+  for (const std::string& line :
+       {std::string("Enter TClientPrint::_init_nom_client : nomClient = Dupont"),
+        "Enter TClientPrint::_init_main_window : parent = " + Address(&parent),
+        "Enter TListBoxPrint::TListBoxPrint : parent = " + Address(client.get()) +
+            ", id = 100, x = 0, y = 0, w = 0, h = 0, module = " + Address(&vrdscreens::Module())})
+    EXPECT_TRUE(log.Contains("tessaly.vrd", "DEBUG", line)) << line;
 }
 
 }  // namespace

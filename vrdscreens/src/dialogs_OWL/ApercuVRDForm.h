@@ -38,10 +38,9 @@ class TApercuVRDPres : public mvp::IMVPPres {
     wyq::Trace trace("TApercuVRDPres::TApercuVRDPres", "vue", vue);
   }
   void Initialise() override {}
-  IApercuVRDVue* Vue() const { return _vue; }
 
  private:
-  IApercuVRDVue* _vue;
+  [[maybe_unused]] IApercuVRDVue* _vue;
 };
 
 class TApercuVRDForm : public mvp::TOWLForm, public IApercuVRDVue {
@@ -60,13 +59,10 @@ class TApercuVRDForm : public mvp::TOWLForm, public IApercuVRDVue {
   ~TApercuVRDForm() override;
 
   void Initialise() override {}
-  // The presenter the form made for its view (the view owns it).
-  TApercuVRDPres* Pres() const { return _pres; }
 
   int32_t Execute();
-  // The dialog while it runs, else null; the print client it drives.
+  // The dialog while it runs, else null.
   static TApercuVRDForm* Open();
-  TClientPrint* Client() const { return _client; }
   void SetupWindow() override;
   // Response table: the buttons' commands, the list's notifications, the
   // report-type combo's message; the enablers of the buttons.
@@ -100,8 +96,6 @@ class TApercuVRDForm : public mvp::TOWLForm, public IApercuVRDVue {
   TListBoxPrint* Liste() const { return _liste.get(); }
   TComboBoxGadget1* Combo() const { return _combo.get(); }
   OWL::TStatic* PrinterLabel() const { return _label.get(); }
-  OWL::TStatic* PrinterCaption() const { return _caption.get(); }
-  TElementPrn* ListedRoot() const { return _listed_root; }
   bool CenterScreen() const { return _center_screen; }
 
  private:
@@ -117,6 +111,7 @@ class TApercuVRDForm : public mvp::TOWLForm, public IApercuVRDVue {
   std::unique_ptr<TComboBoxGadget1> _combo;
   std::unique_ptr<OWL::TStatic> _label;
   std::unique_ptr<OWL::TStatic> _caption;
+  // The presenter the form made for its view (the view owns it).
   TApercuVRDPres* _pres = nullptr;
   std::unique_ptr<TGlyphButtonTessaly> _apercu, _tout_voir, _voir_selection;
   TImpAperExpDocumentXfer* _xfer;

@@ -50,10 +50,8 @@ void TApercuVRDForm::HandleSelChngFromListBox() {
     _client->CreeSommaire();
     _client->RecreeElement(document);
     _liste->Invalidate(true);
-  } else if (!document->IsSommaire() && !document->PagesCreees()) {
-    TZelParam param;
-    if (_client) _client->MiseAJourTZelParam(&param);
-    document->CreeLesPages(param, true);
+  } else if (!document->PagesCreees()) {
+    document->PrepareCreationPages(true);
     if (document->GetNombrePages(false) >= 2) _liste->Invalidate(true);
   }
 }

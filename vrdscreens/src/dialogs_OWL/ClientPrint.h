@@ -153,10 +153,10 @@ class TClientPrint : public OWL::TWindowEx {
   // True when the mailer took the mail (the user was told otherwise).
   bool _send_mail(const std::string& path, TWyqMailer& mailer);
   void _display_end_print(const std::string& file_name, bool bSilent);
+  // Command 5012 of the preview: in output mode RTF for the run, the edition
+  // state saved, then the RTF output.
   void CmExportRtf();
-  // The RTF output in output mode RTF for the run, with or without a window
-  // handle: command 5012's (once it saved the edition state) and the RTF
-  // export window's.
+  // The RTF export window's output, in output mode RTF for the run.
   void ExporterRtfEnModeRtf();
   void CmExportRtfDirect(bool bSilent);
   void TrtExporterRTF(bool bSilent);
@@ -319,8 +319,14 @@ class TClientPrint : public OWL::TWindowEx {
   // window made without loading.
   bool EcritIndexTypeRapport() const;
   TElementPrn* RacineToutVoir() const;
-  // The list and the page area, and the owner of outputs.
-  void MakeChildren(OWL::TWindow* parent);
+  // The client name of the output files: `nomClient`, "Rapport" when it is
+  // empty.
+  void _init_nom_client(const char* nomClient);
+  // The owner of outputs and dialogs: the application's main window, or
+  // `parent` when the application has none or is hosted in a VCL process.
+  void _init_main_window(OWL::TWindow* parent);
+  // The list and the page area.
+  void MakeChildren();
   // Places the list and the page area on the window's size (the page area
   // alone, on the whole window, while zoomed).
   void PlaceChildren();

@@ -53,9 +53,10 @@ TClientPrint::TClientPrint(OWL::TWindow* parent, bool bEditionTemporaire_, TComb
       bEditionTemporaire(bEditionTemporaire_),
       _index_demande(indexTypeRapport) {
   wyq::Trace trace("TClientPrint::TClientPrint", "this", this);
-  NomClient = (nomClient && *nomClient) ? nomClient : "Rapport";
+  _init_nom_client(nomClient);
   Lecteur = std::make_unique<TGestionLectureYwnstoreEdition>();
-  MakeChildren(parent);
+  _init_main_window(parent);
+  MakeChildren();
   Zoom = ZoomCombo ? ZoomFromText(ZoomCombo->GetText().c_str()) : 100;
   if (bSansChargement) return;
   if (indexTypeRapport != -1) ListEdition->IndexTypeRapport = indexTypeRapport;
@@ -76,16 +77,29 @@ TClientPrint::TClientPrint(OWL::TWindow* parent, ZelEditionParam* editionParam)
       bSelectionTypeRapport(true) {
   wyq::Trace trace("TClientPrint::TClientPrint", "this", this);
   Lecteur = std::make_unique<TGestionLectureYwnstoreEdition>();
-  MakeChildren(parent);
+  _init_main_window(parent);
+  MakeChildren();
   TraitementTypeDeRapport(true);
   SetRoot(ListEdition->Racine);
   InitBtToutVoir();
   GetDimPageEdition();
 }
 
-void TClientPrint::MakeChildren(OWL::TWindow* parent) {
+void TClientPrint::_init_nom_client(const char* nomClient) {
+  wyq::Trace trace("TClientPrint::_init_nom_client", "nomClient", nomClient);
+  NomClient = (nomClient && *nomClient) ? nomClient : "Rapport";
+}
+
+void TClientPrint::_init_main_window(OWL::TWindow* parent) {
+  wyq::Trace trace("TClientPrint::_init_main_window", "parent", parent);
   FenetrePrincipale = parent;
-  if (OWL::TApplication* app = GetApplication(); app && app->GetMainWindow()) FenetrePrincipale = app->GetMainWindow();
+  // Hosted in a VCL process, the application's main window is not the
+  // host's: the outputs stay owned by the parent.
+  OWL::TApplication* app = GetApplication();
+  if (app && !dynamic_cast<OWL::TAppOWLInVCL*>(app) && app->GetMainWindow()) FenetrePrincipale = app->GetMainWindow();
+}
+
+void TClientPrint::MakeChildren() {
   ListBox = new TListBoxPrint(this, 100, 0, 0, 0, 0, &vrdscreens::Module());
   PrevLayout = new TWindowPrevLayout(this);
   // The page area of the preview is dark blue (red 60, green 75, blue 130);

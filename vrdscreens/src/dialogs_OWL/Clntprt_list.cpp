@@ -106,13 +106,13 @@ void TClientPrint::HandleSelChngFromListBox() {
     SetPagePrevNumber(nullptr);
     return;
   }
+  // The engine makes the pages with the print flags of the window that
+  // published them (TElementPrn::parentPrintParams).
   if (auto* doc = dynamic_cast<TDocumentPrn*>(document); doc && !doc->PagesCreees()) {
-    TZelParam param;
-    MiseAJourTZelParam(&param);
-    doc->CreeLesPages(param, false);
+    doc->PrepareCreationPages(false);
     if (doc->GetNombrePages(false) >= 2) ListBox->Invalidate();
   }
-  SetPagePrevNumber(document->GetFirstChild());
+  SetPagePrevNumber(document->GetFirstPage(false));
 }
 
 void TClientPrint::RepositionneSelection(TElementPrn* element, int32_t numPage) {

@@ -52,6 +52,19 @@ std::string MailedRtfFile(const std::string& hostFileName) {
   return vrd::mail::NewMailFile(MailedRtfName(hostFileName));
 }
 
+// The window's output mode word is RTF for one export, and put back after it.
+class ModeEditionRtf {
+ public:
+  explicit ModeEditionRtf(int16_t& mode) : _mode(mode), _kept(mode) { _mode = kModeRtf; }
+  ~ModeEditionRtf() { _mode = _kept; }
+  ModeEditionRtf(const ModeEditionRtf&) = delete;
+  ModeEditionRtf& operator=(const ModeEditionRtf&) = delete;
+
+ private:
+  int16_t& _mode;
+  int16_t _kept;
+};
+
 void MessageZipImpossible(const std::string& zipFile) {
   WYQ_STATEMENT("Impossible de créer le fichier ZIP \"" + KLB::get_filename(zipFile) +
                     "\" : le document n'a pas été envoyé.",
@@ -63,18 +76,17 @@ void MessageZipImpossible(const std::string& zipFile) {
 void TClientPrint::CmExportRtf() {
   wyq::Trace trace("TClientPrint::CmExportRtf");
   if (!GetHandle()) return;
-  // What the user changed in the preview is saved first: the host reads the
-  // edition state while the export runs.
+  ModeEditionRtf mode(ModeEdition);
+  // What the user changed in the preview is saved before the export: the
+  // host reads the edition state while it runs.
   SaveCompleteElementEdition();
-  ExporterRtfEnModeRtf();
+  TrtExporterRTF(false);
 }
 
 void TClientPrint::ExporterRtfEnModeRtf() {
   wyq::Trace trace("TClientPrint::ExporterRtfEnModeRtf");
-  const int16_t kept = ModeEdition;
-  ModeEdition = kModeRtf;
+  ModeEditionRtf mode(ModeEdition);
   TrtExporterRTF(false);
-  ModeEdition = kept;
 }
 
 void TClientPrint::CmExportRtfDirect(bool bSilent) {

@@ -44,8 +44,8 @@ class TitreDocumentScope {
 
 }  // namespace
 
-void CalculNbDocExport::operator()(TElementPrn* element, bool&) {
-  wyq::Trace trace("CalculNbDocExport::operator()", "element", element);
+void CalculNbDocExport::operator()(TElementPrn* element, bool& go_on) {
+  wyq::Trace trace("CalculNbDocExport::operator()", "element", element, "go_on", go_on);
   if (!element) return;
   if (element->GetType() == TElementPrn::DOCUMENT && IsSelected(element)) {
     ++*_count;
@@ -93,7 +93,9 @@ void ExporterRtf::ExportPage(TElementPrn* element) {
   TElementPrn* doc_parent = page->GetParent();
   VRDS_CHECK_FATAL(doc_parent, kUnit);
   _params->num_page = page->get_num_page_doc();
-  TitreDocumentScope title(*_params, &doc_parent->GetName());
+  // A document without a title lends the page's own.
+  const std::string& titre = doc_parent->GetName().empty() ? page->GetName() : doc_parent->GetName();
+  TitreDocumentScope title(*_params, &titre);
   // The page is written through its document's information block; a
   // document without one (a user page) has no page in the file.
   if (TZelDocInfos* infos = doc_parent->GetDocInfos()) infos->datas().PageExport(_params, _exporter);

@@ -10,6 +10,7 @@
 #include "dialogs_OWL/Prviewcl.h"
 #include "dialogs_OWL/module.h"
 #include "dialogs_OWL/trace_values.h"
+#include "owl/gadgets.h"
 #include "vrdscreens/edition_autonome.h"
 #include "wyq/assert.h"
 #include "wyq/trace.h"
@@ -19,8 +20,6 @@ constexpr const char* kUnit = "src/dialogs_OWL/Clntprt";
 constexpr int32_t kScrollUnit = 20;
 constexpr int32_t kFitMargin = 4;
 constexpr double kHorizontalScrollFactor = 0.05;
-// The system's scroll-bar width and height.
-constexpr int32_t kScrollBarSize = 17;
 constexpr int32_t kCursorZoomIn = 1130, kCursorZoomOut = 1129;
 }  // namespace
 
@@ -94,8 +93,9 @@ void TClientPrint::ZoomInOrOut() {
     scroller->SetRange(ox / kScrollUnit, oy / kScrollUnit);
     return;
   }
-  if (ox > 0) ox += kScrollBarSize;
-  if (oy > 0) oy += kScrollBarSize;
+  // The scroll bars the overflow brings take room of their own.
+  if (ox > 0) ox += OWL::GetSystemMetrics(SM_CXVSCROLL);
+  if (oy > 0) oy += OWL::GetSystemMetrics(SM_CYHSCROLL);
   const int32_t ry = (oy + kScrollUnit - 1) / kScrollUnit, rx = ox / kScrollUnit;
   PrevLayout->PositionneFenetre(PreviewPage, x, y, w, h);
   scroller->SetRange(rx, ry);

@@ -44,7 +44,8 @@ constexpr uint32_t kListStyle = WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | 
 TListBoxPrint::TListBoxPrint(TClientPrint* parent, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h,
                              OWL::TModule* module)
     : TListBoxTessaly(parent, id, x, y, w, h, module), PrintWindow(parent), InPrintWindow(true) {
-  wyq::Trace trace("TListBoxPrint::TListBoxPrint", "parent", parent, "module", module);
+  wyq::Trace trace("TListBoxPrint::TListBoxPrint", "parent", parent, "id", id, "x", x, "y", y, "w", w, "h", h, "module",
+                   module);
   Attr.Style = (Attr.Style | kListStyle | LBS_OWNERDRAWVARIABLE) & ~uint32_t{LBS_SORT};
   Font = MakeFont(-11, 700);
   Bitmaps = vrdscreens::LoadImageStrip(module);
@@ -123,7 +124,8 @@ bool TListBoxPrint::PtInRectHoriz(const OWL::TRect& rect, const OWL::TPoint& poi
 
 void TListBoxPrint::DrawBitmapTransparent(OWL::TMemoryDC& dest, const OWL::TMemoryDC& src, OWL::TColor transparent,
                                           int32_t width, int32_t height, const OWL::TBrush& fill) {
-  wyq::Trace trace("TListBoxPrint::DrawBitmapTransparent");
+  wyq::Trace trace("TListBoxPrint::DrawBitmapTransparent", "dest", &dest, "src", &src, "transparent", transparent,
+                   "width", width, "height", height, "fill", &fill);
   const OWL::TBitmap& source = src.GetBitmap();
   OWL::TBitmap& target = dest.GetBitmap();
   // The monochrome mask: white where the source has the transparent colour.

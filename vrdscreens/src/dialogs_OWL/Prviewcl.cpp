@@ -45,13 +45,13 @@ void TBigPreviewPage::SetupWindow() {
   SetCursor(&vrdscreens::Module(), vrdscreens::kPreviewCursor);
 }
 
-void TBigPreviewPage::Paint(HDC dc, bool, OWL::TRect& rect) {
-  wyq::Trace trace("TBigPreviewPage::Paint");
+void TBigPreviewPage::Paint(HDC dc, bool erase, OWL::TRect& rect) {
+  wyq::Trace trace("TBigPreviewPage::Paint", "dc", dc, "erase", erase, "rect", rect);
   _paintPreviewPage(dc, rect);
 }
 
 void TBigPreviewPage::_paintPreviewPage(HDC dc, const OWL::TRect& clip) {
-  wyq::Trace trace("TBigPreviewPage::_paintPreviewPage");
+  wyq::Trace trace("TBigPreviewPage::_paintPreviewPage", "dc", dc, "clip", clip);
   Info("TBigPreviewPage::_paintPreviewPage : clip =" + RectText(clip));
   if (!PagePrn) {
     wyq::Assert::Warn("PagePrn", kUnit, __LINE__, 0, "");

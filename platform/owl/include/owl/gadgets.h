@@ -30,6 +30,8 @@ enum : uint32_t {
   SW_SHOWNA = 8,
   SM_CXSCREEN = 0,
   SM_CYSCREEN = 1,
+  SM_CXVSCROLL = 2,
+  SM_CYHSCROLL = 3,
   SM_CXFRAME = 32,
   SM_CYFRAME = 33,
   SM_CXMINTRACK = 34,
@@ -39,9 +41,12 @@ enum : uint32_t {
 
 namespace OWL {
 
-// System metrics of the headless display; the screen size can be changed by tests.
+// System metrics of the headless display; the screen size and the scroll
+// bars' size (17 pixels by default) can be changed by tests.
 int32_t GetSystemMetrics(int32_t index);
 void SetScreenSize(int32_t width, int32_t height);
+constexpr int32_t kScrollBarSize = 17;
+void SetScrollBarSize(int32_t verticalWidth, int32_t horizontalHeight);
 constexpr int32_t kFrameBorder = 4;
 
 // The font of a gadget window.

@@ -76,6 +76,14 @@ class TApplication : public TModule {
   TWindow* _main = nullptr;
 };
 
+// The application of a class-library module hosted in a process whose main
+// loop is another library's (VCL): its main window, when it has one, is not
+// the host's window.
+class TAppOWLInVCL : public TApplication {
+ public:
+  explicit TAppOWLInVCL(std::string name = "OWL in VCL application") : TApplication(std::move(name)) {}
+};
+
 // The application registered for the current process (null when none), and
 // the library's default application.
 TApplication* GetApplicationObject();
