@@ -470,6 +470,20 @@ void TDialog::SetTemplateSize(int32_t w, int32_t h) {
   Attr.H = px.bottom;
 }
 
+void TDialog::UseTemplate(const TDialogTemplate& dialog) {
+  Caption = dialog.caption;
+  SetTemplateSize(dialog.width, dialog.height);
+  const TRect origin = MapDialogRect({dialog.x, dialog.y, dialog.x, dialog.y});
+  Attr.X = origin.left;
+  Attr.Y = origin.top;
+  for (const TDialogControl& control : dialog.controls) {
+    if (control.id < 0) continue;
+    DefineControl(control.id, {control.x, control.y, control.w, control.h});
+    if (control.hidden) ShowControl(control.id, false);
+    if (control.disabled) EnableControl(control.id, false);
+  }
+}
+
 TRect TDialog::GetControlRect(int32_t id) const {
   auto it = _controls.find(id);
   if (it == _controls.end()) return {};

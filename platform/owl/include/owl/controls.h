@@ -538,6 +538,9 @@ class TDialog : public TWindowEx {
   // The template's size and a control's place, in dialog units.
   void SetTemplateSize(int32_t w, int32_t h);
   void DefineControl(int32_t id, const TRect& du) { _controls[id] = du; }
+  // The dialog made from `dialog`: its caption, its place and size, and its
+  // controls' places, hidden or disabled as the template starts them.
+  void UseTemplate(const TDialogTemplate& dialog);
   // A control's rectangle in pixels (empty when the template lacks it).
   TRect GetControlRect(int32_t id) const;
   // The template places control `id` at `du`; its window object takes that place.
