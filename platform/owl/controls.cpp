@@ -361,7 +361,7 @@ void TListBox::EvLButtonDown(uint32_t, const TPoint& point) {
   Notify(LBN_SELCHANGE);
 }
 
-void TListBox::EvLButtonUp(uint32_t, const TPoint&) {}
+void TListBox::EvLButtonUp(uint32_t, const TPoint&) { ++DefaultButtonUps; }
 
 void TListBox::EvMouseMove(uint32_t modKeys, const TPoint& point) {
   if (!(modKeys & MK_LBUTTON)) return;

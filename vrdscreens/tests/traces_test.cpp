@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dialogs_OWL/ClientPrint.h"
+#include "dialogs_OWL/ParamEditionDlg.h"
 #include "print_fixture.h"
 #include "suite/log_capture.h"
 #include "vrdscreens/TWyqMailer.h"
@@ -82,6 +83,25 @@ TEST_F(Traces, OperationsTraceTheirArgumentsAndResults) {
     c.run();
     for (const std::string& line : c.lines) EXPECT_TRUE(log.Contains("tessaly.vrd", "DEBUG", line)) << line;
   }
+}
+
+// The enablers of the printed-file preferences are operations of their own,
+// traced with their answers as the dialog goes idle: the list opens on its
+// chapter, a user page can be added under it but none deleted, and the
+// report is no personalised factory tree.
+TEST_F(Traces, PreferencesEnablersTraceTheirAnswers) {
+  TClientPrint client(&parent, nullptr);
+  client.SetRoot(tree.get());
+  suite::test::LogCapture log;
+  LanceParamEditionDlg(&client);  // no script: the user closes it at once
+  for (const char* line : {"Enter TParamEditionDlg::CmOkEnable", "Leave TParamEditionDlg::CmOkEnable : return true",
+                           "Leave TParamEditionDlg::CmListeEnable : return true",
+                           "Leave TParamEditionDlg::CmTitreEnable : return true",
+                           "Leave TParamEditionDlg::CmNouvellePageEnable : return true",
+                           "Leave TParamEditionDlg::CmSupprimerPageEnable : return false",
+                           "Leave TParamEditionDlg::CmParDefautEnable : return false"})
+    EXPECT_TRUE(log.Contains("tessaly.vrd", "DEBUG", line)) << line;
+  client.SetRoot(nullptr);
 }
 
 }  // namespace
