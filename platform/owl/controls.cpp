@@ -361,7 +361,7 @@ void TListBox::EvLButtonDown(uint32_t, const TPoint& point) {
   Notify(LBN_SELCHANGE);
 }
 
-void TListBox::EvLButtonUp(uint32_t, const TPoint&) {}
+void TListBox::EvLButtonUp(uint32_t, const TPoint&) { ++DefaultButtonUps; }
 
 void TListBox::EvMouseMove(uint32_t modKeys, const TPoint& point) {
   if (!(modKeys & MK_LBUTTON)) return;
@@ -468,6 +468,20 @@ void TDialog::SetTemplateSize(int32_t w, int32_t h) {
   const TRect px = MapDialogRect({0, 0, w, h});
   Attr.W = px.right;
   Attr.H = px.bottom;
+}
+
+void TDialog::UseTemplate(const TDialogTemplate& dialog) {
+  Caption = dialog.caption;
+  SetTemplateSize(dialog.width, dialog.height);
+  const TRect origin = MapDialogRect({dialog.x, dialog.y, dialog.x, dialog.y});
+  Attr.X = origin.left;
+  Attr.Y = origin.top;
+  for (const TDialogControl& control : dialog.controls) {
+    if (control.id < 0) continue;
+    DefineControl(control.id, {control.x, control.y, control.w, control.h});
+    if (control.hidden) ShowControl(control.id, false);
+    if (control.disabled) EnableControl(control.id, false);
+  }
 }
 
 TRect TDialog::GetControlRect(int32_t id) const {

@@ -202,14 +202,9 @@ TPrinterAbortDlg::~TPrinterAbortDlg() {
 bool TPrinterAbortDlg::Create() {
   _template = GetModule() ? GetModule()->LoadDialog(static_cast<uint32_t>(GetResId())) : nullptr;
   if (!_template) return false;
-  Caption = _template->caption;
-  SetTemplateSize(_template->width, _template->height);
-  for (const TDialogControl& control : _template->controls) {
-    if (control.id < 0) continue;
-    DefineControl(control.id, {control.x, control.y, control.w, control.h});
-    _texts[control.id] = control.text;
-    if (control.hidden) ShowControl(control.id, false);
-  }
+  UseTemplate(*_template);
+  for (const TDialogControl& control : _template->controls)
+    if (control.id >= 0) _texts[control.id] = control.text;
   active_abort() = this;
   return TDialog::Create();
 }

@@ -17,8 +17,13 @@ void ClickButton(TWindowEx& dialog, int32_t id) {
   if (!dialog.IsCreated() || !dialog.IsWindowEnabled() || !dialog.IsControlVisible(id) || !dialog.IsControlEnabled(id))
     return;
   HWND button = nullptr;
-  for (TWindow* child : CreatedChildren(&dialog))
-    if (auto* control = dynamic_cast<TButton*>(child); control && control->GetId() == id) button = control->GetHandle();
+  for (TWindow* child : CreatedChildren(&dialog)) {
+    auto* control = dynamic_cast<TButton*>(child);
+    if (!control) continue;
+    const bool clicked = control->GetId() == id;
+    if (clicked) button = control->GetHandle();
+    SendMessage(control, BM_SETSTYLE, clicked ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, 1);
+  }
   SendMessage(&dialog, WM_COMMAND, MakeCommandWParam(id, BN_CLICKED), reinterpret_cast<intptr_t>(button));
 }
 

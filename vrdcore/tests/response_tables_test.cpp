@@ -146,6 +146,8 @@ struct Preferences {
   TParamEditionDlg& dialog;
   TListBoxParam& list() { return dialog.Liste(); }
   TEditList& editor() { return dialog.Editeur(); }
+  // The report the list shows: the parent of its first line's element.
+  TElementPrn* ReportRoot() { return list().ElementAt(0)->GetParent(); }
   // Opens the title editor on line `line`.
   void Edit(int32_t line) {
     list().SetSelIndex(line);
@@ -775,9 +777,9 @@ TEST_F(ResponseTables, Preferences) {
       {"commands 1025 and 1026: every element unticked, ticked",
        [](W& w) {
          Command(w.dialog, 1025);
-         EXPECT_TRUE(w.dialog.ListedRoot()->HasAllThisEtatSelection(0));
+         EXPECT_TRUE(w.ReportRoot()->HasAllThisEtatSelection(0));
          Command(w.dialog, 1026);
-         EXPECT_TRUE(w.dialog.ListedRoot()->HasAllThisEtatSelection(1));
+         EXPECT_TRUE(w.ReportRoot()->HasAllThisEtatSelection(1));
        }},
       {"command 5024: the title editor closed",
        [](W& w) {
@@ -819,7 +821,7 @@ TEST_F(ResponseTables, Preferences) {
        }},
       {"command 1051: back to the default tree",
        [](W& w) {
-         w.dialog.ListedRoot()->SetPersonalisedFactory(true);  // its enabler enables it
+         w.ReportRoot()->SetPersonalisedFactory(true);  // its enabler enables it
          Command(w.dialog, 5017);
          const int32_t closed = w.list().GetCount();
          Command(w.dialog, 1051);
@@ -835,7 +837,7 @@ TEST_F(ResponseTables, Preferences) {
       {"WM_USER+6000: the report type changed",
        [](W& w) {
          EXPECT_EQ(Send(w.dialog, OWL::WM_USER + 6000, 1), 0);
-         EXPECT_EQ(w.dialog.ListedRoot()->GetName(), "Bilan court");
+         EXPECT_EQ(w.ReportRoot()->GetName(), "Bilan court");
          EXPECT_EQ(Lines(w.list()), std::vector<std::string>{"Synthèse"});
        }},
       // The title editor.
@@ -880,7 +882,7 @@ TEST_F(ResponseTables, Preferences) {
          w.list().GetItemRect(LineOf(w.list(), "Patrimoine"), to);
          Mouse(w.list(), WM_LBUTTONDOWN, {100, from.top + 5});
          OWL::MouseInput(&w.dialog, WM_MOUSEMOVE, {100 + w.list().Attr.X, to.top + 5 + w.list().Attr.Y}, MK_LBUTTON);
-         EXPECT_TRUE(w.list().DragStarted());
+         EXPECT_EQ(w.list().ScreenDrawing().size(), 1u);  // the dragged title drawn: the drag started
          EXPECT_EQ(w.list().GetSelIndex(), LineOf(w.list(), "Patrimoine"));
          Mouse(w.list(), WM_LBUTTONUP, {100, from.top + 5});
        }},

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "dialogs_OWL/ParamEditionDlg.h"
+#include "dialogs_OWL/module.h"
 #include "glyph_buttons.h"
+#include "owl/message_loop.h"
+#include "vrdengine/lecture_ywnstore.h"
 #include "vrdscreens/scripted_dialogs.h"
 #include "wyqmisc/wyqmisc.h"
 
@@ -100,7 +103,6 @@ TEST_F(PreferencesDialog, TicksAndTitlesAreEditedAndOkWritesTheList) {
   Launch([&](TParamEditionDlg& d) {
     TListBoxParam& list = d.Liste();
     EXPECT_EQ(Rows(list), (std::vector<std::string>{"D1", "D2", "Ch1", "A", "B", "Ch2", "C"}));
-    EXPECT_EQ(list.DocumentsDeTete(), 2);
     // A click in A's indentation does nothing; a click on its glyph unticks it.
     Mouse(list, WM_LBUTTONDOWN, On(3, 5));
     Mouse(list, WM_LBUTTONUP, On(3, 5));
@@ -142,29 +144,33 @@ TEST_F(PreferencesDialog, TicksAndTitlesAreEditedAndOkWritesTheList) {
 }
 
 // Template 2050's glyph buttons show their bitmaps of this library, OK with
-// the default look. Pressed, "Changer le titre" takes the default look, as a
-// push button given the focus does; the title edit it opens gives the look
-// back to OK. The title editor is the edit control 2065 of 60 characters,
-// its closing zero included: a longer title typed is stored cut.
+// the default look. A pressed button takes the default look, as a push
+// button the click focuses does; "Changer le titre" pressed takes it too,
+// and the title edit it opens gives it back to OK. The title editor is the
+// edit control 2065 of 60 characters, its closing zero included: a longer
+// title typed is stored cut.
 TEST_F(PreferencesDialog, ButtonsShowTheirGlyphsAndTheTitleEditorKeepsItsLimit) {
   using Dlg = vrdscreens::dialogs::PreferencesDialog;
   using vrdscreens::test::GlyphButtons;
   std::vector<std::vector<int32_t>> buttons, pressed, editing;
+  bool titleButtonTookTheLook = false;
   vrdscreens::dialogs::SetPreferencesScript([&](Dlg& d) {
     TParamEditionDlg& dialog = *TParamEditionDlg::Open();
     buttons = GlyphButtons(dialog);
     const TEditList& editor = dialog.Editeur();
     EXPECT_EQ(editor.GetId(), 2065);
     EXPECT_EQ(editor.GetTextLimit(), 60u);
-    d.List().Select(4);
-    // The window system gives the default look to the push button the press
-    // puts the focus on; the class library's stand-in does not play it.
-    for (OWL::TWindow* child : dialog.GetChildren())
-      if (auto* button = dynamic_cast<TGlyphButtonTessaly*>(child))
-        button->SetDefault(button->GetId() == TParamEditionDlg::IDC_TITRE);
+    d.Press(Dlg::CheckAll);
     pressed = GlyphButtons(dialog);
+    d.List().Select(4);
     d.Press(Dlg::ChangeTitle);
     editing = GlyphButtons(dialog);
+    for (OWL::TWindow* child : dialog.GetChildren()) {
+      auto* button = dynamic_cast<TGlyphButtonTessaly*>(child);
+      if (!button || button->GetId() != TParamEditionDlg::IDC_TITRE) continue;
+      for (const OWL::Message& m : button->Received())
+        if (m.msg == BM_SETSTYLE) titleButtonTookTheLook = m.wparam == BS_DEFPUSHBUTTON;
+    }
     d.TypeTitle(std::string(70, 'x'));
     d.Press(Dlg::Ok);
     d.Press(Dlg::Ok);
@@ -173,11 +179,12 @@ TEST_F(PreferencesDialog, ButtonsShowTheirGlyphsAndTheTitleEditorKeepsItsLimit) 
   const std::vector<std::vector<int32_t>> okDefault{{1, 0, 1},       {2, 0, 0},       {1026, 3010, 0}, {1025, 3011, 0},
                                                     {5016, 3012, 0}, {5017, 3013, 0}, {2064, 0, 0},    {2066, 0, 0},
                                                     {2067, 0, 0},    {1051, 0, 0}};
-  std::vector<std::vector<int32_t>> titleDefault = okDefault;
-  titleDefault[0][2] = 0;  // OK
-  titleDefault[6][2] = 1;  // Changer le titre
+  std::vector<std::vector<int32_t>> checkAllDefault = okDefault;
+  checkAllDefault[0][2] = 0;  // OK
+  checkAllDefault[2][2] = 1;  // Tout cocher
   EXPECT_EQ(buttons, okDefault);
-  EXPECT_EQ(pressed, titleDefault);
+  EXPECT_EQ(pressed, checkAllDefault);
+  EXPECT_TRUE(titleButtonTookTheLook);
   EXPECT_EQ(editing, okDefault);
   EXPECT_EQ(report.b->SupprCaracEchappement(), std::string(59, 'x'));
 }
@@ -207,16 +214,15 @@ TEST_F(PreferencesDialog, ElementsMoveByDragAndDropAndArePositioned) {
     // A drag that stays in its start zone moves nothing and draws no label.
     Mouse(list, WM_LBUTTONDOWN, On(6));
     Mouse(list, WM_MOUSEMOVE, {103, 6 * 18 + 7});
-    EXPECT_FALSE(list.DragStarted());
-    EXPECT_EQ(list.LabelRect().Width(), 0);
+    EXPECT_TRUE(list.ScreenDrawing().empty());
     Mouse(list, WM_LBUTTONUP, {103, 6 * 18 + 7});
     EXPECT_EQ(Rows(list), (std::vector<std::string>{"D1", "D2", "Ch1", "A", "B", "Ch2", "C"}));
     // C dropped on Ch1 becomes its first document.
     Mouse(list, WM_LBUTTONDOWN, On(6));
     Mouse(list, WM_MOUSEMOVE, On(2));
-    EXPECT_TRUE(list.DragStarted());
     EXPECT_EQ(list.CursorId(), TListBoxParam::CURSEUR_OUVERT);
-    EXPECT_GT(list.LabelRect().Width(), 0);
+    ASSERT_EQ(list.ScreenDrawing().size(), 1u);  // the dragged title beside the pointer
+    EXPECT_EQ(list.ScreenDrawing()[0].text, "C");
     Mouse(list, WM_LBUTTONUP, On(2));
     EXPECT_EQ(Rows(list), (std::vector<std::string>{"D1", "D2", "Ch1", "C", "A", "B", "Ch2"}));
     EXPECT_EQ(list.GetSelIndex(), 3);
@@ -314,10 +320,15 @@ TEST_F(PreferencesDialog, AReportTypeChangeWritesThePreviousListFirst) {
     EXPECT_FALSE(d.IsCommandEnabled(TParamEditionDlg::IDC_PAR_DEFAUT));
     EXPECT_EQ(d.WindowProc(WM_TYPE_RAPPORT_COMBO, 1, 0), 0);
     EXPECT_EQ(client.ListEdition->IndexTypeRapport, 1);
-    EXPECT_EQ(d.ListedRoot(), first->GetNextSibling());
     EXPECT_EQ(d.Liste().ElementAt(0), other.d1);
     EXPECT_EQ(d.Liste().GetSelIndex(), 0);
     EXPECT_FALSE(d.Liste().Modified());
+    // The list's commands act on the report now listed, not on the first.
+    d.EvCommand(TParamEditionDlg::IDC_UNCHECK_ALL);
+    EXPECT_EQ(other.c->GetEtatSelectionEx(true), 0);
+    d.EvCommand(TParamEditionDlg::IDC_CHECK_ALL);
+    EXPECT_EQ(other.c->GetEtatSelectionEx(true), 1);
+    EXPECT_EQ(report.c->GetEtatSelectionEx(true), 0);
     d.EvCommand(OWL::IDOK);
   });
   // The list of the first type is written as the second is chosen, the
@@ -325,6 +336,101 @@ TEST_F(PreferencesDialog, AReportTypeChangeWritesThePreviousListFirst) {
   EXPECT_EQ(Writes(), (std::vector<std::string>{"write 0", "write 1"}));
   client.ListEdition->ListeTypes = nullptr;  // the types go with the test
   client.SetRoot(nullptr);
+}
+
+// A second click on the selected line of the focused list opens the title
+// editor once the mouse has stayed still for the rename delay, 50 ms past a
+// double click's time; a double click or a move with the button held in
+// that time does not.
+TEST_F(PreferencesDialog, ASecondClickRenamesOnlyAfterTheDelay) {
+  const struct {
+    const char* name;
+    std::function<void(TListBoxParam&)> gesture;
+    uint32_t wait;
+    bool editing;
+  } cases[] = {
+      {"held still for the delay", [](TListBoxParam&) {}, 550, true},
+      {"held still a moment less", [](TListBoxParam&) {}, 549, false},
+      {"a double click",
+       [](TListBoxParam& list) {
+         Mouse(list, WM_LBUTTONDBLCLK, On(4));
+         Mouse(list, WM_LBUTTONUP, On(4));
+       },
+       1000, false},
+      {"a move with the button held",
+       [](TListBoxParam& list) {
+         Mouse(list, WM_LBUTTONDOWN, On(4));
+         Mouse(list, WM_MOUSEMOVE, {130, 4 * 18 + 6});
+         Mouse(list, WM_LBUTTONUP, {130, 4 * 18 + 6});
+       },
+       1000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool editing = !c.editing;
+    Launch([&](TParamEditionDlg& d) {
+      TListBoxParam& list = d.Liste();
+      for (int32_t click = 0; click < 2; ++click) {  // the first selects B
+        Mouse(list, WM_LBUTTONDOWN, On(4));
+        Mouse(list, WM_LBUTTONUP, On(4));
+      }
+      c.gesture(list);
+      OWL::LetTimePass(c.wait);
+      editing = d.Editeur().Editing();
+      if (editing) d.EvCommand(OWL::IDCANCEL);  // the edit given up
+      d.EvCommand(OWL::IDCANCEL);
+    });
+    EXPECT_EQ(editing, c.editing);
+  }
+}
+
+// "Tout développer" holds the drawing of the list while it opens the
+// chapters when the list is shown, and lets it draw afterwards.
+TEST_F(PreferencesDialog, ExpandAllHoldsTheDrawingOfAShownList) {
+  using Prefs = vrdscreens::dialogs::PreferencesDialog;
+  for (bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "shown" : "hidden");
+    std::vector<intptr_t> redraws;
+    std::vector<std::string> rows;
+    vrdscreens::dialogs::SetPreferencesScript([&](Prefs& d) {
+      TListBoxParam& list = TParamEditionDlg::Open()->Liste();
+      d.Press(Prefs::CollapseAll);
+      ASSERT_EQ(d.List().Count(), 4);
+      if (!shown) list.Attr.Style &= ~uint32_t{WS_VISIBLE};
+      const size_t before = list.Received().size();
+      d.Press(Prefs::ExpandAll);
+      for (size_t i = before; i < list.Received().size(); ++i)
+        if (list.Received()[i].msg == WM_SETREDRAW) redraws.push_back(list.Received()[i].wparam);
+      rows = Rows(list);
+      d.Press(Prefs::Cancel);
+    });
+    LanceParamEditionDlg(&client);
+    EXPECT_EQ(redraws, shown ? (std::vector<intptr_t>{0, 1}) : (std::vector<intptr_t>{1}));
+    EXPECT_EQ(rows, (std::vector<std::string>{"D1", "D2", "Ch1", "A", "B", "Ch2", "C"}));
+  }
+}
+
+// Every release of the button on the list ends with the list box's own
+// processing, whatever the press did.
+TEST_F(PreferencesDialog, AReleaseEndsWithTheListBoxProcessing) {
+  Launch([&](TParamEditionDlg& d) {
+    TListBoxParam& list = d.Liste();
+    const struct {
+      const char* name;
+      std::function<void()> gesture;
+    } gestures[] = {
+        {"a click on a line", [&] { Mouse(list, WM_LBUTTONDOWN, On(4)); Mouse(list, WM_LBUTTONUP, On(4)); }},
+        {"a drag and drop", [&] { Drag(list, On(6), On(2)); }},
+        {"a click on a check mark", [&] { Mouse(list, WM_LBUTTONDOWN, On(3, 20)); Mouse(list, WM_LBUTTONUP, On(3, 20)); }},
+        {"a click in an indentation", [&] { Mouse(list, WM_LBUTTONDOWN, On(3, 5)); Mouse(list, WM_LBUTTONUP, On(3, 5)); }},
+    };
+    for (const auto& g : gestures) {
+      const int32_t before = list.DefaultButtonUps;
+      g.gesture();
+      EXPECT_EQ(list.DefaultButtonUps, before + 1) << g.name;
+    }
+    d.EvCommand(OWL::IDCANCEL);
+  });
 }
 
 TEST(PreferencesDialogWithoutTypes, ComboStaysHiddenAndTheReportTypeUnchanged) {
@@ -372,6 +478,35 @@ TEST(PreferencesDialogDefault, ParDefautFillsTheListOnceInTheListFont) {
   EXPECT_EQ(before, 3);
   EXPECT_EQ(after, 3);
   EXPECT_EQ(pitch_and_family, 0x22);
+}
+
+// Made without a print client, the dialog still follows a report-type
+// message: the list shows the engine's current report afresh (its modified
+// flag cleared), its first line selected and focused; nothing is written.
+TEST(PreferencesDialogWithoutClient, AReportTypeMessageListsTheEnginesReport) {
+  OWL::TWindow parent(nullptr);
+  Report report("Rapport");
+  vrdengine::Events().clear();
+  TParamEditionDlg dialog(&parent, 2050, nullptr, &vrdscreens::Module());
+  dialog.Create();
+  EXPECT_EQ(dialog.Liste().GetCount(), 0);  // nothing listed without a report
+  ::SetRoot(report.root.get());
+  for (int32_t message = 0; message < 2; ++message) {
+    SCOPED_TRACE(message);
+    dialog.Liste().SetSelIndex(3);
+    dialog.Liste().CheckAllItems(false);
+    EXPECT_EQ(OWL::SendMessage(&dialog, WM_TYPE_RAPPORT_COMBO, 1, 0), 0);
+    EXPECT_EQ(Rows(dialog.Liste()), (std::vector<std::string>{"D1", "D2", "Ch1", "A", "B", "Ch2", "C"}));
+    EXPECT_EQ(dialog.Liste().GetSelIndex(), 0);
+    EXPECT_EQ(OWL::GetFocus(), dialog.Liste().GetHandle());
+    EXPECT_FALSE(dialog.Liste().Modified());
+  }
+  // The list's commands act on that report.
+  dialog.EvCommand(TParamEditionDlg::IDC_CHECK_ALL);
+  EXPECT_EQ(report.c->GetEtatSelectionEx(true), 1);
+  EXPECT_TRUE(Writes().empty());
+  ::SetRoot(nullptr);
+  dialog.Destroy(OWL::IDCANCEL);
 }
 
 }  // namespace
@@ -505,8 +640,8 @@ TEST_F(PreferencesDialog, DraggedTitleIsDrawnBesideThePointer) {
       EXPECT_TRUE(label.transparent);
       EXPECT_EQ(label.color, c.colour);
       EXPECT_EQ(label.rect, (OWL::TRect{at.x + 30, at.y + 3, at.x + 30 + width, at.y + 3 + kTextHeight}));
-      EXPECT_EQ(list.LabelRect(), label.rect);
-      // Near the right edge: the previous label erased, the new one cut.
+      // Near the right edge: the previous label erased where it was drawn,
+      // the new one cut.
       const OWL::TPoint edge{list.Attr.W - 35, at.y};
       Mouse(list, WM_MOUSEMOVE, edge);
       ASSERT_EQ(list.ScreenDrawing().size(), 1u);
@@ -536,13 +671,11 @@ TEST_F(PreferencesDialog, ATitleEditorStopsADragOnlyUnderThePointer) {
     const OWL::TRect editor = d.Editeur().Place();  // in the dialog
     const OWL::TPoint over{editor.left - list.Attr.X + 5, editor.top - list.Attr.Y + 3};
     Mouse(list, WM_MOUSEMOVE, over);
-    EXPECT_FALSE(list.DragStarted());
     EXPECT_EQ(list.CursorId(), 0);
-    EXPECT_TRUE(list.ScreenDrawing().empty());
+    EXPECT_TRUE(list.ScreenDrawing().empty());  // no drag started
     Mouse(list, WM_MOUSEMOVE, On(2));
-    EXPECT_TRUE(list.DragStarted());
     EXPECT_EQ(list.CursorId(), TListBoxParam::CURSEUR_OUVERT);
-    EXPECT_EQ(list.ScreenDrawing().size(), 1u);
+    EXPECT_EQ(list.ScreenDrawing().size(), 1u);  // the drag started: its label
     Mouse(list, WM_LBUTTONUP, On(0));
     d.EvCommand(OWL::IDCANCEL);
     d.EvCommand(OWL::IDCANCEL);

@@ -2,6 +2,8 @@
 // the close box, its caption and where it goes.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "dialogs_OWL/Jauge.h"
@@ -144,6 +146,46 @@ TEST_F(ProgressDialog, CaptionAndBarsPlacedFromTheTemplate) {
     EXPECT_FALSE(dialog.IsControlVisible(1502));
     EXPECT_FALSE(dialog.IsControlEnabled(1501));
   }
+}
+
+// The dialog is made from template 1500 of the library's module: the labels
+// "Génération du document :", "Documents :" and "Pages :" stand beside the
+// information text and the bars; the bars' places are hidden and disabled.
+TEST_F(ProgressDialog, ShowsItsLabelsBesideTheTextAndTheBars) {
+  JaugeExport jauge(&owner);
+  jauge.create(&owner, false);
+  TDialogGaugeTI& dialog = *jauge.dialog();
+  const OWL::TDialogTemplate* made = dialog.GetModule()->LoadDialog(static_cast<uint32_t>(dialog.GetResId()));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->font, "WYQ Dialog fin");
+  EXPECT_EQ(made->point_size, 8);
+  std::vector<std::string> controls;
+  for (const OWL::TDialogControl& c : made->controls) {
+    std::ostringstream out;
+    out << c.id << (c.kind == OWL::TDialogControl::Static ? " static " : " button ") << '"' << c.text << "\" ("
+        << c.x << ", " << c.y << ") " << c.w << 'x' << c.h << (c.hidden ? " hidden" : "")
+        << (c.disabled ? " disabled" : "");
+    controls.push_back(out.str());
+    if (c.id < 0) continue;
+    // The dialog's control lies where the template puts it, shown and
+    // enabled as the template starts it.
+    SCOPED_TRACE(out.str());
+    EXPECT_EQ(dialog.GetControlRect(c.id), OWL::TDialog::MapDialogRect({c.x, c.y, c.x + c.w, c.y + c.h}));
+    EXPECT_EQ(dialog.IsControlVisible(c.id), !c.hidden);
+    EXPECT_EQ(dialog.IsControlEnabled(c.id), !c.disabled);
+  }
+  EXPECT_EQ(controls, (std::vector<std::string>{
+                          "2 button \"Annuler\" (89, 78) 50x14",
+                          "-1 static \"Génération du document :\" (5, 4) 71x28",
+                          "1503 static \"<Info Texte>\" (80, 4) 144x28",
+                          "-1 static \"Documents :\" (5, 40) 46x11",
+                          "1501 button \"Button2\" (51, 38) 173x14 hidden disabled",
+                          "-1 static \"Pages :\" (5, 61) 38x12",
+                          "1502 button \"Button3\" (51, 58) 173x14 hidden disabled",
+                      }));
+  EXPECT_EQ(made->caption, "Générer un document RTF...");
+  EXPECT_EQ(dialog.Attr.W, 229 * 6 / 4);
+  EXPECT_EQ(dialog.Attr.H, 94 * 13 / 8);
 }
 
 TEST_F(ProgressDialog, CentresAndDisablesItsOwnerWhileUp) {

@@ -12,6 +12,7 @@
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/Clntprt_utils.h"
 #include "dialogs_OWL/Lboxprn.h"
+#include "dialogs_OWL/ParamEditionDlg.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
 #include "dialogs_OWL/Prviewcl.h"
 #include "dialogs_OWL/module.h"
@@ -135,6 +136,25 @@ TEST_F(Traces, TheWindowsPartsTraceTheirArgumentsWhenMade) {
         "Enter TListBoxPrint::TListBoxPrint : parent = " + Address(client.get()) +
             ", id = 100, x = 0, y = 0, w = 0, h = 0, module = " + Address(&vrdscreens::Module())})
     EXPECT_TRUE(log.Contains("tessaly.vrd", "DEBUG", line)) << line;
+}
+
+// The enablers of the printed-file preferences are operations of their own,
+// traced with their answers as the dialog goes idle: the list opens on its
+// chapter, a user page can be added under it but none deleted, and the
+// report is no personalised factory tree.
+TEST_F(Traces, PreferencesEnablersTraceTheirAnswers) {
+  TClientPrint client(&parent, nullptr);
+  client.SetRoot(tree.get());
+  suite::test::LogCapture log;
+  LanceParamEditionDlg(&client);  // no script: the user closes it at once
+  for (const char* line : {"Enter TParamEditionDlg::CmOkEnable", "Leave TParamEditionDlg::CmOkEnable : return true",
+                           "Leave TParamEditionDlg::CmListeEnable : return true",
+                           "Leave TParamEditionDlg::CmTitreEnable : return true",
+                           "Leave TParamEditionDlg::CmNouvellePageEnable : return true",
+                           "Leave TParamEditionDlg::CmSupprimerPageEnable : return false",
+                           "Leave TParamEditionDlg::CmParDefautEnable : return false"})
+    EXPECT_TRUE(log.Contains("tessaly.vrd", "DEBUG", line)) << line;
+  client.SetRoot(nullptr);
 }
 
 }  // namespace

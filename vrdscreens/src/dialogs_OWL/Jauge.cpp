@@ -6,6 +6,32 @@
 #include "vrdpagefmt/global_config.h"
 #include "wyq/trace.h"
 
+namespace vrdscreens {
+
+OWL::TDialogTemplate GaugeDialogTemplate() {
+  using Control = OWL::TDialogControl;
+  OWL::TDialogTemplate dialog;
+  dialog.font = "WYQ Dialog fin";
+  dialog.point_size = 8;
+  dialog.caption = "Générer un document RTF...";
+  dialog.x = 10;
+  dialog.y = 10;
+  dialog.width = 229;
+  dialog.height = 94;
+  dialog.controls = {
+      {OWL::IDCANCEL, Control::PushButton, "Annuler", 89, 78, 50, 14, false, false, false},
+      {-1, Control::Static, "Génération du document :", 5, 4, 71, 28, false, false, false},
+      {IDC_GAUGE_INFO, Control::Static, "<Info Texte>", 80, 4, 144, 28, false, false, false},
+      {-1, Control::Static, "Documents :", 5, 40, 46, 11, false, false, false},
+      {IDC_GAUGE_DOCUMENTS_PLACE, Control::PushButton, "Button2", 51, 38, 173, 14, false, true, true},
+      {-1, Control::Static, "Pages :", 5, 61, 38, 12, false, false, false},
+      {IDC_GAUGE_PAGES_PLACE, Control::PushButton, "Button3", 51, 58, 173, 14, false, true, true},
+  };
+  return dialog;
+}
+
+}  // namespace vrdscreens
+
 TDialogGaugeTI::TDialogGaugeTI(OWL::TWindow* parent, bool centerScreen)
     : TDialogWqr(parent, vrdscreens::kGaugeDialogTemplate, &vrdscreens::Module()),
       InfoText(this, vrdscreens::IDC_GAUGE_INFO, 100),
@@ -14,21 +40,10 @@ TDialogGaugeTI::TDialogGaugeTI(OWL::TWindow* parent, bool centerScreen)
       center_screen(centerScreen),
       CancelButton(this, OWL::IDCANCEL) {
   wyq::Trace trace("TDialogGaugeTI::TDialogGaugeTI", "parent", parent, "center_screen", centerScreen);
-  // Template 1500, in dialog units.
-  Caption = "Générer un document RTF...";
-  SetTemplateSize(229, 94);
-  const OWL::TRect origin = MapDialogRect({10, 10, 10, 10});
-  Attr.X = origin.left;
-  Attr.Y = origin.top;
-  DefineControl(OWL::IDCANCEL, {89, 78, 50, 14});
-  DefineControl(vrdscreens::IDC_GAUGE_INFO, {80, 4, 144, 28});
-  DefineControl(vrdscreens::IDC_GAUGE_DOCUMENTS_PLACE, {51, 38, 173, 14});
-  DefineControl(vrdscreens::IDC_GAUGE_PAGES_PLACE, {51, 58, 173, 14});
-  for (int32_t id : {vrdscreens::IDC_GAUGE_DOCUMENTS_PLACE, vrdscreens::IDC_GAUGE_PAGES_PLACE}) {
-    ShowControl(id, false);
-    EnableControl(id, false);
+  if (const OWL::TDialogTemplate* dialog = GetModule()->LoadDialog(vrdscreens::kGaugeDialogTemplate)) {
+    UseTemplate(*dialog);
+    InfoText.SetText(dialog->Control(vrdscreens::IDC_GAUGE_INFO)->text.c_str());
   }
-  InfoText.SetText("<Info Texte>");
   SetOption(true);
 }
 

@@ -18,6 +18,9 @@ enum : int32_t {
   IDC_GAUGE_DOCUMENTS = 1504,
   IDC_GAUGE_PAGES = 1505,
 };
+// Template 1500 of this library: the labels, the information text, the two
+// places of the bars and Cancel.
+OWL::TDialogTemplate GaugeDialogTemplate();
 }  // namespace vrdscreens
 
 class TDialogGaugeTI : public TDialogWqr {

@@ -217,7 +217,7 @@ int32_t TListBoxParam::DevelopperChapitre(int32_t line) {
 
 void TListBoxParam::ToutDevelopper() {
   wyq::Trace trace("TListBoxParam::ToutDevelopper");
-  WindowProc(WM_SETREDRAW, 0, 0);
+  if (IsWindowVisible()) WindowProc(WM_SETREDRAW, 0, 0);
   for (int32_t line = 0; line < GetCount(); ++line) {
     TElementPrn* e = ElementAt(line);
     if (e && e->GetType() == TElementPrn::CHAPITRE && !e->GetDeveloppe()) DevelopperChapitre(line);

@@ -71,20 +71,13 @@ class TListBoxParam : public TListBoxTessaly {
   bool Modified() const { return _modified; }
   void SetModified() { _modified = true; }
   bool Dragging() const { return _dragging; }
-  bool DragStarted() const { return _drag_started; }
-  bool RenameTimerRunning() const { return TimerRunning(kRenameTimer); }
   // The list holds the mouse capture (while a drag is prepared).
   bool HasCapture() const { return GetHandle() && OWL::GetCapture() == GetHandle(); }
   // The list has the keyboard focus.
   bool HasFocus() const { return GetHandle() && OWL::GetFocus() == GetHandle(); }
-  // Where the dragged title was last drawn (empty when none).
-  const OWL::TRect& LabelRect() const { return _label_rect; }
   // The font the list is given at its set-up.
   OWL::TFont* Font() const { return _font.get(); }
-  int32_t DocumentsDeTete() const { return _leading_documents; }
-  TElementPrn* Root() const { return _root; }
   void SetRoot(TElementPrn* root) { _root = root; }
-  uint32_t RenameDelay() const { return _rename_delay; }
   // The dialog that edits titles over this list, when it is one.
   TParamEditionDlg* Dialog() const { return _dialog; }
   void SetDialog(TParamEditionDlg* dialog) { _dialog = dialog; }

@@ -131,6 +131,7 @@ void TListBoxParam::EvLButtonUp(uint32_t modKeys, const OWL::TPoint& point) {
     }
   }
   FinDrag();
+  TListBoxTessaly::EvLButtonUp(modKeys, point);
 }
 
 void TListBoxParam::FinDrag() {

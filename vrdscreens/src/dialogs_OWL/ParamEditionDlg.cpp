@@ -115,6 +115,7 @@ int32_t TParamEditionDlg::Execute() {
 
 void TParamEditionDlg::SetupWindow() {
   wyq::Trace trace("TParamEditionDlg::SetupWindow");
+  TDialogWqr::SetupWindow();
   ShowControl(IDC_TYPE_RAPPORT, false);
   _liste->Create();
   _editeur->Create();
@@ -187,19 +188,47 @@ OWL::TRect TParamEditionDlg::LigneDansDialogue(int32_t line) const {
   return {r.left + _liste->Attr.X, r.top + _liste->Attr.Y, r.right + _liste->Attr.X, r.bottom + _liste->Attr.Y};
 }
 
+bool TParamEditionDlg::Inactif() const { return !_liste->Dragging() && !_editeur->Editing(); }
+
+bool TParamEditionDlg::CmOkEnable() const {
+  wyq::Trace trace("TParamEditionDlg::CmOkEnable");
+  return trace.result(_liste->GetCount() > 0);
+}
+
+bool TParamEditionDlg::CmListeEnable() const {
+  wyq::Trace trace("TParamEditionDlg::CmListeEnable");
+  return trace.result(_liste->GetCount() > 0 && !_editeur->Editing());
+}
+
+bool TParamEditionDlg::CmTitreEnable() const {
+  wyq::Trace trace("TParamEditionDlg::CmTitreEnable");
+  return trace.result(IsChapitreOuDocument(_liste->ElementAt(_liste->GetSelIndex())) && Inactif());
+}
+
+bool TParamEditionDlg::CmNouvellePageEnable() const {
+  wyq::Trace trace("TParamEditionDlg::CmNouvellePageEnable");
+  return trace.result(_liste->PeutAjouterPage() && Inactif());
+}
+
+bool TParamEditionDlg::CmSupprimerPageEnable() const {
+  wyq::Trace trace("TParamEditionDlg::CmSupprimerPageEnable");
+  return trace.result(_liste->PeutSupprimerPage() && Inactif());
+}
+
+bool TParamEditionDlg::CmParDefautEnable() const {
+  wyq::Trace trace("TParamEditionDlg::CmParDefautEnable");
+  const TElementPrn* root = _client ? _client->GetRoot() : nullptr;
+  return trace.result(root && root->IsPersonalisedFactory() && !_editeur->Editing());
+}
+
 void TParamEditionDlg::EvCommandEnable(OWL::TCommandEnabler& ce) {
-  const bool lines = _liste->GetCount() > 0;
-  const bool editing = _editeur->Editing();
-  const bool idle = !_liste->Dragging() && !editing;
   switch (ce.GetId()) {
-    case OWL::IDOK: ce.Enable(lines); break;
-    case IDC_UNCHECK_ALL: case IDC_CHECK_ALL: case IDC_EXPAND: case IDC_COLLAPSE: ce.Enable(lines && !editing); break;
-    case IDC_TITRE: ce.Enable(IsChapitreOuDocument(_liste->ElementAt(_liste->GetSelIndex())) && idle); break;
-    case IDC_NOUVELLE_PAGE: ce.Enable(_liste->PeutAjouterPage() && idle); break;
-    case IDC_SUPPRIMER_PAGE: ce.Enable(_liste->PeutSupprimerPage() && idle); break;
-    case IDC_PAR_DEFAUT:
-      ce.Enable(_client && _client->GetRoot() && _client->GetRoot()->IsPersonalisedFactory() && !editing);
-      break;
+    case OWL::IDOK: ce.Enable(CmOkEnable()); break;
+    case IDC_UNCHECK_ALL: case IDC_CHECK_ALL: case IDC_EXPAND: case IDC_COLLAPSE: ce.Enable(CmListeEnable()); break;
+    case IDC_TITRE: ce.Enable(CmTitreEnable()); break;
+    case IDC_NOUVELLE_PAGE: ce.Enable(CmNouvellePageEnable()); break;
+    case IDC_SUPPRIMER_PAGE: ce.Enable(CmSupprimerPageEnable()); break;
+    case IDC_PAR_DEFAUT: ce.Enable(CmParDefautEnable()); break;
     default: break;
   }
 }
@@ -246,21 +275,25 @@ void TParamEditionDlg::HandleDblClickFromListBox() {
 
 intptr_t TParamEditionDlg::HandleChgtTypeRapport(intptr_t line) {
   wyq::Trace trace("TParamEditionDlg::HandleChgtTypeRapport", "line", line);
-  if (!_client) return trace.result(0);
-  // The combo's line gives the report type through its data: the types the
-  // configuration hides are not listed.
-  const int32_t index =
-      _combo ? static_cast<int32_t>(_combo->GetItemData(static_cast<int32_t>(line))) : static_cast<int32_t>(line);
-  EcritPreferences(*_client);
-  _client->ListEdition->IndexTypeRapport = index;
-  _client->ReInitTypeDeRapportPropriete(index);
-  if (_combo && _combo->IsCreated()) _combo->SetElements(_client->GetRoot(), _types);
-  _client->RecreeListeIniPrincipalChgtTypeRapport();
-  _root = _client->GetRoot();
+  if (_client) {
+    // The combo's line gives the report type through its data: the types the
+    // configuration hides are not listed.
+    const int32_t index =
+        _combo ? static_cast<int32_t>(_combo->GetItemData(static_cast<int32_t>(line))) : static_cast<int32_t>(line);
+    EcritPreferences(*_client);
+    _client->ListEdition->IndexTypeRapport = index;
+    _client->ReInitTypeDeRapportPropriete(index);
+    if (_combo && _combo->IsCreated()) _combo->SetElements(_client->GetRoot(), _types);
+    _client->RecreeListeIniPrincipalChgtTypeRapport();
+  }
+  // The list shows the engine's current report from now on.
+  _root = ::GetRoot();
   _liste->SetRoot(_root);
   if (_liste->IsCreated()) {
     _liste->Vide();
     RemplirListBoxEdition();
+    _liste->SetSelIndex(0);
+    _liste->SetFocus();
   }
   return trace.result(0);
 }

@@ -70,6 +70,15 @@ class TParamEditionDlg : public TDialogWqr {
   // What the enabler of `ce`'s command says (a command without one stays
   // enabled).
   void EvCommandEnable(OWL::TCommandEnabler& ce) override;
+  // Command enablers: OK; the list commands (check, uncheck, expand and
+  // collapse all); "Changer le titre", "Nouvelle page", "Supprimer page"
+  // and "Par défaut".
+  bool CmOkEnable() const;
+  bool CmListeEnable() const;
+  bool CmTitreEnable() const;
+  bool CmNouvellePageEnable() const;
+  bool CmSupprimerPageEnable() const;
+  bool CmParDefautEnable() const;
   // While a title is edited the mouse capture goes to the editor as long as
   // the pointer is over it.
   void EvMouseMove(uint32_t modKeys, const OWL::TPoint& point);
@@ -85,11 +94,12 @@ class TParamEditionDlg : public TDialogWqr {
   TComboBoxGadget1* Combo() const { return _combo.get(); }
   // A line of the list, in the dialog's client area.
   OWL::TRect LigneDansDialogue(int32_t line) const;
-  TElementPrn* ListedRoot() const { return _root; }
   // While a title is edited, OK has the default look, not "Changer le titre".
   void BoutonOkParDefaut();
 
  private:
+  // Neither a drag nor a title edit is in progress.
+  bool Inactif() const;
   std::unique_ptr<TListBoxParam> _liste;
   std::unique_ptr<TEditList> _editeur;
   TElementPrn* _root = nullptr;

@@ -114,7 +114,6 @@ void Remplir(Bar* bar, const std::vector<Item>& items, TComboBoxGadget** ComboZo
       }
     }
   }
-  bar->SetDisplayOption(2);
 }
 
 }  // namespace
@@ -137,6 +136,7 @@ void CreerLaToolDockable(THarborWyq* Harbor, TDockableControlBarWyq** cbPrint, T
   bar->SetOption(1);
   Remplir(bar, Layout(true, enableExportRtf, enableExportPdf, bPresCBTypeRap, enablePrint), ComboZoom, ComboTypeRap);
   bar->Caption = "Outils";
+  bar->SetDisplayOption(2);
 }
 
 void CreerLaTool(OWL::TDecoratedFrame* fenApplication, OWL::TControlBar** cbPrint, TComboBoxGadget** ComboZoom,
@@ -149,6 +149,7 @@ void CreerLaTool(OWL::TDecoratedFrame* fenApplication, OWL::TControlBar** cbPrin
   if (fenApplication) fenApplication->AdoptChild(bar);
   if (cbPrint) *cbPrint = bar;
   Remplir(bar, Layout(false, enableExportRtf, enableExportPdf, bPresCBTypeRap, true), ComboZoom, ComboTypeRap);
+  bar->SetDisplayOption(2);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "dialogs_OWL/module.h"
 
 #include "dialogs_OWL/ComboGadget.h"
+#include "dialogs_OWL/Jauge.h"
 
 namespace vrdscreens {
 
@@ -18,6 +19,7 @@ OWL::TModule& Module() {
     m.AddIcon(kIconApercu);
     m.AddAccelerators(kAcceleratorsApercu, {{'P', true, 5005}});
     m.AddDialog(kAbortDialogTemplate, AbortDialogTemplate());
+    m.AddDialog(kGaugeDialogTemplate, GaugeDialogTemplate());
     m.AddAccelerators(kComboAccelerators, {{VK_RETURN, false, CM_COMBO_VALIDE}});
     return m;
   }();

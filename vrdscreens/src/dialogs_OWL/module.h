@@ -1,6 +1,7 @@
 // This library's own module: its string table (the printer messages), the
-// abort dialog template, the preview's icon and accelerator table, and the
-// tool-bar combos' accelerator table (Enter gives their command 101).
+// abort and progress dialog templates, the preview's icon and accelerator
+// table, and the tool-bar combos' accelerator table (Enter gives their
+// command 101).
 #pragma once
 
 #include <cstdint>

@@ -57,6 +57,11 @@ enum : uint32_t {
   WM_GETFONT = 0x0031,
   WM_COMPAREITEM = 0x0039,
   WM_GETDLGCODE = 0x0087,
+  // A push button's style in the first parameter: BS_DEFPUSHBUTTON gives it
+  // the default look, BS_PUSHBUTTON the plain one.
+  BM_SETSTYLE = 0x00F4,
+  BS_PUSHBUTTON = 0,
+  BS_DEFPUSHBUTTON = 1,
   WM_KEYDOWN = 0x0100,
   WM_SYSKEYDOWN = 0x0104,
   WM_COMMAND = 0x0111,
@@ -493,7 +498,7 @@ class TListBox : public TWindowEx {
   virtual void EvVScroll(uint32_t scrollCode, uint32_t thumbPos, HWND hWndCtl);
   intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
   // Counts of the default handling reached (for the tests).
-  int32_t DefaultButtonDowns = 0, DefaultDblClks = 0, DefaultKeys = 0;
+  int32_t DefaultButtonDowns = 0, DefaultButtonUps = 0, DefaultDblClks = 0, DefaultKeys = 0;
 
  private:
   void Notify(uint32_t code);
@@ -538,6 +543,9 @@ class TDialog : public TWindowEx {
   // The template's size and a control's place, in dialog units.
   void SetTemplateSize(int32_t w, int32_t h);
   void DefineControl(int32_t id, const TRect& du) { _controls[id] = du; }
+  // The dialog made from `dialog`: its caption, its place and size, and its
+  // controls' places, hidden or disabled as the template starts them.
+  void UseTemplate(const TDialogTemplate& dialog);
   // A control's rectangle in pixels (empty when the template lacks it).
   TRect GetControlRect(int32_t id) const;
   // The template places control `id` at `du`; its window object takes that place.

@@ -1,8 +1,8 @@
-// A dialog template as a module holds it: the dialog's font, caption and
-// size in dialog units, and its controls in the template's order, each with
-// its id (-1 for a static no code addresses), its kind, its text and its
+// A dialog template as a module holds it: the dialog's font, caption, place
+// and size in dialog units, and its controls in the template's order, each
+// with its id (-1 for a static no code addresses), its kind, its text and its
 // place in dialog units (a control may lie outside the dialog); a static's
-// text may be centred, and a control may start hidden.
+// text may be centred, and a control may start hidden or disabled.
 #pragma once
 
 #include <cstdint>
@@ -19,12 +19,14 @@ struct TDialogControl {
   int32_t x = 0, y = 0, w = 0, h = 0;
   bool centred = false;
   bool hidden = false;
+  bool disabled = false;
 };
 
 struct TDialogTemplate {
   std::string font;
   int32_t point_size = 0;
   std::string caption;
+  int32_t x = 0, y = 0;
   int32_t width = 0, height = 0;
   std::vector<TDialogControl> controls;
   // The control `id`, null when the template has none.

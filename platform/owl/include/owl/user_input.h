@@ -17,9 +17,13 @@ namespace OWL {
 void MouseInput(TWindowEx* window, uint32_t msg, const TPoint& point, uint32_t keys);
 
 // A click on push button `id` of `dialog`: nothing while the dialog is not
-// open or disabled, or the button hidden or disabled; otherwise the button
-// tells the dialog (WM_COMMAND with the id and BN_CLICKED, and the button's
-// window when the button has an object of its own).
+// open or disabled, or the button hidden or disabled. Otherwise the clicked
+// button takes the default look, as the dialog manager gives it to the push
+// button a click focuses (BM_SETSTYLE with BS_DEFPUSHBUTTON to its object,
+// BS_PUSHBUTTON to the dialog's other push-button objects; the keyboard
+// focus itself does not move); then the button tells the dialog
+// (WM_COMMAND with the id and BN_CLICKED, and the button's window when the
+// button has an object of its own).
 void ClickButton(TWindowEx& dialog, int32_t id);
 
 }  // namespace OWL

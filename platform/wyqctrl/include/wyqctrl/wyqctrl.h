@@ -27,7 +27,8 @@ class TDialogWqr : public OWL::TDialog {
 // An owner-drawn push button of a dialog showing a glyph beside its
 // caption: a bitmap resource of the dialog's module (0: none). One button of
 // a dialog has the default look (Enter presses it); changing the look
-// redraws the button.
+// redraws the button. The style the dialog manager sets (BM_SETSTYLE) sets
+// the look.
 class TGlyphButtonTessaly : public OWL::TButton {
  public:
   TGlyphButtonTessaly(OWL::TDialog* parent, int32_t resId, int32_t glyph = 0, bool isDefault = false)
@@ -37,6 +38,10 @@ class TGlyphButtonTessaly : public OWL::TButton {
   void SetDefault(bool isDefault) {
     _default = isDefault;
     Invalidate(true);
+  }
+  intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override {
+    if (msg == BM_SETSTYLE) SetDefault((wparam & 0xF) == BS_DEFPUSHBUTTON);
+    return OWL::TButton::WindowProc(msg, wparam, lparam);
   }
 
  private:
