@@ -129,11 +129,11 @@ void TEchangeXmlImpl::TransfertComplementEtude(structListeLettres* liste, int16_
     if (numero < 1 || numero > kNombreLettres || !valeurs.Existe(numero)) continue;
     if (kLettres[numero - 1].voyage == Voyage::Double) {
       double valeur = sens == kChampVersTexte ? valeurs.LitDouble(numero) : 0.0;
-      TransfertDoubleReference(valeur, l, sens);
+      TransfertDoubleReference(valeur, l->texte, sens);
       if (sens == kTexteVersChamp) valeurs.EcritDouble(numero, valeur);
     } else {
       int16_t valeur = sens == kChampVersTexte ? valeurs.LitCourt(numero) : 0;
-      TransfertShortIntReference(valeur, l, sens);
+      TransfertShortIntReference(valeur, l->texte, sens);
       if (sens == kTexteVersChamp) valeurs.EcritCourt(numero, valeur);
     }
   }

@@ -4,6 +4,7 @@
 // of form-2072 letters, the free-use items two codes.
 #include <string>
 
+#include "formulaires_communs.h"
 #include "listes_formulaire.h"
 #include "vtqdonnee/donnee_vestra.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
@@ -59,7 +60,7 @@ bool litListe(TEchangeXmlImpl& impl, const Conteneur& conteneur, const MembresLi
     if (base.GetlettreCount() == 0) continue;
     TListeLettres liste;
     impl.ImportXMLLettreGenerique(base, liste.address(), kFormulaire2072);
-    const bool convertir = vtqtransfer::AConvertir(version);
+    const bool convertir = vtqtransfer::EstAncienneVersion(version);
     const TMoulinetteInfo info(version, liste.handle());
     if (convertir && conversion == Conversion::AvantTransfert) objet.moulinette(info);
     objet.Transfert(liste.get(), TIndex(), kTexteVersChamp);
@@ -133,7 +134,7 @@ struct EnfantsPropriete {
 }  // namespace
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2072(vestra::CdeclarationType& declaration) {
-  dmqfiscal2072::TDonnee2072& formulaire = *donnee_.getDonnee2072();
+  dmqfiscal2072::TDonnee2072& formulaire = *donnee_.GetDonnee2072();
   bool resultat = true;
   {
     TListeLettres liste;
@@ -167,7 +168,7 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2072(vestra::CdeclarationType& declara
 }
 
 bool TEchangeXmlImpl::ImportXMLDeclaration2072(vestra::CdeclarationType declaration, const std::string& version) {
-  dmqfiscal2072::TDonnee2072& formulaire = *donnee_.getDonnee2072();
+  dmqfiscal2072::TDonnee2072& formulaire = *donnee_.GetDonnee2072();
   if (declaration.Hasid()) {
     const std::string guid = declaration.Getid();
     if (guid.size() >= 2) formulaire.setGuid(guid);
@@ -175,7 +176,7 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2072(vestra::CdeclarationType declarat
   if (declaration.Hasformulaire_principal()) {
     TListeLettres liste;
     ImportXMLLettreGenerique(declaration.Getformulaire_principal(), liste.address(), kFormulaire2072);
-    if (vtqtransfer::AConvertir(version)) {
+    if (vtqtransfer::EstAncienneVersion(version)) {
       formulaire.moulinette(TMoulinetteInfo(version, liste.handle()));
       donnee_.GetParamVestra()->setConversion(true);
     }
@@ -193,40 +194,40 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2072(vestra::CdeclarationType declarat
 }
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2072Associes(vestra::Cassocie72sType& liste) {
-  return ecritListe(*this, liste, kMembres_associe72, donnee_.getDonnee2072()->getAssocie2072(),
+  return ecritListe(*this, liste, kMembres_associe72, donnee_.GetDonnee2072()->getAssocie2072(),
                     EnfantsAssocie{*this});
 }
 bool TEchangeXmlImpl::ImportXMLDeclaration2072Associes(vestra::Cassocie72sType liste, const std::string& version) {
-  return litListe(*this, liste, kMembres_associe72, donnee_.getDonnee2072()->getAssocie2072(), version,
+  return litListe(*this, liste, kMembres_associe72, donnee_.GetDonnee2072()->getAssocie2072(), version,
                   Conversion::AvantTransfert, EnfantsAssocie{*this});
 }
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2072Proprietes(vestra::Cpropriete72sType& liste) {
-  return ecritListe(*this, liste, kMembres_propriete72, donnee_.getDonnee2072()->getPropriete2072(),
+  return ecritListe(*this, liste, kMembres_propriete72, donnee_.GetDonnee2072()->getPropriete2072(),
                     EnfantsPropriete{*this});
 }
 bool TEchangeXmlImpl::ImportXMLDeclaration2072Proprietes(vestra::Cpropriete72sType liste,
                                                          const std::string& version) {
-  return litListe(*this, liste, kMembres_propriete72, donnee_.getDonnee2072()->getPropriete2072(), version,
+  return litListe(*this, liste, kMembres_propriete72, donnee_.GetDonnee2072()->getPropriete2072(), version,
                   Conversion::ApresTransfert, EnfantsPropriete{*this});
 }
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2072Cessions(vestra::Ccession72sType& liste) {
-  return ecritListe(*this, liste, kMembres_cession72, donnee_.getDonnee2072()->getOperationSociete()->getCession());
+  return ecritListe(*this, liste, kMembres_cession72, donnee_.GetDonnee2072()->getOperationSociete()->getCession());
 }
 bool TEchangeXmlImpl::ImportXMLDeclaration2072Cessions(vestra::Ccession72sType liste, const std::string& version) {
-  return litListe(*this, liste, kMembres_cession72, donnee_.getDonnee2072()->getOperationSociete()->getCession(),
+  return litListe(*this, liste, kMembres_cession72, donnee_.GetDonnee2072()->getOperationSociete()->getCession(),
                   version);
 }
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2072CessionParts(vestra::CcessionPart72sType& liste) {
   return ecritListe(*this, liste, kMembres_cessionPart72,
-                    donnee_.getDonnee2072()->getCessionsPartsSociete()->getCessionParts());
+                    donnee_.GetDonnee2072()->getCessionsPartsSociete()->getCessionParts());
 }
 bool TEchangeXmlImpl::ImportXMLDeclaration2072CessionParts(vestra::CcessionPart72sType liste,
                                                            const std::string& version) {
   return litListe(*this, liste, kMembres_cessionPart72,
-                  donnee_.getDonnee2072()->getCessionsPartsSociete()->getCessionParts(), version);
+                  donnee_.GetDonnee2072()->getCessionsPartsSociete()->getCessionParts(), version);
 }
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2072Locataires(vestra::Clocataire72sType& liste,

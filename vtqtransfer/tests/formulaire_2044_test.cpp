@@ -33,7 +33,7 @@ TPropriete2044 Propriete(const std::string& adresse, int emprunts, int travaux) 
 TEST(Form2044, WritesPropertiesLoansAndWorksWithPositionIds) {
   Etude e;
   e.ir().ajouteDonneeIR();
-  TDeclaration2044& f = *e.foyer(0).getDonnee2044();
+  TDeclaration2044& f = *e.foyer(0).Donnee2044();
   f.Set(2001, "12000");
   f.GetListeProp().push_back(Propriete("1 rue Haute", 2, 1));
   f.GetListeProp().push_back(Propriete("", 2, 0));  // no value of its own: each letter written empty
@@ -107,7 +107,7 @@ TEST(Form2044, ReadsInDocumentOrderAndDropsItemsWithoutLetters) {
   Etude e;
   e.ir().ajouteDonneeIR();
   ASSERT_TRUE(e.impl.ImportXMLDeclaration2044(d, ""));
-  TDeclaration2044& f = *e.foyer(0).getDonnee2044();
+  TDeclaration2044& f = *e.foyer(0).Donnee2044();
   EXPECT_EQ(f.getGuid(), "{G2044}");
   EXPECT_EQ(*f.Get(2001), "8000");
   ASSERT_EQ(f.GetListeProp().size(), 2u);
@@ -156,7 +156,7 @@ TEST(Form2044, ConversionGuidAndNotesByRelease) {
     Etude e;
     e.FoyersJusquA(c.foyer);
     ASSERT_TRUE(e.impl.ImportXMLDeclaration2044(d, c.version));
-    TDeclaration2044& f = *e.foyer(c.foyer).getDonnee2044();
+    TDeclaration2044& f = *e.foyer(c.foyer).Donnee2044();
     EXPECT_EQ(f.getNombreConversions(), c.conversions) << c.version;
     EXPECT_EQ(e.donnee.GetParamVestra()->getConversion(), c.conversions > 0) << c.version;
     ASSERT_EQ(f.GetListeProp().size(), 1u);
@@ -174,10 +174,10 @@ TEST(Form2044, ConversionGuidAndNotesByRelease) {
   // An id of one character leaves the GUID alone.
   Etude e;
   e.ir().ajouteDonneeIR();
-  e.foyer(0).getDonnee2044()->setGuid("{GARDE}");
+  e.foyer(0).Donnee2044()->setGuid("{GARDE}");
   vestra::CdeclarationType court = Declaration("7", "2044");
   ASSERT_TRUE(e.impl.ImportXMLDeclaration2044(court, ""));
-  EXPECT_EQ(e.foyer(0).getDonnee2044()->getGuid(), "{GARDE}");
+  EXPECT_EQ(e.foyer(0).Donnee2044()->getGuid(), "{GARDE}");
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ struct EtudeSCI : Etude {
     donnee.GetParamVestra()->setTypeDossier("SCI");
     donnee.GetParamVestra()->setAutoriseImportDossierBNC_SCI(true);
   }
-  dmqfiscal2072::TDonnee2072& f() { return *donnee.getDonnee2072(); }
+  dmqfiscal2072::TDonnee2072& f() { return *donnee.GetDonnee2072(); }
 };
 
 vestra::Cdeclaration_2072Type Listes(const std::string& texte, vestra::CvestraDoc& doc) {
