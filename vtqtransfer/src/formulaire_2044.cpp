@@ -133,14 +133,20 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2044Proprietes(vestra::CproprietesType
   for (int i = 0; i < nombre; ++i) {
     vestra::CproprieteType propriete = proprietes.GetproprieteAt(i);
     vestra::CbaseType base = propriete.Getbase();
-    if (base.GetlettreCount() == 0) continue;  // dropped with its loans and works
-    TListeLettres lettres;
-    ImportXMLLettreGenerique(base, lettres.address(), kFormulaire2044);
     TPropriete2044 bien;
-    if (vtqtransfer::EstAncienneVersion(version)) bien.moulinette(TMoulinetteInfo(version, lettres.handle()));
-    bien.TransfertLettres(lettres.get(), 0);
+    TListeLettres lettres;
+    const bool aDesLettres = base.GetlettreCount() > 0;
+    if (aDesLettres) {
+      ImportXMLLettreGenerique(base, lettres.address(), kFormulaire2044);
+      if (vtqtransfer::EstAncienneVersion(version)) bien.moulinette(TMoulinetteInfo(version, lettres.handle()));
+      bien.TransfertLettres(lettres.get(), 0);
+    }
     if (propriete.Hasemprunts()) ImportXMLDeclaration2044Emprunts(propriete.Getemprunts(), bien, version);
     if (propriete.Hastravauxs()) ImportXMLDeclaration2044Travaux(propriete.Gettravauxs(), bien, version);
+    // A property without letters of its own (the writer leaves its `base`
+    // empty when it holds no value) is kept for its loans and works; one
+    // that brings nothing back is dropped.
+    if (!aDesLettres && bien.getEmprunts().empty() && bien.getTravauxs().empty()) continue;
     TDonneeIR* foyer = vtqtransfer::FoyerCourant(donnee_);
     if (foyer != nullptr) foyer->Donnee2044()->GetListeProp().push_back(bien);
   }

@@ -21,11 +21,14 @@ using vtqtransfer::MembresListe;
 // When a property is converted: after its transfer, the others before.
 enum class Conversion { AvantTransfert, ApresTransfert };
 
+// Items without nested lists: nothing to write or read, nothing brought back.
 struct SansEnfants {
   template <class Element, class Objet>
   void operator()(Element&, Objet&) const {}
   template <class Element, class Objet>
-  void operator()(const Element&, Objet&, const std::string&) const {}
+  bool operator()(const Element&, Objet&, const std::string&) const {
+    return false;
+  }
 };
 
 template <class Conteneur, class Element, class Objet, class Enfants = SansEnfants>
@@ -36,7 +39,7 @@ bool ecritListe(TEchangeXmlImpl& impl, Conteneur& conteneur, const MembresListe<
   for (size_t i = 0; i < objets.size(); ++i) {
     objets[i].Transfert(liste.get(), TIndex(), kChampVersTexte);
     Element item;
-    item.Addid(altova::CSchemaString(std::to_string(i)));
+    item.Addid(vtqtransfer::IdPosition(i));
     vestra::CbaseType base;
     impl.ExportXMLLettreGenerique(base, liste.get(), kFormulaire2072);
     item.Addbase(base);
@@ -46,8 +49,9 @@ bool ecritListe(TEchangeXmlImpl& impl, Conteneur& conteneur, const MembresListe<
   return true;
 }
 
-// Appends the items read; an item whose `base` holds no letter is dropped
-// with its nested lists.
+// Appends the items read. An item whose `base` holds no letter is kept only
+// when its nested lists bring an element back (the writer leaves the `base`
+// of an object without values empty); otherwise it is dropped.
 template <class Conteneur, class Element, class Objet, class Enfants = SansEnfants>
 bool litListe(TEchangeXmlImpl& impl, const Conteneur& conteneur, const MembresListe<Conteneur, Element>& membres,
               std::vector<Objet>& objets, const std::string& version,
@@ -57,15 +61,21 @@ bool litListe(TEchangeXmlImpl& impl, const Conteneur& conteneur, const MembresLi
     const Element item = (conteneur.*membres.item)(i);
     Objet objet;
     vestra::CbaseType base = item.Getbase();
-    if (base.GetlettreCount() == 0) continue;
+    const bool aDesLettres = base.GetlettreCount() > 0;
     TListeLettres liste;
-    impl.ImportXMLLettreGenerique(base, liste.address(), kFormulaire2072);
-    const bool convertir = vtqtransfer::EstAncienneVersion(version);
-    const TMoulinetteInfo info(version, liste.handle());
-    if (convertir && conversion == Conversion::AvantTransfert) objet.moulinette(info);
-    objet.Transfert(liste.get(), TIndex(), kTexteVersChamp);
-    if (convertir && conversion == Conversion::ApresTransfert) objet.moulinette(info);
-    enfants(item, objet, version);
+    if (aDesLettres) {
+      impl.ImportXMLLettreGenerique(base, liste.address(), kFormulaire2072);
+      const bool convertir = vtqtransfer::EstAncienneVersion(version);
+      if (convertir && conversion == Conversion::AvantTransfert) {
+        objet.moulinette(TMoulinetteInfo(version, liste.handle()));
+      }
+      objet.Transfert(liste.get(), TIndex(), kTexteVersChamp);
+      if (convertir && conversion == Conversion::ApresTransfert) {
+        objet.moulinette(TMoulinetteInfo(version, liste.handle()));
+      }
+    }
+    const bool desEnfants = enfants(item, objet, version);
+    if (!aDesLettres && !desEnfants) continue;
     objets.push_back(objet);
   }
   return nombre > 0;
@@ -100,12 +110,16 @@ struct EnfantsAssocie {
     impl.ExportXMLDeclaration2072LstJouissance(jouissances, associe);
     item.Addjouissance72s(jouissances);
   }
-  void operator()(const vestra::Cassocie72Type& item, TAssocie2072& associe, const std::string& version) const {
+  // True when one of the lists read brought an element back.
+  bool operator()(const vestra::Cassocie72Type& item, TAssocie2072& associe, const std::string& version) const {
     if (item.HasquotePart72s()) impl.ImportXMLDeclaration2072QuoteParts(item.GetquotePart72s(), associe, version);
     if (item.HasrepartitionOperation72s()) {
       impl.ImportXMLDeclaration2072RepartitionOperations(item.GetrepartitionOperation72s(), associe, version);
     }
     if (item.Hasjouissance72s()) impl.ImportXMLDeclaration2072LstJouissance(item.Getjouissance72s(), associe, version);
+    dmqfiscal2072::TBulletin2072& bulletin = *associe.getBulletin2072();
+    return !bulletin.getQuotePartPropriete().empty() || !bulletin.getRepartitionOperationsSociete().empty() ||
+           !associe.getListeProprieteJouissanceGratuite().empty();
   }
 };
 
@@ -122,12 +136,15 @@ struct EnfantsPropriete {
     impl.ExportXMLDeclaration2072Composants(composants, propriete);
     item.Addcomposant72s(composants);
   }
-  void operator()(const vestra::Cpropriete72Type& item, TPropriete2072& propriete, const std::string& version) const {
+  // True when one of the lists read brought an element back.
+  bool operator()(const vestra::Cpropriete72Type& item, TPropriete2072& propriete, const std::string& version) const {
     if (item.Haslocataire72s()) impl.ImportXMLDeclaration2072Locataires(item.Getlocataire72s(), propriete, version);
     if (item.Hasbeneficiaire72s()) {
       impl.ImportXMLDeclaration2072Beneficiaires(item.Getbeneficiaire72s(), propriete, version);
     }
     if (item.Hascomposant72s()) impl.ImportXMLDeclaration2072Composants(item.Getcomposant72s(), propriete, version);
+    return !propriete.getLocataire().empty() || !propriete.getBeneficiaire().empty() ||
+           !propriete.getAmortissementComposant()->getComposant().empty();
   }
 };
 
@@ -194,8 +211,7 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2072(vestra::CdeclarationType declarat
 }
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2072Associes(vestra::Cassocie72sType& liste) {
-  return ecritListe(*this, liste, kMembres_associe72, donnee_.GetDonnee2072()->getAssocie2072(),
-                    EnfantsAssocie{*this});
+  return ecritListe(*this, liste, kMembres_associe72, donnee_.GetDonnee2072()->getAssocie2072(), EnfantsAssocie{*this});
 }
 bool TEchangeXmlImpl::ImportXMLDeclaration2072Associes(vestra::Cassocie72sType liste, const std::string& version) {
   return litListe(*this, liste, kMembres_associe72, donnee_.GetDonnee2072()->getAssocie2072(), version,
@@ -281,11 +297,11 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2072LstJouissance(vestra::Cjouissance7
                                                             TAssocie2072& associe) {
   const auto& jouissances = associe.getListeProprieteJouissanceGratuite();
   for (size_t i = 0; i < jouissances.size(); ++i) {
+    vestra::Cjouissance72Type item;
+    item.Addid(vtqtransfer::IdPosition(i));
     const std::string propriete = jouissances[i].getCodePropriete();
     const std::string codeAssocie = jouissances[i].getCodeAssocie();
-    if (propriete.empty() || codeAssocie.empty()) continue;
-    vestra::Cjouissance72Type item;
-    item.Addid(altova::CSchemaString(std::to_string(i)));
+    if (propriete.empty() || codeAssocie.empty()) continue;  // dropped: its id stays unused
     item.AddcodePropriete(altova::CSchemaString(propriete));
     item.AddcodeAssocie(altova::CSchemaString(codeAssocie));
     liste.Addjouissance72(item);
