@@ -26,7 +26,7 @@ void TransfertCst2042(structListeLettres* list, int direction) {
     for (const ConstantLetter& c : kConstants) {
       if (c.letter != l->numero) continue;
       double value = params->Get(c.parameter);
-      TransfertDouble(&value, l, direction);
+      TransfertDouble(&value, l->texte, direction);
       if (direction == kTexteVersChamp) params->Set(c.parameter, value);
     }
   }

@@ -26,7 +26,9 @@ void TransfertResultat2042(structListeLettres* list, TResultat2042* resultat, in
 void ConvertitListe(const TMoulinetteInfo& info) {
   structListeLettres* convertie = nullptr;
   for (structListeLettres* l = VaPremiereLettre(info.liste); !FinListeLettre(l); l = VaLettreSuivante(l)) {
-    AjouteTabTabLettre(&convertie, l->indice, l->indice2, l->numero, l->texte, 0);
+    AjouteLettre(&convertie, l->numero, l->texte, 0, 0, 1, 1);
+    convertie->indice = l->indice;
+    convertie->indice2 = l->indice2;
     convertie->flag = l->flag;
     convertie->format = l->format;
   }

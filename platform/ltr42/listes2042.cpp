@@ -24,7 +24,7 @@ void creeListe(structListeLettres** list, const int16_t (&numeros)[N]) {
 template <size_t N>
 void transfertMontants(structListeLettres* l, double* montants, const int16_t (&numeros)[N], int32_t direction) {
   for (size_t i = 0; i < N; ++i) {
-    if (l->numero == numeros[i]) TransfertDouble(&montants[i], l, direction);
+    if (l->numero == numeros[i]) TransfertDouble(&montants[i], l->texte, direction);
   }
 }
 
@@ -93,7 +93,9 @@ void TransfertInvestissementsEntreprise(structListeLettres* list, TInvestissemen
 void TransfertUnIFU(structListeLettres* list, TDonneeUnIFU* ifu, int32_t direction) {
   if (ifu == nullptr) return;
   for (structListeLettres* l = VaPremiereLettre(list); !FinListeLettre(l); l = VaLettreSuivante(l)) {
-    if (l->numero == kIfuEtablissement) TransfertChaine(ifu->etablissement, l, direction, sizeof ifu->etablissement);
+    if (l->numero == kIfuEtablissement) {
+      TransfertChaine(ifu->etablissement, l->texte, direction, sizeof ifu->etablissement);
+    }
     transfertMontants(l, ifu->montants, kIfuMontants, direction);
   }
 }

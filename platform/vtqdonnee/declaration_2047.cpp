@@ -24,10 +24,10 @@ void TRevenu2047::Transfert(structListeLettres* list, TIndex, int32_t direction)
   for (structListeLettres* l = VaPremiereLettre(list); !FinListeLettre(l); l = VaLettreSuivante(l)) {
     if (direction == kTexteVersChamp && l->texte == nullptr) continue;
     switch (l->numero) {
-      case kLibelle: TransfertString(libelle_, l, direction); break;
-      case kPays: TransfertString(pays_, l, direction); break;
-      case kMontantRevenuEtranger: TransfertDouble(&montantRevenuEtranger_, l, direction); break;
-      case kImpotEtranger: TransfertDouble(&impotEtranger_, l, direction); break;
+      case kLibelle: TransfertString(libelle_, l->texte, direction); break;
+      case kPays: TransfertString(pays_, l->texte, direction); break;
+      case kMontantRevenuEtranger: TransfertDouble(&montantRevenuEtranger_, l->texte, direction); break;
+      case kImpotEtranger: TransfertDouble(&impotEtranger_, l->texte, direction); break;
       default: break;
     }
   }

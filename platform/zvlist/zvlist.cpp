@@ -23,20 +23,44 @@ structListeLettres* lastOf(structListeLettres* list) {
   return list;
 }
 
-int32_t append(structListeLettres** list, int16_t numero, const char* texte, int32_t indice, int32_t indice2) {
-  if (list == nullptr) return 0;
+structListeLettres* newLetter(int16_t numero, const char* texte, int32_t indice, int32_t indice2) {
   auto* letter = new structListeLettres;
   letter->numero = numero;
   letter->texte = copyText(texte);
   letter->indice = indice;
   letter->indice2 = indice2;
-  structListeLettres* last = lastOf(*list);
+  return letter;
+}
+
+// Chains the letter after the last one of the list; returns it.
+structListeLettres* chain(structListeLettres* list, structListeLettres* letter) {
+  structListeLettres* last = lastOf(list);
   if (last != nullptr) {
     last->suivant = letter;
     letter->precedent = last;
   }
-  *list = letter;
+  return letter;
+}
+
+int32_t append(structListeLettres** list, int16_t numero, const char* texte) {
+  if (list == nullptr) return 0;
+  *list = chain(*list, newLetter(numero, texte, -1, -1));
   return 1;
+}
+
+int32_t appendToTable(structListeLettres* list, int16_t numero, const char* texte, int32_t indice, int32_t indice2) {
+  if (list == nullptr) return 0;
+  chain(list, newLetter(numero, texte, indice, indice2));
+  return 1;
+}
+
+// Replaces a text by a copy of another (null leaves no text); out of
+// memory, the old text stays.
+void replaceText(char*& target, const char* texte) {
+  char* copy = copyText(texte);
+  if (texte != nullptr && copy == nullptr) return;
+  std::free(target);
+  target = copy;
 }
 
 // The C locale for number texts, whatever the process uses.
@@ -92,24 +116,24 @@ int16_t FinListeLettre(const structListeLettres* letter) { return letter == null
 
 int32_t AjouteLettre(structListeLettres** list, int16_t numero, const char* texte, int32_t, int32_t, int32_t,
                      int32_t) {
-  return append(list, numero, texte, -1, -1);
+  return append(list, numero, texte);
 }
 
 int32_t AjouteLettreDirect(structListeLettres** list, int16_t numero, const char* texte, int32_t, int32_t, int32_t) {
-  return append(list, numero, texte, -1, -1);
+  return append(list, numero, texte);
 }
 
-int32_t AjouteTabLettre(structListeLettres** list, int32_t indice, int16_t numero, const char* texte, int32_t) {
-  return append(list, numero, texte, indice, -1);
+int32_t AjouteTabLettre(structListeLettres* list, int32_t indice, int16_t numero, const char* texte, int32_t) {
+  return appendToTable(list, numero, texte, indice, -1);
 }
 
-int32_t AjouteTabLettreAlaFin(structListeLettres** list, int32_t indice, int16_t numero, const char* texte, int32_t) {
-  return append(list, numero, texte, indice, -1);
+int32_t AjouteTabLettreAlaFin(structListeLettres* list, int32_t indice, int16_t numero, const char* texte, int32_t) {
+  return appendToTable(list, numero, texte, indice, -1);
 }
 
-int32_t AjouteTabTabLettre(structListeLettres** list, int32_t indice, int32_t indice2, int16_t numero,
-                           const char* texte, int32_t) {
-  return append(list, numero, texte, indice, indice2);
+int32_t AjouteTabTabLettre(structListeLettres* list, int32_t indice, int32_t indice2, int16_t numero, const char* texte,
+                           int32_t) {
+  return appendToTable(list, numero, texte, indice, indice2);
 }
 
 void LibereLettre(structListeLettres** list) {
@@ -132,11 +156,7 @@ structListeLettres* CherchePremiereLettre(structListeLettres* list, int16_t nume
 }
 
 void ChangeTexteLettre(structListeLettres* letter, const char* texte) {
-  if (letter == nullptr) return;
-  char* copy = copyText(texte);
-  if (texte != nullptr && copy == nullptr) return;  // out of memory: the old text stays
-  std::free(letter->texte);
-  letter->texte = copy;
+  if (letter != nullptr) replaceText(letter->texte, texte);
 }
 
 bool SiLettreExisteEtNonVide(const structListeLettres* letter) {
@@ -159,59 +179,56 @@ const char* GetNomLettrageType(int16_t numero, const TLettrageType* table) {
   return nullptr;
 }
 
-void TransfertChaine(char* buffer, structListeLettres* letter, int32_t direction, size_t size) {
-  if (buffer == nullptr || letter == nullptr || size == 0) return;
+void TransfertChaine(char* buffer, char*& texte, int32_t direction, size_t size) {
+  if (buffer == nullptr || size == 0) return;
   if (direction == kChampVersTexte) {
-    ChangeTexteLettre(letter, std::string(buffer, strnlen(buffer, size)).c_str());
+    replaceText(texte, std::string(buffer, strnlen(buffer, size)).c_str());
     return;
   }
-  const char* text = letter->texte != nullptr ? letter->texte : "";
+  const char* text = texte != nullptr ? texte : "";
   const size_t length = std::min(std::strlen(text), size - 1);
   std::memcpy(buffer, text, length);
   buffer[length] = '\0';
 }
 
-void TransfertString(std::string& field, structListeLettres* letter, int32_t direction) {
-  if (letter == nullptr) return;
+void TransfertString(std::string& field, char*& texte, int32_t direction) {
   if (direction == kChampVersTexte) {
-    ChangeTexteLettre(letter, field.c_str());
+    replaceText(texte, field.c_str());
   } else {
-    field = letter->texte != nullptr ? letter->texte : "";
+    field = texte != nullptr ? texte : "";
   }
 }
 
 template <typename Int>
-void transferInt(Int* field, structListeLettres* letter, int32_t direction) {
-  if (field == nullptr || letter == nullptr) return;
+void transferInt(Int* field, char*& texte, int32_t direction) {
+  if (field == nullptr) return;
   if (direction == kChampVersTexte) {
-    ChangeTexteLettre(letter, std::to_string(*field).c_str());
+    replaceText(texte, std::to_string(*field).c_str());
   } else {
     Int value = 0;
-    *field = parseInt(letter->texte, value) ? value : Int{0};
+    *field = parseInt(texte, value) ? value : Int{0};
   }
 }
 
-void TransfertInt(int32_t* field, structListeLettres* letter, int32_t direction) { transferInt(field, letter, direction); }
-void TransfertShortInt(int16_t* field, structListeLettres* letter, int32_t direction) {
-  transferInt(field, letter, direction);
-}
-void TransfertShortIntReference(int16_t& field, structListeLettres* letter, int32_t direction) {
-  transferInt(&field, letter, direction);
+void TransfertInt(int32_t* field, char*& texte, int32_t direction) { transferInt(field, texte, direction); }
+void TransfertShortInt(int16_t* field, char*& texte, int32_t direction) { transferInt(field, texte, direction); }
+void TransfertShortIntReference(int16_t& field, char*& texte, int32_t direction) {
+  transferInt(&field, texte, direction);
 }
 
-void TransfertDoubleFormat(double* field, structListeLettres* letter, const char* format, int32_t direction) {
-  if (field == nullptr || letter == nullptr) return;
+void TransfertDoubleFormat(double* field, char*& texte, const char* format, int32_t direction) {
+  if (field == nullptr) return;
   if (direction == kChampVersTexte) {
-    ChangeTexteLettre(letter, printDouble(*field, format != nullptr ? format : "%.15g").c_str());
+    replaceText(texte, printDouble(*field, format != nullptr ? format : "%.15g").c_str());
   } else {
     double value = 0;
-    *field = parseDouble(letter->texte, value) ? value : 0.0;
+    *field = parseDouble(texte, value) ? value : 0.0;
   }
 }
 
-void TransfertDouble(double* field, structListeLettres* letter, int32_t direction) {
-  TransfertDoubleFormat(field, letter, "%.15g", direction);
+void TransfertDouble(double* field, char*& texte, int32_t direction) {
+  TransfertDoubleFormat(field, texte, "%.15g", direction);
 }
-void TransfertDoubleReference(double& field, structListeLettres* letter, int32_t direction) {
-  TransfertDoubleFormat(&field, letter, "%.15g", direction);
+void TransfertDoubleReference(double& field, char*& texte, int32_t direction) {
+  TransfertDoubleFormat(&field, texte, "%.15g", direction);
 }

@@ -6,16 +6,18 @@ namespace {
 
 constexpr int kFormulaireBouclier = 7;
 
-vestra::CbouclierType EcritBouclier(TEchangeXmlImpl& impl, TBouclier* bouclier, int annee) {
+// Fills `element` with the year and the shield's letters and appends it to
+// `boucliers` while its letter list is still held.
+void EcritBouclier(TEchangeXmlImpl& impl, vestra::CboucliersType& boucliers, vestra::CbouclierType& element,
+                   TBouclier* bouclier, int annee) {
   TListeLettres lettres;
   CreeLettrageBF(lettres.address(), 0);
   TransfertBF(lettres.get(), bouclier, 1);
   vestra::CbaseType base;
   impl.ExportXMLLettreGenerique(base, lettres.get(), kFormulaireBouclier);
-  vestra::CbouclierType element;
   element.Addid(altova::CSchemaString(std::to_string(annee)));
   element.Addbase(base);
-  return element;
+  boucliers.Addbouclier(element);
 }
 
 void LisBouclier(TEchangeXmlImpl& impl, vestra::CbouclierType element, TBouclier* bouclier) {
@@ -30,12 +32,12 @@ bool TEchangeXmlImpl::ExportXMLDeclarationBF(vestra::CdeclarationType& declarati
   TDonneeIR* foyer = vtqtransfer::FoyerCourant(donnee_);
   if (foyer == nullptr) return false;
   const int annee = foyer->getDonnee2042()->getAnnee();
-  vestra::CboucliersType boucliers;
-  vestra::CbouclierType anneeN = EcritBouclier(*this, foyer->getBouclierN(), annee);
-  boucliers.Addbouclier(anneeN);
-  vestra::CbouclierType anneeN1 = EcritBouclier(*this, foyer->getBouclierN1(), annee - 1);
-  boucliers.Addbouclier(anneeN1);
   vestra::Cdeclaration_bouclierType declarationBouclier;
+  vestra::CboucliersType boucliers;
+  vestra::CbouclierType anneeN;
+  vestra::CbouclierType anneeN1;
+  EcritBouclier(*this, boucliers, anneeN, foyer->getBouclierN(), annee);
+  EcritBouclier(*this, boucliers, anneeN1, foyer->getBouclierN1(), annee - 1);
   declarationBouclier.Addboucliers(boucliers);
   declaration.Adddeclaration_bouclier(declarationBouclier);
   return true;

@@ -29,12 +29,14 @@ struct Lettre {
 dmqfiscal::TEtatCivilFiscal& client(TDonneeVestra& d) { return *d.getDonneeVestra()->getEtatCivilDossier(); }
 DonneeVestra& etude(TDonneeVestra& d) { return *d.getDonneeVestra(); }
 
-#define TEXTE(objet, champ) \
-  [](TDonneeVestra& d, structListeLettres* l, int32_t s) { TransfertChaine(objet(d).champ, l, s, sizeof objet(d).champ); }
+#define TEXTE(objet, champ)                                              \
+  [](TDonneeVestra& d, structListeLettres* l, int32_t s) {               \
+    TransfertChaine(objet(d).champ, l->texte, s, sizeof objet(d).champ); \
+  }
 #define ENTIER(objet, champ) \
-  [](TDonneeVestra& d, structListeLettres* l, int32_t s) { TransfertInt(&objet(d).champ, l, s); }
+  [](TDonneeVestra& d, structListeLettres* l, int32_t s) { TransfertInt(&objet(d).champ, l->texte, s); }
 #define COURT(objet, champ) \
-  [](TDonneeVestra& d, structListeLettres* l, int32_t s) { TransfertShortInt(&objet(d).champ, l, s); }
+  [](TDonneeVestra& d, structListeLettres* l, int32_t s) { TransfertShortInt(&objet(d).champ, l->texte, s); }
 
 const std::vector<Lettre>& lettresClient() {
   static const std::vector<Lettre> lettres = {
@@ -59,22 +61,22 @@ const std::vector<Lettre>& lettresClient() {
 void transfertTauxEvolution(TDonneeVestra& d, structListeLettres* l, int32_t sens) {
   double taux = etude(d).GetTauxEvolutionIR();
   if (sens == kChampVersTexte) {
-    TransfertDoubleFormat(&taux, l, "%0.2lf", sens);
+    TransfertDoubleFormat(&taux, l->texte, "%0.2lf", sens);
   } else {
-    TransfertDouble(&taux, l, sens);
+    TransfertDouble(&taux, l->texte, sens);
     etude(d).SetTauxEvolutionIR(taux);
   }
 }
 
 void transfertTypeDossier(TDonneeVestra& d, structListeLettres* l, int32_t sens) {
-  TransfertChaine(d.GetParamVestra()->getTypeDossier(), l, sens, 21);
+  TransfertChaine(d.GetParamVestra()->getTypeDossier(), l->texte, sens, 21);
 }
 
 void transfertNomFichierComp(TDonneeVestra& d, structListeLettres* l, int32_t sens) {
   char nom[260] = {};
   const std::string& actuel = d.GetParamVestra()->getNomFichierComp();
   std::strncpy(nom, actuel.c_str(), sizeof nom - 1);
-  TransfertChaine(nom, l, sens, sizeof nom);
+  TransfertChaine(nom, l->texte, sens, sizeof nom);
   if (sens == kTexteVersChamp) d.GetParamVestra()->setNomFichierComp(nom);
 }
 
@@ -86,16 +88,16 @@ void transfertMotDePasse(TDonneeVestra& d, structListeLettres* l, int32_t sens) 
     const std::string clair = std::string(d.GetPassWrd()).substr(0, kMotDePasseMaximum);
     const std::string brouille = vtqtransfer::BrouilleMotDePasse(clair);
     std::strncpy(travail, brouille.c_str(), kTailleMotDePasse - 1);
-    TransfertChaine(travail, l, sens, kTailleMotDePasse);
+    TransfertChaine(travail, l->texte, sens, kTailleMotDePasse);
   } else {
-    TransfertChaine(travail, l, sens, kTailleMotDePasse);
+    TransfertChaine(travail, l->texte, sens, kTailleMotDePasse);
     d.SetPassWrd(vtqtransfer::DebrouilleMotDePasse(travail).c_str());
   }
 }
 
 void transfertVModification(TDonneeVestra& d, structListeLettres* l, int32_t sens) {
-  TransfertChaine(etude(d).vModification, l, sens, sizeof etude(d).vModification);
-  if (sens == kTexteVersChamp) TransfertChaine(etude(d).vModification2, l, sens, sizeof etude(d).vModification2);
+  TransfertChaine(etude(d).vModification, l->texte, sens, sizeof etude(d).vModification);
+  if (sens == kTexteVersChamp) TransfertChaine(etude(d).vModification2, l->texte, sens, sizeof etude(d).vModification2);
 }
 
 // In the order in which the list creator adds them.

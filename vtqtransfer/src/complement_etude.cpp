@@ -122,18 +122,20 @@ void TEchangeXmlImpl::CreeLettrageComplementEtude(structListeLettres** liste, in
 }
 
 void TEchangeXmlImpl::TransfertComplementEtude(structListeLettres* liste, int16_t sens) {
-  if (liste == nullptr || (sens != kChampVersTexte && sens != kTexteVersChamp)) return;
+  if (liste == nullptr) return;
+  const bool sensConnu = sens == kChampVersTexte || sens == kTexteVersChamp;
   ValeursComplement valeurs(donnee_);
+  // Another direction walks the list to its end without moving anything.
   for (structListeLettres* l = VaPremiereLettre(liste); !FinListeLettre(l); l = VaLettreSuivante(l)) {
     const int16_t numero = l->numero;
-    if (numero < 1 || numero > kNombreLettres || !valeurs.Existe(numero)) continue;
+    if (!sensConnu || numero < 1 || numero > kNombreLettres || !valeurs.Existe(numero)) continue;
     if (kLettres[numero - 1].voyage == Voyage::Double) {
       double valeur = sens == kChampVersTexte ? valeurs.LitDouble(numero) : 0.0;
-      TransfertDoubleReference(valeur, l, sens);
+      TransfertDoubleReference(valeur, l->texte, sens);
       if (sens == kTexteVersChamp) valeurs.EcritDouble(numero, valeur);
     } else {
       int16_t valeur = sens == kChampVersTexte ? valeurs.LitCourt(numero) : 0;
-      TransfertShortIntReference(valeur, l, sens);
+      TransfertShortIntReference(valeur, l->texte, sens);
       if (sens == kTexteVersChamp) valeurs.EcritCourt(numero, valeur);
     }
   }

@@ -137,32 +137,32 @@ void litMembres(const vestra::CvestraNode& element, const Membre (&membres)[N], 
 }  // namespace
 
 bool TEchangeXmlImpl::ExportXMLConseillerPERP(vestra::CperpType& perp) {
-  ecritLettres(perp, CreeLettragePERP, TransfertPERP, &donnee_.getDonneeVestra()->dataPERP);
+  ecritLettres(perp, CreeLettragePERP, TransfertPERP, &donnee_.GetDonneeVestra()->dataPERP);
   return true;
 }
 
 bool TEchangeXmlImpl::ImportXMLConseillerPERP(vestra::CperpType perp) {
-  litLettres(perp, TransfertPERP, &donnee_.getDonneeVestra()->dataPERP);
+  litLettres(perp, TransfertPERP, &donnee_.GetDonneeVestra()->dataPERP);
   return true;
 }
 
 bool TEchangeXmlImpl::ExportXMLConseillerMadelin(vestra::CmadelinType& madelin) {
-  ecritLettres(madelin, CreeLettrageMadelin, TransfertMadelin, &donnee_.getDonneeVestra()->dataMadelin);
+  ecritLettres(madelin, CreeLettrageMadelin, TransfertMadelin, &donnee_.GetDonneeVestra()->dataMadelin);
   return true;
 }
 
 bool TEchangeXmlImpl::ImportXMLConseillerMadelin(vestra::CmadelinType madelin) {
-  litLettres(madelin, TransfertMadelin, &donnee_.getDonneeVestra()->dataMadelin);
+  litLettres(madelin, TransfertMadelin, &donnee_.GetDonneeVestra()->dataMadelin);
   return true;
 }
 
 bool TEchangeXmlImpl::ExportXMLConseillerValMob(vestra::Cvaleur_mobiliereType& valeurs) {
-  ecritLettres(valeurs, CreeLettrageVELDOR, TransfertConseilValMob, &donnee_.getDonneeVestra()->conseilValMob);
+  ecritLettres(valeurs, CreeLettrageVELDOR, TransfertConseilValMob, &donnee_.GetDonneeVestra()->conseilValMob);
   return true;
 }
 
 bool TEchangeXmlImpl::ImportXMLConseillerValMob(vestra::Cvaleur_mobiliereType valeurs) {
-  litLettres(valeurs, TransfertConseilValMob, &donnee_.getDonneeVestra()->conseilValMob);
+  litLettres(valeurs, TransfertConseilValMob, &donnee_.GetDonneeVestra()->conseilValMob);
   return true;
 }
 
@@ -172,7 +172,7 @@ bool TEchangeXmlImpl::ExportXMLConseillerPaiement(vestra::CpaiementType& paiemen
 }
 
 bool TEchangeXmlImpl::ImportXMLConseillerPaiement(vestra::CpaiementType paiement) {
-  litMembres(paiement, kPaiement, reinterpret_cast<unsigned char*>(&donnee_.getDonneeVestra()->paiement));
+  litMembres(paiement, kPaiement, reinterpret_cast<unsigned char*>(&donnee_.GetDonneeVestra()->paiement));
   return true;
 }
 
@@ -182,6 +182,6 @@ bool TEchangeXmlImpl::ExportXMLConseillerFiscal(vestra::CconseilType& conseil) c
 }
 
 bool TEchangeXmlImpl::ImportXMLConseillerFiscal(vestra::CconseilType conseil) {
-  litMembres(conseil, kConseil, reinterpret_cast<unsigned char*>(&donnee_.getDonneeVestra()->conseil));
+  litMembres(conseil, kConseil, reinterpret_cast<unsigned char*>(&donnee_.GetDonneeVestra()->conseil));
   return true;
 }

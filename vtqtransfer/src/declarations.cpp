@@ -53,7 +53,7 @@ bool EcritDeclaration(TEchangeXmlImpl& impl, const std::string& guid, const char
 }  // namespace
 
 vtqtransfer::GuidsFoyer vtqtransfer::GuidsDuFoyer(TDonneeIR& foyer) {
-  GuidsFoyer guids{guidDe(*foyer.getDonnee2042()), guidDe(*foyer.getDonnee2044()), guidDe(*foyer.Declaration2047()),
+  GuidsFoyer guids{guidDe(*foyer.getDonnee2042()), guidDe(*foyer.Donnee2044()), guidDe(*foyer.Declaration2047()),
                    guidDe(*foyer.getDonnee2074()), foyer.getBouclierN()->getGuid()};
   if (guids.bouclier.empty()) {
     guids.bouclier = guidDe(*foyer.getBouclierN());
@@ -65,8 +65,8 @@ vtqtransfer::GuidsFoyer vtqtransfer::GuidsDuFoyer(TDonneeIR& foyer) {
 bool TEchangeXmlImpl::ExportXMLDeclarations(vestra::CdeclarationsType& declarations) {
   const std::string type = donnee_.GetParamVestra()->getTypeDossier();
   DonneeVestra* etude = donnee_.getDonneeVestra();
-  if (type == "2035") return EcritDeclaration(*this, guidDe(*donnee_.getDonnee2035()), "2035", declarations);
-  if (type == "SCI") return EcritDeclaration(*this, guidDe(*donnee_.getDonnee2072()), "2072", declarations);
+  if (type == "2035") return EcritDeclaration(*this, guidDe(*donnee_.GetDonnee2035()), "2035", declarations);
+  if (type == "SCI") return EcritDeclaration(*this, guidDe(*donnee_.GetDonnee2072()), "2072", declarations);
 
   auto* ir = dynamic_cast<TDonneeFiscaleIR*>(etude->getDonneeFiscaleIR());
   const size_t foyers = ir != nullptr ? ir->getListeDonneeIR().size() : 0;

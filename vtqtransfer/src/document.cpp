@@ -136,14 +136,14 @@ void TEchangeXmlImpl::litTexte(const std::string& texte, bool clientEtEtudeSeuls
   document.EnableValidation(false);
   donnee_.GetParamVestra()->setIndiceDonneeIR(0);
 
-  // One parse: the root is read as a study, else as a tax file.
-  xercesc::DOMNode* const noeudRacine = document.LoadFromString(texte);
-  vestra::CvestraType racine(noeudRacine);
+  // The root is read as a study; when it is not one, the text is parsed
+  // again and its root read as a tax file.
+  vestra::CvestraType racine(document.LoadFromString(texte));
   vestra::CfiscaliteType fiscalite;
   const bool etudeComplete = estEtudeComplete(racine);
   bool fiscal = false;
   if (!etudeComplete) {
-    fiscalite = vestra::CfiscaliteType(noeudRacine);
+    fiscalite = vestra::CfiscaliteType(document.LoadFromString(texte));
     fiscal = estFiscalite(fiscalite);
   }
   if (!etudeComplete && !fiscal) {

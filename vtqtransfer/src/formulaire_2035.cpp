@@ -2,6 +2,7 @@
 // each item an `id` and a `base` of form-2035 letters.
 #include <string>
 
+#include "formulaires_communs.h"
 #include "listes_formulaire.h"
 #include "vtqdonnee/donnee_vestra.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
@@ -43,7 +44,7 @@ bool litListe(TEchangeXmlImpl& impl, const Conteneur& conteneur, const MembresLi
     if (base.GetlettreCount() == 0) continue;
     TListeLettres liste;
     if (impl.ImportXMLLettreGenerique(base, liste.address(), kFormulaire2035)) {
-      if (vtqtransfer::AConvertir(version)) objet.moulinette(TMoulinetteInfo(version, liste.handle()));
+      if (vtqtransfer::EstAncienneVersion(version)) objet.moulinette(TMoulinetteInfo(version, liste.handle()));
       objet.TransfertLettres(liste.get(), kTexteVersChamp);
     }
     collection.push_back(objet);
@@ -68,18 +69,17 @@ bool litListe(TEchangeXmlImpl& impl, const Conteneur& conteneur, const MembresLi
   X(Associes, associe35, getD2035Suite()->getAssocie())                              \
   X(CabinetsSecondaires, cabinetSec35, getD2035()->getDeclarant()->getCabinetSecondaire())
 
-#define MEMBRES_LISTE_2035(Nom, element, collection)                                                        \
-  namespace {                                                                                              \
-  const MembresListe<vestra::C##element##sType, vestra::C##element##Type> kMembres##Nom{                   \
-      &vestra::C##element##sType::Add##element, &vestra::C##element##sType::Get##element##Count,           \
-      &vestra::C##element##sType::Get##element##At};                                                       \
-  }                                                                                                        \
-  bool TEchangeXmlImpl::ExportXMLDeclaration2035##Nom(vestra::C##element##sType& liste) {                  \
-    return ecritListe(*this, liste, kMembres##Nom, donnee_.getDonnee2035()->collection);                   \
-  }                                                                                                        \
-  bool TEchangeXmlImpl::ImportXMLDeclaration2035##Nom(vestra::C##element##sType liste,                     \
-                                                      const std::string& version) {                         \
-    return litListe(*this, liste, kMembres##Nom, donnee_.getDonnee2035()->collection, version);            \
+#define MEMBRES_LISTE_2035(Nom, element, collection)                                                                 \
+  namespace {                                                                                                        \
+  const MembresListe<vestra::C##element##sType, vestra::C##element##Type> kMembres##Nom{                             \
+      &vestra::C##element##sType::Add##element, &vestra::C##element##sType::Get##element##Count,                     \
+      &vestra::C##element##sType::Get##element##At};                                                                 \
+  }                                                                                                                  \
+  bool TEchangeXmlImpl::ExportXMLDeclaration2035##Nom(vestra::C##element##sType& liste) {                            \
+    return ecritListe(*this, liste, kMembres##Nom, donnee_.GetDonnee2035()->collection);                             \
+  }                                                                                                                  \
+  bool TEchangeXmlImpl::ImportXMLDeclaration2035##Nom(vestra::C##element##sType liste, const std::string& version) { \
+    return litListe(*this, liste, kMembres##Nom, donnee_.GetDonnee2035()->collection, version);                      \
   }
 LISTES_2035(MEMBRES_LISTE_2035)
 #undef MEMBRES_LISTE_2035
@@ -89,7 +89,7 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2035(vestra::CdeclarationType& declara
   {
     TListeLettres liste;
     TCreerLettrage_2035().Execute(liste.address(), false);
-    donnee_.getDonnee2035()->TransfertLettres(liste.get(), kChampVersTexte);
+    donnee_.GetDonnee2035()->TransfertLettres(liste.get(), kChampVersTexte);
     vestra::Cformulaire_principalType formulaire;
     resultat = ExportXMLLettreGenerique(formulaire, liste.get(), kFormulaire2035);
     if (resultat) declaration.Addformulaire_principal(formulaire);
@@ -112,13 +112,13 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2035(vestra::CdeclarationType& declara
 bool TEchangeXmlImpl::ImportXMLDeclaration2035(vestra::CdeclarationType declaration, const std::string& version) {
   if (declaration.Hasid()) {
     const std::string guid = declaration.Getid();
-    if (guid.size() > 1) donnee_.getDonnee2035()->setGuid(guid);
+    if (guid.size() > 1) donnee_.GetDonnee2035()->setGuid(guid);
   }
   bool resultat = true;
   if (declaration.Hasformulaire_principal()) {
     TListeLettres liste;
     resultat = ImportXMLLettreGenerique(declaration.Getformulaire_principal(), liste.address(), kFormulaire2035);
-    donnee_.getDonnee2035()->TransfertLettres(liste.get(), kTexteVersChamp);
+    donnee_.GetDonnee2035()->TransfertLettres(liste.get(), kTexteVersChamp);
   }
   if (resultat && declaration.Getdeclaration_2035Count() > 0) {
     const vestra::Cdeclaration_2035Type listes = declaration.Getdeclaration_2035At(0);

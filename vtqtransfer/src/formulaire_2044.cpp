@@ -52,7 +52,7 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2044(vestra::CdeclarationType& declara
   {
     TListeLettres lettres;
     CreeLettrageD2044(lettres.address(), 0);
-    foyer->getDonnee2044()->TransfertLettres(lettres.get(), 1);
+    foyer->Donnee2044()->TransfertLettres(lettres.get(), 1);
     vestra::Cformulaire_principalType formulaire;
     ExportXMLLettreGenerique(formulaire, lettres.get(), kFormulaire2044);
     declaration.Addformulaire_principal(formulaire);
@@ -71,7 +71,7 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2044Proprietes(vestra::CproprietesType
   if (foyer == nullptr) return false;
   TListeLettres lettres;
   CreeLettrageD2044(lettres.address(), 1);
-  std::vector<TPropriete2044>& liste = foyer->getDonnee2044()->GetListeProp();
+  std::vector<TPropriete2044>& liste = foyer->Donnee2044()->GetListeProp();
   for (size_t i = 0; i < liste.size(); ++i) {
     TPropriete2044& bien = liste[i];
     bien.TransfertLettres(lettres.get(), 1);
@@ -102,7 +102,7 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2044Travaux(vestra::CtravauxsType& tra
 bool TEchangeXmlImpl::ImportXMLDeclaration2044(vestra::CdeclarationType declaration, const std::string& version) {
   TDonneeIR* foyer = vtqtransfer::FoyerCourant(donnee_);
   if (foyer == nullptr) return true;
-  TDeclaration2044& formulaire = *foyer->getDonnee2044();
+  TDeclaration2044& formulaire = *foyer->Donnee2044();
   if (declaration.Hasid()) {
     const std::string id = declaration.Getid();
     if (vtqtransfer::EstGuid(id)) formulaire.setGuid(id);
@@ -133,16 +133,22 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2044Proprietes(vestra::CproprietesType
   for (int i = 0; i < nombre; ++i) {
     vestra::CproprieteType propriete = proprietes.GetproprieteAt(i);
     vestra::CbaseType base = propriete.Getbase();
-    if (base.GetlettreCount() == 0) continue;  // dropped with its loans and works
-    TListeLettres lettres;
-    ImportXMLLettreGenerique(base, lettres.address(), kFormulaire2044);
     TPropriete2044 bien;
-    if (vtqtransfer::EstAncienneVersion(version)) bien.moulinette(TMoulinetteInfo(version, lettres.handle()));
-    bien.TransfertLettres(lettres.get(), 0);
+    TListeLettres lettres;
+    const bool aDesLettres = base.GetlettreCount() > 0;
+    if (aDesLettres) {
+      ImportXMLLettreGenerique(base, lettres.address(), kFormulaire2044);
+      if (vtqtransfer::EstAncienneVersion(version)) bien.moulinette(TMoulinetteInfo(version, lettres.handle()));
+      bien.TransfertLettres(lettres.get(), 0);
+    }
     if (propriete.Hasemprunts()) ImportXMLDeclaration2044Emprunts(propriete.Getemprunts(), bien, version);
     if (propriete.Hastravauxs()) ImportXMLDeclaration2044Travaux(propriete.Gettravauxs(), bien, version);
+    // A property without letters of its own (the writer leaves its `base`
+    // empty when it holds no value) is kept for its loans and works; one
+    // that brings nothing back is dropped.
+    if (!aDesLettres && bien.getEmprunts().empty() && bien.getTravauxs().empty()) continue;
     TDonneeIR* foyer = vtqtransfer::FoyerCourant(donnee_);
-    if (foyer != nullptr) foyer->getDonnee2044()->GetListeProp().push_back(bien);
+    if (foyer != nullptr) foyer->Donnee2044()->GetListeProp().push_back(bien);
   }
   return nombre > 0;
 }

@@ -4,6 +4,7 @@
 // of form-2072 letters, the free-use items two codes.
 #include <string>
 
+#include "formulaires_communs.h"
 #include "listes_formulaire.h"
 #include "vtqdonnee/donnee_vestra.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
@@ -20,11 +21,14 @@ using vtqtransfer::MembresListe;
 // When a property is converted: after its transfer, the others before.
 enum class Conversion { AvantTransfert, ApresTransfert };
 
+// Items without nested lists: nothing to write or read, nothing brought back.
 struct SansEnfants {
   template <class Element, class Objet>
   void operator()(Element&, Objet&) const {}
   template <class Element, class Objet>
-  void operator()(const Element&, Objet&, const std::string&) const {}
+  bool operator()(const Element&, Objet&, const std::string&) const {
+    return false;
+  }
 };
 
 template <class Conteneur, class Element, class Objet, class Enfants = SansEnfants>
@@ -35,7 +39,7 @@ bool ecritListe(TEchangeXmlImpl& impl, Conteneur& conteneur, const MembresListe<
   for (size_t i = 0; i < objets.size(); ++i) {
     objets[i].Transfert(liste.get(), TIndex(), kChampVersTexte);
     Element item;
-    item.Addid(altova::CSchemaString(std::to_string(i)));
+    item.Addid(vtqtransfer::IdPosition(i));
     vestra::CbaseType base;
     impl.ExportXMLLettreGenerique(base, liste.get(), kFormulaire2072);
     item.Addbase(base);
@@ -45,8 +49,9 @@ bool ecritListe(TEchangeXmlImpl& impl, Conteneur& conteneur, const MembresListe<
   return true;
 }
 
-// Appends the items read; an item whose `base` holds no letter is dropped
-// with its nested lists.
+// Appends the items read. An item whose `base` holds no letter is kept only
+// when its nested lists bring an element back (the writer leaves the `base`
+// of an object without values empty); otherwise it is dropped.
 template <class Conteneur, class Element, class Objet, class Enfants = SansEnfants>
 bool litListe(TEchangeXmlImpl& impl, const Conteneur& conteneur, const MembresListe<Conteneur, Element>& membres,
               std::vector<Objet>& objets, const std::string& version,
@@ -56,15 +61,21 @@ bool litListe(TEchangeXmlImpl& impl, const Conteneur& conteneur, const MembresLi
     const Element item = (conteneur.*membres.item)(i);
     Objet objet;
     vestra::CbaseType base = item.Getbase();
-    if (base.GetlettreCount() == 0) continue;
+    const bool aDesLettres = base.GetlettreCount() > 0;
     TListeLettres liste;
-    impl.ImportXMLLettreGenerique(base, liste.address(), kFormulaire2072);
-    const bool convertir = vtqtransfer::AConvertir(version);
-    const TMoulinetteInfo info(version, liste.handle());
-    if (convertir && conversion == Conversion::AvantTransfert) objet.moulinette(info);
-    objet.Transfert(liste.get(), TIndex(), kTexteVersChamp);
-    if (convertir && conversion == Conversion::ApresTransfert) objet.moulinette(info);
-    enfants(item, objet, version);
+    if (aDesLettres) {
+      impl.ImportXMLLettreGenerique(base, liste.address(), kFormulaire2072);
+      const bool convertir = vtqtransfer::EstAncienneVersion(version);
+      if (convertir && conversion == Conversion::AvantTransfert) {
+        objet.moulinette(TMoulinetteInfo(version, liste.handle()));
+      }
+      objet.Transfert(liste.get(), TIndex(), kTexteVersChamp);
+      if (convertir && conversion == Conversion::ApresTransfert) {
+        objet.moulinette(TMoulinetteInfo(version, liste.handle()));
+      }
+    }
+    const bool desEnfants = enfants(item, objet, version);
+    if (!aDesLettres && !desEnfants) continue;
     objets.push_back(objet);
   }
   return nombre > 0;
@@ -99,12 +110,16 @@ struct EnfantsAssocie {
     impl.ExportXMLDeclaration2072LstJouissance(jouissances, associe);
     item.Addjouissance72s(jouissances);
   }
-  void operator()(const vestra::Cassocie72Type& item, TAssocie2072& associe, const std::string& version) const {
+  // True when one of the lists read brought an element back.
+  bool operator()(const vestra::Cassocie72Type& item, TAssocie2072& associe, const std::string& version) const {
     if (item.HasquotePart72s()) impl.ImportXMLDeclaration2072QuoteParts(item.GetquotePart72s(), associe, version);
     if (item.HasrepartitionOperation72s()) {
       impl.ImportXMLDeclaration2072RepartitionOperations(item.GetrepartitionOperation72s(), associe, version);
     }
     if (item.Hasjouissance72s()) impl.ImportXMLDeclaration2072LstJouissance(item.Getjouissance72s(), associe, version);
+    dmqfiscal2072::TBulletin2072& bulletin = *associe.getBulletin2072();
+    return !bulletin.getQuotePartPropriete().empty() || !bulletin.getRepartitionOperationsSociete().empty() ||
+           !associe.getListeProprieteJouissanceGratuite().empty();
   }
 };
 
@@ -121,19 +136,22 @@ struct EnfantsPropriete {
     impl.ExportXMLDeclaration2072Composants(composants, propriete);
     item.Addcomposant72s(composants);
   }
-  void operator()(const vestra::Cpropriete72Type& item, TPropriete2072& propriete, const std::string& version) const {
+  // True when one of the lists read brought an element back.
+  bool operator()(const vestra::Cpropriete72Type& item, TPropriete2072& propriete, const std::string& version) const {
     if (item.Haslocataire72s()) impl.ImportXMLDeclaration2072Locataires(item.Getlocataire72s(), propriete, version);
     if (item.Hasbeneficiaire72s()) {
       impl.ImportXMLDeclaration2072Beneficiaires(item.Getbeneficiaire72s(), propriete, version);
     }
     if (item.Hascomposant72s()) impl.ImportXMLDeclaration2072Composants(item.Getcomposant72s(), propriete, version);
+    return !propriete.getLocataire().empty() || !propriete.getBeneficiaire().empty() ||
+           !propriete.getAmortissementComposant()->getComposant().empty();
   }
 };
 
 }  // namespace
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2072(vestra::CdeclarationType& declaration) {
-  dmqfiscal2072::TDonnee2072& formulaire = *donnee_.getDonnee2072();
+  dmqfiscal2072::TDonnee2072& formulaire = *donnee_.GetDonnee2072();
   bool resultat = true;
   {
     TListeLettres liste;
@@ -167,7 +185,7 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2072(vestra::CdeclarationType& declara
 }
 
 bool TEchangeXmlImpl::ImportXMLDeclaration2072(vestra::CdeclarationType declaration, const std::string& version) {
-  dmqfiscal2072::TDonnee2072& formulaire = *donnee_.getDonnee2072();
+  dmqfiscal2072::TDonnee2072& formulaire = *donnee_.GetDonnee2072();
   if (declaration.Hasid()) {
     const std::string guid = declaration.Getid();
     if (guid.size() >= 2) formulaire.setGuid(guid);
@@ -175,7 +193,7 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2072(vestra::CdeclarationType declarat
   if (declaration.Hasformulaire_principal()) {
     TListeLettres liste;
     ImportXMLLettreGenerique(declaration.Getformulaire_principal(), liste.address(), kFormulaire2072);
-    if (vtqtransfer::AConvertir(version)) {
+    if (vtqtransfer::EstAncienneVersion(version)) {
       formulaire.moulinette(TMoulinetteInfo(version, liste.handle()));
       donnee_.GetParamVestra()->setConversion(true);
     }
@@ -193,40 +211,39 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2072(vestra::CdeclarationType declarat
 }
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2072Associes(vestra::Cassocie72sType& liste) {
-  return ecritListe(*this, liste, kMembres_associe72, donnee_.getDonnee2072()->getAssocie2072(),
-                    EnfantsAssocie{*this});
+  return ecritListe(*this, liste, kMembres_associe72, donnee_.GetDonnee2072()->getAssocie2072(), EnfantsAssocie{*this});
 }
 bool TEchangeXmlImpl::ImportXMLDeclaration2072Associes(vestra::Cassocie72sType liste, const std::string& version) {
-  return litListe(*this, liste, kMembres_associe72, donnee_.getDonnee2072()->getAssocie2072(), version,
+  return litListe(*this, liste, kMembres_associe72, donnee_.GetDonnee2072()->getAssocie2072(), version,
                   Conversion::AvantTransfert, EnfantsAssocie{*this});
 }
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2072Proprietes(vestra::Cpropriete72sType& liste) {
-  return ecritListe(*this, liste, kMembres_propriete72, donnee_.getDonnee2072()->getPropriete2072(),
+  return ecritListe(*this, liste, kMembres_propriete72, donnee_.GetDonnee2072()->getPropriete2072(),
                     EnfantsPropriete{*this});
 }
 bool TEchangeXmlImpl::ImportXMLDeclaration2072Proprietes(vestra::Cpropriete72sType liste,
                                                          const std::string& version) {
-  return litListe(*this, liste, kMembres_propriete72, donnee_.getDonnee2072()->getPropriete2072(), version,
+  return litListe(*this, liste, kMembres_propriete72, donnee_.GetDonnee2072()->getPropriete2072(), version,
                   Conversion::ApresTransfert, EnfantsPropriete{*this});
 }
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2072Cessions(vestra::Ccession72sType& liste) {
-  return ecritListe(*this, liste, kMembres_cession72, donnee_.getDonnee2072()->getOperationSociete()->getCession());
+  return ecritListe(*this, liste, kMembres_cession72, donnee_.GetDonnee2072()->getOperationSociete()->getCession());
 }
 bool TEchangeXmlImpl::ImportXMLDeclaration2072Cessions(vestra::Ccession72sType liste, const std::string& version) {
-  return litListe(*this, liste, kMembres_cession72, donnee_.getDonnee2072()->getOperationSociete()->getCession(),
+  return litListe(*this, liste, kMembres_cession72, donnee_.GetDonnee2072()->getOperationSociete()->getCession(),
                   version);
 }
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2072CessionParts(vestra::CcessionPart72sType& liste) {
   return ecritListe(*this, liste, kMembres_cessionPart72,
-                    donnee_.getDonnee2072()->getCessionsPartsSociete()->getCessionParts());
+                    donnee_.GetDonnee2072()->getCessionsPartsSociete()->getCessionParts());
 }
 bool TEchangeXmlImpl::ImportXMLDeclaration2072CessionParts(vestra::CcessionPart72sType liste,
                                                            const std::string& version) {
   return litListe(*this, liste, kMembres_cessionPart72,
-                  donnee_.getDonnee2072()->getCessionsPartsSociete()->getCessionParts(), version);
+                  donnee_.GetDonnee2072()->getCessionsPartsSociete()->getCessionParts(), version);
 }
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2072Locataires(vestra::Clocataire72sType& liste,
@@ -280,11 +297,11 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2072LstJouissance(vestra::Cjouissance7
                                                             TAssocie2072& associe) {
   const auto& jouissances = associe.getListeProprieteJouissanceGratuite();
   for (size_t i = 0; i < jouissances.size(); ++i) {
+    vestra::Cjouissance72Type item;
+    item.Addid(vtqtransfer::IdPosition(i));
     const std::string propriete = jouissances[i].getCodePropriete();
     const std::string codeAssocie = jouissances[i].getCodeAssocie();
-    if (propriete.empty() || codeAssocie.empty()) continue;
-    vestra::Cjouissance72Type item;
-    item.Addid(altova::CSchemaString(std::to_string(i)));
+    if (propriete.empty() || codeAssocie.empty()) continue;  // dropped: its id stays unused
     item.AddcodePropriete(altova::CSchemaString(propriete));
     item.AddcodeAssocie(altova::CSchemaString(codeAssocie));
     liste.Addjouissance72(item);

@@ -57,15 +57,17 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2074(vestra::CdeclarationType& declara
     declaration.Addformulaire_principal(formulaire);
   }
   exportMDNotesJointes(kSlotNotes, kSlotNotesFoyer1, declaration);
+  constexpr size_t kNombreListes = sizeof kListes / sizeof kListes[0];
+  vestra::CcessionsType cessions[kNombreListes];
+  for (size_t i = 0; i < kNombreListes; ++i) cessions[i].Addcode(vestra::CcessionType_code(kListes[i].code));
   vestra::Cdeclaration_2074Type declaration2074;
+  bool ecrite[kNombreListes] = {};
+  for (size_t i = 0; i < kNombreListes; ++i) ecrite[i] = ExportXMLDeclaration2074Cessions(cessions[i]);
   bool uneListe = false;
-  for (const ListeCessions& liste : kListes) {
-    vestra::CcessionsType cessions;
-    cessions.Addcode(vestra::CcessionType_code(liste.code));
-    if (ExportXMLDeclaration2074Cessions(cessions)) {
-      declaration2074.Addcessions(cessions);
-      uneListe = true;
-    }
+  for (size_t i = 0; i < kNombreListes; ++i) {
+    if (!ecrite[i]) continue;
+    declaration2074.Addcessions(cessions[i]);
+    uneListe = true;
   }
   if (uneListe) declaration.Adddeclaration_2074(declaration2074);
   return true;

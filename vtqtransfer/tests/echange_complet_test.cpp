@@ -83,7 +83,7 @@ TEST(WholeExchange, AnEarlierReleaseComesBackThroughTheConversion) {
   ASSERT_TRUE(lu.impl.importXml(ancien, false)) << lu.impl.getMessageRefus();
   EXPECT_TRUE(lu.donnee.GetParamVestra()->getConversion());
   EXPECT_EQ(lu.foyer(1).getDonnee2042()->getNombreConversions(), 1);
-  EXPECT_EQ(lu.foyer(1).getDonnee2044()->GetListeProp().at(0).getNombreConversions(), 1);
+  EXPECT_EQ(lu.foyer(1).Donnee2044()->GetListeProp().at(0).getNombreConversions(), 1);
   for (int i = 0; i < 2; ++i) lu.foyer(i).getDonnee2042()->setAnnee(2011);
   EXPECT_EQ(SansMotDePasse(Exporte(lu)), SansMotDePasse(premier));
 }

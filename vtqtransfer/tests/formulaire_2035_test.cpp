@@ -29,7 +29,7 @@ struct Etude2035 : Etude {
     donnee.GetParamVestra()->setTypeDossier("2035");
     donnee.GetParamVestra()->setAutoriseImportDossierBNC_SCI(true);
   }
-  TDonnee_2035& f() { return *donnee.getDonnee2035(); }
+  TDonnee_2035& f() { return *donnee.GetDonnee2035(); }
   std::string Exporte() {
     std::string texte;
     EXPECT_TRUE(TEchangeXml(donnee).exportXml(texte, 0));

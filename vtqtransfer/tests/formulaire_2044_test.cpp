@@ -2,8 +2,11 @@
 // loans and works.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/etude.h"
 #include "support/formulaires.h"
+#include "vtqtransfer/TEchangeXml.h"
 
 namespace {
 
@@ -33,7 +36,7 @@ TPropriete2044 Propriete(const std::string& adresse, int emprunts, int travaux) 
 TEST(Form2044, WritesPropertiesLoansAndWorksWithPositionIds) {
   Etude e;
   e.ir().ajouteDonneeIR();
-  TDeclaration2044& f = *e.foyer(0).getDonnee2044();
+  TDeclaration2044& f = *e.foyer(0).Donnee2044();
   f.Set(2001, "12000");
   f.GetListeProp().push_back(Propriete("1 rue Haute", 2, 1));
   f.GetListeProp().push_back(Propriete("", 2, 0));  // no value of its own: each letter written empty
@@ -65,7 +68,7 @@ TEST(Form2044, WritesPropertiesLoansAndWorksWithPositionIds) {
   EXPECT_EQ(vide.Getdeclaration_2044().Getproprietes().GetproprieteCount(), 0);
 }
 
-TEST(Form2044, ReadsInDocumentOrderAndDropsItemsWithoutLetters) {
+TEST(Form2044, ReadsInDocumentOrderAndDropsItemsThatBringNothingBack) {
   // Every element is added once: the binding moves a child it is given.
   auto propriete = [](const char* id, vestra::CbaseType base) {
     vestra::CempruntsType emprunts;
@@ -85,11 +88,18 @@ TEST(Form2044, ReadsInDocumentOrderAndDropsItemsWithoutLetters) {
   };
   vestra::CproprietesType proprietes;
   vestra::CproprieteType p7 = propriete("7", Base({{"AdresseBien", "sept"}}));
-  vestra::CproprieteType vide = propriete("9", Base({}));  // dropped with its loans and works
+  vestra::CproprieteType sansValeur = propriete("9", Base({}));  // kept for its loan and works
   vestra::CproprieteType p3 = propriete("3", Base({{"AdresseBien", "trois"}}));
+  // Neither letters of its own nor a loan or works item with letters: dropped.
+  vestra::CproprieteType rien = Element<vestra::CproprieteType>("4", {});
+  vestra::CempruntsType empruntsVides;
+  vestra::CempruntType empruntVide = Element<vestra::CempruntType>("0", {});
+  empruntsVides.Addemprunt(empruntVide);
+  rien.Addemprunts(empruntsVides);
   proprietes.Addpropriete(p7);
-  proprietes.Addpropriete(vide);
+  proprietes.Addpropriete(sansValeur);
   proprietes.Addpropriete(p3);
+  proprietes.Addpropriete(rien);
   vestra::Cdeclaration_2044Type premiere;
   premiere.Addproprietes(proprietes);
   vestra::CproprietesType autres;
@@ -107,12 +117,13 @@ TEST(Form2044, ReadsInDocumentOrderAndDropsItemsWithoutLetters) {
   Etude e;
   e.ir().ajouteDonneeIR();
   ASSERT_TRUE(e.impl.ImportXMLDeclaration2044(d, ""));
-  TDeclaration2044& f = *e.foyer(0).getDonnee2044();
+  TDeclaration2044& f = *e.foyer(0).Donnee2044();
   EXPECT_EQ(f.getGuid(), "{G2044}");
   EXPECT_EQ(*f.Get(2001), "8000");
-  ASSERT_EQ(f.GetListeProp().size(), 2u);
+  ASSERT_EQ(f.GetListeProp().size(), 3u);
   EXPECT_EQ(*f.GetListeProp()[0].Get(2010), "sept");
-  EXPECT_EQ(*f.GetListeProp()[1].Get(2010), "trois");
+  EXPECT_EQ(f.GetListeProp()[1].Count(), 0u);
+  EXPECT_EQ(*f.GetListeProp()[2].Get(2010), "trois");
   for (TPropriete2044& bien : f.GetListeProp()) {
     ASSERT_EQ(bien.getEmprunts().size(), 1u);
     EXPECT_EQ(*bien.getEmprunts()[0].Get(2005), "900");
@@ -121,12 +132,41 @@ TEST(Form2044, ReadsInDocumentOrderAndDropsItemsWithoutLetters) {
   }
   // Read again: appended, never matched.
   ASSERT_TRUE(e.impl.ImportXMLDeclaration2044(d, ""));
-  EXPECT_EQ(f.GetListeProp().size(), 4u);
+  EXPECT_EQ(f.GetListeProp().size(), 6u);
 
   vestra::CproprietesType aucune;
   EXPECT_FALSE(e.impl.ImportXMLDeclaration2044Proprietes(aucune, ""));
   vestra::CempruntsType aucun;
   EXPECT_FALSE(e.impl.ImportXMLDeclaration2044Emprunts(aucun, f.GetListeProp()[0], ""));
+}
+
+// A property that holds no value of its own is written with an empty `base`:
+// its loans and works must still come back, and with them the property.
+TEST(Form2044, PropertiesWithoutValuesOfTheirOwnComeBackWithTheirLoansAndWorks) {
+  Etude source;
+  source.Remplit();
+  std::vector<TPropriete2044>& biens = source.foyer(1).Donnee2044()->GetListeProp();
+  biens.push_back(Propriete("", 2, 0));
+  biens.push_back(Propriete("", 0, 1));
+  biens.push_back(Propriete("", 0, 0));  // nothing to bring back
+  biens.push_back(Propriete("4 place Neuve", 0, 0));
+  std::string texte;
+  ASSERT_TRUE(TEchangeXml(source.donnee).exportXml(texte, 0));
+  EXPECT_NE(texte.find("<base/>"), std::string::npos);
+
+  Etude lu;
+  ASSERT_TRUE(TEchangeXml(lu.donnee).importXml(texte, false));
+  std::vector<TPropriete2044>& relus = lu.foyer(1).Donnee2044()->GetListeProp();
+  ASSERT_EQ(relus.size(), 3u);
+  EXPECT_EQ(relus[0].Count(), 0u);
+  ASSERT_EQ(relus[0].getEmprunts().size(), 2u);
+  EXPECT_EQ(*relus[0].getEmprunts()[1].Get(2005), "2000");
+  EXPECT_TRUE(relus[0].getTravauxs().empty());
+  EXPECT_TRUE(relus[1].getEmprunts().empty());
+  ASSERT_EQ(relus[1].getTravauxs().size(), 1u);
+  EXPECT_EQ(*relus[1].getTravauxs()[0].Get(2013), "50");
+  EXPECT_EQ(*relus[2].Get(2010), "4 place Neuve");
+  EXPECT_TRUE(lu.foyer(0).Donnee2044()->GetListeProp().empty());
 }
 
 TEST(Form2044, ConversionGuidAndNotesByRelease) {
@@ -156,7 +196,7 @@ TEST(Form2044, ConversionGuidAndNotesByRelease) {
     Etude e;
     e.FoyersJusquA(c.foyer);
     ASSERT_TRUE(e.impl.ImportXMLDeclaration2044(d, c.version));
-    TDeclaration2044& f = *e.foyer(c.foyer).getDonnee2044();
+    TDeclaration2044& f = *e.foyer(c.foyer).Donnee2044();
     EXPECT_EQ(f.getNombreConversions(), c.conversions) << c.version;
     EXPECT_EQ(e.donnee.GetParamVestra()->getConversion(), c.conversions > 0) << c.version;
     ASSERT_EQ(f.GetListeProp().size(), 1u);
@@ -174,10 +214,10 @@ TEST(Form2044, ConversionGuidAndNotesByRelease) {
   // An id of one character leaves the GUID alone.
   Etude e;
   e.ir().ajouteDonneeIR();
-  e.foyer(0).getDonnee2044()->setGuid("{GARDE}");
+  e.foyer(0).Donnee2044()->setGuid("{GARDE}");
   vestra::CdeclarationType court = Declaration("7", "2044");
   ASSERT_TRUE(e.impl.ImportXMLDeclaration2044(court, ""));
-  EXPECT_EQ(e.foyer(0).getDonnee2044()->getGuid(), "{GARDE}");
+  EXPECT_EQ(e.foyer(0).Donnee2044()->getGuid(), "{GARDE}");
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ struct EtudeSCI : Etude {
     donnee.GetParamVestra()->setTypeDossier("SCI");
     donnee.GetParamVestra()->setAutoriseImportDossierBNC_SCI(true);
   }
-  dmqfiscal2072::TDonnee2072& f() { return *donnee.getDonnee2072(); }
+  dmqfiscal2072::TDonnee2072& f() { return *donnee.GetDonnee2072(); }
 };
 
 vestra::Cdeclaration_2072Type Listes(const std::string& texte, vestra::CvestraDoc& doc) {
@@ -133,6 +133,41 @@ TEST(Form2072, PropertiesNestedListsNotesAndGuid) {
   EXPECT_STREQ(lu.record().getListeFeuillets(5)->at(0).titre, "Note SCI");
 }
 
+// A partner or property that holds no value of its own is written with an
+// empty `base`: what its nested lists hold must still come back, and with it
+// the partner or property.
+TEST(Form2072, ItemsWithoutValuesOfTheirOwnComeBackWithTheirNestedLists) {
+  EtudeSCI source;
+  std::vector<TPropriete2072>& proprietes = source.f().getPropriete2072();
+  proprietes.resize(3);  // none of them with a value of its own
+  proprietes[0].getLocataire().push_back(Avec<dmqfiscal2072::TLocataire>("Durand"));
+  proprietes[1].getAmortissementComposant()->getComposant().push_back(Avec<dmqfiscal2072::TComposant>("Toiture"));
+  std::vector<TAssocie2072>& associes = source.f().getAssocie2072();
+  associes.resize(4);  // the last one brings nothing back
+  associes[0].getBulletin2072()->getQuotePartPropriete().push_back(Avec<dmqfiscal2072::TQuotePartPropriete>("Q"));
+  associes[1].getBulletin2072()->getRepartitionOperationsSociete().push_back(
+      Avec<dmqfiscal2072::TRepartitionOperationsSociete>("R"));
+  associes[2].getListeProprieteJouissanceGratuite().push_back(Jouissance("P1", "A1"));
+  std::string texte;
+  ASSERT_TRUE(TEchangeXml(source.donnee).exportXml(texte, 0));
+  EXPECT_NE(texte.find("<base/>"), std::string::npos);
+
+  EtudeSCI lu;
+  ASSERT_TRUE(TEchangeXml(lu.donnee).importXml(texte, false));
+  std::vector<TPropriete2072>& biens = lu.f().getPropriete2072();
+  ASSERT_EQ(biens.size(), 2u);
+  EXPECT_EQ(biens[0].Count(), 0u);
+  ASSERT_EQ(biens[0].getLocataire().size(), 1u);
+  EXPECT_EQ(*biens[0].getLocataire()[0].Get(2701), "Durand");
+  EXPECT_EQ(biens[1].getAmortissementComposant()->getComposant().size(), 1u);
+  std::vector<TAssocie2072>& relus = lu.f().getAssocie2072();
+  ASSERT_EQ(relus.size(), 3u);
+  EXPECT_EQ(*relus[0].getBulletin2072()->getQuotePartPropriete().at(0).Get(2701), "Q");
+  EXPECT_EQ(*relus[1].getBulletin2072()->getRepartitionOperationsSociete().at(0).Get(2701), "R");
+  ASSERT_EQ(relus[2].getListeProprieteJouissanceGratuite().size(), 1u);
+  EXPECT_EQ(relus[2].getListeProprieteJouissanceGratuite()[0].getCodeAssocie(), "A1");
+}
+
 // A declaration built by hand, for the reading cases.
 vestra::CbaseType Base(const std::string& denomination) {
   vestra::CbaseType base;
@@ -174,8 +209,8 @@ TEST(Form2072, ReadingCasesAndConversion) {
     declaration.Addformulaire_principal(principal);
     vestra::Cdeclaration_2072Type premier, second;
     vestra::Cpropriete72sType proprietes;
-    vestra::Cpropriete72Type sansLettre = Propriete("", "oublié"), avec = Propriete("Villa", "Dupont");
-    proprietes.Addpropriete72(sansLettre);  // dropped with its tenants
+    vestra::Cpropriete72Type rien = Propriete("", ""), avec = Propriete("Villa", "Dupont");
+    proprietes.Addpropriete72(rien);  // neither letters nor a tenant with letters: dropped
     proprietes.Addpropriete72(avec);
     premier.Addpropriete72s(proprietes);
     vestra::Cassocie72sType associes;

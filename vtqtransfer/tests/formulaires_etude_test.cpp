@@ -24,10 +24,10 @@ void RemplitFormulaires(Etude& e) {
     // The households list their forms by GUID, written before the
     // declarations: forms of the host always have one.
     const std::string rang = std::to_string(i);
-    foyer.getDonnee2044()->setGuid("{2044-" + rang + "}");
+    foyer.Donnee2044()->setGuid("{2044-" + rang + "}");
     foyer.getDonnee2074()->setGuid("{2074-" + rang + "}");
     foyer.getBouclierN()->setGuid("{BOUCLIER-" + rang + "}");
-    Remplit2044(*foyer.getDonnee2044(), i);
+    Remplit2044(*foyer.Donnee2044(), i);
     TDeclaration2074& f74 = *foyer.getDonnee2074();
     f74.Set(3949, "2500");
     TPEA pea;
@@ -76,10 +76,10 @@ TEST(FormsOfAStudy, WrittenAndReadBackThroughTheFacade) {
   for (int i = 0; i < 2; ++i) {
     TDonneeIR& avant = source.foyer(i);
     TDonneeIR& apres = lu.foyer(i);
-    EXPECT_EQ(apres.getDonnee2044()->getGuid(), avant.getDonnee2044()->getGuid());
-    EXPECT_EQ(Valeur(*apres.getDonnee2044(), 2001), std::to_string(12000 + i));
-    ASSERT_EQ(apres.getDonnee2044()->GetListeProp().size(), 1u);
-    TPropriete2044& bien = apres.getDonnee2044()->GetListeProp()[0];
+    EXPECT_EQ(apres.Donnee2044()->getGuid(), avant.Donnee2044()->getGuid());
+    EXPECT_EQ(Valeur(*apres.Donnee2044(), 2001), std::to_string(12000 + i));
+    ASSERT_EQ(apres.Donnee2044()->GetListeProp().size(), 1u);
+    TPropriete2044& bien = apres.Donnee2044()->GetListeProp()[0];
     EXPECT_EQ(Valeur(bien, 2010), "Rue de l'Église " + std::to_string(i));
     ASSERT_EQ(bien.getEmprunts().size(), 1u);
     EXPECT_EQ(Valeur(bien.getEmprunts()[0], 2005), "80000");
@@ -124,7 +124,7 @@ namespace {
 TEST(FormsOfAStudy, FormsWithoutGuidAreReadBackAfterOneExport) {
   Etude source;
   source.Remplit();
-  source.foyer(0).getDonnee2044()->Set(2001, "12000");
+  source.foyer(0).Donnee2044()->Set(2001, "12000");
   source.foyer(1).getDonnee2074()->Set(3949, "2500");
   std::string texte;
   {
@@ -132,8 +132,8 @@ TEST(FormsOfAStudy, FormsWithoutGuidAreReadBackAfterOneExport) {
     ASSERT_TRUE(facade.exportXml(texte, 0));
   }
   for (int i = 0; i < 2; ++i) {
-    EXPECT_FALSE(source.foyer(i).getDonnee2044()->getGuid().empty());
-    EXPECT_EQ(Compte(texte, source.foyer(i).getDonnee2044()->getGuid()), 2u);  // listed and declared
+    EXPECT_FALSE(source.foyer(i).Donnee2044()->getGuid().empty());
+    EXPECT_EQ(Compte(texte, source.foyer(i).Donnee2044()->getGuid()), 2u);  // listed and declared
     EXPECT_EQ(Compte(texte, source.foyer(i).getBouclierN()->getGuid()), 2u);
   }
   Etude lu;
@@ -141,7 +141,7 @@ TEST(FormsOfAStudy, FormsWithoutGuidAreReadBackAfterOneExport) {
     TEchangeXml facade(lu.donnee);
     ASSERT_TRUE(facade.importXml(texte, false));
   }
-  EXPECT_EQ(Valeur(*lu.foyer(0).getDonnee2044(), 2001), "12000");
+  EXPECT_EQ(Valeur(*lu.foyer(0).Donnee2044(), 2001), "12000");
   EXPECT_EQ(Valeur(*lu.foyer(1).getDonnee2074(), 3949), "2500");
 }
 

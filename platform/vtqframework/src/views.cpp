@@ -10,14 +10,18 @@
 void TdCcxEditNum::LettreVersControle(const structListeLettres* letter) {
   if (edit_ == nullptr) return;
   double value = 0;
-  TransfertDouble(&value, const_cast<structListeLettres*>(letter), kTexteVersChamp);
+  if (letter != nullptr) {
+    char* texte = letter->texte;  // only read
+    TransfertDouble(&value, texte, kTexteVersChamp);
+  }
   edit_->SetValue(value);
 }
 
 void TdCcxEditNum::ControleVersLettre(structListeLettres* letter) const {
   if (edit_ == nullptr) return;
+  if (letter == nullptr) return;
   double value = edit_->Value();
-  TransfertDouble(&value, letter, kChampVersTexte);
+  TransfertDouble(&value, letter->texte, kChampVersTexte);
 }
 
 void TdCLabel::LettreVersControle(const structListeLettres* letter) {

@@ -14,7 +14,9 @@ class CounterModel : public TModelAbstract {
   using TModelAbstract::TModelAbstract;
   double value = 5;
   void DonneesVersLettrage(structListeLettres* values, structListeLettres* labels) override {
-    if (structListeLettres* l = CherchePremiereLettre(values, kValeur)) TransfertDouble(&value, l, kChampVersTexte);
+    if (structListeLettres* l = CherchePremiereLettre(values, kValeur)) {
+      TransfertDouble(&value, l->texte, kChampVersTexte);
+    }
     getStaticsManager().AddTokenInCollection("#V#", std::to_string(static_cast<int>(value)), 7);
     if (structListeLettres* l = CherchePremiereLettre(labels, kLibelle)) {
       ChangeTexteLettre(l, "valeur #V# (#INCONNU#)");
@@ -22,7 +24,9 @@ class CounterModel : public TModelAbstract {
     }
   }
   void LettrageVersDonnees(structListeLettres* values, structListeLettres*) override {
-    if (structListeLettres* l = CherchePremiereLettre(values, kValeur)) TransfertDouble(&value, l, kTexteVersChamp);
+    if (structListeLettres* l = CherchePremiereLettre(values, kValeur)) {
+      TransfertDouble(&value, l->texte, kTexteVersChamp);
+    }
   }
 };
 

@@ -16,13 +16,25 @@ std::vector<int16_t> Numbers(structListeLettres* list) {
 TEST(ZvlistTest, ListDesignatesTheLastLetterAddedAndWalksFromTheFirst) {
   TListeLettres list;
   EXPECT_EQ(list.first(), nullptr);
-  AjouteLettre(list.address(), 10, "a", 0, 0, 1, 1);
-  AjouteLettreDirect(list.address(), 20, nullptr, 0, 0, 2);
-  AjouteTabLettre(list.address(), 3, 30, "c", 0);
-  AjouteTabTabLettre(list.address(), 1, 2, 40, "", 0);
-  EXPECT_EQ(list.get()->numero, 40);
-  EXPECT_EQ(list.get()->indice2, 2);
-  EXPECT_EQ(Numbers(list.get()), (std::vector<int16_t>{10, 20, 30, 40}));
+  EXPECT_EQ(AjouteLettre(list.address(), 10, "a", 0, 0, 1, 1), 1);
+  EXPECT_EQ(AjouteLettreDirect(list.address(), 20, nullptr, 0, 0, 2), 1);
+  EXPECT_EQ(list.get()->numero, 20);
+  // Letters of tables are given the list itself: they go at the end of the
+  // chain, and the list goes on designating the letter it did.
+  structListeLettres* milieu = list.first();
+  EXPECT_EQ(AjouteTabLettre(milieu, 3, 30, "c", 0), 1);
+  EXPECT_EQ(AjouteTabLettreAlaFin(milieu, 4, 35, "d", 0), 1);
+  EXPECT_EQ(AjouteTabTabLettre(list.get(), 1, 2, 40, "", 0), 1);
+  EXPECT_EQ(list.get()->numero, 20);
+  EXPECT_EQ(Numbers(list.get()), (std::vector<int16_t>{10, 20, 30, 35, 40}));
+  const structListeLettres* table = CherchePremiereLettre(list.get(), 35);
+  EXPECT_EQ(table->indice, 4);
+  EXPECT_EQ(table->indice2, -1);
+  EXPECT_EQ(CherchePremiereLettre(list.get(), 40)->indice2, 2);
+  // Without a list there is no chain to add to.
+  EXPECT_EQ(AjouteTabLettre(nullptr, 3, 30, "c", 0), 0);
+  EXPECT_EQ(AjouteTabLettreAlaFin(nullptr, 3, 30, "c", 0), 0);
+  EXPECT_EQ(AjouteTabTabLettre(nullptr, 1, 2, 40, "", 0), 0);
   EXPECT_TRUE(SiLettreExisteEtNonVide(CherchePremiereLettre(list.get(), 10)));
   EXPECT_FALSE(SiLettreExisteEtNonVide(CherchePremiereLettre(list.get(), 20)));
   EXPECT_FALSE(SiLettreExisteEtNonVide(CherchePremiereLettre(list.get(), 40)));
@@ -47,32 +59,44 @@ TEST(ZvlistTest, ValueMoversAreBoundedAndLocaleFree) {
   AjouteLettre(list.address(), 1, "1234,5", 0, 0, 1, 1);
   structListeLettres* letter = list.get();
   double d = 0;
-  TransfertDouble(&d, letter, kTexteVersChamp);
+  TransfertDouble(&d, letter->texte, kTexteVersChamp);
   EXPECT_DOUBLE_EQ(d, 1234.5);
   d = 0.126;
-  TransfertDoubleFormat(&d, letter, "%0.2lf", kChampVersTexte);
+  TransfertDoubleFormat(&d, letter->texte, "%0.2lf", kChampVersTexte);
   EXPECT_STREQ(letter->texte, "0.13");
-  TransfertDoubleReference(d, letter, kChampVersTexte);
+  TransfertDoubleReference(d, letter->texte, kChampVersTexte);
   EXPECT_STREQ(letter->texte, "0.126");
 
   int32_t i = 0;
   ChangeTexteLettre(letter, " 42");
-  TransfertInt(&i, letter, kTexteVersChamp);
+  TransfertInt(&i, letter->texte, kTexteVersChamp);
   EXPECT_EQ(i, 42);
   ChangeTexteLettre(letter, "pas un nombre");
-  TransfertInt(&i, letter, kTexteVersChamp);
+  TransfertInt(&i, letter->texte, kTexteVersChamp);
   EXPECT_EQ(i, 0);
   int16_t s = -7;
-  TransfertShortIntReference(s, letter, kChampVersTexte);
+  TransfertShortIntReference(s, letter->texte, kChampVersTexte);
   EXPECT_STREQ(letter->texte, "-7");
 
   char buffer[4];
   ChangeTexteLettre(letter, "abcdef");
-  TransfertChaine(buffer, letter, kTexteVersChamp, sizeof buffer);
+  TransfertChaine(buffer, letter->texte, kTexteVersChamp, sizeof buffer);
   EXPECT_STREQ(buffer, "abc");
   std::string text = "Société";
-  TransfertString(text, letter, kChampVersTexte);
+  TransfertString(text, letter->texte, kChampVersTexte);
   EXPECT_STREQ(letter->texte, "Société");
+
+  // A letter without value reads as empty and is given its text by direction 1.
+  AjouteLettre(list.address(), 2, nullptr, 0, 0, 1, 0);
+  structListeLettres* sansValeur = list.get();
+  i = 5;
+  TransfertInt(&i, sansValeur->texte, kTexteVersChamp);
+  EXPECT_EQ(i, 0);
+  TransfertChaine(buffer, sansValeur->texte, kTexteVersChamp, sizeof buffer);
+  EXPECT_STREQ(buffer, "");
+  s = 12;
+  TransfertShortInt(&s, sansValeur->texte, kChampVersTexte);
+  EXPECT_STREQ(sansValeur->texte, "12");
   if (previous != nullptr) std::setlocale(LC_ALL, "C");
 }
 

@@ -49,7 +49,7 @@ inline void RemplitFoyer(Etude& e, int i) {
   report.montants[0] = 8000 + i;
   f42.getPropriete2044Reports().push_back(report);
 
-  TDeclaration2044& f44 = *foyer.getDonnee2044();
+  TDeclaration2044& f44 = *foyer.Donnee2044();
   f44.setGuid("{2044-" + n + "}");
   Remplit2044(f44, i);
 

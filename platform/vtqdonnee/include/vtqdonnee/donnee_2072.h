@@ -7,42 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "ltr42/ltr42.h"
+#include "vtqdonnee/donnee_base.h"
 #include "vtqdonnee/formulaires.h"
-#include "vtqframework/model.h"
 
 namespace dmqfiscal2072 {
 
-// An object of the form: values by letter number, moved to and from a
-// letter list, and brought up from an older release by `moulinette` (this
-// stand-in rebuilds the list, ConvertitListe, counts its runs and notes how
-// many values the object already held, which tells whether it ran before the
-// transfer).
-class TDonneeBase2072 : public TValeursLettres {
- public:
-  // Direction 1: every letter of the list gets the object's value, or none
-  // when the object holds none, so that one list serves object after object.
-  // Direction 0: every letter of the list with a value is stored.
-  virtual void Transfert(structListeLettres* list, TIndex index, int32_t direction);
-  virtual void moulinette(const TMoulinetteInfo& info);
-  int getNombreConversions() const { return conversions_; }
-  const std::string& getDerniereConversion() const { return derniereConversion_; }
-  // How many values the object held when it was last converted.
-  size_t getValeursAvantConversion() const { return valeursAvantConversion_; }
-
- private:
-  int conversions_ = 0;
-  size_t valeursAvantConversion_ = 0;
-  std::string derniereConversion_;
-};
-
-class TLocataire : public TDonneeBase2072 {};
-class TBeneficiaire : public TDonneeBase2072 {};
-class TComposant : public TDonneeBase2072 {};
-class TQuotePartPropriete : public TDonneeBase2072 {};
-class TRepartitionOperationsSociete : public TDonneeBase2072 {};
-class TCession : public TDonneeBase2072 {};
-class TCessionParts : public TDonneeBase2072 {};
+class TLocataire : public TDonneeBase {};
+class TBeneficiaire : public TDonneeBase {};
+class TComposant : public TDonneeBase {};
+class TQuotePartPropriete : public TDonneeBase {};
+class TRepartitionOperationsSociete : public TDonneeBase {};
+class TCession : public TDonneeBase {};
+class TCessionParts : public TDonneeBase {};
 
 class TAmortissementComposant {
  public:
@@ -52,7 +28,7 @@ class TAmortissementComposant {
   std::vector<TComposant> composants_;
 };
 
-class TPropriete2072 : public TDonneeBase2072 {
+class TPropriete2072 : public TDonneeBase {
  public:
   std::vector<TLocataire>& getLocataire() { return locataires_; }
   std::vector<TBeneficiaire>& getBeneficiaire() { return beneficiaires_; }
@@ -87,7 +63,7 @@ class TListeProprieteJouissanceGratuite {
   std::string codeAssocie_;
 };
 
-class TAssocie2072 : public TDonneeBase2072 {
+class TAssocie2072 : public TDonneeBase {
  public:
   TBulletin2072* getBulletin2072() { return &bulletin_; }
   std::vector<TListeProprieteJouissanceGratuite>& getListeProprieteJouissanceGratuite() { return jouissances_; }
@@ -113,17 +89,14 @@ class TCessionsPartsSociete {
   std::vector<TCessionParts> cessionParts_;
 };
 
-class TDonnee2072 : public TDonneeBase2072 {
+class TDonnee2072 : public TDonneeBaseGuid {
  public:
-  std::string getGuid() const { return guid_; }
-  void setGuid(const std::string& guid) { guid_ = guid; }
   std::vector<TAssocie2072>& getAssocie2072() { return associes_; }
   std::vector<TPropriete2072>& getPropriete2072() { return proprietes_; }
   TOperationSociete* getOperationSociete() { return &operations_; }
   TCessionsPartsSociete* getCessionsPartsSociete() { return &cessionsParts_; }
 
  private:
-  std::string guid_;
   std::vector<TAssocie2072> associes_;
   std::vector<TPropriete2072> proprietes_;
   TOperationSociete operations_;

@@ -77,7 +77,7 @@ class TDonneeIR {
 
   dmqfiscal::TIdentDonnee* getIdentDonnee() { return &ident_; }
   TDonnee2042* getDonnee2042() { return &donnee2042_; }
-  TDeclaration2044* getDonnee2044() { return &donnee2044_; }
+  TDeclaration2044* Donnee2044() { return &donnee2044_; }
   dmqfiscal2047::TDeclaration2047* Declaration2047() { return &donnee2047_; }
   TDeclaration2074* getDonnee2074() { return &donnee2074_; }
   TBouclier* getBouclierN() { return &bouclierN_; }
@@ -280,8 +280,9 @@ class TDonneeVestra : public InfoParametreVestra {
   std::unique_ptr<Contenu> Sauvegarde() const;
   void Restaure(const Contenu& contenu);
 
+  // The study record, which is also the study's fiscal data; both names give it.
   DonneeVestra* getDonneeVestra() { return donnee_.get(); }
-  TDMQDonneeFiscale* GetDonneeVestra() { return donnee_.get(); }
+  DonneeVestra* GetDonneeVestra() { return donnee_.get(); }
 
   // Starts an empty study in that currency (the file's parameters stay).
   void init(int16_t devise);
@@ -306,8 +307,8 @@ class TDonneeVestra : public InfoParametreVestra {
   TDonneeFiscale* getDonneeFiscaleIR() { return donnee_->getDonneeFiscaleIR(); }
   InfoParametreVestra* GetParamVestra() { return this; }
   // The form of a study of type "2035", of a study of type "SCI".
-  TDonnee_2035* getDonnee2035() { return &donnee2035_; }
-  dmqfiscal2072::TDonnee2072* getDonnee2072() { return &donnee2072_; }
+  TDonnee_2035* GetDonnee2035() { return &donnee2035_; }
+  dmqfiscal2072::TDonnee2072* GetDonnee2072() { return &donnee2072_; }
 
   // The release label of the file the study was read from.
   const std::string& getVersionDossier() const { return versionDossier_; }

@@ -27,15 +27,20 @@ structListeLettres* VaPremiereLettre(structListeLettres* list);
 structListeLettres* VaLettreSuivante(structListeLettres* letter);
 int16_t FinListeLettre(const structListeLettres* letter);  // non-zero past the last letter
 
-// Adding: the list is created when null and then designates the letter added.
-// The trailing arguments are the fixed values the callers pass.
+// Adding through the list's address: the list is created when null and then
+// designates the letter added. The trailing arguments are the fixed values
+// the callers pass. The result is 1 when a letter was added, 0 otherwise.
 int32_t AjouteLettre(structListeLettres** list, int16_t numero, const char* texte, int32_t, int32_t, int32_t,
                      int32_t lu);
 int32_t AjouteLettreDirect(structListeLettres** list, int16_t numero, const char* texte, int32_t, int32_t, int32_t);
-int32_t AjouteTabLettre(structListeLettres** list, int32_t indice, int16_t numero, const char* texte, int32_t);
-int32_t AjouteTabLettreAlaFin(structListeLettres** list, int32_t indice, int16_t numero, const char* texte, int32_t);
-int32_t AjouteTabTabLettre(structListeLettres** list, int32_t indice, int32_t indice2, int16_t numero,
-                           const char* texte, int32_t);
+// Adding a letter of a table (one index) or of a table of tables (two) to an
+// existing list: the letter goes at the end of the chain and the caller's
+// pointer keeps designating the letter it did. A null list has no chain to
+// add to: nothing is added and the result is 0.
+int32_t AjouteTabLettre(structListeLettres* list, int32_t indice, int16_t numero, const char* texte, int32_t);
+int32_t AjouteTabLettreAlaFin(structListeLettres* list, int32_t indice, int16_t numero, const char* texte, int32_t);
+int32_t AjouteTabTabLettre(structListeLettres* list, int32_t indice, int32_t indice2, int16_t numero, const char* texte,
+                           int32_t);
 
 // Frees the whole list and sets the pointer to null.
 void LibereLettre(structListeLettres** list);
@@ -58,20 +63,22 @@ struct TLettrageType {
 int16_t GetIDType(const char* nom, const TLettrageType* table);
 const char* GetNomLettrageType(int16_t numero, const TLettrageType* table);
 
-// Value movers between a letter's text and a field: direction 0 text to
-// field, 1 field to text. Numbers are read and written whatever the locale;
-// a decimal comma is read like a point. Texts are cut to the field's size.
+// Value movers between a letter's text (the node's `texte` itself, so that
+// direction 1 can give a letter without value its text) and a field:
+// direction 1 field to text, otherwise text to field. A null text reads as
+// empty. Numbers are read and written whatever the locale; a decimal comma
+// is read like a point. Texts are cut to the field's size.
 constexpr int32_t kTexteVersChamp = 0;
 constexpr int32_t kChampVersTexte = 1;
-void TransfertChaine(char* buffer, structListeLettres* letter, int32_t direction, size_t size);
-void TransfertString(std::string& field, structListeLettres* letter, int32_t direction);
-void TransfertInt(int32_t* field, structListeLettres* letter, int32_t direction);
-void TransfertShortInt(int16_t* field, structListeLettres* letter, int32_t direction);
-void TransfertShortIntReference(int16_t& field, structListeLettres* letter, int32_t direction);
-void TransfertDouble(double* field, structListeLettres* letter, int32_t direction);
-void TransfertDoubleReference(double& field, structListeLettres* letter, int32_t direction);
+void TransfertChaine(char* buffer, char*& texte, int32_t direction, size_t size);
+void TransfertString(std::string& field, char*& texte, int32_t direction);
+void TransfertInt(int32_t* field, char*& texte, int32_t direction);
+void TransfertShortInt(int16_t* field, char*& texte, int32_t direction);
+void TransfertShortIntReference(int16_t& field, char*& texte, int32_t direction);
+void TransfertDouble(double* field, char*& texte, int32_t direction);
+void TransfertDoubleReference(double& field, char*& texte, int32_t direction);
 // `format` is a printf format for one double ("%0.2lf").
-void TransfertDoubleFormat(double* field, structListeLettres* letter, const char* format, int32_t direction);
+void TransfertDoubleFormat(double* field, char*& texte, const char* format, int32_t direction);
 
 // Owns a list and frees it on every path.
 class TListeLettres {
