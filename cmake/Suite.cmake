@@ -1,11 +1,17 @@
 # Project-wide compile settings and helpers shared by every deliverable.
 
+# The fuzzing trees build the fuzz targets alone, with clang: the coverage-
+# guided one of scripts/fuzz links the driver SUITE_FUZZ_DRIVER names, the one
+# the test fuzz_targets_clang builds (SUITE_FUZZ_REPLAY) replays the corpora.
+set(SUITE_FUZZ_DRIVER "" CACHE FILEPATH "Static library holding the fuzzing driver's main (AFL++'s libAFLDriver.a)")
+option(SUITE_FUZZ_REPLAY "Build the fuzz targets to replay their corpora, without the tests (a fuzzing tree)" OFF)
+
 # The system's texts are Windows-1252 byte strings; sources are UTF-8 and the
 # compiler turns narrow literals into Windows-1252. A compiler that cannot
 # (clang has no execution character set but UTF-8) would build libraries whose
-# texts differ, so it is refused, with one exception: the coverage-guided
-# fuzzing tree (scripts/fuzz, clang through AFL++) says so with
-# SUITE_FUZZ_UTF8_TEXTS, its literals stay UTF-8 and it installs nothing.
+# texts differ, so it is refused, with one exception: a fuzzing tree (clang)
+# says so with SUITE_FUZZ_UTF8_TEXTS, its literals stay UTF-8 and it installs
+# nothing.
 set(SUITE_CHARSET_FLAGS -finput-charset=UTF-8 -fexec-charset=CP1252)
 set(SUITE_UTF8_TEXTS_CHARSET_FLAGS -finput-charset=UTF-8)
 option(SUITE_FUZZ_UTF8_TEXTS
@@ -26,12 +32,13 @@ if(NOT SUITE_EXEC_CHARSET_CP1252)
       "turn the sources' UTF-8 literals into Windows-1252 (-finput-charset=UTF-8 -fexec-charset=CP1252): the "
       "libraries' texts would not be the system's Windows-1252 bytes. Build with g++ (from scripts/setup) "
       "in a new build folder: CMake keeps the compiler it found first in this one (CXX=g++ cmake -S . -B "
-      "<new folder>). Only the fuzzing tree of scripts/fuzz may build with UTF-8 texts "
-      "(SUITE_FUZZ_UTF8_TEXTS=ON).")
+      "<new folder>). Only the fuzzing trees of scripts/fuzz and of the test fuzz_targets_clang may build "
+      "with UTF-8 texts (SUITE_FUZZ_UTF8_TEXTS=ON).")
   endif()
-  if(NOT SUITE_FUZZ_DRIVER)
-    message(FATAL_ERROR "SUITE_FUZZ_UTF8_TEXTS is for the fuzzing tree only (with SUITE_FUZZ_DRIVER, as "
-                        "scripts/fuzz configures it): a build with UTF-8 texts is not the suite.")
+  if(NOT (SUITE_FUZZ_DRIVER OR SUITE_FUZZ_REPLAY))
+    message(FATAL_ERROR "SUITE_FUZZ_UTF8_TEXTS is for the fuzzing tree only (with SUITE_FUZZ_DRIVER or "
+                        "SUITE_FUZZ_REPLAY, as scripts/fuzz and the test fuzz_targets_clang configure it): a build "
+                        "with UTF-8 texts is not the suite.")
   endif()
   message(STATUS "Texts of this fuzzing build are UTF-8: ${CMAKE_CXX_COMPILER_ID} has no Windows-1252 execution "
                  "character set")

@@ -34,6 +34,25 @@ TComponent* TComponent::FindComponent(const std::string& name) const {
   return nullptr;
 }
 
+TControlFont::TControlFont(TControl& control)
+    : name(control, [](TLook& look) -> std::string& { return look.font.name; }),
+      height(control, [](TLook& look) -> int& { return look.font.height; }),
+      bold(control, [](TLook& look) -> bool& { return look.font.bold; }),
+      color(control, [](TLook& look) -> TColor& { return look.font.color; }) {}
+
+TControlFont& TControlFont::operator=(const TFont& font) {
+  name = font.name;
+  height = font.height;
+  bold = font.bold;
+  color = font.color;
+  return *this;
+}
+
+TControlFont::operator TFont() const { return TFont{name, height, bold, color}; }
+
+TControl::TControl(TComponent* owner)
+    : TComponent(owner), Color(*this, [](TLook& look) -> TColor& { return look.color; }), Font(*this) {}
+
 void TControl::SetBounds(int left, int top, int width, int height) {
   Left = left;
   Top = top;

@@ -22,24 +22,19 @@ void TcxShellComboBox::SetPath(const std::string& path) {
 TcxTreeListColumn::TcxTreeListColumn(TcxTreeList* list, int index)
     : TComponent(list), index_(index), properties_(std::make_unique<TcxTextEditProperties>()) {}
 
-TcxStyledFont::TcxStyledFont(const TcxTreeListStyles& styles, TFont& own)
-    : name(styles, own.name,
-           [](const TcxStyle& s) { return s.Assigned(TcxStyleValue::svFont) ? &s.Font.name : nullptr; }),
-      height(styles, own.height,
-             [](const TcxStyle& s) { return s.Assigned(TcxStyleValue::svFont) ? &s.Font.height : nullptr; }),
-      bold(styles, own.bold,
-           [](const TcxStyle& s) { return s.Assigned(TcxStyleValue::svFont) ? &s.Font.bold : nullptr; }),
-      color(styles, own.color, [](const TcxStyle& s) {
-        if (s.Assigned(TcxStyleValue::svTextColor)) return &s.TextColor;
-        return s.Assigned(TcxStyleValue::svFont) ? &s.Font.color : nullptr;
-      }) {}
+TcxTreeList::TcxTreeList(TComponent* owner) : TControl(owner), editor_(new TcxCustomEdit(this)) {
+  SetPainter(&TcxTreeList::Painted);
+}
 
-TcxTreeList::TcxTreeList(TComponent* owner)
-    : TControl(owner),
-      Color(Styles, TControl::Color,
-            [](const TcxStyle& s) { return s.Assigned(TcxStyleValue::svColor) ? &s.Color : nullptr; }),
-      Font(Styles, TControl::Font),
-      editor_(new TcxCustomEdit(this)) {}
+TLook TcxTreeList::Painted(const TControl& list, const TLook& own) {
+  TLook look = own;
+  if (const TcxStyle* style = static_cast<const TcxTreeList&>(list).Styles.Background()) {
+    if (style->Assigned(TcxStyleValue::svColor)) look.color = style->Color;
+    if (style->Assigned(TcxStyleValue::svFont)) look.font = style->Font;
+    if (style->Assigned(TcxStyleValue::svTextColor)) look.font.color = style->TextColor;
+  }
+  return look;
+}
 
 TcxTreeListNode* TcxTreeList::Node(int index) const {
   return index >= 0 && index < Count() ? nodes_[static_cast<size_t>(index)].get() : nullptr;

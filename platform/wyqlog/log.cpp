@@ -54,6 +54,18 @@ void Write(const log4cxx::LoggerPtr& logger, const log4cxx::LevelPtr& level, con
 #endif
 }
 
+const char* ShortName(const char* source) {
+  const char* name = source;
+  for (const char* c = source; *c != '\0'; ++c) {
+    if (*c == '/' || *c == '\\') name = c + 1;
+  }
+  return name;
+}
+
+log4cxx::spi::LocationInfo From(const char* source, int line, const char* function) {
+  return log4cxx::spi::LocationInfo(source, ShortName(source), function, line);
+}
+
 void ConfigureConsole(const log4cxx::LevelPtr& level) {
   std::setlocale(LC_CTYPE, "");
   auto layout = std::make_shared<log4cxx::PatternLayout>(LOG4CXX_STR("%d{yyyy-MM-dd HH:mm:ss,SSS} %-5p %c - %m%n"));

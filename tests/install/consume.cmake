@@ -4,7 +4,7 @@
 #   only installs the headers (the dev component) into <scratch folder>/prefix.
 # cmake -DMODE=runtime -DBUILD=<build tree> -DSOURCE=<this folder> -DWORK=<scratch folder>
 #       -DCXX=<compiler> -DFLAGS=<extra flags> -P consume.cmake
-#   installs the runtime component alone and runs a host on it.
+#   installs the runtime component alone and runs two hosts on it.
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT code EQUAL 0)
@@ -38,6 +38,8 @@ if(MODE STREQUAL "runtime")
   file(REMOVE_RECURSE ${full})
   file(MAKE_DIRECTORY ${WORK}/scratch)
   run(${WORK}/build/runtime_consumer ${WORK}/scratch)
+  message(STATUS "${OUTPUT}")
+  run(${WORK}/build/runtime_loading_host)
   message(STATUS "${OUTPUT}")
   return()
 endif()

@@ -89,7 +89,10 @@ TEST(RapportManuel, RefusedDocumentsAddNothingAndSayWhy) {
                                      static_cast<RapportManuel::type_impression>(c.impression)))
         << c.what;
     std::vector<std::string> errors;
-    for (const auto& line : cap.Lines(kLogger, "ERROR")) errors.push_back(line.text);
+    for (const auto& line : cap.Lines(kLogger, "ERROR")) {
+      errors.push_back(line.text);
+      EXPECT_EQ(line.file, "src/vrd/rapport_manuel") << c.what << ": " << line.text;
+    }
     EXPECT_EQ(errors, c.errors) << c.what;
     EXPECT_EQ(Walk(manuel.rapports()[0]), std::vector<std::string>{"rapport Graphique"}) << c.what;
   }

@@ -13,8 +13,8 @@ namespace {
 const char* const kLogger = "tessaly.vrd";
 
 // A profile as the registry's text export writes "Edition/Dossier": the
-// selection (current value 2, reference value 1) and two report definitions.
-std::string Profile(int32_t selection) {
+// selection (its current and reference values) and two report definitions.
+std::string Profile(int32_t selection, int32_t reference = 1) {
   return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
          "<Dossier Type=\"\">\n"
          "   <Valeur/>\n"
@@ -24,7 +24,9 @@ std::string Profile(int32_t selection) {
          std::to_string(selection) +
          "</Valeur>\n"
          "      <ValeurModifiable>OUI</ValeurModifiable>\n"
-         "      <ValeurDefaut>1</ValeurDefaut>\n"
+         "      <ValeurDefaut>" +
+         std::to_string(reference) +
+         "</ValeurDefaut>\n"
          "   </SelectionRapport>\n"
          "   <Rapport Type=\"DR_STRING\">\n"
          "      <Valeur>Bilan succinct</Valeur>\n"
@@ -54,16 +56,26 @@ class ListeRapportRefTest : public RegistryTest {
   std::string file;
 };
 
-TEST_F(ListeRapportRefTest, LoadReadsBothSelectionSlotsAndLeavesNoProfileBehind) {
+// Of the two selection slots that loading reads, a caller sees the reference
+// one: the write-back after a choice keeps the reference value read when
+// loading, even when the file changed since. (The current value read is
+// replaced by the choice, and without a choice nothing is written back.)
+TEST_F(ListeRapportRefTest, LoadKeepsTheReferenceSelectionAndLeavesNoProfile) {
   ASSERT_EQ(reg->SetDataString(DN_SETUP_HANDLE, "Edition/Dossier/Ancien", "reste d'une autre édition"), YWN_OK);
-  vrd::ListeRapportRef liste;
-  EXPECT_TRUE(liste.load(file));
-  EXPECT_EQ(liste.get_rapports().get_file(), file);
-  EXPECT_FALSE(Exists("Edition/Dossier"));
-  EXPECT_TRUE(Exists("Edition"));
-  bool valueSelected = false;
-  reg->IsValueSelected(&valueSelected);
-  EXPECT_TRUE(valueSelected);
+  {
+    vrd::ListeRapportRef liste;
+    EXPECT_TRUE(liste.load(file));
+    EXPECT_EQ(liste.get_rapports().get_file(), file);
+    EXPECT_FALSE(Exists("Edition/Dossier"));
+    EXPECT_TRUE(Exists("Edition"));
+    bool valueSelected = false;
+    reg->IsValueSelected(&valueSelected);
+    EXPECT_TRUE(valueSelected);
+
+    WriteWholeFile(file, Profile(2, 7));
+    liste.select_rapport(3);
+  }
+  EXPECT_EQ(ReadWholeFile(file), Profile(3, 1));
 }
 
 TEST_F(ListeRapportRefTest, ChosenReportIsWrittenBackIntoTheProfile) {
@@ -74,8 +86,7 @@ TEST_F(ListeRapportRefTest, ChosenReportIsWrittenBackIntoTheProfile) {
       liste.select_rapport(choix);
       EXPECT_EQ(liste.get_rapports().get_current_index(), static_cast<unsigned>(choix));
     }
-    // Only the current value changed: the reference value written back is
-    // the one the loading read.
+    // Only the current value changed.
     EXPECT_EQ(ReadWholeFile(file), Profile(choix));
     EXPECT_FALSE(Exists("Edition/Dossier"));
   }
@@ -134,7 +145,10 @@ TEST_F(ListeRapportRefTest, UnreachableRegistryFailsLoadAndWriteBackQuietly) {
     EXPECT_EQ(liste.get_rapports().get_current_index(), 4u);
   }
   std::vector<std::string> errors;
-  for (const auto& line : cap.Lines(kLogger, "ERROR")) errors.push_back(line.text);
+  for (const auto& line : cap.Lines(kLogger, "ERROR")) {
+    errors.push_back(line.text);
+    EXPECT_EQ(line.file, "src/vrd/liste_rapport_ref") << line.text;
+  }
   EXPECT_EQ(errors, (std::vector<std::string>{"ListeRapportRef::load : DataRegistry non accessible.",
                                               "ListeRapportRef::~ListeRapportRef : DataRegistry non accessible."}));
   EXPECT_EQ(ReadWholeFile(file), Profile(2));

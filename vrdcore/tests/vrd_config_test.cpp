@@ -131,6 +131,9 @@ TEST_F(VrdConfigTest, NumbersThatAreNoSwitchFailWithTwoErrorLinesAndNoSave) {
     ASSERT_EQ(lines.size(), 2u) << k.name;
     EXPECT_EQ(lines[0].text, k.first_line) << k.name;
     EXPECT_EQ(lines[1].text, k.second_line) << k.name;
+    // The mapping step's line and the guard's are both the facade's.
+    EXPECT_EQ(lines[0].file, "src/vrd/vrd") << k.name;
+    EXPECT_EQ(lines[1].file, "src/vrd/vrd") << k.name;
   }
   EXPECT_EQ(config().save_count(), 0);
   EXPECT_FALSE(config().export_rtf.get_str().empty());

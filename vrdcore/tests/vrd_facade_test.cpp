@@ -153,6 +153,22 @@ TEST_F(VrdFacadeTest, ProfileRunImportsTheProfileAndExportsTheDialogsChangesBack
   EXPECT_EQ(UpdateCount(), 2);
 }
 
+TEST_F(VrdFacadeTest, SilentPreviewRunsAndSaysSilenceDoesNotApply) {
+  RapportManuel manuel("Edition simulateur");
+  ASSERT_TRUE(manuel.add_document("Bilan", "vrdgraphs.dll", 1, RapportManuel::integre, RapportManuel::toujours));
+  Vrd vrd;
+  suite::test::LogCapture cap;
+  EXPECT_TRUE(vrd.lance_traitement(nullptr, manuel, Vrd::sortie_apercu, "Titre", "Dupont", false, true));
+  ASSERT_EQ(launches.size(), 1u);
+  EXPECT_EQ(launches[0].what, "apercu");
+  std::vector<suite::test::LogLine> warnings;
+  for (const auto& line : cap.Lines(kLogger, "WARN"))
+    if (line.text == "Vrd::export_rapport : Le mode silent n'est pas compatible avec l'aperçu.")
+      warnings.push_back(line);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].file, "src/vrd/vrd");
+}
+
 TEST_F(VrdFacadeTest, DialogAskingForThePreviewOpensItAfterTheDialogCloses) {
   dialog_action = 1;
   RapportManuel manuel("Edition simulateur");
@@ -198,6 +214,15 @@ TEST_F(VrdFacadeTest, RefusedRunsStartNothingAndSayWhy) {
                            "Vrd::lance_traitement : Impossible d'importer le profil " + TempFile("absent.txt") +
                                " : traitement refusé."));
   EXPECT_TRUE(launches.empty());
+  // The facade's lines ("Vrd::..."), the guard's included, are written from
+  // its unit; the engine's profile reader writes from its own.
+  int facade = 0;
+  for (const auto& line : cap.Lines(kLogger, "ERROR")) {
+    if (line.text.rfind("Vrd::", 0) != 0) continue;
+    EXPECT_EQ(line.file, "src/vrd/vrd") << line.text;
+    ++facade;
+  }
+  EXPECT_EQ(facade, 5);
 
   // A manual edition without a report.
   RapportManuel vide("Vide");

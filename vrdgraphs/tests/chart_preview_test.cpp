@@ -111,17 +111,19 @@ TEST_F(ChartPreviewTest, WithoutTheRegistryNothingIsPreviewed) {
 }
 
 TEST_F(ChartPreviewTest, FigureThatCannotBeStoredIsWarnedAboutAndThePreviewRuns) {
+  // Each warning as its message and its named values ("name=value", after a "|").
+  const std::string kNotStored = "Impossible d'enregistrer le pointeur de données|entry_name=FigurePtr";
   const struct {
     const char* what;
     bool edition;          // the host's registry holds "Edition"
     bool figure_key_open;  // "Edition/FigurePtr" is a text the host holds open
     std::vector<std::string> warnings;
   } cases[] = {
-      {"no Edition key", false, false, {"Domaine introuvable", "Impossible d'enregistrer le pointeur de données"}},
+      {"no Edition key", false, false, {"Domaine introuvable|", kNotStored}},
       {"FigurePtr held open",
        true,
        true,
-       {"Impossible d'enregistrer le pointeur de données", "Impossible de retirer le pointeur de données"}},
+       {kNotStored, "Impossible de retirer le pointeur de données|entry_name=FigurePtr"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -144,10 +146,9 @@ TEST_F(ChartPreviewTest, FigureThatCannotBeStoredIsWarnedAboutAndThePreviewRuns)
       if (r.severity != "warn") continue;
       EXPECT_EQ(r.expression, "result == 0L");
       EXPECT_EQ(r.level, 1);
-      ASSERT_EQ(r.values.size(), 1u);
-      EXPECT_EQ(r.values[0].name, "entry_name");
-      EXPECT_EQ(r.values[0].value, "FigurePtr");
-      warnings.push_back(r.message);
+      std::string warning = r.message + "|";
+      for (const auto& value : r.values) warning += value.name + "=" + value.value;
+      warnings.push_back(warning);
     }
     EXPECT_EQ(warnings, c.warnings);
     if (held >= 0) reg->CloseDomain(held);

@@ -142,13 +142,19 @@ TEST(SuiviScreenTest, TheFormsSettings) {
     auto* imageList1 = d.Control<TImageList>("ImageList1");
     ASSERT_TRUE(l1 && ln && filesImage && imageList1);
 
-    // The file list paints with its styles: its colour and font are the background style's.
+    // The file list paints with its styles: its colour and font are the
+    // background style's, read as a tree list or as the control the form's
+    // component lookup gives.
     TcxWyqTreeList* list = page.list;
     EXPECT_EQ(list->Styles.Background(), l1);
     EXPECT_EQ(list->Styles.ContentEven(), l1);
     EXPECT_EQ(list->Styles.ContentOdd(), ln);
-    EXPECT_EQ(list->Color, 13497851u);
-    EXPECT_EQ(list->Font.color, clNavy);
+    const TControl* control = d.Control<TControl>("o_NL_FilesTreeList");
+    for (const TControl* read : {static_cast<const TControl*>(list), control}) {
+      ASSERT_NE(read, nullptr);
+      EXPECT_EQ(read->Color, 13497851u);
+      EXPECT_EQ(read->Font.color, clNavy);
+    }
     EXPECT_EQ(l1->Color, 13497851u);
     EXPECT_EQ(l1->TextColor, clNavy);
     EXPECT_EQ(ln->Color, clWhite);
@@ -240,28 +246,38 @@ TEST(SuiviScreenTest, TheFormsSettings) {
 
 // The file list reads as it paints, from its background style as the style
 // stands now; where the style sets nothing, the list's own colour and font.
+// It has one colour and one font: the control the form's component lookup
+// gives reads and writes the same.
 TEST(SuiviScreenTest, TheFileListReadsItsStyleAsItStands) {
   Host host("/dossiers");
   host.Run([&](TPrBaseForm& d) {
     TcxWyqTreeList* list = Page(d).list;
+    TControl* control = d.Control<TControl>("o_NL_FilesTreeList");
     auto* l1 = d.Control<TcxStyle>("WyqStyle_L1");
-    ASSERT_TRUE(list && l1);
+    ASSERT_TRUE(list && control && l1);
     l1->Color = clWhite;
     l1->TextColor = clBlack;
-    EXPECT_EQ(list->Color, clWhite);
-    EXPECT_EQ(list->Font.color, clBlack);
+    EXPECT_EQ(control->Color, clWhite);
+    EXPECT_EQ(control->Font.color, clBlack);
 
     list->Styles.SetBackground(d.Control<TcxStyle>("WyqStyle_L2_nocolor"));  // sets nothing
-    EXPECT_EQ(list->Color, clBtnFace);
-    EXPECT_EQ(list->Font.color, clBlack);
-    EXPECT_FALSE(list->Font.bold);
+    EXPECT_EQ(control->Color, clBtnFace);
+    EXPECT_EQ(control->Font.color, clBlack);
+    EXPECT_FALSE(control->Font.bold);
     list->Styles.SetBackground(d.Control<TcxStyle>("WyqStyle_L0_nocolor"));  // a bold font in navy
-    EXPECT_EQ(list->Color, clBtnFace);
+    EXPECT_EQ(control->Color, clBtnFace);
+    EXPECT_EQ(control->Font.color, clNavy);
+    EXPECT_TRUE(control->Font.bold);
     EXPECT_EQ(list->Font.color, clNavy);
-    EXPECT_TRUE(list->Font.bold);
     list->Styles.SetBackground(nullptr);
-    EXPECT_EQ(list->Font.color, clBlack);
-    EXPECT_FALSE(list->Font.bold);
+    EXPECT_EQ(control->Font.color, clBlack);
+    EXPECT_FALSE(control->Font.bold);
+
+    // Written through either, read the same through both.
+    control->Color = 16050141;
+    EXPECT_EQ(list->Color, 16050141u);
+    list->Font.bold = true;
+    EXPECT_TRUE(control->Font.bold);
   });
 }
 

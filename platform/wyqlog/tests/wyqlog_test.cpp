@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <log4cxx/helpers/pool.h>
+#include <log4cxx/helpers/transcoder.h>
 #include <log4cxx/logger.h>
+#include <log4cxx/patternlayout.h>
+#include <log4cxx/spi/loggingevent.h>
 
 #include <algorithm>
 #include <clocale>
@@ -36,6 +40,44 @@ TEST(LogTest, TextsReachTheLoggerAndComeBackAsTheyWereWritten) {
   WYQ_LOG(logger, log4cxx::Level::getInfo(), "filtré");
   EXPECT_EQ(capture.Lines("tessaly.test").size(), 1u);
   logger->setLevel(nullptr);
+}
+
+// What a layout of `pattern` writes of a line written from `where`.
+std::string Layout(const log4cxx::spi::LocationInfo& where, const log4cxx::LogString& pattern) {
+  const log4cxx::PatternLayout layout(pattern);
+  const auto event = std::make_shared<log4cxx::spi::LoggingEvent>(LOG4CXX_STR("tessaly.test"),
+                                                                  log4cxx::Level::getInfo(), LOG4CXX_STR("m"), where);
+  log4cxx::LogString out;
+  log4cxx::helpers::Pool pool;
+  layout.format(out, event, pool);
+  std::string text;
+  log4cxx::helpers::Transcoder::encode(out, text);
+  return text;
+}
+
+// A line from a named source (a unit, a library's name) shows the source as
+// its file, the part after its last separator as its short name, and no
+// function: the function a layout shows is log4cxx's own for an unknown one.
+TEST(LogTest, ALineFromANamedSourceShowsItAsItsFileAndNoFunction) {
+  const std::string noFunction = Layout(log4cxx::spi::LocationInfo::getLocationUnavailable(), LOG4CXX_STR("%M"));
+  const struct {
+    const char* source;
+    const char* shortName;
+  } cases[] = {
+      {"wyqxslt", "wyqxslt"},
+      {"src/vrd/vrd", "vrd"},
+      {"appl\\src\\modele\\BaremeIR\\tmdBaremeIR", "tmdBaremeIR"},
+      {"src/dialogs_OWL/", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Layout(wyq::log::From(c.source, 42), LOG4CXX_STR("%f|%F|%M|%L")),
+              std::string(c.shortName) + "|" + c.source + "|" + noFunction + "|42")
+        << c.source;
+  }
+  // With a function, the layout shows it.
+  EXPECT_EQ(Layout(wyq::log::From("src/vrd/vrd", 7, "set_etat"), LOG4CXX_STR("%f|%F|%M|%L")),
+            "vrd|src/vrd/vrd|set_etat|7");
 }
 
 TEST(ConsoleTest, LinesGoToStderrReadablyInTheTerminalsCharacterSet) {

@@ -1,6 +1,7 @@
 // Runs an operation of the report component that must not let an exception
 // out: a failure is logged at ERROR level on the component's logger as
-// "<where> : <text>", or "<where> : Exception inconnue".
+// "<name> : <text>", or "<name> : Exception inconnue", written from the
+// operation's own unit (VRD_WHERE at the call).
 #pragma once
 
 #include <exception>
@@ -12,16 +13,21 @@
 namespace vrd::detail {
 
 template <class Operation>
-bool guarded_call(const std::string& where, Operation&& operation) {
+bool guarded_call(const log4cxx::spi::LocationInfo& where, const std::string& name, Operation&& operation) {
   try {
     operation();
     return true;
   } catch (const std::exception& e) {
-    WYQ_LOG(logger(), log4cxx::Level::getError(), where + " : " + e.what());
+    log_error(name + " : " + e.what(), where);
   } catch (...) {
-    WYQ_LOG(logger(), log4cxx::Level::getError(), where + " : Exception inconnue");
+    log_error(name + " : Exception inconnue", where);
   }
   return false;
 }
+
+// A numbered value the operation `name` does not know: logged at ERROR level
+// as "<name> : Element inconnu : <value>", then the operation fails with
+// "Element inconnu".
+[[noreturn]] void element_inconnu(const log4cxx::spi::LocationInfo& where, const std::string& name, long value);
 
 }  // namespace vrd::detail

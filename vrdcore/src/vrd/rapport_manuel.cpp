@@ -11,17 +11,12 @@ namespace {
 
 const char* const kUnit = "src/vrd/rapport_manuel";
 
-[[noreturn]] void element_inconnu(const std::string& where, int32_t value) {
-  WYQ_LOG(logger(), log4cxx::Level::getError(), where + " : Element inconnu : " + std::to_string(value));
-  throw std::runtime_error("Element inconnu");
-}
-
 Document::type_impression type_facade_to_doc(RapportManuel::type_impression impression) {
   switch (impression) {
     case RapportManuel::toujours: return Document::toujours;
     case RapportManuel::conditionel: return Document::conditionel;
   }
-  element_inconnu("type_facade_to_doc", impression);
+  detail::element_inconnu(VRD_WHERE(kUnit), "type_facade_to_doc", impression);
 }
 
 Document::model_titre titre_facade_to_doc(RapportManuel::model_titre model) {
@@ -30,7 +25,7 @@ Document::model_titre titre_facade_to_doc(RapportManuel::model_titre model) {
     case RapportManuel::isole: return Document::isole;
     case RapportManuel::cache: return Document::cache;
   }
-  element_inconnu("titre_facade_to_doc", model);
+  detail::element_inconnu(VRD_WHERE(kUnit), "titre_facade_to_doc", model);
 }
 
 }  // namespace
@@ -42,7 +37,7 @@ RapportManuel::RapportManuel(const std::string& name) {
 
 bool RapportManuel::add_document(const std::string& titre, const std::string& dll, int32_t index,
                                  model_titre model, type_impression impression) {
-  return detail::guarded_call("RapportManuel::add_document", [&] {
+  return detail::guarded_call(VRD_WHERE(kUnit), "RapportManuel::add_document", [&] {
     VRD_CHECK(titre.size() > 0, kUnit, 2, "Le titre d'un document doit être définit.");
     VRD_CHECK(dll.size() > 0, kUnit, 2, "Le nom de la dll d'un document doit être définit.");
     auto chapitre = std::make_unique<Chapitre>(titre, true);

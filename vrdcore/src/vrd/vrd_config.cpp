@@ -11,10 +11,7 @@
 namespace vrd {
 namespace {
 
-[[noreturn]] void element_inconnu(const std::string& where, long value) {
-  WYQ_LOG(logger(), log4cxx::Level::getError(), where + " : Element inconnu : " + std::to_string(value));
-  throw std::runtime_error("Element inconnu");
-}
+constexpr const char* kUnit = "src/vrd/vrd";
 
 // The text element behind a text switch (every switch but the alias table and
 // the plain text member).
@@ -29,7 +26,7 @@ EltConfigText& str_vrd_to_config(GlobalConfig& config, Vrd::elt_str element) {
     case Vrd::data_extension_rtf: return config.extension_rtf;
     case Vrd::data_extension_pdf: return config.extension_pdf;
     case Vrd::data_pied_page_perso: return config.pied_page_perso;
-    default: element_inconnu("str_vrd_to_config", element);
+    default: detail::element_inconnu(VRD_WHERE(kUnit), "str_vrd_to_config", element);
   }
 }
 
@@ -43,7 +40,7 @@ void save_config(const GlobalConfig& config) {
 
 bool Vrd::get_etat(elt_bool element) {
   bool value = false;
-  const bool ok = detail::guarded_call("Vrd::get_etat", [&] {
+  const bool ok = detail::guarded_call(VRD_WHERE(kUnit), "Vrd::get_etat", [&] {
     const GlobalConfig& config = GlobalConfig::GetInstance();
     switch (element) {
       case etat_disponible: value = config.vrd_disponible; break;
@@ -52,21 +49,21 @@ bool Vrd::get_etat(elt_bool element) {
       case etat_option: value = config.option; break;
       case etat_couleur: value = config.getColor(); break;
       case etat_impression: value = config.print_enabled; break;
-      default: element_inconnu("vrd::Vrd::get_etat", element);
+      default: detail::element_inconnu(VRD_WHERE(kUnit), "vrd::Vrd::get_etat", element);
     }
   });
   return ok && value;
 }
 
 bool Vrd::set_etat(elt_bool element, bool value) {
-  return detail::guarded_call("Vrd::set_etat", [&] {
+  return detail::guarded_call(VRD_WHERE(kUnit), "Vrd::set_etat", [&] {
     GlobalConfig& config = GlobalConfig::GetInstance();
     switch (element) {
       case etat_export_rtf: config.export_rtf.set(value); break;
       case etat_export_pdf: config.export_pdf.set(value); break;
       case etat_option: config.option = value; break;
       case etat_impression: config.print_enabled = value; break;
-      default: element_inconnu("vrd::Vrd::set_etat", element);  // read only, or not a switch
+      default: detail::element_inconnu(VRD_WHERE(kUnit), "vrd::Vrd::set_etat", element);  // read only, or not a switch
     }
     save_config(config);
   });
@@ -74,7 +71,7 @@ bool Vrd::set_etat(elt_bool element, bool value) {
 
 std::string Vrd::get_data(elt_str element) {
   std::string value;
-  const bool ok = detail::guarded_call("Vrd::get_data", [&] {
+  const bool ok = detail::guarded_call(VRD_WHERE(kUnit), "Vrd::get_data", [&] {
     GlobalConfig& config = GlobalConfig::GetInstance();
     value = element == data_texte_c ? config.texte_c : str_vrd_to_config(config, element).get();
   });
@@ -82,7 +79,7 @@ std::string Vrd::get_data(elt_str element) {
 }
 
 bool Vrd::set_data(elt_str element, const std::string& value) {
-  return detail::guarded_call("Vrd::set_data", [&] {
+  return detail::guarded_call(VRD_WHERE(kUnit), "Vrd::set_data", [&] {
     GlobalConfig& config = GlobalConfig::GetInstance();
     if (element == data_table_alias) {
       config.set_alias_table(value);

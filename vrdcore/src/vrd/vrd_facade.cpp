@@ -21,9 +21,9 @@ constexpr const char* kUnit = "src/vrd/vrd";
 
 // Stores a host callback unless it is empty.
 template <class Function>
-bool store_callback(const char* name, Function& global, Function& given) {
+bool store_callback(const log4cxx::spi::LocationInfo& where, const char* name, Function& global, Function& given) {
   bool stored = false;
-  detail::guarded_call(std::string("Vrd::") + name, [&] {
+  detail::guarded_call(where, std::string("Vrd::") + name, [&] {
     if (!given) return;
     global = std::move(given);
     stored = true;
@@ -64,7 +64,7 @@ Vrd::Vrd() : _impl(std::make_unique<VrdImpl>()) {
 }
 
 Vrd::~Vrd() {
-  detail::guarded_call("Vrd::~Vrd", [this] {
+  detail::guarded_call(VRD_WHERE(kUnit), "Vrd::~Vrd", [this] {
     _impl.reset();
     DataEditionImpl::FreeInstance();
     GlobalConfig::GetInstance().save();
@@ -72,15 +72,15 @@ Vrd::~Vrd() {
 }
 
 bool Vrd::set_Callback(boost::function1<void, std::string> callback) {
-  return store_callback("set_callback", VrdCallbacks::CallbackLog, callback);
+  return store_callback(VRD_WHERE(kUnit), "set_callback", VrdCallbacks::CallbackLog, callback);
 }
 
 bool Vrd::set_Workflow(boost::function4<eValidation, HWND, std::string&, TWyqMailer&, std::string&> workflow) {
-  return store_callback("set_Workflow", VrdCallbacks::ValidationMail, workflow);
+  return store_callback(VRD_WHERE(kUnit), "set_Workflow", VrdCallbacks::ValidationMail, workflow);
 }
 
 bool Vrd::set_Mail(boost::function1<bool, TWyqMailer&> mail) {
-  return store_callback("set_Mail", VrdCallbacks::MailPreferences, mail);
+  return store_callback(VRD_WHERE(kUnit), "set_Mail", VrdCallbacks::MailPreferences, mail);
 }
 
 std::vector<std::string> Vrd::getListeRapport(std::string file) {
@@ -88,7 +88,7 @@ std::vector<std::string> Vrd::getListeRapport(std::string file) {
 }
 
 bool Vrd::options_export(HWND parent) {
-  return detail::guarded_call("Vrd::options_export", [&] {
+  return detail::guarded_call(VRD_WHERE(kUnit), "Vrd::options_export", [&] {
     detail::check_impl(_impl.get());
     EditionOuvreTraitementTexte(parent, _impl->open_session(parent));
     _impl->close_session();
@@ -96,7 +96,7 @@ bool Vrd::options_export(HWND parent) {
 }
 
 bool Vrd::config_imprimante(HWND parent) {
-  return detail::guarded_call("Vrd::config_imprimante", [&] {
+  return detail::guarded_call(VRD_WHERE(kUnit), "Vrd::config_imprimante", [&] {
     detail::check_impl(_impl.get());
     EditionOuvreConfigurationImprimanteAutonome(parent, _impl->open_session(parent));
     _impl->close_session();
@@ -107,8 +107,9 @@ namespace {
 
 // A dialog on the profile of the edition: imported before, exported after.
 template <class Dialog>
-bool dialog_on_profile(const char* where, VrdImpl* impl, HWND parent, ElementEdition& edition, Dialog dialog) {
-  return detail::guarded_call(where, [&] {
+bool dialog_on_profile(const log4cxx::spi::LocationInfo& where, const char* name, VrdImpl* impl, HWND parent,
+                       ElementEdition& edition, Dialog dialog) {
+  return detail::guarded_call(where, name, [&] {
     detail::check_impl(impl);
     const std::string file = edition.get_rapports().get_file();
     if (!file.empty()) detail::import_profile(file);
@@ -121,11 +122,13 @@ bool dialog_on_profile(const char* where, VrdImpl* impl, HWND parent, ElementEdi
 }  // namespace
 
 bool Vrd::modification_rapport(HWND parent, ElementEdition& edition) {
-  return dialog_on_profile("Vrd::modification_rapport", _impl.get(), parent, edition, EditionOuvreSelectionTypeRapport);
+  return dialog_on_profile(VRD_WHERE(kUnit), "Vrd::modification_rapport", _impl.get(), parent, edition,
+                           EditionOuvreSelectionTypeRapport);
 }
 
 bool Vrd::mise_en_page(HWND parent, ElementEdition& edition) {
-  return dialog_on_profile("Vrd::mise_en_page", _impl.get(), parent, edition, EditionOuvreMiseEnPageAutonome);
+  return dialog_on_profile(VRD_WHERE(kUnit), "Vrd::mise_en_page", _impl.get(), parent, edition,
+                           EditionOuvreMiseEnPageAutonome);
 }
 
 }  // namespace vrd

@@ -61,7 +61,7 @@ bool Vrd::lance_traitement(HWND parent, ElementEdition& edition, type_sortie sor
   std::vector<std::string> noms;
   if (tous_rapports_caches(edition.get_rapports().get_file(), noms)) return false;
   bool result = false;
-  const bool ok = detail::guarded_call("Vrd::lance_traitement", [&] {
+  const bool ok = detail::guarded_call(VRD_WHERE(kUnit), "Vrd::lance_traitement", [&] {
     const std::string file = edition.get_rapports().get_file();
     const bool manuel = file.empty();
     prepare_rapport(_impl.get(), edition, file);
@@ -73,8 +73,8 @@ bool Vrd::lance_traitement(HWND parent, ElementEdition& edition, type_sortie sor
     switch (sortie) {
       case sortie_apercu:
         if (silent)
-          WYQ_LOG(logger(), log4cxx::Level::getWarn(),
-                  "Vrd::export_rapport : Le mode silent n'est pas compatible avec l'aperçu.");
+          wyq::log::Write(logger(), log4cxx::Level::getWarn(),
+                          "Vrd::export_rapport : Le mode silent n'est pas compatible avec l'aperçu.", VRD_WHERE(kUnit));
         EditionLancerApercuAutonomeZoome(parent, _impl->open_session(parent), titre, nom_client, true, manuel, zoom);
         result = true;
         break;
@@ -113,7 +113,7 @@ bool Vrd::export_rtf(HWND parent, ElementEdition& edition, type_sortie, const st
                      bool) {
   std::vector<std::string> noms;
   if (tous_rapports_caches(edition.get_rapports().get_file(), noms)) return false;
-  const bool ok = detail::guarded_call("Vrd::export_rtf", [&] {
+  const bool ok = detail::guarded_call(VRD_WHERE(kUnit), "Vrd::export_rtf", [&] {
     const std::string file = edition.get_rapports().get_file();
     prepare_rapport(_impl.get(), edition, file);
     vrdengine::OublieIssueSortie();
@@ -127,7 +127,7 @@ bool Vrd::export_rtf(HWND parent, ElementEdition& edition, type_sortie, const st
 }
 
 bool Vrd::lancer_apercu_graphique_autonome(HWND parent, ElementEdition& edition, const std::string& titre) {
-  return detail::guarded_call("Vrd::lancer_apercu_graphique_autonome", [&] {
+  return detail::guarded_call(VRD_WHERE(kUnit), "Vrd::lancer_apercu_graphique_autonome", [&] {
     prepare_rapport(_impl.get(), edition, std::string());
     EditionLancerApercuAutonomeZoome(parent, _impl->open_session(parent), titre, std::string(), true, true, false);
     _impl->close_session();

@@ -17,8 +17,7 @@ void StoreFigurePtr(boost::shared_ptr<const WYQCHART::TFigure> figure) {
   VRD_CHECK(ywn_store, kUnit, 1, "DataRegistry is untraceable", {{"ywn_store", ywn_store}});
   int32_t edition = -1;
   int32_t result = ywn_store->OpenDomain(DN_SETUP_HANDLE, vrd::detail::kEdition, &edition);
-  if (result != 0L)
-    wyq::Assert::Warn("result == 0L", kUnit, __LINE__, 1, "Domaine introuvable", {{"entry_name", kFigurePtr}});
+  if (result != 0L) wyq::Assert::Warn("result == 0L", kUnit, __LINE__, 1, "Domaine introuvable");
   if (ywn_store->ExistKey(edition, kFigurePtr) == 0) ywn_store->RemoveKey(edition, kFigurePtr);
   result = ywn_store->SetDataPointer(edition, kFigurePtr, const_cast<WYQCHART::TFigure*>(figure.get()));
   if (result != 0L)

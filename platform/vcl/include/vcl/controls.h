@@ -57,21 +57,65 @@ struct TFont {
   TColor color = clBlack;
 };
 
+// What a control paints with: its colour and its font.
+struct TLook {
+  TColor color = clBtnFace;
+  TFont font;
+};
+
+class TControl;
+
+// One part of a control's look (its colour, or a part of its font), whatever
+// pointer reaches the control: written, it becomes the control's own; read,
+// it is what the control paints with, its own unless the control's class
+// takes it from elsewhere (a tree list from its background style).
+template <class T>
+class TLookValue {
+ public:
+  using Part = T& (*)(TLook& look);
+  TLookValue(TControl& control, Part part) : control_(control), part_(part) {}
+  TLookValue(const TLookValue&) = delete;
+  TLookValue& operator=(const TLookValue& other) { return *this = static_cast<T>(other); }
+  TLookValue& operator=(const T& value);
+  operator T() const;
+
+ private:
+  TControl& control_;
+  Part part_;
+};
+
+// A control's font, part by part as TLookValue reads and writes them; read
+// whole, the font the control paints with; given a font, the control's own
+// font becomes that one.
+class TControlFont {
+ public:
+  explicit TControlFont(TControl& control);
+  TControlFont(const TControlFont&) = delete;
+  TControlFont& operator=(const TControlFont& other) { return *this = static_cast<TFont>(other); }
+  TControlFont& operator=(const TFont& font);
+  operator TFont() const;
+
+  TLookValue<std::string> name;
+  TLookValue<int> height;
+  TLookValue<bool> bold;
+  TLookValue<TColor> color;
+};
+
 enum class TAlignment { LeftJustify, RightJustify, Center };
 // Where a label's text stands vertically in its bounds.
 enum class TTextLayout { Top, Center, Bottom };
 
 class TControl : public TComponent {
  public:
-  explicit TControl(TComponent* owner) : TComponent(owner) {}
+  explicit TControl(TComponent* owner);
 
   int Left = 0, Top = 0, Width = 0, Height = 0;
   int ClientWidth = 0, ClientHeight = 0;
   int MaxWidth = 0;  // 0: no constraint
   bool Visible = true;
   bool Enabled = true;
-  TColor Color = clBtnFace;
-  TFont Font;
+  TLookValue<TColor> Color;
+  TControlFont Font;
   TAlignment Alignment = TAlignment::LeftJustify;
   bool RightToLeft = false;
   int TabOrder = -1;
@@ -82,9 +126,35 @@ class TControl : public TComponent {
   bool Focused() const;
   void SetFocus();
 
+ protected:
+  // The look a control of some class paints with, given its own (a tree
+  // list's from its style). A plain function, not a virtual operation: the
+  // tables of operations of the controls and of the forms built on them are
+  // the class library's.
+  using Painter = TLook (*)(const TControl& control, const TLook& own);
+  void SetPainter(Painter painter) { painter_ = painter; }
+
  private:
+  template <class T>
+  friend class TLookValue;
+  TLook Painted() const { return painter_ != nullptr ? painter_(*this, look_) : look_; }
+
+  TLook look_;  // the control's own
+  Painter painter_ = nullptr;
   TControl* parent_ = nullptr;
 };
+
+template <class T>
+TLookValue<T>& TLookValue<T>::operator=(const T& value) {
+  part_(control_.look_) = value;
+  return *this;
+}
+
+template <class T>
+TLookValue<T>::operator T() const {
+  TLook painted = control_.Painted();
+  return part_(painted);
+}
 
 class TLabel : public TControl {
  public:

@@ -165,42 +165,6 @@ class TcxTreeListStyles {
   TcxStyle* contentOdd_ = nullptr;
 };
 
-// A value a tree list paints with: its background style's when the style
-// assigns it, the control's own otherwise, as they stand when it is read.
-// Writing it sets the control's own.
-template <class T>
-class TcxStyledValue {
- public:
-  // The style's value, null when the style leaves it to the control.
-  using FromStyle = const T* (*)(const TcxStyle& style);
-  TcxStyledValue(const TcxTreeListStyles& styles, T& own, FromStyle fromStyle)
-      : styles_(styles), own_(own), fromStyle_(fromStyle) {}
-  TcxStyledValue& operator=(const T& value) {
-    own_ = value;
-    return *this;
-  }
-  operator T() const {
-    const TcxStyle* style = styles_.Background();
-    const T* styled = style != nullptr ? fromStyle_(*style) : nullptr;
-    return styled != nullptr ? *styled : own_;
-  }
-
- private:
-  const TcxTreeListStyles& styles_;
-  T& own_;
-  FromStyle fromStyle_;
-};
-
-// The font a tree list paints with: the style's font where it assigns one,
-// its text colour where it assigns one.
-struct TcxStyledFont {
-  TcxStyledFont(const TcxTreeListStyles& styles, TFont& own);
-  TcxStyledValue<std::string> name;
-  TcxStyledValue<int> height;
-  TcxStyledValue<bool> bold;
-  TcxStyledValue<TColor> color;
-};
-
 class TcxTreeListStyleSheet : public TcxCustomStyleSheet {
  public:
   using TcxCustomStyleSheet::TcxCustomStyleSheet;
@@ -232,10 +196,6 @@ class TcxTreeList : public TControl {
   TcxTreeListOptionsView OptionsView;
   TCustomImageList* StateImages = nullptr;
   TcxTreeListStyles Styles;
-  // What the list paints with, read from its background style (they stand
-  // for the control's own colour and font, which writing them sets).
-  TcxStyledValue<TColor> Color;
-  TcxStyledFont Font;
 
   // A new column of class Column, after the others.
   template <typename Column>
@@ -266,6 +226,11 @@ class TcxTreeList : public TControl {
   std::function<void(TObject* sender, TcxTreeListNode* previous, TcxTreeListNode* focused)> OnFocusedNodeChanged;
 
  private:
+  // The list paints with its background style as the style stands: its
+  // colour, font and text colour where the style assigns them, the list's
+  // own otherwise.
+  static TLook Painted(const TControl& list, const TLook& own);
+
   std::vector<TcxTreeListColumn*> columns_;
   std::vector<std::unique_ptr<TcxTreeListNode>> nodes_;
   int focused_ = -1;

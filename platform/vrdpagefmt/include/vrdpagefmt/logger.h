@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "wyq/log.h"
+
 namespace vrd {
 
 // The logger "tessaly.vrd".
@@ -22,5 +24,4 @@ void log_last_error(const std::string& text, const log4cxx::spi::LocationInfo& w
 // The place a line is written from: the source unit as the system names it
 // ("src/dialogs_OWL/pdfprinter", a text that outlives the line), the calling
 // function and the line.
-#define VRD_WHERE(unit) \
-  ::log4cxx::spi::LocationInfo((unit), ::log4cxx::spi::LocationInfo::calcShortFileName(unit), __func__, __LINE__)
+#define VRD_WHERE(unit) ::wyq::log::From((unit), __LINE__, __func__)
