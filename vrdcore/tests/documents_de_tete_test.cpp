@@ -11,6 +11,7 @@
 #include "ParamEditionDlg.h"
 #include "profil_fixture.h"
 #include "registry_fixture.h"
+#include "running_window.h"
 #include "vrd/element_edition.h"
 #include "vrd/vrd.h"
 #include "vrdpagefmt/global_config.h"
@@ -20,6 +21,7 @@ namespace vrd::test {
 namespace {
 
 namespace dialogs = vrdscreens::dialogs;
+using vrdscreens::test::RunningWindow;
 constexpr const char* kModule = "vrddocumentstest.dll";
 
 class TopLevelDocuments : public RegistryTest {
@@ -68,7 +70,7 @@ std::vector<std::string> Lignes(dialogs::PreferencesDialog& d) {
   for (int32_t i = 0; i < static_cast<int32_t>(titres.size()); ++i) {
     d.List().Select(i);
     std::string ligne = titres[static_cast<size_t>(i)];
-    const std::string& position = TParamEditionDlg::Open()->Liste().ElementAt(i)->GetPosEltUser();
+    const std::string& position = RunningWindow<TParamEditionDlg>()->Liste().ElementAt(i)->GetPosEltUser();
     if (!position.empty()) ligne += " " + position;
     if (d.IsEnabled(dialogs::PreferencesDialog::NewPage)) ligne += " +";
     lignes.push_back(ligne);

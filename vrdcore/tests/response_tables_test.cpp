@@ -27,6 +27,7 @@
 #include "owl/message_loop.h"
 #include "owl/user_input.h"
 #include "profil_fixture.h"
+#include "running_window.h"
 #include "suite/log_capture.h"
 #include "vrdscreens/edition_autonome.h"
 #include "wyqctrl/docking.h"
@@ -38,6 +39,7 @@ namespace vrd::test {
 namespace {
 
 namespace dialogs = vrdscreens::dialogs;
+using vrdscreens::test::RunningWindow;
 
 // One entry of a window's response table and what sending its message does.
 template <class Windows>
@@ -180,7 +182,7 @@ class ResponseTables : public SessionTest {
       SCOPED_TRACE(row.entry);
       Reset();
       Apercu([&](dialogs::Preview&) {
-        auto* frame = dynamic_cast<TFramePrint*>(OWL::GetWindowPtr(OWL::GetActiveWindow()));
+        auto* frame = RunningWindow<TFramePrint>();
         ASSERT_NE(frame, nullptr);
         auto* client = dynamic_cast<TClientPrint*>(frame->GetClientWindow());
         ASSERT_NE(client, nullptr);
@@ -196,7 +198,7 @@ class ResponseTables : public SessionTest {
       Reset();
       bool opened = false;
       dialogs::SetPrintDialogScript([&](dialogs::PrintDialog&) {
-        TApercuVRDForm* dialog = TApercuVRDForm::Open();
+        TApercuVRDForm* dialog = RunningWindow<TApercuVRDForm>();
         ASSERT_NE(dialog, nullptr);
         // The print client the dialog drives is the one its list works for.
         TClientPrint* client = dialog->Liste()->PrintWindow;
@@ -220,7 +222,7 @@ class ResponseTables : public SessionTest {
       Reset();
       bool opened = false;
       dialogs::SetPreferencesScript([&](dialogs::PreferencesDialog&) {
-        TParamEditionDlg* dialog = TParamEditionDlg::Open();
+        TParamEditionDlg* dialog = RunningWindow<TParamEditionDlg>();
         ASSERT_NE(dialog, nullptr);
         opened = true;
         Preferences windows{*dialog};
@@ -983,7 +985,7 @@ TEST_F(ResponseTables, DialogButtonsFollowTheirEnablers) {
   bool seen = false;
   dialogs::SetPrintDialogScript([&](dialogs::PrintDialog& view) {
     seen = true;
-    TApercuVRDForm& dialog = *TApercuVRDForm::Open();
+    TApercuVRDForm& dialog = *RunningWindow<TApercuVRDForm>();
     EXPECT_TRUE(dialog.IsControlEnabled(OWL::IDOK));
     view.Press(dialogs::PrintDialog::UncheckAll);
     EXPECT_FALSE(dialog.IsControlEnabled(OWL::IDOK));
@@ -1007,7 +1009,7 @@ TEST_F(ResponseTables, DialogButtonsFollowTheirEnablers) {
   bool opened = false;
   dialogs::SetPreferencesScript([&](dialogs::PreferencesDialog& view) {
     opened = true;
-    TParamEditionDlg& dialog = *TParamEditionDlg::Open();
+    TParamEditionDlg& dialog = *RunningWindow<TParamEditionDlg>();
     view.List().Select(1);
     view.Press(dialogs::PreferencesDialog::ChangeTitle);
     ASSERT_TRUE(view.Editing());

@@ -3,14 +3,18 @@
 // report, through the report screens' entry points.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ClientPrint.h"
 #include "FramePrint.h"
+#include "ParamEditionDlg.h"
+#include "TraitementTexte.h"
 #include "profil_fixture.h"
 #include "registry_fixture.h"
+#include "running_window.h"
 #include "suite/log_capture.h"
 #include "vrd/element_edition.h"
 #include "vrd/rapport_manuel.h"
@@ -29,6 +33,7 @@ namespace {
 
 const char* const kLogger = "tessaly.vrd";
 namespace dialogs = vrdscreens::dialogs;
+using vrdscreens::test::RunningWindow;
 
 // What the entry points were asked to do.
 struct Launch {
@@ -45,14 +50,14 @@ class VrdFacadeTest : public RegistryTest {
     GlobalConfig::GetInstance().reset();
     KLB::ClearMessages();
     dialogs::SetPreviewScript([this](dialogs::Preview& preview) {
-      auto* frame = dynamic_cast<TFramePrint*>(OWL::GetWindowPtr(OWL::GetActiveWindow()));
+      auto* frame = RunningWindow<TFramePrint>();
       auto* client = frame ? dynamic_cast<TClientPrint*>(frame->GetClientWindow()) : nullptr;
       launches.push_back({"apercu", 0, client && client->bEditionTemporaire, client ? client->NomClient : ""});
       preview.Command(dialogs::Preview::Close);
     });
     dialogs::SetPrintDialogScript([this](dialogs::PrintDialog& dialog) {
       // The print client of the dialog, the one its list works for.
-      const TClientPrint& client = *TApercuVRDForm::Open()->Liste()->PrintWindow;
+      const TClientPrint& client = *RunningWindow<TApercuVRDForm>()->Liste()->PrintWindow;
       launches.push_back({"dialogue", client.ModeEdition, client.bEditionTemporaire, client.NomClient});
       if (on_dialog) on_dialog();
       dialog.Press(dialog_action == 1 ? dialogs::PrintDialog::Preview : dialogs::PrintDialog::Cancel);
@@ -326,6 +331,64 @@ TEST_F(VrdFacadeTest, EachDialogRunsInsideItsOwnSession) {
   EXPECT_TRUE(vrd.export_rtf(nullptr, manuel, Vrd::sortie_rtf, "", "", false, false));
   EXPECT_EQ(opened, (std::vector<std::string>{"traitement texte", "imprimante", "export rtf"}));
   EXPECT_EQ(UpdateCount(), 3);
+}
+
+// Each window a host's call opens is the active window while it runs; the
+// host's window is active again once it has closed.
+TEST_F(VrdFacadeTest, EachWindowIsActiveWhileItRunsThenTheHostsWindowIsAgain) {
+  OWL::TWindow host(nullptr);
+  host.Create();
+  const HWND parent = host.GetHandle();
+  const std::string file = TempFile("profil_fenetre_active.txt");
+  ASSERT_TRUE(EcrireProfil(*reg, file, {{"Bilan", {Doc("Actif", "vrddocumentstest.dll", 1)}}}));
+  ElementEdition profil;
+  profil.rapports().set_file(file);
+  RapportManuel manuel("Edition simulateur");
+  ASSERT_TRUE(manuel.add_document("Bilan", "vrdgraphs.dll", 1, RapportManuel::integre, RapportManuel::toujours));
+  // The kind of the active window, as each window's script saw it.
+  std::vector<std::string> active;
+  const auto kind = []() -> std::string {
+    if (RunningWindow<TFramePrint>()) return "apercu";
+    if (RunningWindow<TApercuVRDForm>()) return "dialogue";
+    if (RunningWindow<TParamEditionDlg>()) return "preferences";
+    if (RunningWindow<TDialogTraitementTexte>()) return "traitement texte";
+    return "autre";
+  };
+  const auto note = [&] { active.push_back(kind()); };
+  dialogs::SetPreviewScript([&](dialogs::Preview& w) {
+    note();
+    w.Command(dialogs::Preview::Close);
+  });
+  dialogs::SetPrintDialogScript([&](dialogs::PrintDialog& w) {
+    note();
+    w.Press(dialogs::PrintDialog::Cancel);
+  });
+  dialogs::SetPreferencesScript([&](dialogs::PreferencesDialog& w) {
+    note();
+    w.Press(dialogs::PreferencesDialog::Cancel);
+  });
+  dialogs::SetWordProcessorScript([&](dialogs::WordProcessorDialog&) { note(); });
+  const struct {
+    const char* window;
+    std::function<bool(Vrd&)> open;
+  } cases[] = {
+      {"apercu",
+       [&](Vrd& v) { return v.lance_traitement(parent, manuel, Vrd::sortie_apercu, "T", "Dupont", false, false); }},
+      {"dialogue",
+       [&](Vrd& v) { return v.lance_traitement(parent, manuel, Vrd::sortie_impression, "T", "Dupont", false, false); }},
+      {"preferences", [&](Vrd& v) { return v.modification_rapport(parent, profil); }},
+      {"traitement texte", [&](Vrd& v) { return v.options_export(parent); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window);
+    active.clear();
+    OWL::SetActiveWindow(parent);
+    Vrd vrd;
+    EXPECT_TRUE(c.open(vrd));
+    EXPECT_EQ(active, std::vector<std::string>{c.window});
+    EXPECT_EQ(OWL::GetActiveWindow(), parent);
+  }
+  OWL::SetActiveWindow(nullptr);
 }
 
 }  // namespace

@@ -12,9 +12,12 @@
 #include "dialogs_OWL/module.h"
 #include "glyph_buttons.h"
 #include "owl/message_loop.h"
+#include "running_window.h"
 #include "vrdengine/lecture_ywnstore.h"
 #include "vrdscreens/scripted_dialogs.h"
 #include "wyqmisc/wyqmisc.h"
+
+using vrdscreens::test::RunningWindow;
 
 namespace {
 
@@ -67,8 +70,8 @@ void Script(std::function<void(TParamEditionDlg&)> script) {
     return;
   }
   vrdscreens::dialogs::SetPreferencesScript([script = std::move(script)](vrdscreens::dialogs::PreferencesDialog&) {
-    ASSERT_NE(TParamEditionDlg::Open(), nullptr);
-    script(*TParamEditionDlg::Open());
+    ASSERT_NE(RunningWindow<TParamEditionDlg>(), nullptr);
+    script(*RunningWindow<TParamEditionDlg>());
   });
 }
 
@@ -155,7 +158,7 @@ TEST_F(PreferencesDialog, ButtonsShowTheirGlyphsAndTheTitleEditorKeepsItsLimit) 
   std::vector<std::vector<int32_t>> buttons, pressed, editing;
   bool titleButtonTookTheLook = false;
   vrdscreens::dialogs::SetPreferencesScript([&](Dlg& d) {
-    TParamEditionDlg& dialog = *TParamEditionDlg::Open();
+    TParamEditionDlg& dialog = *RunningWindow<TParamEditionDlg>();
     buttons = GlyphButtons(dialog);
     const TEditList& editor = dialog.Editeur();
     EXPECT_EQ(editor.GetId(), 2065);
@@ -393,7 +396,7 @@ TEST_F(PreferencesDialog, ExpandAllHoldsTheDrawingOfAShownList) {
     std::vector<intptr_t> redraws;
     std::vector<std::string> rows;
     vrdscreens::dialogs::SetPreferencesScript([&](Prefs& d) {
-      TListBoxParam& list = TParamEditionDlg::Open()->Liste();
+      TListBoxParam& list = RunningWindow<TParamEditionDlg>()->Liste();
       d.Press(Prefs::CollapseAll);
       ASSERT_EQ(d.List().Count(), 4);
       if (!shown) list.Attr.Style &= ~uint32_t{WS_VISIBLE};
@@ -469,7 +472,7 @@ TEST(PreferencesDialogDefault, ParDefautFillsTheListOnceInTheListFont) {
     ASSERT_TRUE(dialog.IsEnabled(vrdscreens::dialogs::PreferencesDialog::Default));
     dialog.Press(vrdscreens::dialogs::PreferencesDialog::Default);
     after = dialog.List().Count();
-    for (const auto& message : TParamEditionDlg::Open()->Liste().Received())
+    for (const auto& message : RunningWindow<TParamEditionDlg>()->Liste().Received())
       if (message.msg == WM_SETFONT)
         pitch_and_family = reinterpret_cast<const OWL::TFont*>(message.wparam)->pitch_and_family;
   });
@@ -535,7 +538,7 @@ TEST_F(PreferencesDialog, TitleEditorOpensFocusedOnItsWholeTitle) {
     SCOPED_TRACE(o.name);
     std::string title;
     vrdscreens::dialogs::SetPreferencesScript([&](Prefs& d) {
-      TParamEditionDlg& dialog = *TParamEditionDlg::Open();
+      TParamEditionDlg& dialog = *RunningWindow<TParamEditionDlg>();
       EXPECT_EQ(OWL::GetFocus(), dialog.Liste().GetHandle());
       d.List().Select(4);  // B
       title = report.b->GetName();
@@ -589,7 +592,7 @@ TEST_F(PreferencesDialog, FocusLeavingTheTitleEditorStoresTheTitle) {
       d.TypeTitle(c.typed);
       c.leave(d);
       editing = d.Editing();
-      EXPECT_EQ(OWL::GetFocus(), TParamEditionDlg::Open()->Liste().GetHandle());
+      EXPECT_EQ(OWL::GetFocus(), RunningWindow<TParamEditionDlg>()->Liste().GetHandle());
       d.Press(Prefs::Cancel);
       d.Press(Prefs::Cancel);
     });

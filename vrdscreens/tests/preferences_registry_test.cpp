@@ -9,6 +9,7 @@
 
 #include "dialogs_OWL/ParamEditionDlg.h"
 #include "report_registry.h"
+#include "running_window.h"
 #include "vrdengine/lecture_ywnstore.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/edition_autonome.h"
@@ -20,6 +21,7 @@ namespace {
 using namespace vrdengine::profil;
 
 using vrdscreens::test::ReportRegistry;
+using vrdscreens::test::RunningWindow;
 using Type = vrdscreens::test::ReportType;
 
 class PreferencesRegistry : public ::testing::Test, protected ReportRegistry {
@@ -30,8 +32,8 @@ class PreferencesRegistry : public ::testing::Test, protected ReportRegistry {
   // Runs `script` on the dialog 2050 that opens next.
   static void Script(std::function<void(TParamEditionDlg&)> script) {
     vrdscreens::dialogs::SetPreferencesScript([script = std::move(script)](vrdscreens::dialogs::PreferencesDialog&) {
-      ASSERT_NE(TParamEditionDlg::Open(), nullptr);
-      script(*TParamEditionDlg::Open());
+      ASSERT_NE(RunningWindow<TParamEditionDlg>(), nullptr);
+      script(*RunningWindow<TParamEditionDlg>());
     });
   }
   // Runs dialog 2050 of `client` with `script`.

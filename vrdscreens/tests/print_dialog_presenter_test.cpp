@@ -5,12 +5,15 @@
 
 #include "dialogs_OWL/ApercuVRDForm.h"
 #include "report_registry.h"
+#include "running_window.h"
 #include "vrdscreens/edition_autonome.h"
 #include "vrdscreens/edition_launch.h"
 #include "vrdscreens/scripted_dialogs.h"
 #include "wyqctrl/docking.h"
 
 namespace {
+
+using vrdscreens::test::RunningWindow;
 
 class PrintDialogPresenter : public ::testing::Test, protected vrdscreens::test::ReportRegistry {
  protected:
@@ -25,7 +28,7 @@ class PrintDialogPresenter : public ::testing::Test, protected vrdscreens::test:
 TEST_F(PrintDialogPresenter, TheFormIsTheViewOfThePresenterItHolds) {
   bool ouvert = false;
   vrdscreens::dialogs::SetPrintDialogScript([&](vrdscreens::dialogs::PrintDialog& d) {
-    TApercuVRDForm* form = TApercuVRDForm::Open();
+    TApercuVRDForm* form = RunningWindow<TApercuVRDForm>();
     ASSERT_NE(form, nullptr);
     ouvert = true;
     IApercuVRDVue* vue = form;

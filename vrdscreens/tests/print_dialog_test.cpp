@@ -22,6 +22,7 @@
 #include "glyph_buttons.h"
 #include "print_fixture.h"
 #include "report_registry.h"
+#include "running_window.h"
 #include "vrdengine/callbacks.h"
 #include "vrdengine/issue_sortie.h"
 #include "vrdpagefmt/global_config.h"
@@ -270,7 +271,7 @@ TEST_F(PrintDialog, EachFillingFocusesTheList) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Launch(3, [&](Dlg& d) {
-      const HWND list = TApercuVRDForm::Open()->Liste()->GetHandle();
+      const HWND list = RunningWindow<TApercuVRDForm>()->Liste()->GetHandle();
       if (c.fill) {
         d.List().Select(4);  // B
         OWL::SetFocus(nullptr);  // the focus elsewhere, as in the set-up windows

@@ -5,6 +5,7 @@
 
 #include "dialogs_OWL/Clntprt_utils.h"
 #include "dialogs_OWL/OuvreDocument.h"
+#include "dialogs_OWL/active_window.h"
 #include "dialogs_OWL/del_ampersand.h"
 #include "dialogs_OWL/scripts.h"
 #include "owl/message_loop.h"
@@ -16,11 +17,6 @@
 #include "wyq/trace.h"
 
 namespace {
-
-TApercuVRDForm*& open_dialog() {
-  static TApercuVRDForm* dialog = nullptr;
-  return dialog;
-}
 
 constexpr int16_t kModeApercu = 1, kModeImpression = 2, kModeRtf = 4, kModePdf = 8;
 constexpr int32_t kRunPrint = 0, kRunPdf = 1;
@@ -87,8 +83,6 @@ TApercuVRDForm::TApercuVRDForm(OWL::TWindow* parent, TClientPrint* client, int32
 
 TApercuVRDForm::~TApercuVRDForm() { wyq::Trace trace("TApercuVRDForm::~TApercuVRDForm"); }
 
-TApercuVRDForm* TApercuVRDForm::Open() { return open_dialog(); }
-
 std::unique_ptr<TGlyphButtonTessaly> TApercuVRDForm::MakeButton(int32_t id, int32_t glyph, bool isDefault) {
   auto button = std::make_unique<TGlyphButtonTessaly>(this, id, glyph, isDefault);
   button->DisableTransfer();
@@ -98,12 +92,12 @@ std::unique_ptr<TGlyphButtonTessaly> TApercuVRDForm::MakeButton(int32_t id, int3
 int32_t TApercuVRDForm::Execute() {
   wyq::Trace trace("TApercuVRDForm::Execute");
   Create();  // runs SetupWindow
-  OWL::RunDry();  // the buttons take their enablers' states before the user acts
-  TApercuVRDForm* const previous = open_dialog();
-  open_dialog() = this;
-  vrdscreens::dialogs::RunScript(*this);
-  open_dialog() = previous;
-  if (IsCreated()) Close(OWL::IDCANCEL);  // closed by the window's close box
+  {
+    const ActiveWhileRunning active(*this);
+    OWL::RunDry();  // the buttons take their enablers' states before the user acts
+    vrdscreens::dialogs::RunScript(*this);
+    if (IsCreated()) Close(OWL::IDCANCEL);  // closed by the window's close box
+  }
   const int32_t result = GetRetval();
   trace.result(result);
   return result;

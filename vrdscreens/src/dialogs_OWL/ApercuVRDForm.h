@@ -61,8 +61,6 @@ class TApercuVRDForm : public mvp::TOWLForm, public IApercuVRDVue {
   void Initialise() override {}
 
   int32_t Execute();
-  // The dialog while it runs, else null.
-  static TApercuVRDForm* Open();
   void SetupWindow() override;
   // Response table: the buttons' commands, the list's notifications, the
   // report-type combo's message; the enablers of the buttons.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "dialogs_OWL/ClientPrint.h"
+#include "dialogs_OWL/active_window.h"
 #include "dialogs_OWL/scripts.h"
 #include "dialogs_OWL/trace_values.h"
 #include "owl/message_loop.h"
@@ -78,9 +79,8 @@ TFramePrint::~TFramePrint() {
 
 void TFramePrint::Execute() {
   wyq::Trace trace("TFramePrint::Execute");
-  const HWND previous = OWL::GetActiveWindow();
   Create();
-  OWL::SetActiveWindow(GetHandle());
+  const ActiveWhileRunning active(*this);
   if (auto* client = GetClientWindow()) {
     client->Attr.X = 0;
     client->Attr.Y = 0;
@@ -92,7 +92,6 @@ void TFramePrint::Execute() {
   OWL::RunDry();
   vrdscreens::dialogs::RunScript(*this);
   if (IsCreated()) Destroy(OWL::IDCANCEL);  // the window's close box
-  OWL::SetActiveWindow(previous);
 }
 
 void TFramePrint::SetupWindow() {

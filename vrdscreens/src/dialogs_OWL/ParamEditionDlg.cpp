@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "dialogs_OWL/PourChaqueEnfant.h"
+#include "dialogs_OWL/active_window.h"
 #include "dialogs_OWL/module.h"
 #include "dialogs_OWL/scripts.h"
 #include "dialogs_OWL/trace_values.h"
@@ -40,11 +41,6 @@ struct AjouteElementProprietes {
     if (chapter) PourChaqueEnfant(element, *this, true);
   }
 };
-
-TParamEditionDlg*& open_dialog() {
-  static TParamEditionDlg* dialog = nullptr;
-  return dialog;
-}
 
 bool IsChapitreOuDocument(const TElementPrn* e) {
   return e && (e->GetType() == TElementPrn::CHAPITRE || e->GetType() == TElementPrn::DOCUMENT);
@@ -97,17 +93,15 @@ TParamEditionDlg::TParamEditionDlg(OWL::TWindow* parent, int32_t resId, TClientP
 
 TParamEditionDlg::~TParamEditionDlg() { wyq::Trace trace("TParamEditionDlg::~TParamEditionDlg"); }
 
-TParamEditionDlg* TParamEditionDlg::Open() { return open_dialog(); }
-
 int32_t TParamEditionDlg::Execute() {
   wyq::Trace trace("TParamEditionDlg::Execute");
   Create();  // runs SetupWindow
-  OWL::RunDry();  // the buttons take their enablers' states before the user acts
-  TParamEditionDlg* const previous = open_dialog();
-  open_dialog() = this;
-  vrdscreens::dialogs::RunScript(*this);
-  open_dialog() = previous;
-  if (IsCreated()) Destroy(OWL::IDCANCEL);  // the window's close box
+  {
+    const ActiveWhileRunning active(*this);
+    OWL::RunDry();  // the buttons take their enablers' states before the user acts
+    vrdscreens::dialogs::RunScript(*this);
+    if (IsCreated()) Destroy(OWL::IDCANCEL);  // the window's close box
+  }
   const int32_t result = GetRetval();
   trace.result(result);
   return result;

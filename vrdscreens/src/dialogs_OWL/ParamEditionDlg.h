@@ -59,8 +59,6 @@ class TParamEditionDlg : public TDialogWqr {
   ~TParamEditionDlg() override;
 
   int32_t Execute();
-  // The dialog while it runs, else null.
-  static TParamEditionDlg* Open();
   void SetupWindow() override;
   // Response table: the buttons' commands, the list's double click, the
   // report-type combo's message, the mouse moves; the buttons' enablers.

@@ -1,5 +1,6 @@
 #include "dialogs_OWL/TraitementTexte.h"
 
+#include "dialogs_OWL/active_window.h"
 #include "dialogs_OWL/scripts.h"
 #include "vrdpagefmt/global_config.h"
 #include "wyq/trace.h"
@@ -53,8 +54,11 @@ TDialogTraitementTexte::TDialogTraitementTexte(OWL::TWindow* parent) : OWL::TDia
 int32_t TDialogTraitementTexte::Execute() {
   wyq::Trace trace("TDialogTraitementTexte::Execute");
   Create();  // runs SetupWindow
-  vrdscreens::dialogs::RunScript(*this);
-  if (IsCreated()) Destroy(OWL::IDCANCEL);  // closed without a button
+  {
+    const ActiveWhileRunning active(*this);
+    vrdscreens::dialogs::RunScript(*this);
+    if (IsCreated()) Destroy(OWL::IDCANCEL);  // closed without a button
+  }
   const int32_t result = GetRetval();
   trace.result(result);
   return result;
