@@ -30,6 +30,19 @@ bool ReachesAnAppender(log4cxx::LoggerPtr logger) {
   return false;
 }
 
+// The short name of a source, a file path or a unit named with its folders
+// ("src/vrd/vrd", "appl\src\modele\BaremeIR\tmdBaremeIR" as the system
+// writes some): what follows its last "/" or "\", the whole name when it has
+// neither. log4cxx's own routine would point before the name when it has no
+// "/".
+const char* ShortName(const char* source) {
+  const char* name = source;
+  for (const char* c = source; *c != '\0'; ++c) {
+    if (*c == '/' || *c == '\\') name = c + 1;
+  }
+  return name;
+}
+
 }  // namespace
 
 log4cxx::LoggerPtr LibraryLogger(const std::string& name) {
@@ -52,14 +65,6 @@ void Write(const log4cxx::LoggerPtr& logger, const log4cxx::LevelPtr& level, con
   log4cxx::helpers::Transcoder::decode(cp1252::ToUtf8(text), message);
   logger->forcedLogLS(level, message, where);
 #endif
-}
-
-const char* ShortName(const char* source) {
-  const char* name = source;
-  for (const char* c = source; *c != '\0'; ++c) {
-    if (*c == '/' || *c == '\\') name = c + 1;
-  }
-  return name;
 }
 
 log4cxx::spi::LocationInfo From(const char* source, int line, const char* function) {

@@ -12,12 +12,14 @@
 #include "dialogs_OWL/module.h"
 #include "glyph_buttons.h"
 #include "owl/message_loop.h"
+#include "preferences_script.h"
 #include "running_window.h"
 #include "vrdengine/lecture_ywnstore.h"
 #include "vrdscreens/scripted_dialogs.h"
 #include "wyqmisc/wyqmisc.h"
 
 using vrdscreens::test::RunningWindow;
+using vrdscreens::test::ScriptPreferences;
 
 namespace {
 
@@ -63,18 +65,6 @@ void Drag(TListBoxParam& list, OWL::TPoint from, OWL::TPoint to) {
   Mouse(list, WM_LBUTTONUP, to);
 }
 
-// Runs `script` on the dialog 2050 that opens next.
-void Script(std::function<void(TParamEditionDlg&)> script) {
-  if (!script) {
-    vrdscreens::dialogs::SetPreferencesScript(nullptr);
-    return;
-  }
-  vrdscreens::dialogs::SetPreferencesScript([script = std::move(script)](vrdscreens::dialogs::PreferencesDialog&) {
-    ASSERT_NE(RunningWindow<TParamEditionDlg>(), nullptr);
-    script(*RunningWindow<TParamEditionDlg>());
-  });
-}
-
 // The writes of the preferences' report type (its index) the engine was
 // asked for.
 std::vector<std::string> Writes() {
@@ -94,7 +84,7 @@ class PreferencesDialog : public ::testing::Test {
   }
   ~PreferencesDialog() override { vrdscreens::dialogs::ResetScripts(); }
   void Launch(std::function<void(TParamEditionDlg&)> script) {
-    Script(std::move(script));
+    ScriptPreferences(std::move(script));
     LanceParamEditionDlg(&client);
   }
   OWL::TWindow parent{nullptr};
@@ -442,13 +432,13 @@ TEST(PreferencesDialogWithoutTypes, ComboStaysHiddenAndTheReportTypeUnchanged) {
   Report report("Rapport");
   client.SetRoot(report.root.get());
   client.ListEdition->IndexTypeRapport = 3;
-  Script([](TParamEditionDlg& d) {
+  ScriptPreferences([](TParamEditionDlg& d) {
     EXPECT_EQ(d.Combo(), nullptr);
     EXPECT_FALSE(d.IsControlVisible(TParamEditionDlg::IDC_TYPE_RAPPORT));
     d.EvCommand(OWL::IDOK);
   });
   LanceParamEditionDlg(&client);
-  Script(nullptr);
+  ScriptPreferences(nullptr);
   EXPECT_EQ(client.ListEdition->IndexTypeRapport, 3);
 }
 

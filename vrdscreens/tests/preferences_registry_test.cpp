@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "dialogs_OWL/ParamEditionDlg.h"
+#include "preferences_script.h"
 #include "report_registry.h"
-#include "running_window.h"
 #include "vrdengine/lecture_ywnstore.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/edition_autonome.h"
@@ -21,7 +21,7 @@ namespace {
 using namespace vrdengine::profil;
 
 using vrdscreens::test::ReportRegistry;
-using vrdscreens::test::RunningWindow;
+using vrdscreens::test::ScriptPreferences;
 using Type = vrdscreens::test::ReportType;
 
 class PreferencesRegistry : public ::testing::Test, protected ReportRegistry {
@@ -29,16 +29,9 @@ class PreferencesRegistry : public ::testing::Test, protected ReportRegistry {
   void SetUp() override { ASSERT_NE(reg, nullptr); }
   void TearDown() override { vrdscreens::dialogs::ResetScripts(); }
 
-  // Runs `script` on the dialog 2050 that opens next.
-  static void Script(std::function<void(TParamEditionDlg&)> script) {
-    vrdscreens::dialogs::SetPreferencesScript([script = std::move(script)](vrdscreens::dialogs::PreferencesDialog&) {
-      ASSERT_NE(RunningWindow<TParamEditionDlg>(), nullptr);
-      script(*RunningWindow<TParamEditionDlg>());
-    });
-  }
   // Runs dialog 2050 of `client` with `script`.
   static void Preferences(TClientPrint& client, std::function<void(TParamEditionDlg&)> script) {
-    Script(std::move(script));
+    ScriptPreferences(std::move(script));
     LanceParamEditionDlg(&client);
   }
 
@@ -52,7 +45,7 @@ TEST_F(PreferencesRegistry, OkSavesTheEditedReportAndCancelSavesNothing) {
   const std::vector<std::string> avant = Lire(1);
   void* param = EditionInitialiserAutonome(nullptr, false);
   // Cancel: the registry is left as it was.
-  Script([](TParamEditionDlg& d) {
+  ScriptPreferences([](TParamEditionDlg& d) {
     d.EvCommand(TParamEditionDlg::IDC_UNCHECK_ALL);
     d.EvCommand(OWL::IDCANCEL);
   });
@@ -60,7 +53,7 @@ TEST_F(PreferencesRegistry, OkSavesTheEditedReportAndCancelSavesNothing) {
   EXPECT_EQ(Lire(1), avant);
   // OK after unticking everything and retitling "Annexe".
   bool ouvert = false;
-  Script([&](TParamEditionDlg& d) {
+  ScriptPreferences([&](TParamEditionDlg& d) {
     ouvert = true;
     TListBoxParam& list = d.Liste();
     ASSERT_EQ(list.GetCount(), 2);  // the chapters, folded

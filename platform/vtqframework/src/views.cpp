@@ -18,8 +18,7 @@ void TdCcxEditNum::LettreVersControle(const structListeLettres* letter) {
 }
 
 void TdCcxEditNum::ControleVersLettre(structListeLettres* letter) const {
-  if (edit_ == nullptr) return;
-  if (letter == nullptr) return;
+  if (edit_ == nullptr || letter == nullptr) return;
   double value = edit_->Value();
   TransfertDouble(&value, letter->texte, kChampVersTexte);
 }

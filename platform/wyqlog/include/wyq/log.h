@@ -23,15 +23,11 @@ log4cxx::LoggerPtr LibraryLogger(const std::string& name);
 void Write(const log4cxx::LoggerPtr& logger, const log4cxx::LevelPtr& level, const std::string& text,
            const log4cxx::spi::LocationInfo& where);
 
-// The short name of a source, a file path or a unit named with its folders
-// ("src/vrd/vrd", "appl\src\modele\BaremeIR\tmdBaremeIR" as the system
-// writes some): what follows its last "/" or "\", the whole name when it has
-// neither ("wyqxslt").
-const char* ShortName(const char* source);
-
 // The place a line says it is written from: `source` (a text that lasts as
-// long as the process, such as a literal) in place of the file, at `line`,
-// in `function` (__func__) or, by default, in no function.
+// long as the process, such as a literal) in place of the file, with what
+// follows its last "/" or "\" as the short file name (the whole source when
+// it has neither: "wyqxslt"), at `line`, in `function` (__func__) or, by
+// default, in no function.
 log4cxx::spi::LocationInfo From(const char* source, int line,
                                 const char* function = log4cxx::spi::LocationInfo::NA_METHOD);
 
