@@ -127,6 +127,11 @@ TEST_F(Traces, OperationsTraceTheirArgumentsAndResults) {
        [&] { OWL::SendMessage(client.PrevLayout, WM_GETDLGCODE, 0, 0); },
        {"Enter TWindowPrevLayout::EvGetDlgCode : msg = Null",
         "Leave TWindowPrevLayout::EvGetDlgCode : return " + std::to_string(DLGC_WANTARROWS)}},
+      {"a click on the page shown",
+       [&] {
+         OWL::SendMessage(client.PreviewPage, WM_LBUTTONUP, 0, OWL::MakePointLParam({3, 4}));
+       },
+       {"Enter TBigPreviewPage::EvLButtonUp : modKeys = 0, point = (3, 4)", "Enter TClientPrint::CmZoom"}},
       {"the zip library's message callback",
        [&] { MessageDisplayZip(13, 0, 65, 0, text, nullptr, nullptr); },
        {"Enter MessageDisplayZip : type = 13, code = 65, text = " + Address(text),
