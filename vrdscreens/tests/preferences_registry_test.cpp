@@ -105,7 +105,7 @@ TEST_F(PreferencesRegistry, PresenceOfReportTypesFollowsTheRegistry) {
 // The report type chosen in the combo (WM_USER+6000) is written as the
 // selected one at once, whatever the window; when the window closes, the type
 // it shows is written again, but not by a window made for a dialog only.
-TEST_F(PreferencesRegistry, TheReportTypeChosenIsWrittenAtOnceAndAgainWhenTheWindowCloses) {
+TEST_F(PreferencesRegistry, ChosenReportTypeIsWrittenAtOnceAndAgainAtClose) {
   const struct {
     bool ouverture_dialogue;
     int32_t apres_fermeture;
