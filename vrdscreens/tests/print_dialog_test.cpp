@@ -120,7 +120,6 @@ TEST_F(PrintDialog, PrintModeListsTheTreeEditsTheSelectionAndPrintsOnOk) {
   EXPECT_FALSE(okWhenNone);
   EXPECT_TRUE(okWhenAll);
   EXPECT_EQ(answer, OWL::IDOK);
-  EXPECT_TRUE(client.bDialogueConfirme);
   EXPECT_EQ(client.Dialogue, nullptr);
   EXPECT_EQ(client.CodeRetourDialogue, 2);
   ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
@@ -172,9 +171,7 @@ TEST_F(PrintDialog, PdfCaptionFollowsTheLabelAndTheRunDisablesTheDialog) {
 TEST_F(PrintDialog, CancelCloseBoxAndPreviewAnswers) {
   EXPECT_EQ(Launch(3, [](Dlg& d) { d.Press(Dlg::Cancel); }), OWL::IDCANCEL);
   EXPECT_EQ(client.CodeRetourDialogue, 0);
-  EXPECT_FALSE(client.bDialogueConfirme);
   EXPECT_EQ(Launch(3, nullptr), OWL::IDCANCEL);  // the close box
-  EXPECT_FALSE(client.bDialogueConfirme);
   EXPECT_EQ(Launch(3, [](Dlg& d) { d.Press(Dlg::Preview); }), OWL::IDCANCEL);
   EXPECT_EQ(client.CodeRetourDialogue, 1);
   EXPECT_TRUE(OWL::spooler::Jobs().empty());

@@ -14,6 +14,8 @@
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/ParamEditionDlg.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
+#include "dialogs_OWL/PrevLayout.h"
+#include "dialogs_OWL/Prnoutcl.h"
 #include "dialogs_OWL/Prviewcl.h"
 #include "dialogs_OWL/module.h"
 #include "print_fixture.h"
@@ -95,13 +97,11 @@ TEST_F(Traces, OperationsTraceTheirArgumentsAndResults) {
       {"a list image copied with its transparent colour",
        [&] { TListBoxPrint::DrawBitmapTransparent(dest, src, OWL::kLtMagenta, 18, 16, fill); },
        {"Enter TListBoxPrint::DrawBitmapTransparent : dest = " + Address(&dest) + ", src = " + Address(&src) +
-        ", transparent = " + std::to_string(OWL::kLtMagenta) + ", width = 18, height = 16, fill = " +
-        Address(&fill)}},
+        ", transparent = " + std::to_string(OWL::kLtMagenta) + ", width = 18, height = 16, fill = " + Address(&fill)}},
       {"the table of contents numbered",
        [&] { client.CreeSommaire(); },
        {"Enter CreeLeSommaire::operator() : " + element,
-        "Enter NumeroteLesPagesDesTitres::operator() : element = " + Address(a->GetFirstChild()) +
-            ", go_on = true"}},
+        "Enter NumeroteLesPagesDesTitres::operator() : element = " + Address(a->GetFirstChild()) + ", go_on = true"}},
       {"the documents of an RTF export counted",
        [&] {
          int32_t documents = 0;
@@ -111,6 +111,27 @@ TEST_F(Traces, OperationsTraceTheirArgumentsAndResults) {
       {"every document shown",
        [&] { OWL::SendMessage(&client, WM_COMMAND, 5018); },
        {"Enter MiseAJourbVisibleElement::operator() : " + element}},
+      {"the pages of a print run listed",
+       [&] {
+         TMDIPrintOut printout(&parent, tree.get(), &client);
+         printout.BeginPrinting();
+       },
+       {"Enter CreeListePages::operator() : " + element,
+        "Enter CreeListePages::operator() : element = " + Address(a) + ", go_on = true"}},
+      {"a click on the page area",
+       [&] {
+         OWL::SendMessage(client.PrevLayout, WM_LBUTTONUP, 0, OWL::MakePointLParam({5, 7}));
+       },
+       {"Enter TWindowPrevLayout::EvLButtonUp : modKeys = 0, point = (5, 7)"}},
+      {"the page area asked which keys it wants",
+       [&] { OWL::SendMessage(client.PrevLayout, WM_GETDLGCODE, 0, 0); },
+       {"Enter TWindowPrevLayout::EvGetDlgCode : msg = Null",
+        "Leave TWindowPrevLayout::EvGetDlgCode : return " + std::to_string(DLGC_WANTARROWS)}},
+      {"a click on the page shown",
+       [&] {
+         OWL::SendMessage(client.PreviewPage, WM_LBUTTONUP, 0, OWL::MakePointLParam({3, 4}));
+       },
+       {"Enter TBigPreviewPage::EvLButtonUp : modKeys = 0, point = (3, 4)", "Enter TClientPrint::CmZoom"}},
       {"the zip library's message callback",
        [&] { MessageDisplayZip(13, 0, 65, 0, text, nullptr, nullptr); },
        {"Enter MessageDisplayZip : type = 13, code = 65, text = " + Address(text),

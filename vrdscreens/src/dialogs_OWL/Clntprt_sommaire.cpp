@@ -29,7 +29,7 @@ void NumeroteLesPagesDesTitres::operator()(TElementPrn* element, bool& go_on) {
       TocItem item = *_debut++;
       if (item.get_page() == _index_page) {
         item.set_page(*_compteur);
-        TocItemList::getInstance().push_back(item);
+        TocItemList::GetInstance().push_back(item);
       }
     }
   }
@@ -53,7 +53,7 @@ void CreeLeSommaire::operator()(TElementPrn* element, bool& go_on) {
 void TClientPrint::CreeSommaire() {
   wyq::Trace trace("TClientPrint::CreeSommaire");
   int32_t compteur = TDocumentProperties::getInstance().get_start_page_number() - 1;
-  TocItemList::getInstance().clear();
+  TocItemList::GetInstance().clear();
   PourChaqueEnfant(GetRoot(), CreeLeSommaire(&compteur), true);
 }
 
