@@ -199,6 +199,10 @@ void TransfertString(std::string& field, char*& texte, int32_t direction) {
   }
 }
 
+void TransfertString(char* buffer, char*& texte, int32_t direction, size_t size) {
+  TransfertChaine(buffer, texte, direction, size);
+}
+
 template <typename Int>
 void transferInt(Int* field, char*& texte, int32_t direction) {
   if (field == nullptr) return;

@@ -309,6 +309,16 @@ class TDonneeVestra : public InfoParametreVestra {
   // The form of a study of type "2035", of a study of type "SCI".
   TDonnee_2035* GetDonnee2035() { return &donnee2035_; }
   dmqfiscal2072::TDonnee2072* GetDonnee2072() { return &donnee2072_; }
+  // The annexes, taxes due and income part of the study's wealth-tax form:
+  // the lists its own accessors give.
+  dmqfiscal2725::TDonneeAnnexe1ISF* GetDonneeAnnexe1ISF() { return donnee_->getDonnee2725()->DonneeAnnexe1ISF(); }
+  dmqfiscal2725::TDonneeAnnexe2ISF* GetDonneeAnnexe2ISF() { return donnee_->getDonnee2725()->DonneeAnnexe2ISF(); }
+  dmqfiscal2725::TDonneeAnnexe3ISF* GetDonneeAnnexe3ISF() { return donnee_->getDonnee2725()->DonneeAnnexe3ISF(); }
+  dmqfiscal2725::TDonneeAnnexe3_2ISF* GetDonneeAnnexe3_2ISF() { return donnee_->getDonnee2725()->DonneeAnnexe3_2ISF(); }
+  dmqfiscal2725::TDonneeAnnexe4ISF* GetDonneeAnnexe4ISF() { return donnee_->getDonnee2725()->DonneeAnnexe4ISF(); }
+  dmqfiscal2725::TDonneeEtrangerISF* GetDonneeEtrangerISF() { return donnee_->getDonnee2725()->DonneeEtrangerISF(); }
+  dmqfiscal2725::TDonneeImpotISF* GetDonneeImpotISF() { return donnee_->getDonnee2725()->DonneeImpotISF(); }
+  dmqfiscal2725::TDonneeRevenuISF* GetDonneeRevenuISF() { return donnee_->getDonnee2725()->DonneeRevenuISF(); }
 
   // The release label of the file the study was read from.
   const std::string& getVersionDossier() const { return versionDossier_; }

@@ -72,6 +72,9 @@ constexpr int32_t kTexteVersChamp = 0;
 constexpr int32_t kChampVersTexte = 1;
 void TransfertChaine(char* buffer, char*& texte, int32_t direction, size_t size);
 void TransfertString(std::string& field, char*& texte, int32_t direction);
+// The same as TransfertChaine, for the fields that the form libraries move
+// under this name.
+void TransfertString(char* buffer, char*& texte, int32_t direction, size_t size);
 void TransfertInt(int32_t* field, char*& texte, int32_t direction);
 void TransfertShortInt(int16_t* field, char*& texte, int32_t direction);
 void TransfertShortIntReference(int16_t& field, char*& texte, int32_t direction);
