@@ -302,13 +302,20 @@ TEST_F(RtfExport, ProgressBarsCountSelectedDocumentsAndCancelStopsTheWalk) {
   vrdengine::Events().clear();
   TZelParam params;
   TRVExportRTF exporter;
+  // What the user sees of the bars, each time the export lets the interface
+  // breathe.
+  int32_t documentsBar = -1, pagesBar = -1;
+  vrdscreens::dialogs::SetProgressScript([&](vrdscreens::dialogs::ProgressDialog& dialog) {
+    documentsBar = dialog.Documents();
+    pagesBar = dialog.Pages();
+  });
   JaugeExport jauge(&owner);
   jauge.create(&owner, false);
   jauge.set_nb_documents(documents);
   PourChaqueEnfant(root_.get(), ExporterRtf(&params, &exporter, &jauge), true);
   EXPECT_EQ(PagesRtf(exporter), 3);
-  EXPECT_EQ(jauge.dialog()->DocumentsGauge->GetValue(), 2 * 95 / 3);
-  EXPECT_EQ(jauge.dialog()->PagesGauge->GetValue(), 100);
+  EXPECT_EQ(documentsBar, 2 * 95 / 3);
+  EXPECT_EQ(pagesBar, 100);
   EXPECT_EQ(params.titre_document, nullptr);
   EXPECT_EQ(vrdengine::Events(), (std::vector<std::string>{"CreeLesPages Bilan", "DetruitLesPages Bilan"}));
   EXPECT_FALSE(bilan->PagesCreees());

@@ -11,7 +11,10 @@
 
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/Clntprt_utils.h"
+#include "dialogs_OWL/ComboGadget.h"
+#include "dialogs_OWL/Lboxparam.h"
 #include "dialogs_OWL/Lboxprn.h"
+#include "dialogs_OWL/ListeElements.h"
 #include "dialogs_OWL/ParamEditionDlg.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
 #include "dialogs_OWL/PrevLayout.h"
@@ -157,6 +160,69 @@ TEST_F(Traces, TheWindowsPartsTraceTheirArgumentsWhenMade) {
         "Enter TListBoxPrint::TListBoxPrint : parent = " + Address(client.get()) +
             ", id = 100, x = 0, y = 0, w = 0, h = 0, module = " + Address(&vrdscreens::Module())})
     EXPECT_TRUE(log.Contains("tessaly.vrd", "DEBUG", line)) << line;
+}
+
+// Every function object of the tree walks traces the element it is given
+// and the walk's continue flag.
+TEST_F(Traces, FunctionObjectsTraceTheirElementAndContinueFlag) {
+  TClientPrint client(&parent, nullptr);
+  client.SetRoot(tree.get());
+  TElementPrn* chapitre = tree->GetFirstChild();
+  TElementPrn* a = chapitre->GetFirstChild();
+  TListBoxPrint list(&parent, 1136, nullptr, &vrdscreens::Module());
+  TListBoxParam preferences(&parent, tree.get(), nullptr, 1136, &vrdscreens::Module(), 1);
+  TComboBoxGadget1 combo(nullptr, 9000, 0, 0, 190, 120, CBS_DROPDOWNLIST, 10, &vrdscreens::Module());
+  int32_t line = 0;
+  const std::string onChapitre = " : element = " + Address(chapitre) + ", continuer = true";
+  const std::string onA = " : child = " + Address(a) + ", continuer = true";
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"the dialog's tree listed", [&] { PourChaqueEnfant(tree.get(), AjouteElement{&list, true}, true); },
+       "Enter AjouteElement::operator()" + onChapitre},
+      {"a chapter of the dialog's tree collapsed",
+       [&] {
+         list.SetSelIndex(0);
+         line = 0;
+         PourChaqueEnfant(chapitre, DeveloppeElement{&list, 0, line, false}, true);
+       },
+       "Enter DeveloppeElement::operator()" + onA},
+      {"a chapter's rows added",
+       [&] {
+         line = 0;
+         PourChaqueEnfant(chapitre, AjouteEnfant{&list, &line, true}, true);
+       },
+       "Enter AjouteEnfant::operator()" + onA},
+      {"a preferences chapter's lines added",
+       [&] {
+         line = -1;
+         PourChaqueEnfant(chapitre, AjouteEnfantParam{&preferences, line}, true);
+       },
+       "Enter AjouteEnfantParam::operator()" + onA},
+      {"a preferences chapter expanded",
+       [&] {
+         preferences.SetSelIndex(0);
+         line = 0;
+         PourChaqueEnfant(chapitre, DeveloppeElementParam{&preferences, 0, line, true}, true);
+       },
+       "Enter DeveloppeElementParam::operator()" + onA},
+      {"the positions numbered", [&] { preferences.NumerotePositions(); },
+       "Enter NumerotePosition::operator()" + onChapitre},
+      {"the report types listed in a combo", [&] { combo.SetElements(nullptr, tree.get()); },
+       "Enter AjouteElementProprietes::operator()" + onChapitre},
+      {"the preferences listed", [&] { LanceParamEditionDlg(&client); },
+       "Enter AjouteElementProprietes::operator()" + onChapitre},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    suite::test::LogCapture log;
+    c.run();
+    EXPECT_TRUE(log.Contains("tessaly.vrd", "DEBUG", c.line)) << c.line;
+  }
+  client.SetRoot(nullptr);
 }
 
 // The enablers of the printed-file preferences are operations of their own,
