@@ -61,7 +61,7 @@ TEST_F(Traces, OperationsTraceTheirArgumentsAndResults) {
   OWL::TBitmap strip(18, 16), copy(18, 16);
   OWL::TMemoryDC dest(strip), src(copy);
   const OWL::TBrush fill(OWL::kSysWindow);
-  const std::string element = "element = " + Address(chapitre) + ", go_on = true";
+  const std::string element = "element = " + Address(chapitre) + ", continuer = true";
   struct Case {
     const char* what;
     std::function<void()> run;
@@ -104,7 +104,7 @@ TEST_F(Traces, OperationsTraceTheirArgumentsAndResults) {
       {"the table of contents numbered",
        [&] { client.CreeSommaire(); },
        {"Enter CreeLeSommaire::operator() : " + element,
-        "Enter NumeroteLesPagesDesTitres::operator() : element = " + Address(a->GetFirstChild()) + ", go_on = true"}},
+        "Enter NumeroteLesPagesDesTitres::operator() : element = " + Address(a->GetFirstChild()) + ", continuer = true"}},
       {"the documents of an RTF export counted",
        [&] {
          int32_t documents = 0;
@@ -120,7 +120,7 @@ TEST_F(Traces, OperationsTraceTheirArgumentsAndResults) {
          printout.BeginPrinting();
        },
        {"Enter CreeListePages::operator() : " + element,
-        "Enter CreeListePages::operator() : element = " + Address(a) + ", go_on = true"}},
+        "Enter CreeListePages::operator() : element = " + Address(a) + ", continuer = true"}},
       {"a click on the page area",
        [&] {
          OWL::SendMessage(client.PrevLayout, WM_LBUTTONUP, 0, OWL::MakePointLParam({5, 7}));

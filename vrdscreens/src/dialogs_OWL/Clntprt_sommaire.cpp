@@ -18,8 +18,8 @@ namespace {
 constexpr const char* kUnit = "src/dialogs_OWL/Clntprt";
 }
 
-void NumeroteLesPagesDesTitres::operator()(TElementPrn* element, bool& go_on) {
-  wyq::Trace trace("NumeroteLesPagesDesTitres::operator()", "element", element, "go_on", go_on);
+void NumeroteLesPagesDesTitres::operator()(TElementPrn* element, bool& continuer) {
+  wyq::Trace trace("NumeroteLesPagesDesTitres::operator()", "element", element, "continuer", continuer);
   auto* page = dynamic_cast<TPagePrn*>(element);
   if (!page) return;
   if (page->Is_Numbered() && page->GetEtatSelectionEx(true) != 0) {
@@ -36,8 +36,8 @@ void NumeroteLesPagesDesTitres::operator()(TElementPrn* element, bool& go_on) {
   ++_index_page;
 }
 
-void CreeLeSommaire::operator()(TElementPrn* element, bool& go_on) {
-  wyq::Trace trace("CreeLeSommaire::operator()", "element", element, "go_on", go_on);
+void CreeLeSommaire::operator()(TElementPrn* element, bool& continuer) {
+  wyq::Trace trace("CreeLeSommaire::operator()", "element", element, "continuer", continuer);
   if (!element) return;
   if (element->GetType() == TElementPrn::CHAPITRE) {
     PourChaqueEnfant(element, *this, true);
