@@ -57,7 +57,6 @@ bool TInvestissement2042::estVide() const {
 void TInvestissement2042::moulinette(const TMoulinetteInfo& info) {
   ConvertitListe(info);
   ++conversions_;
-  derniereConversion_ = info.versionDossier;
 }
 
 void CreeLettrageD2042(structListeLettres** list, int32_t mode) { TCreerLettrage_Don2042().Execute(list, mode != 0); }
