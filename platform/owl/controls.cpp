@@ -444,8 +444,13 @@ std::vector<TButton*> TDialog::PushButtons() const {
 TDialog::~TDialog() = default;
 
 bool TDialog::Create() {
-  for (TButton* button : PushButtons())
-    if (!button->IsCreated()) button->Create();
+  for (TButton* button : PushButtons()) {
+    if (button->IsCreated()) continue;
+    // A button over a template's control shows the template's caption.
+    auto caption = _captions.find(button->GetId());
+    if (caption != _captions.end() && button->GetWindowText().empty()) button->SetWindowText(caption->second);
+    button->Create();
+  }
   for (const std::unique_ptr<TStatic>& label : _labels)
     if (!label->IsCreated()) label->Create();
   return TWindowEx::Create();
@@ -481,6 +486,7 @@ void TDialog::UseTemplate(const TDialogTemplate& dialog) {
   Attr.X = origin.left;
   Attr.Y = origin.top;
   _labels.clear();
+  _captions.clear();
   for (const TDialogControl& control : dialog.controls) {
     if (control.id < 0) {
       if (control.kind == TDialogControl::Static) {
@@ -497,6 +503,8 @@ void TDialog::UseTemplate(const TDialogTemplate& dialog) {
       continue;
     }
     DefineControl(control.id, {control.x, control.y, control.w, control.h});
+    if (control.kind == TDialogControl::PushButton || control.kind == TDialogControl::DefPushButton)
+      _captions[control.id] = control.text;
     if (control.hidden) ShowControl(control.id, false);
     if (control.disabled) EnableControl(control.id, false);
   }

@@ -29,13 +29,21 @@ inline std::vector<std::string> TemplateRows(const OWL::TDialogTemplate& dialog,
   return rows;
 }
 
-// The dialog's size and its controls' places are the template's, and its
+// The dialog's size and its controls' places are the template's, its
 // controls are shown as the template starts them, but for those its set-up
-// shows or hides (`changed`).
+// shows or hides (`changed`), and the buttons it made over the template's
+// show their captions.
 inline void ExpectMadeFromTemplate(const OWL::TDialog& dialog, const OWL::TDialogTemplate& made,
                                    const std::vector<int32_t>& changed = {}) {
   EXPECT_EQ(dialog.Attr.W, made.width * 6 / 4);
   EXPECT_EQ(dialog.Attr.H, made.height * 13 / 8);
+  for (OWL::TWindow* child : OWL::CreatedChildren(&dialog)) {
+    const auto* button = dynamic_cast<const OWL::TButton*>(child);
+    const OWL::TDialogControl* c = button ? made.Control(button->GetId()) : nullptr;
+    if (c) {
+      EXPECT_EQ(button->GetWindowText(), c->text) << "button " << c->id;
+    }
+  }
   for (const OWL::TDialogControl& c : made.controls) {
     if (c.id < 0) continue;
     SCOPED_TRACE(c.id);

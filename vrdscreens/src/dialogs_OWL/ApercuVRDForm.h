@@ -31,12 +31,16 @@ void FormatPrinterLabel(char* buffer, size_t size, const std::string& device, co
 class IApercuVRDVue : public mvp::IMVPVue {};
 
 // The dialog's presenter, made on the form's view and attached to it; it
-// carries no behaviour (all of it lives in the form), so it keeps nothing of
-// the view it was made on.
+// holds the view but carries no behaviour (all of it lives in the form).
 class TApercuVRDPres : public mvp::IMVPPres {
  public:
-  explicit TApercuVRDPres(IApercuVRDVue* vue) { wyq::Trace trace("TApercuVRDPres::TApercuVRDPres", "vue", vue); }
+  explicit TApercuVRDPres(IApercuVRDVue* vue) : _vue(vue) {
+    wyq::Trace trace("TApercuVRDPres::TApercuVRDPres", "vue", vue);
+  }
   void Initialise() override {}
+
+ private:
+  [[maybe_unused]] IApercuVRDVue* _vue;
 };
 
 class TApercuVRDForm : public mvp::TOWLForm, public IApercuVRDVue {

@@ -549,7 +549,9 @@ class TDialog : public TWindowEx {
   // controls' places, hidden or disabled as the template starts them. The
   // template's labels (statics of id -1) become static controls of the
   // dialog, children it owns, with their texts and places; they get their
-  // windows with the dialog's.
+  // windows with the dialog's. A push-button object over one of the
+  // template's buttons shows that button's caption (its window text), unless
+  // it was given a text of its own.
   void UseTemplate(const TDialogTemplate& dialog);
   // A control's rectangle in pixels (empty when the template lacks it).
   TRect GetControlRect(int32_t id) const;
@@ -574,6 +576,8 @@ class TDialog : public TWindowEx {
   int32_t _res;
   std::map<int32_t, TRect> _controls;
   std::vector<std::unique_ptr<TStatic>> _labels;
+  // The captions of the template's push buttons, by id.
+  std::map<int32_t, std::string> _captions;
   void* _transfer_buffer = nullptr;
 };
 
