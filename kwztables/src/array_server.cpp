@@ -49,7 +49,13 @@ int32_t TArrayDataServerSTL::GetValueRef(const TCle& key, const TValeur** out) {
 int32_t TArrayDataServerSTL::GetAt(int32_t* position, TCle* key, TValeur* value) {
   const bool ok = position != nullptr && inRange(*position);
   if (key != nullptr) *key = ok ? TCle(*position) : TCle();
-  if (value != nullptr) *value = ok ? entries_[static_cast<size_t>(*position)] : TValeur();
+  if (value != nullptr) {
+    if (ok) {
+      *value = entries_[static_cast<size_t>(*position)];  // copied straight in, without a copy between
+    } else {
+      *value = TValeur();
+    }
+  }
   SetError(ok ? kOk : kErrOutOfRange);
   return 0;
 }

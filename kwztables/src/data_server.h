@@ -123,9 +123,9 @@ class TDataServer : public TRefCounted<Interface, Self> {
   // runs `call(target, lastComponent)` on the server it ends on when that is
   // another server, copying its last error. Gives the component this server
   // acts on itself (the key when it is simple; its last component when the
-  // resolution comes back to this server), or null when the call went
-  // elsewhere or the resolution failed: then `fail()` has run and the last
-  // error is `failError`.
+  // resolution comes back to this server and it answers the interface Op),
+  // or null when the call went elsewhere or the resolution failed: then
+  // `fail()` has run and the last error is `failError`.
   template <typename Op, typename Call, typename Fail>
   const TCle* Forwarded(const TCle& key, bool inserting, int32_t failError, Call call, Fail fail) {
     if (key.GetSousCle() == nullptr && !inserting) return &key;
@@ -163,9 +163,13 @@ class TDataServer : public TRefCounted<Interface, Self> {
         server = current.get();
       }
     }
-    if (ok && server == static_cast<IReadOnlyDataServer*>(this)) return component;
+    const bool itself = ok && server == static_cast<IReadOnlyDataServer*>(this);
+    if (itself && component == &key) return component;  // a simple key of its own
     TInterfaceRef<Op> target;
     if (ok) target = Query<Op>(server, IidOf<Op>::value());
+    // Come back to this server through its entries, it acts itself when it
+    // answers the operation's interface, as any other target must.
+    if (target && itself) return component;
     if (!target) {
       fail();
       lastError_ = failError;

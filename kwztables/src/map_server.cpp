@@ -92,8 +92,21 @@ int32_t TFullDataServerSTL::NextPos(int32_t* position) {
 int32_t TFullDataServerSTL::GetAt(int32_t* position, TCle* key, TValeur* value) {
   const Iterator at = position != nullptr ? slot(*position) : entries_.end();
   const bool ok = at != entries_.end();
-  if (key != nullptr) *key = ok ? at->first : TCle();
-  if (value != nullptr) *value = ok ? at->second : TValeur();
+  // Copied straight into the caller's key and value, without a copy between.
+  if (key != nullptr) {
+    if (ok) {
+      *key = at->first;
+    } else {
+      *key = TCle();
+    }
+  }
+  if (value != nullptr) {
+    if (ok) {
+      *value = at->second;
+    } else {
+      *value = TValeur();
+    }
+  }
   SetError(ok ? kOk : kErrNotFound);
   return 0;
 }

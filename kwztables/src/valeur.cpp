@@ -155,11 +155,14 @@ TCle& TCle::operator=(const TCle& other) {
     *tail = new TCle(part->Composant());
     tail = &(*tail)->sub_;
   }
-  TCle head = other.Composant();
+  // Then the component itself, as Composant() makes it.
+  const int32_t type = other.type_;
+  const int32_t value = type == kLong ? other.value_ : 0;
+  char* text = type == kTexte ? duplicate(other.text_) : nullptr;
   clear();
-  std::swap(type_, head.type_);
-  std::swap(value_, head.value_);
-  std::swap(text_, head.text_);
+  type_ = type == kTexte && text == nullptr ? kVide : type;
+  value_ = value;
+  text_ = text;
   sub_ = chain;
   return *this;
 }

@@ -338,7 +338,12 @@ TEST(CompoundKeyTest, KeysThatComeBackToTheServerActOnTheirLastComponent) {
   a->InsertBefore(Path({TCle(0), TCle(1)}), TValeur(int32_t{9}));  // a = [a, 9, 6]
   a->InsertAfter(Path({TCle(0), TCle(2)}), TValeur(int32_t{3}));   // a = [a, 9, 6, 3]
   EXPECT_EQ(LastError(a), kOk);
-  a->Remove(Path({TCle(0), TCle(2)}));                            // a = [a, 9, 3]
+  // Like any array server it lands on, it does not answer the map's
+  // interface, to which removal belongs.
+  a->Remove(Path({TCle(0), TCle(2)}));
+  EXPECT_EQ(LastError(a), kErrNotFound);
+  ASSERT_EQ(Count(a), 4);
+  a->Remove(TCle(2));  // a = [a, 9, 3]
   ASSERT_EQ(Count(a), 3);
   EXPECT_EQ(LongAt(a, TCle(1)), 9);
   EXPECT_EQ(LongAt(a, TCle(2)), 3);

@@ -103,6 +103,13 @@ TEST(CleTest, EqualityAndMapOrder) {
   EXPECT_TRUE(copy == a1);
   copy = copy;
   EXPECT_TRUE(copy == a1);
+  // A key given a part of its own chain takes that part whole.
+  TCle chain("A");
+  chain.Ajoute(TCle("B")).Ajoute(TCle(3));
+  chain = *chain.GetSousCle();
+  TCle rest("B");
+  rest.Ajoute(TCle(3));
+  EXPECT_TRUE(chain == rest);
   EXPECT_EQ(TCle("x").ArrayIndex(), 0);
   EXPECT_EQ(TCle(7).ArrayIndex(), 7);
 }

@@ -51,8 +51,7 @@ std::string folderOf(const void* address) {
 // system holds), then the plain one; a file name ("libx.so", as a library
 // names its own file) is tried as it stands, then under its versioned name,
 // which is all a runtime installation holds.
-std::vector<std::string> fileNamesFor(const std::string& name) {
-  const std::string file = FileNameFor(name);
+std::vector<std::string> fileNamesFor(const std::string& name, const std::string& file) {
   const std::string versioned = file + "." WYQ_SUITE_SOVERSION;
   if (endsWithNoCase(baseName(name), ".so")) return {file, versioned};
   return {versioned, file};
@@ -60,7 +59,7 @@ std::vector<std::string> fileNamesFor(const std::string& name) {
 
 bool isHidden(const std::string& file) {
   std::lock_guard<std::mutex> guard(hidden().lock);
-  if (hidden().libraries.count(file) == 0) return false;
+  if (hidden().libraries.empty() || hidden().libraries.count(file) == 0) return false;
   t_lastError = file + ": hidden for tests";
   return true;
 }
@@ -73,7 +72,9 @@ bool isHidden(const std::string& file) {
 Handle openLibrary(const void* caller, const std::string& name, int mode) {
   const std::string file = FileNameFor(name);
   if (isHidden(file)) return nullptr;
-  const std::string own = folderOf(reinterpret_cast<const void*>(&FileNameFor));
+  // The folder of this loader stays the same while it is loaded.
+  static const std::string own = folderOf(reinterpret_cast<const void*>(&FileNameFor));
+  const std::vector<std::string> candidates = fileNamesFor(name, file);
   std::vector<std::string> folders{folderOf(caller), own};
   if (!own.empty()) folders.push_back(own + "../");
   folders.push_back("");
@@ -81,7 +82,7 @@ Handle openLibrary(const void* caller, const std::string& name, int mode) {
   std::string failure;  // why a file that exists did not load
   for (size_t i = 0; i < folders.size(); ++i) {
     if (i > 0 && folders[i] == folders[i - 1]) continue;
-    for (const std::string& candidate : fileNamesFor(name)) {
+    for (const std::string& candidate : candidates) {
       const std::string path = folders[i] + candidate;
       if (Handle h = dlopen(path.c_str(), mode)) return h;
       const char* why = dlerror();
@@ -130,7 +131,7 @@ void* Symbol(Handle library, const char* symbol) {
   }
   {
     std::lock_guard<std::mutex> guard(hidden().lock);
-    if (hidden().symbols.count(symbol) != 0) {
+    if (!hidden().symbols.empty() && hidden().symbols.count(symbol) != 0) {
       t_lastError = std::string(symbol) + ": hidden for tests";
       return nullptr;
     }

@@ -66,22 +66,29 @@ void AppendTag(std::string& out, int depth, const char* tag, int32_t type, const
   out += ">\n";
 }
 
+// Whether a key's name goes in the attribute: a name the plain line cannot
+// carry, or one whose plain line the reader would take for the default line
+// of the key above (its first child, when that key is modifiable and is
+// written without a default line).
+bool InAttribute(const Key* key, const Key* start) {
+  if (NeedsNameAttribute(key->name)) return true;
+  const Key* parent = key->parent;
+  return key != start && parent->firstChild == key && parent->modifiable && !CarriesValue(parent->type) &&
+         ReadsAsTag(key->name, kDefaultTag);
+}
+
 // The element name of a key, and the attribute that carries its real name
 // when the plain line would not.
-void AppendElementName(std::string& out, const std::string& name) {
-  if (!NeedsNameAttribute(name)) {
-    out += name;
+void AppendElementName(std::string& out, const Key* key, bool inAttribute) {
+  if (!inAttribute) {
+    out += key->name;
     return;
   }
   out += kNamedElement;
   out += ' ';
   out += kNameAttribute;
-  AppendNameAttribute(out, name);
+  AppendNameAttribute(out, key->name);
   out += '"';
-}
-
-void AppendClosingName(std::string& out, const std::string& name) {
-  out += NeedsNameAttribute(name) ? kNamedElement : std::string_view(name);
 }
 
 }  // namespace
@@ -101,11 +108,11 @@ bool ExportText(Key* start, const std::function<bool(std::string_view)>& write) 
   out += "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
   WalkSubtree(
       start,
-      [&out, &flush](Key* key, int depth) {
+      [&out, &flush, start](Key* key, int depth) {
         flush(false);
         out.append(Indent(depth), ' ');
         out += '<';
-        AppendElementName(out, key->name);
+        AppendElementName(out, key, InAttribute(key, start));
         out += " Type=";
         out += TypeToken(key->type);
         out += ">\n";
@@ -123,10 +130,10 @@ bool ExportText(Key* start, const std::function<bool(std::string_view)>& write) 
           AppendTag(out, inner, "ValeurDefaut", key->type, key->defaultValue);
         }
       },
-      [&out](Key* key, int depth) {
+      [&out, start](Key* key, int depth) {
         out.append(Indent(depth), ' ');
         out += "</";
-        AppendClosingName(out, key->name);
+        out += InAttribute(key, start) ? kNamedElement : std::string_view(key->name);
         out += ">\n";
       });
   flush(true);

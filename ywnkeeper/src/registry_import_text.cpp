@@ -325,7 +325,7 @@ Step Reader::ReadElement(size_t lt) {
   if (got == Got::Text) element.modifiable = SameName(content.substr(0, 3), "OUI");
 
   if (element.modifiable) {
-    got = ReadTagged(pos, "ValeurDefaut", default_, content);
+    got = ReadTagged(pos, kDefaultTag, default_, content);
     if (got == Got::Short || got == Got::Malformed) return StepFor(got);
     element.defaultText = got == Got::Text ? content : element.valueText;
   }

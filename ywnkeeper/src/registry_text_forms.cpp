@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "registry_key.h"
+
 namespace ywn {
 namespace {
 
@@ -44,6 +46,10 @@ bool NeedsNameAttribute(std::string_view name) {
     if (c == ' ' || c == '/' || c == '<') return true;
   }
   return false;
+}
+
+bool ReadsAsTag(std::string_view name, std::string_view tag) {
+  return name.size() > tag.size() && name[tag.size()] == '>' && SameName(name.substr(0, tag.size()), tag);
 }
 
 void AppendNameAttribute(std::string& out, std::string_view name) {

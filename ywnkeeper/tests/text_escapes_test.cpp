@@ -67,6 +67,7 @@ class TextEscapesTest : public TextFileTest {
 
 TEST_F(TextEscapesTest, NamesAndValuesComeBackExactly) {
   const std::vector<Row> cases = {
+      {"ValeurDefaut>x", "v", "w", true},  // first below a key without value
       {"inferieur", "a<b", "<", true},
       {"fin de valeur", "x</Valeur>y", "</ValeurDefaut>", true},
       {"my key", "v", "v", true},
@@ -83,6 +84,7 @@ TEST_F(TextEscapesTest, NamesAndValuesComeBackExactly) {
       {"\tonglet\x7f", "v", "", true},
       {"Cle", "Nom=\"x\" Type=\"DR_STRING\"", "]]><![CDATA[", true},
       {"Valeur", "<Valeur/>", "<ValeurDefaut>", true},
+      {"valeurdefaut>", "v", "w", true},
   };
   MakeKey("Source");
   for (const Row& c : cases) AddString("Source", c.name, c.value, c.defaultValue);
@@ -111,10 +113,13 @@ TEST_F(TextEscapesTest, NamesAndValuesComeBackExactly) {
             std::string::npos);
   for (const char* plain : {"   <ctl\x01\t\n\r\x1f Type=\"DR_STRING\">\n", "   </ctl\x01\t\n\r\x1f>\n",
                             "   <X>Y Type=\"DR_STRING\">\n", "   </X>Y>\n", "   <\"cité\" Type=\"DR_STRING\">\n",
-                            "   <> Type=\"DR_STRING\">\n", "   </>>\n", "   <\tonglet\x7f Type=\"DR_STRING\">\n"}) {
+                            "   <> Type=\"DR_STRING\">\n", "   </>>\n", "   <\tonglet\x7f Type=\"DR_STRING\">\n",
+                            "   <valeurdefaut> Type=\"DR_STRING\">\n"}) {
     EXPECT_NE(text.find(plain), std::string::npos) << plain;
   }
   EXPECT_NE(text.find("<Cle Nom=\"\" Type=\"DR_STRING\">"), std::string::npos);
+  // Only where the reader would take it for the default line of the key above.
+  EXPECT_NE(text.find("<Cle Nom=\"ValeurDefaut&gt;x\" Type=\"DR_STRING\">"), std::string::npos);
   EXPECT_NE(text.find("<R&D&amp;&#60; Type"), std::string::npos) << "a name with only & stays as it was";
 }
 
