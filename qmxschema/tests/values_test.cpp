@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,63 @@ TEST(SimpleTypes, DatesAndMonths) {
     EXPECT_EQ(std::string(Cmois_type().GetMinInclusive()), "1900-01");
     EXPECT_EQ(std::string(Cmois_type().GetMaxInclusive()), "2100-12");
     EXPECT_TRUE(Cdate_type().IsNull());
+}
+
+namespace {
+
+using Calendar = altova::CSchemaTypeCalendar;
+
+// "ok" when the value converts to the kind (duration, time, day, month,
+// month-day, year, year-month, date, date-time), else the exception's text.
+std::string ConversionTo(const altova::CSchemaType& value, int kind) {
+    const Calendar& calendar = *value.GetCalendarInterface();
+    try {
+        switch (kind) {
+            case 0: (void)static_cast<Calendar::CDuration>(calendar); break;
+            case 1: (void)static_cast<Calendar::CTime>(calendar); break;
+            case 2: (void)static_cast<Calendar::CDay>(calendar); break;
+            case 3: (void)static_cast<Calendar::CMonth>(calendar); break;
+            case 4: (void)static_cast<Calendar::CMonthDay>(calendar); break;
+            case 5: (void)static_cast<Calendar::CYear>(calendar); break;
+            case 6: (void)static_cast<Calendar::CYearMonth>(calendar); break;
+            case 7: (void)static_cast<Calendar::CDate>(calendar); break;
+            default: (void)static_cast<Calendar::CDateTime>(calendar); break;
+        }
+    } catch (const altova::CAltovaException& e) {
+        return e.GetInfo();
+    }
+    return "ok";
+}
+
+}  // namespace
+
+// A date converts to every kind but a duration and a time of day; a month to
+// a month, a year and a year-month only. Reached through the values' kit part.
+TEST(SimpleTypes, CalendarConversions) {
+    const std::string no = "Types incompatible!";
+    const Cdate_type date("2007-03-05");
+    const Cdate_heure_type stamp("2007-03-05");
+    const Cmois_type month("2007-03");
+    const struct {
+        const char* what;
+        const altova::CSchemaType& value;
+        std::vector<std::string> expected;
+    } rows[] = {
+        {"Cdate_type", date, {no, no, "ok", "ok", "ok", "ok", "ok", "ok", "ok"}},
+        {"Cdate_heure_type", stamp, {no, no, "ok", "ok", "ok", "ok", "ok", "ok", "ok"}},
+        {"Cmois_type", month, {no, no, no, "ok", no, "ok", "ok", no, no}},
+    };
+    for (const auto& row : rows) {
+        for (int kind = 0; kind < 9; ++kind) {
+            EXPECT_EQ(ConversionTo(row.value, kind), row.expected[static_cast<std::size_t>(kind)])
+                << row.what << " to conversion " << kind;
+        }
+    }
+    const Calendar::CDateTime midnight = date;
+    EXPECT_EQ(Calendar::Format(midnight, Calendar::k_DateTime), "2007-03-05T00:00:00");
+    EXPECT_EQ(static_cast<Calendar::CYear>(month).year, 2007);
+    EXPECT_EQ(date.CalendarType(), Calendar::k_Date);
+    EXPECT_EQ(month.CalendarType(), Calendar::k_YearMonth);
 }
 
 TEST(SimpleTypes, TextsLengthsAndPatterns) {
