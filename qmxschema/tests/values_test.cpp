@@ -1,6 +1,8 @@
 // The schema's simple types and enumerations: constructors under the
 // validation switch, facets, text forms, and every enumeration table.
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -50,6 +52,28 @@ TEST(Validator, OneInstanceStartingOn) {
     first->SetState(false);
     EXPECT_FALSE(CValidator::GetInstance()->GetState());
     first->SetState(true);
+}
+
+namespace {
+
+void ReportStateAtExit() {
+    std::fprintf(stderr, "state after exit: %d\n", CValidator::GetInstance()->GetState() ? 1 : 0);
+}
+
+}  // namespace
+
+// The library's exit routine destroys the instance and marks it gone: a call
+// made after it (here from an exit handler that runs later) gets a new
+// instance, on, never the destroyed one.
+TEST(ValidatorDeathTest, DestroyedAtExitAndMadeAnewAfterwards) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: the first call below
+    EXPECT_EXIT(
+        {
+            std::atexit(&ReportStateAtExit);
+            CValidator::GetInstance()->SetState(false);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "state after exit: 1");
 }
 
 // Switch x construction: every constructor validates while the switch is on,
