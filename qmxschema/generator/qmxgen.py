@@ -476,7 +476,6 @@ def gen_enum(types, vt):
     {n}(std::string value) : {base}(value.c_str()) {{ Check(); }}"""
     return f"""{GENERATED}#pragma once
 
-#include <cstddef>
 #include <string>
 
 {base_include(types, vt.base if derived else "string")}
@@ -517,7 +516,6 @@ public:
 
     static constexpr const char* kValues[] = {{
         {values}}};
-    static constexpr std::size_t kValueCount = sizeof kValues / sizeof kValues[0];
 
 private:
     void Check() {{

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -346,13 +347,13 @@ TEST(Enumerations, SpecialTables) {
     EXPECT_THROW(Ccode_caisse_code("ARRCO unifi\xC3\xA9"), altova::CXmlException);
     EXPECT_THROW(Ccode_caisse_code("ARRCO unifie"), altova::CXmlException);
     EXPECT_EQ(std::strlen(Ccode_caisse_code::kValues[16]), 12u);
-    EXPECT_EQ(Ccode_caisse_code::kValueCount, 98u);
+    EXPECT_EQ(std::size(Ccode_caisse_code::kValues), 98u);
     EXPECT_STREQ(Ccode_caisse_code::kValues[97], "CONV_COLL");
     EXPECT_TRUE(Cannexe_type_code::IsValid("annexe_32"));
     EXPECT_FALSE(Cannexe_type_code::IsValid("annexe_33"));
     EXPECT_TRUE(Cacces_droit_type_code::IsValid("DEFAUT"));
     EXPECT_FALSE(Cacces_type_code::IsValid("DEFAUT"));
-    EXPECT_EQ(CversionType::kValueCount, 1u);
+    EXPECT_EQ(std::size(CversionType::kValues), 1u);
     // Derived enumerations repeat their base's table.
     for (const char* derived : {"CtableauType", "Ctype_rachatType", "Cresultat_detailleType",
                                 "Cresultat_typeType"}) {
