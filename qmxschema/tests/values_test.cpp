@@ -279,6 +279,41 @@ TEST(SimpleTypes, CalendarConversions) {
     EXPECT_EQ(month.CalendarType(), Calendar::k_YearMonth);
 }
 
+// String and enumeration classes convert as the kit string does, through
+// either face: their text read as the kind or number asked for.
+TEST(SimpleTypes, StringClassesConvertAsKitStrings) {
+    const std::string bad = "Format error";
+    const Cdate_optionnelle_type date("2007-03-05");
+    const Ccivilite_type_code civility("MME");
+    const struct {
+        const char* what;
+        const altova::CSchemaType& value;
+        std::vector<std::string> expected;
+    } rows[] = {
+        {"Cdate_optionnelle_type", date, {bad, bad, bad, bad, bad, bad, bad, "ok", bad}},
+        {"Ccivilite_type_code", civility, {bad, bad, bad, bad, bad, bad, bad, bad, bad}},
+    };
+    for (const auto& row : rows) {
+        for (int kind = 0; kind < 9; ++kind) {
+            EXPECT_EQ(ConversionTo(row.value, kind), row.expected[static_cast<std::size_t>(kind)])
+                << row.what << " to conversion " << kind;
+        }
+    }
+    EXPECT_EQ(static_cast<Calendar::CDate>(date).day, 5);
+    EXPECT_EQ(date.GetCalendarInterface()->CalendarType(), Calendar::k_none);
+
+    const Cid_type id("42");
+    const altova::CSchemaTypeNumber& number = *id.GetNumberInterface();
+    EXPECT_EQ(number.ToLong(), 42);
+    EXPECT_EQ(number.NumericType(), altova::CSchemaTypeNumber::k_none);
+    try {
+        (void)civility.GetNumberInterface()->ToInt64();
+        ADD_FAILURE() << "an enumeration's text read as a number";
+    } catch (const altova::CAltovaException& e) {
+        EXPECT_EQ(e.GetInfo(), "Values are not convertable");
+    }
+}
+
 TEST(SimpleTypes, TextsLengthsAndPatterns) {
     SwitchGuard on(true);
     EXPECT_EQ(FromText("Cnum_tel_type", "letters"), "ok:letters");
