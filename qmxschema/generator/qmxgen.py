@@ -476,7 +476,6 @@ def gen_enum(types, vt):
     {n}(std::string value) : {base}(value.c_str()) {{ Check(); }}"""
     return f"""{GENERATED}#pragma once
 
-#include <cstddef>
 #include <string>
 
 {base_include(types, vt.base if derived else "string")}
@@ -517,7 +516,6 @@ public:
 
     static constexpr const char* kValues[] = {{
         {values}}};
-    static constexpr std::size_t kValueCount = sizeof kValues / sizeof kValues[0];
 
 private:
     void Check() {{
@@ -797,7 +795,7 @@ def gen_class(ns, classes, types, fc):
             defs.append(f"{T} {q}Get{s}At(int index) const {{ return altova::frame::GetValue<{T}>(*this, {kind}, {x}, index); }}")
             decl.append(f"{T} Get{s}() const;")
             defs.append(f"{T} {q}Get{s}() const {{ return Get{s}At(0); }}")
-            adjust.append(f"altova::frame::AdjustValues(node, {kind}, {x}, {qualified});")
+            adjust.append(f"{{altova::CNode::{kind}, &{name_of[m.xml]}, {qualified}, nullptr}},")
         else:
             C = node_cpp(ns, m.type)
             if m.type != "any":
@@ -817,23 +815,20 @@ def gen_class(ns, classes, types, fc):
             if m.type != "any":
                 decl.append(f"{C} GetNext{s}(const {C}& current) const;")
                 defs.append(f"{C} {q}GetNext{s}(const {C}& current) const {{ return altova::frame::GetNextNode<{C}>(*this, {x}, current); }}")
-                adjust.append(f"altova::frame::AdjustNodes(node, {x}, {qualified}, &{C}::AdjustMembers, queue);")
+                adjust.append(f"{{altova::CNode::Element, &{name_of[m.xml]}, {qualified}, &{C}::kMemberList}},")
             else:
-                adjust.append(f"altova::frame::AdjustValues(node, Element, {x}, {qualified});")
+                adjust.append(f"{{altova::CNode::Element, &{name_of[m.xml]}, {qualified}, nullptr}},")
             decl.append(f"void Remove{s}({C}& child);")
             defs.append(f"void {q}Remove{s}({C}& child) {{ altova::frame::RemoveNode(*this, child); }}")
 
     decl.append("// The virtual functions, in slot order after the destructor.")
     decl += [virtual(signature, declaration) for signature, declaration in frame_virtuals(types, fc)]
-    defs.append(f"void {q}AdjustPrefix() {{ altova::frame::AdjustQueue::Run(GetDOMNode(), &{n}::AdjustMembers); }}")
-    decl.append("// This class's members, then its bases'; subtrees go through the queue.")
-    decl.append("static void AdjustMembers(xercesc::DOMNode* node, altova::frame::AdjustQueue& queue);")
-    if fc.base:
-        adjust.append(f"{fc.base}::AdjustMembers(node, queue);")
-    uses_queue = any("queue" in a for a in adjust)
-    body = "\n    ".join(adjust)
-    defs.append(f"void {q}AdjustMembers(xercesc::DOMNode* node, altova::frame::AdjustQueue& {'queue' if uses_queue else '/*queue*/'}) {{"
-                + (f"\n    {body}\n}}" if adjust else "\n    (void)node;\n}"))
+    defs.append(f"void {q}AdjustPrefix() {{ altova::frame::AdjustPrefix(*this, kMemberList); }}")
+    decl.append("// The members AdjustPrefix visits, in member order, then the base's.")
+    decl.append("static const altova::frame::MemberList kMemberList;")
+    entries = f"{n}_members" if adjust else "nullptr"
+    defs.append(f"const altova::frame::MemberList {q}kMemberList = {{{entries}, {len(adjust)}, "
+                f"{'&' + fc.base + '::kMemberList' if fc.base else 'nullptr'}}};")
     defs.append(f"void {q}SetXsiType() {{ altova::frame::SetXsiType(*this, {cpp_string(fc.xsi)}); }}")
 
     forwards = sorted(t for t in frame_types if t != n)
@@ -877,6 +872,9 @@ public:
         f"const altova::frame::Name& {name_of[x]}() {{\n"
         f"    static const altova::frame::Name name({cpp_string(x)});\n    return name;\n}}\n"
         for x in names)
+    if adjust:
+        name_defs += (f"\n// kind, name, flag, members of the member's class\n"
+                      f"const altova::frame::MemberEntry {n}_members[] = {{\n    " + "\n    ".join(adjust) + "\n};\n")
     name_block = f"namespace {{\n\n{name_defs}\n}}  // namespace\n\n" if names else ""
     source = f"""{GENERATED}#include "{ns}/{n}.h"
 

@@ -1,12 +1,18 @@
 // The member families and class-level operations of the generated classes,
 // on the test-only shapes schema.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <xercesc/dom/DOMAttr.hpp>
+#include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/dom/DOMNode.hpp>
+#include <xercesc/util/XMLString.hpp>
 
 #include "QMX_mapping/CQMX_mappingDoc.h"
 #include "QMX_shapes/all.h"
 #include "QMX_shapes/meta.h"
+#include "altova/text_codec.h"
 #include "switch_guard.h"
 
 using namespace QMX_shapes;
@@ -241,6 +247,95 @@ TEST(Frame, PrefixAdjustmentReachesEveryShape) {
     Cshape_root_type none(nullptr);
     EXPECT_THROW(none.AdjustPrefix(), altova::CAltovaException);
     EXPECT_THROW(none.GetitemCount(), altova::CAltovaException);
+}
+
+namespace {
+
+// Where a node lies under the root: element names with their position among
+// the siblings of that name, "@" before an attribute's.
+std::string PathOf(xercesc::DOMNode* node) {
+    std::string path;
+    while (node != nullptr && node->getNodeType() != xercesc::DOMNode::DOCUMENT_NODE &&
+           node->getOwnerDocument()->getDocumentElement() != node) {
+        std::string step;
+        xercesc::DOMNode* up = node->getParentNode();
+        if (node->getNodeType() == xercesc::DOMNode::ATTRIBUTE_NODE) {
+            step = "@" + altova::text::FromUtf16(node->getNodeName());
+            up = static_cast<xercesc::DOMAttr*>(node)->getOwnerElement();
+        } else {
+            int position = 0;
+            for (xercesc::DOMNode* s = node->getPreviousSibling(); s != nullptr; s = s->getPreviousSibling()) {
+                position += xercesc::XMLString::equals(s->getNodeName(), node->getNodeName()) ? 1 : 0;
+            }
+            step = altova::text::FromUtf16(node->getNodeName()) + "[" + std::to_string(position) + "]";
+        }
+        path = path.empty() ? step : step + "/" + path;
+        node = up;
+    }
+    return path;
+}
+
+// The nodes AdjustPrefix hands to the kit, in order, with their flags.
+template <class C>
+std::vector<std::string> AdjustOrder(C& root) {
+    std::vector<altova::CNode::AdjustedNode> adjusted;
+    altova::CNode::RecordAdjustedNodes(&adjusted);
+    root.AdjustPrefix();
+    altova::CNode::RecordAdjustedNodes(nullptr);
+    std::vector<std::string> order;
+    for (const auto& a : adjusted) {
+        order.push_back(PathOf(a.node) + (a.qualified ? "" : " (false)"));
+    }
+    return order;
+}
+
+}  // namespace
+
+// Depth first, as a recursion would go: each occurrence, then everything
+// below it, before the next occurrence or member; attributes before elements,
+// a class's own members before its base's; nothing below the any type.
+TEST(Frame, PrefixAdjustmentOrder) {
+    const std::string text =
+        "<qmx id='R' age='40'><montant>1</montant><montant>2</montant><libelle>L</libelle>"
+        "<item code='OUI'><quantity>3</quantity></item><item code='NON'/>"
+        "<letter code='A'>texte</letter>"
+        "<derived id='D' flag='OUI'><name>N</name><level>2</level><item code='OUI'/></derived>"
+        "<nest depth='1'><nest depth='2'/></nest>"
+        "<plain a='x'><b>y</b></plain><extra><free><deep/></free></extra></qmx>";
+    QMX_mapping::CQMX_mappingDoc doc;
+    Cshape_root_type root(doc.LoadFromString(text));
+    EXPECT_EQ(AdjustOrder(root), (std::vector<std::string>{
+                                     "@id (false)",
+                                     "@age (false)",
+                                     "montant[0]",
+                                     "montant[1]",
+                                     "libelle[0]",
+                                     "item[0]",
+                                     "item[0]/@code (false)",
+                                     "item[0]/quantity[0]",
+                                     "item[1]",
+                                     "item[1]/@code (false)",
+                                     "letter[0]",
+                                     "letter[0]/@code (false)",
+                                     "derived[0]",
+                                     "derived[0]/@flag (false)",
+                                     "derived[0]/item[0]",
+                                     "derived[0]/item[0]/@code (false)",
+                                     "derived[0]/level[0]",
+                                     "derived[0]/@id (false)",
+                                     "derived[0]/name[0]",
+                                     "nest[0]",
+                                     "nest[0]/@depth (false)",
+                                     "nest[0]/nest[0]",
+                                     "nest[0]/nest[0]/@depth (false)",
+                                     "plain[0]",
+                                     "plain[0]/@a (false)",
+                                     "plain[0]/b[0] (false)",
+                                     "extra[0]",
+                                 }));
+    // A node none of whose members is present hands nothing over.
+    Cshape_item_type bare;
+    EXPECT_TRUE(AdjustOrder(bare).empty());
 }
 
 TEST(Frame, ShapesMetadata) {

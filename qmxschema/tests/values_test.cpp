@@ -1,11 +1,15 @@
 // The schema's simple types and enumerations: constructors under the
 // validation switch, facets, text forms, and every enumeration table.
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +53,28 @@ TEST(Validator, OneInstanceStartingOn) {
     first->SetState(false);
     EXPECT_FALSE(CValidator::GetInstance()->GetState());
     first->SetState(true);
+}
+
+namespace {
+
+void ReportStateAtExit() {
+    std::fprintf(stderr, "state after exit: %d\n", CValidator::GetInstance()->GetState() ? 1 : 0);
+}
+
+}  // namespace
+
+// The library's exit routine destroys the instance and marks it gone: a call
+// made after it (here from an exit handler that runs later) gets a new
+// instance, on, never the destroyed one.
+TEST(ValidatorDeathTest, DestroyedAtExitAndMadeAnewAfterwards) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: the first call below
+    EXPECT_EXIT(
+        {
+            std::atexit(&ReportStateAtExit);
+            CValidator::GetInstance()->SetState(false);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "state after exit: 1");
 }
 
 // Switch x construction: every constructor validates while the switch is on,
@@ -196,6 +222,98 @@ TEST(SimpleTypes, DatesAndMonths) {
     EXPECT_TRUE(Cdate_type().IsNull());
 }
 
+namespace {
+
+using Calendar = altova::CSchemaTypeCalendar;
+
+// "ok" when the value converts to the kind (duration, time, day, month,
+// month-day, year, year-month, date, date-time), else the exception's text.
+std::string ConversionTo(const altova::CSchemaType& value, int kind) {
+    const Calendar& calendar = *value.GetCalendarInterface();
+    try {
+        switch (kind) {
+            case 0: (void)static_cast<Calendar::CDuration>(calendar); break;
+            case 1: (void)static_cast<Calendar::CTime>(calendar); break;
+            case 2: (void)static_cast<Calendar::CDay>(calendar); break;
+            case 3: (void)static_cast<Calendar::CMonth>(calendar); break;
+            case 4: (void)static_cast<Calendar::CMonthDay>(calendar); break;
+            case 5: (void)static_cast<Calendar::CYear>(calendar); break;
+            case 6: (void)static_cast<Calendar::CYearMonth>(calendar); break;
+            case 7: (void)static_cast<Calendar::CDate>(calendar); break;
+            default: (void)static_cast<Calendar::CDateTime>(calendar); break;
+        }
+    } catch (const altova::CAltovaException& e) {
+        return e.GetInfo();
+    }
+    return "ok";
+}
+
+}  // namespace
+
+// A date converts to every kind but a duration and a time of day; a month to
+// a month, a year and a year-month only. Reached through the values' kit part.
+TEST(SimpleTypes, CalendarConversions) {
+    const std::string no = "Types incompatible!";
+    const Cdate_type date("2007-03-05");
+    const Cdate_heure_type stamp("2007-03-05");
+    const Cmois_type month("2007-03");
+    const struct {
+        const char* what;
+        const altova::CSchemaType& value;
+        std::vector<std::string> expected;
+    } rows[] = {
+        {"Cdate_type", date, {no, no, "ok", "ok", "ok", "ok", "ok", "ok", "ok"}},
+        {"Cdate_heure_type", stamp, {no, no, "ok", "ok", "ok", "ok", "ok", "ok", "ok"}},
+        {"Cmois_type", month, {no, no, no, "ok", no, "ok", "ok", no, no}},
+    };
+    for (const auto& row : rows) {
+        for (int kind = 0; kind < 9; ++kind) {
+            EXPECT_EQ(ConversionTo(row.value, kind), row.expected[static_cast<std::size_t>(kind)])
+                << row.what << " to conversion " << kind;
+        }
+    }
+    const Calendar::CDateTime midnight = date;
+    EXPECT_EQ(Calendar::Format(midnight, Calendar::k_DateTime), "2007-03-05T00:00:00");
+    EXPECT_EQ(static_cast<Calendar::CYear>(month).year, 2007);
+    EXPECT_EQ(date.CalendarType(), Calendar::k_Date);
+    EXPECT_EQ(month.CalendarType(), Calendar::k_YearMonth);
+}
+
+// String and enumeration classes convert as the kit string does, through
+// either face: their text read as the kind or number asked for.
+TEST(SimpleTypes, StringClassesConvertAsKitStrings) {
+    const std::string bad = "Format error";
+    const Cdate_optionnelle_type date("2007-03-05");
+    const Ccivilite_type_code civility("MME");
+    const struct {
+        const char* what;
+        const altova::CSchemaType& value;
+        std::vector<std::string> expected;
+    } rows[] = {
+        {"Cdate_optionnelle_type", date, {bad, bad, bad, bad, bad, bad, bad, "ok", bad}},
+        {"Ccivilite_type_code", civility, {bad, bad, bad, bad, bad, bad, bad, bad, bad}},
+    };
+    for (const auto& row : rows) {
+        for (int kind = 0; kind < 9; ++kind) {
+            EXPECT_EQ(ConversionTo(row.value, kind), row.expected[static_cast<std::size_t>(kind)])
+                << row.what << " to conversion " << kind;
+        }
+    }
+    EXPECT_EQ(static_cast<Calendar::CDate>(date).day, 5);
+    EXPECT_EQ(date.GetCalendarInterface()->CalendarType(), Calendar::k_none);
+
+    const Cid_type id("42");
+    const altova::CSchemaTypeNumber& number = *id.GetNumberInterface();
+    EXPECT_EQ(number.ToLong(), 42);
+    EXPECT_EQ(number.NumericType(), altova::CSchemaTypeNumber::k_none);
+    try {
+        (void)civility.GetNumberInterface()->ToInt64();
+        ADD_FAILURE() << "an enumeration's text read as a number";
+    } catch (const altova::CAltovaException& e) {
+        EXPECT_EQ(e.GetInfo(), "Values are not convertable");
+    }
+}
+
 TEST(SimpleTypes, TextsLengthsAndPatterns) {
     SwitchGuard on(true);
     EXPECT_EQ(FromText("Cnum_tel_type", "letters"), "ok:letters");
@@ -264,13 +382,13 @@ TEST(Enumerations, SpecialTables) {
     EXPECT_THROW(Ccode_caisse_code("ARRCO unifi\xC3\xA9"), altova::CXmlException);
     EXPECT_THROW(Ccode_caisse_code("ARRCO unifie"), altova::CXmlException);
     EXPECT_EQ(std::strlen(Ccode_caisse_code::kValues[16]), 12u);
-    EXPECT_EQ(Ccode_caisse_code::kValueCount, 98u);
+    EXPECT_EQ(std::size(Ccode_caisse_code::kValues), 98u);
     EXPECT_STREQ(Ccode_caisse_code::kValues[97], "CONV_COLL");
     EXPECT_TRUE(Cannexe_type_code::IsValid("annexe_32"));
     EXPECT_FALSE(Cannexe_type_code::IsValid("annexe_33"));
     EXPECT_TRUE(Cacces_droit_type_code::IsValid("DEFAUT"));
     EXPECT_FALSE(Cacces_type_code::IsValid("DEFAUT"));
-    EXPECT_EQ(CversionType::kValueCount, 1u);
+    EXPECT_EQ(std::size(CversionType::kValues), 1u);
     // Derived enumerations repeat their base's table.
     for (const char* derived : {"CtableauType", "Ctype_rachatType", "Cresultat_detailleType",
                                 "Cresultat_typeType"}) {

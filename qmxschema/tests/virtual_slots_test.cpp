@@ -12,6 +12,7 @@
 // operations after it follow from entry 2, the same in a derived class, which
 // overrides its bases' entries and adds none.
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -129,4 +130,37 @@ TEST(VirtualSlots, FacetGettersOfTheValueClasses) {
     EXPECT_EQ(SlotOf(&Cmontant_type::GetTotalDigits), amount + 1);
 
     EXPECT_GT(SlotOf(&Cid_type::GetMinLength), kitLast);
+}
+
+// The string, enumeration and calendar classes keep the kit's table and
+// override its destructor alone; Cid_type adds GetMinLength after the kit
+// string's operations (the last, the conversion to CDateTime, in slot 23),
+// Cmois_type its maximum then its minimum after the kit calendar's
+// destructor (slots 15 and 16).
+TEST(VirtualSlots, StringEnumerationAndCalendarClasses) {
+    using suite::test::OverriddenSlots;
+    const std::set<std::ptrdiff_t> stringDestructor{0, 1};
+    const altova::CSchemaString kitString;
+    const Ccode_type code;
+    const Cid_type id;
+    const Ccivilite_type_code civility;
+    const CtableauType table;
+    EXPECT_EQ(OverriddenSlots(&code, &kitString, 0, 23), stringDestructor);
+    EXPECT_EQ(OverriddenSlots(&id, &kitString, 0, 23), stringDestructor);
+    EXPECT_EQ(OverriddenSlots(&civility, &kitString, 0, 23), stringDestructor);
+    EXPECT_EQ(OverriddenSlots(&table, &kitString, 0, 23), stringDestructor);
+    EXPECT_EQ(SlotOf(&Cid_type::GetMinLength), 24);
+    EXPECT_EQ(SlotOf(&Cvide_interdit::GetMinLength), 24);
+
+    const std::set<std::ptrdiff_t> calendarDestructor{15, 16};
+    const altova::CSchemaDate kitDate;
+    const altova::CSchemaYearMonth kitMonth;
+    const Cdate_type date;
+    const Cdate_heure_type stamp;
+    const Cmois_type month;
+    EXPECT_EQ(OverriddenSlots(&date, &kitDate, 0, 16), calendarDestructor);
+    EXPECT_EQ(OverriddenSlots(&stamp, &kitDate, 0, 16), calendarDestructor);
+    EXPECT_EQ(OverriddenSlots(&month, &kitMonth, 0, 16), calendarDestructor);
+    EXPECT_EQ(SlotOf(&Cmois_type::GetMaxInclusive), 17);
+    EXPECT_EQ(SlotOf(&Cmois_type::GetMinInclusive), 18);
 }

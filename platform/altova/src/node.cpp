@@ -1,5 +1,6 @@
 #include "altova/node.h"
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -409,25 +410,30 @@ bool CNode::InternalHasChild(int kind, const std::string& ns, const std::string&
 
 DOMNode* CNode::InternalGetAt(int kind, const std::string& ns, const std::string& name,
                               int index) const {
-    return MemberAt(kind, Wide(ns), Wide(name), index);
+    return InternalGetAt(kind, Wide(ns), Wide(name), index);
 }
 
 DOMNode* CNode::InternalGetFirstChild(int kind, const std::string& ns,
                                       const std::string& name) const {
-    return MemberFirst(kind, Wide(ns), Wide(name));
+    return InternalGetFirstChild(kind, Wide(ns), Wide(name));
 }
 
 DOMNode* CNode::InternalGetNextChild(int kind, const std::string& ns, const std::string& name,
                                      DOMNode* current) const {
-    return MemberNext(kind, Wide(ns), Wide(name), current);
+    return InternalGetNextChild(kind, Wide(ns), Wide(name), current);
 }
 
-int CNode::MemberCount(int kind, const std::u16string& ns, const std::u16string& name) const {
+int CNode::ChildCountInternal(int kind, const std::u16string& ns,
+                              const std::u16string& name) const {
     return CountChildren(RequireNode(), kind, ns, name);
 }
 
-DOMNode* CNode::MemberAt(int kind, const std::u16string& ns, const std::u16string& name,
-                         int index) const {
+bool CNode::InternalHasChild(int kind, const std::u16string& ns, const std::u16string& name) const {
+    return InternalGetFirstChild(kind, ns, name) != nullptr;
+}
+
+DOMNode* CNode::InternalGetAt(int kind, const std::u16string& ns, const std::u16string& name,
+                              int index) const {
     DOMNode* node = FindChild(m_cell->holder.get(), RequireNode(), kind, ns, name, index);
     if (node == nullptr) {
         NoOccurrence();
@@ -435,12 +441,13 @@ DOMNode* CNode::MemberAt(int kind, const std::u16string& ns, const std::u16strin
     return node;
 }
 
-DOMNode* CNode::MemberFirst(int kind, const std::u16string& ns, const std::u16string& name) const {
+DOMNode* CNode::InternalGetFirstChild(int kind, const std::u16string& ns,
+                                      const std::u16string& name) const {
     return FindChild(m_cell->holder.get(), RequireNode(), kind, ns, name, 0);
 }
 
-DOMNode* CNode::MemberNext(int kind, const std::u16string& ns, const std::u16string& name,
-                           DOMNode* current) const {
+DOMNode* CNode::InternalGetNextChild(int kind, const std::u16string& ns,
+                                     const std::u16string& name, DOMNode* current) const {
     RequireNode();
     if (current == nullptr) {
         NoNode();
@@ -669,9 +676,18 @@ void CNode::InternalRemove(CNode& child) {
     child.m_cell->unplaced = true;  // a left-over of its scratch document if it goes unplaced
 }
 
+namespace {
+std::atomic<std::vector<CNode::AdjustedNode>*> g_adjustedNodes{nullptr};
+}  // namespace
+
+void CNode::RecordAdjustedNodes(std::vector<AdjustedNode>* into) { g_adjustedNodes.store(into); }
+
 void CNode::InternalAdjustPrefix(DOMNode* node, bool qualified) {
     if (node == nullptr) {
         return;
+    }
+    if (std::vector<AdjustedNode>* record = g_adjustedNodes.load(std::memory_order_relaxed)) {
+        record->push_back({node, qualified});
     }
     const XMLCh* uri = node->getNamespaceURI();
     if (uri == nullptr || *uri == 0 || node->getPrefix() != nullptr) {

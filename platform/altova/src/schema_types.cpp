@@ -6,15 +6,21 @@
 namespace altova {
 
 CBaseObject::~CBaseObject() = default;
-CSchemaTypeNumber::~CSchemaTypeNumber() = default;
-CSchemaTypeCalendar::~CSchemaTypeCalendar() = default;
 CSchemaType::~CSchemaType() = default;
 
 bool CSchemaType::ToBool() const { return false; }
 
 void CSchemaType::Empty() { SetFlags(false, true); }
 
-bool CSchemaType::BeginParse(const char* text) {
+const CSchemaTypeNumber* CSchemaType::GetNumberInterface() const {
+    return dynamic_cast<const CSchemaTypeNumber*>(this);
+}
+
+const CSchemaTypeCalendar* CSchemaType::GetCalendarInterface() const {
+    return dynamic_cast<const CSchemaTypeCalendar*>(this);
+}
+
+bool CSchemaType::Parse(const char* text) {
     if (text == nullptr) {
         SetFlags(true, false);
         return false;
@@ -44,11 +50,13 @@ void CSchemaString::Empty() {
     CSchemaType::Empty();
 }
 
-void CSchemaString::Parse(const char* text) {
+bool CSchemaString::Parse(const char* text) {
     m_value.clear();
-    if (BeginParse(text)) {
-        m_value = text;
+    if (!CSchemaType::Parse(text)) {
+        return false;
     }
+    m_value = text;
+    return true;
 }
 
 void CSchemaString::Assign(const CSchemaType& other) {
@@ -58,6 +66,9 @@ void CSchemaString::Assign(const CSchemaType& other) {
     m_value = static_cast<std::string>(other);
     CopyFlags(other);
 }
+
+const CSchemaTypeNumber* CSchemaString::GetNumberInterface() const { return this; }
+const CSchemaTypeCalendar* CSchemaString::GetCalendarInterface() const { return this; }
 
 int CSchemaString::NumericType() const { return CSchemaTypeNumber::k_none; }
 int32_t CSchemaString::ToLong() const {
@@ -70,13 +81,35 @@ float CSchemaString::ToFloat() const { return number::ToFloat(ToDouble()); }
 double CSchemaString::ToDouble() const { return number::ConvertDouble(m_value.c_str()); }
 int CSchemaString::CalendarType() const { return CSchemaTypeCalendar::k_none; }
 
-CalendarParts CSchemaString::ToCalendar(int kind) const {
-    CalendarParts parts;
-    if (!ParseDateTime(m_value, kind, parts)) {
+namespace {
+
+// The text read as a calendar value of the given kind.
+template <class Kind>
+Kind ReadAs(const std::string& text) {
+    Kind value;
+    if (!CSchemaTypeCalendar::ParseDateTime(text, Kind::kKind, value)) {
         throw CAltovaException(0, messages::kFormatError);
     }
-    return parts;
+    return value;
 }
+
+}  // namespace
+
+CSchemaString::operator CDuration() const {
+    CDuration duration;
+    if (!ParseDuration(m_value, duration)) {
+        throw CAltovaException(0, messages::kFormatError);
+    }
+    return duration;
+}
+CSchemaString::operator CTime() const { return ReadAs<CTime>(m_value); }
+CSchemaString::operator CDay() const { return ReadAs<CDay>(m_value); }
+CSchemaString::operator CMonth() const { return ReadAs<CMonth>(m_value); }
+CSchemaString::operator CMonthDay() const { return ReadAs<CMonthDay>(m_value); }
+CSchemaString::operator CYear() const { return ReadAs<CYear>(m_value); }
+CSchemaString::operator CYearMonth() const { return ReadAs<CYearMonth>(m_value); }
+CSchemaString::operator CDate() const { return ReadAs<CDate>(m_value); }
+CSchemaString::operator CDateTime() const { return ReadAs<CDateTime>(m_value); }
 
 // ---- boolean ----
 
@@ -89,10 +122,10 @@ CSchemaBoolean::operator std::string() const {
     return m_value ? "true" : "false";
 }
 
-void CSchemaBoolean::Parse(const char* text) {
+bool CSchemaBoolean::Parse(const char* text) {
     m_value = false;
-    if (!BeginParse(text)) {
-        return;
+    if (!CSchemaType::Parse(text)) {
+        return false;
     }
     std::string word(text);
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -109,6 +142,7 @@ void CSchemaBoolean::Parse(const char* text) {
     } else if (word != "false" && word != "0") {
         throw CAltovaException(0, messages::kNotConvertable);
     }
+    return true;
 }
 
 void CSchemaBoolean::Assign(const CSchemaType& other) {
@@ -135,14 +169,56 @@ void CSchemaBoolean::Assign(const CSchemaType& other) {
 
 namespace {
 
-int Rank(int kind) {
+// The parts each kind holds.
+enum PartSet { kYearPart = 1, kMonthPart = 2, kDayPart = 4, kTimePart = 8 };
+
+int PartsOf(int kind) {
     switch (kind) {
-        case CSchemaTypeCalendar::k_Year: return 1;
-        case CSchemaTypeCalendar::k_YearMonth: return 2;
-        case CSchemaTypeCalendar::k_Date: return 3;
-        case CSchemaTypeCalendar::k_DateTime: return 4;
-        default: return 0;
+        case CSchemaTypeCalendar::k_Time: return kTimePart;
+        case CSchemaTypeCalendar::k_Day: return kDayPart;
+        case CSchemaTypeCalendar::k_Month: return kMonthPart;
+        case CSchemaTypeCalendar::k_MonthDay: return kMonthPart | kDayPart;
+        case CSchemaTypeCalendar::k_Year: return kYearPart;
+        case CSchemaTypeCalendar::k_YearMonth: return kYearPart | kMonthPart;
+        case CSchemaTypeCalendar::k_Date: return kYearPart | kMonthPart | kDayPart;
+        case CSchemaTypeCalendar::k_DateTime: return kYearPart | kMonthPart | kDayPart | kTimePart;
+        default: return 0;  // a duration, or no calendar kind
     }
+}
+
+// A value of one kind converts to another when it holds every part of the
+// other; a date also converts to the date-time of its midnight.
+bool Convertible(int from, int to) {
+    int held = PartsOf(from);
+    int needed = PartsOf(to);
+    if (held == 0 || needed == 0) {
+        return false;
+    }
+    return (needed & ~held) == 0 ||
+           (from == CSchemaTypeCalendar::k_Date && to == CSchemaTypeCalendar::k_DateTime);
+}
+
+// The parts the kind holds, the others at their defaults; the zone stays.
+CalendarParts Keep(const CalendarParts& parts, int kind) {
+    const int held = PartsOf(kind);
+    CalendarParts kept;
+    kept.hasTimezone = parts.hasTimezone;
+    kept.timezoneMinutes = parts.timezoneMinutes;
+    if (held & kYearPart) {
+        kept.year = parts.year;
+    }
+    if (held & kMonthPart) {
+        kept.month = parts.month;
+    }
+    if (held & kDayPart) {
+        kept.day = parts.day;
+    }
+    if (held & kTimePart) {
+        kept.hour = parts.hour;
+        kept.minute = parts.minute;
+        kept.second = parts.second;
+    }
+    return kept;
 }
 
 bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -150,6 +226,20 @@ bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 
 int DaysIn(int year, int month) {
     static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
+}
+
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string Trimmed(const std::string& text) {
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && Blank(text[first])) {
+        ++first;
+    }
+    while (last > first && Blank(text[last - 1])) {
+        --last;
+    }
+    return text.substr(first, last - first);
 }
 
 bool ReadDigits(const char*& p, int count, int& out) {
@@ -164,87 +254,208 @@ bool ReadDigits(const char*& p, int count, int& out) {
     return true;
 }
 
-}  // namespace
+// Reads the expected character; false (and p unmoved) for any other.
+bool Expect(const char*& p, char c) {
+    if (*p != c) {
+        return false;
+    }
+    ++p;
+    return true;
+}
 
-bool CSchemaTypeCalendar::ParseDateTime(const std::string& text, int kind, CalendarParts& parts) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && blank(text[first])) {
-        ++first;
+// A fraction of a second after its point: at least one digit.
+bool ReadFraction(const char*& p, double& second) {
+    if (*p < '0' || *p > '9') {
+        return false;
     }
-    while (last > first && blank(text[last - 1])) {
-        --last;
+    double scale = 0.1;
+    while (*p >= '0' && *p <= '9') {
+        second += (*p++ - '0') * scale;
+        scale /= 10;
     }
-    std::string body = text.substr(first, last - first);
-    const char* p = body.c_str();
-    CalendarParts result;
-    bool negative = *p == '-';
-    if (negative) {
-        ++p;
-    }
-    const char* yearStart = p;
+    return true;
+}
+
+// [-]YYYY with four to nine digits.
+bool ReadYear(const char*& p, int& year) {
+    bool negative = Expect(p, '-');
+    const char* start = p;
     while (*p >= '0' && *p <= '9') {
         ++p;
     }
-    std::size_t yearDigits = static_cast<std::size_t>(p - yearStart);
-    if (yearDigits < 4 || yearDigits > 9) {
+    std::size_t digits = static_cast<std::size_t>(p - start);
+    if (digits < 4 || digits > 9) {
         return false;
     }
-    const char* y = yearStart;
-    ReadDigits(y, static_cast<int>(yearDigits), result.year);
+    ReadDigits(start, static_cast<int>(digits), year);
     if (negative) {
-        result.year = -result.year;
+        year = -year;
     }
-    if (Rank(kind) >= 2) {
-        if (*p++ != '-' || !ReadDigits(p, 2, result.month) || result.month < 1 || result.month > 12) {
+    return true;
+}
+
+// hh:mm:ss[.f]
+bool ReadTime(const char*& p, CalendarParts& parts) {
+    int second = 0;
+    if (!ReadDigits(p, 2, parts.hour) || !Expect(p, ':') || !ReadDigits(p, 2, parts.minute) ||
+        !Expect(p, ':') || !ReadDigits(p, 2, second) || parts.hour > 23 || parts.minute > 59 ||
+        second > 59) {
+        return false;
+    }
+    parts.second = second;
+    return !Expect(p, '.') || ReadFraction(p, parts.second);
+}
+
+// Z, +hh:mm, -hh:mm or nothing.
+bool ReadZone(const char*& p, CalendarParts& parts) {
+    if (Expect(p, 'Z')) {
+        parts.hasTimezone = true;
+        return true;
+    }
+    if (*p != '+' && *p != '-') {
+        return true;
+    }
+    int sign = *p++ == '-' ? -1 : 1;
+    int hours = 0;
+    int minutes = 0;
+    if (!ReadDigits(p, 2, hours) || !Expect(p, ':') || !ReadDigits(p, 2, minutes) || hours > 14 ||
+        minutes > 59) {
+        return false;
+    }
+    parts.hasTimezone = true;
+    parts.timezoneMinutes = sign * (hours * 60 + minutes);
+    return true;
+}
+
+// hh:mm:ss, with the fraction of the second when there is one.
+std::string TimeText(const CalendarParts& parts) {
+    char buffer[32];
+    int whole = static_cast<int>(parts.second);
+    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", parts.hour, parts.minute, whole);
+    std::string text = buffer;
+    double fraction = parts.second - whole;
+    if (fraction > 0) {
+        std::string digits = number::FormatFixed(fraction, 6);  // "0.xxxxxx"
+        while (digits.back() == '0') {
+            digits.pop_back();
+        }
+        if (digits.size() > 2) {
+            text += digits.substr(1);
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+bool CSchemaTypeCalendar::ParseDateTime(const std::string& text, int kind, CalendarParts& parts) {
+    const int held = PartsOf(kind);
+    if (held == 0) {
+        return false;
+    }
+    const std::string body = Trimmed(text);
+    const char* p = body.c_str();
+    CalendarParts result;
+    if (held & kYearPart) {
+        if (!ReadYear(p, result.year)) {
+            return false;
+        }
+        if ((held & kMonthPart) &&
+            (!Expect(p, '-') || !ReadDigits(p, 2, result.month) || result.month < 1 || result.month > 12)) {
+            return false;
+        }
+        if ((held & kDayPart) && (!Expect(p, '-') || !ReadDigits(p, 2, result.day) || result.day < 1 ||
+                                  result.day > DaysIn(result.year, result.month))) {
+            return false;
+        }
+        if ((held & kTimePart) && !Expect(p, 'T')) {
+            return false;
+        }
+    } else if (held & (kMonthPart | kDayPart)) {
+        // --MM, --MM-DD, ---DD; a month-day of February may be the 29th.
+        if (!Expect(p, '-') || !Expect(p, '-')) {
+            return false;
+        }
+        if ((held & kMonthPart) && (!ReadDigits(p, 2, result.month) || result.month < 1 || result.month > 12)) {
+            return false;
+        }
+        if ((held & kDayPart) && (!Expect(p, '-') || !ReadDigits(p, 2, result.day) || result.day < 1 ||
+                                  result.day > DaysIn(2000, result.month))) {
             return false;
         }
     }
-    if (Rank(kind) >= 3) {
-        if (*p++ != '-' || !ReadDigits(p, 2, result.day) || result.day < 1 ||
-            result.day > DaysIn(result.year, result.month)) {
-            return false;
-        }
+    if ((held & kTimePart) && !ReadTime(p, result)) {
+        return false;
     }
-    if (kind == k_DateTime) {
-        int second = 0;
-        if (*p++ != 'T' || !ReadDigits(p, 2, result.hour) || *p++ != ':' ||
-            !ReadDigits(p, 2, result.minute) || *p++ != ':' || !ReadDigits(p, 2, second) ||
-            result.hour > 23 || result.minute > 59 || second > 59) {
-            return false;
-        }
-        result.second = second;
-        if (*p == '.') {
-            ++p;
-            double scale = 0.1;
-            if (*p < '0' || *p > '9') {
-                return false;
-            }
-            while (*p >= '0' && *p <= '9') {
-                result.second += (*p++ - '0') * scale;
-                scale /= 10;
-            }
-        }
-    }
-    if (*p == 'Z') {
-        ++p;
-        result.hasTimezone = true;
-    } else if (*p == '+' || *p == '-') {
-        int sign = *p++ == '-' ? -1 : 1;
-        int hours = 0;
-        int minutes = 0;
-        if (!ReadDigits(p, 2, hours) || *p++ != ':' || !ReadDigits(p, 2, minutes) || hours > 14 ||
-            minutes > 59) {
-            return false;
-        }
-        result.hasTimezone = true;
-        result.timezoneMinutes = sign * (hours * 60 + minutes);
-    }
-    if (*p != '\0') {
+    if (!ReadZone(p, result) || *p != '\0') {
         return false;
     }
     parts = result;
+    return true;
+}
+
+bool CSchemaTypeCalendar::ParseDuration(const std::string& text, CDuration& duration) {
+    const std::string body = Trimmed(text);
+    const char* p = body.c_str();
+    CDuration result;
+    result.negative = Expect(p, '-');
+    if (!Expect(p, 'P')) {
+        return false;
+    }
+    // The designators in their order; M is months before the T, minutes after.
+    static const char kDesignators[] = "YMDHMS";
+    int* const fields[5] = {&result.years, &result.months, &result.days, &result.hours, &result.minutes};
+    int next = 0;
+    bool inTime = false;
+    bool any = false;
+    bool anyTime = false;
+    while (*p != '\0') {
+        if (Expect(p, 'T')) {
+            if (inTime) {
+                return false;
+            }
+            inTime = true;
+            next = 3;
+            continue;
+        }
+        int64_t whole = 0;
+        const char* start = p;
+        while (*p >= '0' && *p <= '9') {
+            whole = whole * 10 + (*p++ - '0');
+            if (whole > INT32_MAX) {
+                return false;
+            }
+        }
+        if (p == start) {
+            return false;
+        }
+        double fraction = 0.0;
+        bool hasFraction = Expect(p, '.');
+        if (hasFraction && !ReadFraction(p, fraction)) {
+            return false;
+        }
+        const int end = inTime ? 6 : 3;
+        int at = next;
+        while (at < end && kDesignators[at] != *p) {
+            ++at;
+        }
+        if (at == end || (hasFraction && at != 5)) {
+            return false;
+        }
+        ++p;
+        if (at == 5) {
+            result.seconds = static_cast<double>(whole) + fraction;
+        } else {
+            *fields[at] = static_cast<int>(whole);
+        }
+        next = at + 1;
+        any = true;
+        anyTime = anyTime || inTime;
+    }
+    if (!any || (inTime && !anyTime)) {
+        return false;
+    }
+    duration = result;
     return true;
 }
 
@@ -267,6 +478,17 @@ std::string CSchemaTypeCalendar::Format(const CalendarParts& parts, int kind) {
     int year = parts.year < 0 ? -parts.year : parts.year;
     const char* sign = parts.year < 0 ? "-" : "";
     switch (kind) {
+        case k_Time:
+            return TimeText(parts) + WriteTZ(parts);
+        case k_Day:
+            std::snprintf(buffer, sizeof buffer, "---%02d", parts.day);
+            break;
+        case k_Month:
+            std::snprintf(buffer, sizeof buffer, "--%02d", parts.month);
+            break;
+        case k_MonthDay:
+            std::snprintf(buffer, sizeof buffer, "--%02d-%02d", parts.month, parts.day);
+            break;
         case k_Year:
             std::snprintf(buffer, sizeof buffer, "%s%04d", sign, year);
             break;
@@ -274,26 +496,11 @@ std::string CSchemaTypeCalendar::Format(const CalendarParts& parts, int kind) {
             std::snprintf(buffer, sizeof buffer, "%s%04d-%02d", sign, year, parts.month);
             break;
         case k_Date:
-            std::snprintf(buffer, sizeof buffer, "%s%04d-%02d-%02d", sign, year, parts.month,
-                          parts.day);
+            std::snprintf(buffer, sizeof buffer, "%s%04d-%02d-%02d", sign, year, parts.month, parts.day);
             break;
-        default: {
-            int whole = static_cast<int>(parts.second);
-            std::snprintf(buffer, sizeof buffer, "%s%04d-%02d-%02dT%02d:%02d:%02d", sign, year,
-                          parts.month, parts.day, parts.hour, parts.minute, whole);
-            std::string text = buffer;
-            double fraction = parts.second - whole;
-            if (fraction > 0) {
-                std::string digits = number::FormatFixed(fraction, 6);  // "0.xxxxxx"
-                while (digits.back() == '0') {
-                    digits.pop_back();
-                }
-                if (digits.size() > 2) {
-                    text += digits.substr(1);
-                }
-            }
-            return text + WriteTZ(parts);
-        }
+        default:
+            std::snprintf(buffer, sizeof buffer, "%s%04d-%02d-%02dT", sign, year, parts.month, parts.day);
+            return buffer + TimeText(parts) + WriteTZ(parts);
     }
     return buffer + WriteTZ(parts);
 }
@@ -304,23 +511,69 @@ CCalendarValue::operator std::string() const {
     return IsNullOrEmpty() ? std::string() : Format(m_parts, m_kind);
 }
 
+template <class Kind>
+Kind CCalendarValue::As() const {
+    if (!Convertible(m_kind, Kind::kKind)) {
+        throw CAltovaException(0, messages::kTypesIncompatible);
+    }
+    Kind value;
+    static_cast<CalendarParts&>(value) = Keep(m_parts, Kind::kKind);
+    return value;
+}
+
+// No calendar value holds a duration.
+CCalendarValue::operator CDuration() const { throw CAltovaException(0, messages::kTypesIncompatible); }
+CCalendarValue::operator CTime() const { return As<CTime>(); }
+CCalendarValue::operator CDay() const { return As<CDay>(); }
+CCalendarValue::operator CMonth() const { return As<CMonth>(); }
+CCalendarValue::operator CMonthDay() const { return As<CMonthDay>(); }
+CCalendarValue::operator CYear() const { return As<CYear>(); }
+CCalendarValue::operator CYearMonth() const { return As<CYearMonth>(); }
+CCalendarValue::operator CDate() const { return As<CDate>(); }
+CCalendarValue::operator CDateTime() const { return As<CDateTime>(); }
+
+int CCalendarValue::CalendarType() const { return m_kind; }
+
+bool CCalendarValue::ToBool() const { return !IsNullOrEmpty(); }
+
 void CCalendarValue::Empty() {
     m_parts = CalendarParts();
     CSchemaType::Empty();
 }
 
-void CCalendarValue::Parse(const char* text) {
+bool CCalendarValue::Parse(const char* text) {
     m_parts = CalendarParts();
-    if (!BeginParse(text)) {
-        return;
+    if (!CSchemaType::Parse(text)) {
+        return false;
     }
     if (!ParseDateTime(text, m_kind, m_parts)) {
         throw CAltovaException(0, messages::kFormatError);
     }
+    return true;
 }
 
+namespace {
+
+// The source through its conversion to the given kind.
+CalendarParts Converted(const CSchemaTypeCalendar& source, int kind) {
+    using C = CSchemaTypeCalendar;
+    switch (kind) {
+        case C::k_Time: return static_cast<C::CTime>(source);
+        case C::k_Day: return static_cast<C::CDay>(source);
+        case C::k_Month: return static_cast<C::CMonth>(source);
+        case C::k_MonthDay: return static_cast<C::CMonthDay>(source);
+        case C::k_Year: return static_cast<C::CYear>(source);
+        case C::k_YearMonth: return static_cast<C::CYearMonth>(source);
+        case C::k_Date: return static_cast<C::CDate>(source);
+        case C::k_DateTime: return static_cast<C::CDateTime>(source);
+        default: throw CAltovaException(0, messages::kTypesIncompatible);
+    }
+}
+
+}  // namespace
+
 void CCalendarValue::Assign(const CSchemaType& other) {
-    if (&other == this) {
+    if (&other == static_cast<const CSchemaType*>(this)) {
         return;
     }
     const CSchemaTypeCalendar* source = other.GetCalendarInterface();
@@ -334,32 +587,9 @@ void CCalendarValue::Assign(const CSchemaType& other) {
         }
         return;
     }
-    if (other.IsNullOrEmpty()) {
-        m_parts = CalendarParts();
-        CopyFlags(other);
-        return;
-    }
-    m_parts = source->ToCalendar(m_kind);
-    SetFlags(false, false);
-}
-
-CalendarParts CCalendarValue::ToCalendar(int kind) const {
-    bool widening = m_kind == k_Date && kind == k_DateTime;  // a date is midnight of its day
-    if (Rank(kind) == 0 || (Rank(kind) > Rank(m_kind) && !widening)) {
-        throw CAltovaException(0, messages::kTypesIncompatible);
-    }
-    CalendarParts parts = m_parts;
-    if (Rank(kind) < 4) {
-        parts.hour = parts.minute = 0;
-        parts.second = 0;
-    }
-    if (Rank(kind) < 3) {
-        parts.day = 1;
-    }
-    if (Rank(kind) < 2) {
-        parts.month = 1;
-    }
-    return parts;
+    CalendarParts parts = Converted(*source, m_kind);  // "Types incompatible!" before anything changes
+    m_parts = other.IsNullOrEmpty() ? CalendarParts() : parts;
+    CopyFlags(other);
 }
 
 // ---- base 64 ----
@@ -413,10 +643,10 @@ void CSchemaBase64Binary::Empty() {
     CSchemaType::Empty();
 }
 
-void CSchemaBase64Binary::Parse(const char* text) {
+bool CSchemaBase64Binary::Parse(const char* text) {
     m_bytes.clear();
-    if (!BeginParse(text)) {
-        return;
+    if (!CSchemaType::Parse(text)) {
+        return false;
     }
     std::string clean;
     for (const char* p = text; *p != '\0'; ++p) {
@@ -447,6 +677,7 @@ void CSchemaBase64Binary::Parse(const char* text) {
             m_bytes.push_back(static_cast<char>((buffer >> bits) & 0xFF));
         }
     }
+    return true;
 }
 
 void CSchemaBase64Binary::Assign(const CSchemaType& other) {

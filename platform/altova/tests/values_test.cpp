@@ -2,8 +2,11 @@
 // texts must not depend on the process locale.
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +58,16 @@ TEST(KitValues, NullEmptyAndValueFlags) {
     EXPECT_EQ(static_cast<std::string>(emptyNumber), "");
     CSchemaDate emptyDate("");
     EXPECT_TRUE(emptyDate.IsEmpty());
+
+    // Parse says whether the text held anything to read.
+    CSchemaString text;
+    EXPECT_FALSE(text.Parse(nullptr));
+    EXPECT_TRUE(text.IsNull());
+    EXPECT_FALSE(text.Parse(""));
+    EXPECT_TRUE(text.Parse("x"));
+    EXPECT_FALSE(emptyDate.Parse(""));
+    EXPECT_TRUE(emptyDate.Parse("2007-03-05"));
+    EXPECT_TRUE(emptyNumber.Parse("1"));
 
     CSchemaLong number(int64_t{0});
     EXPECT_FALSE(number.IsNullOrEmpty());
@@ -237,6 +250,129 @@ TEST(KitValues, Calendars) {
     EXPECT_EQ(Message([&] { date.Assign(CSchemaLong(int64_t{3})); }), "Types incompatible!");
     date.Assign(CSchemaString("2010-01-02"));
     EXPECT_EQ(static_cast<std::string>(date), "2010-01-02");
+}
+
+namespace {
+
+using Calendar = CSchemaTypeCalendar;
+
+// The nine kinds a value converts to, in the kit's order.
+constexpr int kKinds[] = {Calendar::k_Duration, Calendar::k_Time,      Calendar::k_Day,
+                          Calendar::k_Month,    Calendar::k_MonthDay,  Calendar::k_Year,
+                          Calendar::k_YearMonth, Calendar::k_Date,     Calendar::k_DateTime};
+
+std::string DurationText(const Calendar::CDuration& d) {
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%sP%dY%dM%dDT%dH%dM%gS", d.negative ? "-" : "", d.years,
+                  d.months, d.days, d.hours, d.minutes, d.seconds);
+    return buffer;
+}
+
+// The value converted to the kind, as that kind's text, or the exception's text.
+std::string Converted(const Calendar& value, int kind) {
+    try {
+        switch (kind) {
+            case Calendar::k_Duration: return DurationText(static_cast<Calendar::CDuration>(value));
+            case Calendar::k_Time: return Calendar::Format(static_cast<Calendar::CTime>(value), kind);
+            case Calendar::k_Day: return Calendar::Format(static_cast<Calendar::CDay>(value), kind);
+            case Calendar::k_Month: return Calendar::Format(static_cast<Calendar::CMonth>(value), kind);
+            case Calendar::k_MonthDay: return Calendar::Format(static_cast<Calendar::CMonthDay>(value), kind);
+            case Calendar::k_Year: return Calendar::Format(static_cast<Calendar::CYear>(value), kind);
+            case Calendar::k_YearMonth: return Calendar::Format(static_cast<Calendar::CYearMonth>(value), kind);
+            case Calendar::k_Date: return Calendar::Format(static_cast<Calendar::CDate>(value), kind);
+            default: return Calendar::Format(static_cast<Calendar::CDateTime>(value), kind);
+        }
+    } catch (const CAltovaException& e) {
+        return e.GetInfo();
+    }
+}
+
+const std::string kNo = "Types incompatible!";
+
+}  // namespace
+
+// A calendar value converts to the kinds whose parts it holds (a date also to
+// the date-time of its midnight), its zone kept; to the others it is "Types
+// incompatible!". Called through the calendar face, as Assign does.
+TEST(KitValues, CalendarConversionsByKind) {
+    const CSchemaDateTime moment("2007-03-05T10:20:30.5+01:00");
+    const CSchemaDate date("2007-03-05Z");
+    const CSchemaYearMonth month("2007-03");
+    const CSchemaYear year("2011");
+    struct Row {
+        const char* what;
+        const Calendar* value;
+        std::vector<std::string> expected;  // duration, time, day, month, month-day, year, year-month, date, date-time
+    };
+    const Row rows[] = {
+        {"date-time", moment.GetCalendarInterface(),
+         {kNo, "10:20:30.5+01:00", "---05+01:00", "--03+01:00", "--03-05+01:00", "2007+01:00",
+          "2007-03+01:00", "2007-03-05+01:00", "2007-03-05T10:20:30.5+01:00"}},
+        {"date", date.GetCalendarInterface(),
+         {kNo, kNo, "---05Z", "--03Z", "--03-05Z", "2007Z", "2007-03Z", "2007-03-05Z", "2007-03-05T00:00:00Z"}},
+        {"year-month", month.GetCalendarInterface(), {kNo, kNo, kNo, "--03", kNo, "2007", "2007-03", kNo, kNo}},
+        {"year", year.GetCalendarInterface(), {kNo, kNo, kNo, kNo, kNo, "2011", kNo, kNo, kNo}},
+    };
+    for (const Row& row : rows) {
+        ASSERT_NE(row.value, nullptr) << row.what;
+        for (std::size_t k = 0; k < std::size(kKinds); ++k) {
+            SCOPED_TRACE(std::string(row.what) + " to kind " + std::to_string(kKinds[k]));
+            EXPECT_EQ(Converted(*row.value, kKinds[k]), row.expected[k]);
+        }
+    }
+    EXPECT_EQ(date.CalendarType(), Calendar::k_Date);
+    EXPECT_EQ(date.GetNumberInterface(), nullptr);
+
+    // Assign goes through the same conversions: an incompatible kind throws
+    // even for a null value, and leaves the target as it was.
+    CSchemaDate target("2001-01-01");
+    EXPECT_EQ(Message([&] { target.Assign(CSchemaYearMonth()); }), kNo);
+    EXPECT_EQ(static_cast<std::string>(target), "2001-01-01");
+    target.Assign(moment);
+    EXPECT_EQ(static_cast<std::string>(target), "2007-03-05+01:00");
+    target.Assign(CSchemaDateTime());
+    EXPECT_TRUE(target.IsNull());
+}
+
+// A string reads its text as the kind asked for, "Format error" when it is
+// not one.
+TEST(KitValues, StringsReadAsEachKind) {
+    struct Case {
+        const char* text;
+        int kind;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"P1Y2M3DT4H5M6.5S", Calendar::k_Duration, "P1Y2M3DT4H5M6.5S"},
+        {" -PT90M ", Calendar::k_Duration, "-P0Y0M0DT0H90M0S"},
+        {"P", Calendar::k_Duration, "Format error"},
+        {"P1DT", Calendar::k_Duration, "Format error"},
+        {"P1H", Calendar::k_Duration, "Format error"},
+        {"P1.5Y", Calendar::k_Duration, "Format error"},
+        {"P2M1Y", Calendar::k_Duration, "Format error"},
+        {"10:20:30", Calendar::k_Time, "10:20:30"},
+        {"23:59:59.25Z", Calendar::k_Time, "23:59:59.25Z"},
+        {"24:00:00", Calendar::k_Time, "Format error"},
+        {"---31", Calendar::k_Day, "---31"},
+        {"---32", Calendar::k_Day, "Format error"},
+        {"--12-02:00", Calendar::k_Month, "--12-02:00"},
+        {"--13", Calendar::k_Month, "Format error"},
+        {"--02-29", Calendar::k_MonthDay, "--02-29"},
+        {"--02-30", Calendar::k_MonthDay, "Format error"},
+        {"2011", Calendar::k_Year, "2011"},
+        {"2011-04", Calendar::k_YearMonth, "2011-04"},
+        {"2007-03-05", Calendar::k_Date, "2007-03-05"},
+        {"2007-03-05", Calendar::k_DateTime, "Format error"},
+        {"2007-03-05T10:20:30Z", Calendar::k_DateTime, "2007-03-05T10:20:30Z"},
+        {"2007-03-05", Calendar::k_Time, "Format error"},
+        {"", Calendar::k_Date, "Format error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " as kind " + std::to_string(c.kind));
+        const CSchemaString text(c.text);
+        EXPECT_EQ(Converted(*text.GetCalendarInterface(), c.kind), c.expected);
+    }
+    EXPECT_EQ(CSchemaString("2007").CalendarType(), Calendar::k_none);
 }
 
 TEST(KitValues, BooleanAndBase64) {

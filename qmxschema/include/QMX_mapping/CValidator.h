@@ -11,7 +11,8 @@ namespace QMX_mapping {
 // check from then on.
 class CValidator {
 public:
-    // Created on the first call with the state on; lives until the library unloads.
+    // Created on the first call with the state on; destroyed when the library
+    // unloads, after which a call makes a new one.
     static CValidator* GetInstance();
 
     void SetState(const bool state) { m_state.store(state, std::memory_order_relaxed); }

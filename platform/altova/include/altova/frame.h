@@ -4,8 +4,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
-#include <vector>
 
 #include <xercesc/dom/DOMNode.hpp>
 
@@ -34,11 +32,11 @@ inline const std::u16string& NoNamespace() {
 // ---- every member ----
 
 inline int Count(const CNode& node, int kind, const Name& name) {
-    return node.MemberCount(kind, NoNamespace(), name.wide);
+    return node.ChildCountInternal(kind, NoNamespace(), name.wide);
 }
 
 inline bool Has(const CNode& node, int kind, const Name& name) {
-    return node.MemberFirst(kind, NoNamespace(), name.wide) != nullptr;
+    return node.InternalHasChild(kind, NoNamespace(), name.wide);
 }
 
 inline void RemoveAt(CNode& node, int kind, const Name& name, int index) {
@@ -61,7 +59,7 @@ inline void Remove(CNode& node, int kind, const Name& name, bool repeated) {
 
 template <class T>
 T GetValue(const CNode& node, int kind, const Name& name, int index) {
-    std::string text = CNode::GetNodeTextValue(node.MemberAt(kind, NoNamespace(), name.wide, index));
+    std::string text = CNode::GetNodeTextValue(node.InternalGetAt(kind, NoNamespace(), name.wide, index));
     return T(text.c_str());
 }
 
@@ -113,38 +111,44 @@ C ChildOf(const CNode& parent, xercesc::DOMNode* child) {
 
 template <class C>
 C GetNode(const CNode& node, const Name& name, int index) {
-    return ChildOf<C>(node, node.MemberAt(CNode::Element, NoNamespace(), name.wide, index));
+    return ChildOf<C>(node, node.InternalGetAt(CNode::Element, NoNamespace(), name.wide, index));
 }
 
 template <class C>
 C GetNextNode(const CNode& node, const Name& name, const CNode& current) {
-    return ChildOf<C>(node, node.MemberNext(CNode::Element, NoNamespace(), name.wide, current.GetDOMNode()));
+    return ChildOf<C>(node, node.InternalGetNextChild(CNode::Element, NoNamespace(), name.wide,
+                                                       current.GetDOMNode()));
 }
 
 inline void RemoveNode(CNode& node, CNode& child) { node.InternalRemove(child); }
 
-// ---- prefix adjustment, walked with a work list rather than recursion so
-// that deeply nested documents cannot exhaust the stack ----
+// ---- prefix adjustment ----
 
-class AdjustQueue;
-using AdjustMembersFn = void (*)(xercesc::DOMNode* node, AdjustQueue& queue);
+struct MemberList;
 
-class AdjustQueue {
-public:
-    void Push(xercesc::DOMNode* node, AdjustMembersFn members) { m_pending.emplace_back(node, members); }
-    // Adjusts node's members with members(), then every subtree they queue.
-    static void Run(xercesc::DOMNode* node, AdjustMembersFn members);
-
-private:
-    std::vector<std::pair<xercesc::DOMNode*, AdjustMembersFn>> m_pending;
+// One member as AdjustPrefix visits it: its kind and name, the flag its
+// nodes are handed over with, and for a complex element the members of its
+// class, visited below each occurrence (null for attributes, simple elements
+// and the any type, whose nodes alone are handed over).
+struct MemberEntry {
+    int kind;
+    const Name& (*name)();
+    bool qualified;
+    const MemberList* subtree;
 };
 
-// Attributes and simple elements (and the any-type member): the nodes only.
-void AdjustValues(xercesc::DOMNode* node, int kind, const Name& name, bool qualified);
+// A class's members in member order, then its base's.
+struct MemberList {
+    const MemberEntry* members;
+    int count;
+    const MemberList* base;
+};
 
-// Complex elements: each node, then its own members through the queue.
-void AdjustNodes(xercesc::DOMNode* node, const Name& name, bool qualified, AdjustMembersFn members,
-                 AdjustQueue& queue);
+// Hands every occurrence of the members of node, and of the members of their
+// classes below them, to InternalAdjustPrefix: depth first, each occurrence
+// and its subtree before the next occurrence or member, as a recursion would,
+// walked with an explicit stack so that deep documents cannot exhaust it.
+void AdjustPrefix(const CNode& node, const MemberList& members);
 
 // ---- class-level ----
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <xercesc/dom/DOMElement.hpp>
 #include <xercesc/dom/DOMNode.hpp>
@@ -69,13 +70,15 @@ public:
 
     // The same lookups with the namespace and name already in UTF-16 (the
     // generated classes prepare each member's name once).
-    int MemberCount(int kind, const std::u16string& ns, const std::u16string& name) const;
-    xercesc::DOMNode* MemberAt(int kind, const std::u16string& ns, const std::u16string& name,
-                               int index) const;
-    xercesc::DOMNode* MemberFirst(int kind, const std::u16string& ns,
-                                  const std::u16string& name) const;
-    xercesc::DOMNode* MemberNext(int kind, const std::u16string& ns, const std::u16string& name,
-                                 xercesc::DOMNode* current) const;
+    int ChildCountInternal(int kind, const std::u16string& ns, const std::u16string& name) const;
+    bool InternalHasChild(int kind, const std::u16string& ns, const std::u16string& name) const;
+    xercesc::DOMNode* InternalGetAt(int kind, const std::u16string& ns, const std::u16string& name,
+                                    int index) const;
+    xercesc::DOMNode* InternalGetFirstChild(int kind, const std::u16string& ns,
+                                            const std::u16string& name) const;
+    xercesc::DOMNode* InternalGetNextChild(int kind, const std::u16string& ns,
+                                           const std::u16string& name,
+                                           xercesc::DOMNode* current) const;
 
     void InternalAppend(int kind, const std::string& ns, const std::string& name,
                         const std::string& value);
@@ -99,6 +102,13 @@ public:
     // Gives a namespaced node the prefix in scope for its namespace; nodes in
     // no namespace (all of the QMX schema) are left as they are.
     static void InternalAdjustPrefix(xercesc::DOMNode* node, bool qualified);
+    // For tests only: while a list is given, every InternalAdjustPrefix call
+    // appends its node and flag to it, in call order (null stops recording).
+    struct AdjustedNode {
+        xercesc::DOMNode* node;
+        bool qualified;
+    };
+    static void RecordAdjustedNodes(std::vector<AdjustedNode>* into);
     void InternalSetAttribute(const std::string& name, const std::string& ns,
                               const std::string& value);
     // Replaces the text of this element, keeping its child elements.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "altova/exception.h"
 
@@ -15,16 +16,19 @@ public:
     virtual ~CBaseObject();
 };
 
-// Numeric face of a value (numbers, and strings read as numbers).
+// Numeric face of a value (numbers, and strings read as numbers). Values are
+// never destroyed through it.
 class CSchemaTypeNumber {
 public:
     enum ENumericType { k_none = 0, k_Int = 5, k_Int64 = 7, k_Double = 10, k_Decimal = 11 };
-    virtual ~CSchemaTypeNumber();
     virtual int NumericType() const = 0;
     virtual int32_t ToLong() const = 0;
     virtual int64_t ToInt64() const = 0;
     virtual float ToFloat() const = 0;
     virtual double ToDouble() const = 0;
+
+protected:
+    ~CSchemaTypeNumber() = default;
 };
 
 // The parts of a calendar value; which ones are used depends on the kind.
@@ -40,29 +44,79 @@ struct CalendarParts {
 };
 
 // Calendar face of a value (calendar values, and strings read as dates).
+// Values are never destroyed through it.
 class CSchemaTypeCalendar {
 public:
-    enum ECalendarType { k_none = 0, k_Year = 17, k_YearMonth = 18, k_Date = 19, k_DateTime = 20 };
-    // The kinds, used as template arguments of CSchemaCalendar.
-    struct CYear { static constexpr int kKind = k_Year; };
-    struct CYearMonth { static constexpr int kKind = k_YearMonth; };
-    struct CDate { static constexpr int kKind = k_Date; };
-    struct CDateTime { static constexpr int kKind = k_DateTime; };
+    // The kinds, by the kit's type codes.
+    enum ECalendarType {
+        k_none = 0,
+        k_Duration = 12,
+        k_Time = 13,
+        k_Day = 14,
+        k_Month = 15,
+        k_MonthDay = 16,
+        k_Year = 17,
+        k_YearMonth = 18,
+        k_Date = 19,
+        k_DateTime = 20,
+    };
 
-    virtual ~CSchemaTypeCalendar();
+    // The nine calendar values a value converts to: a signed duration, and
+    // eight kinds that hold the parts they name (the other parts keep their
+    // defaults) with a time zone. The eight are also the template arguments
+    // of CSchemaCalendar.
+    struct CDuration {
+        static constexpr int kKind = k_Duration;
+        bool negative = false;
+        int years = 0;
+        int months = 0;
+        int days = 0;
+        int hours = 0;
+        int minutes = 0;
+        double seconds = 0.0;
+    };
+    struct CTime : CalendarParts { static constexpr int kKind = k_Time; };
+    struct CDay : CalendarParts { static constexpr int kKind = k_Day; };
+    struct CMonth : CalendarParts { static constexpr int kKind = k_Month; };
+    struct CMonthDay : CalendarParts { static constexpr int kKind = k_MonthDay; };
+    struct CYear : CalendarParts { static constexpr int kKind = k_Year; };
+    struct CYearMonth : CalendarParts { static constexpr int kKind = k_YearMonth; };
+    struct CDate : CalendarParts { static constexpr int kKind = k_Date; };
+    struct CDateTime : CalendarParts { static constexpr int kKind = k_DateTime; };
+
+    // The text form.
+    virtual operator std::string() const = 0;
+    // The value as each kind. A calendar value gives the kinds whose parts it
+    // holds (a date also gives the date-time of its midnight) and throws
+    // "Types incompatible!" for the others; a string reads its text as the
+    // kind and throws "Format error" when it is not one.
+    virtual operator CDuration() const = 0;
+    virtual operator CTime() const = 0;
+    virtual operator CDay() const = 0;
+    virtual operator CMonth() const = 0;
+    virtual operator CMonthDay() const = 0;
+    virtual operator CYear() const = 0;
+    virtual operator CYearMonth() const = 0;
+    virtual operator CDate() const = 0;
+    virtual operator CDateTime() const = 0;
     virtual int CalendarType() const = 0;
-    // The parts as the given kind holds them; "Types incompatible!" when this
-    // value lacks a part the kind needs (a year-month has no day).
-    virtual CalendarParts ToCalendar(int kind) const = 0;
 
-    // Reads text of the given kind: [-]YYYY[-MM[-DD[Thh:mm:ss[.f]]]] as the
-    // kind needs, then an optional zone (Z or +hh:mm / -hh:mm). False when the
-    // text does not match.
+    // Reads text of the given kind, then an optional zone (Z or +hh:mm /
+    // -hh:mm), blanks around it allowed: [-]YYYY[-MM[-DD]] for the year
+    // kinds, then Thh:mm:ss[.f] for a date-time; hh:mm:ss[.f] for a time;
+    // ---DD, --MM and --MM-DD for a day, a month and a month-day. False when
+    // the text does not match.
     static bool ParseDateTime(const std::string& text, int kind, CalendarParts& parts);
+    // Reads [-]PnYnMnDTnHnMnS (any of the parts, at least one, a fraction on
+    // the seconds only), blanks around it allowed; false when it is no duration.
+    static bool ParseDuration(const std::string& text, CDuration& duration);
     // The text of the parts for the given kind, with the zone suffix.
     static std::string Format(const CalendarParts& parts, int kind);
     // The zone suffix: nothing without a zone, "Z" for UTC, else +hh:mm or -hh:mm.
     static std::string WriteTZ(const CalendarParts& parts);
+
+protected:
+    ~CSchemaTypeCalendar() = default;
 };
 
 // Base of every value: the null flag (no value) and the empty flag.
@@ -80,19 +134,18 @@ public:
     virtual operator std::string() const = 0;
     // Clears the value and marks it empty.
     virtual void Empty();
-    // Reads a value from text; a null pointer gives a null value, "" an empty one.
-    virtual void Parse(const char* text) = 0;
+    // Reads a value from text. Here, the start of every parse: a null pointer
+    // gives a null value, "" an empty one, and the answer says whether there
+    // is anything left to read; each value class reads the rest and answers
+    // the same.
+    virtual bool Parse(const char* text);
     // Takes the value of another; what converts is each class's rule.
     virtual void Assign(const CSchemaType& other) = 0;
-    virtual CSchemaTypeNumber* GetNumberInterface() { return nullptr; }
-    virtual const CSchemaTypeNumber* GetNumberInterface() const { return nullptr; }
-    virtual CSchemaTypeCalendar* GetCalendarInterface() { return nullptr; }
-    virtual const CSchemaTypeCalendar* GetCalendarInterface() const { return nullptr; }
+    // The value's numeric and calendar faces; null for a value without one.
+    virtual const CSchemaTypeNumber* GetNumberInterface() const;
+    virtual const CSchemaTypeCalendar* GetCalendarInterface() const;
 
 protected:
-    // The common start of every parse: sets the flags for a null pointer or an
-    // empty text and reports whether there is anything left to read.
-    bool BeginParse(const char* text);
     void SetFlags(bool isNull, bool isEmpty) {
         m_isNull = isNull;
         m_isEmpty = isEmpty;
@@ -124,6 +177,9 @@ int64_t ToInt64(double value);   // "Out of range!"
 float ToFloat(double value);     // "Out of range!"
 }  // namespace number
 
+// A text; read as a number or a calendar value on demand. Its virtual
+// operations: those of CSchemaType, then the numeric face's, then the
+// calendar face's kind and conversions.
 class CSchemaString : public CSchemaType, public CSchemaTypeNumber, public CSchemaTypeCalendar {
 public:
     CSchemaString() = default;
@@ -138,19 +194,25 @@ public:
     bool ToBool() const override;
     operator std::string() const override;
     void Empty() override;
-    void Parse(const char* text) override;
+    bool Parse(const char* text) override;
     void Assign(const CSchemaType& other) override;
-    CSchemaTypeNumber* GetNumberInterface() override { return this; }
-    const CSchemaTypeNumber* GetNumberInterface() const override { return this; }
-    CSchemaTypeCalendar* GetCalendarInterface() override { return this; }
-    const CSchemaTypeCalendar* GetCalendarInterface() const override { return this; }
+    const CSchemaTypeNumber* GetNumberInterface() const override;
+    const CSchemaTypeCalendar* GetCalendarInterface() const override;
     int NumericType() const override;
     int32_t ToLong() const override;
     int64_t ToInt64() const override;
     float ToFloat() const override;
     double ToDouble() const override;
     int CalendarType() const override;
-    CalendarParts ToCalendar(int kind) const override;
+    operator CDuration() const override;
+    operator CTime() const override;
+    operator CDay() const override;
+    operator CMonth() const override;
+    operator CMonthDay() const override;
+    operator CYear() const override;
+    operator CYearMonth() const override;
+    operator CDate() const override;
+    operator CDateTime() const override;
 
     const std::string& GetValue() const { return m_value; }
 
@@ -170,7 +232,7 @@ public:
     bool ToBool() const override { return !IsNullOrEmpty() && m_value; }
     operator bool() const { return ToBool(); }
     operator std::string() const override;
-    void Parse(const char* text) override;  // true/false/1/0, else "Values are not convertable"
+    bool Parse(const char* text) override;  // true/false/1/0, else "Values are not convertable"
     void Assign(const CSchemaType& other) override;
 
 private:
@@ -207,10 +269,10 @@ public:
         m_value = T();
         CSchemaType::Empty();
     }
-    void Parse(const char* text) override {
+    bool Parse(const char* text) override {
         m_value = T();
-        if (!BeginParse(text)) {
-            return;
+        if (!CSchemaType::Parse(text)) {
+            return false;
         }
         if constexpr (Code == k_Int) {
             m_value = static_cast<T>(number::ParseInteger(text, INT32_MIN, INT32_MAX));
@@ -221,6 +283,7 @@ public:
         } else {
             m_value = static_cast<T>(number::ParseDecimal(text));
         }
+        return true;
     }
     // From a number (converted) or a string (parsed); anything else throws.
     void Assign(const CSchemaType& other) override {
@@ -249,7 +312,6 @@ public:
         }
         SetFlags(false, false);
     }
-    CSchemaTypeNumber* GetNumberInterface() override { return this; }
     const CSchemaTypeNumber* GetNumberInterface() const override { return this; }
     int NumericType() const override { return Code; }
     int32_t ToLong() const override { return number::ToLong(static_cast<double>(m_value)); }
@@ -272,23 +334,35 @@ using CSchemaLong = CSchemaNumber<int64_t, int64_t, 7>;
 using CSchemaDouble = CSchemaNumber<double, double, 10>;
 using CSchemaDecimal = CSchemaNumber<double, double, 11>;
 
-// Calendar values over one kind of CSchemaTypeCalendar.
-class CCalendarValue : public CSchemaType, public CSchemaTypeCalendar {
+// Calendar values over one kind of CSchemaTypeCalendar. The calendar face
+// comes first: the virtual operations are the text form, the conversions and
+// the kind, then the value's own ToBool, Empty, Parse and Assign, and last the
+// destructor.
+class CCalendarValue : public CSchemaTypeCalendar, public CSchemaType {
 public:
     explicit CCalendarValue(int kind) : m_kind(kind) {}
     CCalendarValue(int kind, const CalendarParts& parts) : m_kind(kind), m_parts(parts) {
         SetFlags(false, false);
     }
-    ~CCalendarValue() override;
 
     operator std::string() const override;
+    operator CDuration() const override;
+    operator CTime() const override;
+    operator CDay() const override;
+    operator CMonth() const override;
+    operator CMonthDay() const override;
+    operator CYear() const override;
+    operator CYearMonth() const override;
+    operator CDate() const override;
+    operator CDateTime() const override;
+    int CalendarType() const override;
+    bool ToBool() const override;  // true for a value that holds a point in time
     void Empty() override;
-    void Parse(const char* text) override;  // "Format error" for text of another form
-    void Assign(const CSchemaType& other) override;  // "Types incompatible!"
-    CSchemaTypeCalendar* GetCalendarInterface() override { return this; }
-    const CSchemaTypeCalendar* GetCalendarInterface() const override { return this; }
-    int CalendarType() const override { return m_kind; }
-    CalendarParts ToCalendar(int kind) const override;
+    bool Parse(const char* text) override;  // "Format error" for text of another form
+    // From a calendar value that converts to this kind, or a string that
+    // reads as one; else "Types incompatible!".
+    void Assign(const CSchemaType& other) override;
+    ~CCalendarValue() override;
 
     const CalendarParts& GetParts() const { return m_parts; }
 
@@ -297,12 +371,17 @@ protected:
     CCalendarValue& operator=(const CCalendarValue&) = default;
 
 private:
+    template <class Kind>
+    Kind As() const;
+
     int m_kind;
     CalendarParts m_parts;
 };
 
 template <class Kind, int Code>
 class CSchemaCalendar : public CCalendarValue {
+    static_assert(std::is_base_of_v<CalendarParts, Kind>, "a calendar value is a point in time, not a duration");
+
 public:
     CSchemaCalendar() : CCalendarValue(Kind::kKind) {}
     CSchemaCalendar(const char* text) : CCalendarValue(Kind::kKind) { Parse(text); }
@@ -342,7 +421,7 @@ public:
 
     operator std::string() const override;
     void Empty() override;
-    void Parse(const char* text) override;  // "Format error" for text that is not base 64
+    bool Parse(const char* text) override;  // "Format error" for text that is not base 64
     void Assign(const CSchemaType& other) override;
 };
 

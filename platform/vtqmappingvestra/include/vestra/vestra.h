@@ -85,7 +85,7 @@ class CNombre : public altova::CSchemaNumber<T, T2, Code> {
   CNombre() = default;
   CNombre(T value) : Base(value) {}
   CNombre(const char* text) { Parse(text); }
-  void Parse(const char* text) override {
+  bool Parse(const char* text) override {
     if (text != nullptr) {
       if constexpr (std::is_integral_v<T>) {
         VerifieEntier(text, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
@@ -93,7 +93,7 @@ class CNombre : public altova::CSchemaNumber<T, T2, Code> {
         VerifieDecimal(text);
       }
     }
-    Base::Parse(text);
+    return Base::Parse(text);
   }
 };
 
