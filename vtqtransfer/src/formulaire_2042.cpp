@@ -52,21 +52,20 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2042(vestra::CdeclarationType& declara
 
 // The current household's index is read again wherever it is used.
 bool TEchangeXmlImpl::ImportXMLDeclaration2042(vestra::CdeclarationType declaration, const std::string& version) {
-  TDonneeIR* foyer = vtqtransfer::FoyerCourant(donnee_);
-  if (foyer == nullptr) return false;
-  TDonnee2042* formulaire = foyer->getDonnee2042();
+  if (vtqtransfer::FoyerCourant(donnee_) == nullptr) return false;
+  const auto formulaire = [this] { return vtqtransfer::FoyerCourant(donnee_)->getDonnee2042(); };
   if (declaration.Hasid()) {
     const std::string id = declaration.Getid();
-    if (vtqtransfer::EstGuid(id)) formulaire->setGuid(id);
+    if (vtqtransfer::EstGuid(id)) formulaire()->setGuid(id);
   }
   if (declaration.Hasformulaire_principal()) {
     TListeLettres lettres;
     ImportXMLLettreGenerique(declaration.Getformulaire_principal(), lettres.address(), kFormulaire2042);
     if (vtqtransfer::EstAncienneVersion(version)) {
-      formulaire->moulinette(TMoulinetteInfo(version, lettres.handle()));
+      formulaire()->moulinette(TMoulinetteInfo(version, lettres.handle()));
       donnee_.GetParamVestra()->setConversion(true);
     }
-    Transfert2042(lettres.get(), formulaire, 0, 0, 0);
+    Transfert2042(lettres.get(), formulaire(), 0, 0, 0);
   }
   if (declaration.Hasresultat()) {
     TListeLettres lettres;
