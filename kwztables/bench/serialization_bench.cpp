@@ -10,6 +10,8 @@
 // Every row gives "ns_per_entry", the CPU time per top-level entry: a reader
 // linear in its input costs the same per entry at every size.
 #include <benchmark/benchmark.h>
+#include <log4cxx/level.h>
+#include <log4cxx/logger.h>
 
 #include <map>
 #include <memory>
@@ -281,4 +283,13 @@ BENCHMARK(BM_MapSerialize)->Name("protobuf_map/serialise")->Unit(benchmark::kMil
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // As in production, the DEBUG traces of the library loader (one load for
+  // every nested server read) are off.
+  log4cxx::Logger::getRootLogger()->setLevel(log4cxx::Level::getInfo());
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

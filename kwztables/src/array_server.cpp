@@ -15,35 +15,32 @@ int32_t TArrayDataServerSTL::GetInterfaceID(GUID* out) {
 }
 
 int32_t TArrayDataServerSTL::Exists(const TCle& key, bool* out) {
-  if (Forwarded<IReadOnlyDataServer>(
-          key, false, kErrNotFound, [&](IReadOnlyDataServer* t, const TCle& k) { t->Exists(k, out); },
-          [&] { if (out != nullptr) *out = false; })) {
-    return 0;
-  }
-  if (out != nullptr) *out = inRange(key.ArrayIndex());
+  const TCle* own = Forwarded<IReadOnlyDataServer>(
+      key, false, kErrNotFound, [&](IReadOnlyDataServer* t, const TCle& k) { t->Exists(k, out); },
+      [&] { if (out != nullptr) *out = false; });
+  if (own == nullptr) return 0;
+  if (out != nullptr) *out = inRange(own->ArrayIndex());
   SetError(kOk);
   return 0;
 }
 
 int32_t TArrayDataServerSTL::GetValue(const TCle& key, TValeur* out) {
-  if (Forwarded<IReadOnlyDataServer>(
-          key, false, kErrNotFound, [&](IReadOnlyDataServer* t, const TCle& k) { t->GetValue(k, out); },
-          [&] { if (out != nullptr) *out = TValeur(); })) {
-    return 0;
-  }
-  const int32_t index = key.ArrayIndex();
+  const TCle* own = Forwarded<IReadOnlyDataServer>(
+      key, false, kErrNotFound, [&](IReadOnlyDataServer* t, const TCle& k) { t->GetValue(k, out); },
+      [&] { if (out != nullptr) *out = TValeur(); });
+  if (own == nullptr) return 0;
+  const int32_t index = own->ArrayIndex();
   if (out != nullptr) *out = inRange(index) ? entries_[static_cast<size_t>(index)] : TValeur();
   SetError(inRange(index) ? kOk : kErrOutOfRange);
   return 0;
 }
 
 int32_t TArrayDataServerSTL::GetValueRef(const TCle& key, const TValeur** out) {
-  if (Forwarded<IReadOnlyDataServer>(
-          key, false, kErrNotFound, [&](IReadOnlyDataServer* t, const TCle& k) { t->GetValueRef(k, out); },
-          [&] { if (out != nullptr) *out = &SharedEmptyValue(); })) {
-    return 0;
-  }
-  const int32_t index = key.ArrayIndex();
+  const TCle* own = Forwarded<IReadOnlyDataServer>(
+      key, false, kErrNotFound, [&](IReadOnlyDataServer* t, const TCle& k) { t->GetValueRef(k, out); },
+      [&] { if (out != nullptr) *out = &SharedEmptyValue(); });
+  if (own == nullptr) return 0;
+  const int32_t index = own->ArrayIndex();
   if (out != nullptr) *out = inRange(index) ? &entries_[static_cast<size_t>(index)] : &SharedEmptyValue();
   SetError(inRange(index) ? kOk : kErrOutOfRange);
   return 0;
@@ -58,12 +55,10 @@ int32_t TArrayDataServerSTL::GetAt(int32_t* position, TCle* key, TValeur* value)
 }
 
 int32_t TArrayDataServerSTL::SetValue(const TCle& key, const TValeur& value) {
-  if (Forwarded<IModifyDataServer>(
-          key, false, kErrNotFound, [&](IModifyDataServer* t, const TCle& k) { t->SetValue(k, value); }, [] {})) {
-    return 0;
-  }
-  if (!Allowed(kLevelModify)) return 0;
-  const int32_t index = key.ArrayIndex();
+  const TCle* own = Forwarded<IModifyDataServer>(
+      key, false, kErrNotFound, [&](IModifyDataServer* t, const TCle& k) { t->SetValue(k, value); }, [] {});
+  if (own == nullptr || !Allowed(kLevelModify)) return 0;
+  const int32_t index = own->ArrayIndex();
   if (!inRange(index)) {
     SetError(kErrOutOfRange);
     return 0;
@@ -81,12 +76,10 @@ int32_t TArrayDataServerSTL::Clear() {
 }
 
 int32_t TArrayDataServerSTL::Remove(const TCle& key) {
-  if (Forwarded<IFullDataServer>(
-          key, false, kErrNotFound, [&](IFullDataServer* t, const TCle& k) { t->Remove(k); }, [] {})) {
-    return 0;
-  }
-  if (!Allowed(kLevelFull)) return 0;
-  const int32_t index = key.ArrayIndex();
+  const TCle* own = Forwarded<IFullDataServer>(
+      key, false, kErrNotFound, [&](IFullDataServer* t, const TCle& k) { t->Remove(k); }, [] {});
+  if (own == nullptr || !Allowed(kLevelFull)) return 0;
+  const int32_t index = own->ArrayIndex();
   if (!inRange(index)) {
     SetError(kErrOutOfRange);
     return 0;
@@ -96,7 +89,7 @@ int32_t TArrayDataServerSTL::Remove(const TCle& key) {
   return 0;
 }
 
-// Insertions forward to the nested array server that the key names, if any.
+// An insertion into this server itself, at the index its key component gives.
 template <typename Insert>
 int32_t TArrayDataServerSTL::insert(const TCle& key, const TValeur& value, Insert insertLocally) {
   if (!Allowed(kLevelFull)) return 0;
@@ -107,44 +100,30 @@ int32_t TArrayDataServerSTL::insert(const TCle& key, const TValeur& value, Inser
 int32_t TArrayDataServerSTL::Add(const TCle& key, const TValeur& value) { return PushBack(key, value); }
 
 int32_t TArrayDataServerSTL::PushBack(const TCle& key, const TValeur& value) {
-  if (Forwarded<IArrayDataServer>(
-          key, true, kErrExists, [&](IArrayDataServer* t, const TCle& k) { t->PushBack(k, value); }, [] {})) {
-    return 0;
-  }
-  return insert(key, value, [this](int32_t, const TValeur& v) {
+  const TCle* own = Forwarded<IArrayDataServer>(
+      key, true, kErrExists, [&](IArrayDataServer* t, const TCle& k) { t->PushBack(k, value); }, [] {});
+  if (own == nullptr) return 0;
+  return insert(*own, value, [this](int32_t, const TValeur& v) {
     entries_.push_back(v);
     return true;
   });
 }
 
-int32_t TArrayDataServerSTL::Take(TCle&& key, TValeur&& value) {
-  // A key past the end names no nested server: the value goes at the end.
-  if (key.GetSousCle() != nullptr || TNestingGuard::NextTooDeep() || inRange(key.ArrayIndex())) {
-    return PushBack(key, value);
-  }
-  if (!Allowed(kLevelFull)) return 0;
-  entries_.push_back(std::move(value));
-  SetError(kOk);
-  return 0;
-}
-
 int32_t TArrayDataServerSTL::PushFront(const TCle& key, const TValeur& value) {
-  if (Forwarded<IArrayDataServer>(
-          key, true, kErrExists, [&](IArrayDataServer* t, const TCle& k) { t->PushFront(k, value); }, [] {})) {
-    return 0;
-  }
-  return insert(key, value, [this](int32_t, const TValeur& v) {
+  const TCle* own = Forwarded<IArrayDataServer>(
+      key, true, kErrExists, [&](IArrayDataServer* t, const TCle& k) { t->PushFront(k, value); }, [] {});
+  if (own == nullptr) return 0;
+  return insert(*own, value, [this](int32_t, const TValeur& v) {
     entries_.push_front(v);
     return true;
   });
 }
 
 int32_t TArrayDataServerSTL::InsertAfter(const TCle& index, const TValeur& value) {
-  if (Forwarded<IArrayDataServer>(
-          index, true, kErrExists, [&](IArrayDataServer* t, const TCle& k) { t->InsertAfter(k, value); }, [] {})) {
-    return 0;
-  }
-  return insert(index, value, [this](int32_t i, const TValeur& v) {
+  const TCle* own = Forwarded<IArrayDataServer>(
+      index, true, kErrExists, [&](IArrayDataServer* t, const TCle& k) { t->InsertAfter(k, value); }, [] {});
+  if (own == nullptr) return 0;
+  return insert(*own, value, [this](int32_t i, const TValeur& v) {
     if (!inRange(i)) return false;
     entries_.insert(entries_.begin() + i + 1, v);
     return true;
@@ -152,11 +131,10 @@ int32_t TArrayDataServerSTL::InsertAfter(const TCle& index, const TValeur& value
 }
 
 int32_t TArrayDataServerSTL::InsertBefore(const TCle& index, const TValeur& value) {
-  if (Forwarded<IArrayDataServer>(
-          index, true, kErrExists, [&](IArrayDataServer* t, const TCle& k) { t->InsertBefore(k, value); }, [] {})) {
-    return 0;
-  }
-  return insert(index, value, [this](int32_t i, const TValeur& v) {
+  const TCle* own = Forwarded<IArrayDataServer>(
+      index, true, kErrExists, [&](IArrayDataServer* t, const TCle& k) { t->InsertBefore(k, value); }, [] {});
+  if (own == nullptr) return 0;
+  return insert(*own, value, [this](int32_t i, const TValeur& v) {
     if (!inRange(i)) return false;
     entries_.insert(entries_.begin() + i, v);
     return true;

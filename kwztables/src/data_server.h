@@ -73,23 +73,6 @@ class TDataServer : public TRefCounted<Interface, Self> {
     return 0;
   }
 
-  // Goes through every entry in walk order, in place, handing each to
-  // `visit`, and leaves the server as a walk through its interface leaves it:
-  // the walk's own GetFirstPos and GetEndPos, then GetAt and NextPos on each
-  // entry. GetAt leaves nothing that the NextPos after it does not set again,
-  // and the last NextPos stands on the end, as a NextPos from the end does.
-  // The library's own readers of a whole server go through this.
-  template <typename Visit>
-  void Walk(const Visit& visit) {
-    Self& self = static_cast<Self&>(*this);
-    int32_t position = 0, end = 0;
-    self.Self::GetFirstPos(&position);
-    self.Self::GetEndPos(&end);
-    if (position == end) return;
-    self.eachEntry(visit);
-    self.Self::NextPos(&end);
-  }
-
   // The empty value of the class, made on first use, whose address
   // GetValueRef gives for a missing entry.
   static const TValeur& SharedEmptyValue() {
@@ -136,13 +119,16 @@ class TDataServer : public TRefCounted<Interface, Self> {
   }
   void SetError(int32_t error) { lastError_ = error; }
 
-  // Runs `call(target, simpleKey)` on the server that `key` designates when
-  // that is another server, and copies its last error. Returns false when the
-  // operation is for this server itself. On a failed resolution `fail()` runs
-  // and the last error becomes `failError`.
+  // Resolves every component of `key`, whatever server each lands on, and
+  // runs `call(target, lastComponent)` on the server it ends on when that is
+  // another server, copying its last error. Gives the component this server
+  // acts on itself (the key when it is simple; its last component when the
+  // resolution comes back to this server), or null when the call went
+  // elsewhere or the resolution failed: then `fail()` has run and the last
+  // error is `failError`.
   template <typename Op, typename Call, typename Fail>
-  bool Forwarded(const TCle& key, bool inserting, int32_t failError, Call call, Fail fail) {
-    if (key.GetSousCle() == nullptr && !inserting) return false;
+  const TCle* Forwarded(const TCle& key, bool inserting, int32_t failError, Call call, Fail fail) {
+    if (key.GetSousCle() == nullptr && !inserting) return &key;
     TNestingGuard guard;
     TInterfaceRef<IReadOnlyDataServer> current;
     const TCle* component = &key;
@@ -177,17 +163,17 @@ class TDataServer : public TRefCounted<Interface, Self> {
         server = current.get();
       }
     }
-    if (ok && server == static_cast<IReadOnlyDataServer*>(this)) return false;
+    if (ok && server == static_cast<IReadOnlyDataServer*>(this)) return component;
     TInterfaceRef<Op> target;
     if (ok) target = Query<Op>(server, IidOf<Op>::value());
     if (!target) {
       fail();
       lastError_ = failError;
-      return true;
+      return nullptr;
     }
     call(target.get(), component->Composant());
     target->GetLastError(&lastError_);
-    return true;
+    return nullptr;
   }
 
   char name_[32] = {};

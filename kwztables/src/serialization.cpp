@@ -9,7 +9,6 @@
 #include <cstring>
 #include <deque>
 #include <limits>
-#include <memory>
 #include <new>
 #include <string>
 #include <typeinfo>
@@ -100,34 +99,6 @@ constexpr size_t kHeaderSize = 2 * kGuidSize + 4;
 // The largest entry without a nested block: a text key and a text value of
 // the longest length the format carries.
 constexpr size_t kLargestEntry = 1 + 2 + kMaxText + 2 + 2 + kMaxText;
-// How many entries ahead of the one being written the walk asks for the
-// memory of keys and values, which lies apart from the table's own storage,
-// and how far ahead of those it asks for the table's storage itself (entries
-// added in key order lie side by side).
-constexpr size_t kLookAhead = 8;
-constexpr int kStorageAhead = 1024;
-
-// Asks for the memory an entry's key text and value payload lie in.
-void Prefetch(const TCle& key, const TValeur& value) {
-  if (key.GetType() == TCle::kTexte) __builtin_prefetch(key.GetTexte());
-  switch (value.GetType()) {
-    case TValeur::kTexte:
-    case TValeur::kBloc: {
-      void* data = nullptr;
-      value.GetPointer(&data);
-      __builtin_prefetch(data);
-      break;
-    }
-    case TValeur::kInterface: {
-      IUnknown* object = nullptr;
-      value.GetInterface(&object);
-      __builtin_prefetch(object);
-      break;
-    }
-    default: break;
-  }
-}
-
 // Writes the bytes of blocks into a sink.
 template <typename Sink>
 class Writer {
@@ -142,71 +113,12 @@ class Writer {
     out_.done(c);
   }
 
-  void block(IReadOnlyDataServer* server) {
-    // The library's own servers are read in place; any other server through
-    // its walk, which copies every key and value out.
-    const std::type_info& type = typeid(*server);
-    if (type == typeid(TFullDataServerSTL)) return mapBlock(*static_cast<TFullDataServerSTL*>(server));
-    if (type == typeid(TArrayDataServerSTL)) return arrayBlock(*static_cast<TArrayDataServerSTL*>(server));
-    walkedBlock(*server);
-  }
-
-  bool unwritable() const { return unwritable_; }
-
- private:
-  // The identifiers and the count, as the server gives them.
-  template <typename Server>
-  void header(Server& server) {
-    GUID classId{}, interfaceId{};
-    int32_t count = 0;
-    server.GetClassID(&classId);
-    server.GetInterfaceID(&interfaceId);
-    server.GetCount(&count);
-    Cursor c = out_.room(kHeaderSize);
-    guid(c, classId);
-    guid(c, interfaceId);
-    c.number(count);
-    out_.done(c);
-  }
-
-  // The servers of the library's own go through their walk in place. Once a
-  // write has found something it cannot write, every walk still runs to its
-  // end, writing nothing more: each server is left as a whole walk leaves it.
-  void mapBlock(TFullDataServerSTL& map) {
-    header(map);
-    // The writing runs kLookAhead entries behind the walk, which asks for the
-    // memory of each entry it passes; the entries wait in a ring meanwhile.
-    const TMapEntry* waiting[kLookAhead];
-    size_t passed = 0;
-    map.Walk([&](const TMapEntry& e) {
-      Prefetch(e.first.cle, e.second);
-      __builtin_prefetch(reinterpret_cast<const char*>(&e) + kStorageAhead);
-      const TMapEntry* due = passed >= kLookAhead ? waiting[passed % kLookAhead] : nullptr;
-      waiting[passed++ % kLookAhead] = &e;
-      if (due != nullptr) entry(due->first.cle, due->second);
-    });
-    for (size_t at = passed > kLookAhead ? passed - kLookAhead : 0; at < passed; ++at) {
-      const TMapEntry& e = *waiting[at % kLookAhead];
-      entry(e.first.cle, e.second);
-    }
-  }
-
-  // Entries of an array server go with long keys equal to their index.
-  void arrayBlock(TArrayDataServerSTL& array) {
-    header(array);
-    int32_t index = 0;
-    array.Walk([&](const TValeur& value) {
-      if (unwritable_) return;
-      Cursor c = out_.room(kLargestEntry);
-      c.number(static_cast<uint8_t>(TCle::kLong));
-      c.number(index++);
-      IUnknown* object = payload(c, value);
-      out_.done(c);
-      if (object != nullptr) nested(object);
-    });
-  }
-
-  void walkedBlock(IReadOnlyDataServer& server) {
+  // The block of a server: its identifiers and count, then every entry as
+  // its walk through its interface gives them (GetFirstPos, GetEndPos, then
+  // GetAt and NextPos on each). Once a write has found something it cannot
+  // write, the walk still runs to its end, writing nothing more: each server
+  // is left as a whole walk leaves it.
+  void block(IReadOnlyDataServer& server) {
     header(server);
     int32_t position = 0, end = 0;
     server.GetFirstPos(&position);
@@ -218,6 +130,23 @@ class Writer {
       entry(key, value);
       server.NextPos(&position);
     }
+  }
+
+  bool unwritable() const { return unwritable_; }
+
+ private:
+  // The identifiers and the count, as the server gives them.
+  void header(IReadOnlyDataServer& server) {
+    GUID classId{}, interfaceId{};
+    int32_t count = 0;
+    server.GetClassID(&classId);
+    server.GetInterfaceID(&interfaceId);
+    server.GetCount(&count);
+    Cursor c = out_.room(kHeaderSize);
+    guid(c, classId);
+    guid(c, interfaceId);
+    c.number(count);
+    out_.done(c);
   }
 
   static void guid(Cursor& c, const GUID& g) {
@@ -320,31 +249,22 @@ class Writer {
     return nullptr;
   }
 
-  // The code and block of a code-12 value.
+  // The code and block of a code-12 value: its object asked for the
+  // interface of a data server, whose block is written, and given back.
   void nested(IUnknown* object) {
     if (unwritable_) return;
-    const std::type_info& type = typeid(*object);
-    const bool own = type == typeid(TFullDataServerSTL) || type == typeid(TArrayDataServerSTL);
-    // Any other object is asked whether it is a data server (and held meanwhile).
-    TInterfaceRef<IReadOnlyDataServer> asked;
-    if (!own) asked = Query<IReadOnlyDataServer>(object, IID_IReadOnlyDataServer);
+    const TInterfaceRef<IReadOnlyDataServer> server = Query<IReadOnlyDataServer>(object, IID_IReadOnlyDataServer);
     if (depth_ >= kMaxDepth) {
       unwritable_ = true;  // deeper than any reader accepts (or a server that holds itself)
       return;
     }
     Cursor c = out_.room(sizeof(int16_t));
     // Not a data server: written as an empty value, which reads back as one.
-    code(c, own || asked ? TValeur::kInterface : TValeur::kVide);
+    code(c, server ? TValeur::kInterface : TValeur::kVide);
     out_.done(c);
-    if (!own && !asked) return;
+    if (!server) return;
     ++depth_;
-    if (type == typeid(TFullDataServerSTL)) {
-      mapBlock(*static_cast<TFullDataServerSTL*>(object));
-    } else if (type == typeid(TArrayDataServerSTL)) {
-      arrayBlock(*static_cast<TArrayDataServerSTL*>(object));
-    } else {
-      walkedBlock(*asked.get());
-    }
+    block(*server.get());
     --depth_;
   }
 
@@ -398,29 +318,14 @@ class CNewObject {
   TInterfaceRef<I> object_;
 };
 
-// Adds entries to a server as they are read. The library's own servers take
-// the keys and values over; any other server gets them through its interface.
-class Filler {
+// Adds each entry read to a server with its Add.
+class Adder {
  public:
-  explicit Filler(IFullDataServer* server) : server_(server) {
-    const std::type_info& type = typeid(*server);
-    if (type == typeid(TFullDataServerSTL)) map_ = static_cast<TFullDataServerSTL*>(server);
-    if (type == typeid(TArrayDataServerSTL)) array_ = static_cast<TArrayDataServerSTL*>(server);
-  }
-  void operator()(TCle&& key, TValeur&& value) const {
-    if (map_ != nullptr) {
-      map_->Take(std::move(key), std::move(value));
-    } else if (array_ != nullptr) {
-      array_->Take(std::move(key), std::move(value));
-    } else {
-      server_->Add(key, value);
-    }
-  }
+  explicit Adder(IFullDataServer* server) : server_(server) {}
+  void operator()(const TCle& key, const TValeur& value) const { server_->Add(key, value); }
 
  private:
   IFullDataServer* server_;
-  TFullDataServerSTL* map_ = nullptr;
-  TArrayDataServerSTL* array_ = nullptr;
 };
 
 // One entry read from a buffer, kept until the whole buffer is known good.
@@ -514,15 +419,17 @@ class Reader {
     return true;
   }
 
-  // The entries of a block whose header (identifiers and count) comes next,
-  // each handed to `add` (key, value) as soon as it is read; `count` is how
-  // many the header promises.
-  template <typename Add>
-  bool entries(const Add& add, int depth, int32_t& count) {
-    GUID classId{}, interfaceId{};
+  // The header of a block: its identifiers and its count, which no more
+  // entries than the bytes left can hold.
+  bool header(GUID& classId, GUID& interfaceId, int32_t& count) {
     if (!guid(classId) || !guid(interfaceId) || !number(count) || count < 0) return false;
-    // No count can promise more entries than the bytes left can hold.
-    if (static_cast<size_t>(count) > (end_ - at_) / kSmallestEntry) return false;
+    return static_cast<size_t>(count) <= (end_ - at_) / kSmallestEntry;
+  }
+
+  // The `count` entries of a block whose header was read, each handed to
+  // `add` (key, value) as soon as it is read.
+  template <typename Add>
+  bool entries(const Add& add, int depth, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
       TCle key;
       TValeur value;
@@ -606,19 +513,18 @@ class Reader {
 
   bool nested(TValeur& v, int depth) {
     if (depth > kMaxDepth) return false;
-    const size_t start = at_;
     GUID classId{}, interfaceId{};
-    if (!guid(classId) || !guid(interfaceId)) return false;
-    at_ = start;
-    // Loaded by name once per read; the library stays loaded: the module never frees it.
-    if (!module_) module_ = std::make_unique<const TNewObjectModuleSTL>();
+    int32_t count = 0;
+    if (!header(classId, interfaceId, count)) return false;
+    // The library loads itself by name for every nested block; it stays
+    // loaded, the module never frees it.
+    const TNewObjectModuleSTL module;
     // Whatever server the factory makes of the two identifiers.
-    CNewObject<IFullDataServer> object(*module_, classId, interfaceId);
+    CNewObject<IFullDataServer> object(module, classId, interfaceId);
     if (object.get() == nullptr) return false;
     // A new server: filled as it is read (one made below the full access
     // level stays empty), released with what it holds should the read fail.
-    int32_t count = 0;
-    if (!entries(Filler(object.get()), depth, count)) return false;
+    if (!entries(Adder(object.get()), depth, count)) return false;
     v = TValeur(static_cast<IUnknown*>(object.get()));
     return true;
   }
@@ -627,7 +533,6 @@ class Reader {
   size_t at_ = 0;
   size_t end_;
   std::string text_;
-  std::unique_ptr<const TNewObjectModuleSTL> module_;
 };
 
 // Whether what a writer went through makes a buffer whose size an int32_t carries.
@@ -643,7 +548,7 @@ int32_t SerializeKwzbaseSize(IReadOnlyDataServer* server) {
   Counter counter;
   Writer<Counter> writer(counter);
   writer.tag(GUID{});
-  writer.block(server);
+  writer.block(*server);
   // The buffer asked for is one byte longer than what is written into it;
   // callers take the size less one as the length of the bytes written.
   const size_t asked = counter.size() + 1;
@@ -661,7 +566,7 @@ int32_t SerializeKwzbase(IReadOnlyDataServer* server, GUID tag, void* buffer) {
     Store store(bytes);
     Writer<Store> writer(store);
     writer.tag(tag);
-    writer.block(server);
+    writer.block(*server);
     if (Fits(writer, store.size() + 1)) {  // the size function's answer must fit too
       std::memcpy(buffer, store.data(), store.size());
       written = static_cast<int32_t>(store.size());
@@ -678,10 +583,12 @@ int32_t UnserializeKwzbaseChecked(IFullDataServer* target, const void* buffer, s
   try {
     Reader reader(static_cast<const uint8_t*>(buffer), length);
     if (!reader.skip(kTagSize)) return -1;
+    GUID classId{}, interfaceId{};  // ignored: the target is given
     int32_t count = 0;
+    if (!reader.header(classId, interfaceId, count)) return -1;
     FilledInPlace inPlace(target);
     if (inPlace.applies()) {
-      if (!reader.entries(Filler(target), 0, count)) return -1;
+      if (!reader.entries(Adder(target), 0, count)) return -1;
       inPlace.keep();
       return count;
     }
@@ -690,8 +597,8 @@ int32_t UnserializeKwzbaseChecked(IFullDataServer* target, const void* buffer, s
     std::deque<ReadEntry> read;
     const auto gather = [&read](TCle&& key, TValeur&& value) { read.push_back({std::move(key), std::move(value)}); };
     if (!reader.entries(gather, 0, count)) return -1;
-    const Filler add(target);
-    for (ReadEntry& e : read) add(std::move(e.key), std::move(e.value));
+    const Adder add(target);
+    for (const ReadEntry& e : read) add(e.key, e.value);
     return count;
   } catch (const std::bad_alloc&) {
     return -1;

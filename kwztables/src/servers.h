@@ -13,21 +13,7 @@ namespace kwz {
 
 using TDequeCleValeur = std::deque<TValeur>;
 
-// A key as the map server keeps it: the key, and the entry that follows in
-// key order (null for the last), so that a walk of the whole table goes from
-// entry to entry without climbing the tree.
-struct TMapKey {
-  TMapKey(TCle&& key) : cle(std::move(key)) {}  // not explicit: the map makes its keys from a TCle
-  TCle cle;
-  mutable const std::pair<const TMapKey, TValeur>* next = nullptr;
-};
-struct TMapKeyLess {
-  using is_transparent = void;
-  bool operator()(const TMapKey& a, const TMapKey& b) const { return TCleLess()(a.cle, b.cle); }
-  bool operator()(const TMapKey& a, const TCle& b) const { return TCleLess()(a.cle, b); }
-  bool operator()(const TCle& a, const TMapKey& b) const { return TCleLess()(a, b.cle); }
-};
-using TMapCleValeur = std::pmr::map<TMapKey, TValeur, TMapKeyLess>;
+using TMapCleValeur = std::pmr::map<TCle, TValeur, TCleLess>;
 using TMapEntry = TMapCleValeur::value_type;
 
 // Where a table's entries are kept: its own pool. Under AddressSanitizer
@@ -47,8 +33,6 @@ class TArrayDataServerSTL final : public TDataServer<IArrayDataServer, TArrayDat
 
   int32_t GetClassID(GUID* out) override;
   int32_t GetInterfaceID(GUID* out) override;
-  // The count and the steps of a walk are defined here: the library's writer
-  // takes them for every nested server it writes, and they inline there.
   int32_t GetCount(int32_t* out) override {
     if (out != nullptr) *out = static_cast<int32_t>(entries_.size());
     SetError(kOk);
@@ -77,9 +61,6 @@ class TArrayDataServerSTL final : public TDataServer<IArrayDataServer, TArrayDat
   int32_t Clear() override;
   int32_t Remove(const TCle& key) override;
   int32_t Add(const TCle& key, const TValeur& value) override;
-  // Add of a one-component key, taking the key and the value over instead of
-  // copying them (the library's readers hand over what they have built).
-  int32_t Take(TCle&& key, TValeur&& value);
   int32_t PushBack(const TCle& key, const TValeur& value) override;
   int32_t PushFront(const TCle& key, const TValeur& value) override;
   int32_t InsertAfter(const TCle& index, const TValeur& value) override;
@@ -93,12 +74,6 @@ class TArrayDataServerSTL final : public TDataServer<IArrayDataServer, TArrayDat
   }
 
  private:
-  friend TDataServer;
-  // Each value in walk order, for Walk.
-  template <typename Visit>
-  void eachEntry(const Visit& visit) const {
-    for (const TValeur& value : entries_) visit(value);
-  }
   bool inRange(int32_t index) const { return index >= 0 && static_cast<size_t>(index) < entries_.size(); }
   template <typename Insert>
   int32_t insert(const TCle& key, const TValeur& value, Insert insertLocally);
@@ -124,9 +99,6 @@ class TFullDataServerSTL final : public TDataServer<IFullDataServer, TFullDataSe
   int32_t Clear() override;
   int32_t Remove(const TCle& key) override;
   int32_t Add(const TCle& key, const TValeur& value) override;
-  // Add of a one-component key, taking the key and the value over instead of
-  // copying them (the library's readers hand over what they have built).
-  int32_t Take(TCle&& key, TValeur&& value);
 
   // The number of entries, leaving the last error alone (GetCount sets it).
   size_t Size() const { return entries_.size(); }
@@ -136,15 +108,7 @@ class TFullDataServerSTL final : public TDataServer<IFullDataServer, TFullDataSe
   }
 
  private:
-  friend TDataServer;
   using Iterator = TMapCleValeur::iterator;
-  // Each entry in key order, from entry to entry, for Walk.
-  template <typename Visit>
-  void eachEntry(const Visit& visit) const {
-    for (const TMapEntry* at = entries_.empty() ? nullptr : &*entries_.begin(); at != nullptr; at = at->first.next) {
-      visit(*at);
-    }
-  }
   // Position tokens designate one of the three walk slots.
   enum Token : int32_t { kFirstSlot = 1, kEndSlot = 2, kCurrentSlot = 3 };
   Iterator& slot(int32_t token);
@@ -153,12 +117,6 @@ class TFullDataServerSTL final : public TDataServer<IFullDataServer, TFullDataSe
   // Where `key` is or would go: one comparison when it comes after every
   // entry (keys arriving in order, as a buffer holds them).
   Iterator placeOf(const TCle& key);
-  // Inserts a new entry at its place `at`, access level permitting.
-  int32_t insertAt(Iterator at, TCle&& key, TValeur&& value);
-  // Ties a new entry to its neighbours in key order (`after` follows it);
-  // unties one before it goes.
-  void link(Iterator inserted, Iterator after);
-  void unlink(Iterator leaving);
 
   TEntryPool pool_;
   TMapCleValeur entries_{EntryStore(&pool_)};

@@ -292,18 +292,91 @@ TEST(CompoundKeyTest, ForwardsToNestedServers) {
   root->Release();
 }
 
-TEST(CompoundKeyTest, AServerHoldingItselfDoesNotForwardForEver) {
+// A key made of the components in `parts`, numbers and texts.
+TCle Path(std::initializer_list<TCle> parts) {
+  TCle key;
+  bool first = true;
+  for (const TCle& part : parts) {
+    if (first) {
+      key = part;
+      first = false;
+    } else {
+      key.Ajoute(part);
+    }
+  }
+  return key;
+}
+
+// Every component of a key is resolved, whatever server it lands on: the
+// server itself, reached through its own entries, acts on the last one.
+TEST(CompoundKeyTest, KeysThatComeBackToTheServerActOnTheirLastComponent) {
   IArrayDataServer* a = NewArray();
   a->PushBack(TCle(), TValeur(static_cast<IUnknown*>(a)));
-  a->PushBack(TCle(0), TValeur(int32_t{1}));  // names itself: handled here
-  EXPECT_EQ(Count(a), 2);
+  a->PushBack(TCle(0), TValeur(int32_t{5}));  // names a itself: appended there
+  ASSERT_EQ(Count(a), 2);                       // a = [a, 5]
+
+  EXPECT_EQ(LongAt(a, Path({TCle(0), TCle(1)})), 5);
+  EXPECT_EQ(LastError(a), kOk);
+  EXPECT_EQ(LongAt(a, Path({TCle(0), TCle(0), TCle(1)})), 5);
+  TValeur v;
+  a->GetValue(Path({TCle(0), TCle(7)}), &v);
+  EXPECT_EQ(v.GetType(), TValeur::kVide);
+  EXPECT_EQ(LastError(a), kErrOutOfRange);
+  bool exists = true;
+  a->Exists(Path({TCle(0), TCle(7)}), &exists);
+  EXPECT_FALSE(exists);
+  a->Exists(Path({TCle(0), TCle(1)}), &exists);
+  EXPECT_TRUE(exists);
+  const TValeur* ref = nullptr;
+  a->GetValueRef(Path({TCle(0), TCle(1)}), &ref);
+  int32_t n = 0;
+  EXPECT_EQ(ref->GetLong(&n), 0);
+  EXPECT_EQ(n, 5);
+
+  a->SetValue(Path({TCle(0), TCle(1)}), TValeur(int32_t{6}));
+  EXPECT_EQ(LongAt(a, TCle(1)), 6);
+  a->InsertBefore(Path({TCle(0), TCle(1)}), TValeur(int32_t{9}));  // a = [a, 9, 6]
+  a->InsertAfter(Path({TCle(0), TCle(2)}), TValeur(int32_t{3}));   // a = [a, 9, 6, 3]
+  EXPECT_EQ(LastError(a), kOk);
+  a->Remove(Path({TCle(0), TCle(2)}));                            // a = [a, 9, 3]
+  ASSERT_EQ(Count(a), 3);
+  EXPECT_EQ(LongAt(a, TCle(1)), 9);
+  EXPECT_EQ(LongAt(a, TCle(2)), 3);
+
+  // Through another server and back: a[0] = b, b[0] = a.
   IArrayDataServer* b = NewArray();
   b->PushBack(TCle(), TValeur(static_cast<IUnknown*>(a)));
-  a->SetValue(TCle(0), TValeur(static_cast<IUnknown*>(b)));  // a[0] = b, b[0] = a
-  a->PushBack(TCle(0), TValeur(int32_t{2}));                   // would bounce between a and b
+  a->SetValue(TCle(0), TValeur(static_cast<IUnknown*>(b)));
+  EXPECT_EQ(LongAt(a, Path({TCle(0), TCle(0), TCle(2)})), 3);
+  EXPECT_EQ(LongAt(b, Path({TCle(0), TCle(0), TCle(0), TCle(1)})), 9);
+  // An insertion whose key names a server holding the other bounces between
+  // the two: the forwarding ends, with a failure.
+  a->PushBack(TCle(0), TValeur(int32_t{2}));
   EXPECT_NE(LastError(a), kOk);
-  // Break the cycle so that both go.
+  EXPECT_EQ(Count(a), 3);
+
+  IFullDataServer* m = NewMap();
+  m->Add(TCle("self"), TValeur(static_cast<IUnknown*>(m)));
+  m->Add(TCle("x"), TValeur(int32_t{7}));
+  EXPECT_EQ(LongAt(m, Path({TCle("self"), TCle("x")})), 7);
+  EXPECT_EQ(LongAt(m, Path({TCle("self"), TCle("self"), TCle("x")})), 7);
+  m->GetValue(Path({TCle("self"), TCle("y")}), &v);
+  EXPECT_EQ(LastError(m), kErrNotFound);
+  m->Add(Path({TCle("self"), TCle("y")}), TValeur(int32_t{8}));
+  EXPECT_EQ(LastError(m), kOk);
+  EXPECT_EQ(LongAt(m, TCle("y")), 8);
+  m->Add(Path({TCle("self"), TCle("x")}), TValeur(int32_t{0}));
+  EXPECT_EQ(LastError(m), kErrExists);
+  EXPECT_EQ(LongAt(m, TCle("x")), 7);
+  m->SetValue(Path({TCle("self"), TCle("x")}), TValeur(int32_t{70}));
+  m->Remove(Path({TCle("self"), TCle("y")}));
+  EXPECT_EQ(Count(m), 2);
+  EXPECT_EQ(LongAt(m, TCle("x")), 70);
+
+  // Break the cycles so that every server goes.
+  m->Remove(TCle("self"));
   a->SetValue(TCle(0), TValeur());
+  m->Release();
   b->Release();
   a->Release();
 }

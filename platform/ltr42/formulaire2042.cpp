@@ -23,14 +23,33 @@ void TransfertResultat2042(structListeLettres* list, TResultat2042* resultat, in
   if (resultat != nullptr) resultat->TransfertValeurs(list, direction);
 }
 
+namespace {
+
+// True when the list's adders can make the list again letter for letter:
+// they carry a letter's number, value and indexes, but not a format code or
+// a selection mark, and a letter of a table is added to a list that exists.
+bool Reconstructible(structListeLettres* liste) {
+  structListeLettres* premiere = VaPremiereLettre(liste);
+  if (premiere == nullptr || premiere->indice >= 0) return false;
+  for (structListeLettres* l = premiere; !FinListeLettre(l); l = VaLettreSuivante(l)) {
+    if (l->format != 0 || l->flag != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void ConvertitListe(const TMoulinetteInfo& info) {
+  if (!Reconstructible(info.liste)) return;
   structListeLettres* convertie = nullptr;
   for (structListeLettres* l = VaPremiereLettre(info.liste); !FinListeLettre(l); l = VaLettreSuivante(l)) {
-    AjouteLettre(&convertie, l->numero, l->texte, 0, 0, 1, 1);
-    convertie->indice = l->indice;
-    convertie->indice2 = l->indice2;
-    convertie->flag = l->flag;
-    convertie->format = l->format;
+    if (l->indice2 >= 0) {
+      AjouteTabTabLettre(convertie, l->indice, l->indice2, l->numero, l->texte, 0);
+    } else if (l->indice >= 0) {
+      AjouteTabLettre(convertie, l->indice, l->numero, l->texte, 0);
+    } else {
+      AjouteLettre(&convertie, l->numero, l->texte, 0, 0, 1, 1);
+    }
   }
   LibereLettre(&info.liste);
   info.liste = convertie;

@@ -10,7 +10,7 @@ constexpr int16_t kPersCharge[] = {210, 211, 212};
 constexpr int16_t kIfuEtablissement = 220;
 constexpr int16_t kIfuMontants[] = {221, 222, 223, 224};  // the first four amounts
 constexpr int16_t kRevDiff[] = {250, 251, 252};
-constexpr int16_t kInvLogement[] = {260, 261, 262};
+constexpr int16_t kInvLogement[] = {260, 261, 262, 9083, 9089, 9127, 9132, 10274};
 constexpr int16_t kInvEntreprise[] = {270, 271, 272};
 constexpr int16_t kPropriete[] = {280, 281, 282, 283};  // the first four amounts
 
@@ -57,7 +57,6 @@ bool TInvestissement2042::estVide() const {
 void TInvestissement2042::moulinette(const TMoulinetteInfo& info) {
   ConvertitListe(info);
   ++conversions_;
-  derniereConversion_ = info.versionDossier;
 }
 
 void CreeLettrageD2042(structListeLettres** list, int32_t mode) { TCreerLettrage_Don2042().Execute(list, mode != 0); }

@@ -441,9 +441,13 @@ std::vector<TButton*> TDialog::PushButtons() const {
   return buttons;
 }
 
+TDialog::~TDialog() = default;
+
 bool TDialog::Create() {
   for (TButton* button : PushButtons())
     if (!button->IsCreated()) button->Create();
+  for (const std::unique_ptr<TStatic>& label : _labels)
+    if (!label->IsCreated()) label->Create();
   return TWindowEx::Create();
 }
 
@@ -476,8 +480,22 @@ void TDialog::UseTemplate(const TDialogTemplate& dialog) {
   const TRect origin = MapDialogRect({dialog.x, dialog.y, dialog.x, dialog.y});
   Attr.X = origin.left;
   Attr.Y = origin.top;
+  _labels.clear();
   for (const TDialogControl& control : dialog.controls) {
-    if (control.id < 0) continue;
+    if (control.id < 0) {
+      if (control.kind == TDialogControl::Static) {
+        auto label = std::make_unique<TStatic>(this, -1, 0);
+        label->SetText(control.text.c_str());
+        const TRect place = MapDialogRect({control.x, control.y, control.x + control.w, control.y + control.h});
+        label->Attr.X = place.left;
+        label->Attr.Y = place.top;
+        label->Attr.W = place.Width();
+        label->Attr.H = place.Height();
+        if (control.hidden) label->Attr.Style &= ~uint32_t{WS_VISIBLE};
+        _labels.push_back(std::move(label));
+      }
+      continue;
+    }
     DefineControl(control.id, {control.x, control.y, control.w, control.h});
     if (control.hidden) ShowControl(control.id, false);
     if (control.disabled) EnableControl(control.id, false);
@@ -491,8 +509,7 @@ TRect TDialog::GetControlRect(int32_t id) const {
   return MapDialogRect({du.left, du.top, du.left + du.right, du.top + du.bottom});
 }
 
-void TDialog::PlaceControl(TWindowEx& control, int32_t id, const TRect& du) {
-  DefineControl(id, du);
+void TDialog::PlaceControl(TWindowEx& control, int32_t id) {
   const TRect place = GetControlRect(id);
   control.Attr.X = place.left;
   control.Attr.Y = place.top;

@@ -1,8 +1,6 @@
 #include "owl/message_loop.h"
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <mutex>
 
@@ -26,7 +24,6 @@ std::deque<Waiting>& queue() {
 // queue. Never destroyed: a thread may post while the process ends.
 struct Inbox {
   std::mutex lock;
-  std::condition_variable arrived;
   std::deque<Waiting> waiting;
 };
 Inbox& inbox() {
@@ -95,13 +92,6 @@ void PostMessage(HWND target, uint32_t msg, intptr_t wparam, intptr_t lparam) {
     std::lock_guard<std::mutex> guard(box.lock);
     box.waiting.push_back({target, {msg, wparam, lparam}});
   }
-  box.arrived.notify_all();
-}
-
-bool WaitMessage(uint32_t milliseconds) {
-  Inbox& box = inbox();
-  std::unique_lock<std::mutex> guard(box.lock);
-  return box.arrived.wait_for(guard, std::chrono::milliseconds(milliseconds), [&] { return !box.waiting.empty(); });
 }
 
 void ForgetWindow(HWND handle) {

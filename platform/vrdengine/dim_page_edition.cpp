@@ -48,7 +48,7 @@ PrintFlags AppliqueDimPageEdition() {
   const vrd::GlobalConfig& config = vrd::GlobalConfig::GetInstance();
   TDocumentProperties& proprietes = TDocumentProperties::getInstance();
   PageDims& dims = PageDims::GetInstance();
-  TDocumentProperties::NotifyBlocker blocker(proprietes);
+  Subject<Observer>::NotifyBlocker blocker(proprietes);
   dims.set_margin_top(vrd::Dimension(config.marge_haut.get(), vrd::UNIT_CM));
   dims.set_margin_bottom(vrd::Dimension(config.marge_bas.get(), vrd::UNIT_CM));
   dims.set_margin_left(vrd::Dimension(config.marge_gauche.get(), vrd::UNIT_CM));

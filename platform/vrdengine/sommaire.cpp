@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-TocItemList& TocItemList::getInstance() {
+TocItemList& TocItemList::GetInstance() {
   static TocItemList list;
   return list;
 }
@@ -36,7 +36,7 @@ void ConstruitSommaire(TDocumentPrn& document) {
   PageContent contenu;
   if (document.GetModeleTitre() != ModeleTitre::cache)
     contenu.lignes.push_back({document.SupprCaracEchappement(), "Titre"});
-  for (const TocItem& item : TocItemList::getInstance().items())
+  for (const TocItem& item : TocItemList::GetInstance().items())
     contenu.lignes.push_back({LigneSommaire(item), "Sommaire"});
   // A page with nothing to show stays empty rather than showing its name.
   if (contenu.lignes.empty()) contenu.lignes.push_back({"", "Sommaire"});

@@ -14,6 +14,7 @@ constexpr int16_t kRevenu[] = {kLibelle, kPays, kMontantRevenuEtranger, kImpotEt
 namespace dmqfiscal2047 {
 
 void TRevenu2047::Init() {
+  TDonneeBase::Init();
   libelle_.clear();
   pays_.clear();
   montantRevenuEtranger_ = 0;

@@ -3,7 +3,10 @@
 #include <iterator>
 
 namespace {
-constexpr int16_t kLettresFormulaire[] = {2001, 2002, 2003, 2122, 2123, 2318};
+// The form's own letters, then its loans 1 to 8 (date, amount, lender).
+constexpr int16_t kLettresFormulaire[] = {2001, 2002, 2003, 2122, 2123, 2318, 2179, 2180, 2181, 2007, 2008, 2009,
+                                          2185, 2186, 2187, 2188, 2189, 2190, 2191, 2192, 2193, 2194, 2195, 2196,
+                                          2197, 2198, 2199, 2200, 2201, 2202};
 constexpr int16_t kLettresElement[] = {2004, 2005, 2006, 2010, 2011, 2012, 2013};
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "wyqctrl/wyqctrl.h"
 
+#include "owl/gadgets.h"
+
 intptr_t TWindowWithScrollbar::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
   const intptr_t answer = OWL::TWindowEx::WindowProc(msg, wparam, lparam);
   if (msg == WM_SIZE && Scroller) Scroller->SetSBarRange();
@@ -15,8 +17,8 @@ namespace KLB {
 
 void CentrerFenetre(OWL::TWindowEx* window) {
   if (!window) return;
-  window->Attr.X = (OWL::kScreenWidth - window->Attr.W) / 2;
-  window->Attr.Y = (OWL::kScreenHeight - window->Attr.H) / 2;
+  window->Attr.X = (OWL::GetSystemMetrics(SM_CXSCREEN) - window->Attr.W) / 2;
+  window->Attr.Y = (OWL::GetSystemMetrics(SM_CYSCREEN) - window->Attr.H) / 2;
 }
 
 void CentrerFenetreInParent(OWL::TWindowEx* window, OWL::TWindowEx* parent) {

@@ -1,6 +1,7 @@
 #include "wyq/date.h"
 
 #include <charconv>
+#include <ctime>
 
 namespace wyq {
 namespace {
@@ -33,6 +34,13 @@ bool readDigits(const std::string& text, size_t pos, size_t count, int32_t& out)
 
 }  // namespace
 
+Date Date::Current() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return Date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, false);
+}
+
 Date::Date(int32_t annee, int32_t mois, int32_t jour, bool checked) : annee_(annee), mois_(mois), jour_(jour) {
   if (checked && !IsValid()) *this = Date();
 }
@@ -51,8 +59,17 @@ bool Date::IsValid() const {
 }
 
 std::string Date::str(int32_t format) const {
-  if (format != kFormatISO || IsNull()) return std::string();
-  return padded(annee_, 4) + "-" + padded(mois_, 2) + "-" + padded(jour_, 2);
+  static const char* const kMois[] = {"janvier", "février", "mars",      "avril",   "mai",      "juin",
+                                      "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
+  if (IsNull()) return std::string();
+  switch (format) {
+    case kFormatCourt: return padded(jour_, 2) + "/" + padded(mois_, 2) + "/" + padded(annee_, 4);
+    case kFormatLong:
+      if (mois_ < 1 || mois_ > 12) return std::string();
+      return padded(jour_, 1) + " " + kMois[mois_ - 1] + " " + padded(annee_, 4);
+    case kFormatISO: return padded(annee_, 4) + "-" + padded(mois_, 2) + "-" + padded(jour_, 2);
+    default: return std::string();
+  }
 }
 
 }  // namespace wyq

@@ -100,6 +100,13 @@ std::string printDouble(double value, const char* format) {
   return text;
 }
 
+// The shortest text that reads back as the same double.
+std::string shortestDouble(double value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
 }  // namespace
 
 structListeLettres* VaPremiereLettre(structListeLettres* list) {
@@ -199,6 +206,10 @@ void TransfertString(std::string& field, char*& texte, int32_t direction) {
   }
 }
 
+void TransfertString(char* buffer, char*& texte, int32_t direction, size_t size) {
+  TransfertChaine(buffer, texte, direction, size);
+}
+
 template <typename Int>
 void transferInt(Int* field, char*& texte, int32_t direction) {
   if (field == nullptr) return;
@@ -219,7 +230,7 @@ void TransfertShortIntReference(int16_t& field, char*& texte, int32_t direction)
 void TransfertDoubleFormat(double* field, char*& texte, const char* format, int32_t direction) {
   if (field == nullptr) return;
   if (direction == kChampVersTexte) {
-    replaceText(texte, printDouble(*field, format != nullptr ? format : "%.15g").c_str());
+    replaceText(texte, (format != nullptr ? printDouble(*field, format) : shortestDouble(*field)).c_str());
   } else {
     double value = 0;
     *field = parseDouble(texte, value) ? value : 0.0;
@@ -227,8 +238,8 @@ void TransfertDoubleFormat(double* field, char*& texte, const char* format, int3
 }
 
 void TransfertDouble(double* field, char*& texte, int32_t direction) {
-  TransfertDoubleFormat(field, texte, "%.15g", direction);
+  TransfertDoubleFormat(field, texte, nullptr, direction);
 }
 void TransfertDoubleReference(double& field, char*& texte, int32_t direction) {
-  TransfertDoubleFormat(&field, texte, "%.15g", direction);
+  TransfertDoubleFormat(&field, texte, nullptr, direction);
 }

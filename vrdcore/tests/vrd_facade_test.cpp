@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "ApercuVRDForm.h"
 #include "ClientPrint.h"
 #include "FramePrint.h"
 #include "ParamEditionDlg.h"
 #include "TraitementTexte.h"
+#include "owl/exception.h"
 #include "profil_fixture.h"
 #include "registry_fixture.h"
 #include "running_window.h"
@@ -21,10 +23,11 @@
 #include "vrd/vrd.h"
 #include "vrdengine/data_edition.h"
 #include "vrdpagefmt/global_config.h"
-#include "ApercuVRDForm.h"
-#include "vrdscreens/edition_launch.h"
 #include "vrdscreens/TWyqMailer.h"
+#include "vrdscreens/edition_launch.h"
 #include "vrdscreens/scripted_dialogs.h"
+#include "wyq/assert.h"
+#include "wyq/date.h"
 #include "wyqctrl/docking.h"
 #include "wyqmisc/profile_reg.h"
 
@@ -117,6 +120,7 @@ TEST_F(VrdFacadeTest, ManualReportRunsWriteTheTemporaryTreeThenPreviewOrDialog) 
     RapportManuel manuel("Edition simulateur");
     ASSERT_TRUE(manuel.add_document("Bilan", "vrdgraphs.dll", 1, RapportManuel::integre, RapportManuel::toujours));
     Vrd vrd;
+    const wyq::Date before = wyq::Date::Current();
     EXPECT_TRUE(vrd.lance_traitement(nullptr, manuel, c.sortie, "Titre", "Dupont", false, false));
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(launches[0].what, c.what);
@@ -130,7 +134,13 @@ TEST_F(VrdFacadeTest, ManualReportRunsWriteTheTemporaryTreeThenPreviewOrDialog) 
     EXPECT_EQ(ReadString("Chapitre/Identifiant/NomDll", list), "vrdgraphs.dll");
     reg->CloseDomain(list);
     EXPECT_EQ(UpdateCount(), 1);
-    EXPECT_FALSE(DataEditionImpl::getInstance()->GetValue("VRD_DATE_JOUR").empty());
+    // Today, as the report texts show it: the day the run was made.
+    const auto& data = *DataEditionImpl::getInstance();
+    const auto published = [&](const wyq::Date& day) {
+      return data.GetValue("VRD_DATE_JOUR") == day.str(wyq::Date::kFormatCourt) &&
+             data.GetValue("VRD_DATE_JOUR_PRETTY") == day.str(wyq::Date::kFormatLong);
+    };
+    EXPECT_TRUE(published(before) || published(wyq::Date::Current())) << data.GetValue("VRD_DATE_JOUR_PRETTY");
   }
 }
 
@@ -331,6 +341,119 @@ TEST_F(VrdFacadeTest, EachDialogRunsInsideItsOwnSession) {
   EXPECT_TRUE(vrd.export_rtf(nullptr, manuel, Vrd::sortie_rtf, "", "", false, false));
   EXPECT_EQ(opened, (std::vector<std::string>{"traitement texte", "imprimante", "export rtf"}));
   EXPECT_EQ(UpdateCount(), 3);
+}
+
+// The host holds the report tree of the last run open: a manual report
+// cannot replace it, the run fails before anything is shown and the tree is
+// left as it was; the visitor closes the report key it was given all the same.
+TEST_F(VrdFacadeTest, AReportTreeTheHostHoldsOpenIsNotReplacedAndTheRunFails) {
+  RapportManuel premier("Edition simulateur");
+  ASSERT_TRUE(premier.add_document("Bilan", "vrdgraphs.dll", 1, RapportManuel::integre, RapportManuel::toujours));
+  RapportManuel second("Edition simulateur");
+  ASSERT_TRUE(second.add_document("Annexe", "vrdgraphs.dll", 2, RapportManuel::integre, RapportManuel::toujours));
+  Vrd vrd;
+  ASSERT_TRUE(vrd.lance_traitement(nullptr, premier, Vrd::sortie_apercu, "Titre", "Dupont", false, false));
+  int32_t held = -1;
+  ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, "Edition/Dossier/RapportTemporaire", &held), YWN_OK);
+  launches.clear();
+  wyq::Assert::ClearReports();
+  suite::test::LogCapture cap;
+  EXPECT_FALSE(vrd.lance_traitement(nullptr, second, Vrd::sortie_apercu, "Titre", "Dupont", false, false));
+  EXPECT_TRUE(launches.empty());
+  ASSERT_EQ(wyq::Assert::Reports().size(), 1u);
+  EXPECT_EQ(wyq::Assert::Reports()[0].expression, "_hrapport >= 0");
+  EXPECT_EQ(wyq::Assert::Reports()[0].severity, "error");
+  EXPECT_EQ(wyq::Assert::Reports()[0].level, 1);
+  EXPECT_EQ(wyq::Assert::Reports()[0].message, "Erreur dans la création d'un domaine du ywnstore.");
+  EXPECT_TRUE(
+      cap.Contains(kLogger, "ERROR", "Vrd::lance_traitement : Erreur dans la création d'un domaine du ywnstore."));
+  int32_t closes_refused = 0;
+  for (const auto& line : cap.Lines("tessaly.ywnstore", "DEBUG"))
+    closes_refused += line.text.find("HANDLE N° -1  ==> CloseDomain") != std::string::npos;
+  EXPECT_EQ(closes_refused, 1);
+  ASSERT_EQ(reg->SetPosition(held, 1), YWN_OK);
+  EXPECT_EQ(ReadString("Chapitre/Titre", held), "Bilan");
+  reg->CloseDomain(held);
+}
+
+// The host's validation callback throws while the print dialog's OK runs the
+// print: the run fails by the facade's convention, whatever was thrown, and
+// the session the failed dialog left open is closed with the facade.
+TEST_F(VrdFacadeTest, AHostCallbackThatThrowsFailsTheRunAndIsLogged) {
+  const struct {
+    const char* what;
+    std::function<void()> raise;
+    const char* line;
+  } cases[] = {
+      {"standard", [] { throw std::runtime_error("seuil indisponible"); },
+       "Vrd::lance_traitement : seuil indisponible"},
+      {"class library", [] { throw OWL::Exception("Accès refusé au seuil"); },
+       "Vrd::lance_traitement : Accès refusé au seuil"},
+      {"other", [] { throw 42; }, "Vrd::lance_traitement : Exception inconnue"},
+  };
+  dialogs::SetPrintDialogScript([](dialogs::PrintDialog& dialog) { dialog.Press(dialogs::PrintDialog::Ok); });
+  RapportManuel manuel("Edition simulateur");
+  ASSERT_TRUE(manuel.add_document("Bilan", "vrddocumentstest.dll", 1, RapportManuel::integre, RapportManuel::toujours));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int asked = 0;
+    ASSERT_TRUE(Vrd::set_Workflow([&](HWND, std::string&, TWyqMailer&, std::string&) -> eValidation {
+      ++asked;
+      c.raise();
+      return VALIDATION_OK;
+    }));
+    const int updates = UpdateCount();
+    suite::test::LogCapture cap;
+    {
+      Vrd vrd;
+      EXPECT_FALSE(vrd.lance_traitement(nullptr, manuel, Vrd::sortie_impression, "Titre", "Dupont", false, false));
+      EXPECT_EQ(UpdateCount(), updates);  // the session is still open
+    }
+    EXPECT_EQ(asked, 1);
+    const auto errors = cap.Lines(kLogger, "ERROR");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text, c.line);
+    EXPECT_EQ(errors[0].file, "src/vrd/vrd");
+    EXPECT_EQ(UpdateCount(), updates + 1);  // closed by the facade's destructor
+  }
+  VrdCallbacks::ValidationMail.clear();
+}
+
+// A dialog whose script fails leaves its session open; the host's next call
+// closes it before it opens its own, as destroying the facade would: the
+// first session's block and the window object it made over the active window
+// are freed (LeakSanitizer checks the block), and that window object is no
+// longer registered for the active window.
+TEST_F(VrdFacadeTest, ASessionLeftOpenByAFailedDialogIsClosedByTheNextCall) {
+  const HWND parent = reinterpret_cast<HWND>(0x5151);  // a host window without window object
+  const HWND active = reinterpret_cast<HWND>(0x4242);
+  OWL::SetActiveWindow(active);
+  int runs = 0;
+  dialogs::SetWordProcessorScript([&](dialogs::WordProcessorDialog&) {
+    if (++runs == 1) throw std::runtime_error("script du traitement de texte");
+  });
+  suite::test::LogCapture cap;
+  Vrd vrd;
+  EXPECT_FALSE(vrd.options_export(parent));
+  EXPECT_TRUE(cap.Contains(kLogger, "ERROR", "Vrd::options_export : script du traitement de texte"));
+  const OWL::TWindow* left_open = OWL::GetWindowPtr(active);
+  ASSERT_NE(left_open, nullptr);  // the session's window over the active window
+  EXPECT_EQ(UpdateCount(), 0);
+
+  EXPECT_TRUE(vrd.options_export(parent));
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(OWL::GetWindowPtr(active), nullptr);
+  EXPECT_EQ(UpdateCount(), 2);
+  // The session scopes, in order: the first session is closed (configuration
+  // brought up to date, then freed) before the second one opens.
+  std::vector<std::string> scopes;
+  for (const auto& line : cap.Lines(kLogger, "DEBUG"))
+    for (const char* name : {"EditionInitialiserAutonome", "GlobalConfig::update", "EditionLibererAutonome"})
+      if (line.text.rfind(std::string("Enter ") + name, 0) == 0) scopes.push_back(name);
+  EXPECT_EQ(scopes,
+            (std::vector<std::string>{"EditionInitialiserAutonome", "GlobalConfig::update", "EditionLibererAutonome",
+                                      "EditionInitialiserAutonome", "GlobalConfig::update", "EditionLibererAutonome"}));
+  OWL::SetActiveWindow(nullptr);
 }
 
 // Each window a host's call opens is the active window while it runs; the

@@ -2,8 +2,6 @@
 // edition values published before an output run.
 #include <gtest/gtest.h>
 
-#include <ctime>
-#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -14,28 +12,12 @@
 #include "vrdengine/data_edition.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/edition_autonome.h"
+#include "wyq/date.h"
 
 namespace vrd::test {
 namespace {
 
 const char* const kLogger = "tessaly.vrd";
-
-// "d month yyyy": one or two digits, a French month name in lower case, four
-// digits.
-bool IsPrettyDate(const std::string& text) {
-  const size_t first = text.find(' ');
-  const size_t last = text.rfind(' ');
-  if (first == std::string::npos || first == last) return false;
-  const std::string day = text.substr(0, first);
-  const std::string month = text.substr(first + 1, last - first - 1);
-  const std::string year = text.substr(last + 1);
-  auto digits = [](const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-  };
-  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || c == 'é' || c == 'û'; };
-  return digits(day) && day.size() <= 2 && digits(year) && year.size() == 4 && !month.empty() &&
-         std::all_of(month.begin(), month.end(), letter);
-}
 
 class VrdImplTest : public ::testing::Test {
  protected:
@@ -107,14 +89,10 @@ TEST_F(VrdImplTest, ClosingWithoutSessionAndDestroyingWithOneOpen) {
 }
 
 TEST_F(VrdImplTest, EditionDataHoldsTodayAndTheCustomFooter) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char today[16];
-  std::strftime(today, sizeof today, "%d/%m/%Y", &local);
-
+  const wyq::Date before = wyq::Date::Current();
   VrdImpl impl;
   impl.init_edition_data();  // an empty footer is published all the same
+  const wyq::Date after = wyq::Date::Current();
   const auto& values = DataEditionImpl::getInstance()->Values();
   ASSERT_EQ(values.size(), 3u);
   EXPECT_EQ(values[0].name, "VRD_DATE_JOUR");
@@ -122,14 +100,13 @@ TEST_F(VrdImplTest, EditionDataHoldsTodayAndTheCustomFooter) {
   EXPECT_EQ(values[2].name, "VRD_PIED_PAGE_PERSO");
   for (const auto& v : values) EXPECT_EQ(v.format, "") << v.name;
   EXPECT_EQ(values[2].value, "");
-  if (values[0].value != today) {  // midnight passed between the two readings
-    std::time_t later = std::time(nullptr);
-    localtime_r(&later, &local);
-    std::strftime(today, sizeof today, "%d/%m/%Y", &local);
-  }
-  EXPECT_EQ(values[0].value, today);
-  EXPECT_TRUE(IsPrettyDate(values[1].value)) << values[1].value;
-  EXPECT_EQ(values[1].value.substr(values[1].value.size() - 4), std::string(today).substr(6));
+  // Both dates are one reading of the day (midnight may pass between the
+  // test's two readings).
+  const bool same_day_before =
+      values[0].value == before.str(wyq::Date::kFormatCourt) && values[1].value == before.str(wyq::Date::kFormatLong);
+  const bool same_day_after =
+      values[0].value == after.str(wyq::Date::kFormatCourt) && values[1].value == after.str(wyq::Date::kFormatLong);
+  EXPECT_TRUE(same_day_before || same_day_after) << values[0].value << " / " << values[1].value;
 
   ASSERT_TRUE(Vrd::set_data(Vrd::data_pied_page_perso, "Document confidentiel - Cabinet Dupré"));
   impl.init_edition_data();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "suite/log_capture.h"
 #include "vrd/vrdteechart.h"
 #include "vrdgraphs/page_graphique.h"
 #include "vrdpagefmt/global_config.h"
@@ -118,12 +119,14 @@ TEST_F(ChartPreviewTest, FigureThatCannotBeStoredIsWarnedAboutAndThePreviewRuns)
     bool edition;          // the host's registry holds "Edition"
     bool figure_key_open;  // "Edition/FigurePtr" is a text the host holds open
     std::vector<std::string> warnings;
+    int32_t closes_refused;  // "Edition" closed with the handle its failed open gave
   } cases[] = {
-      {"no Edition key", false, false, {"Domaine introuvable|", kNotStored}},
+      {"no Edition key", false, false, {"Domaine introuvable|", kNotStored}, 1},
       {"FigurePtr held open",
        true,
        true,
-       {kNotStored, "Impossible de retirer le pointeur de données|entry_name=FigurePtr"}},
+       {kNotStored, "Impossible de retirer le pointeur de données|entry_name=FigurePtr"},
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -138,8 +141,13 @@ TEST_F(ChartPreviewTest, FigureThatCannotBeStoredIsWarnedAboutAndThePreviewRuns)
     int previews = 0;
     vrdscreens::dialogs::SetPreviewScript([&](vrdscreens::dialogs::Preview&) { ++previews; });
     wyq::Assert::ClearReports();
+    suite::test::LogCapture cap;
     VRDCHART::PreviewChart(nullptr, boost::shared_ptr<const WYQCHART::TFigure>(new Figure), "T");
     EXPECT_EQ(previews, 1);
+    int32_t closes_refused = 0;
+    for (const auto& line : cap.Lines("tessaly.ywnstore", "DEBUG"))
+      closes_refused += line.text.find("HANDLE N° -1  ==> CloseDomain") != std::string::npos;
+    EXPECT_EQ(closes_refused, c.closes_refused);
     // (The page built in the preview then fails on what "FigurePtr" holds.)
     std::vector<std::string> warnings;
     for (const wyq::AssertReport& r : wyq::Assert::Reports()) {

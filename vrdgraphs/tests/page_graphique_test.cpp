@@ -95,7 +95,7 @@ TEST_F(ChartPageTest, PageHoldsTheTitleThreeEmptyLinesAndTheStoredFiguresPicture
   auto document = Build();
   ASSERT_NE(document, nullptr);
   ASSERT_EQ(document->pages().size(), 1u);
-  const IDocumentRTF::Page& page = *document->pages()[0];
+  const IPageRTF& page = *document->pages()[0];
   ASSERT_EQ(page.texts.size(), 2u);
   EXPECT_EQ(page.texts[0].text, "Répartition du patrimoine");
   EXPECT_EQ(page.texts[1].text, "\n\n\n");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,11 @@
 #include "idle_counter.h"
 #include "owl/gadgets.h"
 #include "print_fixture.h"
+#include "vrdengine/callbacks.h"
 #include "vrdengine/issue_sortie.h"
+#include "vrdscreens/TWyqMailer.h"
 #include "vrdscreens/edition_autonome.h"
+#include "wyq/assert.h"
 
 namespace vrdscreens::test {
 namespace {
@@ -120,16 +124,31 @@ TEST_F(ClientWindow, ResizingLaysTheChildrenOutAndFitsThePage) {
   EXPECT_EQ(wyq::Assert::Reports()[0].unit, "src/dialogs_OWL/Clntprt");
 }
 
-// The output is named after the report shown, and a page run gets the
-// window's print options.
+// The output is named, at each run, after the report shown, else after the
+// owner window's title: the host's validation gets that name (what the host
+// does to its copy changes nothing) and so does the log line. A print run
+// hands the report the window's print options.
 TEST_F(ClientWindow, OutputNameFollowsTheReportAndRunsGetThePrintOptions) {
-  TClientPrint named(nullptr, false, nullptr, nullptr, nullptr, false, "Dupont", false, false, -1);
-  EXPECT_EQ(named.NomSortie(), "");
-  named.SetRoot(tree.get());
-  EXPECT_EQ(named.NomSortie(), "Rapport");
-  TZelParam param;
-  named.MiseAJourTZelParam(&param);
-  EXPECT_EQ(param.print_options, &named.PrintParams);
+  auto client = Open();
+  OWL::TWindow owner(nullptr);
+  owner.SetWindowText("Fenêtre hôte");
+  client->FenetrePrincipale = &owner;
+  std::vector<std::string> names, log;
+  VrdCallbacks::ValidationMail = [&](HWND, std::string& name, TWyqMailer&, std::string&) {
+    names.push_back(name);
+    name = "changé par l'hôte";
+    return vrd::VALIDATION_OK;
+  };
+  VrdCallbacks::CallbackLog = [&](const std::string& line) { log.push_back(line); };
+  OWL::SendMessage(client.get(), WM_COMMAND, OWL::MakeCommandWParam(5005, 0), 0);
+  ASSERT_NE(tree->GetParamApplique(), nullptr);
+  EXPECT_EQ(tree->GetParamApplique()->print_options, &client->PrintParams);
+  client->SetRoot(nullptr);  // no report: nothing is printed, nothing logged
+  OWL::SendMessage(client.get(), WM_COMMAND, OWL::MakeCommandWParam(5005, 0), 0);
+  VrdCallbacks::ValidationMail.clear();
+  VrdCallbacks::CallbackLog.clear();
+  EXPECT_EQ(names, (std::vector<std::string>{"Rapport", "Fenêtre hôte"}));
+  EXPECT_EQ(log, std::vector<std::string>{"print,Rapport"});
 }
 
 // Outputs and dialogs belong to the host application's main window, unless
@@ -340,6 +359,22 @@ TEST_F(ClientWindow, ZoomEnlargesThePageAndScrollsIt) {
   EXPECT_TRUE(client->ListBox->IsWindowEnabled());
   EXPECT_EQ(client->PrevLayout->GetWindowRect(), (OWL::TRect{400, 2, 798, 598}));
   EXPECT_EQ(client->PreviewPage->GetWindowRect(), (OWL::TRect{0, 2, 413, 594}));
+}
+
+// A client window without its page area cannot zoom: a fatal report, and
+// nothing of the layout changes.
+TEST_F(ClientWindow, ZoomWithoutPageAreaIsFatal) {
+  auto client = Open();
+  delete client->PrevLayout;
+  client->PrevLayout = nullptr;
+  wyq::Assert::ClearReports();
+  EXPECT_THROW(OWL::SendMessage(client.get(), WM_COMMAND, OWL::MakeCommandWParam(8004, 0), 0), std::logic_error);
+  ASSERT_EQ(wyq::Assert::Reports().size(), 1u);
+  EXPECT_EQ(wyq::Assert::Reports()[0].expression, "layout");
+  EXPECT_EQ(wyq::Assert::Reports()[0].severity, "fatal");
+  EXPECT_EQ(wyq::Assert::Reports()[0].unit, "src/dialogs_OWL/Clntprt");
+  EXPECT_FALSE(client->bZoome);
+  EXPECT_TRUE(client->ListBox->IsWindowVisible());
 }
 
 // The zoomed page's overflow makes room for the scroll bars, as wide and as

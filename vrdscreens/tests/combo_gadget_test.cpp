@@ -226,10 +226,17 @@ TEST(ComboTypeRapport, DialogOfPreferencesListsWithoutMarkAndPrintDialogWithIt) 
   print.SetElements(t.b, &t.root);
   EXPECT_EQ(preferences.GetString(preferences.GetSelIndex()), "B");
   EXPECT_EQ(print.GetString(print.GetSelIndex()), "B *");
-  EXPECT_EQ(print.LastIndex(), 1);
   EXPECT_EQ(preferences.GetNomSelection(), "B");
   EXPECT_EQ(preferences.Font, nullptr);
   EXPECT_EQ(preferences.Attr.AccelTable, 0);
+  // The entry shown is the one last reported: taking it again tells the
+  // dialog nothing, another one does.
+  print.EvNotify(CBN_SELCHANGE);
+  EXPECT_TRUE(dialog.Received().empty());
+  print.SetSelIndex(0);
+  print.EvNotify(CBN_SELCHANGE);
+  ASSERT_EQ(dialog.Received().size(), 1u);
+  EXPECT_EQ(dialog.Received()[0].wparam, 0);
 }
 
 TEST(ComboTypeRapport, AllTypesHiddenLeavesTheComboEmptyAndHidden) {
@@ -266,8 +273,6 @@ TEST(ComboTypeRapport, ASelectionIsSentOnceToTheClientWindow) {
   auto sent = preview.Sent(OWL::WM_USER + 6000);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].wparam, 2);
-  EXPECT_EQ(combo->LastIndex(), 2);
-  EXPECT_EQ(combo->SelectedData(), 3u);
 }
 
 TEST(ComboTypeRapport, InADialogTheSelectionGoesToTheDialog) {

@@ -141,22 +141,45 @@ TEST_F(EditionLaunchTest, MissingThreeDimensionalControlsAreToldAndTheRunGoesOn)
   EXPECT_EQ(wyq::misc::Statements()[0].title, "Erreur");
 }
 
+// The dialog runs in the mode given (its caption, and the preview button only
+// with bit 1); only its preview answer (action 1) opens the stand-alone
+// preview, once the dialog has closed; Cancel, or a preview button the mode
+// does not offer, opens nothing.
 TEST_F(EditionLaunchTest, DialogGetsItsModeAndOnlyActionOneOpensThePreviewAfter) {
-  for (int16_t action : {0, 1, 2}) {
+  vrdscreens::test::ReportRegistry registry;
+  ASSERT_NE(registry.reg, nullptr);
+  registry.Ecrire(vrdscreens::test::kReportTypes, 1);
+  const struct {
+    int16_t mode;
+    int32_t button;
+    const char* caption;
+    bool preview_offered, preview_opened;
+  } cases[] = {{3, dialogs::PrintDialog::Preview, "Imprimer", true, true},
+               {3, dialogs::PrintDialog::Cancel, "Imprimer", true, false},
+               {5, dialogs::PrintDialog::Preview, "RTF...", true, true},
+               {9, dialogs::PrintDialog::Preview, "PDF...", true, true},
+               {9, dialogs::PrintDialog::Cancel, "PDF...", true, false},
+               {8, dialogs::PrintDialog::Preview, "PDF...", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.button));
     std::vector<std::string> steps;
+    bool offered = !c.preview_offered;
     dialogs::SetPrintDialogScript([&](dialogs::PrintDialog& dialog) {
       steps.push_back("dialogue " + dialog.Caption());
-      if (action == 1) dialog.Press(dialogs::PrintDialog::Preview);
-      if (action == 2) dialog.Press(dialogs::PrintDialog::Cancel);
+      offered = dialog.IsVisible(dialogs::PrintDialog::Preview);
+      dialog.Press(c.button);
     });
-    dialogs::SetPreviewScript([&](dialogs::Preview&) {
+    dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
       auto* client = dynamic_cast<TClientPrint*>(session->Frame->GetClientWindow());
+      ASSERT_NE(client, nullptr);
       steps.push_back(std::string("apercu ") + (client->bEditionTemporaire ? "temporaire" : "profil"));
+      preview.Command(dialogs::Preview::Close);
     });
-    EditionLancerEditionDlgAutonome(nullptr, param, "Titre", "Dupont", 9);
-    // Without a report tree in the session the dialog offers no preview.
-    std::vector<std::string> expected{"dialogue PDF..."};
-    EXPECT_EQ(steps, expected) << action;
+    EditionLancerEditionDlgAutonome(nullptr, param, "Titre", "Dupont", c.mode);
+    EXPECT_EQ(offered, c.preview_offered);
+    std::vector<std::string> expected{std::string("dialogue ") + c.caption};
+    if (c.preview_opened) expected.push_back("apercu profil");
+    EXPECT_EQ(steps, expected);
   }
 }
 

@@ -33,19 +33,33 @@ TEST_F(EditionSession, HostWindowObjectIsUsedAndNothingIsOwned) {
   EditionLibererAutonome(param);
 }
 
+// A host window without window object: the session owns one made over the
+// active window (not over the host's window), registered for it while the
+// session is open, with the process's application or else the library's
+// default one; closing the session deletes it.
 TEST_F(EditionSession, WithoutWindowObjectOwnsOneOverTheActiveWindow) {
+  const HWND parent = reinterpret_cast<HWND>(0x5151);
+  const HWND active = reinterpret_cast<HWND>(0x4242);
+  OWL::SetActiveWindow(active);
   OWL::TApplication app;
-  OWL::SetApplicationObject(&app);
-  auto* param = static_cast<ZelEditionParam*>(EditionInitialiserAutonome(nullptr, false));
-  ASSERT_NE(param->ParentWindow, nullptr);
-  EXPECT_EQ(param->ParentWindow->GetApplication(), &app);
-  EXPECT_FALSE(param->CenterScreen());
-  EditionLibererAutonome(param);  // LeakSanitizer checks the window is deleted
+  const struct {
+    OWL::TApplication* registered;
+    OWL::TApplication* expected;
+  } cases[] = {{&app, &app}, {nullptr, OWL::DefaultApplication()}};
+  for (const auto& c : cases) {
+    OWL::SetApplicationObject(c.registered);
+    auto* param = static_cast<ZelEditionParam*>(EditionInitialiserAutonome(parent, false));
+    ASSERT_NE(param->ParentWindow, nullptr);
+    EXPECT_EQ(param->ParentWindow->GetHandle(), active);
+    EXPECT_EQ(OWL::GetWindowPtr(active), param->ParentWindow);
+    EXPECT_EQ(OWL::GetWindowPtr(parent), nullptr);
+    EXPECT_EQ(param->ParentWindow->GetApplication(), c.expected);
+    EXPECT_FALSE(param->CenterScreen());
+    EditionLibererAutonome(param);  // LeakSanitizer checks the window is deleted
+    EXPECT_EQ(OWL::GetWindowPtr(active), nullptr);
+  }
   OWL::SetApplicationObject(nullptr);
-
-  param = static_cast<ZelEditionParam*>(EditionInitialiserAutonome(nullptr, false));
-  EXPECT_EQ(param->ParentWindow->GetApplication(), OWL::DefaultApplication());
-  EditionLibererAutonome(param);
+  OWL::SetActiveWindow(nullptr);
 }
 
 TEST_F(EditionSession, PrinterSettingsInMemoryLastOneSession) {

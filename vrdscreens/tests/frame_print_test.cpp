@@ -54,7 +54,9 @@ TEST(FramePrint, HasItsStatusBarAtTheBottomAndNoMinimiseBox) {
   TFramePrint frame(nullptr, nullptr, "Aperçu", nullptr, &param, false, &vrdscreens::Module());
   frame.AssignMenu(MenuApercu());
   frame.Create();
-  TStatusBarApp* status = frame.GetStatusBar();
+  TStatusBarApp* status = nullptr;
+  for (OWL::TWindow* child : frame.GetChildren())
+    if (auto* bar = dynamic_cast<TStatusBarApp*>(child)) status = bar;
   ASSERT_NE(status, nullptr);
   EXPECT_EQ(status->BorderStyle, 3);
   EXPECT_EQ(status->ModeIndicators, 0x40u);

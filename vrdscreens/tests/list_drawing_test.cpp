@@ -1,8 +1,9 @@
 // What the document tree lists of the print dialog 1414 and of the
 // printed-file preferences 2050 draw, read through the host's scripts: each
 // line's text and its place after the depth's indentation and the image,
-// its colours by tick and selection, and the image telling the element's
-// kind and check state.
+// its colours by tick and selection (the text drawn transparently on the
+// line's background), and the image telling the element's kind and check
+// state.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,6 +77,7 @@ TEST_F(ListDrawing, ThePrintDialogsTreeDrawsEachLineByDepthTickAndSelection) {
       EXPECT_EQ(drawn.text_left, 2 + (c.depth + 1) * kImage + 2);
       EXPECT_EQ(drawn.text_colour, c.colour);
       EXPECT_EQ(drawn.background, c.background);
+      EXPECT_TRUE(drawn.text_transparent);  // on the line's background
       EXPECT_EQ(drawn.focus, c.focus);
     }
     // Lines are 18 pixels high, the text centred in them.
@@ -115,6 +117,7 @@ TEST_F(ListDrawing, ThePreferencesListGreysWhatIsNotTickedAndShowsTheFolders) {
         EXPECT_EQ(drawn.text_left, 2 + kImage + 2);
         EXPECT_EQ(drawn.text_colour, cases[line].colour);
         EXPECT_EQ(drawn.background, cases[line].background);
+        EXPECT_TRUE(drawn.text_transparent);
         EXPECT_EQ(drawn.focus, cases[line].focus);
       }
       d.Press(dialogs::PreferencesDialog::CollapseAll);

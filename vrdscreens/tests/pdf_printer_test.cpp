@@ -122,7 +122,7 @@ TEST_F(PdfPrinter, WritesEachPageWithItsNumberAndOrientation) {
   const fs::path file = dir / "rapport.pdf";
   TPDFPrinter pdf(file.string());
   ASSERT_TRUE(pdf.print(&parent, printout));
-  EXPECT_EQ(printout.GetPageCount(), 0u);
+  EXPECT_FALSE(printout.HasPage(1));
   EXPECT_EQ(FolderEntries(dir.string()), std::vector<std::string>{"rapport.pdf"});
 
   ASSERT_EQ(RunProgram({"pdfinfo", file.string()}, dir / "info.txt"), 0);
@@ -226,7 +226,7 @@ TEST_F(PdfPrinter, WriterFailureIsLoggedAndPassedOn) {
   EXPECT_EQ(errors[0].text, "TPDFPrinter::print : Exception levée lors de l'impression.");
   EXPECT_EQ(errors[0].file, "src/dialogs_OWL/pdfprinter");
   EXPECT_GT(errors[0].line, 0);
-  EXPECT_EQ(printout.GetPageCount(), 0u);
+  EXPECT_FALSE(printout.HasPage(1));
   EXPECT_EQ(OWL::TPrinterAbortDlg::Active(), nullptr);
 
   EXPECT_THROW(pdf.print(nullptr, printout), std::logic_error);

@@ -10,6 +10,7 @@
 
 #include "dialogs_OWL/ParamEditionDlg.h"
 #include "dialogs_OWL/module.h"
+#include "dialog_template_rows.h"
 #include "glyph_buttons.h"
 #include "owl/message_loop.h"
 #include "preferences_script.h"
@@ -223,7 +224,7 @@ TEST_F(PreferencesDialog, ElementsMoveByDragAndDropAndArePositioned) {
     EXPECT_EQ(report.c->GetPosEltUser(), "3-1");
     EXPECT_EQ(report.b->GetPosEltUser(), "3-3");
     EXPECT_EQ(report.ch2->GetPosEltUser(), "4-0");
-    EXPECT_EQ(list.CursorId(), 0);
+    EXPECT_EQ(list.CursorId(), OWL::IDC_ARROW);
     // A chapter cannot go onto a leading document other than the last one,
     // nor onto a document inside a chapter.
     for (int32_t target : {0, 4}) {
@@ -246,6 +247,62 @@ TEST_F(PreferencesDialog, ElementsMoveByDragAndDropAndArePositioned) {
     EXPECT_EQ(Rows(list), (std::vector<std::string>{"D1", "D2", "Ch1", "C", "A", "B", "Ch2"}));
     EXPECT_EQ(report.d2->GetNextSibling(), report.ch1);
     EXPECT_FALSE(list.Modified());
+    d.EvCommand(OWL::IDOK);
+  });
+}
+
+// A document the engine lets no other document follow.
+class DocumentSansSuivant : public TDocumentPrn {
+ public:
+  using TDocumentPrn::TDocumentPrn;
+  bool AccepteDocumentSuivant() const override { return false; }
+};
+
+// After a move the moved element stays selected on its new line, even one
+// that would take no document after it: "Changer le titre" renames it.
+TEST_F(PreferencesDialog, TheMovedElementStaysSelectedOnItsNewLine) {
+  using Dlg = vrdscreens::dialogs::PreferencesDialog;
+  TElementPrn* e = report.ch2->Add(std::make_unique<DocumentSansSuivant>("E", 1));
+  std::vector<std::string> rows;
+  int32_t selected = -1;
+  vrdscreens::dialogs::SetPreferencesScript([&](Dlg& d) {
+    ASSERT_EQ(d.List().Lines(), (std::vector<std::string>{"D1", "D2", "Ch1", "A", "B", "Ch2", "C", "E"}));
+    d.Drag(7, 2);  // E onto Ch1
+    rows = d.List().Lines();
+    selected = d.List().Selected();
+    d.Press(Dlg::ChangeTitle);
+    d.TypeTitle("Annexe");
+    d.Press(Dlg::Ok);
+    d.Press(Dlg::Ok);
+  });
+  LanceParamEditionDlg(&client);
+  EXPECT_EQ(rows, (std::vector<std::string>{"D1", "D2", "Ch1", "E", "A", "B", "Ch2", "C"}));
+  EXPECT_EQ(selected, 3);
+  EXPECT_EQ(report.ch1->GetFirstChild(), e);
+  EXPECT_EQ(e->GetName(), "Annexe");
+  EXPECT_EQ(report.c->GetName(), "C");
+}
+
+// The dialog is made from template 2050 of the library: its caption, font,
+// size, the captions of its buttons and combo, the edit control of the
+// titles; the combo starts hidden.
+TEST_F(PreferencesDialog, IsMadeFromTheLibrarysTemplate) {
+  Launch([&](TParamEditionDlg& d) {
+    const OWL::TDialogTemplate* made = d.GetModule()->LoadDialog(2050);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->font, "WYQ Dialog fin");
+    EXPECT_EQ(made->point_size, 8);
+    EXPECT_EQ(made->caption, "Préférences / Dossier imprimé");
+    EXPECT_EQ(d.Caption, made->caption);
+    EXPECT_EQ(vrdscreens::test::TemplateRows(*made, false),
+              (std::vector<std::string>{"1 default \"OK\"", "2 button \"Annuler\"", "1026 button \"\"",
+                                        "1025 button \"\"", "5016 button \"\"", "5017 button \"\"",
+                                        "2068 combo \"CBTypeRapImp\" hidden", "1136 list \"\"",
+                                        "2064 button \"Changer le titre\"", "2066 button \"Nouvelle page\"",
+                                        "2067 button \"Supprimer page\"", "1051 button \"Par défaut\"",
+                                        "2065 edit \"\""}));
+    vrdscreens::test::ExpectMadeFromTemplate(d, *made);
+    EXPECT_EQ(d.Liste().GetWindowRect(), d.GetControlRect(TParamEditionDlg::IDC_LISTE));
     d.EvCommand(OWL::IDOK);
   });
 }
@@ -327,6 +384,23 @@ TEST_F(PreferencesDialog, AReportTypeChangeWritesThePreviousListFirst) {
   // The list of the first type is written as the second is chosen, the
   // second's on OK.
   EXPECT_EQ(Writes(), (std::vector<std::string>{"write 0", "write 1"}));
+  client.ListEdition->ListeTypes = nullptr;  // the types go with the test
+  client.SetRoot(nullptr);
+}
+
+// Cancel after a tick change names the report type edited, as the combo
+// gives it.
+TEST_F(PreferencesDialog, CancelNamesTheReportTypeEdited) {
+  TElementPrn types(TElementPrn::CHAPITRE, "Types");
+  TElementPrn* first = types.Add(std::move(report.root));
+  client.ListEdition->ListeTypes = &types;
+  client.SetRoot(first);
+  Launch([](TParamEditionDlg& d) {
+    d.EvCommand(TParamEditionDlg::IDC_UNCHECK_ALL);
+    d.EvCommand(OWL::IDCANCEL);
+  });
+  ASSERT_EQ(wyq::misc::Statements().size(), 1u);
+  EXPECT_EQ(wyq::misc::Statements()[0].text, "Seules les modifications liées au rapport  \"Rapport\" sont annulées");
   client.ListEdition->ListeTypes = nullptr;  // the types go with the test
   client.SetRoot(nullptr);
 }

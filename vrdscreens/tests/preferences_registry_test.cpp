@@ -102,10 +102,13 @@ TEST_F(PreferencesRegistry, PresenceOfReportTypesFollowsTheRegistry) {
   EXPECT_TRUE(TClientPrint::PresenceTypeRapport());
 }
 
-TEST_F(PreferencesRegistry, TheReportTypeChosenIsSavedWhenTheWindowCloses) {
+// The report type chosen in the combo (WM_USER+6000) is written as the
+// selected one at once, whatever the window; when the window closes, the type
+// it shows is written again, but not by a window made for a dialog only.
+TEST_F(PreferencesRegistry, ChosenReportTypeIsWrittenAtOnceAndAgainAtClose) {
   const struct {
     bool ouverture_dialogue;
-    int32_t attendu;
+    int32_t apres_fermeture;
   } cases[] = {{false, 1}, {true, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ouverture_dialogue);
@@ -113,10 +116,17 @@ TEST_F(PreferencesRegistry, TheReportTypeChosenIsSavedWhenTheWindowCloses) {
     Ecrire(kTypes, 0);
     {
       TClientPrint client(&parent, false, nullptr, nullptr, nullptr, false, nullptr, c.ouverture_dialogue, false, -1);
-      client.ReInitListeDoc(1);
+      EXPECT_EQ(OWL::SendMessage(&client, OWL::WM_USER + 6000, 1, 0), 0);
       EXPECT_EQ(client.GetRoot()->GetName(), "Court");
+      EXPECT_EQ(Selection(), 1);
+      // Another session selects the first type meanwhile.
+      int32_t dossier = -1;
+      ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, kDossier, &dossier), YWN_OK);
+      reg->SelectValue();
+      reg->SetDataInteger(dossier, kSelectionRapport, 0);
+      reg->CloseDomain(dossier);
     }
-    EXPECT_EQ(Selection(), c.attendu);
+    EXPECT_EQ(Selection(), c.apres_fermeture);
   }
 }
 

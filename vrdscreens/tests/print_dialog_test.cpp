@@ -19,12 +19,15 @@
 #include <vector>
 
 #include "dialogs_OWL/ApercuVRDForm.h"
+#include "dialogs_OWL/module.h"
+#include "dialog_template_rows.h"
 #include "glyph_buttons.h"
 #include "print_fixture.h"
 #include "report_registry.h"
 #include "running_window.h"
 #include "vrdengine/callbacks.h"
 #include "vrdengine/issue_sortie.h"
+#include "vrdengine/lecture_ywnstore.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/TWyqMailer.h"
 #include "vrdscreens/VrdPrinter.h"
@@ -120,7 +123,6 @@ TEST_F(PrintDialog, PrintModeListsTheTreeEditsTheSelectionAndPrintsOnOk) {
   EXPECT_FALSE(okWhenNone);
   EXPECT_TRUE(okWhenAll);
   EXPECT_EQ(answer, OWL::IDOK);
-  EXPECT_TRUE(client.bDialogueConfirme);
   EXPECT_EQ(client.Dialogue, nullptr);
   EXPECT_EQ(client.CodeRetourDialogue, 2);
   ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
@@ -172,9 +174,7 @@ TEST_F(PrintDialog, PdfCaptionFollowsTheLabelAndTheRunDisablesTheDialog) {
 TEST_F(PrintDialog, CancelCloseBoxAndPreviewAnswers) {
   EXPECT_EQ(Launch(3, [](Dlg& d) { d.Press(Dlg::Cancel); }), OWL::IDCANCEL);
   EXPECT_EQ(client.CodeRetourDialogue, 0);
-  EXPECT_FALSE(client.bDialogueConfirme);
   EXPECT_EQ(Launch(3, nullptr), OWL::IDCANCEL);  // the close box
-  EXPECT_FALSE(client.bDialogueConfirme);
   EXPECT_EQ(Launch(3, [](Dlg& d) { d.Press(Dlg::Preview); }), OWL::IDCANCEL);
   EXPECT_EQ(client.CodeRetourDialogue, 1);
   EXPECT_TRUE(OWL::spooler::Jobs().empty());
@@ -235,7 +235,11 @@ TEST_F(PrintDialog, TreeExpandsPreparesPagesAndFollowsAReportTypeChange) {
     EXPECT_FALSE(c->PagesCreees());
     list.Select(6);
     EXPECT_TRUE(c->PagesCreees());
+    vrdengine::Events().clear();
     list.Select(7);
+    EXPECT_EQ(list.Selected(), 7);
+    EXPECT_EQ(list.Lines(), all);
+    EXPECT_TRUE(vrdengine::Events().empty());
     // Another report type: the client and the list show the new root, line
     // 0 selected.
     EXPECT_EQ(types, (std::vector<std::string>{"Rapport", "Autre"}));
@@ -246,6 +250,60 @@ TEST_F(PrintDialog, TreeExpandsPreparesPagesAndFollowsAReportTypeChange) {
   });
   client.ListEdition->ListeTypes = nullptr;  // the types go with the test
   client.SetRoot(nullptr);
+}
+
+// The dialog is made from template 1414 of the library: its caption, font,
+// size, the captions of its buttons and combo, the three-line printer label;
+// the combo and the show, preview, print and generate buttons start hidden,
+// and the set-up shows the preview button when the mode offers it.
+TEST_F(PrintDialog, IsMadeFromTheLibrarysTemplate) {
+  bool ran = false;
+  Launch(3, [&](Dlg& d) {
+    TApercuVRDForm* form = RunningWindow<TApercuVRDForm>();
+    ASSERT_NE(form, nullptr);
+    ran = true;
+    const OWL::TDialogTemplate* made = form->GetModule()->LoadDialog(1414);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->font, "WYQ Dialog fin");
+    EXPECT_EQ(made->point_size, 8);
+    EXPECT_EQ(made->caption, "Imprimer");
+    EXPECT_EQ(TemplateRows(*made, false),
+              (std::vector<std::string>{
+                  "1093 static \"\"", "1088 static \"\"", "1034 combo \"CBTypeRapImp\" hidden", "1136 list \"\"",
+                  "1026 button \"\"", "1025 button \"\"", "5024 button \"\"", "5016 button \"\"", "5017 button \"\"",
+                  "1 default \"&OK\"", "2 button \"&Annuler\"", "1024 button \"Im&primante...\"",
+                  "1033 button \"&Mise en page\"", "101 button \"&Aperçu\" hidden",
+                  "106 button \"Voir sélection\" hidden", "105 button \"Tout voir\" hidden",
+                  "102 button \"&Imprimer\" hidden", "103 button \"&Générer\" hidden"}));
+    EXPECT_EQ(made->Control(1088)->h, 3 * 8);  // three lines of text
+    ExpectMadeFromTemplate(*form, *made, {Dlg::Preview});
+    EXPECT_TRUE(d.IsVisible(Dlg::Preview));
+    EXPECT_EQ(form->Liste()->GetWindowRect(), form->GetControlRect(TApercuVRDForm::IDC_LISTE));
+    EXPECT_EQ(d.Caption(), "Imprimer");
+    d.Press(Dlg::Cancel);
+  });
+  EXPECT_TRUE(ran);
+}
+
+// Without a print client the dialog still follows the report-type combo: the
+// engine's current report is listed, its first line selected.
+TEST(PrintDialogWithoutClient, AReportTypeChosenListsTheEnginesReport) {
+  TElementPrn types(TElementPrn::RACINE, "Types");
+  TElementPrn* first = types.Add(MakeReport("Rapport"));
+  TElementPrn* other = types.Add(MakeReport("Autre"));
+  OWL::TWindow parent(nullptr);
+  TApercuVRDForm form(&parent, nullptr, 1414, nullptr, first, &types, first, false, &vrdscreens::Module());
+  form.Create();
+  ASSERT_NE(form.Combo(), nullptr);
+  ASSERT_EQ(form.Liste()->ElementAt(0), first->GetFirstChild());
+  ::SetRoot(other);  // the engine moved on to the other report
+  form.Liste()->SetSelIndex(3);
+  form.Combo()->PickFromList(1);
+  EXPECT_EQ(form.Liste()->ElementAt(0), other->GetFirstChild());
+  EXPECT_EQ(form.Liste()->GetCount(), 8);
+  EXPECT_EQ(form.Liste()->GetSelIndex(), 0);
+  ::SetRoot(nullptr);
+  form.Destroy(OWL::IDCANCEL);
 }
 
 // The list is filled with line 0 selected and given the keyboard focus when

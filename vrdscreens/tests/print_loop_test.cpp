@@ -95,7 +95,7 @@ TEST_F(PrintLoop, PrintsSelectedPagesAsOneJobWithEachPagesOrientation) {
             (std::vector<std::string>{"CreeLesPages A", "EventDocBegin A", "ImprimePage a1 (1/3)",
                                       "ReCreeLeDocument A", "ImprimePage a2 (2/3)", "EventDocEnd A",
                                       "CreeLesPages B", "EventDocBegin B", "ImprimePage b1 (1/1)"}));
-  EXPECT_EQ(printout->GetPageCount(), 0u);  // the page list is emptied
+  EXPECT_FALSE(printout->HasPage(1));  // the page list is emptied
   EXPECT_TRUE(wyq::misc::Statements().empty());
 }
 
@@ -178,7 +178,7 @@ TEST_F(PrintLoop, PrinterErrorsEndTheJobAndAreReportedByCode) {
     } else {
       EXPECT_TRUE(said.empty());
     }
-    EXPECT_EQ(printout->GetPageCount(), 0u);
+    EXPECT_FALSE(printout->HasPage(1));
   }
 }
 

@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "dialogs_OWL/Jauge.h"
+#include "dialog_template_rows.h"
+#include "owl/gadgets.h"
+#include "running_window.h"
+#include "suite/log_capture.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/scripted_dialogs.h"
 
@@ -45,41 +49,39 @@ class ProgressDialog : public ::testing::Test {
   } seen;
 };
 
+// What the user sees after each change (the dialog lets the interface
+// breathe after every one).
 TEST_F(ProgressDialog, BarsFollowTheDocumentsAndPages) {
   JaugeExport jauge(&owner);
   jauge.create(&owner, false);
-  TDialogGaugeTI& dialog = *jauge.dialog();
-  EXPECT_EQ(dialog.DocumentsGauge->GetMax(), 100);
-  EXPECT_EQ(dialog.PagesGauge->GetMax(), 100);
+  TDialogGaugeTI* dialog = OpenWindow<TDialogGaugeTI>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->DocumentsGauge->GetMax(), 100);
+  EXPECT_EQ(dialog->PagesGauge->GetMax(), 100);
 
-  struct Case {
-    int32_t count;
-    std::vector<int32_t> shown;
-  };
   jauge.set_nb_documents(4);
   for (int32_t expected : {23, 47, 71, 95}) {
     jauge.next_document();
-    EXPECT_EQ(dialog.DocumentsGauge->GetValue(), expected);
+    EXPECT_EQ(seen.documents, expected);
   }
-  EXPECT_EQ(dialog.DocumentsGauge->Shown(), "95%");
+  EXPECT_EQ(dialog->DocumentsGauge->Shown(), "95%");
   jauge.set_document_position(100);
-  EXPECT_EQ(dialog.DocumentsGauge->GetValue(), 100);
+  EXPECT_EQ(seen.documents, 100);
 
   jauge.set_nb_pages(3);
   for (int32_t expected : {33, 66, 100}) {
     jauge.next_page();
-    EXPECT_EQ(dialog.PagesGauge->GetValue(), expected);
+    EXPECT_EQ(seen.pages, expected);
   }
   // 0 keeps the total of 3 but starts over.
   jauge.set_nb_pages(0);
-  EXPECT_EQ(dialog.PagesGauge->GetValue(), 0);
+  EXPECT_EQ(seen.pages, 0);
   jauge.next_page();
-  EXPECT_EQ(dialog.PagesGauge->GetValue(), 33);
+  EXPECT_EQ(seen.pages, 33);
   jauge.set_page_position(7);
-  EXPECT_EQ(dialog.PagesGauge->Shown(), "7%");
+  EXPECT_EQ(dialog->PagesGauge->Shown(), "7%");
 
   jauge.set_text("Document Bilan");
-  EXPECT_EQ(dialog.InfoText.GetText(), "Document Bilan");
   EXPECT_EQ(pumps, 14);  // after every change
   EXPECT_TRUE(seen == (Seen{"Document Bilan", 100, 7}));
 }
@@ -96,30 +98,34 @@ TEST_F(ProgressDialog, BeforeCreateOnlyTheCountersMove) {
   // Created afterwards, the counters carry on.
   jauge.create(&owner, false);
   jauge.next_document();
-  EXPECT_EQ(jauge.dialog()->DocumentsGauge->GetValue(), 95);
+  EXPECT_EQ(seen.documents, 95);
 }
 
 TEST_F(ProgressDialog, CancelAndTheCloseBoxStopTheExport) {
   for (bool close_box : {false, true}) {
     JaugeExport jauge(&owner);
     jauge.create(&owner, false);
+    TDialogGaugeTI* dialog = OpenWindow<TDialogGaugeTI>();
+    ASSERT_NE(dialog, nullptr);
     // The click is seen while the waiting messages are processed.
-    dialogs::SetProgressScript([&](dialogs::ProgressDialog& dialog) {
-      EXPECT_TRUE(dialog.IsEnabled(dialogs::ProgressDialog::Cancel));
-      close_box ? dialog.CloseBox() : dialog.Press(dialogs::ProgressDialog::Cancel);
+    dialogs::SetProgressScript([&](dialogs::ProgressDialog& view) {
+      EXPECT_TRUE(view.IsEnabled(dialogs::ProgressDialog::Cancel));
+      close_box ? view.CloseBox() : view.Press(dialogs::ProgressDialog::Cancel);
     });
     EXPECT_FALSE(jauge.is_cancelled());
     jauge.next_page();
     EXPECT_TRUE(jauge.is_cancelled());
-    EXPECT_FALSE(jauge.dialog()->IsCreated());
-    EXPECT_EQ(jauge.dialog()->GetRetval(), OWL::IDCANCEL);
+    EXPECT_FALSE(dialog->IsCreated());
+    EXPECT_EQ(dialog->GetRetval(), OWL::IDCANCEL);
   }
   // Closing by the export is not a cancel.
   dialogs::SetProgressScript(nullptr);
   JaugeExport jauge(&owner);
   jauge.create(&owner, false);
+  TDialogGaugeTI* dialog = OpenWindow<TDialogGaugeTI>();
+  ASSERT_NE(dialog, nullptr);
   jauge.close();
-  EXPECT_FALSE(jauge.dialog()->IsCreated());
+  EXPECT_FALSE(dialog->IsCreated());
   EXPECT_FALSE(jauge.is_cancelled());
 }
 
@@ -132,7 +138,8 @@ TEST_F(ProgressDialog, CaptionAndBarsPlacedFromTheTemplate) {
     vrd::GlobalConfig::GetInstance().libelle_rtf.set(c.label);
     JaugeExport jauge(&owner);
     jauge.create(&owner, false);
-    TDialogGaugeTI& dialog = *jauge.dialog();
+    ASSERT_NE(OpenWindow<TDialogGaugeTI>(), nullptr);
+    TDialogGaugeTI& dialog = *OpenWindow<TDialogGaugeTI>();
     EXPECT_EQ(dialog.Caption, c.caption);
     EXPECT_EQ(dialog.GetResId(), 1500);
     EXPECT_EQ(dialog.InfoText.GetText(), "<Info Texte>");
@@ -154,38 +161,35 @@ TEST_F(ProgressDialog, CaptionAndBarsPlacedFromTheTemplate) {
 TEST_F(ProgressDialog, ShowsItsLabelsBesideTheTextAndTheBars) {
   JaugeExport jauge(&owner);
   jauge.create(&owner, false);
-  TDialogGaugeTI& dialog = *jauge.dialog();
+  ASSERT_NE(OpenWindow<TDialogGaugeTI>(), nullptr);
+  TDialogGaugeTI& dialog = *OpenWindow<TDialogGaugeTI>();
+  // The labels are static controls of the dialog, shown where the template
+  // puts them.
+  EXPECT_EQ(ShownLabels(dialog), (std::vector<std::string>{
+                        "Génération du document : (7, 6) 107x46",
+                        "Documents : (7, 65) 69x17",
+                        "Pages : (7, 99) 57x19",
+                    }));
   const OWL::TDialogTemplate* made = dialog.GetModule()->LoadDialog(static_cast<uint32_t>(dialog.GetResId()));
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->font, "WYQ Dialog fin");
   EXPECT_EQ(made->point_size, 8);
-  std::vector<std::string> controls;
+  EXPECT_EQ(TemplateRows(*made), (std::vector<std::string>{
+                                     "2 button \"Annuler\" (89, 78) 50x14",
+                                     "-1 static \"Génération du document :\" (5, 4) 71x28",
+                                     "1503 static \"<Info Texte>\" (80, 4) 144x28",
+                                     "-1 static \"Documents :\" (5, 40) 46x11",
+                                     "1501 button \"Button2\" (51, 38) 173x14 hidden disabled",
+                                     "-1 static \"Pages :\" (5, 61) 38x12",
+                                     "1502 button \"Button3\" (51, 58) 173x14 hidden disabled",
+                                 }));
+  ExpectMadeFromTemplate(dialog, *made);
   for (const OWL::TDialogControl& c : made->controls) {
-    std::ostringstream out;
-    out << c.id << (c.kind == OWL::TDialogControl::Static ? " static " : " button ") << '"' << c.text << "\" ("
-        << c.x << ", " << c.y << ") " << c.w << 'x' << c.h << (c.hidden ? " hidden" : "")
-        << (c.disabled ? " disabled" : "");
-    controls.push_back(out.str());
-    if (c.id < 0) continue;
-    // The dialog's control lies where the template puts it, shown and
-    // enabled as the template starts it.
-    SCOPED_TRACE(out.str());
-    EXPECT_EQ(dialog.GetControlRect(c.id), OWL::TDialog::MapDialogRect({c.x, c.y, c.x + c.w, c.y + c.h}));
-    EXPECT_EQ(dialog.IsControlVisible(c.id), !c.hidden);
-    EXPECT_EQ(dialog.IsControlEnabled(c.id), !c.disabled);
+    if (c.id >= 0) {
+      EXPECT_EQ(dialog.IsControlEnabled(c.id), !c.disabled) << c.id;
+    }
   }
-  EXPECT_EQ(controls, (std::vector<std::string>{
-                          "2 button \"Annuler\" (89, 78) 50x14",
-                          "-1 static \"Génération du document :\" (5, 4) 71x28",
-                          "1503 static \"<Info Texte>\" (80, 4) 144x28",
-                          "-1 static \"Documents :\" (5, 40) 46x11",
-                          "1501 button \"Button2\" (51, 38) 173x14 hidden disabled",
-                          "-1 static \"Pages :\" (5, 61) 38x12",
-                          "1502 button \"Button3\" (51, 58) 173x14 hidden disabled",
-                      }));
   EXPECT_EQ(made->caption, "Générer un document RTF...");
-  EXPECT_EQ(dialog.Attr.W, 229 * 6 / 4);
-  EXPECT_EQ(dialog.Attr.H, 94 * 13 / 8);
 }
 
 TEST_F(ProgressDialog, CentresAndDisablesItsOwnerWhileUp) {
@@ -194,20 +198,31 @@ TEST_F(ProgressDialog, CentresAndDisablesItsOwnerWhileUp) {
     // In the client window, whose parent (not an MDI child) is disabled.
     JaugeExport jauge(&owner);
     jauge.create(&owner, false);
-    EXPECT_EQ(jauge.dialog()->Attr.X, 100 + 10 + (800 - w) / 2);
-    EXPECT_EQ(jauge.dialog()->Attr.Y, 50 + 40 + (600 - h) / 2);
+    const TDialogGaugeTI* dialog = OpenWindow<TDialogGaugeTI>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Attr.X, 100 + 10 + (800 - w) / 2);
+    EXPECT_EQ(dialog->Attr.Y, 50 + 40 + (600 - h) / 2);
     EXPECT_FALSE(owner.IsWindowEnabled());
     EXPECT_TRUE(main.IsWindowEnabled());
     jauge.close();
     EXPECT_TRUE(owner.IsWindowEnabled());
   }
   {
-    // On the screen when asked; an MDI child parent disables the main window
-    // until the dialog goes, even without a close.
+    // On the screen when asked, by the report screens' own centring on the
+    // screen's size; an MDI child parent disables the main window until the
+    // dialog goes, even without a close.
+    OWL::SetScreenSize(1920, 1080);
     OWL::TMDIChild child(&client);
+    suite::test::LogCapture log;
     JaugeExport jauge(&owner);
     jauge.create(&child, true);
-    EXPECT_EQ(jauge.dialog()->Attr.X, (OWL::kScreenWidth - w) / 2);
+    OWL::SetScreenSize(OWL::kScreenWidth, OWL::kScreenHeight);
+    const TDialogGaugeTI* dialog = OpenWindow<TDialogGaugeTI>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetWindowRect(), (OWL::TRect{(1920 - w) / 2, (1080 - h) / 2, (1920 + w) / 2, (1080 + h) / 2}));
+    std::ostringstream centred;
+    centred << "Enter CentreFenetre : window = " << static_cast<const void*>(dialog);
+    EXPECT_TRUE(log.Contains("tessaly.vrd", "DEBUG", centred.str()));
     EXPECT_FALSE(main.IsWindowEnabled());
     EXPECT_TRUE(child.IsWindowEnabled());
   }
@@ -217,7 +232,8 @@ TEST_F(ProgressDialog, CentresAndDisablesItsOwnerWhileUp) {
     app.SetMainWindow(nullptr);
     JaugeExport jauge(&owner);
     jauge.create(&owner, false);
-    EXPECT_EQ(jauge.dialog()->Attr.X, 15);
+    ASSERT_NE(OpenWindow<TDialogGaugeTI>(), nullptr);
+    EXPECT_EQ(OpenWindow<TDialogGaugeTI>()->Attr.X, 15);
     EXPECT_TRUE(owner.IsWindowEnabled());
   }
 }

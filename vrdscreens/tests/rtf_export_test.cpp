@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -82,6 +83,14 @@ std::string RtfText(const std::string& rtf) {
   }
   EXPECT_EQ(depth, 0) << "unbalanced groups";
   return text;
+}
+
+// The pages an exporter holds, read from its RTF text: none without text,
+// else one more than the page breaks.
+int PagesRtf(const TRVExportRTF& exporter) {
+  const std::string text = RtfText(exporter.Text());
+  if (text.empty()) return 0;
+  return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\f'));
 }
 
 std::vector<std::string> ZipEntries(const std::string& path) {
@@ -286,19 +295,27 @@ TEST_F(RtfExport, ProgressBarsCountSelectedDocumentsAndCancelStopsTheWalk) {
   int32_t documents = 0;
   PourChaqueEnfant(root_.get(), CalculNbDocExport(&documents), true);
   EXPECT_EQ(documents, 3);
-  // The first document's pages are made for the output only.
+  // The first document, printed under a condition, has its pages made for
+  // the output only.
   auto* bilan = static_cast<TDocumentPrn*>(root_->GetFirstChild());
-  bilan->SetDoitEtreRecree(true);
+  bilan->SetImpressionConditionnelle(true);
   vrdengine::Events().clear();
   TZelParam params;
   TRVExportRTF exporter;
+  // What the user sees of the bars, each time the export lets the interface
+  // breathe.
+  int32_t documentsBar = -1, pagesBar = -1;
+  vrdscreens::dialogs::SetProgressScript([&](vrdscreens::dialogs::ProgressDialog& dialog) {
+    documentsBar = dialog.Documents();
+    pagesBar = dialog.Pages();
+  });
   JaugeExport jauge(&owner);
   jauge.create(&owner, false);
   jauge.set_nb_documents(documents);
   PourChaqueEnfant(root_.get(), ExporterRtf(&params, &exporter, &jauge), true);
-  EXPECT_EQ(exporter.PageCount(), 3);
-  EXPECT_EQ(jauge.dialog()->DocumentsGauge->GetValue(), 2 * 95 / 3);
-  EXPECT_EQ(jauge.dialog()->PagesGauge->GetValue(), 100);
+  EXPECT_EQ(PagesRtf(exporter), 3);
+  EXPECT_EQ(documentsBar, 2 * 95 / 3);
+  EXPECT_EQ(pagesBar, 100);
   EXPECT_EQ(params.titre_document, nullptr);
   EXPECT_EQ(vrdengine::Events(), (std::vector<std::string>{"CreeLesPages Bilan", "DetruitLesPages Bilan"}));
   EXPECT_FALSE(bilan->PagesCreees());
@@ -308,12 +325,12 @@ TEST_F(RtfExport, ProgressBarsCountSelectedDocumentsAndCancelStopsTheWalk) {
   JaugeExport second(&owner);
   second.create(&owner, false);
   vrdscreens::dialogs::SetProgressScript([&](vrdscreens::dialogs::ProgressDialog& dialog) {
-    if (cancelled.PageCount() == 1) dialog.Press(vrdscreens::dialogs::ProgressDialog::Cancel);
+    if (PagesRtf(cancelled) == 1) dialog.Press(vrdscreens::dialogs::ProgressDialog::Cancel);
   });
   PourChaqueEnfant(root_.get(), ExporterRtf(&params, &cancelled, &second), true);
   vrdscreens::dialogs::SetProgressScript(nullptr);
   EXPECT_TRUE(second.is_cancelled());
-  EXPECT_EQ(cancelled.PageCount(), 1);
+  EXPECT_EQ(PagesRtf(cancelled), 1);
 }
 
 TEST_F(RtfExport, UnwritableFileIsReportedAndNothingIsLogged) {

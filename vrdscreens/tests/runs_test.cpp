@@ -15,22 +15,24 @@
 #include <optional>
 #include <sstream>
 
-#include "mail_sandbox.h"
-#include "suite/files.h"
 #include "dialogs_OWL/ApercuVRDForm.h"
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/Lboxprn.h"
+#include "dialogs_OWL/Prnoutcl.h"
 #include "dialogs_OWL/Prviewcl.h"
+#include "mail_sandbox.h"
 #include "print_fixture.h"
 #include "rvexport/doc_dialogs.h"
+#include "suite/files.h"
 #include "vrdengine/callbacks.h"
 #include "vrdengine/document_properties.h"
 #include "vrdengine/issue_sortie.h"
 #include "vrdengine/toc.h"
-#include "vrdscreens/scripted_dialogs.h"
 #include "vrdscreens/TWyqMailer.h"
 #include "vrdscreens/edition_autonome.h"
+#include "vrdscreens/scripted_dialogs.h"
 #include "wyq/loader.h"
+#include "wyq/module.h"
 
 // Fontconfig (under cairo) keeps its caches until the process ends.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -121,7 +123,9 @@ TEST_F(Runs, PrintLeavesOutAPageKindElementThatIsNoPrintablePage) {
 
 // With interleaved pages the table of contents is made again before an
 // output; its document module is handed the document's type and value, and
-// finds the document properties in RTF mode for an RTF export only.
+// finds the document properties in RTF mode for an RTF export only. After
+// an RTF file it is made again once more, with the system's error boxes
+// back as they were and still under the hour-glass.
 TEST_F(Runs, TheTableOfContentsIsMadeAgainWithItsDocumentTypeAndValue) {
   wyq::loader::Handle module = wyq::loader::Load("vrdscreensdoctest.dll");
   ASSERT_NE(module, nullptr) << wyq::loader::LastError();
@@ -146,6 +150,8 @@ TEST_F(Runs, TheTableOfContentsIsMadeAgainWithItsDocumentTypeAndValue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output);
     forget();
+    const uint32_t errorMode = wyq::SetErrorMode(0);
+    wyq::SetErrorMode(errorMode);
     c.run();
     int32_t count = 0;
     const int32_t* calls = recorded(&count);
@@ -153,6 +159,10 @@ TEST_F(Runs, TheTableOfContentsIsMadeAgainWithItsDocumentTypeAndValue) {
     EXPECT_EQ(calls[0], 12);
     EXPECT_EQ(calls[1], 34);
     EXPECT_EQ(calls[2], c.rtf_mode);
+    const int32_t* last = calls + 5 * (count - 1);
+    EXPECT_EQ(last[2], 0);
+    EXPECT_EQ(last[3], static_cast<int32_t>(errorMode));
+    EXPECT_EQ(last[4], OWL::IDC_WAIT);
     EXPECT_FALSE(TDocumentProperties::getInstance().get_export_rtf());
   }
   wyq::loader::Release(module);
@@ -177,11 +187,21 @@ TEST_F(Runs, MailAnswerWritesTheMailedPdfSilentlyInsteadOfPrinting) {
   EXPECT_NE(mail.find("/.._envoi.pdf|.._envoi.pdf\nread=.._envoi.pdf|"), std::string::npos) << mail;
 }
 
+// The hour-glass shows while the output is prepared; the user chooses the
+// file under the arrow.
 TEST_F(Runs, PdfCommandWritesTheChosenFileShowsTheEndAndLogs) {
   client_->ModeEdition = 2;
-  ChooseFile(dir_ + "/Bilan.pdf");
+  std::vector<int32_t> cursorAtSave;
+  const std::string path = dir_ + "/Bilan.pdf";
+  docdialogs::SetSaveScript([&](const docdialogs::SaveCall&) {
+    cursorAtSave = OWL::CursorChanges();
+    cursorAtSave.push_back(OWL::GetCurrentCursor());
+    return path;
+  });
+  OWL::ClearCursorChanges();
   vrdengine::OublieIssueSortie();
-  client_->CmExportWPdf();
+  OWL::SendMessage(client_.get(), WM_COMMAND, OWL::MakeCommandWParam(5025, 0), 0);
+  EXPECT_EQ(cursorAtSave, (std::vector<int32_t>{OWL::IDC_WAIT, OWL::IDC_ARROW, OWL::IDC_ARROW}));
   EXPECT_EQ(vrdengine::DerniereIssueSortie(), vrdengine::IssueSortie::produite);
   EXPECT_EQ(ReadWholeFile(dir_ + "/Bilan.pdf").rfind("%PDF", 0), 0u);
   EXPECT_EQ(log_, std::vector<std::string>{"pdf,Rapport"});
@@ -211,19 +231,32 @@ TEST_F(Runs, PdfWithoutFileOrUnwritableFileProducesNothing) {
   EXPECT_EQ(vrdengine::DerniereIssueSortie(), vrdengine::IssueSortie::echec);
 }
 
+// A window without a handle (an entry point's) prints through its own
+// print-out, made beforehand, which takes the job's title; the table of
+// contents is numbered again for this output. The print command itself needs
+// the preview window.
 TEST_F(Runs, WindowWithoutHandlePrintsItsOwnPrintOutWithTheTableOfContents) {
   TClientPrint holder{nullptr, false, nullptr, nullptr, nullptr, false, "", false, true, -1};
   holder.SetRoot(tree_.get());
   holder.FenetrePrincipale = &frame_;
+  holder.CreePrintout();
+  TMDIPrintOut* const own = holder.Printout;
+  ASSERT_NE(own, nullptr);
   TElementPrn* a = tree_->GetFirstChild()->GetFirstChild();
   a->MakeDocInfos().datas().get_toc_items().emplace_back("Actif", 1);
+  TocItemList::GetInstance().clear();
+  TocItemList::GetInstance().push_back(TocItem("d'une autre sortie", 9));
   TDocumentProperties::getInstance().set_start_page_number(5);
   EXPECT_EQ(holder.TrtImpression(0, true, false, 0, ""), "print");
+  EXPECT_EQ(holder.Printout, own);
+  EXPECT_EQ(own->GetTitle(), "Impression");
   ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
+  EXPECT_EQ(OWL::spooler::Jobs()[0].document, "Impression");
   EXPECT_EQ(OWL::spooler::Jobs()[0].pages.size(), 2u);
-  ASSERT_EQ(TocItemList::getInstance().items().size(), 1u);
-  EXPECT_EQ(TocItemList::getInstance().items()[0].get_page(), 6);
-  holder.CmImpression();  // the command needs the preview
+  // a2, the second page of the output, is page 6.
+  ASSERT_EQ(TocItemList::GetInstance().items().size(), 1u);
+  EXPECT_EQ(TocItemList::GetInstance().items()[0].get_page(), 6);
+  holder.CmImpression();
   EXPECT_EQ(OWL::spooler::Jobs().size(), 1u);
 
   // The print command is enabled while something of the root is ticked.
@@ -285,7 +318,6 @@ TEST_F(Runs, EditionDialogOpensOnlyForAWindowWithoutHandle) {
   holder.SetRoot(tree_.get());
   holder.CmEditionDlg();
   EXPECT_EQ(opened, 1);
-  EXPECT_FALSE(holder.bDialogueConfirme);
   dialogs::ResetScripts();
 }
 

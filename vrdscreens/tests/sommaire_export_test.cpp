@@ -34,7 +34,7 @@ class SommaireExport : public ::testing::Test {
     vrd::GlobalConfig::GetInstance().dossier_rtf.set(dir_ + "/");
     vrd::GlobalConfig::GetInstance().extension_rtf.set("rtf");
     TDocumentProperties::getInstance().set_start_page_number(3);
-    TocItemList::getInstance().clear();
+    TocItemList::GetInstance().clear();
     wyq::Assert::ClearReports();
     root_ = std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, "Dossier Dupont");
     client_.SetRoot(root_.get());

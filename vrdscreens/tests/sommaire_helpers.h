@@ -33,7 +33,7 @@ inline std::vector<int32_t> PrintedNumbers(TElementPrn* doc) {
 
 inline Items TocList() {
   Items out;
-  for (const auto& item : TocItemList::getInstance().items()) out.emplace_back(item.get_title(), item.get_page());
+  for (const auto& item : TocItemList::GetInstance().items()) out.emplace_back(item.get_title(), item.get_page());
   return out;
 }
 

@@ -23,7 +23,7 @@ class SommaireTest : public ::testing::Test {
  protected:
   void SetUp() override {
     TDocumentProperties::getInstance().set_start_page_number(3);
-    TocItemList::getInstance().clear();
+    TocItemList::GetInstance().clear();
     wyq::Assert::ClearReports();
     root = std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, "Rapport");
     client.SetRoot(root.get());
@@ -124,7 +124,7 @@ TEST_F(SommaireTest, ContentsPageShowsNumberedTitlesFromTheFirstPageNumber) {
     EXPECT_EQ(PageSommaire(table), c.lignes) << c.premier;
   }
   // A print-out about to print the page shows the list as it is then.
-  TocItemList::getInstance().clear();
+  TocItemList::GetInstance().clear();
   TZelParam param;
   table->ReCreeLeDocument(param);
   EXPECT_EQ(PageSommaire(table), std::vector<std::string>{});

@@ -10,6 +10,7 @@
 #include "dialogs_OWL/FramePrint.h"
 #include "dialogs_OWL/ToolBarPrint.h"
 #include "dialogs_OWL/module.h"
+#include "suite/log_capture.h"
 #include "vrdscreens/edition_autonome.h"
 
 namespace {
@@ -86,7 +87,8 @@ TEST(ToolBar, GadgetsFollowThePermissionsOfEachKindOfBar) {
       EXPECT_EQ(types->GetId(), 9000);
       EXPECT_EQ(types->Attr.W, 190);
       EXPECT_EQ(types->Attr.Style & 0x3, static_cast<uint32_t>(CBS_DROPDOWNLIST));
-      EXPECT_FALSE(types->InDialog());
+      // Made for a tool bar: Enter (accelerator table 1) picks the type.
+      EXPECT_EQ(types->Attr.AccelTable, 1);
     }
     for (const OWL::TGadget* g : bar->Gadgets()) {
       if (auto* b = dynamic_cast<const OWL::TButtonGadget*>(g)) {
@@ -205,12 +207,27 @@ TEST(PrintMode, FrameIsFoundThroughTheApplicationWhenTheSessionHasNone) {
   EXPECT_EQ(f.frame.Layouts, 1);
 }
 
+// A session without bars (a dialog-only run, or a preview whose bars are not
+// made yet): the switch is traced and touches neither the frame, its menu
+// nor the harbour.
 TEST(PrintMode, SessionWithoutBarsIsLeftAlone) {
-  ZelEditionParam param{true, true, true, false};
-  InPrintMode(true, &param);
-  InPrintMode(false, &param);
+  Frame f;
+  f.param.Harbor = &f.harbor;
+  f.frame.AssignMenu(MenuApercu());
+  f.frame.Menu().Items.clear();  // a restored menu would show
+  PositionOutils().location = alLeft;
+  suite::test::LogCapture log;
+  for (const bool mode : {true, false}) InPrintMode(mode, &f.param);
   InPrintMode(false, nullptr);
-  EXPECT_EQ(param.Frame, nullptr);
+  EXPECT_EQ(f.frame.Layouts, 0);
+  EXPECT_EQ(f.frame.RestoredMenus, 0);
+  EXPECT_TRUE(f.frame.Menu().Items.empty());
+  EXPECT_EQ(PositionOutils().location, alLeft);
+  PositionOutils() = PositionOutilsSauvee{};
+  std::ostringstream traced;
+  traced << "Enter InPrintMode : ModePrint = false, EditionParam = " << static_cast<const void*>(&f.param);
+  EXPECT_TRUE(log.Contains("tessaly.vrd", "DEBUG", traced.str()));
+  EXPECT_TRUE(log.Contains("tessaly.vrd", "DEBUG", "Enter InPrintMode : ModePrint = false, EditionParam = Null"));
 }
 
 TEST(PrintMode, ButtonsFollowTheCommandEnablersBeforeEachMessage) {

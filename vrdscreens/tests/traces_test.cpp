@@ -11,9 +11,14 @@
 
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/Clntprt_utils.h"
+#include "dialogs_OWL/ComboGadget.h"
+#include "dialogs_OWL/Lboxparam.h"
 #include "dialogs_OWL/Lboxprn.h"
+#include "dialogs_OWL/ListeElements.h"
 #include "dialogs_OWL/ParamEditionDlg.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
+#include "dialogs_OWL/PrevLayout.h"
+#include "dialogs_OWL/Prnoutcl.h"
 #include "dialogs_OWL/Prviewcl.h"
 #include "dialogs_OWL/module.h"
 #include "print_fixture.h"
@@ -56,7 +61,7 @@ TEST_F(Traces, OperationsTraceTheirArgumentsAndResults) {
   OWL::TBitmap strip(18, 16), copy(18, 16);
   OWL::TMemoryDC dest(strip), src(copy);
   const OWL::TBrush fill(OWL::kSysWindow);
-  const std::string element = "element = " + Address(chapitre) + ", go_on = true";
+  const std::string element = "element = " + Address(chapitre) + ", continuer = true";
   struct Case {
     const char* what;
     std::function<void()> run;
@@ -95,13 +100,11 @@ TEST_F(Traces, OperationsTraceTheirArgumentsAndResults) {
       {"a list image copied with its transparent colour",
        [&] { TListBoxPrint::DrawBitmapTransparent(dest, src, OWL::kLtMagenta, 18, 16, fill); },
        {"Enter TListBoxPrint::DrawBitmapTransparent : dest = " + Address(&dest) + ", src = " + Address(&src) +
-        ", transparent = " + std::to_string(OWL::kLtMagenta) + ", width = 18, height = 16, fill = " +
-        Address(&fill)}},
+        ", transparent = " + std::to_string(OWL::kLtMagenta) + ", width = 18, height = 16, fill = " + Address(&fill)}},
       {"the table of contents numbered",
        [&] { client.CreeSommaire(); },
        {"Enter CreeLeSommaire::operator() : " + element,
-        "Enter NumeroteLesPagesDesTitres::operator() : element = " + Address(a->GetFirstChild()) +
-            ", go_on = true"}},
+        "Enter NumeroteLesPagesDesTitres::operator() : element = " + Address(a->GetFirstChild()) + ", continuer = true"}},
       {"the documents of an RTF export counted",
        [&] {
          int32_t documents = 0;
@@ -111,6 +114,27 @@ TEST_F(Traces, OperationsTraceTheirArgumentsAndResults) {
       {"every document shown",
        [&] { OWL::SendMessage(&client, WM_COMMAND, 5018); },
        {"Enter MiseAJourbVisibleElement::operator() : " + element}},
+      {"the pages of a print run listed",
+       [&] {
+         TMDIPrintOut printout(&parent, tree.get(), &client);
+         printout.BeginPrinting();
+       },
+       {"Enter CreeListePages::operator() : " + element,
+        "Enter CreeListePages::operator() : element = " + Address(a) + ", continuer = true"}},
+      {"a click on the page area",
+       [&] {
+         OWL::SendMessage(client.PrevLayout, WM_LBUTTONUP, 0, OWL::MakePointLParam({5, 7}));
+       },
+       {"Enter TWindowPrevLayout::EvLButtonUp : modKeys = 0, point = (5, 7)"}},
+      {"the page area asked which keys it wants",
+       [&] { OWL::SendMessage(client.PrevLayout, WM_GETDLGCODE, 0, 0); },
+       {"Enter TWindowPrevLayout::EvGetDlgCode : msg = Null",
+        "Leave TWindowPrevLayout::EvGetDlgCode : return " + std::to_string(DLGC_WANTARROWS)}},
+      {"a click on the page shown",
+       [&] {
+         OWL::SendMessage(client.PreviewPage, WM_LBUTTONUP, 0, OWL::MakePointLParam({3, 4}));
+       },
+       {"Enter TBigPreviewPage::EvLButtonUp : modKeys = 0, point = (3, 4)", "Enter TClientPrint::CmZoom"}},
       {"the zip library's message callback",
        [&] { MessageDisplayZip(13, 0, 65, 0, text, nullptr, nullptr); },
        {"Enter MessageDisplayZip : type = 13, code = 65, text = " + Address(text),
@@ -136,6 +160,69 @@ TEST_F(Traces, TheWindowsPartsTraceTheirArgumentsWhenMade) {
         "Enter TListBoxPrint::TListBoxPrint : parent = " + Address(client.get()) +
             ", id = 100, x = 0, y = 0, w = 0, h = 0, module = " + Address(&vrdscreens::Module())})
     EXPECT_TRUE(log.Contains("tessaly.vrd", "DEBUG", line)) << line;
+}
+
+// Every function object of the tree walks traces the element it is given
+// and the walk's continue flag.
+TEST_F(Traces, FunctionObjectsTraceTheirElementAndContinueFlag) {
+  TClientPrint client(&parent, nullptr);
+  client.SetRoot(tree.get());
+  TElementPrn* chapitre = tree->GetFirstChild();
+  TElementPrn* a = chapitre->GetFirstChild();
+  TListBoxPrint list(&parent, 1136, nullptr, &vrdscreens::Module());
+  TListBoxParam preferences(&parent, tree.get(), nullptr, 1136, &vrdscreens::Module(), 1);
+  TComboBoxGadget1 combo(nullptr, 9000, 0, 0, 190, 120, CBS_DROPDOWNLIST, 10, &vrdscreens::Module());
+  int32_t line = 0;
+  const std::string onChapitre = " : element = " + Address(chapitre) + ", continuer = true";
+  const std::string onA = " : child = " + Address(a) + ", continuer = true";
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"the dialog's tree listed", [&] { PourChaqueEnfant(tree.get(), AjouteElement{&list, true}, true); },
+       "Enter AjouteElement::operator()" + onChapitre},
+      {"a chapter of the dialog's tree collapsed",
+       [&] {
+         list.SetSelIndex(0);
+         line = 0;
+         PourChaqueEnfant(chapitre, DeveloppeElement{&list, 0, line, false}, true);
+       },
+       "Enter DeveloppeElement::operator()" + onA},
+      {"a chapter's rows added",
+       [&] {
+         line = 0;
+         PourChaqueEnfant(chapitre, AjouteEnfant{&list, &line, true}, true);
+       },
+       "Enter AjouteEnfant::operator()" + onA},
+      {"a preferences chapter's lines added",
+       [&] {
+         line = -1;
+         PourChaqueEnfant(chapitre, AjouteEnfantParam{&preferences, line}, true);
+       },
+       "Enter AjouteEnfantParam::operator()" + onA},
+      {"a preferences chapter expanded",
+       [&] {
+         preferences.SetSelIndex(0);
+         line = 0;
+         PourChaqueEnfant(chapitre, DeveloppeElementParam{&preferences, 0, line, true}, true);
+       },
+       "Enter DeveloppeElementParam::operator()" + onA},
+      {"the positions numbered", [&] { preferences.NumerotePositions(); },
+       "Enter NumerotePosition::operator()" + onChapitre},
+      {"the report types listed in a combo", [&] { combo.SetElements(nullptr, tree.get()); },
+       "Enter AjouteElementProprietes::operator()" + onChapitre},
+      {"the preferences listed", [&] { LanceParamEditionDlg(&client); },
+       "Enter AjouteElementProprietes::operator()" + onChapitre},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    suite::test::LogCapture log;
+    c.run();
+    EXPECT_TRUE(log.Contains("tessaly.vrd", "DEBUG", c.line)) << c.line;
+  }
+  client.SetRoot(nullptr);
 }
 
 // The enablers of the printed-file preferences are operations of their own,

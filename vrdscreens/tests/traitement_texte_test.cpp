@@ -4,7 +4,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "dialog_template_rows.h"
+#include "dialogs_OWL/TraitementTexte.h"
+#include "running_window.h"
 #include "vrdscreens/preferences_traitement_texte.h"
 #include "vrdscreens/scripted_dialogs.h"
 
@@ -76,6 +80,26 @@ TEST_F(TraitementTexteTest, OkStoresAndSavesWhatWasTypedAndBrowsed) {
     EXPECT_EQ(element->get(), text) << element->get_name();
     EXPECT_EQ(Saved(*element), text) << element->get_name();
   }
+}
+
+// The dialog is made from template 10001 of the library: each field shows
+// its label beside it.
+TEST_F(TraitementTexteTest, FieldsAreShownWithTheirLabels) {
+  std::vector<std::string> labels;
+  dialogs::SetWordProcessorScript([&](Dlg& dlg) {
+    const TDialogTraitementTexte* dialog = RunningWindow<TDialogTraitementTexte>();
+    ASSERT_NE(dialog, nullptr);
+    labels = ShownLabels(*dialog, false);
+    const OWL::TDialogTemplate* made = dialog->GetModule()->LoadDialog(10001);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->font, "WYQ Dialog fin");
+    EXPECT_EQ(made->point_size, 8);
+    ExpectMadeFromTemplate(*dialog, *made);
+    dlg.Press(kCancel);
+  });
+  LanceFenetreTraitementTexte(nullptr);
+  EXPECT_EQ(labels,
+            (std::vector<std::string>{"Répertoire de génération", "Extension des fichiers RTF générés", "Programme"}));
 }
 
 TEST_F(TraitementTexteTest, CancelLeavesThePreferencesAsTheyWere) {

@@ -61,14 +61,19 @@ TEST(ZipCommandBlock, EveryFieldIsWrittenOverAnOlderBlock) {
   EXPECT_EQ(block.itemSpec, items);
   EXPECT_EQ(block.messageCallback, &MessageDisplayZip);
 
-  // The image as offset -> 32-bit word; every other byte is zero.
-  std::vector<uint8_t> expected(188, 0);
-  const std::map<int, uint32_t> words = {{0, 188}, {4, 4},  {36, 1}, {40, 5},
-                                         {44, 1},  {68, 1}, {76, 1}, {120, 1}};
-  for (const auto& [offset, value] : words)
-    for (int i = 0; i < 4; ++i) expected[offset + i] = static_cast<uint8_t>(value >> (8 * i));
-  const auto image = vrd::zip::CommandBlockImage(block);
-  EXPECT_EQ(std::vector<uint8_t>(image.begin(), image.end()), expected);
+  EXPECT_EQ(block.structSize, 188u);
+  EXPECT_EQ(block.command, 4u);
+  // The option words by their offset in the 188-byte block (16 + 4 per word);
+  // every other word and the two 16-bit values are zero.
+  const std::map<int, uint32_t> words = {{36, 1}, {40, 5}, {44, 1}, {68, 1}, {76, 1}, {120, 1}};
+  for (int offset = 16; offset < 148; offset += 4) {
+    const auto it = words.find(offset);
+    EXPECT_EQ(block.optionWords[(offset - 16) / 4], it == words.end() ? 0u : it->second) << offset;
+  }
+  EXPECT_EQ(block.option152, 0u);
+  EXPECT_EQ(block.option156, 0u);
+  EXPECT_EQ(block.option158, 0u);
+  for (uint32_t word : block.trailingWords) EXPECT_EQ(word, 0u);
 }
 
 TEST(ZipCommandBlock, FolderItemSpecification) {

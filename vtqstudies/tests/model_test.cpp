@@ -20,6 +20,7 @@
 #include "QMX_mapping/CversionType.h"
 #include "TMdSuiviEtudes.h"
 #include "fixtures.h"
+#include "ltr42/ltr42.h"
 #include "vtqdonnee/donnee_vestra.h"
 #include "wyq/assert.h"
 
@@ -103,7 +104,11 @@ TEST_F(SuiviModelTest, LoadedTickedFilesBecomeStudiesWithHouseholdsAndWealthTax)
   // Entries: only the letters with a value; results: every result letter, empty ones too.
   EXPECT_EQ(Read(a1.Getdonnees2042()), (Letters{{"SALAIRES_V", "32000"}}));
   const Letters results = Read(a1.Getresultats2042());
-  EXPECT_EQ(results.size(), 14u);
+  size_t resultLetters = 0;
+  for (const TDetailLettrage* e = TransfertLettrageVersDetail2042(); e->numero != 0; ++e) {
+    if (std::string(e->nom).rfind("RES_", 0) == 0) ++resultLetters;
+  }
+  EXPECT_EQ(results.size(), resultLetters);
   EXPECT_EQ(results.at("RES_ImpotNet"), "1500");
   EXPECT_EQ(results.at("RES_Decote"), "");
   QMX_mapping::Cresultat_vestra_donneesIR_type a2 = a.GetdonneesIRs().GetdonneesIRAt(1);

@@ -1,5 +1,6 @@
 // The client and study sections of a whole-study text: flat letter lists
 // (`base`) whose letters have names and numbers of their own.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -26,12 +27,16 @@ struct Lettre {
   Transfert transfert;
 };
 
-dmqfiscal::TEtatCivilFiscal& client(TDonneeVestra& d) { return *d.getDonneeVestra()->getEtatCivilDossier(); }
-DonneeVestra& etude(TDonneeVestra& d) { return *d.getDonneeVestra(); }
+dmqfiscal::TEtatCivilFiscal& client(TDonneeVestra& d) { return *d.GetDonneeVestra()->getEtatCivilDossier(); }
+DonneeVestra& etude(TDonneeVestra& d) { return *d.GetDonneeVestra(); }
 
 #define TEXTE(objet, champ)                                              \
   [](TDonneeVestra& d, structListeLettres* l, int32_t s) {               \
     TransfertChaine(objet(d).champ, l->texte, s, sizeof objet(d).champ); \
+  }
+#define STRING(objet, champ)                                             \
+  [](TDonneeVestra& d, structListeLettres* l, int32_t s) {               \
+    TransfertString(objet(d).champ, l->texte, s, sizeof objet(d).champ); \
   }
 #define ENTIER(objet, champ) \
   [](TDonneeVestra& d, structListeLettres* l, int32_t s) { TransfertInt(&objet(d).champ, l->texte, s); }
@@ -72,12 +77,16 @@ void transfertTypeDossier(TDonneeVestra& d, structListeLettres* l, int32_t sens)
   TransfertChaine(d.GetParamVestra()->getTypeDossier(), l->texte, sens, 21);
 }
 
+// The parameters keep the whole name, whatever its length: it goes through a
+// buffer as long as the name (the host's 260 characters at least).
 void transfertNomFichierComp(TDonneeVestra& d, structListeLettres* l, int32_t sens) {
-  char nom[260] = {};
+  constexpr size_t kTailleNomFichier = 260;
   const std::string& actuel = d.GetParamVestra()->getNomFichierComp();
-  std::strncpy(nom, actuel.c_str(), sizeof nom - 1);
-  TransfertChaine(nom, l->texte, sens, sizeof nom);
-  if (sens == kTexteVersChamp) d.GetParamVestra()->setNomFichierComp(nom);
+  const size_t longueur = sens == kChampVersTexte ? actuel.size() : (l->texte != nullptr ? std::strlen(l->texte) : 0);
+  std::vector<char> nom(std::max(kTailleNomFichier, longueur + 1), '\0');
+  if (sens == kChampVersTexte) std::memcpy(nom.data(), actuel.data(), actuel.size());
+  TransfertChaine(nom.data(), l->texte, sens, nom.size());
+  if (sens == kTexteVersChamp) d.GetParamVestra()->setNomFichierComp(nom.data());
 }
 
 // Passwords longer than 24 characters are cut to 24 so that their scrambled
@@ -118,13 +127,14 @@ const std::vector<Lettre>& lettresEtude() {
       {22, "NomFichierComp", 5, 'C', transfertNomFichierComp},
       {18, "MotDePasse", 5, 'C', transfertMotDePasse},
       {20, "VModification", 5, 'C', transfertVModification},
-      {23, "ReferenceDossier", 5, 'C', TEXTE(etude, referenceDossier)},
-      {24, "Guid", 5, 'C', TEXTE(etude, guid)},
+      {23, "ReferenceDossier", 5, 'C', STRING(etude, referenceDossier)},
+      {24, "Guid", 5, 'C', STRING(etude, guid)},
   };
   return lettres;
 }
 
 #undef TEXTE
+#undef STRING
 #undef ENTIER
 #undef COURT
 

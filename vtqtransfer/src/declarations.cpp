@@ -2,29 +2,20 @@
 // object's GUID and tagged with the form's code; and their attached notes.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "contexte_lecture.h"
+#include "declarations_par_id.h"
+#include "formulaires_communs.h"
 #include "guids_foyer.h"
 #include "sections.h"
 #include "versions.h"
 #include "vtqdonnee/donnee_vestra.h"
-#include "wyqmisc/wyqmisc.h"
 
 namespace {
 
 constexpr size_t kTailleTitre = 80;
 constexpr size_t kTailleCorps = 3072;
-
-// The form object's GUID, generated and stored back when it has none.
-template <class Formulaire>
-std::string guidDe(Formulaire& formulaire) {
-  std::string guid = formulaire.getGuid();
-  if (guid.empty()) {
-    guid = KLB::GenerateStringGUID();
-    formulaire.setGuid(guid);
-  }
-  return guid;
-}
 
 void copieCoupee(char* destination, const std::string& source, size_t taille) {
   const size_t longueur = std::min(source.size(), taille);
@@ -32,8 +23,23 @@ void copieCoupee(char* destination, const std::string& source, size_t taille) {
   destination[longueur] = '\0';
 }
 
-// Writes one declaration: the section's writer when there is one, else the
-// frame of the declaration and its attached notes. Appended when it succeeds.
+// The section that reads a declaration of that code, null when none does:
+// a code outside the eight, a 2074 of an earlier year than the running
+// release's (a file that does not say is of that year), a 2035 or a 2072
+// where the study does not take them.
+const vtqtransfer::SectionDeclaration* SectionLue(const std::string& code, const std::string& version,
+                                                  bool autoriseBNC_SCI) {
+  const vtqtransfer::SectionDeclaration* section = vtqtransfer::SectionParCode(code);
+  if (section == nullptr) return nullptr;
+  const bool anneeCourante = version.empty() || version.substr(0, 4) == vtqtransfer::VersionCourante().substr(0, 4);
+  if (code == "2074" && !anneeCourante) return nullptr;
+  if ((code == "2035" || code == "2072") && !autoriseBNC_SCI) return nullptr;
+  return section;
+}
+
+// Writes one declaration (its GUID is taken, or made, by the caller just
+// before): the section's writer when there is one, else the frame of the
+// declaration and its attached notes. Appended when it succeeds.
 bool EcritDeclaration(TEchangeXmlImpl& impl, const std::string& guid, const char* code,
                       vestra::CdeclarationsType& declarations) {
   const vtqtransfer::SectionDeclaration* section = vtqtransfer::SectionParCode(code);
@@ -52,48 +58,55 @@ bool EcritDeclaration(TEchangeXmlImpl& impl, const std::string& guid, const char
 
 }  // namespace
 
-vtqtransfer::GuidsFoyer vtqtransfer::GuidsDuFoyer(TDonneeIR& foyer) {
-  GuidsFoyer guids{guidDe(*foyer.getDonnee2042()), guidDe(*foyer.Donnee2044()), guidDe(*foyer.Declaration2047()),
-                   guidDe(*foyer.getDonnee2074()), foyer.getBouclierN()->getGuid()};
-  if (guids.bouclier.empty()) {
-    guids.bouclier = guidDe(*foyer.getBouclierN());
-    if (foyer.getBouclierN1()->getGuid().empty()) foyer.getBouclierN1()->setGuid(guids.bouclier);
+std::string vtqtransfer::GuidDesBoucliers(TDonneeIR& foyer) {
+  std::string guid = foyer.getBouclierN()->getGuid();
+  if (guid.empty()) {
+    guid = GuidDuFormulaire(*foyer.getBouclierN());
+    if (foyer.getBouclierN1()->getGuid().empty()) foyer.getBouclierN1()->setGuid(guid);
   }
+  return guid;
+}
+
+vtqtransfer::GuidsFoyer vtqtransfer::GuidsDuFoyer(TDonneeIR& foyer) {
+  GuidsFoyer guids;
+  guids.d2042 = GuidDuFormulaire(*foyer.getDonnee2042());
+  guids.d2044 = GuidDuFormulaire(*foyer.getDonnee2044());
+  guids.d2047 = GuidDuFormulaire(*foyer.Declaration2047());
+  guids.d2074 = GuidDuFormulaire(*foyer.getDonnee2074());
+  guids.bouclier = GuidDesBoucliers(foyer);
   return guids;
 }
 
+// Each form's GUID is taken, or made, just before its own declaration.
 bool TEchangeXmlImpl::ExportXMLDeclarations(vestra::CdeclarationsType& declarations) {
+  using vtqtransfer::GuidDuFormulaire;
   const std::string type = donnee_.GetParamVestra()->getTypeDossier();
-  DonneeVestra* etude = donnee_.getDonneeVestra();
-  if (type == "2035") return EcritDeclaration(*this, guidDe(*donnee_.GetDonnee2035()), "2035", declarations);
-  if (type == "SCI") return EcritDeclaration(*this, guidDe(*donnee_.GetDonnee2072()), "2072", declarations);
+  DonneeVestra* etude = donnee_.GetDonneeVestra();
+  if (type == "2035") return EcritDeclaration(*this, GuidDuFormulaire(*donnee_.GetDonnee2035()), "2035", declarations);
+  if (type == "SCI") return EcritDeclaration(*this, GuidDuFormulaire(*donnee_.GetDonnee2072()), "2072", declarations);
 
   auto* ir = dynamic_cast<TDonneeFiscaleIR*>(etude->getDonneeFiscaleIR());
   const size_t foyers = ir != nullptr ? ir->getListeDonneeIR().size() : 0;
   for (size_t i = 0; i < foyers; ++i) {
     donnee_.GetParamVestra()->setIndiceDonneeIR(static_cast<int>(i));
-    const vtqtransfer::GuidsFoyer guids = vtqtransfer::GuidsDuFoyer(ir->getListeDonneeIR()[i]);
-    EcritDeclaration(*this, guids.d2042, "2042", declarations);
-    EcritDeclaration(*this, guids.d2044, "2044", declarations);
-    EcritDeclaration(*this, guids.d2047, "2047", declarations);
-    EcritDeclaration(*this, guids.d2074, "2074", declarations);
-    EcritDeclaration(*this, guids.bouclier, "BOUCLIER", declarations);
+    TDonneeIR& foyer = ir->getListeDonneeIR()[i];
+    EcritDeclaration(*this, GuidDuFormulaire(*foyer.getDonnee2042()), "2042", declarations);
+    EcritDeclaration(*this, GuidDuFormulaire(*foyer.Donnee2044()), "2044", declarations);
+    EcritDeclaration(*this, GuidDuFormulaire(*foyer.Declaration2047()), "2047", declarations);
+    EcritDeclaration(*this, GuidDuFormulaire(*foyer.getDonnee2074()), "2074", declarations);
+    EcritDeclaration(*this, vtqtransfer::GuidDesBoucliers(foyer), "BOUCLIER", declarations);
   }
-  return EcritDeclaration(*this, guidDe(*etude->getDonneeFiscaleISF()->getDonnee2725()), "2725", declarations);
+  TDonnee2725& formulaire2725 = *etude->getDonneeFiscaleISF()->getDonnee2725();
+  return EcritDeclaration(*this, GuidDuFormulaire(formulaire2725), "2725", declarations);
 }
 
 bool TEchangeXmlImpl::importXmlDeclarationGenerique(vestra::CdeclarationType declaration,
                                                     const std::string& version) {
   const std::string code = declaration.Getcode();
-  const vtqtransfer::SectionDeclaration* section = vtqtransfer::SectionParCode(code);
+  const vtqtransfer::SectionDeclaration* section =
+      SectionLue(code, version, donnee_.GetParamVestra()->getAutoriseImportDossierBNC_SCI());
   if (section == nullptr) return true;
   const vtqtransfer::ContexteLecture lieu(*this, "formulaire " + code);
-  const bool anneeCourante =
-      version.empty() || version.substr(0, 4) == vtqtransfer::VersionCourante().substr(0, 4);
-  if (code == "2074" && !anneeCourante) return true;
-  if ((code == "2035" || code == "2072") && !donnee_.GetParamVestra()->getAutoriseImportDossierBNC_SCI()) {
-    return true;
-  }
   if (section->lire != nullptr) return (this->*section->lire)(declaration, version);
   // No reader for this form: only its attached notes are read.
   if (section->slotNotes < 0 || !declaration.Hasnotes_jointes()) return true;
@@ -101,23 +114,47 @@ bool TEchangeXmlImpl::importXmlDeclarationGenerique(vestra::CdeclarationType dec
                                declaration.Getnotes_jointes());
 }
 
+// Without households in the text, the forms of a household are read into the
+// current one; a study that has none cannot take them, and the text is
+// refused rather than read without them.
 bool TEchangeXmlImpl::ImportXMLDeclarations(vestra::CdeclarationsType declarations, const std::string& version) {
   const int nombre = declarations.GetdeclarationCount();
   for (int i = 0; i < nombre; ++i) {
     const vtqtransfer::ContexteLecture lieu(*this, "déclaration n° " + std::to_string(i + 1));
-    importXmlDeclarationGenerique(declarations.GetdeclarationAt(i), version);
+    vestra::CdeclarationType declaration = declarations.GetdeclarationAt(i);
+    const std::string code = declaration.Getcode();
+    const vtqtransfer::SectionDeclaration* section =
+        SectionLue(code, version, donnee_.GetParamVestra()->getAutoriseImportDossierBNC_SCI());
+    if (section != nullptr && section->duFoyer && vtqtransfer::FoyerCourant(donnee_) == nullptr) {
+      throw altova::CXmlException(
+          0, "le formulaire " + code + " est celui d'un foyer fiscal, et ni le texte (donneeirs) ni l'étude n'en ont");
+    }
+    importXmlDeclarationGenerique(declaration, version);
   }
   return true;
 }
 
+// The households look their declarations up in the index that the household
+// reader keeps for the whole text; called on its own, the declarations are
+// gathered for this one call.
 bool TEchangeXmlImpl::ImportXMLDeclarationsViaDonneeIr(vestra::CdeclarationsType declarations,
                                                        const std::string& id, const std::string& version) {
-  const int nombre = declarations.GetdeclarationCount();
-  for (int i = 0; i < nombre; ++i) {
-    const vtqtransfer::ContexteLecture lieu(*this, "déclaration n° " + std::to_string(i + 1));
-    vestra::CdeclarationType declaration = declarations.GetdeclarationAt(i);
-    const std::string guid = declaration.Getid();
-    if (guid == id) importXmlDeclarationGenerique(declaration, version);
+  vtqtransfer::DeclarationsParId* place = nullptr;
+  std::optional<vtqtransfer::DeclarationsParId> pourCetAppel;
+  vtqtransfer::DeclarationsParId* index = declarationsParId_;
+  if (index == nullptr || !index->Pour(declarations)) index = &pourCetAppel.emplace(place, declarations);
+  if (!index->Rassemblees()) {
+    const int nombre = declarations.GetdeclarationCount();
+    for (int i = 0; i < nombre; ++i) {
+      const vtqtransfer::ContexteLecture lieu(*this, "déclaration n° " + std::to_string(i + 1));
+      vestra::CdeclarationType declaration = declarations.GetdeclarationAt(i);
+      index->Ajoute(declaration.Getid(), i, declaration);
+    }
+    index->FinDesDeclarations();
+  }
+  if (const vtqtransfer::DeclarationsParId::Declaration* trouvee = index->Cherche(id)) {
+    const vtqtransfer::ContexteLecture lieu(*this, "déclaration n° " + std::to_string(trouvee->position + 1));
+    importXmlDeclarationGenerique(trouvee->element, version);
   }
   return true;
 }
@@ -132,7 +169,7 @@ int TEchangeXmlImpl::slotNotesFoyer(int slot, int slotFoyer1) {
 
 bool TEchangeXmlImpl::exportMDNotesJointes(int slot, int slotFoyer1, vestra::CdeclarationType& declaration) {
   const int choisi = slotNotesFoyer(slot, slotFoyer1);
-  const TListeFeuillet* liste = donnee_.getDonneeVestra()->getListeFeuillets(choisi);
+  const TListeFeuillet* liste = donnee_.GetDonneeVestra()->getListeFeuillets(choisi);
   if (liste == nullptr || liste->empty()) return true;
   vestra::Cnotes_jointesType notes;
   const bool ok = ExportXMLNotesJointes(choisi, notes);
@@ -141,7 +178,7 @@ bool TEchangeXmlImpl::exportMDNotesJointes(int slot, int slotFoyer1, vestra::Cde
 }
 
 bool TEchangeXmlImpl::ExportXMLNotesJointes(int slot, vestra::Cnotes_jointesType& notes) {
-  const TListeFeuillet* liste = donnee_.getDonneeVestra()->getListeFeuillets(slot);
+  const TListeFeuillet* liste = donnee_.GetDonneeVestra()->getListeFeuillets(slot);
   if (liste == nullptr) return false;
   for (size_t i = 0; i < liste->size(); ++i) {
     const TFeuillet& feuillet = (*liste)[i];
@@ -155,7 +192,7 @@ bool TEchangeXmlImpl::ExportXMLNotesJointes(int slot, vestra::Cnotes_jointesType
 }
 
 bool TEchangeXmlImpl::ImportXMLNotesJointes(int slot, vestra::Cnotes_jointesType notes) {
-  TListeFeuillet* liste = donnee_.getDonneeVestra()->getListeFeuillets(slot);
+  TListeFeuillet* liste = donnee_.GetDonneeVestra()->getListeFeuillets(slot);
   if (liste == nullptr) return false;
   const int nombre = notes.Getnote_jointeCount();
   for (int i = 0; i < nombre; ++i) {

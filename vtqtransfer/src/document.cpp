@@ -90,14 +90,10 @@ bool TEchangeXmlImpl::exportXml(std::string& texte, int32_t typeRacine) {
   racine.Addclients(clients);
   racine.Addetudes(etudes);
 
+  const bool fiscaliteSeule = typeRacine == kRacineFiscalite;
+  document.SetRootElementName("", fiscaliteSeule ? "fiscalite" : "vestra");
   document.SetEncoding("ISO-8859-1");
-  if (typeRacine == kRacineFiscalite) {
-    document.SetRootElementName("", "fiscalite");
-    texte = document.SaveToString(fiscalite, true, true);
-  } else {
-    document.SetRootElementName("", "vestra");
-    texte = document.SaveToString(racine, true, true);
-  }
+  texte = document.SaveToString(fiscaliteSeule ? static_cast<vestra::CvestraNode&>(fiscalite) : racine, true, true);
   return resultat;
 }
 

@@ -1,12 +1,13 @@
 // The tax households of the study: GUID, the GUIDs of their declarations and
 // their identity (period and persons).
 #include "contexte_lecture.h"
+#include "declarations_par_id.h"
 #include "guids_foyer.h"
 #include "vtqdonnee/donnee_vestra.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
 
 bool TEchangeXmlImpl::exportXmlDonneeIrs(vestra::CdonneeirsType& donneeirs) {
-  auto* ir = dynamic_cast<TDonneeFiscaleIR*>(donnee_.getDonneeFiscaleIR());
+  auto* ir = dynamic_cast<TDonneeFiscaleIR*>(donnee_.GetDonneeVestra()->getDonneeFiscaleIR());
   if (ir == nullptr) return true;
   const size_t nombre = ir->getListeDonneeIR().size();
   for (size_t i = 0; i < nombre; ++i) {
@@ -14,7 +15,8 @@ bool TEchangeXmlImpl::exportXmlDonneeIrs(vestra::CdonneeirsType& donneeirs) {
     vestra::CdonneeirType donneeir;
     donneeir.Addid(altova::CSchemaString(foyer.getGuid()));
 
-    // Written before the declarations: forms without a GUID get it now.
+    // Written before the declarations: forms without a GUID get it now, so
+    // that the household lists every declaration the walk writes after it.
     const vtqtransfer::GuidsFoyer guids = vtqtransfer::GuidsDuFoyer(foyer);
     vestra::Cdeclaration_idsType ids;
     for (const std::string& guid : {guids.d2042, guids.d2044, guids.d2047, guids.d2074, guids.bouclier}) {
@@ -43,10 +45,12 @@ bool TEchangeXmlImpl::exportXmlDonneeIrs(vestra::CdonneeirsType& donneeirs) {
 
 bool TEchangeXmlImpl::importXmlDonneeIrs(vestra::CdonneeirsType donneeirs, vestra::CdeclarationsType declarations,
                                          const std::string& version) {
-  auto* ir = dynamic_cast<TDonneeFiscaleIR*>(donnee_.getDonneeFiscaleIR());
   const int nombre = donneeirs.GetdonneeirCount();
+  auto* ir = dynamic_cast<TDonneeFiscaleIR*>(donnee_.GetDonneeVestra()->getDonneeFiscaleIR());
   if (nombre == 0 || ir == nullptr) return true;
   ir->supprimeToutesDonneesIR();
+  // Each household finds the declarations it lists here.
+  vtqtransfer::DeclarationsParId parId(declarationsParId_, declarations);
   for (int i = 0; i < nombre; ++i) {
     const vtqtransfer::ContexteLecture lieu(*this, "foyer fiscal n° " + std::to_string(i + 1));
     vestra::CdonneeirType donneeir = donneeirs.GetdonneeirAt(i);
@@ -77,6 +81,6 @@ bool TEchangeXmlImpl::importXmlDonneeIrs(vestra::CdonneeirsType donneeirs, vestr
       if (identdonnee.HasdateFin()) identite->setDateFin(wyq::Date(identdonnee.GetdateFin(), wyq::Date::kFormatISO));
     }
   }
-  donnee_.getDonneeVestra()->UpdateReports();
+  donnee_.GetDonneeVestra()->UpdateReports();
   return true;
 }

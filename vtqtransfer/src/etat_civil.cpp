@@ -14,17 +14,18 @@ bool TEchangeXmlImpl::exportXmlEtatsCivils(vestra::CetatcivilsType& etatcivils) 
   const bool lettresVides = LectureItemOuiNonDefautNon(kItemLettresVides);
   TListeLettres liste;
   TCreerLettrage_EC().Execute(liste.address(), false);
-  donnee_.getDonneeVestra()->getEtatCivilDossier()->TransfertEC(liste.get(), 1);
+  donnee_.GetDonneeVestra()->getEtatCivilDossier()->TransfertEC(liste.get(), 1);
 
   vestra::CetatcivilType etatcivil;
   for (structListeLettres* l = liste.first(); !FinListeLettre(l); l = VaLettreSuivante(l)) {
-    char nom[kTailleNom + 1] = {};
+    char nom[kTailleNom] = {};
     if (LettrageEC_GetNom(l->numero, nom, kTailleNom) == 0 || l->texte == nullptr) continue;
     if (!SiLettreExisteEtNonVide(l) && !lettresVides) continue;
     vestra::ClettreType lettre{std::string(l->texte)};
     lettre.Addcode(altova::CSchemaString(nom));
     etatcivil.Addlettre(lettre);
   }
+  LibereLettre(liste.address());
   etatcivil.Addid(altova::CSchemaString("0"));
   etatcivils.Addetatcivil(etatcivil);
   return true;
@@ -44,7 +45,7 @@ bool TEchangeXmlImpl::importXmlEtatsCivils(vestra::CetatcivilsType etatcivils, c
         const std::string texte = lettre;
         AjouteLettre(liste.address(), StringAsIdEC(code.c_str()), texte.c_str(), 0, 0, 1, 1);
       }
-      donnee_.getDonneeVestra()->getEtatCivilDossier()->TransfertEC(liste.get(), 0);
+      donnee_.GetDonneeVestra()->getEtatCivilDossier()->TransfertEC(liste.get(), 0);
     }
   }
   return true;

@@ -50,8 +50,8 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2042(vestra::CdeclarationType& declara
   return true;
 }
 
+// The current household's index is read again wherever it is used.
 bool TEchangeXmlImpl::ImportXMLDeclaration2042(vestra::CdeclarationType declaration, const std::string& version) {
-  const int indice = donnee_.GetParamVestra()->getIndiceDonneeIR();
   TDonneeIR* foyer = vtqtransfer::FoyerCourant(donnee_);
   if (foyer == nullptr) return false;
   TDonnee2042* formulaire = foyer->getDonnee2042();
@@ -71,8 +71,11 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2042(vestra::CdeclarationType declarat
   if (declaration.Hasresultat()) {
     TListeLettres lettres;
     ImportXMLLettreGenerique(declaration.Getresultat(), lettres.address(), kFormulaire2042);
-    if (indice == 0) donnee_.getDonneeVestra()->SetListeLettreResComp(lettres.get());
-    TransfertResultat2042(lettres.get(), donnee_.GetResultat2042Sauvegardes(indice), 0, 1);
+    if (donnee_.GetParamVestra()->getIndiceDonneeIR() == 0) {
+      donnee_.GetDonneeVestra()->SetListeLettreResComp(lettres.get());
+    }
+    TransfertResultat2042(lettres.get(),
+                          donnee_.GetResultat2042Sauvegardes(donnee_.GetParamVestra()->getIndiceDonneeIR()), 0, 1);
   }
   if (declaration.Hasdeclaration_2042()) {
     vestra::Cdeclaration_2042Type listes = declaration.Getdeclaration_2042();

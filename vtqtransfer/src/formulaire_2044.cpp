@@ -59,8 +59,8 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2044(vestra::CdeclarationType& declara
   }
   exportMDNotesJointes(kSlotNotes, kSlotNotesFoyer1, declaration);
   vestra::CproprietesType proprietes;
-  const bool ok = ExportXMLDeclaration2044Proprietes(proprietes);
   vestra::Cdeclaration_2044Type declaration2044;
+  const bool ok = ExportXMLDeclaration2044Proprietes(proprietes);
   declaration2044.Addproprietes(proprietes);
   declaration.Adddeclaration_2044(declaration2044);
   return ok;

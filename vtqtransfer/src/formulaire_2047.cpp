@@ -43,17 +43,18 @@ ListeRevenus EcritureParCode(dmqfiscal2047::TDeclaration2047& formulaire, int co
   }
 }
 
-// Reads one income into the work object and appends a copy when `garde`
-// accepts it; a file of another release is converted first.
+// Reads one income into the work object, through the call's empty index,
+// and appends a copy when `garde` accepts it; a file of another release is
+// converted first.
 template <class Revenu, class Liste, class Garde>
-void LisRevenu(TDonneeVestra& donnee, Revenu& travail, Liste* liste, structListeLettres*& lettres,
+void LisRevenu(TDonneeVestra& donnee, Revenu& travail, const TIndex& index, Liste* liste, structListeLettres*& lettres,
                const std::string& version, Garde garde) {
   travail.Init();
   if (vtqtransfer::EstAncienneVersion(version)) {
     travail.moulinette(TMoulinetteInfo(version, lettres));
     donnee.GetParamVestra()->setConversion(true);
   }
-  travail.Transfert(lettres, TIndex(), 0);
+  travail.Transfert(lettres, index, 0);
   if (garde(travail)) liste->AjouteElement(travail);
 }
 
@@ -73,13 +74,14 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2047(vestra::CdeclarationType& declara
     declaration.Addformulaire_principal(formulaire);
   }
   exportMDNotesJointes(kSlotNotes, kSlotNotesFoyer1, declaration);
-  vestra::Cdeclaration_2047Type listes;
+  // The three lists are written first, then gathered under a new declaration_2047.
+  vestra::CrevenusType revenus[kNombreListes];
   for (int code = 0; code < kNombreListes; ++code) {
-    vestra::CrevenusType revenus;
-    revenus.Addcode(vestra::CrevenuType_code(code));
-    ExportXMLDeclaration2047Revenus(revenus);
-    listes.Addrevenus(revenus);
+    revenus[code].Addcode(vestra::CrevenuType_code(code));
+    ExportXMLDeclaration2047Revenus(revenus[code]);
   }
+  vestra::Cdeclaration_2047Type listes;
+  for (vestra::CrevenusType& liste : revenus) listes.Addrevenus(liste);
   declaration.Adddeclaration_2047(listes);
   return true;
 }
@@ -132,9 +134,11 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2047(vestra::CdeclarationType declarat
 
 bool TEchangeXmlImpl::ImportXMLDeclaration2047Revenus(vestra::CrevenusType revenus, const std::string& version) {
   TDonneeIR* foyer = vtqtransfer::FoyerCourant(donnee_);
+  // One work object of each kind and one empty index for the whole call.
   dmqfiscal2047::TRevenuAvecCreditImpot avecCredit;
   dmqfiscal2047::TRevenuTauxEffectif tauxEffectif;
   dmqfiscal2047::TRevenuVMEtrangeres vmEtrangeres;
+  const TIndex index{};
   const int code = revenus.Getcode().GetEnumerationValue();
   const int nombre = revenus.GetrevenuCount();
   for (int i = 0; i < nombre && foyer != nullptr; ++i) {
@@ -146,14 +150,16 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2047Revenus(vestra::CrevenusType reven
     switch (code) {
       case 0:
         // An income with a tax credit counts only with a foreign income.
-        LisRevenu(donnee_, avecCredit, formulaire->getListeRevenuAvecCreditImpot(), lettres.handle(), version,
+        LisRevenu(donnee_, avecCredit, index, formulaire->getListeRevenuAvecCreditImpot(), lettres.handle(), version,
                   [](const dmqfiscal2047::TRevenu2047& r) { return r.getMontantRevenuEtranger() != 0.0; });
         break;
       case 1:
-        LisRevenu(donnee_, tauxEffectif, formulaire->getListeRevenuTauxEffectif(), lettres.handle(), version, Toujours);
+        LisRevenu(donnee_, tauxEffectif, index, formulaire->getListeRevenuTauxEffectif(), lettres.handle(), version,
+                  Toujours);
         break;
       case 2:
-        LisRevenu(donnee_, vmEtrangeres, formulaire->getListeRevenuVMEtrangeres(), lettres.handle(), version, Toujours);
+        LisRevenu(donnee_, vmEtrangeres, index, formulaire->getListeRevenuVMEtrangeres(), lettres.handle(), version,
+                  Toujours);
         break;
       default:
         break;  // a code outside the three: the letters are dropped

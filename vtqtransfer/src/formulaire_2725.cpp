@@ -27,34 +27,84 @@ int AnnexeParCode(const std::string& code) {
   return -1;
 }
 
-// Calls `action` with the element list of annex `annexe` (0 to 6).
+// An element list as the writer reaches it (through the study), as the
+// reader does (through the form), and its current-index accessors.
+template <class Liste>
+struct Acces {
+  Liste* (TDonneeVestra::*ecriture)();
+  Liste* (TDonnee2725::*lecture)();
+  int16_t (Liste::*courant)() const;
+  void (Liste::*choisit)(int16_t);
+};
+
+// Calls `action` with the accessors of annex `annexe` (0 to 6).
 template <class Action>
-void AvecListe(TDonnee2725& formulaire, int annexe, Action action) {
+void AvecAcces(int annexe, Action action) {
   switch (annexe) {
-    case 0: action(*formulaire.DonneeAnnexe1ISF()); break;
-    case 1: action(*formulaire.DonneeAnnexe2ISF()); break;
-    case 2: action(*formulaire.DonneeAnnexe3ISF()); break;
-    case 3: action(*formulaire.DonneeAnnexe3_2ISF()); break;
-    case 4: action(*formulaire.DonneeAnnexe4ISF()); break;
-    case 5: action(*formulaire.DonneeEtrangerISF()); break;
-    case 6: action(*formulaire.DonneeImpotISF()); break;
+    case 0:
+      action(Acces<TDonneeAnnexe1ISF>{&TDonneeVestra::GetDonneeAnnexe1ISF, &TDonnee2725::DonneeAnnexe1ISF,
+                                      &TDonneeAnnexe1ISF::getIndexAnnexe1, &TDonneeAnnexe1ISF::setIndexAnnexe1});
+      break;
+    case 1:
+      action(Acces<TDonneeAnnexe2ISF>{&TDonneeVestra::GetDonneeAnnexe2ISF, &TDonnee2725::DonneeAnnexe2ISF,
+                                      &TDonneeAnnexe2ISF::getIndexAnnexe2, &TDonneeAnnexe2ISF::setIndexAnnexe2});
+      break;
+    case 2:
+      action(Acces<TDonneeAnnexe3ISF>{&TDonneeVestra::GetDonneeAnnexe3ISF, &TDonnee2725::DonneeAnnexe3ISF,
+                                      &TDonneeAnnexe3ISF::getIndexAnnexe3, &TDonneeAnnexe3ISF::setIndexAnnexe3});
+      break;
+    case 3:
+      action(Acces<TDonneeAnnexe3_2ISF>{&TDonneeVestra::GetDonneeAnnexe3_2ISF, &TDonnee2725::DonneeAnnexe3_2ISF,
+                                        &TDonneeAnnexe3_2ISF::getIndexAnnexe3_2,
+                                        &TDonneeAnnexe3_2ISF::setIndexAnnexe3_2});
+      break;
+    case 4:
+      action(Acces<TDonneeAnnexe4ISF>{&TDonneeVestra::GetDonneeAnnexe4ISF, &TDonnee2725::DonneeAnnexe4ISF,
+                                      &TDonneeAnnexe4ISF::getIndexAnnexe4, &TDonneeAnnexe4ISF::setIndexAnnexe4});
+      break;
+    case 5:
+      action(Acces<TDonneeEtrangerISF>{&TDonneeVestra::GetDonneeEtrangerISF, &TDonnee2725::DonneeEtrangerISF,
+                                       &TDonneeEtrangerISF::getIndexEtranger, &TDonneeEtrangerISF::setIndexEtranger});
+      break;
+    case 6:
+      action(Acces<TDonneeImpotISF>{&TDonneeVestra::GetDonneeImpotISF, &TDonnee2725::DonneeImpotISF,
+                                    &TDonneeImpotISF::getIndexImpot, &TDonneeImpotISF::setIndexImpot});
+      break;
     default: break;
   }
 }
 
 TDonnee2725& Formulaire(TDonneeVestra& donnee) { return *donnee.GetDonneeVestra()->getDonneeFiscaleISF()->getDonnee2725(); }
 
+// How many elements an annex list holds: the size of the list itself (its
+// 16-bit count turns negative past 32767), the taxes' list for the taxes.
+template <class Liste>
+size_t NombreElements(Liste& liste) {
+  return liste.getElements().size();
+}
+size_t NombreElements(TDonneeImpotISF& liste) { return liste.getImpot().size(); }
+
+// The most elements every annex list holds.
+constexpr size_t kNombreMaximum = TListeElementsISF<TDonneeAnnexe1>::kNombreMaximum;
+
+[[noreturn]] void TropDElements(const char* code) {
+  throw altova::CXmlException(0, std::string("l'annexe « ") + code + " » dépasse les " +
+                                     std::to_string(kNombreMaximum) + " éléments qu'une annexe peut tenir");
+}
+
 // An element read from a file: appended to its annex...
 template <class Liste>
-void RangeElement(Liste& liste, const typename Liste::Element& element, int) {
+void RangeElement(Liste& liste, const typename Liste::Element& element, int, const char* code) {
+  if (NombreElements(liste) >= kNombreMaximum) TropDElements(code);
   liste.AjouteElement(element);
 }
 
 // ...except an annex-4 element of category 1, 18 or 21, which takes the place
 // of the list's element of that category and is lost when there is none...
-void RangeElement(TDonneeAnnexe4ISF& liste, const TDonneeAnnexe4& element, int) {
+void RangeElement(TDonneeAnnexe4ISF& liste, const TDonneeAnnexe4& element, int, const char* code) {
   const int32_t categorie = element.getCategorie();
   if (categorie != 1 && categorie != 18 && categorie != 21) {
+    if (NombreElements(liste) >= kNombreMaximum) TropDElements(code);
     liste.AjouteElement(element);
     return;
   }
@@ -64,9 +114,10 @@ void RangeElement(TDonneeAnnexe4ISF& liste, const TDonneeAnnexe4& element, int) 
 
 // ...and a tax, which takes the place of the tax at its position `p`; the
 // list grows to hold a tax the file has beyond its end, so that none is lost.
-void RangeElement(TDonneeImpotISF& liste, const TDonneeImpot& element, int p) {
+void RangeElement(TDonneeImpotISF& liste, const TDonneeImpot& element, int p, const char* code) {
   std::vector<TDonneeImpot>& impots = liste.getImpot();
   if (p < 0) return;
+  if (static_cast<size_t>(p) >= kNombreMaximum) TropDElements(code);
   if (static_cast<size_t>(p) >= impots.size()) impots.resize(static_cast<size_t>(p) + 1);
   impots[static_cast<size_t>(p)] = element;
 }
@@ -74,8 +125,8 @@ void RangeElement(TDonneeImpotISF& liste, const TDonneeImpot& element, int p) {
 }  // namespace
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2725(vestra::CdeclarationType& declaration) {
-  TDonnee2725& formulaire = Formulaire(donnee_);
   const TListeFeuillet* notes = donnee_.getDonneeVestra()->getListeFeuillets(kSlotNotes);
+  const size_t nombreNotes = notes != nullptr ? notes->size() : 0;
   {
     // The form's letters are built with the first element of every list
     // current; each list gets its own current element back afterwards.
@@ -83,66 +134,77 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2725(vestra::CdeclarationType& declara
     CreeLettrageDISF(lettres.address(), 0);
     std::array<int16_t, kNombreListes> courants{};
     for (int annexe = 0; annexe < kNombreListes; ++annexe) {
-      AvecListe(formulaire, annexe, [&](auto& liste) {
-        courants[static_cast<size_t>(annexe)] = liste.getIndex();
-        liste.setIndex(0);
+      AvecAcces(annexe, [&](auto acces) {
+        courants[static_cast<size_t>(annexe)] = ((donnee_.*acces.ecriture)()->*acces.courant)();
       });
     }
-    formulaire.TransfertLettres(lettres.get(), 1);
     for (int annexe = 0; annexe < kNombreListes; ++annexe) {
-      AvecListe(formulaire, annexe, [&](auto& liste) { liste.setIndex(courants[static_cast<size_t>(annexe)]); });
+      AvecAcces(annexe, [&](auto acces) { ((donnee_.*acces.ecriture)()->*acces.choisit)(0); });
+    }
+    Formulaire(donnee_).TransfertLettres(lettres.get(), 1);
+    for (int annexe = 0; annexe < kNombreListes; ++annexe) {
+      AvecAcces(annexe, [&](auto acces) {
+        ((donnee_.*acces.ecriture)()->*acces.choisit)(courants[static_cast<size_t>(annexe)]);
+      });
     }
     vestra::Cformulaire_principalType principal;
     ExportXMLLettreGenerique(principal, lettres.get(), kFormulaireISF);
     declaration.Addformulaire_principal(principal);
   }
   bool ok = true;
-  if (notes != nullptr && !notes->empty()) {
+  if (nombreNotes > 0) {
     vestra::Cnotes_jointesType element;
     ok = ExportXMLNotesJointes(kSlotNotes, element);
     if (ok) declaration.Addnotes_jointes(element);
   }
+  std::array<vestra::CannexesType, kNombreAnnexes> annexes;
+  for (int i = 0; i < kNombreAnnexes; ++i) {
+    annexes[static_cast<size_t>(i)].Addcode(vestra::CannexeType_code(kCodes[i]));
+  }
   vestra::Cdeclaration_2725Type declaration2725;
+  std::array<bool, kNombreAnnexes> ecrites{};
+  for (size_t i = 0; i < annexes.size(); ++i) ecrites[i] = ExportXMLDeclaration2725Annexes(annexes[i]);
   bool uneAnnexe = false;
-  for (const char* code : kCodes) {
-    vestra::CannexesType annexes;
-    annexes.Addcode(vestra::CannexeType_code(code));
-    if (ExportXMLDeclaration2725Annexes(annexes)) {
-      declaration2725.Addannexes(annexes);
-      uneAnnexe = true;
-    }
+  for (size_t i = 0; i < annexes.size(); ++i) {
+    if (!ecrites[i]) continue;
+    declaration2725.Addannexes(annexes[i]);
+    uneAnnexe = true;
   }
   if (uneAnnexe) declaration.Adddeclaration_2725(declaration2725);
   return ok;
 }
 
+// Each element is made current in turn: a written list is left on its last
+// element, an empty one keeps its current index. A list longer than its
+// 16-bit current index reaches is refused before anything is written, as its
+// reader would refuse it.
 bool TEchangeXmlImpl::ExportXMLDeclaration2725Annexes(vestra::CannexesType& annexes) {
-  TDonnee2725& formulaire = Formulaire(donnee_);
   const int annexe = AnnexeParCode(annexes.Getcode());
-  // Writes element i, made current beforehand, through `transfert`.
-  auto ecrit = [&](int i, auto transfert) {
+  // Writes element i, made current by `choisit`, through `transfert`.
+  auto ecrit = [&](size_t i, auto choisit, auto transfert) {
     TListeLettres lettres;
     CreeLettrageDISF(lettres.address(), 1);
+    choisit();
     transfert(lettres.get());
     vestra::CannexeType element;
-    element.Addid(vtqtransfer::IdPosition(static_cast<size_t>(i)));
+    element.Addid(vtqtransfer::IdPosition(i));
     vestra::CbaseType base;
     ExportXMLLettreGenerique(base, lettres.get(), kFormulaireISF);
     element.Addbase(base);
     annexes.Addannexe(element);
   };
   if (annexe == kRevenus) {
-    ecrit(0, [&](structListeLettres* lettres) { formulaire.DonneeRevenuISF()->TransfertLettres(lettres, 1); });
+    ecrit(0, [] {}, [&](structListeLettres* lettres) { donnee_.GetDonneeRevenuISF()->TransfertLettres(lettres, 1); });
     return true;
   }
-  // Each element is made current in turn: a written list is left on its last
-  // element, an empty one keeps its current index.
-  int nombre = 0;
-  AvecListe(formulaire, annexe, [&](auto& liste) {
-    nombre = liste.getNbElement();
-    for (int i = 0; i < nombre; ++i) {
-      liste.setIndex(static_cast<int16_t>(i));
-      ecrit(i, [&](structListeLettres* lettres) { liste.TransfertLettres(lettres, 1); });
+  size_t nombre = 0;
+  AvecAcces(annexe, [&](auto acces) {
+    auto& liste = *(donnee_.*acces.ecriture)();
+    nombre = NombreElements(liste);
+    if (nombre > kNombreMaximum) TropDElements(kCodes[annexe]);
+    for (size_t i = 0; i < nombre; ++i) {
+      ecrit(i, [&] { (liste.*acces.choisit)(static_cast<int16_t>(i)); },
+            [&](structListeLettres* lettres) { liste.TransfertLettres(lettres, 1); });
     }
   });
   return nombre > 0;
@@ -175,6 +237,8 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2725(vestra::CdeclarationType declarat
   return true;
 }
 
+// An element that would take a list past the most elements it holds refuses
+// the file (altova::CXmlException).
 bool TEchangeXmlImpl::ImportXMLDeclaration2725Annexes(vestra::CannexesType annexes, const std::string& version) {
   TDonnee2725& formulaire = Formulaire(donnee_);
   const int annexe = AnnexeParCode(annexes.Getcode());
@@ -193,12 +257,13 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2725Annexes(vestra::CannexesType annex
       if (ancienne) revenus.moulinette(info);
       revenus.TransfertLettres(lettres.get(), 0);
     } else {
-      AvecListe(formulaire, annexe, [&](auto& liste) {
+      AvecAcces(annexe, [&](auto acces) {
+        auto& liste = *(formulaire.*acces.lecture)();
         typename std::decay_t<decltype(liste)>::Element element;
         element.Init();
         if (ancienne) element.moulinette(info);
         element.TransfertLettres(lettres.get(), 0);
-        RangeElement(liste, element, p);
+        RangeElement(liste, element, p, kCodes[annexe]);
       });
     }
     LibereLettre(lettres.address());

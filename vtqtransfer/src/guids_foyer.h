@@ -1,20 +1,38 @@
-// The GUIDs under which a tax household's declarations are written. The
-// households list them before the declarations walk writes the declarations,
-// so both take them from here: a form without a GUID gets one the first time
-// either asks, and keeps it.
+// The GUIDs under which a tax household's declarations are written. A form
+// without a GUID gets one the first time it is asked for, and keeps it: the
+// households list their declarations by these GUIDs before the declarations
+// walk writes the declarations themselves.
 #pragma once
 
 #include <string>
+
+#include "wyqmisc/wyqmisc.h"
 
 class TDonneeIR;
 
 namespace vtqtransfer {
 
+// The form object's GUID, generated and stored back when it has none.
+template <class Formulaire>
+std::string GuidDuFormulaire(Formulaire& formulaire) {
+  std::string guid = formulaire.getGuid();
+  if (guid.empty()) {
+    guid = KLB::GenerateStringGUID();
+    formulaire.setGuid(guid);
+  }
+  return guid;
+}
+
+// The shields of both years travel as one declaration, under the year-N
+// GUID; a GUID made for it goes to the year N-1 shield too when that one has
+// none either.
+std::string GuidDesBoucliers(TDonneeIR& foyer);
+
 struct GuidsFoyer {
   std::string d2042, d2044, d2047, d2074, bouclier;
 };
 
-// The shields of both years travel as one declaration, under the year-N GUID.
+// The five, in the order the household lists them.
 GuidsFoyer GuidsDuFoyer(TDonneeIR& foyer);
 
 }  // namespace vtqtransfer

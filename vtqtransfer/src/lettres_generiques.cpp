@@ -1,11 +1,8 @@
 // Form sections held as letter lists: one `lettre` per letter, its value as
 // text and its name, without the form prefix, in `code`.
-#include <cstring>
 #include <memory>
 
-#include "ltr42/ltr42.h"
-#include "vtqdonnee/donnee_2725.h"
-#include "vtqdonnee/formulaires.h"
+#include "dictionnaires_formulaires.h"
 #include "vtqdonnee/utilitaires.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
 #include "vtqtransfer/TRepriseLettrage.h"
@@ -13,35 +10,16 @@
 namespace {
 
 constexpr int32_t kItemLettresVides = 49;  // yes: letters without value are written too
-constexpr int32_t kTailleNom = 80;
-
-struct Dictionnaire {
-  int32_t (*nom)(int16_t numero, char* buffer, int32_t size);
-  int16_t (*numero)(const char* nom);
-  const char* prefixe;
-};
-
-// By form index.
-constexpr Dictionnaire kDictionnaires[] = {
-    {Lettrage2035_GetNom, StringAsId35, "ID35_"}, {Lettrage2042_GetNom, StringAsId42, "ID42_"},
-    {Lettrage2044_GetNom, StringAsId44, "ID44_"}, {Lettrage2047_GetNom, StringAsId47, "ID47_"},
-    {Lettrage2072_GetNom, StringAsId72, "ID72_"}, {Lettrage2074_GetNom, StringAsId74, "ID74_"},
-    {LettrageISF_GetNom, StringAsIdISF, "IDISF_"}, {LettrageBF_GetNom, StringAsIdBF, "IDBF_"},
-};
-
-const Dictionnaire* dictionnaire(int formulaire) {
-  constexpr int kNombre = static_cast<int>(sizeof kDictionnaires / sizeof kDictionnaires[0]);
-  return formulaire >= 0 && formulaire < kNombre ? &kDictionnaires[formulaire] : nullptr;
-}
+constexpr int32_t kTailleNom = 80;  // letter names are read into a buffer of that size
 
 }  // namespace
 
 bool TEchangeXmlImpl::ExportXMLLettreGenerique(vestra::Clistelettre_type& element, structListeLettres* liste,
                                                int formulaire) {
   const bool lettresVides = LectureItemOuiNonDefautNon(kItemLettresVides);
-  const Dictionnaire* dico = dictionnaire(formulaire);
+  const vtqtransfer::DictionnaireFormulaire* dico = vtqtransfer::DictionnaireParIndice(formulaire);
   for (structListeLettres* l = VaPremiereLettre(liste); !FinListeLettre(l); l = VaLettreSuivante(l)) {
-    char nom[kTailleNom + 1] = {};
+    char nom[kTailleNom] = {};
     if (dico == nullptr || dico->nom(l->numero, nom, kTailleNom) == 0) continue;
     if (l->texte == nullptr || !(SiLettreExisteEtNonVide(l) || lettresVides)) continue;
     vestra::ClettreType lettre{std::string(l->texte)};
@@ -53,7 +31,7 @@ bool TEchangeXmlImpl::ExportXMLLettreGenerique(vestra::Clistelettre_type& elemen
 
 bool TEchangeXmlImpl::ImportXMLLettreGenerique(vestra::Clistelettre_type element, structListeLettres** liste,
                                                int formulaire) {
-  const Dictionnaire* dico = dictionnaire(formulaire);
+  const vtqtransfer::DictionnaireFormulaire* dico = vtqtransfer::DictionnaireParIndice(formulaire);
   const int nombre = element.GetlettreCount();
   for (int i = 0; i < nombre; ++i) {
     vestra::ClettreType lettre = element.GetlettreAt(i);

@@ -2,6 +2,10 @@
 // of the model's collection, each item an `id` (its position, not read back)
 // and its letters as `base`. Readers append, in document order, the items
 // whose `base` holds letters.
+#include <locale>
+#include <memory>
+#include <sstream>
+
 #include "formulaires_communs.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
 
@@ -9,46 +13,68 @@ namespace {
 
 constexpr int kFormulaire2042 = 1;
 
-// Appends an item made of the position and the list's letters.
+// The ids of one list's items: each position is written into one stream,
+// whose text becomes the item's id, and the stream is emptied.
+class IdsDesItems {
+ public:
+  IdsDesItems() { flux_.imbue(std::locale::classic()); }
+  altova::CSchemaString Id(size_t position) {
+    flux_ << position;
+    altova::CSchemaString id(flux_.str());
+    flux_.str("");
+    return id;
+  }
+
+ private:
+  std::ostringstream flux_;
+};
+
+// Gives the item its letters as `base` and appends it to the container.
 template <class Item, class Conteneur>
-void EcritItem(TEchangeXmlImpl& impl, Conteneur& conteneur, void (Conteneur::*ajoute)(Item&), size_t position,
-               structListeLettres* lettres) {
-  Item item;
-  item.Addid(vtqtransfer::IdPosition(position));
+void AjouteItem(TEchangeXmlImpl& impl, Conteneur& conteneur, void (Conteneur::*ajoute)(Item&), Item& item,
+                structListeLettres* lettres) {
   vestra::CbaseType base;
   impl.ExportXMLLettreGenerique(base, lettres, kFormulaire2042);
   item.Addbase(base);
   (conteneur.*ajoute)(item);
 }
 
-// One item per position, each from a fresh list that `remplit` creates and
-// fills for that position.
+// One item per position: the item and its id first, then a fresh list that
+// `remplit` creates and fills for that position, freed once the item is in
+// the container.
 template <class Item, class Conteneur, class Remplit>
 bool EcritListe(TEchangeXmlImpl& impl, Conteneur& conteneur, void (Conteneur::*ajoute)(Item&), size_t nombre,
                 Remplit remplit) {
+  IdsDesItems ids;
   for (size_t i = 0; i < nombre; ++i) {
+    Item item;
+    item.Addid(ids.Id(i));
     TListeLettres lettres;
     remplit(lettres.address(), i);
-    EcritItem(impl, conteneur, ajoute, i, lettres.get());
+    AjouteItem(impl, conteneur, ajoute, item, lettres.get());
   }
   return true;
 }
 
-// Hands the letters of every item whose `base` holds some to `lit` (the list
-// pointer itself: a release conversion may replace the list), in
-// document order. With `baseFacultative` an item without `base` is passed
-// over; otherwise reading its absent `base` is the binding's error. True when
-// the container held at least one item.
-template <class ItemAt, class Lit>
-bool LisListe(TEchangeXmlImpl& impl, int nombre, ItemAt itemAt, bool baseFacultative, Lit lit) {
+// Reads the items in document order (their `id` is not read). For each one,
+// `travail` makes the item's work object first; then the item's `base` is
+// taken (with `baseFacultative` an item without one is passed over,
+// otherwise reading the absent `base` is the binding's error), and when it
+// holds letters they are read into a new list, handed to `lit` with the work
+// object (the list pointer itself: a release conversion may replace the
+// list). The work object is deleted, then the list freed, when the item is
+// done. True when the container held at least one item.
+template <class ItemAt, class Travail, class Lit>
+bool LisListe(TEchangeXmlImpl& impl, int nombre, ItemAt itemAt, bool baseFacultative, Travail travail, Lit lit) {
   for (int i = 0; i < nombre; ++i) {
     auto element = itemAt(i);
+    TListeLettres lettres;
+    auto objet = travail();
     if (baseFacultative && !element.Hasbase()) continue;
     vestra::CbaseType base = element.Getbase();
     if (base.GetlettreCount() == 0) continue;
-    TListeLettres lettres;
     impl.ImportXMLLettreGenerique(base, lettres.address(), kFormulaire2042);
-    lit(lettres.handle());
+    lit(*objet, lettres.handle());
   }
   return nombre > 0;
 }
@@ -56,10 +82,9 @@ bool LisListe(TEchangeXmlImpl& impl, int nombre, ItemAt itemAt, bool baseFaculta
 // An investment read from a file of another release is converted first; an
 // empty one is dropped.
 template <class Investissement>
-void LisInvestissement(TDonneeVestra& donnee, structListeLettres*& lettres, const std::string& version,
+void LisInvestissement(Investissement& investissement, structListeLettres*& lettres, const std::string& version,
                        void (*transfert)(structListeLettres*, Investissement*, int32_t),
                        std::vector<Investissement>& investissements) {
-  Investissement investissement(donnee.getDonneeVestra()->getParamIR());
   if (vtqtransfer::EstAncienneVersion(version)) investissement.moulinette(TMoulinetteInfo(version, lettres));
   transfert(lettres, &investissement, 0);
   if (!investissement.estVide()) investissements.push_back(investissement);
@@ -83,13 +108,14 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2042FraisReels(vestra::Cfrais_reelsTyp
   const int nombre = liste.Getfrais_reelCount();
   if (foyer == nullptr) return nombre > 0;
   TFraisReelsInfos* infos = foyer->getMajFraisReels()->GetFraisReelsInfos();
+  // One record serves every item.
   TDetailFrais detail;
   return LisListe(
-      *this, nombre, [&](int i) { return liste.Getfrais_reelAt(i); }, true,
-      [&](structListeLettres* l) {
-        detail.init();
-        TransfertFraisReel(l, &detail, 0);
-        infos->AddFRL(detail);
+      *this, nombre, [&](int i) { return liste.Getfrais_reelAt(i); }, true, [&] { return &detail; },
+      [&](TDetailFrais& d, structListeLettres* l) {
+        d.init();
+        TransfertFraisReel(l, &d, 0);
+        infos->AddFRL(d);
       });
 }
 
@@ -97,12 +123,15 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2042PCH(vestra::Cpersonnes_a_chargesTy
   TDonneeIR* foyer = vtqtransfer::FoyerCourant(donnee_);
   if (foyer == nullptr) return true;
   // One list refilled for each dependant in turn.
+  IdsDesItems ids;
   TListeLettres lettres;
   CreeLettragePerchas(lettres.address(), 1);
   size_t position = 0;
   for (TPersCharge& enfant : foyer->getDonnee2042()->getListePercha()->getListePersCharge()) {
+    vestra::Cpersonne_a_chargeType item;
+    item.Addid(ids.Id(position++));
     TransfertPCH(lettres.get(), &enfant, 1);
-    EcritItem(*this, liste, &vestra::Cpersonnes_a_chargesType::Addpersonne_a_charge, position++, lettres.get());
+    AjouteItem(*this, liste, &vestra::Cpersonnes_a_chargesType::Addpersonne_a_charge, item, lettres.get());
   }
   return true;
 }
@@ -114,8 +143,8 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2042PCH(vestra::Cpersonnes_a_chargesTy
   TListePercha* enfants = foyer->getDonnee2042()->getListePercha();
   return LisListe(
       *this, nombre, [&](int i) { return liste.Getpersonne_a_chargeAt(i); }, false,
-      [&](structListeLettres* l) {
-        TPersCharge enfant;
+      [] { return std::make_unique<TPersCharge>(); },
+      [&](TPersCharge& enfant, structListeLettres* l) {
         TransfertPCH(l, &enfant, 0);
         enfants->AjouteEnfantEntierAlaFin(enfant);
       });
@@ -138,8 +167,8 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2042IFU(vestra::CifusType liste) {
   TDonneeIFU* ifu = foyer->getDonneeIFU();
   return LisListe(
       *this, nombre, [&](int i) { return liste.GetifuAt(i); }, false,
-      [&](structListeLettres* l) {
-        TDonneeUnIFU un{};
+      [] { return std::make_unique<TDonneeUnIFU>(); },  // a blank record: no name, amounts at zero
+      [&](TDonneeUnIFU& un, structListeLettres* l) {
         TransfertUnIFU(l, &un, 0);
         ifu->push_back(un);
       });
@@ -163,8 +192,8 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2042RevDiff(vestra::Crevenus_differesT
   std::vector<TRevenuDiffere>& revenus = foyer->getDonnee2042()->getRevenusDifferes();
   return LisListe(
       *this, nombre, [&](int i) { return liste.Getrevenu_differeAt(i); }, false,
-      [&](structListeLettres* l) {
-        TRevenuDiffere revenu;
+      [] { return std::make_unique<TRevenuDiffere>(); },
+      [&](TRevenuDiffere& revenu, structListeLettres* l) {
         TransfertRevenusDifferes(l, &revenu, 0);
         revenus.push_back(revenu);
       });
@@ -189,8 +218,9 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2042InvLog(vestra::Cinvestissements_lo
   std::vector<TInvestissementLogement>& investissements = foyer->getDonnee2042()->getInvestissementsLogement();
   return LisListe(
       *this, nombre, [&](int i) { return liste.Getinvestissement_logementAt(i); }, false,
-      [&](structListeLettres*& l) {
-        LisInvestissement(donnee_, l, version, TransfertInvestissementsLogement, investissements);
+      [&] { return std::make_unique<TInvestissementLogement>(donnee_.GetDonneeVestra()->getParamIR()); },
+      [&](TInvestissementLogement& investissement, structListeLettres*& l) {
+        LisInvestissement(investissement, l, version, TransfertInvestissementsLogement, investissements);
       });
 }
 
@@ -213,8 +243,9 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2042InvEnt(vestra::Cinvestissements_en
   std::vector<TInvestissementEntreprise>& investissements = foyer->getDonnee2042()->getInvestissementsEntreprise();
   return LisListe(
       *this, nombre, [&](int i) { return liste.Getinvestissement_entrepriseAt(i); }, false,
-      [&](structListeLettres*& l) {
-        LisInvestissement(donnee_, l, version, TransfertInvestissementsEntreprise, investissements);
+      [&] { return std::make_unique<TInvestissementEntreprise>(donnee_.GetDonneeVestra()->getParamIR()); },
+      [&](TInvestissementEntreprise& investissement, structListeLettres*& l) {
+        LisInvestissement(investissement, l, version, TransfertInvestissementsEntreprise, investissements);
       });
 }
 
@@ -236,8 +267,8 @@ bool TEchangeXmlImpl::importXmlDeclaration2042Propriete44Reports(vestra::Cpropri
   std::vector<TPropriete2044Pour2042>& proprietes = foyer->getDonnee2042()->getPropriete2044Reports();
   return LisListe(
       *this, nombre, [&](int i) { return liste.Getpropriete2044reportAt(i); }, true,
-      [&](structListeLettres* l) {
-        TPropriete2044Pour2042 propriete{};
+      [] { return std::make_unique<TPropriete2044Pour2042>(); },  // every byte at zero
+      [&](TPropriete2044Pour2042& propriete, structListeLettres* l) {
         TransfertPropriete2044Pour2042(l, &propriete, 0);
         proprietes.push_back(propriete);
       });

@@ -1,229 +1,247 @@
-// Tables of the letters retired by each past release. A group is a prefix
-// with its suffixes and the current numbers; a plain row is a group of one
-// empty suffix. The tables are data known when the library is built, and so
-// are checked then: the row count of each, and that no name occurs twice,
-// within a table or across them.
+// Tables of the letters retired by each past release. Each row names the
+// retired letter in full (form prefix included) and the current letter that
+// took its place, by its name in the dictionary of the same form; the number
+// under which a migrated value is added is that letter's number in the
+// dictionary. A group is a retired prefix and a current prefix with their
+// rows' suffixes (a row's current suffix is its retired one unless it gives
+// another); a plain row is a group of one empty suffix. The tables are data
+// known when the library is built, and so are checked then: the row count of
+// each, that no retired name occurs twice, within a table or across them, and
+// that no current letter takes up two retired ones.
 #include "vtqtransfer/TRepriseLettrage.h"
 
 #include <array>
 #include <cstddef>
 #include <initializer_list>
 
+#include "dictionnaires_formulaires.h"
+#include "reprise_lettrage.h"
 #include "zvlist/zvlist.h"
 
 namespace {
 
-struct Suffixe {
-  const char* texte;
-  int16_t numero;
+using vtqtransfer::LettreRetiree;
+using vtqtransfer::Release;
+
+struct Ligne {
+  const char* suffixe;
+  const char* actuel = nullptr;  // the current letter's suffix when it differs
 };
 
 struct Groupe {
   const char* prefixe;
-  std::initializer_list<Suffixe> suffixes;
+  const char* actuel;
+  std::initializer_list<Ligne> lignes;
 };
 
 // clang-format off
 // Suffix lists that recur.
-#define VCP(v, c, p) {{"V", v}, {"C", c}, {"P", p}}
-#define Q432(a, b, c) {{"4", a}, {"3", b}, {"2", c}}
-#define UN(numero) {{"", numero}}
-// Loans 1 to 8 of form 2044: loans 1 to 3 numbered from 2004, 4 to 8 from
-// 2188, three numbers apart; `champ` is 0 for the date, 1 the amount, 2 the
-// lender.
-#define PRETS(champ)                                                                                       \
-  {{"1", 2004 + champ}, {"2", 2007 + champ}, {"3", 2010 + champ}, {"4", 2188 + champ}, {"5", 2191 + champ}, \
-   {"6", 2194 + champ}, {"7", 2197 + champ}, {"8", 2200 + champ}}
+#define UN {{""}}
+#define VCP {{"V"}, {"C"}, {"P"}}
+#define Q432 {{"4"}, {"3"}, {"2"}}
+#define RANGS5 {{"1"}, {"2"}, {"3"}, {"4"}, {"5"}}
+#define RANGS5_DESC {{"5"}, {"4"}, {"3"}, {"2"}, {"1"}}
+#define RANGS6 {{"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"6"}}
+#define RANGS8 {{"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"6"}, {"7"}, {"8"}}
+#define RANGS15 {{"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"6"}, {"7"}, {"8"}, {"9"}, {"10"}, {"11"}, {"12"}, {"13"}, \
+                 {"14"}, {"15"}}
 
-constexpr Groupe kPLF2008[] = {{"ID42_PretsEtudiantNouveauFoyer", UN(6944)}, {"ID42_INVDOMTOMLOGTTAUXRP", UN(5838)}};
+constexpr Groupe kPLF2008[] = {
+    {"ID42_PretsEtudiantNouveauFoyer", "PRETETUDIANT_NOUVEAUFOYER", UN},
+    {"ID42_INVDOMTOMLOGTTAUXRP", "INVOUTREMERLOGT_TAUXRP", UN},
+};
 
 constexpr Groupe kLF2008[] = {
-    {"ID42_BARSIMULATIONLIBELLE", UN(6100)},
-    {"ID42_PlafondPERPUsagePersonnel", UN(7027)},
-    {"ID42_REPORTDONSPARTICULIERS", {{"1", 5694}, {"2", 5731}, {"3", 5732}, {"4", 5733}, {"5", 5741}}},
-    {"ID42_REPORTINVZRRREHABILITATION", UN(6089)},
-    {"ID42_REPORTINVZRRNEUF_T25", UN(6107)},
-    {"ID42_BAPV16_", VCP(180, 181, 182)},
-    {"ID42_BICPV16_", VCP(192, 193, 194)},
-    {"ID42_BICNPPV16_", VCP(626, 627, 628)},
-    {"ID42_BNCPV16_", VCP(204, 205, 206)},
-    {"ID42_RES_ReportDons", {{"5", 6873}, {"4", 6872}, {"3", 6871}, {"2", 6870}, {"1", 6869}}},
-    {"ID42_RES_BIC_Pla_Report", {{"5", 6684}, {"4", 6683}, {"3", 6682}, {"2", 6681}, {"1", 6680}}},
-    {"ID42_RES_ReportReductionMecenatEntreprisesOut",
-     {{"1", 6874}, {"2", 6875}, {"3", 6876}, {"4", 6877}, {"5", 6878}}},
+    {"ID42_BARSIMULATIONLIBELLE", "SIMULATIONBAREME_LIBELLE", UN},
+    {"ID42_PlafondPERPUsagePersonnel", "PLAFONDPERP_USAGEPERSONNEL", UN},
+    {"ID42_REPORTDONSPARTICULIERS", "REPORTDONSPARTICULIERS_ANNEE", RANGS5},
+    {"ID42_REPORTINVZRRREHABILITATION", "REPORTZRR_REHABILITATION", UN},
+    {"ID42_REPORTINVZRRNEUF_T25", "REPORTZRR_NEUF_TAUX25", UN},
+    {"ID42_BAPV16_", "BA_PVTAUX16_", VCP},
+    {"ID42_BICPV16_", "BIC_PVTAUX16_", VCP},
+    {"ID42_BICNPPV16_", "BICNP_PVTAUX16_", VCP},
+    {"ID42_BNCPV16_", "BNC_PVTAUX16_", VCP},
+    {"ID42_RES_ReportDons", "RES_ReportDonsAnnee", RANGS5_DESC},
+    {"ID42_RES_BIC_Pla_Report", "RES_ReportPlafondBICAnnee", RANGS5_DESC},
+    {"ID42_RES_ReportReductionMecenatEntreprisesOut", "RES_ReportMecenatEntreprisesAnnee", RANGS5},
 };
 
 constexpr Groupe kPLF2009[] = {
-    {"ID42_RENTEVIAGER", {{"1", 4205}, {"2", 4206}, {"3", 4207}, {"4", 4208}}},
-    {"ID42_FONDEFANT", UN(116)},
-    {"ID42_REPORTREDUCTIONUI", UN(6163)},
+    // The four life annuities were the annuitant's age brackets.
+    {"ID42_RENTEVIAGER", "RENTESVIAGERES_", {{"1", "MOINS50"}, {"2", "50A59"}, {"3", "60A69"}, {"4", "PLUS69"}}},
+    {"ID42_FONDEFANT", "DEFICITSANTERIEURS", UN},  // property deficits of earlier years
+    {"ID42_REPORTREDUCTIONUI", "REPORTREDUCTION_UI", UN},
 };
 
 constexpr Groupe kLF2010[] = {
-    {"ID42_MICROBICLOG_", VCP(126, 127, 128)},
-    {"ID42_MICROBICNPLOG_", VCP(807, 808, 809)},
-    {"ID42_INVDOMTOMLOGPLAFTDECLARE15", UN(7985)},
-    {"ID42_INVDOMTOMLOGPLAFTDECLARE_Avant2010_15", UN(8579)},
-    {"ID42_SALDIFF_VQ", Q432(459, 460, 461)},
-    {"ID42_SALDIFF_CQ", Q432(464, 465, 466)},
-    {"ID42_SALDIFF_P1Q", Q432(469, 470, 471)},
-    {"ID42_SALDIFF_P2Q", Q432(474, 475, 476)},
-    {"ID42_PENSDIFF_VQ", Q432(462, 463, 489)},
-    {"ID42_PENSDIFF_CQ", Q432(467, 468, 490)},
-    {"ID42_PENSDIFF_P1Q", Q432(472, 473, 491)},
-    {"ID42_PENSDIFF_P2Q", Q432(477, 478, 492)},
-    {"ID42_PENSALIMDIFF_VQ", Q432(5714, 5715, 5716)},
-    {"ID42_PENSALIMDIFF_CQ", Q432(5717, 5718, 5719)},
-    {"ID42_PENSALIMDIFF_P1Q", Q432(5720, 5721, 5722)},
-    {"ID42_PENSALIMDIFF_P2Q", Q432(5723, 5724, 5725)},
-    {"ID42_BAREELABAT_VQ", Q432(519, 520, 521)},
-    {"ID42_BAREELABAT_CQ", Q432(525, 526, 527)},
-    {"ID42_BAREELABAT_PQ", Q432(531, 532, 533)},
-    {"ID42_BAREELSSABAT_VQ", Q432(501, 502, 503)},
-    {"ID42_BAREELSSABAT_CQ", Q432(507, 508, 509)},
-    {"ID42_BAREELSSABAT_PQ", Q432(513, 514, 515)},
-    {"ID42_BICREELABAT_VQ", Q432(522, 523, 524)},
-    {"ID42_BICREELABAT_CQ", Q432(528, 529, 530)},
-    {"ID42_BICREELABAT_PQ", Q432(534, 535, 536)},
-    {"ID42_BICREELSSABAT_VQ", Q432(504, 505, 506)},
-    {"ID42_BICREELSSABAT_CQ", Q432(510, 511, 512)},
-    {"ID42_BICREELSSABAT_PQ", Q432(516, 517, 518)},
-    {"ID42_BICNPREELABAT_VQ", Q432(540, 541, 542)},
-    {"ID42_BICNPREELABAT_CQ", Q432(546, 547, 548)},
-    {"ID42_BICNPREELABAT_PQ", Q432(552, 553, 554)},
-    {"ID42_BICNPREELSSABAT_VQ", Q432(311, 312, 313)},
-    {"ID42_BICNPREELSSABAT_CQ", Q432(651, 652, 653)},
-    {"ID42_BICNPREELSSABAT_PQ", Q432(654, 655, 656)},
-    {"ID42_BNCREELABAT_VQ", Q432(555, 556, 557)},
-    {"ID42_BNCREELABAT_CQ", Q432(561, 562, 563)},
-    {"ID42_BNCREELABAT_PQ", Q432(567, 568, 569)},
-    {"ID42_BNCREELSSABAT_VQ", Q432(537, 538, 539)},
-    {"ID42_BNCREELSSABAT_CQ", Q432(543, 544, 545)},
-    {"ID42_BNCREELSSABAT_PQ", Q432(549, 550, 551)},
-    {"ID42_BNCNPCGA_VQ", Q432(7076, 7077, 7078)},
-    {"ID42_BNCNPCGA_CQ", Q432(7079, 7080, 7081)},
-    {"ID42_BNCNPCGA_PQ", Q432(7082, 7083, 7084)},
-    {"ID42_BNCNP_VQ", Q432(6956, 6957, 6958)},
-    {"ID42_BNCNP_CQ", Q432(6959, 6960, 6961)},
-    {"ID42_BNCNP_PQ", Q432(6962, 6963, 6964)},
-    {"ID42_ACTIONABAT_Q", Q432(4091, 4090, 4089)},
-    {"ID42_DISTRIBUTION_Q", Q432(579, 580, 581)},
-    {"ID42_MOBAUTRE_Q", Q432(576, 577, 578)},
-    {"ID42_FONCIER_Q", Q432(582, 583, 584)},
-    {"ID42_PECULEFOOTBALLEURQUOTIENT_", {{"V", 5698}, {"C", 5695}}},
-    {"ID42_REVENUFONCIERQUOTIENT",
-     {{"1", 6288}, {"2", 6289}, {"3", 6290}, {"4", 6291}, {"5", 6292}, {"6", 6293}, {"7", 6294}, {"8", 6295},
-      {"9", 6296}, {"10", 6297}, {"11", 6298}, {"12", 6299}, {"13", 6300}, {"14", 6301}, {"15", 6302}}},
-    {"ID42_NBREANNEEFONCQUOTIENT",
-     {{"1", 6303}, {"2", 6304}, {"3", 6305}, {"4", 6306}, {"5", 6307}, {"6", 6308}, {"7", 6309}, {"8", 6310},
-      {"9", 6311}, {"10", 6312}, {"11", 6313}, {"12", 6314}, {"13", 6315}, {"14", 6316}, {"15", 6317}}},
-    {"ID44_JOURSIGNATURE", UN(2122)},
-    {"ID44_MOISSIGNATURE", UN(2123)},
-    {"ID44_ANNEESIGNATURE", UN(2318)},
+    {"ID42_MICROBICLOG_", "MICROBIC_LOCMEUBLEE_", VCP},
+    {"ID42_MICROBICNPLOG_", "MICROBICNP_LOCMEUBLEE_", VCP},
+    {"ID42_INVDOMTOMLOGPLAFTDECLARE15", "INVOUTREMERLOGT_PLAFONDDECLARE15", UN},
+    {"ID42_INVDOMTOMLOGPLAFTDECLARE_Avant2010_15", "INVOUTREMERLOGT_PLAFONDDECLARE15_AVANT2010", UN},
+    // Incomes taxed by the quotient system: by beneficiary, then quotient
+    {"ID42_SALDIFF_VQ", "SALDIFF_V_QUOTIENT", Q432},
+    {"ID42_SALDIFF_CQ", "SALDIFF_C_QUOTIENT", Q432},
+    {"ID42_SALDIFF_P1Q", "SALDIFF_P1_QUOTIENT", Q432},
+    {"ID42_SALDIFF_P2Q", "SALDIFF_P2_QUOTIENT", Q432},
+    {"ID42_PENSDIFF_VQ", "PENSDIFF_V_QUOTIENT", Q432},
+    {"ID42_PENSDIFF_CQ", "PENSDIFF_C_QUOTIENT", Q432},
+    {"ID42_PENSDIFF_P1Q", "PENSDIFF_P1_QUOTIENT", Q432},
+    {"ID42_PENSDIFF_P2Q", "PENSDIFF_P2_QUOTIENT", Q432},
+    {"ID42_PENSALIMDIFF_VQ", "PENSALIMDIFF_V_QUOTIENT", Q432},
+    {"ID42_PENSALIMDIFF_CQ", "PENSALIMDIFF_C_QUOTIENT", Q432},
+    {"ID42_PENSALIMDIFF_P1Q", "PENSALIMDIFF_P1_QUOTIENT", Q432},
+    {"ID42_PENSALIMDIFF_P2Q", "PENSALIMDIFF_P2_QUOTIENT", Q432},
+    {"ID42_BAREELABAT_VQ", "BAREELABAT_V_QUOTIENT", Q432},
+    {"ID42_BAREELABAT_CQ", "BAREELABAT_C_QUOTIENT", Q432},
+    {"ID42_BAREELABAT_PQ", "BAREELABAT_P_QUOTIENT", Q432},
+    {"ID42_BAREELSSABAT_VQ", "BAREELSSABAT_V_QUOTIENT", Q432},
+    {"ID42_BAREELSSABAT_CQ", "BAREELSSABAT_C_QUOTIENT", Q432},
+    {"ID42_BAREELSSABAT_PQ", "BAREELSSABAT_P_QUOTIENT", Q432},
+    {"ID42_BICREELABAT_VQ", "BICREELABAT_V_QUOTIENT", Q432},
+    {"ID42_BICREELABAT_CQ", "BICREELABAT_C_QUOTIENT", Q432},
+    {"ID42_BICREELABAT_PQ", "BICREELABAT_P_QUOTIENT", Q432},
+    {"ID42_BICREELSSABAT_VQ", "BICREELSSABAT_V_QUOTIENT", Q432},
+    {"ID42_BICREELSSABAT_CQ", "BICREELSSABAT_C_QUOTIENT", Q432},
+    {"ID42_BICREELSSABAT_PQ", "BICREELSSABAT_P_QUOTIENT", Q432},
+    {"ID42_BICNPREELABAT_VQ", "BICNPREELABAT_V_QUOTIENT", Q432},
+    {"ID42_BICNPREELABAT_CQ", "BICNPREELABAT_C_QUOTIENT", Q432},
+    {"ID42_BICNPREELABAT_PQ", "BICNPREELABAT_P_QUOTIENT", Q432},
+    {"ID42_BICNPREELSSABAT_VQ", "BICNPREELSSABAT_V_QUOTIENT", Q432},
+    {"ID42_BICNPREELSSABAT_CQ", "BICNPREELSSABAT_C_QUOTIENT", Q432},
+    {"ID42_BICNPREELSSABAT_PQ", "BICNPREELSSABAT_P_QUOTIENT", Q432},
+    {"ID42_BNCREELABAT_VQ", "BNCREELABAT_V_QUOTIENT", Q432},
+    {"ID42_BNCREELABAT_CQ", "BNCREELABAT_C_QUOTIENT", Q432},
+    {"ID42_BNCREELABAT_PQ", "BNCREELABAT_P_QUOTIENT", Q432},
+    {"ID42_BNCREELSSABAT_VQ", "BNCREELSSABAT_V_QUOTIENT", Q432},
+    {"ID42_BNCREELSSABAT_CQ", "BNCREELSSABAT_C_QUOTIENT", Q432},
+    {"ID42_BNCREELSSABAT_PQ", "BNCREELSSABAT_P_QUOTIENT", Q432},
+    {"ID42_BNCNPCGA_VQ", "BNCNPCGA_V_QUOTIENT", Q432},
+    {"ID42_BNCNPCGA_CQ", "BNCNPCGA_C_QUOTIENT", Q432},
+    {"ID42_BNCNPCGA_PQ", "BNCNPCGA_P_QUOTIENT", Q432},
+    {"ID42_BNCNP_VQ", "BNCNP_V_QUOTIENT", Q432},
+    {"ID42_BNCNP_CQ", "BNCNP_C_QUOTIENT", Q432},
+    {"ID42_BNCNP_PQ", "BNCNP_P_QUOTIENT", Q432},
+    {"ID42_ACTIONABAT_Q", "ACTIONABAT_QUOTIENT", Q432},
+    {"ID42_DISTRIBUTION_Q", "DISTRIBUTION_QUOTIENT", Q432},
+    {"ID42_MOBAUTRE_Q", "MOBAUTRE_QUOTIENT", Q432},
+    {"ID42_FONCIER_Q", "FONCIER_QUOTIENT", Q432},
+    {"ID42_PECULEFOOTBALLEURQUOTIENT_", "PECULEFOOTBALLEUR_QUOTIENT_", {{"V"}, {"C"}}},
+    {"ID42_REVENUFONCIERQUOTIENT", "FONCIERQUOTIENT_MONTANT", RANGS15},
+    {"ID42_NBREANNEEFONCQUOTIENT", "FONCIERQUOTIENT_NBANNEES", RANGS15},
+    {"ID44_JOURSIGNATURE", "JourSignature", UN},
+    {"ID44_MOISSIGNATURE", "MoisSignature", UN},
+    {"ID44_ANNEESIGNATURE", "AnneeSignature", UN},
 };
 
 // The loans of form 2044: date, amount and lender of loans 1 to 8.
 constexpr Groupe k2011_1[] = {
-    {"ID44_EmpDate", PRETS(0)},
-    {"ID44_EmpMontant", PRETS(1)},
-    {"ID44_EmpEntr", PRETS(2)},
+    {"ID44_EmpDate", "DateEmprunt", RANGS8},
+    {"ID44_EmpMontant", "MontantEmprunt", RANGS8},
+    {"ID44_EmpEntr", "OrganismeEmprunt", RANGS8},
 };
 
 constexpr Groupe k2011_2[] = {
-    {"ID42_TRAVAUX4", UN(6847)},
-    {"ID42_TRAVAUXLOCATIFS4", UN(8814)},
-    {"ID42_BICSIMPLIF_", VCP(189, 190, 191)},
-    {"ID42_BICDEFSIMPLIF_", VCP(198, 199, 200)},
-    {"ID42_BICSIMPLIFSSABAT_", VCP(153, 154, 155)},
-    {"ID42_BICDEFSIMPLIFSSABAT_", VCP(162, 163, 164)},
-    {"ID42_BICNPSIMPLIF_", VCP(380, 381, 382)},
-    {"ID42_BICNPDEFSIMPLIF_", VCP(383, 384, 385)},
-    {"ID42_BICNPSIMPLIFSSABAT_", VCP(391, 392, 393)},
-    {"ID42_BICNPDEFSIMPLIFSSABAT_", VCP(398, 399, 495)},
-    {"ID74_LIGNE902GAIN", UN(3600)},
-    {"ID74_LIGNE902PERTE", UN(3601)},
-    {"ID74_LIGNE903GAIN", UN(3602)},
-    {"ID74_LIGNE903PERTE", UN(3603)},
-    {"ID74_LIGNE903_", {{"2GAIN", 3815}, {"2PERTE", 3816}}},
-    {"ID74_LIGNE904GAIN", UN(3190)},
-    {"ID74_LIGNE904PERTE", UN(3191)},
-    {"ID74_LIGNE905GAIN", UN(3192)},
-    {"ID74_LIGNE905PERTE", UN(3193)},
-    {"ID74_LIGNE906GAIN", UN(3194)},
-    {"ID74_LIGNE906PERTE", UN(3195)},
-    {"ID74_LIGNE911", UN(3708)},
+    {"ID42_TRAVAUX4", "TRAVAUX_LIGNE4", UN},
+    {"ID42_TRAVAUXLOCATIFS4", "TRAVAUXLOCATIFS_LIGNE4", UN},
+    {"ID42_BICSIMPLIF_", "BIC_SIMPLIFIE_", VCP},
+    {"ID42_BICDEFSIMPLIF_", "BIC_DEFICITSIMPLIFIE_", VCP},
+    {"ID42_BICSIMPLIFSSABAT_", "BIC_SIMPLIFIESANSABAT_", VCP},
+    {"ID42_BICDEFSIMPLIFSSABAT_", "BIC_DEFICITSIMPLIFIESANSABAT_", VCP},
+    {"ID42_BICNPSIMPLIF_", "BICNP_SIMPLIFIE_", VCP},
+    {"ID42_BICNPDEFSIMPLIF_", "BICNP_DEFICITSIMPLIFIE_", VCP},
+    {"ID42_BICNPSIMPLIFSSABAT_", "BICNP_SIMPLIFIESANSABAT_", VCP},
+    {"ID42_BICNPDEFSIMPLIFSSABAT_", "BICNP_DEFICITSIMPLIFIESANSABAT_", VCP},
+    {"ID74_LIGNE902GAIN", "Ligne902Gain", UN},
+    {"ID74_LIGNE902PERTE", "Ligne902Perte", UN},
+    {"ID74_LIGNE903GAIN", "Ligne903Gain", UN},
+    {"ID74_LIGNE903PERTE", "Ligne903Perte", UN},
+    {"ID74_LIGNE903_", "Ligne903_", {{"2GAIN", "2Gain"}, {"2PERTE", "2Perte"}}},
+    {"ID74_LIGNE904GAIN", "Ligne904Gain", UN},
+    {"ID74_LIGNE904PERTE", "Ligne904Perte", UN},
+    {"ID74_LIGNE905GAIN", "Ligne905Gain", UN},
+    {"ID74_LIGNE905PERTE", "Ligne905Perte", UN},
+    {"ID74_LIGNE906GAIN", "Ligne906Gain", UN},
+    {"ID74_LIGNE906PERTE", "Ligne906Perte", UN},
+    {"ID74_LIGNE911", "Ligne911", UN},
 };
 
 constexpr Groupe k2012_2[] = {
-    {"ID42_ReportExcedentReductionSCELLIERDOM_",
-     {{"1", 7838}, {"2", 7839}, {"3", 7840}, {"4", 7841}, {"5", 7842}, {"6", 7843}}},
-    {"ID42_ReportExcedentRedSCELLIERDOMEngage2010_",
-     {{"1", 10161}, {"2", 10162}, {"3", 10163}, {"4", 10164}, {"5", 10165}, {"6", 10166}}},
-    {"ID42_ReportExcedentRedSCELLIERDOM_Avant2010_",
-     {{"1", 8467}, {"2", 8468}, {"3", 8469}, {"4", 8470}, {"5", 8471}, {"6", 8472}}},
-    {"ID42_INVLOG_",
-     {{"Investissement4TypeTauxReduction", 9083}, {"Investissement5TypeTauxReduction", 9089},
-      {"Investissement13Montant", 9127}, {"Investissement14Montant", 9132}, {"Investissement15Montant", 10274}}},
-    {"ID74_PVReportExpireNomSteOuFCPTitresEchanges", UN(4062)},
-    {"ID74_PVReportExpireNomSteOuSICAVTitresRecus", UN(4063)},
-    {"ID74_PVReportExpireJourEchange", UN(4064)},
-    {"ID74_PVReportExpireMoisEchange", UN(4065)},
-    {"ID74_PVReportExpireAnneeEchange", UN(4066)},
-    {"ID74_PVReportExpireNatureOpration", UN(4067)},
-    {"ID74_PVEnReportAvantExpiration", UN(4068)},
-    {"ID74_PVReportExpireNbreTitresRecus", UN(4069)},
-    {"ID74_PVReportExpireNbreTitresRecusCedes", UN(4070)},
-    {"ID74_PVReportExpirePVImposable", UN(4071)},
-    {"ID74_ReliquatPVEnReport", UN(4072)},
-    {"ID74_TotalPVReportImpositionExpire", UN(4073)},
-    {"ID74_TotalReliquatPVEnReport", UN(4074)},
-    {"ID74_TotalPVReportImpositionExpireCauseEchange", UN(4151)},
-    {"ID74_PVReportImpositionExpireCauseRemploi", UN(4152)},
-    {"ID74_TotalBasePSApresCompensation", UN(4109)},
-    {"ID74_BasePSVMCalculContribuable", UN(4098)},
-    {"ID74_BasePSVMCalculIF", UN(4099)},
-    {"ID74_BasePSPEAGainTaux1", UN(4100)},
-    {"ID74_BasePSGainsOptionsEtBSPCEImputablesSurPertes", UN(4103)},
-    {"ID74_BasePSPVReportImpositionExpire", UN(4104)},
-    {"ID74_TotalBasePSAvantCompensation1", UN(4107)},
-    {"ID74_BasePSTotalGainsTaux1", UN(4101)},
-    {"ID74_BasePSTotalPertesTaux1", UN(4102)},
-    {"ID74_TotalBasePSAvantCompensation2", UN(4108)},
-    {"ID74_BasePSOperationsToujoursTaxablesSiGain", UN(4105)},
-    {"ID74_BasePSOperationsToujoursTaxablesSiPerte", UN(4106)},
-    {"ID74_TotalPertesImputeesSurPS", UN(4110)},
-    {"ID74_TotalPertesImputeesSurIR", UN(4111)},
-    {"ID74_GainNetSocialAvantImputation", UN(4138)},
-    {"ID74_PertePS_VMRestant_Annee",
-     {{"1", 4139}, {"2", 4140}, {"3", 4141}, {"4", 4142}, {"5", 4143}, {"6", 4144}, {"7", 4145}, {"8", 4146},
-      {"9", 4147}, {"10", 4148}}},
-    {"ID74_Imputation_PertePS_Annee",
-     {{"1", 4120}, {"2", 4121}, {"3", 4122}, {"4", 4123}, {"5", 4124}, {"6", 4125}, {"7", 4126}, {"8", 4127},
-      {"9", 4128}}},
-    {"ID74_GainNetSocialApresImputation", UN(4129)},
-    {"ID74_TotalCessions", UN(3949)},
-    {"ID74_DepassementLimitPVCession", UN(3950)},
-    {"ID74_ForceDepassementLimitPVCession", UN(3951)},
-    {"ID74_TotalCessionsCalculIF", UN(3912)},
-    {"ID74_VMCalculIFCession", UN(3910)},
-    {"ID74_VMCalculIFMixteMontantCession", UN(3946)},
-    {"ID74_TotalCessionsCalculIFMixte", UN(3954)},
-    {"ID74_Report42_GainsSalaires", {{"1", 4113}, {"2", 4114}}},
-    {"ID74_Report42_",
-     {{"GainsSocietesCapitalRisque", 4115}, {"AbattementDureeDetentionPV", 4116},
-      {"AbattementDureeDetentionMV", 4117}, {"ImpatrieExoPV", 4118}, {"ImpatrieExoMV", 4119}}},
+    {"ID42_ReportExcedentReductionSCELLIERDOM_", "SCELLIEROUTREMER_REPORTEXCEDENT", RANGS6},
+    {"ID42_ReportExcedentRedSCELLIERDOMEngage2010_", "SCELLIEROUTREMER_REPORTEXCEDENTENGAGE2010_", RANGS6},
+    {"ID42_ReportExcedentRedSCELLIERDOM_Avant2010_", "SCELLIEROUTREMER_REPORTEXCEDENTAVANT2010_", RANGS6},
+    {"ID42_INVLOG_", "INVLOG_",
+     {{"Investissement4TypeTauxReduction", "TypeTauxReduction4"},
+      {"Investissement5TypeTauxReduction", "TypeTauxReduction5"},
+      {"Investissement13Montant", "Montant13"},
+      {"Investissement14Montant", "Montant14"},
+      {"Investissement15Montant", "Montant15"}}},
+    // Deferred gains whose deferral has expired
+    {"ID74_PVReportExpireNomSteOuFCPTitresEchanges", "PVReportNomSociete", UN},
+    {"ID74_PVReportExpireNomSteOuSICAVTitresRecus", "PVReportNomSocieteRecue", UN},
+    {"ID74_PVReportExpireJourEchange", "PVReportJourEchange", UN},
+    {"ID74_PVReportExpireMoisEchange", "PVReportMoisEchange", UN},
+    {"ID74_PVReportExpireAnneeEchange", "PVReportAnneeEchange", UN},
+    {"ID74_PVReportExpireNatureOpration", "PVReportNatureOperation", UN},
+    {"ID74_PVEnReportAvantExpiration", "PVReportAvantExpiration", UN},
+    {"ID74_PVReportExpireNbreTitresRecus", "PVReportNbTitresRecus", UN},
+    {"ID74_PVReportExpireNbreTitresRecusCedes", "PVReportNbTitresRecusCedes", UN},
+    {"ID74_PVReportExpirePVImposable", "PVReportMontantImposable", UN},
+    {"ID74_ReliquatPVEnReport", "PVReportReliquat", UN},
+    {"ID74_TotalPVReportImpositionExpire", "PVReportTotalExpire", UN},
+    {"ID74_TotalReliquatPVEnReport", "PVReportTotalReliquat", UN},
+    {"ID74_TotalPVReportImpositionExpireCauseEchange", "PVReportTotalExpireEchange", UN},
+    {"ID74_PVReportImpositionExpireCauseRemploi", "PVReportExpireRemploi", UN},
+    // Bases of the social contributions
+    {"ID74_TotalBasePSApresCompensation", "PS_TotalBaseApresCompensation", UN},
+    {"ID74_BasePSVMCalculContribuable", "PS_BaseVMCalculContribuable", UN},
+    {"ID74_BasePSVMCalculIF", "PS_BaseVMCalculIF", UN},
+    {"ID74_BasePSPEAGainTaux1", "PS_BasePEAGainTaux1", UN},
+    {"ID74_BasePSGainsOptionsEtBSPCEImputablesSurPertes", "PS_BaseGainsOptionsBSPCE", UN},
+    {"ID74_BasePSPVReportImpositionExpire", "PS_BasePVReportExpire", UN},
+    {"ID74_TotalBasePSAvantCompensation1", "PS_TotalBaseAvantCompensation1", UN},
+    {"ID74_BasePSTotalGainsTaux1", "PS_BaseTotalGainsTaux1", UN},
+    {"ID74_BasePSTotalPertesTaux1", "PS_BaseTotalPertesTaux1", UN},
+    {"ID74_TotalBasePSAvantCompensation2", "PS_TotalBaseAvantCompensation2", UN},
+    {"ID74_BasePSOperationsToujoursTaxablesSiGain", "PS_BaseOperationsTaxablesGain", UN},
+    {"ID74_BasePSOperationsToujoursTaxablesSiPerte", "PS_BaseOperationsTaxablesPerte", UN},
+    {"ID74_TotalPertesImputeesSurPS", "PS_TotalPertesImputees", UN},
+    {"ID74_TotalPertesImputeesSurIR", "IR_TotalPertesImputees", UN},
+    {"ID74_GainNetSocialAvantImputation", "PS_GainNetAvantImputation", UN},
+    {"ID74_PertePS_VMRestant_Annee", "PS_PerteRestanteAnnee",
+     {{"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"6"}, {"7"}, {"8"}, {"9"}, {"10"}}},
+    {"ID74_Imputation_PertePS_Annee", "PS_ImputationPerteAnnee",
+     {{"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"6"}, {"7"}, {"8"}, {"9"}}},
+    {"ID74_GainNetSocialApresImputation", "PS_GainNetApresImputation", UN},
+    // Disposals
+    {"ID74_TotalCessions", "MontantTotalCessions", UN},
+    {"ID74_DepassementLimitPVCession", "DepassementSeuilCessions", UN},
+    {"ID74_ForceDepassementLimitPVCession", "ForcageDepassementSeuilCessions", UN},
+    {"ID74_TotalCessionsCalculIF", "MontantTotalCessionsCalculIF", UN},
+    {"ID74_VMCalculIFCession", "MontantCessionsVMCalculIF", UN},
+    {"ID74_VMCalculIFMixteMontantCession", "MontantCessionsVMCalculIFMixte", UN},
+    {"ID74_TotalCessionsCalculIFMixte", "MontantTotalCessionsCalculIFMixte", UN},
+    // Amounts carried to form 2042
+    {"ID74_Report42_GainsSalaires", "Report2042_GainsSalaires", {{"1"}, {"2"}}},
+    {"ID74_Report42_", "Report2042_",
+     {{"GainsSocietesCapitalRisque", "GainsCapitalRisque"}, {"AbattementDureeDetentionPV", "AbattementDetentionPV"},
+      {"AbattementDureeDetentionMV", "AbattementDetentionMV"}, {"ImpatrieExoPV", "ExonerationImpatriePV"},
+      {"ImpatrieExoMV", "ExonerationImpatrieMV"}}},
 };
 // clang-format on
 
+#undef UN
 #undef VCP
 #undef Q432
-#undef UN
-#undef PRETS
+#undef RANGS5
+#undef RANGS5_DESC
+#undef RANGS6
+#undef RANGS8
+#undef RANGS15
 
 template <size_t N>
 constexpr size_t Lignes(const Groupe (&table)[N]) {
   size_t lignes = 0;
-  for (const Groupe& groupe : table) lignes += groupe.suffixes.size();
+  for (const Groupe& groupe : table) lignes += groupe.lignes.size();
   return lignes;
 }
 
@@ -239,31 +257,40 @@ static_assert(Lignes(k2012_2) == 87);
 constexpr size_t kLignes = Lignes(kPLF2008) + Lignes(kLF2008) + Lignes(kPLF2009) + Lignes(kLF2010) + Lignes(k2011_1) +
                            Lignes(k2011_2) + Lignes(k2012_2);
 
-// A full name: the group's prefix, then the row's suffix.
+// A name: a group's prefix, then a row's suffix.
 struct Nom {
   const char* prefixe = "";
   const char* suffixe = "";
 };
 using Noms = std::array<Nom, kLignes>;
 
+// The retired names, or the current ones.
+enum class Cote { Retire, Actuel };
+
 template <size_t N>
-constexpr size_t AjouteNoms(Noms& noms, size_t position, const Groupe (&table)[N]) {
+constexpr size_t AjouteNoms(Noms& noms, size_t position, const Groupe (&table)[N], Cote cote) {
   for (const Groupe& groupe : table) {
-    for (const Suffixe& suffixe : groupe.suffixes) noms[position++] = {groupe.prefixe, suffixe.texte};
+    for (const Ligne& ligne : groupe.lignes) {
+      if (cote == Cote::Retire) {
+        noms[position++] = {groupe.prefixe, ligne.suffixe};
+      } else {
+        noms[position++] = {groupe.actuel, ligne.actuel != nullptr ? ligne.actuel : ligne.suffixe};
+      }
+    }
   }
   return position;
 }
 
-constexpr Noms TousLesNoms() {
+constexpr Noms TousLesNoms(Cote cote) {
   Noms noms{};
   size_t position = 0;
-  position = AjouteNoms(noms, position, kPLF2008);
-  position = AjouteNoms(noms, position, kLF2008);
-  position = AjouteNoms(noms, position, kPLF2009);
-  position = AjouteNoms(noms, position, kLF2010);
-  position = AjouteNoms(noms, position, k2011_1);
-  position = AjouteNoms(noms, position, k2011_2);
-  AjouteNoms(noms, position, k2012_2);
+  position = AjouteNoms(noms, position, kPLF2008, cote);
+  position = AjouteNoms(noms, position, kLF2008, cote);
+  position = AjouteNoms(noms, position, kPLF2009, cote);
+  position = AjouteNoms(noms, position, kLF2010, cote);
+  position = AjouteNoms(noms, position, k2011_1, cote);
+  position = AjouteNoms(noms, position, k2011_2, cote);
+  AjouteNoms(noms, position, k2012_2, cote);
   return noms;
 }
 
@@ -320,8 +347,8 @@ constexpr Noms Trie(Noms noms) {
   return noms;
 }
 
-constexpr bool NomsUniques() {
-  const Noms noms = Trie(TousLesNoms());
+constexpr bool NomsUniques(Cote cote) {
+  const Noms noms = Trie(TousLesNoms(cote));
   for (size_t i = 1; i < noms.size(); ++i) {
     if (Compare(noms[i - 1], noms[i]) == 0) return false;
   }
@@ -329,22 +356,50 @@ constexpr bool NomsUniques() {
 }
 
 static_assert(kLignes == 375);
-static_assert(NomsUniques(), "a retired letter name occurs twice");
+static_assert(NomsUniques(Cote::Retire), "a retired letter name occurs twice");
+// Each retired letter has a current letter of its own: no two values of a
+// file land on one letter.
+static_assert(NomsUniques(Cote::Actuel), "two retired letters are taken up by the same current letter");
 
-// A table as the searches use it: a map from full name to current number,
-// built at each call.
 template <size_t N>
-std::map<std::string, int16_t> Construit(const Groupe (&table)[N]) {
-  std::map<std::string, int16_t> lignes;
+std::vector<LettreRetiree> Lettres(const Groupe (&table)[N]) {
+  std::vector<LettreRetiree> lettres;
   for (const Groupe& groupe : table) {
-    for (const Suffixe& suffixe : groupe.suffixes) {
-      lignes.emplace(std::string(groupe.prefixe) + suffixe.texte, suffixe.numero);
+    for (const Ligne& ligne : groupe.lignes) {
+      lettres.push_back({std::string(groupe.prefixe) + ligne.suffixe,
+                         std::string(groupe.actuel) + (ligne.actuel != nullptr ? ligne.actuel : ligne.suffixe)});
     }
+  }
+  return lettres;
+}
+
+// A release's table as the search uses it: a map from retired full name to
+// the number of the current letter in its form's dictionary, built at each
+// call (a current letter that the dictionary lacks would leave its row out).
+std::map<std::string, int16_t> Table(Release release) {
+  std::map<std::string, int16_t> lignes;
+  for (const LettreRetiree& lettre : vtqtransfer::LettresRetirees(release)) {
+    const vtqtransfer::DictionnaireFormulaire* dictionnaire = vtqtransfer::DictionnaireParPrefixe(lettre.nom);
+    const int16_t numero = dictionnaire != nullptr ? dictionnaire->numero(lettre.actuelle.c_str()) : 0;
+    if (numero != 0) lignes.emplace(lettre.nom, numero);
   }
   return lignes;
 }
 
 }  // namespace
+
+std::vector<LettreRetiree> vtqtransfer::LettresRetirees(Release release) {
+  switch (release) {
+    case Release::PLF2008: return Lettres(kPLF2008);
+    case Release::LF2008: return Lettres(kLF2008);
+    case Release::PLF2009: return Lettres(kPLF2009);
+    case Release::LF2010: return Lettres(kLF2010);
+    case Release::R2011_1: return Lettres(k2011_1);
+    case Release::R2011_2: return Lettres(k2011_2);
+    case Release::R2012_2: return Lettres(k2012_2);
+  }
+  return {};
+}
 
 void TRepriseLettrage::RepriseLettrageArchive(const std::string& nom, const std::string& valeur, void** liste,
                                               const std::map<std::string, int16_t>& table) {
@@ -353,15 +408,15 @@ void TRepriseLettrage::RepriseLettrageArchive(const std::string& nom, const std:
   AjouteLettre(reinterpret_cast<structListeLettres**>(liste), trouve->second, valeur.c_str(), 0, 0, 1, 1);
 }
 
-#define REPRISE(Version, table)                                                                                      \
+#define REPRISE(Version, release)                                                                                    \
   void TRepriseLettrage::RepriseLettrage##Version(const std::string& nom, const std::string& valeur, void** liste) { \
-    RepriseLettrageArchive(nom, valeur, liste, Construit(table));                                                    \
+    RepriseLettrageArchive(nom, valeur, liste, Table(Release::release));                                             \
   }
-REPRISE(PLF2008, kPLF2008)
-REPRISE(LF2008, kLF2008)
-REPRISE(PLF2009, kPLF2009)
-REPRISE(LF2010, kLF2010)
-REPRISE(2011_1, k2011_1)
-REPRISE(2011_2, k2011_2)
-REPRISE(2012_2, k2012_2)
+REPRISE(PLF2008, PLF2008)
+REPRISE(LF2008, LF2008)
+REPRISE(PLF2009, PLF2009)
+REPRISE(LF2010, LF2010)
+REPRISE(2011_1, R2011_1)
+REPRISE(2011_2, R2011_2)
+REPRISE(2012_2, R2012_2)
 #undef REPRISE

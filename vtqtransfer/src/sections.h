@@ -19,6 +19,7 @@ namespace vtqtransfer {
 
 struct SectionDeclaration {
   const char* code;  // the `code` of the declaration
+  bool duFoyer;      // a form of a tax household, read into the current one
   int slotNotes;     // slot of its attached notes, -1 when it has none
   int slotNotesFoyer1;
   bool (TEchangeXmlImpl::*ecrire)(vestra::CdeclarationType&);

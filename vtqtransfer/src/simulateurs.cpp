@@ -76,9 +76,12 @@ bool TEchangeXmlImpl::ExportXMLSimulateurs(vestra::CsimulateursType& simulateurs
 
     std::string texte;
     vtqtransfer::EncodeBase64(simulation.data, static_cast<size_t>(simulation.size), texte, true);
+    // The binding writes the base 64 encoding of the program's base 64 text.
+    altova::CSchemaBase64Binary donnees;
+    donnees.SetData(texte.c_str(), texte.size());
     vestra::CsimulateurType element;
     element.Addcode(vestra::CsimulateurType_Code(bloc.simulateur->code));
-    element.Adddata(altova::CSchemaBase64Binary::FromBytes(texte));
+    element.Adddata(donnees);
     element.Addsize(vestra::CSchemaInt64(simulation.size));
     element.Addid(altova::CSchemaString(bloc.simulateur->id));
     simulateurs.Addsimulateur(element);

@@ -160,20 +160,24 @@ TEST(StudyComplement, BuilderMarksLettersOnlyInMode1) {
   }
 }
 
-TEST(StudyComplement, ResetTouchesTheSecondHouseholdOnlyWhenThereIsOne) {
-  for (const int foyers : {1, 2}) {
+// The reset touches the first two households and no other: a study keeps
+// its number of households, and a third household keeps its settings.
+TEST(StudyComplement, ResetTouchesTheFirstTwoHouseholdsOnly) {
+  for (const int foyers : {1, 2, 3}) {
     Etude e;
     Foyers(e, foyers);
     e.donnee.GetParamVestra()->setCodeEtudeComp(9);
     for (int i = 0; i < foyers; ++i) e.foyer(i).setAjustementIR(5);
     e.record().SetAjustISF(6);
     TEchangeXml(e.donnee).InitDonneesComplementEtude();
+    EXPECT_EQ(e.donnee.getNbDonneesIR(), foyers);
     EXPECT_EQ(e.donnee.GetParamVestra()->getCodeEtudeComp(), 0);
     for (int i = 0; i < foyers; ++i) {
-      EXPECT_TRUE(e.foyer(i).getFiscaEtatCivilAutoUpdate());
-      EXPECT_TRUE(e.foyer(i).getFisca2042AutoUpdate());
-      EXPECT_TRUE(e.foyer(i).getFisca2044AutoUpdate());
-      EXPECT_DOUBLE_EQ(e.foyer(i).getAjustementIR(), 0.0);
+      const bool remis = i < 2;
+      EXPECT_EQ(e.foyer(i).getFiscaEtatCivilAutoUpdate(), remis) << foyers << " households, household " << i;
+      EXPECT_EQ(e.foyer(i).getFisca2042AutoUpdate(), remis) << foyers << " households, household " << i;
+      EXPECT_EQ(e.foyer(i).getFisca2044AutoUpdate(), remis) << foyers << " households, household " << i;
+      EXPECT_DOUBLE_EQ(e.foyer(i).getAjustementIR(), remis ? 0.0 : 5.0) << foyers << " households, household " << i;
     }
     EXPECT_TRUE(e.record().getFisca2725AutoUpdate());
     EXPECT_DOUBLE_EQ(e.record().GetAjustISF(), 0.0);

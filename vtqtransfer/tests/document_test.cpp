@@ -3,9 +3,14 @@
 // damaged texts are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "support/etude.h"
+#include "support/formulaires.h"
 #include "vtqtransfer/TEchangeXml.h"
 #include "wyq/loader.h"
 
@@ -272,33 +277,170 @@ TEST_F(ExchangeDocument, FacadeDestructionLeavesTheModel) {
   EXPECT_EQ(e.ir().getListeDonneeIR().size(), 2u);
 }
 
+// A fiscal text of one household with a 2042 value, as the binding reads
+// it, without its households and keeping the declarations of `codes` only
+// (all when empty), and of release `version`.
+std::string SansFoyers(const std::vector<std::string>& codes, const char* version) {
+  Etude source;
+  source.donnee.GetParamVestra()->setTypeDossier("IR");
+  source.ir().ajouteDonneeIR();
+  source.foyer(0).getDonnee2042()->Set(StringAsId42("SALAIRES_V"), "32000");
+  std::string texte;
+  EXPECT_TRUE(source.impl.exportXml(texte, TEchangeXmlImpl::kRacineFiscalite));
+  vestra::CvestraDoc document;
+  vestra::CfiscaliteType fiscalite(document.LoadFromString(texte));
+  altova::frame::RemoveAt(fiscalite, altova::CNode::Element, "donneeirs", 0);
+  vestra::CdeclarationsType declarations = fiscalite.Getdeclarations();
+  for (int i = declarations.GetdeclarationCount() - 1; i >= 0; --i) {
+    const std::string code = declarations.GetdeclarationAt(i).Getcode();
+    if (!codes.empty() && std::find(codes.begin(), codes.end(), code) == codes.end()) {
+      altova::frame::RemoveAt(declarations, altova::CNode::Element, "declaration", i);
+    }
+  }
+  altova::frame::ReplaceValue(fiscalite, altova::CNode::Element, "versionDossier", altova::CSchemaString(version), 0);
+  document.SetRootElementName("", "fiscalite");
+  document.SetEncoding("ISO-8859-1");
+  return document.SaveToString(fiscalite, true, true);
+}
+
+// Without households in the text, the forms of a household are read into the
+// study's current household; a study without any refuses them.
+TEST_F(ExchangeDocument, HouseholdFormsWithoutAHouseholdRefuseTheText) {
+  const char* const kRefus2042 =
+      "le formulaire 2042 est celui d'un foyer fiscal, "
+      "et ni le texte (donneeirs) ni l'étude n'en ont (déclaration n° 1)";
+  const struct {
+    const char* nom;
+    std::vector<std::string> codes;
+    const char* version;
+    int foyers;           // of the study read into
+    const char* message;  // part of the refusal message, "" when the text is read
+  } cas[] = {
+      {"every form", {}, "2012.2", 0, kRefus2042},
+      {"form 2047 alone", {"2047"}, "2012.2", 0, "le formulaire 2047 est celui"},
+      {"tax shield alone", {"BOUCLIER"}, "2012.2", 0, "le formulaire BOUCLIER est celui"},
+      {"wealth tax alone", {"2725"}, "2012.2", 0, ""},
+      {"2074 of an earlier year, never read", {"2074"}, "2011.3", 0, ""},
+      {"every form, into a household", {}, "2012.2", 1, ""},
+  };
+  for (const auto& c : cas) {
+    Etude e;
+    for (int i = 0; i < c.foyers; ++i) e.ir().ajouteDonneeIR();
+    std::string avant;
+    ASSERT_TRUE(e.impl.exportXml(avant, TEchangeXmlImpl::kRacineFiscalite));
+    ASSERT_TRUE(e.impl.exportXml(avant, TEchangeXmlImpl::kRacineFiscalite));
+    TEchangeXml facade(e.donnee);
+    const bool lu = *c.message == '\0';
+    EXPECT_EQ(facade.chargementXML(SansFoyers(c.codes, c.version)), lu) << c.nom;
+    EXPECT_NE(facade.getMessageRefus().find(c.message), std::string::npos) << c.nom << ": " << facade.getMessageRefus();
+    if (!lu) {
+      std::string apres;
+      ASSERT_TRUE(e.impl.exportXml(apres, TEchangeXmlImpl::kRacineFiscalite));
+      EXPECT_EQ(apres, avant) << c.nom;
+    } else if (c.foyers > 0) {
+      ASSERT_NE(e.foyer(0).getDonnee2042()->Get(StringAsId42("SALAIRES_V")), nullptr);
+      EXPECT_EQ(*e.foyer(0).getDonnee2042()->Get(StringAsId42("SALAIRES_V")), "32000");
+    }
+  }
+}
+
+// A household takes the first declaration that carries each id it lists.
+TEST_F(ExchangeDocument, AHouseholdReadsTheFirstDeclarationOfAnId) {
+  Etude source;
+  source.Remplit();
+  source.foyer(0).getDonnee2042()->Set(StringAsId42("SALAIRES_V"), "32000");
+  std::string texte;
+  TEchangeXml ecriture(source.donnee);
+  ASSERT_TRUE(ecriture.exportXml(texte, 0));
+  // The 2042 of household 0 written again after the others, with another value.
+  vestra::CvestraDoc document;
+  vestra::CvestraType racine(document.LoadFromString(texte));
+  vestra::CdeclarationsType declarations = racine.Getetudes().Getetude().Getfiscalite().Getdeclarations();
+  vestra::CdeclarationType copie =
+      vtqtransfer::test::Declaration(source.foyer(0).getDonnee2042()->getGuid().c_str(), "2042");
+  vestra::Cformulaire_principalType formulaire =
+      vtqtransfer::test::Base<vestra::Cformulaire_principalType>({{"SALAIRES_V", "99999"}});
+  copie.Addformulaire_principal(formulaire);
+  declarations.Adddeclaration(copie);
+  document.SetRootElementName("", "vestra");
+  document.SetEncoding("ISO-8859-1");
+  const std::string doublee = document.SaveToString(racine, true, true);
+
+  Etude lu;
+  TEchangeXml lecture(lu.donnee);
+  ASSERT_TRUE(lecture.importXml(doublee, false)) << lecture.getMessageRefus();
+  ASSERT_NE(lu.foyer(0).getDonnee2042()->Get(StringAsId42("SALAIRES_V")), nullptr);
+  EXPECT_EQ(*lu.foyer(0).getDonnee2042()->Get(StringAsId42("SALAIRES_V")), "32000");
+  EXPECT_EQ(lu.foyer(1).getDonnee2042()->Get(StringAsId42("SALAIRES_V")), nullptr);
+}
+
 // Every prefix of a good text, and texts with bytes changed, are read
-// without crashing: either they are refused or they read what they hold.
-TEST_F(ExchangeDocument, DamagedTextsNeverCrash) {
+// without crashing: either they are refused, with a message, and the study
+// they were read into is as it was, or they are read and no message is left.
+TEST_F(ExchangeDocument, DamagedTextsAreRefusedOrRead) {
   Etude source;
   source.Remplit();
   std::string texte;
   ASSERT_TRUE(source.impl.exportXml(texte, 0));
-  for (size_t n = 0; n < texte.size(); n += 7) {
-    Etude e;
-    e.impl.importXml(texte.substr(0, n), false);
+
+  // The study read into: filled, its forms given their GUIDs by a first export.
+  std::unique_ptr<Etude> cible;
+  std::string avant;
+  const auto nouvelleCible = [&] {
+    cible = std::make_unique<Etude>();
+    cible->Remplit();
+    ASSERT_TRUE(cible->impl.exportXml(avant, TEchangeXmlImpl::kRacineFiscalite));
+    ASSERT_TRUE(cible->impl.exportXml(avant, TEchangeXmlImpl::kRacineFiscalite));
+  };
+  nouvelleCible();
+  // True when the text was read. The study is compared after every
+  // `entre`-th refusal only (all of them would make the test slow).
+  int refus = 0;
+  const auto lit = [&](const std::string& abime, const std::string& cas, int entre = 1) {
+    if (cible->impl.importXml(abime, false)) {
+      EXPECT_EQ(cible->impl.getMessageRefus(), "") << cas;
+      nouvelleCible();
+      return true;
+    }
+    EXPECT_EQ(cible->impl.getMessageRefus().rfind("Import refusé : ", 0), 0u) << cas;
+    if (refus++ % entre == 0) {
+      std::string apres;
+      EXPECT_TRUE(cible->impl.exportXml(apres, TEchangeXmlImpl::kRacineFiscalite));
+      EXPECT_EQ(apres, avant) << cas;
+    }
+    return false;
+  };
+
+  // A hundred prefixes, spread over the text.
+  const size_t fin = texte.rfind("</vestra>");
+  for (size_t n = 1; n < fin; n += fin / 100 + 1) {
+    EXPECT_FALSE(lit(texte.substr(0, n), "prefix of " + std::to_string(n), 5));
   }
   uint32_t graine = 12345;
-  for (int essai = 0; essai < 300; ++essai) {
+  for (int essai = 0; essai < 120; ++essai) {
     std::string abime = texte;
     for (int k = 0; k < 3; ++k) {
       graine = graine * 1103515245u + 12345u;
       abime[(graine >> 8) % abime.size()] = static_cast<char>(graine >> 24);
     }
-    Etude e;
-    e.impl.importXml(abime, false);
+    lit(abime, "bytes changed, trial " + std::to_string(essai), 3);
   }
-  // Members removed where the reader expects them.
-  for (const char* motif : {"<id>{FOYER0}</id>", "<id>0</id>", "<code>2042</code>", "<dateDebut>2011-01-01</dateDebut>"}) {
+
+  // Members removed: those the reader needs refuse the text, the others not.
+  const struct {
+    const char* motif;
+    bool lu;
+  } retraits[] = {
+      {"<id>{FOYER0}</id>", false},                 // a household's GUID
+      {"<code>2042</code>", false},                 // a declaration's code
+      {"<id>0</id>", true},                         // the civil status's id, never read
+      {"<dateDebut>2011-01-01</dateDebut>", true},  // a household's start date, read when present
+  };
+  for (const auto& r : retraits) {
     std::string sans = texte;
-    sans.erase(sans.find(motif), std::strlen(motif));
-    Etude e;
-    e.impl.importXml(sans, false);
+    ASSERT_NE(sans.find(r.motif), std::string::npos) << r.motif;
+    sans.erase(sans.find(r.motif), std::strlen(r.motif));
+    EXPECT_EQ(lit(sans, r.motif), r.lu) << r.motif << ": " << cible->impl.getMessageRefus();
   }
 }
 

@@ -172,6 +172,7 @@ TEST(Form2035, ListAnswersAndReleaseConversion) {
     Etude2035 e;
     EXPECT_FALSE(e.impl.ImportXMLDeclaration2035Vehicules(Vehicules({}), cas.version));
     EXPECT_TRUE(e.impl.ImportXMLDeclaration2035Vehicules(Vehicules({"1", "2"}), cas.version));
+    ASSERT_EQ(e.f().getD2035B()->getVehicule().size(), 2u) << cas.version;
     for (const TVehicule& v : e.f().getD2035B()->getVehicule()) {
       EXPECT_EQ(v.getNombreConversions(), cas.conversions) << cas.version;
       if (cas.conversions > 0) {

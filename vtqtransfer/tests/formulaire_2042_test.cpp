@@ -315,10 +315,15 @@ TEST(Form2042, ReadingTheSameDeclarationTwiceDoublesTheLists) {
   lu.ir().ajouteDonneeIR();
   ASSERT_TRUE(lu.impl.ImportXMLDeclaration2042(declaration, ""));
   ASSERT_TRUE(lu.impl.ImportXMLDeclaration2042(declaration, ""));
-  TDonnee2042& f = *lu.foyer(0).getDonnee2042();
+  TDonneeIR& foyer = lu.foyer(0);
+  TDonnee2042& f = *foyer.getDonnee2042();
+  EXPECT_EQ(foyer.getMajFraisReels()->GetFraisReelsInfos()->GetListeDetailsFrais().size(), 2u);
   EXPECT_EQ(f.getListePercha()->getListePersCharge().size(), 6u);
+  EXPECT_EQ(foyer.getDonneeIFU()->size(), 2u);
+  EXPECT_EQ(f.getRevenusDifferes().size(), 2u);
+  EXPECT_EQ(f.getInvestissementsLogement().size(), 2u);
+  EXPECT_EQ(f.getInvestissementsEntreprise().size(), 2u);
   EXPECT_EQ(f.getPropriete2044Reports().size(), 2u);
-  EXPECT_EQ(lu.foyer(0).getDonneeIFU()->size(), 2u);
 }
 
 }  // namespace

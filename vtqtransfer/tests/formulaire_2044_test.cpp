@@ -54,7 +54,7 @@ TEST(Form2044, WritesPropertiesLoansAndWorksWithPositionIds) {
   EXPECT_EQ(deuxieme.Getbase().GetlettreCount(), 0);
   ASSERT_EQ(deuxieme.Getemprunts().GetempruntCount(), 2);
   EXPECT_EQ(std::string(deuxieme.Getemprunts().GetempruntAt(1).Getid()), "1");
-  EXPECT_EQ(Valeur(deuxieme.Getemprunts().GetempruntAt(1).Getbase(), "EmpMontant1"), "2000");
+  EXPECT_EQ(Valeur(deuxieme.Getemprunts().GetempruntAt(1).Getbase(), "MontantEmprunt"), "2000");
   EXPECT_EQ(Valeur(proprietes.GetproprieteAt(0).Gettravauxs().GettravauxAt(0).Getbase(), "MontantTravaux"), "50");
   vestra::CproprieteType troisieme = proprietes.GetproprieteAt(2);
   EXPECT_TRUE(troisieme.Hasemprunts());
@@ -72,7 +72,7 @@ TEST(Form2044, ReadsInDocumentOrderAndDropsItemsThatBringNothingBack) {
   // Every element is added once: the binding moves a child it is given.
   auto propriete = [](const char* id, vestra::CbaseType base) {
     vestra::CempruntsType emprunts;
-    vestra::CempruntType emprunt = Element<vestra::CempruntType>("5", {{"EmpMontant1", "900"}});
+    vestra::CempruntType emprunt = Element<vestra::CempruntType>("5", {{"MontantEmprunt", "900"}});
     emprunts.Addemprunt(emprunt);
     vestra::CempruntType sansLettre = Element<vestra::CempruntType>("6", {});
     emprunts.Addemprunt(sansLettre);
@@ -175,7 +175,7 @@ TEST(Form2044, ConversionGuidAndNotesByRelease) {
   d.Addformulaire_principal(formulaire);
   vestra::CproprieteType p = Element<vestra::CproprieteType>("0", {{"AdresseBien", "a"}});
   vestra::CempruntsType emprunts;
-  vestra::CempruntType emprunt = Element<vestra::CempruntType>("0", {{"EmpMontant1", "2"}});
+  vestra::CempruntType emprunt = Element<vestra::CempruntType>("0", {{"MontantEmprunt", "2"}});
   emprunts.Addemprunt(emprunt);
   p.Addemprunts(emprunts);
   vestra::CproprietesType proprietes;

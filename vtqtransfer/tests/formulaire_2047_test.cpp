@@ -212,6 +212,7 @@ TEST(Form2047, ReadingIdConversionSameCodeTwiceAndNotes) {
     ASSERT_TRUE(e.impl.ImportXMLDeclaration2047(declaration, version));
     TDeclaration2047& f = *e.foyer(1).Declaration2047();
     EXPECT_EQ(f.getGuid(), "") << version;
+    ASSERT_NE(f.getGeneral2047()->Get(2502), nullptr) << version;
     EXPECT_EQ(*f.getGeneral2047()->Get(2502), "1500") << version;
     EXPECT_EQ(f.getGeneral2047()->getNombreConversions(), conversion ? 1 : 0) << version;
     EXPECT_EQ(e.donnee.getConversion(), conversion) << version;

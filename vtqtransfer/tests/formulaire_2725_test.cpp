@@ -270,4 +270,120 @@ TEST(Form2725, TaxesDueRoundTrip) {
   EXPECT_EQ(*lues[2].Get(3103), "300");
 }
 
+// The study and the form reach the same annex lists, and the writer, the
+// reader and the host meet there.
+TEST(Form2725, TheStudyAndTheFormGiveTheSameAnnexLists) {
+  Etude e;
+  TDonnee2725& f = Isf(e);
+  EXPECT_EQ(e.donnee.GetDonneeAnnexe1ISF(), f.DonneeAnnexe1ISF());
+  EXPECT_EQ(e.donnee.GetDonneeAnnexe2ISF(), f.DonneeAnnexe2ISF());
+  EXPECT_EQ(e.donnee.GetDonneeAnnexe3ISF(), f.DonneeAnnexe3ISF());
+  EXPECT_EQ(e.donnee.GetDonneeAnnexe3_2ISF(), f.DonneeAnnexe3_2ISF());
+  EXPECT_EQ(e.donnee.GetDonneeAnnexe4ISF(), f.DonneeAnnexe4ISF());
+  EXPECT_EQ(e.donnee.GetDonneeEtrangerISF(), f.DonneeEtrangerISF());
+  EXPECT_EQ(e.donnee.GetDonneeImpotISF(), f.DonneeImpotISF());
+  EXPECT_EQ(e.donnee.GetDonneeRevenuISF(), f.DonneeRevenuISF());
+}
+
+constexpr int kMaximum = 32767;  // the most elements an annex list holds
+
+// `texte` with `vides` entries without letters put in front of the first
+// `annexe` of the annex `code`.
+std::string AvecEntreesVides(std::string texte, const std::string& code, int vides) {
+  const size_t annexe = texte.find("<annexe>", texte.find("<code>" + code + "</code>"));
+  if (annexe == std::string::npos) return texte;
+  std::string entrees;
+  for (int i = 0; i < vides; ++i) entrees += "<annexe><id>0</id><base/></annexe>";
+  return texte.insert(annexe, entrees);
+}
+
+// A text written by one study (two elements in annex 1 and in the taxes) is
+// read into another: an annex list takes elements up to the most it holds,
+// one more refuses the whole import and the study stays as it was. Entries
+// without letters put in front of the taxes move them to later positions.
+TEST(Form2725, AnImportThatWouldOverfillAnAnnexListIsRefused) {
+  const struct {
+    const char* nom;
+    int annexe1;     // annex-1 elements the reading study holds already
+    int videsImpot;  // tax entries without letters in front of the written ones
+    bool accepte;
+  } cas[] = {
+      {"annex 1 filled to the most", kMaximum - 2, 0, true},
+      {"annex 1 one too many", kMaximum - 1, 0, false},
+      {"last tax at the last position", 0, kMaximum - 2, true},
+      {"last tax one position too far", 0, kMaximum - 1, false},
+  };
+  Etude source;
+  source.donnee.GetParamVestra()->setTypeDossier("IR");
+  for (const char* valeur : {"10", "20"}) {
+    Isf(source).DonneeAnnexe1ISF()->AjouteElement(Avec<TDonneeAnnexe1>(3101, valeur));
+    Isf(source).DonneeImpotISF()->AjouteElement(Avec<TDonneeImpot>(3103, valeur));
+  }
+  std::string ecrit;
+  ASSERT_TRUE(TEchangeXml(source.donnee).exportXml(ecrit, 0));
+
+  for (const auto& c : cas) {
+    Etude cible;
+    cible.record().SetAjustISF(1.5);
+    TDonnee2725& f = Isf(cible);
+    for (int i = 0; i < c.annexe1; ++i) f.DonneeAnnexe1ISF()->AjouteElement(TDonneeAnnexe1());
+    f.DonneeAnnexe1ISF()->setIndexAnnexe1(7);
+    TEchangeXml echange(cible.donnee);
+    ASSERT_EQ(echange.importXml(AvecEntreesVides(ecrit, "impots_dus", c.videsImpot), false), c.accepte)
+        << c.nom << ": " << echange.getMessageRefus();
+    if (c.accepte) {
+      EXPECT_EQ(f.DonneeAnnexe1ISF()->getElements().size(), static_cast<size_t>(c.annexe1 + 2)) << c.nom;
+      ASSERT_EQ(f.DonneeImpotISF()->getImpot().size(), static_cast<size_t>(c.videsImpot + 2)) << c.nom;
+      EXPECT_EQ(*f.DonneeImpotISF()->getImpot().back().Get(3103), "20") << c.nom;
+      continue;
+    }
+    const char* code = c.annexe1 > 0 ? "« annexe_1 »" : "« impots_dus »";
+    EXPECT_NE(echange.getMessageRefus().find(code), std::string::npos) << c.nom << ": " << echange.getMessageRefus();
+    EXPECT_EQ(f.DonneeAnnexe1ISF()->getElements().size(), static_cast<size_t>(c.annexe1)) << c.nom;
+    EXPECT_EQ(f.DonneeAnnexe1ISF()->getIndexAnnexe1(), 7) << c.nom;
+    EXPECT_TRUE(f.DonneeImpotISF()->getImpot().empty()) << c.nom;
+    EXPECT_DOUBLE_EQ(cible.record().GetAjustISF(), 1.5) << c.nom;
+  }
+
+  // Annex-4 elements of a category without a fixed element are added in the
+  // same way, up to the most the list holds.
+  Etude e;
+  TDonneeAnnexe4ISF& annexe4 = *Isf(e).DonneeAnnexe4ISF();
+  for (int i = 0; i < kMaximum - 1; ++i) annexe4.AjouteElement(TDonneeAnnexe4());
+  vestra::CannexesType deux =
+      Annexes("annexe_4", {{{"CATEGORIE", "5"}, {"VALEUR", "dernier"}}, {{"CATEGORIE", "5"}, {"VALEUR", "de trop"}}});
+  EXPECT_THROW(e.impl.ImportXMLDeclaration2725Annexes(deux, ""), altova::CXmlException);
+  EXPECT_EQ(annexe4.getNbElement(), kMaximum);
+  EXPECT_EQ(*annexe4.getAnnexe4().back().Get(3101), "dernier");
+}
+
+// A list of the most elements it holds is written whole, each element made
+// current in turn; one holding more (its 16-bit count turned negative) is
+// refused by the writer, as its reader would refuse it, instead of being left
+// out of a text reported as written.
+TEST(Form2725, ALargeAnnexListIsWrittenWholeOrRefused) {
+  Etude e;
+  e.donnee.GetParamVestra()->setTypeDossier("IR");
+  TDonneeAnnexe1ISF& liste = *Isf(e).DonneeAnnexe1ISF();
+  for (int i = 1; i < kMaximum; ++i) liste.AjouteElement(TDonneeAnnexe1());
+  liste.AjouteElement(Avec<TDonneeAnnexe1>(3101, "dernier"));
+  vestra::CannexesType annexes;
+  annexes.Addcode(vestra::CannexeType_code("annexe_1"));
+  ASSERT_TRUE(e.impl.ExportXMLDeclaration2725Annexes(annexes));
+  ASSERT_EQ(annexes.GetannexeCount(), kMaximum);
+  vestra::CannexeType dernier = annexes.GetannexeAt(kMaximum - 1);
+  EXPECT_EQ(std::string(dernier.Getid()), std::to_string(kMaximum - 1));
+  EXPECT_EQ(Valeur(dernier.Getbase(), "VALEUR"), "dernier");
+  EXPECT_EQ(liste.getIndexAnnexe1(), kMaximum - 1);
+
+  liste.AjouteElement(Avec<TDonneeAnnexe1>(3101, "de trop"));
+  std::string texte;
+  try {
+    TEchangeXml(e.donnee).exportXml(texte, 0);
+    ADD_FAILURE() << "an annex list of 32768 elements was written";
+  } catch (const altova::CXmlException& refus) {
+    EXPECT_NE(refus.GetInfo().find("« annexe_1 »"), std::string::npos) << refus.GetInfo();
+  }
+}
+
 }  // namespace

@@ -2,12 +2,24 @@
 // releases.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "dictionnaires_formulaires.h"
+#include "reprise_lettrage.h"
 #include "support/etude.h"
+#include "support/etude_remplie.h"
+#include "vtqtransfer/TEchangeXml.h"
 #include "vtqtransfer/TRepriseLettrage.h"
 
 namespace {
 
+using vtqtransfer::test::Compte;
 using vtqtransfer::test::Etude;
+using vtqtransfer::test::RemplitTout;
 
 // The letters of a list as (number, text) pairs.
 std::vector<std::pair<int16_t, std::string>> Lettres(structListeLettres* liste) {
@@ -101,61 +113,188 @@ TEST(LetterSection, RoundTripThroughTheWealthTaxDictionary) {
   EXPECT_EQ(*lu.Get(3009), "");
 }
 
-// Each retired name is taken by the table of its own release and by no other;
-// the first and the last row of every table are among the cases.
-TEST(ReleaseMigration, RetiredNamesAddOneLetterThroughTheirReleaseOnly) {
-  using Reprise = void (TRepriseLettrage::*)(const std::string&, const std::string&, void**);
-  const Reprise reprises[] = {&TRepriseLettrage::RepriseLettragePLF2008, &TRepriseLettrage::RepriseLettrageLF2008,
-                              &TRepriseLettrage::RepriseLettragePLF2009, &TRepriseLettrage::RepriseLettrageLF2010,
-                              &TRepriseLettrage::RepriseLettrage2011_1,  &TRepriseLettrage::RepriseLettrage2011_2,
-                              &TRepriseLettrage::RepriseLettrage2012_2};
-  const struct {
-    const char* nom;
-    int release;     // index in `reprises`; -1: no table holds it
-    int16_t numero;
-  } cas[] = {
-      {"ID42_PretsEtudiantNouveauFoyer", 0, 6944},
-      {"ID42_INVDOMTOMLOGTTAUXRP", 0, 5838},
-      {"ID42_BARSIMULATIONLIBELLE", 1, 6100},
-      {"ID42_RES_ReportDons1", 1, 6869},
-      {"ID42_RES_ReportReductionMecenatEntreprisesOut5", 1, 6878},
-      {"ID42_RENTEVIAGER1", 2, 4205},
-      {"ID42_FONDEFANT", 2, 116},
-      {"ID42_REPORTREDUCTIONUI", 2, 6163},
-      {"ID42_MICROBICLOG_V", 3, 126},
-      {"ID42_BICNPREELSSABAT_PQ2", 3, 656},
-      {"ID42_PECULEFOOTBALLEURQUOTIENT_C", 3, 5695},
-      {"ID42_NBREANNEEFONCQUOTIENT15", 3, 6317},
-      {"ID44_ANNEESIGNATURE", 3, 2318},
-      {"ID44_EmpDate1", 4, 2004},
-      {"ID44_EmpEntr3", 4, 2012},
-      {"ID44_EmpDate4", 4, 2188},
-      {"ID44_EmpEntr8", 4, 2202},
-      {"ID42_TRAVAUX4", 5, 6847},
-      {"ID42_BICNPDEFSIMPLIFSSABAT_P", 5, 495},
-      {"ID74_LIGNE903_2PERTE", 5, 3816},
-      {"ID74_LIGNE911", 5, 3708},
-      {"ID42_ReportExcedentReductionSCELLIERDOM_1", 6, 7838},
-      {"ID42_INVLOG_Investissement15Montant", 6, 10274},
-      {"ID74_PertePS_VMRestant_Annee10", 6, 4148},
-      {"ID74_Report42_ImpatrieExoMV", 6, 4119},
-      {"ID44_EmpDate9", -1, 0},
-      {"ID42_fondefant", -1, 0},
-      {"", -1, 0},
-      {"ID74_FONDEFANT", -1, 0},
-  };
-  for (const auto& c : cas) {
-    for (int release = 0; release < 7; ++release) {
-      TListeLettres liste;
-      auto reprise = std::make_unique<TRepriseLettrage>();
-      (reprise.get()->*reprises[release])(c.nom, "v", reinterpret_cast<void**>(liste.address()));
-      if (release == c.release) {
-        EXPECT_EQ(Lettres(liste.get()), (std::vector<std::pair<int16_t, std::string>>{{c.numero, "v"}})) << c.nom;
-      } else {
-        EXPECT_EQ(liste.get(), nullptr) << c.nom << " through release " << release;
+// Amounts held as doubles come back bit for bit, whatever their size, sign
+// or digits.
+TEST(LetterSection, DoublesComeBackExactlyThroughAnExportAndAnImport) {
+  const double valeurs[] = {1.0 / 3,  0.1,     1.7976931348623157e308, 4.9406564584124654e-324,
+                            -0.0,     2.5e-300, 123456789.98765433,    -1e22};
+  Etude source;
+  RemplitTout(source, 1);
+  TDonneeIFU& ifu = *source.foyer(0).getDonneeIFU();
+  ifu.assign(2, TDonneeUnIFU{});
+  for (size_t i = 0; i < std::size(valeurs); ++i) ifu[i / 4].montants[i % 4] = valeurs[i];
+  std::string texte;
+  ASSERT_TRUE(TEchangeXml(source.donnee).exportXml(texte, 0));
+  EXPECT_EQ(Compte(texte, "0.3333333333333333<"), 1u);  // the shortest text that reads back the same
+
+  Etude lu;
+  ASSERT_TRUE(TEchangeXml(lu.donnee).importXml(texte, false));
+  const TDonneeIFU& relu = *lu.foyer(0).getDonneeIFU();
+  ASSERT_EQ(relu.size(), 2u);
+  for (size_t i = 0; i < std::size(valeurs); ++i) {
+    const double valeur = relu[i / 4].montants[i % 4];
+    EXPECT_EQ(std::memcmp(&valeur, &valeurs[i], sizeof valeur), 0) << valeurs[i] << " came back as " << valeur;
+  }
+}
+
+// The letters one release's search adds for a full name; the releases in
+// the reader's calling order.
+std::vector<std::pair<int16_t, std::string>> Reprend(int release, const std::string& nom) {
+  TListeLettres liste;
+  void** adresse = reinterpret_cast<void**>(liste.address());
+  auto reprise = std::make_unique<TRepriseLettrage>();
+  switch (release) {
+    case 0: reprise->RepriseLettragePLF2008(nom, "v", adresse); break;
+    case 1: reprise->RepriseLettrageLF2008(nom, "v", adresse); break;
+    case 2: reprise->RepriseLettragePLF2009(nom, "v", adresse); break;
+    case 3: reprise->RepriseLettrageLF2010(nom, "v", adresse); break;
+    case 4: reprise->RepriseLettrage2011_1(nom, "v", adresse); break;
+    case 5: reprise->RepriseLettrage2011_2(nom, "v", adresse); break;
+    case 6: reprise->RepriseLettrage2012_2(nom, "v", adresse); break;
+  }
+  return Lettres(liste.get());
+}
+
+// The name of a letter number in the dictionary of a full name's form.
+std::string NomActuel(const std::string& nomComplet, int16_t numero) {
+  const vtqtransfer::DictionnaireFormulaire* dictionnaire = vtqtransfer::DictionnaireParPrefixe(nomComplet);
+  char nom[80] = {};
+  if (dictionnaire == nullptr || dictionnaire->nom(numero, nom, sizeof nom) == 0) return "<aucune lettre>";
+  return nom;
+}
+
+// Every retired letter of every release lands, through its own release and
+// no other, on the current letter that the table names, in the dictionary of
+// its own form; its old code is no longer a current letter, and no two
+// retired letters share a current one.
+TEST(ReleaseMigration, EveryRetiredLetterLandsOnItsCurrentLetter) {
+  std::set<std::pair<std::string, int16_t>> prises;
+  size_t lignes = 0;
+  for (int release = 0; release < vtqtransfer::kNombreReleases; ++release) {
+    for (const auto& lettre : vtqtransfer::LettresRetirees(static_cast<vtqtransfer::Release>(release))) {
+      ++lignes;
+      const vtqtransfer::DictionnaireFormulaire* dictionnaire = vtqtransfer::DictionnaireParPrefixe(lettre.nom);
+      ASSERT_NE(dictionnaire, nullptr) << lettre.nom;
+      const std::string code = lettre.nom.substr(std::string(dictionnaire->prefixe).size());
+      EXPECT_EQ(dictionnaire->numero(code.c_str()), 0) << lettre.nom << " is still a current letter";
+      for (int autre = 0; autre < vtqtransfer::kNombreReleases; ++autre) {
+        const auto ajoutees = Reprend(autre, lettre.nom);
+        if (autre != release) {
+          EXPECT_TRUE(ajoutees.empty()) << lettre.nom << " through release " << autre;
+          continue;
+        }
+        ASSERT_EQ(ajoutees.size(), 1u) << lettre.nom;
+        EXPECT_EQ(ajoutees[0].second, "v");
+        EXPECT_EQ(NomActuel(lettre.nom, ajoutees[0].first), lettre.actuelle) << lettre.nom;
+        EXPECT_TRUE(prises.insert({dictionnaire->prefixe, ajoutees[0].first}).second)
+            << lettre.nom << " lands on a letter already taken";
       }
     }
   }
+  EXPECT_EQ(lignes, 375u);
+}
+
+// Retired letters that a current letter of another meaning could be taken
+// for (by its number elsewhere, or its name): each lands on the letter of its
+// own meaning. Names no table holds add nothing.
+TEST(ReleaseMigration, RetiredLettersLandOnTheLetterOfTheirMeaning) {
+  const struct {
+    int release;
+    const char* nom;
+    const char* actuelle;
+  } cas[] = {
+      {4, "ID44_EmpDate3", "DateEmprunt3"},  // not the property's address
+      {4, "ID44_EmpMontant3", "MontantEmprunt3"},  // nor its rent
+      {4, "ID44_EmpEntr1", "OrganismeEmprunt1"},  // nor the lender of one loan item
+      {4, "ID44_EmpDate8", "DateEmprunt8"},
+      {3, "ID44_JOURSIGNATURE", "JourSignature"},
+      {5, "ID42_BICDEFSIMPLIF_P", "BIC_DEFICITSIMPLIFIE_P"},  // not an actual-expense item's beneficiary
+      {2, "ID42_FONDEFANT", "DEFICITSANTERIEURS"},
+      {2, "ID42_RENTEVIAGER1", "RENTESVIAGERES_MOINS50"},
+      {2, "ID42_RENTEVIAGER4", "RENTESVIAGERES_PLUS69"},
+      {1, "ID42_RES_ReportDons5", "RES_ReportDonsAnnee5"},
+      {6, "ID42_INVLOG_Investissement15Montant", "INVLOG_Montant15"},
+      {5, "ID74_LIGNE911", "Ligne911"},
+      {6, "ID74_TotalCessions", "MontantTotalCessions"},
+      {6, "ID74_PertePS_VMRestant_Annee10", "PS_PerteRestanteAnnee10"},
+  };
+  for (const auto& c : cas) {
+    const auto ajoutees = Reprend(c.release, c.nom);
+    ASSERT_EQ(ajoutees.size(), 1u) << c.nom;
+    EXPECT_EQ(NomActuel(c.nom, ajoutees[0].first), c.actuelle) << c.nom;
+  }
+  for (const char* inconnu : {"ID44_EmpDate9", "ID42_fondefant", "", "ID74_FONDEFANT", "ID44_DateEmprunt3"}) {
+    for (int release = 0; release < vtqtransfer::kNombreReleases; ++release) {
+      EXPECT_TRUE(Reprend(release, inconnu).empty()) << '"' << inconnu << "\" through release " << release;
+    }
+  }
+}
+
+// A file of an earlier release of this year whose forms 2042, 2044 and 2074
+// hold every retired letter of the tables: each value is read into the form
+// under its current letter and written back under that letter's name. The
+// results of form 2042 are read only.
+TEST(ReleaseMigration, RetiredLettersOfAFileComeBackUnderTheirCurrentNames) {
+  struct Ligne {
+    std::string nom;
+    std::string code;      // the retired code, as the file has it
+    std::string actuelle;  // the current letter's name
+    std::string valeur;
+  };
+  std::map<std::string, std::vector<Ligne>> parPrefixe;
+  int n = 0;
+  for (int release = 0; release < vtqtransfer::kNombreReleases; ++release) {
+    for (const auto& lettre : vtqtransfer::LettresRetirees(static_cast<vtqtransfer::Release>(release))) {
+      const std::string prefixe = lettre.nom.substr(0, 5);
+      parPrefixe[prefixe].push_back({lettre.nom, lettre.nom.substr(5), lettre.actuelle, "valeur " + std::to_string(n++)});
+    }
+  }
+  ASSERT_EQ(parPrefixe.size(), 3u);  // forms 2042, 2044 and 2074
+  auto elements = [&](const char* prefixe, bool resultats) {
+    std::string texte;
+    for (const Ligne& l : parPrefixe[prefixe]) {
+      if ((l.actuelle.rfind("RES_", 0) == 0) != resultats) continue;
+      texte += "<lettre code=\"" + l.code + "\">" + l.valeur + "</lettre>";
+    }
+    return texte;
+  };
+  const std::string texte =
+      "<fiscalite><version>1</version><versionDossier>2012.1</versionDossier><declarations>"
+      "<declaration><id>{G42}</id><code>2042</code><formulaire_principal>" + elements("ID42_", false) +
+      "</formulaire_principal><resultat>" + elements("ID42_", true) + "</resultat></declaration>"
+      "<declaration><id>{G44}</id><code>2044</code><formulaire_principal>" + elements("ID44_", false) +
+      "</formulaire_principal></declaration>"
+      "<declaration><id>{G74}</id><code>2074</code><formulaire_principal>" + elements("ID74_", false) +
+      "</formulaire_principal></declaration></declarations></fiscalite>";
+
+  Etude e;
+  e.FoyersJusquA(0);
+  TEchangeXml echange(e.donnee);
+  ASSERT_TRUE(echange.importXml(texte, false));
+  TDonneeIR& foyer = e.foyer(0);
+  const std::map<std::string, std::pair<TValeursLettres*, int16_t (*)(const char*)>> formulaires = {
+      {"ID42_", {foyer.getDonnee2042(), StringAsId42}},
+      {"ID44_", {foyer.Donnee2044(), StringAsId44}},
+      {"ID74_", {foyer.getDonnee2074(), StringAsId74}},
+  };
+  std::string ecrit;
+  ASSERT_TRUE(echange.exportXml(ecrit, 1));
+  size_t lues = 0;
+  for (const auto& [prefixe, lignes] : parPrefixe) {
+    for (const Ligne& l : lignes) {
+      const bool resultat = l.actuelle.rfind("RES_", 0) == 0;
+      const auto& [objet, numero] = formulaires.at(prefixe);
+      const TValeursLettres* lu = resultat ? static_cast<TValeursLettres*>(foyer.getResultat2042Sauvegarde()) : objet;
+      const std::string* valeur = lu->Get(numero(l.actuelle.c_str()));
+      ASSERT_NE(valeur, nullptr) << l.nom;
+      EXPECT_EQ(*valeur, l.valeur) << l.nom;
+      ++lues;
+      if (resultat) continue;
+      EXPECT_EQ(Compte(ecrit, "<lettre code=\"" + l.actuelle + "\">" + l.valeur + "</lettre>"), 1u) << l.nom;
+      EXPECT_EQ(Compte(ecrit, "code=\"" + l.code + "\""), 0u) << l.nom;
+    }
+  }
+  EXPECT_EQ(lues, 375u);
 }
 
 }  // namespace

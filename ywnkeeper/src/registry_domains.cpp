@@ -239,15 +239,23 @@ int32_t CDataRegistry::OpenChildDomainAt(int32_t handle, const char* path, int32
                                          int32_t* newHandle) {
   if (newHandle) *newHandle = -1;
   if (index < 0) return YWN_REPORT(YWN_BAD_INDEX, "OpenChildDomainAt", nullptr, PathText(path));
+  // The path is opened first (it gets a handle when it has none), then the
+  // child, and the path's handle is closed again.
   Target target;
   const int32_t code = LocateLogged("OpenChildDomainAt", handle, path, &target);
   if (code != YWN_OK) return code;
+  Tree* tree = CurrentTree();
+  tree->Open(target.key);
   Key* parent = target.Item();
-  Key* child = parent ? parent->firstChild : nullptr;
-  for (int32_t i = 0; i < index && child; ++i) child = NextChildDomain(child);
-  if (!child) return YWN_REPORT(YWN_BAD_INDEX, "OpenChildDomainAt", target.key, PathText(path));
+  Key* child = parent ? ChildDomainAt(parent, index) : nullptr;
+  if (!child) {
+    YWN_REPORT(YWN_BAD_INDEX, "OpenChildDomainAt", target.key, PathText(path));
+    tree->Close(target.key);
+    return YWN_BAD_INDEX;
+  }
   const int32_t opened = OpenChild(child);
   if (newHandle) *newHandle = opened;
+  tree->Close(target.key);
   return YWN_OK;
 }
 

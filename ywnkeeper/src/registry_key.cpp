@@ -216,8 +216,45 @@ Key* FindIndexedChild(const Key& parent, std::string_view name) {
 
 namespace {
 
+uint64_t g_linkGeneration = 0;
+
+// Where the last walks along sibling links from recent starting keys
+// stopped: asking for the step after the last one from the same key goes on
+// from there. Direct-mapped by the starting key; an entry made before the
+// links last changed is not used.
+class StepMemo {
+ public:
+  // The key `index` steps of `step` after `first`, which lies 0 steps from `start`.
+  template <typename Step>
+  Key* Find(const Key* start, Key* first, int32_t index, Step step) {
+    Entry& entry = entries_[(reinterpret_cast<uintptr_t>(start) >> 4) % kEntries];
+    Key* at = first;
+    int32_t steps = 0;
+    if (entry.start == start && entry.generation == g_linkGeneration && entry.index <= index) {
+      at = entry.at;
+      steps = entry.index;
+    }
+    for (; steps < index && at; ++steps) at = step(at);
+    if (at) entry = Entry{start, index, at, g_linkGeneration};
+    return at;
+  }
+
+ private:
+  struct Entry {
+    const Key* start = nullptr;
+    int32_t index = 0;
+    Key* at = nullptr;
+    uint64_t generation = 0;
+  };
+  static constexpr size_t kEntries = 64;
+  Entry entries_[kEntries];
+};
+
+StepMemo g_items, g_children;
+
 // The sibling links alone, without the parent's name index.
 void Link(Key* parent, Key* before, Key* key) {
+  ++g_linkGeneration;
   key->parent = parent;
   key->next = before;
   key->prev = before ? before->prev : parent->lastChild;
@@ -235,6 +272,7 @@ void Link(Key* parent, Key* before, Key* key) {
 }
 
 void Detach(Key* key) {
+  ++g_linkGeneration;
   Key* parent = key->parent;
   --parent->childCount;
   if (key->prev) {
@@ -251,6 +289,9 @@ void Detach(Key* key) {
 }
 
 }  // namespace
+
+uint64_t LinkGeneration() { return g_linkGeneration; }
+void LinksChanged() { ++g_linkGeneration; }
 
 void LinkChild(Key* parent, Key* before, Key* key) {
   Link(parent, before, key);
@@ -270,6 +311,7 @@ void RunStack::Push(Key* key, uint32_t hash) {
 
 void IndexChildren(Key* parent, const NameRun* children, size_t count) {
   if (count == 0) return;
+  LinksChanged();  // items join lists
   auto index = std::make_unique<ChildIndex>();
   index->Reserve(count);  // nothing below allocates
   // Each name lands anywhere in the index: the slot of a child some places
@@ -311,9 +353,8 @@ void Rename(Key* key, std::string name) {
 
 Key* ItemAt(Key* head, int32_t index) {
   if (index < 0 || index >= head->itemCount) return nullptr;
-  Key* item = head;
-  for (int32_t i = 0; i < index && item; ++i) item = item->next;
-  return item;
+  if (index == 0) return head;
+  return g_items.Find(head, head, index, [](Key* item) { return item->next; });
 }
 
 void AppendItem(Key* head, Key* item) {
@@ -328,6 +369,12 @@ Key* CurrentItem(Key* head) { return ItemAt(head, head->position); }
 Key* NextChildDomain(Key* child) {
   Key* last = LastItem(child->head);
   return last ? last->next : nullptr;
+}
+
+Key* ChildDomainAt(Key* parent, int32_t index) {
+  if (index < 0 || !parent->firstChild) return nullptr;
+  if (index == 0) return parent->firstChild;
+  return g_children.Find(parent, parent->firstChild, index, NextChildDomain);
 }
 
 }  // namespace ywn

@@ -189,8 +189,14 @@ void Unlink(Key* key);
 // Gives `key` a new name, keeping its parent's name index right.
 void Rename(Key* key, std::string name);
 
+// Counts the changes of the tree's links (a key linked, unlinked, moved or
+// freed), so that what was found by following them is known to still hold.
+uint64_t LinkGeneration();
+void LinksChanged();
+
 // Items of the list headed by `head`: the item at `index` (null when out of
 // range), the last item, and the current item (the one at the position).
+// Asking for the items of a list one after the other costs one step each.
 Key* ItemAt(Key* head, int32_t index);
 inline Key* LastItem(Key* head) { return head->tail; }
 Key* CurrentItem(Key* head);
@@ -199,6 +205,9 @@ void AppendItem(Key* head, Key* item);
 
 // The child after `child` and all the items of its list.
 Key* NextChildDomain(Key* child);
+// The child of `parent` at `index`, an item list counting as one child, or
+// null. Asking for the children one after the other costs one step each.
+Key* ChildDomainAt(Key* parent, int32_t index);
 
 // Calls enter(key, depth) in pre-order and leave(key, depth) after the
 // key's subtree, for `root` and everything below it, without recursion.

@@ -41,7 +41,7 @@ int ReferencedByte(std::string_view reference) {
 bool NeedsNameAttribute(std::string_view name) {
   if (name.empty()) return true;
   for (char c : name) {
-    if (static_cast<unsigned char>(c) <= ' ' || c == '/' || c == '<' || c == '>' || c == '"') return true;
+    if (c == ' ' || c == '/' || c == '<') return true;
   }
   return false;
 }

@@ -1,15 +1,17 @@
 // The two escaped forms of the registry's text, for the names and values the
 // plain lines cannot carry.
 //
-// A plain line carries a name up to its first blank and a value up to its
-// first "<". A name that would not come back so (empty, or holding a blank,
-// a control character, "/", "<", ">" or a double quote) is written as the
-// attribute Nom="..." of an element named Cle, with XML character references
-// and entities; a value holding "<" is written as CDATA sections. A file
-// written before these forms existed never holds either where the reader
-// looks for them (after a name's first blank there always came Type=, and a
-// value that began with "<" did not come back), so such files read as they
-// always did. Everything else is still written byte for byte.
+// A plain line carries a name from the byte after its "<" up to its first
+// blank, and a value up to its first "<". A name that would not come back so
+// is written as the attribute Nom="..." of an element named Cle, with XML
+// character references and entities: an empty name, one holding a blank, a
+// "/" (the reader would take it for a closing tag, or the name for a path)
+// or a "<" (where the reader looks for the next tag). Any other byte, ">",
+// a double quote or a control character included, is written as it is. A
+// value holding "<" is written as CDATA sections. A file written before
+// these forms existed never holds either where the reader looks for them
+// (after a name's first blank there always came Type=, and a value that
+// began with "<" did not come back), so such files read as they always did.
 #pragma once
 
 #include <string>

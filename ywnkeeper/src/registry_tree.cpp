@@ -169,6 +169,7 @@ Key* MakeKey(std::string name) {
 }
 
 void FreeKey(Key* key) {
+  LinksChanged();
   key->~Key();
   Store().Give(key);
 }

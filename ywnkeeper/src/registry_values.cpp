@@ -278,26 +278,36 @@ int32_t CDataRegistry::SetAllChildDataModify(int32_t handle, const char* path, b
   Key* key = target.Item();
   if (!key) return YWN_REPORT(YWN_BAD_INDEX, "SetAllChildDataModify", target.key, PathText(path));
   ChangeModifiable(*key, modifiable);
-  // Below it, depth first in child order: each child opened as
-  // OpenChildDomainAt opens it, each of its items selected in turn as
-  // SetPosition selects it, changed and walked, and the child closed again,
-  // so that a list is left on its last item.
-  Tree* tree = CurrentTree();
-  WalkSubtree(
-      key,
-      [key, modifiable](Key* below, int) {
-        if (below == key) return;
-        Key* head = below->head;
-        if (below == head) {
-          OpenChild(head);
-        } else {
-          ++head->position;  // the items come one after the other from the head
-        }
-        ChangeModifiable(*below, modifiable);
-      },
-      [key, tree](Key* below, int) {
-        if (below != key && below == LastItem(below->head)) tree->Close(below->head);
-      });
+  // Below it, depth first in child order: each child opened with
+  // OpenChildDomainAt, each of its items selected in turn with SetPosition,
+  // changed and walked, and the child closed again, so that a list is left
+  // on its last item. The walk keeps its open children on a stack of its own.
+  struct Open {
+    int32_t handle;
+    int32_t items;     // items of the key of the handle
+    int32_t item;      // the item being walked
+    int32_t children;  // children of that item
+    int32_t next;      // the child to open next
+  };
+  std::vector<Open> open{{CurrentTree()->Open(target.key), 1, 0, 0, 0}};
+  GetNbChildDomains(open.back().handle, nullptr, &open.back().children);
+  while (!open.empty()) {
+    Open& top = open.back();
+    if (top.next < top.children) {
+      Open child{-1, 0, -1, 0, 0};
+      OpenChildDomainAt(top.handle, nullptr, top.next++, &child.handle);
+      GetNbItems(child.handle, &child.items);
+      open.push_back(child);
+    } else if (top.item + 1 < top.items) {
+      SetPosition(top.handle, ++top.item);
+      SetDataModify(top.handle, nullptr, modifiable);
+      GetNbChildDomains(top.handle, nullptr, &top.children);
+      top.next = 0;
+    } else {
+      CloseDomain(top.handle);
+      open.pop_back();
+    }
+  }
   return YWN_OK;
 }
 

@@ -183,6 +183,29 @@ TEST_F(HandlesTest, ChildDomainsCountAListOnce) {
   EXPECT_EQ(h, -1);
 }
 
+// The path is opened before the child and closed after it: a path without a
+// handle holds a number for the time of the call, and the child takes the
+// next one.
+TEST_F(HandlesTest, AChildIsOpenedWhileItsPathIsOpen) {
+  int32_t h = -1;
+  ASSERT_EQ(reg->CreateDomain(DN_SETUP_HANDLE, "A/B", &h), YWN_OK);
+  reg->CloseDomain(h);
+  int32_t child = -1;
+  ASSERT_EQ(reg->OpenChildDomainAt(DN_SETUP_HANDLE, "A", 0, &child), YWN_OK);
+  EXPECT_EQ(child, DN_SETUP_HANDLE + 2);
+  int32_t a = -1;
+  ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, "A", &a), YWN_OK);
+  EXPECT_EQ(a, DN_SETUP_HANDLE + 1) << "the path's number went back when the call ended";
+  reg->CloseDomain(child);
+  reg->CloseDomain(a);
+
+  // Refused, the call leaves nothing open either.
+  EXPECT_EQ(reg->OpenChildDomainAt(DN_SETUP_HANDLE, "A", 1, &child), YWN_BAD_INDEX);
+  ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, "A/B", &child), YWN_OK);
+  EXPECT_EQ(child, DN_SETUP_HANDLE + 1);
+  reg->CloseDomain(child);
+}
+
 TEST_F(HandlesTest, RenameKeyRenamesEveryItem) {
   int32_t list = -1, index = -1, h = -1;
   ASSERT_EQ(reg->CreateDomain(DN_SETUP_HANDLE, "Ancien", &list), YWN_OK);

@@ -30,13 +30,15 @@ class ImportRefusedTest : public TextFileTest {
 };
 
 TEST_F(ImportRefusedTest, AFileCutAnywhereInsideItsElementsChangesNothing) {
-  // Every form of line: names in an attribute, values in sections, a list of
-  // items, a key that cannot be modified, closing tags in a row.
+  // Every form of line: names in an attribute, plain names holding ">", a
+  // double quote and a tab, values in sections, a list of items, a key that
+  // cannot be modified, closing tags in a row.
   ASSERT_EQ(reg->SetDataString(DN_SETUP_HANDLE, "Sonde/texte", "a<b]]>c"), YWN_OK);
   ASSERT_EQ(reg->RenameKey(DN_SETUP_HANDLE, "Sonde/texte", "my key"), YWN_OK);
   ASSERT_EQ(reg->SetDataInteger(DN_SETUP_HANDLE, "Sonde/Sous/Entier", -12), YWN_OK);
   ASSERT_EQ(reg->SetDataModify(DN_SETUP_HANDLE, "Sonde/Sous/Entier", false), YWN_OK);
   ASSERT_EQ(reg->SetDataString(DN_SETUP_HANDLE, "Sonde/Sous/Dernier", "fin"), YWN_OK);
+  ASSERT_EQ(reg->RenameKey(DN_SETUP_HANDLE, "Sonde/Sous/Dernier", "Der>\"nier\"\t"), YWN_OK);
   int32_t list = Open("Sonde/Sous");
   int32_t index = -1;
   ASSERT_EQ(reg->AddItem(list, &index), YWN_OK);

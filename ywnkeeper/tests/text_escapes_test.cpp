@@ -77,6 +77,10 @@ TEST_F(TextEscapesTest, NamesAndValuesComeBackExactly) {
       {"", "", "", true},
       {" bords ", "  espaces  ", " ", true},
       {"a/b<c>d", "]]>", "<![CDATA[x]]>", true},
+      {"X>Y", ">", "a>b", true},
+      {"\"cité\"", "v", "w", true},
+      {">", "", "x", true},
+      {"\tonglet\x7f", "v", "", true},
       {"Cle", "Nom=\"x\" Type=\"DR_STRING\"", "]]><![CDATA[", true},
       {"Valeur", "<Valeur/>", "<ValeurDefaut>", true},
   };
@@ -92,7 +96,8 @@ TEST_F(TextEscapesTest, NamesAndValuesComeBackExactly) {
 
   // What needs it is written in a form the reader of the plain lines never
   // meets in a file of its own: the name as an attribute, the text in
-  // character data sections.
+  // character data sections. A name that runs to its first blank without
+  // holding "/" or "<" is written as it is, whatever else it holds.
   EXPECT_NE(text.find("   <Cle Nom=\"my key\" Type=\"DR_STRING\">\n"
                       "      <Valeur>v</Valeur>\n"
                       "      <ValeurModifiable>OUI</ValeurModifiable>\n"
@@ -104,13 +109,18 @@ TEST_F(TextEscapesTest, NamesAndValuesComeBackExactly) {
                       "      <ValeurModifiable>OUI</ValeurModifiable>\n"
                       "      <ValeurDefaut><![CDATA[<![CDATA[x]]]]><![CDATA[>]]></ValeurDefaut>\n"),
             std::string::npos);
-  EXPECT_NE(text.find("<Cle Nom=\"ctl&#1;&#9;&#10;&#13;&#31;\" Type=\"DR_STRING\">"), std::string::npos);
+  for (const char* plain : {"   <ctl\x01\t\n\r\x1f Type=\"DR_STRING\">\n", "   </ctl\x01\t\n\r\x1f>\n",
+                            "   <X>Y Type=\"DR_STRING\">\n", "   </X>Y>\n", "   <\"cité\" Type=\"DR_STRING\">\n",
+                            "   <> Type=\"DR_STRING\">\n", "   </>>\n", "   <\tonglet\x7f Type=\"DR_STRING\">\n"}) {
+    EXPECT_NE(text.find(plain), std::string::npos) << plain;
+  }
   EXPECT_NE(text.find("<Cle Nom=\"\" Type=\"DR_STRING\">"), std::string::npos);
   EXPECT_NE(text.find("<R&D&amp;&#60; Type"), std::string::npos) << "a name with only & stays as it was";
 }
 
 // A file as the writer produced it before names and values were escaped: the
-// texts it carried still read as they did, and so do those it cut.
+// texts it carried still read as they did, names holding ">", double quotes
+// or control characters included, and so do those it cut.
 TEST_F(TextEscapesTest, OldFilesImportAsBefore) {
   const std::string old =
       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
@@ -141,6 +151,18 @@ TEST_F(TextEscapesTest, OldFilesImportAsBefore) {
       "      <ValeurModifiable>OUI</ValeurModifiable>\n"
       "      <ValeurDefaut>w</ValeurDefaut>\n"
       "   </my key>\n"
+      "   <X>Y Type=\"DR_STRING\">\n"
+      "      <Valeur>7</Valeur>\n"
+      "      <ValeurModifiable>NON</ValeurModifiable>\n"
+      "   </X>Y>\n"
+      "   <\"q\"\tnom\x01\r Type=\"DR_STRING\">\n"
+      "      <Valeur>a\"b</Valeur>\n"
+      "      <ValeurModifiable>OUI</ValeurModifiable>\n"
+      "      <ValeurDefaut>c</ValeurDefaut>\n"
+      "      <Sous> Type=\"DR_STRING\">\n"
+      "         <Valeur>d</Valeur>\n"
+      "      </Sous>>\n"
+      "   </\"q\"\tnom\x01\r>\n"
       "</Profil>\n";
   MakeKey("Cible");
   ASSERT_EQ(ImportText(old, "Cible"), YWN_OK);
@@ -150,7 +172,12 @@ TEST_F(TextEscapesTest, OldFilesImportAsBefore) {
                                       {"Texte", " \"é €\" \x01\t ", "", true},
                                       {"Coupe", "a", "c", true},
                                       {"my", "v", "w", true},
+                                      {"X>Y", "7", "", false},
+                                      {"\"q\"\tnom\x01\r", "a\"b", "c", true},
                                   }));
+  EXPECT_EQ(reg->ExistKey(DN_SETUP_HANDLE, "Cible/Profil/X>Y"), YWN_OK);
+  EXPECT_EQ(ReadString(DN_SETUP_HANDLE, "Cible/Profil/x>y"), "7");
+  EXPECT_EQ(ReadString(DN_SETUP_HANDLE, "Cible/Profil/\"q\"\tnom\x01\r/Sous>"), "d");
 }
 
 TEST_F(TextEscapesTest, MalformedEscapesChangeNothing) {

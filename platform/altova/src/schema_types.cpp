@@ -373,6 +373,13 @@ int Sextet(char c) {
 }
 }  // namespace
 
+CSchemaBinaryBase::~CSchemaBinaryBase() = default;
+
+void CSchemaBinaryBase::SetData(const void* data, std::size_t size) {
+    m_bytes.assign(data != nullptr ? static_cast<const char*>(data) : "", data != nullptr ? size : 0);
+    SetFlags(false, m_bytes.empty());
+}
+
 CSchemaBase64Binary::~CSchemaBase64Binary() = default;
 
 CSchemaBase64Binary CSchemaBase64Binary::FromBytes(const std::string& bytes) {

@@ -26,7 +26,6 @@ TEST(Dictionnaire2042, TableIsConsistentWithTheLookups) {
     EXPECT_EQ(StringAsId42(e->nom), e->numero);
   }
   EXPECT_GT(count, 50u);
-  EXPECT_EQ(Dictionnaire2042().Taille(), count);
 }
 
 TEST(Dictionnaire2042, UnknownLettersAndNames) {

@@ -93,11 +93,10 @@ TEST(MessageLoop, PostedMessagesAndTimersEndWithTheirWindow) {
 }
 
 // A message posted from another thread waits for the loop, which delivers it
-// on its own thread, to a window still open then.
+// on its own thread, to a window still open then, and records it as it takes
+// it.
 TEST(MessageLoop, MessagesPostedFromAnotherThreadWaitForTheLoop) {
   constexpr uint32_t kMessage = OWL::WM_USER + 8;
-  constexpr uint32_t kGuard = 60000;  // milliseconds; only a failure waits that long
-  EXPECT_FALSE(OWL::WaitMessage(0));  // nothing posted
   const struct {
     const char* name;
     bool closed_before_delivery;
@@ -109,26 +108,17 @@ TEST(MessageLoop, MessagesPostedFromAnotherThreadWaitForTheLoop) {
     window.Create();
     const HWND handle = window.GetHandle();
     std::thread([handle] { OWL::PostMessage(handle, kMessage, 5); }).join();
-    ASSERT_TRUE(OWL::WaitMessage(kGuard));
     EXPECT_EQ(window.Count(kMessage), 0);  // not before the loop runs
+    OWL::ClearPostedMessages();
     if (c.closed_before_delivery) window.Destroy();
     OWL::RunDry();
     EXPECT_EQ(window.Count(kMessage), c.messages);
-    EXPECT_FALSE(OWL::WaitMessage(0));
+    if (c.messages == 1) {
+      EXPECT_EQ(window.Received().back().wparam, 5);
+      ASSERT_EQ(OWL::PostedMessages().size(), 1u);
+      EXPECT_EQ(OWL::PostedMessages()[0].first, &window);
+    }
   }
-  // Posted while the loop waits: the wait ends.
-  NotingWindow window;
-  window.Create();
-  const HWND handle = window.GetHandle();
-  std::thread poster([handle] { OWL::PostMessage(handle, kMessage, 6); });
-  EXPECT_TRUE(OWL::WaitMessage(kGuard));
-  poster.join();
-  OWL::ClearPostedMessages();
-  OWL::RunDry();
-  ASSERT_EQ(window.Count(kMessage), 1);
-  EXPECT_EQ(window.Received().back().wparam, 6);
-  ASSERT_EQ(OWL::PostedMessages().size(), 1u);  // recorded as the loop takes it
-  EXPECT_EQ(OWL::PostedMessages()[0].first, &window);
 }
 
 // Closing a window closes its open children, theirs too, each through its

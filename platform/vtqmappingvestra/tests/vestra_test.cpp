@@ -3,6 +3,12 @@
 #include "vestra/vestra.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -115,9 +121,22 @@ TEST(VestraBinding, NumbersReadStrictlyAndAbsentMembersNamed) {
 TEST(VestraBinding, UnparsableTextThrowsKitException) {
   vestra::CvestraDoc doc;
   EXPECT_THROW(doc.LoadFromString("<vestra><clients></vestra>"), altova::CAltovaException);
-  // An external DTD is never fetched: its entity stays unexpanded.
-  vestra::CTextNode v(doc.LoadFromString("<!DOCTYPE v SYSTEM \"file:///etc/passwd\"><v>&x;</v>"));
-  EXPECT_EQ(static_cast<std::string>(v).find("root"), std::string::npos);
+}
+
+// An external DTD is never fetched: the entity it declares stays unexpanded.
+TEST(VestraBinding, ExternalDtdIsNeverFetched) {
+  char dossier[] = "/tmp/vestra_dtd_XXXXXX";
+  ASSERT_NE(::mkdtemp(dossier), nullptr);
+  const std::string dtd = std::string(dossier) + "/v.dtd";
+  {
+    std::ofstream fichier(dtd);
+    fichier << "<!ENTITY x \"TEXTE-DE-LA-DTD\">\n";
+  }
+  vestra::CvestraDoc doc;
+  vestra::CTextNode v(doc.LoadFromString("<!DOCTYPE v SYSTEM \"file://" + dtd + "\"><v>&x;</v>"));
+  EXPECT_EQ(static_cast<std::string>(v).find("TEXTE-DE-LA-DTD"), std::string::npos);
+  std::remove(dtd.c_str());
+  ::rmdir(dossier);
 }
 
 }  // namespace

@@ -15,7 +15,6 @@ TEST(DictionnaireLettrage, NamesAndNumbers) {
   EXPECT_EQ(d.Table(), kTable);
   // Each lookup keeps the first entry of its key: 7 stays SALAIRES_V,
   // SALAIRES_V stays 7; the later entries still answer for their other key.
-  EXPECT_EQ(d.Taille(), 3u);
   EXPECT_STREQ(d.Nom(7), "SALAIRES_V");
   EXPECT_STREQ(d.Nom(11), "SALAIRES_V");
   EXPECT_EQ(d.Nom(13), nullptr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -97,6 +98,32 @@ TEST(ZvlistTest, ValueMoversAreBoundedAndLocaleFree) {
   s = 12;
   TransfertShortInt(&s, sansValeur->texte, kChampVersTexte);
   EXPECT_STREQ(sansValeur->texte, "12");
+  if (previous != nullptr) std::setlocale(LC_ALL, "C");
+}
+
+// A double is written as the shortest text that reads back as the same
+// value, in any locale; a format given keeps its digits.
+TEST(ZvlistTest, DoublesAreWrittenAsTheShortestTextThatReadsBackTheSame) {
+  const char* previous = std::setlocale(LC_ALL, "fr_FR.UTF-8");
+  const struct {
+    double valeur;
+    const char* texte;
+  } cas[] = {{1.0 / 3, "0.3333333333333333"}, {0.1, "0.1"},       {1.7976931348623157e308, "1.7976931348623157e+308"},
+             {4.9406564584124654e-324, "5e-324"}, {-0.0, "-0"},   {1234.5, "1234.5"},
+             {2e22, "2e+22"},                 {-123456789.98765433, "-123456789.98765433"}};
+  TListeLettres list;
+  AjouteLettre(list.address(), 1, nullptr, 0, 0, 1, 0);
+  for (const auto& c : cas) {
+    double valeur = c.valeur;
+    TransfertDouble(&valeur, list.get()->texte, kChampVersTexte);
+    EXPECT_STREQ(list.get()->texte, c.texte);
+    double relu = 7;
+    TransfertDoubleReference(relu, list.get()->texte, kTexteVersChamp);
+    EXPECT_EQ(std::memcmp(&relu, &c.valeur, sizeof relu), 0) << c.texte;
+  }
+  double deux = 2.0 / 3;
+  TransfertDoubleFormat(&deux, list.get()->texte, "%0.2lf", kChampVersTexte);
+  EXPECT_STREQ(list.get()->texte, "0.67");
   if (previous != nullptr) std::setlocale(LC_ALL, "C");
 }
 

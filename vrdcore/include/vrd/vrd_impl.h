@@ -16,7 +16,8 @@ class VrdImpl {
   VrdImpl& operator=(const VrdImpl&) = delete;
 
   // Opens an edition session for `parent` (not centred on the screen) and
-  // answers its handle, which the report screens' entry points take.
+  // answers its handle, which the report screens' entry points take. A
+  // session left open by a call that failed is closed first.
   void* open_session(HWND parent);
   // Brings the configuration up to date ("vrd_config") and frees the
   // session; nothing when none is open.

@@ -39,13 +39,6 @@ struct SelectionKeys {
   bool opened = false;
 };
 
-// Leaves the registry reading and writing current values, whatever happens.
-struct ValueSelected {
-  explicit ValueSelected(IDataRegistry& store) : store(store) {}
-  ~ValueSelected() { store.SelectValue(); }
-  IDataRegistry& store;
-};
-
 }  // namespace
 
 ListeRapportRef::~ListeRapportRef() {
@@ -62,7 +55,6 @@ bool ListeRapportRef::load(const std::string& file) {
     {
       SelectionKeys keys(store);
       if (keys.opened) {
-        ValueSelected restore(store);
         store.SelectDefaultValue();
         store.GetDataInteger(keys.dossier.handle(), detail::kSelectionRapport, &_selection_defaut);
         store.SelectValue();
@@ -96,7 +88,6 @@ void ListeRapportRef::write_selection() {
   {
     SelectionKeys keys(store);
     if (keys.opened) {
-      ValueSelected restore(store);
       store.SelectDefaultValue();
       store.SetDataInteger(keys.dossier.handle(), detail::kSelectionRapport, _selection_defaut);
       store.SelectValue();

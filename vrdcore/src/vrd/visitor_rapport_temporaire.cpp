@@ -30,8 +30,9 @@ const char* type_impression_text(Document::type_impression impression) {
 
 VisitorRapportTemporaire::~VisitorRapportTemporaire() { close_rapport(); }
 
+// Once a visit bound the registry, its report key is closed.
 void VisitorRapportTemporaire::close_rapport() {
-  if (_ywn_store != nullptr && _hrapport >= 0) _ywn_store->CloseDomain(_hrapport);
+  if (_ywn_store != nullptr) _ywn_store->CloseDomain(_hrapport);
   _hrapport = -1;
 }
 

@@ -23,7 +23,7 @@ void StoreFigurePtr(boost::shared_ptr<const WYQCHART::TFigure> figure) {
   if (result != 0L)
     wyq::Assert::Warn("result == 0L", kUnit, __LINE__, 1, "Impossible d'enregistrer le pointeur de données",
                       {{"entry_name", kFigurePtr}});
-  if (edition >= 0) ywn_store->CloseDomain(edition);
+  ywn_store->CloseDomain(edition);
 }
 
 // Once the preview is over the figure is the host's again, free to go: the

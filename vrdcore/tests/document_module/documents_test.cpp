@@ -17,7 +17,7 @@ void Build(TZelParam* param, IDocumentRTF*& document, TZelDocInfos*) {
   NEW_DOCUMENT(document);
   const int32_t pages = numero == 2 ? 2 : 1;
   for (int32_t n = 1; n <= pages; ++n) {
-    IDocumentRTF::Page* page = document->NEW_PAGE(n, numero == 4 ? LANDSCAPE : PORTRAIT);
+    IPageRTF* page = NEW_PAGE(document, n, numero == 4 ? LANDSCAPE : PORTRAIT);
     if (n == 1) AffichageTitreDocument(document, page, param, "", nullptr);
     document->AddText(page, "Document " + std::to_string(numero), document->FindStyle("Corps de Texte"));
   }

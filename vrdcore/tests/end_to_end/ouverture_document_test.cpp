@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 
 #include "hote.h"
 #include "owl/message_loop.h"
+#include "suite/log_capture.h"
 #include "wyqctrl/docking.h"
 
 namespace vrd::test {
@@ -87,12 +89,26 @@ class OuvertureTest : public HoteTest {
   }
 
   // The messages shown once the host's message loop has run until one is
-  // shown, or until nothing more was posted to it within the guard's time.
-  static const std::vector<KLB::Message>& MessagesDeLaBoucle() {
+  // shown or the desktop's opener's end has reached it (within the guard's
+  // time; the loop runs again every millisecond meanwhile).
+  const std::vector<KLB::Message>& MessagesDeLaBoucle() const {
+    const auto garde = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGarde);
     OWL::RunDry();
-    while (KLB::RecordedMessages().empty() && OWL::WaitMessage(kGarde)) OWL::RunDry();
+    while (KLB::RecordedMessages().empty() && !FinOuvreur() && std::chrono::steady_clock::now() < garde) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      OWL::RunDry();
+    }
     return KLB::RecordedMessages();
   }
+
+  // The end of a desktop's opener has reached the message loop.
+  bool FinOuvreur() const {
+    for (const suite::test::LogLine& ligne : journal_.Lines("tessaly.vrd", "DEBUG"))
+      if (ligne.text.rfind("Enter TFenetreOuvreur::EvOuvreurTermine", 0) == 0) return true;
+    return false;
+  }
+
+  suite::test::LogCapture journal_;
 
   // Milliseconds; only a failure waits that long.
   static constexpr int kGarde = 60000;
@@ -177,6 +193,7 @@ TEST_F(OuvertureTest, AProgramThatCannotBeStartedIsToldToTheUser) {
       ASSERT_EQ(chmod(ouvreur.c_str(), 0700), 0);
     }
     const std::string document = dossier + (c.sortie == Vrd::sortie_pdf ? "/bilan.pdf" : "/bilan.rtf");
+    journal_.Clear();
     Sortie(c.sortie, document);
     const std::vector<KLB::Message>& messages = MessagesDeLaBoucle();
     ASSERT_EQ(messages.size(), 1u);
@@ -250,6 +267,29 @@ TEST_F(OuvertureTest, TheDesktopsOpenerRunsOnWithoutHoldingTheRun) {
   EXPECT_EQ(messages[0].text, "Il n'y a pas d'application associée à cette extension");
   EXPECT_EQ(messages[0].style, 0x10u);
   EXPECT_TRUE(std::filesystem::exists(document));
+}
+
+// A host that ignores SIGCHLD: the system reaps the desktop's opener itself,
+// and how it ended cannot be known. That is no failure: once its end has
+// reached the message loop, nothing is shown.
+TEST_F(OuvertureTest, AnOpenerWhoseEndCannotBeKnownIsNoFailure) {
+  Enregistreur(bin + "/xdg-open");  // it records its arguments and ends with 0
+  GlobalConfig::GetInstance().programme_lecteur_pdf.set("");
+  struct sigaction ignore = {};
+  struct sigaction previous = {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ASSERT_EQ(sigaction(SIGCHLD, &ignore, &previous), 0);
+
+  const std::string document = dossier + "/bilan.pdf";
+  Sortie(Vrd::sortie_pdf, document);
+  const std::string releve_ouvreur = Releve();
+  const std::vector<KLB::Message> messages = MessagesDeLaBoucle();
+  sigaction(SIGCHLD, &previous, nullptr);
+
+  EXPECT_EQ(releve_ouvreur, "xdg-open\n" + document + "\n");
+  EXPECT_TRUE(FinOuvreur());
+  EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace

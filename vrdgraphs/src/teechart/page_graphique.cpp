@@ -49,8 +49,8 @@ TZelDocInfos* EventDocInit(TZelParam* param) {
 
 void BuildChartDocument(TZelParam* param, IDocumentRTF*& document, TZelDocInfos*) {
   NEW_DOCUMENT(document);
-  IDocumentRTF::Page* page = document->NEW_PAGE(1);
-  const RtfStyle* corps = document->FindStyle("Corps de Texte");
+  IPageRTF* page = NEW_PAGE(document, 1);
+  const IStyleRTF* corps = document->FindStyle("Corps de Texte");
   document->FindStyle("Graphique");
   AffichageTitreDocument(document, page, param, "", nullptr);
   document->AddText(page, "\n\n\n", corps);

@@ -28,6 +28,8 @@ struct DrawnLine {
   std::string text;
   int32_t text_left = 0, text_top = 0;
   uint32_t text_colour = 0, background = 0;
+  // The text is drawn transparently, on the line's background.
+  bool text_transparent = false;
   // The image of the list's strip shown before the text (0 to 18), -1 none;
   // where it is drawn.
   int32_t image = -1;

@@ -2,7 +2,6 @@
 // loaded by name and driven by its command block.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -14,11 +13,6 @@ namespace vrd::zip {
 // the message callback MessageDisplayZip and the fixed option words, so that
 // nothing of an earlier use is left.
 void FillCommandBlock(DZipCommandBlock& block, const char* zipFileName, const char* itemSpec);
-
-// The 188 bytes of the block, little-endian. The three address slots are
-// 32 bits wide and written as zero: a 64-bit address does not fit in them, and
-// the library is handed the in-memory block, never this image.
-std::array<uint8_t, dzip32::kCommandBlockSize> CommandBlockImage(const DZipCommandBlock& block);
 
 // The item pattern that packs every file of a folder: the folder
 // followed by "/*.*".

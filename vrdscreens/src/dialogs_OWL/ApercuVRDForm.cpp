@@ -48,6 +48,8 @@ TApercuVRDForm::TApercuVRDForm(OWL::TWindow* parent, TClientPrint* client, int32
   wyq::Trace trace("TApercuVRDForm::TApercuVRDForm", "parent", parent, "client", client, "resId", resId, "xfer", xfer,
                    "listedRoot", listedRoot, "typesTree", typesTree, "current", current, "centerScreen", centerScreen,
                    "module", module);
+  if (const OWL::TDialogTemplate* dialog = module ? module->LoadDialog(static_cast<uint32_t>(resId)) : nullptr)
+    UseTemplate(*dialog);
   setVue(static_cast<IApercuVRDVue*>(this));
   _pres = new TApercuVRDPres(this);
   setPres(_pres);
@@ -57,9 +59,7 @@ TApercuVRDForm::TApercuVRDForm(OWL::TWindow* parent, TClientPrint* client, int32
   _label->EnableTransfer();
   _liste = std::make_unique<TListBoxPrint>(this, IDC_LISTE, client, module);
   _liste->DisableTransfer();
-  // Template 1414 is 321 x 215 dialog units; the list fills its left part.
-  SetTemplateSize(321, 215);
-  PlaceControl(*_liste, IDC_LISTE, {7, 40, 230, 150});
+  PlaceControl(*_liste, IDC_LISTE);
   const struct {
     int32_t id, glyph;
   } arbre[] = {
@@ -68,6 +68,7 @@ TApercuVRDForm::TApercuVRDForm(OWL::TWindow* parent, TClientPrint* client, int32
   if (_types_tree) {
     _combo = std::make_unique<TComboBoxGadget1>(this, IDC_TYPE_RAPPORT, 32, module, 0, 10, false);
     _combo->DisableTransfer();
+    PlaceControl(*_combo, IDC_TYPE_RAPPORT);
     _tout_voir = MakeButton(IDC_TOUT_VOIR, 11);
     _voir_selection = MakeButton(IDC_VOIR_SELECTION, 8);
   }
@@ -77,7 +78,6 @@ TApercuVRDForm::TApercuVRDForm(OWL::TWindow* parent, TClientPrint* client, int32
   _apercu = MakeButton(IDC_APERCU, 1);
   _buttons.push_back(MakeButton(OWL::IDOK, 0, true));
   _buttons.push_back(MakeButton(OWL::IDCANCEL, 0));
-  Caption = "Imprimer";
   SetOption(true);
 }
 
@@ -107,13 +107,8 @@ void TApercuVRDForm::SetupWindow() {
   wyq::Trace trace("TApercuVRDForm::SetupWindow");
   TDialogWqr::SetupWindow();  // the transfer buffer's label into static 1088
   if (_xfer) _caption->SetText("Imprimante :");
-  ShowControl(IDC_TYPE_RAPPORT, false);
-  ShowControl(IDC_TOUT_VOIR, false);
-  ShowControl(IDC_VOIR_SELECTION, false);
-  ShowControl(IDC_APERCU, false);
-  // The print and generate buttons of the template are never shown.
-  ShowControl(IDC_IMPRIMER, false);
-  ShowControl(IDC_GENERER, false);
+  // The template starts the combo and the show, preview, print and generate
+  // buttons hidden; the print and generate buttons are never shown.
   if (_types_tree) {
     ShowControl(IDC_TYPE_RAPPORT, true);
     ShowControl(IDC_TOUT_VOIR, true);

@@ -30,17 +30,13 @@ void FormatPrinterLabel(char* buffer, size_t size, const std::string& device, co
 // The dialog's view: nothing beyond the framework's view.
 class IApercuVRDVue : public mvp::IMVPVue {};
 
-// The dialog's presenter: attached to the view, it carries no behaviour
-// (all of it lives in the form).
+// The dialog's presenter, made on the form's view and attached to it; it
+// carries no behaviour (all of it lives in the form), so it keeps nothing of
+// the view it was made on.
 class TApercuVRDPres : public mvp::IMVPPres {
  public:
-  explicit TApercuVRDPres(IApercuVRDVue* vue) : _vue(vue) {
-    wyq::Trace trace("TApercuVRDPres::TApercuVRDPres", "vue", vue);
-  }
+  explicit TApercuVRDPres(IApercuVRDVue* vue) { wyq::Trace trace("TApercuVRDPres::TApercuVRDPres", "vue", vue); }
   void Initialise() override {}
-
- private:
-  [[maybe_unused]] IApercuVRDVue* _vue;
 };
 
 class TApercuVRDForm : public mvp::TOWLForm, public IApercuVRDVue {
@@ -94,7 +90,6 @@ class TApercuVRDForm : public mvp::TOWLForm, public IApercuVRDVue {
   TListBoxPrint* Liste() const { return _liste.get(); }
   TComboBoxGadget1* Combo() const { return _combo.get(); }
   OWL::TStatic* PrinterLabel() const { return _label.get(); }
-  bool CenterScreen() const { return _center_screen; }
 
  private:
   // The glyph button over control `id`, showing bitmap `glyph` of this
@@ -119,5 +114,7 @@ class TApercuVRDForm : public mvp::TOWLForm, public IApercuVRDVue {
   TElementPrn* _current;
   // The dialog's other glyph buttons.
   std::vector<std::unique_ptr<TGlyphButtonTessaly>> _buttons;
-  bool _center_screen;
+  // The session's centring flag, kept as given: the dialog always centres
+  // itself on the screen.
+  [[maybe_unused]] bool _center_screen;
 };

@@ -4,6 +4,7 @@
 #include "dialogs_OWL/ApercuVRDForm.h"
 #include "dialogs_OWL/ListeElements.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
+#include "vrdengine/lecture_ywnstore.h"
 #include "wyq/trace.h"
 
 void TApercuVRDForm::RemplirListBox() {
@@ -62,8 +63,9 @@ intptr_t TApercuVRDForm::HandleChgtTypeRapport(intptr_t index) {
     intptr_t value = index;
     if (_combo) value = static_cast<intptr_t>(_combo->GetItemData(static_cast<int32_t>(index)));
     _client->ReInitListeDoc(static_cast<int32_t>(value));
-    _listed_root = _client->GetRoot();
   }
+  // The list shows the engine's current report from now on.
+  _listed_root = ::GetRoot();
   RemplirListBox();
   return trace.result(0);
 }

@@ -302,8 +302,6 @@ class TClientPrint : public OWL::TWindowEx {
   // Whether the destructor saves the element edition (cleared when the
   // preferences dialog is cancelled).
   bool bSauverEdition = true;
-  // Whether the print and export dialog was confirmed.
-  bool bDialogueConfirme = true;
   // Set by the direct export, which ticks the whole report for its file:
   // those ticks are not the user's, and the user's reports are not written
   // from them.

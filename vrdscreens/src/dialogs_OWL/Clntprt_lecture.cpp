@@ -14,8 +14,8 @@ void TClientPrint::TraitementTypeDeRapport(bool bApercu) {
   Lecteur->LireSelectRapport(liste.IndexTypeRapport, bEditionTemporaire);
   if (Lecteur->GetPresenceTypeRapportIYwnstore() && !bEditionTemporaire) {
     const bool perso = liste.RacinePerso && liste.RacinePerso == liste.Racine;
-    const TOptionLectElt options("", bOuvertureDialogue, false, false, perso, true, true, false, bEditionTemporaire,
-                                 false);
+    const TOptionLectElt options("", bOuvertureDialogue, bSansChargement, false, perso, true, true, false,
+                                 bEditionTemporaire, false);
     int32_t index = -1;
     if (Lecteur->CreerListeElementsRapport(liste, options, index) != 0 && bApercu) {
       if (index != -1) {

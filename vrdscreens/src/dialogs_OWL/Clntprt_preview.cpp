@@ -5,6 +5,7 @@
 #include "dialogs_OWL/PrevLayout.h"
 #include "dialogs_OWL/Prnoutcl.h"
 #include "dialogs_OWL/Prviewcl.h"
+#include "dialogs_OWL/trace_values.h"
 #include "vrdscreens/VrdPrinter.h"
 #include "wyq/assert.h"
 #include "wyq/trace.h"
@@ -75,7 +76,7 @@ void TClientPrint::CreePagesArbre(TElementPrn* element, TZelParam& param) {
 }
 
 void TClientPrint::GetExtentScreenPrndc(OWL::TSize& extent) {
-  wyq::Trace trace("TClientPrint::GetExtentScreenPrndc");
+  wyq::Trace trace("TClientPrint::GetExtentScreenPrndc", "extent", extent);
   OWL::TRecordingDC screen;
   OWL::TPrintDC& printer = VrdPrinter::GetInstance(nullptr).print_dc();
   extent.cx = OWL::MulDiv(printer.GetDeviceCaps(HORZRES), screen.GetDeviceCaps(LOGPIXELSX),

@@ -2,6 +2,8 @@
 // the report tree into one RTF file, with the host's validation, the progress
 // dialog, the host's log line and, when the host asks for it, the zip of the
 // file mailed.
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "dialogs_OWL/ClientPrint.h"
@@ -152,47 +154,54 @@ bool TClientPrint::_exporter(const std::string& fileWithExt, bool bSilent) {
   }
   OWL::TApplication* app = GetApplication();
   if (!GetHandle() && app) app->PumpWaitingMessages();
-  CWyqErrorMode errorMode(wyq::SEM_FAILCRITICALERRORS);
+  std::optional<CWyqErrorMode> errorMode;
+  errorMode.emplace(wyq::SEM_FAILCRITICALERRORS);
 
   TElementPrn* root = GetRoot();
   int32_t documents = 0;
   PourChaqueEnfant(root, CalculNbDocExport(&documents), true);
 
-  JaugeExport jauge(this);
+  auto jauge = std::make_unique<JaugeExport>(this);
   if (!bSilent) {
-    jauge.create(GetParentO(), EditionParam && EditionParam->CenterScreen());
-    jauge.set_nb_documents(documents);
+    jauge->create(GetParentO(), EditionParam && EditionParam->CenterScreen());
+    jauge->set_nb_documents(documents);
   }
-  TZelParam params;
-  MiseAJourTZelParam(&params);
-  TRVExportRTF exporter;
-  exporter.SetPageSetup(PageDims::GetInstance(), TDocumentProperties::getInstance().getHeaderContent());
-  PourChaqueEnfant(root, ExporterRtf(&params, &exporter, &jauge), true);
+  auto params = std::make_unique<TZelParam>();
+  MiseAJourTZelParam(params.get());
+  auto exporter = std::make_unique<TRVExportRTF>();
+  exporter->SetPageSetup(PageDims::GetInstance(), TDocumentProperties::getInstance().getHeaderContent());
+  PourChaqueEnfant(root, ExporterRtf(params.get(), exporter.get(), jauge.get()), true);
 
   // Cancel is heard up to the moment the file is written, then disabled.
-  if (!jauge.is_cancelled()) jauge.set_text("Ecriture du fichier ...");
+  if (!jauge->is_cancelled()) jauge->set_text("Ecriture du fichier ...");
   bool ok = false;
-  if (jauge.is_cancelled()) {
-    jauge.close();
+  if (jauge->is_cancelled()) {
+    jauge->close();
     vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::annulee);
     WYQ_STATEMENT("Génération du document annulé.", 0, "");
   } else {
-    jauge.disable_cancel();
-    if (exporter.Save(fileWithExt)) {
-      jauge.set_document_position(100);
-      jauge.close();
+    jauge->disable_cancel();
+    if (exporter->Save(fileWithExt)) {
+      jauge->set_document_position(100);
+      jauge->close();
       if (!GetHandle()) SaveCompleteElementEdition();
       vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::produite);
       _display_end_print(fileWithExt, bSilent);
       ok = true;
     } else {
-      jauge.close();
+      jauge->close();
       vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::echec);
       MessageFichierImpossible(fileWithExt);
     }
   }
-  // The table of contents goes back to the pages the window shows.
+  // In every case: the error mode back, the table of contents made again
+  // for the pages the window shows, then the exporter, the parameter block
+  // and the progress wrapper released; the cursor comes back last.
+  errorMode.reset();
   _recree_sommaire();
+  exporter.reset();
+  params.reset();
+  jauge.reset();
   trace.result(ok);
   return ok;
 }

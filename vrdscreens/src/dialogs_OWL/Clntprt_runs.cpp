@@ -112,7 +112,8 @@ std::string TClientPrint::TrtImpression(int32_t kind, bool showEnd, bool bSilent
                                         const std::string& mailFileName) {
   wyq::Trace trace("TClientPrint::TrtImpression", "kind", kind, "showEnd", showEnd, "bSilent", bSilent,
                    "validation", validation, "mailFileName", mailFileName);
-  WaitingCursor waiting;
+  // The hour-glass shows while the output is prepared only: the save dialog
+  // and the print run that follow show their own.
   TrtImpressionDebut();
   std::string result;
   if (GetHandle()) {

@@ -16,8 +16,8 @@ namespace {
 // element are shown.
 struct MiseAJourbVisibleElement {
   bool showAll;
-  void operator()(TElementPrn* element, bool& go_on) const {
-    wyq::Trace trace("MiseAJourbVisibleElement::operator()", "element", element, "go_on", go_on);
+  void operator()(TElementPrn* element, bool& continuer) const {
+    wyq::Trace trace("MiseAJourbVisibleElement::operator()", "element", element, "continuer", continuer);
     if (!element || !element->IsPresent()) return;
     element->SetVisible(showAll || element->GetEtatSelectionEx(false) != 0);
     if (element->HasChildren(false)) {

@@ -18,8 +18,8 @@ namespace {
 constexpr const char* kUnit = "src/dialogs_OWL/Clntprt";
 }
 
-void NumeroteLesPagesDesTitres::operator()(TElementPrn* element, bool& go_on) {
-  wyq::Trace trace("NumeroteLesPagesDesTitres::operator()", "element", element, "go_on", go_on);
+void NumeroteLesPagesDesTitres::operator()(TElementPrn* element, bool& continuer) {
+  wyq::Trace trace("NumeroteLesPagesDesTitres::operator()", "element", element, "continuer", continuer);
   auto* page = dynamic_cast<TPagePrn*>(element);
   if (!page) return;
   if (page->Is_Numbered() && page->GetEtatSelectionEx(true) != 0) {
@@ -29,15 +29,15 @@ void NumeroteLesPagesDesTitres::operator()(TElementPrn* element, bool& go_on) {
       TocItem item = *_debut++;
       if (item.get_page() == _index_page) {
         item.set_page(*_compteur);
-        TocItemList::getInstance().push_back(item);
+        TocItemList::GetInstance().push_back(item);
       }
     }
   }
   ++_index_page;
 }
 
-void CreeLeSommaire::operator()(TElementPrn* element, bool& go_on) {
-  wyq::Trace trace("CreeLeSommaire::operator()", "element", element, "go_on", go_on);
+void CreeLeSommaire::operator()(TElementPrn* element, bool& continuer) {
+  wyq::Trace trace("CreeLeSommaire::operator()", "element", element, "continuer", continuer);
   if (!element) return;
   if (element->GetType() == TElementPrn::CHAPITRE) {
     PourChaqueEnfant(element, *this, true);
@@ -53,7 +53,7 @@ void CreeLeSommaire::operator()(TElementPrn* element, bool& go_on) {
 void TClientPrint::CreeSommaire() {
   wyq::Trace trace("TClientPrint::CreeSommaire");
   int32_t compteur = TDocumentProperties::getInstance().get_start_page_number() - 1;
-  TocItemList::getInstance().clear();
+  TocItemList::GetInstance().clear();
   PourChaqueEnfant(GetRoot(), CreeLeSommaire(&compteur), true);
 }
 

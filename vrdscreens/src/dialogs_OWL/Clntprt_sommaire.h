@@ -17,7 +17,7 @@ class NumeroteLesPagesDesTitres {
   using Iterator = std::vector<TocItem>::const_iterator;
   NumeroteLesPagesDesTitres(int32_t* compteur, Iterator debut, Iterator fin)
       : _compteur(compteur), _debut(debut), _fin(fin) {}
-  void operator()(TElementPrn* element, bool& go_on);
+  void operator()(TElementPrn* element, bool& continuer);
 
  private:
   int32_t* _compteur;
@@ -30,7 +30,7 @@ class NumeroteLesPagesDesTitres {
 class CreeLeSommaire {
  public:
   explicit CreeLeSommaire(int32_t* compteur) : _compteur(compteur) {}
-  void operator()(TElementPrn* element, bool& go_on);
+  void operator()(TElementPrn* element, bool& continuer);
 
  private:
   int32_t* _compteur;

@@ -60,9 +60,7 @@ void TClientPrint::ReInitTypeDeRapport(int32_t index) {
     return;
   }
   ListEdition->IndexTypeRapport = index;
-  if (EcritIndexTypeRapport()) {
-    Lecteur->EcritureSelectTypeRapport(index, true);
-  }
+  Lecteur->EcritureSelectTypeRapport(index, true);
   SetRoot(root);
 }
 

@@ -44,8 +44,8 @@ class TitreDocumentScope {
 
 }  // namespace
 
-void CalculNbDocExport::operator()(TElementPrn* element, bool& go_on) {
-  wyq::Trace trace("CalculNbDocExport::operator()", "element", element, "go_on", go_on);
+void CalculNbDocExport::operator()(TElementPrn* element, bool& continuer) {
+  wyq::Trace trace("CalculNbDocExport::operator()", "element", element, "continuer", continuer);
   if (!element) return;
   if (element->GetType() == TElementPrn::DOCUMENT && IsSelected(element)) {
     ++*_count;
@@ -54,21 +54,21 @@ void CalculNbDocExport::operator()(TElementPrn* element, bool& go_on) {
   PourChaqueEnfant(element, CalculNbDocExport(_count), true);
 }
 
-void ExporterRtf::operator()(TElementPrn* element, bool& go_on) {
-  wyq::Trace trace("ExporterRtf::operator()", "element", element, "go_on", go_on);
-  go_on = !_jauge->is_cancelled();
-  if (!element || !go_on) return;
+void ExporterRtf::operator()(TElementPrn* element, bool& continuer) {
+  wyq::Trace trace("ExporterRtf::operator()", "element", element, "continuer", continuer);
+  continuer = !_jauge->is_cancelled();
+  if (!element || !continuer) return;
   const bool output = IsSelected(element) && DocumentVisible(element);
   if (element->GetType() == TElementPrn::DOCUMENT && output) {
-    ExportDocument(element, go_on);
+    ExportDocument(element, continuer);
   } else if (element->GetType() == TElementPrn::PAGE && output) {
     ExportPage(element);
   } else {
-    PourChaqueEnfant(element, ExporterRtf(*this), go_on);
+    PourChaqueEnfant(element, ExporterRtf(*this), continuer);
   }
 }
 
-void ExporterRtf::ExportDocument(TElementPrn* document, bool& go_on) {
+void ExporterRtf::ExportDocument(TElementPrn* document, bool& continuer) {
   wyq::Trace trace("ExporterRtf::ExportDocument", "document", document->GetName());
   // A document whose pages are made for the output only has them made now,
   // with its title in the parameter block, and destroyed afterwards.
@@ -78,7 +78,7 @@ void ExporterRtf::ExportDocument(TElementPrn* document, bool& go_on) {
   if (recree) recree->CreeLesPages(*_params, false);
   _jauge->set_text(document->GetName().c_str());
   _jauge->set_nb_pages(document->GetNombrePages(true));
-  PourChaqueEnfant(document, ExporterRtf(*this), go_on);
+  PourChaqueEnfant(document, ExporterRtf(*this), continuer);
   _jauge->next_document();
   if (recree) recree->DetruitLesPages();
 }

@@ -17,7 +17,7 @@ class JaugeExport;
 class CalculNbDocExport {
  public:
   explicit CalculNbDocExport(int32_t* count) : _count(count) {}
-  void operator()(TElementPrn* element, bool& go_on);
+  void operator()(TElementPrn* element, bool& continuer);
 
  private:
   int32_t* _count;
@@ -27,10 +27,10 @@ class ExporterRtf {
  public:
   ExporterRtf(TZelParam* params, TRVExportRTF* exporter, JaugeExport* jauge)
       : _params(params), _exporter(exporter), _jauge(jauge) {}
-  void operator()(TElementPrn* element, bool& go_on);
+  void operator()(TElementPrn* element, bool& continuer);
 
  private:
-  void ExportDocument(TElementPrn* document, bool& go_on);
+  void ExportDocument(TElementPrn* document, bool& continuer);
   void ExportPage(TElementPrn* page);
 
   TZelParam* _params;

@@ -2,6 +2,7 @@
 // by side) and the zoomed one (page area alone, page enlarged), the page sized
 // and placed in the page area, and the page-step enablers.
 #include <algorithm>
+#include <stdexcept>
 
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/ComboGadget.h"
@@ -33,9 +34,10 @@ void TClientPrint::CmActiverZoom(OWL::TCommandEnabler& ce) const {
 
 void TClientPrint::CmZoom() {
   wyq::Trace trace("TClientPrint::CmZoom");
+  // A client window always has its page area: without one the zoom cannot go on.
   if (!PrevLayout) {
-    wyq::Assert::Error("layout", kUnit, __LINE__, 0, "");
-    return;
+    wyq::Assert::Fatal("layout", kUnit, __LINE__, 0, "");
+    throw std::logic_error("layout");
   }
   if (!PreviewPage) wyq::Assert::Warn("Page", kUnit, __LINE__, 0, "");
   // The zoom combo is usable in the zoomed layout only.

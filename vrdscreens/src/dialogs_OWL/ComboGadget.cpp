@@ -46,9 +46,8 @@ struct AjouteElementProprietes {
   int32_t hidden;
   bool no_mark;
 
-  void operator()(TElementPrn* element, bool& go_on) {
-    wyq::Trace trace("AjouteElementProprietes::operator()", "element", element);
-    (void)go_on;
+  void operator()(TElementPrn* element, bool& continuer) {
+    wyq::Trace trace("AjouteElementProprietes::operator()", "element", element, "continuer", continuer);
     if (!element || !combo || !element->IsPresent() || element->GetName().empty()) return;
     const std::string name = element->SupprCaracEchappement();
     for (const std::string& h : vrd::GlobalConfig::GetInstance().SplitRapportToHide())
@@ -80,10 +79,11 @@ OWL::TWindowEx* TrouveClientPrint(ZelEditionParam* param) {
 
 TComboBoxGadget::TComboBoxGadget(OWL::TWindow* parent, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h,
                                  uint32_t style, uint32_t textLimit, OWL::TModule* module)
-    : TComboBoxTessaly(parent, id, x, y, w, h, style, textLimit, module, 0, 10), _font(ComboFont()) {
+    : TComboBoxTessaly(parent, id, x, y, w, h, style, textLimit, module, 0, 10) {
   wyq::Trace trace("TComboBoxGadget::TComboBoxGadget", "parent", parent, "id", id, "x", x, "y", y, "w", w, "h", h,
                    "style", style, "textLimit", textLimit, "module", module);
   Attr.Style &= ~(CBS_SORT | WS_BORDER);
+  _font = ComboFont();
   SetAcceleratorTable(kComboAccelerators);
 }
 
@@ -92,7 +92,7 @@ TComboBoxGadget::~TComboBoxGadget() { wyq::Trace trace("TComboBoxGadget::~TCombo
 void TComboBoxGadget::SetupWindow() {
   wyq::Trace trace("TComboBoxGadget::SetupWindow");
   TComboBoxTessaly::SetupWindow();
-  SetFont(_font.get());
+  SetFont(_font.get(), true);
   for (const char* zoom : {"200 %", "150 %", "100 %", " 75 %", " 50 %", " 10 %"}) AddString(zoom);
   SetSelIndex(2);
   LoadAcceleratorTable();
@@ -131,13 +131,11 @@ bool TComboBoxGadget::EvNotify(uint32_t code) {
 
 TComboBoxGadget1::TComboBoxGadget1(OWL::TWindow* parent, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h,
                                    uint32_t style, uint32_t textLimit, OWL::TModule* module)
-    : TComboBoxTessaly(parent, id, x, y, w, h, style, textLimit, module, 0, 10),
-      _font(ComboFont()),
-      _in_dialog(false),
-      _no_mark(false) {
+    : TComboBoxTessaly(parent, id, x, y, w, h, style, textLimit, module, 0, 10), _in_dialog(false), _no_mark(false) {
   wyq::Trace trace("TComboBoxGadget1::TComboBoxGadget1", "parent", parent, "id", id, "x", x, "y", y, "w", w, "h", h,
                    "style", style, "textLimit", textLimit, "module", module);
   Attr.Style &= ~(CBS_SORT | WS_BORDER);
+  _font = ComboFont();
   SetAcceleratorTable(kComboAccelerators);
 }
 
@@ -153,7 +151,7 @@ TComboBoxGadget1::~TComboBoxGadget1() { wyq::Trace trace("TComboBoxGadget1::~TCo
 void TComboBoxGadget1::SetupWindow() {
   wyq::Trace trace("TComboBoxGadget1::SetupWindow");
   TComboBoxTessaly::SetupWindow();
-  if (_font) SetFont(_font.get());
+  if (_font) SetFont(_font.get(), true);
   TrtComboTypeRapport();
   LoadAcceleratorTable();
 }

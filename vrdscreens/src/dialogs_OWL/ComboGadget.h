@@ -61,11 +61,8 @@ class TComboBoxGadget1 : public TComboBoxTessaly {
   void EvCommand(int32_t id) override;
   bool EvNotify(uint32_t code) override;
 
-  int32_t LastIndex() const { return _last_index; }
-  bool InDialog() const { return _in_dialog; }
+  // The element of the report type shown (null before the owner gives one).
   TElementPrn* Current() const { return _current; }
-  // The item data of the entry chosen last, until the owner hands over the new element.
-  uintptr_t SelectedData() const { return _selected_data; }
 
  private:
   std::unique_ptr<OWL::TFont> _font;
@@ -79,6 +76,8 @@ class TComboBoxGadget1 : public TComboBoxTessaly {
  private:
   TElementPrn* _root = nullptr;
   TElementPrn* _current = nullptr;
+  // The item data of the entry chosen last, until the owner hands over the
+  // new element.
   uintptr_t _selected_data = 0;
   bool _no_mark;
 };

@@ -51,7 +51,6 @@ class TFramePrint : public OWL::TDecoratedFrame {
   // host's preview script works them, then the frame is closed.
   void Execute();
   const std::string& Caption() const { return _caption; }
-  TStatusBarApp* GetStatusBar() const { return _status; }
   ZelEditionParam* EditionParam() const { return _param; }
 
  private:

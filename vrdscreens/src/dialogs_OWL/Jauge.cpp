@@ -1,5 +1,6 @@
 #include "dialogs_OWL/Jauge.h"
 
+#include "dialogs_OWL/OuvreDocument.h"
 #include "dialogs_OWL/del_ampersand.h"
 #include "dialogs_OWL/module.h"
 #include "dialogs_OWL/scripts.h"
@@ -74,7 +75,7 @@ void TDialogGaugeTI::SetupWindow() {
   auto* frame = dynamic_cast<OWL::TFrameWindow*>(main);
   OWL::TWindowEx* client = frame ? frame->GetClientWindow() : nullptr;
   if (!client || center_screen) {
-    KLB::CentrerFenetre(this);
+    CentreFenetre(this);
   } else if (Attr.W < client->Attr.W && Attr.H < client->Attr.H) {
     KLB::CentrerFenetreInParent(this, client);
   } else {

@@ -71,8 +71,6 @@ class JaugeExport {
   void set_document_position(int32_t value);
   void set_page_position(int32_t value);
 
-  TDialogGaugeTI* dialog() const { return _dialog.get(); }
-
  private:
   void set_bar(OWL::TGauge* bar, int32_t value);
   void pump();

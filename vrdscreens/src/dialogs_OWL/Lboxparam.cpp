@@ -42,7 +42,7 @@ TListBoxParam::TListBoxParam(OWL::TWindow* parent, TElementPrn* root, TClientPri
 TListBoxParam::~TListBoxParam() {
   wyq::Trace trace("TListBoxParam::~TListBoxParam");
   KillTimer(kRenameTimer);
-  SetCursor(nullptr, 0);
+  SetCursor(nullptr, OWL::IDC_ARROW);
 }
 
 void TListBoxParam::SetupWindow() {
@@ -90,7 +90,9 @@ void TListBoxParam::DrawItem(OWL::DRAWITEMSTRUCT& d) {
     dc->SetTextColor(ticked || !_show_glyphs ? (highlighted ? OWL::kSysHighlightText : OWL::kSysWindowText)
                                              : OWL::kGray);
     const OWL::TSize extent = dc->GetTextExtent(text);
+    const int32_t mode = dc->SetBkMode(TRANSPARENT);
     dc->TextOut(R.left + 2, R.top + (R.Height() - extent.cy) / 2, text);
+    dc->SetBkMode(mode);
     if (_show_glyphs && _bitmaps) {
       OWL::TBitmap strip(W, _bitmaps->Height());
       OWL::TMemoryDC stripDC(strip), bitmapsDC(*_bitmaps);
@@ -148,9 +150,11 @@ int32_t TListBoxParam::LineAt(const OWL::TPoint& point) const {
 }
 
 void TListBoxParam::SetCurseur(int32_t id) {
-  SetCursor(id ? GetModule() : nullptr, id);
+  // The arrow is the system's; the drag cursors are this library's.
+  OWL::TModule* module = id == OWL::IDC_ARROW ? nullptr : GetModule();
+  SetCursor(module, id);
   if (OWL::TApplication* app = GetApplication()) {
-    if (auto* main = dynamic_cast<OWL::TWindowEx*>(app->GetMainWindow())) main->SetCursor(id ? GetModule() : nullptr, id);
+    if (auto* main = dynamic_cast<OWL::TWindowEx*>(app->GetMainWindow())) main->SetCursor(module, id);
   }
 }
 
@@ -177,8 +181,8 @@ void TListBoxParam::CheckAllItems(bool check) {
   Invalidate(true);
 }
 
-void AjouteEnfantParam::operator()(TElementPrn* child, bool&) const {
-  wyq::Trace trace("AjouteEnfantParam::operator()", "child", child);
+void AjouteEnfantParam::operator()(TElementPrn* child, bool& continuer) const {
+  wyq::Trace trace("AjouteEnfantParam::operator()", "child", child, "continuer", continuer);
   if (!child || !list || !child->EstAffichable()) return;
   const int32_t row = list->InsertString(child->SupprCaracEchappement(), index + 1);
   if (row < 0) return;
@@ -186,8 +190,8 @@ void AjouteEnfantParam::operator()(TElementPrn* child, bool&) const {
   index = row;
 }
 
-void DeveloppeElementParam::operator()(TElementPrn* child, bool&) const {
-  wyq::Trace trace("DeveloppeElementParam::operator()", "child", child);
+void DeveloppeElementParam::operator()(TElementPrn* child, bool& continuer) const {
+  wyq::Trace trace("DeveloppeElementParam::operator()", "child", child, "continuer", continuer);
   if (!child || !list || !child->EstAffichable() || list->GetSelIndex() < 0) return;
   if (expand) {
     if (child->GetType() != TElementPrn::CHAPITRE && child->GetType() != TElementPrn::DOCUMENT) return;

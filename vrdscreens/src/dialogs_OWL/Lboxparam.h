@@ -79,7 +79,6 @@ class TListBoxParam : public TListBoxTessaly {
   OWL::TFont* Font() const { return _font.get(); }
   void SetRoot(TElementPrn* root) { _root = root; }
   // The dialog that edits titles over this list, when it is one.
-  TParamEditionDlg* Dialog() const { return _dialog; }
   void SetDialog(TParamEditionDlg* dialog) { _dialog = dialog; }
   // The glyph strip's width: the indentation step and the glyph's width.
   int32_t StripWidth() const { return _bitmaps ? _bitmaps->Width() : 0; }

@@ -22,8 +22,8 @@ constexpr size_t kNomPageMax = 19;
 struct NumerotePosition {
   int32_t& first;
   int32_t& second;
-  void operator()(TElementPrn* element, bool&) const {
-    wyq::Trace trace("NumerotePosition::operator()", "element", element);
+  void operator()(TElementPrn* element, bool& continuer) const {
+    wyq::Trace trace("NumerotePosition::operator()", "element", element, "continuer", continuer);
     if (!element) return;
     if (IsChapitre(element) || (IsDocument(element) && element->IsDocumentRacine())) {
       ++first;
@@ -121,7 +121,13 @@ void TListBoxParam::EvLButtonUp(uint32_t modKeys, const OWL::TPoint& point) {
       const int32_t inserted = DevelopperChapitre(_target_line);
       if (_target_line < _source_line) _source_line += inserted;
     }
-    if (DepotAutorise(point)) DeplaceElement();
+    if (DepotAutorise(point)) {
+      DeplaceElement();
+      // The dragged element now stands on another line, which its old line's
+      // index may hold another element: the line selected again is its own.
+      const int32_t line = LigneDe(_dragged);
+      if (line >= 0) _source_line = line;
+    }
     _target_line = GetSelIndex();
     if (!DepotAutorise(point) || (_target_line == _source_line && _drag_started)) {
       SetSelIndex(_source_line);
@@ -141,7 +147,7 @@ void TListBoxParam::FinDrag() {
   _target = nullptr;
   _source_line = -1;
   _target_line = -1;
-  SetCurseur(0);
+  SetCurseur(OWL::IDC_ARROW);
   EffaceEtiquette();
   if (HasCapture()) OWL::ReleaseCapture();
 }

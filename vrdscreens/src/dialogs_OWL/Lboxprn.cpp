@@ -174,7 +174,9 @@ void TListBoxPrint::DrawItem(OWL::DRAWITEMSTRUCT& d) {
       dc->SetTextColor(ticked ? OWL::kSysWindowText : OWL::kGray);
     }
     const OWL::TSize extent = dc->GetTextExtent(text);
+    const int32_t mode = dc->SetBkMode(TRANSPARENT);
     dc->TextOut(R.left + 2, R.top + (R.Height() - extent.cy) / 2, text);
+    dc->SetBkMode(mode);
 
     OWL::TBitmap first = *Bitmaps, second = *Bitmaps;
     OWL::TMemoryDC firstDC(first), secondDC(second);

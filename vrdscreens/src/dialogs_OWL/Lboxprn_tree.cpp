@@ -5,6 +5,7 @@
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
 #include "dialogs_OWL/trace_values.h"
+#include "vrdengine/lecture_ywnstore.h"
 #include "wyq/assert.h"
 #include "wyq/trace.h"
 
@@ -96,11 +97,11 @@ void TListBoxPrint::CheckDocumentPrn(bool souris, int32_t SelIndex) {
 
 void TListBoxPrint::CheckAllItems(bool Check) {
   wyq::Trace trace("TListBoxPrint::CheckAllItems", "Check", Check);
-  TElementPrn* root = PrintWindow ? PrintWindow->GetRoot() : nullptr;
+  TElementPrn* root = ::GetRoot();
   if (!root) return;
   root->SetEtatSelectionArbre(Check, false);
   Invalidate(true);
-  PrintWindow->HandleSelChngFromListBoxEx();
+  if (PrintWindow) PrintWindow->HandleSelChngFromListBoxEx();
 }
 
 void TListBoxPrint::LocaliseSelection(TElementPrn*& element, int32_t& numPage) {
@@ -194,8 +195,8 @@ void TListBoxPrint::ToutRefermer() {
   if (PrintWindow && PrintWindow->GetHandle()) NotifySelChange(PrintWindow, this);
 }
 
-void AjouteEnfant::operator()(TElementPrn* child, bool&) const {
-  wyq::Trace trace("AjouteEnfant::operator()", "child", child);
+void AjouteEnfant::operator()(TElementPrn* child, bool& continuer) const {
+  wyq::Trace trace("AjouteEnfant::operator()", "child", child, "continuer", continuer);
   if (!child || !child->IsVisible(showAll)) return;
   const int32_t row = list->InsertString(child->SupprCaracEchappement(), *index + 1);
   if (row < 0) return;

@@ -3,8 +3,8 @@
 #include "dialogs_OWL/PourChaqueEnfant.h"
 #include "wyq/trace.h"
 
-void AjouteElement::operator()(TElementPrn* element, bool&) const {
-  wyq::Trace trace("AjouteElement::operator()", "element", element);
+void AjouteElement::operator()(TElementPrn* element, bool& continuer) const {
+  wyq::Trace trace("AjouteElement::operator()", "element", element, "continuer", continuer);
   if (!element || !list) return;
   if (element->IsVisible(showAll)) {
     const int32_t row = list->AddString(element->SupprCaracEchappement());
@@ -19,8 +19,8 @@ void AjouteElement::operator()(TElementPrn* element, bool&) const {
   element->CoherenceSuperieure(false);
 }
 
-void DeveloppeElement::operator()(TElementPrn* child, bool&) const {
-  wyq::Trace trace("DeveloppeElement::operator()", "child", child);
+void DeveloppeElement::operator()(TElementPrn* child, bool& continuer) const {
+  wyq::Trace trace("DeveloppeElement::operator()", "child", child, "continuer", continuer);
   if (!child || !list || !child->IsVisible(false) || list->GetSelIndex() < 0) return;
   if (expand) {
     ++position;

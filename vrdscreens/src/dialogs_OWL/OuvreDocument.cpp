@@ -23,27 +23,31 @@ namespace {
 // The desktop's opener of a document by its kind, looked up in PATH.
 constexpr const char* kOuvreurBureau = "xdg-open";
 constexpr const char* kAucuneApplication = "Il n'y a pas d'application associée à cette extension";
-// Posted to the opener's window when a desktop's opener has failed.
-constexpr uint32_t kOuvreurEchoue = OWL::WM_USER + 1;
+// Posted to the opener's window when a desktop's opener has ended, with how
+// it ended (vrdscreens::ProgramOutcome) in the first parameter.
+constexpr uint32_t kOuvreurTermine = OWL::WM_USER + 1;
 
-// A window that only receives messages: the end of a desktop's opener that
-// failed reaches the interface thread through it, where the loop tells the
-// user. Made on the interface thread at the first opening, it lives as long as
-// the process, as a thread waiting for an opener may still post to it.
+// A window that only receives messages: the end of a desktop's opener
+// reaches the interface thread through it, where the loop tells the user of
+// a failure. Made on the interface thread at the first opening, it lives as
+// long as the process, as a thread waiting for an opener may still post to
+// it.
 class TFenetreOuvreur : public OWL::TWindowEx {
  public:
   TFenetreOuvreur() : OWL::TWindowEx(nullptr, "OuvreDocument") { Create(); }
 
   intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override {
-    if (msg != kOuvreurEchoue) return OWL::TWindowEx::WindowProc(msg, wparam, lparam);
-    EvOuvreurEchoue();
+    if (msg != kOuvreurTermine) return OWL::TWindowEx::WindowProc(msg, wparam, lparam);
+    EvOuvreurTermine(static_cast<int32_t>(wparam));
     return 0;
   }
 
  private:
-  void EvOuvreurEchoue() {
-    wyq::Trace trace("TFenetreOuvreur::EvOuvreurEchoue");
-    KLB::Messages(kAucuneApplication, "", 0x10);
+  // Only an opener known to have failed is told: one whose status cannot be
+  // known (the system reaped it) may well have opened the document.
+  void EvOuvreurTermine(int32_t issue) {
+    wyq::Trace trace("TFenetreOuvreur::EvOuvreurTermine", "issue", issue);
+    if (issue == static_cast<int32_t>(vrdscreens::ProgramOutcome::failed)) KLB::Messages(kAucuneApplication, "", 0x10);
   }
 };
 
@@ -62,12 +66,14 @@ void OuvreDocument(const std::string& path, bool pdf) {
   // opener hands the document to the application associated with its type;
   // it may run that application itself until the user closes it, so it is
   // not waited for: it fails (ends with a status other than 0) when there is
-  // no such application, which the user is told from the message loop.
+  // no such application, which the user is told from the message loop. An
+  // end whose status cannot be known is no failure.
   if (program.empty()) {
     const HWND fenetre = FenetreOuvreur();
-    const bool started = vrdscreens::StartProgram(kOuvreurBureau, {path}, [fenetre](bool succeeded) {
-      if (!succeeded) OWL::PostMessage(fenetre, kOuvreurEchoue);
-    });
+    const bool started =
+        vrdscreens::StartProgram(kOuvreurBureau, {path}, [fenetre](vrdscreens::ProgramOutcome outcome) {
+          OWL::PostMessage(fenetre, kOuvreurTermine, static_cast<intptr_t>(outcome));
+        });
     if (!started) KLB::Messages(kAucuneApplication, "", 0x10);
   } else if (!vrdscreens::StartProgram(program, {path})) {
     KLB::Messages("Le fichier " + program + " n'existe pas ou n'est pas\nun exécutable Windows ou est corrompu.", "",

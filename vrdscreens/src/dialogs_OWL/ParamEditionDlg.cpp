@@ -28,8 +28,8 @@ void EcritPreferences(TClientPrint& client) {
 // right after it (chapters open expanded, documents collapsed).
 struct AjouteElementProprietes {
   TListBoxParam* list;
-  void operator()(TElementPrn* element, bool&) const {
-    wyq::Trace trace("AjouteElementProprietes::operator()", "element", element);
+  void operator()(TElementPrn* element, bool& continuer) const {
+    wyq::Trace trace("AjouteElementProprietes::operator()", "element", element, "continuer", continuer);
     if (!element || !list || element->IsExcluPreferences() || !element->EstAffichable() ||
         element->GetName().empty())
       return;
@@ -55,6 +55,8 @@ TParamEditionDlg::TParamEditionDlg(OWL::TWindow* parent, int32_t resId, TClientP
     : TDialogWqr(parent, resId, module), _client(client) {
   wyq::Trace trace("TParamEditionDlg::TParamEditionDlg", "parent", parent, "resId", resId, "client", client, "module",
                    module);
+  if (const OWL::TDialogTemplate* dialog = module ? module->LoadDialog(static_cast<uint32_t>(resId)) : nullptr)
+    UseTemplate(*dialog);
   if (_client) {
     _client->ReInitTypeDeRapportPropriete(0);
     _root = _client->GetRoot();
@@ -75,19 +77,17 @@ TParamEditionDlg::TParamEditionDlg(OWL::TWindow* parent, int32_t resId, TClientP
   if (_types) {
     _combo = std::make_unique<TComboBoxGadget1>(this, IDC_TYPE_RAPPORT, 32, module, 0, 10, true);
     _combo->DisableTransfer();
+    PlaceControl(*_combo, IDC_TYPE_RAPPORT);
   }
   _liste = std::make_unique<TListBoxParam>(this, _root, _client, IDC_LISTE, module, 1);
   _liste->DisableTransfer();
   _liste->SetDialog(this);
-  // Template 2050 is 331 x 266 dialog units; the list fills its left part.
-  SetTemplateSize(331, 266);
-  PlaceControl(*_liste, IDC_LISTE, {7, 24, 257, 236});
+  PlaceControl(*_liste, IDC_LISTE);
   _titre = bouton(IDC_TITRE, 0);
   _nouvelle_page = bouton(IDC_NOUVELLE_PAGE, 0);
   _supprime_page = bouton(IDC_SUPPRIMER_PAGE, 0);
   _par_defaut = bouton(IDC_PAR_DEFAUT, 0);
   _editeur = std::make_unique<TEditList>(this, _liste.get(), IDC_EDITEUR, 60, module);
-  Caption = "Préférences / Dossier imprimé";
   SetOption(true);
 }
 
@@ -109,8 +109,7 @@ int32_t TParamEditionDlg::Execute() {
 
 void TParamEditionDlg::SetupWindow() {
   wyq::Trace trace("TParamEditionDlg::SetupWindow");
-  TDialogWqr::SetupWindow();
-  ShowControl(IDC_TYPE_RAPPORT, false);
+  TDialogWqr::SetupWindow();  // the template starts the combo hidden
   _liste->Create();
   _editeur->Create();
   if (_types && _client) {
@@ -322,7 +321,7 @@ void TParamEditionDlg::CmCancel() {
   wyq::Trace trace("TParamEditionDlg::CmCancel");
   if (_liste->Modified()) {
     std::string text = "Seules les modifications liées au rapport  ";
-    if (_combo && _combo->Current()) text += "\"" + _combo->Current()->GetName() + "\" ";
+    if (_combo && _combo->Current()) text += "\"" + _combo->GetNomSelection() + "\" ";
     text += "sont annulées";
     WYQ_STATEMENT(text, 1, "Attention");
   }

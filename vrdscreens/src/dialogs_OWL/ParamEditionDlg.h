@@ -31,7 +31,6 @@ class TEditList : public OWL::TEdit {
   void EvKillFocus();
   void EvPaint(HDC dc);
   bool Editing() const { return _editing; }
-  bool Shown() const { return (Attr.Style & WS_VISIBLE) != 0; }
   // Where the editor lies in the dialog's client area.
   OWL::TRect Place() const { return GetWindowRect(); }
 

@@ -4,16 +4,16 @@
 #include "vrdengine/element_prn.h"
 #include "wyq/trace.h"
 
-// Calls `f(child, go_on)` for each child of `parent`, from the first along
-// the next-sibling links, while `go_on` holds; the next sibling is read
+// Calls `f(child, continuer)` for each child of `parent`, from the first along
+// the next-sibling links, while `continuer` holds; the next sibling is read
 // before the call, so `f` may detach the child it is given.
 template <class F>
-void PourChaqueEnfant(TElementPrn* parent, F&& f, bool go_on) {
+void PourChaqueEnfant(TElementPrn* parent, F&& f, bool continuer) {
   wyq::Trace trace("PourChaqueEnfant");
   if (!parent) return;
-  for (TElementPrn* child = parent->GetFirstChild(); child && go_on;) {
+  for (TElementPrn* child = parent->GetFirstChild(); child && continuer;) {
     TElementPrn* next = child->GetNextSibling();
-    f(child, go_on);
+    f(child, continuer);
     child = next;
   }
 }

@@ -1,5 +1,6 @@
 #include "dialogs_OWL/PrevLayout.h"
 
+#include "dialogs_OWL/trace_values.h"
 #include "wyq/trace.h"
 
 namespace {
@@ -41,17 +42,26 @@ void TWindowPrevLayout::SetupWindow() {
 
 intptr_t TWindowPrevLayout::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
   switch (msg) {
-    case WM_LBUTTONUP:
-      OWL::SetFocus(GetHandle());
-      return TWindowWithScrollbar::WindowProc(msg, wparam, lparam);
+    case WM_LBUTTONUP: EvLButtonUp(static_cast<uint32_t>(wparam), OWL::PointFromLParam(lparam)); return 0;
     case WM_KEYDOWN:
       EvKeyDown(static_cast<uint32_t>(wparam));
       return 0;
-    case WM_GETDLGCODE:
-      return TWindowWithScrollbar::WindowProc(msg, wparam, lparam) | DLGC_WANTARROWS;
+    case WM_GETDLGCODE: return static_cast<intptr_t>(EvGetDlgCode(reinterpret_cast<const OWL::Message*>(lparam)));
     default:
       return TWindowWithScrollbar::WindowProc(msg, wparam, lparam);
   }
+}
+
+void TWindowPrevLayout::EvLButtonUp(uint32_t modKeys, const OWL::TPoint& point) {
+  wyq::Trace trace("TWindowPrevLayout::EvLButtonUp", "modKeys", modKeys, "point", point);
+  OWL::SetFocus(GetHandle());
+  TWindowWithScrollbar::WindowProc(WM_LBUTTONUP, static_cast<intptr_t>(modKeys), OWL::MakePointLParam(point));
+}
+
+uint32_t TWindowPrevLayout::EvGetDlgCode(const OWL::Message* msg) {
+  wyq::Trace trace("TWindowPrevLayout::EvGetDlgCode", "msg", msg);
+  const auto answer = TWindowWithScrollbar::WindowProc(WM_GETDLGCODE, 0, reinterpret_cast<intptr_t>(msg));
+  return trace.result(static_cast<uint32_t>(answer) | DLGC_WANTARROWS);
 }
 
 void TWindowPrevLayout::EvKeyDown(uint32_t key) {

@@ -14,6 +14,10 @@ class TWindowPrevLayout : public TWindowWithScrollbar {
 
   void SetupWindow() override;
   intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
+  // A click: the area takes the keyboard focus, then the default processing.
+  void EvLButtonUp(uint32_t modKeys, const OWL::TPoint& point);
+  // The default answer, with the arrow keys wanted.
+  uint32_t EvGetDlgCode(const OWL::Message* msg);
   void EvKeyDown(uint32_t key);
 
   // Moves and sizes a child window, or sets where it will be created.

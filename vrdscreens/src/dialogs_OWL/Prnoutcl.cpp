@@ -12,8 +12,8 @@ constexpr const char* kUnit = "src/dialogs_OWL/Prnoutcl";
 // Appends the selected, visible pages under an element, in tree order.
 struct CreeListePages {
   std::vector<TPagePrn*>* pages;
-  void operator()(TElementPrn* element, bool&) const {
-    wyq::Trace trace("CreeListePages::operator()");
+  void operator()(TElementPrn* element, bool& continuer) const {
+    wyq::Trace trace("CreeListePages::operator()", "element", element, "continuer", continuer);
     if (!element) return;
     if (element->GetType() == TElementPrn::PAGE) {
       // Only a page the engine can print is listed, whatever its kind says.

@@ -23,9 +23,7 @@ class TMDIPrintOut : public OWL::TPrintout {
 
   // The page at `index` (from 0), null past the end.
   TPagePrn* GetPage(size_t index) const;
-  size_t GetPageCount() const { return _pages.size(); }
   void SetList(TElementPrn* list);
-  TZelParam& GetParam() { return *_param; }
 
   virtual void AffichePage(TPagePrn* pageprn, HDC dc, const VRD::Rect& rect, bool preview);
   void PreparePage(TPagePrn* pageprn);

@@ -78,14 +78,14 @@ void TBigPreviewPage::_paintPreviewPage(HDC dc, const OWL::TRect& clip) {
 intptr_t TBigPreviewPage::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
   // This class's table first; the other messages go to the base's.
   switch (msg) {
-    case WM_LBUTTONUP: EvLButtonUp(); return 0;
+    case WM_LBUTTONUP: EvLButtonUp(static_cast<uint32_t>(wparam), OWL::PointFromLParam(lparam)); return 0;
     case WM_SIZE: EvSize(static_cast<uint32_t>(wparam), OWL::SizeFromLParam(lparam)); return 0;
     default: return OWL::TPreviewPage::WindowProc(msg, wparam, lparam);
   }
 }
 
-void TBigPreviewPage::EvLButtonUp() {
-  wyq::Trace trace("TBigPreviewPage::EvLButtonUp");
+void TBigPreviewPage::EvLButtonUp(uint32_t modKeys, const OWL::TPoint& point) {
+  wyq::Trace trace("TBigPreviewPage::EvLButtonUp", "modKeys", modKeys, "point", point);
   _click = ScreenToClient(OWL::GetCursorPos());
   const OWL::TRect client = GetClientRect();
   // A window without width or height has no place to zoom on: fraction 0.

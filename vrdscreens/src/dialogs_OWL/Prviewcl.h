@@ -21,7 +21,9 @@ class TBigPreviewPage : public OWL::TPreviewPage {
   void SetupWindow() override;
   void Paint(HDC dc, bool erase, OWL::TRect& rect) override;
   intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
-  void EvLButtonUp();
+  // A click: the client window zooms at the clicked place (read from the
+  // cursor's position on the screen).
+  void EvLButtonUp(uint32_t modKeys, const OWL::TPoint& point);
   void EvSize(uint32_t sizeType, const OWL::TSize& size) override;
 
   OWL::TPoint _click;

@@ -1,6 +1,7 @@
 #include "dialogs_OWL/TraitementTexte.h"
 
 #include "dialogs_OWL/active_window.h"
+#include "dialogs_OWL/module.h"
 #include "dialogs_OWL/scripts.h"
 #include "vrdpagefmt/global_config.h"
 #include "wyq/trace.h"
@@ -43,12 +44,11 @@ std::string upper_ascii(std::string text) {
 
 }  // namespace
 
-const char* TDialogTraitementTexte::Title() { return "Préférences - Traitement de texte"; }
-
-TDialogTraitementTexte::TDialogTraitementTexte(OWL::TWindow* parent) : OWL::TDialog(parent, IDD_TRAITEMENT_TEXTE) {
+TDialogTraitementTexte::TDialogTraitementTexte(OWL::TWindow* parent)
+    : OWL::TDialog(parent, IDD_TRAITEMENT_TEXTE, &vrdscreens::Module()) {
   wyq::Trace trace("TDialogTraitementTexte::TDialogTraitementTexte", "parent", parent);
-  Caption = Title();
-  SetWindowText(Title());
+  if (const OWL::TDialogTemplate* dialog = GetModule()->LoadDialog(IDD_TRAITEMENT_TEXTE)) UseTemplate(*dialog);
+  SetWindowText(Caption);
 }
 
 int32_t TDialogTraitementTexte::Execute() {

@@ -8,10 +8,11 @@
 #include "owl/controls.h"
 #include "vrdscreens/preferences_traitement_texte.h"
 
-// The word-processor preferences dialog (10001). Headless: Execute fills the
-// fields from the configuration and runs the host's script, which types into
-// the fields and presses the buttons; OK stores and saves the three
-// preferences, "Annuler" leaves them as they were.
+// The word-processor preferences dialog, made from template 10001 of this
+// library: its caption, its labelled fields and its buttons. Headless:
+// Execute fills the fields from the configuration and runs the host's script,
+// which types into the fields and presses the buttons; OK stores and saves
+// the three preferences, "Annuler" leaves them as they were.
 class TDialogTraitementTexte : public OWL::TDialog {
  public:
   static constexpr int32_t IDD_TRAITEMENT_TEXTE = 10001;
@@ -28,7 +29,6 @@ class TDialogTraitementTexte : public OWL::TDialog {
   void SetupWindow() override;
   void EvCommand(int32_t id) override;
 
-  static const char* Title();
   // The text of an edit field; typing into the extension field gives capitals.
   std::string GetText(int32_t id) const;
   void SetText(int32_t id, const std::string& text);

@@ -143,7 +143,7 @@ void EditionLancerEditionDlgAutonome(HWND parent, void* EditionParam, const std:
     auto client = vrdscreens::HiddenClient(window.get(), EditionParam, false, nomClient, false, false);
     client->ModeEdition = fSelectMode;
     vrdscreens::EnsurePrintout(*client);
-    client->ExecuteTImpAperExpDocumentDlg();
+    client->CmEditionDlg();
     action = client->CodeRetourDialogue;
     vrdscreens::CloseClient(*client);
   }

@@ -20,6 +20,9 @@ OWL::TModule& Module() {
     m.AddAccelerators(kAcceleratorsApercu, {{'P', true, 5005}});
     m.AddDialog(kAbortDialogTemplate, AbortDialogTemplate());
     m.AddDialog(kGaugeDialogTemplate, GaugeDialogTemplate());
+    m.AddDialog(kPrintDialogTemplate, PrintDialogTemplate());
+    m.AddDialog(kPreferencesDialogTemplate, PreferencesDialogTemplate());
+    m.AddDialog(kWordProcessorDialogTemplate, WordProcessorDialogTemplate());
     m.AddAccelerators(kComboAccelerators, {{VK_RETURN, false, CM_COMBO_VALIDE}});
     return m;
   }();

@@ -1,7 +1,8 @@
 // This library's own module: its string table (the printer messages), the
-// abort and progress dialog templates, the preview's icon and accelerator
-// table, and the tool-bar combos' accelerator table (Enter gives their
-// command 101).
+// dialog templates (abort, progress, print and export options, printed-file
+// and word-processor preferences), the preview's icon and accelerator table,
+// and the tool-bar combos' accelerator table (Enter gives their command
+// 101).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,9 @@
 namespace vrdscreens {
 
 constexpr int32_t kAbortDialogTemplate = 32599;
+constexpr int32_t kPrintDialogTemplate = 1414;
+constexpr int32_t kPreferencesDialogTemplate = 2050;
+constexpr int32_t kWordProcessorDialogTemplate = 10001;
 // The preview frame's icon group and its accelerator table (Ctrl+P prints).
 constexpr int32_t kIconApercu = 200;
 constexpr int32_t kAcceleratorsApercu = 101;
@@ -30,6 +34,11 @@ enum : uint32_t {
 
 // The abort dialog's template (kAbortDialogTemplate).
 OWL::TDialogTemplate AbortDialogTemplate();
+// The templates kPrintDialogTemplate, kPreferencesDialogTemplate and
+// kWordProcessorDialogTemplate.
+OWL::TDialogTemplate PrintDialogTemplate();
+OWL::TDialogTemplate PreferencesDialogTemplate();
+OWL::TDialogTemplate WordProcessorDialogTemplate();
 
 OWL::TModule& Module();
 

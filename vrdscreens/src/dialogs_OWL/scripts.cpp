@@ -88,6 +88,7 @@ class ListView final : public DocumentList {
         drawn.text_left = op.rect.left;
         drawn.text_top = op.rect.top;
         drawn.text_colour = op.color;
+        drawn.text_transparent = op.transparent;
       } else if (op.op == "FillRect") {
         drawn.background = op.color;
       } else if (op.op == "BitBlt") {
@@ -362,7 +363,7 @@ class WordProcessorView final : public WordProcessorDialog {
     OWL::ClickButton(_dialog, id);
     Settle();
   }
-  std::string Caption() const override { return TDialogTraitementTexte::Title(); }
+  std::string Caption() const override { return _dialog.Caption; }
   std::string Text(int32_t field) const override { return _dialog.GetText(field); }
   void Type(int32_t field, const std::string& text) override {
     if (_dialog.IsCreated()) _dialog.SetText(field, text);

@@ -38,7 +38,13 @@ void ReapInBackground(pid_t pid, ProgramEnd ended) {
     pid_t reaped = 0;
     while ((reaped = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
-    if (ended) ended(reaped == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    if (!ended) return;
+    // No status when the system has reaped the process itself (ECHILD).
+    if (reaped != pid) {
+      ended(ProgramOutcome::unknown);
+    } else {
+      ended(WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ProgramOutcome::succeeded : ProgramOutcome::failed);
+    }
   }).detach();
 }
 

@@ -10,9 +10,13 @@
 
 namespace vrdscreens {
 
-// Told, on a thread of its own, how a started program ended: true when it
-// ended with the exit status 0.
-using ProgramEnd = std::function<void(bool succeeded)>;
+// How a started program ended: with the exit status 0, otherwise (another
+// status, or a signal), or in a way that cannot be known (the system reaped
+// it first, as it does for a host that ignores SIGCHLD).
+enum class ProgramOutcome { succeeded, failed, unknown };
+
+// Told, on a thread of its own, how a started program ended.
+using ProgramEnd = std::function<void(ProgramOutcome outcome)>;
 
 // Starts `program` (a path, or a name looked up in PATH) with `arguments`
 // after its own name and returns at once; the program inherits no descriptor

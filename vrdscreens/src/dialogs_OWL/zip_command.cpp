@@ -22,21 +22,6 @@ constexpr uint32_t kOptionWords[33] = {
     0, 0, 0, 0, 0, 0,                          // offsets 124 to 144
 };
 
-class ImageWriter {
- public:
-  explicit ImageWriter(std::array<uint8_t, dzip32::kCommandBlockSize>& bytes) : bytes_(bytes) {}
-  void Word(uint32_t value) { Put(value, 4); }
-  void Half(uint16_t value) { Put(value, 2); }
-  std::size_t Offset() const { return offset_; }
-
- private:
-  void Put(uint32_t value, std::size_t width) {
-    for (std::size_t i = 0; i < width; ++i) bytes_[offset_++] = static_cast<uint8_t>(value >> (8 * i));
-  }
-  std::array<uint8_t, dzip32::kCommandBlockSize>& bytes_;
-  std::size_t offset_ = 0;
-};
-
 }  // namespace
 
 void FillCommandBlock(DZipCommandBlock& block, const char* zipFileName, const char* itemSpec) {
@@ -51,22 +36,6 @@ void FillCommandBlock(DZipCommandBlock& block, const char* zipFileName, const ch
   block.option156 = 0;
   block.option158 = 0;
   for (uint32_t& word : block.trailingWords) word = 0;
-}
-
-std::array<uint8_t, dzip32::kCommandBlockSize> CommandBlockImage(const DZipCommandBlock& block) {
-  std::array<uint8_t, dzip32::kCommandBlockSize> bytes{};
-  ImageWriter out(bytes);
-  out.Word(block.structSize);
-  out.Word(block.command);
-  out.Word(0);  // archive name address
-  out.Word(0);  // item pattern address
-  for (uint32_t word : block.optionWords) out.Word(word);
-  out.Word(0);  // message callback address
-  out.Word(block.option152);
-  out.Half(block.option156);
-  out.Half(block.option158);
-  for (uint32_t word : block.trailingWords) out.Word(word);
-  return bytes;
 }
 
 std::string FolderItemSpec(const std::string& folder) {

@@ -18,7 +18,8 @@ class TDonneeVestra;
 class TPropriete2044;
 namespace vtqtransfer {
 class ContexteLecture;
-}
+class DeclarationsParId;
+}  // namespace vtqtransfer
 struct TSimulation;
 namespace dmqfiscal2072 {
 class TAssocie2072;
@@ -224,4 +225,6 @@ class TEchangeXmlImpl {
   std::string messageRefus_;
   // Where the reading is (household, form, adviser), for the refusal message.
   std::vector<std::string> contexteLecture_;
+  // The declarations of the text by id, while the households read theirs.
+  vtqtransfer::DeclarationsParId* declarationsParId_ = nullptr;
 };

@@ -108,9 +108,9 @@ class IDataRegistry {
   // indentation per level down to depth 32 (deeper lines keep 96 blanks);
   // Import reads such a text whatever its indentation. Every name and text
   // comes back as it was: a name the plain line cannot carry (empty, or
-  // holding a blank, a control character, "/", "<", ">" or a double quote)
-  // is written as the attribute Nom of an element Cle, with XML references,
-  // and a text holding "<" as CDATA sections. Floats and rates keep two
+  // holding a blank, "/" or "<") is written as the attribute Nom of an
+  // element Cle, with XML references, and a text holding "<" as CDATA
+  // sections. Floats and rates keep two
   // decimals; binary blocks, pointers and currencies do not travel. Import
   // adds nothing unless the whole file reads well.
   virtual int32_t Export(int32_t handle, const char* path, const char* fileName, int32_t unused) = 0;

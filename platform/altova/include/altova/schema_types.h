@@ -2,6 +2,7 @@
 // flag, a text form, a parse from a C string, and conversions.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -316,8 +317,20 @@ using CSchemaYearMonth = CSchemaCalendar<CSchemaTypeCalendar::CYearMonth, 18>;
 using CSchemaDate = CSchemaCalendar<CSchemaTypeCalendar::CDate, 19>;
 using CSchemaDateTime = CSchemaCalendar<CSchemaTypeCalendar::CDateTime, 20>;
 
+// Binary data: the bytes a binary value holds, whatever text writes them.
+class CSchemaBinaryBase : public CSchemaType {
+public:
+    ~CSchemaBinaryBase() override;
+    // Takes a copy of the `size` bytes at `data` (none when data is null).
+    void SetData(const void* data, std::size_t size);
+    const std::string& GetBytes() const { return m_bytes; }
+
+protected:
+    std::string m_bytes;
+};
+
 // Binary data written in base 64.
-class CSchemaBase64Binary : public CSchemaType {
+class CSchemaBase64Binary : public CSchemaBinaryBase {
 public:
     CSchemaBase64Binary() = default;
     CSchemaBase64Binary(const char* text) { Parse(text); }
@@ -326,15 +339,11 @@ public:
     ~CSchemaBase64Binary() override;
 
     static CSchemaBase64Binary FromBytes(const std::string& bytes);
-    const std::string& GetBytes() const { return m_bytes; }
 
     operator std::string() const override;
     void Empty() override;
     void Parse(const char* text) override;  // "Format error" for text that is not base 64
     void Assign(const CSchemaType& other) override;
-
-private:
-    std::string m_bytes;
 };
 
 }  // namespace altova

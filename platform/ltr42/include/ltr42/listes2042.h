@@ -82,16 +82,15 @@ class TInvestissement2042 : public TElement2042 {
   bool estVide() const;
   const TParamIR* getParamIR() const { return param_; }
   // Brings values of an older release to the current letters. This
-  // stand-in rebuilds the list (ConvertitListe), counts its runs and keeps
-  // the release.
+  // stand-in rebuilds the list (ConvertitListe) and counts its runs for the
+  // tests.
   virtual void moulinette(const TMoulinetteInfo& info);
+  // The runs of the conversion, recorded for the tests.
   int getNombreConversions() const { return conversions_; }
-  const std::string& getDerniereConversion() const { return derniereConversion_; }
 
  private:
   const TParamIR* param_;
   int conversions_ = 0;
-  std::string derniereConversion_;
 };
 class TInvestissementLogement : public TInvestissement2042 {
  public:

@@ -53,9 +53,11 @@ struct TMoulinetteInfo {
 };
 
 // What the conversion of the form objects does to the letters in these
-// stand-ins: the list is rebuilt, letter for letter (number, value, format,
-// indexes), into a new list that replaces it; the old one is freed. A null
-// list stays null.
+// stand-ins: the list is rebuilt by the list's adders, letter for letter
+// (number, value, indexes), into a new list that replaces it; the old one is
+// freed. A list the adders cannot make again (a format code, a selection
+// mark, or a first letter that belongs to a table) is left as it is, and so
+// is a null list.
 void ConvertitListe(const TMoulinetteInfo& info);
 
 class TDonnee2042 : public TValeursLettres {
@@ -72,14 +74,15 @@ class TDonnee2042 : public TValeursLettres {
   int16_t getAnnee() const { return annee_; }
   void setAnnee(int16_t annee) { annee_ = annee; }
   // Brings values of an older release to the current letters. This
-  // stand-in rebuilds the list (ConvertitListe), counts its runs and keeps
-  // what it was given.
+  // stand-in rebuilds the list (ConvertitListe) and records, for the tests,
+  // its runs and what it was given.
   virtual void moulinette(const TMoulinetteInfo& info) {
     ConvertitListe(info);
     ++conversions_;
     derniereConversion_ = info.versionDossier;
     derniereMiseAJourAuto_ = info.miseAJourAutoEtatCivil;
   }
+  // What the conversion recorded for the tests.
   int getNombreConversions() const { return conversions_; }
   const std::string& getDerniereConversion() const { return derniereConversion_; }
   bool getDerniereMiseAJourAuto() const { return derniereMiseAJourAuto_; }

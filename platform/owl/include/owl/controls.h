@@ -520,6 +520,7 @@ class TListBox : public TWindowEx {
 namespace OWL {
 
 class TButton;
+class TStatic;
 
 // A dialog made from a template: its caption and its controls' places in
 // dialog units (mapped to pixels with base units of 6 x 13). The dialog's
@@ -532,6 +533,7 @@ class TDialog : public TWindowEx {
  public:
   TDialog(TWindow* parent, int32_t resId, TModule* module = nullptr)
       : TWindowEx(parent, nullptr, module), _res(resId) {}
+  ~TDialog() override;
   bool Create() override;
   bool IdleAction(int32_t idleCount) override;
   // The dialog's own commands: OK and Cancel.
@@ -544,12 +546,15 @@ class TDialog : public TWindowEx {
   void SetTemplateSize(int32_t w, int32_t h);
   void DefineControl(int32_t id, const TRect& du) { _controls[id] = du; }
   // The dialog made from `dialog`: its caption, its place and size, and its
-  // controls' places, hidden or disabled as the template starts them.
+  // controls' places, hidden or disabled as the template starts them. The
+  // template's labels (statics of id -1) become static controls of the
+  // dialog, children it owns, with their texts and places; they get their
+  // windows with the dialog's.
   void UseTemplate(const TDialogTemplate& dialog);
   // A control's rectangle in pixels (empty when the template lacks it).
   TRect GetControlRect(int32_t id) const;
-  // The template places control `id` at `du`; its window object takes that place.
-  void PlaceControl(TWindowEx& control, int32_t id, const TRect& du);
+  // The window object of control `id` takes the place the template gives it.
+  void PlaceControl(TWindowEx& control, int32_t id);
   std::string Caption;
   // The transfer buffer (not owned; null: none): the data of the children
   // whose transfer is enabled, one after the other in the order the
@@ -568,6 +573,7 @@ class TDialog : public TWindowEx {
   std::vector<TButton*> PushButtons() const;
   int32_t _res;
   std::map<int32_t, TRect> _controls;
+  std::vector<std::unique_ptr<TStatic>> _labels;
   void* _transfer_buffer = nullptr;
 };
 

@@ -1,8 +1,9 @@
 // A dialog template as a module holds it: the dialog's font, caption, place
 // and size in dialog units, and its controls in the template's order, each
-// with its id (-1 for a static no code addresses), its kind, its text and its
-// place in dialog units (a control may lie outside the dialog); a static's
-// text may be centred, and a control may start hidden or disabled.
+// with its id (-1 for a static no code addresses: a label), its kind, its
+// text (a button's or a combo's caption, a static's text) and its place in
+// dialog units (a control may lie outside the dialog); a static's text may be
+// centred, and a control may start hidden or disabled.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@
 namespace OWL {
 
 struct TDialogControl {
-  enum Kind : int32_t { PushButton, DefPushButton, Static };
+  enum Kind : int32_t { PushButton, DefPushButton, Static, ListBox, ComboBox, Edit };
   int32_t id = -1;
   Kind kind = Static;
   std::string text;

@@ -199,7 +199,11 @@ class TComboBox : public TWindowEx {
   // The first entry after `start` (-1: from the first) that begins with
   // `prefix` without regard to case, searching round to the start; -1 when none.
   int32_t FindString(const std::string& prefix, int32_t start) const;
-  void SetFont(TFont* font) { Font = font; }
+  // The control's font (WM_SETFONT), redrawn when `redraw`.
+  void SetFont(TFont* font, bool redraw = true) {
+    Font = font;
+    SetWindowFont(font, redraw);
+  }
   TFont* Font = nullptr;
   void ShowWindow(int32_t cmd) { Shown = cmd != SW_HIDE; }
   bool Shown = true;

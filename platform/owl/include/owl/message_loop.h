@@ -32,10 +32,6 @@ void DeliverPostedMessages();
 // delivers what was posted, and is recorded then; it reaches the window
 // unless the window is not open then, or was closed meanwhile.
 void PostMessage(HWND target, uint32_t msg, intptr_t wparam = 0, intptr_t lparam = 0);
-// Waits until a message posted from another thread waits for the loop, at
-// most `milliseconds` (the system's MsgWaitForMultipleObjects on posted
-// messages): true when one does.
-bool WaitMessage(uint32_t milliseconds);
 
 // The loop has handled the user's input and finds its queue empty: the
 // messages posted meanwhile are delivered, the invalid parts of the open

@@ -14,7 +14,6 @@ class TRVExportRTF {
  public:
   // One page: its paragraphs in reading order.
   void AppendPage(std::vector<std::string> paragraphs);
-  int PageCount() const { return static_cast<int>(_pages.size()); }
   // The page margins of `dims` (those above zero; the word processor's own
   // otherwise) and the header text printed at the top of every page (none
   // when empty).

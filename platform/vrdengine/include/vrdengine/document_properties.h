@@ -16,7 +16,39 @@ struct FooterRTF {
   std::string content;
 };
 
-class TDocumentProperties {
+// The observers of the document model (the engine's renderers; none in this
+// stand-in).
+class Observer;
+
+// A subject of the document model whose observers are told of its changes.
+// A NotifyBlocker taken from it holds the notifications back while several
+// changes are made; they are told once, when the last blocker goes.
+template <class O>
+class Subject {
+ public:
+  class NotifyBlocker {
+   public:
+    explicit NotifyBlocker(Subject& subject) : _subject(subject) { ++_subject._blockers; }
+    ~NotifyBlocker() {
+      if (--_subject._blockers == 0) ++_subject._notifications;
+    }
+    NotifyBlocker(const NotifyBlocker&) = delete;
+    NotifyBlocker& operator=(const NotifyBlocker&) = delete;
+
+   private:
+    Subject& _subject;
+  };
+
+  // How many times the observers were told of changes (recorded for the
+  // tests).
+  int32_t Notifications() const { return _notifications; }
+
+ private:
+  int32_t _blockers = 0;
+  int32_t _notifications = 0;
+};
+
+class TDocumentProperties : public Subject<Observer> {
  public:
   static TDocumentProperties& getInstance();
   int32_t get_start_page_number() const { return _start; }
@@ -49,24 +81,6 @@ class TDocumentProperties {
   int32_t get_default_orientation() const { return _orientation; }
   void set_default_orientation(int32_t orientation) { _orientation = orientation; }
 
-  // Holds back the change notifications of the properties while several are
-  // set; the observers hear of the changes once the last blocker goes.
-  class NotifyBlocker {
-   public:
-    explicit NotifyBlocker(TDocumentProperties& properties) : _properties(properties) { ++_properties._blockers; }
-    ~NotifyBlocker() {
-      if (--_properties._blockers == 0) ++_properties._notifications;
-    }
-    NotifyBlocker(const NotifyBlocker&) = delete;
-    NotifyBlocker& operator=(const NotifyBlocker&) = delete;
-
-   private:
-    TDocumentProperties& _properties;
-  };
-  bool Blocked() const { return _blockers > 0; }
-  // How many times the observers were told of changes.
-  int32_t Notifications() const { return _notifications; }
-
   // Back to the start: page 1, no numbers, numbering on, no texts.
   void reset() { *this = TDocumentProperties(); }
 
@@ -82,6 +96,4 @@ class TDocumentProperties {
   std::string _background;
   std::string _background_paysage;
   int32_t _orientation = 0;
-  int32_t _blockers = 0;
-  int32_t _notifications = 0;
 };

@@ -288,11 +288,11 @@ class TDocumentPrn : public TElementPrn {
   void CreeLesPages(TZelParam& param, bool);
   void ReCreeLeDocument(TZelParam& param);
   void PrepareCreationPages(bool) override;
-  // Marked when the document's pages are made only for an output: they are
-  // made before it and destroyed after it. The table of contents is always
-  // made for an output, from the list numbered for it; its page stays.
-  bool DoitEtreRecree() const { return _doit_etre_recree || IsSommaire(); }
-  void SetDoitEtreRecree(bool recree) { _doit_etre_recree = recree; }
+  // The document's pages are made only for an output (made before it and
+  // destroyed after it) when it is printed under a condition, which the
+  // output decides. The table of contents is always made for an output, from
+  // the list numbered for it; its page stays.
+  bool DoitEtreRecree() const { return IsImpressionConditionnelle() || IsSommaire(); }
   void DetruitLesPages();
 
   // The document module that renders the document and the document's number
@@ -317,7 +317,6 @@ class TDocumentPrn : public TElementPrn {
   void ConstruitPageUtilisateur();
   int32_t _type;
   bool _created = false;
-  bool _doit_etre_recree = false;
   std::string _nom_dll;
   int32_t _numero = 0;
   ModeleTitre _modele_titre = ModeleTitre::integre;

@@ -37,7 +37,7 @@ class TocItemList {
  public:
   // The one list of the process (defined in the engine's library, so that
   // every library reaches the same list).
-  static TocItemList& getInstance();
+  static TocItemList& GetInstance();
   void clear() { _items.clear(); }
   void push_back(const TocItem& item) { _items.push_back(item); }
   const std::vector<TocItem>& items() const { return _items; }

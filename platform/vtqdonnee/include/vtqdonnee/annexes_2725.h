@@ -3,6 +3,7 @@
 // income part.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,13 +26,15 @@ class TDonneeAnnexe4 : public TDonneeBase {
   int32_t getCategorie() const;
 };
 
-// A list of annex elements and its current element.
+// A list of annex elements and its current element. Each list names its
+// current-index accessors after itself (getIndexAnnexe1, setIndexImpot ...).
 template <class ElementType>
 class TListeElementsISF {
  public:
   using Element = ElementType;
-  int16_t getIndex() const { return index_; }
-  void setIndex(int16_t index) { index_ = index; }
+  // The most elements a list holds: its count and its current index are
+  // 16-bit numbers.
+  static constexpr size_t kNombreMaximum = INT16_MAX;
   int16_t getNbElement() const { return static_cast<int16_t>(elements_.size()); }
   void AjouteElement(const ElementType& element) { elements_.push_back(element); }
   // The letters of the current element; nothing when there is none.
@@ -40,6 +43,7 @@ class TListeElementsISF {
       elements_[static_cast<size_t>(index_)].TransfertLettres(list, direction);
     }
   }
+  // The elements themselves, in order.
   std::vector<ElementType>& getElements() { return elements_; }
 
  protected:

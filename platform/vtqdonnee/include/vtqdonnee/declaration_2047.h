@@ -1,5 +1,6 @@
 // Form 2047 (foreign incomes) of a tax household: its general part and its
-// three lists of incomes, each a data object that moves its own letters.
+// three lists of incomes. The part, the lists and the incomes are data
+// objects (TDonneeBase) that move their own letters.
 #pragma once
 
 #include <cstdint>
@@ -7,40 +8,19 @@
 #include <vector>
 
 #include "ltr42/ltr42.h"
+#include "vtqdonnee/donnee_base.h"
 #include "vtqdonnee/formulaires.h"
 #include "vtqframework/model.h"
 
 namespace dmqfiscal2047 {
 
-// A data object of the form: moves its letters to and from a list (direction
-// 1 the object to the list, 0 the list to the object) and counts the release
-// conversions it is given (this stand-in rebuilds the list, ConvertitListe).
-class TDonnee2047 {
- public:
-  virtual ~TDonnee2047() = default;
-  virtual void Transfert(structListeLettres* list, TIndex index, int32_t direction) = 0;
-  virtual void moulinette(const TMoulinetteInfo& info) {
-    ConvertitListe(info);
-    ++conversions_;
-    derniereConversion_ = info.versionDossier;
-  }
-  int getNombreConversions() const { return conversions_; }
-  const std::string& getDerniereConversion() const { return derniereConversion_; }
-
- private:
-  int conversions_ = 0;
-  std::string derniereConversion_;
-};
-
 // The general letters of the form.
-class TGeneral2047 : public TDonnee2047, public TValeursLettres {
- public:
-  void Transfert(structListeLettres* list, TIndex, int32_t direction) override { TransfertValeurs(list, direction); }
-};
+class TGeneral2047 : public TDonneeBase {};
 
 // One foreign income. Moving it to a list writes all its letters.
-class TRevenu2047 : public TDonnee2047 {
+class TRevenu2047 : public TDonneeBase {
  public:
+  // Empties the income.
   void Init();
   void Transfert(structListeLettres* list, TIndex index, int32_t direction) override;
   double getMontantRevenuEtranger() const { return montantRevenuEtranger_; }
@@ -66,7 +46,7 @@ class TRevenuVMEtrangeres : public TRevenu2047 {};
 // A list of incomes; moving it moves the element at the position the index
 // gives the list's key, Cle (nothing when the index gives it none).
 template <class Element, int32_t Cle>
-class TListeRevenu2047 : public TDonnee2047 {
+class TListeRevenu2047 : public TDonneeBase {
  public:
   int32_t GetNbElement() const { return static_cast<int32_t>(elements_.size()); }
   void AjouteElement(const Element& element) { elements_.push_back(element); }

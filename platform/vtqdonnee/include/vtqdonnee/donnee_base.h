@@ -1,8 +1,6 @@
 // Data objects of the form libraries: values held by letter number, moved to
 // and from a letter list, and brought up from an older release by
-// `moulinette` (this stand-in rebuilds the list, ConvertitListe, counts its
-// runs, keeps the release it was given and notes how many values the object
-// already held, which tells whether it ran before the transfer).
+// `moulinette` (this stand-in rebuilds the list, ConvertitListe).
 #pragma once
 
 #include <cstddef>
@@ -26,6 +24,10 @@ class TDonneeBase : public TValeursLettres {
   // The same without an index.
   virtual void TransfertLettres(structListeLettres* list, int32_t direction) { Transfert(list, TIndex(), direction); }
   virtual void moulinette(const TMoulinetteInfo& info);
+  // Recorded for the tests only (the host's objects keep none of it): how
+  // many conversions ran, the release the last one was given, and how many
+  // values the object held then, which tells whether it ran before the
+  // transfer.
   int getNombreConversions() const { return conversions_; }
   const std::string& getDerniereConversion() const { return derniereConversion_; }
   // How many values the object held when it was last converted.

@@ -78,6 +78,7 @@ class TDonneeIR {
   dmqfiscal::TIdentDonnee* getIdentDonnee() { return &ident_; }
   TDonnee2042* getDonnee2042() { return &donnee2042_; }
   TDeclaration2044* Donnee2044() { return &donnee2044_; }
+  TDeclaration2044* getDonnee2044() { return Donnee2044(); }
   dmqfiscal2047::TDeclaration2047* Declaration2047() { return &donnee2047_; }
   TDeclaration2074* getDonnee2074() { return &donnee2074_; }
   TBouclier* getBouclierN() { return &bouclierN_; }
@@ -174,7 +175,8 @@ class TDMQDonneeFiscale {
   TDonneeIR* getDonneeIR(TDonneeIR::typeDeclarant declarant);
   double GetTauxEvolutionIR() const { return tauxEvolutionIR_; }
   void SetTauxEvolutionIR(double taux) { tauxEvolutionIR_ = taux; }
-  // Carries the households' results forward; this stand-in counts its runs.
+  // Carries the households' results forward. This stand-in only counts its
+  // runs, for the tests.
   void UpdateReports() { ++miseAJourReports_; }
   int getNombreUpdateReports() const { return miseAJourReports_; }
   // The attached notes of a slot, null when there is no such slot. Slots 0
@@ -280,9 +282,10 @@ class TDonneeVestra : public InfoParametreVestra {
   std::unique_ptr<Contenu> Sauvegarde() const;
   void Restaure(const Contenu& contenu);
 
-  // The study record, which is also the study's fiscal data; both names give it.
-  DonneeVestra* getDonneeVestra() { return donnee_.get(); }
+  // The study record, which is also the study's fiscal data. The host's
+  // model has both spellings and its callers use both; one record.
   DonneeVestra* GetDonneeVestra() { return donnee_.get(); }
+  DonneeVestra* getDonneeVestra() { return GetDonneeVestra(); }
 
   // Starts an empty study in that currency (the file's parameters stay).
   void init(int16_t devise);
@@ -309,13 +312,24 @@ class TDonneeVestra : public InfoParametreVestra {
   // The form of a study of type "2035", of a study of type "SCI".
   TDonnee_2035* GetDonnee2035() { return &donnee2035_; }
   dmqfiscal2072::TDonnee2072* GetDonnee2072() { return &donnee2072_; }
+  // The annexes, taxes due and income part of the study's wealth-tax form:
+  // the lists its own accessors give.
+  dmqfiscal2725::TDonneeAnnexe1ISF* GetDonneeAnnexe1ISF() { return donnee_->getDonnee2725()->DonneeAnnexe1ISF(); }
+  dmqfiscal2725::TDonneeAnnexe2ISF* GetDonneeAnnexe2ISF() { return donnee_->getDonnee2725()->DonneeAnnexe2ISF(); }
+  dmqfiscal2725::TDonneeAnnexe3ISF* GetDonneeAnnexe3ISF() { return donnee_->getDonnee2725()->DonneeAnnexe3ISF(); }
+  dmqfiscal2725::TDonneeAnnexe3_2ISF* GetDonneeAnnexe3_2ISF() { return donnee_->getDonnee2725()->DonneeAnnexe3_2ISF(); }
+  dmqfiscal2725::TDonneeAnnexe4ISF* GetDonneeAnnexe4ISF() { return donnee_->getDonnee2725()->DonneeAnnexe4ISF(); }
+  dmqfiscal2725::TDonneeEtrangerISF* GetDonneeEtrangerISF() { return donnee_->getDonnee2725()->DonneeEtrangerISF(); }
+  dmqfiscal2725::TDonneeImpotISF* GetDonneeImpotISF() { return donnee_->getDonnee2725()->DonneeImpotISF(); }
+  dmqfiscal2725::TDonneeRevenuISF* GetDonneeRevenuISF() { return donnee_->getDonnee2725()->DonneeRevenuISF(); }
 
   // The release label of the file the study was read from.
   const std::string& getVersionDossier() const { return versionDossier_; }
   void setVersionDossier(const std::string& version) { versionDossier_ = version; }
   const char* GetPassWrd() const { return motDePasse_.c_str(); }
   void SetPassWrd(const char* motDePasse) { motDePasse_ = motDePasse != nullptr ? motDePasse : ""; }
-  // Puts the study's data back in order after a load; counts its runs here.
+  // Puts the study's data back in order after a load. This stand-in only
+  // counts its runs, for the tests.
   void coherenceDossier() { ++coherences_; }
   int getNombreCoherences() const { return coherences_; }
   SimulatorContainer* getSimulatorContainer() { return simulateurs_; }

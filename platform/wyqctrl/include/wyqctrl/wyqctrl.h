@@ -76,7 +76,7 @@ class TWindowWithScrollbar : public OWL::TWindowEx {
 constexpr int32_t SB_HORZ = 0, SB_VERT = 1, SB_BOTH = 3;
 
 namespace KLB {
-// Centres a window on the screen.
+// Centres a window on the screen (its size from the system metrics).
 void CentrerFenetre(OWL::TWindowEx* window);
 // Centres a window in another one's client area.
 void CentrerFenetreInParent(OWL::TWindowEx* window, OWL::TWindowEx* parent);

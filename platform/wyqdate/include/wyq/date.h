@@ -3,11 +3,15 @@
 // A date whose three parts are 0 is the null date ("no date"), the default.
 //
 // Text forms (str):
+//   format 0: "JJ/MM/AAAA", the day and month on two digits and the year on
+//             four, zero-padded ("07/03/1965").
+//   format 1: the long, readable French form: the day, the month's name in
+//             lower case and the year ("7 mars 1965").
 //   format 2: "AAAA-MM-JJ", the year on four digits and the month and day on
 //             two, zero-padded ("1965-03-07"), as XML dates are written.
-//             A wider part is written in full, a negative one with its sign
-//             ("12345-01-02", "-0044-03-15").
-//   The null date, and any format other than 2, give the empty text.
+//   In every format a wider part is written in full, a negative one with its
+//   sign ("12345-01-02", "-0044-03-15"). The null date, a format outside 0 to 2, and in format 1 a month
+//   outside 1 to 12, give the empty text.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +21,13 @@ namespace wyq {
 
 class Date {
  public:
+  static constexpr int32_t kFormatCourt = 0;
+  static constexpr int32_t kFormatLong = 1;
   static constexpr int32_t kFormatISO = 2;
 
   Date() = default;
+  // Today, by the local clock.
+  static Date Current();
   // checked false keeps the parts as given; checked true turns a day that
   // does not exist in the Gregorian calendar (2023-02-29, month 13) into the
   // null date.

@@ -26,8 +26,6 @@ class TDictionnaireLettrage {
 
   // The table itself, ended by its 0 entry.
   const TDetailLettrage* Table() const { return table_; }
-  // The count of distinct numbers.
-  size_t Taille() const { return noms_.size(); }
 
   // The name of a number, null when the number is not in the dictionary.
   const char* Nom(int16_t numero) const;

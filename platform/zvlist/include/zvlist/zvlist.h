@@ -72,12 +72,17 @@ constexpr int32_t kTexteVersChamp = 0;
 constexpr int32_t kChampVersTexte = 1;
 void TransfertChaine(char* buffer, char*& texte, int32_t direction, size_t size);
 void TransfertString(std::string& field, char*& texte, int32_t direction);
+// The same as TransfertChaine, for the fields that the form libraries move
+// under this name.
+void TransfertString(char* buffer, char*& texte, int32_t direction, size_t size);
 void TransfertInt(int32_t* field, char*& texte, int32_t direction);
 void TransfertShortInt(int16_t* field, char*& texte, int32_t direction);
 void TransfertShortIntReference(int16_t& field, char*& texte, int32_t direction);
+// A double is written as the shortest text that reads back as the same value.
 void TransfertDouble(double* field, char*& texte, int32_t direction);
 void TransfertDoubleReference(double& field, char*& texte, int32_t direction);
-// `format` is a printf format for one double ("%0.2lf").
+// `format` is a printf format for one double ("%0.2lf"); null writes the
+// shortest text, as TransfertDouble.
 void TransfertDoubleFormat(double* field, char*& texte, const char* format, int32_t direction);
 
 // Owns a list and frees it on every path.
