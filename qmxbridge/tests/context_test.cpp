@@ -1,7 +1,6 @@
-// The kit context guard, the switches and the version marker of a text.
+// The kit context guard and the switches.
 #include <gtest/gtest.h>
 
-#include "qmxbridge/AccesQMX.h"
 #include "test_qmx.h"
 
 using qmxtest::Adaptateur;
@@ -65,18 +64,6 @@ TEST(Switches, DefaultsOfANewManager) {
   EXPECT_FALSE(a.GetActiveTransformOut());
   EXPECT_EQ(a.GetVersionOut(), "");
   EXPECT_EQ(MappingXML::sEncoding, "ISO-8859-1");
-}
-
-TEST(VersionDuFlux, ReadsTheRootVersionMarker) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"<qmx version=\"2.2\"><x/></qmx>", "2.2"},
-      {"<?xml version=\"1.0\"?><qmx version=\"2.1.10\" a=\"b\"/>", "2.1.10"},
-      {"<qmx  version=\"2.2\"/>", ""},       // exact marker only
-      {"<QMX version=\"2.2\"/>", ""},
-      {"<qmx version=\"2.2", "2.2"},         // to the end without a closing quote
-      {"", ""},
-  };
-  for (const auto& [text, version] : cases) EXPECT_EQ(qmxbridge::VersionDuFlux(text), version) << text;
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // Study lookups, relations and ids.
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cmath>
+#include <limits>
+
 #include "test_qmx.h"
 
 using qmxtest::Adaptateur;
@@ -50,7 +54,10 @@ TEST(StockMustBeDivideUp, ClassesByExactCode) {
 TEST(ScanEtude, OneRunningNumberAcrossStocksFlowsAndPersons) {
   Adaptateur manager("");
   QMX_mapping::Cetude_type e = etude();
-  std::vector<ID> stocks{{"déjà", 99}}, fluxs, personnes;
+  ID earlier;
+  earlier.texte = "déjà";
+  earlier.numero = 99;
+  std::vector<ID> stocks{earlier}, fluxs, personnes;
   manager.ScanEtude(e, stocks, fluxs, personnes);
   ASSERT_EQ(stocks.size(), 3u);  // appended, not emptied
   EXPECT_EQ(stocks[1].texte, "S1");
@@ -123,6 +130,33 @@ TEST(Recherche, ProductCharacteristics) {
   manager.RechercheProduit(catalogue, "livret", depots, solde, versements);
   EXPECT_DOUBLE_EQ(depots, 0.0);
   EXPECT_DOUBLE_EQ(solde, 0.0);
+}
+
+// A characteristic's text is read as the C runtime's atof reads it, in the C
+// locale whatever the process's.
+TEST(Recherche, ProductColumnsReadAsAtofDoes) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::pair<const char*, double> cases[] = {
+      {"+-5", 0.0},        {"1e999", inf},     {"-1e999", -inf},      {" 12.5abc", 12.5}, {"", 0.0},
+      {"\t 7", 7.0},       {"+3", 3.0},        {"1,5", 1.0},          {".5", 0.5},        {"-.5e1", -5.0},
+      {"5.", 5.0},         {"1e", 1.0},        {"12 34", 12.0},       {"abc", 0.0},       {"0x1.8p3", 12.0},
+      {"0x", 0.0},         {"inf", inf},       {"-Infinity", -inf},   {"1e-400", 0.0},    {"2.5E-3", 0.0025},
+      {"nan", std::nan("")},
+  };
+  Adaptateur manager("");
+  // Under a French numeric locale when the system has one.
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  std::setlocale(LC_ALL, "fr_FR.UTF-8");
+  for (const auto& [text, value] : cases) {
+    QMX_mapping::Cqmx_type root = qmxtest::Lire(
+        std::string("<qmx><reference><catalogue><produits><produit id=\"P\"><cols><col id=\"SOLDE_MIN\">") + text +
+        "</col></cols></produit></produits></catalogue></reference></qmx>");
+    QMX_mapping::Ccatalogue_produits_type catalogue = root.Getreference().Getcatalogue().Getproduits();
+    double depots = -1, solde = -1, versements = -1;
+    manager.RechercheProduit(catalogue, "P", depots, solde, versements);
+    EXPECT_TRUE(std::isnan(value) ? std::isnan(solde) : solde == value) << "\"" << text << "\" gave " << solde;
+  }
+  std::setlocale(LC_ALL, before.c_str());
 }
 
 TEST(AjouteRelationQMX, NumbersRelationsPerManager) {

@@ -125,7 +125,7 @@ TEST(EcrireException, MessagesReachTheCurrentServiceResponse) {
   EXPECT_FALSE(out.Hasservices());
 }
 
-TEST(EcrireException, CreationModeWritesOneServiceListWhateverTheMessageCount) {
+TEST(EcrireException, EachMessageInCreationModeAddsAServiceList) {
   Adaptateur manager("");
   manager.SetModeCreation(true);
   QMX_mapping::Cqmx_type in = qmxtest::Lire("<qmx><services><service id=\"S1\" code=\"vestra_suivi_etudes\"/></services></qmx>");
@@ -135,10 +135,15 @@ TEST(EcrireException, CreationModeWritesOneServiceListWhateverTheMessageCount) {
     manager.EcrireException(message, in, out);
   }
   const auto statut = StatutDe(out);
-  EXPECT_EQ(statut.listes, 1);
+  EXPECT_EQ(statut.listes, 2);
   EXPECT_EQ(statut.service, "S1");
-  EXPECT_EQ(std::string(out.Getservices().Getservice().Getcode()), "vestra_suivi_etudes");
   EXPECT_EQ(statut.messages, (std::vector<Message>{{"INF", "un"}, {"INF", "deux"}}));
+  for (int i = 0; i < 2; ++i) {
+    QMX_mapping::Cservice_type frame = out.GetservicesAt(i).Getservice();
+    EXPECT_EQ(std::string(frame.Getid()), "S1") << i;
+    EXPECT_EQ(std::string(frame.Getcode()), "vestra_suivi_etudes") << i;
+  }
+  EXPECT_FALSE(out.GetservicesAt(1).Getservice().Hasreponse());
   EXPECT_FALSE(in.Getservices().Getservice().Hasreponse());
 }
 

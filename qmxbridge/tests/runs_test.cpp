@@ -100,7 +100,9 @@ TEST(Runs, ModeTimesInput) {
       const auto statut = StatutDe(text);
       EXPECT_EQ(statut.messages, c.messages);
       EXPECT_EQ(statut.code, c.code);
-      EXPECT_EQ(statut.listes, 1);
+      // The output-only adapter writes its service frame in creation mode,
+      // where the message written adds one more.
+      EXPECT_EQ(statut.listes, c.mode == MappingXML::MODE_SORTIE ? 2 : 1);
     }
     if (!c.messages.empty() && c.messages[0].severite == "ERR") {
       EXPECT_TRUE(log.Contains(kLogger, "ERROR", c.messages[0].texte));

@@ -151,13 +151,21 @@ TEST_F(SuiviModelTest, WithoutAStudyTheDocumentSaysErr) {
   }
 }
 
-TEST_F(SuiviModelTest, AStudyWithoutGuidGetsOneThatStaysInTheStudyObject) {
+// Each load starts from a study without GUID: a client file without one gets
+// a new one at every export.
+TEST_F(SuiviModelTest, AStudyWithoutGuidGetsANewOneAtEveryExport) {
   Model m;
   m.Files({{folder.Write("x.qzf", ClientFile("IR", "", "Sans GUID", "R", {"foyer={F}"})), true}});
-  Exported doc(m.Export());
-  const std::string id = static_cast<std::string>(doc.response.Getresultat_vestra_suivi_etudes().Getetudes().Getetude().Getid());
-  EXPECT_EQ(id.size(), 38u);
-  EXPECT_EQ(m.model.Study()->getGuid(), id);
+  auto studyId = [&m] {
+    Exported doc(m.Export());
+    return static_cast<std::string>(doc.response.Getresultat_vestra_suivi_etudes().Getetudes().Getetude().Getid());
+  };
+  const std::string first = studyId();
+  EXPECT_EQ(first.size(), 38u);
+  EXPECT_EQ(first.front(), '{');
+  const std::string second = studyId();
+  EXPECT_EQ(second.size(), 38u);
+  EXPECT_NE(second, first);
 }
 
 TEST_F(SuiviModelTest, CheckStatesFollowTheRowsAndStayInRange) {

@@ -52,7 +52,9 @@ TEST(SaveDialogTest, TheDefaultExtensionIsAddedOrPutInPlace) {
       {"/d/rapport.txt", true, "/d/rapport.xml"},     {"/d.v2/rapport", true, "/d.v2/rapport.xml"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(TWyqSaveDialog::AdjustExtension(c.path, "xml", c.replace), c.adjusted) << c.path;
+    std::string path = c.path;
+    TWyqSaveDialog::AdjustExtension(path, "xml", c.replace);
+    EXPECT_EQ(path, c.adjusted) << c.path;
   }
 }
 

@@ -349,7 +349,17 @@ TEST(SuiviScreenTest, ChangingFolderClearsTheListAndOneFolderUpCutsTheLastPart) 
 
 TEST(SuiviScreenTest, StoppedSearchIsJoinedAndClosingTheDialogJoinsARunningOne) {
   TempFolder folder;
-  for (int i = 0; i < 200; ++i) folder.Write("d" + std::to_string(i % 20) + "/s/f" + std::to_string(i) + ".qzf", "x");
+  std::set<std::string> written;
+  for (int i = 0; i < 200; ++i) {
+    written.insert(folder.Write("d" + std::to_string(i % 20) + "/s/f" + std::to_string(i) + ".qzf", "x"));
+  }
+  // However far the worker went before it stopped, the list holds client
+  // files of the folder, each once, and the page shows the model's list.
+  auto foundOnce = [&written](const std::vector<std::string>& files) {
+    const std::set<std::string> distinct(files.begin(), files.end());
+    EXPECT_EQ(distinct.size(), files.size());
+    for (const std::string& file : files) EXPECT_EQ(written.count(file), 1u) << file;
+  };
   Host host(folder.path());
   host.Run([&](TPrBaseForm& d) {
     Page page(d);
@@ -359,7 +369,8 @@ TEST(SuiviScreenTest, StoppedSearchIsJoinedAndClosingTheDialogJoinsARunningOne) 
     EXPECT_TRUE(page.search->Enabled);
     EXPECT_TRUE(Application()->DoIdle());  // the next idle call joins
     EXPECT_FALSE(SearchFollowed());
-    EXPECT_LE(page.list->Count(), 200);
+    foundOnce(host.Model().Files());
+    EXPECT_EQ(page.list->Count(), static_cast<int>(host.Model().Files().size()));
     page.search->Click();
     EXPECT_TRUE(SearchFollowed());
     // The user closes the window while the search runs.
@@ -367,7 +378,7 @@ TEST(SuiviScreenTest, StoppedSearchIsJoinedAndClosingTheDialogJoinsARunningOne) 
     EXPECT_FALSE(d.IsOpen());
   });
   EXPECT_EQ(Application()->OnIdle, nullptr);
-  EXPECT_LE(host.Model().Files().size(), 200u);
+  foundOnce(host.Model().Files());
 }
 
 TEST(SuiviScreenTest, TheDialogFrame) {

@@ -38,18 +38,29 @@ TEST(SuiviSlotsTest, ViewsAndDataSourceFillTheFrameworksTables) {
                      SlotOf(&TViewManagementButtons::ApresHide2), SlotOf(&TViewManagementButtons::ApresInitCouleurs1),
                      SlotOf(&TViewManagementButtons::ApresInitCouleurs2)}));
 
-    // The file list's data source: its two operations after GetColumnText leave the rows alone.
+    // The file list's data source: its two operations after GetColumnText
+    // leave the row it stands on and the rows' texts alone.
     auto* adapter = dynamic_cast<TdCTreeList*>(form->getControl(form->o_NL_FilesTreeList));
     ASSERT_NE(adapter, nullptr);
     auto* source = dynamic_cast<TComplexDataDirectoryFiles*>(adapter->getDataSource());
     ASSERT_NE(source, nullptr);
-    host.Model().FoundFiles()->assign({"/dossiers/a.qzf", "/dossiers/b.qzf"});
-    std::string text;
+    host.Model().FoundFiles()->assign({"/dossiers/a.qzf", "/dossiers/b.qzf", "/dossiers/c.qzf"});
+    host.Model().ResetChecks(false);
+    host.Model().SetEditedRow(1);
+    host.Model().SetEditedRowCheck(1);
     ASSERT_TRUE(source->First());
+    ASSERT_TRUE(source->Next());
     source->ApresGetColumnText1();
     source->ApresGetColumnText2();
+    std::string text;
     ASSERT_TRUE(source->GetColumnText(0, text));
-    EXPECT_EQ(text, "/dossiers/a.qzf");
+    EXPECT_EQ(text, "/dossiers/b.qzf");
+    ASSERT_TRUE(source->GetColumnText(1, text));
+    EXPECT_EQ(text, "1");
+    ASSERT_TRUE(source->Next());
+    ASSERT_TRUE(source->GetColumnText(0, text));
+    EXPECT_EQ(text, "/dossiers/c.qzf");
+    EXPECT_EQ(host.Model().Checks(), (std::vector<bool>{false, true, false}));
   });
   EXPECT_TRUE(ran);
 }

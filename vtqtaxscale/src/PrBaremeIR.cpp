@@ -152,5 +152,4 @@ int g_uses = 0;
 }
 void Initialize() { ++g_uses; }
 void Finalize() { --g_uses; }
-int Uses() { return g_uses; }
 }  // namespace Cd42_bareme_ir

@@ -83,5 +83,4 @@ extern "C" void CreeIHMBaremeIR(TComponent* owner, TModelAbstract* model, TMgtMo
 namespace Cd42_bareme_ir {
 void Initialize();
 void Finalize();
-int Uses();
 }  // namespace Cd42_bareme_ir

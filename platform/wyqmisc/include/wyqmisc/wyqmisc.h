@@ -47,6 +47,13 @@ namespace KLB {
 // `format` and `option` are accepted for the callers' sake.
 std::string montant2str(double amount, const char* format, int option);
 
+// An amount rounded to `decimals` decimals (a negative count rounds to tens,
+// hundreds...), halves away from zero; an amount whose decimal text ends in a
+// 5 at the next place is taken as that half even when its binary value lies
+// just below it (10.005 gives 10.01). Infinities, NaN and amounts too large
+// to carry that many decimals come back unchanged.
+double Arrondi(double amount, int decimals);
+
 // A new GUID as text: "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper-case
 // hexadecimal, drawn from the kernel's random source (getrandom).
 std::string GenerateStringGUID();

@@ -8,13 +8,14 @@
 #include <new>
 #include <stdexcept>
 
+#include "QMX_mapping/CversionType.h"
 #include "qmxbridge/MappingLog.h"
 #include "wyqxslt/XMLTransform.h"
 
 namespace qmxbridge {
 
 const std::string REPERTOIRE_XSLT = "QMX/xslt";
-const std::string VERSION_COURANTE = "2.4";
+const std::string VERSION_COURANTE = QMX_mapping::CversionType::kValues[0];
 
 std::string VersionDuFlux(const std::string& text) {
   static const std::string kMarker = "qmx version=\"";

@@ -6,10 +6,9 @@
 
 class ID {
  public:
-  ID() = default;
-  ID(const std::string& text, int32_t number) : texte(text), numero(number) {}
-  ID(const ID&) = default;
-  ID& operator=(const ID&) = default;
+  ID();
+  ID(const ID& other);
+  ID& operator=(const ID& other);
 
   std::string texte;
   int32_t numero = 0;

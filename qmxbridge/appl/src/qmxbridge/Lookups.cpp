@@ -1,6 +1,9 @@
 // Study lookups, relations and element ids.
+#include <locale.h>
+#include <stdlib.h>
+
 #include <cctype>
-#include <charconv>
+#include <new>
 
 #include "qmxbridge/MappingXML.h"
 #include "qmxbridge/SchemaValues.h"
@@ -8,13 +11,10 @@
 namespace qmxbridge {
 
 double LireDecimal(const std::string& text) {
-  std::size_t start = 0;
-  while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
-  if (start < text.size() && text[start] == '+') ++start;
-  double value = 0.0;
-  const auto result = std::from_chars(text.data() + start, text.data() + text.size(), value,
-                                      std::chars_format::general);
-  return result.ec == std::errc() ? value : 0.0;
+  // strtod in the C locale is the C runtime's atof whatever the process locale.
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  if (c == static_cast<locale_t>(nullptr)) throw std::bad_alloc();
+  return strtod_l(text.c_str(), nullptr, c);
 }
 
 bool EgalSansCasse(const std::string& a, const std::string& b) {
@@ -38,7 +38,10 @@ void scan(List& list, Count count, At at, std::vector<ID>& ids, int32_t& running
   const int n = (list.*count)();
   for (int i = 0; i < n; ++i) {
     auto item = (list.*at)(i);
-    ids.emplace_back(item.Hasid() ? std::string(item.Getid()) : std::string(), ++running);
+    ID id;
+    if (item.Hasid()) id.texte = std::string(item.Getid());
+    id.numero = ++running;
+    ids.push_back(id);
   }
 }
 

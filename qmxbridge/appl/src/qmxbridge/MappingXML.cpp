@@ -1,6 +1,7 @@
 #include "qmxbridge/MappingXML.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "qmxbridge/AccesQMX.h"
 #include "qmxbridge/MappingLog.h"
@@ -8,6 +9,19 @@
 const std::string MappingXML::sEncoding = "ISO-8859-1";
 const std::string MappingXML::ID_CLIENT = "CLIENT";
 const std::string MappingXML::ID_CONJOINT = "CONJOINT";
+
+namespace {
+
+// A staged run asked of a manager that loaded nothing: reported in the
+// manager's exception mode, nothing is written.
+void signalerSansChargement(std::string& derniereErreur, int32_t modeException) {
+  const std::string text = "Aucun flux n'a été chargé (Load).";
+  WYQ_LOG(qmxbridge::MappingLog(), log4cxx::Level::getError(), text);
+  derniereErreur = text;
+  if ((modeException & MappingXML::EXCEPTION_LEVEE) != 0) throw std::runtime_error(text);
+}
+
+}  // namespace
 
 MappingXML::MappingXML(const char* text) : dataIn(text != nullptr ? text : "") { setValidation(false); }
 
@@ -20,6 +34,29 @@ void MappingXML::SetContext(intptr_t context) { altova::CDoc::SetContext(context
 void MappingXML::setValidation(bool on) { QMX_mapping::CValidator::GetInstance()->SetState(on); }
 
 void MappingXML::SetPerimetre(int32_t flags) { perimetre = (flags & 8) != 0 ? (flags | 2) : flags; }
+
+// The switches: each stores or returns its field.
+void MappingXML::setValidationChargement(bool on) { validationChargement = on; }
+bool MappingXML::getValidationChargement() const { return validationChargement; }
+std::string MappingXML::GetDataIn() const { return dataIn; }
+bool MappingXML::GetModeCreation() const { return modeCreation; }
+void MappingXML::SetModeCreation(bool on) { modeCreation = on; }
+bool MappingXML::GetModeString() const { return modeString; }
+void MappingXML::SetModeString(bool on) { modeString = on; }
+MappingXML::tModeMapping MappingXML::GetModeMapping() const { return modeMapping; }
+void MappingXML::SetModeMapping(tModeMapping mode) { modeMapping = mode; }
+std::string MappingXML::GetIDServiceEnCours() const { return idServiceEnCours; }
+void MappingXML::SetIDServiceEnCours(std::string id) { idServiceEnCours = std::move(id); }
+bool MappingXML::GetActiveTransformIn() const { return activeTransformIn; }
+void MappingXML::SetActiveTransformIn(bool on) { activeTransformIn = on; }
+bool MappingXML::GetActiveTransformOut() const { return activeTransformOut; }
+void MappingXML::SetActiveTransformOut(bool on) { activeTransformOut = on; }
+std::string MappingXML::GetVersionOut() const { return versionOut; }
+void MappingXML::SetVersionOut(const std::string& version) { versionOut = version; }
+int32_t MappingXML::GetModeException() const { return modeException; }
+void MappingXML::SetModeException(int32_t mode) { modeException = mode; }
+const std::string& MappingXML::GetDerniereErreur() const { return derniereErreur; }
+int32_t MappingXML::GetPerimetre() const { return perimetre; }
 
 std::string MappingXML::Execute() {
   std::unique_ptr<qmxbridge::InterfaceAccesQMX> run = qmxbridge::CreerAcces(*this, modeMapping);
@@ -34,7 +71,7 @@ bool MappingXML::Load(const std::string& text) {
 
 void MappingXML::Execute(MappingXML& other) {
   if (!acces) {
-    SignalerSansChargement();
+    signalerSansChargement(derniereErreur, modeException);
     return;
   }
   other.SetModeException(modeException);
@@ -46,19 +83,12 @@ void MappingXML::Execute(MappingXML& other) {
 
 std::string MappingXML::Save() {
   if (!acces) {
-    SignalerSansChargement();
+    signalerSansChargement(derniereErreur, modeException);
     return {};
   }
   // The strategy goes even when the save throws.
   const std::unique_ptr<qmxbridge::InterfaceAccesQMX> run = std::move(acces);
   return run->Sauver();
-}
-
-void MappingXML::SignalerSansChargement() {
-  const std::string text = "Aucun flux n'a été chargé (Load).";
-  WYQ_LOG(qmxbridge::MappingLog(), log4cxx::Level::getError(), text);
-  derniereErreur = text;
-  if ((modeException & EXCEPTION_LEVEE) != 0) throw std::runtime_error(text);
 }
 
 MappingXML_Context::MappingXML_Context(MappingXML& mapping) : contexteSauve(-1) {

@@ -69,31 +69,31 @@ class MappingXML {
   // The process-wide QMX value validation, for every thread.
   static void setValidation(bool on);
 
-  void setValidationChargement(bool on) { validationChargement = on; }
-  bool getValidationChargement() const { return validationChargement; }
-  std::string GetDataIn() const { return dataIn; }
-  bool GetModeCreation() const { return modeCreation; }
-  void SetModeCreation(bool on) { modeCreation = on; }
-  bool GetModeString() const { return modeString; }
-  void SetModeString(bool on) { modeString = on; }
-  tModeMapping GetModeMapping() const { return modeMapping; }
-  void SetModeMapping(tModeMapping mode) { modeMapping = mode; }
-  std::string GetIDServiceEnCours() const { return idServiceEnCours; }
-  void SetIDServiceEnCours(std::string id) { idServiceEnCours = std::move(id); }
-  bool GetActiveTransformIn() const { return activeTransformIn; }
-  void SetActiveTransformIn(bool on) { activeTransformIn = on; }
-  bool GetActiveTransformOut() const { return activeTransformOut; }
-  void SetActiveTransformOut(bool on) { activeTransformOut = on; }
-  std::string GetVersionOut() const { return versionOut; }
-  void SetVersionOut(const std::string& version) { versionOut = version; }
-  int32_t GetModeException() const { return modeException; }
-  void SetModeException(int32_t mode) { modeException = mode; }
+  void setValidationChargement(bool on);
+  bool getValidationChargement() const;
+  std::string GetDataIn() const;
+  bool GetModeCreation() const;
+  void SetModeCreation(bool on);
+  bool GetModeString() const;
+  void SetModeString(bool on);
+  tModeMapping GetModeMapping() const;
+  void SetModeMapping(tModeMapping mode);
+  std::string GetIDServiceEnCours() const;
+  void SetIDServiceEnCours(std::string id);
+  bool GetActiveTransformIn() const;
+  void SetActiveTransformIn(bool on);
+  bool GetActiveTransformOut() const;
+  void SetActiveTransformOut(bool on);
+  std::string GetVersionOut() const;
+  void SetVersionOut(const std::string& version);
+  int32_t GetModeException() const;
+  void SetModeException(int32_t mode);
   // The last error a run of this manager reported (and logged), with its
   // cause when one is known; "" when none.
-  const std::string& GetDerniereErreur() const { return derniereErreur; }
+  const std::string& GetDerniereErreur() const;
   // Scope flags for adapters; 8 brings 2 with it.
   void SetPerimetre(int32_t flags);
-  int32_t GetPerimetre() const { return perimetre; }
+  int32_t GetPerimetre() const;
 
   // Responses, statuses and messages.
   void AddError(const std::string& text, const std::string& severity);
@@ -162,9 +162,6 @@ class MappingXML {
   std::unique_ptr<qmxbridge::InterfaceAccesQMX> acces;
   int32_t perimetre = 0;
   std::string derniereErreur;
-
-  // Reports a run that needs a Load first.
-  void SignalerSansChargement();
 };
 
 // Marks a manager as the kit's current context of the calling thread for the

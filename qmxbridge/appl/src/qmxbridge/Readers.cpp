@@ -1,11 +1,11 @@
 // Readers of evaluations and models, and the compartment writer.
 // A member that is absent is not read: its output keeps the caller's value.
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "qmxbridge/MappingXML.h"
 #include "qmxbridge/SchemaValues.h"
+#include "wyqmisc/wyqmisc.h"
 
 namespace {
 
@@ -14,14 +14,6 @@ int32_t toInt32(const altova::CSchemaType& value) {
   if (number > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
   if (number < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(number);
-}
-
-// Two decimals, halves away from zero; the nudge absorbs the binary error of
-// amounts such as 10.005.
-double arrondi2(double value) {
-  const double scaled = value * 100.0;
-  const double nudge = std::fabs(scaled) * 1e-12 + 1e-12;
-  return std::round(scaled + std::copysign(nudge, scaled)) / 100.0;
 }
 
 }  // namespace
@@ -77,8 +69,8 @@ void MappingXML::AddCompartiment(QMX_mapping::CcompartimentsType& compartiments,
   MappingXML_Context guard(*this);
   QMX_mapping::CcompartimentType compartiment;
   compartiment.Addcode(QMX_mapping::Ccompartiment_type_code(code.c_str()));
-  compartiment.Addmontant(QMX_mapping::Cmontant_type(arrondi2(montant)));
-  compartiment.Addcumul_primes(QMX_mapping::Cmontant_type(arrondi2(cumulPrimes)));
+  compartiment.Addmontant(QMX_mapping::Cmontant_type(KLB::Arrondi(montant, 2)));
+  compartiment.Addcumul_primes(QMX_mapping::Cmontant_type(KLB::Arrondi(cumulPrimes, 2)));
   compartiments.Addcompartiment(compartiment);
   guard.fin_Context();
 }

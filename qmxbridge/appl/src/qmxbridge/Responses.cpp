@@ -77,8 +77,9 @@ void MappingXML::AddErrorXML(QMX_mapping::Cstatut_reponse_type& status,
 void MappingXML::EcrireException(QMX_mapping::Cmessage_type& message, QMX_mapping::Cqmx_type& in,
                                  QMX_mapping::Cqmx_type& out) {
   MappingXML_Context guard(*this);
-  // In creation mode the output gets one service frame, not one per message.
-  if (modeCreation && !out.Hasservices()) EcrireServiceIsole(in, out);
+  // In creation mode every message first adds a service frame to the output;
+  // the message itself goes into the output's first service list.
+  if (modeCreation) EcrireServiceIsole(in, out);
   QMX_mapping::Cqmx_type& target = modeCreation ? out : in;
   QMX_mapping::Cservice_type service =
       serviceAt(*this, target, FindPosServiceFromID(target, idServiceEnCours));

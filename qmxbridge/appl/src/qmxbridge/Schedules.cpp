@@ -3,18 +3,21 @@
 #include <cstdint>
 
 #include "qmxbridge/MappingXML.h"
+#include "altova/wyq_date.h"
 #include "qmxbridge/SchemaValues.h"
 
 namespace {
 
-// A schema date ("2024-01-31", a zone allowed) as the suite's date; a text
-// that is not a date is not read.
+// The element's text read as a schema date ("2024-01-31", a zone allowed)
+// and converted by the kit; a text that is not a date is not read.
 void lireDate(const altova::CNode& element, wyq::Date& date) {
-  altova::CalendarParts parts;
-  if (altova::CSchemaTypeCalendar::ParseDateTime(qmxbridge::TexteDe(element),
-                                                 altova::CSchemaTypeCalendar::k_Date, parts)) {
-    date = wyq::Date(parts.year, parts.month, parts.day, false);
+  altova::CSchemaDate value;
+  try {
+    value.Parse(qmxbridge::TexteDe(element).c_str());
+  } catch (const altova::CAltovaException&) {
+    return;
   }
+  if (!value.IsNullOrEmpty()) date = altova::xmlDate2wyqDate(value);
 }
 
 constexpr int16_t kSansPeriodicite = 4;

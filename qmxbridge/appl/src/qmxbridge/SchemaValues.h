@@ -19,8 +19,11 @@ inline std::string TexteDe(const altova::CNode& node) {
   return altova::CNode::GetNodeTextValue(node.GetDOMNode());
 }
 
-// The leading decimal number of a text, as the C runtime's atof reads it but
-// whatever the process locale; 0 when the text does not start with one.
+// The number a text starts with, read as the C runtime's atof reads it in
+// the C locale, whatever the process locale: blanks, a sign, decimal digits
+// with "." and an exponent, "inf", "infinity" and "nan", or a hexadecimal
+// number ("0x1.8p3"); beyond a double's range ±inf; 0 when the text does not
+// start with a number ("+-5", "", "abc").
 double LireDecimal(const std::string& text);
 
 // Equal without regard to the case of ASCII letters.

@@ -72,11 +72,28 @@ class TxFactorySuiviEtudes : public TFactoryAbstract {
   bool create(int kind, TComponent* owner, TPrEcranVCL* presenter) override;
 };
 
-class TViewManagementButtonsSuiviEtudes;
-
-class TPrManagementButtonsSuiviEtudes : public TPrManagementButtonsOf<TViewManagementButtonsSuiviEtudes> {
+// The dialog's button bar: its view on the bar panel; it keeps no data and
+// answers the framework's unnamed operations trivially.
+class TPrManagementButtonsSuiviEtudes : public TPrManagementButtons {
  public:
-  using TPrManagementButtonsOf::TPrManagementButtonsOf;
+  TPrManagementButtonsSuiviEtudes(TComponent* panel, TPrComposite* parent, TModelAbstract* model,
+                                  TMgtModelInvoker* invoker, TCinematicManagerAbstract* cinematic);
+
+  bool CheckIsModified() override { return false; }
+  void ApresFocusControl1() override {}
+  void ApresFocusControl2() override {}
+  void ApresFocusControl3() override {}
+  void ApresDefaut1() override {}
+  int ApresDefaut2() override { return 0; }
+  int ApresDefaut3() override { return 0; }
+  int ApresDefaut4() override { return 0; }
+  void ApresDefaut5() override {}
+  void ApresDefaut6() override {}
+  void ApresDefaut7() override {}
+  std::string ApresDefaut8() override { return ""; }
+  bool ApresDefaut9() override { return true; }
+  void ApresDefaut10() override {}
+  void ApresDefaut11() override {}
 };
 
 class TPrBaseFormSuiviEtudes : public TPrBaseForm {
@@ -97,9 +114,10 @@ extern const char* const kTitreSuiviEtudes;
 // Runs the study tracking dialog modally; the fourth argument is not used.
 extern "C" void CreeIHMSuiviEtudes(TComponent* owner, TModelAbstract* model, TMgtModelInvoker* invoker, void*);
 
-// The form unit's use count.
+// The form unit's start-up and shutdown entries. The unit keeps no static
+// state to set up (each form builds its resource when it is made): they only
+// count their callers.
 namespace Tsuivietudes {
 void Initialize();
 void Finalize();
-int Uses();
 }  // namespace Tsuivietudes

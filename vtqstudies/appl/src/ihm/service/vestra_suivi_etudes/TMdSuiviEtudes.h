@@ -83,7 +83,6 @@ class TMdSuiviEtudes : public TModelAbstract {
   const std::vector<std::string>& Files() const { return files_; }
   const std::vector<bool>& Checks() const { return checks_; }
   int& Cursor() { return cursor_; }
-  TDonneeVestra* Study() const { return study_.get(); }
 
  private:
   bool editedRowTicked() const;

@@ -24,15 +24,17 @@ void TWyqSaveDialog::SetCleanFileName(const std::string& name) {
 }
 
 void TWyqSaveDialog::SyncFileName(bool replaceExtension) {
-  fileName_ = AdjustExtension(saveDialog_->FileName, saveDialog_->DefaultExt, replaceExtension);
+  fileName_ = saveDialog_->FileName;
+  AdjustExtension(fileName_, saveDialog_->DefaultExt, replaceExtension);
   saveDialog_->FileName = fileName_;
   // The file-name box of the open dialog shows the new name.
   saveDialog_->SetFileNameBoxText(KLB::get_filename(fileName_));
 }
 
-std::string TWyqSaveDialog::AdjustExtension(const std::string& path, const std::string& extension, bool replace) {
-  if (KLB::compare_nocase(KLB::get_extension(path), extension)) return path;
-  return (replace ? KLB::path_remove_extension(path) : path) + "." + extension;
+void TWyqSaveDialog::AdjustExtension(std::string& path, const std::string& extension, bool replace) {
+  if (KLB::compare_nocase(KLB::get_extension(path), extension)) return;
+  if (replace) path = KLB::path_remove_extension(path);
+  path += "." + extension;
 }
 
 void TWyqSaveDialog::DialogTypeChange(TObject*) { SyncFileName(true); }

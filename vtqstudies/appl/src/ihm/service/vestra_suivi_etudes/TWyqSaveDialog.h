@@ -23,9 +23,9 @@ class TWyqSaveDialog {
   void SetCleanFileName(const std::string& name);
   // Takes the dialog's name, gives it the default extension, and shows it.
   void SyncFileName(bool replaceExtension);
-  // The path with `extension` appended (or put in place of its own when
-  // `replace`), unchanged when it already has it (any case).
-  static std::string AdjustExtension(const std::string& path, const std::string& extension, bool replace);
+  // Appends "." and `extension` to the path (in place of its own extension
+  // when `replace`); leaves it unchanged when it already has it (any case).
+  static void AdjustExtension(std::string& path, const std::string& extension, bool replace);
 
   void DialogCanClose(TObject* sender, bool& canClose);
   void DialogTypeChange(TObject* sender);

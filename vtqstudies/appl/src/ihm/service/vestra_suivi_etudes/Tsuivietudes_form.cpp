@@ -180,6 +180,7 @@ void TSuiviEtudes::LoadForm() {
   Color = clBtnFace;
   Font.name = kPoliceDialogue;
   Font.height = -11;
+  Font.color = clBlack;
   OnShow = [this](TObject* sender) { FormShow(sender); };
 
   auto* filesImage = imageList<TTBImageList>(this, "FilesImage", suivi_images::Fichiers());
