@@ -117,18 +117,6 @@ bool TxFactorySuiviEtudes::create(int kind, TComponent* owner, TPrEcranVCL* pres
   return true;
 }
 
-// ---- button bar ----
-
-TPrManagementButtonsSuiviEtudes::TPrManagementButtonsSuiviEtudes(TComponent* panel, TPrComposite* parent,
-                                                                 TModelAbstract* model, TMgtModelInvoker* invoker,
-                                                                 TCinematicManagerAbstract* cinematic)
-    : TPrManagementButtons(panel, parent, model, invoker, cinematic) {
-  setButtonsView(new TViewManagementButtonsSuiviEtudes(panel, this));  // owned by the panel
-  ApresFocusControl1();
-  ApresFocusControl2();
-  ApresFocusControl3();
-}
-
 // ---- dialog ----
 
 TPrBaseFormSuiviEtudes::TPrBaseFormSuiviEtudes(TComponent* owner, TModelAbstract* model, TMgtModelInvoker* invoker)

@@ -72,28 +72,13 @@ class TxFactorySuiviEtudes : public TFactoryAbstract {
   bool create(int kind, TComponent* owner, TPrEcranVCL* presenter) override;
 };
 
+class TViewManagementButtonsSuiviEtudes;
+
 // The dialog's button bar: its view on the bar panel; it keeps no data and
 // answers the framework's unnamed operations trivially.
-class TPrManagementButtonsSuiviEtudes : public TPrManagementButtons {
+class TPrManagementButtonsSuiviEtudes : public TPrManagementButtonsOf<TViewManagementButtonsSuiviEtudes> {
  public:
-  TPrManagementButtonsSuiviEtudes(TComponent* panel, TPrComposite* parent, TModelAbstract* model,
-                                  TMgtModelInvoker* invoker, TCinematicManagerAbstract* cinematic);
-
-  bool CheckIsModified() override { return false; }
-  void ApresFocusControl1() override {}
-  void ApresFocusControl2() override {}
-  void ApresFocusControl3() override {}
-  void ApresDefaut1() override {}
-  int ApresDefaut2() override { return 0; }
-  int ApresDefaut3() override { return 0; }
-  int ApresDefaut4() override { return 0; }
-  void ApresDefaut5() override {}
-  void ApresDefaut6() override {}
-  void ApresDefaut7() override {}
-  std::string ApresDefaut8() override { return ""; }
-  bool ApresDefaut9() override { return true; }
-  void ApresDefaut10() override {}
-  void ApresDefaut11() override {}
+  using TPrManagementButtonsOf::TPrManagementButtonsOf;
 };
 
 class TPrBaseFormSuiviEtudes : public TPrBaseForm {
