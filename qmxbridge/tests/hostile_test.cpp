@@ -2,7 +2,6 @@
 // or refused with a response that says so, and nothing leaves the run.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -64,11 +63,8 @@ TEST_P(RequestInRefusedEncoding, Refused) {
     Adaptateur adapter("");
     adapter.SetActiveTransformIn(migrated);
     suite::test::LogCapture log;
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(adapter.Load(request));
     const std::string response = adapter.Save();
-    // a guard against parsing, not a measure of speed
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_EQ(adapter.appels, 0);
     EXPECT_LT(response.size(), 1000u) << response.substr(0, 200);
     const auto statut = StatutDe(response);

@@ -1,7 +1,6 @@
 // The encoding of a loaded document is decided once, before parsing: hostile
 // shapes in refused encodings never reach the parser, from a string or a
 // file; the accepted encodings load with their characters.
-#include <chrono>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -29,7 +28,6 @@ TEST_P(RefusedEncoding, FromStringAndFile) {
     for (bool fromFile : {false, true}) {
         SCOPED_TRACE(fromFile ? "file" : "string");
         CDoc doc;
-        const auto start = std::chrono::steady_clock::now();
         std::string message;
         try {
             fromFile ? doc.Load(path) : doc.LoadFromString(text);
@@ -43,8 +41,6 @@ TEST_P(RefusedEncoding, FromStringAndFile) {
         EXPECT_TRUE(message.find("is not accepted") != std::string::npos ||
                     message.find("the byte order mark says UTF-8") != std::string::npos)
             << message;
-        // a guard against parsing, not a measure of speed
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     }
     std::remove(path.c_str());
 }

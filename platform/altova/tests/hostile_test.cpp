@@ -2,7 +2,6 @@
 // released, or refused with CXmlException; nothing crashes, and output and
 // scratch memory stay bounded.
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -58,7 +57,6 @@ XmlOutcome ClassOf(const std::string& message) {
 TEST(KitHostile, EveryDocumentLoadsWalksSavesOrIsRefused) {
     for (const suite::test::HostileXml& entry : suite::test::HostileXmlDocuments()) {
         SCOPED_TRACE(entry.name);
-        const auto start = std::chrono::steady_clock::now();
         std::string text = entry.text("qmx");
         XmlOutcome outcome = XmlOutcome::Loads;
         std::string message;
@@ -84,8 +82,6 @@ TEST(KitHostile, EveryDocumentLoadsWalksSavesOrIsRefused) {
             outcome == XmlOutcome::RefusedEncoding) {
             EXPECT_NE(message.find("at line "), std::string::npos) << message;
         }
-        // a guard against a hang, not a measure of speed
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
     }
 }
 

@@ -89,13 +89,13 @@ class OuvertureTest : public HoteTest {
   }
 
   // The messages shown once the host's message loop has run until one is
-  // shown or the desktop's opener's end has reached it (within the guard's
-  // time; the loop runs again every millisecond meanwhile).
+  // shown or the desktop's opener's end has reached it: the loop runs again
+  // after each pause, a fixed number of times at the most (a guard of at
+  // least a minute that only a failure reaches).
   const std::vector<KLB::Message>& MessagesDeLaBoucle() const {
-    const auto garde = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGarde);
     OWL::RunDry();
-    while (KLB::RecordedMessages().empty() && !FinOuvreur() && std::chrono::steady_clock::now() < garde) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int tour = 0; KLB::RecordedMessages().empty() && !FinOuvreur() && tour < kToursDeBoucle; ++tour) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
       OWL::RunDry();
     }
     return KLB::RecordedMessages();
@@ -112,6 +112,8 @@ class OuvertureTest : public HoteTest {
 
   // Milliseconds; only a failure waits that long.
   static constexpr int kGarde = 60000;
+  // Runs of the message loop, 20 milliseconds apart, while an opener's end is awaited.
+  static constexpr int kToursDeBoucle = 3000;
 
   std::string path_, bin, programmes, releve;
 };
