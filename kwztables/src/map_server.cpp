@@ -161,13 +161,11 @@ int32_t TFullDataServerSTL::Add(const TCle& key, const TValeur& value) {
     IUnknown* nested = nullptr;
     if (!present || at->second.GetInterface(&nested) != 0) {
       if (!Allowed(kLevelFull)) return 0;
-      if (present) {
-        SetError(kErrExists);
-        return 0;
+      if (!present) {
+        entries_.emplace_hint(at, key.Composant(), value);
+        endWalk();
       }
-      entries_.emplace_hint(at, key.Composant(), value);
-      endWalk();
-      SetError(kOk);
+      SetError(present ? kErrExists : kOk);
       return 0;
     }
   }

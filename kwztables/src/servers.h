@@ -12,9 +12,7 @@
 namespace kwz {
 
 using TDequeCleValeur = std::deque<TValeur>;
-
 using TMapCleValeur = std::pmr::map<TCle, TValeur, TCleLess>;
-using TMapEntry = TMapCleValeur::value_type;
 
 // Where a table's entries are kept: its own pool. Under AddressSanitizer
 // every entry is a plain allocation, so that a use after an erase is still caught.

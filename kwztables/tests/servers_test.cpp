@@ -294,16 +294,8 @@ TEST(CompoundKeyTest, ForwardsToNestedServers) {
 
 // A key made of the components in `parts`, numbers and texts.
 TCle Path(std::initializer_list<TCle> parts) {
-  TCle key;
-  bool first = true;
-  for (const TCle& part : parts) {
-    if (first) {
-      key = part;
-      first = false;
-    } else {
-      key.Ajoute(part);
-    }
-  }
+  TCle key = *parts.begin();
+  for (auto part = parts.begin() + 1; part != parts.end(); ++part) key.Ajoute(*part);
   return key;
 }
 

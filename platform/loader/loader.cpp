@@ -59,7 +59,7 @@ std::vector<std::string> fileNamesFor(const std::string& name, const std::string
 
 bool isHidden(const std::string& file) {
   std::lock_guard<std::mutex> guard(hidden().lock);
-  if (hidden().libraries.empty() || hidden().libraries.count(file) == 0) return false;
+  if (hidden().libraries.count(file) == 0) return false;
   t_lastError = file + ": hidden for tests";
   return true;
 }

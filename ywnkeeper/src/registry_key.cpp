@@ -254,7 +254,7 @@ StepMemo g_items, g_children;
 
 // The sibling links alone, without the parent's name index.
 void Link(Key* parent, Key* before, Key* key) {
-  ++g_linkGeneration;
+  LinksChanged();
   key->parent = parent;
   key->next = before;
   key->prev = before ? before->prev : parent->lastChild;
@@ -272,7 +272,7 @@ void Link(Key* parent, Key* before, Key* key) {
 }
 
 void Detach(Key* key) {
-  ++g_linkGeneration;
+  LinksChanged();
   Key* parent = key->parent;
   --parent->childCount;
   if (key->prev) {
@@ -290,7 +290,6 @@ void Detach(Key* key) {
 
 }  // namespace
 
-uint64_t LinkGeneration() { return g_linkGeneration; }
 void LinksChanged() { ++g_linkGeneration; }
 
 void LinkChild(Key* parent, Key* before, Key* key) {

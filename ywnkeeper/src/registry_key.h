@@ -189,9 +189,8 @@ void Unlink(Key* key);
 // Gives `key` a new name, keeping its parent's name index right.
 void Rename(Key* key, std::string name);
 
-// Counts the changes of the tree's links (a key linked, unlinked, moved or
-// freed), so that what was found by following them is known to still hold.
-uint64_t LinkGeneration();
+// Records a change of the tree's links (a key linked, unlinked, moved or
+// freed): what was found by following them before no longer holds.
 void LinksChanged();
 
 // Items of the list headed by `head`: the item at `index` (null when out of

@@ -58,9 +58,10 @@ enum class ImportRead { Done, Malformed, Unreadable };
 // read. `targetModifiable` is the flag inherited by top-level elements that
 // carry no "ValeurModifiable" line. Malformed: cut inside an element or
 // ending while one is still open, more closing tags than open elements, a
-// plain name that is empty or holds "/" or "<", a value holding a NUL byte, a name attribute or CDATA section
-// that does not read (the elements handed over before it are then to be
-// dropped). A text without "<?" holds no element.
+// plain name that is empty or holds "/" or "<", a value holding a NUL byte,
+// a name attribute or CDATA section that does not read (the elements handed
+// over before it are then to be dropped). A text without "<?" holds no
+// element.
 ImportRead ReadImportText(TextWindow& text, bool targetModifiable,
                           const std::function<void(const ImportedElement&)>& element);
 

@@ -10,11 +10,11 @@
 // of a modifiable key written without a default line when its line would
 // read as that default line (a name beginning "ValeurDefaut>"). Any other
 // byte, ">", a double quote or a control character included, is written as
-// it is. A
-// value holding "<" is written as CDATA sections. A file written before
-// these forms existed never holds either where the reader looks for them
-// (after a name's first blank there always came Type=, and a value that
-// began with "<" did not come back), so such files read as they always did.
+// it is. A value holding "<" is written as CDATA sections. A file written
+// before these forms existed never holds either where the reader looks for
+// them (after a name's first blank there always came Type=, and a value
+// that began with "<" did not come back), so such files read as they always
+// did.
 #pragma once
 
 #include <string>
