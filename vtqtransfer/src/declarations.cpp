@@ -139,10 +139,9 @@ bool TEchangeXmlImpl::ImportXMLDeclarations(vestra::CdeclarationsType declaratio
 // gathered for this one call.
 bool TEchangeXmlImpl::ImportXMLDeclarationsViaDonneeIr(vestra::CdeclarationsType declarations,
                                                        const std::string& id, const std::string& version) {
-  vtqtransfer::DeclarationsParId* place = nullptr;
   std::optional<vtqtransfer::DeclarationsParId> pourCetAppel;
   vtqtransfer::DeclarationsParId* index = declarationsParId_;
-  if (index == nullptr || !index->Pour(declarations)) index = &pourCetAppel.emplace(place, declarations);
+  if (index == nullptr || !index->Pour(declarations)) index = &pourCetAppel.emplace(declarationsParId_, declarations);
   if (!index->Rassemblees()) {
     const int nombre = declarations.GetdeclarationCount();
     for (int i = 0; i < nombre; ++i) {

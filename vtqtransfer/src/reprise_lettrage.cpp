@@ -26,6 +26,8 @@ using vtqtransfer::Release;
 struct Ligne {
   const char* suffixe;
   const char* actuel = nullptr;  // the current letter's suffix when it differs
+
+  constexpr const char* suffixeActuel() const { return actuel != nullptr ? actuel : suffixe; }
 };
 
 struct Groupe {
@@ -274,7 +276,7 @@ constexpr size_t AjouteNoms(Noms& noms, size_t position, const Groupe (&table)[N
       if (cote == Cote::Retire) {
         noms[position++] = {groupe.prefixe, ligne.suffixe};
       } else {
-        noms[position++] = {groupe.actuel, ligne.actuel != nullptr ? ligne.actuel : ligne.suffixe};
+        noms[position++] = {groupe.actuel, ligne.suffixeActuel()};
       }
     }
   }
@@ -366,8 +368,8 @@ std::vector<LettreRetiree> Lettres(const Groupe (&table)[N]) {
   std::vector<LettreRetiree> lettres;
   for (const Groupe& groupe : table) {
     for (const Ligne& ligne : groupe.lignes) {
-      lettres.push_back({std::string(groupe.prefixe) + ligne.suffixe,
-                         std::string(groupe.actuel) + (ligne.actuel != nullptr ? ligne.actuel : ligne.suffixe)});
+      lettres.push_back(
+          {std::string(groupe.prefixe) + ligne.suffixe, std::string(groupe.actuel) + ligne.suffixeActuel()});
     }
   }
   return lettres;
