@@ -433,6 +433,17 @@ intptr_t TListBox::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
 }  // namespace OWL
 
 namespace OWL {
+namespace {
+
+// A control's window object takes `place`, in pixels.
+void SetPlace(TWindowEx& control, const TRect& place) {
+  control.Attr.X = place.left;
+  control.Attr.Y = place.top;
+  control.Attr.W = place.Width();
+  control.Attr.H = place.Height();
+}
+
+}  // namespace
 
 std::vector<TButton*> TDialog::PushButtons() const {
   std::vector<TButton*> buttons;
@@ -492,11 +503,7 @@ void TDialog::UseTemplate(const TDialogTemplate& dialog) {
       if (control.kind == TDialogControl::Static) {
         auto label = std::make_unique<TStatic>(this, -1, 0);
         label->SetText(control.text.c_str());
-        const TRect place = MapDialogRect({control.x, control.y, control.x + control.w, control.y + control.h});
-        label->Attr.X = place.left;
-        label->Attr.Y = place.top;
-        label->Attr.W = place.Width();
-        label->Attr.H = place.Height();
+        SetPlace(*label, MapDialogRect({control.x, control.y, control.x + control.w, control.y + control.h}));
         if (control.hidden) label->Attr.Style &= ~uint32_t{WS_VISIBLE};
         _labels.push_back(std::move(label));
       }
@@ -517,13 +524,7 @@ TRect TDialog::GetControlRect(int32_t id) const {
   return MapDialogRect({du.left, du.top, du.left + du.right, du.top + du.bottom});
 }
 
-void TDialog::PlaceControl(TWindowEx& control, int32_t id) {
-  const TRect place = GetControlRect(id);
-  control.Attr.X = place.left;
-  control.Attr.Y = place.top;
-  control.Attr.W = place.Width();
-  control.Attr.H = place.Height();
-}
+void TDialog::PlaceControl(TWindowEx& control, int32_t id) { SetPlace(control, GetControlRect(id)); }
 
 TGauge::TGauge(TWindow* parent, const char* format, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h,
                bool horizontal, int32_t margin)

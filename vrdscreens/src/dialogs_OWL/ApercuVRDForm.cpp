@@ -43,8 +43,7 @@ TApercuVRDForm::TApercuVRDForm(OWL::TWindow* parent, TClientPrint* client, int32
       _client(client),
       _listed_root(listedRoot),
       _types_tree(typesTree),
-      _current(current),
-      _center_screen(centerScreen) {
+      _current(current) {
   wyq::Trace trace("TApercuVRDForm::TApercuVRDForm", "parent", parent, "client", client, "resId", resId, "xfer", xfer,
                    "listedRoot", listedRoot, "typesTree", typesTree, "current", current, "centerScreen", centerScreen,
                    "module", module);

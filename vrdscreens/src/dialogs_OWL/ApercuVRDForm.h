@@ -53,6 +53,8 @@ class TApercuVRDForm : public mvp::TOWLForm, public IApercuVRDVue {
     IDC_CAPTION_IMPRIMANTE = 1093, IDC_LABEL_IMPRIMANTE = 1088
   };
 
+  // The dialog always centres itself on the screen: `centerScreen` is only
+  // traced.
   TApercuVRDForm(OWL::TWindow* parent, TClientPrint* client, int32_t resId, TImpAperExpDocumentXfer* xfer,
                  TElementPrn* listedRoot, TElementPrn* typesTree, TElementPrn* current, bool centerScreen,
                  OWL::TModule* module);
@@ -118,7 +120,4 @@ class TApercuVRDForm : public mvp::TOWLForm, public IApercuVRDVue {
   TElementPrn* _current;
   // The dialog's other glyph buttons.
   std::vector<std::unique_ptr<TGlyphButtonTessaly>> _buttons;
-  // The session's centring flag, kept as given: the dialog always centres
-  // itself on the screen.
-  [[maybe_unused]] bool _center_screen;
 };
