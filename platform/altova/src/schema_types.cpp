@@ -4,6 +4,24 @@
 #include <cstring>
 
 namespace altova {
+namespace {
+
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The text without the blanks around it.
+std::string Trimmed(const std::string& text) {
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && Blank(text[first])) {
+        ++first;
+    }
+    while (last > first && Blank(text[last - 1])) {
+        --last;
+    }
+    return text.substr(first, last - first);
+}
+
+}  // namespace
 
 CBaseObject::~CBaseObject() = default;
 CSchemaType::~CSchemaType() = default;
@@ -127,16 +145,7 @@ bool CSchemaBoolean::Parse(const char* text) {
     if (!CSchemaType::Parse(text)) {
         return false;
     }
-    std::string word(text);
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!word.empty() && blank(word.back())) {
-        word.pop_back();
-    }
-    std::size_t start = 0;
-    while (start < word.size() && blank(word[start])) {
-        ++start;
-    }
-    word.erase(0, start);
+    const std::string word = Trimmed(text);
     if (word == "true" || word == "1") {
         m_value = true;
     } else if (word != "false" && word != "0") {
@@ -226,20 +235,6 @@ bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 
 int DaysIn(int year, int month) {
     static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
-}
-
-bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string Trimmed(const std::string& text) {
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && Blank(text[first])) {
-        ++first;
-    }
-    while (last > first && Blank(text[last - 1])) {
-        --last;
-    }
-    return text.substr(first, last - first);
 }
 
 bool ReadDigits(const char*& p, int count, int& out) {
@@ -614,8 +609,7 @@ CSchemaBase64Binary::~CSchemaBase64Binary() = default;
 
 CSchemaBase64Binary CSchemaBase64Binary::FromBytes(const std::string& bytes) {
     CSchemaBase64Binary value;
-    value.m_bytes = bytes;
-    value.SetFlags(false, bytes.empty());
+    value.SetData(bytes.data(), bytes.size());
     return value;
 }
 

@@ -2,8 +2,8 @@
 // read: its output keeps the caller's value.
 #include <cstdint>
 
-#include "qmxbridge/MappingXML.h"
 #include "altova/wyq_date.h"
+#include "qmxbridge/MappingXML.h"
 #include "qmxbridge/SchemaValues.h"
 
 namespace {
