@@ -11,14 +11,9 @@ namespace vrdscreens {
 
 OWL::TDialogTemplate GaugeDialogTemplate() {
   using Control = OWL::TDialogControl;
-  OWL::TDialogTemplate dialog;
-  dialog.font = "WYQ Dialog fin";
-  dialog.point_size = 8;
-  dialog.caption = "Générer un document RTF...";
+  OWL::TDialogTemplate dialog = LibraryDialogTemplate("Générer un document RTF...", 229, 94);
   dialog.x = 10;
   dialog.y = 10;
-  dialog.width = 229;
-  dialog.height = 94;
   dialog.controls = {
       {OWL::IDCANCEL, Control::PushButton, "Annuler", 89, 78, 50, 14, false, false, false},
       {-1, Control::Static, "Génération du document :", 5, 4, 71, 28, false, false, false},

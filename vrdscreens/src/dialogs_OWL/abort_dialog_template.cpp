@@ -7,11 +7,7 @@ namespace vrdscreens {
 
 OWL::TDialogTemplate AbortDialogTemplate() {
   using Control = OWL::TDialogControl;
-  OWL::TDialogTemplate dialog;
-  dialog.font = "WYQ Dialog fin";
-  dialog.point_size = 8;
-  dialog.width = 159;
-  dialog.height = 60;
+  OWL::TDialogTemplate dialog = LibraryDialogTemplate("", 159, 60);
   dialog.controls = {
       {OWL::IDCANCEL, Control::PushButton, "Annuler", 59, 40, 40, 14, false, false, false},
       {-1, Control::Static, "", 0, 8, 130, 8, true, false, false},

@@ -8,13 +8,18 @@ namespace vrdscreens {
 
 using Control = OWL::TDialogControl;
 
-OWL::TDialogTemplate PrintDialogTemplate() {
+OWL::TDialogTemplate LibraryDialogTemplate(const std::string& caption, int32_t width, int32_t height) {
   OWL::TDialogTemplate dialog;
   dialog.font = "WYQ Dialog fin";
   dialog.point_size = 8;
-  dialog.caption = "Imprimer";
-  dialog.width = 321;
-  dialog.height = 215;
+  dialog.caption = caption;
+  dialog.width = width;
+  dialog.height = height;
+  return dialog;
+}
+
+OWL::TDialogTemplate PrintDialogTemplate() {
+  OWL::TDialogTemplate dialog = LibraryDialogTemplate("Imprimer", 321, 215);
   // id, kind, text, x, y, w, h, centred, hidden, disabled
   dialog.controls = {
       {1093, Control::Static, "", 7, 6, 50, 8, false, false, false},
@@ -40,12 +45,7 @@ OWL::TDialogTemplate PrintDialogTemplate() {
 }
 
 OWL::TDialogTemplate PreferencesDialogTemplate() {
-  OWL::TDialogTemplate dialog;
-  dialog.font = "WYQ Dialog fin";
-  dialog.point_size = 8;
-  dialog.caption = "Préférences / Dossier imprimé";
-  dialog.width = 331;
-  dialog.height = 266;
+  OWL::TDialogTemplate dialog = LibraryDialogTemplate("Préférences / Dossier imprimé", 331, 266);
   dialog.controls = {
       {1, Control::DefPushButton, "OK", 270, 24, 54, 14, false, false, false},
       {2, Control::PushButton, "Annuler", 270, 42, 54, 14, false, false, false},
@@ -65,12 +65,7 @@ OWL::TDialogTemplate PreferencesDialogTemplate() {
 }
 
 OWL::TDialogTemplate WordProcessorDialogTemplate() {
-  OWL::TDialogTemplate dialog;
-  dialog.font = "WYQ Dialog fin";
-  dialog.point_size = 8;
-  dialog.caption = "Préférences - Traitement de texte";
-  dialog.width = 260;
-  dialog.height = 112;
+  OWL::TDialogTemplate dialog = LibraryDialogTemplate("Préférences - Traitement de texte", 260, 112);
   dialog.controls = {
       {-1, Control::Static, "Répertoire de génération", 7, 9, 120, 8, false, false, false},
       {10002, Control::Edit, "", 130, 7, 123, 12, false, false, false},

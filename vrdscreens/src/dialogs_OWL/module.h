@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "owl/window.h"
 
@@ -32,6 +33,9 @@ enum : uint32_t {
   IDS_PRNERRORCAPTION = 32597,
 };
 
+// A template of this library's dialogs, in their font ("WYQ Dialog fin", 8
+// points), with its caption and size in dialog units; no controls yet.
+OWL::TDialogTemplate LibraryDialogTemplate(const std::string& caption, int32_t width, int32_t height);
 // The abort dialog's template (kAbortDialogTemplate).
 OWL::TDialogTemplate AbortDialogTemplate();
 // The templates kPrintDialogTemplate, kPreferencesDialogTemplate and
