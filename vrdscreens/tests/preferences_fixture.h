@@ -45,6 +45,23 @@ struct Report {
   }
 };
 
+// A report with a chapter in a chapter and a document after the chapters:
+// D1, D2, Ch1 (Ch3 (D3), A, B, Y excluded), Ch2 (C), X excluded, G; the
+// first report type of its type list.
+struct NestedReport {
+  TElementPrn types{TElementPrn::RACINE, "Types"};
+  Report report{"Rapport"};
+  TElementPrn *ch3, *d3;
+  NestedReport() {
+    ch3 = Report::Chapitre(report.ch1, "Ch3");
+    ch3->DeplaceDansChapitre(report.ch1);
+    d3 = Report::Doc(ch3, "D3");
+    Report::Doc(report.ch1, "Y")->SetExcluPreferences(true);
+    Report::Doc(report.racine, "G");
+    types.Add(std::move(report.root));
+  }
+};
+
 inline std::vector<std::string> Rows(TListBoxParam& list) {
   std::vector<std::string> rows;
   for (int32_t i = 0; i < list.GetCount(); ++i) rows.push_back(list.ElementAt(i)->GetName());

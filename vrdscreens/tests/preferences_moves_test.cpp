@@ -19,27 +19,10 @@ using Dlg = dialogs::PreferencesDialog;
 // The list of the dialog that runs.
 TListBoxParam& List() { return RunningWindow<TParamEditionDlg>()->Liste(); }
 
-// The fixture's report with a chapter in a chapter and a document after the
-// chapters: D1, D2, Ch1 (Ch3 (D3), A, B, Y excluded), Ch2 (C), X excluded, G.
-// It is the one report type of its type list.
-struct Nested {
-  TElementPrn types{TElementPrn::RACINE, "Types"};
-  Report report{"Rapport"};
-  TElementPrn *ch3, *d3;
-  Nested() {
-    ch3 = Report::Chapitre(report.ch1, "Ch3");
-    ch3->DeplaceDansChapitre(report.ch1);
-    d3 = Report::Doc(ch3, "D3");
-    Report::Doc(report.ch1, "Y")->SetExcluPreferences(true);
-    Report::Doc(report.racine, "G");
-    types.Add(std::move(report.root));
-  }
-};
-
 class PreferencesMoves : public PreferencesDialog {
  protected:
   // Runs the dialog on the report types of `nested`.
-  void LaunchOn(Nested& nested, std::function<void(Dlg&)> script) {
+  void LaunchOn(NestedReport& nested, std::function<void(Dlg&)> script) {
     client.ListEdition->ListeTypes = &nested.types;
     client.SetRoot(nested.report.racine);
     dialogs::SetPreferencesScript(std::move(script));
@@ -54,7 +37,7 @@ class PreferencesMoves : public PreferencesDialog {
 // opened again it shows its document, and "Tout développer" keeps it there. An open chapter dropped elsewhere takes its
 // documents along, listed once.
 TEST_F(PreferencesMoves, AChapterDroppedOnItsParentIsListedWhereTheTreeHoldsIt) {
-  Nested nested;
+  NestedReport nested;
   std::vector<std::vector<std::string>> steps, expected;
   const auto step = [&](const std::string& name) {
     steps.push_back(Shown(List()));
@@ -133,7 +116,7 @@ TEST_F(PreferencesMoves, AfterEveryGestureTheListShowsTheTree) {
     for (int32_t from = 0;; ++from) {
       bool past_end = false;
       for (int32_t onto = 0;; ++onto) {
-        Nested nested;
+        NestedReport nested;
         std::vector<std::string> wrong;  // the gestures after which the list and the tree differ
         const auto check = [&](const std::string& gesture) {
           ++gestures;
