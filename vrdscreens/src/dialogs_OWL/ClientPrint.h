@@ -299,6 +299,9 @@ class TClientPrint : public OWL::TWindowEx {
   OWL::TWindow* FenetrePrincipale = nullptr;
   // The print and export dialog while it runs.
   TApercuVRDForm* Dialogue = nullptr;
+  // Whether the print and export dialog was last left by OK (false after
+  // Cancel, the preview button or the close box).
+  bool bDialogueConfirme = true;
   // Whether the destructor saves the element edition (cleared when the
   // preferences dialog is cancelled).
   bool bSauverEdition = true;
