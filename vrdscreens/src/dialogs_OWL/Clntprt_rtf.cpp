@@ -181,7 +181,10 @@ bool TClientPrint::_exporter(const std::string& fileWithExt, bool bSilent) {
     WYQ_STATEMENT("Génération du document annulé.", 0, "");
   } else {
     jauge->disable_cancel();
-    if (exporter->Save(fileWithExt)) {
+    // A document made only to be mailed is readable by its owner alone; one
+    // in the user's folder follows the umask.
+    const auto access = vrd::mail::InMailFolder(fileWithExt) ? wyq::file::Access::Private : wyq::file::Access::Shared;
+    if (exporter->Save(fileWithExt, access)) {
       jauge->set_document_position(100);
       jauge->close();
       if (!GetHandle()) SaveCompleteElementEdition();
