@@ -339,9 +339,5 @@ class TClientPrint : public OWL::TWindowEx {
 // null when the subtree has none.
 class FirstDocValideSansSelection {
  public:
-  explicit FirstDocValideSansSelection(TClientPrint* client) : _client(client) {}
   TElementPrn* operator()(TElementPrn* element) const;
-
- private:
-  [[maybe_unused]] TClientPrint* _client;
 };
