@@ -188,7 +188,7 @@ TEST_F(ClientWindow, OutputsBelongToTheMainWindowUnlessHostedInVcl) {
 // A window that never got a handle shows nothing; going, it still saves
 // the printer chosen into the configuration and the edition into the data
 // registry: the user's ticks and the report type shown.
-TEST_F(ClientWindow, WithoutAHandleNothingIsShownAndTheEditionAndPrinterAreSavedAtTheEnd) {
+TEST_F(ClientWindow, WithoutAHandleNothingIsShownButEditionAndPrinterAreSaved) {
   ReportRegistry registry;
   ASSERT_NE(registry.reg, nullptr);
   registry.Ecrire(kReportTypes, 1);

@@ -422,7 +422,7 @@ TEST_F(EditionLaunchTest, APreviewEndedByAnExceptionLeavesTheSessionsFieldsClear
 
 // The preview and the printer configuration work on the session's own
 // windows: given no session they open nothing and tell nothing.
-TEST_F(EditionLaunchTest, WithoutASessionThePreviewAndThePrinterConfigurationOpenNothing) {
+TEST_F(EditionLaunchTest, WithoutASessionPreviewAndPrinterSetUpOpenNothing) {
   int opened = 0;
   dialogs::SetPreviewScript([&](dialogs::Preview&) { ++opened; });
   dialogs::SetPrinterSetupScript([&](dialogs::PrinterSetup&) {
@@ -451,7 +451,7 @@ class HostWindow : public OWL::TWindowEx {
 // A session opened for a parent without window object makes its own window
 // object over the host's active window, which it does not own: closing the
 // session leaves the host window's waiting messages and timers alone.
-TEST_F(EditionLaunchTest, ClosingASessionLeavesTheActiveHostWindowsMessagesAndTimers) {
+TEST_F(EditionLaunchTest, ClosingASessionLeavesTheHostWindowsMessagesAndTimers) {
   HostWindow host;
   host.Create();
   OWL::SetActiveWindow(host.GetHandle());
