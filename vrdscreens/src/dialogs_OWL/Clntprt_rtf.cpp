@@ -157,6 +157,9 @@ bool TClientPrint::_exporter(const std::string& fileWithExt, bool bSilent) {
   std::optional<CWyqErrorMode> errorMode;
   errorMode.emplace(wyq::SEM_FAILCRITICALERRORS);
 
+  // The pages the export makes and destroys for its documents to be made
+  // again are not shown meanwhile.
+  const PagesLachees lachees = LachePagesRecreees();
   TElementPrn* root = GetRoot();
   int32_t documents = 0;
   PourChaqueEnfant(root, CalculNbDocExport(&documents), true);
@@ -201,6 +204,7 @@ bool TClientPrint::_exporter(const std::string& fileWithExt, bool bSilent) {
   // for the pages the window shows, then the exporter, the parameter block
   // and the progress wrapper released; the cursor comes back last.
   errorMode.reset();
+  ReprendPagesRecreees(lachees);
   _recree_sommaire();
   exporter.reset();
   params.reset();
