@@ -1,8 +1,8 @@
 // A host's runs met as a hostile host or user drives them, through the
 // facade and the public scripts: an RTF export from the preview of a
 // document printed under a condition, outputs over read-only files, a host
-// callback that opens and closes another session while a chart preview is
-// open, and a machine without printer.
+// callback that opens and closes another session, or previews another
+// chart, while a chart preview is open, and a machine without printer.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -207,6 +207,40 @@ TEST_F(ApercusHostilesTest, ASessionClosedInAHostCallbackLeavesThePreviewAlive) 
     EXPECT_EQ(Textes(apres), Textes(avant));
     EXPECT_EQ(apres.pictures.size(), 1u);
   }
+}
+
+// A host callback that previews another chart while a chart preview is
+// open (its print's log line): once the inner preview is over, the outer
+// chart page, made again (a page set-up changed), still shows its own
+// picture, and after both the registry holds no figure.
+TEST_F(ApercusHostilesTest, AChartPreviewedInsideAnotherLeavesTheOuterChartItsFigure) {
+  int profondeur = 0;
+  Vrd::set_Callback([&](const std::string&) {
+    if (profondeur == 1)
+      VRDCHART::PreviewChart(nullptr, boost::shared_ptr<const WYQCHART::TFigure>(new Figure), "Interne");
+  });
+  dialogs::SetPageSetupScript([](dialogs::PageSetup& mise_en_page) {
+    mise_en_page.margin_left += 100;
+    return true;
+  });
+  dialogs::DrawnPage avant, apres;
+  dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+    if (++profondeur == 1) {
+      avant = apercu.PaintPage();
+      apercu.Command(dialogs::Preview::Print);
+      apercu.Command(dialogs::Preview::PageSetup);
+      apres = apercu.PaintPage();
+    }
+    apercu.Command(dialogs::Preview::Close);
+    --profondeur;
+  });
+  VRDCHART::PreviewChart(nullptr, boost::shared_ptr<const WYQCHART::TFigure>(new Figure), "Externe");
+  EXPECT_EQ(avant.pictures.size(), 1u);
+  EXPECT_EQ(apres.pictures.size(), 1u);
+  EXPECT_TRUE(Montre(apres, "Externe")) << ::testing::PrintToString(Textes(apres));
+  void* figure = reinterpret_cast<void*>(1);
+  EXPECT_EQ(reg->GetDataPointer(DN_SETUP_HANDLE, "Edition/FigurePtr", &figure), YWN_OK);
+  EXPECT_EQ(figure, nullptr);
 }
 
 // Without any printer the previews cannot open: the user is told, and the
