@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,70 @@ TEST_F(ApercusHostilesTest, AnRtfExportFromThePreviewKeepsShowingPagesThatExist)
   EXPECT_NE(texte.find("Document 1"), std::string::npos);
   EXPECT_NE(texte.find("Document 2"), std::string::npos);
   EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+}
+
+// A host callback that throws while the preview of a report with a
+// document printed under a condition runs an output (the mail offer once
+// the RTF is written, the validation before a PDF, the log line after a
+// print): the preview ends, the facade answers false, and the next preview
+// of the same facade object shows the report again.
+TEST_F(ApercusHostilesTest, AHostCallbackThatThrowsEndsThePreviewAndTheNextOneWorks) {
+  RapportManuel manuel("Edition simulateur");
+  ASSERT_TRUE(manuel.add_document("Actif", kModule, 1, RapportManuel::integre, RapportManuel::toujours));
+  ASSERT_TRUE(manuel.add_document("Passif", kModule, 2, RapportManuel::integre, RapportManuel::conditionel));
+  const std::string sortie = dossier + "/apercu";
+  dialogs::SetSaveScript([&sortie](const dialogs::SaveRequest& r) { return sortie + "." + r.extension; });
+  int lancees = 0;
+  const auto lance = [&lancees] {
+    ++lancees;
+    throw std::runtime_error("hôte");
+  };
+  struct Cas {
+    const char* nom;
+    std::function<void()> installe;
+    int32_t commande;
+  };
+  const Cas cas[] = {
+      {"offre de mail", [&] { Vrd::set_Mail([&](TWyqMailer&) -> bool { lance(); return false; }); },
+       dialogs::Preview::ExportRtf},
+      {"validation",
+       [&] {
+         Vrd::set_Workflow([&](HWND, std::string&, TWyqMailer&, std::string&) -> vrd::eValidation {
+           lance();
+           return VALIDATION_OK;
+         });
+       },
+       dialogs::Preview::ExportPdf},
+      {"journal", [&] { Vrd::set_Callback([&](const std::string&) { lance(); }); }, dialogs::Preview::Print},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Vrd vrd;
+    lancees = 0;
+    c.installe();
+    dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+      apercu.List().Select(Ligne(apercu.List(), "Page 2"));
+      apercu.Command(c.commande);
+      apercu.Command(dialogs::Preview::Close);
+    });
+    EXPECT_FALSE(vrd.lance_traitement(nullptr, manuel, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
+    EXPECT_EQ(lancees, 1);
+    Vrd::set_Mail({});
+    Vrd::set_Workflow({});
+    Vrd::set_Callback({});
+
+    std::vector<std::string> lignes;
+    dialogs::DrawnPage page;
+    dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+      lignes = apercu.List().Lines();
+      apercu.List().Select(Ligne(apercu.List(), "Page 2"));
+      page = apercu.PaintPage();
+      apercu.Command(dialogs::Preview::Close);
+    });
+    EXPECT_TRUE(vrd.lance_traitement(nullptr, manuel, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
+    EXPECT_NE(std::find(lignes.begin(), lignes.end(), "Passif"), lignes.end()) << ::testing::PrintToString(lignes);
+    EXPECT_TRUE(Montre(page, "Document 2")) << ::testing::PrintToString(Textes(page));
+  }
 }
 
 // A PDF or an RTF over a file that is there read-only fails with the
