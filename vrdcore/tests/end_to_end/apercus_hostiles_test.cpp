@@ -1,8 +1,9 @@
 // A host's runs met as a hostile host or user drives them, through the
-// facade and the public scripts: an RTF export from the preview of a
-// document printed under a condition, outputs over read-only files, a host
-// callback that opens and closes another session, or previews another
-// chart, while a chart preview is open, and a machine without printer.
+// facade and the public scripts: outputs from the preview of a document
+// printed under a condition, outputs over read-only files, host callbacks
+// that throw, run a whole output of their own, open and close another
+// session or preview another chart while a preview is open, and a machine
+// without printer.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -61,6 +62,7 @@ class ApercusHostilesTest : public HoteTest {
   void TearDown() override {
     VrdCallbacks::CallbackLog.clear();
     VrdCallbacks::ValidationMail.clear();
+    VrdCallbacks::MailPreferences.clear();
     wyq::misc::ClearStatements();
     HoteTest::TearDown();
   }
@@ -106,6 +108,43 @@ TEST_F(ApercusHostilesTest, AnRtfExportFromThePreviewKeepsShowingPagesThatExist)
   EXPECT_NE(texte.find("Document 1"), std::string::npos);
   EXPECT_NE(texte.find("Document 2"), std::string::npos);
   EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+}
+
+// The preview of the document printed under a condition, its second page
+// shown, runs every output, the RTF one over a read-only file: after each
+// the preview still shows that page, and its list the same lines.
+TEST_F(ApercusHostilesTest, EveryOutputFromThePreviewKeepsTheConditionalPageShown) {
+  RapportManuel manuel("Edition simulateur");
+  ASSERT_TRUE(manuel.add_document("Actif", kModule, 1, RapportManuel::integre, RapportManuel::toujours));
+  ASSERT_TRUE(manuel.add_document("Passif", kModule, 2, RapportManuel::integre, RapportManuel::conditionel));
+  const std::string sortie = dossier + "/apercu";
+  suite::test::WriteWholeFile(sortie + ".rtf", "ancien");
+  ASSERT_EQ(chmod((sortie + ".rtf").c_str(), 0444), 0);
+  dialogs::SetSaveScript(
+      [&sortie](const dialogs::SaveRequest& r) { return sortie + (r.extension == "PDF" ? ".pdf" : ".rtf"); });
+  std::vector<std::string> avant;
+  std::vector<std::vector<std::string>> apres;
+  std::vector<std::string> montrees;
+  std::vector<bool> document2;
+  dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+    avant = apercu.List().Lines();
+    apercu.List().Select(Ligne(apercu.List(), "Page 2"));
+    for (const int32_t commande : {dialogs::Preview::Print, dialogs::Preview::ExportPdf,
+                                   dialogs::Preview::ExportRtf, dialogs::Preview::PageSetup}) {
+      apercu.Command(commande);
+      apres.push_back(apercu.List().Lines());
+      montrees.push_back(apercu.ShownPage());
+      document2.push_back(Montre(apercu.PaintPage(), "Document 2"));
+    }
+    apercu.Command(dialogs::Preview::Close);
+  });
+  Vrd vrd;
+  EXPECT_TRUE(vrd.lance_traitement(nullptr, manuel, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
+  EXPECT_EQ(apres, std::vector<std::vector<std::string>>(4, avant));
+  EXPECT_EQ(montrees, std::vector<std::string>(4, "Page 2"));
+  EXPECT_EQ(document2, std::vector<bool>(4, true));
+  EXPECT_EQ(suite::test::ReadWholeFile(sortie + ".rtf"), "ancien");
+  EXPECT_NE(suite::test::ReadWholeFile(sortie + ".pdf").find("%PDF"), std::string::npos);
 }
 
 // A host callback that throws while the preview of a report with a
@@ -154,9 +193,9 @@ TEST_F(ApercusHostilesTest, AHostCallbackThatThrowsEndsThePreviewAndTheNextOneWo
     });
     EXPECT_FALSE(vrd.lance_traitement(nullptr, manuel, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
     EXPECT_EQ(lancees, 1);
-    Vrd::set_Mail({});
-    Vrd::set_Workflow({});
-    Vrd::set_Callback({});
+    VrdCallbacks::MailPreferences.clear();
+    VrdCallbacks::ValidationMail.clear();
+    VrdCallbacks::CallbackLog.clear();
 
     std::vector<std::string> lignes;
     dialogs::DrawnPage page;
@@ -170,6 +209,35 @@ TEST_F(ApercusHostilesTest, AHostCallbackThatThrowsEndsThePreviewAndTheNextOneWo
     EXPECT_NE(std::find(lignes.begin(), lignes.end(), "Passif"), lignes.end()) << ::testing::PrintToString(lignes);
     EXPECT_TRUE(Montre(page, "Document 2")) << ::testing::PrintToString(Textes(page));
   }
+}
+
+// A host whose log callback runs a whole output of its own (another facade
+// object prints the report through its dialog) while a preview is open: the
+// preview's next print and RTF export still hold the preview's report.
+TEST_F(ApercusHostilesTest, AnOutputRunInsideAPreviewLeavesThePreviewItsReport) {
+  dialogs::SetPrintDialogScript([](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::Ok); });
+  const std::string rtf = dossier + "/apercu.rtf";
+  dialogs::SetSaveScript([&rtf](const dialogs::SaveRequest&) { return rtf; });
+  int appels = 0;
+  Vrd::set_Callback([&](const std::string&) {
+    if (++appels == 1) {
+      EXPECT_FALSE(Imprime().empty());
+    }
+  });
+  std::vector<std::string> premier, second;
+  dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+    apercu.Command(dialogs::Preview::Print);
+    premier = DocumentsImprimes();
+    apercu.Command(dialogs::Preview::Print);
+    second = DocumentsImprimes();
+    apercu.Command(dialogs::Preview::ExportRtf);
+    apercu.Command(dialogs::Preview::Close);
+  });
+  EXPECT_TRUE(Lance(Vrd::sortie_apercu, false));
+  EXPECT_FALSE(premier.empty());
+  EXPECT_EQ(second, premier);
+  const std::string texte = suite::test::ReadWholeFile(rtf);
+  EXPECT_NE(texte.find("Document 1"), std::string::npos);
 }
 
 // A PDF or an RTF over a file that is there read-only fails with the
