@@ -240,6 +240,38 @@ TEST_F(ApercusHostilesTest, AnOutputRunInsideAPreviewLeavesThePreviewItsReport) 
   EXPECT_NE(texte.find("Document 1"), std::string::npos);
 }
 
+// A host whose log callback uses the facade object whose preview is open
+// (its printer configuration, then a print of the report): the preview,
+// its bars and its session outlive the nested runs, and it prints again.
+TEST_F(ApercusHostilesTest, TheSameFacadeUsedInsideItsOwnPreviewLeavesThePreviewAlive) {
+  dialogs::SetPrintDialogScript([](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::Ok); });
+  dialogs::SetPrinterSetupScript([](dialogs::PrinterSetup&) { return true; });
+  auto edition = Profil();
+  Vrd vrd;
+  int appels = 0;
+  Vrd::set_Callback([&](const std::string&) {
+    if (++appels > 1) return;
+    EXPECT_TRUE(vrd.config_imprimante(nullptr));
+    EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_impression, "Bilan", "Dupont", false, false));
+  });
+  std::vector<std::string> premier, second;
+  dialogs::DrawnPage page;
+  dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+    apercu.Command(dialogs::Preview::Print);
+    premier = DocumentsImprimes();
+    apercu.Key('P', true);
+    second = DocumentsImprimes();
+    page = apercu.PaintPage();
+    apercu.Command(dialogs::Preview::Zoom);
+    apercu.Command(dialogs::Preview::Close);
+  });
+  EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
+  EXPECT_EQ(appels, 3);
+  EXPECT_FALSE(premier.empty());
+  EXPECT_EQ(second, premier);
+  EXPECT_FALSE(page.texts.empty());
+}
+
 // A PDF or an RTF over a file that is there read-only fails with the
 // message that says so, and leaves the file as it was, content and mode,
 // whoever runs the host (root too, whom the system lets write anything).
