@@ -129,8 +129,8 @@ TEST_F(ApercusHostilesTest, EveryOutputFromThePreviewKeepsTheConditionalPageShow
   dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
     avant = apercu.List().Lines();
     apercu.List().Select(Ligne(apercu.List(), "Page 2"));
-    for (const int32_t commande : {dialogs::Preview::Print, dialogs::Preview::ExportPdf,
-                                   dialogs::Preview::ExportRtf, dialogs::Preview::PageSetup}) {
+    for (const int32_t commande : {dialogs::Preview::Print, dialogs::Preview::ExportPdf, dialogs::Preview::ExportRtf,
+                                   dialogs::Preview::PageSetup}) {
       apercu.Command(commande);
       apres.push_back(apercu.List().Lines());
       montrees.push_back(apercu.ShownPage());
@@ -169,7 +169,13 @@ TEST_F(ApercusHostilesTest, AHostCallbackThatThrowsEndsThePreviewAndTheNextOneWo
     int32_t commande;
   };
   const Cas cas[] = {
-      {"offre de mail", [&] { Vrd::set_Mail([&](TWyqMailer&) -> bool { lance(); return false; }); },
+      {"offre de mail",
+       [&] {
+         Vrd::set_Mail([&](TWyqMailer&) -> bool {
+           lance();
+           return false;
+         });
+       },
        dialogs::Preview::ExportRtf},
       {"validation",
        [&] {
@@ -338,8 +344,8 @@ TEST_F(ApercusHostilesTest, ASessionClosedInAHostCallbackLeavesThePreviewAlive) 
     bool confirmee;  // the other session's printer configuration is confirmed
   };
   const Cas cas[] = {
-      {"journal de l'impression",
-       [&] { Vrd::set_Callback([&](const std::string&) { autre_session(); }); }, dialogs::Preview::Print, false},
+      {"journal de l'impression", [&] { Vrd::set_Callback([&](const std::string&) { autre_session(); }); },
+       dialogs::Preview::Print, false},
       {"validation du PDF",
        [&] {
          Vrd::set_Workflow([&](HWND, std::string&, TWyqMailer&, std::string&) {
@@ -348,8 +354,8 @@ TEST_F(ApercusHostilesTest, ASessionClosedInAHostCallbackLeavesThePreviewAlive) 
          });
        },
        dialogs::Preview::ExportPdf, false},
-      {"journal, configuration confirmée",
-       [&] { Vrd::set_Callback([&](const std::string&) { autre_session(); }); }, dialogs::Preview::Print, true},
+      {"journal, configuration confirmée", [&] { Vrd::set_Callback([&](const std::string&) { autre_session(); }); },
+       dialogs::Preview::Print, true},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -420,8 +426,8 @@ TEST_F(ApercusHostilesTest, WithoutAnyPrinterThePreviewsAnswerFalse) {
   Vrd vrd;
   EXPECT_FALSE(vrd.lancer_apercu_graphique_autonome(nullptr, manuel, "Graphique"));
   EXPECT_EQ(ouverts, 0);
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"Aucune imprimante n'est installée.",
-                                                  "Aucune imprimante n'est installée."}));
+  EXPECT_EQ(Messages(),
+            (std::vector<std::string>{"Aucune imprimante n'est installée.", "Aucune imprimante n'est installée."}));
 
   // A printer again: both open, and answer true.
   OWL::spooler::RestoreMachine();
