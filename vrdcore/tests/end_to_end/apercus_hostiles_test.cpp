@@ -113,7 +113,7 @@ TEST_F(ApercusHostilesTest, AnRtfExportFromThePreviewKeepsShowingPagesThatExist)
 // The preview of the document printed under a condition, its second page
 // shown, runs every output, the RTF one over a read-only file: after each
 // the preview still shows that page, and its list the same lines.
-TEST_F(ApercusHostilesTest, EveryOutputFromThePreviewKeepsTheConditionalPageShown) {
+TEST_F(ApercusHostilesTest, EveryOutputFromThePreviewKeepsTheConditionalPage) {
   RapportManuel manuel("Edition simulateur");
   ASSERT_TRUE(manuel.add_document("Actif", kModule, 1, RapportManuel::integre, RapportManuel::toujours));
   ASSERT_TRUE(manuel.add_document("Passif", kModule, 2, RapportManuel::integre, RapportManuel::conditionel));
@@ -152,7 +152,7 @@ TEST_F(ApercusHostilesTest, EveryOutputFromThePreviewKeepsTheConditionalPageShow
 // the RTF is written, the validation before a PDF, the log line after a
 // print): the preview ends, the facade answers false, and the next preview
 // of the same facade object shows the report again.
-TEST_F(ApercusHostilesTest, AHostCallbackThatThrowsEndsThePreviewAndTheNextOneWorks) {
+TEST_F(ApercusHostilesTest, AThrowingHostCallbackEndsThePreviewTheNextOneWorks) {
   RapportManuel manuel("Edition simulateur");
   ASSERT_TRUE(manuel.add_document("Actif", kModule, 1, RapportManuel::integre, RapportManuel::toujours));
   ASSERT_TRUE(manuel.add_document("Passif", kModule, 2, RapportManuel::integre, RapportManuel::conditionel));
@@ -249,7 +249,7 @@ TEST_F(ApercusHostilesTest, AnOutputRunInsideAPreviewLeavesThePreviewItsReport) 
 // A host whose log callback uses the facade object whose preview is open
 // (its printer configuration, then a print of the report): the preview,
 // its bars and its session outlive the nested runs, and it prints again.
-TEST_F(ApercusHostilesTest, TheSameFacadeUsedInsideItsOwnPreviewLeavesThePreviewAlive) {
+TEST_F(ApercusHostilesTest, TheFacadeCalledInsideItsOwnPreviewLeavesItAlive) {
   dialogs::SetPrintDialogScript([](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::Ok); });
   dialogs::SetPrinterSetupScript([](dialogs::PrinterSetup&) { return true; });
   auto edition = Profil();
@@ -384,7 +384,7 @@ TEST_F(ApercusHostilesTest, ASessionClosedInAHostCallbackLeavesThePreviewAlive) 
 // open (its print's log line): once the inner preview is over, the outer
 // chart page, made again (a page set-up changed), still shows its own
 // picture, and after both the registry holds no figure.
-TEST_F(ApercusHostilesTest, AChartPreviewedInsideAnotherLeavesTheOuterChartItsFigure) {
+TEST_F(ApercusHostilesTest, AChartPreviewedInsideAnotherKeepsTheOuterFigure) {
   int profondeur = 0;
   Vrd::set_Callback([&](const std::string&) {
     if (profondeur == 1)
