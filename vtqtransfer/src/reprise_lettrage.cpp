@@ -44,7 +44,6 @@ struct Groupe {
 #define RANGS5 {{"1"}, {"2"}, {"3"}, {"4"}, {"5"}}
 #define RANGS5_DESC {{"5"}, {"4"}, {"3"}, {"2"}, {"1"}}
 #define RANGS6 {{"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"6"}}
-#define RANGS8 {{"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"6"}, {"7"}, {"8"}}
 #define RANGS15 {{"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"6"}, {"7"}, {"8"}, {"9"}, {"10"}, {"11"}, {"12"}, {"13"}, \
                  {"14"}, {"15"}}
 
@@ -135,11 +134,20 @@ constexpr Groupe kLF2010[] = {
     {"ID44_ANNEESIGNATURE", "AnneeSignature", UN},
 };
 
-// The loans of form 2044: date, amount and lender of loans 1 to 8.
+// The loans of form 2044: date, amount and lender of loans 1 to 8, in that
+// order for each loan. The first loan's letters were also those of a loan
+// item: they land on the loan item's letters, which the form takes as its
+// first loan's.
 constexpr Groupe k2011_1[] = {
-    {"ID44_EmpDate", "DateEmprunt", RANGS8},
-    {"ID44_EmpMontant", "MontantEmprunt", RANGS8},
-    {"ID44_EmpEntr", "OrganismeEmprunt", RANGS8},
+    {"ID44_Emp", "",
+     {{"Date1", "DateEmprunt"}, {"Montant1", "MontantEmprunt"}, {"Entr1", "OrganismeEmprunt"},
+      {"Date2", "DateEmprunt2"}, {"Montant2", "MontantEmprunt2"}, {"Entr2", "OrganismeEmprunt2"},
+      {"Date3", "DateEmprunt3"}, {"Montant3", "MontantEmprunt3"}, {"Entr3", "OrganismeEmprunt3"},
+      {"Date4", "DateEmprunt4"}, {"Montant4", "MontantEmprunt4"}, {"Entr4", "OrganismeEmprunt4"},
+      {"Date5", "DateEmprunt5"}, {"Montant5", "MontantEmprunt5"}, {"Entr5", "OrganismeEmprunt5"},
+      {"Date6", "DateEmprunt6"}, {"Montant6", "MontantEmprunt6"}, {"Entr6", "OrganismeEmprunt6"},
+      {"Date7", "DateEmprunt7"}, {"Montant7", "MontantEmprunt7"}, {"Entr7", "OrganismeEmprunt7"},
+      {"Date8", "DateEmprunt8"}, {"Montant8", "MontantEmprunt8"}, {"Entr8", "OrganismeEmprunt8"}}},
 };
 
 constexpr Groupe k2011_2[] = {
@@ -237,7 +245,6 @@ constexpr Groupe k2012_2[] = {
 #undef RANGS5
 #undef RANGS5_DESC
 #undef RANGS6
-#undef RANGS8
 #undef RANGS15
 
 template <size_t N>
