@@ -136,7 +136,8 @@ bool TEchangeXmlImpl::ImportXMLDeclarations(vestra::CdeclarationsType declaratio
 
 // The households look their declarations up in the index that the household
 // reader keeps for the whole text; called on its own, the declarations are
-// gathered for this one call.
+// gathered for this one call. Every declaration that carries the id is read,
+// in document order.
 bool TEchangeXmlImpl::ImportXMLDeclarationsViaDonneeIr(vestra::CdeclarationsType declarations,
                                                        const std::string& id, const std::string& version) {
   std::optional<vtqtransfer::DeclarationsParId> pourCetAppel;
@@ -147,15 +148,38 @@ bool TEchangeXmlImpl::ImportXMLDeclarationsViaDonneeIr(vestra::CdeclarationsType
     for (int i = 0; i < nombre; ++i) {
       const vtqtransfer::ContexteLecture lieu(*this, "déclaration n° " + std::to_string(i + 1));
       vestra::CdeclarationType declaration = declarations.GetdeclarationAt(i);
-      index->Ajoute(declaration.Getid(), i, declaration);
+      index->Ajoute(declaration.Getid(), declaration);
     }
     index->FinDesDeclarations();
   }
-  if (const vtqtransfer::DeclarationsParId::Declaration* trouvee = index->Cherche(id)) {
-    const vtqtransfer::ContexteLecture lieu(*this, "déclaration n° " + std::to_string(trouvee->position + 1));
-    importXmlDeclarationGenerique(trouvee->element, version);
+  if (const std::vector<int>* positions = index->Cherche(id)) {
+    for (const int position : *positions) {
+      const vtqtransfer::ContexteLecture lieu(*this, "déclaration n° " + std::to_string(position + 1));
+      index->MarqueLue(position);
+      importXmlDeclarationGenerique(index->Element(position), version);
+    }
   }
   return true;
+}
+
+// A form of a tax household that no household of the text lists would be
+// left out of the study: the text is refused instead. Forms the walk never
+// reads (a 2074 of an earlier year) are not asked for.
+void TEchangeXmlImpl::refuseFormulairesNonListes(vestra::CdeclarationsType declarations,
+                                                 const vtqtransfer::DeclarationsParId& lues,
+                                                 const std::string& version) {
+  const int nombre = declarations.GetdeclarationCount();
+  for (int i = 0; i < nombre; ++i) {
+    if (lues.Lue(i)) continue;
+    const vtqtransfer::ContexteLecture lieu(*this, "déclaration n° " + std::to_string(i + 1));
+    const std::string code = declarations.GetdeclarationAt(i).Getcode();
+    const vtqtransfer::SectionDeclaration* section =
+        SectionLue(code, version, donnee_.GetParamVestra()->getAutoriseImportDossierBNC_SCI());
+    if (section != nullptr && section->duFoyer) {
+      throw altova::CXmlException(0, "le formulaire " + code + " est celui d'un foyer fiscal, et aucun foyer du texte "
+                                                             "(donneeirs) ne le liste");
+    }
+  }
 }
 
 int TEchangeXmlImpl::slotNotesFoyer(int slot, int slotFoyer1) {
