@@ -20,7 +20,7 @@ std::string Valeur(const TValeursLettres& objet, int16_t numero) {
 void RemplitFormulaires(Etude& e) {
   for (int i = 0; i < 2; ++i) {
     TDonneeIR& foyer = e.foyer(i);
-    foyer.getDonnee2042()->setAnnee(static_cast<int16_t>(2011 + i));
+    foyer.getDonnee2042()->Set(ltr42::kLettreAnnee, std::to_string(2011 + i));
     // The households list their forms by GUID, written before the
     // declarations: forms of the host always have one.
     const std::string rang = std::to_string(i);
