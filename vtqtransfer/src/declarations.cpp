@@ -2,6 +2,7 @@
 // object's GUID and tagged with the form's code; and their attached notes.
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <optional>
 
 #include "contexte_lecture.h"
@@ -56,13 +57,34 @@ bool EcritDeclaration(TEchangeXmlImpl& impl, const std::string& guid, const char
   return ok;
 }
 
+// The ids of the declarations written so far. A household reads every
+// declaration that carries an id it lists: two forms under one id would each
+// be read into the other's place, so the study is refused before the text is
+// written (altova::CXmlException).
+class IdsEcrits {
+ public:
+  const std::string& Unique(const std::string& guid, const char* code) {
+    const auto [ecrit, nouveau] = codes_.emplace(guid, code);
+    if (!nouveau) {
+      constexpr size_t kLongueurCitee = 40;
+      const std::string cite = guid.size() > kLongueurCitee ? guid.substr(0, kLongueurCitee) + "..." : guid;
+      throw altova::CXmlException(0, "les formulaires " + ecrit->second + " et " + code +
+                                         " ont le même identifiant « " + cite + " »");
+    }
+    return guid;
+  }
+
+ private:
+  std::map<std::string, std::string> codes_;
+};
+
 }  // namespace
 
 std::string vtqtransfer::GuidDesBoucliers(TDonneeIR& foyer) {
-  std::string guid = foyer.getBouclierN()->getGuid();
-  if (guid.empty()) {
+  std::string guid = foyer.getBouclierN()->getGuid().c_str();
+  if (!EstGuid(guid)) {
     guid = GuidDuFormulaire(*foyer.getBouclierN());
-    if (foyer.getBouclierN1()->getGuid().empty()) foyer.getBouclierN1()->setGuid(guid);
+    if (!EstGuid(foyer.getBouclierN1()->getGuid().c_str())) foyer.getBouclierN1()->setGuid(guid);
   }
   return guid;
 }
@@ -85,19 +107,20 @@ bool TEchangeXmlImpl::ExportXMLDeclarations(vestra::CdeclarationsType& declarati
   if (type == "2035") return EcritDeclaration(*this, GuidDuFormulaire(*donnee_.GetDonnee2035()), "2035", declarations);
   if (type == "SCI") return EcritDeclaration(*this, GuidDuFormulaire(*donnee_.GetDonnee2072()), "2072", declarations);
 
+  IdsEcrits ids;
   auto* ir = dynamic_cast<TDonneeFiscaleIR*>(etude->getDonneeFiscaleIR());
   const size_t foyers = ir != nullptr ? ir->getListeDonneeIR().size() : 0;
   for (size_t i = 0; i < foyers; ++i) {
     donnee_.GetParamVestra()->setIndiceDonneeIR(static_cast<int>(i));
     TDonneeIR& foyer = ir->getListeDonneeIR()[i];
-    EcritDeclaration(*this, GuidDuFormulaire(*foyer.getDonnee2042()), "2042", declarations);
-    EcritDeclaration(*this, GuidDuFormulaire(*foyer.Donnee2044()), "2044", declarations);
-    EcritDeclaration(*this, GuidDuFormulaire(*foyer.Declaration2047()), "2047", declarations);
-    EcritDeclaration(*this, GuidDuFormulaire(*foyer.getDonnee2074()), "2074", declarations);
-    EcritDeclaration(*this, vtqtransfer::GuidDesBoucliers(foyer), "BOUCLIER", declarations);
+    EcritDeclaration(*this, ids.Unique(GuidDuFormulaire(*foyer.getDonnee2042()), "2042"), "2042", declarations);
+    EcritDeclaration(*this, ids.Unique(GuidDuFormulaire(*foyer.Donnee2044()), "2044"), "2044", declarations);
+    EcritDeclaration(*this, ids.Unique(GuidDuFormulaire(*foyer.Declaration2047()), "2047"), "2047", declarations);
+    EcritDeclaration(*this, ids.Unique(GuidDuFormulaire(*foyer.getDonnee2074()), "2074"), "2074", declarations);
+    EcritDeclaration(*this, ids.Unique(vtqtransfer::GuidDesBoucliers(foyer), "BOUCLIER"), "BOUCLIER", declarations);
   }
   TDonnee2725& formulaire2725 = *etude->getDonneeFiscaleISF()->getDonnee2725();
-  return EcritDeclaration(*this, GuidDuFormulaire(formulaire2725), "2725", declarations);
+  return EcritDeclaration(*this, ids.Unique(GuidDuFormulaire(formulaire2725), "2725"), "2725", declarations);
 }
 
 bool TEchangeXmlImpl::importXmlDeclarationGenerique(vestra::CdeclarationType declaration,
