@@ -214,7 +214,9 @@ const char* GetNomLettrageType(int16_t numero, const TLettrageType* table) {
 void TransfertChaine(char* buffer, char*& texte, int32_t direction, size_t size) {
   if (buffer == nullptr || size == 0) return;
   if (direction == kChampVersTexte) {
-    replaceText(texte, std::string(buffer, strnlen(buffer, size)).c_str());
+    // The text a buffer of that size holds, its NUL included: what direction
+    // 0 gives back.
+    replaceText(texte, std::string(buffer, strnlen(buffer, size - 1)).c_str());
     return;
   }
   const char* text = texte != nullptr ? texte : "";

@@ -230,8 +230,9 @@ bool TEchangeXmlImpl::ExportXMLNotesJointes(int slot, vestra::Cnotes_jointesType
     const TFeuillet& feuillet = (*liste)[i];
     vestra::Cnote_jointeType note;
     note.Addid(altova::CSchemaString(std::to_string(i)));
-    note.Addtitre(altova::CSchemaString(std::string(feuillet.titre, strnlen(feuillet.titre, sizeof feuillet.titre))));
-    note.Addcorps(altova::CSchemaString(std::string(feuillet.corps, strnlen(feuillet.corps, sizeof feuillet.corps))));
+    // As much of each text as its reader keeps.
+    note.Addtitre(altova::CSchemaString(std::string(feuillet.titre, strnlen(feuillet.titre, kTailleTitre))));
+    note.Addcorps(altova::CSchemaString(std::string(feuillet.corps, strnlen(feuillet.corps, kTailleCorps))));
     notes.Addnote_jointe(note);
   }
   return static_cast<size_t>(notes.Getnote_jointeCount()) == liste->size();

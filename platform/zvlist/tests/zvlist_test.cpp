@@ -84,6 +84,17 @@ TEST(ZvlistTest, ValueMoversAreBoundedAndLocaleFree) {
   ChangeTexteLettre(letter, "abcdef");
   TransfertChaine(buffer, letter->texte, kTexteVersChamp, sizeof buffer);
   EXPECT_STREQ(buffer, "abc");
+  // A buffer is written as the text it holds, its NUL included, which reads
+  // back whole; one filled to its end without NUL as the same.
+  TransfertChaine(buffer, letter->texte, kChampVersTexte, sizeof buffer);
+  EXPECT_STREQ(letter->texte, "abc");
+  const char plein[4] = {'w', 'x', 'y', 'z'};
+  char copie[4];
+  std::memcpy(copie, plein, sizeof copie);
+  TransfertChaine(copie, letter->texte, kChampVersTexte, sizeof copie);
+  EXPECT_STREQ(letter->texte, "wxy");
+  TransfertChaine(buffer, letter->texte, kTexteVersChamp, sizeof buffer);
+  EXPECT_STREQ(buffer, "wxy");
   std::string text = "Société";
   TransfertString(text, letter->texte, kChampVersTexte);
   EXPECT_STREQ(letter->texte, "Société");
