@@ -49,7 +49,7 @@ TListeLettres Lettres(Octets& octets, Createur cree, int32_t mode, bool unAuMoin
   cree(liste.address(), mode);
   bool unTexte = false;
   for (structListeLettres* l = liste.first(); !FinListeLettre(l); l = VaLettreSuivante(l)) {
-    if (octets.Octet() % 4 != 0) continue;
+    if (octets.Lus() || octets.Octet() % 4 != 0) continue;
     const std::string texte = octets.Texte();
     ChangeTexteLettre(l, texte.c_str());
     unTexte = unTexte || SiLettreExisteEtNonVide(l);

@@ -17,6 +17,9 @@ class Octets {
  public:
   Octets(const uint8_t* data, size_t size) : data_(data), size_(size) {}
   uint8_t Octet() { return position_ < size_ ? data_[position_++] : 0; }
+  // Whether every byte has been read: what is filled from then on stays
+  // empty, so that the work of a study stays within its input's size.
+  bool Lus() const { return position_ >= size_; }
   bool Oui() { return (Octet() & 1) != 0; }
   // From 0 to `plus`.
   size_t Jusqua(size_t plus) { return Octet() % (plus + 1); }
