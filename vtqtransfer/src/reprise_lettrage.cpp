@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdio>
 #include <initializer_list>
 
 #include "dictionnaires_formulaires.h"
@@ -385,14 +386,35 @@ std::vector<LettreRetiree> Lettres(const Groupe (&table)[N]) {
 // A release's table as the search uses it: a map from retired full name to
 // the number of the current letter in its form's dictionary, built at each
 // call (a current letter that the dictionary lacks would leave its row out).
-std::map<std::string, int16_t> Table(Release release) {
+// The reader builds the seven tables for every code its dictionary does not
+// know, so a row costs its map entry and nothing more.
+template <size_t N>
+std::map<std::string, int16_t> Table(const Groupe (&table)[N]) {
   std::map<std::string, int16_t> lignes;
-  for (const LettreRetiree& lettre : vtqtransfer::LettresRetirees(release)) {
-    const vtqtransfer::DictionnaireFormulaire* dictionnaire = vtqtransfer::DictionnaireParPrefixe(lettre.nom);
-    const int16_t numero = dictionnaire != nullptr ? dictionnaire->numero(lettre.actuelle.c_str()) : 0;
-    if (numero != 0) lignes.emplace(lettre.nom, numero);
+  char actuelle[96];
+  for (const Groupe& groupe : table) {
+    const vtqtransfer::DictionnaireFormulaire* dictionnaire = vtqtransfer::DictionnaireParPrefixe(groupe.prefixe);
+    if (dictionnaire == nullptr) continue;
+    for (const Ligne& ligne : groupe.lignes) {
+      std::snprintf(actuelle, sizeof actuelle, "%s%s", groupe.actuel, ligne.suffixeActuel());
+      const int16_t numero = dictionnaire->numero(actuelle);
+      if (numero != 0) lignes.emplace(std::string(groupe.prefixe) + ligne.suffixe, numero);
+    }
   }
   return lignes;
+}
+
+std::map<std::string, int16_t> Table(Release release) {
+  switch (release) {
+    case Release::PLF2008: return Table(kPLF2008);
+    case Release::LF2008: return Table(kLF2008);
+    case Release::PLF2009: return Table(kPLF2009);
+    case Release::LF2010: return Table(kLF2010);
+    case Release::R2011_1: return Table(k2011_1);
+    case Release::R2011_2: return Table(k2011_2);
+    case Release::R2012_2: return Table(k2012_2);
+  }
+  return {};
 }
 
 }  // namespace
