@@ -119,7 +119,7 @@ TEST(LetterSection, RoundTripThroughTheWealthTaxDictionary) {
 
 // Amounts held as doubles are written as plain decimals, never with an
 // exponent, and come back bit for bit, whatever their size, sign or digits.
-TEST(LetterSection, DoublesAreWrittenPlainAndComeBackExactlyThroughAnExportAndAnImport) {
+TEST(LetterSection, DoublesAreWrittenPlainAndComeBackBitForBit) {
   const double valeurs[] = {1.0 / 3, 0.1,   1.7976931348623157e308, 4.9406564584124654e-324,
                             -0.0,    2.5e-300, 123456789.98765433,  -1e22,
                             100000,  1e7,   0.0001,                  1e-5};

@@ -116,7 +116,7 @@ TEST(ZvlistTest, ValueMoversAreBoundedAndLocaleFree) {
 // A double is written as the shortest plain decimal that reads back as the
 // same value, in any locale, never with an exponent; a format given keeps its
 // digits, however many the value needs.
-TEST(ZvlistTest, DoublesAreWrittenAsTheShortestPlainDecimalThatReadsBackTheSame) {
+TEST(ZvlistTest, DoublesAreWrittenAsTheShortestPlainDecimal) {
   const char* previous = std::setlocale(LC_ALL, "fr_FR.UTF-8");
   const struct {
     double valeur;
