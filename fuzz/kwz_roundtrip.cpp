@@ -390,6 +390,12 @@ void ReadBack(Pool& pool, Bytes& in, IFullDataServer* root, const std::vector<ui
   root->GetCount(&count);
   std::set<IUnknown*> below;
   Below(root, below);
+  // The buffer read into a new server of the written one's class gives the
+  // same buffer again. That server stands for the written one from here on:
+  // a read into the written one itself changes it.
+  IFullDataServer* written = IsArray(root) ? NewArray() : NewMap();
+  if (Read(written, buffer) != count) fuzz::Fail("a written buffer is refused or miscounted");
+  if (Written(written) != buffer) fuzz::Fail("a written buffer reads back different");
   for (int round = 0; round < 4; ++round) {
     // A server of the written one's class or of the other, empty or filled
     // by the input, or one of the servers built (which no server below the
@@ -407,12 +413,12 @@ void ReadBack(Pool& pool, Bytes& in, IFullDataServer* root, const std::vector<ui
       target->Release();
       continue;
     }
-    IFullDataServer* expected = Expected(target, root);
+    IFullDataServer* expected = Expected(target, written);
     const std::vector<uint8_t> before = Written(target);
     if (count > 0 && in.next() % 3 == 0) {
       // One value code made unknown: refused, the target as it was.
       std::vector<uint8_t> spoilt = buffer;
-      const size_t at = CodeOffset(root, static_cast<int32_t>(in.next() % count));
+      const size_t at = CodeOffset(written, static_cast<int32_t>(in.next() % count));
       spoilt[at] = 0x7F;
       spoilt[at + 1] = 0x00;
       if (Read(target, spoilt) != -1) fuzz::Fail("a buffer with an unknown code is read");
@@ -427,6 +433,7 @@ void ReadBack(Pool& pool, Bytes& in, IFullDataServer* root, const std::vector<ui
     if (choice != 4) target->Clear();
     target->Release();
   }
+  written->Release();
 }
 
 // The levels of every server built, and of every server they hold.
