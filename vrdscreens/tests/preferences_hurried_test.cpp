@@ -1,6 +1,7 @@
 // The printed-file preferences dialog worked by a hurried user: long runs
 // of gestures drawn from a fixed seed (clicks, double clicks and drags on
-// every kind of line and spot, keys, title edits interrupted by anything,
+// every kind of line and spot, drags released past the list's ends, a button
+// left held, keys, title edits interrupted by anything,
 // the buttons, report-type changes, the registry lost and back). After each
 // gesture the list shows the tree of the report type edited, and a title
 // typed reaches only an element an edit was opened on.
@@ -36,6 +37,17 @@ void DragToY(int32_t line, int32_t y) {
   OWL::MouseInput(&list, WM_MOUSEMOVE, {start.x, start.y + 8}, MK_LBUTTON);
   OWL::MouseInput(&list, WM_MOUSEMOVE, end, MK_LBUTTON);
   OWL::MouseInput(&list, WM_LBUTTONUP, end, 0);
+}
+
+// The button pressed on `line`'s text and the mouse moved with it held; the
+// button is left down for the gestures that follow.
+void PressAndHold(int32_t line) {
+  TListBoxParam& list = Liste();
+  OWL::TRect source;
+  if (list.GetItemRect(line, source) < 0) return;
+  const OWL::TPoint start{source.left + list.Attr.W / 2, (source.top + source.bottom) / 2};
+  OWL::SendMessage(&list, WM_LBUTTONDOWN, MK_LBUTTON, OWL::MakePointLParam(start));
+  OWL::MouseInput(&list, WM_MOUSEMOVE, {start.x, start.y + 20}, MK_LBUTTON);
 }
 
 // Just below the list's last line, inside the list.
@@ -81,6 +93,7 @@ TEST_F(PreferencesHurried, RandomRunsKeepTheListOnTheTree) {
       {"drag", [](Dlg& d, int32_t a, int32_t b, int32_t&) { d.Drag(a, b); }},
       {"drag below the end", [](Dlg&, int32_t a, int32_t, int32_t&) { DragToY(a, BelowTheEnd()); }},
       {"drag above the list", [](Dlg&, int32_t a, int32_t, int32_t&) { DragToY(a, -12); }},
+      {"button held", [](Dlg&, int32_t a, int32_t, int32_t&) { PressAndHold(a); }},
       {"slow click", [](Dlg& d, int32_t a, int32_t, int32_t&) { d.SlowClick(a); }},
       {"slow click selected",
        [](Dlg& d, int32_t, int32_t, int32_t&) {
