@@ -80,8 +80,10 @@ int32_t CDataRegistry::CopyDomain(int32_t sourceHandle, const char* sourcePath, 
   Target from;
   int32_t code = LocateLogged("CopyDomain", sourceHandle, sourcePath, &from);
   if (code != YWN_OK) return code;
+  // The target is opened, and made when that fails; the failed open is logged
+  // and recorded as such.
   Target to;
-  if (Locate(targetHandle, targetPath, &to) != YWN_OK) {
+  if (LocateLogged("OpenDomain", targetHandle, targetPath, &to) != YWN_OK) {
     code = CreatePath(targetHandle, targetPath, &to);
     if (code != YWN_OK) return YWN_REPORT(code, "CopyDomain", to.handleKey, PathText(targetPath));
   }
