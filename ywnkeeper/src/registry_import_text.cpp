@@ -185,6 +185,7 @@ class Reader {
   bool atEnd_ = false;
   bool short_ = false;
   std::vector<char> open_;  // modifiable flags of the open elements, the target's first
+  bool read_ = false;       // an element was read
   ImportedElement element_;
   // The texts of the element that were decoded rather than read in place.
   std::string name_, value_, flag_, default_;
@@ -267,10 +268,12 @@ Step Reader::Next(std::string_view text, bool atEnd) {
   return {Step::Closing, gt + 1};
 }
 
-// The text ends: a whole file has closed every element it opened. One that
-// ends with an element still open was cut short (a full disk, a copy cut off)
-// and what it would have held after the cut is not there.
-Step Reader::Ended() const { return {open_.size() == 1 ? Step::End : Step::Malformed}; }
+// The text ends: a whole file has closed every element it opened, and an
+// export holds at least the key it was made of. One that ends with an
+// element still open, or with nothing after its declaration, was cut short
+// (a full disk, a copy cut off) and what it would have held after the cut
+// is not there.
+Step Reader::Ended() const { return {open_.size() == 1 && read_ ? Step::End : Step::Malformed}; }
 
 Step Reader::ReadElement(size_t lt) {
   ImportedElement& element = element_;
@@ -294,7 +297,8 @@ Step Reader::ReadElement(size_t lt) {
     }
     case Match::No:
       element.name = text_.substr(lt + 1, blank - lt - 1);
-      if (NeedsNameAttribute(element.name)) return {Step::Malformed};
+      // No name holds a NUL byte: one here is damage, and its key could never be reached.
+      if (NeedsNameAttribute(element.name) || element.name.find('\0') != npos) return {Step::Malformed};
       break;
   }
 
@@ -332,6 +336,7 @@ Step Reader::ReadElement(size_t lt) {
   // A value ends at no NUL byte: one inside it is a damaged file, not a shorter value.
   if (element.valueText.find('\0') != npos || element.defaultText.find('\0') != npos) return {Step::Malformed};
   open_.push_back(element.modifiable ? 1 : 0);
+  read_ = true;
   return {Step::Element, pos};
 }
 
@@ -348,7 +353,9 @@ ImportRead ReadImportText(TextWindow& window, bool targetModifiable,
       break;
     }
     if (declaration == npos) {
-      if (window.AtEnd()) return ImportRead::Done;
+      // Without a declaration a text holds nothing, unless it ends with the
+      // first byte of one.
+      if (window.AtEnd()) return !text.empty() && text.back() == '<' ? ImportRead::Malformed : ImportRead::Done;
       // A last "<" may begin the declaration.
       window.Consume(!text.empty() && text.back() == '<' ? text.size() - 1 : text.size());
     }
