@@ -1,8 +1,10 @@
 // Export of a subtree to a text file and import of it under a key.
 #include <clocale>
 #include <cstdio>
+#include <functional>
 
 #include "registry_fixture.h"
+#include "suite/log_capture.h"
 
 namespace ywn::test {
 namespace {
@@ -236,6 +238,64 @@ TEST_F(TextFormatTest, ImportRules) {
   // No declaration: nothing imported, no error.
   EXPECT_EQ(ImportText("<Autre Type=\"\">\n<Valeur/>\n</Autre>\n", ""), YWN_OK);
   EXPECT_EQ(reg->ExistKey(DN_SETUP_HANDLE, "Autre"), YWN_KEY_MISSING);
+}
+
+// The import makes one list of the siblings of one name (ignoring case), and
+// separate keys of the siblings without a name. Keys that a rename left
+// otherwise would come back changed: their export is refused, and a file
+// already there stays as it was.
+TEST_F(TextFormatTest, SiblingsTheImportWouldJoinAreNotExported) {
+  const auto rename = [this](const char* path, const char* name) {
+    ASSERT_EQ(reg->RenameKey(DN_SETUP_HANDLE, path, name), YWN_OK) << path;
+  };
+  const auto list = [this](const char* path) {
+    int32_t handle = -1, index = -1;
+    ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, path, &handle), YWN_OK) << path;
+    ASSERT_EQ(reg->AddItem(handle, &index), YWN_OK) << path;
+    reg->CloseDomain(handle);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> make;  // under "Racine"
+    const char* refusedUnder;    // null: exported
+  } cases[] = {
+      {"two keys of one name apart", [&] { rename("Racine/C", "A"); }, "Racine"},
+      {"two keys of one name in a row", [&] { rename("Racine/B", "A"); }, "Racine"},
+      {"two keys whose names differ in case only", [&] { rename("Racine/B", "a"); }, "Racine"},
+      {"a key of the name of a list", [&] { list("Racine/A"); rename("Racine/B", "A"); }, "Racine"},
+      {"a list without a name", [&] { list("Racine/B"); rename("Racine/B", ""); }, "Racine"},
+      {"a deeper key", [&] { MakeKey("Racine/C/D/E"); MakeKey("Racine/C/D/F"); rename("Racine/C/D/F", "e"); }, "D"},
+      {"keys without a name", [&] { rename("Racine/A", ""); rename("Racine/C", ""); }, nullptr},
+      {"a list", [&] { list("Racine/B"); }, nullptr},
+  };
+  const std::string file = File("export.txt");
+  for (const auto& c : cases) {
+    for (const char* child : {"Racine/A", "Racine/B", "Racine/C"}) MakeKey(child);
+    c.make();
+    WriteWholeFile(file, "before");
+    suite::test::LogCapture capture;
+    const int32_t code = reg->Export(DN_SETUP_HANDLE, "Racine", file.c_str(), 0);
+    if (!c.refusedUnder) {
+      ASSERT_EQ(code, YWN_OK) << c.what;
+      MakeKey("Cible");
+      ASSERT_EQ(reg->Import(DN_SETUP_HANDLE, "Cible", file.c_str(), 0), YWN_OK) << c.what;
+      int32_t children[2] = {};
+      reg->GetNbChildDomains(DN_SETUP_HANDLE, "Racine", &children[0]);
+      reg->GetNbChildDomains(DN_SETUP_HANDLE, "Cible/Racine", &children[1]);
+      EXPECT_EQ(children[0], children[1]) << c.what;
+      EXPECT_EQ(ExportOf("Cible/Racine"), ReadWholeFile(file)) << c.what;
+      ASSERT_EQ(reg->RemoveKey(DN_SETUP_HANDLE, "Cible"), YWN_OK);
+    } else {
+      EXPECT_EQ(code, YWN_FAILED) << c.what;
+      EXPECT_EQ(ReadWholeFile(file), "before") << c.what;
+      const auto errors = capture.Lines("tessaly.ywnstore", "ERROR");
+      ASSERT_EQ(errors.size(), 1u) << c.what;
+      EXPECT_EQ(errors[0].text, std::string("Export : des sous-clés de la clé ") + c.refusedUnder +
+                                    " portent le même nom sans former une liste ; rien n'a été exporté.")
+          << c.what;
+    }
+    ASSERT_EQ(reg->RemoveKey(DN_SETUP_HANDLE, "Racine"), YWN_OK) << c.what;
+  }
 }
 
 TEST_F(TextFormatTest, MalformedFilesChangeNothing) {
