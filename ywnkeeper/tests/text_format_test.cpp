@@ -1,7 +1,11 @@
 // Export of a subtree to a text file and import of it under a key.
 #include <clocale>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <iterator>
+#include <limits>
 
 #include "registry_fixture.h"
 #include "suite/log_capture.h"
@@ -238,6 +242,81 @@ TEST_F(TextFormatTest, ImportRules) {
   // No declaration: nothing imported, no error.
   EXPECT_EQ(ImportText("<Autre Type=\"\">\n<Valeur/>\n</Autre>\n", ""), YWN_OK);
   EXPECT_EQ(reg->ExistKey(DN_SETUP_HANDLE, "Autre"), YWN_KEY_MISSING);
+}
+
+// Numbers at their limits, a long list whose items hold children, and keys
+// without a name: the export reads back into the same keys, which export to
+// the same text. Floats and rates come back at two decimals.
+TEST_F(TextFormatTest, ExportAtItsLimitsReadsBack) {
+  const double reals[] = {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                          std::numeric_limits<double>::denorm_min(), -0.0, 0.005, 0.015, 1e22, -2.675,
+                          std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN()};
+  const int32_t wholes[] = {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), 0, -1};
+  for (size_t i = 0; i < std::size(reals); ++i) {
+    ASSERT_EQ(reg->SetDataFloat(DN_SETUP_HANDLE, ("Bornes/f" + std::to_string(i)).c_str(), reals[i]), YWN_OK);
+    ASSERT_EQ(reg->SetDataRate(DN_SETUP_HANDLE, ("Bornes/r" + std::to_string(i)).c_str(), reals[i]), YWN_OK);
+  }
+  for (size_t i = 0; i < std::size(wholes); ++i) {
+    ASSERT_EQ(reg->SetDataInteger(DN_SETUP_HANDLE, ("Bornes/i" + std::to_string(i)).c_str(), wholes[i]), YWN_OK);
+    ASSERT_EQ(reg->SetDataDate(DN_SETUP_HANDLE, ("Bornes/d" + std::to_string(i)).c_str(), wholes[i]), YWN_OK);
+  }
+  constexpr int32_t kItems = 3000;
+  int32_t list = -1;
+  ASSERT_EQ(reg->CreateDomain(DN_SETUP_HANDLE, "Bornes/Liste", &list), YWN_OK);
+  for (int32_t i = 0; i < kItems; ++i) {
+    int32_t index = 0;
+    if (i > 0) {
+      ASSERT_EQ(reg->AddItem(list, &index), YWN_OK);
+    }
+    ASSERT_EQ(reg->SetPosition(list, index), YWN_OK);
+    ASSERT_EQ(reg->SetDataInteger(list, "Sous/n", i), YWN_OK);
+  }
+  reg->CloseDomain(list);
+  for (const char* unnamed : {"Bornes/x", "Bornes/y"}) {
+    MakeKey(unnamed);
+    ASSERT_EQ(reg->RenameKey(DN_SETUP_HANDLE, unnamed, ""), YWN_OK);
+  }
+  const std::string text = ExportOf("Bornes");
+  MakeKey("Cible");
+  ASSERT_EQ(ImportText(text, "Cible"), YWN_OK);
+  EXPECT_EQ(ExportOf("Cible/Bornes"), text);
+
+  char kept[512];
+  for (size_t i = 0; i < std::size(reals); ++i) {
+    std::snprintf(kept, sizeof kept, "%.2f", reals[i]);
+    const double expected = std::strtod(kept, nullptr);
+    for (const char* kind : {"f", "r"}) {
+      const std::string path = "Cible/Bornes/" + std::string(kind) + std::to_string(i);
+      double value = 1;
+      EXPECT_EQ(kind[0] == 'f' ? reg->GetDataFloat(DN_SETUP_HANDLE, path.c_str(), &value)
+                               : reg->GetDataRate(DN_SETUP_HANDLE, path.c_str(), &value),
+                YWN_OK);
+      if (std::isnan(expected)) {
+        EXPECT_TRUE(std::isnan(value)) << path;
+      } else {
+        EXPECT_EQ(value, expected) << path << " " << kept;
+        EXPECT_EQ(std::signbit(value), std::signbit(expected)) << path;
+      }
+    }
+  }
+  for (size_t i = 0; i < std::size(wholes); ++i) {
+    int32_t date = 1;
+    EXPECT_EQ(ReadInteger(DN_SETUP_HANDLE, "Cible/Bornes/i" + std::to_string(i)), wholes[i]);
+    reg->GetDataDate(DN_SETUP_HANDLE, ("Cible/Bornes/d" + std::to_string(i)).c_str(), &date);
+    EXPECT_EQ(date, wholes[i]);
+  }
+  list = Open("Cible/Bornes/Liste");
+  int32_t count = 0, children = 0;
+  reg->GetNbItems(list, &count);
+  EXPECT_EQ(count, kItems);
+  for (int32_t i = kItems; i-- > 0;) {
+    ASSERT_EQ(reg->SetPosition(list, i), YWN_OK);
+    ASSERT_EQ(ReadInteger(list, "Sous/n"), i);
+  }
+  reg->CloseDomain(list);
+  reg->GetNbChildDomains(DN_SETUP_HANDLE, "Cible/Bornes", &children);
+  EXPECT_EQ(children, static_cast<int32_t>(2 * std::size(reals) + 2 * std::size(wholes)) + 1 + 2);
 }
 
 // The import makes one list of the siblings of one name (ignoring case), and
