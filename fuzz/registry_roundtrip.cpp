@@ -15,13 +15,16 @@
 //   NUL byte, and whose export reads back to the same export.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include <log4cxx/level.h>
+#include <log4cxx/logger.h>
 
 #include "support/fuzz_target.h"
 #include "ywnkeeper/data_registry.h"
@@ -31,7 +34,7 @@ namespace {
 using fuzz::Fail;
 
 // Bounds that keep one input's tree and its export within the memory check.
-constexpr int kMostKeys = 6000;
+constexpr int kMostKeys = 4000;
 constexpr size_t kLongestText = 5000;
 constexpr size_t kMostTextBytes = size_t{1} << 20;
 
@@ -81,8 +84,12 @@ struct Folder {
 };
 
 std::string Contents(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  std::string text(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+  in.seekg(0);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (!in) Fail("cannot read an output file");
+  return text;
 }
 
 void Write(const std::string& file, const std::string& text) {
@@ -198,7 +205,7 @@ class Builder {
       }
       default: {  // deep: a chain of children of one name, entered
         const std::string name = Text();
-        const int levels = 1 + in_.Byte() * 16;
+        const int levels = 1 + in_.Byte() * 8;
         for (int i = 0; i < levels; ++i) {
           const int32_t child = NewChild(name);
           if (child < 0) break;
@@ -429,11 +436,18 @@ void fuzz::RunOne(const uint8_t* data, size_t size) {
   CreateYwnstore();
   IDataRegistry* reg = nullptr;
   GetYwnstore(&reg);
-  // The last four bytes choose a cut and a damage of the export; the others
-  // are the commands.
+  // The last four bytes choose a cut and a damage of the export, and whether
+  // the DEBUG lines are written; the others are the commands.
   const size_t last = size >= 4 ? size - 4 : size;
   Input commands(data, last);
   Input choice(data + last, size - last);
+  const size_t high = choice.Byte();
+  const size_t low = choice.Byte();
+  const uint8_t damage = choice.Byte();
+  // The registry's DEBUG lines are written for some inputs only: with them
+  // every key made or destroyed costs a line.
+  log4cxx::Logger::getLogger("tessaly.ywnstore")
+      ->setLevel((damage & 2) != 0 ? log4cxx::Level::getDebug() : log4cxx::Level::getInfo());
   Builder(reg, commands).Run();
 
   const std::string first = folder.File("first.txt");
@@ -455,8 +469,7 @@ void fuzz::RunOne(const uint8_t* data, size_t size) {
   Remove(reg, "Cible");
 
   // Cut short: refused, unless only the last line break is left out.
-  const size_t high = choice.Byte();
-  const size_t cut = 1 + (high << 8 | choice.Byte()) % text.size();
+  const size_t cut = 1 + (high << 8 | low) % text.size();
   const int32_t code = ImportUnder(reg, folder, "Cible", text.substr(0, cut));
   if (cut <= text.rfind('>') && code != YWN_FAILED) Fail("an export cut short was not refused");
   if (cut > text.rfind('>') && (code != YWN_OK || ExportOfTop(reg, folder, "Cible") != text)) {
@@ -467,7 +480,7 @@ void fuzz::RunOne(const uint8_t* data, size_t size) {
   // One byte inserted or replaced: refused, or read into a tree that reads
   // back the same (its names and texts, read through the interface, hold no NUL).
   std::string damaged = text;
-  const bool insert = (choice.Byte() & 1) != 0;
+  const bool insert = (damage & 1) != 0;
   const char byte = static_cast<char>(choice.Byte());
   if (insert) {
     damaged.insert(cut - 1, 1, byte);
