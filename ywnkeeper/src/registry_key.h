@@ -111,8 +111,8 @@ class ChildIndex {
 // The keys of a run of siblings by their position: the items of a list, or
 // the child domains of a key (a list counting as one). A position is found
 // by stepping on from the last one found before, and kept: asked for in any
-// order, the positions of a run cost one step each over its life. A change
-// of the run at a position drops what was kept from there on.
+// order, the positions of a run cost one step each, until the run changes.
+// A change of the run at a position drops what was kept from there on.
 class Positions {
  public:
   // The key at `index`, `first` being at 0 and `step(key)` the key after
@@ -239,16 +239,18 @@ class RunStack {
 void IndexChildren(Key* parent, const NameRun* children, size_t count);
 
 // Unlinks `key` from its parent and siblings; its subtree stays attached to
-// it. The item of a list that another item heads leaves that list as it is:
-// the list's operations take it out of the list first.
+// it. A key that heads its list (or is alone) takes the list with it from
+// the parent's child positions; an item of a list that another item heads
+// is taken out of the list first (TakeItemAt).
 void Unlink(Key* key);
 // Gives `key` a new name, keeping its parent's name index right.
 void Rename(Key* key, std::string name);
 
 // Items of the list headed by `head`: the item at `index` (null when out of
 // range), the last item, and the current item (the one at the position).
-// The head keeps their positions: asking for them in any order costs one
-// step per item over the list's life.
+// The head keeps the places found: an item asked for again costs nothing, a
+// further one the steps from the last found, in whatever order; a change of
+// the list drops the places from where it changed.
 Key* ItemAt(Key* head, int32_t index);
 inline Key* LastItem(Key* head) { return head->tail; }
 Key* CurrentItem(Key* head);
@@ -269,8 +271,7 @@ Key* TakeItemAt(Key* head, int32_t index);
 // The child after `child` and all the items of its list.
 Key* NextChildDomain(Key* child);
 // The child of `parent` at `index`, an item list counting as one child, or
-// null. The parent keeps their positions: asking for them in any order costs
-// one step per child over the parent's life.
+// null. The parent keeps the places found, as a list head does for its items.
 Key* ChildDomainAt(Key* parent, int32_t index);
 
 // Calls enter(key, depth) in pre-order and leave(key, depth) after the
