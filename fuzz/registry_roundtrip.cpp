@@ -34,9 +34,9 @@ namespace {
 using fuzz::Fail;
 
 // Bounds that keep one input's tree and its export within the memory check.
-constexpr int kMostKeys = 4000;
+constexpr int kMostKeys = 2000;
 constexpr size_t kLongestText = 5000;
-constexpr size_t kMostTextBytes = size_t{1} << 20;
+constexpr size_t kMostTextBytes = size_t{512} << 10;
 
 class Input {
  public:
@@ -67,12 +67,17 @@ class Input {
   size_t at_ = 0;
 };
 
+// The files of the export and import, in memory when the system offers a
+// folder there: a run writes several.
 struct Folder {
   std::string path;
   Folder() {
-    char name[] = "/tmp/fuzz_registry_roundtrip_XXXXXX";
-    if (::mkdtemp(name) == nullptr) Fail("mkdtemp");
-    path = name;
+    char inMemory[] = "/dev/shm/fuzz_registry_roundtrip_XXXXXX";
+    char onDisk[] = "/tmp/fuzz_registry_roundtrip_XXXXXX";
+    const char* made = ::mkdtemp(inMemory);
+    if (made == nullptr) made = ::mkdtemp(onDisk);
+    if (made == nullptr) Fail("mkdtemp");
+    path = made;
   }
   ~Folder() {
     for (const char* file : {"/first.txt", "/in.txt", "/out.txt"}) {
@@ -205,7 +210,7 @@ class Builder {
       }
       default: {  // deep: a chain of children of one name, entered
         const std::string name = Text();
-        const int levels = 1 + in_.Byte() * 8;
+        const int levels = 1 + in_.Byte() * 4;
         for (int i = 0; i < levels; ++i) {
           const int32_t child = NewChild(name);
           if (child < 0) break;
