@@ -108,6 +108,9 @@ class Builder {
  public:
   Builder(IDataRegistry* reg, Input& in) : reg_(reg), in_(in) {}
 
+  // Whether the tree is small: a few hundred keys, names and texts of a few pages.
+  bool Small() const { return keys_ < 300 && textBytes_ < (size_t{16} << 10); }
+
   void Run() {
     int32_t root = -1;
     if (reg_->CreateDomain(DN_SETUP_HANDLE, "Arbre", &root) != YWN_OK) Fail("cannot create the tree's key");
@@ -442,18 +445,21 @@ void fuzz::RunOne(const uint8_t* data, size_t size) {
   IDataRegistry* reg = nullptr;
   GetYwnstore(&reg);
   // The last four bytes choose a cut and a damage of the export, and whether
-  // the DEBUG lines are written; the others are the commands.
+  // DEBUG lines are written; the others are the commands.
   const size_t last = size >= 4 ? size - 4 : size;
   Input commands(data, last);
   Input choice(data + last, size - last);
   const size_t high = choice.Byte();
   const size_t low = choice.Byte();
   const uint8_t damage = choice.Byte();
-  // The registry's DEBUG lines are written for some inputs only: with them
-  // every key made or destroyed costs a line.
-  log4cxx::Logger::getLogger("tessaly.ywnstore")
-      ->setLevel((damage & 2) != 0 ? log4cxx::Level::getDebug() : log4cxx::Level::getInfo());
-  Builder(reg, commands).Run();
+  // The registry's DEBUG lines are written while the export is read back,
+  // for some inputs of small trees only: with them every key made or
+  // destroyed costs a line.
+  const auto logger = log4cxx::Logger::getLogger("tessaly.ywnstore");
+  logger->setLevel(log4cxx::Level::getInfo());
+  Builder builder(reg, commands);
+  builder.Run();
+  if ((damage & 2) != 0 && builder.Small()) logger->setLevel(log4cxx::Level::getDebug());
 
   const std::string first = folder.File("first.txt");
   std::remove(first.c_str());
