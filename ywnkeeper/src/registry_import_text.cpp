@@ -77,7 +77,42 @@ int32_t ParseWhole(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
-// atof in the C locale: leading blanks, a sign, a decimal number.
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether a decimal number (digits, a point, digits, an exponent) is below
+// one in magnitude: its first significant digit lies after the point once
+// the exponent is applied. Only asked of a number that is not zero.
+bool BelowOne(std::string_view number) {
+  size_t i = 0;
+  int64_t exponent = -1;  // the power of ten of the first significant digit
+  bool significant = false;
+  for (; i < number.size() && IsDigit(number[i]); ++i) {
+    significant = significant || number[i] != '0';
+    if (significant) ++exponent;
+  }
+  if (i < number.size() && number[i] == '.') {
+    int64_t place = -1;
+    for (++i; i < number.size() && IsDigit(number[i]); ++i, --place) {
+      if (significant || number[i] == '0') continue;
+      significant = true;
+      exponent = place;
+    }
+  }
+  if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+    ++i;
+    const bool negative = i < number.size() && number[i] == '-';
+    if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
+    int64_t power = 0;
+    for (; i < number.size() && IsDigit(number[i]); ++i) {
+      power = std::min<int64_t>(power * 10 + (number[i] - '0'), int64_t{1} << 30);
+    }
+    exponent += negative ? -power : power;
+  }
+  return exponent < 0;
+}
+
+// atof in the C locale: leading blanks, a sign, a decimal number. A number
+// beyond the largest double reads as infinite, one below the smallest as 0.
 double ParseReal(std::string_view text) {
   text = SkipBlanks(text);
   bool negative = false;
@@ -89,8 +124,7 @@ double ParseReal(std::string_view text) {
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   if (result.ec == std::errc::result_out_of_range) {
     const std::string_view number(text.data(), static_cast<size_t>(result.ptr - text.data()));
-    const bool tiny = number.find("e-") != npos || number.find("E-") != npos;
-    value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    value = BelowOne(number) ? 0.0 : std::numeric_limits<double>::infinity();
   } else if (result.ec != std::errc()) {
     value = 0.0;
   }

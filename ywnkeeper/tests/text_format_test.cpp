@@ -244,6 +244,42 @@ TEST_F(TextFormatTest, ImportRules) {
   EXPECT_EQ(reg->ExistKey(DN_SETUP_HANDLE, "Autre"), YWN_KEY_MISSING);
 }
 
+// A number past the largest double reads as infinite, and one below the
+// smallest as zero of its sign, however it is written: with an exponent,
+// with many zeros before its first digit, or both.
+TEST_F(TextFormatTest, NumbersOutOfRangeReadAsInfiniteOrZero) {
+  const std::string zeros(330, '0');
+  const double infinity = std::numeric_limits<double>::infinity();
+  const struct {
+    std::string text;
+    double expected;
+  } cases[] = {
+      {"0." + zeros + "1", 0.0},
+      {"-0." + zeros + "1", -0.0},
+      {"0." + zeros + "1e-5", 0.0},
+      {"1e-400", 0.0},
+      {"-100e-330", -0.0},
+      {zeros + "1e-400", 0.0},
+      {"1" + zeros, infinity},
+      {"-1" + zeros + ".5", -infinity},
+      {"1e400", infinity},
+      {"0." + zeros + "1e+700", infinity},
+      {"0." + zeros + "1e300", 1e-31},
+  };
+  MakeKey("Nombres");
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string name = "n" + std::to_string(i);
+    const std::string text = "<?xml version=\"1.0\"?>\n<" + name + " Type=\"DR_FLOAT\">\n   <Valeur>" +
+                             cases[i].text + "</Valeur>\n   <ValeurModifiable>NON</ValeurModifiable>\n</" + name +
+                             ">\n";
+    ASSERT_EQ(ImportText(text, "Nombres"), YWN_OK) << cases[i].text;
+    double value = 1;
+    ASSERT_EQ(reg->GetDataFloat(DN_SETUP_HANDLE, ("Nombres/" + name).c_str(), &value), YWN_OK);
+    EXPECT_EQ(value, cases[i].expected) << cases[i].text;
+    EXPECT_EQ(std::signbit(value), std::signbit(cases[i].expected)) << cases[i].text;
+  }
+}
+
 // Numbers at their limits, a long list whose items hold children, and keys
 // without a name: the export reads back into the same keys, which export to
 // the same text. Floats and rates come back at two decimals.
