@@ -446,7 +446,7 @@ void Positions(benchmark::internal::Benchmark* b, const char* name, int smallest
   b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 void Documents(benchmark::internal::Benchmark* b) { Positions(b, "documents", 4000); }
-void Children(benchmark::internal::Benchmark* b) { Positions(b, "children", 20000); }
+void Children(benchmark::internal::Benchmark* b) { Positions(b, "children", 5000); }
 void Items(benchmark::internal::Benchmark* b) { Positions(b, "items", 20000); }
 BENCHMARK(BM_RegistryReportWrite)->Name("ours/report_write")->Apply(Documents);
 BENCHMARK(BM_RegistryModifyWalk)->Name("ours/modify_walk")->Apply(Children);
