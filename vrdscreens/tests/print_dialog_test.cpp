@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -186,6 +187,65 @@ TEST_F(PrintDialog, CancelCloseBoxAndPreviewAnswers) {
   EXPECT_EQ(client.CodeRetourDialogue, 1);
   EXPECT_FALSE(client.bDialogueConfirme);
   EXPECT_EQ(OWL::spooler::Jobs().size(), 1u);  // the OK of the print mode
+}
+
+// A host validation that throws ends the dialog with its exception; the
+// window is left without a dialog to reach, its commands go on working and
+// the next dialog prints.
+TEST_F(PrintDialog, AValidationThatThrowsLeavesNoDialogBehind) {
+  VrdCallbacks::ValidationMail = [](HWND, std::string&, TWyqMailer&, std::string&) -> vrd::eValidation {
+    throw std::runtime_error("hôte");
+  };
+  EXPECT_THROW(Launch(3, [](Dlg& d) { d.Press(Dlg::Ok); }), std::runtime_error);
+  EXPECT_EQ(client.Dialogue, nullptr);
+  EXPECT_TRUE(client.bEcritureEtatBtPerso);
+  // The tick-all command updates the combos of the open dialog, if any.
+  client.EvCommand(5015);
+  VrdCallbacks::ValidationMail.clear();
+  EXPECT_EQ(Launch(3, [](Dlg& d) { d.Press(Dlg::Ok); }), OWL::IDOK);
+  EXPECT_EQ(PrintedPages(), (std::vector<std::string>{"a1", "a2", "b1"}));
+}
+
+// Cancel pressed while OK writes the PDF: the run stops, the user is told,
+// no file is left, nothing is logged, and the dialog is enabled again.
+TEST_F(PrintDialog, CancelDuringThePdfOfOkLeavesNoFileAndNoLogLine) {
+  dialogs::SetSaveScript([this](const dialogs::SaveRequest&) { return pdf; });
+  dialogs::SetPdfAbortScript([](dialogs::AbortDialog& dialog) { dialog.Press(dialogs::AbortDialog::Cancel); });
+  bool enabledAfter = false;
+  EXPECT_EQ(Launch(9, [&](Dlg& d) {
+              d.Press(Dlg::Ok);
+              enabledAfter = client.Dialogue && client.Dialogue->IsWindowEnabled();
+            }),
+            OWL::IDOK);
+  dialogs::SetPdfAbortScript(nullptr);
+  EXPECT_TRUE(enabledAfter);
+  EXPECT_EQ(client.CodeRetourDialogue, 8);
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+  EXPECT_TRUE(log.empty());
+  ASSERT_EQ(wyq::misc::Statements().size(), 1u);
+  EXPECT_EQ(wyq::misc::Statements()[0].text, "Génération du document annulé.");
+}
+
+// On a machine without any printer every button of the dialog may be
+// pressed: the print tells it and prints nothing, and the list still shows
+// the tree.
+TEST_F(PrintDialog, WithoutAnyPrinterEveryButtonIsHarmless) {
+  OWL::spooler::Reset();
+  VrdPrinter::GetInstance(nullptr).destroy();
+  dialogs::SetPageSetupScript([](dialogs::PageSetup&) { return true; });
+  dialogs::SetPrinterSetupScript([](dialogs::PrinterSetup&) { return true; });
+  std::vector<std::string> rows;
+  EXPECT_NO_THROW(Launch(3, [&](Dlg& d) {
+    d.Press(Dlg::PageSetup);
+    d.Press(Dlg::PrinterSetup);
+    d.Press(Dlg::ShowAll);
+    rows = d.List().Lines();
+    d.Press(Dlg::Ok);
+  }));
+  EXPECT_EQ(rows, (std::vector<std::string>{"Chapitre", "A", "a1", "a2", "B", "b1", "C", "D"}));
+  EXPECT_TRUE(OWL::spooler::Jobs().empty());
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(client.Dialogue, nullptr);
 }
 
 // "Mise en page" lists the tree again and selects the place that was
