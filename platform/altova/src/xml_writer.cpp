@@ -1,5 +1,6 @@
 #include "xml_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -152,19 +153,57 @@ public:
         if (!beyond.empty()) {
             CannotSave(beyond);
         }
+        // The attributes go in the order of the names they are written with,
+        // the declarations added here among them: the order in which a parser
+        // that sorts them by name (Xerces-C does) reads them back, so that a
+        // document read back is written again as it was. The tree's order is
+        // that one already, unless a prefix is chosen or a declaration added.
+        m_order.clear();
         for (XMLSize_t i = 0; i < count; ++i) {
             const DOMNode* attr = attributes->item(i);
-            if (m_prefixes[i] != nullptr) {
-                m_out += ' ';
-                Name(*m_prefixes[i]);
+            if (Str(attr->getNamespaceURI()) == kXmlnsUri && m_ns.Overridden(DeclaredPrefix(attr))) {
+                continue;  // gives way to the element's own namespace
+            }
+            m_order.push_back(Written{attr, m_prefixes[i], nullptr, {}});
+        }
+        for (const auto& declaration : m_ns.Pending()) {
+            m_order.push_back(Written{nullptr, nullptr, &declaration, {}});
+        }
+        if (!m_ns.Pending().empty() ||
+            std::any_of(m_order.begin(), m_order.end(), [](const Written& w) { return w.prefix != nullptr; })) {
+            for (Written& item : m_order) {
+                if (item.declaration != nullptr) {
+                    item.name = item.declaration->first.empty() ? u"xmlns" : u"xmlns:" + item.declaration->first;
+                } else if (item.prefix != nullptr) {
+                    item.name = *item.prefix + u":" + std::u16string(Str(item.attr->getLocalName()));
+                } else {
+                    item.name = Str(item.attr->getNodeName());
+                }
+            }
+            // units compared as Xerces-C compares them
+            std::stable_sort(m_order.begin(), m_order.end(),
+                             [](const Written& a, const Written& b) { return a.name < b.name; });
+        }
+        for (const Written& item : m_order) {
+            m_out += ' ';
+            if (item.declaration != nullptr) {
+                const auto& [prefix, uri] = *item.declaration;
+                m_count.UsesNamespaces();
+                m_out += prefix.empty() ? "xmlns" : "xmlns:";
+                Name(prefix);
+                m_out += "=\"";
+                Escaped(uri, true);
+                m_out += '"';
+                continue;
+            }
+            const DOMNode* attr = item.attr;
+            if (item.prefix != nullptr) {
+                Name(*item.prefix);
                 m_count.UsesNamespaces();
                 m_out += ':';
                 Name(Str(attr->getLocalName()));
-            } else if (Str(attr->getNamespaceURI()) != kXmlnsUri || !m_ns.Overridden(DeclaredPrefix(attr))) {
-                m_out += ' ';
-                Name(Str(attr->getNodeName()));
             } else {
-                continue;  // gives way to the element's own namespace
+                Name(Str(attr->getNodeName()));
             }
             m_out += "=\"";
             Escaped(Carried(Str(attr->getNodeValue()),
@@ -173,14 +212,6 @@ public:
                                        std::u16string(Str(attr->getNodeName()));
                             }),
                     true);
-            m_out += '"';
-        }
-        for (const auto& [prefix, uri] : m_ns.Pending()) {
-            m_count.UsesNamespaces();
-            m_out += prefix.empty() ? " xmlns" : " xmlns:";
-            Name(prefix);
-            m_out += "=\"";
-            Escaped(uri, true);
             m_out += '"';
         }
         m_ns.Written();
@@ -548,6 +579,16 @@ private:
     std::u16string m_colonTarget;  // the first processing instruction target with a colon
     NamespaceScopes m_ns;
     std::vector<const std::u16string*> m_prefixes;  // per attribute of the start tag: its prefix, if in a namespace
+    // What a start tag writes after its name: an attribute (with the prefix
+    // chosen for it, if in a namespace) or a declaration added there, and the
+    // name it is written with when the order has to be made.
+    struct Written {
+        const DOMNode* attr;
+        const std::u16string* prefix;
+        const std::pair<std::u16string, std::u16string>* declaration;
+        std::u16string name;
+    };
+    std::vector<Written> m_order;
 };
 
 }  // namespace

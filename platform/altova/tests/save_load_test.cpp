@@ -378,10 +378,11 @@ TEST_P(TreeSaveThenLoad, ReadsBackEqual) {
             CNode loaded;
             ASSERT_NO_THROW(loaded = CNode(reader.LoadFromString(saved))) << saved;
             EXPECT_EQ(Reading(loaded.GetDOMNode()), built) << saved;
-            // Saved again, the same (attributes may come in another order).
+            // Saved again, the same text: the attributes and the declarations
+            // the writer adds come in the order a parser reads them back in.
             reader.SetEncoding(encoding);
             const std::string resaved = reader.SaveToString(loaded, pretty, true);
-            EXPECT_EQ(resaved.size(), saved.size()) << resaved;
+            EXPECT_EQ(resaved, saved);
             CDoc again;
             EXPECT_EQ(Reading(again.LoadFromString(resaved)), built);
         }
