@@ -239,10 +239,10 @@ inline const std::vector<DoctypeXml>& DoctypeXmlDocuments() {
     static const std::vector<DoctypeXml> documents = {
         // ---- these load ----
         {"doctype_bare",
-         [](const std::string& r, int s) { return "<!DOCTYPE " + r + ">\n" + Wrapped(r, Repeat("<a/>", s)); }, ""},
+         [](const std::string& r, int s) { return "<!DOCTYPE " + r + ">\n" + Wrapped(r, Repeat("<a/>", s - 1)); }, ""},
         {"doctype_external_id",
          [](const std::string& r, int s) {
-             return "<!DOCTYPE " + r + " SYSTEM \"http://127.0.0.1:9/none.dtd\">" + Wrapped(r, Repeat("<a/>", s));
+             return "<!DOCTYPE " + r + " SYSTEM \"http://127.0.0.1:9/none.dtd\">" + Wrapped(r, Repeat("<a/>", s - 1));
          },
          ""},
         {"doctype_subset_comment_only",
@@ -287,7 +287,7 @@ inline const std::vector<DoctypeXml>& DoctypeXmlDocuments() {
          "XML error at line 2, column 1: the DOCTYPE declares attributes, which are not accepted"},
         // ---- other declarations ----
         {"subset_without_entities",
-         [](const std::string& r, int s) { return Doctype(r, "<!ELEMENT " + r + " ANY>") + Wrapped(r, Repeat("<a/>", s)); },
+         [](const std::string& r, int s) { return Doctype(r, "<!ELEMENT " + r + " ANY>") + Wrapped(r, Repeat("<a/>", s - 1)); },
          "XML error at line 1, column 1: the DOCTYPE declares elements, which are not accepted"},
         {"notation_declaration",
          [](const std::string& r, int s) {
