@@ -103,19 +103,17 @@ constexpr int kKitReaderCount = sizeof kKitReaders / sizeof kKitReaders[0];
 // The number types built from a double.
 using NumberWriter = std::string (*)(double value);
 const NumberWriter kNumberWriters[] = {
-    &ReadNumber<altova::CSchemaDouble>, &ReadNumber<altova::CSchemaDecimal>,
-    &ReadNumber<QMX_mapping::Cmontant_type>, &ReadNumber<QMX_mapping::Ctaux_type>,
-    &ReadNumber<QMX_mapping::Cchange_type>, &ReadNumber<QMX_mapping::Cpourcent_type>,
+    &ReadNumber<altova::CSchemaDouble>,       &ReadNumber<altova::CSchemaDecimal>,
+    &ReadNumber<QMX_mapping::Cmontant_type>,  &ReadNumber<QMX_mapping::Ctaux_type>,
+    &ReadNumber<QMX_mapping::Cchange_type>,   &ReadNumber<QMX_mapping::Cpourcent_type>,
     &ReadNumber<QMX_mapping::Cquantite_type>, &ReadNumber<QMX_mapping::Cscore_type>,
     &ReadNumber<QMX_mapping::Cvp_type>,
 };
 // Their readers, in the same order.
 const Reader kNumberReaders[] = {
-    &Read<altova::CSchemaDouble>, &Read<altova::CSchemaDecimal>,
-    &Read<QMX_mapping::Cmontant_type>, &Read<QMX_mapping::Ctaux_type>,
-    &Read<QMX_mapping::Cchange_type>, &Read<QMX_mapping::Cpourcent_type>,
-    &Read<QMX_mapping::Cquantite_type>, &Read<QMX_mapping::Cscore_type>,
-    &Read<QMX_mapping::Cvp_type>,
+    &Read<altova::CSchemaDouble>,       &Read<altova::CSchemaDecimal>,    &Read<QMX_mapping::Cmontant_type>,
+    &Read<QMX_mapping::Ctaux_type>,     &Read<QMX_mapping::Cchange_type>, &Read<QMX_mapping::Cpourcent_type>,
+    &Read<QMX_mapping::Cquantite_type>, &Read<QMX_mapping::Cscore_type>,  &Read<QMX_mapping::Cvp_type>,
 };
 
 // The written text reads back, and writes itself again.
@@ -289,9 +287,7 @@ void Edit(CNode& root, CNode& current, const std::string& line) {
       current.InternalRemoveAt(kind, ns, name, words.Number());
       break;
     }
-    case 'R':
-      altova::frame::Remove(current, CNode::Element, altova::frame::Name(words.Next()), true);
-      break;
+    case 'R': altova::frame::Remove(current, CNode::Element, altova::frame::Name(words.Next()), true); break;
     case 'n': {
       const std::string name = words.Next();
       const char* ns = words.Namespace();
@@ -330,11 +326,8 @@ void Edit(CNode& root, CNode& current, const std::string& line) {
       }
       break;
     }
-    case 's':
-      CheckSaved(root);
-      break;
-    default:
-      break;
+    case 's': CheckSaved(root); break;
+    default: break;
   }
 }
 

@@ -294,7 +294,8 @@ TEST(Frame, PrefixAdjustmentInADocumentWithNamespaces) {
     xercesc::DOMNode* element = root.GetDOMNode();
     xercesc::DOMDocument* document = element->getOwnerDocument();
     element->appendChild(document->createElementNS(u"urn:p", u"item"));
-    static_cast<xercesc::DOMElement*>(root.Getderived().GetDOMNode())->setAttributeNS(u"urn:p", u"id", u"ns");
+    static_cast<xercesc::DOMElement*>(root.Getderived().GetDOMNode())
+        ->setAttributeNS(u"urn:p", u"id", u"ns");
     const std::string before = Xml(root);
     ASSERT_NE(before.find("<item xmlns=\"urn:p\"/>"), std::string::npos) << before;
     root.AdjustPrefix();

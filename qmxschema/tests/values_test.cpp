@@ -229,9 +229,9 @@ TEST(SimpleTypes, DecimalFormsAreThePrintfFormsOfTheirTable) {
         std::string (*printed)(double);
     };
     const Form forms[] = {
-        {"%.2lf", 2, &Printed<Cmontant_type>},   {"%.11lf", 11, &Printed<Ctaux_type>},
-        {"%.8lf", 8, &Printed<Cchange_type>},    {"%.4lf", 4, &Printed<Cpourcent_type>},
-        {"%.5lf", 5, &Printed<Cquantite_type>},  {"%.5lf", 5, &Printed<Cscore_type>},
+        {"%.2lf", 2, &Printed<Cmontant_type>},  {"%.11lf", 11, &Printed<Ctaux_type>},
+        {"%.8lf", 8, &Printed<Cchange_type>},   {"%.4lf", 4, &Printed<Cpourcent_type>},
+        {"%.5lf", 5, &Printed<Cquantite_type>}, {"%.5lf", 5, &Printed<Cscore_type>},
         {"%.5lf", 5, &Printed<Cvp_type>},
     };
     for (const Form& form : forms) {

@@ -58,7 +58,9 @@ bool g_xercesStarted = false;
 pthread_key_t g_scratchKey;
 bool g_scratchKeyLive = false;
 
-void ReleaseScratch(void* slot) { delete static_cast<std::shared_ptr<DocumentHolder>*>(slot); }
+void ReleaseScratch(void* slot) {
+    delete static_cast<std::shared_ptr<DocumentHolder>*>(slot);
+}
 
 // What the kit sets up for the whole process, given back when the library is
 // unloaded or the process ends: the thread key, with the scratch document of

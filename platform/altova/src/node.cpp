@@ -3,12 +3,12 @@
 #include <vector>
 
 #include <xercesc/dom/DOMAttr.hpp>
+#include <xercesc/dom/DOMCDATASection.hpp>
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMException.hpp>
 #include <xercesc/dom/DOMImplementation.hpp>
 #include <xercesc/dom/DOMImplementationRegistry.hpp>
 #include <xercesc/dom/DOMNamedNodeMap.hpp>
-#include <xercesc/dom/DOMCDATASection.hpp>
 #include <xercesc/dom/DOMProcessingInstruction.hpp>
 #include <xercesc/dom/DOMText.hpp>
 #include <xercesc/util/XMLString.hpp>
@@ -639,7 +639,8 @@ DOMElement* CNode::Place(const std::string& ns, const std::string& name, CNode& 
                 m_cell->holder->Discarded(1 + attributes->getLength());  // the emptied original
             }
         } else {
-            const std::size_t copied = 1 + attributes->getLength() + ImportChildren(doc, source, fresh);
+            const std::size_t copied =
+                1 + attributes->getLength() + ImportChildren(doc, source, fresh);
             // an original left out of any tree is garbage of its scratch document
             if (child.m_cell->holder != nullptr && source->getParentNode() == nullptr) {
                 child.m_cell->holder->Discarded(copied);

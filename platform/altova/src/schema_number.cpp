@@ -199,8 +199,8 @@ std::string FormatFixed(double value, int fractionDigits) {
     // As printf's "%.*f" writes it in the C locale ("inf", "-inf", "nan" and
     // "-nan" included): at most 309 integer digits, a sign and the point.
     std::string text(312 + static_cast<std::size_t>(fractionDigits), '\0');
-    auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed,
-                                fractionDigits);
+    auto result = std::to_chars(text.data(), text.data() + text.size(), value,
+                                std::chars_format::fixed, fractionDigits);
     text.resize(static_cast<std::size_t>(result.ptr - text.data()));
     return text;
 }

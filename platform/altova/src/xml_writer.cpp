@@ -161,7 +161,8 @@ public:
         m_order.clear();
         for (XMLSize_t i = 0; i < count; ++i) {
             const DOMNode* attr = attributes->item(i);
-            if (Str(attr->getNamespaceURI()) == kXmlnsUri && m_ns.Overridden(DeclaredPrefix(attr))) {
+            if (Str(attr->getNamespaceURI()) == kXmlnsUri &&
+                m_ns.Overridden(DeclaredPrefix(attr))) {
                 continue;  // gives way to the element's own namespace
             }
             m_order.push_back(Written{attr, m_prefixes[i], nullptr, {}});
@@ -170,12 +171,16 @@ public:
             m_order.push_back(Written{nullptr, nullptr, &declaration, {}});
         }
         if (!m_ns.Pending().empty() ||
-            std::any_of(m_order.begin(), m_order.end(), [](const Written& w) { return w.prefix != nullptr; })) {
+            std::any_of(m_order.begin(), m_order.end(),
+                        [](const Written& w) { return w.prefix != nullptr; })) {
             for (Written& item : m_order) {
                 if (item.declaration != nullptr) {
-                    item.name = item.declaration->first.empty() ? u"xmlns" : u"xmlns:" + item.declaration->first;
+                    item.name = item.declaration->first.empty()
+                                    ? u"xmlns"
+                                    : u"xmlns:" + item.declaration->first;
                 } else if (item.prefix != nullptr) {
-                    item.name = *item.prefix + u":" + std::u16string(Str(item.attr->getLocalName()));
+                    item.name =
+                        *item.prefix + u":" + std::u16string(Str(item.attr->getLocalName()));
                 } else {
                     item.name = Str(item.attr->getNodeName());
                 }

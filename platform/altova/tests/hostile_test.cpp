@@ -11,13 +11,13 @@
 #include <xercesc/dom/DOMNode.hpp>
 #include <xercesc/dom/DOMUserDataHandler.hpp>
 
+#include "../src/document_holder.h"
+#include "../src/prescan.h"
 #include "altova/doc.h"
 #include "altova/node.h"
 #include "suite/hostile_xml.h"
 #include "suite/log_capture.h"
 #include "suite/xerces_work.h"
-#include "../src/document_holder.h"
-#include "../src/prescan.h"
 
 using namespace altova;
 using suite::test::XmlOutcome;
@@ -102,7 +102,8 @@ TEST_P(KitHostileXml, LoadedOrRefused) {
     ASSERT_TRUE(kXercesCounted);
     const suite::test::HostileXml& entry = GetParam();
     const Handled once = LoadWalkSave(entry.text("qmx"));
-    EXPECT_EQ(suite::test::OutcomeName(once.outcome), std::string(suite::test::OutcomeName(entry.outcome)))
+    EXPECT_EQ(suite::test::OutcomeName(once.outcome),
+              std::string(suite::test::OutcomeName(entry.outcome)))
         << once.message;
     const bool refusedBeforeParsing = once.outcome == XmlOutcome::RefusedDoctype ||
                                       once.outcome == XmlOutcome::RefusedLimit ||
@@ -111,16 +112,19 @@ TEST_P(KitHostileXml, LoadedOrRefused) {
         EXPECT_NE(once.message.find("at line "), std::string::npos) << once.message;
     }
     const Handled twice = LoadWalkSave(entry.text("qmx", 2));
-    EXPECT_EQ(suite::test::OutcomeName(twice.outcome), std::string(suite::test::OutcomeName(once.outcome)))
+    EXPECT_EQ(suite::test::OutcomeName(twice.outcome),
+              std::string(suite::test::OutcomeName(once.outcome)))
         << twice.message;
     if (refusedBeforeParsing) {
         EXPECT_EQ(twice.work, once.work);
     } else {
-        EXPECT_TRUE(suite::test::GrowsLinearly(once.work, twice.work)) << once.work << " then " << twice.work;
+        EXPECT_TRUE(suite::test::GrowsLinearly(once.work, twice.work))
+            << once.work << " then " << twice.work;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Xml, KitHostileXml, ::testing::ValuesIn(suite::test::HostileXmlDocuments()),
+INSTANTIATE_TEST_SUITE_P(Xml, KitHostileXml,
+                         ::testing::ValuesIn(suite::test::HostileXmlDocuments()),
                          [](const ::testing::TestParamInfo<suite::test::HostileXml>& info) {
                              return std::string(info.param.name);
                          });

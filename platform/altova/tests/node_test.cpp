@@ -190,7 +190,8 @@ TEST(KitNode, PrefixAdjustmentInADocumentWithNamespaces) {
     CNode::InternalAdjustPrefix(plain, true);
     CNode::InternalAdjustPrefix(prefixed, true);
     auto prefix = [](const xercesc::DOMNode* node) {
-        return node->getPrefix() == nullptr ? std::u16string(u"(none)") : std::u16string(node->getPrefix());
+        return node->getPrefix() == nullptr ? std::u16string(u"(none)")
+                                            : std::u16string(node->getPrefix());
     };
     EXPECT_EQ(prefix(inner), u"p");
     EXPECT_EQ(prefix(element->getAttributeNodeNS(u"urn:p", u"q")), u"p");

@@ -135,8 +135,8 @@ TEST(KitValues, DoublesReadTheDecimalForm) {
         const char* text;
         double value;
     };
-    for (const Case& c : {Case{"1.5E2", 1.5}, Case{"2e-3", 2.0}, Case{"-INF", 0.0}, Case{"INF", 0.0},
-                          Case{"NaN", 0.0}, Case{" 7,25 ", 7.25}}) {
+    for (const Case& c : {Case{"1.5E2", 1.5}, Case{"2e-3", 2.0}, Case{"-INF", 0.0},
+                          Case{"INF", 0.0}, Case{"NaN", 0.0}, Case{" 7,25 ", 7.25}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(CSchemaDouble(c.text).GetValue(), c.value);
         EXPECT_EQ(CSchemaDecimal(c.text).GetValue(), c.value);
@@ -154,22 +154,26 @@ TEST(KitValues, DecimalTextsBeyondADoubleReadAsTheNearest) {
         std::string text;
         double value;
     };
-    for (const Case& c : {Case{tiny, 0.0}, Case{"-" + tiny, -0.0}, Case{huge, DBL_MAX}, Case{"-" + huge, -DBL_MAX},
-                          Case{smallest, 4.9406564584124654e-324}, Case{"0," + tiny.substr(2), 0.0}}) {
+    for (const Case& c :
+         {Case{tiny, 0.0}, Case{"-" + tiny, -0.0}, Case{huge, DBL_MAX}, Case{"-" + huge, -DBL_MAX},
+          Case{smallest, 4.9406564584124654e-324}, Case{"0," + tiny.substr(2), 0.0}}) {
         SCOPED_TRACE(c.text.substr(0, 20));
         for (int code : {10, 11}) {
-            const CSchemaType& value = code == 10 ? static_cast<const CSchemaType&>(CSchemaDouble(c.text.c_str()))
-                                                  : static_cast<const CSchemaType&>(CSchemaDecimal(c.text.c_str()));
+            const CSchemaType& value =
+                code == 10 ? static_cast<const CSchemaType&>(CSchemaDouble(c.text.c_str()))
+                           : static_cast<const CSchemaType&>(CSchemaDecimal(c.text.c_str()));
             const double read = value.GetNumberInterface()->ToDouble();
             EXPECT_EQ(read, c.value) << code;
             EXPECT_EQ(std::signbit(read), std::signbit(c.value)) << code;
         }
         // the kit's text of the value reads back as the same double
         const CSchemaDecimal read(c.text.c_str());
-        EXPECT_EQ(CSchemaDecimal(static_cast<std::string>(read).c_str()).GetValue(), read.GetValue());
+        EXPECT_EQ(CSchemaDecimal(static_cast<std::string>(read).c_str()).GetValue(),
+                  read.GetValue());
     }
     EXPECT_EQ(Message([&] { EXPECT_EQ(CSchemaString(tiny).ToDouble(), 0.0); }), "no exception");
-    EXPECT_EQ(Message([&] { EXPECT_EQ(CSchemaString(tiny + "e5").ToDouble(), 0.0); }), "no exception");
+    EXPECT_EQ(Message([&] { EXPECT_EQ(CSchemaString(tiny + "e5").ToDouble(), 0.0); }),
+              "no exception");
     EXPECT_EQ(Message([&] { (void)CSchemaString(huge + "e-5").ToDouble(); }), "Out of range!");
 }
 
@@ -188,8 +192,8 @@ TEST(KitValues, FixedNotationRounding) {
         EXPECT_EQ(number::FormatFixed(c.value, c.digits), c.text);
     }
     // What printf's "%.*f" writes in the C locale, whatever the value.
-    for (double value : {0.125, -2.675, 1e30, DBL_MAX, -DBL_MIN, 4.9e-324, double{INFINITY}, -double{INFINITY},
-                         double{NAN}, -double{NAN}}) {
+    for (double value : {0.125, -2.675, 1e30, DBL_MAX, -DBL_MIN, 4.9e-324, double{INFINITY},
+                         -double{INFINITY}, double{NAN}, -double{NAN}}) {
         for (int digits : {0, 2, 5, 11}) {
             char printed[400];
             std::snprintf(printed, sizeof printed, "%.*f", digits, value);
@@ -334,9 +338,11 @@ TEST(KitValues, FractionalSecondsReadBackAsWritten) {
     }
     // A time alone, and the seconds of a duration, read the same way.
     using Kinds = CSchemaTypeCalendar;
-    EXPECT_EQ(Kinds::Format(static_cast<Kinds::CTime>(CSchemaString("23:59:59.9999999")), Kinds::k_Time),
-              "23:59:59.9999999");
-    EXPECT_EQ(static_cast<Kinds::CDuration>(CSchemaString("PT59.99999999999999S")).seconds, 0x1.dffffffffffffp+5);
+    EXPECT_EQ(
+        Kinds::Format(static_cast<Kinds::CTime>(CSchemaString("23:59:59.9999999")), Kinds::k_Time),
+        "23:59:59.9999999");
+    EXPECT_EQ(static_cast<Kinds::CDuration>(CSchemaString("PT59.99999999999999S")).seconds,
+              0x1.dffffffffffffp+5);
     // Seconds outside a minute, which no text gives, are written as its nearest end.
     CalendarParts parts;
     parts.second = 60.0;

@@ -18,33 +18,33 @@
 namespace suite::test {
 
 class LibxmlWork {
-public:
-    static bool Install() { return xmlMemSetup(&Free, &Malloc, &Realloc, &Strdup) == 0; }
-    // Bytes asked for since the functions were given.
-    static std::size_t Bytes() { return Counter().load(std::memory_order_relaxed); }
+ public:
+  static bool Install() { return xmlMemSetup(&Free, &Malloc, &Realloc, &Strdup) == 0; }
+  // Bytes asked for since the functions were given.
+  static std::size_t Bytes() { return Counter().load(std::memory_order_relaxed); }
 
-private:
-    static std::atomic<std::size_t>& Counter() {
-        static std::atomic<std::size_t> bytes{0};
-        return bytes;
+ private:
+  static std::atomic<std::size_t>& Counter() {
+    static std::atomic<std::size_t> bytes{0};
+    return bytes;
+  }
+  static void* Malloc(size_t size) {
+    Counter().fetch_add(size, std::memory_order_relaxed);
+    return std::malloc(size);
+  }
+  static void* Realloc(void* block, size_t size) {
+    Counter().fetch_add(size, std::memory_order_relaxed);
+    return std::realloc(block, size);
+  }
+  static void Free(void* block) { std::free(block); }
+  static char* Strdup(const char* text) {
+    const std::size_t size = std::strlen(text) + 1;
+    char* copy = static_cast<char*>(Malloc(size));
+    if (copy != nullptr) {
+      std::memcpy(copy, text, size);
     }
-    static void* Malloc(size_t size) {
-        Counter().fetch_add(size, std::memory_order_relaxed);
-        return std::malloc(size);
-    }
-    static void* Realloc(void* block, size_t size) {
-        Counter().fetch_add(size, std::memory_order_relaxed);
-        return std::realloc(block, size);
-    }
-    static void Free(void* block) { std::free(block); }
-    static char* Strdup(const char* text) {
-        const std::size_t size = std::strlen(text) + 1;
-        char* copy = static_cast<char*>(Malloc(size));
-        if (copy != nullptr) {
-            std::memcpy(copy, text, size);
-        }
-        return copy;
-    }
+    return copy;
+  }
 };
 
 }  // namespace suite::test
