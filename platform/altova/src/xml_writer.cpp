@@ -72,7 +72,8 @@ public:
             for (const DOMNode* c = element->getFirstChild(); c != nullptr; c = c->getNextSibling()) {
                 short type = c->getNodeType();
                 hasElement = hasElement || type == DOMNode::ELEMENT_NODE;
-                hasText = hasText || type == DOMNode::TEXT_NODE || type == DOMNode::CDATA_SECTION_NODE;
+                hasText = hasText || (type == DOMNode::TEXT_NODE && !WritesNothing(c)) ||
+                          type == DOMNode::CDATA_SECTION_NODE;
             }
             bool empty = StartTag(element, name, depth, isRoot, rootNs);
             if (empty) {
@@ -148,7 +149,10 @@ public:
             }
             ++written;
         }
-        bool empty = element->getFirstChild() == nullptr;
+        bool empty = true;
+        for (const DOMNode* c = element->getFirstChild(); c != nullptr && empty; c = c->getNextSibling()) {
+            empty = WritesNothing(c);
+        }
         std::string beyond = m_count.Element(empty, written + static_cast<int>(m_ns.Pending().size()));
         if (!beyond.empty()) {
             CannotSave(beyond);
@@ -250,6 +254,16 @@ public:
 
 private:
     // depth -1: inside mixed content, no indentation.
+    // A text without characters: written as nothing, it reads back as no
+    // node at all, so it makes its element neither text nor content.
+    static bool WritesNothing(const DOMNode* node) {
+        if (node->getNodeType() != DOMNode::TEXT_NODE) {
+            return false;
+        }
+        const XMLCh* text = node->getNodeValue();
+        return text == nullptr || *text == 0;
+    }
+
     void Leaf(const DOMNode* node, int depth) {
         switch (node->getNodeType()) {
             case DOMNode::TEXT_NODE:

@@ -350,6 +350,14 @@ const Tree kTrees[] = {
          CNode child = Child(r, "", "memo");
          Pi(child, "t", "d");
      }},
+    // texts without characters, which read back as no node at all
+    {"texts_without_characters",
+     [](CNode& r) {
+         Child(r, "", "memo").InternalSetElementValue("");
+         CNode list = Child(r, "", "list");
+         Child(list, "", "a").InternalSetElementValue("1");
+         list.InternalAppend(CNode::Text, "", "#text", "");
+     }},
     {"comment_among_elements",
      [](CNode& r) {
          CNode child = Child(r, "", "list");

@@ -7,8 +7,8 @@
 namespace altova {
 
 // Every failure of the kit. Callers read the text; the code is 0 everywhere.
-// The constructor's flag is accepted as the kit's callers pass it, and not kept:
-// nothing reads it.
+// The constructor takes the kit's third argument, a flag that nothing reads,
+// and does not keep it.
 class CAltovaException : public std::exception {
 public:
     CAltovaException(int code, std::string message, bool userException = false);
