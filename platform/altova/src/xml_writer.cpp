@@ -1,6 +1,5 @@
 #include "xml_writer.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -72,8 +71,7 @@ public:
             for (const DOMNode* c = element->getFirstChild(); c != nullptr; c = c->getNextSibling()) {
                 short type = c->getNodeType();
                 hasElement = hasElement || type == DOMNode::ELEMENT_NODE;
-                hasText = hasText || (type == DOMNode::TEXT_NODE && !WritesNothing(c)) ||
-                          type == DOMNode::CDATA_SECTION_NODE;
+                hasText = hasText || type == DOMNode::TEXT_NODE || type == DOMNode::CDATA_SECTION_NODE;
             }
             bool empty = StartTag(element, name, depth, isRoot, rootNs);
             if (empty) {
@@ -149,70 +147,24 @@ public:
             }
             ++written;
         }
-        bool empty = true;
-        for (const DOMNode* c = element->getFirstChild(); c != nullptr && empty; c = c->getNextSibling()) {
-            empty = WritesNothing(c);
-        }
+        bool empty = element->getFirstChild() == nullptr;
         std::string beyond = m_count.Element(empty, written + static_cast<int>(m_ns.Pending().size()));
         if (!beyond.empty()) {
             CannotSave(beyond);
         }
-        // The attributes go in the order of the names they are written with,
-        // the declarations added here among them: the order in which a parser
-        // that sorts them by name (Xerces-C does) reads them back, so that a
-        // document read back is written again as it was. The tree's order is
-        // that one already, unless a prefix is chosen or a declaration added.
-        m_order.clear();
         for (XMLSize_t i = 0; i < count; ++i) {
             const DOMNode* attr = attributes->item(i);
-            if (Str(attr->getNamespaceURI()) == kXmlnsUri &&
-                m_ns.Overridden(DeclaredPrefix(attr))) {
-                continue;  // gives way to the element's own namespace
-            }
-            m_order.push_back(Written{attr, m_prefixes[i], nullptr, {}});
-        }
-        for (const auto& declaration : m_ns.Pending()) {
-            m_order.push_back(Written{nullptr, nullptr, &declaration, {}});
-        }
-        if (!m_ns.Pending().empty() ||
-            std::any_of(m_order.begin(), m_order.end(),
-                        [](const Written& w) { return w.prefix != nullptr; })) {
-            for (Written& item : m_order) {
-                if (item.declaration != nullptr) {
-                    item.name = item.declaration->first.empty()
-                                    ? u"xmlns"
-                                    : u"xmlns:" + item.declaration->first;
-                } else if (item.prefix != nullptr) {
-                    item.name =
-                        *item.prefix + u":" + std::u16string(Str(item.attr->getLocalName()));
-                } else {
-                    item.name = Str(item.attr->getNodeName());
-                }
-            }
-            // units compared as Xerces-C compares them
-            std::stable_sort(m_order.begin(), m_order.end(),
-                             [](const Written& a, const Written& b) { return a.name < b.name; });
-        }
-        for (const Written& item : m_order) {
-            m_out += ' ';
-            if (item.declaration != nullptr) {
-                const auto& [prefix, uri] = *item.declaration;
-                m_count.UsesNamespaces();
-                m_out += prefix.empty() ? "xmlns" : "xmlns:";
-                Name(prefix);
-                m_out += "=\"";
-                Escaped(uri, true);
-                m_out += '"';
-                continue;
-            }
-            const DOMNode* attr = item.attr;
-            if (item.prefix != nullptr) {
-                Name(*item.prefix);
+            if (m_prefixes[i] != nullptr) {
+                m_out += ' ';
+                Name(*m_prefixes[i]);
                 m_count.UsesNamespaces();
                 m_out += ':';
                 Name(Str(attr->getLocalName()));
-            } else {
+            } else if (Str(attr->getNamespaceURI()) != kXmlnsUri || !m_ns.Overridden(DeclaredPrefix(attr))) {
+                m_out += ' ';
                 Name(Str(attr->getNodeName()));
+            } else {
+                continue;  // gives way to the element's own namespace
             }
             m_out += "=\"";
             Escaped(Carried(Str(attr->getNodeValue()),
@@ -221,6 +173,14 @@ public:
                                        std::u16string(Str(attr->getNodeName()));
                             }),
                     true);
+            m_out += '"';
+        }
+        for (const auto& [prefix, uri] : m_ns.Pending()) {
+            m_count.UsesNamespaces();
+            m_out += prefix.empty() ? " xmlns" : " xmlns:";
+            Name(prefix);
+            m_out += "=\"";
+            Escaped(uri, true);
             m_out += '"';
         }
         m_ns.Written();
@@ -254,16 +214,6 @@ public:
 
 private:
     // depth -1: inside mixed content, no indentation.
-    // A text without characters: written as nothing, it reads back as no
-    // node at all, so it makes its element neither text nor content.
-    static bool WritesNothing(const DOMNode* node) {
-        if (node->getNodeType() != DOMNode::TEXT_NODE) {
-            return false;
-        }
-        const XMLCh* text = node->getNodeValue();
-        return text == nullptr || *text == 0;
-    }
-
     void Leaf(const DOMNode* node, int depth) {
         switch (node->getNodeType()) {
             case DOMNode::TEXT_NODE:
@@ -598,16 +548,6 @@ private:
     std::u16string m_colonTarget;  // the first processing instruction target with a colon
     NamespaceScopes m_ns;
     std::vector<const std::u16string*> m_prefixes;  // per attribute of the start tag: its prefix, if in a namespace
-    // What a start tag writes after its name: an attribute (with the prefix
-    // chosen for it, if in a namespace) or a declaration added there, and the
-    // name it is written with when the order has to be made.
-    struct Written {
-        const DOMNode* attr;
-        const std::u16string* prefix;
-        const std::pair<std::u16string, std::u16string>* declaration;
-        std::u16string name;
-    };
-    std::vector<Written> m_order;
 };
 
 }  // namespace
