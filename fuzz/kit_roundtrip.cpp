@@ -9,8 +9,8 @@
 // Documents (with namespaces and indentation): edits through the kit's node
 // operations and the member families (appends, insertions, replacements,
 // removals, nodes built apart and placed); an edit the kit refuses leaves the
-// document as it was, and whatever is saved loads back and saves again to the
-// same text.
+// document as it was, and whatever is saved loads back and reads as the
+// document saved, and saves again to the same document.
 //
 // The input is lines. A first line "v" makes the others values: a selector
 // character, then the text. The selector "a" to "o" names a kit kind (see
@@ -19,6 +19,7 @@
 // validation switch on when the byte's high bit is set. A first line "d"
 // makes the others edits of a document (see Edit), and the first line that
 // starts with "<" the text of the document edited, to the end of the input.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -45,6 +46,7 @@
 #include "altova/frame.h"
 #include "altova/node.h"
 #include "altova/schema_types.h"
+#include "altova/text_codec.h"
 #include "support/fuzz_target.h"
 
 namespace {
@@ -191,7 +193,97 @@ std::string Saved(CNode& root, bool indented) {
   }
 }
 
+// What a reader of a document reads in it, below its root (whose name the
+// writer gives): each element's namespace and local name, its attributes
+// but the namespace declarations, in order of namespace and name, then its
+// children: texts and CDATA sections run together, the blanks between child
+// elements left out (indentation), comments and processing instructions.
+// Characters XML cannot carry read as the spaces the writer puts for them.
+std::string Reading(const xercesc::DOMNode* root) {
+  using xercesc::DOMNode;
+  auto text = [](const XMLCh* units) {
+    std::u16string out = units != nullptr ? units : u"";
+    for (char16_t& c : out) {
+      if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') c = u' ';
+    }
+    return out;
+  };
+  auto name = [](const DOMNode* node) {
+    const XMLCh* local = node->getLocalName();
+    return u"{" + std::u16string(node->getNamespaceURI() ? node->getNamespaceURI() : u"") + u"}" +
+           (local != nullptr ? local : node->getNodeName());
+  };
+  std::u16string out;
+  // the element, its next child to read, the text run so far
+  struct Open {
+    const DOMNode* element;
+    const DOMNode* next;
+    std::u16string run;
+    bool elements;  // it has child elements: blank runs are indentation
+  };
+  std::vector<Open> open;
+  auto start = [&](const DOMNode* element) {
+    out += u"<" + (element == root ? std::u16string(u"root") : name(element));
+    std::vector<std::u16string> attributes;
+    if (const xercesc::DOMNamedNodeMap* map = element->getAttributes()) {
+      for (XMLSize_t i = 0; i < map->getLength(); ++i) {
+        const DOMNode* attr = map->item(i);
+        const XMLCh* uri = attr->getNamespaceURI();
+        if (uri == nullptr || std::u16string(uri) != u"http://www.w3.org/2000/xmlns/") {
+          attributes.push_back(u" " + name(attr) + u"=" + text(attr->getNodeValue()));
+        }
+      }
+    }
+    std::sort(attributes.begin(), attributes.end());
+    for (const std::u16string& a : attributes) out += a;
+    out += u">";
+    bool elements = false;
+    for (const DOMNode* c = element->getFirstChild(); c != nullptr; c = c->getNextSibling()) {
+      elements = elements || c->getNodeType() == DOMNode::ELEMENT_NODE;
+    }
+    open.push_back(Open{element, element->getFirstChild(), std::u16string(), elements});
+  };
+  auto flush = [&](Open& o) {
+    const bool blank = o.run.find_first_not_of(u" \t\n\r") == std::u16string::npos;
+    if (!o.run.empty() && !(blank && o.elements)) out += u"[" + o.run + u"]";
+    o.run.clear();
+  };
+  start(root);
+  while (!open.empty()) {
+    Open& top = open.back();
+    const DOMNode* child = top.next;
+    if (child == nullptr) {
+      flush(top);
+      out += u"</>";
+      open.pop_back();
+      continue;
+    }
+    top.next = child->getNextSibling();
+    switch (child->getNodeType()) {
+      case DOMNode::TEXT_NODE:
+      case DOMNode::CDATA_SECTION_NODE: top.run += text(child->getNodeValue()); break;
+      case DOMNode::ELEMENT_NODE:
+        flush(top);
+        start(child);
+        break;
+      case DOMNode::COMMENT_NODE:
+        flush(top);
+        out += u"<!--" + text(child->getNodeValue()) + u"-->";
+        break;
+      case DOMNode::PROCESSING_INSTRUCTION_NODE:
+        flush(top);
+        out += u"<?" + std::u16string(child->getNodeName()) + u" " + text(child->getNodeValue()) + u"?>";
+        break;
+      default: break;
+    }
+  }
+  return altova::text::FromUtf16(out.c_str(), out.size());
+}
+
+// What is saved loads back, and reads as the document saved; saved again,
+// it reads the same once more.
 void CheckSaved(CNode& root) {
+  const std::string reading = Reading(root.GetDOMNode());
   for (bool indented : {false, true}) {
     const std::string saved = Saved(root, indented);
     if (saved.empty()) continue;
@@ -202,10 +294,19 @@ void CheckSaved(CNode& root) {
     } catch (const CAltovaException&) {
       fuzz::Fail("a saved document does not load");
     }
+    const std::string read = Reading(loaded.GetDOMNode());
+    if (read != reading) {
+      std::fprintf(stderr, "saved:\n%s\nread:\n%s\nwas:\n%s\n", saved.c_str(), read.c_str(), reading.c_str());
+      fuzz::Fail("a saved document reads back otherwise");
+    }
     const std::string again = Saved(loaded, indented);
-    if (again != saved) {
-      std::fprintf(stderr, "saved:\n%s\nsaved again:\n%s\n", saved.c_str(), again.c_str());
-      fuzz::Fail("a saved document saves again differently");
+    altova::CDoc reader;
+    try {
+      if (again.empty() || Reading(reader.LoadFromString(again)) != reading) {
+        fuzz::Fail("a saved document, read back, saves to another document");
+      }
+    } catch (const CAltovaException&) {
+      fuzz::Fail("a saved document, read back, saves to a text that does not load");
     }
   }
 }
