@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <log4cxx/logger.h>
+
 #include "owl/message_loop.h"
 #include "owl/printer.h"
 #include "suite/address_sanitizer.h"
@@ -184,6 +186,10 @@ World::World() : _host(std::make_unique<Objects>()) {
   setenv("HOME", (folder + "/home").c_str(), 1);
   setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
   setenv("TMPDIR", (folder + "/tmp").c_str(), 1);
+
+  // The host logs warnings and errors only: the debug lines of every call
+  // would cost most of an input's time.
+  log4cxx::Logger::getRootLogger()->setLevel(log4cxx::Level::getWarn());
 
   OWL::SetApplicationObject(&_host->app);
   _host->app.SetMainWindow(&_host->window);
