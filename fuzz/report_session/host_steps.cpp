@@ -83,8 +83,7 @@ void FacadeRun(Input& in) {
   const Outcome& outcome = run.outcome;
   if (!answer || outcome.cancelled || outcome.preview_shown) return;
   switch (sortie) {
-    case vrd::Vrd::sortie_apercu:
-      Fail("a preview answered true and was never shown");
+    case vrd::Vrd::sortie_apercu: Fail("a preview answered true and was never shown");
     case vrd::Vrd::sortie_impression:
       if (World::Get().printer_changes == printers && OWL::spooler::Jobs().size() <= jobs)
         Fail("a print answered true and printed nothing");
@@ -241,7 +240,14 @@ void Run(Input& in, char step) {
   switch (step) {
     case 'o': OpenSession(in); break;
     case 'c': CloseSession(in); break;
-    case 'z': case 'd': case 'x': case 't': case 'm': case 'e': case 'i': case 'w': EntryPoint(in, step); break;
+    case 'z':
+    case 'd':
+    case 'x':
+    case 't':
+    case 'm':
+    case 'e':
+    case 'i':
+    case 'w': EntryPoint(in, step); break;
     case 'V': FacadeRun(in); break;
     case 'R': FacadeExportRtf(in); break;
     case 'g': FacadeChartPreview(in); break;
@@ -251,7 +257,10 @@ void Run(Input& in, char step) {
       VRDCHART::PreviewChart(Parent(in), world.Figure(), "Repartition");
       break;
     }
-    case 'M': case 'P': case 'I': case 'O': FacadeDialog(in, step); break;
+    case 'M':
+    case 'P':
+    case 'I':
+    case 'O': FacadeDialog(in, step); break;
     case 'n':
       in.Trace("no printer");
       OWL::spooler::Reset();

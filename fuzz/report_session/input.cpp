@@ -21,8 +21,10 @@ int Input::Number(int count) {
   if (_pos >= _size || count <= 0) return 0;
   const uint8_t byte = _data[_pos++];
   int value = byte;
-  if (byte >= '0' && byte <= '9') value = byte - '0';
-  else if (byte >= 'a' && byte <= 'z') value = 10 + byte - 'a';
+  if (byte >= '0' && byte <= '9')
+    value = byte - '0';
+  else if (byte >= 'a' && byte <= 'z')
+    value = 10 + byte - 'a';
   return value % count;
 }
 

@@ -27,8 +27,7 @@ void AddPrintLines(const TElementPrn* parent, std::vector<const TElementPrn*>& o
 // show; a chapter's children follow while it is expanded.
 void AddPreferencesLines(const TElementPrn* parent, std::vector<const TElementPrn*>& out) {
   for (const TElementPrn* child = parent->GetFirstChild(); child; child = child->GetNextSibling()) {
-    if (!IsPart(child) || !child->EstAffichable() || child->IsExcluPreferences() || child->GetName().empty())
-      continue;
+    if (!IsPart(child) || !child->EstAffichable() || child->IsExcluPreferences() || child->GetName().empty()) continue;
     out.push_back(child);
     if (child->GetType() == TElementPrn::CHAPITRE && child->GetDeveloppe()) AddPreferencesLines(child, out);
   }
@@ -94,8 +93,10 @@ void AddRegistryLines(IDataRegistry& reg, int32_t handle, int depth, std::vector
 std::vector<const TElementPrn*> ListedElements(const TElementPrn* root, ListKind kind) {
   std::vector<const TElementPrn*> out;
   if (!root) return out;
-  if (kind == ListKind::Print) AddPrintLines(root, out);
-  else AddPreferencesLines(root, out);
+  if (kind == ListKind::Print)
+    AddPrintLines(root, out);
+  else
+    AddPreferencesLines(root, out);
   return out;
 }
 

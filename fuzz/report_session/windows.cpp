@@ -1,6 +1,7 @@
 #include "report_session/windows.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -48,7 +49,7 @@ class ShownReport {
   const TElementPrn* root() const { return _root; }
   void HostStepRan() { _other_session = true; }
   void AfterGesture(bool typeChanged) {
-    if (!_other_session || typeChanged) _root = ::GetRoot();
+    if ((!_other_session || typeChanged) && ::GetRoot()) _root = ::GetRoot();
   }
 
  private:
@@ -72,9 +73,9 @@ bool HostGesture(Input& in, char gesture, ShownReport& report) {
   return false;
 }
 
-constexpr uint32_t kKeys[] = {dialogs::kKeySpace, dialogs::kKeyUp,  dialogs::kKeyDown,  dialogs::kKeyPageUp,
-                              dialogs::kKeyPageDown, dialogs::kKeyHome, dialogs::kKeyEnd, dialogs::kKeyLeft,
-                              dialogs::kKeyRight, dialogs::kKeyTab};
+constexpr uint32_t kKeys[] = {dialogs::kKeySpace,    dialogs::kKeyUp,   dialogs::kKeyDown, dialogs::kKeyPageUp,
+                              dialogs::kKeyPageDown, dialogs::kKeyHome, dialogs::kKeyEnd,  dialogs::kKeyLeft,
+                              dialogs::kKeyRight,    dialogs::kKeyTab};
 constexpr int kKeyCount = static_cast<int>(sizeof kKeys / sizeof kKeys[0]);
 
 // The list's lines in the trace: number, depth, tick, text.
@@ -120,9 +121,24 @@ bool ListGesture(Input& in, char gesture, dialogs::DocumentList& list) {
       list.Key(kKeys[key]);
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
+}
+
+// A line of the report-type combo picked: true when it is another type than
+// the one shown (picking the type shown changes nothing).
+bool ChooseType(Input& in, dialogs::ReportTypes& types) {
+  const int line = in.Number(std::max<int>(static_cast<int>(types.Types().size()), 1));
+  in.Trace("report type " + std::to_string(line));
+  const int before = types.Chosen();
+  types.Choose(line);
+  return !types.Types().empty() && line != before;
+}
+
+// "Tout cocher" and "Tout décocher" tick or untick every line of the list.
+void CheckAllLines(const dialogs::DocumentList& list, int32_t state) {
+  for (int32_t i = 0; i < list.Count(); ++i)
+    if (list.CheckState(i) != state) Fail("ticking or unticking the whole report left a line as it was");
 }
 
 // The element selected in a print list, as its place in the report.
@@ -137,7 +153,8 @@ void CheckSelectionKept(const std::vector<int32_t>& before, const dialogs::Docum
                         const TElementPrn* root) {
   if (before.empty()) return;
   const std::vector<const TElementPrn*> listed = ListedElements(root, ListKind::Print);
-  const bool still = std::any_of(listed.begin(), listed.end(), [&](const TElementPrn* e) { return PathOf(e) == before; });
+  const bool still =
+      std::any_of(listed.begin(), listed.end(), [&](const TElementPrn* e) { return PathOf(e) == before; });
   if (still && SelectedPlace(list, root) != before)
     Fail("after the pages were laid out again another element is selected");
 }
@@ -145,11 +162,11 @@ void CheckSelectionKept(const std::vector<int32_t>& before, const dialogs::Docum
 // --- The preview -----------------------------------------------------------
 
 constexpr int32_t kPreviewCommands[] = {
-    dialogs::Preview::Print,        dialogs::Preview::PrinterSetup,    dialogs::Preview::PageSetup,
-    dialogs::Preview::ExportRtf,    dialogs::Preview::ExportPdf,       dialogs::Preview::ClearSelection,
-    dialogs::Preview::SelectAll,    dialogs::Preview::ExpandAll,       dialogs::Preview::CollapseAll,
-    dialogs::Preview::ShowAll,      dialogs::Preview::ShowSelection,   dialogs::Preview::DefaultSelection,
-    dialogs::Preview::Zoom,         dialogs::Preview::PreviousPage,    dialogs::Preview::NextPage,
+    dialogs::Preview::Print,     dialogs::Preview::PrinterSetup,  dialogs::Preview::PageSetup,
+    dialogs::Preview::ExportRtf, dialogs::Preview::ExportPdf,     dialogs::Preview::ClearSelection,
+    dialogs::Preview::SelectAll, dialogs::Preview::ExpandAll,     dialogs::Preview::CollapseAll,
+    dialogs::Preview::ShowAll,   dialogs::Preview::ShowSelection, dialogs::Preview::DefaultSelection,
+    dialogs::Preview::Zoom,      dialogs::Preview::PreviousPage,  dialogs::Preview::NextPage,
     dialogs::Preview::Close};
 constexpr int kPreviewCommandCount = static_cast<int>(sizeof kPreviewCommands / sizeof kPreviewCommands[0]);
 
@@ -181,7 +198,10 @@ void PreviewScript(Input& in, dialogs::Preview& preview) {
           in.Trace("command " + std::to_string(command));
           if (command == dialogs::Preview::PageSetup || command == dialogs::Preview::PrinterSetup)
             selected = SelectedPlace(preview.List(), report.root());
+          const bool all = (command == dialogs::Preview::SelectAll || command == dialogs::Preview::ClearSelection) &&
+                           preview.IsEnabled(command);
           preview.Command(command);
+          if (all) CheckAllLines(preview.List(), command == dialogs::Preview::SelectAll ? 1 : 0);
           break;
         }
         case 'P':
@@ -198,26 +218,21 @@ void PreviewScript(Input& in, dialogs::Preview& preview) {
           preview.PickZoom(line);
           break;
         }
-        case 't': {
-          const int line = in.Number(std::max<int>(static_cast<int>(preview.Types().size()), 1));
-          in.Trace("report type " + std::to_string(line));
-          preview.Choose(line);
-          typeChanged = true;
-          break;
-        }
+        case 't': typeChanged = ChooseType(in, preview); break;
         case 'b': {
           const int edge = in.Number(5);
           in.Trace("tool bar to edge " + std::to_string(edge));
-          if (edge == 0) preview.FloatToolBar(200, 200);
-          else preview.DockToolBar(edge);
+          if (edge == 0)
+            preview.FloatToolBar(200, 200);
+          else
+            preview.DockToolBar(edge);
           break;
         }
         case 'q':
           in.Trace("close the preview");
           preview.Command(dialogs::Preview::Close);
           break;
-        default:
-          break;
+        default: break;
       }
     }
     // Closed: Close is enabled as long as the preview is open.
@@ -232,10 +247,10 @@ void PreviewScript(Input& in, dialogs::Preview& preview) {
 // --- The print and export dialog 1414 --------------------------------------
 
 constexpr int32_t kPrintButtons[] = {
-    dialogs::PrintDialog::Ok,           dialogs::PrintDialog::Cancel,       dialogs::PrintDialog::CheckAll,
+    dialogs::PrintDialog::Ok,           dialogs::PrintDialog::Cancel,           dialogs::PrintDialog::CheckAll,
     dialogs::PrintDialog::UncheckAll,   dialogs::PrintDialog::DefaultSelection, dialogs::PrintDialog::ExpandAll,
-    dialogs::PrintDialog::CollapseAll,  dialogs::PrintDialog::ShowAll,      dialogs::PrintDialog::ShowSelection,
-    dialogs::PrintDialog::PrinterSetup, dialogs::PrintDialog::PageSetup,    dialogs::PrintDialog::Preview};
+    dialogs::PrintDialog::CollapseAll,  dialogs::PrintDialog::ShowAll,          dialogs::PrintDialog::ShowSelection,
+    dialogs::PrintDialog::PrinterSetup, dialogs::PrintDialog::PageSetup,        dialogs::PrintDialog::Preview};
 constexpr int kPrintButtonCount = static_cast<int>(sizeof kPrintButtons / sizeof kPrintButtons[0]);
 
 void PrintDialogScript(Input& in, dialogs::PrintDialog& dialog) {
@@ -258,12 +273,12 @@ void PrintDialogScript(Input& in, dialogs::PrintDialog& dialog) {
         if (button == dialogs::PrintDialog::PageSetup || button == dialogs::PrintDialog::PrinterSetup)
           selected = SelectedPlace(dialog.List(), report.root());
         if (button == dialogs::PrintDialog::Cancel && dialog.IsEnabled(button)) Cancelled();
+        const bool all = (button == dialogs::PrintDialog::CheckAll || button == dialogs::PrintDialog::UncheckAll) &&
+                         dialog.IsEnabled(button);
         dialog.Press(button);
+        if (all) CheckAllLines(dialog.List(), button == dialogs::PrintDialog::CheckAll ? 1 : 0);
       } else if (gesture == 't') {
-        const int line = in.Number(std::max<int>(static_cast<int>(dialog.Types().size()), 1));
-        in.Trace("report type " + std::to_string(line));
-        dialog.Choose(line);
-        typeChanged = true;
+        typeChanged = ChooseType(in, dialog);
       }
     }
     if (!dialog.IsVisible(dialogs::PrintDialog::Ok)) return;
@@ -278,13 +293,17 @@ void PrintDialogScript(Input& in, dialogs::PrintDialog& dialog) {
 
 // --- The printed-file preferences 2050 --------------------------------------
 
-constexpr int32_t kPreferencesButtons[] = {
-    dialogs::PreferencesDialog::Ok,          dialogs::PreferencesDialog::Cancel,
-    dialogs::PreferencesDialog::CheckAll,    dialogs::PreferencesDialog::UncheckAll,
-    dialogs::PreferencesDialog::DefaultSelection, dialogs::PreferencesDialog::ExpandAll,
-    dialogs::PreferencesDialog::CollapseAll, dialogs::PreferencesDialog::ChangeTitle,
-    dialogs::PreferencesDialog::NewPage,     dialogs::PreferencesDialog::DeletePage,
-    dialogs::PreferencesDialog::Default};
+constexpr int32_t kPreferencesButtons[] = {dialogs::PreferencesDialog::Ok,
+                                           dialogs::PreferencesDialog::Cancel,
+                                           dialogs::PreferencesDialog::CheckAll,
+                                           dialogs::PreferencesDialog::UncheckAll,
+                                           dialogs::PreferencesDialog::DefaultSelection,
+                                           dialogs::PreferencesDialog::ExpandAll,
+                                           dialogs::PreferencesDialog::CollapseAll,
+                                           dialogs::PreferencesDialog::ChangeTitle,
+                                           dialogs::PreferencesDialog::NewPage,
+                                           dialogs::PreferencesDialog::DeletePage,
+                                           dialogs::PreferencesDialog::Default};
 constexpr int kPreferencesButtonCount = static_cast<int>(sizeof kPreferencesButtons / sizeof kPreferencesButtons[0]);
 
 const char* const kTitles[] = {"", "Nouveau titre", "Bilan & annexes", "X"};
@@ -308,8 +327,13 @@ Save SaveOf(const TElementPrn* root) {
 
 void CheckSave(const Save& save) {
   if (save.report.empty()) return;
-  if (RegistryReportLines(save.report) != save.lines && wyq::misc::Statements().size() == save.statements)
-    Fail("the preferences were not saved and the user was not told");
+  const std::vector<std::string> saved = RegistryReportLines(save.report);
+  if (saved == save.lines || wyq::misc::Statements().size() != save.statements) return;
+  std::fprintf(stderr, "the report \"%s\" shown:\n", save.report.c_str());
+  for (const std::string& line : save.lines) std::fprintf(stderr, "  %s\n", line.c_str());
+  std::fprintf(stderr, "the registry's:\n");
+  for (const std::string& line : saved) std::fprintf(stderr, "  %s\n", line.c_str());
+  Fail("the preferences were not saved and the user was not told");
 }
 
 // The title editor: the element it was opened on; an edit may change that
@@ -391,9 +415,13 @@ void PreferencesScript(Input& in, dialogs::PreferencesDialog& dialog) {
           const int32_t button = kPreferencesButtons[in.Number(kPreferencesButtonCount)];
           in.Trace("button " + std::to_string(button));
           const Save save = SaveOf(report.root());
+          const bool all =
+              (button == dialogs::PreferencesDialog::CheckAll || button == dialogs::PreferencesDialog::UncheckAll) &&
+              dialog.IsEnabled(button);
           dialog.Press(button);
           if (button == dialogs::PreferencesDialog::Ok && !dialog.IsVisible(dialogs::PreferencesDialog::Ok))
             PendingSaves().push_back(save);
+          if (all) CheckAllLines(dialog.List(), button == dialogs::PreferencesDialog::CheckAll ? 1 : 0);
           // "Par défaut" reads the report type again: the dialog shows the new tree.
           typeChanged = button == dialogs::PreferencesDialog::Default;
           break;
@@ -405,17 +433,13 @@ void PreferencesScript(Input& in, dialogs::PreferencesDialog& dialog) {
           break;
         }
         case 't': {
-          const int line = in.Number(std::max<int>(static_cast<int>(dialog.Types().size()), 1));
-          in.Trace("report type " + std::to_string(line));
-          // The report shown is saved before the other type is shown.
+          // The report shown is saved before another type is shown.
           const Save save = SaveOf(report.root());
-          dialog.Choose(line);
-          typeChanged = true;
-          if (!dialog.Types().empty()) CheckSave(save);
+          typeChanged = ChooseType(in, dialog);
+          if (typeChanged) CheckSave(save);
           break;
         }
-        default:
-          break;
+        default: break;
       }
     }
     if (!dialog.IsVisible(dialogs::PreferencesDialog::Ok)) return;
@@ -467,8 +491,10 @@ std::string SaveScript(Input& in, const dialogs::SaveRequest& request) {
   }
   in.Trace("save dialog answers \"" + file + "\"");
   if (Outcome* outcome = CurrentOutcome()) {
-    if (file.empty()) outcome->cancelled = true;
-    else outcome->files.push_back(file);
+    if (file.empty())
+      outcome->cancelled = true;
+    else
+      outcome->files.push_back(file);
   }
   return file;
 }

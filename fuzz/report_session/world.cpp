@@ -67,7 +67,8 @@ const std::vector<Report>& Reports() {
         {"Patrimoine",
          nullptr,
          0,
-         {{"Immobilier", nullptr, 0, {{"Residence", kModule, 1}, {"Locatif", kModule, 4}}}, {"Projection", kModule, 2}}},
+         {{"Immobilier", nullptr, 0, {{"Residence", kModule, 1}, {"Locatif", kModule, 4}}},
+          {"Projection", kModule, 2}}},
         {"Annexe", nullptr, 0, {{"Repartition", "vrdgraphs.dll", 1}, {"Notes", kModule, 3, {}, false, false}}},
         {"Sommaire", nullptr, 0, {}, false, true, true}}},
       {"Synthese",
@@ -287,6 +288,10 @@ void World::Begin() {
 
 void World::End() {
   CloseSessions();
+  // The printer the screens chose outside any session (an entry point given
+  // no session) is let go too, as the closing of a session does: the next
+  // input chooses its own.
+  OpenAndCloseSession();
   HoldReportKey(false);
   vrdscreens::dialogs::ResetScripts();
   _host->window.KillTimer(HostWindow::kTimer);
