@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,11 +157,28 @@ void FacadeDialog(Input& in, char which) {
   }
 }
 
+// A session the host is using while an entry point runs on it: the host
+// does not close it meanwhile (another session, it may).
+class InUse {
+ public:
+  explicit InUse(void* session) : _session(session) { World::Get().in_use.push_back(session); }
+  ~InUse() {
+    std::vector<void*>& in_use = World::Get().in_use;
+    in_use.erase(std::find(in_use.begin(), in_use.end(), _session));
+  }
+  InUse(const InUse&) = delete;
+  InUse& operator=(const InUse&) = delete;
+
+ private:
+  void* _session;
+};
+
 // The stand-alone entry points on a session of the host's.
 void EntryPoint(Input& in, char which) {
   void* session = Session(in);
   const HWND parent = Parent(in);
   const std::string on = " on session " + std::string(session ? "open" : "null") + ", parent " + Yes(parent);
+  const InUse using_it(session);
   RunScope run;
   switch (which) {
     case 'z': {
@@ -223,6 +241,7 @@ void CloseSession(Input& in) {
   if (world.sessions.empty()) return;
   const size_t at = static_cast<size_t>(index) % world.sessions.size();
   void* session = world.sessions[at];
+  if (std::find(world.in_use.begin(), world.in_use.end(), session) != world.in_use.end()) return;
   world.sessions.erase(world.sessions.begin() + static_cast<std::ptrdiff_t>(at));
   EditionLibererAutonome(session);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -336,21 +337,29 @@ void CheckSave(const Save& save) {
   Fail("the preferences were not saved and the user was not told");
 }
 
+bool Listed(const TElementPrn* root, const TElementPrn* element) {
+  const std::vector<const TElementPrn*> listed = ListedElements(root, ListKind::Preferences);
+  return std::find(listed.begin(), listed.end(), element) != listed.end();
+}
+
 // The title editor: the element it was opened on; an edit may change that
-// element's title only, and selects its line again.
+// element's title only, and selects its line again (when it is listed)
+// unless the gesture that ended it selects another line (a click, a key on
+// the list).
 class TitleWatch {
  public:
   void Before(const dialogs::PreferencesDialog& dialog, const TElementPrn* root) {
     _editing = dialog.Editing();
     _titles = Titles(root);
   }
-  void After(dialogs::PreferencesDialog& dialog, const TElementPrn* root) {
+  void After(dialogs::PreferencesDialog& dialog, const TElementPrn* root, bool selects) {
     if (!_editing && dialog.Editing()) _edited = ElementOnLine(root, ListKind::Preferences, dialog.List().Selected());
     const std::map<const TElementPrn*, std::string> now = Titles(root);
     if (!SameElements(now)) return;  // a report read again: other elements
     for (const auto& [element, title] : now) {
       if (_titles.at(element) == title) continue;
       if (element != _edited) Fail("a title typed was saved on another element");
+      if (selects || !Listed(root, element)) continue;
       if (ElementOnLine(root, ListKind::Preferences, dialog.List().Selected()) != element)
         Fail("the line of the element renamed is not selected again");
     }
@@ -433,9 +442,12 @@ void PreferencesScript(Input& in, dialogs::PreferencesDialog& dialog) {
           break;
         }
         case 't': {
-          // The report shown is saved before another type is shown.
-          const Save save = SaveOf(report.root());
+          // The report shown is saved before another type is shown, with a
+          // title being edited, which the editor losing the focus keeps.
+          const TElementPrn* shown = report.root();
+          Save save = SaveOf(shown);
           typeChanged = ChooseType(in, dialog);
+          save.lines = ReportLines(shown);
           if (typeChanged) CheckSave(save);
           break;
         }
@@ -446,7 +458,7 @@ void PreferencesScript(Input& in, dialogs::PreferencesDialog& dialog) {
     report.AfterGesture(typeChanged);
     CheckList(dialog.List(), report.root(), ListKind::Preferences, "dialog 2050");
     TraceLines(in, dialog.List());
-    titles.After(dialog, report.root());
+    titles.After(dialog, report.root(), std::strchr("skdylg", gesture) != nullptr);
   }
 }
 

@@ -57,6 +57,8 @@ class World {
   std::vector<void*> sessions;
   static constexpr size_t kMaxSessions = 3;
   void* SessionAt(int index) const;
+  // The sessions an entry point is running on, which the host does not close.
+  std::vector<void*> in_use;
   void CloseSessions();
   // A session opened and closed at once, as a host callback does.
   static void OpenAndCloseSession();
