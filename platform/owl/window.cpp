@@ -129,6 +129,10 @@ void LetGo(const TWindow* window) {
 }
 }  // namespace
 
+void TWindow::LetGoOwnWindow() {
+  if (_owns_handle) LetGo(this);
+}
+
 TWindow::TWindow(TWindow* parent, const char* title, TModule* module)
     : _parent(parent), _module(module), _title(title ? title : "") {
   if (_parent) _parent->_children.push_back(this);
@@ -139,7 +143,7 @@ TWindow::TWindow(HWND handle, TModule* module) : _module(module), _handle(handle
 }
 
 TWindow::~TWindow() {
-  LetGo(this);
+  LetGoOwnWindow();
   for (TWindow* child : _children) child->_parent = nullptr;
   _children.clear();
   if (_parent) _parent->RemoveChild(this);
@@ -147,7 +151,7 @@ TWindow::~TWindow() {
     auto it = windows().find(_handle);
     if (it != windows().end() && it->second == this) {
       windows().erase(it);
-      texts().erase(_handle);
+      if (_owns_handle) texts().erase(_handle);
     }
   }
 }
@@ -219,6 +223,7 @@ void SetCtl3dInstalled(bool installed) { ctl3d_installed() = installed; }
 bool TWindow::Create() {
   if (!_handle) {
     _handle = reinterpret_cast<HWND>(g_next_handle);
+    _owns_handle = true;
     g_next_handle += 0x10;
     windows()[_handle] = this;
     texts()[_handle] = _title;
@@ -234,7 +239,7 @@ void TWindow::Destroy(int32_t retval) {
   for (TWindow* child : children)
     if (std::find(_children.begin(), _children.end(), child) != _children.end() && child->IsCreated())
       child->Destroy();
-  LetGo(this);
+  LetGoOwnWindow();
   _retval = retval;
   _created = false;
 }

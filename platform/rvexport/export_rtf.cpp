@@ -56,8 +56,11 @@ std::string TRVExportRTF::Text() const {
   return rtf;
 }
 
-bool TRVExportRTF::Save(const std::string& path) const {
+bool TRVExportRTF::Save(const std::string& path, wyq::file::Access access) const {
   if (path.empty()) return false;
-  // A report holds a client's figures: written private, as it always was, and synced.
-  return wyq::file::TryWriteReplacing(path, Text(), {wyq::file::Access::Private, true});
+  wyq::file::Options options;
+  options.access = access;
+  options.sync = true;
+  options.keep_read_only = true;
+  return wyq::file::TryWriteReplacing(path, Text(), options);
 }

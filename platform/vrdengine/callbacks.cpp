@@ -8,6 +8,7 @@ boost::function1<void, std::string> VrdCallbacks::CallbackLog;
 namespace vrdengine {
 namespace {
 IssueSortie g_issue = IssueSortie::aucune;
+int32_t g_apercus = 0;
 }  // namespace
 
 void SignaleIssueSortie(IssueSortie issue) {
@@ -17,5 +18,9 @@ void SignaleIssueSortie(IssueSortie issue) {
 IssueSortie DerniereIssueSortie() { return g_issue; }
 
 void OublieIssueSortie() { g_issue = IssueSortie::aucune; }
+
+void SignaleApercuOuvert() { ++g_apercus; }
+
+int32_t ApercusOuverts() { return g_apercus; }
 
 }  // namespace vrdengine

@@ -61,6 +61,18 @@ void syncFolder(const std::string& folder) {
   if (rc != 0 && code != EINVAL && code != EROFS) fail("cannot sync folder", folder, code);
 }
 
+// A file is there that its mode lets nobody write, or that this process
+// may not write.
+bool readOnly(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return false;
+  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+void refuseReadOnly(const Options& options, const std::string& target) {
+  if (options.keep_read_only && readOnly(target)) fail("read-only file", target, EACCES);
+}
+
 int removeEntry(const char* path, const struct stat*, int type, struct FTW*) {
   const int rc = (type == FTW_DP || type == FTW_D) ? ::rmdir(path) : ::unlink(path);
   return rc != 0 && errno != ENOENT ? -1 : 0;
@@ -75,6 +87,7 @@ Error::Error(const std::string& what, std::string path, int code)
 
 AtomicFile::AtomicFile(std::string target, const Options& options) : target_(std::move(target)), options_(options) {
   if (target_.empty() || target_.back() == '/') throw Error("no file name in \"" + target_ + "\"", target_, EINVAL);
+  refuseReadOnly(options_, target_);
   const std::string folder = folderOf(target_);
   // ".<name>.XXXXXX", the name shortened so that it stays a valid file name.
   const std::string base = baseOf(target_).substr(0, kMaxName - 8);
@@ -128,6 +141,7 @@ void AtomicFile::Commit() {
       const int rc = ::close(std::exchange(fd_, -1));
       if (rc != 0 && errno != EINTR) fail("cannot close", target_, errno);
     }
+    refuseReadOnly(options_, target_);
     if (::rename(temp_.c_str(), target_.c_str()) != 0) fail("cannot replace", target_, errno);
     temp_.clear();
     committed_ = true;

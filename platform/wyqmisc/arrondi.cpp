@@ -1,28 +1,77 @@
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <string>
+#include <system_error>
 
 #include "wyqmisc/wyqmisc.h"
 
 namespace KLB {
 
+namespace {
+
+// An amount's decimal value: the shortest digits that read back as the
+// double, most significant first, the first one at the place 10^exponent.
+struct Decimal {
+  bool negative = false;
+  std::string digits;
+  int exponent = 0;
+};
+
+Decimal DecimalOf(double amount) {
+  char text[64];
+  const std::to_chars_result written = std::to_chars(text, text + sizeof text, amount, std::chars_format::scientific);
+  // "-d.ddde+xx": sign, digits around the point, then the exponent.
+  Decimal value;
+  const char* p = text;
+  if (*p == '-') {
+    value.negative = true;
+    ++p;
+  }
+  for (; p != written.ptr && *p != 'e'; ++p) {
+    if (*p != '.') value.digits += *p;
+  }
+  if (p != written.ptr) {
+    ++p;  // 'e'
+    if (*p == '+') ++p;
+    std::from_chars(p, written.ptr, value.exponent);
+  }
+  return value;
+}
+
+}  // namespace
+
 double Arrondi(double amount, int decimals) {
   if (!std::isfinite(amount)) return amount;
-  // Powers of ten with a negative exponent are inexact: tens and hundreds
-  // divide and multiply back by an exact power instead.
-  // (No double has a digit beyond 10^±400.)
+  if (amount == 0.0) return 0.0;
+  // No double has a digit beyond 10^±400.
   const int places = decimals < -400 ? -400 : decimals > 400 ? 400 : decimals;
-  const double power = std::pow(10.0, std::abs(places));
-  const double scaled = places >= 0 ? amount * power : amount / power;
-  // Beyond 2^52 a double has no fraction left to round.
-  if (!std::isfinite(scaled) || std::fabs(scaled) >= 4503599627370496.0) return amount;
-  // The nudge, a relative 1e-12 of the scaled amount, brings a half that the
-  // binary value misses by its representation error back onto the half; it
-  // is far below any decimal an amount carries.
-  const double nudge = std::fabs(scaled) * 1e-12 + 1e-12;
-  const double rounded = std::round(scaled + std::copysign(nudge, scaled));
-  // A small negative amount rounds to zero, never to a signed "-0.00".
-  if (rounded == 0.0) return 0.0;
-  return places >= 0 ? rounded / power : rounded * power;
+  const Decimal value = DecimalOf(amount);
+  // Digits kept: those at the place 10^-places and above.
+  const int kept = value.exponent + places + 1;
+  if (kept >= static_cast<int>(value.digits.size())) return amount;
+  // The first digit dropped decides: 5 and above is at least a half, and a
+  // half goes away from zero.
+  const bool up = kept >= 0 && value.digits[static_cast<std::size_t>(kept)] >= '5';
+  std::string rounded = kept > 0 ? value.digits.substr(0, static_cast<std::size_t>(kept)) : std::string();
+  if (up) {
+    std::size_t i = rounded.size();
+    while (i > 0 && rounded[i - 1] == '9') rounded[--i] = '0';
+    if (i == 0) {
+      rounded.insert(rounded.begin(), '1');
+    } else {
+      ++rounded[i - 1];
+    }
+  }
+  // A small amount rounds to zero, never to a signed "-0.00".
+  if (rounded.find_first_not_of('0') == std::string::npos) return 0.0;
+  // The kept digits are a whole number of units of 10^-places.
+  const std::string text = (value.negative ? "-" : "") + rounded + "e" + std::to_string(-places);
+  double result = 0.0;
+  const std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), result);
+  // Beyond the largest double (rounding up to a power of ten that far up),
+  // the amount stays as it was.
+  if (read.ec != std::errc()) return amount;
+  return result;
 }
 
 }  // namespace KLB

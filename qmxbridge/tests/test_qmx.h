@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +59,8 @@ struct Message {
   std::string texte;
   bool operator==(const Message& o) const { return severite == o.severite && texte == o.texte; }
 };
+
+inline void PrintTo(const Message& m, std::ostream* os) { *os << m.severite << " \"" << m.texte << "\""; }
 
 // What the response of the first service of the first service list says.
 struct Statut {

@@ -2,10 +2,12 @@
 // dialogs it opens and its output runs of a manual report and of a profile
 // report, through the report screens' entry points.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ApercuVRDForm.h"
@@ -208,18 +210,31 @@ TEST_F(VrdFacadeTest, RefusedRunsStartNothingAndSayWhy) {
   EXPECT_TRUE(cap.Contains(kLogger, "ERROR",
                            "Vrd::export_rapport : Le mode silencieux n'est pas supporté pour l'export PDF."));
   EXPECT_TRUE(launches.empty());
+  // Neither opened an edition session.
+  const auto sessions = [&cap] {
+    int n = 0;
+    for (const auto& line : cap.Lines(kLogger, "DEBUG")) n += line.text.rfind("Enter EditionInitialiserAutonome", 0) == 0;
+    return n;
+  };
+  EXPECT_EQ(sessions(), 0);
+  EXPECT_EQ(UpdateCount(), 0);
 
-  // An unknown kind: two error lines, and the profile is not written back.
+  // An unknown kind: two error lines, and the profile is not written back:
+  // the file is the one that was there (a profile written back replaces it).
   on_dialog = nullptr;
-  reg->SetDataString(DN_SETUP_HANDLE, "Edition/Dossier/Marque", "perdu");
+  const auto identity = [](const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0);
+    return std::make_tuple(info.st_ino, info.st_mtim.tv_sec, info.st_mtim.tv_nsec, info.st_size);
+  };
+  const auto before = identity(file);
   EXPECT_FALSE(vrd.lance_traitement(nullptr, edition, static_cast<Vrd::type_sortie>(7), "T", "C", false, false));
   int unknown = 0;
   for (const auto& line : cap.Lines(kLogger, "ERROR"))
     unknown += line.text == "Vrd::lance_traitement : Type de sortie inconnue";
   EXPECT_EQ(unknown, 2);
-  reg->RemoveKey(DN_SETUP_HANDLE, "Edition/Dossier");
-  TWqrProfileReg::ImportYwnstore(file.c_str(), "Edition");
-  EXPECT_EQ(ReadString("Edition/Dossier/Marque"), "avant");
+  EXPECT_EQ(identity(file), before);
+  EXPECT_EQ(sessions(), 0);
 
   // A profile that cannot be imported: the run is refused, and the line says so.
   ElementEdition illisible;

@@ -120,16 +120,18 @@ TEST_F(ChartPageTest, FigureWithoutPictureOrNoFigureGivesTheTitleOnly) {
 
 TEST_F(ChartPageTest, MissingRegistryEditionOrFigureFailsThePageWithItsAssertion) {
   const struct {
-    const char* hide;  // library hidden, or null
+    const char* hide;         // library hidden, or null
+    const char* hide_symbol;  // its entry point hidden, or null
     bool edition;
     const char* expression;
     std::string value;  // the one value named, as "name = value"
     const char* message;
   } cases[] = {
-      {"ywnkeeper", true, "ywnstore", "ywnstore = Null", "DataRegistry is untraceable"},
-      {nullptr, false, "result == 0L", "result = " + std::to_string(YWN_KEY_MISSING),
+      {"ywnkeeper", nullptr, true, "ywnstore", "ywnstore = Null", "DataRegistry is untraceable"},
+      {nullptr, "GetYwnstore", true, "ywnstore", "ywnstore = Null", "DataRegistry is untraceable"},
+      {nullptr, nullptr, false, "result == 0L", "result = " + std::to_string(YWN_KEY_MISSING),
        "Erreur lors de l'ouverture du domaine \"Edition\"."},
-      {nullptr, true, "result == 0L", "result = " + std::to_string(YWN_KEY_MISSING),
+      {nullptr, nullptr, true, "result == 0L", "result = " + std::to_string(YWN_KEY_MISSING),
        "Erreur lors de la récupération du pointeur des données FigurePtr."},
   };
   for (const auto& c : cases) {
@@ -143,6 +145,7 @@ TEST_F(ChartPageTest, MissingRegistryEditionOrFigureFailsThePageWithItsAssertion
       reg->CloseDomain(edition);
     }
     if (c.hide) wyq::loader::HideLibraryForTests(c.hide);
+    if (c.hide_symbol) wyq::loader::HideSymbolForTests(c.hide_symbol);
     EXPECT_THROW(Build(), std::runtime_error);
     ASSERT_EQ(wyq::Assert::Reports().size(), 1u);
     const wyq::AssertReport& report = wyq::Assert::Reports()[0];

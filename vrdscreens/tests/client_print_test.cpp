@@ -17,6 +17,7 @@
 #include "idle_counter.h"
 #include "owl/gadgets.h"
 #include "print_fixture.h"
+#include "report_registry.h"
 #include "vrdengine/callbacks.h"
 #include "vrdengine/issue_sortie.h"
 #include "vrdscreens/TWyqMailer.h"
@@ -184,10 +185,17 @@ TEST_F(ClientWindow, OutputsBelongToTheMainWindowUnlessHostedInVcl) {
   OWL::SetApplicationObject(previous);
 }
 
-TEST_F(ClientWindow, WithoutAHandleNothingIsShownAndTheGlobalsStayClear) {
+// A window that never got a handle shows nothing; going, it still saves
+// the printer chosen into the configuration and the edition into the data
+// registry: the user's ticks and the report type shown.
+TEST_F(ClientWindow, WithoutAHandleNothingIsShownButEditionAndPrinterAreSaved) {
+  ReportRegistry registry;
+  ASSERT_NE(registry.reg, nullptr);
+  registry.Ecrire(kReportTypes, 1);
+  auto& config = vrd::GlobalConfig::GetInstance();
   {
-    TClientPrint client(nullptr, false, nullptr, nullptr, nullptr, false, "Dupont", false, false, -1);
-    client.SetRoot(tree.get());
+    TClientPrint client(nullptr, false, nullptr, nullptr, nullptr, false, "Dupont", false, false, 0);
+    ASSERT_NE(client.GetRoot(), nullptr);
     ASSERT_NE(client.ListBox, nullptr);
     ASSERT_NE(client.PrevLayout, nullptr);
     client.ResetListeBoxEtChargementListeBox();
@@ -197,8 +205,20 @@ TEST_F(ClientWindow, WithoutAHandleNothingIsShownAndTheGlobalsStayClear) {
     EXPECT_EQ(client.PreviewPage, nullptr);
     EXPECT_EQ(client.ListBox->GetCount(), 0);
     EXPECT_EQ(TElementPrn::parentPrintExists, nullptr);
+    // The user unticks "Passif"; the configuration names another printer
+    // meanwhile.
+    TElementPrn* passif = client.GetRoot()->GetFirstChild()->GetFirstChild()->GetNextSibling();
+    ASSERT_EQ(passif->GetName(), "Passif");
+    passif->SetEtatSelectionArbre(false, false);
+    config.printer_device.set_str("Autre imprimante");
+    EXPECT_EQ(registry.Selection(), 1);
   }
   EXPECT_EQ(TElementPrn::parentPrintParams, nullptr);
+  EXPECT_EQ(config.printer_device.get_str(), LaserSpec().device);
+  EXPECT_EQ(config.printer_driver.get_str(), LaserSpec().driver);
+  EXPECT_EQ(config.printer_output.get_str(), LaserSpec().output);
+  EXPECT_EQ(registry.Selection(), 0);
+  EXPECT_EQ(registry.Lire(1), (std::vector<std::string>{"Bilan", "  Actif", "  Passif (non coché)", "Annexe", "  Notes"}));
 }
 
 TEST_F(ClientWindow, SetUpFillsTheListAndShowsTheFirstTickedPage) {

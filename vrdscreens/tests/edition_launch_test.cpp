@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "dialogs_OWL/module.h"
 #include "idle_counter.h"
 #include "owl/gadgets.h"
+#include "owl/message_loop.h"
 #include "owl/printer.h"
 #include "owl/window.h"
 #include "report_registry.h"
@@ -387,6 +389,83 @@ TEST_F(EditionLaunchTest, TheFixedBarsPrintButtonFollowsTheSessionsRight) {
     EXPECT_TRUE(client);  // a report ticked: the client window would print
     EXPECT_EQ(button, permise);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A preview left by an exception (the host's script throwing while the
+// preview runs) leaves no field of the session pointing at its windows: the
+// next preview of the session, with the fixed bar, prints on Ctrl+P.
+TEST_F(EditionLaunchTest, APreviewEndedByAnExceptionLeavesTheSessionsFieldsClear) {
+  vrdscreens::test::ReportRegistry registry;
+  ASSERT_NE(registry.reg, nullptr);
+  registry.Ecrire(vrdscreens::test::kReportTypes);
+  dialogs::SetPreviewScript([](dialogs::Preview&) { throw std::runtime_error("script de l'hôte"); });
+  EXPECT_THROW(EditionLancerApercuAutonomeZoome(nullptr, param, "T", "C", true, false, false), std::runtime_error);
+  EXPECT_EQ(session->Frame, nullptr);
+  EXPECT_EQ(session->Harbor, nullptr);
+  EXPECT_EQ(session->DockBar, nullptr);
+  EXPECT_EQ(session->ControlBar, nullptr);
+  EXPECT_EQ(session->ComboZoom, nullptr);
+  EXPECT_EQ(session->ComboTypeRap, nullptr);
+
+  const size_t jobs = OWL::spooler::Jobs().size();
+  dialogs::SetPreviewScript([](dialogs::Preview& preview) {
+    preview.Key('P', true);
+    preview.Command(dialogs::Preview::Close);
+  });
+  EditionLancerApercuAutonomeZoome(nullptr, param, "T", "C", false, false, false);
+  EXPECT_EQ(OWL::spooler::Jobs().size(), jobs + 1);
+}
+
+// The preview and the printer configuration work on the session's own
+// windows: given no session they open nothing and tell nothing.
+TEST_F(EditionLaunchTest, WithoutASessionPreviewAndPrinterSetUpOpenNothing) {
+  int opened = 0;
+  dialogs::SetPreviewScript([&](dialogs::Preview&) { ++opened; });
+  dialogs::SetPrinterSetupScript([&](dialogs::PrinterSetup&) {
+    ++opened;
+    return false;
+  });
+  EditionLancerApercuAutonomeZoome(nullptr, nullptr, "T", "C", true, true, false);
+  EditionOuvreConfigurationImprimanteAutonome(nullptr, nullptr);
+  EXPECT_EQ(opened, 0);
+  EXPECT_TRUE(wyq::misc::Statements().empty());
+}
+
+// A host window of the class library, with what it was sent.
+class HostWindow : public OWL::TWindowEx {
+ public:
+  HostWindow() : OWL::TWindowEx(nullptr) {}
+  ~HostWindow() override {
+    if (IsCreated()) Destroy();
+  }
+  int32_t Count(uint32_t msg) const {
+    return static_cast<int32_t>(std::count_if(Received().begin(), Received().end(),
+                                              [msg](const OWL::Message& m) { return m.msg == msg; }));
+  }
+};
+
+// A session opened for a parent without window object makes its own window
+// object over the host's active window, which it does not own: closing the
+// session leaves the host window's waiting messages and timers alone.
+TEST_F(EditionLaunchTest, ClosingASessionLeavesTheHostWindowsMessagesAndTimers) {
+  HostWindow host;
+  host.Create();
+  OWL::SetActiveWindow(host.GetHandle());
+  ASSERT_TRUE(host.SetTimer(7, 100));
+  OWL::PostMessage(&host, OWL::WM_USER + 1);
+  void* other = EditionInitialiserAutonome(nullptr, false);
+  ASSERT_NE(static_cast<ZelEditionParam*>(other)->ParentWindow, nullptr);
+  EditionLibererAutonome(other);
+  EXPECT_EQ(OWL::GetWindowPtr(host.GetHandle()), &host);
+  OWL::DeliverPostedMessages();
+  OWL::LetTimePass(100);
+  EXPECT_EQ(host.Count(OWL::WM_USER + 1), 1);
+  EXPECT_EQ(host.Count(WM_TIMER), 1);
+  OWL::SetActiveWindow(nullptr);
 }
 
 }  // namespace

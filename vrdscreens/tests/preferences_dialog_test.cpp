@@ -13,85 +13,25 @@
 #include "dialog_template_rows.h"
 #include "glyph_buttons.h"
 #include "owl/message_loop.h"
-#include "preferences_script.h"
+#include "preferences_fixture.h"
 #include "running_window.h"
 #include "vrdengine/lecture_ywnstore.h"
 #include "vrdscreens/scripted_dialogs.h"
 #include "wyqmisc/wyqmisc.h"
 
+using vrdscreens::test::Drag;
+using vrdscreens::test::Mouse;
+using vrdscreens::test::On;
+using vrdscreens::test::PreferencesDialog;
+using vrdscreens::test::Report;
+using vrdscreens::test::Rows;
 using vrdscreens::test::RunningWindow;
 using vrdscreens::test::ScriptPreferences;
+using vrdscreens::test::Shown;
+using vrdscreens::test::TreeLines;
+using vrdscreens::test::Writes;
 
 namespace {
-
-// Rapport: D1, D2 (top-level documents), Ch1 (A, B), Ch2 (C), X (excluded).
-struct Report {
-  std::unique_ptr<TElementPrn> root;
-  TElementPrn *d1, *d2, *ch1, *ch2, *a, *b, *c;
-  explicit Report(const std::string& name) : root(std::make_unique<TElementPrn>(TElementPrn::RACINE, name)) {
-    root->SetRacineRapport(true);
-    auto doc = [](TElementPrn* parent, const char* title) {
-      return parent->Add(std::make_unique<TDocumentPrn>(title, 1));
-    };
-    d1 = doc(root.get(), "D1");
-    d2 = doc(root.get(), "D2");
-    ch1 = root->Add(std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, "Ch1"));
-    a = doc(ch1, "A");
-    b = doc(ch1, "B");
-    ch2 = root->Add(std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, "Ch2"));
-    c = doc(ch2, "C");
-    doc(root.get(), "X")->SetExcluPreferences(true);
-  }
-};
-
-std::vector<std::string> Rows(TListBoxParam& list) {
-  std::vector<std::string> rows;
-  for (int32_t i = 0; i < list.GetCount(); ++i) rows.push_back(list.ElementAt(i)->GetName());
-  return rows;
-}
-
-// A point on line `line` of the list (18 pixels a line), `x` from the left.
-OWL::TPoint On(int32_t line, int32_t x = 100) { return {x, line * 18 + 5}; }
-
-// A mouse message as the system sends it to the list: the left button held
-// while it goes down and while the mouse moves.
-void Mouse(TListBoxParam& list, uint32_t msg, OWL::TPoint point) {
-  OWL::SendMessage(&list, msg, msg == WM_LBUTTONUP ? 0 : intptr_t{MK_LBUTTON}, OWL::MakePointLParam(point));
-}
-
-// Drags the line under `from` to the line under `to`, as the mouse does.
-void Drag(TListBoxParam& list, OWL::TPoint from, OWL::TPoint to) {
-  Mouse(list, WM_LBUTTONDOWN, from);
-  Mouse(list, WM_MOUSEMOVE, to);
-  Mouse(list, WM_LBUTTONUP, to);
-}
-
-// The writes of the preferences' report type (its index) the engine was
-// asked for.
-std::vector<std::string> Writes() {
-  std::vector<std::string> writes;
-  const std::string kind = "EcritureListeElementsPropriete ";
-  for (const std::string& event : vrdengine::Events())
-    if (event.compare(0, kind.size(), kind) == 0) writes.push_back("write " + event.substr(kind.size()));
-  return writes;
-}
-
-class PreferencesDialog : public ::testing::Test {
- protected:
-  PreferencesDialog() {
-    client.SetRoot(report.root.get());
-    wyq::misc::ClearStatements();
-    vrdengine::Events().clear();
-  }
-  ~PreferencesDialog() override { vrdscreens::dialogs::ResetScripts(); }
-  void Launch(std::function<void(TParamEditionDlg&)> script) {
-    ScriptPreferences(std::move(script));
-    LanceParamEditionDlg(&client);
-  }
-  OWL::TWindow parent{nullptr};
-  Report report{"Rapport"};
-  TClientPrint client{&parent, nullptr};
-};
 
 TEST_F(PreferencesDialog, TicksAndTitlesAreEditedAndOkWritesTheList) {
   Launch([&](TParamEditionDlg& d) {
@@ -133,7 +73,9 @@ TEST_F(PreferencesDialog, TicksAndTitlesAreEditedAndOkWritesTheList) {
     d.EvCommand(OWL::IDOK);
   });
   EXPECT_EQ(report.b->SupprCaracEchappement(), "Bilan  compte");
-  EXPECT_EQ(Writes(), std::vector<std::string>{"write 0"});
+  // OK wrote the report type edited, and it alone, into the registry.
+  EXPECT_EQ(Lire(1), (std::vector<std::string>{"D1", "D2", "Ch1", "  A", "  Bilan & compte", "Ch2", "  C", "X"}));
+  EXPECT_TRUE(Lire(2).empty());
   EXPECT_TRUE(client.bSauverEdition);
 }
 
@@ -186,11 +128,11 @@ TEST_F(PreferencesDialog, ButtonsShowTheirGlyphsAndTheTitleEditorKeepsItsLimit) 
 TEST_F(PreferencesDialog, CancelWarnsOnlyAfterATickChangeAndKeepsEditionUnsaved) {
   Launch([](TParamEditionDlg& d) { d.EvCommand(TParamEditionDlg::IDC_UNCHECK_ALL); d.EvCommand(OWL::IDCANCEL); });
   ASSERT_EQ(wyq::misc::Statements().size(), 1u);
-  EXPECT_EQ(wyq::misc::Statements()[0].text, "Seules les modifications liées au rapport  sont annulées");
   EXPECT_EQ(wyq::misc::Statements()[0].title, "Attention");
   EXPECT_EQ(wyq::misc::Statements()[0].kind, 1);
   EXPECT_FALSE(client.bSauverEdition);
   EXPECT_TRUE(Writes().empty());
+  EXPECT_TRUE(Lire(1).empty());
 
   wyq::misc::ClearStatements();
   Launch([](TParamEditionDlg& d) {
@@ -285,8 +227,9 @@ TEST_F(PreferencesDialog, TheMovedElementStaysSelectedOnItsNewLine) {
 
 // The dialog is made from template 2050 of the library: its caption, font,
 // size, the captions of its buttons and combo, the edit control of the
-// titles; the combo starts hidden.
+// titles; the combo starts hidden (it stays so without report types).
 TEST_F(PreferencesDialog, IsMadeFromTheLibrarysTemplate) {
+  client.ListEdition->ListeTypes = nullptr;
   Launch([&](TParamEditionDlg& d) {
     const OWL::TDialogTemplate* made = d.GetModule()->LoadDialog(2050);
     ASSERT_NE(made, nullptr);
@@ -307,15 +250,6 @@ TEST_F(PreferencesDialog, IsMadeFromTheLibrarysTemplate) {
   });
 }
 
-// The rows of the tree as the list shows it with every chapter open.
-void TreeRows(const TElementPrn* parent, std::vector<std::string>& rows) {
-  for (const TElementPrn* e = parent->GetFirstChild(); e; e = e->GetNextSibling()) {
-    if (e->IsExcluPreferences()) continue;
-    rows.push_back(e->GetName());
-    if (e->GetType() == TElementPrn::CHAPITRE) TreeRows(e, rows);
-  }
-}
-
 TEST_F(PreferencesDialog, UserPagesAreAddedUnderTheirModelAndDeleted) {
   Launch([&](TParamEditionDlg& d) {
     TListBoxParam& list = d.Liste();
@@ -326,9 +260,7 @@ TEST_F(PreferencesDialog, UserPagesAreAddedUnderTheirModelAndDeleted) {
     ASSERT_EQ(list.GetCount(), 8);
     // The list shows the page where the tree holds it, the order the
     // positions are numbered in.
-    std::vector<std::string> tree;
-    TreeRows(report.root.get(), tree);
-    EXPECT_EQ(Rows(list), tree);
+    EXPECT_EQ(Shown(list), TreeLines(report.racine));
     EXPECT_EQ(Rows(list), (std::vector<std::string>{"D1", "D2", "Ch1", "Page utilisateur", "A", "B", "Ch2", "C"}));
     TElementPrn* page = list.ElementAt(3);
     EXPECT_TRUE(page->IsPageUtilisateur());
@@ -340,9 +272,7 @@ TEST_F(PreferencesDialog, UserPagesAreAddedUnderTheirModelAndDeleted) {
     list.SetSelIndex(7);  // C
     d.EvCommand(TParamEditionDlg::IDC_NOUVELLE_PAGE);
     ASSERT_EQ(list.GetCount(), 9);
-    tree.clear();
-    TreeRows(report.root.get(), tree);
-    EXPECT_EQ(Rows(list), tree);
+    EXPECT_EQ(Shown(list), TreeLines(report.racine));
     EXPECT_EQ(list.ElementAt(8), report.c);
     EXPECT_FALSE(d.IsCommandEnabled(TParamEditionDlg::IDC_SUPPRIMER_PAGE));
     list.SetSelIndex(7);
@@ -358,17 +288,13 @@ TEST_F(PreferencesDialog, UserPagesAreAddedUnderTheirModelAndDeleted) {
 }
 
 TEST_F(PreferencesDialog, AReportTypeChangeWritesThePreviousListFirst) {
-  Report other("Autre");
-  TElementPrn types(TElementPrn::CHAPITRE, "Types");
-  TElementPrn* first = types.Add(std::move(report.root));
-  types.Add(std::move(other.root));
-  client.ListEdition->ListeTypes = &types;
-  client.SetRoot(first);
+  std::vector<std::string> written;
   Launch([&](TParamEditionDlg& d) {
     EXPECT_TRUE(d.IsControlVisible(TParamEditionDlg::IDC_TYPE_RAPPORT));
     d.EvCommand(TParamEditionDlg::IDC_UNCHECK_ALL);
     EXPECT_FALSE(d.IsCommandEnabled(TParamEditionDlg::IDC_PAR_DEFAUT));
     EXPECT_EQ(d.WindowProc(WM_TYPE_RAPPORT_COMBO, 1, 0), 0);
+    written = Lire(1);
     EXPECT_EQ(client.ListEdition->IndexTypeRapport, 1);
     EXPECT_EQ(d.Liste().ElementAt(0), other.d1);
     EXPECT_EQ(d.Liste().GetSelIndex(), 0);
@@ -379,30 +305,32 @@ TEST_F(PreferencesDialog, AReportTypeChangeWritesThePreviousListFirst) {
     d.EvCommand(TParamEditionDlg::IDC_CHECK_ALL);
     EXPECT_EQ(other.c->GetEtatSelectionEx(true), 1);
     EXPECT_EQ(report.c->GetEtatSelectionEx(true), 0);
+    d.Liste().SetSelIndex(0);
+    d.Liste().EvKeyDown(VK_SPACE, 1, 0);  // the second type's D1 unticked
     d.EvCommand(OWL::IDOK);
   });
   // The list of the first type is written as the second is chosen, the
   // second's on OK.
-  EXPECT_EQ(Writes(), (std::vector<std::string>{"write 0", "write 1"}));
-  client.ListEdition->ListeTypes = nullptr;  // the types go with the test
-  client.SetRoot(nullptr);
+  const std::vector<std::string> unticked{"D1 (non coché)", "D2 (non coché)", "Ch1 (non coché)",
+                                          "  A (non coché)", "  B (non coché)", "Ch2 (non coché)",
+                                          "  C (non coché)", "X (non coché)"};
+  EXPECT_EQ(written, unticked);
+  EXPECT_EQ(Lire(1), unticked);
+  EXPECT_EQ(Lire(2), (std::vector<std::string>{"D1 (non coché)", "D2", "Ch1", "  A", "  B", "Ch2", "  C", "X"}));
 }
 
 // Cancel after a tick change names the report type edited, as the combo
 // gives it.
 TEST_F(PreferencesDialog, CancelNamesTheReportTypeEdited) {
-  TElementPrn types(TElementPrn::CHAPITRE, "Types");
-  TElementPrn* first = types.Add(std::move(report.root));
-  client.ListEdition->ListeTypes = &types;
-  client.SetRoot(first);
-  Launch([](TParamEditionDlg& d) {
-    d.EvCommand(TParamEditionDlg::IDC_UNCHECK_ALL);
-    d.EvCommand(OWL::IDCANCEL);
+  using Dlg = vrdscreens::dialogs::PreferencesDialog;
+  vrdscreens::dialogs::SetPreferencesScript([](Dlg& d) {
+    d.Choose(1);
+    d.Press(Dlg::UncheckAll);
+    d.Press(Dlg::Cancel);
   });
+  LanceParamEditionDlg(&client);
   ASSERT_EQ(wyq::misc::Statements().size(), 1u);
-  EXPECT_EQ(wyq::misc::Statements()[0].text, "Seules les modifications liées au rapport  \"Rapport\" sont annulées");
-  client.ListEdition->ListeTypes = nullptr;  // the types go with the test
-  client.SetRoot(nullptr);
+  EXPECT_EQ(wyq::misc::Statements()[0].text, "Seules les modifications liées au rapport  \"Autre\" sont annulées");
 }
 
 // A second click on the selected line of the focused list opens the title
@@ -500,19 +428,27 @@ TEST_F(PreferencesDialog, AReleaseEndsWithTheListBoxProcessing) {
   });
 }
 
-TEST(PreferencesDialogWithoutTypes, ComboStaysHiddenAndTheReportTypeUnchanged) {
+// Without report types there is no report type to edit: the combo stays
+// hidden, the client's report type is unchanged and its root goes, so the
+// list is empty.
+TEST(PreferencesDialogWithoutTypes, ComboStaysHiddenAndNoReportIsListed) {
   OWL::TWindow parent(nullptr);
   TClientPrint client(&parent, nullptr);
   Report report("Rapport");
-  client.SetRoot(report.root.get());
+  client.SetRoot(report.racine);
   client.ListEdition->IndexTypeRapport = 3;
-  ScriptPreferences([](TParamEditionDlg& d) {
+  int32_t lines = -1;
+  ScriptPreferences([&](TParamEditionDlg& d) {
     EXPECT_EQ(d.Combo(), nullptr);
     EXPECT_FALSE(d.IsControlVisible(TParamEditionDlg::IDC_TYPE_RAPPORT));
+    lines = d.Liste().GetCount();
     d.EvCommand(OWL::IDOK);
   });
   LanceParamEditionDlg(&client);
   ScriptPreferences(nullptr);
+  EXPECT_EQ(lines, 0);
+  EXPECT_EQ(client.GetRoot(), nullptr);
+  EXPECT_EQ(::GetRoot(), nullptr);
   EXPECT_EQ(client.ListEdition->IndexTypeRapport, 3);
 }
 
@@ -524,10 +460,13 @@ namespace {
 // three. The list is drawn in the dialog font, variable pitch and Swiss.
 TEST(PreferencesDialogDefault, ParDefautFillsTheListOnceInTheListFont) {
   OWL::TWindow parent{nullptr};
-  TElementPrn root(TElementPrn::CHAPITRE, "Rapport");
+  TElementPrn types(TElementPrn::RACINE, "Types");
+  TElementPrn& root = *types.Add(std::make_unique<TElementPrn>(TElementPrn::RACINE, "Rapport"));
+  root.SetRacineRapport(true);
   for (const char* title : {"Bilan", "Synthèse", "Annexe"}) root.Add(std::make_unique<TDocumentPrn>(title, 1));
   root.SetPersonalisedFactory(true);
   TClientPrint client(&parent, nullptr);
+  client.ListEdition->ListeTypes = &types;
   client.SetRoot(&root);
   int32_t before = -1, after = -1;
   int32_t pitch_and_family = -1;
@@ -542,6 +481,8 @@ TEST(PreferencesDialogDefault, ParDefautFillsTheListOnceInTheListFont) {
   });
   LanceParamEditionDlg(&client);
   vrdscreens::dialogs::ResetScripts();
+  client.ListEdition->ListeTypes = nullptr;  // the types go with the test
+  client.SetRoot(nullptr);
   EXPECT_EQ(before, 3);
   EXPECT_EQ(after, 3);
   EXPECT_EQ(pitch_and_family, 0x22);
@@ -630,11 +571,6 @@ TEST_F(PreferencesDialog, TitleEditorOpensFocusedOnItsWholeTitle) {
 // leaves the editor open): a key pressed on the list, another report type
 // chosen in the combo.
 TEST_F(PreferencesDialog, FocusLeavingTheTitleEditorStoresTheTitle) {
-  Report other("Autre");
-  TElementPrn types(TElementPrn::CHAPITRE, "Types");
-  TElementPrn* first = types.Add(std::move(report.root));
-  types.Add(std::move(other.root));
-  client.ListEdition->ListeTypes = &types;
   const struct {
     const char* name;
     const char* typed;
@@ -648,7 +584,7 @@ TEST_F(PreferencesDialog, FocusLeavingTheTitleEditorStoresTheTitle) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    client.SetRoot(first);
+    client.SetRoot(report.racine);
     bool editing = !c.editing;
     vrdscreens::dialogs::SetPreferencesScript([&](Prefs& d) {
       d.List().Select(4);  // B
@@ -664,8 +600,6 @@ TEST_F(PreferencesDialog, FocusLeavingTheTitleEditorStoresTheTitle) {
     EXPECT_EQ(editing, c.editing);
     EXPECT_EQ(report.b->SupprCaracEchappement(), c.title);
   }
-  client.ListEdition->ListeTypes = nullptr;  // the types go with the test
-  client.SetRoot(nullptr);
 }
 
 // While an element is dragged its title follows the pointer: drawn in the
@@ -747,6 +681,110 @@ TEST_F(PreferencesDialog, ATitleEditorStopsADragOnlyUnderThePointer) {
     d.EvCommand(OWL::IDCANCEL);
     d.EvCommand(OWL::IDCANCEL);
   });
+}
+
+// The title typed goes to the element the editor was opened on, whatever
+// the user did meanwhile, and that element's line is selected again: a
+// click on another line while the editor is empty (it stays open), a drop
+// that moves the lines. A report type chosen with the editor empty gives
+// the edit up with the list it was opened on: nothing typed afterwards
+// reaches the other report type.
+TEST_F(PreferencesDialog, ATitleGoesToTheElementItWasOpenedOn) {
+  const struct {
+    const char* name;
+    std::function<void(Prefs&)> meanwhile;
+    bool editing;
+    const char* a;
+  } cases[] = {
+      {"a click on B", [](Prefs& d) { d.List().Select(4); }, true, "Actif"},
+      {"C dropped on Ch1", [](Prefs& d) { d.Drag(6, 2); }, true, "Actif"},
+      {"another report type", [](Prefs& d) { d.Choose(1); }, false, "A"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    report.a->SetTitre("A");
+    client.SetRoot(report.racine);
+    bool editing = !c.editing;
+    std::string selected;
+    std::vector<std::string> shown, tree;
+    vrdscreens::dialogs::SetPreferencesScript([&](Prefs& d) {
+      d.List().Select(3);  // A
+      d.Press(Prefs::ChangeTitle);
+      d.TypeTitle("");
+      c.meanwhile(d);
+      editing = d.Editing();
+      d.TypeTitle("Actif");
+      d.Press(Prefs::Ok);
+      if (!d.IsVisible(Prefs::Ok)) return;  // OK closed the dialog: no edit was open
+      if (d.List().Selected() >= 0) selected = d.List().Lines()[static_cast<size_t>(d.List().Selected())];
+      shown = Shown(RunningWindow<TParamEditionDlg>()->Liste());
+      tree = TreeLines(client.GetRoot());
+      d.Press(Prefs::Ok);
+    });
+    LanceParamEditionDlg(&client);
+    EXPECT_EQ(editing, c.editing);
+    EXPECT_EQ(report.a->GetName(), c.a);
+    EXPECT_EQ(report.b->GetName(), "B");
+    EXPECT_EQ(other.d1->GetName(), "D1");
+    if (c.editing) {
+      EXPECT_EQ(selected, "Actif");
+    }
+    EXPECT_EQ(shown, tree);
+  }
+}
+
+// A write of the preferences that fails is told to the user and discards
+// nothing: the report type chosen is not switched to, the list keeps the
+// changes and its modified flag; OK leaves the dialog open on them; once
+// the registry can be written again, OK writes them and closes.
+TEST_F(PreferencesDialog, AFailedWriteIsToldAndDiscardsNothing) {
+  const std::string kNotSaved = "Les préférences du rapport n'ont pas pu être enregistrées.";
+  std::vector<std::string> told;
+  bool modified = false, stillOpen = false;
+  int32_t chosen = -1;
+  std::vector<std::string> lines;
+  vrdscreens::dialogs::SetPreferencesScript([&](Prefs& d) {
+    d.Press(Prefs::UncheckAll);
+    RegistryLost();
+    d.Choose(1);
+    chosen = d.Chosen();
+    lines = d.List().Lines();
+    modified = RunningWindow<TParamEditionDlg>()->Liste().Modified();
+    d.Press(Prefs::Ok);
+    stillOpen = d.IsVisible(Prefs::Ok);
+    for (const auto& statement : wyq::misc::Statements()) told.push_back(statement.text);
+    Ecrire({{"Rapport", {}}, {"Autre", {}}});
+    d.Press(Prefs::Ok);
+  });
+  LanceParamEditionDlg(&client);
+  EXPECT_EQ(told, (std::vector<std::string>{kNotSaved, kNotSaved}));
+  ASSERT_EQ(wyq::misc::Statements().size(), 2u);
+  EXPECT_EQ(wyq::misc::Statements()[0].kind, 2);
+  EXPECT_EQ(chosen, 0);
+  EXPECT_EQ(lines, (std::vector<std::string>{"D1", "D2", "Ch1", "A", "B", "Ch2", "C"}));
+  EXPECT_TRUE(modified);
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(client.GetRoot(), report.racine);
+  EXPECT_EQ(client.ListEdition->IndexTypeRapport, 0);
+  EXPECT_TRUE(client.bSauverEdition);
+  EXPECT_EQ(Lire(1), (std::vector<std::string>{"D1 (non coché)", "D2 (non coché)", "Ch1 (non coché)",
+                                               "  A (non coché)", "  B (non coché)", "Ch2 (non coché)",
+                                               "  C (non coché)", "X (non coché)"}));
+}
+
+// Cancel after a write that failed warns that the changes are dropped, as
+// after any change left unwritten.
+TEST_F(PreferencesDialog, CancelAfterAFailedWriteWarnsThatTheChangesAreDropped) {
+  vrdscreens::dialogs::SetPreferencesScript([&](Prefs& d) {
+    d.Press(Prefs::UncheckAll);
+    RegistryLost();
+    d.Press(Prefs::Ok);
+    d.Press(Prefs::Cancel);
+  });
+  LanceParamEditionDlg(&client);
+  ASSERT_EQ(wyq::misc::Statements().size(), 2u);
+  EXPECT_EQ(wyq::misc::Statements()[1].text, "Seules les modifications liées au rapport  \"Rapport\" sont annulées");
+  EXPECT_FALSE(client.bSauverEdition);
 }
 
 }  // namespace

@@ -171,13 +171,52 @@ TEST_F(PrintDialog, PdfCaptionFollowsTheLabelAndTheRunDisablesTheDialog) {
   }
 }
 
+// The dialog-confirmed flag of the client is set when the client is made,
+// cleared by Cancel, the close box and the preview button, set again by OK.
 TEST_F(PrintDialog, CancelCloseBoxAndPreviewAnswers) {
+  EXPECT_TRUE(client.bDialogueConfirme);
   EXPECT_EQ(Launch(3, [](Dlg& d) { d.Press(Dlg::Cancel); }), OWL::IDCANCEL);
   EXPECT_EQ(client.CodeRetourDialogue, 0);
+  EXPECT_FALSE(client.bDialogueConfirme);
+  EXPECT_EQ(Launch(3, [](Dlg& d) { d.Press(Dlg::Ok); }), OWL::IDOK);
+  EXPECT_TRUE(client.bDialogueConfirme);
   EXPECT_EQ(Launch(3, nullptr), OWL::IDCANCEL);  // the close box
+  EXPECT_FALSE(client.bDialogueConfirme);
   EXPECT_EQ(Launch(3, [](Dlg& d) { d.Press(Dlg::Preview); }), OWL::IDCANCEL);
   EXPECT_EQ(client.CodeRetourDialogue, 1);
-  EXPECT_TRUE(OWL::spooler::Jobs().empty());
+  EXPECT_FALSE(client.bDialogueConfirme);
+  EXPECT_EQ(OWL::spooler::Jobs().size(), 1u);  // the OK of the print mode
+}
+
+// "Mise en page" lists the tree again and selects the place that was
+// selected: the same page of the same document, also when a page before it
+// is no longer listed (only ticked pages are); the space bar then unticks
+// that page alone.
+TEST_F(PrintDialog, PageSetupSelectsTheSamePageAgain) {
+  auto* a = dynamic_cast<TDocumentPrn*>(report->GetFirstChild()->GetFirstChild());
+  ASSERT_NE(a, nullptr);
+  TPagePrn* a3 = a->AddPage("a3");
+  TElementPrn* b = a->GetNextSibling();
+  dialogs::SetPageSetupScript([](dialogs::PageSetup& setup) {
+    setup.margin_left += 100;
+    return true;
+  });
+  std::vector<std::string> lines;
+  std::string selected;
+  Launch(3, [&](Dlg& d) {
+    ASSERT_EQ(d.List().Lines(), (std::vector<std::string>{"Chapitre", "A", "a1", "a2", "a3", "B", "b1", "C", "D"}));
+    d.List().ToggleCheck(2);  // a1 unticked
+    d.List().Select(4);       // a3
+    d.Press(Dlg::PageSetup);
+    lines = d.List().Lines();
+    if (d.List().Selected() >= 0) selected = lines[static_cast<size_t>(d.List().Selected())];
+    d.List().Key(dialogs::kKeySpace);
+  });
+  EXPECT_EQ(lines, (std::vector<std::string>{"Chapitre", "A", "a2", "a3", "B", "b1", "C", "D"}));
+  EXPECT_EQ(selected, "a3");
+  EXPECT_EQ(a3->GetEtatSelectionEx(true), 0);
+  EXPECT_EQ(a->GetFirstChild()->GetNextSibling()->GetEtatSelectionEx(true), 1);  // a2
+  EXPECT_EQ(b->GetEtatSelectionEx(true), 1);
 }
 
 // Selecting the table of contents makes it again, after the client's print

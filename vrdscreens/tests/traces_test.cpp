@@ -39,6 +39,15 @@ std::string Address(const void* pointer) {
 class Traces : public PrintFixture {
  protected:
   std::unique_ptr<TElementPrn> tree = MakeTree({{"A", "a1"}, {"A", "a2"}});
+  // The tree becomes the one report type of `types`, shown by `client` (the
+  // printed-file preferences edit a report type).
+  TElementPrn* AsReportType(TClientPrint& client, TElementPrn& types) {
+    TElementPrn* report = types.Add(std::move(tree));
+    report->SetRacineRapport(true);
+    client.ListEdition->ListeTypes = &types;
+    client.SetRoot(report);
+    return report;
+  }
   ZelEditionParam session{true, true, true, false};
   OWL::TWindowEx parent{nullptr};
 };
@@ -166,11 +175,12 @@ TEST_F(Traces, TheWindowsPartsTraceTheirArgumentsWhenMade) {
 // and the walk's continue flag.
 TEST_F(Traces, FunctionObjectsTraceTheirElementAndContinueFlag) {
   TClientPrint client(&parent, nullptr);
-  client.SetRoot(tree.get());
-  TElementPrn* chapitre = tree->GetFirstChild();
+  TElementPrn types(TElementPrn::RACINE, "Types");
+  TElementPrn* report = AsReportType(client, types);
+  TElementPrn* chapitre = report->GetFirstChild();
   TElementPrn* a = chapitre->GetFirstChild();
   TListBoxPrint list(&parent, 1136, nullptr, &vrdscreens::Module());
-  TListBoxParam preferences(&parent, tree.get(), nullptr, 1136, &vrdscreens::Module(), 1);
+  TListBoxParam preferences(&parent, report, nullptr, 1136, &vrdscreens::Module(), 1);
   TComboBoxGadget1 combo(nullptr, 9000, 0, 0, 190, 120, CBS_DROPDOWNLIST, 10, &vrdscreens::Module());
   int32_t line = 0;
   const std::string onChapitre = " : element = " + Address(chapitre) + ", continuer = true";
@@ -181,7 +191,7 @@ TEST_F(Traces, FunctionObjectsTraceTheirElementAndContinueFlag) {
     std::string line;
   };
   const std::vector<Case> cases = {
-      {"the dialog's tree listed", [&] { PourChaqueEnfant(tree.get(), AjouteElement{&list, true}, true); },
+      {"the dialog's tree listed", [&] { PourChaqueEnfant(report, AjouteElement{&list, true}, true); },
        "Enter AjouteElement::operator()" + onChapitre},
       {"a chapter of the dialog's tree collapsed",
        [&] {
@@ -211,7 +221,7 @@ TEST_F(Traces, FunctionObjectsTraceTheirElementAndContinueFlag) {
        "Enter DeveloppeElementParam::operator()" + onA},
       {"the positions numbered", [&] { preferences.NumerotePositions(); },
        "Enter NumerotePosition::operator()" + onChapitre},
-      {"the report types listed in a combo", [&] { combo.SetElements(nullptr, tree.get()); },
+      {"the report types listed in a combo", [&] { combo.SetElements(nullptr, report); },
        "Enter AjouteElementProprietes::operator()" + onChapitre},
       {"the preferences listed", [&] { LanceParamEditionDlg(&client); },
        "Enter AjouteElementProprietes::operator()" + onChapitre},
@@ -222,6 +232,7 @@ TEST_F(Traces, FunctionObjectsTraceTheirElementAndContinueFlag) {
     c.run();
     EXPECT_TRUE(log.Contains("tessaly.vrd", "DEBUG", c.line)) << c.line;
   }
+  client.ListEdition->ListeTypes = nullptr;  // the types go with the test
   client.SetRoot(nullptr);
 }
 
@@ -231,7 +242,8 @@ TEST_F(Traces, FunctionObjectsTraceTheirElementAndContinueFlag) {
 // report is no personalised factory tree.
 TEST_F(Traces, PreferencesEnablersTraceTheirAnswers) {
   TClientPrint client(&parent, nullptr);
-  client.SetRoot(tree.get());
+  TElementPrn types(TElementPrn::RACINE, "Types");
+  AsReportType(client, types);
   suite::test::LogCapture log;
   LanceParamEditionDlg(&client);  // no script: the user closes it at once
   for (const char* line : {"Enter TParamEditionDlg::CmOkEnable", "Leave TParamEditionDlg::CmOkEnable : return true",
@@ -241,6 +253,7 @@ TEST_F(Traces, PreferencesEnablersTraceTheirAnswers) {
                            "Leave TParamEditionDlg::CmSupprimerPageEnable : return false",
                            "Leave TParamEditionDlg::CmParDefautEnable : return false"})
     EXPECT_TRUE(log.Contains("tessaly.vrd", "DEBUG", line)) << line;
+  client.ListEdition->ListeTypes = nullptr;  // the types go with the test
   client.SetRoot(nullptr);
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -51,29 +52,42 @@ std::string Output(std::vector<std::string> args, const std::string& scratch) {
   return out;
 }
 
-TEST(ZipCommandBlock, EveryFieldIsWrittenOverAnOlderBlock) {
+// The block read as the zip library gets it, byte by byte: its size field
+// is its real size, and every byte that no field sets (the option words of
+// value 0, the padding beside the pointers) is zero after a fill over a
+// block that held something else.
+TEST(ZipCommandBlock, EveryByteIsWrittenOverAnOlderBlock) {
   DZipCommandBlock block;
   std::memset(&block, 0xAB, sizeof block);
   const char* archive = "/tmp/x.zip";
   const char* items = "/tmp/x/*.*";
   vrd::zip::FillCommandBlock(block, archive, items);
-  EXPECT_EQ(block.zipFileName, archive);
-  EXPECT_EQ(block.itemSpec, items);
-  EXPECT_EQ(block.messageCallback, &MessageDisplayZip);
+  unsigned char bytes[sizeof block];
+  std::memcpy(bytes, &block, sizeof block);
 
-  EXPECT_EQ(block.structSize, 188u);
-  EXPECT_EQ(block.command, 4u);
-  // The option words by their offset in the 188-byte block (16 + 4 per word);
-  // every other word and the two 16-bit values are zero.
-  const std::map<int, uint32_t> words = {{36, 1}, {40, 5}, {44, 1}, {68, 1}, {76, 1}, {120, 1}};
-  for (int offset = 16; offset < 148; offset += 4) {
-    const auto it = words.find(offset);
-    EXPECT_EQ(block.optionWords[(offset - 16) / 4], it == words.end() ? 0u : it->second) << offset;
-  }
-  EXPECT_EQ(block.option152, 0u);
-  EXPECT_EQ(block.option156, 0u);
-  EXPECT_EQ(block.option158, 0u);
-  for (uint32_t word : block.trailingWords) EXPECT_EQ(word, 0u);
+  // What each set byte range must hold: the size and command words, the
+  // three pointers, and the option words of value 1 and 5 (their slots at
+  // offsets 36, 40, 44, 68, 76 and 120 of the 32-bit layout, 16 + 4 per
+  // word); every other byte is zero.
+  std::vector<unsigned char> expected(sizeof block, 0);
+  const auto put = [&](size_t offset, const void* value, size_t size) {
+    std::memcpy(expected.data() + offset, value, size);
+  };
+  const uint32_t size = sizeof block, command = 4;
+  put(offsetof(DZipCommandBlock, structSize), &size, 4);
+  put(offsetof(DZipCommandBlock, command), &command, 4);
+  put(offsetof(DZipCommandBlock, zipFileName), &archive, sizeof archive);
+  put(offsetof(DZipCommandBlock, itemSpec), &items, sizeof items);
+  const DZipMessageCallback callback = &MessageDisplayZip;
+  put(offsetof(DZipCommandBlock, messageCallback), &callback, sizeof callback);
+  for (const auto& [slot, value] : std::map<int, uint32_t>{{36, 1}, {40, 5}, {44, 1}, {68, 1}, {76, 1}, {120, 1}})
+    put(offsetof(DZipCommandBlock, optionWords) + static_cast<size_t>(slot - 16), &value, 4);
+
+  EXPECT_EQ(sizeof block, 208u);
+  uint32_t sizeField = 0;
+  std::memcpy(&sizeField, bytes, 4);
+  EXPECT_EQ(sizeField, 208u);
+  for (size_t i = 0; i < sizeof block; ++i) EXPECT_EQ(bytes[i], expected[i]) << "byte " << i;
 }
 
 TEST(ZipCommandBlock, FolderItemSpecification) {

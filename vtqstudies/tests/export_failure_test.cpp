@@ -1,8 +1,6 @@
 // An export the system cannot write is told to the user and logged, naming
 // the file and the system's reason, and answered as not written.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -31,11 +29,8 @@ TEST(SuiviExportTest, ATargetThatCannotBeWrittenIsReportedAndNotWritten) {
   TWyqCxVclConfig::setApplicationName("Vestra Patrimoine");
   EffaceChainesVestraREF();
   TempFolder folder;
-  const std::string readOnly = folder.path() + "/lecture_seule";
-  fs::create_directories(readOnly);
-  ASSERT_EQ(::chmod(readOnly.c_str(), 0555), 0);
-  // Permissions do not bind a process that may write anywhere (root).
-  const bool readOnlyHolds = ::access(readOnly.c_str(), W_OK) != 0;
+  // A folder that is a file: no one may write in it, whatever their rights.
+  const std::string notAFolder = folder.Write("lecture_seule", "un fichier");
   fs::create_directories(folder.path() + "/dossier.xml");
   const struct {
     const char* what;
@@ -44,12 +39,11 @@ TEST(SuiviExportTest, ATargetThatCannotBeWrittenIsReportedAndNotWritten) {
   } cases[] = {
       {"writable folder", folder.path() + "/Dossiers.xml", 0},
       {"missing folder", folder.path() + "/absent/Dossiers.xml", ENOENT},
-      {"read-only folder", readOnly + "/Dossiers.xml", EACCES},
+      {"folder that is a file", notAFolder + "/Dossiers.xml", ENOTDIR},
       {"target is a folder", folder.path() + "/dossier.xml", EISDIR},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.error == EACCES && !readOnlyHolds) continue;
     TSaveDialog::SetExecuteScript([&](TSaveDialog& d) {
       d.TypeFileName(c.target);
       d.ClickSave();
@@ -85,9 +79,8 @@ TEST(SuiviExportTest, ATargetThatCannotBeWrittenIsReportedAndNotWritten) {
   TSaveDialog::SetExecuteScript(nullptr);
   // Nothing left behind: no temporary file beside a target.
   EXPECT_EQ(AllFolderEntries(folder.path()), (std::vector<std::string>{"Dossiers.xml", "dossier.xml", "lecture_seule"}));
-  EXPECT_TRUE(AllFolderEntries(readOnly).empty());
+  EXPECT_EQ(ReadFile(notAFolder), "un fichier");
   EXPECT_TRUE(AllFolderEntries(folder.path() + "/dossier.xml").empty());
-  ::chmod(readOnly.c_str(), 0755);
 }
 
 }  // namespace

@@ -147,9 +147,6 @@ extern "C" void CreeIHMBaremeIR(TComponent* owner, TModelAbstract* model, TMgtMo
 }
 
 namespace Cd42_bareme_ir {
-namespace {
-int g_uses = 0;
-}
-void Initialize() { ++g_uses; }
-void Finalize() { --g_uses; }
+void Initialize() {}
+void Finalize() {}
 }  // namespace Cd42_bareme_ir

@@ -109,6 +109,50 @@ TEST_F(AtomicFileTest, FailureRaisesANamedErrorAndLeavesNothing) {
   EXPECT_EQ(std::vector<std::string>{"report.pdf"}, FolderEntries(folder_));
 }
 
+// A target kept when read-only is refused by its mode, whoever runs the
+// write (the tests may run as root, whom the kernel lets write anything):
+// refused when opening, or before the rename when it became read-only
+// meanwhile; the target keeps its content and mode, no temporary file is
+// left. Without the option, or with a mode that lets someone write, it is
+// replaced.
+TEST_F(AtomicFileTest, ReadOnlyTargetIsKeptWhenAsked) {
+  struct Case {
+    mode_t mode;
+    bool keep;
+    bool at_commit;  // made read-only between opening and the rename
+    bool replaced;
+  };
+  for (const Case& c : {Case{0444, true, false, false}, Case{0400, true, false, false},
+                        Case{0644, true, true, false}, Case{0200, true, false, true},
+                        Case{0644, true, false, true}, Case{0444, false, false, true}}) {
+    SCOPED_TRACE(std::to_string(c.mode) + (c.keep ? " kept" : "") + (c.at_commit ? " at commit" : ""));
+    ASSERT_EQ(0, ::chmod(target_.c_str(), 0644));
+    WriteWholeFile(target_, "old");
+    ASSERT_EQ(0, ::chmod(target_.c_str(), c.at_commit ? 0644 : c.mode));
+    wf::Options options;
+    options.keep_read_only = c.keep;
+    bool written = false;
+    try {
+      wf::AtomicFile file(target_, options);
+      file.Write("new");
+      if (c.at_commit) {
+        ASSERT_EQ(0, ::chmod(target_.c_str(), 0444));
+      }
+      file.Commit();
+      written = true;
+    } catch (const wf::Error& e) {
+      EXPECT_EQ(EACCES, e.code());
+      EXPECT_EQ(target_, e.path());
+    }
+    EXPECT_EQ(c.replaced, written);
+    EXPECT_EQ(c.replaced ? "new" : "old", ReadWholeFile(target_));
+    if (!c.replaced) {
+      EXPECT_EQ(c.at_commit ? 0444u : c.mode, modeOf(target_));
+    }
+    EXPECT_EQ(std::vector<std::string>{"report.pdf"}, FolderEntries(folder_));
+  }
+}
+
 TEST_F(AtomicFileTest, StreamedFileAppearsOnlyOnCommit) {
   {
     wf::AtomicFile file(target_, {wf::Access::Private, false});

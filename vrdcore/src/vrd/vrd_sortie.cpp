@@ -54,6 +54,15 @@ void prepare_rapport(VrdImpl* impl, ElementEdition& edition, const std::string& 
 // produced (a cancelled output was started all the same).
 bool sortie_aboutie() { return vrdengine::DerniereIssueSortie() != vrdengine::IssueSortie::echec; }
 
+// Runs the preview of the session; true when its window opened (not without
+// a printer).
+bool apercu(HWND parent, void* session, const std::string& titre, const std::string& nom_client, bool temporaire,
+            bool zoom) {
+  const int32_t ouverts = vrdengine::ApercusOuverts();
+  EditionLancerApercuAutonomeZoome(parent, session, titre, nom_client, true, temporaire, zoom);
+  return vrdengine::ApercusOuverts() > ouverts;
+}
+
 }  // namespace
 
 bool Vrd::lance_traitement(HWND parent, ElementEdition& edition, type_sortie sortie, const std::string& titre,
@@ -75,8 +84,7 @@ bool Vrd::lance_traitement(HWND parent, ElementEdition& edition, type_sortie sor
         if (silent)
           wyq::log::Write(logger(), log4cxx::Level::getWarn(),
                           "Vrd::export_rapport : Le mode silent n'est pas compatible avec l'aperçu.", VRD_WHERE(kUnit));
-        EditionLancerApercuAutonomeZoome(parent, _impl->open_session(parent), titre, nom_client, true, manuel, zoom);
-        result = true;
+        result = apercu(parent, _impl->open_session(parent), titre, nom_client, manuel, zoom);
         break;
       case sortie_impression:
         if (silent)
@@ -127,11 +135,13 @@ bool Vrd::export_rtf(HWND parent, ElementEdition& edition, type_sortie, const st
 }
 
 bool Vrd::lancer_apercu_graphique_autonome(HWND parent, ElementEdition& edition, const std::string& titre) {
-  return detail::guarded_call(VRD_WHERE(kUnit), "Vrd::lancer_apercu_graphique_autonome", [&] {
+  bool ouvert = false;
+  const bool ok = detail::guarded_call(VRD_WHERE(kUnit), "Vrd::lancer_apercu_graphique_autonome", [&] {
     prepare_rapport(_impl.get(), edition, std::string());
-    EditionLancerApercuAutonomeZoome(parent, _impl->open_session(parent), titre, std::string(), true, true, false);
+    ouvert = apercu(parent, _impl->open_session(parent), titre, std::string(), true, false);
     _impl->close_session();
   });
+  return ok && ouvert;
 }
 
 }  // namespace vrd

@@ -8,9 +8,11 @@
 
 namespace vrd::detail {
 
-// Loads "ywnkeeper" (never unloaded) and asks it for the registry. The
-// pointer is null when the library, its entry point or the host's registry
-// is missing. The registry is borrowed: its owner is ywnkeeper.
+// Loads the registry library "ywnkeeper.dll" by name (found beside this
+// library first; loaded again at each call, never unloaded) and asks its
+// GetYwnstore for the registry. The pointer is null when the library, its
+// entry point or the host's registry is missing. The registry is borrowed:
+// its owner is ywnkeeper.
 void LoadYwnstore(IDataRegistry** registry);
 
 // An open key of the registry, closed when the object goes out of scope.

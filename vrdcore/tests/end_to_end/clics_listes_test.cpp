@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A click on a check mark.
 struct CocheCas {
   const char* fenetre;   // "apercu" or "impression"
-  bool sans_selection;   // no line selected when the mark is clicked
+  bool page_cachee;      // a page before the one selected is no longer listed
   int32_t selection;     // the line selected afterwards
   int32_t etat;          // the check state of "Actif immobilier" afterwards
   const char* document;  // the document and page the preview shows afterwards
@@ -144,8 +144,9 @@ std::string DocumentMontre(dialogs::Preview& preview) {
 
 // A click on the check mark of "Actif immobilier", the second page of
 // "Projection" being selected: the preview's list ticks or unticks it and
-// keeps its selection and the page shown, and does nothing while no line is
-// selected; the print dialog's list selects the line too.
+// keeps its selection and the page shown, also once the list was opened
+// again around that page with the page before it no longer listed; the
+// print dialog's list selects the line too.
 TEST_P(Coche, TicksKeepingOrMovingTheSelection) {
   const CocheCas& c = GetParam();
   const int32_t page2 = 5, actif = 1;
@@ -157,17 +158,17 @@ TEST_P(Coche, TicksKeepingOrMovingTheSelection) {
     dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
       dialogs::DocumentList& list = preview.List();
       ASSERT_EQ(list.Lines(), kArbre);
-      if (c.sans_selection) {
+      if (c.page_cachee) {
         // Only the selection shown, without "Synthèse" and the first page of
-        // "Projection": expanding everything looks for the second page two
-        // lines below "Projection", past the last line, and leaves no line
-        // selected.
+        // "Projection": expanding everything keeps the second page of
+        // "Projection", the last line, selected.
         list.ToggleCheck(Ligne(list, "Synthèse"));
         list.ToggleCheck(page2 - 1);
         preview.Command(dialogs::Preview::ShowSelection);
         list.Select(list.Count() - 1);
         preview.Command(dialogs::Preview::ExpandAll);
-        ASSERT_EQ(list.Selected(), -1);
+        ASSERT_EQ(list.Lines(), (Lignes{"Patrimoine", "Actif immobilier", "Page 1", "Projection", "Page 2"}));
+        ASSERT_EQ(list.Selected(), 4);
       } else {
         list.Select(page2);
       }
@@ -202,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
     Listes, Coche,
     ::testing::Values(
         CocheCas{"apercu", false, 5, 0, "Document 2", "Page 2", kSansActif, "selection_gardee"},
-        CocheCas{"apercu", true, -1, 1, "Document 2", "Page 2", {"Document 1", "Document 2"}, "sans_selection"},
+        CocheCas{"apercu", true, 4, 0, "Document 2", "Page 2", {"Document 2"}, "page_cachee_avant"},
         CocheCas{"impression", false, 1, 0, "", "", kSansActif, "ligne_choisie"}));
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include "vrd/IInterfaceVrd.h"  // this library keeps its default chart interface while loaded
 #include "wyq/assert.h"
+#include "wyq/loader.h"
 #include "wyqchart/figure.h"
-#include "wyqmisc/profile_reg.h"
 #include "ywnkeeper/data_registry.h"
 
 namespace {
@@ -21,9 +21,22 @@ constexpr int32_t kPlacementGraphique = 3;
   throw std::runtime_error(message);
 }
 
+// The registry of ywnkeeper, loaded by name (beside this library first;
+// loaded again at each call, never unloaded): null when the library, its
+// GetYwnstore or the host's registry is missing.
+void LoadYwnstore(IDataRegistry** registry) {
+  *registry = nullptr;
+  wyq::loader::Handle library = wyq::loader::Load("ywnkeeper.dll");
+  if (library == nullptr) return;
+  auto get = reinterpret_cast<GetYwnstoreFunction>(wyq::loader::Symbol(library, "GetYwnstore"));
+  if (get == nullptr) return;
+  get(registry);
+}
+
 // The figure whose address the report component stored under "Edition".
 const WYQCHART::TFigure* FigureEnregistree() {
-  IDataRegistry* ywnstore = TWqrProfileReg::Registry();
+  IDataRegistry* ywnstore = nullptr;
+  LoadYwnstore(&ywnstore);
   if (ywnstore == nullptr) echec("ywnstore", __LINE__, {"ywnstore", ywnstore}, "DataRegistry is untraceable");
   int32_t edition = -1;
   int32_t result = ywnstore->OpenDomain(DN_SETUP_HANDLE, "Edition", &edition);

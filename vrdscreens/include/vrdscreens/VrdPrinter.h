@@ -20,7 +20,8 @@ class VrdPrinter {
   VrdPrinter(const VrdPrinter&) = delete;
   VrdPrinter& operator=(const VrdPrinter&) = delete;
 
-  // Deletes the printer; the instance stays.
+  // Lets the printer go (deleted unless a preview page still paints with
+  // it); the instance stays.
   void destroy();
   // A printer is installed: the session's printer has a device context.
   bool ready() const;
@@ -32,6 +33,9 @@ class VrdPrinter {
   std::string get_output_name() const;
   bool SetupAndReturnMakeChange(OWL::TWindow* parent);
   OWL::TPrintDC& print_dc();
+  // The printer itself, shared: what paints with it (a preview page) keeps
+  // it when the session that made it closes.
+  std::shared_ptr<TPrinterWqr> shared_printer() const;
   OWL::TSize& get_extent();
   void save_printer() const;
   void set_orientation(const orientation_page& o);
@@ -39,5 +43,6 @@ class VrdPrinter {
 
  private:
   TPrinterWqr& printer() const;
-  std::unique_ptr<TPrinterWqr> _printer;
+  // Deleted once the holder and whatever paints with it let it go.
+  std::shared_ptr<TPrinterWqr> _printer;
 };

@@ -9,9 +9,9 @@
 
 namespace vrd::zip {
 
-// Writes every field of the block: the archive name, the item pattern,
-// the message callback MessageDisplayZip and the fixed option words, so that
-// nothing of an earlier use is left.
+// Clears the whole block, then writes its size, the archive name, the item
+// pattern, the message callback MessageDisplayZip and the fixed option
+// words: no byte of an earlier use is left.
 void FillCommandBlock(DZipCommandBlock& block, const char* zipFileName, const char* itemSpec);
 
 // The item pattern that packs every file of a folder: the folder

@@ -191,6 +191,21 @@ class TClientPrint : public OWL::TWindowEx {
   void RecreeElement(TElementPrn* element);
   void ReinitialiseDonneesApercu();
   void RecreeListeElement(TElementPrn* element, int32_t numPage);
+  // An output makes pages of its own for the documents printed under a
+  // condition, and destroys them after it: pages those documents had, which
+  // the preview and the lists may show, go (the table of contents keeps its
+  // page, made again after the output by _recree_sommaire). When the tree holds such documents with
+  // pages, the preview and the lists let go of their pages before the
+  // output (LachePagesRecreees, keeping the place selected); after it the
+  // documents get their pages again and the preview and the lists show
+  // them, at that place (ReprendPagesRecreees).
+  struct PagesLachees {
+    std::vector<TDocumentPrn*> documents;
+    TElementPrn* element = nullptr;
+    int32_t numPage = 0;
+  };
+  PagesLachees LachePagesRecreees();
+  void ReprendPagesRecreees(const PagesLachees& lachees);
 
   // Print and PDF runs (Clntprt_runs.cpp): kind 1 writes a PDF, any other
   // prints; the result is "print", the PDF's path, or empty when nothing
@@ -299,6 +314,9 @@ class TClientPrint : public OWL::TWindowEx {
   OWL::TWindow* FenetrePrincipale = nullptr;
   // The print and export dialog while it runs.
   TApercuVRDForm* Dialogue = nullptr;
+  // Whether the print and export dialog was last left by OK (false after
+  // Cancel, the preview button or the close box).
+  bool bDialogueConfirme = true;
   // Whether the destructor saves the element edition (cleared when the
   // preferences dialog is cancelled).
   bool bSauverEdition = true;
@@ -339,9 +357,5 @@ class TClientPrint : public OWL::TWindowEx {
 // null when the subtree has none.
 class FirstDocValideSansSelection {
  public:
-  explicit FirstDocValideSansSelection(TClientPrint* client) : _client(client) {}
   TElementPrn* operator()(TElementPrn* element) const;
-
- private:
-  [[maybe_unused]] TClientPrint* _client;
 };

@@ -20,6 +20,7 @@ int32_t TClientPrint::ExecuteTImpAperExpDocumentDlg() {
   bEcritureEtatBtPerso = false;
   answer = dialog->Execute();
   bEcritureEtatBtPerso = true;
+  bDialogueConfirme = answer != OWL::IDCANCEL;
   dialog.reset();
   Dialogue = nullptr;
   trace.result(answer);

@@ -3,6 +3,7 @@
 // configuration.
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/ComboGadget.h"
+#include "dialogs_OWL/Lboxprn.h"
 #include "vrdengine/dim_page_edition.h"
 #include "vrdengine/lecture_ywnstore.h"
 #include "vrdscreens/edition_autonome.h"
@@ -24,7 +25,9 @@ void TClientPrint::TraitementTypeDeRapport(bool bApercu) {
       }
       // The report type the caller asked for wins over the one selected last.
       if (_index_demande != -1) liste.IndexTypeRapport = _index_demande;
-      TElementPrn* racine = liste.IndexTypeRapport == 0 ? nullptr : liste.TypeRapport(liste.IndexTypeRapport);
+      // The report type at the index, counted from 0: the child after the
+      // index-th one; the first child for the index 0 or past the last type.
+      TElementPrn* racine = EnfantApres(liste.ListeTypes, liste.IndexTypeRapport);
       liste.Racine = racine ? racine : liste.ListeTypes->GetFirstChild();
       if (TComboBoxGadget1* combo = ComboTypeRapport()) combo->SetElements(liste.Racine, liste.ListeTypes);
       ModeBtSelectionPerso = Lecteur->LectureMODEBTSELECTIONPERSO(&EtatBtSelectionPerso);

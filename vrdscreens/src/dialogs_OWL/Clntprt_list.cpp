@@ -98,7 +98,7 @@ void TClientPrint::HandleSelChngFromListBox() {
   TElementPrn* document = element;
   if (element && element->GetType() == TElementPrn::CHAPITRE) {
     document = nullptr;
-    const FirstDocValideSansSelection premierDocument(this);
+    const FirstDocValideSansSelection premierDocument;
     for (TElementPrn* c = element->GetFirstChild(); c && !document; c = c->GetNextSibling())
       document = premierDocument(c);
   }

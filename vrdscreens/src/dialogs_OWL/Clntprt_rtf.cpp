@@ -157,6 +157,9 @@ bool TClientPrint::_exporter(const std::string& fileWithExt, bool bSilent) {
   std::optional<CWyqErrorMode> errorMode;
   errorMode.emplace(wyq::SEM_FAILCRITICALERRORS);
 
+  // The pages the export makes and destroys for its documents to be made
+  // again are not shown meanwhile.
+  const PagesLachees lachees = LachePagesRecreees();
   TElementPrn* root = GetRoot();
   int32_t documents = 0;
   PourChaqueEnfant(root, CalculNbDocExport(&documents), true);
@@ -181,7 +184,10 @@ bool TClientPrint::_exporter(const std::string& fileWithExt, bool bSilent) {
     WYQ_STATEMENT("Génération du document annulé.", 0, "");
   } else {
     jauge->disable_cancel();
-    if (exporter->Save(fileWithExt)) {
+    // A document made only to be mailed is readable by its owner alone; one
+    // in the user's folder follows the umask.
+    const auto access = vrd::mail::InMailFolder(fileWithExt) ? wyq::file::Access::Private : wyq::file::Access::Shared;
+    if (exporter->Save(fileWithExt, access)) {
       jauge->set_document_position(100);
       jauge->close();
       if (!GetHandle()) SaveCompleteElementEdition();
@@ -198,6 +204,7 @@ bool TClientPrint::_exporter(const std::string& fileWithExt, bool bSilent) {
   // for the pages the window shows, then the exporter, the parameter block
   // and the progress wrapper released; the cursor comes back last.
   errorMode.reset();
+  ReprendPagesRecreees(lachees);
   _recree_sommaire();
   exporter.reset();
   params.reset();

@@ -104,6 +104,51 @@ void TClientPrint::ReinitialiseDonneesApercu() {
   CmPrintPreview();
 }
 
+namespace {
+
+// The documents under `element` whose pages an output makes and destroys,
+// and that have pages now. The table of contents keeps its page, made again
+// after every output (_recree_sommaire).
+void DocumentsRecreesAvecPages(TElementPrn* element, std::vector<TDocumentPrn*>& documents) {
+  for (TElementPrn* child = element ? element->GetFirstChild() : nullptr; child; child = child->GetNextSibling()) {
+    auto* document = dynamic_cast<TDocumentPrn*>(child);
+    if (!document) {
+      DocumentsRecreesAvecPages(child, documents);
+    } else if (document->DoitEtreRecree() && !document->IsSommaire() && document->PagesCreees()) {
+      documents.push_back(document);
+    }
+  }
+}
+
+}  // namespace
+
+TClientPrint::PagesLachees TClientPrint::LachePagesRecreees() {
+  wyq::Trace trace("TClientPrint::LachePagesRecreees");
+  PagesLachees lachees;
+  DocumentsRecreesAvecPages(GetRoot(), lachees.documents);
+  if (lachees.documents.empty()) return lachees;
+  if (GetHandle() && ListBox && ListBox->GetHandle()) {
+    ListBox->LocaliseSelection(lachees.element, lachees.numPage);
+    ListBox->ClearList();
+  }
+  if (Dialogue && Dialogue->Liste()) Dialogue->Liste()->ClearList();
+  if (PreviewPage) ReinitialiseDonneesApercu();
+  return lachees;
+}
+
+void TClientPrint::ReprendPagesRecreees(const PagesLachees& lachees) {
+  wyq::Trace trace("TClientPrint::ReprendPagesRecreees", "element", lachees.element, "numPage", lachees.numPage);
+  if (lachees.documents.empty()) return;
+  for (TDocumentPrn* document : lachees.documents)
+    if (!document->PagesCreees()) RecreeElement(document);
+  if (GetHandle()) {
+    RecreeListeElement(lachees.element, lachees.numPage);
+  } else if (Dialogue && Dialogue->Liste()) {
+    Dialogue->Liste()->ClearList();
+    Dialogue->AjouteElements();
+  }
+}
+
 void TClientPrint::RecreeListeElement(TElementPrn* element, int32_t numPage) {
   wyq::Trace trace("TClientPrint::RecreeListeElement", "element", element, "numPage", numPage);
   if (!element) wyq::Assert::Warn("element", kUnit, __LINE__, 1, "");

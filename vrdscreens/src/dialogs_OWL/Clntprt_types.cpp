@@ -19,9 +19,7 @@ constexpr const char* kUnit = "src/dialogs_OWL/Clntprt";
 // The child at `index` (from 0) of `parent`, null when there is none.
 TElementPrn* EnfantNumero(TElementPrn* parent, int32_t index) {
   if (!parent || index < 0) return nullptr;
-  TElementPrn* child = parent->GetFirstChild();
-  for (int32_t i = 0; child && i < index; ++i) child = child->GetNextSibling();
-  return child;
+  return index == 0 ? parent->GetFirstChild() : EnfantApres(parent, index);
 }
 
 // The position (from 0) of `root` among the report types of `liste`, -1
@@ -145,7 +143,6 @@ TElementPrn* TClientPrint::ReinitRapportArborescence() {
 
 void TClientPrint::ReInitTypeDeRapportPropriete(int32_t index) {
   wyq::Trace trace("TClientPrint::ReInitTypeDeRapportPropriete", "index", index);
-  if (!ListEdition->ListeTypes) return;  // a report without types keeps its root
   ListEdition->IndexTypeRapportPropriete = index;
   SetRoot(EnfantNumero(ListEdition->ListeTypes, index));
 }

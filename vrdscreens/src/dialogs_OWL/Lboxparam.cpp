@@ -49,12 +49,6 @@ void TListBoxParam::SetupWindow() {
   wyq::Trace trace("TListBoxParam::SetupWindow");
   TListBoxTessaly::SetupWindow();
   WindowProc(WM_SETFONT, reinterpret_cast<intptr_t>(_font.get()), 1);
-  // The documents placed under the root before its first chapter.
-  int32_t count = 0;
-  for (TElementPrn* e = _root ? _root->GetFirstChild() : nullptr; e && e->GetType() != TElementPrn::CHAPITRE;
-       e = e->GetNextSibling())
-    ++count;
-  _leading_documents = count > 0 ? count : -1;
 }
 
 void TListBoxParam::MeasureItem(OWL::MEASUREITEMSTRUCT& m) {
@@ -181,10 +175,15 @@ void TListBoxParam::CheckAllItems(bool check) {
   Invalidate(true);
 }
 
+bool TListBoxParam::EstListe(const TElementPrn* element) {
+  return element && !element->IsExcluPreferences() && element->EstAffichable() && !element->GetName().empty();
+}
+
 void AjouteEnfantParam::operator()(TElementPrn* child, bool& continuer) const {
   wyq::Trace trace("AjouteEnfantParam::operator()", "child", child, "continuer", continuer);
-  if (!child || !list || !child->EstAffichable()) return;
-  const int32_t row = list->InsertString(child->SupprCaracEchappement(), index + 1);
+  if (!list || !TListBoxParam::EstListe(child)) return;
+  ++index;
+  const int32_t row = list->InsertString(child->SupprCaracEchappement(), index);
   if (row < 0) return;
   list->SetItemData(row, reinterpret_cast<uintptr_t>(child));
   index = row;
@@ -192,12 +191,12 @@ void AjouteEnfantParam::operator()(TElementPrn* child, bool& continuer) const {
 
 void DeveloppeElementParam::operator()(TElementPrn* child, bool& continuer) const {
   wyq::Trace trace("DeveloppeElementParam::operator()", "child", child, "continuer", continuer);
-  if (!child || !list || !child->EstAffichable() || list->GetSelIndex() < 0) return;
+  if (!list || !TListBoxParam::EstListe(child) || list->GetSelIndex() < 0) return;
   if (expand) {
     if (child->GetType() != TElementPrn::CHAPITRE && child->GetType() != TElementPrn::DOCUMENT) return;
-    const int32_t row = list->InsertString(child->SupprCaracEchappement(), position + 1);
-    if (row < 0) return;
     ++position;
+    const int32_t row = list->InsertString(child->SupprCaracEchappement(), position);
+    if (row < 0) return;
     list->SetItemData(row, reinterpret_cast<uintptr_t>(child));
     return;
   }

@@ -59,9 +59,17 @@ class TListBoxParam : public TListBoxTessaly {
 
   // Moves and user pages (Lboxparam_move.cpp).
   bool DepotAutorise(const OWL::TPoint& point);
+  // Applies the drop to the tree, then lists the moved element where the
+  // tree now holds it.
   void DeplaceElement();
   int32_t SupprimeSousArbre(int32_t line, int32_t depth);
+  // The last line of the block that starts at `line`: the line before the
+  // first following one of `depth` or shallower; the last line of the list
+  // when there is none.
   int32_t FinDeBloc(int32_t line, int32_t depth) const;
+  // The number of documents listed at the top of the report, before its
+  // first chapter (-1 when there are none), as the list shows it now.
+  int32_t DocumentsEnTete() const;
   void NumerotePositions();
   bool PeutAjouterPage() const;
   void AjoutePage();
@@ -82,6 +90,11 @@ class TListBoxParam : public TListBoxTessaly {
   void SetDialog(TParamEditionDlg* dialog) { _dialog = dialog; }
   // The glyph strip's width: the indentation step and the glyph's width.
   int32_t StripWidth() const { return _bitmaps ? _bitmaps->Width() : 0; }
+  // The line of an element, -1 when it is not listed.
+  int32_t LigneDe(const TElementPrn* element) const;
+  // Whether the preferences list an element: one the preferences do not
+  // exclude, that can be shown and that has a title.
+  static bool EstListe(const TElementPrn* element);
 
  private:
   int32_t LineAt(const OWL::TPoint& point) const;
@@ -97,11 +110,10 @@ class TListBoxParam : public TListBoxTessaly {
   // Lists the shown children of the chapter on `line` under it and marks it
   // expanded; answers the number of lines inserted.
   int32_t DevelopperChapitre(int32_t line);
-  // The line of an element, -1 when it is not listed.
-  int32_t LigneDe(const TElementPrn* element) const;
-  // Where the line of a new page goes: after its parent's line and the
-  // blocks of the siblings the engine placed before it.
-  int32_t LigneNouvellePage(const TElementPrn* page) const;
+  // Where the line of an element goes, as the tree places it: after its
+  // parent's line and the blocks of the siblings before it; -1 when its
+  // parent's children are not listed (a closed chapter).
+  int32_t LigneSelonArbre(const TElementPrn* element) const;
   // Inserts the dragged element's line at `line`; false when it fails.
   bool InsereLigneDeplacee(int32_t line);
 
@@ -113,7 +125,6 @@ class TListBoxParam : public TListBoxTessaly {
   TElementPrn* _target = nullptr;
   int32_t _source_line = -1;
   int32_t _target_line = -1;
-  int32_t _leading_documents = -1;
   TElementPrn* _root;
   bool _button_down = false;
   OWL::TRect _label_rect{};

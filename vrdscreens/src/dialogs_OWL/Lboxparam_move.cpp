@@ -104,7 +104,7 @@ bool TListBoxParam::DepotAutorise(const OWL::TPoint& point) {
   if (!_target || (_target != _dragged && _dragged->Contient(_target)))
     return trace.result(false);  // never into its own subtree
   if (IsChapitre(_dragged))
-    return trace.result(IsChapitre(_target) || (IsDocument(_target) && _target_line == _leading_documents - 1));
+    return trace.result(IsChapitre(_target) || (IsDocument(_target) && _target_line == DocumentsEnTete() - 1));
   if (IsDocument(_dragged))
     return trace.result(IsChapitre(_target) || (IsDocument(_target) && _target->AccepteDocumentSuivant()));
   return trace.result(false);
@@ -162,45 +162,28 @@ bool TListBoxParam::InsereLigneDeplacee(int32_t line) {
 void TListBoxParam::DeplaceElement() {
   wyq::Trace trace("TListBoxParam::DeplaceElement");
   if (_source_line == _target_line || !_dragged || !_target) return;
-  const bool up = _target_line < _source_line;
-  const int32_t targetDepth = _target->GetIndentLevel();
-  int32_t selected = -1;
-  if (IsDocument(_dragged)) {
-    if (IsChapitre(_target)) _dragged->DeplaceDansChapitre(_target);
-    else _dragged->DeplaceApres(_target);
-    const int32_t line = _target_line + 1;
-    if (!InsereLigneDeplacee(line)) return;
-    DeleteString(up ? _source_line + 1 : _source_line);
-    selected = up ? line : line - 1;
-  } else if (!_dragged->GetDeveloppe()) {
-    _dragged->DeplaceApres(_target);
-    if (IsDocument(_target)) {
-      DeleteString(_source_line);
-      const int32_t line = FinDeBloc(_target_line, targetDepth) + 1;
-      if (!InsereLigneDeplacee(line)) return;
-      selected = line;
-    } else {
-      const int32_t line = FinDeBloc(_target_line, targetDepth) + 1;
-      if (!InsereLigneDeplacee(line)) return;
-      DeleteString(up ? _source_line + 1 : _source_line);
-      selected = up ? line : line - 1;
-    }
+  const bool expanded = IsChapitre(_dragged) && _dragged->GetDeveloppe();
+  // The list follows the tree: the moved element's block leaves its old
+  // place while the depths are still those it was listed with; its line
+  // then goes where the tree puts it, an open chapter with its chapters and
+  // documents listed under it.
+  SupprimeSousArbre(LigneDe(_dragged), _dragged->GetIndentLevel());
+  if (IsDocument(_dragged) && IsChapitre(_target)) {
+    _dragged->DeplaceDansChapitre(_target);
   } else {
-    const int32_t depth = _dragged->GetIndentLevel();
     _dragged->DeplaceApres(_target);
-    const int32_t removed = SupprimeSousArbre(_source_line, depth);
-    if (!up && IsChapitre(_target)) {
-      _target_line -= removed;
-      if (_target_line < 0) return;
-    }
-    const int32_t line = FinDeBloc(_target_line, targetDepth) + 1;
-    if (!InsereLigneDeplacee(line)) return;
-    SetSelIndex(line);
-    int32_t position = line;
-    PourChaqueEnfant(_dragged, DeveloppeElementParam{this, 0, position, true}, true);
-    selected = line;
   }
-  SetSelIndex(selected);
+  // Under a closed chapter the element has no line.
+  const int32_t line = LigneSelonArbre(_dragged);
+  if (line >= 0) {
+    if (!InsereLigneDeplacee(line)) return;
+    if (expanded) {
+      SetSelIndex(line);
+      int32_t position = line;
+      PourChaqueEnfant(_dragged, DeveloppeElementParam{this, 0, position, true}, true);
+    }
+    SetSelIndex(line);
+  }
   Invalidate(true);
   NumerotePositions();
 }
@@ -223,9 +206,15 @@ int32_t TListBoxParam::FinDeBloc(int32_t line, int32_t depth) const {
   wyq::Trace trace("TListBoxParam::FinDeBloc", "line", line, "depth", depth);
   for (int32_t i = line + 1; i < GetCount(); ++i) {
     TElementPrn* e = ElementAt(i);
-    if (e && e->GetIndentLevel() == depth) return trace.result(i - 1);
+    if (e && e->GetIndentLevel() <= depth) return trace.result(i - 1);
   }
   return trace.result(GetCount() - 1);
+}
+
+int32_t TListBoxParam::DocumentsEnTete() const {
+  int32_t count = 0;
+  for (TElementPrn* e = ElementAt(0); IsDocument(e) && e->GetIndentLevel() == 0; e = ElementAt(count)) ++count;
+  return count > 0 ? count : -1;
 }
 
 void TListBoxParam::NumerotePositions() {
@@ -252,10 +241,11 @@ void TListBoxParam::AjoutePage() {
   if (!page) return;
   if (IsChapitre(selected) && !selected->GetDeveloppe()) {
     DevelopperChapitre(line);
-  } else {
+  } else if (EstListe(page)) {
     // The line goes where the engine placed the page among its siblings, so
     // that the list shows the order the positions are numbered in.
-    const int32_t row = InsertString(page->SupprCaracEchappement(), LigneNouvellePage(page));
+    const int32_t at = LigneSelonArbre(page);
+    const int32_t row = at < 0 ? -1 : InsertString(page->SupprCaracEchappement(), at);
     if (row < 0) return;
     SetItemData(row, reinterpret_cast<uintptr_t>(page));
   }
@@ -268,10 +258,15 @@ int32_t TListBoxParam::LigneDe(const TElementPrn* element) const {
   return -1;
 }
 
-int32_t TListBoxParam::LigneNouvellePage(const TElementPrn* page) const {
-  const TElementPrn* parent = page->GetParent();
-  int32_t after = LigneDe(parent);
-  for (const TElementPrn* sibling = parent->GetFirstChild(); sibling && sibling != page;
+int32_t TListBoxParam::LigneSelonArbre(const TElementPrn* element) const {
+  const TElementPrn* parent = element->GetParent();
+  if (!parent) return -1;
+  int32_t after = -1;  // the listed root's children start the list
+  if (parent != _root) {
+    after = LigneDe(parent);
+    if (after < 0 || !parent->GetDeveloppe()) return -1;
+  }
+  for (const TElementPrn* sibling = parent->GetFirstChild(); sibling && sibling != element;
        sibling = sibling->GetNextSibling()) {
     const int32_t line = LigneDe(sibling);
     if (line >= 0) after = FinDeBloc(line, sibling->GetIndentLevel());

@@ -17,11 +17,16 @@ namespace {
 
 constexpr const char* kUnit = "src/dialogs_OWL/ParamEditionDlg";
 
+constexpr const char* kNonEnregistrees = "Les préférences du rapport n'ont pas pu être enregistrées.";
+
 // The report type the preferences edit is written into the data registry
-// (its titles, ticks, order and user pages).
-void EcritPreferences(TClientPrint& client) {
-  if (!client.Lecteur->EcritureListeElementsPropriete(*client.ListEdition))
-    vrd::log_error("Les préférences du rapport n'ont pas pu être enregistrées", VRD_WHERE(kUnit));
+// (its titles, ticks, order and user pages); the user is told when it could
+// not be.
+bool EcritPreferences(TClientPrint& client) {
+  if (client.Lecteur->EcritureListeElementsPropriete(*client.ListEdition)) return true;
+  vrd::log_error(kNonEnregistrees, VRD_WHERE(kUnit));
+  WYQ_STATEMENT(kNonEnregistrees, 2, "");
+  return false;
 }
 
 // Lists an element of the preferences and, for a chapter, its subtree
@@ -30,9 +35,7 @@ struct AjouteElementProprietes {
   TListBoxParam* list;
   void operator()(TElementPrn* element, bool& continuer) const {
     wyq::Trace trace("AjouteElementProprietes::operator()", "element", element, "continuer", continuer);
-    if (!element || !list || element->IsExcluPreferences() || !element->EstAffichable() ||
-        element->GetName().empty())
-      return;
+    if (!list || !TListBoxParam::EstListe(element)) return;
     const int32_t row = list->AddString(element->SupprCaracEchappement());
     if (row < 0) return;
     list->SetItemData(row, reinterpret_cast<uintptr_t>(element));
@@ -268,12 +271,23 @@ void TParamEditionDlg::HandleDblClickFromListBox() {
 
 intptr_t TParamEditionDlg::HandleChgtTypeRapport(intptr_t line) {
   wyq::Trace trace("TParamEditionDlg::HandleChgtTypeRapport", "line", line);
+  // A title typed goes to its element before the list is written; an edit
+  // that cannot be stored (no title typed) is given up with the list it
+  // was opened on.
+  if (_editeur->Editing()) {
+    _editeur->ValideEdition();
+    _editeur->AnnuleEdition();
+  }
   if (_client) {
     // The combo's line gives the report type through its data: the types the
     // configuration hides are not listed.
     const int32_t index =
         _combo ? static_cast<int32_t>(_combo->GetItemData(static_cast<int32_t>(line))) : static_cast<int32_t>(line);
-    EcritPreferences(*_client);
+    if (!EcritPreferences(*_client)) {
+      // Nothing written: the report type edited stays, with its changes.
+      if (_combo && _combo->IsCreated()) _combo->SetElements(_client->GetRoot(), _types);
+      return trace.result(0);
+    }
     _client->ListEdition->IndexTypeRapport = index;
     _client->ReInitTypeDeRapportPropriete(index);
     if (_combo && _combo->IsCreated()) _combo->SetElements(_client->GetRoot(), _types);
@@ -314,6 +328,9 @@ void TParamEditionDlg::CmOk() {
     _editeur->ValideEdition();
     return;
   }
+  // The list is written into the data registry as the dialog closes; when it
+  // cannot be, the user is told and the dialog stays open on the changes.
+  if (_client && !EcritPreferences(*_client)) return;
   Destroy(OWL::IDOK);
 }
 
@@ -349,6 +366,7 @@ void TEditList::DebutEdition() {
   const int32_t line = _list->GetSelIndex();
   TElementPrn* element = _list->ElementAt(line);
   if (!IsChapitreOuDocument(element)) return;
+  _element = element;
   Dialogue().BoutonOkParDefaut();
   SetText(element->GetName());
   // Over the line's text, after its indentation and glyph.
@@ -369,6 +387,8 @@ OWL::TRect TEditList::ApresGlyphe(int32_t line, const TElementPrn& element) cons
 }
 
 void TEditList::Masque() {
+  _editing = false;
+  _element = nullptr;
   Attr.Style &= ~uint32_t{WS_VISIBLE};
   SetText("");
 }
@@ -378,17 +398,19 @@ void TEditList::ValideEdition() {
   OWL::ReleaseCapture();
   if (!_editing) return;
   if (GetText().empty()) return;  // an empty title is not stored; the editor stays open
-  const int32_t line = _list->GetSelIndex();
-  TElementPrn* element = _list->ElementAt(line);
-  if (!element) return;
+  // The title goes to the element the editor was opened on, wherever the
+  // selection went meanwhile.
+  TElementPrn* element = _element;
   element->SetTitre(GetText());
-  _list->DeleteString(line);
-  const int32_t row = _list->InsertString(element->SupprCaracEchappement(), line);
-  if (row >= 0) _list->SetItemData(row, reinterpret_cast<uintptr_t>(element));
-  _editing = false;
+  const int32_t line = _list->LigneDe(element);
+  if (line >= 0) {
+    _list->DeleteString(line);
+    const int32_t row = _list->InsertString(element->SupprCaracEchappement(), line);
+    if (row >= 0) _list->SetItemData(row, reinterpret_cast<uintptr_t>(element));
+  }
   Masque();
   _list->Invalidate(true);
-  _list->SetSelIndex(line);
+  if (line >= 0) _list->SetSelIndex(line);
   _list->SetModified();
   _list->SetFocus();
 }
@@ -397,7 +419,6 @@ void TEditList::AnnuleEdition() {
   wyq::Trace trace("TEditList::AnnuleEdition");
   OWL::ReleaseCapture();
   if (!_editing) return;
-  _editing = false;
   Masque();
   _list->Invalidate(true);
   _list->SetFocus();
@@ -432,7 +453,8 @@ void TEditList::EvPaint(HDC dc) {
   wyq::Trace trace("TEditList::EvPaint", "dc", dc);
   auto* target = dynamic_cast<OWL::TRecordingDC*>(dc);
   if (!target) return;
-  const int32_t line = _list->GetSelIndex();
+  // The editor lies over the line of the element it edits.
+  const int32_t line = _element ? _list->LigneDe(_element) : _list->GetSelIndex();
   TElementPrn* element = _list->ElementAt(line);
   const OWL::TRect place = Place();
   if (element) {
@@ -457,9 +479,6 @@ void LanceParamEditionDlg(TClientPrint* client) {
   }
   if (!parent || !client->GetRoot()) return;
   TParamEditionDlg dialog(parent, 2050, client, &vrdscreens::Module());
-  if (dialog.Execute() == OWL::IDOK) {
-    EcritPreferences(*client);
-  } else {
-    client->bSauverEdition = false;
-  }
+  // OK wrote the list as it closed the dialog.
+  if (dialog.Execute() != OWL::IDOK) client->bSauverEdition = false;
 }

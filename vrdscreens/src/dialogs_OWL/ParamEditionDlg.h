@@ -44,6 +44,8 @@ class TEditList : public OWL::TEdit {
   TParamEditionDlg& Dialogue() const;
   TListBoxParam* _list;
   bool _editing = false;
+  // The element whose title is being edited.
+  TElementPrn* _element = nullptr;
 };
 
 class TParamEditionDlg : public TDialogWqr {
@@ -108,6 +110,6 @@ class TParamEditionDlg : public TDialogWqr {
   std::unique_ptr<TGlyphButtonTessaly> _par_defaut;
 };
 
-// Runs the preferences dialog on `client`; OK writes the list into the
+// Runs the preferences dialog on `client`; its OK writes the list into the
 // registry, anything else keeps the client from saving its edition.
 void LanceParamEditionDlg(TClientPrint* client);

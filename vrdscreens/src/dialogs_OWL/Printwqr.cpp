@@ -108,7 +108,7 @@ void TPrinterWqr::_reset() {
   info(std::string("   device name = \"") + Data->GetDeviceName() + "\"");
   info(std::string("   output name = \"") + Data->GetOutputName() + "\"");
 
-  _print_dc = std::make_unique<OWL::TPrintDC>(Data->GetDriverName(), Data->GetDeviceName(), Data->GetOutputName(),
+  _print_dc = std::make_shared<OWL::TPrintDC>(Data->GetDriverName(), Data->GetDeviceName(), Data->GetOutputName(),
                                               Data->GetDevMode());
   const OWL::TPrintDC& dc = *_print_dc;
   info("TPrinterWqr::_reset : dc size (mm)= " + pair(dc.GetDeviceCaps(HORZSIZE), dc.GetDeviceCaps(VERTSIZE)));
@@ -175,6 +175,12 @@ OWL::TPrintDC& TPrinterWqr::print_dc() {
   VRDS_CHECK_FATAL(_print_dc.get(), kUnit);
   trace.result(_print_dc.get());
   return *_print_dc;
+}
+
+std::shared_ptr<OWL::TPrintDC> TPrinterWqr::shared_print_dc() {
+  wyq::Trace trace("TPrinterWqr::shared_print_dc");
+  VRDS_CHECK_FATAL(_print_dc.get(), kUnit);
+  return _print_dc;
 }
 
 OWL::TSize& TPrinterWqr::get_extent() {

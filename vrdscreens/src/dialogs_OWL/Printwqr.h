@@ -20,6 +20,9 @@ class TPrinterWqr : public OWL::TPrinter {
   void save_printer() const;
   bool SetupAndReturnMakeChange(OWL::TWindow* parent);
   OWL::TPrintDC& print_dc();
+  // The device context, shared: what paints with it (a preview page) keeps
+  // the one it was made with when a reset replaces it.
+  std::shared_ptr<OWL::TPrintDC> shared_print_dc();
   OWL::TSize& get_extent();
   void set_orientation(const orientation_page& o);
   const orientation_page& get_orientation() const;
@@ -37,7 +40,7 @@ class TPrinterWqr : public OWL::TPrinter {
   void _report_error(OWL::TWindow* parent, OWL::TPrintout& printout);
   bool _has_printer() const;
 
-  std::unique_ptr<OWL::TPrintDC> _print_dc;
+  std::shared_ptr<OWL::TPrintDC> _print_dc;
   OWL::TSize _extent;
   orientation_page _orientation = PORTRAIT;
   int32_t _pages_printed = 0;

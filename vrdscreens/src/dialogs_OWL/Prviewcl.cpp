@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dialogs_OWL/Printwqr.h"
 #include "dialogs_OWL/Prnoutcl.h"
 #include "dialogs_OWL/check.h"
 #include "dialogs_OWL/module.h"
@@ -25,10 +26,11 @@ void Info(const std::string& text) { WYQ_LOG(vrd::logger(), log4cxx::Level::getI
 
 }  // namespace
 
+vrdscreens::PreviewPrinter::PreviewPrinter()
+    : printer(VrdPrinter::GetInstance(nullptr).shared_printer()), dc(printer->shared_print_dc()) {}
+
 TBigPreviewPage::TBigPreviewPage(OWL::TWindow* parent, OWL::TPrintout& printout, TPagePrn* pageprn)
-    : OWL::TPreviewPage(parent, printout, VrdPrinter::GetInstance(nullptr).print_dc(),
-                        VrdPrinter::GetInstance(nullptr).get_extent(), 1),
-      PagePrn(pageprn) {
+    : vrdscreens::PreviewPrinter(), OWL::TPreviewPage(parent, printout, *dc, printer->get_extent(), 1), PagePrn(pageprn) {
   wyq::Trace trace("TBigPreviewPage::TBigPreviewPage", "parent", parent, "pageprn", pageprn);
   Attr.Style |= WS_CHILD | WS_CLIPSIBLINGS;
   Attr.ExStyle &= ~uint32_t{WS_EX_NOPARENTNOTIFY};
@@ -69,7 +71,8 @@ void TBigPreviewPage::_paintPreviewPage(HDC dc, const OWL::TRect& clip) {
   Printout->BeginDocument(PageNum, PageNum, 3);
   auto* printout = dynamic_cast<TMDIPrintOut*>(Printout);
   VRDS_CHECK_FATAL(printout, kUnit);
-  const bool landscape = VrdPrinter::GetInstance(nullptr).get_orientation() == LANDSCAPE;
+  // The orientation of the printer the page paints with.
+  const bool landscape = printer->get_orientation() == LANDSCAPE;
   const VRD::Rect area = PageDims::GetInstance().get_min_draw_area(landscape, client.right, client.bottom);
   printout->AffichePage(PagePrn, preview.GetHDC(), area, true);
   Printout->EndDocument();

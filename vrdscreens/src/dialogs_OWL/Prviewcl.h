@@ -4,16 +4,29 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "owl/preview.h"
 #include "vrdengine/element_prn.h"
 
+class TPrinterWqr;
+
 namespace vrdscreens {
 constexpr int32_t kPreviewCursor = 1130;
 constexpr int32_t CM_ZOOM = 8004;
+
+// What a preview page paints with, held while the page lives: the session's
+// printer and its device context as they were when the page was made. A
+// session closed meanwhile (its printer let go) or a printer reset (its
+// device context replaced) does not take them from under the page.
+struct PreviewPrinter {
+  PreviewPrinter();
+  std::shared_ptr<TPrinterWqr> printer;
+  std::shared_ptr<OWL::TPrintDC> dc;
+};
 }  // namespace vrdscreens
 
-class TBigPreviewPage : public OWL::TPreviewPage {
+class TBigPreviewPage : private vrdscreens::PreviewPrinter, public OWL::TPreviewPage {
  public:
   TBigPreviewPage(OWL::TWindow* parent, OWL::TPrintout& printout, TPagePrn* pageprn);
   ~TBigPreviewPage() override;

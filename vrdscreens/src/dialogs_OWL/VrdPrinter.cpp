@@ -13,11 +13,11 @@ constexpr const char* kUnit = "src/dialogs_OWL/VrdPrinter";
 VrdPrinter& VrdPrinter::GetInstance(OWL::TApplication* app) {
   wyq::Trace trace("VrdPrinter::GetInstance", "app", app);
   static VrdPrinter instance(app);
-  if (!instance._printer) instance._printer = std::make_unique<TPrinterWqr>(app);
+  if (!instance._printer) instance._printer = std::make_shared<TPrinterWqr>(app);
   return instance;
 }
 
-VrdPrinter::VrdPrinter(OWL::TApplication* app) : _printer(std::make_unique<TPrinterWqr>(app)) {
+VrdPrinter::VrdPrinter(OWL::TApplication* app) : _printer(std::make_shared<TPrinterWqr>(app)) {
   wyq::Trace trace("VrdPrinter::VrdPrinter", "app", app);
 }
 
@@ -31,6 +31,11 @@ void VrdPrinter::destroy() {
 TPrinterWqr& VrdPrinter::printer() const {
   VRDS_CHECK_FATAL(_printer, kUnit);
   return *_printer;
+}
+
+std::shared_ptr<TPrinterWqr> VrdPrinter::shared_printer() const {
+  VRDS_CHECK_FATAL(_printer, kUnit);
+  return _printer;
 }
 
 bool VrdPrinter::ready() const { return _printer && _printer->has_device(); }

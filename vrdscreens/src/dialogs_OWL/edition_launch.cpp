@@ -11,6 +11,7 @@
 #include "vcl_windows.h"
 #include "module.h"
 #include "vrdengine/edition_print.h"
+#include "vrdengine/issue_sortie.h"
 #include "vrdscreens/preferences_traitement_texte.h"
 #include "vrdscreens/edition_autonome.h"
 #include "wyq/trace.h"
@@ -36,11 +37,11 @@ class ParentWindow {
   std::unique_ptr<OWL::TWindow> _temporary;
 };
 
-// Switches on the three-dimensional controls; their absence is told and
-// tolerated.
+// Switches on the custom dialog controls, then the three-dimensional
+// controls, whose absence alone is told and tolerated.
 void PrepareApplication() {
+  OWL::EnableBWCC(true, 0);
   try {
-    OWL::EnableBWCC(true, 0);
     OWL::EnableCtl3d(true);
   } catch (...) {
     WYQ_STATEMENT("Impossible de trouver la DLL: CTL3DV2.DLL", 2, "Erreur");
@@ -64,6 +65,37 @@ void EnsurePrintout(TClientPrint& client) {
 // Leaves print mode; the client then dies with the unique pointer.
 void CloseClient(TClientPrint& client) { client.CmFermerApercu(); }
 
+// The windows of one preview and the session fields that point at them. The
+// fields hold only while the windows live: however the preview ends (closed
+// by the user, or left by an exception), the bars, combos and harbour are
+// forgotten, the windows deleted, and the frame forgotten last.
+class PreviewWindows {
+ public:
+  explicit PreviewWindows(ZelEditionParam& session) : _session(session) {}
+  ~PreviewWindows() {
+    if (_session.ControlBar) _session.ControlBar->CommandEnabler = nullptr;
+    if (_session.DockBar) _session.DockBar->CommandEnabler = nullptr;
+    _session.ControlBar = nullptr;
+    _session.DockBar = nullptr;
+    _session.ComboZoom = nullptr;
+    _session.ComboTypeRap = nullptr;
+    _session.Harbor = nullptr;
+    client.reset();
+    harbor.reset();
+    frame.reset();
+    _session.Frame = nullptr;
+  }
+  PreviewWindows(const PreviewWindows&) = delete;
+  PreviewWindows& operator=(const PreviewWindows&) = delete;
+
+  std::unique_ptr<TFramePrint> frame;
+  std::unique_ptr<THarborWyq> harbor;
+  std::unique_ptr<TClientPrint> client;
+
+ private:
+  ZelEditionParam& _session;
+};
+
 }  // namespace
 }  // namespace vrdscreens
 
@@ -74,63 +106,55 @@ void EditionLancerApercuAutonomeZoome(HWND Parent, void* EditionParam, const std
                    Titre, "nomClient", nomClient, "bFlatGadget", bFlatGadget, "bEditionTemporaire",
                    bEditionTemporaire, "bStartZoomed", bStartZoomed);
   ZelEditionParam* param = vrdscreens::Session(EditionParam);
+  // The preview's windows live in the session block: without one nothing
+  // opens.
+  if (!param) return;
   // The preview lays its pages out on the printer: without one it does not
   // open.
   if (!vrdscreens::ImprimantePrete()) return;
   vrdscreens::ParentWindow parent(Parent);
   vrdscreens::PrepareApplication();
 
-  auto frame = std::make_unique<TFramePrint>(parent.get(), Parent, Titre.c_str(), nullptr, param, false,
-                                             &vrdscreens::Module());
-  param->Frame = frame.get();
+  vrdscreens::PreviewWindows windows(*param);
+  windows.frame = std::make_unique<TFramePrint>(parent.get(), Parent, Titre.c_str(), nullptr, param, false,
+                                                &vrdscreens::Module());
+  TFramePrint* frame = windows.frame.get();
+  param->Frame = frame;
   frame->SetIcon(&vrdscreens::Module(), vrdscreens::kIconApercu);
   frame->SetIconSm(&vrdscreens::Module(), vrdscreens::kIconApercu);
-  std::unique_ptr<THarborWyq> harbor;
-  if (bFlatGadget) harbor = std::make_unique<THarborWyq>(*frame);
+  if (bFlatGadget) windows.harbor = std::make_unique<THarborWyq>(*frame);
 
   const bool typesRapport = !bEditionTemporaire && TClientPrint::PresenceTypeRapport();
   TComboBoxGadget* comboZoom = nullptr;
   TComboBoxGadget1* comboType = nullptr;
-  if (harbor) {
+  if (windows.harbor) {
     TDockableControlBarWyq* bar = nullptr;
-    CreerLaToolDockable(harbor.get(), &bar, &comboZoom, &comboType, param->enableExportRtf, param->enableExportPdf,
-                        typesRapport, param->enablePrint);
+    CreerLaToolDockable(windows.harbor.get(), &bar, &comboZoom, &comboType, param->enableExportRtf,
+                        param->enableExportPdf, typesRapport, param->enablePrint);
     param->DockBar = bar;
   } else {
     OWL::TControlBar* bar = nullptr;
-    CreerLaTool(frame.get(), &bar, &comboZoom, &comboType, param->enableExportRtf, param->enableExportPdf,
-                typesRapport);
+    CreerLaTool(frame, &bar, &comboZoom, &comboType, param->enableExportRtf, param->enableExportPdf, typesRapport);
     param->ControlBar = bar;
   }
   param->ComboZoom = comboZoom;
   param->ComboTypeRap = comboType;
-  param->Harbor = harbor.get();
+  param->Harbor = windows.harbor.get();
   if (comboZoom) comboZoom->EditionParam = param;
   if (comboType) comboType->EditionParam = param;
 
-  auto client = std::make_unique<TClientPrint>(frame.get(), bEditionTemporaire, comboZoom, comboType, param,
-                                               bStartZoomed, nomClient.c_str(), false, false, -1);
-  frame->SetClientWindow(client.get());
+  windows.client = std::make_unique<TClientPrint>(frame, bEditionTemporaire, comboZoom, comboType, param,
+                                                  bStartZoomed, nomClient.c_str(), false, false, -1);
+  frame->SetClientWindow(windows.client.get());
   // The bars' buttons follow the command enablers of the frame's command
   // chain: the session's rights, then the client window's enablers.
-  auto enabler = [window = frame.get()](int32_t id) { return window->IsCommandEnabled(id); };
+  auto enabler = [frame](int32_t id) { return frame->IsCommandEnabled(id); };
   if (param->ControlBar) param->ControlBar->CommandEnabler = enabler;
   if (param->DockBar) param->DockBar->CommandEnabler = enabler;
   frame->AssignMenu(MenuApercu());
   frame->Attr.AccelTable = vrdscreens::kAcceleratorsApercu;
+  vrdengine::SignaleApercuOuvert();
   frame->Execute();
-  if (param->ControlBar) param->ControlBar->CommandEnabler = nullptr;
-  if (param->DockBar) param->DockBar->CommandEnabler = nullptr;
-
-  param->ControlBar = nullptr;
-  param->DockBar = nullptr;
-  param->ComboZoom = nullptr;
-  param->ComboTypeRap = nullptr;
-  param->Harbor = nullptr;
-  client.reset();
-  harbor.reset();
-  frame.reset();
-  param->Frame = nullptr;
 }
 
 void EditionLancerEditionDlgAutonome(HWND parent, void* EditionParam, const std::string& Titre,
@@ -215,6 +239,9 @@ void EditionOuvreExportRTFAutonome(HWND parent, std::vector<std::string>& rappor
 
 void EditionOuvreConfigurationImprimanteAutonome(HWND parent, void* EditionParam) {
   wyq::Trace trace("EditionOuvreConfigurationImprimanteAutonome", "parent", parent, "EditionParam", EditionParam);
+  // The printer dialogs open over the session's own window: without a
+  // session nothing opens.
+  if (!EditionParam) return;
   vrdscreens::ParentWindow window(parent);
   auto client = vrdscreens::HiddenClient(window.get(), EditionParam, false, "", false, true);
   client->ReconfigPrinter(vrdscreens::Session(EditionParam)->ParentWindow);

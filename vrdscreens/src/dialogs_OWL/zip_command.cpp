@@ -13,7 +13,8 @@
 namespace vrd::zip {
 namespace {
 
-// The option words at offsets 16 to 147, as the program always sets them.
+// The option words of the slots at offsets 16 to 147, as the program always
+// sets them.
 constexpr uint32_t kOptionWords[33] = {
     0, 0, 0, 0, 0, 1, 5, 1,                    // offsets 16 to 44
     0, 0, 0, 0, 0, 1, 0, 1,                    // offsets 48 to 76
@@ -26,6 +27,8 @@ constexpr uint32_t kOptionWords[33] = {
 
 void FillCommandBlock(DZipCommandBlock& block, const char* zipFileName, const char* itemSpec) {
   wyq::Trace trace("vrd::zip::FillCommandBlock", "block", &block, "zipFileName", zipFileName, "itemSpec", itemSpec);
+  // The whole block first, padding included: no byte keeps an older value.
+  std::memset(&block, 0, sizeof block);
   block.structSize = dzip32::kCommandBlockSize;
   block.command = dzip32::kCommandAdd;
   block.zipFileName = zipFileName;

@@ -2,9 +2,11 @@
 // of a command block that the caller fills completely before each call.
 //
 // The block below is its in-memory form: the archive name, the item
-// pattern and the message callback are native pointers. The 188-byte
-// little-endian layout with 32-bit slots is what the caller knows as the
-// block's size; the words without a name are the library's options.
+// pattern and the message callback are native pointers, so that on a 64-bit
+// system the block is 208 bytes (the 188 bytes of 32-bit slots, the pointers
+// twice as wide, and the padding before the callback and at the end). Its
+// size field holds the block's real size; the words without a name are the
+// library's options.
 #pragma once
 
 #include <cstdint>
@@ -18,16 +20,16 @@ typedef int (*DZipMessageCallback)(unsigned int type, unsigned int unused1, int 
                                    char* unused3, void* unused4);
 
 struct DZipCommandBlock {
-  uint32_t structSize;            // offset 0: 188
-  uint32_t command;               // offset 4: 4 packs the matched files into the archive
-  const char* zipFileName;        // offset 8: full path of the archive to write
-  const char* itemSpec;           // offset 12: a folder followed by "/*.*" (or another pattern)
-  uint32_t optionWords[33];       // offsets 16 to 147
-  DZipMessageCallback messageCallback;  // offset 148
-  uint32_t option152;             // offset 152
-  uint16_t option156;             // offset 156, 16-bit
-  uint16_t option158;             // offset 158, 16-bit
-  uint32_t trailingWords[7];      // offsets 160 to 187
+  uint32_t structSize;            // the block's size: sizeof(DZipCommandBlock)
+  uint32_t command;               // 4 packs the matched files into the archive
+  const char* zipFileName;        // full path of the archive to write
+  const char* itemSpec;           // a folder followed by "/*.*" (or another pattern)
+  uint32_t optionWords[33];       // the 32-bit slots at offsets 16 to 147
+  DZipMessageCallback messageCallback;  // the 32-bit slot at offset 148
+  uint32_t option152;             // the slot at offset 152
+  uint16_t option156;             // the 16-bit slot at offset 156
+  uint16_t option158;             // the 16-bit slot at offset 158
+  uint32_t trailingWords[7];      // the slots at offsets 160 to 187
 };
 
 // The library's one function (its ordinal 1). Returns 0 when the archive was
@@ -38,7 +40,8 @@ int DZip32Ordinal1(DZipCommandBlock* block);
 
 namespace dzip32 {
 
-constexpr uint32_t kCommandBlockSize = 188;
+constexpr uint32_t kCommandBlockSize = sizeof(DZipCommandBlock);
+static_assert(sizeof(void*) != 8 || kCommandBlockSize == 208, "the 64-bit block");
 constexpr uint32_t kCommandAdd = 4;
 constexpr unsigned int kMessageText = 13;
 constexpr int kMessageBufferSize = 256;

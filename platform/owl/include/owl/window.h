@@ -167,7 +167,9 @@ class TWindow {
   // A window object; `handle` is the native window it stands for (made up
   // when null once `Create` runs).
   TWindow(TWindow* parent, const char* title = nullptr, TModule* module = nullptr);
-  // A window object over an existing native window.
+  // A window object over an existing native window, which it does not own:
+  // closing or deleting the object leaves the native window, its title, the
+  // capture and focus held in it and its waiting messages and timers alone.
   TWindow(HWND handle, TModule* module);
   virtual ~TWindow();
   TWindow(const TWindow&) = delete;
@@ -266,10 +268,19 @@ class TWindow {
   HWND SetFocus();
 
  private:
+  // The window's own native window goes: the capture and focus held in it
+  // are freed and what waited for it is dropped (nothing for a native
+  // window the object does not own).
+  void LetGoOwnWindow();
+
   TWindow* _parent = nullptr;
   TModule* _module = nullptr;
   TApplication* _app = nullptr;
   HWND _handle = nullptr;
+  // The native window was made for this object (by Create): it goes with
+  // the object. A window object over an existing native window leaves it,
+  // and what waits for it, alone.
+  bool _owns_handle = false;
   std::string _title;
   bool _created = false;
   int32_t _retval = 0;

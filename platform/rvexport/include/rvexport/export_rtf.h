@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vrdpagefmt/page_dims.h"
+#include "wyqfile/atomic_file.h"
 
 class TRVExportRTF {
  public:
@@ -19,9 +20,10 @@ class TRVExportRTF {
   // when empty).
   void SetPageSetup(const PageDims& dims, std::string header);
 
-  // Writes the document to `path` through a temporary file renamed over it;
-  // false (and nothing left behind) when the file cannot be written.
-  bool Save(const std::string& path) const;
+  // Writes the document to `path` through a temporary file renamed over it,
+  // readable as `access` says; false (and nothing left behind) when the file
+  // cannot be written, or when a file is there read-only (kept as it is).
+  bool Save(const std::string& path, wyq::file::Access access = wyq::file::Access::Shared) const;
 
   // The RTF text of the document.
   std::string Text() const;

@@ -22,4 +22,11 @@ IssueSortie DerniereIssueSortie();
 // A new run begins: nothing reported.
 void OublieIssueSortie();
 
+// The report screens count every preview whose window opened (a preview
+// that cannot open, without a printer or a session, is not counted): a run
+// showed a preview when the count grew during it, whatever runs nested in
+// it reported.
+void SignaleApercuOuvert();
+int32_t ApercusOuverts();
+
 }  // namespace vrdengine

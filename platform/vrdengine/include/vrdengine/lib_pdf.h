@@ -3,8 +3,10 @@
 // target and renamed over it when the document ends. cairo's status is
 // checked after every page and when the document ends: a failure throws
 // std::runtime_error naming the file, and like an aborted document leaves
-// no file behind (an older file of the same name stays as it was). Every
-// writer records the calls it is given (PdfCalls).
+// no file behind (an older file of the same name stays as it was). A file
+// that is there read-only (by its mode, whoever runs the writer) is kept as
+// it is: beginning the document throws. Every writer records the calls it is
+// given (PdfCalls).
 #pragma once
 
 #include <cstdint>

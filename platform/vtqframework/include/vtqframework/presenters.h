@@ -172,14 +172,13 @@ class TPrBaseForm : public TPrComposite {
   TViewBaseForm* getMessageManager() const { return form_.get(); }
   void setCinematicManager(std::unique_ptr<TCinematicManagerAbstract> cinematic);
 
-  // Builds a one-page dialog: the sequencer (told the screen library's
-  // name), the page presenter on the page panel and the button bar on the
-  // button panel, in this order.
+  // Builds a one-page dialog: the sequencer, which becomes the dialog's and
+  // is then told the screen library's name, the page presenter on the page
+  // panel and the button bar on the button panel, in this order.
   template <class Sequencer, class Page, class Bar>
   void AssembleScreen(TModelAbstract* model, TMgtModelInvoker* invoker, const std::string& screenDllName) {
-    auto cinematic = std::make_unique<Sequencer>(model);
-    cinematic->setScreenDllName(screenDllName);
-    setCinematicManager(std::move(cinematic));
+    setCinematicManager(std::make_unique<Sequencer>(model));
+    getCinematicManager()->setScreenDllName(screenDllName);
     Add(new Page(getPanelEcranVCL(), getRoot(), model, invoker, getCinematicManager()));
     Add(new Bar(getPanelManagementButtons(), getRoot(), model, invoker, getCinematicManager()));
   }

@@ -20,6 +20,12 @@ enum class Access { Shared, Private };
 struct Options {
   Access access = Access::Shared;
   bool sync = false;  // fsync the file and its folder before answering
+  // A target that is there read-only is kept as it is: the write fails
+  // (EACCES) when opening and again before the rename. Read-only is decided
+  // by the file's mode (no write permission for anyone), then by whether
+  // this process may write it, so that a process running as root keeps the
+  // mode's protection too.
+  bool keep_read_only = false;
 };
 
 class Error : public std::runtime_error {

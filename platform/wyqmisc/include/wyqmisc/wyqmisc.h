@@ -48,10 +48,12 @@ namespace KLB {
 std::string montant2str(double amount, const char* format, int option);
 
 // An amount rounded to `decimals` decimals (a negative count rounds to tens,
-// hundreds...), halves away from zero; an amount whose decimal text ends in a
-// 5 at the next place is taken as that half even when its binary value lies
-// just below it (10.005 gives 10.01). Infinities, NaN and amounts too large
-// to carry that many decimals come back unchanged.
+// hundreds...), halves away from zero. What is rounded is the amount's
+// decimal value, the shortest decimal text that reads back as the double:
+// 10.005 gives 10.01 even though its binary value lies just below the half,
+// 12345678.004999 gives 12345678.00, and an amount with no more decimals
+// than asked comes back unchanged, however large (6000000000.00 stays).
+// Infinities and NaN come back unchanged, zero comes back as +0.
 double Arrondi(double amount, int decimals);
 
 // A new GUID as text: "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper-case

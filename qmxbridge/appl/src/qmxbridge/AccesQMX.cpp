@@ -5,7 +5,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <new>
 #include <stdexcept>
 
 #include "QMX_mapping/CversionType.h"
@@ -98,8 +97,8 @@ bool InterfaceAccesQMX::ChargerFlux() {
     qmxIn = std::make_unique<QMX_mapping::Cqmx_type>(root);
     return true;
   } catch (const xercesc::OutOfMemoryException&) {
-    failure = "Pas assez de mémoire.";
-  } catch (const std::bad_alloc&) {
+    // The parser's own allocations; any other (std::bad_alloc among them) is
+    // an exception of another kind.
     failure = "Pas assez de mémoire.";
   } catch (const altova::CXmlException& e) {
     failure = "Impossible de charger le flux.";

@@ -1,5 +1,7 @@
 // Readers of evaluations and models, and the compartment writer.
-// A member that is absent is not read: its output keeps the caller's value.
+// A member that is absent, or present without a value (an empty element or
+// attribute), is not read: its output keeps the caller's value.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -9,11 +11,19 @@
 
 namespace {
 
-int32_t toInt32(const altova::CSchemaType& value) {
-  const double number = qmxbridge::NombreDe(value);
-  if (number > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (number < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(number);
+using qmxbridge::LireNombre;
+
+// A count of months, within the range of its output.
+void lireEntier(const altova::CSchemaType& value, int32_t& out) {
+  double number = 0;
+  if (!LireNombre(value, number)) return;
+  if (number > std::numeric_limits<int32_t>::max()) {
+    out = std::numeric_limits<int32_t>::max();
+  } else if (number < std::numeric_limits<int32_t>::min()) {
+    out = std::numeric_limits<int32_t>::min();
+  } else {
+    out = static_cast<int32_t>(number);
+  }
 }
 
 }  // namespace
@@ -21,27 +31,26 @@ int32_t toInt32(const altova::CSchemaType& value) {
 void MappingXML::GetEvaluation(QMX_mapping::Cevaluation_type& evaluation, double& montant,
                                double& tauxValeur, double& tauxIndexation, double& tauxPrecompte,
                                int32_t& nbMoisPrecompte, int32_t& nbMoisDiffereFraisVp) {
-  using qmxbridge::NombreDe;
   MappingXML_Context guard(*this);
   if (evaluation.Hastaux_valeur()) {
     QMX_mapping::Ctaux_valeur_stock_type taux = evaluation.Gettaux_valeur();
-    if (taux.Hastaux()) tauxValeur = NombreDe(taux.Gettaux());
+    if (taux.Hastaux()) LireNombre(taux.Gettaux(), tauxValeur);
   }
   if (evaluation.Hasmontant()) {
     QMX_mapping::Cmontant_stock_type valeur = evaluation.Getmontant();
-    if (valeur.Hasvaleur()) montant = NombreDe(valeur.Getvaleur());
+    if (valeur.Hasvaleur()) LireNombre(valeur.Getvaleur(), montant);
     if (valeur.Hasindexation()) {
       QMX_mapping::Cindexation_montant_stock_type indexation = valeur.Getindexation();
-      if (indexation.Hastaux()) tauxIndexation = NombreDe(indexation.Gettaux());
+      if (indexation.Hastaux()) LireNombre(indexation.Gettaux(), tauxIndexation);
     }
   }
   if (evaluation.Hastaux_precompte_valeur()) {
     QMX_mapping::Ctaux_valeur_stock_type taux = evaluation.Gettaux_precompte_valeur();
-    if (taux.Hastaux()) tauxPrecompte = NombreDe(taux.Gettaux());
+    if (taux.Hastaux()) LireNombre(taux.Gettaux(), tauxPrecompte);
   }
-  if (evaluation.Hasnb_mois_precompte()) nbMoisPrecompte = toInt32(evaluation.Getnb_mois_precompte());
+  if (evaluation.Hasnb_mois_precompte()) lireEntier(evaluation.Getnb_mois_precompte(), nbMoisPrecompte);
   if (evaluation.Hasnb_mois_differe_frais_vp()) {
-    nbMoisDiffereFraisVp = toInt32(evaluation.Getnb_mois_differe_frais_vp());
+    lireEntier(evaluation.Getnb_mois_differe_frais_vp(), nbMoisDiffereFraisVp);
   }
   guard.fin_Context();
 }
@@ -67,6 +76,11 @@ std::string MappingXML::getModeleFinancier(QMX_mapping::Cstock_type& stock) {
 void MappingXML::AddCompartiment(QMX_mapping::CcompartimentsType& compartiments, std::string code,
                                  double montant, double cumulPrimes) {
   MappingXML_Context guard(*this);
+  // An amount is written as a decimal with two fraction digits: an infinity
+  // or a NaN has none, and would be read back as 0.00.
+  if (!std::isfinite(montant) || !std::isfinite(cumulPrimes)) {
+    throw altova::CAltovaException(0, altova::messages::kOutOfRange);
+  }
   QMX_mapping::CcompartimentType compartiment;
   compartiment.Addcode(QMX_mapping::Ccompartiment_type_code(code.c_str()));
   compartiment.Addmontant(QMX_mapping::Cmontant_type(KLB::Arrondi(montant, 2)));

@@ -9,14 +9,12 @@
 namespace {
 
 // The element's text read as a schema date ("2024-01-31", a zone allowed)
-// and converted by the kit; a text that is not a date is not read.
+// and converted by the kit. An empty text is the optional date's "no date":
+// the caller's value stays. A text that is no date throws the kit's "Format
+// error", which the run reports.
 void lireDate(const altova::CNode& element, wyq::Date& date) {
   altova::CSchemaDate value;
-  try {
-    value.Parse(qmxbridge::TexteDe(element).c_str());
-  } catch (const altova::CAltovaException&) {
-    return;
-  }
+  value.Parse(qmxbridge::TexteDe(element).c_str());
   if (!value.IsNullOrEmpty()) date = altova::xmlDate2wyqDate(value);
 }
 

@@ -8,10 +8,13 @@
 
 namespace qmxbridge {
 
-// The number a value holds; 0 for a value without a number.
-inline double NombreDe(const altova::CSchemaType& value) {
-  const altova::CSchemaTypeNumber* number = value.GetNumberInterface();
-  return number != nullptr && !value.IsNullOrEmpty() ? number->ToDouble() : 0.0;
+// Stores the number a value holds in `number`; false, `number` untouched,
+// for a value that holds none (null, or an empty element or attribute).
+inline bool LireNombre(const altova::CSchemaType& value, double& number) {
+  const altova::CSchemaTypeNumber* held = value.GetNumberInterface();
+  if (held == nullptr || value.IsNullOrEmpty()) return false;
+  number = held->ToDouble();
+  return true;
 }
 
 // The text content of the element a wrapper designates.

@@ -161,9 +161,6 @@ extern "C" void CreeIHMSuiviEtudes(TComponent* owner, TModelAbstract* model, TMg
 }
 
 namespace Tsuivietudes {
-namespace {
-int g_uses = 0;
-}
-void Initialize() { ++g_uses; }
-void Finalize() { --g_uses; }
+void Initialize() {}
+void Finalize() {}
 }  // namespace Tsuivietudes

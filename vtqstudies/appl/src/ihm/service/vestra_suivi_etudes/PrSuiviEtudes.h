@@ -99,9 +99,9 @@ extern const char* const kTitreSuiviEtudes;
 // Runs the study tracking dialog modally; the fourth argument is not used.
 extern "C" void CreeIHMSuiviEtudes(TComponent* owner, TModelAbstract* model, TMgtModelInvoker* invoker, void*);
 
-// The form unit's start-up and shutdown entries. The unit keeps no static
-// state to set up (each form builds its resource when it is made): they only
-// count their callers.
+// The form unit's start-up and shutdown entries, kept for the host that
+// calls them. The unit has no static state to set up (each form builds its
+// resource when it is made), so neither has anything to do.
 namespace Tsuivietudes {
 void Initialize();
 void Finalize();

@@ -1,0 +1,269 @@
+// A host's runs met as a hostile host or user drives them, through the
+// facade and the public scripts: an RTF export from the preview of a
+// document printed under a condition, outputs over read-only files, a host
+// callback that opens and closes another session, or previews another
+// chart, while a chart preview is open, and a machine without printer.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "figure_test.h"
+#include "hote.h"
+#include "owl/printer.h"
+#include "suite/files.h"
+#include "vrd/rapport_manuel.h"
+#include "vrd/vrd.h"
+#include "vrd/vrdteechart.h"
+#include "vrdscreens/TWyqMailer.h"
+#include "vrdscreens/scripted_dialogs.h"
+#include "wyqmisc/wyqmisc.h"
+
+namespace vrd::test {
+namespace {
+
+namespace dialogs = vrdscreens::dialogs;
+
+mode_t ModeDe(const std::string& chemin) {
+  struct stat info {};
+  return stat(chemin.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+std::vector<std::string> Messages() {
+  std::vector<std::string> textes;
+  for (const wyq::misc::Statement& s : wyq::misc::Statements()) textes.push_back(s.text);
+  return textes;
+}
+
+// The texts a painted page shows.
+std::vector<std::string> Textes(const dialogs::DrawnPage& page) {
+  std::vector<std::string> textes;
+  for (const auto& texte : page.texts) textes.push_back(texte.text);
+  return textes;
+}
+
+bool Montre(const dialogs::DrawnPage& page, const std::string& texte) {
+  const std::vector<std::string> textes = Textes(page);
+  return std::find(textes.begin(), textes.end(), texte) != textes.end();
+}
+
+class ApercusHostilesTest : public HoteTest {
+ protected:
+  void SetUp() override {
+    HoteTest::SetUp();
+    wyq::misc::ClearStatements();
+  }
+  void TearDown() override {
+    VrdCallbacks::CallbackLog.clear();
+    VrdCallbacks::ValidationMail.clear();
+    wyq::misc::ClearStatements();
+    HoteTest::TearDown();
+  }
+};
+
+// The preview of a manual report whose second document, of two pages, is
+// printed under a condition: an RTF export makes that document's pages for
+// the file and destroys them after it. The preview still shows the page it
+// showed, and its list the document's pages, at the same line; the file
+// holds both documents.
+TEST_F(ApercusHostilesTest, AnRtfExportFromThePreviewKeepsShowingPagesThatExist) {
+  RapportManuel manuel("Edition simulateur");
+  ASSERT_TRUE(manuel.add_document("Actif", kModule, 1, RapportManuel::integre, RapportManuel::toujours));
+  ASSERT_TRUE(manuel.add_document("Passif", kModule, 2, RapportManuel::integre, RapportManuel::conditionel));
+  const std::string rtf = dossier + "/apercu.rtf";
+  dialogs::SetSaveScript([&rtf](const dialogs::SaveRequest&) { return rtf; });
+  std::vector<std::string> avant, apres;
+  int32_t ligne = -1, choisie = -1;
+  std::string montree;
+  dialogs::DrawnPage page, suivante;
+  dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+    avant = apercu.List().Lines();
+    ligne = Ligne(apercu.List(), "Page 2");  // the conditional document's second page
+    ASSERT_GE(ligne, 0);
+    apercu.List().Select(ligne);
+    apercu.Command(dialogs::Preview::ExportRtf);
+    apres = apercu.List().Lines();
+    choisie = apercu.List().Selected();
+    montree = apercu.ShownPage();
+    page = apercu.PaintPage();
+    apercu.Command(dialogs::Preview::PreviousPage);
+    suivante = apercu.PaintPage();
+    apercu.Command(dialogs::Preview::Close);
+  });
+  Vrd vrd;
+  EXPECT_TRUE(vrd.lance_traitement(nullptr, manuel, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
+  EXPECT_EQ(apres, avant);
+  EXPECT_EQ(choisie, ligne);
+  EXPECT_EQ(montree, "Page 2");
+  EXPECT_TRUE(Montre(page, "Document 2")) << ::testing::PrintToString(Textes(page));
+  EXPECT_TRUE(Montre(suivante, "Passif")) << ::testing::PrintToString(Textes(suivante));
+  const std::string texte = suite::test::ReadWholeFile(rtf);
+  EXPECT_NE(texte.find("Document 1"), std::string::npos);
+  EXPECT_NE(texte.find("Document 2"), std::string::npos);
+  EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+}
+
+// A PDF or an RTF over a file that is there read-only fails with the
+// message that says so, and leaves the file as it was, content and mode,
+// whoever runs the host (root too, whom the system lets write anything).
+// Over a file that may be written, the document replaces it and takes the
+// permissions the umask gives, the RTF like the PDF.
+TEST_F(ApercusHostilesTest, AnOutputOverAReadOnlyFileFailsAndLeavesItAsItWas) {
+  const std::string sorties = dossier + "/sorties";
+  Vrd::set_data(Vrd::data_dossier_rtf, sorties);
+  dialogs::SetPrintDialogScript([](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::Ok); });
+  struct Cas {
+    const char* nom;
+    Vrd::type_sortie sortie;
+    bool silent;
+    std::string fichier;
+  };
+  const Cas cas[] = {{"PDF", Vrd::sortie_pdf, false, sorties + "/Bilan.pdf"},
+                     {"RTF", Vrd::sortie_rtf, false, sorties + "/Bilan.rtf"},
+                     {"RTF direct", Vrd::sortie_rtf, true, sorties + "/Dupont.DOC"}};
+  const mode_t umask_hote = umask(027);
+  for (const Cas& c : cas) {
+    for (const mode_t mode : {mode_t{0444}, mode_t{0400}, mode_t{0640}}) {
+      SCOPED_TRACE(std::string(c.nom) + " " + std::to_string(mode));
+      wyq::misc::ClearStatements();
+      std::filesystem::remove_all(sorties);
+      std::filesystem::create_directories(sorties);
+      suite::test::WriteWholeFile(c.fichier, "ancien");
+      ASSERT_EQ(chmod(c.fichier.c_str(), mode), 0);
+      dialogs::SetSaveScript([&c](const dialogs::SaveRequest&) { return c.fichier; });
+      const bool lecture_seule = (mode & 0222) == 0;
+      EXPECT_EQ(Lance(c.sortie, c.silent), !lecture_seule);
+      if (lecture_seule) {
+        EXPECT_EQ(suite::test::ReadWholeFile(c.fichier), "ancien");
+        EXPECT_EQ(ModeDe(c.fichier), mode);
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Impossible de créer le fichier \"" + c.fichier +
+                                                       "\".\nIl est vraisemblablement en lecture seule ou en cours "
+                                                       "d'utilisation par une autre application."});
+      } else {
+        EXPECT_NE(suite::test::ReadWholeFile(c.fichier), "ancien");
+        EXPECT_EQ(ModeDe(c.fichier), 0640u);
+        EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+      }
+      EXPECT_EQ(suite::test::FolderEntries(sorties), std::vector<std::string>{c.fichier.substr(sorties.size() + 1)});
+    }
+  }
+  umask(umask_hote);
+}
+
+// A host whose callbacks open and close a session of their own (another
+// facade object's printer configuration, confirmed or not) while a chart
+// preview is open: the session closed drops the printer it made (and a
+// confirmed configuration resets it first), and the preview paints on with
+// what it holds.
+TEST_F(ApercusHostilesTest, ASessionClosedInAHostCallbackLeavesThePreviewAlive) {
+  const std::string pdf = dossier + "/graphique.pdf";
+  dialogs::SetSaveScript([&pdf](const dialogs::SaveRequest&) { return pdf; });
+  const auto autre_session = [] {
+    Vrd autre;
+    EXPECT_TRUE(autre.config_imprimante(nullptr));
+  };
+  struct Cas {
+    const char* nom;
+    std::function<void()> installe;
+    int32_t commande;
+    bool confirmee;  // the other session's printer configuration is confirmed
+  };
+  const Cas cas[] = {
+      {"journal de l'impression",
+       [&] { Vrd::set_Callback([&](const std::string&) { autre_session(); }); }, dialogs::Preview::Print, false},
+      {"validation du PDF",
+       [&] {
+         Vrd::set_Workflow([&](HWND, std::string&, TWyqMailer&, std::string&) {
+           autre_session();
+           return VALIDATION_OK;
+         });
+       },
+       dialogs::Preview::ExportPdf, false},
+      {"journal, configuration confirmée",
+       [&] { Vrd::set_Callback([&](const std::string&) { autre_session(); }); }, dialogs::Preview::Print, true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    VrdCallbacks::CallbackLog.clear();
+    VrdCallbacks::ValidationMail.clear();
+    c.installe();
+    dialogs::SetPrinterSetupScript([&c](dialogs::PrinterSetup&) { return c.confirmee; });
+    dialogs::DrawnPage avant, apres;
+    dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+      avant = apercu.PaintPage();
+      apercu.Command(c.commande);
+      apres = apercu.PaintPage();
+      apercu.Command(dialogs::Preview::Zoom);
+      apercu.Resize(900, 700);
+      apercu.PaintPage();
+      apercu.Command(dialogs::Preview::Close);
+    });
+    VRDCHART::PreviewChart(nullptr, boost::shared_ptr<const WYQCHART::TFigure>(new Figure), "Graphique");
+    EXPECT_TRUE(Montre(avant, "Graphique")) << ::testing::PrintToString(Textes(avant));
+    EXPECT_EQ(Textes(apres), Textes(avant));
+    EXPECT_EQ(apres.pictures.size(), 1u);
+  }
+}
+
+// A host callback that previews another chart while a chart preview is
+// open (its print's log line): once the inner preview is over, the outer
+// chart page, made again (a page set-up changed), still shows its own
+// picture, and after both the registry holds no figure.
+TEST_F(ApercusHostilesTest, AChartPreviewedInsideAnotherLeavesTheOuterChartItsFigure) {
+  int profondeur = 0;
+  Vrd::set_Callback([&](const std::string&) {
+    if (profondeur == 1)
+      VRDCHART::PreviewChart(nullptr, boost::shared_ptr<const WYQCHART::TFigure>(new Figure), "Interne");
+  });
+  dialogs::SetPageSetupScript([](dialogs::PageSetup& mise_en_page) {
+    mise_en_page.margin_left += 100;
+    return true;
+  });
+  dialogs::DrawnPage avant, apres;
+  dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+    if (++profondeur == 1) {
+      avant = apercu.PaintPage();
+      apercu.Command(dialogs::Preview::Print);
+      apercu.Command(dialogs::Preview::PageSetup);
+      apres = apercu.PaintPage();
+    }
+    apercu.Command(dialogs::Preview::Close);
+    --profondeur;
+  });
+  VRDCHART::PreviewChart(nullptr, boost::shared_ptr<const WYQCHART::TFigure>(new Figure), "Externe");
+  EXPECT_EQ(avant.pictures.size(), 1u);
+  EXPECT_EQ(apres.pictures.size(), 1u);
+  EXPECT_TRUE(Montre(apres, "Externe")) << ::testing::PrintToString(Textes(apres));
+  void* figure = reinterpret_cast<void*>(1);
+  EXPECT_EQ(reg->GetDataPointer(DN_SETUP_HANDLE, "Edition/FigurePtr", &figure), YWN_OK);
+  EXPECT_EQ(figure, nullptr);
+}
+
+// Without any printer the previews cannot open: the user is told, and the
+// facade answers false for the report's preview and for the chart's.
+TEST_F(ApercusHostilesTest, WithoutAnyPrinterThePreviewsAnswerFalse) {
+  OWL::spooler::Reset();
+  int ouverts = 0;
+  dialogs::SetPreviewScript([&](dialogs::Preview&) { ++ouverts; });
+  EXPECT_FALSE(Lance(Vrd::sortie_apercu, false));
+  RapportManuel manuel("Edition simulateur");
+  ASSERT_TRUE(manuel.add_document("Graphique", "vrdgraphs.dll", 1, RapportManuel::integre, RapportManuel::toujours));
+  Vrd vrd;
+  EXPECT_FALSE(vrd.lancer_apercu_graphique_autonome(nullptr, manuel, "Graphique"));
+  EXPECT_EQ(ouverts, 0);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Aucune imprimante n'est installée.",
+                                                  "Aucune imprimante n'est installée."}));
+
+  // A printer again: both open, and answer true.
+  OWL::spooler::RestoreMachine();
+  EXPECT_TRUE(Lance(Vrd::sortie_apercu, false));
+  EXPECT_TRUE(vrd.lancer_apercu_graphique_autonome(nullptr, manuel, "Graphique"));
+  EXPECT_EQ(ouverts, 2);
+}
+
+}  // namespace
+}  // namespace vrd::test
