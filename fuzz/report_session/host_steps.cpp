@@ -248,10 +248,11 @@ void CloseSession(Input& in) {
 
 void SetCallback(Input& in) {
   World& world = World::Get();
-  const int which = in.Number(3);
+  const int which = in.Number(4);
   const auto how = static_cast<Callback>(in.Number(4));
   in.Trace("host callback " + std::to_string(which) + " behaves as " + std::to_string(static_cast<int>(how)));
-  (which == 0 ? world.log : which == 1 ? world.workflow : world.figure) = how;
+  Callback* const callbacks[] = {&world.log, &world.workflow, &world.figure, &world.mail};
+  *callbacks[which] = how;
 }
 
 void Run(Input& in, char step) {

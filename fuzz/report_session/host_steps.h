@@ -20,8 +20,9 @@
 //            page set-up, printer set-up, word-processor preferences
 //   n N     printer taken away, given back      r   read-only outputs
 //   h       the host holds the report's key open, or lets it go
-//   k w b   host callback w (0 log, 1 workflow, 2 chart) behaves as b (0
-//            normally, 1 throws, 2 opens and closes a session, 3 refuses)
+//   k w b   host callback w (0 log, 1 workflow, 2 chart, 3 mail
+//            preferences) behaves as b (0 normally, 1 throws, 2 opens and
+//            closes a session, 3 refuses)
 //   a n     Cancel pressed at the n-th look of the runs' progress and
 //            abort dialogs (0 never)
 #pragma once

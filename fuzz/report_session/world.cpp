@@ -218,6 +218,16 @@ World::World() : _host(std::make_unique<Objects>()) {
     }
     return vrd::VALIDATION_OK;
   });
+  // Asked whether a file written may be mailed: never, so that no mail is
+  // sent, unless it throws or opens a session.
+  vrd::Vrd::set_Mail([](TWyqMailer&) {
+    switch (World::Get().mail) {
+      case Callback::Throws: throw std::runtime_error("the host's mail preferences fail");
+      case Callback::OpensSession: OpenAndCloseSession(); break;
+      default: break;
+    }
+    return false;
+  });
 }
 
 HWND World::Host() const { return _host->window.GetHandle(); }
@@ -276,7 +286,7 @@ void World::Begin() {
   wyq::Assert::ClearReports();
   vrdengine::Events().clear();
   OWL::ClearPostedMessages();
-  log = workflow = figure = Callback::Normal;
+  log = workflow = figure = mail = Callback::Normal;
   cancel_at = looks = 0;
   _fresh = 0;
   HostWindow& window = _host->window;

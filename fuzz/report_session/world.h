@@ -96,6 +96,7 @@ class World {
   Callback log = Callback::Normal;
   Callback workflow = Callback::Normal;
   Callback figure = Callback::Normal;
+  Callback mail = Callback::Normal;
   // The runs' progress and abort dialogs are cancelled at the n-th look
   // they give their user since the host said so (0: never).
   int cancel_at = 0;
