@@ -294,11 +294,15 @@ void PrintDialogScript(Input& in, dialogs::PrintDialog& dialog) {
 
 // --- The printed-file preferences 2050 --------------------------------------
 
+// Dialog 2050 has no button for the default selection (its command comes
+// from no control): that slot is a click beside the buttons, which does
+// nothing.
+constexpr int32_t kNoButton = 0;
 constexpr int32_t kPreferencesButtons[] = {dialogs::PreferencesDialog::Ok,
                                            dialogs::PreferencesDialog::Cancel,
                                            dialogs::PreferencesDialog::CheckAll,
                                            dialogs::PreferencesDialog::UncheckAll,
-                                           dialogs::PreferencesDialog::DefaultSelection,
+                                           kNoButton,
                                            dialogs::PreferencesDialog::ExpandAll,
                                            dialogs::PreferencesDialog::CollapseAll,
                                            dialogs::PreferencesDialog::ChangeTitle,
@@ -423,6 +427,7 @@ void PreferencesScript(Input& in, dialogs::PreferencesDialog& dialog) {
         case 'b': {
           const int32_t button = kPreferencesButtons[in.Number(kPreferencesButtonCount)];
           in.Trace("button " + std::to_string(button));
+          if (button == kNoButton) break;
           const Save save = SaveOf(report.root());
           const bool all =
               (button == dialogs::PreferencesDialog::CheckAll || button == dialogs::PreferencesDialog::UncheckAll) &&

@@ -18,7 +18,7 @@
 //                selection, expand, collapse, show all, show selection,
 //                printer set-up, page set-up, preview), t n report type
 //   dialog 2050  l l slow click, g l l drag, b n button (OK, Cancel, check
-//                all, uncheck all, default selection, expand, collapse,
+//                all, uncheck all, none (a click beside), expand, collapse,
 //                "Changer le titre", new page, delete page, "Par défaut"),
 //                e n type a title ("", "Nouveau titre", "Bilan & annexes",
 //                "X"), t n report type
