@@ -3,6 +3,9 @@
 // an output run.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 typedef struct HWND__* HWND;
 
 namespace vrd {
@@ -10,24 +13,47 @@ namespace vrd {
 class VrdImpl {
  public:
   VrdImpl() = default;
-  // Closes a session left open.
+  // Closes the sessions still open, the innermost first.
   ~VrdImpl();
   VrdImpl(const VrdImpl&) = delete;
   VrdImpl& operator=(const VrdImpl&) = delete;
 
   // Opens an edition session for `parent` (not centred on the screen) and
-  // answers its handle, which the report screens' entry points take. A
-  // session left open by a call that failed is closed first.
+  // answers its handle, which the report screens' entry points take. The
+  // sessions of calls that ended without closing them (they failed) are
+  // closed first; those of calls still running (a preview whose host
+  // callback calls the facade again) stay open.
   void* open_session(HWND parent);
   // Brings the configuration up to date ("vrd_config") and frees the
-  // session; nothing when none is open.
+  // session of the running call (and any left above it by a call that
+  // failed inside it); nothing when none is open.
   void close_session();
+
+  // One call of the facade into the report screens, running while the
+  // object lives.
+  class Call {
+   public:
+    explicit Call(VrdImpl& impl) : _impl(impl) { ++_impl._calls; }
+    ~Call() { --_impl._calls; }
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+
+   private:
+    VrdImpl& _impl;
+  };
+
   // Publishes "VRD_DATE_JOUR", "VRD_DATE_JOUR_PRETTY" and
   // "VRD_PIED_PAGE_PERSO" into the edition-data store.
   void init_edition_data();
 
  private:
-  void* _edition_param = nullptr;
+  // The sessions the calls that enclose the running one hold.
+  std::size_t enclosing() const { return _calls > 0 ? _calls - 1 : 0; }
+  void close_last();
+
+  // The open sessions, the innermost last, and the calls running.
+  std::vector<void*> _sessions;
+  std::size_t _calls = 0;
 };
 
 }  // namespace vrd

@@ -90,6 +90,7 @@ std::vector<std::string> Vrd::getListeRapport(std::string file) {
 bool Vrd::options_export(HWND parent) {
   return detail::guarded_call(VRD_WHERE(kUnit), "Vrd::options_export", [&] {
     detail::check_impl(_impl.get());
+    const VrdImpl::Call call(*_impl);
     EditionOuvreTraitementTexte(parent, _impl->open_session(parent));
     _impl->close_session();
   });
@@ -98,6 +99,7 @@ bool Vrd::options_export(HWND parent) {
 bool Vrd::config_imprimante(HWND parent) {
   return detail::guarded_call(VRD_WHERE(kUnit), "Vrd::config_imprimante", [&] {
     detail::check_impl(_impl.get());
+    const VrdImpl::Call call(*_impl);
     EditionOuvreConfigurationImprimanteAutonome(parent, _impl->open_session(parent));
     _impl->close_session();
   });
@@ -111,6 +113,7 @@ bool dialog_on_profile(const log4cxx::spi::LocationInfo& where, const char* name
                        ElementEdition& edition, Dialog dialog) {
   return detail::guarded_call(where, name, [&] {
     detail::check_impl(impl);
+    const VrdImpl::Call call(*impl);
     const std::string file = edition.get_rapports().get_file();
     if (!file.empty()) detail::import_profile(file);
     dialog(parent, impl->open_session(parent));

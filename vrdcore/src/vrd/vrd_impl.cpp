@@ -7,22 +7,28 @@
 
 namespace vrd {
 
-VrdImpl::~VrdImpl() { close_session(); }
+VrdImpl::~VrdImpl() {
+  while (!_sessions.empty()) close_last();
+}
 
 void* VrdImpl::open_session(HWND parent) {
-  // A dialog that failed left its session open: it is closed first, as the
-  // facade's destructor would, so that its block and the window it owns are
-  // freed.
-  close_session();
-  _edition_param = EditionInitialiserAutonome(parent, false);
-  return _edition_param;
+  while (_sessions.size() > enclosing()) close_last();
+  _sessions.reserve(_sessions.size() + 1);  // room first: a session opened is always recorded
+  _sessions.push_back(EditionInitialiserAutonome(parent, false));
+  return _sessions.back();
 }
 
 void VrdImpl::close_session() {
-  if (!_edition_param) return;
+  if (_sessions.empty()) return;
+  do {
+    close_last();
+  } while (_sessions.size() > enclosing());
+}
+
+void VrdImpl::close_last() {
   GlobalConfig::GetInstance().update("vrd_config");
-  void* param = _edition_param;
-  _edition_param = nullptr;
+  void* param = _sessions.back();
+  _sessions.pop_back();
   EditionLibererAutonome(param);
 }
 

@@ -71,6 +71,7 @@ bool Vrd::lance_traitement(HWND parent, ElementEdition& edition, type_sortie sor
   if (tous_rapports_caches(edition.get_rapports().get_file(), noms)) return false;
   bool result = false;
   const bool ok = detail::guarded_call(VRD_WHERE(kUnit), "Vrd::lance_traitement", [&] {
+    const VrdImpl::Call call(*_impl);
     const std::string file = edition.get_rapports().get_file();
     const bool manuel = file.empty();
     prepare_rapport(_impl.get(), edition, file);
@@ -122,6 +123,7 @@ bool Vrd::export_rtf(HWND parent, ElementEdition& edition, type_sortie, const st
   std::vector<std::string> noms;
   if (tous_rapports_caches(edition.get_rapports().get_file(), noms)) return false;
   const bool ok = detail::guarded_call(VRD_WHERE(kUnit), "Vrd::export_rtf", [&] {
+    const VrdImpl::Call call(*_impl);
     const std::string file = edition.get_rapports().get_file();
     prepare_rapport(_impl.get(), edition, file);
     vrdengine::OublieIssueSortie();
@@ -137,6 +139,7 @@ bool Vrd::export_rtf(HWND parent, ElementEdition& edition, type_sortie, const st
 bool Vrd::lancer_apercu_graphique_autonome(HWND parent, ElementEdition& edition, const std::string& titre) {
   bool ouvert = false;
   const bool ok = detail::guarded_call(VRD_WHERE(kUnit), "Vrd::lancer_apercu_graphique_autonome", [&] {
+    const VrdImpl::Call call(*_impl);
     prepare_rapport(_impl.get(), edition, std::string());
     ouvert = apercu(parent, _impl->open_session(parent), titre, std::string(), true, false);
     _impl->close_session();

@@ -1,14 +1,16 @@
 // A host's runs met as a hostile host or user drives them, through the
-// facade and the public scripts: an RTF export from the preview of a
-// document printed under a condition, outputs over read-only files, a host
-// callback that opens and closes another session, or previews another
-// chart, while a chart preview is open, and a machine without printer.
+// facade and the public scripts: outputs from the preview of a document
+// printed under a condition, outputs over read-only files, host callbacks
+// that throw, run a whole output of their own, open and close another
+// session or preview another chart while a preview is open, and a machine
+// without printer.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,7 @@ class ApercusHostilesTest : public HoteTest {
   void TearDown() override {
     VrdCallbacks::CallbackLog.clear();
     VrdCallbacks::ValidationMail.clear();
+    VrdCallbacks::MailPreferences.clear();
     wyq::misc::ClearStatements();
     HoteTest::TearDown();
   }
@@ -105,6 +108,174 @@ TEST_F(ApercusHostilesTest, AnRtfExportFromThePreviewKeepsShowingPagesThatExist)
   EXPECT_NE(texte.find("Document 1"), std::string::npos);
   EXPECT_NE(texte.find("Document 2"), std::string::npos);
   EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+}
+
+// The preview of the document printed under a condition, its second page
+// shown, runs every output, the RTF one over a read-only file: after each
+// the preview still shows that page, and its list the same lines.
+TEST_F(ApercusHostilesTest, EveryOutputFromThePreviewKeepsTheConditionalPage) {
+  RapportManuel manuel("Edition simulateur");
+  ASSERT_TRUE(manuel.add_document("Actif", kModule, 1, RapportManuel::integre, RapportManuel::toujours));
+  ASSERT_TRUE(manuel.add_document("Passif", kModule, 2, RapportManuel::integre, RapportManuel::conditionel));
+  const std::string sortie = dossier + "/apercu";
+  suite::test::WriteWholeFile(sortie + ".rtf", "ancien");
+  ASSERT_EQ(chmod((sortie + ".rtf").c_str(), 0444), 0);
+  dialogs::SetSaveScript(
+      [&sortie](const dialogs::SaveRequest& r) { return sortie + (r.extension == "PDF" ? ".pdf" : ".rtf"); });
+  std::vector<std::string> avant;
+  std::vector<std::vector<std::string>> apres;
+  std::vector<std::string> montrees;
+  std::vector<bool> document2;
+  dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+    avant = apercu.List().Lines();
+    apercu.List().Select(Ligne(apercu.List(), "Page 2"));
+    for (const int32_t commande : {dialogs::Preview::Print, dialogs::Preview::ExportPdf, dialogs::Preview::ExportRtf,
+                                   dialogs::Preview::PageSetup}) {
+      apercu.Command(commande);
+      apres.push_back(apercu.List().Lines());
+      montrees.push_back(apercu.ShownPage());
+      document2.push_back(Montre(apercu.PaintPage(), "Document 2"));
+    }
+    apercu.Command(dialogs::Preview::Close);
+  });
+  Vrd vrd;
+  EXPECT_TRUE(vrd.lance_traitement(nullptr, manuel, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
+  EXPECT_EQ(apres, std::vector<std::vector<std::string>>(4, avant));
+  EXPECT_EQ(montrees, std::vector<std::string>(4, "Page 2"));
+  EXPECT_EQ(document2, std::vector<bool>(4, true));
+  EXPECT_EQ(suite::test::ReadWholeFile(sortie + ".rtf"), "ancien");
+  EXPECT_NE(suite::test::ReadWholeFile(sortie + ".pdf").find("%PDF"), std::string::npos);
+}
+
+// A host callback that throws while the preview of a report with a
+// document printed under a condition runs an output (the mail offer once
+// the RTF is written, the validation before a PDF, the log line after a
+// print): the preview ends, the facade answers false, and the next preview
+// of the same facade object shows the report again.
+TEST_F(ApercusHostilesTest, AThrowingHostCallbackEndsThePreviewTheNextOneWorks) {
+  RapportManuel manuel("Edition simulateur");
+  ASSERT_TRUE(manuel.add_document("Actif", kModule, 1, RapportManuel::integre, RapportManuel::toujours));
+  ASSERT_TRUE(manuel.add_document("Passif", kModule, 2, RapportManuel::integre, RapportManuel::conditionel));
+  const std::string sortie = dossier + "/apercu";
+  dialogs::SetSaveScript([&sortie](const dialogs::SaveRequest& r) { return sortie + "." + r.extension; });
+  int lancees = 0;
+  const auto lance = [&lancees] {
+    ++lancees;
+    throw std::runtime_error("hôte");
+  };
+  struct Cas {
+    const char* nom;
+    std::function<void()> installe;
+    int32_t commande;
+  };
+  const Cas cas[] = {
+      {"offre de mail",
+       [&] {
+         Vrd::set_Mail([&](TWyqMailer&) -> bool {
+           lance();
+           return false;
+         });
+       },
+       dialogs::Preview::ExportRtf},
+      {"validation",
+       [&] {
+         Vrd::set_Workflow([&](HWND, std::string&, TWyqMailer&, std::string&) -> vrd::eValidation {
+           lance();
+           return VALIDATION_OK;
+         });
+       },
+       dialogs::Preview::ExportPdf},
+      {"journal", [&] { Vrd::set_Callback([&](const std::string&) { lance(); }); }, dialogs::Preview::Print},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Vrd vrd;
+    lancees = 0;
+    c.installe();
+    dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+      apercu.List().Select(Ligne(apercu.List(), "Page 2"));
+      apercu.Command(c.commande);
+      apercu.Command(dialogs::Preview::Close);
+    });
+    EXPECT_FALSE(vrd.lance_traitement(nullptr, manuel, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
+    EXPECT_EQ(lancees, 1);
+    VrdCallbacks::MailPreferences.clear();
+    VrdCallbacks::ValidationMail.clear();
+    VrdCallbacks::CallbackLog.clear();
+
+    std::vector<std::string> lignes;
+    dialogs::DrawnPage page;
+    dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+      lignes = apercu.List().Lines();
+      apercu.List().Select(Ligne(apercu.List(), "Page 2"));
+      page = apercu.PaintPage();
+      apercu.Command(dialogs::Preview::Close);
+    });
+    EXPECT_TRUE(vrd.lance_traitement(nullptr, manuel, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
+    EXPECT_NE(std::find(lignes.begin(), lignes.end(), "Passif"), lignes.end()) << ::testing::PrintToString(lignes);
+    EXPECT_TRUE(Montre(page, "Document 2")) << ::testing::PrintToString(Textes(page));
+  }
+}
+
+// A host whose log callback runs a whole output of its own (another facade
+// object prints the report through its dialog) while a preview is open: the
+// preview's next print and RTF export still hold the preview's report.
+TEST_F(ApercusHostilesTest, AnOutputRunInsideAPreviewLeavesThePreviewItsReport) {
+  dialogs::SetPrintDialogScript([](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::Ok); });
+  const std::string rtf = dossier + "/apercu.rtf";
+  dialogs::SetSaveScript([&rtf](const dialogs::SaveRequest&) { return rtf; });
+  int appels = 0;
+  Vrd::set_Callback([&](const std::string&) {
+    if (++appels == 1) {
+      EXPECT_FALSE(Imprime().empty());
+    }
+  });
+  std::vector<std::string> premier, second;
+  dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+    apercu.Command(dialogs::Preview::Print);
+    premier = DocumentsImprimes();
+    apercu.Command(dialogs::Preview::Print);
+    second = DocumentsImprimes();
+    apercu.Command(dialogs::Preview::ExportRtf);
+    apercu.Command(dialogs::Preview::Close);
+  });
+  EXPECT_TRUE(Lance(Vrd::sortie_apercu, false));
+  EXPECT_FALSE(premier.empty());
+  EXPECT_EQ(second, premier);
+  const std::string texte = suite::test::ReadWholeFile(rtf);
+  EXPECT_NE(texte.find("Document 1"), std::string::npos);
+}
+
+// A host whose log callback uses the facade object whose preview is open
+// (its printer configuration, then a print of the report): the preview,
+// its bars and its session outlive the nested runs, and it prints again.
+TEST_F(ApercusHostilesTest, TheFacadeCalledInsideItsOwnPreviewLeavesItAlive) {
+  dialogs::SetPrintDialogScript([](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::Ok); });
+  dialogs::SetPrinterSetupScript([](dialogs::PrinterSetup&) { return true; });
+  auto edition = Profil();
+  Vrd vrd;
+  int appels = 0;
+  Vrd::set_Callback([&](const std::string&) {
+    if (++appels > 1) return;
+    EXPECT_TRUE(vrd.config_imprimante(nullptr));
+    EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_impression, "Bilan", "Dupont", false, false));
+  });
+  std::vector<std::string> premier, second;
+  dialogs::DrawnPage page;
+  dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+    apercu.Command(dialogs::Preview::Print);
+    premier = DocumentsImprimes();
+    apercu.Key('P', true);
+    second = DocumentsImprimes();
+    page = apercu.PaintPage();
+    apercu.Command(dialogs::Preview::Zoom);
+    apercu.Command(dialogs::Preview::Close);
+  });
+  EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
+  EXPECT_EQ(appels, 3);
+  EXPECT_FALSE(premier.empty());
+  EXPECT_EQ(second, premier);
+  EXPECT_FALSE(page.texts.empty());
 }
 
 // A PDF or an RTF over a file that is there read-only fails with the
@@ -173,8 +344,8 @@ TEST_F(ApercusHostilesTest, ASessionClosedInAHostCallbackLeavesThePreviewAlive) 
     bool confirmee;  // the other session's printer configuration is confirmed
   };
   const Cas cas[] = {
-      {"journal de l'impression",
-       [&] { Vrd::set_Callback([&](const std::string&) { autre_session(); }); }, dialogs::Preview::Print, false},
+      {"journal de l'impression", [&] { Vrd::set_Callback([&](const std::string&) { autre_session(); }); },
+       dialogs::Preview::Print, false},
       {"validation du PDF",
        [&] {
          Vrd::set_Workflow([&](HWND, std::string&, TWyqMailer&, std::string&) {
@@ -183,8 +354,8 @@ TEST_F(ApercusHostilesTest, ASessionClosedInAHostCallbackLeavesThePreviewAlive) 
          });
        },
        dialogs::Preview::ExportPdf, false},
-      {"journal, configuration confirmée",
-       [&] { Vrd::set_Callback([&](const std::string&) { autre_session(); }); }, dialogs::Preview::Print, true},
+      {"journal, configuration confirmée", [&] { Vrd::set_Callback([&](const std::string&) { autre_session(); }); },
+       dialogs::Preview::Print, true},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -213,7 +384,7 @@ TEST_F(ApercusHostilesTest, ASessionClosedInAHostCallbackLeavesThePreviewAlive) 
 // open (its print's log line): once the inner preview is over, the outer
 // chart page, made again (a page set-up changed), still shows its own
 // picture, and after both the registry holds no figure.
-TEST_F(ApercusHostilesTest, AChartPreviewedInsideAnotherLeavesTheOuterChartItsFigure) {
+TEST_F(ApercusHostilesTest, AChartPreviewedInsideAnotherKeepsTheOuterFigure) {
   int profondeur = 0;
   Vrd::set_Callback([&](const std::string&) {
     if (profondeur == 1)
@@ -255,8 +426,8 @@ TEST_F(ApercusHostilesTest, WithoutAnyPrinterThePreviewsAnswerFalse) {
   Vrd vrd;
   EXPECT_FALSE(vrd.lancer_apercu_graphique_autonome(nullptr, manuel, "Graphique"));
   EXPECT_EQ(ouverts, 0);
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"Aucune imprimante n'est installée.",
-                                                  "Aucune imprimante n'est installée."}));
+  EXPECT_EQ(Messages(),
+            (std::vector<std::string>{"Aucune imprimante n'est installée.", "Aucune imprimante n'est installée."}));
 
   // A printer again: both open, and answer true.
   OWL::spooler::RestoreMachine();

@@ -8,6 +8,7 @@
 // tools (pdftotext, pdfinfo, unrtf, unzip) and from the messages shown. Some
 // runs have the host's own titled main window as parent.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,12 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "figure_test.h"
 #include "mail_sandbox.h"
 #include "owl/controls.h"
 #include "owl/printer.h"
-#include "suite/files.h"
 #include "profil_fixture.h"
 #include "session.h"
+#include "suite/files.h"
 #include "suite/log_capture.h"
 #include "vrd/element_edition.h"
 #include "vrd/liste_rapport_ref.h"
@@ -32,7 +34,6 @@
 #include "vrd/vrd.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/scripted_dialogs.h"
-#include "figure_test.h"
 #include "wyqmisc/wyqmisc.h"
 
 // cairo's font configuration keeps its caches until the process ends.
@@ -283,6 +284,8 @@ TEST_F(SortiesTest, TheRtfOfTheManualReportHoldsEachDocumentsTitle) {
     EXPECT_TRUE(Contient(texte, titre)) << titre << " in\n" << texte;
 }
 
+// The RTF made only to be mailed is readable by its owner alone, whatever
+// the umask lets others read: the zip keeps its mode.
 TEST_F(SortiesTest, AMailedRtfReachesTheMailerAsAZipOfTheNamedFile) {
   MailSandbox sandbox("vrd_e2e_mail", "mail.txt", true);
   ASSERT_TRUE(sandbox.Ready());
@@ -290,10 +293,15 @@ TEST_F(SortiesTest, AMailedRtfReachesTheMailerAsAZipOfTheNamedFile) {
   DialogueOk("");
   auto manuel = Manuel();
   Vrd vrd;
+  const mode_t masque = umask(022);
   EXPECT_TRUE(vrd.lance_traitement(nullptr, *manuel, Vrd::sortie_rtf, "Projection", "Dupont", false, false));
+  umask(masque);
   const std::string zip = sandbox.Outbox() + "/Bilan Dupont.zip";
   ASSERT_TRUE(std::filesystem::exists(zip)) << zip;
   EXPECT_NE(ProgramOutput({"unzip", "-l", zip}).find("Bilan Dupont.rtf"), std::string::npos);
+  const std::string entrees = ProgramOutput({"zipinfo", zip});
+  EXPECT_NE(entrees.find("-rw-------"), std::string::npos) << entrees;
+  EXPECT_EQ(entrees.find("-rw-r--r--"), std::string::npos) << entrees;
   EXPECT_NE(ReadWholeFile(sandbox.Output()).find("Bilan Dupont.zip"), std::string::npos);
 }
 
@@ -347,8 +355,8 @@ std::string MessageFichier(const std::string& fichier) {
 TEST_F(SortiesTest, TheRtfExportWindowWritesTheReportOrAnswersWhyNot) {
   struct Cas {
     const char* nom;
-    bool exporter;       // Export pressed, else the window is closed
-    std::string choix;   // the save dialog's answer (empty: cancelled)
+    bool exporter;      // Export pressed, else the window is closed
+    std::string choix;  // the save dialog's answer (empty: cancelled)
     bool resultat, ecrit;
     std::vector<std::string> messages;
   };
@@ -407,7 +415,10 @@ TEST_F(SortiesTest, CancelWhileThePagesAreProducedStopsTheRunAndLeavesNoFile) {
     std::vector<std::string> journal;
   };
   const Cas cas[] = {
-      {"impression", Vrd::sortie_impression, false, "",
+      {"impression",
+       Vrd::sortie_impression,
+       false,
+       "",
        {"Le document 'Impression' n'a pas été imprimé.\nImpression abandonnée."},
        {"print,Bilan patrimonial"}},  // pages went to the printer
       {"pdf", Vrd::sortie_pdf, false, ".pdf", {"Génération du document annulé."}, {}},
@@ -558,14 +569,14 @@ TEST_F(SortiesTest, APrintIsLoggedOnlyOnceAPageReachedThePrinter) {
       Hote hote;  // its main window shows the print's abort dialog
       auto edition = Profil();
       Vrd vrd;
-      const bool resultat = vrd.lance_traitement(hote.handle(), *edition,
-                                                 apercu ? Vrd::sortie_apercu : Vrd::sortie_impression, "Bilan",
-                                                 "Dupont", false, false);
+      const bool resultat =
+          vrd.lance_traitement(hote.handle(), *edition, apercu ? Vrd::sortie_apercu : Vrd::sortie_impression, "Bilan",
+                               "Dupont", false, false);
       EXPECT_EQ(resultat, apercu || c.resultat);
       EXPECT_EQ(OWL::spooler::Jobs().empty() ? 0u : OWL::spooler::Jobs()[0].pages.size(), c.pages);
       EXPECT_EQ(journal, c.journal ? std::vector<std::string>{"print,Bilan patrimonial"} : std::vector<std::string>{});
       EXPECT_EQ(Messages(), c.raison ? std::vector<std::string>{"Le document 'Impression' n'a pas été imprimé.\n" +
-                                                                 std::string(c.raison) + "."}
+                                                                std::string(c.raison) + "."}
                                      : std::vector<std::string>{});
     }
   }
