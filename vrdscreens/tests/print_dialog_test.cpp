@@ -250,33 +250,46 @@ TEST_F(PrintDialog, WithoutAnyPrinterEveryButtonIsHarmless) {
 
 // "Mise en page" lists the tree again and selects the place that was
 // selected: the same page of the same document, also when a page before it
-// is no longer listed (only ticked pages are); the space bar then unticks
-// that page alone.
+// is no longer listed (only ticked pages are), or when it is its document's
+// only page; the space bar then unticks that page alone.
 TEST_F(PrintDialog, PageSetupSelectsTheSamePageAgain) {
   auto* a = dynamic_cast<TDocumentPrn*>(report->GetFirstChild()->GetFirstChild());
   ASSERT_NE(a, nullptr);
   TPagePrn* a3 = a->AddPage("a3");
+  TElementPrn* a2 = a->GetFirstChild()->GetNextSibling();
   TElementPrn* b = a->GetNextSibling();
+  TElementPrn* b1 = b->GetFirstChild();
   dialogs::SetPageSetupScript([](dialogs::PageSetup& setup) {
     setup.margin_left += 100;
     return true;
   });
-  std::vector<std::string> lines;
-  std::string selected;
-  Launch(3, [&](Dlg& d) {
-    ASSERT_EQ(d.List().Lines(), (std::vector<std::string>{"Chapitre", "A", "a1", "a2", "a3", "B", "b1", "C", "D"}));
-    d.List().ToggleCheck(2);  // a1 unticked
-    d.List().Select(4);       // a3
-    d.Press(Dlg::PageSetup);
-    lines = d.List().Lines();
-    if (d.List().Selected() >= 0) selected = lines[static_cast<size_t>(d.List().Selected())];
-    d.List().Key(dialogs::kKeySpace);
-  });
-  EXPECT_EQ(lines, (std::vector<std::string>{"Chapitre", "A", "a2", "a3", "B", "b1", "C", "D"}));
-  EXPECT_EQ(selected, "a3");
-  EXPECT_EQ(a3->GetEtatSelectionEx(true), 0);
-  EXPECT_EQ(a->GetFirstChild()->GetNextSibling()->GetEtatSelectionEx(true), 1);  // a2
-  EXPECT_EQ(b->GetEtatSelectionEx(true), 1);
+  struct Case {
+    const char* untick;  // a line unticked first, or none
+    const char* page;    // the page selected
+    std::vector<std::string> lines;
+    TElementPrn* unticked;  // the page the space bar unticks
+    TElementPrn* kept;      // a page still ticked
+  };
+  const std::vector<Case> cases{
+      {"a1", "a3", {"Chapitre", "A", "a2", "a3", "B", "b1", "C", "D"}, a3, a2},
+      {nullptr, "b1", {"Chapitre", "A", "a2", "B", "b1", "C", "D"}, b1, a2},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines;
+    std::string selected;
+    Launch(3, [&](Dlg& d) {
+      if (c.untick) d.List().ToggleCheck(LineOf(d.List(), c.untick));
+      d.List().Select(LineOf(d.List(), c.page));
+      d.Press(Dlg::PageSetup);
+      lines = d.List().Lines();
+      if (d.List().Selected() >= 0) selected = lines[static_cast<size_t>(d.List().Selected())];
+      d.List().Key(dialogs::kKeySpace);
+    });
+    EXPECT_EQ(lines, c.lines) << c.page;
+    EXPECT_EQ(selected, c.page);
+    EXPECT_EQ(c.unticked->GetEtatSelectionEx(true), 0) << c.page;
+    EXPECT_EQ(c.kept->GetEtatSelectionEx(true), 1) << c.page;
+  }
 }
 
 // Selecting the table of contents makes it again, after the client's print
