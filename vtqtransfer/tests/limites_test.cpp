@@ -186,4 +186,44 @@ TEST(Limits, ShieldsOfAYearAtItsEndsComeBackByPosition) {
   }
 }
 
+// A household's dates come back as they were from one end of the calendar
+// to the other; a date outside it (which its reader would read as no date)
+// refuses the export, naming the household, and the text is left alone.
+TEST(Limits, HouseholdDatesOutsideTheCalendarRefuseTheExport) {
+  const struct {
+    wyq::Date date;
+    bool ecrite;
+  } cas[] = {
+      {wyq::Date(1, 1, 1, true), true},          {wyq::Date(9999, 12, 31, true), true},
+      {wyq::Date(2024, 2, 29, true), true},      {wyq::Date(), true},
+      {wyq::Date(0, 1, 1, false), false},        {wyq::Date(10000, 1, 1, false), false},
+      {wyq::Date(2023, 2, 29, false), false},    {wyq::Date(2011, 13, 1, false), false},
+      {wyq::Date(-44, 3, 15, false), false},
+  };
+  for (const auto& c : cas) {
+    for (const bool debut : {true, false}) {
+      Etude source;
+      RemplitTout(source, 2);
+      dmqfiscal::TIdentDonnee* identite = source.foyer(1).getIdentDonnee();
+      debut ? identite->setDateDebut(c.date) : identite->setDateFin(c.date);
+      const std::string nom = c.date.str(wyq::Date::kFormatISO) + (debut ? " (début)" : " (fin)");
+      if (c.ecrite) {
+        Etude lu;
+        AllerRetour(source, lu);
+        const dmqfiscal::TIdentDonnee* relue = lu.foyer(1).getIdentDonnee();
+        EXPECT_EQ(debut ? relue->getDateDebut() : relue->getDateFin(), c.date) << nom;
+        continue;
+      }
+      std::string texte = "inchangé";
+      try {
+        TEchangeXml(source.donnee).exportXml(texte, 0);
+        ADD_FAILURE() << nom << " written";
+      } catch (const altova::CXmlException& refus) {
+        EXPECT_NE(refus.GetInfo().find("foyer fiscal n° 2"), std::string::npos) << refus.GetInfo();
+      }
+      EXPECT_EQ(texte, "inchangé") << nom;
+    }
+  }
+}
+
 }  // namespace
