@@ -134,6 +134,11 @@ TEST(SectionLimits, Lists) {
   // is not read back, as the form 2035 tests show; every other value is.
   const std::string textes[] = {" ", " x ", "<&>", "a\r\nb", "\x01"};
   for (const std::string& t : textes) {
+    AllerRetour("advisers' letters " + t, [t](Etude& e) {
+      e.record().dataPERP.Set(62, t);
+      e.record().dataMadelin.Set(25, t);
+      e.record().conseilValMob.Set(45, t);
+    });
     AllerRetour("2035 gain " + t, [t](Etude& e) {
       TGainsDivers g;
       g.Set(1, t);
