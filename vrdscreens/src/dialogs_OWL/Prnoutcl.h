@@ -29,7 +29,7 @@ class TMDIPrintOut : public OWL::TPrintout {
   void PreparePage(TPagePrn* pageprn);
 
  private:
-  OWL::TWindow* _parent;
+  [[maybe_unused]] OWL::TWindow* _parent;  // the window printed for; kept, never read
   TClientPrint* _client;
   std::unique_ptr<TZelParam> _param;
   TElementPrn* _list;

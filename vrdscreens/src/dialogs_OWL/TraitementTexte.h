@@ -36,7 +36,7 @@ class TDialogTraitementTexte : public OWL::TDialog {
  private:
   void CmDefaut();
   void CmParcourir();
-  void CmOk();
+  void CmOk() override;
 
   std::map<int32_t, std::string> _edits;
 };
