@@ -103,6 +103,7 @@ function(suite_library name)
 endfunction()
 
 # suite_test(name SOURCES ... [LINK ...]): a GoogleTest executable run by CTest.
+set(SUITE_TEST_UNITY_BATCH 8)
 # The shared main configures log4cxx once for every test program.
 function(suite_test name)
   if(NOT BUILD_TESTING)
@@ -112,6 +113,9 @@ function(suite_test name)
   add_executable(${name} ${ARG_SOURCES})
   suite_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} suite_test_support)
+  # A test program's files are compiled a few to a unit: each file alone would
+  # parse GoogleTest and compile its assertions, under both sanitizers, again.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SUITE_TEST_UNITY_BATCH})
   # A parameterised test is named after its case ("Xml/HostileInput.RunOrRefused/deep_5000"),
   # without the printed value of its parameter.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
