@@ -197,7 +197,7 @@ void Timed(benchmark::State& state, Make make, Drop drop) {
 
 IFullDataServer* Unserialised(const Inputs& in) {
   auto* target = Make<IFullDataServer>(make_NewFullDataServer, kwz::IID_IFullDataServer);
-  UnserializeKwzbaseChecked(target, in.buffer.data(), in.buffer.size());
+  UnserializeKwzbase(target, const_cast<uint8_t*>(in.buffer.data()));
   return target;
 }
 

@@ -16,7 +16,7 @@ int32_t TArrayDataServerSTL::GetInterfaceID(GUID* out) {
 
 int32_t TArrayDataServerSTL::Exists(const TCle& key, bool* out) {
   const TCle* own = Forwarded<IReadOnlyDataServer>(
-      key, false, kErrNotFound, [&](IReadOnlyDataServer* t, const TCle& k) { t->Exists(k, out); },
+      key, KeyUse::kEntry, kErrNotFound, [&](IReadOnlyDataServer* t, const TCle& k) { t->Exists(k, out); },
       [&] { if (out != nullptr) *out = false; });
   if (own == nullptr) return 0;
   if (out != nullptr) *out = inRange(own->ArrayIndex());
@@ -26,7 +26,7 @@ int32_t TArrayDataServerSTL::Exists(const TCle& key, bool* out) {
 
 int32_t TArrayDataServerSTL::GetValue(const TCle& key, TValeur* out) {
   const TCle* own = Forwarded<IReadOnlyDataServer>(
-      key, false, kErrNotFound, [&](IReadOnlyDataServer* t, const TCle& k) { t->GetValue(k, out); },
+      key, KeyUse::kEntry, kErrNotFound, [&](IReadOnlyDataServer* t, const TCle& k) { t->GetValue(k, out); },
       [&] { if (out != nullptr) *out = TValeur(); });
   if (own == nullptr) return 0;
   const int32_t index = own->ArrayIndex();
@@ -37,7 +37,7 @@ int32_t TArrayDataServerSTL::GetValue(const TCle& key, TValeur* out) {
 
 int32_t TArrayDataServerSTL::GetValueRef(const TCle& key, const TValeur** out) {
   const TCle* own = Forwarded<IReadOnlyDataServer>(
-      key, false, kErrNotFound, [&](IReadOnlyDataServer* t, const TCle& k) { t->GetValueRef(k, out); },
+      key, KeyUse::kEntry, kErrNotFound, [&](IReadOnlyDataServer* t, const TCle& k) { t->GetValueRef(k, out); },
       [&] { if (out != nullptr) *out = &SharedEmptyValue(); });
   if (own == nullptr) return 0;
   const int32_t index = own->ArrayIndex();
@@ -62,7 +62,7 @@ int32_t TArrayDataServerSTL::GetAt(int32_t* position, TCle* key, TValeur* value)
 
 int32_t TArrayDataServerSTL::SetValue(const TCle& key, const TValeur& value) {
   const TCle* own = Forwarded<IModifyDataServer>(
-      key, false, kErrNotFound, [&](IModifyDataServer* t, const TCle& k) { t->SetValue(k, value); }, [] {});
+      key, KeyUse::kEntry, kErrNotFound, [&](IModifyDataServer* t, const TCle& k) { t->SetValue(k, value); }, [] {});
   if (own == nullptr || !Allowed(kLevelModify)) return 0;
   const int32_t index = own->ArrayIndex();
   if (!inRange(index)) {
@@ -83,7 +83,7 @@ int32_t TArrayDataServerSTL::Clear() {
 
 int32_t TArrayDataServerSTL::Remove(const TCle& key) {
   const TCle* own = Forwarded<IFullDataServer>(
-      key, false, kErrNotFound, [&](IFullDataServer* t, const TCle& k) { t->Remove(k); }, [] {});
+      key, KeyUse::kEntry, kErrNotFound, [&](IFullDataServer* t, const TCle& k) { t->Remove(k); }, [] {});
   if (own == nullptr || !Allowed(kLevelFull)) return 0;
   const int32_t index = own->ArrayIndex();
   if (!inRange(index)) {
@@ -107,7 +107,7 @@ int32_t TArrayDataServerSTL::Add(const TCle& key, const TValeur& value) { return
 
 int32_t TArrayDataServerSTL::PushBack(const TCle& key, const TValeur& value) {
   const TCle* own = Forwarded<IArrayDataServer>(
-      key, true, kErrExists, [&](IArrayDataServer* t, const TCle& k) { t->PushBack(k, value); }, [] {});
+      key, KeyUse::kAppend, kErrExists, [&](IArrayDataServer* t, const TCle& k) { t->PushBack(k, value); }, [] {});
   if (own == nullptr) return 0;
   return insert(*own, value, [this](int32_t, const TValeur& v) {
     entries_.push_back(v);
@@ -117,7 +117,7 @@ int32_t TArrayDataServerSTL::PushBack(const TCle& key, const TValeur& value) {
 
 int32_t TArrayDataServerSTL::PushFront(const TCle& key, const TValeur& value) {
   const TCle* own = Forwarded<IArrayDataServer>(
-      key, true, kErrExists, [&](IArrayDataServer* t, const TCle& k) { t->PushFront(k, value); }, [] {});
+      key, KeyUse::kInsertion, kErrExists, [&](IArrayDataServer* t, const TCle& k) { t->PushFront(k, value); }, [] {});
   if (own == nullptr) return 0;
   return insert(*own, value, [this](int32_t, const TValeur& v) {
     entries_.push_front(v);
@@ -127,7 +127,8 @@ int32_t TArrayDataServerSTL::PushFront(const TCle& key, const TValeur& value) {
 
 int32_t TArrayDataServerSTL::InsertAfter(const TCle& index, const TValeur& value) {
   const TCle* own = Forwarded<IArrayDataServer>(
-      index, true, kErrExists, [&](IArrayDataServer* t, const TCle& k) { t->InsertAfter(k, value); }, [] {});
+      index, KeyUse::kInsertion, kErrExists, [&](IArrayDataServer* t, const TCle& k) { t->InsertAfter(k, value); },
+      [] {});
   if (own == nullptr) return 0;
   return insert(*own, value, [this](int32_t i, const TValeur& v) {
     if (!inRange(i)) return false;
@@ -138,7 +139,8 @@ int32_t TArrayDataServerSTL::InsertAfter(const TCle& index, const TValeur& value
 
 int32_t TArrayDataServerSTL::InsertBefore(const TCle& index, const TValeur& value) {
   const TCle* own = Forwarded<IArrayDataServer>(
-      index, true, kErrExists, [&](IArrayDataServer* t, const TCle& k) { t->InsertBefore(k, value); }, [] {});
+      index, KeyUse::kInsertion, kErrExists, [&](IArrayDataServer* t, const TCle& k) { t->InsertBefore(k, value); },
+      [] {});
   if (own == nullptr) return 0;
   return insert(*own, value, [this](int32_t i, const TValeur& v) {
     if (!inRange(i)) return false;

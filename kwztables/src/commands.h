@@ -45,8 +45,11 @@ class TMultiCommand : public TRefCounted<IMultiCommand, TMultiCommand> {
   void Execute() override {
     for (ICommand* c : commands_) c->Execute();
   }
+  // From the back to the front: each command puts back the level it found
+  // when it ran, so a server that several commands changed ends at the level
+  // it had before the first of them.
   void Undo() override {
-    for (ICommand* c : commands_) c->Undo();
+    for (auto c = commands_.rbegin(); c != commands_.rend(); ++c) (*c)->Undo();
   }
   void Redo() override { Execute(); }
   void Add(ICommand* command) override {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 #include "commands.h"
 #include "ref_counted.h"
@@ -39,6 +40,38 @@ class TNestingGuard {
     thread_local int d = 0;
     return d;
   }
+};
+
+// The servers one collection of level commands has been through, kept by the
+// outermost call on this thread: a server reached again (held under two keys,
+// or by itself) is collected and walked once.
+class TCollection {
+ public:
+  TCollection() : outer_(current()) {
+    if (outer_ == nullptr) current() = &visited_;
+  }
+  ~TCollection() {
+    if (outer_ == nullptr) current() = nullptr;
+  }
+  TCollection(const TCollection&) = delete;
+  TCollection& operator=(const TCollection&) = delete;
+  // Whether this collection meets `server` for the first time.
+  static bool FirstVisit(const void* server) { return current()->insert(server).second; }
+
+ private:
+  static std::unordered_set<const void*>*& current() {
+    thread_local std::unordered_set<const void*>* visited = nullptr;
+    return visited;
+  }
+  std::unordered_set<const void*>* outer_;
+  std::unordered_set<const void*> visited_;
+};
+
+// How an operation resolves its key.
+enum class KeyUse {
+  kEntry,      // reads or changes the entry the key names
+  kInsertion,  // inserts; through a compound key, into the nested server its last component names
+  kAppend,     // appends; into the nested server that even a one-component key names
 };
 
 template <typename Interface, typename Self>
@@ -81,6 +114,8 @@ class TDataServer : public TRefCounted<Interface, Self> {
   }
 
   int32_t CollectLevelCommands(IMultiCommand* commands, int32_t level, bool recursive) override {
+    const TCollection collection;
+    if (!TCollection::FirstVisit(this)) return 0;
     if (level < level_) {
       ICommand* command = new TChangeFlagCommand<Self>(static_cast<Self*>(this), level);
       if (commands != nullptr) commands->Add(command);
@@ -122,13 +157,15 @@ class TDataServer : public TRefCounted<Interface, Self> {
   // Resolves every component of `key`, whatever server each lands on, and
   // runs `call(target, lastComponent)` on the server it ends on when that is
   // another server, copying its last error. Gives the component this server
-  // acts on itself (the key when it is simple; its last component when the
-  // resolution comes back to this server and it answers the interface Op),
-  // or null when the call went elsewhere or the resolution failed: then
-  // `fail()` has run and the last error is `failError`.
+  // acts on itself (the key when it is simple, unless it names a server to
+  // append to; its last component when the resolution comes back to this
+  // server and it answers the interface Op), or null when the call went
+  // elsewhere or the resolution failed: then `fail()` has run and the last
+  // error is `failError`.
   template <typename Op, typename Call, typename Fail>
-  const TCle* Forwarded(const TCle& key, bool inserting, int32_t failError, Call call, Fail fail) {
-    if (key.GetSousCle() == nullptr && !inserting) return &key;
+  const TCle* Forwarded(const TCle& key, KeyUse use, int32_t failError, Call call, Fail fail) {
+    if (key.GetSousCle() == nullptr && use != KeyUse::kAppend) return &key;
+    const bool inserting = use != KeyUse::kEntry;
     TNestingGuard guard;
     TInterfaceRef<IReadOnlyDataServer> current;
     const TCle* component = &key;

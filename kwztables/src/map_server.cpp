@@ -25,7 +25,7 @@ int32_t TFullDataServerSTL::GetCount(int32_t* out) {
 
 int32_t TFullDataServerSTL::Exists(const TCle& key, bool* out) {
   const TCle* own = Forwarded<IReadOnlyDataServer>(
-      key, false, kErrNotFound, [&](IReadOnlyDataServer* t, const TCle& k) { t->Exists(k, out); },
+      key, KeyUse::kEntry, kErrNotFound, [&](IReadOnlyDataServer* t, const TCle& k) { t->Exists(k, out); },
       [&] { if (out != nullptr) *out = false; });
   if (own == nullptr) return 0;
   // Unlike every other call, a simple key's test leaves the last error as it was.
@@ -35,7 +35,7 @@ int32_t TFullDataServerSTL::Exists(const TCle& key, bool* out) {
 
 int32_t TFullDataServerSTL::GetValue(const TCle& key, TValeur* out) {
   const TCle* own = Forwarded<IReadOnlyDataServer>(
-      key, false, kErrNotFound, [&](IReadOnlyDataServer* t, const TCle& k) { t->GetValue(k, out); },
+      key, KeyUse::kEntry, kErrNotFound, [&](IReadOnlyDataServer* t, const TCle& k) { t->GetValue(k, out); },
       [&] { if (out != nullptr) *out = TValeur(); });
   if (own == nullptr) return 0;
   const auto found = entries_.find(*own);
@@ -46,7 +46,7 @@ int32_t TFullDataServerSTL::GetValue(const TCle& key, TValeur* out) {
 
 int32_t TFullDataServerSTL::GetValueRef(const TCle& key, const TValeur** out) {
   const TCle* own = Forwarded<IReadOnlyDataServer>(
-      key, false, kErrNotFound, [&](IReadOnlyDataServer* t, const TCle& k) { t->GetValueRef(k, out); },
+      key, KeyUse::kEntry, kErrNotFound, [&](IReadOnlyDataServer* t, const TCle& k) { t->GetValueRef(k, out); },
       [&] { if (out != nullptr) *out = &SharedEmptyValue(); });
   if (own == nullptr) return 0;
   const auto found = entries_.find(*own);
@@ -113,7 +113,7 @@ int32_t TFullDataServerSTL::GetAt(int32_t* position, TCle* key, TValeur* value) 
 
 int32_t TFullDataServerSTL::SetValue(const TCle& key, const TValeur& value) {
   const TCle* own = Forwarded<IModifyDataServer>(
-      key, false, kErrNotFound, [&](IModifyDataServer* t, const TCle& k) { t->SetValue(k, value); }, [] {});
+      key, KeyUse::kEntry, kErrNotFound, [&](IModifyDataServer* t, const TCle& k) { t->SetValue(k, value); }, [] {});
   if (own == nullptr || !Allowed(kLevelModify)) return 0;
   const auto found = entries_.find(*own);
   if (found == entries_.end()) {
@@ -136,7 +136,7 @@ int32_t TFullDataServerSTL::Clear() {
 
 int32_t TFullDataServerSTL::Remove(const TCle& key) {
   const TCle* own = Forwarded<IFullDataServer>(
-      key, false, kErrNotFound, [&](IFullDataServer* t, const TCle& k) { t->Remove(k); }, [] {});
+      key, KeyUse::kEntry, kErrNotFound, [&](IFullDataServer* t, const TCle& k) { t->Remove(k); }, [] {});
   if (own == nullptr || !Allowed(kLevelFull)) return 0;
   const auto found = entries_.find(*own);
   if (found != entries_.end()) {
@@ -153,24 +153,21 @@ TFullDataServerSTL::Iterator TFullDataServerSTL::placeOf(const TCle& key) {
 }
 
 int32_t TFullDataServerSTL::Add(const TCle& key, const TValeur& value) {
-  // A one-component key is this server's own affair unless it names a nested
-  // server: one search finds both whether it is there and where it goes.
-  if (key.GetSousCle() == nullptr && !TNestingGuard::NextTooDeep()) {
+  // A one-component key is this server's own, whatever it holds under it:
+  // one search finds both whether it is there and where it goes.
+  if (key.GetSousCle() == nullptr) {
+    if (!Allowed(kLevelFull)) return 0;
     const Iterator at = placeOf(key);
     const bool present = at != entries_.end() && !TCleLess()(key, at->first);
-    IUnknown* nested = nullptr;
-    if (!present || at->second.GetInterface(&nested) != 0) {
-      if (!Allowed(kLevelFull)) return 0;
-      if (!present) {
-        entries_.emplace_hint(at, key.Composant(), value);
-        endWalk();
-      }
-      SetError(present ? kErrExists : kOk);
-      return 0;
+    if (!present) {
+      entries_.emplace_hint(at, key, value);
+      endWalk();
     }
+    SetError(present ? kErrExists : kOk);
+    return 0;
   }
   const TCle* own = Forwarded<IFullDataServer>(
-      key, true, kErrNotFound, [&](IFullDataServer* t, const TCle& k) { t->Add(k, value); }, [] {});
+      key, KeyUse::kInsertion, kErrNotFound, [&](IFullDataServer* t, const TCle& k) { t->Add(k, value); }, [] {});
   if (own == nullptr || !Allowed(kLevelFull)) return 0;
   const bool inserted = entries_.emplace(own->Composant(), value).second;
   if (inserted) endWalk();

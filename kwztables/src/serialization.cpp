@@ -27,9 +27,6 @@ constexpr size_t kGuidSize = 16;
 constexpr size_t kMaxText = 32767;  // what a signed 16-bit length carries
 constexpr int kMaxDepth = 64;
 constexpr size_t kExtendedSize = 10;  // x87 80-bit extended real
-// The smallest entry: a text key of no character (type byte and length) and a
-// value code without payload.
-constexpr size_t kSmallestEntry = 1 + 2 + 2;
 
 // Where a writer's bytes go. The writer asks its sink for room once per
 // header and per entry (enough for the largest entry the format can hold),
@@ -318,14 +315,25 @@ class CNewObject {
   TInterfaceRef<I> object_;
 };
 
-// Adds each entry read to a server with its Add.
+// Adds each entry read to a server with its Add: a map takes it under its
+// key; an array appends it, whatever key it was read with, under a key that
+// names no entry (an index whose entry holds a server would send it there).
 class Adder {
  public:
-  explicit Adder(IFullDataServer* server) : server_(server) {}
-  void operator()(const TCle& key, const TValeur& value) const { server_->Add(key, value); }
+  explicit Adder(IFullDataServer* server)
+      : server_(server), array_(static_cast<bool>(Query<IArrayDataServer>(server, IID_IArrayDataServer))) {}
+  void operator()(const TCle& key, const TValeur& value) const {
+    if (array_) {
+      server_->Add(kNoEntry, value);
+    } else {
+      server_->Add(key, value);
+    }
+  }
 
  private:
+  static inline const TCle kNoEntry{int32_t{-1}};
   IFullDataServer* server_;
+  bool array_;
 };
 
 // One entry read from a buffer, kept until the whole buffer is known good.
@@ -375,36 +383,36 @@ class FilledInPlace {
   bool kept_ = false;
 };
 
-// Reads blocks, never past the end; any inconsistency fails the whole read.
+// Reads blocks. The buffer comes without its length: it is trusted to hold
+// what its counts and lengths say. What it says is checked: a negative count
+// or length, an unknown value code, nesting deeper than any writer writes or
+// a nested server the factory does not make fails the whole read.
 class Reader {
  public:
-  Reader(const uint8_t* data, size_t length) : p_(data), end_(length) {}
+  explicit Reader(const uint8_t* data) : at_(data) {}
 
-  bool skip(size_t n) {
-    if (end_ - at_ < n) return false;
-    at_ += n;
-    return true;
-  }
+  void skip(size_t n) { at_ += n; }
   template <typename T>
-  bool number(T& value) {
-    if (end_ - at_ < sizeof(T)) return false;
+  T number() {
     uint64_t v = 0;
-    for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<uint64_t>(p_[at_ + i]) << (8 * i);
+    for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<uint64_t>(at_[i]) << (8 * i);
     at_ += sizeof(T);
-    value = static_cast<T>(v);
-    return true;
+    return static_cast<T>(v);
   }
-  bool guid(GUID& g) {
-    if (!number(g.Data1) || !number(g.Data2) || !number(g.Data3) || end_ - at_ < sizeof g.Data4) return false;
-    std::memcpy(g.Data4, p_ + at_, sizeof g.Data4);
+  GUID guid() {
+    GUID g{};
+    g.Data1 = number<uint32_t>();
+    g.Data2 = number<uint16_t>();
+    g.Data3 = number<uint16_t>();
+    std::memcpy(g.Data4, at_, sizeof g.Data4);
     at_ += sizeof g.Data4;
-    return true;
+    return g;
   }
   // A 16-bit length and that many bytes, left in place: `data` points into the buffer.
   bool counted(const uint8_t*& data, size_t& n) {
-    int16_t length = 0;
-    if (!number(length) || length < 0 || end_ - at_ < static_cast<size_t>(length)) return false;
-    data = p_ + at_;
+    const int16_t length = number<int16_t>();
+    if (length < 0) return false;
+    data = at_;
     n = static_cast<size_t>(length);
     at_ += n;
     return true;
@@ -419,11 +427,12 @@ class Reader {
     return true;
   }
 
-  // The header of a block: its identifiers and its count, which no more
-  // entries than the bytes left can hold.
+  // The header of a block: its identifiers and its count.
   bool header(GUID& classId, GUID& interfaceId, int32_t& count) {
-    if (!guid(classId) || !guid(interfaceId) || !number(count) || count < 0) return false;
-    return static_cast<size_t>(count) <= (end_ - at_) / kSmallestEntry;
+    classId = guid();
+    interfaceId = guid();
+    count = number<int32_t>();
+    return count >= 0;
   }
 
   // The `count` entries of a block whose header was read, each handed to
@@ -441,48 +450,39 @@ class Reader {
 
  private:
   bool entry(TCle& key, TValeur& v, int depth) {
-    uint8_t keyType = 0;
-    if (!number(keyType)) return false;
-    if (keyType == TCle::kTexte) {
+    if (number<uint8_t>() == TCle::kTexte) {
       const char* name = nullptr;
       if (!text(name)) return false;
       key = TCle(name);
     } else {
-      int32_t index = 0;
-      if (!number(index)) return false;
-      key = TCle(index);
+      key = TCle(number<int32_t>());
     }
-    int16_t code = 0;
-    if (!number(code)) return false;
-    return value(code, v, depth);
+    return value(number<int16_t>(), v, depth);
   }
 
   bool value(int16_t code, TValeur& v, int depth) {
     switch (code) {
-      case TValeur::kShort: { int16_t x; if (!number(x)) return false; v = TValeur(x); return true; }
-      case TValeur::kUShort: { uint16_t x; if (!number(x)) return false; v = TValeur(x); return true; }
-      case TValeur::kLong: { int32_t x; if (!number(x)) return false; v = TValeur(x); return true; }
-      case TValeur::kULong: { uint32_t x; if (!number(x)) return false; v = TValeur(x); return true; }
+      case TValeur::kShort: v = TValeur(number<int16_t>()); return true;
+      case TValeur::kUShort: v = TValeur(number<uint16_t>()); return true;
+      case TValeur::kLong: v = TValeur(number<int32_t>()); return true;
+      case TValeur::kULong: v = TValeur(number<uint32_t>()); return true;
       case TValeur::kFloat: {
-        uint32_t bits;
-        if (!number(bits)) return false;
+        const uint32_t bits = number<uint32_t>();
         float x;
         std::memcpy(&x, &bits, sizeof x);
         v = TValeur(x);
         return true;
       }
       case TValeur::kDouble: {
-        uint64_t bits;
-        if (!number(bits)) return false;
+        const uint64_t bits = number<uint64_t>();
         double x;
         std::memcpy(&x, &bits, sizeof x);
         v = TValeur(x);
         return true;
       }
       case TValeur::kLongDouble: {
-        if (end_ - at_ < kExtendedSize) return false;
         uint8_t raw[sizeof(long double)] = {};
-        std::memcpy(raw, p_ + at_, kExtendedSize);
+        std::memcpy(raw, at_, kExtendedSize);
         at_ += kExtendedSize;
         long double x;
         std::memcpy(&x, raw, sizeof x);
@@ -529,9 +529,7 @@ class Reader {
     return true;
   }
 
-  const uint8_t* p_;
-  size_t at_ = 0;
-  size_t end_;
+  const uint8_t* at_;
   std::string text_;
 };
 
@@ -578,11 +576,11 @@ int32_t SerializeKwzbase(IReadOnlyDataServer* server, GUID tag, void* buffer) {
   return written;
 }
 
-int32_t UnserializeKwzbaseChecked(IFullDataServer* target, const void* buffer, size_t length) {
+int32_t UnserializeKwzbase(IFullDataServer* target, void* buffer) {
   if (target == nullptr || buffer == nullptr) return -1;
   try {
-    Reader reader(static_cast<const uint8_t*>(buffer), length);
-    if (!reader.skip(kTagSize)) return -1;
+    Reader reader(static_cast<const uint8_t*>(buffer));
+    reader.skip(kTagSize);
     GUID classId{}, interfaceId{};  // ignored: the target is given
     int32_t count = 0;
     if (!reader.header(classId, interfaceId, count)) return -1;
@@ -603,8 +601,4 @@ int32_t UnserializeKwzbaseChecked(IFullDataServer* target, const void* buffer, s
   } catch (const std::bad_alloc&) {
     return -1;
   }
-}
-
-int32_t UnserializeKwzbase(IFullDataServer* target, void* buffer) {
-  return UnserializeKwzbaseChecked(target, buffer, std::numeric_limits<size_t>::max() / 2);
 }

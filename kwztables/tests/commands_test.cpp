@@ -6,9 +6,16 @@ using namespace kwz;
 namespace {
 
 TEST(CommandsTest, LowerAndRestoreTheLevelsOfAHierarchy) {
+  int destroyed = 0;
   IFullDataServer* root = NewMap();
   IArrayDataServer* nested = NewArray();
   nested->PushBack(TCle(), TValeur(int32_t{0}));
+  // Probes held by the two servers, destroyed with them.
+  for (IFullDataServer* holder : {root, static_cast<IFullDataServer*>(nested)}) {
+    auto* probe = new CountedProbe(&destroyed);
+    holder->Add(TCle("probe"), TValeur(static_cast<IUnknown*>(probe)));
+    probe->Release();
+  }
   auto* toLevelOne = Make<IMultiCommand>(make_NewMultiCommand, IID_IMultiCommand);
   nested->CollectLevelCommands(toLevelOne, 1, false);
   toLevelOne->Execute();
@@ -25,6 +32,7 @@ TEST(CommandsTest, LowerAndRestoreTheLevelsOfAHierarchy) {
   root->Add(TCle("x"), TValeur(int32_t{1}));
   EXPECT_EQ(LastError(root), kErrAccess);
   nested->SetValue(TCle(0), TValeur(int32_t{1}));
+  EXPECT_EQ(LastError(nested), kErrAccess);
   TValeur v;
   nested->PushBack(TCle(), v);
   EXPECT_EQ(LastError(nested), kErrAccess);
@@ -41,10 +49,14 @@ TEST(CommandsTest, LowerAndRestoreTheLevelsOfAHierarchy) {
   EXPECT_EQ(LastError(root), kErrAccess);
   list->Undo();
 
-  // Releasing the list releases the commands and their hold on the servers.
-  list->Release();
+  // The commands hold the servers: without the caller's references they
+  // live on; releasing the list releases the commands and their hold on the
+  // servers, which go with what they hold.
   nested->Release();
   root->Release();
+  EXPECT_EQ(destroyed, 0);
+  list->Release();
+  EXPECT_EQ(destroyed, 2);
 }
 
 TEST(CommandsTest, NothingToCollectAtTheSameLevelAndEarlyUndoKeepsTheLevel) {
@@ -90,6 +102,97 @@ TEST(CommandsTest, CollectingLeavesEveryLastErrorAsItWas) {
     EXPECT_NE(trace.find("\ncle \"x\" et valeur (type:long):'1L''0x1'\n"), std::string::npos) << trace;
     for (const auto& [server, error] : servers) EXPECT_EQ(LastError(server), error) << "level " << level;
     commands->Release();
+  }
+}
+
+// The level of a map holding "k": what Add of that key (nothing changes, 1)
+// and SetValue of it to its own value answer.
+int32_t Level(IFullDataServer* map) {
+  TValeur value;
+  map->GetValue(TCle("k"), &value);
+  map->Add(TCle("k"), value);
+  if (LastError(map) == kErrExists) return kLevelFull;
+  map->SetValue(TCle("k"), value);
+  return LastError(map) == kOk ? kLevelModify : kLevelReadOnly;
+}
+
+IFullDataServer* MapAtLevel(int32_t level) {
+  IFullDataServer* map = NewMap();
+  map->Add(TCle("k"), TValeur(int32_t{1}));
+  auto* lower = Make<IMultiCommand>(make_NewMultiCommand, IID_IMultiCommand);
+  map->CollectLevelCommands(lower, level, false);
+  lower->Execute();
+  lower->Release();
+  return map;
+}
+
+void Hold(IFullDataServer* holder, const char* key, IFullDataServer* held) {
+  holder->Add(TCle(key), TValeur(static_cast<IUnknown*>(held)));
+}
+
+// Servers reached more than once, through one collection or several into the
+// same list: executing the list makes every one read only, undoing it puts
+// each back at the level it had before, redoing and undoing again as well.
+TEST(CommandsTest, UndoRestoresServersReachedTwice) {
+  struct Case {
+    const char* what;
+    int32_t sharedLevel;
+    // Builds the hierarchy over `roots` and `shared`, and collects into `list`.
+    void (*collect)(IFullDataServer* root, IFullDataServer* other, IFullDataServer* shared, IMultiCommand* list);
+  };
+  const Case cases[] = {
+      {"one map under two keys", kLevelFull,
+       [](IFullDataServer* root, IFullDataServer*, IFullDataServer* shared, IMultiCommand* list) {
+         Hold(root, "x", shared);
+         Hold(root, "y", shared);
+         root->CollectLevelCommands(list, kLevelReadOnly, true);
+       }},
+      {"one map of level 1 under two keys", kLevelModify,
+       [](IFullDataServer* root, IFullDataServer*, IFullDataServer* shared, IMultiCommand* list) {
+         Hold(root, "x", shared);
+         Hold(root, "y", shared);
+         root->CollectLevelCommands(list, kLevelReadOnly, true);
+       }},
+      {"a map holding itself", kLevelFull,
+       [](IFullDataServer* root, IFullDataServer*, IFullDataServer* shared, IMultiCommand* list) {
+         Hold(root, "x", shared);
+         Hold(shared, "moi", shared);
+         Hold(shared, "encore", shared);
+         root->CollectLevelCommands(list, kLevelReadOnly, true);
+       }},
+      {"two roots holding one map, collected one after the other", kLevelFull,
+       [](IFullDataServer* root, IFullDataServer* other, IFullDataServer* shared, IMultiCommand* list) {
+         Hold(root, "x", shared);
+         Hold(other, "x", shared);
+         root->CollectLevelCommands(list, kLevelReadOnly, true);
+         other->CollectLevelCommands(list, kLevelReadOnly, true);
+       }},
+  };
+  for (const Case& c : cases) {
+    IFullDataServer* root = MapAtLevel(kLevelFull);
+    IFullDataServer* other = MapAtLevel(kLevelFull);
+    IFullDataServer* shared = MapAtLevel(c.sharedLevel);
+    auto* list = Make<IMultiCommand>(make_NewMultiCommand, IID_IMultiCommand);
+    testing::internal::CaptureStdout();
+    c.collect(root, other, shared, list);
+    testing::internal::GetCapturedStdout();
+    const int32_t otherLevel = Level(other);
+    for (int round = 0; round < 2; ++round) {
+      if (round == 0) {
+        list->Execute();
+      } else {
+        list->Redo();
+      }
+      EXPECT_EQ(Level(root), kLevelReadOnly) << c.what;
+      EXPECT_EQ(Level(shared), kLevelReadOnly) << c.what;
+      list->Undo();
+      EXPECT_EQ(Level(root), kLevelFull) << c.what << ", round " << round;
+      EXPECT_EQ(Level(shared), c.sharedLevel) << c.what << ", round " << round;
+      EXPECT_EQ(Level(other), otherLevel) << c.what << ", round " << round;
+    }
+    list->Release();
+    shared->Clear();  // lets a map holding itself go
+    for (IFullDataServer* s : {root, other, shared}) s->Release();
   }
 }
 

@@ -37,6 +37,11 @@ inline std::vector<uint8_t> Serialize(IReadOnlyDataServer* server) {
   return buffer;
 }
 
+// Reads a copy of `bytes`, as long as they are and no longer.
+inline int32_t Unserialize(IFullDataServer* target, std::vector<uint8_t> bytes) {
+  return UnserializeKwzbase(target, bytes.data());
+}
+
 inline IArrayDataServer* NewArray() { return Make<IArrayDataServer>(make_NewArrayDataServer, kwz::IID_IArrayDataServer); }
 inline IFullDataServer* NewMap() { return Make<IFullDataServer>(make_NewFullDataServer, kwz::IID_IFullDataServer); }
 

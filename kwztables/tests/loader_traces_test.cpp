@@ -106,7 +106,7 @@ TEST(LoaderTracesTest, ReadingANestedServerTracesTheLoader) {
     std::vector<std::string> lines;
     {
       suite::test::LogCapture log;
-      EXPECT_EQ(UnserializeKwzbaseChecked(back, buffer.data(), buffer.size()), c.read) << c.what;
+      EXPECT_EQ(Unserialize(back, buffer), c.read) << c.what;
       for (const suite::test::LogLine& line : log.Lines("tessaly.vrd", "DEBUG")) lines.push_back(line.text);
     }
     wyq::loader::ClearHiddenForTests();

@@ -73,7 +73,7 @@ IFullDataServer* RichTree() {
   IFullDataServer* inner = NewMap();
   inner->Add(TCle("deep"), TValeur(int32_t{42}));
   list->PushBack(TCle(), TValeur(static_cast<IUnknown*>(inner)));
-  list->PushBack(TCle(), TValeur("second"));
+  list->PushBack(TCle(1), TValeur("second"));  // key 0 would name the inner map
   root->Add(TCle("liste"), TValeur(static_cast<IUnknown*>(list)));
   inner->Release();
   list->Release();
@@ -84,7 +84,7 @@ TEST(SerializationTest, RoundTripWithNestingAndEveryCode) {
   IFullDataServer* root = RichTree();
   std::vector<uint8_t> buffer = Serialize(root);
   IFullDataServer* back = NewMap();
-  EXPECT_EQ(UnserializeKwzbaseChecked(back, buffer.data(), buffer.size()), Count(root));
+  EXPECT_EQ(Unserialize(back, buffer), Count(root));
   EXPECT_EQ(Serialize(back), buffer);
 
   TValeur v;
@@ -164,7 +164,7 @@ TEST(SerializationTest, EveryCodeKeepsTypeAndContentSizeIsWhatIsWritten) {
       const TCle at = inArray ? TCle(int32_t{0}) : TCle("cle");
 
       IFullDataServer* back = inArray ? static_cast<IFullDataServer*>(NewArray()) : NewMap();
-      ASSERT_EQ(UnserializeKwzbaseChecked(back, buffer.data(), buffer.size()), 1) << what;
+      ASSERT_EQ(Unserialize(back, buffer), 1) << what;
       buffer.pop_back();  // what was written
       TValeur before, after;
       server->GetValue(at, &before);
@@ -213,7 +213,7 @@ TEST(SerializationTest, EarlierWritersValuesReadAsBefore) {
     buffer.insert(buffer.end(), {1, 0, 0, 0, 0x02, 0x01, 0x00, 'p'});
     buffer.insert(buffer.end(), c.value.begin(), c.value.end());
     IFullDataServer* back = NewMap();
-    ASSERT_EQ(UnserializeKwzbaseChecked(back, buffer.data(), buffer.size()), 1) << c.code;
+    ASSERT_EQ(Unserialize(back, buffer), 1) << c.code;
     TValeur v;
     back->GetValue(TCle("p"), &v);
     EXPECT_EQ(v.GetType(), c.code);
@@ -229,7 +229,7 @@ TEST(SerializationTest, EarlierWritersValuesReadAsBefore) {
 
 // Entries as small as the format allows: a text key of 0 or 1 character and
 // a value without payload take 5 or 6 bytes.
-TEST(SerializationTest, SmallestEntriesOfEveryKeyTypeAndCodeReadByBothReaders) {
+TEST(SerializationTest, SmallestEntriesOfEveryKeyTypeAndCode) {
   const TCle keys[] = {TCle(), TCle(int32_t{3}), TCle(""), TCle("a")};
   const char byte = 'z';
   IArrayDataServer* emptyArray = NewArray();
@@ -263,19 +263,16 @@ TEST(SerializationTest, SmallestEntriesOfEveryKeyTypeAndCodeReadByBothReaders) {
           const std::string what = "key type " + std::to_string(key.GetType()) + ", code " +
                                    std::to_string(input == &code9 ? 9 : value.GetType()) +
                                    (twoEntries ? ", two entries" : "");
-          IFullDataServer* checked = NewMap();
-          EXPECT_EQ(UnserializeKwzbaseChecked(checked, input->data(), input->size()), expected) << what;
-          IFullDataServer* trusted = NewMap();
-          EXPECT_EQ(UnserializeKwzbase(trusted, const_cast<uint8_t*>(input->data())), expected) << what;
+          IFullDataServer* back = NewMap();
+          EXPECT_EQ(Unserialize(back, *input), expected) << what;
           // What travels comes back as it was (code 9 as an empty value, an
           // empty key as the long key 0, as the format says).
-          const std::vector<uint8_t> again = Serialize(checked);
-          EXPECT_EQ(Serialize(trusted), again) << what;
           if (key.GetType() != TCle::kVide && input == &buffer) {
-            EXPECT_EQ(again, buffer) << what;
+            EXPECT_EQ(Serialize(back), buffer) << what;
+          } else {
+            EXPECT_EQ(Count(back), expected) << what;
           }
-          checked->Release();
-          trusted->Release();
+          back->Release();
         }
         map->Release();
       }
@@ -292,8 +289,7 @@ TEST(SerializationTest, HugeCountsAreTheReadersOwnFailure) {
   buffer[48] = 0xFF, buffer[49] = 0xFF, buffer[50] = 0xFF, buffer[51] = 0x7F;
   buffer[56] = 0x7F;
   IFullDataServer* target = NewMap();
-  EXPECT_EQ(UnserializeKwzbaseChecked(target, buffer.data(), buffer.size()), -1);
-  EXPECT_EQ(UnserializeKwzbase(target, buffer.data()), -1);
+  EXPECT_EQ(Unserialize(target, buffer), -1);
   EXPECT_EQ(Count(target), 0);
   target->Release();
 }
@@ -409,7 +405,7 @@ TEST(SerializationTest, LibraryServersWriteWhatTheirWalkGivesWhateverTheirSize) 
       walked->Release();
 
       IFullDataServer* back = server == map ? NewMap() : static_cast<IFullDataServer*>(NewArray());
-      EXPECT_EQ(UnserializeKwzbaseChecked(back, bytes.data(), bytes.size()), size) << what;
+      EXPECT_EQ(Unserialize(back, bytes), size) << what;
       int emptied = 0;
       for (int i = 0; i < size; ++i) {
         const std::string key = "cle-" + std::to_string(1000 + i);
@@ -457,7 +453,7 @@ TEST(SerializationTest, AMapChangedInAnyOrderIsWrittenInKeyOrder) {
     } else if (what < 90) {
       map->Remove(key());
     } else if (what < 97) {
-      UnserializeKwzbaseChecked(map, few.data(), few.size());
+      Unserialize(map, few);
     } else {
       map->Clear();
     }
@@ -505,29 +501,26 @@ TEST(SerializationTest, EveryServerTheFactoryMakesIsReadAtItsLevel) {
     add(GuidBytes(*c.classId));
     add(GuidBytes(*c.interfaceId));
     add({1, 0, 0, 0, 0x01, 0, 0, 0, 0, 0x03, 0x00, 5, 0, 0, 0});
-    for (const bool checked : {true, false}) {
-      IFullDataServer* back = NewMap();
-      const int32_t read = checked ? UnserializeKwzbaseChecked(back, buffer.data(), buffer.size())
-                                   : UnserializeKwzbase(back, buffer.data());
-      EXPECT_EQ(read, c.read ? 1 : -1) << c.what;
-      if (c.read) {
-        TValeur v;
-        back->GetValue(TCle("n"), &v);
-        IUnknown* object = nullptr;
-        ASSERT_EQ(v.GetInterface(&object), 0) << c.what;
-        auto nested = Query<IModifyDataServer>(object, IID_IModifyDataServer);
-        ASSERT_TRUE(nested) << c.what;
-        GUID classId{};
-        nested->GetClassID(&classId);
-        EXPECT_EQ(classId, *c.classId) << c.what;
-        EXPECT_EQ(Count(nested.get()), c.count) << c.what;
-        nested->SetValue(TCle(0), TValeur(int32_t{6}));
-        EXPECT_EQ(LastError(nested.get()), c.setValueError) << c.what;
-      } else {
-        EXPECT_EQ(Count(back), 0) << c.what;
-      }
-      back->Release();
+    IFullDataServer* back = NewMap();
+    const int32_t read = Unserialize(back, buffer);
+    EXPECT_EQ(read, c.read ? 1 : -1) << c.what;
+    if (c.read) {
+      TValeur v;
+      back->GetValue(TCle("n"), &v);
+      IUnknown* object = nullptr;
+      ASSERT_EQ(v.GetInterface(&object), 0) << c.what;
+      auto nested = Query<IModifyDataServer>(object, IID_IModifyDataServer);
+      ASSERT_TRUE(nested) << c.what;
+      GUID classId{};
+      nested->GetClassID(&classId);
+      EXPECT_EQ(classId, *c.classId) << c.what;
+      EXPECT_EQ(Count(nested.get()), c.count) << c.what;
+      nested->SetValue(TCle(0), TValeur(int32_t{6}));
+      EXPECT_EQ(LastError(nested.get()), c.setValueError) << c.what;
+    } else {
+      EXPECT_EQ(Count(back), 0) << c.what;
     }
+    back->Release();
   }
 }
 
@@ -643,45 +636,69 @@ TEST(SerializationTest, NestedServersNeedTheLibraryByName) {
   std::vector<uint8_t> buffer = Serialize(root);
   wyq::loader::HideLibraryForTests("kwztables.dll");
   IFullDataServer* back = NewMap();
-  EXPECT_EQ(UnserializeKwzbaseChecked(back, buffer.data(), buffer.size()), -1);
+  EXPECT_EQ(Unserialize(back, buffer), -1);
   EXPECT_EQ(Count(back), 0);
   wyq::loader::ClearHiddenForTests();
   back->Release();
   root->Release();
 }
 
-TEST(SerializationTest, MalformedBuffersAreRejectedWithoutReadingPastTheEnd) {
+// A buffer that says something the reader refuses, at the top or deep in a
+// nested server, adds nothing: a negative count or length, an unknown value
+// code, nesting deeper than any writer writes.
+TEST(SerializationTest, RefusedContentAddsNothing) {
   IFullDataServer* root = RichTree();
   const std::vector<uint8_t> valid = Serialize(root);
   root->Release();
+  const auto find = [&](std::vector<uint8_t> bytes) {
+    return static_cast<size_t>(std::search(valid.begin(), valid.end(), bytes.begin(), bytes.end()) - valid.begin());
+  };
+  // The nested map's key "deep" and its code (long), and the text "second" of the list.
+  const size_t deep = find({0x02, 0x04, 0x00, 'd', 'e', 'e', 'p', 0x03, 0x00});
+  const size_t second = find({0x08, 0x00, 0x06, 0x00, 's', 'e', 'c'});
+  ASSERT_LT(deep, valid.size());
+  ASSERT_LT(second, valid.size());
 
-  // Every truncation is refused.
-  for (size_t cut = 0; cut < valid.size(); ++cut) {
-    std::vector<uint8_t> part(valid.begin(), valid.begin() + static_cast<long>(cut));
+  struct Case {
+    const char* what;
+    size_t at;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"negative count", 48, {0xFF, 0xFF, 0xFF, 0xFF}},
+      {"negative length of a nested text key", deep + 1, {0xFF, 0xFF}},
+      {"negative length of a nested text", second + 2, {0x00, 0x80}},
+      {"unknown code in a nested map", deep + 7, {0x0D, 0x00}},
+      {"negative code", deep + 7, {0xFF, 0xFF}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bad = valid;
+    std::copy(c.bytes.begin(), c.bytes.end(), bad.begin() + static_cast<long>(c.at));
     IFullDataServer* target = NewMap();
-    EXPECT_EQ(UnserializeKwzbaseChecked(target, part.data(), part.size()), -1) << cut;
-    EXPECT_EQ(Count(target), 0);
+    EXPECT_EQ(Unserialize(target, bad), -1) << c.what;
+    EXPECT_EQ(Count(target), 0) << c.what;
     target->Release();
   }
 
-  // Negative counts and lengths, unknown codes.
-  std::vector<uint8_t> bad = valid;
-  bad[48] = 0xFF, bad[49] = 0xFF, bad[50] = 0xFF, bad[51] = 0xFF;
-  IFullDataServer* target = NewMap();
-  EXPECT_EQ(UnserializeKwzbaseChecked(target, bad.data(), bad.size()), -1);
-
-  // A fixed number of random mutations from a fixed seed: never a crash, never a read past the end.
-  std::mt19937 random(1234);
-  for (int run = 0; run < 2000; ++run) {
-    std::vector<uint8_t> mutated = valid;
-    const int changes = 1 + static_cast<int>(random() % 4);
-    for (int i = 0; i < changes; ++i) mutated[random() % mutated.size()] = static_cast<uint8_t>(random());
-    if (random() % 3 == 0) mutated.resize(random() % mutated.size());
-    IFullDataServer* t = NewMap();
-    UnserializeKwzbaseChecked(t, mutated.data(), mutated.size());
-    t->Release();
+  // Maps nested in one another, as deep as a writer writes and one deeper.
+  for (const int depth : {64, 65}) {
+    std::vector<uint8_t> bytes = GuidBytes(kTag);
+    for (int level = 0; level <= depth; ++level) {
+      for (const GUID* g : {&CLSID_TFullDataServerSTL, &IID_IFullDataServer}) {
+        const auto b = GuidBytes(*g);
+        bytes.insert(bytes.end(), b.begin(), b.end());
+      }
+      if (level < depth) {
+        bytes.insert(bytes.end(), {1, 0, 0, 0, 0x02, 0x01, 0x00, 'n', 0x0C, 0x00});
+      } else {
+        bytes.insert(bytes.end(), {0, 0, 0, 0});
+      }
+    }
+    IFullDataServer* target = NewMap();
+    EXPECT_EQ(Unserialize(target, bytes), depth == 64 ? 1 : -1) << depth;
+    EXPECT_EQ(Count(target), depth == 64 ? 1 : 0) << depth;
+    target->Release();
   }
-  target->Release();
 }
 
 }  // namespace

@@ -234,6 +234,13 @@ TEST(ServerTest, OneSharedEmptyValuePerClass) {
   for (IFullDataServer* m : maps) m->Release();
 }
 
+// A key made of the components in `parts`, numbers and texts.
+TCle Path(std::initializer_list<TCle> parts) {
+  TCle key = *parts.begin();
+  for (auto part = parts.begin() + 1; part != parts.end(); ++part) key.Ajoute(*part);
+  return key;
+}
+
 TEST(CompoundKeyTest, ForwardsToNestedServers) {
   IFullDataServer* root = NewMap();
   IArrayDataServer* nested = NewArray();
@@ -243,14 +250,25 @@ TEST(CompoundKeyTest, ForwardsToNestedServers) {
   root->Add(TCle("nombre"), TValeur(int32_t{3}));
   nested->PushBack(TCle(), TValeur(int32_t{40}));
 
-  // An insertion whose key names a nested server goes into it.
+  // A one-component key is the map's own, even when it holds a nested
+  // server: the key is there, nothing changes.
   root->Add(TCle("table"), TValeur(int32_t{9}));
+  EXPECT_EQ(LastError(root), kErrExists);
+  EXPECT_EQ(Count(nestedMap), 0);
+  root->Add(TCle("liste"), TValeur(int32_t{1}));
+  EXPECT_EQ(LastError(root), kErrExists);
+  EXPECT_EQ(Count(nested), 1);
+  // Through a compound key, an insertion whose last component names a nested
+  // server goes into it; the array server does not answer the map's Add.
+  root->Add(Path({TCle("table"), TCle("table")}), TValeur(int32_t{9}));
   EXPECT_EQ(LastError(root), kOk);
   EXPECT_EQ(LongAt(nestedMap, TCle("table")), 9);
-  // The array server does not answer the map's Add.
-  root->Add(TCle("liste"), TValeur(int32_t{1}));
-  EXPECT_EQ(LastError(root), kErrNotFound);
+  IFullDataServer* holder = NewMap();
+  holder->Add(TCle("racine"), TValeur(static_cast<IUnknown*>(root)));
+  holder->Add(Path({TCle("racine"), TCle("liste")}), TValeur(int32_t{1}));
+  EXPECT_EQ(LastError(holder), kErrNotFound);
   EXPECT_EQ(Count(nested), 1);
+  holder->Release();
 
   TCle into("liste");
   into.Ajoute(TCle(0));
@@ -272,13 +290,30 @@ TEST(CompoundKeyTest, ForwardsToNestedServers) {
   root->GetValueRef(through, &ref);
   EXPECT_EQ(ref->GetType(), TValeur::kVide);
 
-  // Array holding an array: a one-component key naming it appends there.
+  // Array holding an array: a one-component key naming it appends there, with
+  // PushBack and the Add that is PushBack; the other insertions are the
+  // array's own.
   IArrayDataServer* outer = NewArray();
   outer->PushBack(TCle(), TValeur(static_cast<IUnknown*>(nested)));
   outer->PushBack(TCle(0), TValeur(int32_t{2}));
   EXPECT_EQ(LastError(outer), kOk);
   EXPECT_EQ(Count(outer), 1);
   EXPECT_EQ(Count(nested), 2);
+  outer->Add(TCle(0), TValeur(int32_t{3}));
+  EXPECT_EQ(Count(outer), 1);
+  EXPECT_EQ(Count(nested), 3);
+  outer->PushFront(TCle(0), TValeur(int32_t{4}));     // outer = [4, nested]
+  outer->InsertBefore(TCle(1), TValeur(int32_t{6}));  // outer = [4, 6, nested]
+  outer->InsertAfter(TCle(2), TValeur(int32_t{8}));   // outer = [4, 6, nested, 8]
+  EXPECT_EQ(LastError(outer), kOk);
+  EXPECT_EQ(Count(nested), 3);
+  ASSERT_EQ(Count(outer), 4);
+  EXPECT_EQ(LongAt(outer, TCle(0)), 4);
+  EXPECT_EQ(LongAt(outer, TCle(1)), 6);
+  EXPECT_EQ(LongAt(outer, TCle(3)), 8);
+  outer->Remove(TCle(3));
+  outer->Remove(TCle(1));
+  outer->Remove(TCle(0));
   outer->PushBack(TCle(1), TValeur(int32_t{5}));
   TCle throughPlain(1);
   throughPlain.Ajoute(TCle(0));
@@ -290,13 +325,6 @@ TEST(CompoundKeyTest, ForwardsToNestedServers) {
   nestedMap->Release();
   nested->Release();
   root->Release();
-}
-
-// A key made of the components in `parts`, numbers and texts.
-TCle Path(std::initializer_list<TCle> parts) {
-  TCle key = *parts.begin();
-  for (auto part = parts.begin() + 1; part != parts.end(); ++part) key.Ajoute(*part);
-  return key;
 }
 
 // Every component of a key is resolved, whatever server it lands on: the

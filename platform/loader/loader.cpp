@@ -4,10 +4,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace wyq::loader {
@@ -19,11 +24,88 @@ struct Hidden {
   std::mutex lock;
   std::set<std::string> libraries;
   std::set<std::string> symbols;
+  // Whether either set holds anything: looked at without the lock.
+  std::atomic<bool> any{false};
 };
 
 Hidden& hidden() {
   static Hidden h;
   return h;
+}
+
+// The libraries Load handed out and not all released. Each holds one
+// reference of the dynamic loader for all the references Load gave for it:
+// the handle a caller got for a name is given again without a search, and a
+// symbol found in it is kept, until the last reference goes.
+struct Loaded {
+  long references = 0;
+  std::map<std::string, void*, std::less<>> symbols;
+};
+
+struct Table {
+  std::mutex lock;
+  std::map<const void*, std::map<std::string, Handle, std::less<>>> byCaller;
+  std::unordered_map<Handle, Loaded> loaded;
+
+  // The handle given to `caller` for `name` earlier, with one more reference;
+  // null when there is none.
+  Handle again(const void* caller, const std::string& name) {
+    std::lock_guard<std::mutex> guard(lock);
+    const auto names = byCaller.find(caller);
+    if (names == byCaller.end()) return nullptr;
+    const auto found = names->second.find(name);
+    if (found == names->second.end()) return nullptr;
+    ++loaded[found->second].references;
+    return found->second;
+  }
+
+  // Takes in a handle just opened (with its own reference of the dynamic loader).
+  void keep(const void* caller, const std::string& name, Handle library) {
+    std::lock_guard<std::mutex> guard(lock);
+    Loaded& entry = loaded[library];
+    if (entry.references > 0) dlclose(library);  // the table holds one already
+    ++entry.references;
+    byCaller[caller][name] = library;
+  }
+
+  // Drops one reference; true when it was the last one the table held for
+  // the library, whose reference of the dynamic loader is then the caller's
+  // to give back, or when the table knows nothing of it.
+  bool release(Handle library) {
+    std::lock_guard<std::mutex> guard(lock);
+    const auto entry = loaded.find(library);
+    if (entry == loaded.end()) return true;
+    if (--entry->second.references > 0) return false;
+    loaded.erase(entry);
+    for (auto names = byCaller.begin(); names != byCaller.end();) {
+      for (auto n = names->second.begin(); n != names->second.end();) {
+        n = n->second == library ? names->second.erase(n) : std::next(n);
+      }
+      names = names->second.empty() ? byCaller.erase(names) : std::next(names);
+    }
+    return true;
+  }
+
+  // The address of a symbol found earlier in a library the table holds; null otherwise.
+  void* symbol(Handle library, const char* name) {
+    std::lock_guard<std::mutex> guard(lock);
+    const auto entry = loaded.find(library);
+    if (entry == loaded.end()) return nullptr;
+    const auto found = entry->second.symbols.find(std::string_view(name));
+    return found == entry->second.symbols.end() ? nullptr : found->second;
+  }
+
+  void keepSymbol(Handle library, const char* name, void* address) {
+    std::lock_guard<std::mutex> guard(lock);
+    const auto entry = loaded.find(library);
+    if (entry != loaded.end()) entry->second.symbols.emplace(name, address);
+  }
+};
+
+// Never destroyed: a library may release what it loaded while the process ends.
+Table& table() {
+  static Table* const t = new Table;
+  return *t;
 }
 
 bool endsWithNoCase(const std::string& text, const std::string& tail) {
@@ -58,6 +140,7 @@ std::vector<std::string> fileNamesFor(const std::string& name, const std::string
 }
 
 bool isHidden(const std::string& file) {
+  if (!hidden().any.load()) return false;
   std::lock_guard<std::mutex> guard(hidden().lock);
   if (hidden().libraries.count(file) == 0) return false;
   t_lastError = file + ": hidden for tests";
@@ -112,7 +195,12 @@ std::string FileNameFor(const std::string& name) {
 }
 
 __attribute__((noinline)) Handle Load(const std::string& name, const void* caller) {
-  return openLibrary(caller != nullptr ? caller : __builtin_return_address(0), name, RTLD_NOW | RTLD_LOCAL);
+  if (caller == nullptr) caller = __builtin_return_address(0);
+  if (hidden().any.load() && isHidden(FileNameFor(name))) return nullptr;
+  if (Handle h = table().again(caller, name)) return h;
+  Handle h = openLibrary(caller, name, RTLD_NOW | RTLD_LOCAL);
+  if (h != nullptr) table().keep(caller, name, h);
+  return h;
 }
 
 __attribute__((noinline)) Handle Find(const std::string& name, const void* caller) {
@@ -129,24 +217,27 @@ void* Symbol(Handle library, const char* symbol) {
     if (library != nullptr || t_lastError.empty()) t_lastError = "no library or no symbol name";
     return nullptr;
   }
-  {
+  if (hidden().any.load()) {
     std::lock_guard<std::mutex> guard(hidden().lock);
-    if (!hidden().symbols.empty() && hidden().symbols.count(symbol) != 0) {
+    if (hidden().symbols.count(symbol) != 0) {
       t_lastError = std::string(symbol) + ": hidden for tests";
       return nullptr;
     }
   }
+  if (void* known = table().symbol(library, symbol)) return known;
   dlerror();
   void* address = dlsym(library, symbol);
   if (address == nullptr) {
     const char* why = dlerror();
     t_lastError = why != nullptr ? why : std::string(symbol) + ": not found";
+  } else {
+    table().keepSymbol(library, symbol, address);
   }
   return address;
 }
 
 void Release(Handle library) {
-  if (library != nullptr) dlclose(library);
+  if (library != nullptr && table().release(library)) dlclose(library);
 }
 
 std::string LastError() { return t_lastError; }
@@ -154,17 +245,20 @@ std::string LastError() { return t_lastError; }
 void HideLibraryForTests(const std::string& name) {
   std::lock_guard<std::mutex> guard(hidden().lock);
   hidden().libraries.insert(FileNameFor(name));
+  hidden().any = true;
 }
 
 void HideSymbolForTests(const std::string& symbol) {
   std::lock_guard<std::mutex> guard(hidden().lock);
   hidden().symbols.insert(symbol);
+  hidden().any = true;
 }
 
 void ClearHiddenForTests() {
   std::lock_guard<std::mutex> guard(hidden().lock);
   hidden().libraries.clear();
   hidden().symbols.clear();
+  hidden().any = false;
 }
 
 }  // namespace wyq::loader

@@ -17,6 +17,7 @@ constexpr TDetailLettrage kLettres2042[] = {
     {7, "PARENTISOLE"},             // T
     {8, "INVALIDITE_V"},            // P
     {9, "INVALIDITE_C"},            // F
+    {ltr42::kLettreAnnee, "ANNEEREVENUS"},  // the year of the incomes declared
     // Salaries, pensions and annuities
     {20, "SALAIRES_V"},             // 1AJ
     {21, "SALAIRES_C"},             // 1BJ

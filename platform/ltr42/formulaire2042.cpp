@@ -1,19 +1,36 @@
+#include <charconv>
 #include <cstring>
 
 #include "ltr42/ltr42.h"
 
 namespace {
 
-bool estResultat(const char* nom) { return std::strncmp(nom, "RES_", 4) == 0; }
+// The letters a list is made of: the entries, the results ("RES_"), or both.
+enum class Lettres { Entrees, Resultats, Toutes };
 
-void creeListe(structListeLettres** list, bool resultats) {
+bool retenue(const char* nom, Lettres lettres) {
+  if (nom == nullptr) return false;
+  if (lettres == Lettres::Toutes) return true;
+  return (std::strncmp(nom, "RES_", 4) == 0) == (lettres == Lettres::Resultats);
+}
+
+void creeListe(structListeLettres** list, Lettres lettres) {
   if (list == nullptr) return;
   for (const TDetailLettrage* e = Dictionnaire2042().Table(); e->numero != 0; ++e) {
-    if (e->nom != nullptr && estResultat(e->nom) == resultats) AjouteLettre(list, e->numero, nullptr, 0, 0, 1, 0);
+    if (retenue(e->nom, lettres)) AjouteLettre(list, e->numero, nullptr, 0, 0, 1, 0);
   }
 }
 
 }  // namespace
+
+int16_t TDonnee2042::getAnnee() const {
+  const std::string* texte = Get(ltr42::kLettreAnnee);
+  int16_t annee = 0;
+  if (texte == nullptr || std::from_chars(texte->data(), texte->data() + texte->size(), annee).ec != std::errc()) {
+    return 0;
+  }
+  return annee;
+}
 
 void Transfert2042(structListeLettres* list, TDonnee2042* donnee, int32_t direction, int32_t, int32_t) {
   if (donnee != nullptr) donnee->TransfertValeurs(list, direction);
@@ -55,5 +72,6 @@ void ConvertitListe(const TMoulinetteInfo& info) {
   info.liste = convertie;
 }
 
-void TCreerLettrage_Don2042::Execute(structListeLettres** list, bool) { creeListe(list, false); }
-void TCreerLettrage_Res2042::Execute(structListeLettres** list, bool) { creeListe(list, true); }
+void TCreerLettrage_Don2042::Execute(structListeLettres** list, bool) { creeListe(list, Lettres::Entrees); }
+void TCreerLettrage_Res2042::Execute(structListeLettres** list, bool) { creeListe(list, Lettres::Resultats); }
+void CreeLettrageD2042(structListeLettres** list, int32_t) { creeListe(list, Lettres::Toutes); }

@@ -59,7 +59,6 @@ void TInvestissement2042::moulinette(const TMoulinetteInfo& info) {
   ++conversions_;
 }
 
-void CreeLettrageD2042(structListeLettres** list, int32_t mode) { TCreerLettrage_Don2042().Execute(list, mode != 0); }
 void CreeLettrageFRL(structListeLettres** list, int32_t) { creeListe(list, kFraisReels); }
 void CreeLettragePerchas(structListeLettres** list, int32_t) { creeListe(list, kPersCharge); }
 void CreeLettrageIFU(structListeLettres** list, int32_t) {

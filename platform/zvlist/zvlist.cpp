@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
+#include <vector>
 
 namespace {
 
@@ -92,19 +94,42 @@ bool parseInt(const char* text, Int& out) {
   return result.ec == std::errc();
 }
 
+// The text of a printf format for one double, as long as the format makes it
+// (a fixed format of a large value runs to hundreds of digits).
 std::string printDouble(double value, const char* format) {
-  char text[128];
   locale_t previous = uselocale(cLocale());
-  std::snprintf(text, sizeof text, format, value);
+  const int length = std::snprintf(nullptr, 0, format, value);
+  std::vector<char> text(length > 0 ? static_cast<size_t>(length) + 1 : 1, '\0');
+  if (length > 0) std::snprintf(text.data(), text.size(), format, value);
   uselocale(previous);
-  return text;
+  return text.data();
 }
 
-// The shortest text that reads back as the same double.
+// The shortest plain decimal that reads back as the same double: the
+// shortest digits that do, placed without an exponent whatever the value's
+// size ("100000", "0.0001", the largest values with zeros after their
+// digits). Not-a-number and the infinities keep their names.
 std::string shortestDouble(double value) {
   char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+  const std::string scientific(text, result.ptr);
+  const size_t e = scientific.find('e');
+  if (!std::isfinite(value) || e == std::string::npos) return scientific;
+  const bool negative = scientific[0] == '-';
+  std::string digits;
+  for (size_t i = negative ? 1 : 0; i < e; ++i) {
+    if (scientific[i] != '.') digits += scientific[i];
+  }
+  const int exponent = std::atoi(scientific.c_str() + e + 1);  // the first digit's power of ten
+  std::string plain = negative ? "-" : "";
+  if (exponent < 0) {
+    plain += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+  } else if (static_cast<size_t>(exponent) + 1 >= digits.size()) {
+    plain += digits + std::string(static_cast<size_t>(exponent) + 1 - digits.size(), '0');
+  } else {
+    plain += digits.substr(0, static_cast<size_t>(exponent) + 1) + "." + digits.substr(static_cast<size_t>(exponent) + 1);
+  }
+  return plain;
 }
 
 }  // namespace
@@ -189,7 +214,9 @@ const char* GetNomLettrageType(int16_t numero, const TLettrageType* table) {
 void TransfertChaine(char* buffer, char*& texte, int32_t direction, size_t size) {
   if (buffer == nullptr || size == 0) return;
   if (direction == kChampVersTexte) {
-    replaceText(texte, std::string(buffer, strnlen(buffer, size)).c_str());
+    // The text a buffer of that size holds, its NUL included: what direction
+    // 0 gives back.
+    replaceText(texte, std::string(buffer, strnlen(buffer, size - 1)).c_str());
     return;
   }
   const char* text = texte != nullptr ? texte : "";

@@ -16,33 +16,11 @@ constexpr int16_t kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 3
 
 bool isLeapYear(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
-// Days since 1 January 1970 of a proleptic Gregorian date, and back.
-int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-void civilFromDays(int64_t z, int64_t& y, int64_t& m, int64_t& d) {
-  z += 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  d = doy - (153 * mp + 2) / 5 + 1;
-  m = mp + (mp < 10 ? 3 : -9);
-  y = yoe + era * 400 + (m <= 2);
-}
-
-int32_t makeDate(int64_t y, int64_t m, int64_t d) { return static_cast<int32_t>(y * 10000 + m * 100 + d); }
-
-int32_t clampYear(int64_t year) {
-  return static_cast<int32_t>(std::clamp<int64_t>(year, kFirstYear, kLastYear));
-}
+// Every stretch of 400 years holds the same number of days, whatever month
+// it starts in.
+constexpr int32_t kDaysPer400Years = 146097;
+constexpr int32_t kLastDate = kLastYear * 10000 + 1231;
+constexpr int32_t kFirstDate = kFirstYear * 10000 + 101;
 
 }  // namespace
 
@@ -60,23 +38,76 @@ int16_t Jour_Date(int32_t date) {
   return day >= 1 && day <= NombreDeJourParPeriode(date, kPeriodMonth, 0) ? static_cast<int16_t>(day) : 0;
 }
 
-int32_t Ajoute_Jours(int32_t date, int32_t n) {
-  // The fields as the broken-down record holds them: month 0-11 raised to 0
-  // when negative; months past December carry into the year.
-  int64_t year = date / 10000;
-  int64_t month0 = std::max<int64_t>((date / 100) % 100 - 1, 0);
-  year += month0 / 12;
+void LongVersTm(int32_t date, std::tm* tm) {
+  *tm = std::tm{};
+  tm->tm_year = date / 10000;
+  tm->tm_mon = std::max((date / 100) % 100 - 1, 0);
+  tm->tm_mday = date % 100;
+}
+
+int32_t TmVersLong(const std::tm* tm) {
+  if (tm == nullptr) return 0;
+  return tm->tm_year * 10000 + (tm->tm_mon + 1) * 100 + tm->tm_mday;
+}
+
+int16_t JoursDuMois(int32_t year, int32_t month0) {
   month0 %= 12;
-  // Walking month by month over the day surplus or deficit is the same as
-  // counting days from the first of the month; results saturate within the
-  // years the dates can hold.
-  const int64_t low = daysFromCivil(kFirstYear, 1, 1);
-  const int64_t high = daysFromCivil(kLastYear, 12, 31);
-  const int64_t first = daysFromCivil(std::clamp<int64_t>(year, kFirstYear - 1, kLastYear + 1), month0 + 1, 1);
-  const int64_t serial = std::clamp<int64_t>(first + (date % 100) + n - 1, low, high);
-  int64_t y = 0, m = 0, d = 0;
-  civilFromDays(serial, y, m, d);
-  return makeDate(y, m, d);
+  return NombreDeJourParPeriode(year * 10000 + (month0 + 1) * 100 + 1, kPeriodMonth, 0);
+}
+
+int32_t NormaliseDate(std::tm* tm) {
+  if (tm->tm_mon > 11 || tm->tm_mon < 0) {
+    const int32_t carried = tm->tm_mon >= 0 ? tm->tm_mon / 12 : (tm->tm_mon + 1) / 12 - 1;
+    tm->tm_year += carried;
+    tm->tm_mon -= carried * 12;
+  }
+  if (tm->tm_year < kFirstYear) {
+    // The months before year 0 hold no days: days left over go on from its
+    // first month; none left, the date stops at the first one.
+    if (tm->tm_mday <= 0) {
+      LongVersTm(kFirstDate, tm);
+      return 0;
+    }
+    tm->tm_year = kFirstYear;
+    tm->tm_mon = 0;
+  }
+  // Whole stretches of 400 years first, then month by month.
+  while (tm->tm_mday > kDaysPer400Years && tm->tm_year <= kLastYear) {
+    tm->tm_mday -= kDaysPer400Years;
+    tm->tm_year += 400;
+  }
+  while (tm->tm_mday <= -kDaysPer400Years && tm->tm_year >= kFirstYear) {
+    tm->tm_mday += kDaysPer400Years;
+    tm->tm_year -= 400;
+  }
+  while (tm->tm_year <= kLastYear && tm->tm_mday > JoursDuMois(tm->tm_year, tm->tm_mon)) {
+    tm->tm_mday -= JoursDuMois(tm->tm_year, tm->tm_mon);
+    if (++tm->tm_mon > 11) {
+      tm->tm_mon = 0;
+      ++tm->tm_year;
+    }
+  }
+  while (tm->tm_year >= kFirstYear && tm->tm_mday <= 0) {
+    if (--tm->tm_mon < 0) {
+      tm->tm_mon = 11;
+      --tm->tm_year;
+    }
+    if (tm->tm_year >= kFirstYear) tm->tm_mday += JoursDuMois(tm->tm_year, tm->tm_mon);
+  }
+  if (tm->tm_year > kLastYear) LongVersTm(kLastDate, tm);
+  if (tm->tm_year < kFirstYear) LongVersTm(kFirstDate, tm);
+  return 0;
+}
+
+int32_t Ajoute_Jours(int32_t date, int32_t n) {
+  // A span longer than the years a date can hold takes any date past their
+  // ends; shortened to that, it fits the record's day with any day field.
+  constexpr int32_t kLongestSpan = (kLastYear - kFirstYear + 401) / 400 * kDaysPer400Years;
+  std::tm tm;
+  LongVersTm(date, &tm);
+  tm.tm_mday += std::clamp(n, -kLongestSpan, kLongestSpan);
+  NormaliseDate(&tm);
+  return TmVersLong(&tm);
 }
 
 }  // namespace vlqcalendar
@@ -162,7 +193,12 @@ int32_t Ajoute_Periode(int32_t date, int32_t period, int32_t n) {
     } else {
       months = -months;
     }
-    result = Change_Date(date, kChangeYear, static_cast<int16_t>(clampYear(Annee_Date(date) + years)));
+    // Past the years a date can hold, the date stops at their first or last
+    // day, as adding days does.
+    const int64_t year = Annee_Date(date) + years;
+    if (year > kLastYear) return kLastDate;
+    if (year < kFirstYear) return kFirstDate;
+    result = Change_Date(date, kChangeYear, static_cast<int16_t>(year));
     result = Change_Date(result, kChangeMonth, static_cast<int16_t>(month + months));
     result = Change_Date(result, kChangeDay, Jour_Date(date));
   }

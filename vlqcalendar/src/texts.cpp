@@ -42,12 +42,17 @@ int32_t impliedPeriod(int32_t format) {
 
 int16_t field(const char* text, size_t position) { return static_cast<int16_t>(std::atol(text + position)); }
 
-// The eight characters of "%8ld" for a date, cut to eight.
-std::string eightCharacters(int32_t date) {
+// A number printed on `width` characters at least. Years below 1000 are
+// filled with zeros, not blanks, so that the text reads back as a date;
+// negative values have no date text and keep the blanks.
+std::string printed(long value, int width) {
   char text[32];
-  std::snprintf(text, sizeof text, "%8ld", static_cast<long>(date));
-  return std::string(text).substr(0, 8);
+  std::snprintf(text, sizeof text, value >= 0 ? "%0*ld" : "%*ld", width, value);
+  return text;
 }
+
+// The eight characters of a date, cut to eight.
+std::string eightCharacters(int32_t date) { return printed(date, 8).substr(0, 8); }
 
 // Copies a date text into a caller buffer, never more than it can hold.
 char* writeBounded(char* buffer, const std::string& text) {
@@ -55,12 +60,6 @@ char* writeBounded(char* buffer, const std::string& text) {
   std::memcpy(buffer, text.data(), length);
   buffer[length] = '\0';
   return buffer;
-}
-
-std::string printed(const char* format, long value) {
-  char text[32];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
 }
 
 }  // namespace
@@ -155,7 +154,7 @@ char* LongToDate_RET(int32_t date, char* buffer, int32_t format) {
   if (buffer == nullptr) return buffer;
   char text[kDateBufferSize];
   switch (format) {
-    case DATE_FORMAT_YEAR: writeBounded(buffer, printed("%4ld", Annee_Date(date))); break;
+    case DATE_FORMAT_YEAR: writeBounded(buffer, printed(Annee_Date(date), 4)); break;
     case DATE_FORMAT_ISO_DAY: DateLToChaineISO_RET(date, buffer); break;
     case DATE_FORMAT_ISO_MONTH:
       writeBounded(buffer, std::string(DateLToChaineISO_RET(date, text)).substr(0, 7));
@@ -165,7 +164,7 @@ char* LongToDate_RET(int32_t date, char* buffer, int32_t format) {
       DateLToChaine_RET(date, text);
       writeBounded(buffer, std::strlen(text) > 3 ? text + 3 : "");
       break;
-    case DATE_FORMAT_DIGITS: writeBounded(buffer, printed("%8ld", date)); break;
+    case DATE_FORMAT_DIGITS: writeBounded(buffer, printed(date, 8)); break;
     default: break;
   }
   return buffer;

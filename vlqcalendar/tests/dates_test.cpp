@@ -26,12 +26,37 @@ TEST(DatesTest, AddPeriodHandlesMonthEndsLeapDaysAndSigns) {
   EXPECT_EQ(AjouteAnneeMois(20240131, 0, 0), 20240131);
 }
 
-TEST(DatesTest, HugeSpansSaturateWithinTheYearsADateCanHold) {
-  EXPECT_EQ(Ajoute_Periode(20240315, 0, INT_MAX), 99991231);
-  EXPECT_EQ(Ajoute_Periode(20240315, 0, INT_MIN), 101);
-  EXPECT_EQ(Ajoute_Periode(20240315, 4, INT_MAX), 99990315);
-  EXPECT_EQ(Ajoute_Periode(20240315, 1, INT_MIN), 715);  // the year stops at 0, the month moves on
-  EXPECT_EQ(AjouteAnnee(20240315, 32767), 99990315);
+// Past the years a date can hold, adding any period stops at their first or
+// last day; short of them, the date moves as usual.
+TEST(DatesTest, AddingPastTheYearsADateCanHoldSaturates) {
+  const AddCase cases[] = {
+      {20240315, 0, INT_MAX, 99991231}, {20240315, 0, INT_MIN, 101},      {20240315, 4, INT_MAX, 99991231},
+      {20240315, 1, INT_MIN, 101},      {99991231, 1, 1, 99991231},       {99991215, 1, 1, 99991231},
+      {99991115, 1, 1, 99991215},       {99990815, 2, 2, 99991231},       {99990815, 2, 1, 99991115},
+      {99990915, 3, 1, 99991231},       {99990315, 4, 1, 99991231},       {315, 2, -1, 101},
+      {315, 1, -2, 115},                {115, 1, -1, 101},                {1015, 3, -2, 101},
+      {315, 4, -1, 101},                {99991231, 0, 1, 99991231},       {101, 0, -1, 101},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Ajoute_Periode(c.date, c.period, c.n), c.expected) << c.date << " " << c.period << " " << c.n;
+  }
+  EXPECT_EQ(AjouteAnnee(20240315, 32767), 99991231);
+  EXPECT_EQ(AjouteAnneeMois(99990131, 0, 12), 99991231);
+}
+
+// Adding days first brings the date's fields back to a real date: a day 0 is
+// the last day of the month before, days beyond the month go on into the next
+// ones, months beyond December into the next years, and month 0 is January.
+TEST(DatesTest, AddingDaysNormalisesTheFieldsFirst) {
+  const AddCase cases[] = {
+      {20240300, 0, 0, 20240229}, {20240132, 0, 0, 20240201}, {20241315, 0, 0, 20250115},
+      {20249915, 0, 0, 20320315}, {20240015, 0, 0, 20240115}, {20230199, 0, 0, 20230409},
+      {20240100, 0, -1, 20231230}, {100, 0, 0, 101},         {99991232, 0, 0, 99991231},
+      {20240229, 0, 146097, 24240229}, {24240229, 0, -146097, 20240229}, {20240301, 0, -146098, 16240229},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Ajoute_Periode(c.date, c.period, c.n), c.expected) << c.date << " " << c.n;
+  }
 }
 
 TEST(DatesTest, UnknownPeriodCodesGiveZeroWithoutReadingOutsideTheTables) {

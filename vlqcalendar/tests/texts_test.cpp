@@ -67,6 +67,32 @@ TEST(TextsTest, WritesDatesInEachFormatWithinTheBuffer) {
   EXPECT_EQ(guarded[11], '#');
 }
 
+// Every date the day arithmetic can reach, the first and last years
+// included, is written in a text that reads back as the same date.
+TEST(TextsTest, DatesWrittenAtTheFirstAndLastYearsReadBack) {
+  const std::pair<int32_t, const char*> texts[] = {{1, "0005"},       {2, "0005-03-15"}, {3, "0005-03"},
+                                                   {4, "15/03/0005"}, {5, "03/0005"},    {6, "00050315"}};
+  for (const auto& [format, text] : texts) {
+    char buffer[11];
+    EXPECT_STREQ(LongToDate_RET(50315, buffer, format), text) << format;
+  }
+  int32_t dates = 0;
+  for (const int32_t year : {0, 1, 999, 1000, 9999}) {
+    for (int32_t date = year * 10000 + 101; date <= year * 10000 + 1231; date = Ajoute_Periode(date, 0, 1)) {
+      ++dates;
+      char buffer[11];
+      EXPECT_EQ(DateToLongValid_RET(LongToDate_RET(date, buffer, 2), 2), date) << buffer;
+      EXPECT_EQ(DateToLongValid_RET(LongToDate_RET(date, buffer, 4), 4), date) << buffer;
+      EXPECT_EQ(FixDateToLong_RET(LongToDate_RET(date, buffer, 6), 0, 0), date) << buffer;
+      EXPECT_EQ(FixDateToLong_RET(LongToDate_RET(date, buffer, 3), 2, 1), Fin_Periode(date, 1)) << buffer;
+      EXPECT_EQ(FixDateToLong_RET(LongToDate_RET(date, buffer, 5), 1, 1), Debut_Periode(date, 1)) << buffer;
+      EXPECT_EQ(FixDateToLong_RET(LongToDate_RET(date, buffer, 1), 1, 1), Debut_Periode(date, 4)) << buffer;
+      if (date == 99991231) break;
+    }
+  }
+  EXPECT_EQ(dates, 5 * 365 + 1);  // year 0 is a leap year, 1000 is not
+}
+
 TEST(TextsTest, FrenchMonthAndDayNames) {
   EXPECT_STREQ(moisToChaine(0), "janvier");
   EXPECT_STREQ(moisToChaine(2), "février");

@@ -2,6 +2,11 @@
 // and the selection written back into the file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "registry_fixture.h"
 #include "suite/log_capture.h"
 #include "vrd/liste_rapport_ref.h"
@@ -88,6 +93,37 @@ TEST_F(ListeRapportRefTest, ChosenReportIsWrittenBackIntoTheProfile) {
     }
     // Only the current value changed.
     EXPECT_EQ(ReadWholeFile(file), Profile(choix));
+    EXPECT_FALSE(Exists("Edition/Dossier"));
+  }
+}
+
+// The profile is gone or no longer readable when the choice is written back:
+// the choice is not lost unsaid, the file stays as it is and the registry
+// keeps nothing of the write-back.
+TEST_F(ListeRapportRefTest, AChoiceThatCannotReachItsProfileIsLogged) {
+  const struct {
+    const char* what;
+    bool removed;  // else the profile is cut short, in its selection
+  } cases[] = {{"removed", true}, {"cut short", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteWholeFile(file, Profile(2));
+    suite::test::LogCapture cap;
+    {
+      vrd::ListeRapportRef liste;
+      ASSERT_TRUE(liste.load(file));
+      liste.select_rapport(1);
+      std::remove(file.c_str());
+      if (!c.removed) WriteWholeFile(file, Profile(2).substr(0, 200));
+    }
+    std::vector<std::string> errors;
+    for (const auto& line : cap.Lines(kLogger, "ERROR")) errors.push_back(line.text);
+    EXPECT_EQ(errors,
+              std::vector<std::string>{"ListeRapportRef::~ListeRapportRef : Impossible d'importer le profil " + file});
+    EXPECT_EQ(std::filesystem::exists(file), !c.removed);
+    if (!c.removed) {
+      EXPECT_EQ(ReadWholeFile(file), Profile(2).substr(0, 200));
+    }
     EXPECT_FALSE(Exists("Edition/Dossier"));
   }
 }

@@ -2,6 +2,7 @@
 // object's GUID and tagged with the form's code; and their attached notes.
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <optional>
 
 #include "contexte_lecture.h"
@@ -56,13 +57,34 @@ bool EcritDeclaration(TEchangeXmlImpl& impl, const std::string& guid, const char
   return ok;
 }
 
+// The ids of the declarations written so far. A household reads every
+// declaration that carries an id it lists: two forms under one id would each
+// be read into the other's place, so the study is refused before the text is
+// written (altova::CXmlException).
+class IdsEcrits {
+ public:
+  const std::string& Unique(const std::string& guid, const char* code) {
+    const auto [ecrit, nouveau] = codes_.emplace(guid, code);
+    if (!nouveau) {
+      constexpr size_t kLongueurCitee = 40;
+      const std::string cite = guid.size() > kLongueurCitee ? guid.substr(0, kLongueurCitee) + "..." : guid;
+      throw altova::CXmlException(0, "les formulaires " + ecrit->second + " et " + code +
+                                         " ont le même identifiant « " + cite + " »");
+    }
+    return guid;
+  }
+
+ private:
+  std::map<std::string, std::string> codes_;
+};
+
 }  // namespace
 
 std::string vtqtransfer::GuidDesBoucliers(TDonneeIR& foyer) {
-  std::string guid = foyer.getBouclierN()->getGuid();
-  if (guid.empty()) {
+  std::string guid = foyer.getBouclierN()->getGuid().c_str();
+  if (!EstGuid(guid)) {
     guid = GuidDuFormulaire(*foyer.getBouclierN());
-    if (foyer.getBouclierN1()->getGuid().empty()) foyer.getBouclierN1()->setGuid(guid);
+    if (!EstGuid(foyer.getBouclierN1()->getGuid().c_str())) foyer.getBouclierN1()->setGuid(guid);
   }
   return guid;
 }
@@ -85,19 +107,20 @@ bool TEchangeXmlImpl::ExportXMLDeclarations(vestra::CdeclarationsType& declarati
   if (type == "2035") return EcritDeclaration(*this, GuidDuFormulaire(*donnee_.GetDonnee2035()), "2035", declarations);
   if (type == "SCI") return EcritDeclaration(*this, GuidDuFormulaire(*donnee_.GetDonnee2072()), "2072", declarations);
 
+  IdsEcrits ids;
   auto* ir = dynamic_cast<TDonneeFiscaleIR*>(etude->getDonneeFiscaleIR());
   const size_t foyers = ir != nullptr ? ir->getListeDonneeIR().size() : 0;
   for (size_t i = 0; i < foyers; ++i) {
     donnee_.GetParamVestra()->setIndiceDonneeIR(static_cast<int>(i));
     TDonneeIR& foyer = ir->getListeDonneeIR()[i];
-    EcritDeclaration(*this, GuidDuFormulaire(*foyer.getDonnee2042()), "2042", declarations);
-    EcritDeclaration(*this, GuidDuFormulaire(*foyer.Donnee2044()), "2044", declarations);
-    EcritDeclaration(*this, GuidDuFormulaire(*foyer.Declaration2047()), "2047", declarations);
-    EcritDeclaration(*this, GuidDuFormulaire(*foyer.getDonnee2074()), "2074", declarations);
-    EcritDeclaration(*this, vtqtransfer::GuidDesBoucliers(foyer), "BOUCLIER", declarations);
+    EcritDeclaration(*this, ids.Unique(GuidDuFormulaire(*foyer.getDonnee2042()), "2042"), "2042", declarations);
+    EcritDeclaration(*this, ids.Unique(GuidDuFormulaire(*foyer.Donnee2044()), "2044"), "2044", declarations);
+    EcritDeclaration(*this, ids.Unique(GuidDuFormulaire(*foyer.Declaration2047()), "2047"), "2047", declarations);
+    EcritDeclaration(*this, ids.Unique(GuidDuFormulaire(*foyer.getDonnee2074()), "2074"), "2074", declarations);
+    EcritDeclaration(*this, ids.Unique(vtqtransfer::GuidDesBoucliers(foyer), "BOUCLIER"), "BOUCLIER", declarations);
   }
   TDonnee2725& formulaire2725 = *etude->getDonneeFiscaleISF()->getDonnee2725();
-  return EcritDeclaration(*this, GuidDuFormulaire(formulaire2725), "2725", declarations);
+  return EcritDeclaration(*this, ids.Unique(GuidDuFormulaire(formulaire2725), "2725"), "2725", declarations);
 }
 
 bool TEchangeXmlImpl::importXmlDeclarationGenerique(vestra::CdeclarationType declaration,
@@ -136,7 +159,8 @@ bool TEchangeXmlImpl::ImportXMLDeclarations(vestra::CdeclarationsType declaratio
 
 // The households look their declarations up in the index that the household
 // reader keeps for the whole text; called on its own, the declarations are
-// gathered for this one call.
+// gathered for this one call. Every declaration that carries the id is read,
+// in document order.
 bool TEchangeXmlImpl::ImportXMLDeclarationsViaDonneeIr(vestra::CdeclarationsType declarations,
                                                        const std::string& id, const std::string& version) {
   std::optional<vtqtransfer::DeclarationsParId> pourCetAppel;
@@ -147,15 +171,38 @@ bool TEchangeXmlImpl::ImportXMLDeclarationsViaDonneeIr(vestra::CdeclarationsType
     for (int i = 0; i < nombre; ++i) {
       const vtqtransfer::ContexteLecture lieu(*this, "déclaration n° " + std::to_string(i + 1));
       vestra::CdeclarationType declaration = declarations.GetdeclarationAt(i);
-      index->Ajoute(declaration.Getid(), i, declaration);
+      index->Ajoute(declaration.Getid(), declaration);
     }
     index->FinDesDeclarations();
   }
-  if (const vtqtransfer::DeclarationsParId::Declaration* trouvee = index->Cherche(id)) {
-    const vtqtransfer::ContexteLecture lieu(*this, "déclaration n° " + std::to_string(trouvee->position + 1));
-    importXmlDeclarationGenerique(trouvee->element, version);
+  if (const std::vector<int>* positions = index->Cherche(id)) {
+    for (const int position : *positions) {
+      const vtqtransfer::ContexteLecture lieu(*this, "déclaration n° " + std::to_string(position + 1));
+      index->MarqueLue(position);
+      importXmlDeclarationGenerique(index->Element(position), version);
+    }
   }
   return true;
+}
+
+// A form of a tax household that no household of the text lists would be
+// left out of the study: the text is refused instead. Forms the walk never
+// reads (a 2074 of an earlier year) are not asked for.
+void TEchangeXmlImpl::refuseFormulairesNonListes(vestra::CdeclarationsType declarations,
+                                                 const vtqtransfer::DeclarationsParId& lues,
+                                                 const std::string& version) {
+  const int nombre = declarations.GetdeclarationCount();
+  for (int i = 0; i < nombre; ++i) {
+    if (lues.Lue(i)) continue;
+    const vtqtransfer::ContexteLecture lieu(*this, "déclaration n° " + std::to_string(i + 1));
+    const std::string code = declarations.GetdeclarationAt(i).Getcode();
+    const vtqtransfer::SectionDeclaration* section =
+        SectionLue(code, version, donnee_.GetParamVestra()->getAutoriseImportDossierBNC_SCI());
+    if (section != nullptr && section->duFoyer) {
+      throw altova::CXmlException(0, "le formulaire " + code + " est celui d'un foyer fiscal, et aucun foyer du texte "
+                                                             "(donneeirs) ne le liste");
+    }
+  }
 }
 
 int TEchangeXmlImpl::slotNotesFoyer(int slot, int slotFoyer1) {
@@ -183,8 +230,9 @@ bool TEchangeXmlImpl::ExportXMLNotesJointes(int slot, vestra::Cnotes_jointesType
     const TFeuillet& feuillet = (*liste)[i];
     vestra::Cnote_jointeType note;
     note.Addid(altova::CSchemaString(std::to_string(i)));
-    note.Addtitre(altova::CSchemaString(std::string(feuillet.titre, strnlen(feuillet.titre, sizeof feuillet.titre))));
-    note.Addcorps(altova::CSchemaString(std::string(feuillet.corps, strnlen(feuillet.corps, sizeof feuillet.corps))));
+    // As much of each text as its reader keeps.
+    note.Addtitre(altova::CSchemaString(std::string(feuillet.titre, strnlen(feuillet.titre, kTailleTitre))));
+    note.Addcorps(altova::CSchemaString(std::string(feuillet.corps, strnlen(feuillet.corps, kTailleCorps))));
     notes.Addnote_jointe(note);
   }
   return static_cast<size_t>(notes.Getnote_jointeCount()) == liste->size();

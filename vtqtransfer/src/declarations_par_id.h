@@ -1,11 +1,13 @@
 // The declarations of a text by their `id`: each tax household finds the
 // declarations it lists without reading every declaration again. The ids
 // are gathered at the first lookup; an id that several declarations carry
-// designates the first of them.
+// designates all of them, in document order. The index also keeps which
+// declarations a household has read.
 #pragma once
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "vestra/vestra.h"
 
@@ -13,15 +15,13 @@ namespace vtqtransfer {
 
 class DeclarationsParId {
  public:
-  struct Declaration {
-    int position;  // from 0, in document order
-    vestra::CdeclarationType element;
-  };
-
   // Made for the reading of `declarations`, and known through `place` while
   // it lasts (the place is given back as it was afterwards).
   DeclarationsParId(DeclarationsParId*& place, const vestra::CdeclarationsType& declarations)
-      : place_(place), precedent_(place), declarations_(declarations.GetDOMNode()) {
+      : place_(place),
+        precedent_(place),
+        declarations_(declarations.GetDOMNode()),
+        lues_(static_cast<size_t>(declarations.GetdeclarationCount()), false) {
     place_ = this;
   }
   ~DeclarationsParId() { place_ = precedent_; }
@@ -31,23 +31,32 @@ class DeclarationsParId {
   // Made for these declarations (the same element).
   bool Pour(const vestra::CdeclarationsType& declarations) const { return declarations.GetDOMNode() == declarations_; }
   bool Rassemblees() const { return rassemblees_; }
-  // Adds one declaration; a later one with the same id is not kept.
-  void Ajoute(const std::string& id, int position, const vestra::CdeclarationType& element) {
-    parId_.emplace(id, Declaration{position, element});
+  // Adds the next declaration, in document order: its position is the
+  // number of declarations added before it.
+  void Ajoute(const std::string& id, const vestra::CdeclarationType& element) {
+    parId_[id].push_back(static_cast<int>(elements_.size()));
+    elements_.push_back(element);
   }
   void FinDesDeclarations() { rassemblees_ = true; }
-  // The first declaration with that id, null when none has it.
-  const Declaration* Cherche(const std::string& id) const {
+  // The positions of the declarations with that id, in document order; null
+  // when none has it.
+  const std::vector<int>* Cherche(const std::string& id) const {
     const auto trouvee = parId_.find(id);
     return trouvee == parId_.end() ? nullptr : &trouvee->second;
   }
+  const vestra::CdeclarationType& Element(int position) const { return elements_[static_cast<size_t>(position)]; }
+  // Whether a household has read the declaration at `position`.
+  void MarqueLue(int position) { lues_[static_cast<size_t>(position)] = true; }
+  bool Lue(int position) const { return lues_[static_cast<size_t>(position)]; }
 
  private:
   DeclarationsParId*& place_;
   DeclarationsParId* precedent_;
   const xercesc::DOMNode* declarations_;
   bool rassemblees_ = false;
-  std::unordered_map<std::string, Declaration> parId_;
+  std::unordered_map<std::string, std::vector<int>> parId_;
+  std::vector<vestra::CdeclarationType> elements_;
+  std::vector<bool> lues_;
 };
 
 }  // namespace vtqtransfer

@@ -43,14 +43,24 @@ bool TEchangeXmlImpl::exportXmlDonneeIrs(vestra::CdonneeirsType& donneeirs) {
   return true;
 }
 
+// The households of the text replace the study's, each reading the
+// declarations it lists; a text whose household forms are not all listed by
+// a household is refused (an empty `donneeirs` lists none).
 bool TEchangeXmlImpl::importXmlDonneeIrs(vestra::CdonneeirsType donneeirs, vestra::CdeclarationsType declarations,
                                          const std::string& version) {
   const int nombre = donneeirs.GetdonneeirCount();
   auto* ir = dynamic_cast<TDonneeFiscaleIR*>(donnee_.GetDonneeVestra()->getDonneeFiscaleIR());
-  if (nombre == 0 || ir == nullptr) return true;
-  ir->supprimeToutesDonneesIR();
   // Each household finds the declarations it lists here.
   vtqtransfer::DeclarationsParId parId(declarationsParId_, declarations);
+  if (nombre > 0 && ir != nullptr) litFoyers(*ir, donneeirs, declarations, version);
+  refuseFormulairesNonListes(declarations, parId, version);
+  return true;
+}
+
+void TEchangeXmlImpl::litFoyers(TDonneeFiscaleIR& ir, vestra::CdonneeirsType& donneeirs,
+                                vestra::CdeclarationsType& declarations, const std::string& version) {
+  const int nombre = donneeirs.GetdonneeirCount();
+  ir.supprimeToutesDonneesIR();
   for (int i = 0; i < nombre; ++i) {
     const vtqtransfer::ContexteLecture lieu(*this, "foyer fiscal n° " + std::to_string(i + 1));
     vestra::CdonneeirType donneeir = donneeirs.GetdonneeirAt(i);
@@ -68,7 +78,7 @@ bool TEchangeXmlImpl::importXmlDonneeIrs(vestra::CdonneeirsType donneeirs, vestr
     }
     if (donneeir.Hasidentdonnee()) {
       vestra::CidentdonneeType identdonnee = donneeir.Getidentdonnee();
-      dmqfiscal::TIdentDonnee* identite = ir->getIdentDonnee(i);
+      dmqfiscal::TIdentDonnee* identite = ir.getIdentDonnee(i);
       identite->supprimeListePersonnes();
       if (identdonnee.HaslistePersonnes()) {
         vestra::ClistePersonnesType personnes = identdonnee.GetlistePersonnes();
@@ -82,5 +92,4 @@ bool TEchangeXmlImpl::importXmlDonneeIrs(vestra::CdonneeirsType donneeirs, vestr
     }
   }
   donnee_.GetDonneeVestra()->UpdateReports();
-  return true;
 }

@@ -17,6 +17,7 @@ constexpr int kSlotNotes = 4;
 constexpr const char* kCodes[] = {"annexe_1", "annexe_2", "annexe_3", "annexe_32",
                                   "annexe_4", "annexe_5", "impots_dus", "revenus_produits"};
 constexpr int kNombreAnnexes = static_cast<int>(sizeof kCodes / sizeof kCodes[0]);
+constexpr int kAnnexe4 = 4;
 constexpr int kRevenus = 7;
 constexpr int kNombreListes = 7;  // every annex but the income part
 
@@ -122,6 +123,44 @@ void RangeElement(TDonneeImpotISF& liste, const TDonneeImpot& element, int p, co
   impots[static_cast<size_t>(p)] = element;
 }
 
+// Reads the elements of `annexes` into the annex lists of `formulaire`; false
+// when it holds no `annexe`.
+bool LitAnnexes(TEchangeXmlImpl& impl, TDonnee2725& formulaire, vestra::CannexesType& annexes,
+                const std::string& version) {
+  const int annexe = AnnexeParCode(annexes.Getcode());
+  const bool ancienne = vtqtransfer::EstAncienneVersion(version);
+  const int nombre = annexes.GetannexeCount();
+  // One conversion record for every `annexe`: it refers to the list pointer,
+  // which holds the letters of one `annexe` at a time.
+  TListeLettres lettres;
+  const TMoulinetteInfo info(version, lettres.handle());
+  for (int p = 0; p < nombre; ++p) {
+    vestra::CbaseType base = annexes.GetannexeAt(p).Getbase();
+    if (base.GetlettreCount() == 0) continue;  // changes nothing but still counts for the position
+    impl.ImportXMLLettreGenerique(base, lettres.address(), kFormulaireISF);
+    if (annexe == kRevenus) {
+      TDonneeRevenuISF& revenus = *formulaire.DonneeRevenuISF();
+      if (ancienne) revenus.moulinette(info);
+      revenus.TransfertLettres(lettres.get(), 0);
+    } else {
+      AvecAcces(annexe, [&](auto acces) {
+        auto& liste = *(formulaire.*acces.lecture)();
+        typename std::decay_t<decltype(liste)>::Element element;
+        element.Init();
+        if (ancienne) element.moulinette(info);
+        element.TransfertLettres(lettres.get(), 0);
+        RangeElement(liste, element, p, kCodes[annexe]);
+      });
+    }
+    LibereLettre(lettres.address());
+  }
+  return nombre > 0;
+}
+
+// What a new study's form holds before its annexes are read: the annex-4
+// list starts with its fixed elements.
+void PrepareLecture(TDonnee2725& formulaire) { formulaire.DonneeAnnexe4ISF()->InitListe(); }
+
 }  // namespace
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2725(vestra::CdeclarationType& declaration) {
@@ -177,7 +216,11 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2725(vestra::CdeclarationType& declara
 // Each element is made current in turn: a written list is left on its last
 // element, an empty one keeps its current index. A list longer than its
 // 16-bit current index reaches is refused before anything is written, as its
-// reader would refuse it.
+// reader would refuse it. The annex-4 reader puts the list's fixed elements
+// in before it reads any: a written annex 4 is read back as into a new study,
+// so that one the reader would take past the most a list holds is refused
+// here, at save time (altova::CXmlException). The other lists take as many
+// elements as are written, or fewer.
 bool TEchangeXmlImpl::ExportXMLDeclaration2725Annexes(vestra::CannexesType& annexes) {
   const int annexe = AnnexeParCode(annexes.Getcode());
   // Writes element i, made current by `choisit`, through `transfert`.
@@ -193,11 +236,11 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2725Annexes(vestra::CannexesType& anne
     element.Addbase(base);
     annexes.Addannexe(element);
   };
-  if (annexe == kRevenus) {
-    ecrit(0, [] {}, [&](structListeLettres* lettres) { donnee_.GetDonneeRevenuISF()->TransfertLettres(lettres, 1); });
-    return true;
-  }
   size_t nombre = 0;
+  if (annexe == kRevenus) {
+    nombre = 1;
+    ecrit(0, [] {}, [&](structListeLettres* lettres) { donnee_.GetDonneeRevenuISF()->TransfertLettres(lettres, 1); });
+  }
   AvecAcces(annexe, [&](auto acces) {
     auto& liste = *(donnee_.*acces.ecriture)();
     nombre = NombreElements(liste);
@@ -207,6 +250,11 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2725Annexes(vestra::CannexesType& anne
             [&](structListeLettres* lettres) { liste.TransfertLettres(lettres, 1); });
     }
   });
+  if (annexe == kAnnexe4) {
+    TDonnee2725 relue;
+    PrepareLecture(relue);
+    LitAnnexes(*this, relue, annexes, vtqtransfer::VersionCourante());
+  }
   return nombre > 0;
 }
 
@@ -227,7 +275,7 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2725(vestra::CdeclarationType declarat
     }
     formulaire.TransfertLettres(lettres.get(), 0);
   }
-  formulaire.DonneeAnnexe4ISF()->InitListe();
+  PrepareLecture(formulaire);
   if (declaration.Hasdeclaration_2725()) {
     vestra::Cdeclaration_2725Type declaration2725 = declaration.Getdeclaration_2725();
     const int nombre = declaration2725.GetannexesCount();
@@ -240,33 +288,5 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2725(vestra::CdeclarationType declarat
 // An element that would take a list past the most elements it holds refuses
 // the file (altova::CXmlException).
 bool TEchangeXmlImpl::ImportXMLDeclaration2725Annexes(vestra::CannexesType annexes, const std::string& version) {
-  TDonnee2725& formulaire = Formulaire(donnee_);
-  const int annexe = AnnexeParCode(annexes.Getcode());
-  const bool ancienne = vtqtransfer::EstAncienneVersion(version);
-  const int nombre = annexes.GetannexeCount();
-  // One conversion record for every `annexe`: it refers to the list pointer,
-  // which holds the letters of one `annexe` at a time.
-  TListeLettres lettres;
-  const TMoulinetteInfo info(version, lettres.handle());
-  for (int p = 0; p < nombre; ++p) {
-    vestra::CbaseType base = annexes.GetannexeAt(p).Getbase();
-    if (base.GetlettreCount() == 0) continue;  // changes nothing but still counts for the position
-    ImportXMLLettreGenerique(base, lettres.address(), kFormulaireISF);
-    if (annexe == kRevenus) {
-      TDonneeRevenuISF& revenus = *formulaire.DonneeRevenuISF();
-      if (ancienne) revenus.moulinette(info);
-      revenus.TransfertLettres(lettres.get(), 0);
-    } else {
-      AvecAcces(annexe, [&](auto acces) {
-        auto& liste = *(formulaire.*acces.lecture)();
-        typename std::decay_t<decltype(liste)>::Element element;
-        element.Init();
-        if (ancienne) element.moulinette(info);
-        element.TransfertLettres(lettres.get(), 0);
-        RangeElement(liste, element, p, kCodes[annexe]);
-      });
-    }
-    LibereLettre(lettres.address());
-  }
-  return nombre > 0;
+  return LitAnnexes(*this, Formulaire(donnee_), annexes, version);
 }

@@ -1,11 +1,14 @@
 // The GUIDs under which a tax household's declarations are written. A form
 // without a GUID gets one the first time it is asked for, and keeps it: the
 // households list their declarations by these GUIDs before the declarations
-// walk writes the declarations themselves.
+// walk writes the declarations themselves. A GUID is a text of the host's,
+// which ends at its first NUL; one of less than two characters counts as
+// none: the readers do not take an id that short as the form's GUID.
 #pragma once
 
 #include <string>
 
+#include "formulaires_communs.h"
 #include "wyqmisc/wyqmisc.h"
 
 class TDonneeIR;
@@ -15,8 +18,8 @@ namespace vtqtransfer {
 // The form object's GUID, generated and stored back when it has none.
 template <class Formulaire>
 std::string GuidDuFormulaire(Formulaire& formulaire) {
-  std::string guid = formulaire.getGuid();
-  if (guid.empty()) {
+  std::string guid = formulaire.getGuid().c_str();
+  if (!EstGuid(guid)) {
     guid = KLB::GenerateStringGUID();
     formulaire.setGuid(guid);
   }

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdio>
 #include <initializer_list>
 
 #include "dictionnaires_formulaires.h"
@@ -44,7 +45,6 @@ struct Groupe {
 #define RANGS5 {{"1"}, {"2"}, {"3"}, {"4"}, {"5"}}
 #define RANGS5_DESC {{"5"}, {"4"}, {"3"}, {"2"}, {"1"}}
 #define RANGS6 {{"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"6"}}
-#define RANGS8 {{"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"6"}, {"7"}, {"8"}}
 #define RANGS15 {{"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"6"}, {"7"}, {"8"}, {"9"}, {"10"}, {"11"}, {"12"}, {"13"}, \
                  {"14"}, {"15"}}
 
@@ -135,11 +135,20 @@ constexpr Groupe kLF2010[] = {
     {"ID44_ANNEESIGNATURE", "AnneeSignature", UN},
 };
 
-// The loans of form 2044: date, amount and lender of loans 1 to 8.
+// The loans of form 2044: date, amount and lender of loans 1 to 8, in that
+// order for each loan. The first loan's letters were also those of a loan
+// item: they land on the loan item's letters, which the form takes as its
+// first loan's.
 constexpr Groupe k2011_1[] = {
-    {"ID44_EmpDate", "DateEmprunt", RANGS8},
-    {"ID44_EmpMontant", "MontantEmprunt", RANGS8},
-    {"ID44_EmpEntr", "OrganismeEmprunt", RANGS8},
+    {"ID44_Emp", "",
+     {{"Date1", "DateEmprunt"}, {"Montant1", "MontantEmprunt"}, {"Entr1", "OrganismeEmprunt"},
+      {"Date2", "DateEmprunt2"}, {"Montant2", "MontantEmprunt2"}, {"Entr2", "OrganismeEmprunt2"},
+      {"Date3", "DateEmprunt3"}, {"Montant3", "MontantEmprunt3"}, {"Entr3", "OrganismeEmprunt3"},
+      {"Date4", "DateEmprunt4"}, {"Montant4", "MontantEmprunt4"}, {"Entr4", "OrganismeEmprunt4"},
+      {"Date5", "DateEmprunt5"}, {"Montant5", "MontantEmprunt5"}, {"Entr5", "OrganismeEmprunt5"},
+      {"Date6", "DateEmprunt6"}, {"Montant6", "MontantEmprunt6"}, {"Entr6", "OrganismeEmprunt6"},
+      {"Date7", "DateEmprunt7"}, {"Montant7", "MontantEmprunt7"}, {"Entr7", "OrganismeEmprunt7"},
+      {"Date8", "DateEmprunt8"}, {"Montant8", "MontantEmprunt8"}, {"Entr8", "OrganismeEmprunt8"}}},
 };
 
 constexpr Groupe k2011_2[] = {
@@ -237,7 +246,6 @@ constexpr Groupe k2012_2[] = {
 #undef RANGS5
 #undef RANGS5_DESC
 #undef RANGS6
-#undef RANGS8
 #undef RANGS15
 
 template <size_t N>
@@ -378,14 +386,35 @@ std::vector<LettreRetiree> Lettres(const Groupe (&table)[N]) {
 // A release's table as the search uses it: a map from retired full name to
 // the number of the current letter in its form's dictionary, built at each
 // call (a current letter that the dictionary lacks would leave its row out).
-std::map<std::string, int16_t> Table(Release release) {
+// The reader builds the seven tables for every code its dictionary does not
+// know, so a row costs its map entry and nothing more.
+template <size_t N>
+std::map<std::string, int16_t> Table(const Groupe (&table)[N]) {
   std::map<std::string, int16_t> lignes;
-  for (const LettreRetiree& lettre : vtqtransfer::LettresRetirees(release)) {
-    const vtqtransfer::DictionnaireFormulaire* dictionnaire = vtqtransfer::DictionnaireParPrefixe(lettre.nom);
-    const int16_t numero = dictionnaire != nullptr ? dictionnaire->numero(lettre.actuelle.c_str()) : 0;
-    if (numero != 0) lignes.emplace(lettre.nom, numero);
+  char actuelle[96];
+  for (const Groupe& groupe : table) {
+    const vtqtransfer::DictionnaireFormulaire* dictionnaire = vtqtransfer::DictionnaireParPrefixe(groupe.prefixe);
+    if (dictionnaire == nullptr) continue;
+    for (const Ligne& ligne : groupe.lignes) {
+      std::snprintf(actuelle, sizeof actuelle, "%s%s", groupe.actuel, ligne.suffixeActuel());
+      const int16_t numero = dictionnaire->numero(actuelle);
+      if (numero != 0) lignes.emplace(std::string(groupe.prefixe) + ligne.suffixe, numero);
+    }
   }
   return lignes;
+}
+
+std::map<std::string, int16_t> Table(Release release) {
+  switch (release) {
+    case Release::PLF2008: return Table(kPLF2008);
+    case Release::LF2008: return Table(kLF2008);
+    case Release::PLF2009: return Table(kPLF2009);
+    case Release::LF2010: return Table(kLF2010);
+    case Release::R2011_1: return Table(k2011_1);
+    case Release::R2011_2: return Table(k2011_2);
+    case Release::R2012_2: return Table(k2012_2);
+  }
+  return {};
 }
 
 }  // namespace

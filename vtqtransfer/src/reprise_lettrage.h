@@ -15,7 +15,6 @@ struct LettreRetiree {
 
 // The releases, in the order in which the letter-list reader searches them.
 enum class Release { PLF2008, LF2008, PLF2009, LF2010, R2011_1, R2011_2, R2012_2 };
-constexpr int kNombreReleases = static_cast<int>(Release::R2012_2) + 1;
 
 // The letters retired by a release, in table order.
 std::vector<LettreRetiree> LettresRetirees(Release release);

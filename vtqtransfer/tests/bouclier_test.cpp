@@ -14,7 +14,7 @@ using vtqtransfer::test::Valeur;
 TEST(TaxShield, WritesBothYearsAlways) {
   Etude e;
   e.ir().ajouteDonneeIR();
-  e.foyer(0).getDonnee2042()->setAnnee(2011);
+  e.foyer(0).getDonnee2042()->Set(ltr42::kLettreAnnee, "2011");
   e.foyer(0).getBouclierN()->Set(4501, "52000");
   vestra::CdeclarationType d = Declaration("{B}", "BOUCLIER");
   ASSERT_TRUE(e.impl.ExportXMLDeclarationBF(d));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "support/etude.h"
@@ -19,27 +20,60 @@ std::vector<std::string> Codes(const vestra::Clistelettre_type& element) {
   return codes;
 }
 
-TEST(Advisers, WholeStudyCarriesFiveAdvisersAndReadsThemBack) {
+// One payment or advice member: its element, the text it is written as, how
+// the test sets it in the study record and reads it back.
+struct Membre {
+  const char* nom;
+  const char* texte;
+  void (*ecrit)(DonneeVestra&);
+  double (*lit)(const DonneeVestra&);
+};
+#define MEMBRE(bloc, membre, valeur, texte)                                        \
+  Membre {                                                                         \
+    #membre, texte, [](DonneeVestra& r) { r.bloc.membre = valeur; },               \
+        [](const DonneeVestra& r) { return static_cast<double>(r.bloc.membre); }   \
+  }
+
+// The five advisers of a whole study, in their order, each member of the
+// payment and advice blocks with a value of its own: each is written as its
+// own element, doubles with two decimals (the binding's form), and comes
+// back as it was written.
+TEST(Advisers, WholeStudyCarriesFiveAdvisersAndReadsThemBackMemberByMember) {
+  const Membre membres[] = {
+      MEMBRE(paiement, ImpotPrec, 1234.567, "1234.57"), MEMBRE(paiement, Regime, 22, "22"),
+      MEMBRE(paiement, Inutilise, -21, "-21"), MEMBRE(paiement, MoisDerPaie, 44, "44"),
+      MEMBRE(paiement, Impot, -98765.4321, "-98765.43"), MEMBRE(paiement, Modul, -42, "-42"),
+      MEMBRE(paiement, MoisModul, 77, "77"), MEMBRE(paiement, ImpotEstiDGI, 0.004, "0.00"),
+      MEMBRE(paiement, InterSurVers, -63, "-63"), MEMBRE(paiement, MoisChangeReg, 110, "110"),
+      MEMBRE(paiement, ModuleVisite, 121, "121"), MEMBRE(conseil, AnneeInvDef, -84, "-84"),
+      MEMBRE(conseil, InvDef, 2013013, "2013013"), MEMBRE(conseil, SelCbDef, 154, "154"),
+      MEMBRE(conseil, AnneeProdFin, -105, "-105"), MEMBRE(conseil, InvFin, 2016016, "2016016"),
+      MEMBRE(conseil, SelCb1Fin, 187, "187"), MEMBRE(conseil, SelCb2Fin, -126, "-126"),
+      MEMBRE(conseil, TauxFin1, 4.5, "4.50"), MEMBRE(conseil, TauxFin2, 123456789.987, "123456789.99"),
+      MEMBRE(conseil, AnneeInvOpti, -147, "-147"), MEMBRE(conseil, InvOpti, 2022022, "2022022"),
+      MEMBRE(conseil, SelCbOpti, 253, "253"), MEMBRE(conseil, AnneeDepDef, -168, "-168"),
+      MEMBRE(conseil, InvDepDef, 2025025, "2025025"), MEMBRE(conseil, SelCbDepDef, 286, "286"),
+      MEMBRE(conseil, FraisReelsJust, -189, "-189"), MEMBRE(conseil, FraisReelsJustCli, 2028028, "2028028"),
+      MEMBRE(conseil, FraisReelsJustConj, 2029029, "2029029"), MEMBRE(conseil, FraisRembCli, -210, "-210"),
+      MEMBRE(conseil, FraisRembConj, 2031031, "2031031"),
+  };
   Etude source;
   source.Remplit();
   DonneeVestra& r = source.record();
   r.dataPERP.Set(62, "1500");
   r.dataMadelin.Set(25, "320.5");
   r.conseilValMob.Set(45, "Plus-value réalisée");
-  r.paiement.ImpotPrec = 1234.56;
-  r.paiement.Regime = 2;
-  r.paiement.ModuleVisite = -7;
-  r.conseil.AnneeInvDef = 2011;
-  r.conseil.SelCb2Fin = 3;
-  r.conseil.TauxFin2 = 4.5;  // doubles travel with two decimals (the binding's form)
-  r.conseil.FraisRembConj = -1;
+  for (const Membre& m : membres) m.ecrit(r);
   std::string texte;
   ASSERT_TRUE(TEchangeXml(source.donnee).exportXml(texte, 0));
   const size_t perp = texte.find("<perp>"), madelin = texte.find("<madelin>"), paiement = texte.find("<paiement>"),
                valeurs = texte.find("<valeur_mobiliere>"), conseil = texte.find("<conseil>");
   EXPECT_EQ(Compte(texte, "<conseiller>"), 5u);
   EXPECT_TRUE(perp < madelin && madelin < paiement && paiement < valeurs && valeurs < conseil) << texte;
-  EXPECT_NE(texte.find("<FraisRembConj>-1</FraisRembConj>"), std::string::npos);
+  for (const Membre& m : membres) {
+    const std::string element = std::string("<") + m.nom + ">" + m.texte + "</" + m.nom + ">";
+    EXPECT_EQ(Compte(texte, element), 1u) << element;
+  }
 
   Etude lu;
   ASSERT_TRUE(TEchangeXml(lu.donnee).importXml(texte, false));
@@ -50,9 +84,9 @@ TEST(Advisers, WholeStudyCarriesFiveAdvisersAndReadsThemBack) {
   EXPECT_EQ(*l.dataMadelin.Get(25), "320.5");
   ASSERT_NE(l.conseilValMob.Get(45), nullptr);
   EXPECT_EQ(*l.conseilValMob.Get(45), "Plus-value réalisée");
-  EXPECT_EQ(std::memcmp(&l.paiement, &r.paiement, sizeof l.paiement), 0);
-  EXPECT_EQ(std::memcmp(&l.conseil, &r.conseil, sizeof l.conseil), 0);
+  for (const Membre& m : membres) EXPECT_EQ(m.lit(l), std::stod(m.texte)) << m.nom;
 }
+#undef MEMBRE
 
 TEST(Advisers, ZeroValuesAreAllWritten) {
   Etude e;

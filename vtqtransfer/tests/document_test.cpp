@@ -18,6 +18,7 @@ namespace {
 
 using vtqtransfer::test::Compte;
 using vtqtransfer::test::Etude;
+using vtqtransfer::test::Remplit2044;
 
 class ExchangeDocument : public ::testing::Test {
  protected:
@@ -277,19 +278,37 @@ TEST_F(ExchangeDocument, FacadeDestructionLeavesTheModel) {
   EXPECT_EQ(e.ir().getListeDonneeIR().size(), 2u);
 }
 
+// What a text says of its households.
+enum class Foyers {
+  kAbsents,   // no donneeirs
+  kVides,     // a donneeirs without donneeir
+  kSans2042,  // the household lists its forms but its 2042
+};
+
 // A fiscal text of one household with a 2042 value, as the binding reads
-// it, without its households and keeping the declarations of `codes` only
-// (all when empty), and of release `version`.
-std::string SansFoyers(const std::vector<std::string>& codes, const char* version) {
+// it, with its households as `foyers` says, keeping the declarations of
+// `codes` only (all when empty), and of release `version`.
+std::string Texte(const std::vector<std::string>& codes, const char* version, Foyers foyers) {
   Etude source;
   source.donnee.GetParamVestra()->setTypeDossier("IR");
   source.ir().ajouteDonneeIR();
   source.foyer(0).getDonnee2042()->Set(StringAsId42("SALAIRES_V"), "32000");
   std::string texte;
   EXPECT_TRUE(source.impl.exportXml(texte, TEchangeXmlImpl::kRacineFiscalite));
+  EXPECT_TRUE(source.impl.exportXml(texte, TEchangeXmlImpl::kRacineFiscalite));
   vestra::CvestraDoc document;
   vestra::CfiscaliteType fiscalite(document.LoadFromString(texte));
-  altova::frame::RemoveAt(fiscalite, altova::CNode::Element, "donneeirs", 0);
+  vestra::CdonneeirsType donneeirs = fiscalite.Getdonneeirs();
+  switch (foyers) {
+    case Foyers::kAbsents: altova::frame::RemoveAt(fiscalite, altova::CNode::Element, "donneeirs", 0); break;
+    case Foyers::kVides: altova::frame::RemoveAt(donneeirs, altova::CNode::Element, "donneeir", 0); break;
+    case Foyers::kSans2042: {
+      vestra::Cdeclaration_idsType ids = donneeirs.GetdonneeirAt(0).Getdeclaration_ids();
+      EXPECT_EQ(static_cast<std::string>(ids.Getdeclaration_idAt(0)), source.foyer(0).getDonnee2042()->getGuid());
+      altova::frame::RemoveAt(ids, altova::CNode::Element, "declaration_id", 0);
+      break;
+    }
+  }
   vestra::CdeclarationsType declarations = fiscalite.Getdeclarations();
   for (int i = declarations.GetdeclarationCount() - 1; i >= 0; --i) {
     const std::string code = declarations.GetdeclarationAt(i).Getcode();
@@ -303,56 +322,77 @@ std::string SansFoyers(const std::vector<std::string>& codes, const char* versio
   return document.SaveToString(fiscalite, true, true);
 }
 
-// Without households in the text, the forms of a household are read into the
-// study's current household; a study without any refuses them.
-TEST_F(ExchangeDocument, HouseholdFormsWithoutAHouseholdRefuseTheText) {
+// A form of a tax household is read into a household: without households in
+// the text, into the study's current household; with households, into the
+// one that lists it. A text whose household form would be read into none (a
+// study without household, households that are there but empty, or that do
+// not list it) is refused, the study as it was.
+TEST_F(ExchangeDocument, HouseholdFormsThatNoHouseholdTakesRefuseTheText) {
   const char* const kRefus2042 =
       "le formulaire 2042 est celui d'un foyer fiscal, "
       "et ni le texte (donneeirs) ni l'étude n'en ont (déclaration n° 1)";
+  const char* const kNonListe2042 =
+      "le formulaire 2042 est celui d'un foyer fiscal, et aucun foyer du texte (donneeirs) ne le liste "
+      "(déclaration n° 1)";
   const struct {
     const char* nom;
     std::vector<std::string> codes;
     const char* version;
-    int foyers;           // of the study read into
+    Foyers foyers;
+    int foyersEtude;      // of the study read into
     const char* message;  // part of the refusal message, "" when the text is read
   } cas[] = {
-      {"every form", {}, "2012.2", 0, kRefus2042},
-      {"form 2047 alone", {"2047"}, "2012.2", 0, "le formulaire 2047 est celui"},
-      {"tax shield alone", {"BOUCLIER"}, "2012.2", 0, "le formulaire BOUCLIER est celui"},
-      {"wealth tax alone", {"2725"}, "2012.2", 0, ""},
-      {"2074 of an earlier year, never read", {"2074"}, "2011.3", 0, ""},
-      {"every form, into a household", {}, "2012.2", 1, ""},
+      {"every form", {}, "2012.2", Foyers::kAbsents, 0, kRefus2042},
+      {"form 2047 alone", {"2047"}, "2012.2", Foyers::kAbsents, 0, "le formulaire 2047 est celui"},
+      {"tax shield alone", {"BOUCLIER"}, "2012.2", Foyers::kAbsents, 0, "le formulaire BOUCLIER est celui"},
+      {"wealth tax alone", {"2725"}, "2012.2", Foyers::kAbsents, 0, ""},
+      {"2074 of an earlier year, never read", {"2074"}, "2011.3", Foyers::kAbsents, 0, ""},
+      {"every form, into a household", {}, "2012.2", Foyers::kAbsents, 1, ""},
+      {"empty households", {}, "2012.2", Foyers::kVides, 0, kNonListe2042},
+      {"empty households, into a household", {}, "2012.2", Foyers::kVides, 1, kNonListe2042},
+      {"empty households, form 2044 alone", {"2044"}, "2012.2", Foyers::kVides, 1, "le formulaire 2044 est celui"},
+      {"empty households, wealth tax alone", {"2725"}, "2012.2", Foyers::kVides, 1, ""},
+      {"empty households, 2074 of an earlier year", {"2074"}, "2011.3", Foyers::kVides, 1, ""},
+      {"a 2042 that the household does not list", {}, "2012.2", Foyers::kSans2042, 0, kNonListe2042},
+      {"a 2042 that the household does not list, into a household", {}, "2012.2", Foyers::kSans2042, 2,
+       kNonListe2042},
+      {"the household's other forms", {"2044", "2047", "2074", "BOUCLIER", "2725"}, "2012.2", Foyers::kSans2042, 0,
+       ""},
   };
   for (const auto& c : cas) {
     Etude e;
-    for (int i = 0; i < c.foyers; ++i) e.ir().ajouteDonneeIR();
+    for (int i = 0; i < c.foyersEtude; ++i) e.ir().ajouteDonneeIR();
     std::string avant;
     ASSERT_TRUE(e.impl.exportXml(avant, TEchangeXmlImpl::kRacineFiscalite));
     ASSERT_TRUE(e.impl.exportXml(avant, TEchangeXmlImpl::kRacineFiscalite));
     TEchangeXml facade(e.donnee);
     const bool lu = *c.message == '\0';
-    EXPECT_EQ(facade.chargementXML(SansFoyers(c.codes, c.version)), lu) << c.nom;
+    EXPECT_EQ(facade.chargementXML(Texte(c.codes, c.version, c.foyers)), lu) << c.nom;
     EXPECT_NE(facade.getMessageRefus().find(c.message), std::string::npos) << c.nom << ": " << facade.getMessageRefus();
     if (!lu) {
       std::string apres;
       ASSERT_TRUE(e.impl.exportXml(apres, TEchangeXmlImpl::kRacineFiscalite));
       EXPECT_EQ(apres, avant) << c.nom;
-    } else if (c.foyers > 0) {
+    } else if (c.foyers == Foyers::kAbsents && c.foyersEtude > 0) {
       ASSERT_NE(e.foyer(0).getDonnee2042()->Get(StringAsId42("SALAIRES_V")), nullptr);
       EXPECT_EQ(*e.foyer(0).getDonnee2042()->Get(StringAsId42("SALAIRES_V")), "32000");
     }
   }
 }
 
-// A household takes the first declaration that carries each id it lists.
-TEST_F(ExchangeDocument, AHouseholdReadsTheFirstDeclarationOfAnId) {
+// A household reads every declaration that carries an id it lists, in the
+// order of the text.
+TEST_F(ExchangeDocument, AHouseholdReadsEveryDeclarationOfAnId) {
   Etude source;
   source.Remplit();
   source.foyer(0).getDonnee2042()->Set(StringAsId42("SALAIRES_V"), "32000");
+  source.foyer(0).getDonnee2042()->Set(StringAsId42("SALAIRES_C"), "18000");
+  Remplit2044(*source.foyer(0).Donnee2044(), 0);
   std::string texte;
   TEchangeXml ecriture(source.donnee);
   ASSERT_TRUE(ecriture.exportXml(texte, 0));
-  // The 2042 of household 0 written again after the others, with another value.
+  // The 2042 and the 2044 of household 0 written again after the others, the
+  // 2042 with another value of one of its letters.
   vestra::CvestraDoc document;
   vestra::CvestraType racine(document.LoadFromString(texte));
   vestra::CdeclarationsType declarations = racine.Getetudes().Getetude().Getfiscalite().Getdeclarations();
@@ -362,6 +402,16 @@ TEST_F(ExchangeDocument, AHouseholdReadsTheFirstDeclarationOfAnId) {
       vtqtransfer::test::Base<vestra::Cformulaire_principalType>({{"SALAIRES_V", "99999"}});
   copie.Addformulaire_principal(formulaire);
   declarations.Adddeclaration(copie);
+  for (int i = 0; i < declarations.GetdeclarationCount(); ++i) {
+    vestra::CdeclarationType declaration = declarations.GetdeclarationAt(i);
+    if (static_cast<std::string>(declaration.Getcode()) != "2044") continue;
+    vestra::CvestraDoc copieDocument;
+    copieDocument.SetRootElementName("", "declaration");
+    vestra::CdeclarationType seconde(
+        copieDocument.LoadFromString(copieDocument.SaveToString(declaration, false, false)));
+    declarations.Adddeclaration(seconde);
+    break;
+  }
   document.SetRootElementName("", "vestra");
   document.SetEncoding("ISO-8859-1");
   const std::string doublee = document.SaveToString(racine, true, true);
@@ -369,9 +419,14 @@ TEST_F(ExchangeDocument, AHouseholdReadsTheFirstDeclarationOfAnId) {
   Etude lu;
   TEchangeXml lecture(lu.donnee);
   ASSERT_TRUE(lecture.importXml(doublee, false)) << lecture.getMessageRefus();
-  ASSERT_NE(lu.foyer(0).getDonnee2042()->Get(StringAsId42("SALAIRES_V")), nullptr);
-  EXPECT_EQ(*lu.foyer(0).getDonnee2042()->Get(StringAsId42("SALAIRES_V")), "32000");
+  const TDonnee2042& relue = *lu.foyer(0).getDonnee2042();
+  ASSERT_NE(relue.Get(StringAsId42("SALAIRES_V")), nullptr);
+  EXPECT_EQ(*relue.Get(StringAsId42("SALAIRES_V")), "99999");  // the later one read last
+  ASSERT_NE(relue.Get(StringAsId42("SALAIRES_C")), nullptr);
+  EXPECT_EQ(*relue.Get(StringAsId42("SALAIRES_C")), "18000");
+  EXPECT_EQ(lu.foyer(0).Donnee2044()->GetListeProp().size(), 2u);  // both 2044s read
   EXPECT_EQ(lu.foyer(1).getDonnee2042()->Get(StringAsId42("SALAIRES_V")), nullptr);
+  EXPECT_TRUE(lu.foyer(1).Donnee2044()->GetListeProp().empty());
 }
 
 // Every prefix of a good text, and texts with bytes changed, are read

@@ -47,9 +47,6 @@ TEST(WholeExchange, WhatGoesOutComesBackForOneTwoAndThreeHouseholds) {
       Etude lu;
       ASSERT_TRUE(lu.impl.importXml(premier, false)) << lu.impl.getMessageRefus();
       EXPECT_TRUE(lu.impl.getMessageRefus().empty());
-      // The host sets the tax year of each household's 2042 (the file carries
-      // it only as the shields' ids, which are never read).
-      for (int i = 0; i < foyers; ++i) lu.foyer(i).getDonnee2042()->setAnnee(2011);
       const std::string second = Exporte(lu, racine);
       EXPECT_EQ(SansMotDePasse(second), SansMotDePasse(premier)) << foyers << " households, root " << racine;
       if (racine == 0) {
@@ -84,7 +81,6 @@ TEST(WholeExchange, AnEarlierReleaseComesBackThroughTheConversion) {
   EXPECT_TRUE(lu.donnee.GetParamVestra()->getConversion());
   EXPECT_EQ(lu.foyer(1).getDonnee2042()->getNombreConversions(), 1);
   EXPECT_EQ(lu.foyer(1).Donnee2044()->GetListeProp().at(0).getNombreConversions(), 1);
-  for (int i = 0; i < 2; ++i) lu.foyer(i).getDonnee2042()->setAnnee(2011);
   EXPECT_EQ(SansMotDePasse(Exporte(lu)), SansMotDePasse(premier));
 }
 

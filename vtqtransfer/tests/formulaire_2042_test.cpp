@@ -116,6 +116,38 @@ TEST(Form2042, WholeStudyThroughTheFacade) {
   EXPECT_EQ(lu.foyer(1).getDonnee2042()->getNombreConversions(), 0);
 }
 
+// The form's letters are the whole dictionary: a value of every letter the
+// form holds, its results ("RES_") included, is written with the form and
+// comes back.
+TEST(Form2042, EveryLetterOfTheDictionaryComesBackResultsIncluded) {
+  Etude source;
+  source.FoyersJusquA(0);
+  TDonnee2042& f = *source.foyer(0).getDonnee2042();
+  size_t lettres = 0, resultats = 0;
+  for (const TDetailLettrage* l = TransfertLettrageVersDetail2042(); l->numero != 0; ++l, ++lettres) {
+    f.Set(l->numero, "valeur " + std::to_string(l->numero));
+    if (std::strncmp(l->nom, "RES_", 4) == 0) ++resultats;
+  }
+  ASSERT_GE(resultats, 29u);
+  std::string texte;
+  TEchangeXml ecriture(source.donnee);
+  ASSERT_TRUE(ecriture.exportXml(texte, 0));
+  ASSERT_TRUE(ecriture.exportXml(texte, 0));
+  for (const TDetailLettrage* l = TransfertLettrageVersDetail2042(); l->numero != 0; ++l) {
+    const std::string lettre = std::string("<lettre code=\"") + l->nom + "\">valeur " + std::to_string(l->numero) + "<";
+    EXPECT_EQ(Compte(texte, lettre), 1u) << lettre;
+  }
+
+  Etude lu;
+  TEchangeXml lecture(lu.donnee);
+  ASSERT_TRUE(lecture.importXml(texte, false)) << lecture.getMessageRefus();
+  const TDonnee2042& relue = *lu.foyer(0).getDonnee2042();
+  EXPECT_EQ(relue.Count(), lettres);
+  for (const TDetailLettrage* l = TransfertLettrageVersDetail2042(); l->numero != 0; ++l) {
+    EXPECT_EQ(Valeur(relue, l->nom), "valeur " + std::to_string(l->numero)) << l->nom;
+  }
+}
+
 TEST(Form2042, EmptyHouseholdWritesSevenEmptyListsAndNoNotes) {
   Etude e;
   e.FoyersJusquA(1);

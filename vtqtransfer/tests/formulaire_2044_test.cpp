@@ -197,6 +197,7 @@ TEST(Form2044, ConversionGuidAndNotesByRelease) {
     e.FoyersJusquA(c.foyer);
     ASSERT_TRUE(e.impl.ImportXMLDeclaration2044(d, c.version));
     TDeclaration2044& f = *e.foyer(c.foyer).Donnee2044();
+    EXPECT_EQ(f.getGuid(), "{G}") << c.version;  // an id of two characters or more is the form's GUID
     EXPECT_EQ(f.getNombreConversions(), c.conversions) << c.version;
     EXPECT_EQ(e.donnee.GetParamVestra()->getConversion(), c.conversions > 0) << c.version;
     ASSERT_EQ(f.GetListeProp().size(), 1u);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "support/etude.h"
 #include "support/formulaires.h"
@@ -358,12 +360,9 @@ TEST(Form2725, AnImportThatWouldOverfillAnAnnexListIsRefused) {
 }
 
 // A list of the most elements it holds is written whole, each element made
-// current in turn; one holding more (its 16-bit count turned negative) is
-// refused by the writer, as its reader would refuse it, instead of being left
-// out of a text reported as written.
-TEST(Form2725, ALargeAnnexListIsWrittenWholeOrRefused) {
+// current in turn.
+TEST(Form2725, ALargeAnnexListIsWrittenWholeEachElementCurrentInTurn) {
   Etude e;
-  e.donnee.GetParamVestra()->setTypeDossier("IR");
   TDonneeAnnexe1ISF& liste = *Isf(e).DonneeAnnexe1ISF();
   for (int i = 1; i < kMaximum; ++i) liste.AjouteElement(TDonneeAnnexe1());
   liste.AjouteElement(Avec<TDonneeAnnexe1>(3101, "dernier"));
@@ -375,15 +374,89 @@ TEST(Form2725, ALargeAnnexListIsWrittenWholeOrRefused) {
   EXPECT_EQ(std::string(dernier.Getid()), std::to_string(kMaximum - 1));
   EXPECT_EQ(Valeur(dernier.Getbase(), "VALEUR"), "dernier");
   EXPECT_EQ(liste.getIndexAnnexe1(), kMaximum - 1);
+}
 
-  liste.AjouteElement(Avec<TDonneeAnnexe1>(3101, "de trop"));
-  std::string texte;
-  try {
-    TEchangeXml(e.donnee).exportXml(texte, 0);
-    ADD_FAILURE() << "an annex list of 32768 elements was written";
-  } catch (const altova::CXmlException& refus) {
-    EXPECT_NE(refus.GetInfo().find("« annexe_1 »"), std::string::npos) << refus.GetInfo();
+// One element list of the form, filled with `n` elements that each carry a
+// value, and how many elements a new study holds in it once the text is read.
+struct ListeISF {
+  const char* code;
+  std::function<void(TDonnee2725&, int n)> remplit;
+  std::function<size_t(TDonnee2725&)> taille;
+  int fixes;  // elements the reader puts in the list before it reads any
+};
+
+template <class Element, class Liste>
+ListeISF ListeDe(const char* code, Liste* (TDonnee2725::*liste)(), int16_t lettre = 3101) {
+  return {code,
+          [liste, lettre](TDonnee2725& f, int n) {
+            for (int i = 0; i < n; ++i) (f.*liste)()->AjouteElement(Avec<Element>(lettre, std::to_string(i)));
+          },
+          [liste](TDonnee2725& f) { return (f.*liste)()->getElements().size(); }, 0};
+}
+
+// The element lists of the form. A new study's annex 4 gets the three fixed
+// elements of its reader before the written ones: it takes three elements
+// less from a text than the other lists.
+std::vector<ListeISF> ListesISF() {
+  ListeISF annexe4 = ListeDe<TDonneeAnnexe4>("annexe_4", &TDonnee2725::DonneeAnnexe4ISF);
+  annexe4.fixes = 3;
+  return {
+      ListeDe<TDonneeAnnexe1>("annexe_1", &TDonnee2725::DonneeAnnexe1ISF),
+      ListeDe<TDonneeAnnexe2>("annexe_2", &TDonnee2725::DonneeAnnexe2ISF),
+      ListeDe<TDonneeAnnexe3>("annexe_3", &TDonnee2725::DonneeAnnexe3ISF),
+      ListeDe<TDonneeAnnexe3_2>("annexe_32", &TDonnee2725::DonneeAnnexe3_2ISF),
+      annexe4,  // elements of category 0 alone
+      ListeDe<TDonneeEtranger>("annexe_5", &TDonnee2725::DonneeEtrangerISF),
+      ListeDe<TDonneeImpot>("impots_dus", &TDonnee2725::DonneeImpotISF, 3103),
+  };
+}
+
+// The annex 4 of the text, as the host may hold it: elements of category 0
+// alone, or after the fixed elements its reader makes.
+ListeISF Annexe4AvecSesElementsFixes() {
+  ListeISF annexe4 = ListesISF()[4];
+  annexe4.remplit = [remplit = annexe4.remplit](TDonnee2725& f, int n) {
+    f.DonneeAnnexe4ISF()->InitListe();
+    remplit(f, n - 3);
+  };
+  annexe4.fixes = 0;
+  return annexe4;
+}
+
+// One element more than a new study's list takes from a text, and the writer
+// refuses the list at save time, naming it, rather than write a text its
+// reader would refuse.
+TEST(Form2725, AnAnnexListItsReaderWouldRefuseIsRefusedByItsWriter) {
+  std::vector<ListeISF> listes = ListesISF();
+  listes.push_back(Annexe4AvecSesElementsFixes());
+  for (const ListeISF& liste : listes) {
+    Etude source;
+    liste.remplit(Isf(source), kMaximum - liste.fixes + 1);
+    std::string texte;
+    try {
+      TEchangeXml(source.donnee).exportXml(texte, 0);
+      ADD_FAILURE() << liste.code << " written";
+    } catch (const altova::CXmlException& refus) {
+      EXPECT_NE(refus.GetInfo().find(std::string("« ") + liste.code + " »"), std::string::npos) << refus.GetInfo();
+    }
   }
+}
+
+// An annex 4 without its fixed elements, as long as a new study's list takes
+// from a text (three elements less than the most a list holds, the reader
+// adding its fixed ones), is written and read back whole.
+TEST(Form2725, AnAnnex4AtTheMostItsReaderTakesComesBackWhole) {
+  const ListeISF annexe4 = ListesISF()[4];
+  Etude source;
+  annexe4.remplit(Isf(source), kMaximum - annexe4.fixes);
+  std::string texte;
+  ASSERT_TRUE(TEchangeXml(source.donnee).exportXml(texte, 0));
+  Etude lu;
+  TEchangeXml lecture(lu.donnee);
+  ASSERT_TRUE(lecture.importXml(texte, false)) << lecture.getMessageRefus();
+  const std::vector<TDonneeAnnexe4>& relue = Isf(lu).DonneeAnnexe4ISF()->getAnnexe4();
+  ASSERT_EQ(relue.size(), static_cast<size_t>(kMaximum));
+  EXPECT_EQ(*relue.back().Get(3101), std::to_string(kMaximum - 4));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/etude.h"
+#include "support/etude_remplie.h"
 #include "vtqtransfer/TEchangeXml.h"
 
 namespace {
@@ -11,6 +12,7 @@ using namespace dmqfiscal2725;
 using vtqtransfer::test::Compte;
 using vtqtransfer::test::Etude;
 using vtqtransfer::test::Remplit2044;
+using vtqtransfer::test::RemplitTout;
 
 std::string Valeur(const TValeursLettres& objet, int16_t numero) {
   const std::string* valeur = objet.Get(numero);
@@ -20,7 +22,7 @@ std::string Valeur(const TValeursLettres& objet, int16_t numero) {
 void RemplitFormulaires(Etude& e) {
   for (int i = 0; i < 2; ++i) {
     TDonneeIR& foyer = e.foyer(i);
-    foyer.getDonnee2042()->setAnnee(static_cast<int16_t>(2011 + i));
+    foyer.getDonnee2042()->Set(ltr42::kLettreAnnee, std::to_string(2011 + i));
     // The households list their forms by GUID, written before the
     // declarations: forms of the host always have one.
     const std::string rang = std::to_string(i);
@@ -119,13 +121,16 @@ TEST(FormsOfAStudy, WrittenAndReadBackThroughTheFacade) {
 
 namespace {
 
-// Forms the host never gave a GUID: the households list the GUIDs that the
+// Forms the host never gave a GUID, or a GUID of one character (which no
+// reader takes as a form's GUID): the households list the GUIDs that the
 // declarations walk then writes, so one export is enough to read them back.
 TEST(FormsOfAStudy, FormsWithoutGuidAreReadBackAfterOneExport) {
   Etude source;
   source.Remplit();
   source.foyer(0).Donnee2044()->Set(2001, "12000");
   source.foyer(1).getDonnee2074()->Set(3949, "2500");
+  source.foyer(1).getDonnee2074()->setGuid("X");
+  source.foyer(1).getBouclierN()->setGuid("Y");
   std::string texte;
   {
     TEchangeXml facade(source.donnee);
@@ -143,6 +148,43 @@ TEST(FormsOfAStudy, FormsWithoutGuidAreReadBackAfterOneExport) {
   }
   EXPECT_EQ(Valeur(*lu.foyer(0).Donnee2044(), 2001), "12000");
   EXPECT_EQ(Valeur(*lu.foyer(1).getDonnee2074(), 3949), "2500");
+  EXPECT_GT(source.foyer(1).getDonnee2074()->getGuid().size(), 1u);
+  EXPECT_EQ(lu.foyer(1).getDonnee2074()->getGuid(), source.foyer(1).getDonnee2074()->getGuid());
+  EXPECT_EQ(lu.foyer(1).getBouclierN()->getGuid(), source.foyer(1).getBouclierN()->getGuid());
+}
+
+// Two forms under one GUID could not be told apart by the households that
+// list them, which read every declaration of an id: the study is refused
+// before its text is written, naming the two forms.
+TEST(FormsOfAStudy, TwoFormsUnderOneGuidAreRefusedBeforeTheTextIsWritten) {
+  const struct {
+    const char* nom;
+    void (*partage)(Etude&);
+    const char* message;
+  } cas[] = {
+      {"2042 and 2044 of one household",
+       [](Etude& e) { e.foyer(0).Donnee2044()->setGuid(e.foyer(0).getDonnee2042()->getGuid()); },
+       "les formulaires 2042 et 2044 ont le même identifiant « {2042-0} »"},
+      {"the 2074 of two households",
+       [](Etude& e) { e.foyer(1).getDonnee2074()->setGuid(e.foyer(0).getDonnee2074()->getGuid()); },
+       "les formulaires 2074 et 2074 ont le même identifiant"},
+      {"a household's shield and the wealth tax",
+       [](Etude& e) { e.record().getDonnee2725()->setGuid(e.foyer(1).getBouclierN()->getGuid()); },
+       "les formulaires BOUCLIER et 2725 ont le même identifiant"},
+  };
+  for (const auto& c : cas) {
+    Etude source;
+    RemplitTout(source, 2);
+    c.partage(source);
+    std::string texte = "inchangé";
+    try {
+      TEchangeXml(source.donnee).exportXml(texte, 0);
+      ADD_FAILURE() << c.nom << ": written";
+    } catch (const altova::CXmlException& refus) {
+      EXPECT_NE(refus.GetInfo().find(c.message), std::string::npos) << c.nom << ": " << refus.GetInfo();
+    }
+    EXPECT_EQ(texte, "inchangé") << c.nom;
+  }
 }
 
 }  // namespace

@@ -89,7 +89,6 @@ TEST(ExchangeTextEncodings, AcceptedEncodingsReadTheSameStudy) {
     SCOPED_TRACE(forme.nom);
     Etude lu;
     ASSERT_TRUE(lu.impl.importXml(forme.texte, false)) << lu.impl.getMessageRefus();
-    for (int i = 0; i < 2; ++i) lu.foyer(i).getDonnee2042()->setAnnee(2011);
     std::string relu;
     ASSERT_TRUE(lu.impl.exportXml(relu, TEchangeXmlImpl::kRacineFiscalite));
     EXPECT_EQ(relu, exporte);

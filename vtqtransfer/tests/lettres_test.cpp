@@ -2,11 +2,15 @@
 // releases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
+#include <sstream>
 
 #include "dictionnaires_formulaires.h"
 #include "reprise_lettrage.h"
@@ -113,32 +117,40 @@ TEST(LetterSection, RoundTripThroughTheWealthTaxDictionary) {
   EXPECT_EQ(*lu.Get(3009), "");
 }
 
-// Amounts held as doubles come back bit for bit, whatever their size, sign
-// or digits.
-TEST(LetterSection, DoublesComeBackExactlyThroughAnExportAndAnImport) {
-  const double valeurs[] = {1.0 / 3,  0.1,     1.7976931348623157e308, 4.9406564584124654e-324,
-                            -0.0,     2.5e-300, 123456789.98765433,    -1e22};
+// Amounts held as doubles are written as plain decimals, never with an
+// exponent, and come back bit for bit, whatever their size, sign or digits.
+TEST(LetterSection, DoublesAreWrittenPlainAndComeBackBitForBit) {
+  const double valeurs[] = {1.0 / 3, 0.1,   1.7976931348623157e308, 4.9406564584124654e-324,
+                            -0.0,    2.5e-300, 123456789.98765433,  -1e22,
+                            100000,  1e7,   0.0001,                  1e-5};
   Etude source;
   RemplitTout(source, 1);
   TDonneeIFU& ifu = *source.foyer(0).getDonneeIFU();
-  ifu.assign(2, TDonneeUnIFU{});
+  ifu.assign(3, TDonneeUnIFU{});
   for (size_t i = 0; i < std::size(valeurs); ++i) ifu[i / 4].montants[i % 4] = valeurs[i];
   std::string texte;
   ASSERT_TRUE(TEchangeXml(source.donnee).exportXml(texte, 0));
-  EXPECT_EQ(Compte(texte, "0.3333333333333333<"), 1u);  // the shortest text that reads back the same
+  for (const char* ecrite : {">0.3333333333333333<", ">100000<", ">10000000<", ">0.0001<", ">0.00001<",
+                             ">-10000000000000000000000<"}) {
+    EXPECT_EQ(Compte(texte, ecrite), 1u) << ecrite;  // the shortest plain decimal that reads back the same
+  }
+  EXPECT_FALSE(std::regex_search(texte, std::regex(">-?[0-9.]+[eE][-+]?[0-9]+<"))) << "a number with an exponent";
 
   Etude lu;
   ASSERT_TRUE(TEchangeXml(lu.donnee).importXml(texte, false));
   const TDonneeIFU& relu = *lu.foyer(0).getDonneeIFU();
-  ASSERT_EQ(relu.size(), 2u);
+  ASSERT_EQ(relu.size(), 3u);
   for (size_t i = 0; i < std::size(valeurs); ++i) {
     const double valeur = relu[i / 4].montants[i % 4];
     EXPECT_EQ(std::memcmp(&valeur, &valeurs[i], sizeof valeur), 0) << valeurs[i] << " came back as " << valeur;
   }
 }
 
-// The letters one release's search adds for a full name; the releases in
-// the reader's calling order.
+// The releases in the reader's calling order.
+const char* const kReleases[] = {"PLF2008", "LF2008", "PLF2009", "LF2010", "2011_1", "2011_2", "2012_2"};
+constexpr int kNombreReleases = static_cast<int>(std::size(kReleases));
+
+// The letters one release's search adds for a full name.
 std::vector<std::pair<int16_t, std::string>> Reprend(int release, const std::string& nom) {
   TListeLettres liste;
   void** adresse = reinterpret_cast<void**>(liste.address());
@@ -155,6 +167,31 @@ std::vector<std::pair<int16_t, std::string>> Reprend(int release, const std::str
   return Lettres(liste.get());
 }
 
+// One retired letter as the release tables give it (tests/data): its
+// release, its full name and the number of the current letter that took its
+// place.
+struct LettreRetiree {
+  int release;
+  std::string nom;
+  int16_t numero;
+};
+
+std::vector<LettreRetiree> LettresRetirees() {
+  std::ifstream fichier(std::string(VTQTRANSFER_TEST_DATA) + "/lettres_retirees.txt");
+  std::vector<LettreRetiree> lettres;
+  std::string ligne;
+  while (std::getline(fichier, ligne)) {
+    if (ligne.empty() || ligne[0] == '#') continue;
+    std::istringstream champs(ligne);
+    std::string release;
+    LettreRetiree lettre{};
+    champs >> release >> lettre.nom >> lettre.numero;
+    lettre.release = static_cast<int>(std::find(std::begin(kReleases), std::end(kReleases), release) - kReleases);
+    lettres.push_back(lettre);
+  }
+  return lettres;
+}
+
 // The name of a letter number in the dictionary of a full name's form.
 std::string NomActuel(const std::string& nomComplet, int16_t numero) {
   const vtqtransfer::DictionnaireFormulaire* dictionnaire = vtqtransfer::DictionnaireParPrefixe(nomComplet);
@@ -163,35 +200,65 @@ std::string NomActuel(const std::string& nomComplet, int16_t numero) {
   return nom;
 }
 
-// Every retired letter of every release lands, through its own release and
-// no other, on the current letter that the table names, in the dictionary of
-// its own form; its old code is no longer a current letter, and no two
-// retired letters share a current one.
-TEST(ReleaseMigration, EveryRetiredLetterLandsOnItsCurrentLetter) {
+// Retired letters whose number in the release's table holds, in these
+// dictionaries, a letter of another meaning (or none): the letter each of
+// them lands on instead.
+const std::map<std::string, std::string> kNumeroteesAutrement = {
+    {"ID44_EmpDate3", "DateEmprunt3"},                  // 2010 is a property's address
+    {"ID44_EmpMontant3", "MontantEmprunt3"},            // 2011 its rent
+    {"ID44_EmpEntr3", "OrganismeEmprunt3"},             // 2012 the nature of works
+    {"ID42_RENTEVIAGER1", "RENTESVIAGERES_MOINS50"},    // 4205 to 4208 are no letters
+    {"ID42_RENTEVIAGER2", "RENTESVIAGERES_50A59"},
+    {"ID42_RENTEVIAGER3", "RENTESVIAGERES_60A69"},
+    {"ID42_RENTEVIAGER4", "RENTESVIAGERES_PLUS69"},
+    {"ID42_FONDEFANT", "DEFICITSANTERIEURS"},           // 116 is no letter
+    {"ID42_BICDEFSIMPLIF_P", "BIC_DEFICITSIMPLIFIE_P"},  // 200 is an actual-expense item's beneficiary
+};
+
+// Every retired letter of every release, as the release tables give them,
+// lands through its own release and no other on the letter of the number
+// its table gives, or, where that number means another letter here, on the
+// letter of its meaning; its old code is no longer a current letter, and no
+// two retired letters share a current one. The library's tables hold the
+// same letters in the same order.
+TEST(ReleaseMigration, EveryRetiredLetterLandsOnTheLetterOfItsMeaning) {
+  const std::vector<LettreRetiree> lettres = LettresRetirees();
+  ASSERT_EQ(lettres.size(), 375u);
+  std::vector<std::vector<std::string>> parRelease(kNombreReleases);
   std::set<std::pair<std::string, int16_t>> prises;
-  size_t lignes = 0;
-  for (int release = 0; release < vtqtransfer::kNombreReleases; ++release) {
-    for (const auto& lettre : vtqtransfer::LettresRetirees(static_cast<vtqtransfer::Release>(release))) {
-      ++lignes;
-      const vtqtransfer::DictionnaireFormulaire* dictionnaire = vtqtransfer::DictionnaireParPrefixe(lettre.nom);
-      ASSERT_NE(dictionnaire, nullptr) << lettre.nom;
-      const std::string code = lettre.nom.substr(std::string(dictionnaire->prefixe).size());
-      EXPECT_EQ(dictionnaire->numero(code.c_str()), 0) << lettre.nom << " is still a current letter";
-      for (int autre = 0; autre < vtqtransfer::kNombreReleases; ++autre) {
-        const auto ajoutees = Reprend(autre, lettre.nom);
-        if (autre != release) {
-          EXPECT_TRUE(ajoutees.empty()) << lettre.nom << " through release " << autre;
-          continue;
-        }
-        ASSERT_EQ(ajoutees.size(), 1u) << lettre.nom;
-        EXPECT_EQ(ajoutees[0].second, "v");
-        EXPECT_EQ(NomActuel(lettre.nom, ajoutees[0].first), lettre.actuelle) << lettre.nom;
-        EXPECT_TRUE(prises.insert({dictionnaire->prefixe, ajoutees[0].first}).second)
-            << lettre.nom << " lands on a letter already taken";
+  for (const LettreRetiree& lettre : lettres) {
+    ASSERT_LT(lettre.release, kNombreReleases) << lettre.nom;
+    parRelease[static_cast<size_t>(lettre.release)].push_back(lettre.nom);
+    const vtqtransfer::DictionnaireFormulaire* dictionnaire = vtqtransfer::DictionnaireParPrefixe(lettre.nom);
+    ASSERT_NE(dictionnaire, nullptr) << lettre.nom;
+    const std::string code = lettre.nom.substr(std::string(dictionnaire->prefixe).size());
+    EXPECT_EQ(dictionnaire->numero(code.c_str()), 0) << lettre.nom << " is still a current letter";
+    for (int release = 0; release < kNombreReleases; ++release) {
+      const auto ajoutees = Reprend(release, lettre.nom);
+      if (release != lettre.release) {
+        EXPECT_TRUE(ajoutees.empty()) << lettre.nom << " through release " << kReleases[release];
+        continue;
       }
+      ASSERT_EQ(ajoutees.size(), 1u) << lettre.nom;
+      EXPECT_EQ(ajoutees[0].second, "v");
+      const auto autrement = kNumeroteesAutrement.find(lettre.nom);
+      if (autrement == kNumeroteesAutrement.end()) {
+        EXPECT_EQ(ajoutees[0].first, lettre.numero) << lettre.nom << " lands on " << NomActuel(lettre.nom, ajoutees[0].first);
+      } else {
+        EXPECT_EQ(NomActuel(lettre.nom, ajoutees[0].first), autrement->second) << lettre.nom;
+        EXPECT_NE(NomActuel(lettre.nom, lettre.numero).rfind(autrement->second, 0), 0u) << lettre.nom;
+      }
+      EXPECT_TRUE(prises.insert({dictionnaire->prefixe, ajoutees[0].first}).second)
+          << lettre.nom << " lands on a letter already taken";
     }
   }
-  EXPECT_EQ(lignes, 375u);
+  for (int release = 0; release < kNombreReleases; ++release) {
+    std::vector<std::string> noms;
+    for (const auto& retiree : vtqtransfer::LettresRetirees(static_cast<vtqtransfer::Release>(release))) {
+      noms.push_back(retiree.nom);
+    }
+    EXPECT_EQ(noms, parRelease[static_cast<size_t>(release)]) << kReleases[release];
+  }
 }
 
 // Retired letters that a current letter of another meaning could be taken
@@ -205,7 +272,7 @@ TEST(ReleaseMigration, RetiredLettersLandOnTheLetterOfTheirMeaning) {
   } cas[] = {
       {4, "ID44_EmpDate3", "DateEmprunt3"},  // not the property's address
       {4, "ID44_EmpMontant3", "MontantEmprunt3"},  // nor its rent
-      {4, "ID44_EmpEntr1", "OrganismeEmprunt1"},  // nor the lender of one loan item
+      {4, "ID44_EmpEntr1", "OrganismeEmprunt"},  // the first loan's letters were a loan item's
       {4, "ID44_EmpDate8", "DateEmprunt8"},
       {3, "ID44_JOURSIGNATURE", "JourSignature"},
       {5, "ID42_BICDEFSIMPLIF_P", "BIC_DEFICITSIMPLIFIE_P"},  // not an actual-expense item's beneficiary
@@ -224,17 +291,26 @@ TEST(ReleaseMigration, RetiredLettersLandOnTheLetterOfTheirMeaning) {
     EXPECT_EQ(NomActuel(c.nom, ajoutees[0].first), c.actuelle) << c.nom;
   }
   for (const char* inconnu : {"ID44_EmpDate9", "ID42_fondefant", "", "ID74_FONDEFANT", "ID44_DateEmprunt3"}) {
-    for (int release = 0; release < vtqtransfer::kNombreReleases; ++release) {
+    for (int release = 0; release < kNombreReleases; ++release) {
       EXPECT_TRUE(Reprend(release, inconnu).empty()) << '"' << inconnu << "\" through release " << release;
     }
   }
 }
 
+// The letters of a loan item (date, amount, lender) and those of the form's
+// first loan.
+const std::map<std::string, std::string> kPremierEmprunt = {
+    {"DateEmprunt", "DateEmprunt1"}, {"MontantEmprunt", "MontantEmprunt1"}, {"OrganismeEmprunt", "OrganismeEmprunt1"}};
+
 // A file of an earlier release of this year whose forms 2042, 2044 and 2074
-// hold every retired letter of the tables: each value is read into the form
-// under its current letter and written back under that letter's name. The
-// results of form 2042 are read only.
-TEST(ReleaseMigration, RetiredLettersOfAFileComeBackUnderTheirCurrentNames) {
+// hold every retired letter of the tables, and whose 2044 has a loan holding
+// every retired letter of that form: each value is read where it lives, into
+// the form under its current letter, into the loan under the loan's letter of
+// that meaning, and written back under that letter's name. The first loan's
+// letters were a loan item's: in the form they are the form's first loan's.
+// A loan has no letter of any other: those are not written back. The results
+// of form 2042 are read only.
+TEST(ReleaseMigration, RetiredLettersOfAFileComeBackWhereTheirValuesLive) {
   struct Ligne {
     std::string nom;
     std::string code;      // the retired code, as the file has it
@@ -243,34 +319,37 @@ TEST(ReleaseMigration, RetiredLettersOfAFileComeBackUnderTheirCurrentNames) {
   };
   std::map<std::string, std::vector<Ligne>> parPrefixe;
   int n = 0;
-  for (int release = 0; release < vtqtransfer::kNombreReleases; ++release) {
+  for (int release = 0; release < kNombreReleases; ++release) {
     for (const auto& lettre : vtqtransfer::LettresRetirees(static_cast<vtqtransfer::Release>(release))) {
       const std::string prefixe = lettre.nom.substr(0, 5);
       parPrefixe[prefixe].push_back({lettre.nom, lettre.nom.substr(5), lettre.actuelle, "valeur " + std::to_string(n++)});
     }
   }
   ASSERT_EQ(parPrefixe.size(), 3u);  // forms 2042, 2044 and 2074
-  auto elements = [&](const char* prefixe, bool resultats) {
+  auto elements = [&](const char* prefixe, bool resultats, const std::string& enPlus) {
     std::string texte;
     for (const Ligne& l : parPrefixe[prefixe]) {
       if ((l.actuelle.rfind("RES_", 0) == 0) != resultats) continue;
-      texte += "<lettre code=\"" + l.code + "\">" + l.valeur + "</lettre>";
+      texte += "<lettre code=\"" + l.code + "\">" + l.valeur + enPlus + "</lettre>";
     }
     return texte;
   };
   const std::string texte =
       "<fiscalite><version>1</version><versionDossier>2012.1</versionDossier><declarations>"
-      "<declaration><id>{G42}</id><code>2042</code><formulaire_principal>" + elements("ID42_", false) +
-      "</formulaire_principal><resultat>" + elements("ID42_", true) + "</resultat></declaration>"
-      "<declaration><id>{G44}</id><code>2044</code><formulaire_principal>" + elements("ID44_", false) +
-      "</formulaire_principal></declaration>"
-      "<declaration><id>{G74}</id><code>2074</code><formulaire_principal>" + elements("ID74_", false) +
+      "<declaration><id>{G42}</id><code>2042</code><formulaire_principal>" + elements("ID42_", false, "") +
+      "</formulaire_principal><resultat>" + elements("ID42_", true, "") + "</resultat></declaration>"
+      "<declaration><id>{G44}</id><code>2044</code><formulaire_principal>" + elements("ID44_", false, "") +
+      "</formulaire_principal><declaration_2044><proprietes><propriete><id>0</id>"
+      "<base><lettre code=\"AdresseBien\">1 rue Haute</lettre></base><emprunts><emprunt><id>0</id><base>" +
+      elements("ID44_", false, " emprunt") + "</base></emprunt></emprunts></propriete></proprietes></declaration_2044>"
+      "</declaration>"
+      "<declaration><id>{G74}</id><code>2074</code><formulaire_principal>" + elements("ID74_", false, "") +
       "</formulaire_principal></declaration></declarations></fiscalite>";
 
   Etude e;
   e.FoyersJusquA(0);
   TEchangeXml echange(e.donnee);
-  ASSERT_TRUE(echange.importXml(texte, false));
+  ASSERT_TRUE(echange.importXml(texte, false)) << echange.getMessageRefus();
   TDonneeIR& foyer = e.foyer(0);
   const std::map<std::string, std::pair<TValeursLettres*, int16_t (*)(const char*)>> formulaires = {
       {"ID42_", {foyer.getDonnee2042(), StringAsId42}},
@@ -279,22 +358,42 @@ TEST(ReleaseMigration, RetiredLettersOfAFileComeBackUnderTheirCurrentNames) {
   };
   std::string ecrit;
   ASSERT_TRUE(echange.exportXml(ecrit, 1));
+  ASSERT_EQ(foyer.Donnee2044()->GetListeProp().size(), 1u);
+  ASSERT_EQ(foyer.Donnee2044()->GetListeProp()[0].getEmprunts().size(), 1u);
+  const TEmprunt& emprunt = foyer.Donnee2044()->GetListeProp()[0].getEmprunts()[0];
+  const size_t emprunts = ecrit.find("<emprunts>");
+  ASSERT_NE(emprunts, std::string::npos);
+  const std::string formulaire2044 = ecrit.substr(0, emprunts);
+  const std::string pret = ecrit.substr(emprunts, ecrit.find("</emprunts>") - emprunts);
   size_t lues = 0;
   for (const auto& [prefixe, lignes] : parPrefixe) {
     for (const Ligne& l : lignes) {
       const bool resultat = l.actuelle.rfind("RES_", 0) == 0;
       const auto& [objet, numero] = formulaires.at(prefixe);
+      const auto premier = kPremierEmprunt.find(l.actuelle);
+      const std::string actuelle = prefixe == "ID44_" && premier != kPremierEmprunt.end() ? premier->second : l.actuelle;
       const TValeursLettres* lu = resultat ? static_cast<TValeursLettres*>(foyer.getResultat2042Sauvegarde()) : objet;
-      const std::string* valeur = lu->Get(numero(l.actuelle.c_str()));
+      const std::string* valeur = lu->Get(numero(actuelle.c_str()));
       ASSERT_NE(valeur, nullptr) << l.nom;
       EXPECT_EQ(*valeur, l.valeur) << l.nom;
       ++lues;
       if (resultat) continue;
-      EXPECT_EQ(Compte(ecrit, "<lettre code=\"" + l.actuelle + "\">" + l.valeur + "</lettre>"), 1u) << l.nom;
+      const std::string& dans = prefixe == "ID44_" ? formulaire2044 : ecrit;
+      EXPECT_EQ(Compte(dans, "<lettre code=\"" + actuelle + "\">" + l.valeur + "</lettre>"), 1u) << l.nom;
       EXPECT_EQ(Compte(ecrit, "code=\"" + l.code + "\""), 0u) << l.nom;
+      if (prefixe != "ID44_") continue;
+      // The loan's letter of that meaning, if the loan has one.
+      const bool duPret = premier != kPremierEmprunt.end();
+      EXPECT_EQ(Compte(pret, "<lettre code=\"" + l.actuelle + "\">" + l.valeur + " emprunt</lettre>"), duPret ? 1u : 0u)
+          << l.nom;
+      if (duPret) {
+        ASSERT_NE(emprunt.Get(StringAsId44(l.actuelle.c_str())), nullptr) << l.nom;
+        EXPECT_EQ(*emprunt.Get(StringAsId44(l.actuelle.c_str())), l.valeur + " emprunt") << l.nom;
+      }
     }
   }
   EXPECT_EQ(lues, 375u);
+  EXPECT_EQ(Compte(pret, "<lettre "), 3u) << pret;
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // their notes, client and study.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "mot_de_passe.h"
 #include "support/etude.h"
@@ -161,6 +163,30 @@ TEST(Declarations, NotesCutAppendedAndSlotsByHousehold) {
   vestra::CdeclarationType sansNotes;
   EXPECT_TRUE(e.impl.exportMDNotesJointes(2, 8, sansNotes));
   EXPECT_FALSE(sansNotes.Hasnotes_jointes());
+}
+
+// Notes as long as their reader keeps, one character less, and a record
+// filled to its end without NUL: each is written as its reader reads it
+// back.
+TEST(Declarations, NotesAtTheLengthsTheirReaderKeepsComeBackAsWritten) {
+  for (const size_t longueur : {size_t{79}, size_t{80}, size_t{81}}) {
+    Etude source;
+    TFeuillet feuillet;
+    std::memset(feuillet.titre, 'T', sizeof feuillet.titre);
+    std::memset(feuillet.corps, 'c', sizeof feuillet.corps);
+    if (longueur < sizeof feuillet.titre) feuillet.titre[longueur] = '\0';
+    if (longueur < sizeof feuillet.titre) feuillet.corps[longueur + 2992] = '\0';
+    source.record().getListeFeuillets(4)->push_back(feuillet);
+    vestra::Cnotes_jointesType notes;
+    ASSERT_TRUE(source.impl.ExportXMLNotesJointes(4, notes));
+    Etude lu;
+    ASSERT_TRUE(lu.impl.ImportXMLNotesJointes(4, notes));
+    const TFeuillet& relue = lu.record().getListeFeuillets(4)->at(0);
+    EXPECT_EQ(std::string(relue.titre), std::string(std::min<size_t>(longueur, 80), 'T')) << longueur;
+    EXPECT_EQ(std::string(relue.corps), std::string(std::min<size_t>(longueur + 2992, 3072), 'c')) << longueur;
+    EXPECT_EQ(static_cast<std::string>(notes.Getnote_jointeAt(0).Gettitre()), std::string(relue.titre)) << longueur;
+    EXPECT_EQ(static_cast<std::string>(notes.Getnote_jointeAt(0).Getcorps()), std::string(relue.corps)) << longueur;
+  }
 }
 
 TEST(ClientAndStudy, LettersNamesAndFormatCodes) {

@@ -2,7 +2,6 @@
 // binary serialisation.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "kwztables/guid.h"
@@ -38,11 +37,10 @@ int32_t SerializeKwzbaseSize(IReadOnlyDataServer* server);
 // one), -1 (nothing written) when the server holds a text or block too long
 // for the format.
 int32_t SerializeKwzbase(IReadOnlyDataServer* server, GUID tag, void* buffer);
-// Adds the entries of the buffer's top block to `target`; returns how many
-// top-level entries were read. Trusts the buffer: for buffers from outside
-// use UnserializeKwzbaseChecked.
+// Adds the entries of the buffer's top block to `target` (a map under their
+// keys, an array at its end, in order); returns how many top-level entries
+// were read. The buffer is trusted to hold what its counts and lengths say.
+// A buffer whose content is refused (a negative count or length, an unknown
+// value code, nesting deeper than 64, a nested server that cannot be made)
+// gives -1 and adds nothing.
 int32_t UnserializeKwzbase(IFullDataServer* target, void* buffer);
-// The same, reading no byte past `length`: a malformed buffer (truncated,
-// negative or oversized counts and lengths, unknown codes, nesting deeper than
-// 64, nested servers that cannot be made) gives -1 and adds nothing.
-int32_t UnserializeKwzbaseChecked(IFullDataServer* target, const void* buffer, size_t length);

@@ -80,4 +80,33 @@ TEST(LoaderTest, MissingLibraryAndHiddenItemsFailCleanly) {
   wyq::loader::Release(nullptr);
 }
 
+// Loading a library again, under any of its names or for another caller,
+// gives the same handle; it stays loaded until every load is released, and
+// what it exports is found again once it is loaded anew.
+TEST(LoaderTest, EachLoadHoldsTheLibraryUntilReleased) {
+  const void* otherCaller = reinterpret_cast<const void*>(&wyq::loader::FileNameFor);
+  const wyq::loader::Handle handles[] = {wyq::loader::Load("loader_probe"), wyq::loader::Load("loader_probe.dll"),
+                                         wyq::loader::Load("loader_probe"), wyq::loader::Load("loader_probe", otherCaller)};
+  ASSERT_NE(handles[0], nullptr) << wyq::loader::LastError();
+  for (wyq::loader::Handle h : handles) EXPECT_EQ(h, handles[0]);
+  for (int round = 0; round < 2; ++round) {
+    auto answer = reinterpret_cast<int (*)()>(wyq::loader::Symbol(handles[0], "loader_probe_answer"));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer(), 42);
+  }
+  for (wyq::loader::Handle h : handles) {
+    EXPECT_EQ(wyq::loader::Find("loader_probe"), handles[0]);
+    wyq::loader::Release(h);
+  }
+  EXPECT_EQ(wyq::loader::Find("loader_probe"), nullptr);
+
+  wyq::loader::Handle again = wyq::loader::Load("loader_probe");
+  ASSERT_NE(again, nullptr);
+  auto answer = reinterpret_cast<int (*)()>(wyq::loader::Symbol(again, "loader_probe_answer"));
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer(), 42);
+  wyq::loader::Release(again);
+  EXPECT_EQ(wyq::loader::Find("loader_probe"), nullptr);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -83,6 +84,17 @@ TEST(ZvlistTest, ValueMoversAreBoundedAndLocaleFree) {
   ChangeTexteLettre(letter, "abcdef");
   TransfertChaine(buffer, letter->texte, kTexteVersChamp, sizeof buffer);
   EXPECT_STREQ(buffer, "abc");
+  // A buffer is written as the text it holds, its NUL included, which reads
+  // back whole; one filled to its end without NUL as the same.
+  TransfertChaine(buffer, letter->texte, kChampVersTexte, sizeof buffer);
+  EXPECT_STREQ(letter->texte, "abc");
+  const char plein[4] = {'w', 'x', 'y', 'z'};
+  char copie[4];
+  std::memcpy(copie, plein, sizeof copie);
+  TransfertChaine(copie, letter->texte, kChampVersTexte, sizeof copie);
+  EXPECT_STREQ(letter->texte, "wxy");
+  TransfertChaine(buffer, letter->texte, kTexteVersChamp, sizeof buffer);
+  EXPECT_STREQ(buffer, "wxy");
   std::string text = "Société";
   TransfertString(text, letter->texte, kChampVersTexte);
   EXPECT_STREQ(letter->texte, "Société");
@@ -101,22 +113,35 @@ TEST(ZvlistTest, ValueMoversAreBoundedAndLocaleFree) {
   if (previous != nullptr) std::setlocale(LC_ALL, "C");
 }
 
-// A double is written as the shortest text that reads back as the same
-// value, in any locale; a format given keeps its digits.
-TEST(ZvlistTest, DoublesAreWrittenAsTheShortestTextThatReadsBackTheSame) {
+// A double is written as the shortest plain decimal that reads back as the
+// same value, in any locale, never with an exponent; a format given keeps its
+// digits, however many the value needs.
+TEST(ZvlistTest, DoublesAreWrittenAsTheShortestPlainDecimal) {
   const char* previous = std::setlocale(LC_ALL, "fr_FR.UTF-8");
   const struct {
     double valeur;
-    const char* texte;
-  } cas[] = {{1.0 / 3, "0.3333333333333333"}, {0.1, "0.1"},       {1.7976931348623157e308, "1.7976931348623157e+308"},
-             {4.9406564584124654e-324, "5e-324"}, {-0.0, "-0"},   {1234.5, "1234.5"},
-             {2e22, "2e+22"},                 {-123456789.98765433, "-123456789.98765433"}};
+    std::string texte;
+  } cas[] = {
+      {100000, "100000"},
+      {1e7, "10000000"},
+      {0.0001, "0.0001"},
+      {1e-5, "0.00001"},
+      {1.0 / 3, "0.3333333333333333"},
+      {0.1, "0.1"},
+      {1234.5, "1234.5"},
+      {-123456789.98765433, "-123456789.98765433"},
+      {999999999999999.9, "999999999999999.9"},
+      {2e22, "2" + std::string(22, '0')},
+      {1.7976931348623157e308, "17976931348623157" + std::string(292, '0')},
+      {4.9406564584124654e-324, "0." + std::string(323, '0') + "5"},
+      {-0.0, "-0"},
+  };
   TListeLettres list;
   AjouteLettre(list.address(), 1, nullptr, 0, 0, 1, 0);
   for (const auto& c : cas) {
     double valeur = c.valeur;
     TransfertDouble(&valeur, list.get()->texte, kChampVersTexte);
-    EXPECT_STREQ(list.get()->texte, c.texte);
+    EXPECT_EQ(std::string(list.get()->texte), c.texte);
     double relu = 7;
     TransfertDoubleReference(relu, list.get()->texte, kTexteVersChamp);
     EXPECT_EQ(std::memcmp(&relu, &c.valeur, sizeof relu), 0) << c.texte;
@@ -124,6 +149,12 @@ TEST(ZvlistTest, DoublesAreWrittenAsTheShortestTextThatReadsBackTheSame) {
   double deux = 2.0 / 3;
   TransfertDoubleFormat(&deux, list.get()->texte, "%0.2lf", kChampVersTexte);
   EXPECT_STREQ(list.get()->texte, "0.67");
+  double grand = 1e300;
+  TransfertDoubleFormat(&grand, list.get()->texte, "%0.2lf", kChampVersTexte);
+  EXPECT_EQ(std::strlen(list.get()->texte), 304u);
+  double relu = 0;
+  TransfertDouble(&relu, list.get()->texte, kTexteVersChamp);
+  EXPECT_EQ(relu, grand);
   if (previous != nullptr) std::setlocale(LC_ALL, "C");
 }
 

@@ -20,10 +20,11 @@ IDataRegistry& registry() {
   return *store;
 }
 
-// Replaces "Edition/Dossier" of the registry with the profile's.
-void import_profile(IDataRegistry& store, const std::string& file) {
+// Replaces "Edition/Dossier" of the registry with the profile's; false when
+// the profile could not be read (nothing of it was imported).
+bool import_profile(IDataRegistry& store, const std::string& file) {
   store.RemoveKey(DN_SETUP_HANDLE, detail::kEditionDossier);
-  TWqrProfileReg::ImportYwnstore(file.c_str(), detail::kEdition);
+  return TWqrProfileReg::ImportYwnstore(file.c_str(), detail::kEdition);
 }
 
 // The registry keys down to "SelectionRapport", open while the object lives.
@@ -83,20 +84,26 @@ std::string ListeRapportRef::get_nom_rapport(int32_t index) {
 void ListeRapportRef::write_selection() {
   IDataRegistry& store = registry();
   const std::string& file = get_rapports().get_file();
-  import_profile(store, file);
+  // The choice that cannot reach the profile is told, never dropped unsaid.
+  const bool imported = import_profile(store, file);
   bool written = false;
-  {
-    SelectionKeys keys(store);
-    if (keys.opened) {
-      store.SelectDefaultValue();
-      store.SetDataInteger(keys.dossier.handle(), detail::kSelectionRapport, _selection_defaut);
-      store.SelectValue();
-      store.SetDataInteger(keys.dossier.handle(), detail::kSelectionRapport, _selection);
-      written = true;
+  bool exported = true;
+  if (imported) {
+    {
+      SelectionKeys keys(store);
+      if (keys.opened) {
+        store.SelectDefaultValue();
+        store.SetDataInteger(keys.dossier.handle(), detail::kSelectionRapport, _selection_defaut);
+        store.SelectValue();
+        store.SetDataInteger(keys.dossier.handle(), detail::kSelectionRapport, _selection);
+        written = true;
+      }
     }
+    if (written) exported = TWqrProfileReg::ExportYwnstore(file.c_str(), detail::kEditionDossier);
   }
-  if (written) TWqrProfileReg::ExportYwnstore(file.c_str(), detail::kEditionDossier);
   store.RemoveKey(DN_SETUP_HANDLE, detail::kEditionDossier);
+  if (!imported) throw std::runtime_error("Impossible d'importer le profil " + file);
+  if (!exported) throw std::runtime_error("Impossible d'exporter le profil " + file);
 }
 
 }  // namespace vrd

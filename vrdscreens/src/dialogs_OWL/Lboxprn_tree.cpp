@@ -204,7 +204,8 @@ void TListBoxPrint::ToutRefermer() {
 void AjouteEnfant::operator()(TElementPrn* child, bool& continuer) const {
   wyq::Trace trace("AjouteEnfant::operator()", "child", child, "continuer", continuer);
   if (!child || !child->IsVisible(showAll)) return;
-  const int32_t row = list->InsertString(child->SupprCaracEchappement(), *index + 1);
+  ++*index;
+  const int32_t row = list->InsertString(child->SupprCaracEchappement(), *index);
   if (row < 0) return;
   list->SetItemData(row, reinterpret_cast<uintptr_t>(child));
   *index = row;

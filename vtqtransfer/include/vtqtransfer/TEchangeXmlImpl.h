@@ -14,6 +14,7 @@
 #include "vestra/vestra.h"
 #include "zvlist/zvlist.h"
 
+class TDonneeFiscaleIR;
 class TDonneeVestra;
 class TPropriete2044;
 namespace vtqtransfer {
@@ -220,6 +221,13 @@ class TEchangeXmlImpl {
   // for the others; a form of the whole study has one slot (both equal).
   int slotNotesFoyer(int slot, int slotFoyer1);
   void refuse(const std::string& raison);
+  // The households of a text that has some, each with its declarations.
+  void litFoyers(TDonneeFiscaleIR& ir, vestra::CdonneeirsType& donneeirs, vestra::CdeclarationsType& declarations,
+                 const std::string& version);
+  // Refuses the text (altova::CXmlException) when a household form is among
+  // the declarations that no household read.
+  void refuseFormulairesNonListes(vestra::CdeclarationsType declarations, const vtqtransfer::DeclarationsParId& lues,
+                                  const std::string& version);
 
   TDonneeVestra& donnee_;
   std::string messageRefus_;

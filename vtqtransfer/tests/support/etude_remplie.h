@@ -24,7 +24,7 @@ inline void RemplitFoyer(Etude& e, int i) {
 
   TDonnee2042& f42 = *foyer.getDonnee2042();
   f42.setGuid("{2042-" + n + "}");
-  f42.setAnnee(2011);
+  f42.Set(ltr42::kLettreAnnee, "2011");
   f42.Set(StringAsId42("SALAIRES_V"), std::to_string(30000 + i));
   TDetailFrais frais;
   frais.Set(StringAsId42("FRL_Nature"), "Repas " + n);

@@ -107,9 +107,9 @@ struct TPropriete2044Pour2042 {
 };
 static_assert(sizeof(TPropriete2044Pour2042) == 216, "a carried property record is 216 bytes");
 
-// Builders: the list of the form (every entry letter of the dictionary) and
-// of each kind of item, one letter without value per letter, appended. The
-// mode is the callers' fixed value.
+// Builders: the list of the form (every letter of the dictionary, the
+// results included) and of each kind of item, one letter without value per
+// letter, appended. The mode is the callers' fixed value.
 void CreeLettrageD2042(structListeLettres** list, int32_t mode);
 void CreeLettrageFRL(structListeLettres** list, int32_t mode);
 void CreeLettragePerchas(structListeLettres** list, int32_t mode);

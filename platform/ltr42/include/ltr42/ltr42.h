@@ -21,6 +21,8 @@ constexpr int16_t kLettreTaux3 = 6135;
 constexpr int16_t kLettreTaux4 = 6136;
 constexpr int16_t kLettreTaux5 = 6137;
 constexpr int16_t kLettreTaux6 = 6142;     // rate of bracket 5
+// The form's year, a letter of the form like its boxes.
+constexpr int16_t kLettreAnnee = 10;
 }  // namespace ltr42
 
 // Direction 1: tax constants to the list's letters; 0: letters to the tax
@@ -70,9 +72,9 @@ class TDonnee2042 : public TValeursLettres {
   std::vector<TInvestissementLogement>& getInvestissementsLogement() { return investissementsLogement_; }
   std::vector<TInvestissementEntreprise>& getInvestissementsEntreprise() { return investissementsEntreprise_; }
   std::vector<TPropriete2044Pour2042>& getPropriete2044Reports() { return propriete2044Reports_; }
-  // The tax year of the form.
-  int16_t getAnnee() const { return annee_; }
-  void setAnnee(int16_t annee) { annee_ = annee; }
+  // The tax year of the form (letter ANNEEREVENUS, which travels with the
+  // form's other letters); 0 when the form holds no year.
+  int16_t getAnnee() const;
   // Brings values of an older release to the current letters. This
   // stand-in rebuilds the list (ConvertitListe) and records, for the tests,
   // its runs and what it was given.
@@ -94,7 +96,6 @@ class TDonnee2042 : public TValeursLettres {
   std::vector<TInvestissementLogement> investissementsLogement_;
   std::vector<TInvestissementEntreprise> investissementsEntreprise_;
   std::vector<TPropriete2044Pour2042> propriete2044Reports_;
-  int16_t annee_ = 0;
   int conversions_ = 0;
   std::string derniereConversion_;
   bool derniereMiseAJourAuto_ = false;

@@ -1,6 +1,7 @@
 // Scope traces: an operation's name with its arguments, logged at DEBUG on the
-// report component's logger when the scope opens and when it closes. Nothing
-// is formatted while DEBUG is off.
+// report component's logger when the scope opens and when it closes. Whether
+// DEBUG is on is asked once, when the scope opens; nothing is formatted while
+// it is off.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +37,8 @@ void append_value(std::ostringstream& out, const T& v) {
 class Trace {
  public:
   template <class... Args>
-  explicit Trace(const char* name, const Args&... args) : _name(name) {
-    if (!vrd::logger()->isDebugEnabled()) return;
+  explicit Trace(const char* name, const Args&... args) : _name(name), _on(vrd::logger()->isDebugEnabled()) {
+    if (!_on) return;
     std::ostringstream out;
     out.imbue(std::locale::classic());
     out << _name;
@@ -46,7 +47,7 @@ class Trace {
     WYQ_LOG(vrd::logger(), log4cxx::Level::getDebug(), "Enter " + out.str());
   }
   ~Trace() {
-    if (vrd::logger()->isDebugEnabled()) {
+    if (_on) {
       WYQ_LOG(vrd::logger(), log4cxx::Level::getDebug(), std::string("Leave ") + _name + _result);
     }
   }
@@ -57,7 +58,7 @@ class Trace {
   // answers the value, so that an operation can `return trace.result(x);`.
   template <class T>
   T result(T value) {
-    if (vrd::logger()->isDebugEnabled()) {
+    if (_on) {
       std::ostringstream out;
       out.imbue(std::locale::classic());
       out << " : return ";
@@ -79,6 +80,7 @@ class Trace {
   }
 
   const char* _name;
+  const bool _on;
   std::string _result;
 };
 

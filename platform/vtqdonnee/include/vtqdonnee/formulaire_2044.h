@@ -23,6 +23,10 @@ class TPropriete2044 : public TDonneeBase {
 class TDeclaration2044 : public TDonneeBaseGuid {
  public:
   std::vector<TPropriete2044>& GetListeProp() { return proprietes_; }
+  // Direction 0 also takes a loan item's letters (date, amount, lender) as
+  // those of the form's first loan: before the form's loans had letters of
+  // their own, its first loan had the loan item's.
+  void Transfert(structListeLettres* list, TIndex index, int32_t direction) override;
 
  private:
   std::vector<TPropriete2044> proprietes_;

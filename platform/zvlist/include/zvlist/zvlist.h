@@ -78,11 +78,13 @@ void TransfertString(char* buffer, char*& texte, int32_t direction, size_t size)
 void TransfertInt(int32_t* field, char*& texte, int32_t direction);
 void TransfertShortInt(int16_t* field, char*& texte, int32_t direction);
 void TransfertShortIntReference(int16_t& field, char*& texte, int32_t direction);
-// A double is written as the shortest text that reads back as the same value.
+// A double is written as the shortest plain decimal (no exponent) that reads
+// back as the same value.
 void TransfertDouble(double* field, char*& texte, int32_t direction);
 void TransfertDoubleReference(double& field, char*& texte, int32_t direction);
-// `format` is a printf format for one double ("%0.2lf"); null writes the
-// shortest text, as TransfertDouble.
+// `format` is a printf format for one double ("%0.2lf"), written whole
+// whatever its length; null writes the shortest plain decimal, as
+// TransfertDouble.
 void TransfertDoubleFormat(double* field, char*& texte, const char* format, int32_t direction);
 
 // Owns a list and frees it on every path.

@@ -1,0 +1,62 @@
+// A study of the host's model filled from fuzz bytes, through the model's
+// own setters and the letter lists of its forms: the input of the exchange's
+// round trip.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class TDonneeVestra;
+class TEchangeXmlImpl;
+
+namespace fuzz::exchange {
+
+// The bytes, read in order; past their end every read gives 0.
+class Octets {
+ public:
+  Octets(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  uint8_t Octet() { return position_ < size_ ? data_[position_++] : 0; }
+  // Whether every byte has been read: what is filled from then on stays
+  // empty, so that the work of a study stays within its input's size.
+  bool Lus() const { return position_ >= size_; }
+  bool Oui() { return (Octet() & 1) != 0; }
+  // From 0 to `plus`.
+  size_t Jusqua(size_t plus) { return Octet() % (plus + 1); }
+  uint32_t Mot() {
+    uint32_t mot = 0;
+    for (int i = 0; i < 4; ++i) mot = (mot << 8) | Octet();
+    return mot;
+  }
+  // Texts of every kind: empty, numbers, any bytes, long ones, blanks,
+  // markup characters, bytes of the code page's upper half.
+  std::string Texte();
+  // Doubles of every kind: amounts of every size, both zeros, the largest,
+  // the smallest, subnormal, infinite and not-a-number values, any 64 bits.
+  double Double();
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t position_ = 0;
+};
+
+// What the host knows of a study besides what the text carries, and how the
+// round trip runs.
+struct Parametres {
+  bool lettresVides = false;  // setting 49: letters without value are written too
+  int32_t racine = 0;         // the root kind of the export
+  std::string type;           // the study's type: "IR", "2035", "SCI" or another text
+  bool ancienneVersion = false;  // the text is read as written by an earlier release of the year
+};
+
+Parametres LitParametres(Octets& octets);
+
+// Fills `donnee` (with `impl`, the exchange over it, for the sections the
+// exchange itself moves): its study record, client, civil status, advisers,
+// study complement, one to three tax households with every form and their
+// item lists, the wealth-tax form with its annexes, the attached notes, and
+// the form of a study of type "2035" or "SCI".
+void RemplitEtude(Octets& octets, const Parametres& parametres, TDonneeVestra& donnee, TEchangeXmlImpl& impl);
+
+}  // namespace fuzz::exchange

@@ -1,0 +1,174 @@
+// The printed-file preferences dialog worked by a hurried user: long runs
+// of gestures drawn from a fixed seed (clicks, double clicks and drags on
+// every kind of line and spot, drags released past the list's ends, a button
+// left held, keys, title edits interrupted by anything,
+// the buttons, report-type changes, the registry lost and back). After each
+// gesture the list shows the tree of the report type edited, and a title
+// typed reaches only an element an edit was opened on.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "preferences_fixture.h"
+#include "owl/user_input.h"
+#include "running_window.h"
+
+namespace vrdscreens::test {
+namespace {
+
+using Dlg = dialogs::PreferencesDialog;
+using List = dialogs::DocumentList;
+
+TListBoxParam& Liste() { return RunningWindow<TParamEditionDlg>()->Liste(); }
+
+// The button pressed on `line`'s text, the mouse moved with it held to `y`
+// of the list (past its last line, or above it, out of the list), released.
+void DragToY(int32_t line, int32_t y) {
+  TListBoxParam& list = Liste();
+  OWL::TRect source;
+  if (list.GetItemRect(line, source) < 0) return;
+  const OWL::TPoint start{source.left + list.Attr.W / 2, (source.top + source.bottom) / 2};
+  const OWL::TPoint end{start.x, y};
+  OWL::SendMessage(&list, WM_LBUTTONDOWN, MK_LBUTTON, OWL::MakePointLParam(start));
+  OWL::MouseInput(&list, WM_MOUSEMOVE, {start.x, start.y + 8}, MK_LBUTTON);
+  OWL::MouseInput(&list, WM_MOUSEMOVE, end, MK_LBUTTON);
+  OWL::MouseInput(&list, WM_LBUTTONUP, end, 0);
+}
+
+// The button pressed on `line`'s text and the mouse moved with it held; the
+// button is left down for the gestures that follow.
+void PressAndHold(int32_t line) {
+  TListBoxParam& list = Liste();
+  OWL::TRect source;
+  if (list.GetItemRect(line, source) < 0) return;
+  const OWL::TPoint start{source.left + list.Attr.W / 2, (source.top + source.bottom) / 2};
+  OWL::SendMessage(&list, WM_LBUTTONDOWN, MK_LBUTTON, OWL::MakePointLParam(start));
+  OWL::MouseInput(&list, WM_MOUSEMOVE, {start.x, start.y + 20}, MK_LBUTTON);
+}
+
+// Just below the list's last line, inside the list.
+int32_t BelowTheEnd() {
+  OWL::TRect last;
+  TListBoxParam& list = Liste();
+  return list.GetItemRect(list.GetCount() - 1, last) < 0 ? 0 : last.bottom + 2;
+}
+
+void Titled(const TElementPrn* parent, const std::string& prefix, std::set<const TElementPrn*>& found) {
+  for (const TElementPrn* e = parent->GetFirstChild(); e; e = e->GetNextSibling()) {
+    if (e->GetName().compare(0, prefix.size(), prefix) == 0) found.insert(e);
+    Titled(e, prefix, found);
+  }
+}
+
+class PreferencesHurried : public PreferencesDialog {};
+
+TEST_F(PreferencesHurried, RandomRunsKeepTheListOnTheTree) {
+  constexpr int32_t runs = 200;  // each of 30 gestures, from the seeds 1 to 200
+  struct G {
+    const char* name;
+    std::function<void(Dlg&, int32_t, int32_t, int32_t&)> run;  // line a, b; title counter
+  };
+  const G gestures[] = {
+      {"select", [](Dlg& d, int32_t a, int32_t, int32_t&) { d.List().Select(a); }},
+      {"tick", [](Dlg& d, int32_t a, int32_t, int32_t&) { d.List().ToggleCheck(a); }},
+      {"click indentation", [](Dlg& d, int32_t a, int32_t, int32_t&) { d.List().Click(a, List::Indentation); }},
+      {"double click text", [](Dlg& d, int32_t a, int32_t, int32_t&) { d.List().DoubleClick(a); }},
+      {"double click check", [](Dlg& d, int32_t a, int32_t, int32_t&) { d.List().DoubleClick(a, List::CheckMark); }},
+      {"double click indentation",
+       [](Dlg& d, int32_t a, int32_t, int32_t&) { d.List().DoubleClick(a, List::Indentation); }},
+      {"double click over edge",
+       [](Dlg& d, int32_t a, int32_t, int32_t&) { d.List().DoubleClickOverEdge(a, List::Text); }},
+      {"space", [](Dlg& d, int32_t, int32_t, int32_t&) { d.List().Key(dialogs::kKeySpace); }},
+      {"down", [](Dlg& d, int32_t, int32_t, int32_t&) { d.List().Key(dialogs::kKeyDown); }},
+      {"up", [](Dlg& d, int32_t, int32_t, int32_t&) { d.List().Key(dialogs::kKeyUp); }},
+      {"end", [](Dlg& d, int32_t, int32_t, int32_t&) { d.List().Key(dialogs::kKeyEnd); }},
+      // Drags, three times as likely as the other gestures; a line past the
+      // last one is below the list's end.
+      {"drag", [](Dlg& d, int32_t a, int32_t b, int32_t&) { d.Drag(a, b); }},
+      {"drag", [](Dlg& d, int32_t a, int32_t b, int32_t&) { d.Drag(a, b); }},
+      {"drag", [](Dlg& d, int32_t a, int32_t b, int32_t&) { d.Drag(a, b); }},
+      {"drag below the end", [](Dlg&, int32_t a, int32_t, int32_t&) { DragToY(a, BelowTheEnd()); }},
+      {"drag above the list", [](Dlg&, int32_t a, int32_t, int32_t&) { DragToY(a, -12); }},
+      {"button held", [](Dlg&, int32_t a, int32_t, int32_t&) { PressAndHold(a); }},
+      {"slow click", [](Dlg& d, int32_t a, int32_t, int32_t&) { d.SlowClick(a); }},
+      {"slow click selected",
+       [](Dlg& d, int32_t, int32_t, int32_t&) {
+         if (d.List().Selected() >= 0) d.SlowClick(d.List().Selected());
+       }},
+      {"Changer le titre", [](Dlg& d, int32_t, int32_t, int32_t&) { d.Press(Dlg::ChangeTitle); }},
+      {"title typed",
+       [](Dlg& d, int32_t, int32_t, int32_t& n) { d.TypeTitle("Titre" + std::to_string(++n)); }},
+      {"title cleared", [](Dlg& d, int32_t, int32_t, int32_t&) { d.TypeTitle(""); }},
+      {"mouse moved", [](Dlg& d, int32_t a, int32_t b, int32_t&) { d.MoveMouse(a * 37, b * 23); }},
+      {"OK", [](Dlg& d, int32_t, int32_t, int32_t&) { d.Press(Dlg::Ok); }},
+      {"Cancel", [](Dlg& d, int32_t, int32_t, int32_t&) { d.Press(Dlg::Cancel); }},
+      {"Tout développer", [](Dlg& d, int32_t, int32_t, int32_t&) { d.Press(Dlg::ExpandAll); }},
+      {"Tout réduire", [](Dlg& d, int32_t, int32_t, int32_t&) { d.Press(Dlg::CollapseAll); }},
+      {"Tout cocher", [](Dlg& d, int32_t, int32_t, int32_t&) { d.Press(Dlg::CheckAll); }},
+      {"Tout décocher", [](Dlg& d, int32_t, int32_t, int32_t&) { d.Press(Dlg::UncheckAll); }},
+      {"Nouvelle page", [](Dlg& d, int32_t, int32_t, int32_t&) { d.Press(Dlg::NewPage); }},
+      {"Supprimer page", [](Dlg& d, int32_t, int32_t, int32_t&) { d.Press(Dlg::DeletePage); }},
+      {"Par défaut", [](Dlg& d, int32_t, int32_t, int32_t&) { d.Press(Dlg::Default); }},
+      {"report type", [](Dlg& d, int32_t a, int32_t, int32_t&) { d.Choose(a % 3); }},
+      {"registry lost", [this](Dlg&, int32_t, int32_t, int32_t&) { RegistryLost(); }},
+      {"registry back",
+       [this](Dlg&, int32_t, int32_t, int32_t&) {
+         RegistryLost();
+         Ecrire({{"Rapport", {}}, {"Autre", {}}});
+       }},
+  };
+  const int32_t kinds = static_cast<int32_t>(std::size(gestures));
+  int32_t checked = 0;
+  for (int32_t run = 0; run < runs; ++run) {
+    std::mt19937 rng(static_cast<uint32_t>(run) + 1);
+    NestedReport nested;
+    Report autre("Autre");
+    nested.types.Add(std::move(autre.root));
+    client.ListEdition->ListeTypes = &nested.types;
+    client.SetRoot(nested.report.racine);
+    client.bSauverEdition = true;
+    RegistryLost();
+    Ecrire({{"Rapport", {}}, {"Autre", {}}});
+    std::vector<std::string> done;
+    std::string wrong;
+    std::set<const TElementPrn*> edited;
+    int32_t titles = 0;
+    dialogs::SetPreferencesScript([&](Dlg& d) {
+      for (int32_t step = 0; step < 30 && wrong.empty(); ++step) {
+        const G& g = gestures[rng() % static_cast<uint32_t>(kinds)];
+        const int32_t count = std::max(1, d.List().Count() + 1);
+        const int32_t a = static_cast<int32_t>(rng() % static_cast<uint32_t>(count));
+        const int32_t b = static_cast<int32_t>(rng() % static_cast<uint32_t>(count));
+        done.push_back(std::string(g.name) + "(" + std::to_string(a) + "," + std::to_string(b) + ")");
+        g.run(d, a, b, titles);
+        if (!d.IsVisible(Dlg::Ok)) return;
+        if (d.Editing() && d.List().Selected() >= 0) edited.insert(Liste().ElementAt(d.List().Selected()));
+        ++checked;
+        if (Shown(Liste()) != TreeLines(client.GetRoot()))
+          wrong = ::testing::PrintToString(Shown(Liste())) + " vs tree " +
+                  ::testing::PrintToString(TreeLines(client.GetRoot()));
+        const int32_t sel = d.List().Selected();
+        if (sel < -1 || sel >= d.List().Count()) wrong = "selection " + std::to_string(sel);
+      }
+      while (d.IsVisible(Dlg::Cancel)) d.Press(Dlg::Cancel);
+    });
+    LanceParamEditionDlg(&client);
+    EXPECT_TRUE(wrong.empty()) << "run " << run << ": " << ::testing::PrintToString(done) << ": " << wrong;
+    std::set<const TElementPrn*> titled;
+    Titled(&nested.types, "Titre", titled);
+    for (const TElementPrn* e : titled)
+      EXPECT_EQ(edited.count(e), 1u) << "run " << run << ": " << ::testing::PrintToString(done) << ": "
+                                     << e->GetName() << " titled without an edit opened on it";
+    client.ListEdition->ListeTypes = nullptr;
+    client.SetRoot(nullptr);
+    if (::testing::Test::HasFailure()) break;
+  }
+  EXPECT_GT(checked, runs);
+}
+
+}  // namespace
+}  // namespace vrdscreens::test
