@@ -2,11 +2,13 @@
 // or refused with a response that says so, and nothing leaves the run.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "suite/hostile_xml.h"
 #include "suite/log_capture.h"
+#include "suite/xerces_work.h"
 #include "test_qmx.h"
 
 namespace {
@@ -51,19 +53,33 @@ TEST_P(HostileRequest, LoadedOrRefused) {
 INSTANTIATE_TEST_SUITE_P(Xml, HostileRequest, ::testing::ValuesIn(suite::test::HostileXmlDocuments()),
                          [](const ::testing::TestParamInfo<HostileXml>& info) { return std::string(info.param.name); });
 
+const bool kXercesCounted = suite::test::XercesWork::Install();
+
 // A request in a refused encoding, loaded then answered (Load, Save), with
 // and without the migration of the input: refused before any parsing, so
-// nothing is mapped and nothing of it, expanded or not, reaches the response.
+// nothing is mapped and nothing of it, expanded or not, reaches the response;
+// the XML parser does the same work for the request at both its scales.
 class RequestInRefusedEncoding : public ::testing::TestWithParam<HostileXml> {};
 
 TEST_P(RequestInRefusedEncoding, Refused) {
-  const std::string request = GetParam().text("qmx");
+  ASSERT_TRUE(kXercesCounted);
   for (bool migrated : {false, true}) {
     SCOPED_TRACE(migrated ? "migrated" : "as it is");
+    auto work = [&](int scale) {
+      const std::string request = GetParam().text("qmx", scale);
+      return suite::test::XercesWork::Of([&] {
+        Adaptateur adapter("");
+        adapter.SetActiveTransformIn(migrated);
+        EXPECT_FALSE(adapter.Load(request));
+      });
+    };
+    work(1);  // what a first load sets up once
+    const std::size_t once = work(1);
+    EXPECT_EQ(work(2), once);
     Adaptateur adapter("");
     adapter.SetActiveTransformIn(migrated);
     suite::test::LogCapture log;
-    EXPECT_FALSE(adapter.Load(request));
+    EXPECT_FALSE(adapter.Load(GetParam().text("qmx")));
     const std::string response = adapter.Save();
     EXPECT_EQ(adapter.appels, 0);
     EXPECT_LT(response.size(), 1000u) << response.substr(0, 200);

@@ -234,9 +234,7 @@ class FrameClass:
         self.simple = None
         self.mixed = False
         self.unqualified = False
-        self.root = False
         self.nodefault = False
-        self.nocstring = False
         self.members = []
         self.skipped = []
 
@@ -264,7 +262,7 @@ def parse_classes(path, classes, order):
             if name in classes:
                 fail(where, f"class {name} already described at {classes[name].where}")
             keys, flags = options(words[2:], where, {"xsi", "group", "base", "simple"},
-                                  {"mixed", "unqualified", "root", "nodefault", "nocstring"})
+                                  {"mixed", "unqualified", "nodefault"})
             fc = FrameClass(name, where, path)
             if "xsi" not in keys or not XML_NAME.match(keys["xsi"]):
                 fail(where, "a class needs xsi=<type name>")
@@ -277,13 +275,9 @@ def parse_classes(path, classes, order):
             fc.simple = keys.get("simple")
             fc.mixed = "mixed" in flags
             fc.unqualified = "unqualified" in flags
-            fc.root = "root" in flags
             fc.nodefault = "nodefault" in flags
-            fc.nocstring = "nocstring" in flags
             if fc.simple and fc.mixed:
                 fail(where, "a class is simple or mixed, not both")
-            if fc.nocstring and fc.simple != "string":
-                fail(where, "nocstring applies to a simple-content class over string only")
             classes[name] = fc
             order.append(fc)
             current = fc
@@ -514,7 +508,10 @@ public:
         return false;
     }}
 
-    static constexpr const char* kValues[] = {{
+    // Each user compiles the class, and its table, from this header: the
+    // table stays out of the libraries' interfaces (shared between them, it
+    // would be a unique symbol, which keeps a library loaded for good).
+    [[gnu::visibility("hidden")]] static constexpr const char* kValues[] = {{
         {values}}};
 
 private:
@@ -706,10 +703,6 @@ def gen_class(ns, classes, types, fc):
     if not fc.nodefault:
         decl.append(f"{n}() : {base}() {{}}")
     decl.append(f"explicit {n}(xercesc::DOMNode* node) : {base}(node) {{}}")
-    if fc.root:
-        # The class of the document's root element: wraps a whole document.
-        decl.append(f"explicit {n}(xercesc::DOMDocument* document)")
-        decl.append(f"    : {base}(document != nullptr ? document->getDocumentElement() : nullptr) {{}}")
     decl.append(f"{n}(const {n}&) = default;")
     decl.append(f"{n}& operator=(const {n}&) = default;")
     decl.append(f"~{n}() override {{}}")
@@ -723,9 +716,6 @@ def gen_class(ns, classes, types, fc):
             value_types.add(fc.simple)
         decl.append(f"{n}({v} value) : {base}() {{ InternalSetElementValue(static_cast<std::string>(value)); }}")
         decl.append(f"{n}(std::string text) : {base}() {{ InternalSetElementValue(text); }}")
-        if v == "altova::CSchemaString" and not fc.nocstring:
-            # A literal converts as well to the kit string as to std::string.
-            decl.append(f"{n}(const char* text) : {base}() {{ InternalSetElementValue(text); }}")
         decl.append(f"{n}& operator=(const {v}& value);")
         defs.append(f"{n}& {q}operator=(const {v}& value) {{\n    Assign(value);\n    return *this;\n}}")
         decl.append(f"void Assign(const {v}& value);")
@@ -813,8 +803,8 @@ def gen_class(ns, classes, types, fc):
             decl.append(f"{C} Get{s}() const;")
             defs.append(f"{C} {q}Get{s}() const {{ return Get{s}At(0); }}")
             if m.type != "any":
-                decl.append(f"{C} GetNext{s}(const {C}& current) const;")
-                defs.append(f"{C} {q}GetNext{s}(const {C}& current) const {{ return altova::frame::GetNextNode<{C}>(*this, {x}, current); }}")
+                decl.append(f"{C} GetNext{s}({C}& current);")
+                defs.append(f"{C} {q}GetNext{s}({C}& current) {{ return altova::frame::GetNextNode<{C}>(*this, {x}, current); }}")
                 adjust.append(f"{{altova::CNode::Element, &{name_of[m.xml]}, {qualified}, &{C}::kMemberList}},")
             else:
                 adjust.append(f"{{altova::CNode::Element, &{name_of[m.xml]}, {qualified}, nullptr}},")
@@ -834,9 +824,6 @@ def gen_class(ns, classes, types, fc):
     forwards = sorted(t for t in frame_types if t != n)
     value_fwd = sorted(t for t in value_types)
     top_includes = ['#include "altova/frame.h"', '#include "altova/node.h"', '#include "altova/schema_types.h"']
-    if fc.root:
-        top_includes.append("#include <xercesc/dom/DOMDocument.hpp>")
-        top_includes.append("#include <xercesc/dom/DOMElement.hpp>")
     if fc.base:
         top_includes.append(f'#include "{ns}/{fc.base}.h"')
     if fc.simple and fc.simple in types:

@@ -1,18 +1,16 @@
 // The member families and class-level operations of the generated classes,
 // on the test-only shapes schema.
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
-#include <xercesc/dom/DOMAttr.hpp>
 #include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/dom/DOMElement.hpp>
 #include <xercesc/dom/DOMNode.hpp>
-#include <xercesc/util/XMLString.hpp>
 
 #include "QMX_mapping/CQMX_mappingDoc.h"
 #include "QMX_shapes/all.h"
 #include "QMX_shapes/meta.h"
-#include "altova/text_codec.h"
+#include "suite/counting_dom.h"
 #include "switch_guard.h"
 
 using namespace QMX_shapes;
@@ -128,7 +126,8 @@ TEST(Frame, ComplexMembers) {
         codes += ",";
     }
     EXPECT_EQ(codes, "-,OUI,NON,");
-    EXPECT_EQ(root.GetNextitem(root.GetitemAt(2)).GetDOMNode(), nullptr);
+    Cshape_item_type last = root.GetitemAt(2);
+    EXPECT_EQ(root.GetNextitem(last).GetDOMNode(), nullptr);
 
     Cshape_item_type replacement;
     replacement.Addcode(Cbool_type("OUI"));
@@ -170,6 +169,37 @@ TEST(Frame, SimpleContentClasses) {
     EXPECT_DOUBLE_EQ(static_cast<Cmontant_type>(read).GetValue(), 0.0);
     CshapeLetterType readLetter = root.Getletter();
     EXPECT_EQ(static_cast<altova::CSchemaString>(readLetter).GetValue(), "texte");
+}
+
+// Removing every occurrence, or them all one at a time from the first or from
+// the last, visits each child of an indented document a bounded number of
+// times: the nodes visited grow as the occurrences do, however many blanks
+// the removals leave behind.
+TEST(Frame, RemovalsVisitEachChildABoundedNumberOfTimes) {
+    enum class Order { Every, FromTheFirst, FromTheLast };
+    auto visited = [](Order order, int count) {
+        QMX_mapping::CQMX_mappingDoc doc;
+        Cshape_root_type root(doc.LoadFromString("<qmx/>"));
+        suite::test::AppendIndentedChildren(root.GetDOMNode(), u"item", count);
+        EXPECT_EQ(root.GetitemCount(), count);
+        suite::test::SiblingSteps::Reset();
+        if (order == Order::Every) {
+            root.Removeitem();
+        }
+        for (int removed = 0; order != Order::Every && removed < count; ++removed) {
+            const int left = count - removed;
+            root.RemoveitemAt(order == Order::FromTheFirst ? 0 : left - 1);
+        }
+        const std::size_t steps = suite::test::SiblingSteps::Count();
+        EXPECT_FALSE(root.Hasitem());
+        return steps;
+    };
+    for (Order order : {Order::Every, Order::FromTheFirst, Order::FromTheLast}) {
+        SCOPED_TRACE(static_cast<int>(order));
+        const std::size_t small = visited(order, 2000);
+        const std::size_t large = visited(order, 4000);
+        EXPECT_LT(large, 2.2 * small) << small;
+    }
 }
 
 TEST(Frame, MixedContentClasses) {
@@ -249,93 +279,32 @@ TEST(Frame, PrefixAdjustmentReachesEveryShape) {
     EXPECT_THROW(none.GetitemCount(), altova::CAltovaException);
 }
 
-namespace {
-
-// Where a node lies under the root: element names with their position among
-// the siblings of that name, "@" before an attribute's.
-std::string PathOf(xercesc::DOMNode* node) {
-    std::string path;
-    while (node != nullptr && node->getNodeType() != xercesc::DOMNode::DOCUMENT_NODE &&
-           node->getOwnerDocument()->getDocumentElement() != node) {
-        std::string step;
-        xercesc::DOMNode* up = node->getParentNode();
-        if (node->getNodeType() == xercesc::DOMNode::ATTRIBUTE_NODE) {
-            step = "@" + altova::text::FromUtf16(node->getNodeName());
-            up = static_cast<xercesc::DOMAttr*>(node)->getOwnerElement();
-        } else {
-            int position = 0;
-            for (xercesc::DOMNode* s = node->getPreviousSibling(); s != nullptr; s = s->getPreviousSibling()) {
-                position += xercesc::XMLString::equals(s->getNodeName(), node->getNodeName()) ? 1 : 0;
-            }
-            step = altova::text::FromUtf16(node->getNodeName()) + "[" + std::to_string(position) + "]";
-        }
-        path = path.empty() ? step : step + "/" + path;
-        node = up;
-    }
-    return path;
-}
-
-// The nodes AdjustPrefix hands to the kit, in order, with their flags.
-template <class C>
-std::vector<std::string> AdjustOrder(C& root) {
-    std::vector<altova::CNode::AdjustedNode> adjusted;
-    altova::CNode::RecordAdjustedNodes(&adjusted);
-    root.AdjustPrefix();
-    altova::CNode::RecordAdjustedNodes(nullptr);
-    std::vector<std::string> order;
-    for (const auto& a : adjusted) {
-        order.push_back(PathOf(a.node) + (a.qualified ? "" : " (false)"));
-    }
-    return order;
-}
-
-}  // namespace
-
-// Depth first, as a recursion would go: each occurrence, then everything
-// below it, before the next occurrence or member; attributes before elements,
-// a class's own members before its base's; nothing below the any type.
-TEST(Frame, PrefixAdjustmentOrder) {
+// In a document with namespaces, the members are the nodes of no namespace:
+// nodes of a namespace that bear a member's name are neither read nor
+// adjusted, not even one without a prefix under a declaration of its
+// namespace, and the members themselves stay as they are.
+TEST(Frame, PrefixAdjustmentInADocumentWithNamespaces) {
     const std::string text =
-        "<qmx id='R' age='40'><montant>1</montant><montant>2</montant><libelle>L</libelle>"
-        "<item code='OUI'><quantity>3</quantity></item><item code='NON'/>"
-        "<letter code='A'>texte</letter>"
-        "<derived id='D' flag='OUI'><name>N</name><level>2</level><item code='OUI'/></derived>"
-        "<nest depth='1'><nest depth='2'/></nest>"
-        "<plain a='x'><b>y</b></plain><extra><free><deep/></free></extra></qmx>";
+        "<qmx xmlns:p=\"urn:p\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:type=\"shape_root_type\" p:age=\"1\" age=\"40\"><p:item code=\"NON\"/>"
+        "<item code=\"OUI\" p:code=\"x\"><quantity>3</quantity><p:quantity>4</p:quantity></item>"
+        "<derived xmlns:q=\"urn:p\" id=\"D\"><level>2</level></derived></qmx>";
     QMX_mapping::CQMX_mappingDoc doc;
     Cshape_root_type root(doc.LoadFromString(text));
-    EXPECT_EQ(AdjustOrder(root), (std::vector<std::string>{
-                                     "@id (false)",
-                                     "@age (false)",
-                                     "montant[0]",
-                                     "montant[1]",
-                                     "libelle[0]",
-                                     "item[0]",
-                                     "item[0]/@code (false)",
-                                     "item[0]/quantity[0]",
-                                     "item[1]",
-                                     "item[1]/@code (false)",
-                                     "letter[0]",
-                                     "letter[0]/@code (false)",
-                                     "derived[0]",
-                                     "derived[0]/@flag (false)",
-                                     "derived[0]/item[0]",
-                                     "derived[0]/item[0]/@code (false)",
-                                     "derived[0]/level[0]",
-                                     "derived[0]/@id (false)",
-                                     "derived[0]/name[0]",
-                                     "nest[0]",
-                                     "nest[0]/@depth (false)",
-                                     "nest[0]/nest[0]",
-                                     "nest[0]/nest[0]/@depth (false)",
-                                     "plain[0]",
-                                     "plain[0]/@a (false)",
-                                     "plain[0]/b[0] (false)",
-                                     "extra[0]",
-                                 }));
-    // A node none of whose members is present hands nothing over.
-    Cshape_item_type bare;
-    EXPECT_TRUE(AdjustOrder(bare).empty());
+    xercesc::DOMNode* element = root.GetDOMNode();
+    xercesc::DOMDocument* document = element->getOwnerDocument();
+    element->appendChild(document->createElementNS(u"urn:p", u"item"));
+    static_cast<xercesc::DOMElement*>(root.Getderived().GetDOMNode())
+        ->setAttributeNS(u"urn:p", u"id", u"ns");
+    const std::string before = Xml(root);
+    ASSERT_NE(before.find("<item xmlns=\"urn:p\"/>"), std::string::npos) << before;
+    root.AdjustPrefix();
+    EXPECT_EQ(Xml(root), before);
+    EXPECT_EQ(root.Getage().GetValue(), 40);
+    EXPECT_EQ(root.GetitemCount(), 1);
+    EXPECT_EQ(root.Getitem().Getcode().GetValue(), "OUI");
+    EXPECT_EQ(root.Getitem().Getquantity().GetValue(), 3);
+    EXPECT_EQ(root.Getderived().Getid().GetValue(), "D");
 }
 
 TEST(Frame, ShapesMetadata) {

@@ -323,7 +323,8 @@ TEST(Subsystems06To08, WelfareRequestBuiltSavedAndReloaded) {
     EXPECT_EQ(static_cast<std::string>(back.Getresultat_detaille()), "RESUME");
     EXPECT_EQ(static_cast<std::string>(back.Getpersonne_ids().Getpersonne_id()), "P1");
     ASSERT_EQ(back.GetdecesCount(), 2);
-    CdecesType second = back.GetNextdeces(back.Getdeces());
+    CdecesType first = back.Getdeces();
+    CdecesType second = back.GetNextdeces(first);
     EXPECT_EQ(second.Getordre().GetValue(), 2);
     EXPECT_EQ(static_cast<std::string>(second.Getdate_deces()), "2040-11-30");
     EXPECT_EQ(static_cast<std::string>(second.Getpersonne_id()), "P2");

@@ -1,6 +1,7 @@
 // The constructors of the simple-content classes: every one takes its text as
-// a std::string by value; the surviving-spouse gift has only the text and
-// value constructors (no default one, none from a C string).
+// a std::string by value, and none has one from a C string; the
+// surviving-spouse gift has only the text and value constructors (no default
+// one).
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -41,6 +42,7 @@ struct HasGroupType<C, std::void_t<decltype(C::GetGroupType())>> : std::true_typ
 struct TextConstructor {
     const char* name;
     bool byValue;
+    bool fromCString;
 };
 
 }  // namespace
@@ -56,12 +58,13 @@ TEST(TextConstructors, EverySimpleContentClassTakesItsTextByValue) {
     EXPECT_FALSE(TakesTextByValue<ByReference>);
     EXPECT_TRUE(TakesTextByValue<ByValue>);
 
-#define ROW(C, V) {#C, TakesTextByValue<C>},
+#define ROW(C, V) {#C, TakesTextByValue<C>, std::is_constructible_v<C, const char*>},
     const std::vector<TextConstructor> classes = {QMX_MAPPING_SIMPLE_CLASSES(ROW)};
 #undef ROW
     EXPECT_EQ(classes.size(), 55u);
     for (const TextConstructor& c : classes) {
         EXPECT_TRUE(c.byValue) << c.name;
+        EXPECT_FALSE(c.fromCString) << c.name;
     }
 }
 
@@ -71,10 +74,13 @@ TEST(TextConstructors, SurvivingSpouseGiftHasOnlyItsTextAndValueConstructors) {
     EXPECT_FALSE(HasGroupType<Cddv_disposition_type>::value);
     EXPECT_TRUE(TakesTextByValue<Cddv_disposition_type>);
     EXPECT_TRUE((std::is_constructible_v<Cddv_disposition_type, altova::CSchemaString>));
-    // The other simple-content classes over the kit string keep the default
-    // constructor and the one from a C string.
+    // The other simple-content classes keep the default constructor; none
+    // has one from a C string, which converts as well to the kit string as
+    // to std::string: a caller names the one it builds from.
     EXPECT_TRUE(std::is_default_constructible_v<ClettreType>);
-    EXPECT_TRUE((std::is_constructible_v<ClettreType, const char*>));
+    EXPECT_FALSE((std::is_constructible_v<ClettreType, const char*>));
+    EXPECT_TRUE((std::is_constructible_v<ClettreType, std::string>));
+    EXPECT_TRUE((std::is_constructible_v<ClettreType, altova::CSchemaString>));
     EXPECT_TRUE(HasGroupType<Cliste_lettre_type>::value);
 
     // Its two constructors make an element of its own holding the text, which

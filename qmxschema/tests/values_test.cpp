@@ -1,6 +1,8 @@
 // The schema's simple types and enumerations: constructors under the
 // validation switch, facets, text forms, and every enumeration table.
+#include <cfloat>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -207,6 +209,40 @@ TEST(SimpleTypes, DecimalFormsUnderAnyLocale) {
     EXPECT_EQ(Cchange_type().GetTotalDigits(), 18);
     EXPECT_EQ(Cchange_type().GetFractionDigits(), 8);
     EXPECT_EQ(std::string(Cmontant_type()), "");
+}
+
+namespace {
+
+template <class T>
+std::string Printed(double value) {
+    return std::string(T(value));
+}
+
+}  // namespace
+
+// Each decimal type writes what printf writes with its format in the C
+// locale, for any double: the infinities and NaN as "inf", "-inf" and "nan".
+TEST(SimpleTypes, DecimalFormsAreThePrintfFormsOfTheirTable) {
+    struct Form {
+        const char* format;
+        int digits;
+        std::string (*printed)(double);
+    };
+    const Form forms[] = {
+        {"%.2lf", 2, &Printed<Cmontant_type>},  {"%.11lf", 11, &Printed<Ctaux_type>},
+        {"%.8lf", 8, &Printed<Cchange_type>},   {"%.4lf", 4, &Printed<Cpourcent_type>},
+        {"%.5lf", 5, &Printed<Cquantite_type>}, {"%.5lf", 5, &Printed<Cscore_type>},
+        {"%.5lf", 5, &Printed<Cvp_type>},
+    };
+    for (const Form& form : forms) {
+        for (double value : {1234.5, -0.125, 2.675, 1e30, -DBL_MAX, 4.9e-324, double{INFINITY},
+                             -double{INFINITY}, double{NAN}}) {
+            SCOPED_TRACE(std::string(form.format) + " of " + std::to_string(value));
+            char expected[400];
+            std::snprintf(expected, sizeof expected, "%.*f", form.digits, value);
+            EXPECT_EQ(form.printed(value), expected);
+        }
+    }
 }
 
 TEST(SimpleTypes, DatesAndMonths) {

@@ -407,19 +407,3 @@ TEST(WholeDocument, QuotesAndExchangeRatesKeepTheirMixedContent) {
 }
 
 }  // namespace
-
-namespace {
-
-// The root class also wraps a whole DOM document (its document element).
-TEST(WholeDocument, RootWrapsTheDocumentOfALoadedText) {
-    Cqmx_type built = BuildEnvelope();
-    const std::string text = Save(built);
-    auto loaded = Load(text);
-    xercesc::DOMDocument* document = loaded->root.GetDOMNode()->getOwnerDocument();
-    Cqmx_type fromDocument(document);
-    EXPECT_EQ(fromDocument.GetDOMNode(), loaded->root.GetDOMNode());
-    EXPECT_EQ(Text(fromDocument.Getversion()), "2.4");
-    EXPECT_EQ(Cqmx_type(static_cast<xercesc::DOMDocument*>(nullptr)).GetDOMNode(), nullptr);
-}
-
-}  // namespace

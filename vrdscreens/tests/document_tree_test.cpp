@@ -381,7 +381,7 @@ TEST_F(DocumentTree, LocatesAndReselectsElementsAndPages) {
   TElementPrn stranger(TElementPrn::DOCUMENT, "X");
   const std::vector<Case> cases{
       {nullptr, 0, true, 0},     {report.a, 3, true, 3},  {report.a, 1, true, 2},  {report.a, 0, true, 1},
-      {report.a, 2, false, 1},   {report.b, 1, true, 4},  {report.c, 3, true, 10}, {&stranger, 1, true, 10},
+      {report.a, 2, false, 1},   {report.b, 1, true, 5},  {report.c, 3, true, 10}, {&stranger, 1, true, 10},
   };
   for (const Case& c : cases) {
     c.element && c.element != &stranger ? c.element->SetDeveloppe(c.expanded) : void();

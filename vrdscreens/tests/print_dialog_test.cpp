@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -188,35 +189,107 @@ TEST_F(PrintDialog, CancelCloseBoxAndPreviewAnswers) {
   EXPECT_EQ(OWL::spooler::Jobs().size(), 1u);  // the OK of the print mode
 }
 
+// A host validation that throws ends the dialog with its exception; the
+// window is left without a dialog to reach, its commands go on working and
+// the next dialog prints.
+TEST_F(PrintDialog, AValidationThatThrowsLeavesNoDialogBehind) {
+  VrdCallbacks::ValidationMail = [](HWND, std::string&, TWyqMailer&, std::string&) -> vrd::eValidation {
+    throw std::runtime_error("hôte");
+  };
+  EXPECT_THROW(Launch(3, [](Dlg& d) { d.Press(Dlg::Ok); }), std::runtime_error);
+  EXPECT_EQ(client.Dialogue, nullptr);
+  EXPECT_TRUE(client.bEcritureEtatBtPerso);
+  // The tick-all command updates the combos of the open dialog, if any.
+  client.EvCommand(5015);
+  VrdCallbacks::ValidationMail.clear();
+  EXPECT_EQ(Launch(3, [](Dlg& d) { d.Press(Dlg::Ok); }), OWL::IDOK);
+  EXPECT_EQ(PrintedPages(), (std::vector<std::string>{"a1", "a2", "b1"}));
+}
+
+// Cancel pressed while OK writes the PDF: the run stops, the user is told,
+// no file is left, nothing is logged, and the dialog is enabled again.
+TEST_F(PrintDialog, CancelDuringThePdfOfOkLeavesNoFileAndNoLogLine) {
+  dialogs::SetSaveScript([this](const dialogs::SaveRequest&) { return pdf; });
+  dialogs::SetPdfAbortScript([](dialogs::AbortDialog& dialog) { dialog.Press(dialogs::AbortDialog::Cancel); });
+  bool enabledAfter = false;
+  EXPECT_EQ(Launch(9, [&](Dlg& d) {
+              d.Press(Dlg::Ok);
+              enabledAfter = client.Dialogue && client.Dialogue->IsWindowEnabled();
+            }),
+            OWL::IDOK);
+  dialogs::SetPdfAbortScript(nullptr);
+  EXPECT_TRUE(enabledAfter);
+  EXPECT_EQ(client.CodeRetourDialogue, 8);
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+  EXPECT_TRUE(log.empty());
+  ASSERT_EQ(wyq::misc::Statements().size(), 1u);
+  EXPECT_EQ(wyq::misc::Statements()[0].text, "Génération du document annulé.");
+}
+
+// On a machine without any printer every button of the dialog may be
+// pressed: the print tells it and prints nothing, and the list still shows
+// the tree.
+TEST_F(PrintDialog, WithoutAnyPrinterEveryButtonIsHarmless) {
+  OWL::spooler::Reset();
+  VrdPrinter::GetInstance(nullptr).destroy();
+  dialogs::SetPageSetupScript([](dialogs::PageSetup&) { return true; });
+  dialogs::SetPrinterSetupScript([](dialogs::PrinterSetup&) { return true; });
+  std::vector<std::string> rows;
+  EXPECT_NO_THROW(Launch(3, [&](Dlg& d) {
+    d.Press(Dlg::PageSetup);
+    d.Press(Dlg::PrinterSetup);
+    d.Press(Dlg::ShowAll);
+    rows = d.List().Lines();
+    d.Press(Dlg::Ok);
+  }));
+  EXPECT_EQ(rows, (std::vector<std::string>{"Chapitre", "A", "a1", "a2", "B", "b1", "C", "D"}));
+  EXPECT_TRUE(OWL::spooler::Jobs().empty());
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(client.Dialogue, nullptr);
+}
+
 // "Mise en page" lists the tree again and selects the place that was
 // selected: the same page of the same document, also when a page before it
-// is no longer listed (only ticked pages are); the space bar then unticks
-// that page alone.
+// is no longer listed (only ticked pages are), or when it is its document's
+// only page; the space bar then unticks that page alone.
 TEST_F(PrintDialog, PageSetupSelectsTheSamePageAgain) {
   auto* a = dynamic_cast<TDocumentPrn*>(report->GetFirstChild()->GetFirstChild());
   ASSERT_NE(a, nullptr);
   TPagePrn* a3 = a->AddPage("a3");
+  TElementPrn* a2 = a->GetFirstChild()->GetNextSibling();
   TElementPrn* b = a->GetNextSibling();
+  TElementPrn* b1 = b->GetFirstChild();
   dialogs::SetPageSetupScript([](dialogs::PageSetup& setup) {
     setup.margin_left += 100;
     return true;
   });
-  std::vector<std::string> lines;
-  std::string selected;
-  Launch(3, [&](Dlg& d) {
-    ASSERT_EQ(d.List().Lines(), (std::vector<std::string>{"Chapitre", "A", "a1", "a2", "a3", "B", "b1", "C", "D"}));
-    d.List().ToggleCheck(2);  // a1 unticked
-    d.List().Select(4);       // a3
-    d.Press(Dlg::PageSetup);
-    lines = d.List().Lines();
-    if (d.List().Selected() >= 0) selected = lines[static_cast<size_t>(d.List().Selected())];
-    d.List().Key(dialogs::kKeySpace);
-  });
-  EXPECT_EQ(lines, (std::vector<std::string>{"Chapitre", "A", "a2", "a3", "B", "b1", "C", "D"}));
-  EXPECT_EQ(selected, "a3");
-  EXPECT_EQ(a3->GetEtatSelectionEx(true), 0);
-  EXPECT_EQ(a->GetFirstChild()->GetNextSibling()->GetEtatSelectionEx(true), 1);  // a2
-  EXPECT_EQ(b->GetEtatSelectionEx(true), 1);
+  struct Case {
+    const char* untick;  // a line unticked first, or none
+    const char* page;    // the page selected
+    std::vector<std::string> lines;
+    TElementPrn* unticked;  // the page the space bar unticks
+    TElementPrn* kept;      // a page still ticked
+  };
+  const std::vector<Case> cases{
+      {"a1", "a3", {"Chapitre", "A", "a2", "a3", "B", "b1", "C", "D"}, a3, a2},
+      {nullptr, "b1", {"Chapitre", "A", "a2", "B", "b1", "C", "D"}, b1, a2},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines;
+    std::string selected;
+    Launch(3, [&](Dlg& d) {
+      if (c.untick) d.List().ToggleCheck(LineOf(d.List(), c.untick));
+      d.List().Select(LineOf(d.List(), c.page));
+      d.Press(Dlg::PageSetup);
+      lines = d.List().Lines();
+      if (d.List().Selected() >= 0) selected = lines[static_cast<size_t>(d.List().Selected())];
+      d.List().Key(dialogs::kKeySpace);
+    });
+    EXPECT_EQ(lines, c.lines) << c.page;
+    EXPECT_EQ(selected, c.page);
+    EXPECT_EQ(c.unticked->GetEtatSelectionEx(true), 0) << c.page;
+    EXPECT_EQ(c.kept->GetEtatSelectionEx(true), 1) << c.page;
+  }
 }
 
 // Selecting the table of contents makes it again, after the client's print

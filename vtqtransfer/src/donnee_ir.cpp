@@ -6,6 +6,23 @@
 #include "vtqdonnee/donnee_vestra.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
 
+namespace {
+
+// The text of a household's date, which its reader reads back as the same
+// date: no date at all, or a day of the calendar. Any other date (a year
+// past 9999 or before 1, a day the month does not have) would come back as
+// no date: the export is refused instead (altova::CXmlException).
+std::string TexteDate(const wyq::Date& date, size_t foyer, const char* borne) {
+  if (!date.IsNull() && !date.IsValid()) {
+    throw altova::CXmlException(0, std::string("la date de ") + borne + " du foyer fiscal n° " +
+                                       std::to_string(foyer + 1) + " (« " + date.str(wyq::Date::kFormatISO) +
+                                       " ») n'est pas un jour du calendrier");
+  }
+  return date.str(wyq::Date::kFormatISO);
+}
+
+}  // namespace
+
 bool TEchangeXmlImpl::exportXmlDonneeIrs(vestra::CdonneeirsType& donneeirs) {
   auto* ir = dynamic_cast<TDonneeFiscaleIR*>(donnee_.GetDonneeVestra()->getDonneeFiscaleIR());
   if (ir == nullptr) return true;
@@ -31,8 +48,8 @@ bool TEchangeXmlImpl::exportXmlDonneeIrs(vestra::CdonneeirsType& donneeirs) {
       vestra::CpersonneType personne(texte);
       personnes.Addpersonne(personne);
     }
-    vestra::CdateDebutType debut(identite.getDateDebut().str(wyq::Date::kFormatISO));
-    vestra::CdateFinType fin(identite.getDateFin().str(wyq::Date::kFormatISO));
+    vestra::CdateDebutType debut(TexteDate(identite.getDateDebut(), i, "début"));
+    vestra::CdateFinType fin(TexteDate(identite.getDateFin(), i, "fin"));
     vestra::CidentdonneeType identdonnee;
     identdonnee.AdddateDebut(debut);
     identdonnee.AdddateFin(fin);

@@ -1,10 +1,12 @@
 // Hostile and large documents read as study-exchange texts: each one is
-// refused without crashing, in bounded time, and leaves the study as it was.
+// refused without crashing and leaves the study as it was.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "suite/hostile_xml.h"
+#include "suite/xerces_work.h"
 #include "support/etude_remplie.h"
 #include "wyq/cp1252.h"
 
@@ -37,17 +39,28 @@ TEST(HostileExchangeTexts, RefusedAndTheStudyUnchanged) {
   }
 }
 
+const bool kXercesCounted = suite::test::XercesWork::Install();
+
 // Texts in refused encodings: refused before any parsing (the kit's reason
-// says which encoding), the study as it was.
+// says which encoding; the XML parser does the same work for the text at
+// both its scales), the study as it was.
 class ExchangeTextInRefusedEncoding : public ::testing::TestWithParam<HostileXml> {};
 
 TEST_P(ExchangeTextInRefusedEncoding, Refused) {
+  ASSERT_TRUE(kXercesCounted);
   Etude e;
   RemplitTout(e, 1);
   std::string avant;
   ASSERT_TRUE(e.impl.exportXml(avant, TEchangeXmlImpl::kRacineFiscalite));
   for (const char* racine : {"vestra", "fiscalite"}) {
     SCOPED_TRACE(racine);
+    auto travail = [&](int echelle) {
+      const std::string texte = GetParam().text(racine, echelle);
+      return suite::test::XercesWork::Of([&] { EXPECT_FALSE(e.impl.importXml(texte, false)); });
+    };
+    travail(1);  // what a first import sets up once
+    const std::size_t uneFois = travail(1);
+    EXPECT_EQ(travail(2), uneFois);
     const std::string texte = GetParam().text(racine);
     EXPECT_FALSE(e.impl.importXml(texte, false));
     const std::string refus = e.impl.getMessageRefus();

@@ -2,11 +2,13 @@
 // stylesheets and documents may not reach.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
 #include "WyqDotNet.h"
 #include "suite/hostile_xml.h"
+#include "suite/libxml_work.h"
 #include "transformer_run.h"
 
 namespace {
@@ -16,6 +18,8 @@ const std::string kChain = std::string(WYQXSLT_FIXTURES) + "/chain/";
 const char* const kInput = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<qmx>Noël</qmx>";
 
 using wyqdotnet_test::run;
+
+const bool kLibxmlCounted = suite::test::LibxmlWork::Install();
 
 TEST(WyqDotNet, WithoutEncodingOfItsOwnTheResultKeepsTheInputs) {
   const std::string out = run(kInput, kUnsafe + "copy.xsl");
@@ -150,15 +154,34 @@ class HostileInput : public ::testing::TestWithParam<suite::test::HostileXml> {}
 
 bool beyondTransformerDepth(const std::string& name) { return name == "deep_5000" || name == "deep_then_wide"; }
 
+// The work libxml2 and libxslt are asked for, at twice the document's scale:
+// at most twice as much, and no more for a document refused before it is
+// parsed (the stylesheet's own, which varies a little from run to run).
 TEST_P(HostileInput, RunOrRefused) {
+  ASSERT_TRUE(kLibxmlCounted);
   const suite::test::HostileXml& document = GetParam();
+  auto work = [&document](int scale) {
+    const std::size_t before = suite::test::LibxmlWork::Bytes();
+    run(document.text("qmx", scale), kUnsafe + "copy.xsl");
+    return suite::test::LibxmlWork::Bytes() - before;
+  };
+  work(1);  // what a first run sets up once
+  const std::size_t once = work(1);
+  const std::size_t twice = work(2);
   const std::string text = document.text("qmx");
   const std::string out = run(text, kUnsafe + "copy.xsl");
   const std::string reason = C_LastError();
   if (!suite::test::IsRefused(document.outcome) && !beyondTransformerDepth(document.name)) {
     EXPECT_NE(out, "<null>") << reason;
     EXPECT_EQ(reason, "");
+    EXPECT_TRUE(suite::test::GrowsLinearly(once, twice)) << once << " then " << twice;
     return;
+  }
+  if (document.outcome == suite::test::XmlOutcome::RefusedEncoding ||
+      document.outcome == suite::test::XmlOutcome::RefusedDoctype) {
+    EXPECT_TRUE(suite::test::DoesNotGrow(once, twice)) << once << " then " << twice;
+  } else {
+    EXPECT_TRUE(suite::test::GrowsLinearly(once, twice)) << once << " then " << twice;
   }
   EXPECT_TRUE(out == "<null>") << out.substr(0, 200);
   if (document.outcome == suite::test::XmlOutcome::RefusedDoctype) {

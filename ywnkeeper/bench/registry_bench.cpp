@@ -2,7 +2,9 @@
 // a deep path, with its text export and import, next to the same work done
 // on a std::map keyed by the full path; and the text import alone from
 // 10 000 to 4 000 000 keys, to show that its cost per key does not grow with
-// the size of the file.
+// the size of the file; and positioned walks (a report written item by item,
+// the modifiable flag set on a wide tree, a list walked item by item), whose
+// cost per key does not grow either.
 #include <benchmark/benchmark.h>
 #include <log4cxx/level.h>
 #include <log4cxx/logger.h>
@@ -328,6 +330,96 @@ void BM_MapImport(benchmark::State& state) {
   CountNanosecondsPerKey(state, keys);
 }
 
+// A manual report of `documents` documents written as the report component
+// writes it: one item of "RapportTemporaire" per document, selected, filled
+// and made read-only (AddItem, SetPosition, CreateDomain, typed setters,
+// SetAllChildDataModify).
+void BM_RegistryReportWrite(benchmark::State& state) {
+  const int documents = static_cast<int>(state.range(0));
+  CreateYwnstore();
+  IDataRegistry* reg = nullptr;
+  GetYwnstore(&reg);
+  for (auto _ : state) {
+    int32_t rapport = -1;
+    reg->CreateDomain(DN_SETUP_HANDLE, "Edition/Dossier/RapportTemporaire", &rapport);
+    for (int document = 0; document < documents; ++document) {
+      int32_t index = -1, chapitre = -1, identifiant = -1;
+      reg->AddItem(rapport, &index);
+      reg->SetPosition(rapport, index);
+      reg->CreateDomain(rapport, "Chapitre", &chapitre);
+      reg->SetDataString(chapitre, "Titre", "Chapitre");
+      reg->SetDataBoolean(chapitre, "PresenceUser", true);
+      reg->SetDataBoolean(chapitre, "Presence", true);
+      reg->CreateDomain(chapitre, "Identifiant", &identifiant);
+      reg->SetDataString(identifiant, "NomDll", "document");
+      reg->SetDataInteger(identifiant, "Numero", document);
+      reg->SetDataString(chapitre, "ModeleTitre", "TITRE_INTEGRE");
+      reg->SetDataString(chapitre, "TypeImpression", "IMPRESSION_TOUJOURS");
+      reg->CloseDomain(identifiant);
+      reg->CloseDomain(chapitre);
+      reg->SetAllChildDataModify(rapport, nullptr, false);
+    }
+    int32_t count = 0;
+    reg->GetNbItems(rapport, &count);
+    reg->CloseDomain(rapport);
+    state.PauseTiming();
+    if (count != documents + 1) state.SkipWithError("the report is incomplete");
+    reg->RemoveKey(DN_SETUP_HANDLE, "Edition");
+    state.ResumeTiming();
+  }
+  DestroyYwnstore();
+  CountNanosecondsPerKey(state, documents);
+}
+
+// The modifiable flag set on a key of `children` children of two children
+// each, and a list of as many items of one child each walked item by item.
+void BM_RegistryModifyWalk(benchmark::State& state) {
+  const int children = static_cast<int>(state.range(0));
+  CreateYwnstore();
+  IDataRegistry* reg = nullptr;
+  GetYwnstore(&reg);
+  for (int i = 0; i < children; ++i) {
+    const std::string child = "Arbre/k" + std::to_string(i);
+    reg->SetDataInteger(DN_SETUP_HANDLE, (child + "/a").c_str(), i);
+    reg->SetDataInteger(DN_SETUP_HANDLE, (child + "/b").c_str(), i);
+  }
+  bool modifiable = false;
+  for (auto _ : state) {
+    reg->SetAllChildDataModify(DN_SETUP_HANDLE, "Arbre", modifiable);
+    modifiable = !modifiable;
+  }
+  DestroyYwnstore();
+  CountNanosecondsPerKey(state, children);
+}
+
+void BM_RegistryItemWalk(benchmark::State& state) {
+  const int items = static_cast<int>(state.range(0));
+  CreateYwnstore();
+  IDataRegistry* reg = nullptr;
+  GetYwnstore(&reg);
+  int32_t list = -1;
+  reg->CreateDomain(DN_SETUP_HANDLE, "Liste", &list);
+  for (int i = 0; i < items; ++i) {
+    int32_t index = 0;
+    if (i > 0) reg->AddItem(list, &index);
+    reg->SetPosition(list, index);
+    reg->SetDataInteger(list, "Sous", i);
+  }
+  int64_t sum = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < items; ++i) {
+      int32_t value = 0;
+      reg->SetPosition(list, i);
+      reg->GetDataInteger(list, "Sous", &value);
+      sum += value;
+    }
+  }
+  benchmark::DoNotOptimize(sum);
+  reg->CloseDomain(list);
+  DestroyYwnstore();
+  CountNanosecondsPerKey(state, items);
+}
+
 // Names follow scripts/bench: "ours/<work>" beside "map/<work>", the same
 // work on the path store. Argument 0: 100 000 keys under one key; 1: under
 // an eight-level path.
@@ -347,6 +439,18 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_RegistryImport)->Name("ours/registry_import")->Apply(Sizes);
 BENCHMARK(BM_MapImport)->Name("map/registry_import")->Apply(Sizes);
+// Positioned walks, by number of documents, children or items: the cost of
+// one stays the same whatever their number.
+void Positions(benchmark::internal::Benchmark* b, const char* name, int smallest) {
+  b->ArgName(name)->Arg(smallest)->Arg(smallest * 2)->Arg(smallest * 4);
+  b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+void Documents(benchmark::internal::Benchmark* b) { Positions(b, "documents", 4000); }
+void Children(benchmark::internal::Benchmark* b) { Positions(b, "children", 5000); }
+void Items(benchmark::internal::Benchmark* b) { Positions(b, "items", 20000); }
+BENCHMARK(BM_RegistryReportWrite)->Name("ours/report_write")->Apply(Documents);
+BENCHMARK(BM_RegistryModifyWalk)->Name("ours/modify_walk")->Apply(Children);
+BENCHMARK(BM_RegistryItemWalk)->Name("ours/item_walk")->Apply(Items);
 
 }  // namespace
 

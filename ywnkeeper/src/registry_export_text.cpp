@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include "registry_text.h"
 #include "registry_text_forms.h"
@@ -93,7 +94,7 @@ void AppendElementName(std::string& out, const Key* key, bool inAttribute) {
 
 }  // namespace
 
-bool ExportText(Key* start, const std::function<bool(std::string_view)>& write) {
+ExportWritten ExportText(Key* start, const std::function<bool(std::string_view)>& write, const Key** keyOf) {
   // The text goes out in chunks of about this size, built in one buffer.
   constexpr size_t kChunk = size_t{256} << 10;
   std::string out;
@@ -105,10 +106,26 @@ bool ExportText(Key* start, const std::function<bool(std::string_view)>& write) 
       out.clear();
     }
   };
+  // The import reads one list from the siblings of one name (ignoring case),
+  // and a key of its own from each sibling without a name: below each key
+  // there must be as many lists and lone keys with a name as names, and no
+  // list without one. lists[d + 1] counts those below the key at depth d.
+  std::vector<size_t> lists;
+  const Key* ambiguous = nullptr;
   out += "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
   WalkSubtree(
       start,
-      [&out, &flush, start](Key* key, int depth) {
+      [&out, &flush, &lists, &ambiguous, start](Key* key, int depth) {
+        const auto level = static_cast<size_t>(depth);
+        lists.resize(level + 2);
+        lists[level + 1] = 0;
+        if (key != start && key->head == key) {
+          if (!key->name.empty()) {
+            ++lists[level];
+          } else if (key->itemCount > 1 && !ambiguous) {
+            ambiguous = key->parent;
+          }
+        }
         flush(false);
         out.append(Indent(depth), ' ');
         out += '<';
@@ -130,14 +147,20 @@ bool ExportText(Key* start, const std::function<bool(std::string_view)>& write) 
           AppendTag(out, inner, "ValeurDefaut", key->type, key->defaultValue);
         }
       },
-      [&out, start](Key* key, int depth) {
+      [&out, &lists, &ambiguous, start](Key* key, int depth) {
+        const size_t names = key->children ? key->children->Names() : 0;
+        if (lists[static_cast<size_t>(depth) + 1] != names && !ambiguous) ambiguous = key;
         out.append(Indent(depth), ' ');
         out += "</";
         out += InAttribute(key, start) ? kNamedElement : std::string_view(key->name);
         out += ">\n";
       });
   flush(true);
-  return written;
+  if (ambiguous) {
+    *keyOf = ambiguous;
+    return ExportWritten::Ambiguous;
+  }
+  return written ? ExportWritten::Whole : ExportWritten::Unwritten;
 }
 
 }  // namespace ywn

@@ -77,7 +77,42 @@ int32_t ParseWhole(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
-// atof in the C locale: leading blanks, a sign, a decimal number.
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether a decimal number (digits, a point, digits, an exponent) is below
+// one in magnitude: its first significant digit lies after the point once
+// the exponent is applied. Only asked of a number that is not zero.
+bool BelowOne(std::string_view number) {
+  size_t i = 0;
+  int64_t exponent = -1;  // the power of ten of the first significant digit
+  bool significant = false;
+  for (; i < number.size() && IsDigit(number[i]); ++i) {
+    significant = significant || number[i] != '0';
+    if (significant) ++exponent;
+  }
+  if (i < number.size() && number[i] == '.') {
+    int64_t place = -1;
+    for (++i; i < number.size() && IsDigit(number[i]); ++i, --place) {
+      if (significant || number[i] == '0') continue;
+      significant = true;
+      exponent = place;
+    }
+  }
+  if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+    ++i;
+    const bool negative = i < number.size() && number[i] == '-';
+    if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
+    int64_t power = 0;
+    for (; i < number.size() && IsDigit(number[i]); ++i) {
+      power = std::min<int64_t>(power * 10 + (number[i] - '0'), int64_t{1} << 30);
+    }
+    exponent += negative ? -power : power;
+  }
+  return exponent < 0;
+}
+
+// atof in the C locale: leading blanks, a sign, a decimal number. A number
+// beyond the largest double reads as infinite, one below the smallest as 0.
 double ParseReal(std::string_view text) {
   text = SkipBlanks(text);
   bool negative = false;
@@ -89,8 +124,7 @@ double ParseReal(std::string_view text) {
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   if (result.ec == std::errc::result_out_of_range) {
     const std::string_view number(text.data(), static_cast<size_t>(result.ptr - text.data()));
-    const bool tiny = number.find("e-") != npos || number.find("E-") != npos;
-    value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    value = BelowOne(number) ? 0.0 : std::numeric_limits<double>::infinity();
   } else if (result.ec != std::errc()) {
     value = 0.0;
   }
@@ -185,6 +219,7 @@ class Reader {
   bool atEnd_ = false;
   bool short_ = false;
   std::vector<char> open_;  // modifiable flags of the open elements, the target's first
+  bool read_ = false;       // an element was read
   ImportedElement element_;
   // The texts of the element that were decoded rather than read in place.
   std::string name_, value_, flag_, default_;
@@ -267,10 +302,12 @@ Step Reader::Next(std::string_view text, bool atEnd) {
   return {Step::Closing, gt + 1};
 }
 
-// The text ends: a whole file has closed every element it opened. One that
-// ends with an element still open was cut short (a full disk, a copy cut off)
-// and what it would have held after the cut is not there.
-Step Reader::Ended() const { return {open_.size() == 1 ? Step::End : Step::Malformed}; }
+// The text ends: a whole file has closed every element it opened, and an
+// export holds at least the key it was made of. One that ends with an
+// element still open, or with nothing after its declaration, was cut short
+// (a full disk, a copy cut off) and what it would have held after the cut
+// is not there.
+Step Reader::Ended() const { return {open_.size() == 1 && read_ ? Step::End : Step::Malformed}; }
 
 Step Reader::ReadElement(size_t lt) {
   ImportedElement& element = element_;
@@ -294,7 +331,8 @@ Step Reader::ReadElement(size_t lt) {
     }
     case Match::No:
       element.name = text_.substr(lt + 1, blank - lt - 1);
-      if (NeedsNameAttribute(element.name)) return {Step::Malformed};
+      // No name holds a NUL byte: one here is damage, and its key could never be reached.
+      if (NeedsNameAttribute(element.name) || element.name.find('\0') != npos) return {Step::Malformed};
       break;
   }
 
@@ -332,6 +370,7 @@ Step Reader::ReadElement(size_t lt) {
   // A value ends at no NUL byte: one inside it is a damaged file, not a shorter value.
   if (element.valueText.find('\0') != npos || element.defaultText.find('\0') != npos) return {Step::Malformed};
   open_.push_back(element.modifiable ? 1 : 0);
+  read_ = true;
   return {Step::Element, pos};
 }
 
@@ -348,7 +387,9 @@ ImportRead ReadImportText(TextWindow& window, bool targetModifiable,
       break;
     }
     if (declaration == npos) {
-      if (window.AtEnd()) return ImportRead::Done;
+      // Without a declaration a text holds nothing, unless it ends with the
+      // first byte of one.
+      if (window.AtEnd()) return !text.empty() && text.back() == '<' ? ImportRead::Malformed : ImportRead::Done;
       // A last "<" may begin the declaration.
       window.Consume(!text.empty() && text.back() == '<' ? text.size() - 1 : text.size());
     }

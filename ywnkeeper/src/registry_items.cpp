@@ -4,14 +4,6 @@
 #include "registry_log.h"
 
 namespace ywn {
-namespace {
-
-void RecordHead(Key* head) {
-  Key* item = head;
-  for (int32_t i = 0; i < head->itemCount && item; ++i, item = item->next) item->head = head;
-}
-
-}  // namespace
 
 int32_t CDataRegistry::AddItem(int32_t handle, int32_t* index) {
   if (index) *index = -1;
@@ -31,20 +23,9 @@ int32_t CDataRegistry::InsertItem(int32_t handle, int32_t index) {
   Key* at = ItemAt(head, index);
   if (!at) return YWN_REPORT(YWN_BAD_INDEX, "InsertItem", head, "");
   if (!head->parent) return YWN_REPORT(YWN_FAILED, "InsertItem", head, "");
-  Key* item = Tree::NewKey(head->name);
-  LinkChild(head->parent, at, item);
-  if (index > 0) {
-    item->head = head;
-    ++head->itemCount;
-    return YWN_OK;
-  }
-  // The new key becomes the head: the caller's handle now designates it.
-  CurrentTree()->MoveHandle(head, item);
-  item->itemCount = head->itemCount + 1;
-  item->tail = head->tail;
-  head->itemCount = 1;
-  head->tail = head;
-  RecordHead(item);
+  Key* first = LinkItemAt(head, index, Tree::NewKey(head->name));
+  // At index 0 the new key becomes the head: the caller's handle now designates it.
+  if (first != head) CurrentTree()->MoveHandle(head, first);
   return YWN_OK;
 }
 
@@ -59,17 +40,10 @@ int32_t CDataRegistry::RemoveItem(int32_t handle, int32_t index) {
   int32_t position = head->position;
   if (position >= index && position == count - 1 && position > 0) --position;
   if (position >= count) position = count - 1;  // always designate an item
-  head->position = position;
-  head->itemCount = count;
-  if (head->tail == removed) head->tail = removed->prev;
-  if (index == 0) {
-    Key* second = head->next;
-    CurrentTree()->MoveHandle(head, second);
-    second->tail = head->tail;
-    head->itemCount = 1;
-    head->tail = head;
-    RecordHead(second);
-  }
+  Key* first = TakeItemAt(head, index);
+  first->position = position;
+  // At index 0 the second item becomes the head: the caller's handle now designates it.
+  if (first != head) CurrentTree()->MoveHandle(head, first);
   CurrentTree()->Remove(removed);
   return YWN_OK;
 }
@@ -106,8 +80,10 @@ int32_t CDataRegistry::CopyDomain(int32_t sourceHandle, const char* sourcePath, 
   Target from;
   int32_t code = LocateLogged("CopyDomain", sourceHandle, sourcePath, &from);
   if (code != YWN_OK) return code;
+  // The target is opened, and made when that fails; the failed open is logged
+  // and recorded as such.
   Target to;
-  if (Locate(targetHandle, targetPath, &to) != YWN_OK) {
+  if (LocateLogged("OpenDomain", targetHandle, targetPath, &to) != YWN_OK) {
     code = CreatePath(targetHandle, targetPath, &to);
     if (code != YWN_OK) return YWN_REPORT(code, "CopyDomain", to.handleKey, PathText(targetPath));
   }

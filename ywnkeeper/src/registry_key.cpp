@@ -216,45 +216,8 @@ Key* FindIndexedChild(const Key& parent, std::string_view name) {
 
 namespace {
 
-uint64_t g_linkGeneration = 0;
-
-// Where the last walks along sibling links from recent starting keys
-// stopped: asking for the step after the last one from the same key goes on
-// from there. Direct-mapped by the starting key; an entry made before the
-// links last changed is not used.
-class StepMemo {
- public:
-  // The key `index` steps of `step` after `first`, which lies 0 steps from `start`.
-  template <typename Step>
-  Key* Find(const Key* start, Key* first, int32_t index, Step step) {
-    Entry& entry = entries_[(reinterpret_cast<uintptr_t>(start) >> 4) % kEntries];
-    Key* at = first;
-    int32_t steps = 0;
-    if (entry.start == start && entry.generation == g_linkGeneration && entry.index <= index) {
-      at = entry.at;
-      steps = entry.index;
-    }
-    for (; steps < index && at; ++steps) at = step(at);
-    if (at) entry = Entry{start, index, at, g_linkGeneration};
-    return at;
-  }
-
- private:
-  struct Entry {
-    const Key* start = nullptr;
-    int32_t index = 0;
-    Key* at = nullptr;
-    uint64_t generation = 0;
-  };
-  static constexpr size_t kEntries = 64;
-  Entry entries_[kEntries];
-};
-
-StepMemo g_items, g_children;
-
 // The sibling links alone, without the parent's name index.
 void Link(Key* parent, Key* before, Key* key) {
-  LinksChanged();
   key->parent = parent;
   key->next = before;
   key->prev = before ? before->prev : parent->lastChild;
@@ -272,7 +235,6 @@ void Link(Key* parent, Key* before, Key* key) {
 }
 
 void Detach(Key* key) {
-  LinksChanged();
   Key* parent = key->parent;
   --parent->childCount;
   if (key->prev) {
@@ -289,8 +251,6 @@ void Detach(Key* key) {
 }
 
 }  // namespace
-
-void LinksChanged() { ++g_linkGeneration; }
 
 void LinkChild(Key* parent, Key* before, Key* key) {
   Link(parent, before, key);
@@ -310,7 +270,6 @@ void RunStack::Push(Key* key, uint32_t hash) {
 
 void IndexChildren(Key* parent, const NameRun* children, size_t count) {
   if (count == 0) return;
-  LinksChanged();  // items join lists
   auto index = std::make_unique<ChildIndex>();
   index->Reserve(count);  // nothing below allocates
   // Each name lands anywhere in the index: the slot of a child some places
@@ -340,6 +299,11 @@ void IndexChildren(Key* parent, const NameRun* children, size_t count) {
 void Unlink(Key* key) {
   Key* parent = key->parent;
   if (!parent) return;
+  // A list or a lone key leaves: the child domains from its place on move.
+  if (key->head == key && parent->positions) {
+    Positions& domains = parent->positions->domains;
+    if (domains.Holds(key->domainSlot, key)) domains.DropFrom(key->domainSlot);
+  }
   IndexRemove(parent, key);
   Detach(key);
 }
@@ -350,10 +314,43 @@ void Rename(Key* key, std::string name) {
   if (key->parent) IndexAdd(key->parent, key);
 }
 
+namespace {
+
+KeyPositions& PositionsOf(Key* key) {
+  if (!key->positions) key->positions = std::make_unique<KeyPositions>();
+  return *key->positions;
+}
+
+Key* NextItem(Key* item) { return item->next; }
+void KeepItem(Key*, int32_t) {}
+void KeepDomain(Key* domain, int32_t slot) { domain->domainSlot = slot; }
+
+// `successor`, an item of the list headed by `head`, becomes its head with
+// `count` items: it takes the list's position, its last item and its place
+// among the kept child domains of the parent, and every item records it.
+void HandOver(Key* head, Key* successor, int32_t count) {
+  successor->itemCount = count;
+  successor->position = head->position;
+  successor->tail = head->tail;
+  head->itemCount = 1;
+  head->position = 0;
+  head->tail = head;
+  if (head->positions) head->positions->items.Clear();
+  Key* parent = head->parent;
+  if (parent->positions && parent->positions->domains.Holds(head->domainSlot, head)) {
+    parent->positions->domains.Replace(head->domainSlot, successor);
+    successor->domainSlot = head->domainSlot;
+  }
+  Key* item = successor;
+  for (int32_t i = 0; i < count && item; ++i, item = item->next) item->head = successor;
+}
+
+}  // namespace
+
 Key* ItemAt(Key* head, int32_t index) {
   if (index < 0 || index >= head->itemCount) return nullptr;
   if (index == 0) return head;
-  return g_items.Find(head, head, index, [](Key* item) { return item->next; });
+  return PositionsOf(head).items.At(index, head, NextItem, KeepItem);
 }
 
 void AppendItem(Key* head, Key* item) {
@@ -361,6 +358,31 @@ void AppendItem(Key* head, Key* item) {
   item->head = head;
   head->tail = item;
   ++head->itemCount;
+}
+
+Key* LinkItemAt(Key* head, int32_t index, Key* item) {
+  LinkChild(head->parent, ItemAt(head, index), item);
+  if (index == 0) {
+    HandOver(head, item, head->itemCount + 1);
+    return item;
+  }
+  item->head = head;
+  ++head->itemCount;
+  head->positions->items.DropFrom(index);  // kept since the item at the index was asked for
+  return head;
+}
+
+Key* TakeItemAt(Key* head, int32_t index) {
+  if (index == 0) {
+    Key* second = head->next;
+    HandOver(head, second, head->itemCount - 1);
+    return second;
+  }
+  Key* item = ItemAt(head, index);
+  if (head->tail == item) head->tail = item->prev;
+  --head->itemCount;
+  head->positions->items.DropFrom(index);
+  return head;
 }
 
 Key* CurrentItem(Key* head) { return ItemAt(head, head->position); }
@@ -373,7 +395,7 @@ Key* NextChildDomain(Key* child) {
 Key* ChildDomainAt(Key* parent, int32_t index) {
   if (index < 0 || !parent->firstChild) return nullptr;
   if (index == 0) return parent->firstChild;
-  return g_children.Find(parent, parent->firstChild, index, NextChildDomain);
+  return PositionsOf(parent).domains.At(index, parent->firstChild, NextChildDomain, KeepDomain);
 }
 
 }  // namespace ywn

@@ -96,6 +96,8 @@ class ChildIndex {
   void Erase(NameRun* run);
   // Makes room for `names` more names without growing again.
   void Reserve(size_t names);
+  // The number of names held.
+  size_t Names() const { return used_; }
 
  private:
   size_t Mask() const { return slots_.size() - 1; }
@@ -104,6 +106,56 @@ class ChildIndex {
 
   RunSlots slots_;
   size_t used_ = 0;
+};
+
+// The keys of a run of siblings by their position: the items of a list, or
+// the child domains of a key (a list counting as one). A position is found
+// by stepping on from the last one found before, and kept: asked for in any
+// order, the positions of a run cost one step each, until the run changes.
+// A change of the run at a position drops what was kept from there on.
+class Positions {
+ public:
+  // The key at `index`, `first` being at 0 and `step(key)` the key after
+  // `key` (null at the end of the run): null past the end.
+  // `placed(key, index)` sees each key kept anew.
+  template <typename Step, typename Placed>
+  Key* At(int32_t index, Key* first, Step step, Placed placed) {
+    const auto wanted = static_cast<size_t>(index);
+    if (wanted < keys_.size()) return keys_[wanted];
+    if (keys_.empty()) {
+      if (!first) return nullptr;
+      placed(first, 0);
+      keys_.push_back(first);
+    }
+    while (keys_.size() <= wanted) {
+      Key* next = step(keys_.back());
+      if (!next) return nullptr;
+      placed(next, static_cast<int32_t>(keys_.size()));
+      keys_.push_back(next);
+    }
+    return keys_[wanted];
+  }
+  // Whether `key` is kept at `index`.
+  bool Holds(int32_t index, const Key* key) const {
+    return index >= 0 && static_cast<size_t>(index) < keys_.size() && keys_[static_cast<size_t>(index)] == key;
+  }
+  // Forgets the keys kept from `index` on.
+  void DropFrom(int32_t index) {
+    if (index >= 0 && static_cast<size_t>(index) < keys_.size()) keys_.resize(static_cast<size_t>(index));
+  }
+  // Keeps `key` at `index` instead of the key kept there.
+  void Replace(int32_t index, Key* key) { keys_[static_cast<size_t>(index)] = key; }
+  void Clear() { keys_.clear(); }
+
+ private:
+  std::vector<Key*> keys_;
+};
+
+// What a key keeps of the positions below it: the items of the list it
+// heads, and its child domains.
+struct KeyPositions {
+  Positions items;
+  Positions domains;
 };
 
 struct Key {
@@ -131,7 +183,9 @@ struct Key {
   int32_t openCount = 0;
 
   int32_t childCount = 0;                // children linked under this key
+  int32_t domainSlot = -1;               // on a list head: where its parent's positions last kept it
   std::unique_ptr<ChildIndex> children;  // created with the first named child
+  std::unique_ptr<KeyPositions> positions;  // created when a position past the first is asked for
 
   bool HeadsList() const { return head == this && itemCount > 1; }
 };
@@ -184,28 +238,40 @@ class RunStack {
 // list is the last. Either fails before changing anything or completes.
 void IndexChildren(Key* parent, const NameRun* children, size_t count);
 
-// Unlinks `key` from its parent and siblings; its subtree stays attached to it.
+// Unlinks `key` from its parent and siblings; its subtree stays attached to
+// it. A key that heads its list (or is alone) takes the list with it from
+// the parent's child positions; an item of a list that another item heads
+// is taken out of the list first (TakeItemAt).
 void Unlink(Key* key);
 // Gives `key` a new name, keeping its parent's name index right.
 void Rename(Key* key, std::string name);
 
-// Records a change of the tree's links (a key linked, unlinked, moved or
-// freed): what was found by following them before no longer holds.
-void LinksChanged();
-
 // Items of the list headed by `head`: the item at `index` (null when out of
 // range), the last item, and the current item (the one at the position).
-// Asking for the items of a list one after the other costs one step each.
+// The head keeps the places found: an item asked for again costs nothing, a
+// further one the steps from the last found, in whatever order; a change of
+// the list drops the places from where it changed.
 Key* ItemAt(Key* head, int32_t index);
 inline Key* LastItem(Key* head) { return head->tail; }
 Key* CurrentItem(Key* head);
 // Links a new `item` after the last item of the list headed by `head`.
 void AppendItem(Key* head, Key* item);
+// Links a new `item` at `index` of the list headed by `head` (0 <= index <
+// count). At 0 it becomes the head, with the list's count, position and
+// last item; the former head's handle is the caller's to move. Returns the
+// head of the list.
+Key* LinkItemAt(Key* head, int32_t index, Key* item);
+// Takes the item at `index` out of the list headed by `head`, which keeps at
+// least one more: the count drops by one, and at 0 the second item becomes
+// the head, with the list's count, position and last item (the handle is
+// the caller's to move). The item stays linked among its siblings, for the
+// caller to remove. Returns the head of the list.
+Key* TakeItemAt(Key* head, int32_t index);
 
 // The child after `child` and all the items of its list.
 Key* NextChildDomain(Key* child);
 // The child of `parent` at `index`, an item list counting as one child, or
-// null. Asking for the children one after the other costs one step each.
+// null. The parent keeps the places found, as a list head does for its items.
 Key* ChildDomainAt(Key* parent, int32_t index);
 
 // Calls enter(key, depth) in pre-order and leave(key, depth) after the

@@ -16,10 +16,17 @@ namespace ywn {
 // ignores indentation.
 constexpr int kMaxIndentDepth = 32;
 
-// The export text of `start` and its subtree, declaration line first, handed
-// to `write` in chunks. Stops at the first chunk `write` refuses; returns
-// whether every chunk was written.
-bool ExportText(Key* start, const std::function<bool(std::string_view)>& write);
+// What an export text holds: `start` and its subtree, declaration line
+// first, handed to `write` in chunks.
+enum class ExportWritten {
+  Whole,
+  Unwritten,  // `write` refused a chunk: nothing more was handed to it
+  // Two children of `*keyOf` share a name (ignoring case) without being
+  // items of one list, or a list has no name: the import would read them as
+  // other keys (one list, separate keys). Chunks may have been handed over.
+  Ambiguous,
+};
+ExportWritten ExportText(Key* start, const std::function<bool(std::string_view)>& write, const Key** keyOf);
 
 // One element read back from an export text; its texts are valid until the
 // reader moves on.
@@ -56,12 +63,13 @@ enum class ImportRead { Done, Malformed, Unreadable };
 
 // Reads an export text, handing each element to `element` as soon as it is
 // read. `targetModifiable` is the flag inherited by top-level elements that
-// carry no "ValeurModifiable" line. Malformed: cut inside an element or
-// ending while one is still open, more closing tags than open elements, a
-// plain name that is empty or holds "/" or "<", a value holding a NUL byte,
-// a name attribute or CDATA section that does not read (the elements handed
-// over before it are then to be dropped). A text without "<?" holds no
-// element.
+// carry no "ValeurModifiable" line. Malformed: cut inside or just after the
+// declaration (no element follows it), inside an element or while one is
+// still open, more closing tags than open elements, a plain name that is
+// empty or holds "/", "<" or a NUL byte, a value holding a NUL byte, a name
+// attribute or CDATA section that does not read (the elements handed over
+// before it are then to be dropped). A text without "<?" holds no element;
+// one whose last byte is the "<" of a declaration cut short is malformed.
 ImportRead ReadImportText(TextWindow& text, bool targetModifiable,
                           const std::function<void(const ImportedElement&)>& element);
 

@@ -150,12 +150,9 @@ void Tree::Close(Key* key) {
 void Tree::MoveHandle(Key* from, Key* to) {
   to->handle = from->handle;
   to->openCount = from->openCount;
-  to->position = from->position;
-  to->itemCount = from->itemCount;
   if (to->handle >= 0) handles_[static_cast<size_t>(to->handle)] = to;
   from->handle = -1;
   from->openCount = 0;
-  from->position = 0;
 }
 
 Key* MakeKey(std::string name) {
@@ -169,7 +166,6 @@ Key* MakeKey(std::string name) {
 }
 
 void FreeKey(Key* key) {
-  LinksChanged();
   key->~Key();
   Store().Give(key);
 }

@@ -27,7 +27,8 @@ class Tree {
   int32_t Open(Key* key);
   // One open less; the handle is released when no open remains.
   void Close(Key* key);
-  // Hands the handle (and open count and position) of the head `from` over to `to`.
+  // Hands the handle and open count of the head `from` over to `to`, its
+  // successor at the head of its list.
   void MoveHandle(Key* from, Key* to);
 
   // A new unlinked key (logs its creation).

@@ -73,7 +73,7 @@ TEST_F(ImportListsTest, AMissingKeyIsTheFirstError) {
       {"a new key below an existing one",
        declaration + "<Deja Type=\"\">\n" + empty + "<Sous Type=\"\">\n" + empty + "</Sous>\n</Deja>\n",
        YWN_KEY_MISSING},
-      {"nothing", declaration, YWN_OK},
+      {"nothing: no declaration", "<Neuf Type=\"\">\n" + empty + "</Neuf>\n", YWN_OK},
   };
   MakeKey("Cible/Deja");
   for (const auto& c : cases) {

@@ -27,7 +27,7 @@ class ImportRefusedTest : public TextFileTest {
   }
 };
 
-TEST_F(ImportRefusedTest, AFileCutAnywhereInsideItsElementsChangesNothing) {
+TEST_F(ImportRefusedTest, AFileCutAnywhereChangesNothing) {
   // Every form of line: names in an attribute, plain names holding ">", a
   // double quote and a tab, values in sections, a list of items, a key that
   // cannot be modified, closing tags in a row.
@@ -42,13 +42,13 @@ TEST_F(ImportRefusedTest, AFileCutAnywhereInsideItsElementsChangesNothing) {
   ASSERT_EQ(reg->AddItem(list, &index), YWN_OK);
   reg->CloseDomain(list);
   const std::string whole = ExportOf("Sonde");
-  const size_t first = whole.find("<Sonde ");
   const size_t last = whole.rfind('>');
-  ASSERT_NE(first, std::string::npos);
 
   MakeKey("Cible");
   ASSERT_EQ(reg->SetDataString(DN_SETUP_HANDLE, "Cible/Deja", "là"), YWN_OK);
-  for (size_t cut = first + 1; cut <= last; ++cut) {
+  // From its first byte: inside the declaration, just after it, inside the
+  // elements.
+  for (size_t cut = 1; cut <= last; ++cut) {
     ExpectRefused(whole.substr(0, cut), "cut at " + std::to_string(cut));
     if (HasFatalFailure()) return;
   }
@@ -60,27 +60,45 @@ TEST_F(ImportRefusedTest, AFileCutAnywhereInsideItsElementsChangesNothing) {
   }
 }
 
-TEST_F(ImportRefusedTest, ANulByteInsideAValueIsADamagedFile) {
+// No name and no text of the registry holds a NUL byte: one in a file is
+// damage, not a shorter name or value. Other control characters are bytes
+// like any other.
+TEST_F(ImportRefusedTest, ANulByteInANameOrAValueIsADamagedFile) {
   const std::string head = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<A Type=\"\">\n   <Valeur/>\n";
-  const auto element = [&head](const char* type, const std::string& value, const std::string& defaut) {
-    return head + "   <B Type=\"" + type + "\">\n      <Valeur>" + value +
+  const auto element = [&head](const std::string& opening, const char* type, const std::string& value,
+                               const std::string& defaut, const std::string& closing) {
+    return head + "   <" + opening + " Type=\"" + type + "\">\n      <Valeur>" + value +
            "</Valeur>\n      <ValeurModifiable>OUI</ValeurModifiable>\n      <ValeurDefaut>" + defaut +
-           "</ValeurDefaut>\n   </B>\n</A>\n";
+           "</ValeurDefaut>\n   </" + closing + ">\n</A>\n";
   };
+  const auto value = [&element](const char* type, const std::string& text, const std::string& defaut) {
+    return element("B", type, text, defaut, "B");
+  };
+  const auto name = [&element](const std::string& opening) { return element(opening, "DR_STRING", "x", "x", "B"); };
   const std::string nul("ab\0cd", 5);
   const struct {
     const char* what;
     std::string text;
   } cases[] = {
-      {"a text value", element("DR_STRING", nul, "x")},
-      {"a default text", element("DR_STRING", "x", nul)},
-      {"a number", element("DR_INTEGER", std::string("12\0" "34", 5), "1")},
-      {"a text in a section", element("DR_STRING", "<![CDATA[" + nul + "]]>", "x")},
+      {"a text value", value("DR_STRING", nul, "x")},
+      {"a default text", value("DR_STRING", "x", nul)},
+      {"a number", value("DR_INTEGER", std::string("12\0" "34", 5), "1")},
+      {"a text in a section", value("DR_STRING", "<![CDATA[" + nul + "]]>", "x")},
+      {"a plain name", name(std::string("K\0x", 3))},
+      {"a plain name ending in it", name(std::string("K\0", 2))},
+      {"a plain name of it alone", name(std::string("\0", 1))},
+      {"a name in the attribute", name("Cle Nom=\"" + std::string("K\0x", 3) + "\"")},
+      {"a name in the attribute as a reference", name("Cle Nom=\"K&#0;x\"")},
   };
   MakeKey("Cible");
   for (const auto& c : cases) ExpectRefused(c.text, c.what);
-  ASSERT_EQ(ImportText(element("DR_STRING", "abcd", "x"), "Cible"), YWN_OK);
+  ASSERT_EQ(ImportText(value("DR_STRING", "abcd", "x"), "Cible"), YWN_OK);
   EXPECT_EQ(ReadString(DN_SETUP_HANDLE, "Cible/A/B"), "abcd");
+  // A name holding the other control characters comes in and is reached by its path.
+  const std::string controls{'K', 1, 31, '\t', 'x'};
+  MakeKey("Autre");
+  ASSERT_EQ(ImportText(element(controls, "DR_STRING", "c", "c", controls), "Autre"), YWN_OK);
+  EXPECT_EQ(ReadString(DN_SETUP_HANDLE, "Autre/A/" + controls), "c");
 }
 
 }  // namespace

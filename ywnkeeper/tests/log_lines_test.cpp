@@ -112,6 +112,30 @@ TEST_F(LogLinesTest, AnImportAsksForEachKeyBeforeMakingIt) {
   std::remove(file.c_str());
 }
 
+// A copy opens its target path first; a missing one is logged and recorded
+// as an open that failed, then made.
+TEST_F(LogLinesTest, ACopyOpensItsTargetBeforeMakingIt) {
+  int32_t h = -1;
+  ASSERT_EQ(reg->CreateDomain(DN_SETUP_HANDLE, "Source", &h), YWN_OK);
+  reg->CloseDomain(h);
+  ASSERT_EQ(reg->CreateDomain(DN_SETUP_HANDLE, "Cible", &h), YWN_OK);
+  reg->CloseDomain(h);
+  reg->ResetFirstError();
+  Logged();
+  ASSERT_EQ(reg->CopyDomain(DN_SETUP_HANDLE, "Source", DN_SETUP_HANDLE, "Cible/Ici"), YWN_OK);
+  EXPECT_EQ(Logged(), (Lines{"Clé = DN_SETUP Cible/Ici  ==> OpenDomain : La clé n'existe pas.",
+                             "Création de la clé : Ici", "Création de la clé : Source"}));
+  EXPECT_EQ(reg->GetFirstError(), YWN_KEY_MISSING);
+  EXPECT_EQ(reg->ExistKey(DN_SETUP_HANDLE, "Cible/Ici/Source"), YWN_OK);
+
+  // A target that is there is opened without a line.
+  reg->ResetFirstError();
+  Logged();
+  ASSERT_EQ(reg->CopyDomain(DN_SETUP_HANDLE, "Source", DN_SETUP_HANDLE, "Cible"), YWN_OK);
+  EXPECT_EQ(Logged(), Lines{"Création de la clé : Source"});
+  EXPECT_EQ(reg->GetFirstError(), YWN_OK);
+}
+
 TEST_F(LogLinesTest, DestructionOfKeys) {
   int32_t h = -1;
   reg->CreateDomain(DN_SETUP_HANDLE, "Parent/Enfant", &h);

@@ -1,8 +1,14 @@
 // Export of a subtree to a text file and import of it under a key.
 #include <clocale>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <limits>
 
 #include "registry_fixture.h"
+#include "suite/log_capture.h"
 
 namespace ywn::test {
 namespace {
@@ -236,6 +242,175 @@ TEST_F(TextFormatTest, ImportRules) {
   // No declaration: nothing imported, no error.
   EXPECT_EQ(ImportText("<Autre Type=\"\">\n<Valeur/>\n</Autre>\n", ""), YWN_OK);
   EXPECT_EQ(reg->ExistKey(DN_SETUP_HANDLE, "Autre"), YWN_KEY_MISSING);
+}
+
+// A number past the largest double reads as infinite, and one below the
+// smallest as zero of its sign, however it is written: with an exponent,
+// with many zeros before its first digit, or both.
+TEST_F(TextFormatTest, NumbersOutOfRangeReadAsInfiniteOrZero) {
+  const std::string zeros(330, '0');
+  const double infinity = std::numeric_limits<double>::infinity();
+  const struct {
+    std::string text;
+    double expected;
+  } cases[] = {
+      {"0." + zeros + "1", 0.0},
+      {"-0." + zeros + "1", -0.0},
+      {"0." + zeros + "1e-5", 0.0},
+      {"1e-400", 0.0},
+      {"-100e-330", -0.0},
+      {zeros + "1e-400", 0.0},
+      {"1" + zeros, infinity},
+      {"-1" + zeros + ".5", -infinity},
+      {"1e400", infinity},
+      {"0." + zeros + "1e+700", infinity},
+      {"0." + zeros + "1e300", 1e-31},
+  };
+  MakeKey("Nombres");
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string name = "n" + std::to_string(i);
+    const std::string text = "<?xml version=\"1.0\"?>\n<" + name + " Type=\"DR_FLOAT\">\n   <Valeur>" +
+                             cases[i].text + "</Valeur>\n   <ValeurModifiable>NON</ValeurModifiable>\n</" + name +
+                             ">\n";
+    ASSERT_EQ(ImportText(text, "Nombres"), YWN_OK) << cases[i].text;
+    double value = 1;
+    ASSERT_EQ(reg->GetDataFloat(DN_SETUP_HANDLE, ("Nombres/" + name).c_str(), &value), YWN_OK);
+    EXPECT_EQ(value, cases[i].expected) << cases[i].text;
+    EXPECT_EQ(std::signbit(value), std::signbit(cases[i].expected)) << cases[i].text;
+  }
+}
+
+// Numbers at their limits, a long list whose items hold children, and keys
+// without a name: the export reads back into the same keys, which export to
+// the same text. Floats and rates come back at two decimals.
+TEST_F(TextFormatTest, ExportAtItsLimitsReadsBack) {
+  const double reals[] = {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                          std::numeric_limits<double>::denorm_min(), -0.0, 0.005, 0.015, 1e22, -2.675,
+                          std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN()};
+  const int32_t wholes[] = {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), 0, -1};
+  for (size_t i = 0; i < std::size(reals); ++i) {
+    ASSERT_EQ(reg->SetDataFloat(DN_SETUP_HANDLE, ("Bornes/f" + std::to_string(i)).c_str(), reals[i]), YWN_OK);
+    ASSERT_EQ(reg->SetDataRate(DN_SETUP_HANDLE, ("Bornes/r" + std::to_string(i)).c_str(), reals[i]), YWN_OK);
+  }
+  for (size_t i = 0; i < std::size(wholes); ++i) {
+    ASSERT_EQ(reg->SetDataInteger(DN_SETUP_HANDLE, ("Bornes/i" + std::to_string(i)).c_str(), wholes[i]), YWN_OK);
+    ASSERT_EQ(reg->SetDataDate(DN_SETUP_HANDLE, ("Bornes/d" + std::to_string(i)).c_str(), wholes[i]), YWN_OK);
+  }
+  constexpr int32_t kItems = 3000;
+  int32_t list = -1;
+  ASSERT_EQ(reg->CreateDomain(DN_SETUP_HANDLE, "Bornes/Liste", &list), YWN_OK);
+  for (int32_t i = 0; i < kItems; ++i) {
+    int32_t index = 0;
+    if (i > 0) {
+      ASSERT_EQ(reg->AddItem(list, &index), YWN_OK);
+    }
+    ASSERT_EQ(reg->SetPosition(list, index), YWN_OK);
+    ASSERT_EQ(reg->SetDataInteger(list, "Sous/n", i), YWN_OK);
+  }
+  reg->CloseDomain(list);
+  for (const char* unnamed : {"Bornes/x", "Bornes/y"}) {
+    MakeKey(unnamed);
+    ASSERT_EQ(reg->RenameKey(DN_SETUP_HANDLE, unnamed, ""), YWN_OK);
+  }
+  const std::string text = ExportOf("Bornes");
+  MakeKey("Cible");
+  ASSERT_EQ(ImportText(text, "Cible"), YWN_OK);
+  EXPECT_EQ(ExportOf("Cible/Bornes"), text);
+
+  char kept[512];
+  for (size_t i = 0; i < std::size(reals); ++i) {
+    std::snprintf(kept, sizeof kept, "%.2f", reals[i]);
+    const double expected = std::strtod(kept, nullptr);
+    for (const char* kind : {"f", "r"}) {
+      const std::string path = "Cible/Bornes/" + std::string(kind) + std::to_string(i);
+      double value = 1;
+      EXPECT_EQ(kind[0] == 'f' ? reg->GetDataFloat(DN_SETUP_HANDLE, path.c_str(), &value)
+                               : reg->GetDataRate(DN_SETUP_HANDLE, path.c_str(), &value),
+                YWN_OK);
+      if (std::isnan(expected)) {
+        EXPECT_TRUE(std::isnan(value)) << path;
+      } else {
+        EXPECT_EQ(value, expected) << path << " " << kept;
+        EXPECT_EQ(std::signbit(value), std::signbit(expected)) << path;
+      }
+    }
+  }
+  for (size_t i = 0; i < std::size(wholes); ++i) {
+    int32_t date = 1;
+    EXPECT_EQ(ReadInteger(DN_SETUP_HANDLE, "Cible/Bornes/i" + std::to_string(i)), wholes[i]);
+    reg->GetDataDate(DN_SETUP_HANDLE, ("Cible/Bornes/d" + std::to_string(i)).c_str(), &date);
+    EXPECT_EQ(date, wholes[i]);
+  }
+  list = Open("Cible/Bornes/Liste");
+  int32_t count = 0, children = 0;
+  reg->GetNbItems(list, &count);
+  EXPECT_EQ(count, kItems);
+  for (int32_t i = kItems; i-- > 0;) {
+    ASSERT_EQ(reg->SetPosition(list, i), YWN_OK);
+    ASSERT_EQ(ReadInteger(list, "Sous/n"), i);
+  }
+  reg->CloseDomain(list);
+  reg->GetNbChildDomains(DN_SETUP_HANDLE, "Cible/Bornes", &children);
+  EXPECT_EQ(children, static_cast<int32_t>(2 * std::size(reals) + 2 * std::size(wholes)) + 1 + 2);
+}
+
+// The import makes one list of the siblings of one name (ignoring case), and
+// separate keys of the siblings without a name. Keys that a rename left
+// otherwise would come back changed: their export is refused, and a file
+// already there stays as it was.
+TEST_F(TextFormatTest, SiblingsTheImportWouldJoinAreNotExported) {
+  const auto rename = [this](const char* path, const char* name) {
+    ASSERT_EQ(reg->RenameKey(DN_SETUP_HANDLE, path, name), YWN_OK) << path;
+  };
+  const auto list = [this](const char* path) {
+    int32_t handle = -1, index = -1;
+    ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, path, &handle), YWN_OK) << path;
+    ASSERT_EQ(reg->AddItem(handle, &index), YWN_OK) << path;
+    reg->CloseDomain(handle);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> make;  // under "Racine"
+    const char* refusedUnder;    // null: exported
+  } cases[] = {
+      {"two keys of one name apart", [&] { rename("Racine/C", "A"); }, "Racine"},
+      {"two keys of one name in a row", [&] { rename("Racine/B", "A"); }, "Racine"},
+      {"two keys whose names differ in case only", [&] { rename("Racine/B", "a"); }, "Racine"},
+      {"a key of the name of a list", [&] { list("Racine/A"); rename("Racine/B", "A"); }, "Racine"},
+      {"a list without a name", [&] { list("Racine/B"); rename("Racine/B", ""); }, "Racine"},
+      {"a deeper key", [&] { MakeKey("Racine/C/D/E"); MakeKey("Racine/C/D/F"); rename("Racine/C/D/F", "e"); }, "D"},
+      {"keys without a name", [&] { rename("Racine/A", ""); rename("Racine/C", ""); }, nullptr},
+      {"a list", [&] { list("Racine/B"); }, nullptr},
+  };
+  const std::string file = File("export.txt");
+  for (const auto& c : cases) {
+    for (const char* child : {"Racine/A", "Racine/B", "Racine/C"}) MakeKey(child);
+    c.make();
+    WriteWholeFile(file, "before");
+    suite::test::LogCapture capture;
+    const int32_t code = reg->Export(DN_SETUP_HANDLE, "Racine", file.c_str(), 0);
+    if (!c.refusedUnder) {
+      ASSERT_EQ(code, YWN_OK) << c.what;
+      MakeKey("Cible");
+      ASSERT_EQ(reg->Import(DN_SETUP_HANDLE, "Cible", file.c_str(), 0), YWN_OK) << c.what;
+      int32_t children[2] = {};
+      reg->GetNbChildDomains(DN_SETUP_HANDLE, "Racine", &children[0]);
+      reg->GetNbChildDomains(DN_SETUP_HANDLE, "Cible/Racine", &children[1]);
+      EXPECT_EQ(children[0], children[1]) << c.what;
+      EXPECT_EQ(ExportOf("Cible/Racine"), ReadWholeFile(file)) << c.what;
+      ASSERT_EQ(reg->RemoveKey(DN_SETUP_HANDLE, "Cible"), YWN_OK);
+    } else {
+      EXPECT_EQ(code, YWN_FAILED) << c.what;
+      EXPECT_EQ(ReadWholeFile(file), "before") << c.what;
+      const auto errors = capture.Lines("tessaly.ywnstore", "ERROR");
+      ASSERT_EQ(errors.size(), 1u) << c.what;
+      EXPECT_EQ(errors[0].text, std::string("Export : des sous-clés de la clé ") + c.refusedUnder +
+                                    " portent le même nom sans former une liste ; rien n'a été exporté.")
+          << c.what;
+    }
+    ASSERT_EQ(reg->RemoveKey(DN_SETUP_HANDLE, "Racine"), YWN_OK) << c.what;
+  }
 }
 
 TEST_F(TextFormatTest, MalformedFilesChangeNothing) {

@@ -1,5 +1,7 @@
 #include "document_holder.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -9,6 +11,7 @@
 #include <xercesc/dom/DOMImplementationRegistry.hpp>
 #include <xercesc/dom/DOMNamedNodeMap.hpp>
 #include <xercesc/dom/impl/DOMDocumentImpl.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
 
 #include "altova/node.h"
 
@@ -21,42 +24,106 @@ namespace {
 // Indexed positions kept per document at most; beyond, they start afresh.
 constexpr std::size_t kRememberedLimit = 4096;
 
-std::atomic<std::size_t> g_liveDocuments{0};
-std::atomic<std::size_t> g_scratchDocuments{0};
-std::atomic<std::size_t> g_scratchNodes{0};
-
-// The scratch document this thread gives to new default-constructed nodes.
-// A wrapper released by a static object after the thread's own objects are
-// gone finds none (the flag, having no destructor, outlives them).
-thread_local bool t_scratchGone = false;
-
-struct ThreadScratch {
-    ~ThreadScratch() { t_scratchGone = true; }
-    std::shared_ptr<DocumentHolder> holder;
-};
-
-std::shared_ptr<DocumentHolder>* CurrentScratch() {
-    if (t_scratchGone) {
-        return nullptr;
-    }
-    thread_local ThreadScratch scratch;
-    return &scratch.holder;
-}
-
-// Which holder owns which document. Never destroyed: a holder may be released
-// by a static or thread-local object after the end of main, and must still
-// find the registry then.
+// Which holder owns which document. Made on first use; dropped, when it is
+// empty, with the library (a holder released later, by a static or
+// thread-local object going after the library's own, makes a new one).
 struct Registry {
     std::mutex mutex;
     std::unordered_map<const DOMDocument*, DocumentHolder*> holders;
 };
+std::atomic<Registry*> g_registry{nullptr};
+std::mutex g_registryMade;
 
 Registry& TheRegistry() {
-    static Registry* registry = new Registry;
+    Registry* registry = g_registry.load(std::memory_order_acquire);
+    if (registry == nullptr) {
+        std::lock_guard<std::mutex> lock(g_registryMade);
+        registry = g_registry.load(std::memory_order_relaxed);
+        if (registry == nullptr) {
+            registry = new Registry;
+            g_registry.store(registry, std::memory_order_release);
+        }
+    }
     return *registry;
 }
 
+// Whether the kit has started Xerces-C (and owes it a shutdown).
+std::mutex g_xercesMutex;
+bool g_xercesStarted = false;
+
+// The scratch document each thread gives to new default-constructed nodes,
+// held through a thread key whose destructor lets go of it when the thread
+// ends. (A thread_local object with a destructor would keep the library
+// loaded until every thread that used it had ended.)
+pthread_key_t g_scratchKey;
+bool g_scratchKeyLive = false;
+
+void ReleaseScratch(void* slot) {
+    delete static_cast<std::shared_ptr<DocumentHolder>*>(slot);
+}
+
+// What the kit sets up for the whole process, given back when the library is
+// unloaded or the process ends: the thread key, with the scratch document of
+// the thread that unloads (those of threads still running are given up), and,
+// when no document of the kit is left, its registry and Xerces-C. A document
+// still held then (by an object released later) keeps both; a
+// default-constructed node made later gets a scratch document of its own.
+struct ProcessWide {
+    ProcessWide() { g_scratchKeyLive = pthread_key_create(&g_scratchKey, &ReleaseScratch) == 0; }
+    ~ProcessWide() {
+        if (g_scratchKeyLive) {
+            g_scratchKeyLive = false;
+            void* slot = pthread_getspecific(g_scratchKey);
+            pthread_setspecific(g_scratchKey, nullptr);
+            pthread_key_delete(g_scratchKey);
+            ReleaseScratch(slot);
+        }
+        Registry* registry = g_registry.load(std::memory_order_acquire);
+        if (registry != nullptr) {
+            {
+                std::lock_guard<std::mutex> lock(registry->mutex);
+                if (!registry->holders.empty()) {
+                    return;
+                }
+            }
+            g_registry.store(nullptr, std::memory_order_release);
+            delete registry;
+        }
+        std::lock_guard<std::mutex> lock(g_xercesMutex);
+        if (g_xercesStarted) {
+            xercesc::XMLPlatformUtils::Terminate();
+            g_xercesStarted = false;
+        }
+    }
+    ProcessWide(const ProcessWide&) = delete;
+    ProcessWide& operator=(const ProcessWide&) = delete;
+} g_processWide;
+
+// This thread's slot for its scratch document; null once the key is gone.
+std::shared_ptr<DocumentHolder>* CurrentScratch() {
+    if (!g_scratchKeyLive) {
+        return nullptr;
+    }
+    auto* slot = static_cast<std::shared_ptr<DocumentHolder>*>(pthread_getspecific(g_scratchKey));
+    if (slot == nullptr) {
+        slot = new std::shared_ptr<DocumentHolder>();
+        if (pthread_setspecific(g_scratchKey, slot) != 0) {
+            delete slot;
+            return nullptr;
+        }
+    }
+    return slot;
+}
+
 }  // namespace
+
+void EnsureXerces() {
+    std::lock_guard<std::mutex> lock(g_xercesMutex);
+    if (!g_xercesStarted) {
+        xercesc::XMLPlatformUtils::Initialize();
+        g_xercesStarted = true;
+    }
+}
 
 std::size_t MemberKeyHash::operator()(const MemberKey& key) const {
     std::size_t h = std::hash<const void*>()(key.parent);
@@ -64,7 +131,7 @@ std::size_t MemberKeyHash::operator()(const MemberKey& key) const {
     return h ^ static_cast<std::size_t>(key.kind);
 }
 
-DocumentHolder::DocumentHolder(DOMDocument* doc) : document(doc) { ++g_liveDocuments; }
+DocumentHolder::DocumentHolder(DOMDocument* doc) : document(doc) {}
 
 DocumentHolder::~DocumentHolder() {
     {
@@ -73,11 +140,6 @@ DocumentHolder::~DocumentHolder() {
         registry.holders.erase(document);
     }
     document->release();
-    --g_liveDocuments;
-    if (m_scratch) {
-        --g_scratchDocuments;
-    }
-    g_scratchNodes -= m_made;
 }
 
 std::shared_ptr<DocumentHolder> DocumentHolder::Adopt(DOMDocument* doc) {
@@ -105,18 +167,10 @@ std::shared_ptr<DocumentHolder> DocumentHolder::Scratch() {
     }
     std::shared_ptr<DocumentHolder> scratch = Create();
     scratch->m_scratch = true;
-    ++g_scratchDocuments;
     if (current != nullptr) {
         *current = scratch;
     }
     return scratch;
-}
-
-void DocumentHolder::Made(std::size_t nodes) {
-    if (m_scratch) {
-        m_made += nodes;
-        g_scratchNodes += nodes;
-    }
 }
 
 void DocumentHolder::Discarded(std::size_t nodes) {
@@ -197,12 +251,6 @@ void DocumentHolder::Remember(const DOMNode* parent, int kind, const std::u16str
     m_lastMatched = false;
     m_last = position;
 }
-
-std::size_t LiveDocumentCount() { return g_liveDocuments.load(); }
-
-std::size_t ScratchDocumentCount() { return g_scratchDocuments.load(); }
-
-std::size_t ScratchNodeCount() { return g_scratchNodes.load(); }
 
 std::shared_ptr<DocumentHolder> HolderOf(const DOMNode* node) {
     if (node == nullptr) {

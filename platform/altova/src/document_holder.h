@@ -58,8 +58,6 @@ struct DocumentHolder : std::enable_shared_from_this<DocumentHolder> {
     static std::shared_ptr<DocumentHolder> Scratch();
     static constexpr std::size_t kScratchDiscardLimit = 65536;
 
-    // Counts nodes made in a scratch document (for ScratchNodeCount).
-    void Made(std::size_t nodes);
     // Counts left-overs of a scratch document. The caller holds the holder.
     void Discarded(std::size_t nodes);
     // Counts element, when it lies in no tree, and everything below it as
@@ -93,7 +91,6 @@ struct DocumentHolder : std::enable_shared_from_this<DocumentHolder> {
 private:
     bool m_scratch = false;
     bool m_retired = false;  // no longer given to new default-constructed nodes
-    std::size_t m_made = 0;
     std::size_t m_discarded = 0;
     MemberKey m_lastKey{nullptr, -1, {}, {}};
     bool m_lastMatched = false;  // Remembered's key was m_lastKey
@@ -101,12 +98,6 @@ private:
     ChildPosition m_last;
     std::unordered_map<MemberKey, ChildPosition, MemberKeyHash> m_indexed;
 };
-
-// Documents held by the kit at this moment, on every thread, the scratch
-// documents among them and the nodes made in those (for diagnostics).
-std::size_t LiveDocumentCount();
-std::size_t ScratchDocumentCount();
-std::size_t ScratchNodeCount();
 
 // What a wrapper and its copies designate.
 struct NodeCell {

@@ -4,8 +4,8 @@
 
 namespace altova {
 
-CAltovaException::CAltovaException(int code, std::string message, bool userException)
-    : m_code(code), m_message(std::move(message)), m_userException(userException) {}
+CAltovaException::CAltovaException(int code, std::string message, bool /*userException*/)
+    : m_code(code), m_message(std::move(message)) {}
 
 CAltovaException::~CAltovaException() = default;
 

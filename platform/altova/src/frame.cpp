@@ -4,6 +4,14 @@
 #include <vector>
 
 namespace altova::frame {
+
+// Defined here, not in the header: a static of an inline function would be
+// a unique symbol, which keeps the library and its users loaded for good.
+const std::u16string& NoNamespace() {
+    static const std::u16string empty;
+    return empty;
+}
+
 namespace {
 
 // A node whose members are being visited, and where that visit stands.

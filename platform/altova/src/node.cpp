@@ -1,19 +1,16 @@
 #include "altova/node.h"
 
-#include <atomic>
-#include <mutex>
 #include <vector>
 
 #include <xercesc/dom/DOMAttr.hpp>
+#include <xercesc/dom/DOMCDATASection.hpp>
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMException.hpp>
 #include <xercesc/dom/DOMImplementation.hpp>
 #include <xercesc/dom/DOMImplementationRegistry.hpp>
 #include <xercesc/dom/DOMNamedNodeMap.hpp>
-#include <xercesc/dom/DOMCDATASection.hpp>
 #include <xercesc/dom/DOMProcessingInstruction.hpp>
 #include <xercesc/dom/DOMText.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLString.hpp>
 
 #include "altova/text_codec.h"
@@ -30,11 +27,6 @@ namespace detail {
 namespace {
 const XMLCh kPlaceholderName[] = u"node";
 }  // namespace
-
-void EnsureXerces() {
-    static std::once_flag once;
-    std::call_once(once, [] { xercesc::XMLPlatformUtils::Initialize(); });
-}
 
 std::u16string Wide(const std::string& bytes) { return text::ToUtf16(bytes); }
 
@@ -173,6 +165,32 @@ DOMNode* NextMatch(DOMNode* node, int kind, const std::u16string& ns, const std:
     for (DOMNode* next = node->getNextSibling(); next != nullptr; next = next->getNextSibling()) {
         if (Matches(next, kind, ns, name)) {
             return next;
+        }
+    }
+    return nullptr;
+}
+
+// The child of that kind and name nearest to node on either side, looked for
+// on both sides at once, so that only the shorter gap is walked; `after` says
+// on which side it lies. Null when node is the only one.
+DOMNode* NearestMatch(DOMNode* node, int kind, const std::u16string& ns, const std::u16string& name,
+                      bool& after) {
+    DOMNode* next = node->getNextSibling();
+    DOMNode* previous = node->getPreviousSibling();
+    while (next != nullptr || previous != nullptr) {
+        if (next != nullptr) {
+            if (Matches(next, kind, ns, name)) {
+                after = true;
+                return next;
+            }
+            next = next->getNextSibling();
+        }
+        if (previous != nullptr) {
+            if (Matches(previous, kind, ns, name)) {
+                after = false;
+                return previous;
+            }
+            previous = previous->getPreviousSibling();
         }
     }
     return nullptr;
@@ -351,7 +369,6 @@ bool IsAncestorOrSelf(const DOMNode* candidate, const DOMNode* node) {
 CNode::CNode() : m_cell(std::make_shared<detail::NodeCell>()) {
     m_cell->holder = detail::DocumentHolder::Scratch();
     m_cell->node = m_cell->holder->document->createElementNS(nullptr, detail::kPlaceholderName);
-    m_cell->holder->Made(1);
     m_cell->unplaced = true;
 }
 
@@ -372,12 +389,6 @@ CNode::~CNode() = default;
 CAnyTypeNode::~CAnyTypeNode() = default;
 
 DOMNode* CNode::GetDOMNode() const { return m_cell->node; }
-
-void CNode::Made(std::size_t nodes) const {
-    if (m_cell->holder != nullptr) {
-        m_cell->holder->Made(nodes);
-    }
-}
 
 void CNode::InternalAttach(DOMNode* node, const CNode& sameDocument) {
     m_cell->node = node;
@@ -516,7 +527,6 @@ void CNode::InternalAppend(int kind, const std::string& ns, const std::string& n
         }
         owner->appendChild(MakeNode(owner, kind, wideNs, wideName, wideValue));
     });
-    Made(2);
 }
 
 void CNode::InternalInsertAt(int kind, const std::string& ns, const std::string& name, int index,
@@ -540,7 +550,6 @@ void CNode::InternalInsertAt(int kind, const std::string& ns, const std::string&
             owner->insertBefore(fresh, siblings[static_cast<std::size_t>(index)]);
         }
     });
-    Made(2);
 }
 
 void CNode::InternalReplaceAt(int kind, const std::string& ns, const std::string& name, int index,
@@ -551,23 +560,38 @@ void CNode::InternalReplaceAt(int kind, const std::string& ns, const std::string
 
 void CNode::InternalRemoveAt(int kind, const std::string& ns, const std::string& name, int index) {
     DOMNode* owner = RequireNode();
-    DOMNode* node = FindChild(m_cell->holder.get(), owner, kind, Wide(ns), Wide(name), index);
+    const std::u16string wideNs = Wide(ns);
+    const std::u16string wideName = Wide(name);
+    detail::DocumentHolder* holder = m_cell->holder.get();
+    DOMNode* node = FindChild(holder, owner, kind, wideNs, wideName, index);
     if (node == nullptr) {
         return;
     }
-    Guarded([&] {
-        if (kind == Attribute) {
-            RequireElement()->removeAttributeNode(static_cast<DOMAttr*>(node));
+    if (kind == Attribute) {
+        Guarded([&] { RequireElement()->removeAttributeNode(static_cast<DOMAttr*>(node)); });
+        return;
+    }
+    // The occurrence nearest to the removed one is remembered in its new
+    // position: removing occurrences one after the other, from the first,
+    // from the last or at one place, then walks each child a bounded number
+    // of times, whatever lies between the occurrences (the blanks of an
+    // indented document, which the removals leave behind).
+    bool after = false;
+    DOMNode* nearest = NearestMatch(node, kind, wideNs, wideName, after);
+    Guarded([&] { owner->removeChild(node); });
+    if (holder != nullptr && OwnerDocument(owner) == holder->document) {
+        holder->Remembered(owner, kind, wideNs, wideName, index);
+        if (nearest == nullptr) {
+            holder->Remember(owner, kind, wideNs, wideName, 0, nullptr);  // none left
         } else {
-            owner->removeChild(node);
+            holder->Remember(owner, kind, wideNs, wideName, after ? index : index - 1, nearest);
         }
-    });
+    }
 }
 
 DOMNode* CNode::InternalCreate(int kind, const std::string& ns, const std::string& name,
                                const std::string& value) {
     DOMNode* owner = RequireNode();
-    Made(2);
     return Guarded([&] { return MakeNode(owner, kind, Wide(ns), Wide(name), Wide(value)); });
 }
 
@@ -604,7 +628,6 @@ DOMElement* CNode::Place(const std::string& ns, const std::string& name, CNode& 
                 fresh->setAttributeNodeNS(copy);
             }
         }
-        std::size_t made = 1 + attributes->getLength();
         if (sameDocument) {
             while (DOMNode* first = source->getFirstChild()) {
                 fresh->appendChild(first);
@@ -616,14 +639,12 @@ DOMElement* CNode::Place(const std::string& ns, const std::string& name, CNode& 
                 m_cell->holder->Discarded(1 + attributes->getLength());  // the emptied original
             }
         } else {
-            made += ImportChildren(doc, source, fresh);
+            const std::size_t copied =
+                1 + attributes->getLength() + ImportChildren(doc, source, fresh);
             // an original left out of any tree is garbage of its scratch document
             if (child.m_cell->holder != nullptr && source->getParentNode() == nullptr) {
-                child.m_cell->holder->Discarded(made);
+                child.m_cell->holder->Discarded(copied);
             }
-        }
-        if (m_cell->holder != nullptr) {
-            m_cell->holder->Made(made);
         }
         child.m_cell->node = fresh;
         child.m_cell->holder = m_cell->holder;
@@ -676,18 +697,9 @@ void CNode::InternalRemove(CNode& child) {
     child.m_cell->unplaced = true;  // a left-over of its scratch document if it goes unplaced
 }
 
-namespace {
-std::atomic<std::vector<CNode::AdjustedNode>*> g_adjustedNodes{nullptr};
-}  // namespace
-
-void CNode::RecordAdjustedNodes(std::vector<AdjustedNode>* into) { g_adjustedNodes.store(into); }
-
 void CNode::InternalAdjustPrefix(DOMNode* node, bool qualified) {
     if (node == nullptr) {
         return;
-    }
-    if (std::vector<AdjustedNode>* record = g_adjustedNodes.load(std::memory_order_relaxed)) {
-        record->push_back({node, qualified});
     }
     const XMLCh* uri = node->getNamespaceURI();
     if (uri == nullptr || *uri == 0 || node->getPrefix() != nullptr) {
@@ -736,7 +748,6 @@ void CNode::InternalSetElementValue(const std::string& value) {
         element->insertBefore(element->getOwnerDocument()->createTextNode(wide.c_str()),
                               element->getFirstChild());
     });
-    Made(1);
 }
 
 std::string CNode::InternalGetElementValue() const {

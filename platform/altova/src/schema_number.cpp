@@ -1,4 +1,5 @@
 // Number texts, read and written without the process locale.
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -21,19 +22,6 @@ const char* SkipBlanks(const char* p) {
 
 [[noreturn]] void NotConvertable() { throw CAltovaException(0, messages::kNotConvertable); }
 [[noreturn]] void OutOfRange() { throw CAltovaException(0, messages::kOutOfRange); }
-
-// NaN and the infinities are written as XML Schema writes them.
-bool SpecialText(double value, std::string& out) {
-    if (std::isnan(value)) {
-        out = "NaN";
-        return true;
-    }
-    if (std::isinf(value)) {
-        out = value < 0 ? "-INF" : "INF";
-        return true;
-    }
-    return false;
-}
 
 // Reads [sign] digits [(.|,) digits] [exponent] from p into a normalised
 // "-123.45e6" text; the first other character ends it.
@@ -76,19 +64,48 @@ std::string ScanNumber(const char* p, bool allowExponent, bool& anyDigit) {
     return normal;
 }
 
-// A number too large for a double gives the infinity of its sign and sets
-// `tooLarge`; one too small gives zero.
+// Whether a normalised number text whose value lies beyond a double's range
+// is beyond it towards zero: whether its first significant digit stands
+// after the point once the exponent is applied.
+bool BelowOne(const std::string& normal) {
+    const std::size_t e = normal.find('e');
+    const std::size_t end = e == std::string::npos ? normal.size() : e;
+    const std::size_t point = std::min(normal.find('.'), end);
+    std::size_t first = normal[0] == '-' ? 1 : 0;
+    while (first < end && (normal[first] == '0' || normal[first] == '.')) {
+        ++first;
+    }
+    // The power of ten of the first significant digit, and the exponent, both
+    // kept within bounds that a text in memory cannot reach.
+    constexpr int64_t kBound = int64_t{1} << 40;
+    int64_t power = first < point ? static_cast<int64_t>(point - first) - 1
+                                  : -static_cast<int64_t>(first - point);
+    int64_t exponent = 0;
+    if (e != std::string::npos) {
+        std::size_t at = e + 1;
+        const bool negative = normal[at] == '-';
+        at += normal[at] == '-' || normal[at] == '+' ? 1 : 0;
+        for (; at < normal.size() && exponent < kBound; ++at) {
+            exponent = exponent * 10 + (normal[at] - '0');
+        }
+        exponent = negative ? -exponent : exponent;
+    }
+    return power + exponent < 0;
+}
+
+// The double nearest to a normalised number text. One too close to zero for
+// any double gives the zero of its sign; one too large sets `tooLarge` and
+// gives the infinity of its sign.
 double ToDoubleText(const std::string& normal, bool& tooLarge) {
     double value = 0.0;
     const char* first = normal.c_str();
     const char* last = first + normal.size();
     auto result = std::from_chars(first, last, value);
     if (result.ec == std::errc::result_out_of_range) {
-        bool negative = normal[0] == '-';
-        std::size_t e = normal.find('e');
-        bool tiny = e != std::string::npos && normal[e + 1] == '-';
-        tooLarge = !tiny;
-        value = tiny ? 0.0 : (negative ? -HUGE_VAL : HUGE_VAL);
+        const bool negative = normal[0] == '-';
+        tooLarge = !BelowOne(normal);
+        value = tooLarge ? HUGE_VAL : 0.0;
+        value = negative ? -value : value;
     }
     return value;
 }
@@ -119,7 +136,7 @@ int64_t ReadInteger(const char* text, int64_t min, int64_t max, void (*outOfRang
     return value;
 }
 
-// The decimal form, an exponent, INF and NaN.
+// The decimal form, an exponent, INF and NaN (a string converted to a double).
 double ReadDouble(const char* text, bool& tooLarge) {
     const char* p = SkipBlanks(text);
     std::string word(p);
@@ -154,12 +171,13 @@ double ParseDecimal(const char* text) {
     bool anyDigit = false;
     bool tooLarge = false;
     std::string normal = ScanNumber(SkipBlanks(text), false, anyDigit);
-    return anyDigit ? ToDoubleText(normal, tooLarge) : 0.0;
-}
-
-double ParseDouble(const char* text) {
-    bool tooLarge = false;
-    return ReadDouble(text, tooLarge);
+    if (!anyDigit) {
+        return 0.0;
+    }
+    // Digits beyond a double's range read as the largest double of their
+    // sign: a value read from a text always writes a text that reads back.
+    double value = ToDoubleText(normal, tooLarge);
+    return tooLarge ? std::copysign(DBL_MAX, value) : value;
 }
 
 double ConvertDouble(const char* text) {
@@ -178,21 +196,18 @@ std::string FormatInteger(int64_t value) {
 }
 
 std::string FormatFixed(double value, int fractionDigits) {
-    std::string special;
-    if (SpecialText(value, special)) {
-        return special;
-    }
-    // A fixed double needs at most 309 integer digits, a sign and the point.
-    char buffer[400];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
-                                fractionDigits);
-    return std::string(buffer, result.ptr);
+    // As printf's "%.*f" writes it in the C locale ("inf", "-inf", "nan" and
+    // "-nan" included): at most 309 integer digits, a sign and the point.
+    std::string text(312 + static_cast<std::size_t>(fractionDigits), '\0');
+    auto result = std::to_chars(text.data(), text.data() + text.size(), value,
+                                std::chars_format::fixed, fractionDigits);
+    text.resize(static_cast<std::size_t>(result.ptr - text.data()));
+    return text;
 }
 
 std::string FormatDecimal(double value) {
-    std::string special;
-    if (SpecialText(value, special)) {
-        return special;
+    if (!std::isfinite(value)) {
+        return FormatFixed(value, 0);
     }
     // As many fraction digits as keep about fifteen significant digits (15
     // for zero). A negative zero keeps its sign: "-0".

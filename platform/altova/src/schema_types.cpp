@@ -1,7 +1,11 @@
 #include "altova/schema_types.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 
 namespace altova {
 namespace {
@@ -237,6 +241,9 @@ int DaysIn(int year, int month) {
     return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
 }
 
+// The last second of a minute a double holds: the double before 60.
+constexpr double kLastSecond = 0x1.dffffffffffffp+5;
+
 bool ReadDigits(const char*& p, int count, int& out) {
     out = 0;
     for (int i = 0; i < count; ++i) {
@@ -258,17 +265,24 @@ bool Expect(const char*& p, char c) {
     return true;
 }
 
-// A fraction of a second after its point: at least one digit.
-bool ReadFraction(const char*& p, double& second) {
-    if (*p < '0' || *p > '9') {
-        return false;
+// The seconds whose whole digits run from `whole` to p, where p stands on
+// the point of a fraction or after them: the double nearest to the whole
+// text (0 for one too close to zero for any double), its fraction at least
+// one digit.
+bool ReadSeconds(const char* whole, const char*& p, double& seconds) {
+    if (Expect(p, '.')) {
+        if (*p < '0' || *p > '9') {
+            return false;
+        }
+        while (*p >= '0' && *p <= '9') {
+            ++p;
+        }
     }
-    double scale = 0.1;
-    while (*p >= '0' && *p <= '9') {
-        second += (*p++ - '0') * scale;
-        scale /= 10;
+    const std::from_chars_result read = std::from_chars(whole, p, seconds);
+    if (read.ec == std::errc::result_out_of_range) {
+        seconds = 0.0;  // a few digits before the point cannot be too large
     }
-    return true;
+    return read.ptr == p;
 }
 
 // [-]YYYY with four to nine digits.
@@ -289,16 +303,20 @@ bool ReadYear(const char*& p, int& year) {
     return true;
 }
 
-// hh:mm:ss[.f]
+// hh:mm:ss[.f]; a fraction too close to the next minute for a double to
+// hold reads as the last second of the minute.
 bool ReadTime(const char*& p, CalendarParts& parts) {
-    int second = 0;
     if (!ReadDigits(p, 2, parts.hour) || !Expect(p, ':') || !ReadDigits(p, 2, parts.minute) ||
-        !Expect(p, ':') || !ReadDigits(p, 2, second) || parts.hour > 23 || parts.minute > 59 ||
-        second > 59) {
+        !Expect(p, ':') || parts.hour > 23 || parts.minute > 59) {
         return false;
     }
-    parts.second = second;
-    return !Expect(p, '.') || ReadFraction(p, parts.second);
+    const char* seconds = p;
+    int whole = 0;
+    if (!ReadDigits(p, 2, whole) || whole > 59 || !ReadSeconds(seconds, p, parts.second)) {
+        return false;
+    }
+    parts.second = std::min(parts.second, kLastSecond);
+    return true;
 }
 
 // Z, +hh:mm, -hh:mm or nothing.
@@ -322,23 +340,17 @@ bool ReadZone(const char*& p, CalendarParts& parts) {
     return true;
 }
 
-// hh:mm:ss, with the fraction of the second when there is one.
+// hh:mm:ss, with the fraction of the second when there is one: the fewest
+// digits that read back as the same double. Seconds outside a minute are
+// written as its nearest end, so that the text always reads back.
 std::string TimeText(const CalendarParts& parts) {
     char buffer[32];
-    int whole = static_cast<int>(parts.second);
-    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", parts.hour, parts.minute, whole);
-    std::string text = buffer;
-    double fraction = parts.second - whole;
-    if (fraction > 0) {
-        std::string digits = number::FormatFixed(fraction, 6);  // "0.xxxxxx"
-        while (digits.back() == '0') {
-            digits.pop_back();
-        }
-        if (digits.size() > 2) {
-            text += digits.substr(1);
-        }
-    }
-    return text;
+    std::snprintf(buffer, sizeof buffer, "%02d:%02d:", parts.hour, parts.minute);
+    const double second = parts.second >= 0.0 ? std::min(parts.second, kLastSecond) : 0.0;
+    // the smallest double takes 324 fraction digits
+    char digits[400];
+    auto written = std::to_chars(digits, digits + sizeof digits, second, std::chars_format::fixed);
+    return buffer + std::string(second < 10.0 ? "0" : "") + std::string(digits, written.ptr);
 }
 
 }  // namespace
@@ -424,9 +436,9 @@ bool CSchemaTypeCalendar::ParseDuration(const std::string& text, CDuration& dura
         if (p == start) {
             return false;
         }
-        double fraction = 0.0;
-        bool hasFraction = Expect(p, '.');
-        if (hasFraction && !ReadFraction(p, fraction)) {
+        const bool hasFraction = *p == '.';
+        double seconds = 0.0;
+        if (!ReadSeconds(start, p, seconds)) {
             return false;
         }
         const int end = inTime ? 6 : 3;
@@ -439,7 +451,7 @@ bool CSchemaTypeCalendar::ParseDuration(const std::string& text, CDuration& dura
         }
         ++p;
         if (at == 5) {
-            result.seconds = static_cast<double>(whole) + fraction;
+            result.seconds = seconds;
         } else {
             *fields[at] = static_cast<int>(whole);
         }

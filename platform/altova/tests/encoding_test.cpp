@@ -1,6 +1,7 @@
 // The encoding of a loaded document is decided once, before parsing: hostile
 // shapes in refused encodings never reach the parser, from a string or a
 // file; the accepted encodings load with their characters.
+#include <cstddef>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "altova/node.h"
 #include "suite/files.h"
 #include "suite/hostile_xml.h"
+#include "suite/xerces_work.h"
 
 using namespace altova;
 using suite::test::HostileXml;
@@ -19,28 +21,37 @@ namespace {
 
 std::string NameOf(const ::testing::TestParamInfo<HostileXml>& info) { return info.param.name; }
 
+const bool kXercesCounted = suite::test::XercesWork::Install();
+
 class RefusedEncoding : public ::testing::TestWithParam<HostileXml> {};
 
+// Refused by the encoding at the start of the text, so neither an entity nor
+// a tag was read: Xerces-C does the same work at both scales of the shape.
 TEST_P(RefusedEncoding, FromStringAndFile) {
-    const std::string text = GetParam().text("qmx");
+    ASSERT_TRUE(kXercesCounted);
     const std::string path = suite::test::TempFile("kit", "input.xml");
-    suite::test::WriteWholeFile(path, text);
     for (bool fromFile : {false, true}) {
         SCOPED_TRACE(fromFile ? "file" : "string");
-        CDoc doc;
-        std::string message;
-        try {
-            fromFile ? doc.Load(path) : doc.LoadFromString(text);
-            ADD_FAILURE() << "loaded";
-        } catch (const CXmlException& e) {
-            message = e.GetInfo();
+        std::size_t work[2] = {0, 0};
+        for (int scale : {1, 2}) {
+            const std::string text = GetParam().text("qmx", scale);
+            suite::test::WriteWholeFile(path, text);
+            CDoc doc;
+            std::string message;
+            const std::size_t before = suite::test::XercesWork::Bytes();
+            try {
+                fromFile ? doc.Load(path) : doc.LoadFromString(text);
+                ADD_FAILURE() << "loaded";
+            } catch (const CXmlException& e) {
+                message = e.GetInfo();
+            }
+            work[scale - 1] = suite::test::XercesWork::Bytes() - before;
+            EXPECT_EQ(message.rfind("XML error at line 1, column ", 0), 0u) << message;
+            EXPECT_TRUE(message.find("is not accepted") != std::string::npos ||
+                        message.find("the byte order mark says UTF-8") != std::string::npos)
+                << message;
         }
-        // Refused by the encoding at the start of the text, so neither an
-        // entity nor a tag was read.
-        EXPECT_EQ(message.rfind("XML error at line 1, column ", 0), 0u) << message;
-        EXPECT_TRUE(message.find("is not accepted") != std::string::npos ||
-                    message.find("the byte order mark says UTF-8") != std::string::npos)
-            << message;
+        EXPECT_EQ(work[1], work[0]);
     }
     std::remove(path.c_str());
 }

@@ -1,20 +1,23 @@
 // Hostile and large documents: every document is loaded, walked, saved and
-// released, or refused with CXmlException; nothing crashes, and output and
-// scratch memory stay bounded.
-#include <algorithm>
+// released, or refused with CXmlException; nothing crashes, the work grows
+// no faster than the input, and output and scratch memory stay bounded.
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMNode.hpp>
+#include <xercesc/dom/DOMUserDataHandler.hpp>
 
+#include "../src/document_holder.h"
+#include "../src/prescan.h"
 #include "altova/doc.h"
 #include "altova/node.h"
 #include "suite/hostile_xml.h"
 #include "suite/log_capture.h"
-#include "../src/document_holder.h"
-#include "../src/prescan.h"
+#include "suite/xerces_work.h"
 
 using namespace altova;
 using suite::test::XmlOutcome;
@@ -52,38 +55,79 @@ XmlOutcome ClassOf(const std::string& message) {
     return XmlOutcome::Malformed;
 }
 
+// What became of a document, and the work Xerces-C was asked for on the way.
+struct Handled {
+    XmlOutcome outcome = XmlOutcome::Loads;
+    std::string message;
+    std::size_t work = 0;
+};
+
+// Loads the text, walks it, saves it with and without indentation, reloads
+// each saved text and releases everything; or takes the refusal.
+Handled LoadWalkSave(const std::string& text) {
+    Handled handled;
+    const std::size_t before = suite::test::XercesWork::Bytes();
+    try {
+        CDoc doc;
+        doc.SetRootElementName("", "qmx");
+        doc.EnableValidation(true);
+        CNode root(doc.LoadFromString(text));
+        int elements = CountElements(root.GetDOMNode());
+        for (bool pretty : {false, true}) {
+            std::string saved = doc.SaveToString(root, pretty, true);
+            CDoc again;
+            CNode reloaded(again.LoadFromString(saved));
+            EXPECT_EQ(CountElements(reloaded.GetDOMNode()), elements);
+        }
+    } catch (const CXmlException& e) {
+        handled.message = e.GetInfo();
+        handled.outcome = ClassOf(handled.message);
+    }
+    handled.work = suite::test::XercesWork::Bytes() - before;
+    return handled;
+}
+
+const bool kXercesCounted = suite::test::XercesWork::Install();
+
 }  // namespace
 
-TEST(KitHostile, EveryDocumentLoadsWalksSavesOrIsRefused) {
-    for (const suite::test::HostileXml& entry : suite::test::HostileXmlDocuments()) {
-        SCOPED_TRACE(entry.name);
-        std::string text = entry.text("qmx");
-        XmlOutcome outcome = XmlOutcome::Loads;
-        std::string message;
-        try {
-            CDoc doc;
-            doc.SetRootElementName("", "qmx");
-            doc.EnableValidation(true);
-            CNode root(doc.LoadFromString(text));
-            int elements = CountElements(root.GetDOMNode());
-            for (bool pretty : {false, true}) {
-                std::string saved = doc.SaveToString(root, pretty, true);
-                CDoc again;
-                CNode reloaded(again.LoadFromString(saved));
-                EXPECT_EQ(CountElements(reloaded.GetDOMNode()), elements);
-            }
-        } catch (const CXmlException& e) {
-            message = e.GetInfo();
-            outcome = ClassOf(message);
-        }
-        EXPECT_EQ(suite::test::OutcomeName(outcome), std::string(suite::test::OutcomeName(entry.outcome)))
-            << message;
-        if (outcome == XmlOutcome::RefusedDoctype || outcome == XmlOutcome::RefusedLimit ||
-            outcome == XmlOutcome::RefusedEncoding) {
-            EXPECT_NE(message.find("at line "), std::string::npos) << message;
-        }
+// Each document on its own: loaded, walked, saved and reloaded, or refused
+// with CXmlException, a refusal of a limit or a declaration where it starts.
+// The work grows no faster than the document: at twice its scale, at most
+// twice as much; and the same at both scales for a document refused before
+// it is parsed.
+class KitHostileXml : public ::testing::TestWithParam<suite::test::HostileXml> {};
+
+TEST_P(KitHostileXml, LoadedOrRefused) {
+    ASSERT_TRUE(kXercesCounted);
+    const suite::test::HostileXml& entry = GetParam();
+    const Handled once = LoadWalkSave(entry.text("qmx"));
+    EXPECT_EQ(suite::test::OutcomeName(once.outcome),
+              std::string(suite::test::OutcomeName(entry.outcome)))
+        << once.message;
+    const bool refusedBeforeParsing = once.outcome == XmlOutcome::RefusedDoctype ||
+                                      once.outcome == XmlOutcome::RefusedLimit ||
+                                      once.outcome == XmlOutcome::RefusedEncoding;
+    if (refusedBeforeParsing) {
+        EXPECT_NE(once.message.find("at line "), std::string::npos) << once.message;
+    }
+    const Handled twice = LoadWalkSave(entry.text("qmx", 2));
+    EXPECT_EQ(suite::test::OutcomeName(twice.outcome),
+              std::string(suite::test::OutcomeName(once.outcome)))
+        << twice.message;
+    if (refusedBeforeParsing) {
+        EXPECT_EQ(twice.work, once.work);
+    } else {
+        EXPECT_TRUE(suite::test::GrowsLinearly(once.work, twice.work))
+            << once.work << " then " << twice.work;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Xml, KitHostileXml,
+                         ::testing::ValuesIn(suite::test::HostileXmlDocuments()),
+                         [](const ::testing::TestParamInfo<suite::test::HostileXml>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(KitHostile, LimitsAndEntitiesAreReportedWhereTheyStart) {
     CDoc doc;
@@ -194,11 +238,55 @@ TEST(KitHostile, ControlCharactersAreWrittenAsSpacesWithAWarning) {
     EXPECT_EQ(CNode::GetNodeTextValue(reloaded.InternalGetAt(CNode::Element, "", "memo", 0)), "a b c\td");
 }
 
+namespace {
+
+// The scratch documents default-constructed objects were made in, and which
+// of them have been released since (Xerces tells a document's user data).
+class ScratchDocuments : public xercesc::DOMUserDataHandler {
+public:
+    ScratchDocuments() = default;
+    ScratchDocuments(const ScratchDocuments&) = delete;
+    ScratchDocuments& operator=(const ScratchDocuments&) = delete;
+    ~ScratchDocuments() override {
+        for (xercesc::DOMDocument* document : m_live) {
+            document->setUserData(kKey, nullptr, nullptr);
+        }
+    }
+
+    // Watches the document of a default-constructed object.
+    void Note(const CNode& made) {
+        xercesc::DOMDocument* document = made.GetDOMNode()->getOwnerDocument();
+        if (m_live.insert(document).second) {
+            document->setUserData(kKey, document, this);
+            ++m_seen;
+        }
+    }
+    std::size_t Seen() const { return m_seen; }
+    std::size_t Live() const { return m_live.size(); }
+
+    void handle(DOMOperationType operation, const XMLCh*, void* data, const xercesc::DOMNode*,
+                xercesc::DOMNode*) override {
+        if (operation == NODE_DELETED) {
+            m_live.erase(static_cast<xercesc::DOMDocument*>(data));
+        }
+    }
+
+private:
+    static constexpr const XMLCh* kKey = u"scratch";
+    std::set<xercesc::DOMDocument*> m_live;
+    std::size_t m_seen = 0;
+};
+
+}  // namespace
+
+// Originals left behind when default-constructed messages are copied into
+// other documents: their scratch documents are released while an older
+// default-constructed object lives on (it keeps only its own).
 TEST(KitHostile, ScratchNodesCopiedOutAreFreedWhileAnOlderObjectLives) {
+    ScratchDocuments scratch;
     CNode root;  // default-constructed and kept for the whole loop
     root.InternalAppend(CNode::Attribute, "", "version", "2.4");
-    const std::size_t before = detail::ScratchNodeCount();
-    std::size_t highest = 0;
+    scratch.Note(root);
     constexpr int kPerDocument = 500;
     for (int batch = 0; batch < 120; ++batch) {
         // short-lived documents, each receiving a few hundred messages
@@ -207,38 +295,37 @@ TEST(KitHostile, ScratchNodesCopiedOutAreFreedWhileAnOlderObjectLives) {
         for (int i = 0; i < kPerDocument; ++i) {
             // a message built default-constructed, then placed
             CNode message;
+            scratch.Note(message);
             message.InternalAppend(CNode::Attribute, "", "code", "E" + std::to_string(i));
             CNode text;
             text.InternalSetElementValue("Message " + std::to_string(i));
             message.InternalAppendNode("", "texte", text);
             messages.InternalAppendNode("", "message", message);
-            highest = std::max(highest, detail::ScratchNodeCount() - before);
         }
         ASSERT_EQ(messages.ChildCountInternal(CNode::Element, "", "message"), kPerDocument);
     }
-    // Without release, 60 000 messages leave about 600 000 nodes behind.
-    EXPECT_LT(highest, 4 * detail::DocumentHolder::kScratchDiscardLimit);
+    // 60 000 messages leave about 600 000 nodes behind: several scratch
+    // documents' worth, all released but the root's and the current one.
+    EXPECT_GE(scratch.Seen(), 4u);
+    EXPECT_LE(scratch.Live(), 2u);
     EXPECT_EQ(root.ChildCountInternal(CNode::Attribute, "", "version"), 1);
 }
 
 TEST(KitHostile, DroppedObjectsAreFreedWhileAnOlderObjectLives) {
+    ScratchDocuments scratch;
     CNode root;  // default-constructed and kept for the whole loop
     root.InternalAppend(CNode::Attribute, "", "version", "2.4");
-    const std::size_t nodesBefore = detail::ScratchNodeCount();
-    const std::size_t documentsBefore = detail::ScratchDocumentCount();
-    std::size_t highestNodes = 0;
-    std::size_t highestDocuments = 0;
+    scratch.Note(root);
     for (std::size_t i = 0; i < 8 * detail::DocumentHolder::kScratchDiscardLimit; ++i) {
         CNode dropped;  // made and never placed, bare or with an attribute
+        scratch.Note(dropped);
         if (i % 2 == 1) {
             dropped.InternalAppend(CNode::Attribute, "", "code", "E");
         }
-        highestNodes = std::max(highestNodes, detail::ScratchNodeCount() - nodesBefore);
-        highestDocuments = std::max(highestDocuments, detail::ScratchDocumentCount() - documentsBefore);
     }
-    // Without release, 1 000 000 nodes stay in the root's document.
-    EXPECT_LT(highestNodes, 4 * detail::DocumentHolder::kScratchDiscardLimit);
-    // Besides the root's document, only the thread's current one.
-    EXPECT_LE(highestDocuments, 1u);
+    // About 1 000 000 nodes dropped: besides the root's document, only the
+    // thread's current one is left.
+    EXPECT_GE(scratch.Seen(), 8u);
+    EXPECT_LE(scratch.Live(), 2u);
     EXPECT_EQ(root.ChildCountInternal(CNode::Attribute, "", "version"), 1);
 }

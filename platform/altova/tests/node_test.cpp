@@ -164,9 +164,45 @@ TEST(KitNode, MixedContentAndXsiType) {
     CDoc doc;
     CNode loaded(doc.LoadFromString("<a>x<!--no--><b>y<c>z</c></b><![CDATA[w]]><?p q?></a>"));
     EXPECT_EQ(CNode::GetNodeTextValue(loaded.GetDOMNode()), "xyzw");
-    // Prefix adjustment leaves nodes of no namespace alone.
-    CNode::InternalAdjustPrefix(node.InternalGetFirstChild(CNode::Element, "", "child"), true);
-    EXPECT_EQ(node.ChildCountInternal(CNode::Element, "", "child"), 1);
+}
+
+// Prefix adjustment gives a node of a namespace the prefix declared for that
+// namespace where it stands (an attribute only when it is to be qualified),
+// and leaves nodes of no namespace, and nodes that have a prefix, alone.
+TEST(KitNode, PrefixAdjustmentInADocumentWithNamespaces) {
+    CDoc doc;
+    CNode root(doc.LoadFromString("<a xmlns:p=\"urn:p\" xmlns:o=\"urn:o\"><b/><o:d/></a>"));
+    auto* element = static_cast<xercesc::DOMElement*>(root.GetDOMNode());
+    xercesc::DOMDocument* document = element->getOwnerDocument();
+    // made by a program: in a namespace, without a prefix
+    xercesc::DOMElement* inner = document->createElementNS(u"urn:p", u"c");
+    element->appendChild(inner);
+    element->setAttributeNS(u"urn:p", u"q", u"1");
+    element->setAttributeNS(u"urn:p", u"r", u"2");
+    xercesc::DOMNode* plain = root.InternalGetFirstChild(CNode::Element, "", "b");
+    xercesc::DOMNode* prefixed = root.InternalGetFirstChild(CNode::Element, "urn:o", "d");
+    ASSERT_NE(prefixed, nullptr);
+    EXPECT_NE(Save(root, "a").find("<c xmlns=\"urn:p\"/>"), std::string::npos);
+
+    CNode::InternalAdjustPrefix(inner, true);
+    CNode::InternalAdjustPrefix(element->getAttributeNodeNS(u"urn:p", u"q"), true);
+    CNode::InternalAdjustPrefix(element->getAttributeNodeNS(u"urn:p", u"r"), false);
+    CNode::InternalAdjustPrefix(plain, true);
+    CNode::InternalAdjustPrefix(prefixed, true);
+    auto prefix = [](const xercesc::DOMNode* node) {
+        return node->getPrefix() == nullptr ? std::u16string(u"(none)")
+                                            : std::u16string(node->getPrefix());
+    };
+    EXPECT_EQ(prefix(inner), u"p");
+    EXPECT_EQ(prefix(element->getAttributeNodeNS(u"urn:p", u"q")), u"p");
+    EXPECT_EQ(prefix(element->getAttributeNodeNS(u"urn:p", u"r")), u"(none)");
+    EXPECT_EQ(prefix(plain), u"(none)");
+    EXPECT_EQ(prefix(prefixed), u"o");
+    const std::string saved = Save(root, "a");
+    EXPECT_NE(saved.find("<b/><o:d/><p:c/></a>"), std::string::npos) << saved;
+    CDoc again;
+    CNode reloaded(again.LoadFromString(saved));
+    EXPECT_NE(reloaded.InternalGetFirstChild(CNode::Element, "urn:p", "c"), nullptr);
 }
 
 TEST(KitNode, ReadsByIndexFollowChangesToTheTree) {

@@ -1,5 +1,6 @@
 // Value classes of the kit: parse, text forms, flags, conversions; number
 // texts must not depend on the process locale.
+#include <cfloat>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -119,13 +120,61 @@ TEST(KitValues, DecimalParseAndText) {
     for (const Text& c : {Text{1.0, "1"}, Text{0.0, "0"}, Text{-0.0, "-0"}, Text{0.1, "0.1"},
                           Text{1234.5, "1234.5"}, Text{-2.25, "-2.25"},
                           Text{1e20, "100000000000000000000"}, Text{0.000123, "0.000123"},
-                          Text{NAN, "NaN"}, Text{INFINITY, "INF"}, Text{-INFINITY, "-INF"}}) {
+                          Text{NAN, "nan"}, Text{INFINITY, "inf"}, Text{-INFINITY, "-inf"}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(static_cast<std::string>(CSchemaDecimal(c.value)), c.text);
     }
     EXPECT_EQ(static_cast<std::string>(CSchemaDouble(2.5)), "2.50");
-    EXPECT_DOUBLE_EQ(CSchemaDouble("1.5E2").GetValue(), 150.0);
-    EXPECT_TRUE(std::isinf(CSchemaDouble("-INF").GetValue()));
+    EXPECT_EQ(static_cast<std::string>(CSchemaDouble(-INFINITY)), "-inf");
+}
+
+// Both decimal numbers (codes 10 and 11) read the one decimal form: no
+// exponent, no INF or NaN.
+TEST(KitValues, DoublesReadTheDecimalForm) {
+    struct Case {
+        const char* text;
+        double value;
+    };
+    for (const Case& c : {Case{"1.5E2", 1.5}, Case{"2e-3", 2.0}, Case{"-INF", 0.0},
+                          Case{"INF", 0.0}, Case{"NaN", 0.0}, Case{" 7,25 ", 7.25}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CSchemaDouble(c.text).GetValue(), c.value);
+        EXPECT_EQ(CSchemaDecimal(c.text).GetValue(), c.value);
+    }
+}
+
+// Digits beyond a double's range, or too close to zero for any double, read
+// as the nearest double: never as an infinity, whose text would read back as
+// 0. Seen as a string, the tiny one converts to 0 as well.
+TEST(KitValues, DecimalTextsBeyondADoubleReadAsTheNearest) {
+    const std::string tiny = "0." + std::string(330, '0') + "1";
+    const std::string huge = "1" + std::string(400, '0');
+    const std::string smallest = "0." + std::string(323, '0') + "494065645841246544";  // 4.94e-324
+    struct Case {
+        std::string text;
+        double value;
+    };
+    for (const Case& c :
+         {Case{tiny, 0.0}, Case{"-" + tiny, -0.0}, Case{huge, DBL_MAX}, Case{"-" + huge, -DBL_MAX},
+          Case{smallest, 4.9406564584124654e-324}, Case{"0," + tiny.substr(2), 0.0}}) {
+        SCOPED_TRACE(c.text.substr(0, 20));
+        for (int code : {10, 11}) {
+            const CSchemaType& value =
+                code == 10 ? static_cast<const CSchemaType&>(CSchemaDouble(c.text.c_str()))
+                           : static_cast<const CSchemaType&>(CSchemaDecimal(c.text.c_str()));
+            const double read = value.GetNumberInterface()->ToDouble();
+            EXPECT_EQ(read, c.value) << code;
+            EXPECT_EQ(std::signbit(read), std::signbit(c.value)) << code;
+        }
+        // the kit's text of the value reads back as the same double
+        const CSchemaDecimal read(c.text.c_str());
+        EXPECT_EQ(CSchemaDecimal(static_cast<std::string>(read).c_str()).GetValue(),
+                  read.GetValue());
+    }
+    EXPECT_EQ(Message([&] { EXPECT_EQ(CSchemaString(tiny).ToDouble(), 0.0); }), "no exception");
+    EXPECT_EQ(Message([&] { EXPECT_EQ(CSchemaString(tiny + "e5").ToDouble(), 0.0); }),
+              "no exception");
+    EXPECT_EQ(Message([&] { (void)CSchemaString(huge + "e-5").ToDouble(); }), "Out of range!");
 }
 
 // Exact binary ties round to even; other values to the nearest.
@@ -141,6 +190,15 @@ TEST(KitValues, FixedNotationRounding) {
                           "1000000000000000019884624838656.00"}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(number::FormatFixed(c.value, c.digits), c.text);
+    }
+    // What printf's "%.*f" writes in the C locale, whatever the value.
+    for (double value : {0.125, -2.675, 1e30, DBL_MAX, -DBL_MIN, 4.9e-324, double{INFINITY},
+                         -double{INFINITY}, double{NAN}, -double{NAN}}) {
+        for (int digits : {0, 2, 5, 11}) {
+            char printed[400];
+            std::snprintf(printed, sizeof printed, "%.*f", digits, value);
+            EXPECT_EQ(number::FormatFixed(value, digits), printed) << digits;
+        }
     }
 }
 
@@ -188,10 +246,8 @@ TEST(KitValues, ConversionsFromStrings) {
         SCOPED_TRACE(c.nom);
         EXPECT_EQ(Message(c.conversion), c.message);
     }
-    // Reading such a text into a number stays "Values are not convertable";
-    // a decimal reads it as the infinity it is beyond.
+    // Reading such a text into a number stays "Values are not convertable".
     EXPECT_EQ(Message([] { CSchemaInt v("3000000000"); }), "Values are not convertable");
-    EXPECT_TRUE(std::isinf(CSchemaDecimal(plusQuUnDouble.c_str()).GetValue()));
 }
 
 TEST(KitValues, ConversionsAndAssign) {
@@ -250,6 +306,49 @@ TEST(KitValues, Calendars) {
     EXPECT_EQ(Message([&] { date.Assign(CSchemaLong(int64_t{3})); }), "Types incompatible!");
     date.Assign(CSchemaString("2010-01-02"));
     EXPECT_EQ(static_cast<std::string>(date), "2010-01-02");
+}
+
+// Seconds are written with the fewest digits that read back as the same
+// double: the text written always reads back, to the same value.
+TEST(KitValues, FractionalSecondsReadBackAsWritten) {
+    struct Case {
+        std::string text;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"2007-03-05T23:59:59.99999999999999", "2007-03-05T23:59:59.99999999999999"},
+        // nearer to the next minute than any double below it: the last one
+        {"2007-03-05T23:59:59.9999999999999999999Z", "2007-03-05T23:59:59.99999999999999Z"},
+        {"2007-03-05T10:00:00.9999999", "2007-03-05T10:00:00.9999999"},
+        {"2007-03-05T10:00:00.1234567891+01:00", "2007-03-05T10:00:00.1234567891+01:00"},
+        {"2007-03-05T10:00:00.0000001", "2007-03-05T10:00:00.0000001"},
+        {"2007-03-05T10:00:09.50", "2007-03-05T10:00:09.5"},
+        {"2007-03-05T10:00:00." + std::string(400, '0') + "1", "2007-03-05T10:00:00"},
+        {"2007-03-05T10:00:00.000", "2007-03-05T10:00:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        const CSchemaDateTime read(c.text.c_str());
+        const std::string written = static_cast<std::string>(read);
+        EXPECT_EQ(written, c.written);
+        CSchemaDateTime again;
+        EXPECT_EQ(Message([&] { again = CSchemaDateTime(written.c_str()); }), "no exception");
+        EXPECT_EQ(again.GetParts().second, read.GetParts().second);
+        EXPECT_EQ(static_cast<std::string>(again), written);
+    }
+    // A time alone, and the seconds of a duration, read the same way.
+    using Kinds = CSchemaTypeCalendar;
+    EXPECT_EQ(
+        Kinds::Format(static_cast<Kinds::CTime>(CSchemaString("23:59:59.9999999")), Kinds::k_Time),
+        "23:59:59.9999999");
+    EXPECT_EQ(static_cast<Kinds::CDuration>(CSchemaString("PT59.99999999999999S")).seconds,
+              0x1.dffffffffffffp+5);
+    // Seconds outside a minute, which no text gives, are written as its nearest end.
+    CalendarParts parts;
+    parts.second = 60.0;
+    EXPECT_EQ(Kinds::Format(parts, Kinds::k_Time), "00:00:59.99999999999999");
+    parts.second = -1.0;
+    EXPECT_EQ(Kinds::Format(parts, Kinds::k_Time), "00:00:00");
 }
 
 namespace {

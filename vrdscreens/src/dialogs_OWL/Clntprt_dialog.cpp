@@ -15,14 +15,24 @@ int32_t TClientPrint::ExecuteTImpAperExpDocumentDlg() {
   const bool center = EditionParam && EditionParam->CenterScreen();
   auto dialog = std::make_unique<TApercuVRDForm>(GetParentO(), this, 1414, &xfer, GetRoot(), ListEdition->ListeTypes,
                                                  GetRoot(), center, &vrdscreens::Module());
-  Dialogue = dialog.get();
-  // The personal button's state is not written while the dialog runs.
-  bEcritureEtatBtPerso = false;
+  // While the dialog runs the window reaches it, and the personal button's
+  // state is not written; both end however the dialog ends, also by an
+  // exception from a host callback.
+  struct DialogueOuvert {
+    TClientPrint& client;
+    DialogueOuvert(TClientPrint& c, TApercuVRDForm* dialogue) : client(c) {
+      client.Dialogue = dialogue;
+      client.bEcritureEtatBtPerso = false;
+    }
+    ~DialogueOuvert() {
+      client.Dialogue = nullptr;
+      client.bEcritureEtatBtPerso = true;
+    }
+    DialogueOuvert(const DialogueOuvert&) = delete;
+    DialogueOuvert& operator=(const DialogueOuvert&) = delete;
+  } ouvert(*this, dialog.get());
   answer = dialog->Execute();
-  bEcritureEtatBtPerso = true;
   bDialogueConfirme = answer != OWL::IDCANCEL;
-  dialog.reset();
-  Dialogue = nullptr;
   trace.result(answer);
   return answer;
 }

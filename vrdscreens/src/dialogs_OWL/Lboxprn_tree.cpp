@@ -132,7 +132,7 @@ void TListBoxPrint::RepositionneSelection(TElementPrn* element, int32_t numPage)
   for (int32_t i = 0; i < count; ++i) {
     if (ElementAt(i) != element) continue;
     const int32_t pages = element->GetNombrePages(false);
-    if (numPage == 0 || !element->GetDeveloppe() || pages == 1) {
+    if (numPage == 0 || !element->GetDeveloppe()) {
       SetSelIndex(i);
       return;
     }

@@ -113,7 +113,9 @@ class IDataRegistry {
   // element Cle, with XML references, and a text holding "<" as CDATA
   // sections. Floats and rates keep two decimals; binary blocks, pointers
   // and currencies do not travel. Import adds nothing unless the whole file
-  // reads well.
+  // reads well. The import makes one list of the siblings of one name
+  // (ignoring case): a subtree where a rename left such siblings apart from
+  // a list, or a list without a name, is not exported (YWN_FAILED).
   virtual int32_t Export(int32_t handle, const char* path, const char* fileName, int32_t unused) = 0;
   virtual int32_t Import(int32_t handle, const char* path, const char* fileName, int32_t unused) = 0;
 

@@ -7,6 +7,8 @@
 namespace altova {
 
 // Every failure of the kit. Callers read the text; the code is 0 everywhere.
+// The constructor takes the kit's third argument, a flag that nothing reads,
+// and does not keep it.
 class CAltovaException : public std::exception {
 public:
     CAltovaException(int code, std::string message, bool userException = false);
@@ -14,13 +16,11 @@ public:
 
     int GetCode() const { return m_code; }
     const std::string& GetInfo() const { return m_message; }
-    bool IsUserException() const { return m_userException; }
     const char* what() const noexcept override;
 
 private:
     int m_code;
     std::string m_message;
-    bool m_userException;
 };
 
 // A failure about an XML document or a value read from one ("Validation error").

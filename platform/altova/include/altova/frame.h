@@ -24,10 +24,8 @@ struct Name {
     std::u16string wide;
 };
 
-inline const std::u16string& NoNamespace() {
-    static const std::u16string empty;
-    return empty;
-}
+// The empty namespace URI every member is looked up with.
+const std::u16string& NoNamespace();
 
 // ---- every member ----
 

@@ -102,13 +102,6 @@ public:
     // Gives a namespaced node the prefix in scope for its namespace; nodes in
     // no namespace (all of the QMX schema) are left as they are.
     static void InternalAdjustPrefix(xercesc::DOMNode* node, bool qualified);
-    // For tests only: while a list is given, every InternalAdjustPrefix call
-    // appends its node and flag to it, in call order (null stops recording).
-    struct AdjustedNode {
-        xercesc::DOMNode* node;
-        bool qualified;
-    };
-    static void RecordAdjustedNodes(std::vector<AdjustedNode>* into);
     void InternalSetAttribute(const std::string& name, const std::string& ns,
                               const std::string& value);
     // Replaces the text of this element, keeping its child elements.
@@ -120,8 +113,6 @@ protected:
     xercesc::DOMElement* RequireElement() const;
 
 private:
-    // Counts nodes made in this node's document (kept for scratch documents).
-    void Made(std::size_t nodes) const;
     xercesc::DOMElement* Place(const std::string& ns, const std::string& name, CNode& child);
 
     std::shared_ptr<detail::NodeCell> m_cell;

@@ -163,14 +163,19 @@ int64_t ParseInteger(const char* text, int64_t min, int64_t max);  // "Values ar
 // A text converted to an integer: "Values are not convertable" when it is no
 // integer, "Out of range!" when it is one outside [min, max].
 int64_t ConvertInteger(const char* text, int64_t min, int64_t max);
-double ParseDecimal(const char* text);                             // never throws
-double ParseDouble(const char* text);                              // decimal form, exponent, INF, NaN
-// ParseDouble for a conversion: "Out of range!" for a number beyond a
-// double's range (a text saying INF is not).
+// Blanks, a sign, digits, then "." or "," and digits; the first other
+// character ends the number (no exponent), a text without digits gives 0.
+// Never throws: digits beyond a double's range give the largest double of
+// their sign, digits too close to zero for any double the zero of their sign.
+double ParseDecimal(const char* text);
+// A text converted to a double: the decimal form, an exponent, INF, -INF or
+// NaN; "Out of range!" for a number beyond a double's range.
 double ConvertDouble(const char* text);
 std::string FormatInteger(int64_t value);
 std::string FormatDecimal(double value);               // up to 15 significant digits, zeros dropped, "-0" kept
-std::string FormatFixed(double value, int fractionDigits);  // fixed notation, exactly that many digits
+// Fixed notation with exactly that many fraction digits, the nearest such
+// number: what printf's "%.*f" writes in the C locale ("inf", "nan" ...).
+std::string FormatFixed(double value, int fractionDigits);
 std::string FormatByCode(double value, int code);
 int32_t ToLong(double value);    // "Out of range!"
 int64_t ToInt64(double value);   // "Out of range!"
@@ -278,8 +283,6 @@ public:
             m_value = static_cast<T>(number::ParseInteger(text, INT32_MIN, INT32_MAX));
         } else if constexpr (Code == k_Int64) {
             m_value = static_cast<T>(number::ParseInteger(text, INT64_MIN, INT64_MAX));
-        } else if constexpr (Code == k_Double) {
-            m_value = static_cast<T>(number::ParseDouble(text));
         } else {
             m_value = static_cast<T>(number::ParseDecimal(text));
         }

@@ -5,13 +5,16 @@
 //
 // Sizes stay modest (at most about 1.5 MB) so that a table test runs quickly
 // under the sanitizers; a reader is expected to finish every document in a
-// time and memory linear in its size.
+// time and memory linear in its size. Each document also comes at a scale: at
+// scale 2 its repeated parts repeat twice as often (the others stay as they
+// are), so that a test can compare the work a reader does at two sizes.
 //
 // The documents with a DOCTYPE are also a table of their own, with the
 // binding kit's whole message for each (DoctypeXmlDocuments), for the readers
 // that report it.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -47,8 +50,9 @@ inline const char* OutcomeName(XmlOutcome outcome) {
 
 struct HostileXml {
     const char* name;
-    std::string (*text)(const std::string& root);
+    std::string (*make)(const std::string& root, int scale);
     XmlOutcome outcome;
+    std::string text(const std::string& root, int scale = 1) const { return make(root, scale); }
 };
 
 // GoogleTest shows a document by its name (in --gtest_list_tests and in
@@ -58,9 +62,10 @@ inline void PrintTo(const HostileXml& document, std::ostream* out) { *out << doc
 // A document with a DOCTYPE, and how the binding kit answers it.
 struct DoctypeXml {
     const char* name;  // at most 30 characters: it names the tests of every reader
-    std::string (*text)(const std::string& root);
+    std::string (*make)(const std::string& root, int scale);
     // The kit's whole message, "" for a document that loads.
     const char* refusal;
+    std::string text(const std::string& root, int scale = 1) const { return make(root, scale); }
 };
 
 inline void PrintTo(const DoctypeXml& document, std::ostream* out) { *out << document.name; }
@@ -110,7 +115,7 @@ inline std::string Doctype(const std::string& root, const std::string& subset) {
 
 // A root holding count empty <a/>: after 2 000 defaults of <a>, about 150 KB
 // that a parser reading the defaults takes minutes over.
-inline std::string ManyDefaulted(const std::string& root, int count = 30000) {
+inline std::string ManyDefaulted(const std::string& root, int count) {
     return Wrapped(root, Repeat("<a/>", count));
 }
 
@@ -152,16 +157,16 @@ inline std::string DeclaredName(Form form) {
     }
 }
 
-// The shape as ASCII text, starting with its XML declaration (none when
-// declared is empty).
-inline std::string ShapeText(Shape shape, const std::string& root, const std::string& declared) {
+// The shape as ASCII text at a scale, starting with its XML declaration
+// (none when declared is empty).
+inline std::string ShapeText(Shape shape, const std::string& root, const std::string& declared, int scale) {
     std::string text = declared.empty() ? "" : "<?xml version=\"1.0\" encoding=\"" + declared + "\"?>";
     switch (shape) {
         case Shape::Entity:
             return text + "<!DOCTYPE " + root + " [<!ENTITY big \"" + std::string(1024, 'z') + "\">]>" +
-                   Wrapped(root, Repeat("&big;", 200));
-        case Shape::Deep: return text + Nested(root, 60000);
-        case Shape::Attributes: return text + Attributes(root, 1500);
+                   Wrapped(root, Repeat("&big;", 200 * scale));
+        case Shape::Deep: return text + Nested(root, 60000 * scale);
+        case Shape::Attributes: return text + Attributes(root, 1500 * scale);
     }
     return text;
 }
@@ -213,8 +218,8 @@ inline std::string InForm(Form form, const std::string& ascii) {
 }
 
 template <Form F, Shape S>
-std::string EncodedShape(const std::string& root) {
-    return InForm(F, ShapeText(S, root, DeclaredName(F)));
+std::string EncodedShape(const std::string& root, int scale) {
+    return InForm(F, ShapeText(S, root, DeclaredName(F), scale));
 }
 
 }  // namespace hostile
@@ -233,93 +238,105 @@ inline const std::vector<DoctypeXml>& DoctypeXmlDocuments() {
     using hostile::Wrapped;
     static const std::vector<DoctypeXml> documents = {
         // ---- these load ----
-        {"doctype_bare", [](const std::string& r) { return "<!DOCTYPE " + r + ">\n" + Wrapped(r, ""); }, ""},
+        {"doctype_bare",
+         [](const std::string& r, int s) { return "<!DOCTYPE " + r + ">\n" + Wrapped(r, Repeat("<a/>", s - 1)); }, ""},
         {"doctype_external_id",
-         [](const std::string& r) {
-             return "<!DOCTYPE " + r + " SYSTEM \"http://127.0.0.1:9/none.dtd\">" + Wrapped(r, "");
+         [](const std::string& r, int s) {
+             return "<!DOCTYPE " + r + " SYSTEM \"http://127.0.0.1:9/none.dtd\">" + Wrapped(r, Repeat("<a/>", s - 1));
          },
          ""},
         {"doctype_subset_comment_only",
-         [](const std::string& r) { return Doctype(r, "<!-- no declaration -->") + Wrapped(r, ""); }, ""},
+         [](const std::string& r, int s) {
+             return Doctype(r, Repeat("<!-- no declaration -->", s)) + Wrapped(r, "");
+         },
+         ""},
         {"doctype_comments_and_pi",
-         [](const std::string& r) {
-             return Doctype(r, " <!-- <!ATTLIST a x CDATA 'v'> --> <?pi d?>\n") + "<" + r + "/>";
+         [](const std::string& r, int s) {
+             return Doctype(r, Repeat(" <!-- <!ATTLIST a x CDATA 'v'> --> <?pi d?>\n", s)) + "<" + r + "/>";
          },
          ""},
         // ---- attribute defaults ----
         // 23 KB: 1 000 defaults on each of 2 000 elements make 2 000 000 attributes
         {"defaults_on_2000_elements",
-         [](const std::string& r) {
-             return Doctype(r, AttributeDefaults("a", 1000)) + Wrapped(r, Repeat("<a/>", 2000));
+         [](const std::string& r, int s) {
+             return Doctype(r, AttributeDefaults("a", 1000 * s)) + Wrapped(r, Repeat("<a/>", 2000 * s));
          },
          "XML error at line 1, column 1: the DOCTYPE declares attributes, which are not accepted"},
         // prefixed defaults under a namespace declaration, on a chain 2 000 deep:
         // namespace work the text does not show
         {"prefixed_defaults_on_a_chain",
-         [](const std::string& r) {
-             return Doctype(r, AttributeDefaults("a", 1000, "xsi:")) + "<" + r + " xmlns:xsi=\"" + hostile::kXsi +
-                    "\">" + Repeat("<a>", 2000) + Repeat("</a>", 2000) + "</" + r + ">";
+         [](const std::string& r, int s) {
+             return Doctype(r, AttributeDefaults("a", 1000 * s, "xsi:")) + "<" + r + " xmlns:xsi=\"" +
+                    hostile::kXsi + "\">" + Repeat("<a>", 2000 * s) + Repeat("</a>", 2000 * s) + "</" + r + ">";
          },
          "XML error at line 1, column 1: the DOCTYPE declares attributes, which are not accepted"},
         // one beyond the attributes an element may have, all of them defaults
         {"defaults_beyond_the_limit",
-         [](const std::string& r) { return Doctype(r, AttributeDefaults(r, 1001)) + "<" + r + "/>"; },
+         [](const std::string& r, int s) { return Doctype(r, AttributeDefaults(r, 1001 * s)) + "<" + r + "/>"; },
          "XML error at line 1, column 1: the DOCTYPE declares attributes, which are not accepted"},
         {"attribute_without_default",
-         [](const std::string& r) { return Doctype(r, "<!ATTLIST " + r + " a CDATA #IMPLIED>") + "<" + r + "/>"; },
+         [](const std::string& r, int s) {
+             return Doctype(r, Repeat("<!ATTLIST " + r + " a CDATA #IMPLIED>", s)) + "<" + r + "/>";
+         },
          "XML error at line 1, column 1: the DOCTYPE declares attributes, which are not accepted"},
         {"after_declaration_and_comment",
-         [](const std::string& r) {
+         [](const std::string& r, int s) {
              return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" +
-                    Doctype(r, "<!-- ]> --><?pi ]>?>" + AttributeDefaults(r, 1)) + "<" + r + "/>";
+                    Doctype(r, Repeat("<!-- ]> --><?pi ]>?>", s) + AttributeDefaults(r, s)) + "<" + r + "/>";
          },
          "XML error at line 2, column 1: the DOCTYPE declares attributes, which are not accepted"},
         // ---- other declarations ----
         {"subset_without_entities",
-         [](const std::string& r) { return Doctype(r, "<!ELEMENT " + r + " ANY>") + Wrapped(r, ""); },
+         [](const std::string& r, int s) { return Doctype(r, "<!ELEMENT " + r + " ANY>") + Wrapped(r, Repeat("<a/>", s - 1)); },
          "XML error at line 1, column 1: the DOCTYPE declares elements, which are not accepted"},
         {"notation_declaration",
-         [](const std::string& r) { return Doctype(r, "<!NOTATION n SYSTEM \"n\">") + "<" + r + "/>"; },
+         [](const std::string& r, int s) {
+             return Doctype(r, Repeat("<!NOTATION n SYSTEM \"n\">", s)) + "<" + r + "/>";
+         },
          "XML error at line 1, column 1: the DOCTYPE declares notations, which are not accepted"},
         {"parameter_entity_reference",
-         [](const std::string& r) { return Doctype(r, "%p;") + "<" + r + "/>"; },
+         [](const std::string& r, int s) { return Doctype(r, Repeat("%p;", s)) + "<" + r + "/>"; },
          "XML error at line 1, column 1: the DOCTYPE declares markup, which is not accepted"},
         // ---- entities ----
         // a 10 KB entity used 1 000 times: 10 MB once expanded
         {"entity_amplification",
-         [](const std::string& r) {
+         [](const std::string& r, int s) {
              return Doctype(r, "<!ENTITY big \"" + std::string(10 * 1024, 'z') + "\">") +
-                    Wrapped(r, Repeat("&big;", 1000));
+                    Wrapped(r, Repeat("&big;", 1000 * s));
          },
          "XML error at line 1, column 1: the DOCTYPE declares entities, which are not accepted"},
         {"entity_billion_laughs",
-         [](const std::string& r) {
+         [](const std::string& r, int s) {
              std::string subset = "<!ENTITY l0 \"lol\">";
              for (int i = 1; i < 10; ++i) {
                  subset += "<!ENTITY l" + std::to_string(i) + " \"" +
                            Repeat("&l" + std::to_string(i - 1) + ";", 10) + "\">";
              }
-             return Doctype(r, subset) + Wrapped(r, "&l9;");
+             return Doctype(r, subset) + Wrapped(r, Repeat("&l9;", s));
          },
          "XML error at line 1, column 1: the DOCTYPE declares entities, which are not accepted"},
         {"entity_small_internal",
-         [](const std::string& r) { return Doctype(r, "<!ENTITY n \"nom\">") + Wrapped(r, "&n;"); },
+         [](const std::string& r, int s) { return Doctype(r, "<!ENTITY n \"nom\">") + Wrapped(r, Repeat("&n;", s)); },
          "XML error at line 1, column 1: the DOCTYPE declares entities, which are not accepted"},
         {"entity_external_file",
-         [](const std::string& r) {
-             return Doctype(r, "<!ENTITY x SYSTEM \"file:///etc/passwd\">") + Wrapped(r, "&x;");
+         [](const std::string& r, int s) {
+             return Doctype(r, "<!ENTITY x SYSTEM \"file:///etc/passwd\">") + Wrapped(r, Repeat("&x;", s));
          },
          "XML error at line 1, column 1: the DOCTYPE declares entities, which are not accepted"},
         {"entity_parameter_external",
-         [](const std::string& r) {
-             return Doctype(r, "<!ENTITY % p SYSTEM \"file:///etc/passwd\"> %p;") + Wrapped(r, "");
+         [](const std::string& r, int s) {
+             return Doctype(r, "<!ENTITY % p SYSTEM \"file:///etc/passwd\"> " + Repeat("%p;", s)) + Wrapped(r, "");
          },
          "XML error at line 1, column 1: the DOCTYPE declares entities, which are not accepted"},
         {"entity_declared_across_lines",
-         [](const std::string& r) { return "<!DOCTYPE " + r + "\n[\n  <!ENTITY\tv 'x'>\n]>" + Wrapped(r, "&v;"); },
+         [](const std::string& r, int s) {
+             return "<!DOCTYPE " + r + "\n[\n  <!ENTITY\tv 'x'>\n]>" + Wrapped(r, Repeat("&v;", s));
+         },
          "XML error at line 1, column 1: the DOCTYPE declares entities, which are not accepted"},
         {"entity_after_comment",
-         [](const std::string& r) { return Doctype(r, "\n  <!-- x -->\n  <!ENTITY e 'v'>") + "<" + r + "/>"; },
+         [](const std::string& r, int s) {
+             return Doctype(r, Repeat("\n  <!-- x -->", s) + "\n  <!ENTITY e 'v'>") + "<" + r + "/>";
+         },
          "XML error at line 1, column 1: the DOCTYPE declares entities, which are not accepted"},
     };
     return documents;
@@ -346,7 +363,7 @@ inline std::vector<HostileXml> AroundDoctypes(std::initializer_list<HostileXml> 
                                               std::initializer_list<HostileXml> after) {
     std::vector<HostileXml> rows(before);
     for (const DoctypeXml& document : DoctypeXmlDocuments()) {
-        rows.push_back({document.name, document.text,
+        rows.push_back({document.name, document.make,
                         *document.refusal == '\0' ? XmlOutcome::Loads : XmlOutcome::RefusedDoctype});
     }
     rows.insert(rows.end(), after);
@@ -362,41 +379,45 @@ inline const std::vector<HostileXml>& HostileXmlDocuments() {
     using hostile::Wrapped;
     static const std::vector<HostileXml> documents = AroundDoctypes({
         // ---- depth ----
-        {"deep_5000", [](const std::string& r) { return hostile::Nested(r, 5000); },
+        {"deep_5000", [](const std::string& r, int s) { return hostile::Nested(r, 5000 * s); },
          XmlOutcome::Loads},
-        {"deep_200000", [](const std::string& r) { return hostile::Nested(r, 200000); },
+        {"deep_200000", [](const std::string& r, int s) { return hostile::Nested(r, 200000 * s); },
          XmlOutcome::RefusedLimit},
         {"deep_200000_unclosed",
-         [](const std::string& r) { return hostile::Nested(r, 200000, false); },
+         [](const std::string& r, int s) { return hostile::Nested(r, 200000 * s, false); },
          XmlOutcome::RefusedLimit},
         // nested 15 000 deep, then 100 000 empty elements at the bottom
         {"deep_then_wide",
-         [](const std::string& r) {
-             return "<" + r + ">" + Repeat("<a>", 15000) + Repeat("<b/>", 100000) +
-                    Repeat("</a>", 15000) + "</" + r + ">";
+         [](const std::string& r, int s) {
+             return "<" + r + ">" + Repeat("<a>", 15000 * s) + Repeat("<b/>", 100000 * s) +
+                    Repeat("</a>", 15000 * s) + "</" + r + ">";
          },
          XmlOutcome::Loads},
         // the same with namespaces, which parsers resolve through every open element
         {"deep_then_wide_with_namespaces",
-         [](const std::string& r) {
-             return "<" + r + " xmlns:n=\"urn:n\">" + Repeat("<n:a>", 15000) +
-                    Repeat("<n:b/>", 100000) + Repeat("</n:a>", 15000) + "</" + r + ">";
+         [](const std::string& r, int s) {
+             return "<" + r + " xmlns:n=\"urn:n\">" + Repeat("<n:a>", 15000 * s) +
+                    Repeat("<n:b/>", 100000 * s) + Repeat("</n:a>", 15000 * s) + "</" + r + ">";
          },
          XmlOutcome::RefusedLimit},
         // ---- width ----
-        {"attributes_500", [](const std::string& r) { return hostile::Attributes(r, 500); },
+        // 1 000 at scale 2: the most an element may have
+        {"attributes_500", [](const std::string& r, int s) { return hostile::Attributes(r, 500 * s); },
          XmlOutcome::Loads},
-        {"attributes_50000", [](const std::string& r) { return hostile::Attributes(r, 50000); },
+        {"attributes_50000", [](const std::string& r, int s) { return hostile::Attributes(r, 50000 * s); },
          XmlOutcome::RefusedLimit},
-        {"siblings_20000", [](const std::string& r) { return Wrapped(r, Repeat("<s v=\"1\"/>", 20000)); },
+        {"siblings_20000",
+         [](const std::string& r, int s) { return Wrapped(r, Repeat("<s v=\"1\"/>", 20000 * s)); },
          XmlOutcome::Loads},
         {"long_attribute_256k",
-         [](const std::string& r) {
-             return "<" + r + " v=\"" + std::string(256 * 1024, 'x') + "\"/>";
+         [](const std::string& r, int s) {
+             return "<" + r + " v=\"" + std::string(256 * 1024 * static_cast<std::size_t>(s), 'x') + "\"/>";
          },
          XmlOutcome::Loads},
         {"long_text_256k",
-         [](const std::string& r) { return Wrapped(r, std::string(256 * 1024, 'y')); },
+         [](const std::string& r, int s) {
+             return Wrapped(r, std::string(256 * 1024 * static_cast<std::size_t>(s), 'y'));
+         },
          XmlOutcome::Loads},
     }, {
         // ---- DOCTYPE: the documents of DoctypeXmlDocuments come here ----
@@ -405,65 +426,70 @@ inline const std::vector<HostileXml>& HostileXmlDocuments() {
         // or of a literal: a parser that went on after its first fault would
         // read them, and add 2 000 defaults to 30 000 elements.
         {"doctype_behind_a_broken_instruction",
-         [](const std::string& r) {
-             return "<? " + hostile::Doctype(r, hostile::AttributeDefaults("a", 2000)) + hostile::ManyDefaulted(r) +
-                    "<!--?>-->";
+         [](const std::string& r, int s) {
+             return "<? " + hostile::Doctype(r, hostile::AttributeDefaults("a", 2000 * s)) +
+                    hostile::ManyDefaulted(r, 30000 * s) + "<!--?>-->";
          },
          XmlOutcome::Malformed},
         {"doctype_subset_behind_a_quote",
-         [](const std::string& r) {
-             return "<!DOCTYPE " + r + " \"[" + hostile::AttributeDefaults("a", 2000) + "]>" +
-                    hostile::ManyDefaulted(r);
+         [](const std::string& r, int s) {
+             return "<!DOCTYPE " + r + " \"[" + hostile::AttributeDefaults("a", 2000 * s) + "]>" +
+                    hostile::ManyDefaulted(r, 30000 * s);
          },
          XmlOutcome::Malformed},
         // ---- references and bytes ----
         {"predefined_and_character_references",
-         [](const std::string& r) { return Wrapped(r, "&amp;&lt;&gt;&quot;&apos;&#233;&#x20AC;"); },
+         [](const std::string& r, int s) { return Wrapped(r, Repeat("&amp;&lt;&gt;&quot;&apos;&#233;&#x20AC;", s)); },
          XmlOutcome::Loads},
         {"comment_and_processing_instruction",
-         [](const std::string& r) { return "<!-- c --><?pi data?>" + Wrapped(r, "<!-- x --><?p d?>"); },
+         [](const std::string& r, int s) { return "<!-- c --><?pi data?>" + Wrapped(r, Repeat("<!-- x --><?p d?>", s)); },
          XmlOutcome::Loads},
         {"latin1_declared",
-         [](const std::string& r) {
-             return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + Wrapped(r, "été");
+         [](const std::string& r, int s) {
+             return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + Wrapped(r, Repeat("été", s));
          },
          XmlOutcome::Loads},
-        {"undeclared_entity", [](const std::string& r) { return Wrapped(r, "&nope;"); },
+        // (the faults of a few bytes are the same at every scale)
+        {"undeclared_entity", [](const std::string& r, int) { return Wrapped(r, "&nope;"); },
          XmlOutcome::Malformed},
-        {"control_byte_in_text", [](const std::string& r) { return Wrapped(r, "a\x01" "b"); },
+        {"control_byte_in_text", [](const std::string& r, int) { return Wrapped(r, "a\x01" "b"); },
          XmlOutcome::Malformed},
-        {"control_character_reference", [](const std::string& r) { return Wrapped(r, "a&#1;b"); },
+        {"control_character_reference", [](const std::string& r, int) { return Wrapped(r, "a&#1;b"); },
          XmlOutcome::Malformed},
-        {"nul_byte", [](const std::string& r) { return Wrapped(r, std::string("a\0b", 3)); },
+        {"nul_byte", [](const std::string& r, int) { return Wrapped(r, std::string("a\0b", 3)); },
          XmlOutcome::Malformed},
-        {"invalid_utf8", [](const std::string& r) { return Wrapped(r, "\xC3\x28\xFF"); },
+        {"invalid_utf8", [](const std::string& r, int) { return Wrapped(r, "\xC3\x28\xFF"); },
          XmlOutcome::Malformed},
-        {"latin1_byte_undeclared", [](const std::string& r) { return Wrapped(r, "\xE9"); },
+        {"latin1_byte_undeclared", [](const std::string& r, int) { return Wrapped(r, "\xE9"); },
          XmlOutcome::Malformed},
-        {"duplicate_attribute", [](const std::string& r) { return "<" + r + " a=\"1\" a=\"2\"/>"; },
+        {"duplicate_attribute", [](const std::string& r, int) { return "<" + r + " a=\"1\" a=\"2\"/>"; },
          XmlOutcome::Malformed},
-        {"truncated", [](const std::string& r) { return "<" + r + "><a x=\"1\""; },
+        {"truncated", [](const std::string& r, int) { return "<" + r + "><a x=\"1\""; },
          XmlOutcome::Malformed},
-        {"two_roots", [](const std::string& r) { return Wrapped(r, "") + Wrapped(r, ""); },
+        {"two_roots", [](const std::string& r, int) { return Wrapped(r, "") + Wrapped(r, ""); },
          XmlOutcome::Malformed},
-        {"empty", [](const std::string&) { return std::string(); }, XmlOutcome::Malformed},
-        {"not_xml", [](const std::string&) { return std::string("{\"json\": true}"); },
+        {"empty", [](const std::string&, int) { return std::string(); }, XmlOutcome::Malformed},
+        {"not_xml", [](const std::string&, int) { return std::string("{\"json\": true}"); },
          XmlOutcome::Malformed},
         // ---- encodings: the accepted ones ----
-        {"utf8_bom", [](const std::string& r) { return "\xEF\xBB\xBF" + Wrapped(r, "\xC3\xA9t\xC3\xA9"); },
+        {"utf8_bom",
+         [](const std::string& r, int s) { return "\xEF\xBB\xBF" + Wrapped(r, Repeat("\xC3\xA9t\xC3\xA9", s)); },
          XmlOutcome::Loads},
         {"utf8_bom_declared",
-         [](const std::string& r) {
-             return "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + Wrapped(r, "\xC3\xA9t\xC3\xA9");
+         [](const std::string& r, int s) {
+             return "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>" +
+                    Wrapped(r, Repeat("\xC3\xA9t\xC3\xA9", s));
          },
          XmlOutcome::Loads},
         {"windows1252_declared",
-         [](const std::string& r) {
-             return "<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + Wrapped(r, "€ été");
+         [](const std::string& r, int s) {
+             return "<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + Wrapped(r, Repeat("€ été", s));
          },
          XmlOutcome::Loads},
         {"us_ascii_declared",
-         [](const std::string& r) { return "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>" + Wrapped(r, "ete"); },
+         [](const std::string& r, int s) {
+             return "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>" + Wrapped(r, Repeat("ete", s));
+         },
          XmlOutcome::Loads},
         // ---- encodings: hostile shapes in encodings that are refused ----
         {"utf16le_entity", &EncodedShape<Form::Utf16Le, Shape::Entity>, XmlOutcome::RefusedEncoding},

@@ -1,0 +1,35 @@
+#include "report_session/input.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace fuzz::session {
+
+Input::Input(const uint8_t* data, size_t size)
+    : _data(data), _size(size), _trace(std::getenv("FUZZ_TRACE") != nullptr) {}
+
+int Input::Step(const char* letters) {
+  if (!More()) return -1;
+  ++_steps;
+  const uint8_t byte = _data[_pos++];
+  const size_t count = std::strlen(letters);
+  if (const char* found = byte != 0 ? std::strchr(letters, byte) : nullptr) return static_cast<int>(found - letters);
+  return static_cast<int>(byte % count);
+}
+
+int Input::Number(int count) {
+  if (_pos >= _size || count <= 0) return 0;
+  const uint8_t byte = _data[_pos++];
+  int value = byte;
+  if (byte >= '0' && byte <= '9')
+    value = byte - '0';
+  else if (byte >= 'a' && byte <= 'z')
+    value = 10 + byte - 'a';
+  return value % count;
+}
+
+void Input::Trace(const std::string& line) const {
+  if (_trace) std::fprintf(stderr, "%*s%s\n", 2 * depth, "", line.c_str());
+}
+
+}  // namespace fuzz::session

@@ -1,0 +1,183 @@
+#include "report_session/tree_checks.h"
+
+#include <cstdio>
+
+#include "support/fuzz_target.h"
+#include "vrdengine/profil_rapports.h"
+#include "ywnkeeper/data_registry.h"
+
+namespace fuzz::session {
+namespace {
+
+bool IsPart(const TElementPrn* e) {
+  return e->GetType() == TElementPrn::CHAPITRE || e->GetType() == TElementPrn::DOCUMENT;
+}
+
+// A line of a print list: a shown element; its children follow while it is
+// expanded.
+void AddPrintLines(const TElementPrn* parent, std::vector<const TElementPrn*>& out) {
+  for (const TElementPrn* child = parent->GetFirstChild(); child; child = child->GetNextSibling()) {
+    if (!child->IsVisible()) continue;
+    out.push_back(child);
+    if (child->GetDeveloppe()) AddPrintLines(child, out);
+  }
+}
+
+// A line of the printed-file preferences: a chapter or document it can
+// show; a chapter's children follow while it is expanded.
+void AddPreferencesLines(const TElementPrn* parent, std::vector<const TElementPrn*>& out) {
+  for (const TElementPrn* child = parent->GetFirstChild(); child; child = child->GetNextSibling()) {
+    if (!IsPart(child) || !child->EstAffichable() || child->IsExcluPreferences() || child->GetName().empty()) continue;
+    out.push_back(child);
+    if (child->GetType() == TElementPrn::CHAPITRE && child->GetDeveloppe()) AddPreferencesLines(child, out);
+  }
+}
+
+const TElementPrn* Top(const TElementPrn* root) {
+  while (root && root->GetParent()) root = root->GetParent();
+  return root;
+}
+
+void AddTitles(const TElementPrn* element, std::map<const TElementPrn*, std::string>& out) {
+  for (const TElementPrn* child = element->GetFirstChild(); child; child = child->GetNextSibling()) {
+    out.emplace(child, child->GetName());
+    AddTitles(child, out);
+  }
+}
+
+void AddReportLines(const TElementPrn* parent, int depth, std::vector<std::string>& out) {
+  for (const TElementPrn* child = parent->GetFirstChild(); child; child = child->GetNextSibling()) {
+    if (!IsPart(child)) continue;
+    out.push_back(std::to_string(depth) + ":" + child->GetName());
+    if (child->GetType() == TElementPrn::CHAPITRE) AddReportLines(child, depth + 1, out);
+  }
+}
+
+std::string Text(IDataRegistry& reg, int32_t handle, const char* path) {
+  int32_t size = 0;
+  if (reg.GetSizeData(handle, path, &size) != YWN_OK || size <= 0) return {};
+  std::string text(static_cast<size_t>(size), '\0');
+  if (reg.GetDataString(handle, path, text.data(), size) != YWN_OK) return {};
+  return text.c_str();
+}
+
+bool Boolean(IDataRegistry& reg, int32_t handle, const char* path, bool otherwise) {
+  bool value = otherwise;
+  if (reg.GetDataBoolean(handle, path, &value) != YWN_OK) return otherwise;
+  return value;
+}
+
+// The elements under the "Elements" key of `handle`, as the engine reads
+// them: a key with an identifier, a user page or the table of contents is a
+// document, any other a chapter; an absent one is left out.
+void AddRegistryLines(IDataRegistry& reg, int32_t handle, int depth, std::vector<std::string>& out) {
+  using namespace vrdengine::profil;
+  int32_t elements = -1;
+  if (reg.OpenDomain(handle, kElements, &elements) != YWN_OK) return;
+  for (int32_t i = 0;; ++i) {
+    int32_t h = -1;
+    if (reg.OpenChildDomainAt(elements, "", i, &h) != YWN_OK) break;
+    if (Boolean(reg, h, kPresence, true)) {
+      out.push_back(std::to_string(depth) + ":" + Text(reg, h, kTitre));
+      const bool document = reg.ExistKey(h, kIdentifiant) == YWN_OK || Boolean(reg, h, "PageUtilisateur", false) ||
+                            Boolean(reg, h, kSommaire, false);
+      if (!document) AddRegistryLines(reg, h, depth + 1, out);
+    }
+    reg.CloseDomain(h);
+  }
+  reg.CloseDomain(elements);
+}
+
+}  // namespace
+
+std::vector<const TElementPrn*> ListedElements(const TElementPrn* root, ListKind kind) {
+  std::vector<const TElementPrn*> out;
+  if (!root) return out;
+  if (kind == ListKind::Print)
+    AddPrintLines(root, out);
+  else
+    AddPreferencesLines(root, out);
+  return out;
+}
+
+void CheckList(const vrdscreens::dialogs::DocumentList& list, const TElementPrn* root, ListKind kind,
+               const char* window) {
+  const std::vector<std::string> lines = list.Lines();
+  // Every line's element is read: one the tree no longer holds is a read of
+  // freed memory.
+  for (int32_t i = 0; i < static_cast<int32_t>(lines.size()); ++i) {
+    (void)list.CheckState(i);
+    (void)list.Depth(i);
+  }
+  const std::vector<const TElementPrn*> listed = ListedElements(root, kind);
+  bool same = listed.size() == lines.size();
+  for (size_t i = 0; same && i < listed.size(); ++i)
+    same = lines[i] == listed[i]->SupprCaracEchappement() &&
+           list.Depth(static_cast<int32_t>(i)) == listed[i]->GetIndentLevel();
+  if (same) return;
+  std::fprintf(stderr, "%s list:\n", window);
+  for (size_t i = 0; i < lines.size(); ++i)
+    std::fprintf(stderr, "  %d %s\n", list.Depth(static_cast<int32_t>(i)), lines[i].c_str());
+  std::fprintf(stderr, "the tree shown:\n");
+  for (const TElementPrn* e : listed) std::fprintf(stderr, "  %d %s\n", e->GetIndentLevel(), e->GetName().c_str());
+  Fail("a list does not show the report tree");
+}
+
+const TElementPrn* ElementOnLine(const TElementPrn* root, ListKind kind, int32_t line) {
+  const std::vector<const TElementPrn*> listed = ListedElements(root, kind);
+  return line >= 0 && line < static_cast<int32_t>(listed.size()) ? listed[static_cast<size_t>(line)] : nullptr;
+}
+
+std::vector<int32_t> PathOf(const TElementPrn* element) {
+  std::vector<int32_t> path;
+  for (; element && element->GetParent(); element = element->GetParent()) {
+    int32_t index = 0;
+    for (const TElementPrn* e = element->GetParent()->GetFirstChild(); e && e != element; e = e->GetNextSibling())
+      ++index;
+    path.insert(path.begin(), index);
+  }
+  return path;
+}
+
+std::map<const TElementPrn*, std::string> Titles(const TElementPrn* root) {
+  std::map<const TElementPrn*, std::string> out;
+  if (const TElementPrn* top = Top(root)) AddTitles(top, out);
+  return out;
+}
+
+std::vector<std::string> ReportLines(const TElementPrn* root) {
+  std::vector<std::string> out;
+  if (root) AddReportLines(root, 0, out);
+  return out;
+}
+
+std::vector<std::string> RegistryReportLines(const std::string& name) {
+  using namespace vrdengine::profil;
+  std::vector<std::string> out;
+  IDataRegistry* reg = nullptr;
+  if (!GetYwnstore(&reg) || !reg) return out;
+  int32_t rapports = -1;
+  if (reg->OpenDomain(DN_SETUP_HANDLE, (std::string(kDossier) + "/" + kRapports).c_str(), &rapports) != YWN_OK)
+    return out;
+  reg->SelectValue();
+  for (int32_t i = 0;; ++i) {
+    int32_t h = -1;
+    if (reg->OpenChildDomainAt(rapports, "", i, &h) != YWN_OK) break;
+    const bool found = Text(*reg, h, kNom) == name;
+    if (found) AddRegistryLines(*reg, h, 0, out);
+    reg->CloseDomain(h);
+    if (found) break;
+  }
+  reg->CloseDomain(rapports);
+  return out;
+}
+
+const TElementPrn* PreviousSibling(const TElementPrn* element) {
+  if (!element || !element->GetParent()) return nullptr;
+  const TElementPrn* previous = nullptr;
+  for (const TElementPrn* e = element->GetParent()->GetFirstChild(); e && e != element; e = e->GetNextSibling())
+    previous = e;
+  return previous;
+}
+
+}  // namespace fuzz::session

@@ -1,0 +1,50 @@
+// What the lists of the report windows must show of the report engine's tree,
+// and the tree as the data registry keeps it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "vrdengine/element_prn.h"
+#include "vrdscreens/scripted_dialogs.h"
+
+namespace fuzz::session {
+
+// The two kinds of list: the preview's and dialog 1414's (chapters,
+// documents and pages shown, the children of an expanded line under it),
+// and the printed-file preferences' (chapters and documents only, the
+// children of an expanded chapter under it).
+enum class ListKind { Print, Preferences };
+
+// The elements a list of that kind shows for the report `root`, in order.
+std::vector<const TElementPrn*> ListedElements(const TElementPrn* root, ListKind kind);
+
+// Aborts unless `list` shows exactly the elements of `root` (text and
+// depth), reading the check state of every line, which reads its element.
+void CheckList(const vrdscreens::dialogs::DocumentList& list, const TElementPrn* root, ListKind kind,
+               const char* window);
+
+// The element shown on line `line`, null when none (the list is checked
+// first).
+const TElementPrn* ElementOnLine(const TElementPrn* root, ListKind kind, int32_t line);
+
+// Where an element stands in its report: the index of each ancestor among
+// its siblings, from the root down.
+std::vector<int32_t> PathOf(const TElementPrn* element);
+
+// Every element of the report-type trees the root belongs to, with its
+// title: an edit that lands on another element shows there.
+std::map<const TElementPrn*, std::string> Titles(const TElementPrn* root);
+
+// The chapters and documents of a report as lines "depth:title", in order:
+// from the tree, and from the report of that name the registry keeps (empty
+// when it keeps none).
+std::vector<std::string> ReportLines(const TElementPrn* root);
+std::vector<std::string> RegistryReportLines(const std::string& name);
+
+// The previous sibling of an element, null for a first child.
+const TElementPrn* PreviousSibling(const TElementPrn* element);
+
+}  // namespace fuzz::session

@@ -1,0 +1,583 @@
+#include "report_session/windows.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "report_session/host_steps.h"
+#include "report_session/outcome.h"
+#include "report_session/tree_checks.h"
+#include "report_session/world.h"
+#include "support/fuzz_target.h"
+#include "vrdengine/lecture_ywnstore.h"
+#include "vrdscreens/scripted_dialogs.h"
+#include "wyqmisc/wyqmisc.h"
+
+namespace fuzz::session {
+namespace {
+
+namespace dialogs = vrdscreens::dialogs;
+
+// Gestures a window takes at most before it is left (closed as by its close
+// box), so that every input stays short.
+constexpr int kMaxGestures = 24;
+
+class Deeper {
+ public:
+  explicit Deeper(Input& in) : _in(in) { ++_in.depth; }
+  ~Deeper() { --_in.depth; }
+  Deeper(const Deeper&) = delete;
+  Deeper& operator=(const Deeper&) = delete;
+
+ private:
+  Input& _in;
+};
+
+void Cancelled() {
+  if (Outcome* outcome = CurrentOutcome()) outcome->cancelled = true;
+}
+
+// The report a window shows: the engine's current report when it opens and
+// after each gesture; once a host step run from the window has opened
+// another session, whose report then is the engine's current one, the
+// window keeps its own until its report type is changed.
+class ShownReport {
+ public:
+  ShownReport() : _root(::GetRoot()) {}
+  const TElementPrn* root() const { return _root; }
+  void HostStepRan() { _other_session = true; }
+  void AfterGesture(bool typeChanged) {
+    if ((!_other_session || typeChanged) && ::GetRoot()) _root = ::GetRoot();
+  }
+
+ private:
+  const TElementPrn* _root;
+  bool _other_session = false;
+};
+
+// A gesture both the host and the user can make in any window: a host step
+// (another session, another entry point) or a callback that throws.
+bool HostGesture(Input& in, char gesture, ShownReport& report) {
+  if (gesture == 'H') {
+    in.Trace("host step from the window:");
+    report.HostStepRan();
+    if (in.depth < Input::kMaxDepth) HostStep(in);
+    return true;
+  }
+  if (gesture == 'X') {
+    in.Trace("a host callback throws");
+    throw std::runtime_error("a host callback fails");
+  }
+  return false;
+}
+
+constexpr uint32_t kKeys[] = {dialogs::kKeySpace,    dialogs::kKeyUp,   dialogs::kKeyDown, dialogs::kKeyPageUp,
+                              dialogs::kKeyPageDown, dialogs::kKeyHome, dialogs::kKeyEnd,  dialogs::kKeyLeft,
+                              dialogs::kKeyRight,    dialogs::kKeyTab};
+constexpr int kKeyCount = static_cast<int>(sizeof kKeys / sizeof kKeys[0]);
+
+// The list's lines in the trace: number, depth, tick, text.
+void TraceLines(const Input& in, const dialogs::DocumentList& list) {
+  if (!in.Tracing()) return;
+  const std::vector<std::string> lines = list.Lines();
+  std::string text = "lines:";
+  for (int32_t i = 0; i < static_cast<int32_t>(lines.size()); ++i) {
+    text += " [" + std::to_string(i) + (i == list.Selected() ? "*" : "") + "]" +
+            std::string(static_cast<size_t>(list.Depth(i)), '.') + lines[static_cast<size_t>(i)] + "(" +
+            std::to_string(list.CheckState(i)) + ")";
+  }
+  in.Trace(text);
+}
+
+int LineOf(Input& in, const dialogs::DocumentList& list) { return in.Number(std::max(list.Count(), 1)); }
+
+// The gestures on a list's lines: 's' select, 'k' tick, 'd' double click,
+// 'y' a key; false for any other gesture.
+bool ListGesture(Input& in, char gesture, dialogs::DocumentList& list) {
+  switch (gesture) {
+    case 's': {
+      const int line = LineOf(in, list);
+      in.Trace("select line " + std::to_string(line));
+      list.Select(line);
+      return true;
+    }
+    case 'k': {
+      const int line = LineOf(in, list);
+      in.Trace("tick line " + std::to_string(line));
+      list.ToggleCheck(line);
+      return true;
+    }
+    case 'd': {
+      const int line = LineOf(in, list);
+      in.Trace("double click line " + std::to_string(line));
+      list.DoubleClick(line);
+      return true;
+    }
+    case 'y': {
+      const int key = in.Number(kKeyCount);
+      in.Trace("key " + std::to_string(kKeys[key]));
+      list.Key(kKeys[key]);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+// A line of the report-type combo picked: true when it is another type than
+// the one shown (picking the type shown changes nothing).
+bool ChooseType(Input& in, dialogs::ReportTypes& types) {
+  const int line = in.Number(std::max<int>(static_cast<int>(types.Types().size()), 1));
+  in.Trace("report type " + std::to_string(line));
+  const int before = types.Chosen();
+  types.Choose(line);
+  return !types.Types().empty() && line != before;
+}
+
+// "Tout cocher" and "Tout décocher" tick or untick every line of the list.
+void CheckAllLines(const dialogs::DocumentList& list, int32_t state) {
+  for (int32_t i = 0; i < list.Count(); ++i)
+    if (list.CheckState(i) != state) Fail("ticking or unticking the whole report left a line as it was");
+}
+
+// The element selected in a print list, as its place in the report.
+std::vector<int32_t> SelectedPlace(const dialogs::DocumentList& list, const TElementPrn* root) {
+  const TElementPrn* element = ElementOnLine(root, ListKind::Print, list.Selected());
+  return element ? PathOf(element) : std::vector<int32_t>{};
+}
+
+// Once the pages were laid out again (page or printer set-up), the element
+// that was selected is selected again when it is still listed.
+void CheckSelectionKept(const std::vector<int32_t>& before, const dialogs::DocumentList& list,
+                        const TElementPrn* root) {
+  if (before.empty()) return;
+  const std::vector<const TElementPrn*> listed = ListedElements(root, ListKind::Print);
+  const bool still =
+      std::any_of(listed.begin(), listed.end(), [&](const TElementPrn* e) { return PathOf(e) == before; });
+  if (still && SelectedPlace(list, root) != before)
+    Fail("after the pages were laid out again another element is selected");
+}
+
+// --- The preview -----------------------------------------------------------
+
+constexpr int32_t kPreviewCommands[] = {
+    dialogs::Preview::Print,     dialogs::Preview::PrinterSetup,  dialogs::Preview::PageSetup,
+    dialogs::Preview::ExportRtf, dialogs::Preview::ExportPdf,     dialogs::Preview::ClearSelection,
+    dialogs::Preview::SelectAll, dialogs::Preview::ExpandAll,     dialogs::Preview::CollapseAll,
+    dialogs::Preview::ShowAll,   dialogs::Preview::ShowSelection, dialogs::Preview::DefaultSelection,
+    dialogs::Preview::Zoom,      dialogs::Preview::PreviousPage,  dialogs::Preview::NextPage,
+    dialogs::Preview::Close};
+constexpr int kPreviewCommandCount = static_cast<int>(sizeof kPreviewCommands / sizeof kPreviewCommands[0]);
+
+void CheckPreview(const Input& in, dialogs::Preview& preview, const ShownReport& report) {
+  CheckList(preview.List(), report.root(), ListKind::Print, "preview");
+  TraceLines(in, preview.List());
+  // The page shown is read and painted: a page freed meanwhile is a read of
+  // freed memory.
+  if (!preview.ShownPage().empty()) (void)preview.PaintPage();
+}
+
+void PreviewScript(Input& in, dialogs::Preview& preview) {
+  if (Outcome* outcome = CurrentOutcome()) outcome->preview_shown = true;
+  const Deeper deeper(in);
+  in.Trace("preview opens");
+  ShownReport report;
+  CheckPreview(in, preview, report);
+  static constexpr const char* kGestures = "skdycPpztbqHX";
+  for (int n = 0; n < kMaxGestures; ++n) {
+    const int g = in.Step(kGestures);
+    if (g < 0) break;
+    const char gesture = kGestures[g];
+    bool typeChanged = false;
+    std::vector<int32_t> selected;
+    if (!ListGesture(in, gesture, preview.List()) && !HostGesture(in, gesture, report)) {
+      switch (gesture) {
+        case 'c': {
+          const int32_t command = kPreviewCommands[in.Number(kPreviewCommandCount)];
+          in.Trace("command " + std::to_string(command));
+          if (command == dialogs::Preview::PageSetup || command == dialogs::Preview::PrinterSetup)
+            selected = SelectedPlace(preview.List(), report.root());
+          const bool all = (command == dialogs::Preview::SelectAll || command == dialogs::Preview::ClearSelection) &&
+                           preview.IsEnabled(command);
+          preview.Command(command);
+          if (all) CheckAllLines(preview.List(), command == dialogs::Preview::SelectAll ? 1 : 0);
+          break;
+        }
+        case 'P':
+          in.Trace("Ctrl+P");
+          preview.Key('P', true);
+          break;
+        case 'p':
+          in.Trace("click on the page");
+          preview.ClickPage();
+          break;
+        case 'z': {
+          const int line = in.Number(std::max<int>(static_cast<int>(preview.ZoomLines().size()), 1));
+          in.Trace("zoom line " + std::to_string(line));
+          preview.PickZoom(line);
+          break;
+        }
+        case 't': typeChanged = ChooseType(in, preview); break;
+        case 'b': {
+          const int edge = in.Number(5);
+          in.Trace("tool bar to edge " + std::to_string(edge));
+          if (edge == 0)
+            preview.FloatToolBar(200, 200);
+          else
+            preview.DockToolBar(edge);
+          break;
+        }
+        case 'q':
+          in.Trace("close the preview");
+          preview.Command(dialogs::Preview::Close);
+          break;
+        default: break;
+      }
+    }
+    // Closed: Close is enabled as long as the preview is open.
+    if (!preview.IsEnabled(dialogs::Preview::Close)) return;
+    report.AfterGesture(typeChanged);
+    CheckPreview(in, preview, report);
+    CheckSelectionKept(selected, preview.List(), report.root());
+  }
+  in.Trace("the preview is closed");
+}
+
+// --- The print and export dialog 1414 --------------------------------------
+
+constexpr int32_t kPrintButtons[] = {
+    dialogs::PrintDialog::Ok,           dialogs::PrintDialog::Cancel,           dialogs::PrintDialog::CheckAll,
+    dialogs::PrintDialog::UncheckAll,   dialogs::PrintDialog::DefaultSelection, dialogs::PrintDialog::ExpandAll,
+    dialogs::PrintDialog::CollapseAll,  dialogs::PrintDialog::ShowAll,          dialogs::PrintDialog::ShowSelection,
+    dialogs::PrintDialog::PrinterSetup, dialogs::PrintDialog::PageSetup,        dialogs::PrintDialog::Preview};
+constexpr int kPrintButtonCount = static_cast<int>(sizeof kPrintButtons / sizeof kPrintButtons[0]);
+
+void PrintDialogScript(Input& in, dialogs::PrintDialog& dialog) {
+  const Deeper deeper(in);
+  in.Trace("print dialog 1414 opens: " + dialog.Caption());
+  ShownReport report;
+  CheckList(dialog.List(), report.root(), ListKind::Print, "dialog 1414");
+  TraceLines(in, dialog.List());
+  static constexpr const char* kGestures = "skdybtHX";
+  for (int n = 0; n < kMaxGestures; ++n) {
+    const int g = in.Step(kGestures);
+    if (g < 0) break;
+    const char gesture = kGestures[g];
+    bool typeChanged = false;
+    std::vector<int32_t> selected;
+    if (!ListGesture(in, gesture, dialog.List()) && !HostGesture(in, gesture, report)) {
+      if (gesture == 'b') {
+        const int32_t button = kPrintButtons[in.Number(kPrintButtonCount)];
+        in.Trace("button " + std::to_string(button));
+        if (button == dialogs::PrintDialog::PageSetup || button == dialogs::PrintDialog::PrinterSetup)
+          selected = SelectedPlace(dialog.List(), report.root());
+        if (button == dialogs::PrintDialog::Cancel && dialog.IsEnabled(button)) Cancelled();
+        const bool all = (button == dialogs::PrintDialog::CheckAll || button == dialogs::PrintDialog::UncheckAll) &&
+                         dialog.IsEnabled(button);
+        dialog.Press(button);
+        if (all) CheckAllLines(dialog.List(), button == dialogs::PrintDialog::CheckAll ? 1 : 0);
+      } else if (gesture == 't') {
+        typeChanged = ChooseType(in, dialog);
+      }
+    }
+    if (!dialog.IsVisible(dialogs::PrintDialog::Ok)) return;
+    report.AfterGesture(typeChanged);
+    CheckList(dialog.List(), report.root(), ListKind::Print, "dialog 1414");
+    TraceLines(in, dialog.List());
+    CheckSelectionKept(selected, dialog.List(), report.root());
+  }
+  // Left open: closed as by its close box.
+  Cancelled();
+}
+
+// --- The printed-file preferences 2050 --------------------------------------
+
+// Dialog 2050 has no button for the default selection (its command comes
+// from no control): that slot is a click beside the buttons, which does
+// nothing.
+constexpr int32_t kNoButton = 0;
+constexpr int32_t kPreferencesButtons[] = {dialogs::PreferencesDialog::Ok,
+                                           dialogs::PreferencesDialog::Cancel,
+                                           dialogs::PreferencesDialog::CheckAll,
+                                           dialogs::PreferencesDialog::UncheckAll,
+                                           kNoButton,
+                                           dialogs::PreferencesDialog::ExpandAll,
+                                           dialogs::PreferencesDialog::CollapseAll,
+                                           dialogs::PreferencesDialog::ChangeTitle,
+                                           dialogs::PreferencesDialog::NewPage,
+                                           dialogs::PreferencesDialog::DeletePage,
+                                           dialogs::PreferencesDialog::Default};
+constexpr int kPreferencesButtonCount = static_cast<int>(sizeof kPreferencesButtons / sizeof kPreferencesButtons[0]);
+
+const char* const kTitles[] = {"", "Nouveau titre", "Bilan & annexes", "X"};
+
+// A save of the preferences to be seen in the registry: the report as it
+// was saved, and the statements shown before the save (a save that failed
+// and was told adds one).
+struct Save {
+  std::string report;
+  std::vector<std::string> lines;
+  size_t statements = 0;
+};
+std::vector<Save>& PendingSaves() {
+  static std::vector<Save> saves;
+  return saves;
+}
+
+Save SaveOf(const TElementPrn* root) {
+  return {root ? root->GetName() : std::string(), ReportLines(root), wyq::misc::Statements().size()};
+}
+
+void CheckSave(const Save& save) {
+  if (save.report.empty()) return;
+  const std::vector<std::string> saved = RegistryReportLines(save.report);
+  if (saved == save.lines || wyq::misc::Statements().size() != save.statements) return;
+  std::fprintf(stderr, "the report \"%s\" shown:\n", save.report.c_str());
+  for (const std::string& line : save.lines) std::fprintf(stderr, "  %s\n", line.c_str());
+  std::fprintf(stderr, "the registry's:\n");
+  for (const std::string& line : saved) std::fprintf(stderr, "  %s\n", line.c_str());
+  Fail("the preferences were not saved and the user was not told");
+}
+
+bool Listed(const TElementPrn* root, const TElementPrn* element) {
+  const std::vector<const TElementPrn*> listed = ListedElements(root, ListKind::Preferences);
+  return std::find(listed.begin(), listed.end(), element) != listed.end();
+}
+
+// The title editor: the element it was opened on; an edit may change that
+// element's title only, and selects its line again (when it is listed)
+// unless the gesture that ended it selects another line (a click, a key on
+// the list).
+class TitleWatch {
+ public:
+  void Before(const dialogs::PreferencesDialog& dialog, const TElementPrn* root) {
+    _editing = dialog.Editing();
+    _titles = Titles(root);
+  }
+  void After(dialogs::PreferencesDialog& dialog, const TElementPrn* root, bool selects) {
+    if (!_editing && dialog.Editing()) _edited = ElementOnLine(root, ListKind::Preferences, dialog.List().Selected());
+    const std::map<const TElementPrn*, std::string> now = Titles(root);
+    if (!SameElements(now)) return;  // a report read again: other elements
+    for (const auto& [element, title] : now) {
+      if (_titles.at(element) == title) continue;
+      if (element != _edited) Fail("a title typed was saved on another element");
+      if (selects || !Listed(root, element)) continue;
+      if (ElementOnLine(root, ListKind::Preferences, dialog.List().Selected()) != element)
+        Fail("the line of the element renamed is not selected again");
+    }
+  }
+
+ private:
+  bool SameElements(const std::map<const TElementPrn*, std::string>& now) const {
+    if (now.size() != _titles.size()) return false;
+    for (const auto& entry : now)
+      if (!_titles.count(entry.first)) return false;
+    return true;
+  }
+  bool _editing = false;
+  const TElementPrn* _edited = nullptr;
+  std::map<const TElementPrn*, std::string> _titles;
+};
+
+// A chapter moved by a drag stands after a chapter or after a document of
+// the report's top level, never after a document inside a chapter.
+void CheckChapterDrop(const TElementPrn* dragged, const TElementPrn* parent, const TElementPrn* previous) {
+  if (!dragged || dragged->GetType() != TElementPrn::CHAPITRE) return;
+  if (dragged->GetParent() == parent && PreviousSibling(dragged) == previous) return;  // not moved
+  const TElementPrn* now = PreviousSibling(dragged);
+  if (now && now->GetType() == TElementPrn::DOCUMENT && !now->IsDocumentRacine())
+    Fail("a chapter was dropped onto a document inside a chapter");
+}
+
+void PreferencesScript(Input& in, dialogs::PreferencesDialog& dialog) {
+  const Deeper deeper(in);
+  in.Trace("preferences 2050 open");
+  ShownReport report;
+  TitleWatch titles;
+  CheckList(dialog.List(), report.root(), ListKind::Preferences, "dialog 2050");
+  TraceLines(in, dialog.List());
+  static constexpr const char* kGestures = "skdylgbetHX";
+  for (int n = 0; n < kMaxGestures; ++n) {
+    const int g = in.Step(kGestures);
+    if (g < 0) break;
+    const char gesture = kGestures[g];
+    bool typeChanged = false;
+    titles.Before(dialog, report.root());
+    if (!ListGesture(in, gesture, dialog.List()) && !HostGesture(in, gesture, report)) {
+      switch (gesture) {
+        case 'l': {
+          const int line = LineOf(in, dialog.List());
+          in.Trace("slow click on line " + std::to_string(line));
+          dialog.SlowClick(line);
+          break;
+        }
+        case 'g': {
+          const int from = LineOf(in, dialog.List());
+          const int onto = LineOf(in, dialog.List());
+          in.Trace("drag line " + std::to_string(from) + " onto line " + std::to_string(onto));
+          const TElementPrn* dragged = ElementOnLine(report.root(), ListKind::Preferences, from);
+          const TElementPrn* parent = dragged ? dragged->GetParent() : nullptr;
+          const TElementPrn* previous = PreviousSibling(dragged);
+          dialog.Drag(from, onto);
+          CheckChapterDrop(dragged, parent, previous);
+          break;
+        }
+        case 'b': {
+          const int32_t button = kPreferencesButtons[in.Number(kPreferencesButtonCount)];
+          in.Trace("button " + std::to_string(button));
+          if (button == kNoButton) break;
+          const Save save = SaveOf(report.root());
+          const bool all =
+              (button == dialogs::PreferencesDialog::CheckAll || button == dialogs::PreferencesDialog::UncheckAll) &&
+              dialog.IsEnabled(button);
+          dialog.Press(button);
+          if (button == dialogs::PreferencesDialog::Ok && !dialog.IsVisible(dialogs::PreferencesDialog::Ok))
+            PendingSaves().push_back(save);
+          if (all) CheckAllLines(dialog.List(), button == dialogs::PreferencesDialog::CheckAll ? 1 : 0);
+          // "Par défaut" reads the report type again: the dialog shows the new tree.
+          typeChanged = button == dialogs::PreferencesDialog::Default;
+          break;
+        }
+        case 'e': {
+          const char* title = kTitles[in.Number(4)];
+          in.Trace(std::string("type the title \"") + title + "\"");
+          dialog.TypeTitle(title);
+          break;
+        }
+        case 't': {
+          // The report shown is saved before another type is shown, with a
+          // title being edited, which the editor losing the focus keeps.
+          const TElementPrn* shown = report.root();
+          Save save = SaveOf(shown);
+          typeChanged = ChooseType(in, dialog);
+          save.lines = ReportLines(shown);
+          if (typeChanged) CheckSave(save);
+          break;
+        }
+        default: break;
+      }
+    }
+    if (!dialog.IsVisible(dialogs::PreferencesDialog::Ok)) return;
+    report.AfterGesture(typeChanged);
+    CheckList(dialog.List(), report.root(), ListKind::Preferences, "dialog 2050");
+    TraceLines(in, dialog.List());
+    titles.After(dialog, report.root(), std::strchr("skdylg", gesture) != nullptr);
+  }
+}
+
+// --- The smaller windows ---------------------------------------------------
+
+bool PageSetupScript(Input& in, dialogs::PageSetup& setup) {
+  const int answer = in.Number(5);
+  in.Trace("page set-up answers " + std::to_string(answer));
+  switch (answer) {
+    case 0: return false;
+    case 2: setup.orientation = 1; break;
+    case 3: setup.margin_left = setup.margin_right = setup.margin_top = setup.margin_bottom = 20000; break;
+    case 4:
+      setup.header_on = true;
+      setup.header = "En-tete";
+      setup.footer_mode = 2;
+      setup.footer = "Pied";
+      setup.first_page = 3;
+      break;
+    default: break;
+  }
+  return true;
+}
+
+bool PrinterSetupScript(Input& in, dialogs::PrinterSetup& setup) {
+  const int answer = in.Number(3);
+  in.Trace("printer set-up answers " + std::to_string(answer));
+  if (answer == 0) return false;
+  if (answer == 2) setup.orientation = 2;
+  return true;
+}
+
+std::string SaveScript(Input& in, const dialogs::SaveRequest& request) {
+  World& world = World::Get();
+  const std::string& extension = request.extension;
+  std::string file;
+  switch (in.Number(4)) {
+    case 1: file = world.FreshFile(extension); break;
+    case 2: file = world.OutputFor(extension); break;
+    case 3: file = world.MissingFolderFile(extension); break;
+    default: break;
+  }
+  in.Trace("save dialog answers \"" + file + "\"");
+  if (Outcome* outcome = CurrentOutcome()) {
+    if (file.empty())
+      outcome->cancelled = true;
+    else
+      outcome->files.push_back(file);
+  }
+  return file;
+}
+
+void ExportWindowScript(Input& in, dialogs::ExportWindow& window) {
+  const Deeper deeper(in);
+  in.Trace("RTF export window opens");
+  ShownReport report;
+  static constexpr const char* kGestures = "eqHX";
+  for (int n = 0; n < kMaxGestures; ++n) {
+    const int g = in.Step(kGestures);
+    if (g < 0) return;
+    const char gesture = kGestures[g];
+    if (HostGesture(in, gesture, report)) continue;
+    if (gesture == 'q') {
+      in.Trace("close");
+      window.Press(dialogs::ExportWindow::Close);
+      return;
+    }
+    in.Trace("export");
+    window.Press(dialogs::ExportWindow::Export);
+  }
+}
+
+void WordProcessorScript(Input& in, dialogs::WordProcessorDialog& dialog) {
+  const int answer = in.Number(3);
+  in.Trace("word-processor preferences answer " + std::to_string(answer));
+  if (answer == 2) dialog.Press(dialogs::WordProcessorDialog::Default);
+  dialog.Press(answer == 0 ? dialogs::WordProcessorDialog::Cancel : dialogs::WordProcessorDialog::Ok);
+}
+
+// The run's progress or abort dialog: Cancel pressed at the n-th look the
+// run gives its user, as the host set.
+template <class Dialog>
+void RunDialogScript(Dialog& dialog, int32_t cancel) {
+  World& world = World::Get();
+  if (world.cancel_at == 0 || ++world.looks != world.cancel_at || !dialog.IsEnabled(cancel)) return;
+  Cancelled();
+  dialog.Press(cancel);
+}
+
+}  // namespace
+
+void InstallScripts(Input& input) {
+  Input* in = &input;
+  dialogs::ResetScripts();
+  dialogs::SetPreviewScript([in](dialogs::Preview& preview) { PreviewScript(*in, preview); });
+  dialogs::SetPrintDialogScript([in](dialogs::PrintDialog& dialog) { PrintDialogScript(*in, dialog); });
+  dialogs::SetPreferencesScript([in](dialogs::PreferencesDialog& dialog) { PreferencesScript(*in, dialog); });
+  dialogs::SetWordProcessorScript([in](dialogs::WordProcessorDialog& dialog) { WordProcessorScript(*in, dialog); });
+  dialogs::SetOpenFileScript([](dialogs::OpenFileRequest&) { return false; });
+  dialogs::SetPrinterSetupScript([in](dialogs::PrinterSetup& setup) { return PrinterSetupScript(*in, setup); });
+  dialogs::SetPageSetupScript([in](dialogs::PageSetup& setup) { return PageSetupScript(*in, setup); });
+  dialogs::SetExportWindowScript([in](dialogs::ExportWindow& window) { ExportWindowScript(*in, window); });
+  dialogs::SetSaveScript([in](const dialogs::SaveRequest& request) { return SaveScript(*in, request); });
+  dialogs::SetEndOfOutputAnswer(0);
+  dialogs::SetPrintAbortScript([](dialogs::AbortDialog& d) { RunDialogScript(d, dialogs::AbortDialog::Cancel); });
+  dialogs::SetPdfAbortScript([](dialogs::AbortDialog& d) { RunDialogScript(d, dialogs::AbortDialog::Cancel); });
+  dialogs::SetProgressScript([](dialogs::ProgressDialog& d) { RunDialogScript(d, dialogs::ProgressDialog::Cancel); });
+  PendingSaves().clear();
+}
+
+void CheckSavedPreferences() {
+  std::vector<Save> saves;
+  saves.swap(PendingSaves());
+  for (const Save& save : saves) CheckSave(save);
+}
+
+}  // namespace fuzz::session

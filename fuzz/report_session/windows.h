@@ -1,0 +1,45 @@
+// The user of the report windows, driven by the input: each window that opens
+// reads its user's gestures from the input (clicks on lines, drags, keys,
+// buttons, menu commands, report-type changes, titles typed), and after each
+// gesture its list is checked against the report tree. A gesture may also be
+// the host's: a nested host step, or a host callback that throws.
+//
+// A gesture is a letter and its numbers (l: a line of the list):
+//   every list   s l select, k l tick, d l double click, y n key (space,
+//                up, down, page up, page down, home, end, left, right, tab)
+//   every window H a host step, X a host callback throws
+//   preview      c n menu command (print, printer set-up, page set-up, RTF,
+//                PDF, clear selection, select all, expand, collapse, show
+//                all, show selection, default selection, zoom, previous
+//                page, next page, close), P Ctrl+P, p click on the page,
+//                z n zoom line, t n report type, b n tool bar (0 floats,
+//                1-4 docks), q close
+//   dialog 1414  b n button (OK, Cancel, check all, uncheck all, default
+//                selection, expand, collapse, show all, show selection,
+//                printer set-up, page set-up, preview), t n report type
+//   dialog 2050  l l slow click, g l l drag, b n button (OK, Cancel, check
+//                all, uncheck all, none (a click beside), expand, collapse,
+//                "Changer le titre", new page, delete page, "Par défaut"),
+//                e n type a title ("", "Nouveau titre", "Bilan & annexes",
+//                "X"), t n report type
+//   RTF export window  e export, q close
+// The small windows take one number: page set-up (0 Cancel, 1 OK, 2
+// landscape, 3 margins leaving no printable area, 4 header, footer and
+// first page), printer set-up (0 Cancel, 1 OK, 2 landscape), save dialog (0
+// Cancel, 1 a new file, 2 the file proposed, 3 a file in a missing folder),
+// word-processor preferences (0 Cancel, 1 OK, 2 default then OK).
+#pragma once
+
+#include "report_session/input.h"
+
+namespace fuzz::session {
+
+// Sets every window's script for this input.
+void InstallScripts(Input& input);
+
+// Once the host's call that ran the printed-file preferences has returned:
+// each OK they took was saved into the registry, or the user was told it
+// was not.
+void CheckSavedPreferences();
+
+}  // namespace fuzz::session

@@ -1,0 +1,229 @@
+// The household forms, the civil status, the households and the wealth-tax
+// form taken to their limits: awkward texts in every letter, doubles at their
+// extremes, full fixed-size texts, empty and missing elements. Whatever the
+// export writes, a new study reads back and writes again the same.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "ltr42/ltr42.h"
+#include "support/etude_remplie.h"
+#include "support/formulaires.h"
+#include "vtqtransfer/TEchangeXml.h"
+
+namespace {
+
+using vtqtransfer::test::Compte;
+using vtqtransfer::test::Etude;
+using vtqtransfer::test::RemplitTout;
+
+// The password travels scrambled with random fillers; its value is left out.
+std::string SansMotDePasse(std::string texte) {
+  const std::string debut = "<lettre code=\"MotDePasse\">";
+  const size_t position = texte.find(debut);
+  if (position == std::string::npos) return texte;
+  const size_t valeur = position + debut.size();
+  return texte.replace(valeur, texte.find("</lettre>", valeur) - valeur, "*");
+}
+
+// Exports `source`, reads the text into a new study and exports that: both
+// texts are the same. Gives the study read.
+std::string AllerRetour(Etude& source, Etude& lu) {
+  std::string premier;
+  EXPECT_TRUE(TEchangeXml(source.donnee).exportXml(premier, 0));
+  TEchangeXml lecture(lu.donnee);
+  EXPECT_TRUE(lecture.importXml(premier, false)) << lecture.getMessageRefus();
+  std::string second;
+  EXPECT_TRUE(TEchangeXml(lu.donnee).exportXml(second, 0));
+  EXPECT_EQ(SansMotDePasse(second), SansMotDePasse(premier));
+  return premier;
+}
+
+// Texts a letter may hold that the XML text must carry as they are: blanks
+// at the ends, line ends of every kind, markup characters, the end of a
+// CDATA section, the euro sign and the bytes Windows-1252 leaves undefined,
+// a text of 20 000 bytes.
+std::vector<std::string> TextesDifficiles() {
+  return {"  deux blancs devant et derrière  ",
+          "ligne 1\r\nligne 2\rligne 3\nligne 4",
+          "\ttabulation\t",
+          "<a href=\"x\">&amp; 'é'</a> ]]> &#65;",
+          "€ \x81\x8D\x8F\x90\x9D ÿ",
+          std::string(20000, 'x') + "fin"};
+}
+
+TEST(Limits, AwkwardLetterTextsComeBackInEverySectionOfAHousehold) {
+  for (const std::string& texte : TextesDifficiles()) {
+    Etude source;
+    RemplitTout(source, 2);
+    TDonneeIR& foyer = source.foyer(1);
+    TDonnee2042& f42 = *foyer.getDonnee2042();
+    f42.Set(StringAsId42("SALAIRES_V"), texte);
+    f42.getRevenusDifferes()[0].Set(StringAsId42("REVDIFF_Montant"), texte);
+    f42.getListePercha()->getListePersCharge().front().Set(StringAsId42("PCH_Prenom"), texte);
+    foyer.Donnee2044()->Set(2001, texte);
+    foyer.Donnee2044()->GetListeProp()[0].getEmprunts()[0].Set(2005, texte);
+    foyer.Declaration2047()->getGeneral2047()->Set(2501, texte);
+    foyer.getDonnee2074()->getTitres().getPEA()[0].Set(3700, texte);
+    foyer.getBouclierN1()->Set(4502, texte);
+    source.record().getEtatCivilDossier()->Set(5009, texte);
+    source.record().getDonneeFiscaleISF()->getDonnee2725()->DonneeImpotISF()->getImpot()[1].Set(3103, texte);
+    source.foyer(0).getIdentDonnee()->ajoutePersonne(texte);
+
+    Etude lu;
+    AllerRetour(source, lu);
+    TDonneeIR& relu = lu.foyer(1);
+    const auto valeur = [](const std::string* v) { return v != nullptr ? *v : std::string("(aucune)"); };
+    const std::string nom = texte.substr(0, 40);
+    EXPECT_EQ(valeur(relu.getDonnee2042()->Get(StringAsId42("SALAIRES_V"))), texte) << nom;
+    EXPECT_EQ(valeur(relu.Donnee2044()->GetListeProp()[0].getEmprunts()[0].Get(2005)), texte) << nom;
+    EXPECT_EQ(valeur(relu.getBouclierN1()->Get(4502)), texte) << nom;
+    EXPECT_EQ(valeur(lu.record().getEtatCivilDossier()->Get(5009)), texte) << nom;
+    EXPECT_EQ(lu.foyer(0).getIdentDonnee()->getListePersonnes().back(), texte) << nom;
+  }
+}
+
+// The amounts of the IFU items, of the property records carried from the
+// 2044 and of the foreign incomes are doubles: each comes back bit for bit,
+// whatever its size, and not a number stays not a number. The records carry
+// their first four amounts as letters: one record per four values.
+bool MemeDouble(double lu, double attendu) {
+  return std::isnan(attendu) ? std::isnan(lu) : std::memcmp(&lu, &attendu, sizeof(double)) == 0;
+}
+
+TEST(Limits, DoublesAtTheirExtremesComeBackBitForBit) {
+  using L = std::numeric_limits<double>;
+  const std::vector<double> valeurs = {0.0,           -0.0,        L::denorm_min(), -L::denorm_min(), L::min(),
+                                       L::max(),      -L::max(),   L::epsilon(),    0.1,              1e22,
+                                       123456789.125, 1e-300,      9007199254740993.0, L::infinity(), -L::infinity(),
+                                       L::quiet_NaN()};
+  constexpr size_t kMontants = 4;
+  Etude source;
+  RemplitTout(source, 1);
+  TDonneeIR& foyer = source.foyer(0);
+  foyer.getDonneeIFU()->clear();
+  foyer.getDonnee2042()->getPropriete2044Reports().clear();
+  for (size_t debut = 0; debut < valeurs.size(); debut += kMontants) {
+    TDonneeUnIFU ifu{};
+    std::memset(ifu.etablissement, 'E', sizeof ifu.etablissement - 1);  // the longest name the record holds
+    ifu.etablissement[0] = '\xC9';
+    TPropriete2044Pour2042 report{};
+    for (size_t i = 0; i < kMontants; ++i) {
+      ifu.montants[i] = valeurs[debut + i];
+      report.montants[i] = valeurs[debut + i];
+    }
+    foyer.getDonneeIFU()->push_back(ifu);
+    foyer.getDonnee2042()->getPropriete2044Reports().push_back(report);
+  }
+  // Foreign incomes with a tax credit, one per amount but the zeros (an
+  // income without foreign amount is not kept on reading).
+  dmqfiscal2047::TListeRevenuAvecCreditImpot& revenus = *foyer.Declaration2047()->getListeRevenuAvecCreditImpot();
+  revenus = dmqfiscal2047::TListeRevenuAvecCreditImpot();
+  for (size_t i = 2; i < valeurs.size(); ++i) {
+    dmqfiscal2047::TRevenuAvecCreditImpot revenu;
+    revenu.setMontantRevenuEtranger(valeurs[i]);
+    revenu.setImpotEtranger(valeurs[i]);
+    revenus.AjouteElement(revenu);
+  }
+  Etude lu;
+  AllerRetour(source, lu);
+  TDonneeIR& relu = lu.foyer(0);
+  ASSERT_EQ(relu.getDonneeIFU()->size(), valeurs.size() / kMontants);
+  ASSERT_EQ(relu.getDonnee2042()->getPropriete2044Reports().size(), valeurs.size() / kMontants);
+  for (size_t i = 0; i < valeurs.size(); ++i) {
+    const TDonneeUnIFU& ifu = (*relu.getDonneeIFU())[i / kMontants];
+    EXPECT_EQ(std::string(ifu.etablissement), "\xC9" + std::string(sizeof ifu.etablissement - 2, 'E'));
+    EXPECT_TRUE(MemeDouble(ifu.montants[i % kMontants], valeurs[i])) << i << ": " << ifu.montants[i % kMontants];
+    const double report = relu.getDonnee2042()->getPropriete2044Reports()[i / kMontants].montants[i % kMontants];
+    EXPECT_TRUE(MemeDouble(report, valeurs[i])) << i << ": " << report;
+  }
+  dmqfiscal2047::TListeRevenuAvecCreditImpot& revenusLus = *relu.Declaration2047()->getListeRevenuAvecCreditImpot();
+  ASSERT_EQ(revenusLus.GetNbElement(), static_cast<int32_t>(valeurs.size() - 2));
+  for (int32_t i = 0; i < revenusLus.GetNbElement(); ++i) {
+    const double attendu = valeurs[static_cast<size_t>(i) + 2];
+    EXPECT_TRUE(MemeDouble(revenusLus.GetElement(i).getMontantRevenuEtranger(), attendu)) << i;
+    EXPECT_TRUE(MemeDouble(revenusLus.GetElement(i).getImpotEtranger(), attendu)) << i;
+  }
+}
+
+// Empty households: no persons, no dates, no GUIDs, no form values. The
+// sections are written with their empty lists and come back the same.
+TEST(Limits, EmptyHouseholdsAndFormsComeBackEmpty) {
+  for (int foyers = 1; foyers <= 3; ++foyers) {
+    Etude source;
+    source.donnee.GetParamVestra()->setTypeDossier("IR");
+    // A new study's annex 4 holds its fixed elements, as its reader makes it.
+    source.record().getDonneeFiscaleISF()->getDonnee2725()->DonneeAnnexe4ISF()->InitListe();
+    for (int i = 0; i < foyers; ++i) source.ir().ajouteDonneeIR();
+    Etude lu;
+    const std::string texte = AllerRetour(source, lu);
+    EXPECT_EQ(Compte(texte, "<donneeir>"), static_cast<size_t>(foyers));
+    EXPECT_EQ(Compte(texte, "<declaration_2042>"), static_cast<size_t>(foyers));
+    ASSERT_EQ(lu.ir().getListeDonneeIR().size(), static_cast<size_t>(foyers));
+    for (int i = 0; i < foyers; ++i) {
+      EXPECT_TRUE(lu.foyer(i).getIdentDonnee()->getListePersonnes().empty()) << i;
+      EXPECT_TRUE(lu.foyer(i).getIdentDonnee()->getDateDebut().IsNull()) << i;
+    }
+  }
+}
+
+// The year of the 2042 names the two shields; a year at either end of its
+// 16-bit range, or none, still gives both entries, read back by position.
+TEST(Limits, ShieldsOfAYearAtItsEndsComeBackByPosition) {
+  for (const char* annee : {"32767", "-32768", "0", "", "pas une année"}) {
+    Etude source;
+    RemplitTout(source, 1);
+    source.foyer(0).getDonnee2042()->Set(ltr42::kLettreAnnee, annee);
+    Etude lu;
+    const std::string texte = AllerRetour(source, lu);
+    EXPECT_EQ(Compte(texte, "<bouclier>"), 2u) << annee;
+    ASSERT_NE(lu.foyer(0).getBouclierN1()->Get(4502), nullptr) << annee;
+    EXPECT_EQ(*lu.foyer(0).getBouclierN1()->Get(4502), "14000") << annee;
+  }
+}
+
+// A household's dates come back as they were from one end of the calendar
+// to the other; a date outside it (which its reader would read as no date)
+// refuses the export, naming the household, and the text is left alone.
+TEST(Limits, HouseholdDatesOutsideTheCalendarRefuseTheExport) {
+  const struct {
+    wyq::Date date;
+    bool ecrite;
+  } cas[] = {
+      {wyq::Date(1, 1, 1, true), true},          {wyq::Date(9999, 12, 31, true), true},
+      {wyq::Date(2024, 2, 29, true), true},      {wyq::Date(), true},
+      {wyq::Date(0, 1, 1, false), false},        {wyq::Date(10000, 1, 1, false), false},
+      {wyq::Date(2023, 2, 29, false), false},    {wyq::Date(2011, 13, 1, false), false},
+      {wyq::Date(-44, 3, 15, false), false},
+  };
+  for (const auto& c : cas) {
+    for (const bool debut : {true, false}) {
+      Etude source;
+      RemplitTout(source, 2);
+      dmqfiscal::TIdentDonnee* identite = source.foyer(1).getIdentDonnee();
+      debut ? identite->setDateDebut(c.date) : identite->setDateFin(c.date);
+      const std::string nom = c.date.str(wyq::Date::kFormatISO) + (debut ? " (début)" : " (fin)");
+      if (c.ecrite) {
+        Etude lu;
+        AllerRetour(source, lu);
+        const dmqfiscal::TIdentDonnee* relue = lu.foyer(1).getIdentDonnee();
+        EXPECT_EQ(debut ? relue->getDateDebut() : relue->getDateFin(), c.date) << nom;
+        continue;
+      }
+      std::string texte = "inchangé";
+      try {
+        TEchangeXml(source.donnee).exportXml(texte, 0);
+        ADD_FAILURE() << nom << " written";
+      } catch (const altova::CXmlException& refus) {
+        EXPECT_NE(refus.GetInfo().find("foyer fiscal n° 2"), std::string::npos) << refus.GetInfo();
+      }
+      EXPECT_EQ(texte, "inchangé") << nom;
+    }
+  }
+}
+
+}  // namespace
