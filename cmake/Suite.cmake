@@ -103,6 +103,8 @@ function(suite_library name)
 endfunction()
 
 # suite_test(name SOURCES ... [LINK ...]): a GoogleTest executable run by CTest.
+set(SUITE_TEST_UNITY_BATCH 8)
+set(SUITE_TEST_SUITE_TIMEOUT 900)  # seconds for one suite's cases together
 # The shared main configures log4cxx once for every test program.
 function(suite_test name)
   if(NOT BUILD_TESTING)
@@ -112,9 +114,22 @@ function(suite_test name)
   add_executable(${name} ${ARG_SOURCES})
   suite_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} suite_test_support)
-  # A parameterised test is named after its case ("Xml/HostileInput.RunOrRefused/deep_5000"),
-  # without the printed value of its parameter.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+  # A test program's files are compiled a few to a unit: each file alone would
+  # parse GoogleTest and compile its assertions, under both sanitizers, again.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${SUITE_TEST_UNITY_BATCH})
+  # CTest runs each suite as one test, "Suite.*" ("Xml/HostileInput.*" for a
+  # parameterised one), its cases in one process: the list is made from the
+  # program once it is linked.
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/test_suites.py $<TARGET_FILE:${name}> ${suites}
+            ${CMAKE_CURRENT_BINARY_DIR} ${SUITE_TEST_SUITE_TIMEOUT}
+    BYPRODUCTS ${suites} VERBATIM)
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include}
+       "if(EXISTS [==[${suites}]==])\n  include([==[${suites}]==])\nelse()\n"
+       "  add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
   set_property(GLOBAL APPEND PROPERTY SUITE_TEST_PROGRAMS ${name})
 endfunction()
 

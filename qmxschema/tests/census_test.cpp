@@ -15,8 +15,8 @@
 namespace {
 
 using namespace QMX_mapping;
-using meta::ClassKind;
-using meta::MemberRole;
+using QMX_mapping::meta::ClassKind;
+using QMX_mapping::meta::MemberRole;
 using qmxschema::test::kUnbounded;
 
 struct Census {
@@ -28,7 +28,7 @@ struct Census {
     // content of the simple-content classes: kit string, schema type, kit decimal, kit 64-bit integer
     int simpleOverString = 0, simpleOverSchemaType = 0, simpleOverDecimal = 0, simpleOverLong = 0;
 
-    void Add(const meta::ClassInfo& cls) {
+    void Add(const QMX_mapping::meta::ClassInfo& cls) {
         ++classes;
         complex += cls.kind == ClassKind::Complex;
         mixed += cls.kind == ClassKind::Mixed;
@@ -51,7 +51,7 @@ struct Census {
             }
         }
         for (int i = 0; i < cls.memberCount; ++i) {
-            const meta::MemberInfo& m = cls.members[i];
+            const QMX_mapping::meta::MemberInfo& m = cls.members[i];
             ++minimums[m.minCount];
             ++maximums[m.maxCount];
             switch (m.role) {
@@ -96,8 +96,8 @@ std::string Describe(const Census& c) {
 // difference comes from.
 std::string Breakdown() {
     std::map<std::string, Census> perFile;
-    for (int i = 0; i < meta::ClassCount(); ++i) {
-        const meta::ClassInfo& cls = meta::Classes()[i];
+    for (int i = 0; i < QMX_mapping::meta::ClassCount(); ++i) {
+        const QMX_mapping::meta::ClassInfo& cls = QMX_mapping::meta::Classes()[i];
         const char* slash = std::strrchr(cls.file, '/');
         perFile[slash != nullptr ? slash + 1 : cls.file].Add(cls);
     }
@@ -110,19 +110,19 @@ std::string Breakdown() {
 
 Census Whole() {
     Census census;
-    for (int i = 0; i < meta::ClassCount(); ++i) {
-        census.Add(meta::Classes()[i]);
+    for (int i = 0; i < QMX_mapping::meta::ClassCount(); ++i) {
+        census.Add(QMX_mapping::meta::Classes()[i]);
     }
     return census;
 }
 
 TEST(SchemaCensus, NothingIsLeftOut) {
-    for (int i = 0; i < meta::SkippedMemberCount(); ++i) {
-        const meta::SkippedMember& skipped = meta::SkippedMembers()[i];
+    for (int i = 0; i < QMX_mapping::meta::SkippedMemberCount(); ++i) {
+        const QMX_mapping::meta::SkippedMember& skipped = QMX_mapping::meta::SkippedMembers()[i];
         ADD_FAILURE() << skipped.className << "::" << skipped.stem << " skipped: " << skipped.type
                       << " is not described";
     }
-    EXPECT_EQ(meta::SkippedClassCount(), 0);
+    EXPECT_EQ(QMX_mapping::meta::SkippedClassCount(), 0);
 }
 
 TEST(SchemaCensus, ClassesByKindAndNaming) {
@@ -136,7 +136,7 @@ TEST(SchemaCensus, ClassesByKindAndNaming) {
     EXPECT_EQ(c.anonymous, 162);
 }
 
-int SubsystemOf(const meta::ClassInfo& cls) {
+int SubsystemOf(const QMX_mapping::meta::ClassInfo& cls) {
     const char* name = std::strstr(cls.file, "classes-");
     return name != nullptr ? std::atoi(name + std::strlen("classes-")) : 0;
 }
@@ -144,8 +144,8 @@ int SubsystemOf(const meta::ClassInfo& cls) {
 // Subsystems 6 to 12 hold eleven classes that extend another schema class.
 TEST(SchemaCensus, DerivedClassesOfTheLaterSubsystems) {
     int derived = 0;
-    for (int i = 0; i < meta::ClassCount(); ++i) {
-        const meta::ClassInfo& cls = meta::Classes()[i];
+    for (int i = 0; i < QMX_mapping::meta::ClassCount(); ++i) {
+        const QMX_mapping::meta::ClassInfo& cls = QMX_mapping::meta::Classes()[i];
         derived += SubsystemOf(cls) >= 6 && cls.base[0] != '\0';
     }
     SCOPED_TRACE(Breakdown());
@@ -196,16 +196,16 @@ TEST(SchemaCensus, GroupConstants) {
 // Every complex element member, and every base, names a class of the binding;
 // in every class with group 1, each element member occurs at most once.
 TEST(SchemaCensus, ReferencesAndGroupOneMaxima) {
-    for (int i = 0; i < meta::ClassCount(); ++i) {
-        const meta::ClassInfo& cls = meta::Classes()[i];
+    for (int i = 0; i < QMX_mapping::meta::ClassCount(); ++i) {
+        const QMX_mapping::meta::ClassInfo& cls = QMX_mapping::meta::Classes()[i];
         SCOPED_TRACE(cls.name);
         if (cls.base[0] != '\0') {
-            EXPECT_NE(meta::FindClass(cls.base), nullptr) << "base " << cls.base;
+            EXPECT_NE(QMX_mapping::meta::FindClass(cls.base), nullptr) << "base " << cls.base;
         }
         for (int j = 0; j < cls.memberCount; ++j) {
-            const meta::MemberInfo& m = cls.members[j];
+            const QMX_mapping::meta::MemberInfo& m = cls.members[j];
             if (m.role == MemberRole::Node && std::strcmp(m.type, "any") != 0) {
-                EXPECT_NE(meta::FindClass(m.type), nullptr) << m.stem << ": " << m.type;
+                EXPECT_NE(QMX_mapping::meta::FindClass(m.type), nullptr) << m.stem << ": " << m.type;
             }
             if (cls.group == 1 && m.role != MemberRole::Attr) {
                 EXPECT_EQ(m.maxCount, 1) << m.stem;

@@ -31,8 +31,8 @@ using namespace qmxschema::test;
 // base's, down to the root of the chain.
 std::vector<std::string> WalkOrder(const char* name) {
     std::vector<std::string> order;
-    for (const ClassInfo* c = meta::FindClass(name); c != nullptr;
-         c = *c->base != '\0' ? meta::FindClass(c->base) : nullptr) {
+    for (const ClassInfo* c = QMX_mapping::meta::FindClass(name); c != nullptr;
+         c = *c->base != '\0' ? QMX_mapping::meta::FindClass(c->base) : nullptr) {
         for (int m = 0; m < c->memberCount; ++m) {
             order.emplace_back(c->members[m].xmlName);
         }
@@ -42,7 +42,7 @@ std::vector<std::string> WalkOrder(const char* name) {
 
 void ExpectSimpleContent(const std::vector<std::pair<const char*, const char*>>& classes) {
     for (const auto& [name, content] : classes) {
-        const ClassInfo* c = meta::FindClass(name);
+        const ClassInfo* c = QMX_mapping::meta::FindClass(name);
         ASSERT_NE(c, nullptr) << name;
         EXPECT_EQ(c->kind, ClassKind::Simple) << name;
         EXPECT_STREQ(c->simpleType, content) << name;
@@ -186,7 +186,7 @@ TEST(SharedTypesDescription, CountsNamesAndFlags) {
     // The spouse clause has the holding's three rates, without its base's person.
     EXPECT_EQ(WalkOrder("Cclause_attribution_conjoint_survivant_type"),
               (std::vector<std::string>{"pleine_propriete", "nue_propriete", "usufruit"}));
-    EXPECT_STREQ(meta::FindClass("Cbeneficiaire_basic_type")->base, "Cdetention_basic_type");
+    EXPECT_STREQ(QMX_mapping::meta::FindClass("Cbeneficiaire_basic_type")->base, "Cdetention_basic_type");
 }
 
 TEST(PersonsDescription, CountsNamesAndFlags) {
@@ -277,14 +277,14 @@ TEST(PersonsDescription, CountsNamesAndFlags) {
                          {"Cduree_rattachementType", "long"},
                          {"Cpersonne_id_relation_type", "string"},
                          {"CpaysType", "string"}});
-    EXPECT_EQ(meta::FindClass("Clocalite_type")->kind, ClassKind::Mixed);
+    EXPECT_EQ(QMX_mapping::meta::FindClass("Clocalite_type")->kind, ClassKind::Mixed);
 
     // The two "personne_id": persons with a role in a relation, plain texts among holders.
-    EXPECT_EQ(meta::FindClass("CrelationType")->members[2].role, MemberRole::Node);
-    EXPECT_EQ(meta::FindClass("CtitulairesType")->members[1].role, MemberRole::Elem);
+    EXPECT_EQ(QMX_mapping::meta::FindClass("CrelationType")->members[2].role, MemberRole::Node);
+    EXPECT_EQ(QMX_mapping::meta::FindClass("CtitulairesType")->members[1].role, MemberRole::Elem);
 
     // The current profession declares three members; "libelle" and "csp" are its bases'.
-    const ClassInfo* current = meta::FindClass("Cprofession_actuelle_type");
+    const ClassInfo* current = QMX_mapping::meta::FindClass("Cprofession_actuelle_type");
     EXPECT_STREQ(current->base, "Cprofession_type");
     EXPECT_EQ(current->memberCount, 3);
 }

@@ -111,15 +111,15 @@ TEST(StocksDescription, CountsNamesAndFlags) {
         {"Cmode_gestionType", "string"},       {"Cfrais_gestionType", "Ctaux_type"},
         {"Ctype_contratType", "string"},       {"Ctype_echeanceType", "string"}};
     for (const auto& [name, content] : simple) {
-        const ClassInfo* c = meta::FindClass(name);
+        const ClassInfo* c = QMX_mapping::meta::FindClass(name);
         ASSERT_NE(c, nullptr) << name;
         EXPECT_EQ(c->kind, ClassKind::Simple) << name;
         EXPECT_STREQ(c->simpleType, content) << name;
         EXPECT_EQ(c->group, -1) << name;
     }
     for (const char* derived : {"CdetenteurType", "Cbeneficiaire_type"}) {
-        EXPECT_STREQ(meta::FindClass(derived)->base, "Cdetention_type") << derived;
-        EXPECT_EQ(meta::FindClass(derived)->memberCount, 1) << derived;
+        EXPECT_STREQ(QMX_mapping::meta::FindClass(derived)->base, "Cdetention_type") << derived;
+        EXPECT_EQ(QMX_mapping::meta::FindClass(derived)->memberCount, 1) << derived;
     }
 }
 
@@ -219,8 +219,8 @@ TEST(TaxationDescription, CountsNamesAndFlags) {
                                                      "Chypotheses_retraite_type"}));
     for (const char* name : {"Cpersonne_id_foyer_fiscal_type", "Cmodele_declaration_type",
                              "Cddv_disposition_type"}) {
-        EXPECT_EQ(meta::FindClass(name)->kind, ClassKind::Simple) << name;
-        EXPECT_STREQ(meta::FindClass(name)->simpleType, "string") << name;
+        EXPECT_EQ(QMX_mapping::meta::FindClass(name)->kind, ClassKind::Simple) << name;
+        EXPECT_STREQ(QMX_mapping::meta::FindClass(name)->simpleType, "string") << name;
     }
 }
 

@@ -46,10 +46,10 @@ struct MemberAtFact {
 
 void ExpectMemberAt(const MemberAtFact& f) {
     SCOPED_TRACE(std::string(f.className) + "." + f.stem);
-    const meta::ClassInfo* c = meta::FindClass(f.className);
+    const QMX_mapping::meta::ClassInfo* c = QMX_mapping::meta::FindClass(f.className);
     ASSERT_NE(c, nullptr);
     ASSERT_LT(f.index, c->memberCount);
-    const meta::MemberInfo& m = c->members[f.index];
+    const QMX_mapping::meta::MemberInfo& m = c->members[f.index];
     EXPECT_STREQ(m.stem, f.stem);
     EXPECT_STREQ(m.xmlName, f.stem);  // no renamed accessor in these subsystems
     EXPECT_EQ(m.role, f.role);
@@ -79,8 +79,8 @@ TEST(Subsystems06To08, CensusPerDescriptionFile) {
         EXPECT_EQ(shape.elements, f.elems);
         EXPECT_EQ(shape.nodes, f.nodes);
     }
-    EXPECT_EQ(meta::SkippedMemberCount(), 0);
-    EXPECT_EQ(meta::SkippedClassCount(), 0);
+    EXPECT_EQ(QMX_mapping::meta::SkippedMemberCount(), 0);
+    EXPECT_EQ(QMX_mapping::meta::SkippedClassCount(), 0);
 }
 
 TEST(Subsystems06To08, StudyApplicationAndSuccessionFacts) {

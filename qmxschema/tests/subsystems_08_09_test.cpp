@@ -26,17 +26,16 @@
 
 namespace {
 
-namespace meta = QMX_mapping::meta;
 using namespace qmxschema::test;
 
 // Every class of a description file is generated with all its members.
 void ExpectFileComplete(const char* file, int classes) {
     EXPECT_EQ(static_cast<int>(ClassesOf(file).size()), classes) << file;
-    for (int i = 0; i < meta::SkippedMemberCount(); ++i) {
-        const ClassInfo* owner = meta::FindClass(meta::SkippedMembers()[i].className);
+    for (int i = 0; i < QMX_mapping::meta::SkippedMemberCount(); ++i) {
+        const ClassInfo* owner = QMX_mapping::meta::FindClass(QMX_mapping::meta::SkippedMembers()[i].className);
         if (owner != nullptr) {
-            EXPECT_STRNE(owner->file, file) << meta::SkippedMembers()[i].className << "::"
-                                            << meta::SkippedMembers()[i].stem;
+            EXPECT_STRNE(owner->file, file) << QMX_mapping::meta::SkippedMembers()[i].className << "::"
+                                            << QMX_mapping::meta::SkippedMembers()[i].stem;
         }
     }
 }

@@ -226,10 +226,10 @@ TEST(Subsystems10To12, ClassWideCountRules) {
     };
     for (const Rule& rule : rules) {
         SCOPED_TRACE(rule.cls);
-        const meta::ClassInfo* cls = meta::FindClass(rule.cls);
+        const QMX_mapping::meta::ClassInfo* cls = QMX_mapping::meta::FindClass(rule.cls);
         ASSERT_NE(cls, nullptr);
         for (int i = 0; i < cls->memberCount; ++i) {
-            const meta::MemberInfo& m = cls->members[i];
+            const QMX_mapping::meta::MemberInfo& m = cls->members[i];
             SCOPED_TRACE(m.stem);
             EXPECT_EQ(m.maxCount, 1);
             bool required;

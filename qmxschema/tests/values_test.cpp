@@ -36,7 +36,7 @@ std::string Outcome(const std::function<std::string()>& build) {
 }
 
 std::string FromText(const char* type, const char* text) {
-    const meta::ValueTypeInfo* info = meta::FindValueType(type);
+    const QMX_mapping::meta::ValueTypeInfo* info = QMX_mapping::meta::FindValueType(type);
     if (info == nullptr) {
         ADD_FAILURE() << "no value type " << type;
         return "";
@@ -381,9 +381,9 @@ TEST(Enumerations, EveryTableAcceptsItsValuesOnly) {
     SwitchGuard on(true);
     int enumerations = 0;
     int values = 0;
-    for (int i = 0; i < meta::ValueTypeCount(); ++i) {
-        const meta::ValueTypeInfo& type = meta::ValueTypes()[i];
-        if (type.kind != meta::ValueKind::Enumeration) {
+    for (int i = 0; i < QMX_mapping::meta::ValueTypeCount(); ++i) {
+        const QMX_mapping::meta::ValueTypeInfo& type = QMX_mapping::meta::ValueTypes()[i];
+        if (type.kind != QMX_mapping::meta::ValueKind::Enumeration) {
             continue;
         }
         ++enumerations;
@@ -428,9 +428,9 @@ TEST(Enumerations, SpecialTables) {
     // Derived enumerations repeat their base's table.
     for (const char* derived : {"CtableauType", "Ctype_rachatType", "Cresultat_detailleType",
                                 "Cresultat_typeType"}) {
-        const meta::ValueTypeInfo* d = meta::FindValueType(derived);
+        const QMX_mapping::meta::ValueTypeInfo* d = QMX_mapping::meta::FindValueType(derived);
         ASSERT_NE(d, nullptr);
-        const meta::ValueTypeInfo* b = meta::FindValueType(d->base);
+        const QMX_mapping::meta::ValueTypeInfo* b = QMX_mapping::meta::FindValueType(d->base);
         ASSERT_NE(b, nullptr) << derived;
         ASSERT_EQ(d->valueCount, b->valueCount);
         for (int i = 0; i < d->valueCount; ++i) {
@@ -486,7 +486,7 @@ TEST(Enumerations, ConstructorSets) {
 // Exceptions thrown inside libqmxschema and libaltova are caught by type here.
 TEST(Exceptions, CaughtAcrossTheLibraryBoundary) {
     SwitchGuard on(true);
-    const meta::ValueTypeInfo* age = meta::FindValueType("Cage_type");
+    const QMX_mapping::meta::ValueTypeInfo* age = QMX_mapping::meta::FindValueType("Cage_type");
     try {
         age->fromText("200");
         FAIL() << "no exception";
@@ -510,9 +510,9 @@ TEST(Census, ValueTypesOfTheSchema) {
     int simple = 0;
     int enumerations = 0;
     int values = 0;
-    for (int i = 0; i < meta::ValueTypeCount(); ++i) {
-        const meta::ValueTypeInfo& type = meta::ValueTypes()[i];
-        (type.kind == meta::ValueKind::Simple ? simple : enumerations) += 1;
+    for (int i = 0; i < QMX_mapping::meta::ValueTypeCount(); ++i) {
+        const QMX_mapping::meta::ValueTypeInfo& type = QMX_mapping::meta::ValueTypes()[i];
+        (type.kind == QMX_mapping::meta::ValueKind::Simple ? simple : enumerations) += 1;
         values += type.valueCount;
     }
     EXPECT_EQ(simple, 44);

@@ -24,7 +24,7 @@
 #include "suite/vtable_slots.h"
 
 using namespace QMX_mapping;
-using meta::ClassKind;
+using QMX_mapping::meta::ClassKind;
 using suite::test::SlotOf;
 
 namespace {
@@ -82,10 +82,10 @@ Slots Expected(ClassKind kind) {
 
 TEST(VirtualSlots, EveryClassOfEachKindInTheOrderOfItsKind) {
     const std::vector<ClassSlots> classes = EveryClass();
-    ASSERT_EQ(static_cast<int>(classes.size()), meta::ClassCount());
+    ASSERT_EQ(static_cast<int>(classes.size()), QMX_mapping::meta::ClassCount());
     int derived = 0;
     for (const ClassSlots& c : classes) {
-        const meta::ClassInfo* info = meta::FindClass(c.name);
+        const QMX_mapping::meta::ClassInfo* info = QMX_mapping::meta::FindClass(c.name);
         ASSERT_NE(info, nullptr) << c.name;
         EXPECT_EQ(info->kind, c.kind) << c.name;
         EXPECT_EQ(c.slots, Expected(c.kind)) << c.name;

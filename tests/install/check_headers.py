@@ -11,6 +11,10 @@
       shows that it includes what it needs; with a --by-folder compiler the
       headers of each top folder together in one unit, which shows that
       compiler's warnings in every header at a fraction of the cost.
+      Headers compiled alone by clang that open with the same includes (the
+      generated classes all do) are compiled after a precompiled header of
+      exactly those lines: the compiler reads the same text, the shared part
+      once.
 """
 
 import argparse
@@ -137,16 +141,66 @@ def units_by_folder(root, folder):
     return units
 
 
-def compile_units(root, cxx, units, jobs, chunk):
+def opening_includes(path):
+    """The #include lines a header opens with (after its first comments and
+    its #pragma once), as text; None when it opens otherwise."""
+    lines = []
+    with open(path, "rb") as f:
+        for raw in f:
+            line = raw.decode("ascii", errors="replace").strip()
+            if line.startswith("#include"):
+                lines.append(line)
+            elif lines and line:
+                break
+            elif line and not (line.startswith("//") or line == "#pragma once"):
+                return None
+    return "".join(f"{line}\n" for line in lines) or None
+
+
+PREFIX_SHARERS = 8  # headers opening alike that make a precompiled prefix worth it
+
+
+def runs_by_prefix(root, cxx, units, folder):
+    """Splits the units into compiler runs: those whose header opens with the
+    same includes as enough others after a precompiled header of those lines,
+    the rest as they are. Gives the runs as (extra flags, units) and the faults
+    of the precompiled headers."""
+    groups = {}
+    for unit in units:
+        with open(unit) as f:
+            header = f.read().split('"')[1]
+        groups.setdefault(opening_includes(os.path.join(root, header)), []).append(unit)
+    runs, rest, faults = [], [], []
+    for index, (prefix, members) in enumerate(sorted(groups.items(), key=lambda item: item[0] or "")):
+        if prefix is None or len(members) < PREFIX_SHARERS:
+            rest += members
+            continue
+        source = os.path.join(folder, f"prefix_{index}.h")
+        with open(source, "w") as f:
+            f.write(prefix)
+        code, out = run([cxx, *FLAGS, "-x", "c++-header", "-I", root, source, "-o", source + ".pch"])
+        if code != 0 or out.strip():
+            faults.append(f"{cxx}:\n{out}")
+        runs.append((["-include-pch", source + ".pch"], members))
+    runs.append(([], rest))
+    return runs, faults
+
+
+def compile_units(root, cxx, units, jobs, chunk, folder):
     """Compiles the units, `chunk` to a compiler run; gives the faults."""
     if shutil.which(cxx) is None:
         return [f"{cxx}: compiler not found (scripts/setup installs g++ and clang)"]
-    chunks = [units[i:i + chunk] for i in range(0, len(units), chunk)]
+    runs, faults = [([], units)], []
+    if chunk > 1 and "clang" in os.path.basename(cxx):
+        runs, faults = runs_by_prefix(root, cxx, units, folder)
+        if faults:
+            return faults
+    chunks = [(extra, members[i:i + chunk]) for extra, members in runs for i in range(0, len(members), chunk)]
 
-    def compile_chunk(chunk):
-        return run([cxx, *FLAGS, "-fsyntax-only", "-I", root, *chunk])
+    def compile_chunk(work):
+        extra, members = work
+        return run([cxx, *FLAGS, "-fsyntax-only", "-I", root, *extra, *members])
 
-    faults = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         for code, out in pool.map(compile_chunk, chunks):
             if code != 0 or out.strip():
@@ -163,7 +217,7 @@ def compile_all(root, work, jobs, alone, by_folder):
             folder = os.path.join(work, f"{kind}_{index}_{os.path.basename(cxx)}")
             shutil.rmtree(folder, ignore_errors=True)
             os.makedirs(folder)
-            faults += compile_units(root, cxx, make_units(root, folder), jobs, chunk)
+            faults += compile_units(root, cxx, make_units(root, folder), jobs, chunk, folder)
     return faults
 
 

@@ -22,7 +22,6 @@ namespace {
 
 namespace dialogs = vrdscreens::dialogs;
 using vrdscreens::test::RunningWindow;
-constexpr const char* kModule = "vrddocumentstest.dll";
 
 class TopLevelDocuments : public RegistryTest {
  protected:

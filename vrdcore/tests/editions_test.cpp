@@ -4,14 +4,13 @@
 #include "assert_reports.h"
 #include "recording_visitor.h"
 #include "suite/log_capture.h"
+#include "vrd_logger.h"
 #include "vrd/assertion_error.h"
 #include "vrd/rapport_manuel.h"
 #include "wyq/assert.h"
 
 namespace vrd::test {
 namespace {
-
-const char* const kLogger = "tessaly.vrd";
 
 TEST(ListeRapport, IndexesTheReportsItHoldsAndRefusesOthers) {
   ListeRapport liste;

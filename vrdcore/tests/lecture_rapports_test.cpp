@@ -19,8 +19,6 @@
 namespace vrd::test {
 namespace {
 
-constexpr const char* kModule = "vrddocumentstest.dll";
-
 // "titre" for a chapter, "titre [module n]" for a document, indented by depth.
 void Decrit(const TElementPrn* element, std::vector<std::string>& out) {
   for (const TElementPrn* e = element->GetFirstChild(); e; e = e->GetNextSibling()) {

@@ -9,13 +9,12 @@
 
 #include "registry_fixture.h"
 #include "suite/log_capture.h"
+#include "vrd_logger.h"
 #include "vrd/liste_rapport_ref.h"
 #include "wyq/loader.h"
 
 namespace vrd::test {
 namespace {
-
-const char* const kLogger = "tessaly.vrd";
 
 // A profile as the registry's text export writes "Edition/Dossier": the
 // selection (its current and reference values) and two report definitions.

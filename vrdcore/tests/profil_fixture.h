@@ -11,6 +11,9 @@
 
 namespace vrd::test {
 
+// The document module the profiles of the tests name.
+inline constexpr const char* kModule = "vrddocumentstest.dll";
+
 struct ElementProfil {
   std::string titre;
   std::string nom_dll;  // empty for a chapter

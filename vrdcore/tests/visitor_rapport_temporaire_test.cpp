@@ -12,7 +12,7 @@
 namespace vrd::test {
 namespace {
 
-struct Doc {
+struct DocumentVoulu {
   std::string titre;
   std::string dll;
   int32_t index;
@@ -20,11 +20,11 @@ struct Doc {
   Document::type_impression impression;
 };
 
-std::unique_ptr<Rapport> MakeRapport(const std::vector<std::pair<std::string, std::vector<Doc>>>& chapitres) {
+std::unique_ptr<Rapport> MakeRapport(const std::vector<std::pair<std::string, std::vector<DocumentVoulu>>>& chapitres) {
   auto rapport = std::make_unique<Rapport>("Bilan patrimonial");
   for (const auto& [titre, documents] : chapitres) {
     auto chapitre = std::make_unique<Chapitre>(titre, false);
-    for (const Doc& d : documents) {
+    for (const DocumentVoulu& d : documents) {
       std::unique_ptr<Document> document =
           std::make_unique<DocumentDll>(d.titre, d.dll, d.index, false, d.model, d.impression);
       chapitre->push_back(document);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "suite/log_capture.h"
+#include "vrd_logger.h"
 #include "vrd/vrd.h"
 #include "suite/files.h"
 #include "vrdengine/data_edition.h"
@@ -17,8 +18,6 @@
 
 namespace vrd::test {
 namespace {
-
-const char* const kLogger = "tessaly.vrd";
 
 class VrdConfigTest : public ::testing::Test {
  protected:

@@ -20,6 +20,7 @@
 #include "registry_fixture.h"
 #include "running_window.h"
 #include "suite/log_capture.h"
+#include "vrd_logger.h"
 #include "vrd/element_edition.h"
 #include "vrd/rapport_manuel.h"
 #include "vrd/vrd.h"
@@ -36,7 +37,6 @@
 namespace vrd::test {
 namespace {
 
-const char* const kLogger = "tessaly.vrd";
 namespace dialogs = vrdscreens::dialogs;
 using vrdscreens::test::RunningWindow;
 

@@ -7,6 +7,7 @@
 
 #include "owl/window.h"
 #include "suite/log_capture.h"
+#include "vrd_logger.h"
 #include "vrd/vrd.h"
 #include "vrd/vrd_impl.h"
 #include "vrdengine/data_edition.h"
@@ -16,8 +17,6 @@
 
 namespace vrd::test {
 namespace {
-
-const char* const kLogger = "tessaly.vrd";
 
 class VrdImplTest : public ::testing::Test {
  protected:

@@ -14,6 +14,7 @@
 #include "dialogs_OWL/ParamEditionDlg.h"
 #include "preferences_script.h"
 #include "report_registry.h"
+#include "running_window.h"
 #include "vrdengine/lecture_ywnstore.h"
 #include "vrdscreens/scripted_dialogs.h"
 #include "wyqmisc/wyqmisc.h"
@@ -155,5 +156,8 @@ class PreferencesDialog : public ::testing::Test, protected ReportRegistry {
   TElementPrn types{TElementPrn::RACINE, "Types"};
   TClientPrint client{&parent, nullptr};
 };
+
+// The list of the preferences dialog that runs.
+inline TListBoxParam& List() { return RunningWindow<TParamEditionDlg>()->Liste(); }
 
 }  // namespace vrdscreens::test

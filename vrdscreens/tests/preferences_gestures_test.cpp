@@ -19,8 +19,6 @@ namespace {
 
 using Dlg = dialogs::PreferencesDialog;
 
-TListBoxParam& List() { return RunningWindow<TParamEditionDlg>()->Liste(); }
-
 // The elements of the tree under `parent` titled `title`.
 void Titled(const TElementPrn* parent, const std::string& title, std::set<const TElementPrn*>& found) {
   for (const TElementPrn* e = parent->GetFirstChild(); e; e = e->GetNextSibling()) {

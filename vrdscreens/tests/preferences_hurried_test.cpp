@@ -57,10 +57,10 @@ int32_t BelowTheEnd() {
   return list.GetItemRect(list.GetCount() - 1, last) < 0 ? 0 : last.bottom + 2;
 }
 
-void Titled(const TElementPrn* parent, const std::string& prefix, std::set<const TElementPrn*>& found) {
+void TitledStartingWith(const TElementPrn* parent, const std::string& prefix, std::set<const TElementPrn*>& found) {
   for (const TElementPrn* e = parent->GetFirstChild(); e; e = e->GetNextSibling()) {
     if (e->GetName().compare(0, prefix.size(), prefix) == 0) found.insert(e);
-    Titled(e, prefix, found);
+    TitledStartingWith(e, prefix, found);
   }
 }
 
@@ -159,7 +159,7 @@ TEST_F(PreferencesHurried, RandomRunsKeepTheListOnTheTree) {
     LanceParamEditionDlg(&client);
     EXPECT_TRUE(wrong.empty()) << "run " << run << ": " << ::testing::PrintToString(done) << ": " << wrong;
     std::set<const TElementPrn*> titled;
-    Titled(&nested.types, "Titre", titled);
+    TitledStartingWith(&nested.types, "Titre", titled);
     for (const TElementPrn* e : titled)
       EXPECT_EQ(edited.count(e), 1u) << "run " << run << ": " << ::testing::PrintToString(done) << ": "
                                      << e->GetName() << " titled without an edit opened on it";

@@ -16,9 +16,6 @@ namespace {
 
 using Dlg = dialogs::PreferencesDialog;
 
-// The list of the dialog that runs.
-TListBoxParam& List() { return RunningWindow<TParamEditionDlg>()->Liste(); }
-
 class PreferencesMoves : public PreferencesDialog {
  protected:
   // Runs the dialog on the report types of `nested`.

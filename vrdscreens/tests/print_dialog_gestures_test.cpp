@@ -19,7 +19,7 @@ namespace {
 using Dlg = dialogs::PrintDialog;
 
 // Ch1 (A: a1, a2, a3; Ch2 (B: b1)), C (c1, c2), D (a document without pages).
-std::unique_ptr<TElementPrn> MakeReport(const std::string& name) {
+std::unique_ptr<TElementPrn> MakeNestedReport(const std::string& name) {
   auto root = std::make_unique<TElementPrn>(TElementPrn::RACINE, name);
   root->SetRacineRapport(true);
   TElementPrn* ch1 = root->Add(std::make_unique<TElementPrn>(TElementPrn::CHAPITRE, "Ch1"));
@@ -92,8 +92,8 @@ TEST_F(PrintDialogGestures, AfterEveryGestureTheListShowsTheTree) {
   for (const auto& first : gestures) {
     for (const auto& second : gestures) {
       TElementPrn types(TElementPrn::RACINE, "Types");
-      types.Add(MakeReport("Rapport"));
-      types.Add(MakeReport("Autre"));
+      types.Add(MakeNestedReport("Rapport"));
+      types.Add(MakeNestedReport("Autre"));
       OWL::TWindow parent(nullptr);
       TClientPrint client(&parent, false, nullptr, nullptr, nullptr, false, "Dupont", false, false, -1);
       client.ListEdition->ListeTypes = &types;

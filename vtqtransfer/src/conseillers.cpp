@@ -1,5 +1,6 @@
 // The adviser's working data of a study: the PERP, Madelin and securities
 // letter lists, and the payment and tax-advice values of the study record.
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -98,9 +99,14 @@ void ecritMembres(vestra::CvestraNode& element, const Membre (&membres)[N], cons
   const int kind = altova::CNode::Element;
   for (const Membre& m : membres) {
     switch (m.champ) {
-      case Champ::Double:
-        altova::frame::AddValue(element, kind, m.nom, vestra::CSchemaDouble(lit<double>(bloc, m.decalage)));
+      case Champ::Double: {
+        // The kit prints an infinity or a NaN as printf does ("inf", "nan"),
+        // a text its decimal reader refuses: such a value is out of range.
+        const double valeur = lit<double>(bloc, m.decalage);
+        if (!std::isfinite(valeur)) throw altova::CAltovaException(0, altova::messages::kOutOfRange);
+        altova::frame::AddValue(element, kind, m.nom, vestra::CSchemaDouble(valeur));
         break;
+      }
       case Champ::Court:
         altova::frame::AddValue(element, kind, m.nom, vestra::CSchemaShort(lit<int16_t>(bloc, m.decalage)));
         break;

@@ -24,7 +24,7 @@ std::vector<std::string> Codes(const vestra::Ccomplement_etudeType& element) {
   return codes;
 }
 
-void Foyers(Etude& e, int nombre) {
+void DonneFoyers(Etude& e, int nombre) {
   for (int i = 0; i < nombre; ++i) e.ir().ajouteDonneeIR();
 }
 
@@ -41,7 +41,7 @@ TEST(StudyComplement, LettersWrittenForOneAndForTwoHouseholds) {
   };
   for (const Cas& cas : {Cas{1, sept}, Cas{2, onze}, Cas{3, onze}}) {
     Etude e;
-    Foyers(e, cas.foyers);
+    DonneFoyers(e, cas.foyers);
     vestra::Ccomplement_etudeType element;
     EXPECT_TRUE(e.impl.ExportXMLComplementEtude(element));
     EXPECT_EQ(Codes(element), cas.codes) << cas.foyers;
@@ -82,7 +82,7 @@ TEST(StudyComplement, ReadingSwitchesAndOddLetters) {
   };
   for (const Cas& cas : {Cas{"0", false}, Cas{"1", true}, Cas{"-3", true}, Cas{"7", true}}) {
     Etude e;
-    Foyers(e, 1);
+    DonneFoyers(e, 1);
     e.foyer(0).setFisca2042AutoUpdate(!cas.on);
     vestra::Ccomplement_etudeType element;
     vestra::ClettreType interrupteur = Lettre("Fisca2042AutoUpdate", cas.valeur);
@@ -103,7 +103,7 @@ TEST(StudyComplement, ReadingSwitchesAndOddLetters) {
 
   // An empty element changes nothing.
   Etude e;
-  Foyers(e, 1);
+  DonneFoyers(e, 1);
   e.foyer(0).setAjustementIR(3.5);
   e.donnee.GetParamVestra()->setCodeEtudeComp(12);
   EXPECT_TRUE(e.impl.ImportXMLComplementEtude(vestra::Ccomplement_etudeType()));
@@ -165,7 +165,7 @@ TEST(StudyComplement, BuilderMarksLettersOnlyInMode1) {
 TEST(StudyComplement, ResetTouchesTheFirstTwoHouseholdsOnly) {
   for (const int foyers : {1, 2, 3}) {
     Etude e;
-    Foyers(e, foyers);
+    DonneFoyers(e, foyers);
     e.donnee.GetParamVestra()->setCodeEtudeComp(9);
     for (int i = 0; i < foyers; ++i) e.foyer(i).setAjustementIR(5);
     e.record().SetAjustISF(6);

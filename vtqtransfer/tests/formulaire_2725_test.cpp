@@ -23,7 +23,7 @@ using vtqtransfer::test::Valeur;
 
 TDonnee2725& Isf(Etude& e) { return *e.record().getDonneeFiscaleISF()->getDonnee2725(); }
 
-std::vector<std::string> Codes(vestra::CdeclarationType& d) {
+std::vector<std::string> AnnexCodes(vestra::CdeclarationType& d) {
   std::vector<std::string> codes;
   vestra::Cdeclaration_2725Type d2725 = d.Getdeclaration_2725();
   for (int i = 0; i < d2725.GetannexesCount(); ++i) codes.push_back(d2725.GetannexesAt(i).Getcode());
@@ -45,13 +45,13 @@ TEST(Form2725, WritesTheNonEmptyAnnexesAndLeavesThemOnTheirLastElement) {
   ASSERT_TRUE(e.impl.ExportXMLDeclaration2725(vide));
   EXPECT_EQ(Valeur(vide.Getformulaire_principal(), "RESIDENCEPRINCIPALE"), "450000");
   EXPECT_FALSE(vide.Hasnotes_jointes());
-  EXPECT_EQ(Codes(vide), std::vector<std::string>({"revenus_produits"}));
+  EXPECT_EQ(AnnexCodes(vide), std::vector<std::string>({"revenus_produits"}));
   EXPECT_EQ(vide.Getdeclaration_2725().GetannexesAt(0).GetannexeCount(), 1);
 
   f.DonneeAnnexe3_2ISF()->AjouteElement(Avec<TDonneeAnnexe3_2>(3100, "Parts de SCI"));
   vestra::CdeclarationType seule;
   ASSERT_TRUE(e.impl.ExportXMLDeclaration2725(seule));
-  EXPECT_EQ(Codes(seule), std::vector<std::string>({"annexe_32", "revenus_produits"}));
+  EXPECT_EQ(AnnexCodes(seule), std::vector<std::string>({"annexe_32", "revenus_produits"}));
 
   e.AjouteNote(4, "ISF", "Patrimoine");
   f.DonneeAnnexe1ISF()->AjouteElement(Avec<TDonneeAnnexe1>(3101, "10"));
@@ -63,7 +63,7 @@ TEST(Form2725, WritesTheNonEmptyAnnexesAndLeavesThemOnTheirLastElement) {
   vestra::CdeclarationType complete;
   ASSERT_TRUE(e.impl.ExportXMLDeclaration2725(complete));
   EXPECT_TRUE(complete.Hasnotes_jointes());
-  EXPECT_EQ(Codes(complete), std::vector<std::string>({"annexe_1", "annexe_32", "impots_dus", "revenus_produits"}));
+  EXPECT_EQ(AnnexCodes(complete), std::vector<std::string>({"annexe_1", "annexe_32", "impots_dus", "revenus_produits"}));
   vestra::CannexesType annexe1 = complete.Getdeclaration_2725().GetannexesAt(0);
   ASSERT_EQ(annexe1.GetannexeCount(), 2);
   EXPECT_EQ(std::string(annexe1.GetannexeAt(1).Getid()), "1");

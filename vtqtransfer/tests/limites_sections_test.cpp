@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 
+#include "altova/exception.h"
 #include "support/etude.h"
 #include "vtqtransfer/TEchangeXml.h"
 
@@ -53,7 +54,11 @@ void AllerRetour(const std::string& cas, const std::function<void(Etude&)>& limi
   source.donnee.GetParamVestra()->setAutoriseImportDossierBNC_SCI(true);
   limite(source);
   std::string premier;
-  if (!source.impl.exportXml(premier, 0)) return;
+  try {
+    if (!source.impl.exportXml(premier, 0)) return;
+  } catch (const altova::CAltovaException&) {
+    return;  // refused while writing: a value its reader would not take back
+  }
   Etude lu;
   lu.donnee.GetParamVestra()->setAutoriseImportDossierBNC_SCI(true);
   std::string avant;

@@ -5,12 +5,13 @@
 
 #include <string>
 
+#include "chain_folders.h"
 #include "suite/log_capture.h"
 #include "wyqxslt/XMLTransform.h"
 
 namespace {
 
-const std::string kChain = std::string(WYQXSLT_FIXTURES) + "/chain";
+using wyqxslt_test::kChain;
 
 TEST(ChainEncoding, Windows1252TextThroughLatin1Sheets) {
   registerXSLTransformer(nullptr);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <vector>
 
+#include "chain_folders.h"
 #include "suite/log_capture.h"
 #include "wyqxslt/Catalogue.h"
 #include "wyqxslt/XMLTransform.h"
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kLogger = "tessaly.qmx.transform";
+using wyqxslt_test::kLogger;
 
 std::vector<std::string> g_paths;  // the stylesheets the fake was asked for
 std::string g_failOn;              // a stylesheet name whose step gives ""

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "chain_folders.h"
 #include "suite/hostile_xml.h"
 #include "suite/log_capture.h"
 #include "wyqxslt/XMLTransform.h"
@@ -13,8 +14,8 @@ namespace {
 
 using suite::test::DoctypeXml;
 
-const char* const kLogger = "tessaly.qmx.transform";
-const std::string kChain = std::string(WYQXSLT_FIXTURES) + "/chain";
+using wyqxslt_test::kChain;
+using wyqxslt_test::kLogger;
 
 class MigratedDoctype : public ::testing::TestWithParam<DoctypeXml> {};
 

@@ -4,12 +4,13 @@
 
 #include <string>
 
+#include "chain_folders.h"
 #include "suite/log_capture.h"
 #include "wyqxslt/XMLTransform.h"
 
 namespace {
 
-const std::string kChain = std::string(WYQXSLT_FIXTURES) + "/chain";
+using wyqxslt_test::kChain;
 const std::string kJump = std::string(WYQXSLT_FIXTURES) + "/jump";
 
 std::string request(const std::string& version, const std::string& element) {

@@ -16,9 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kChain = fs::path(WYQXSLT_FIXTURES) / "chain";
+const fs::path kChainFolder = fs::path(WYQXSLT_FIXTURES) / "chain";
 
-std::string request(const std::string& version, const std::string& element) {
+std::string migrationRequest(const std::string& version, const std::string& element) {
   return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<qmx version=\"" + version + "\"><" + element +
          " nom=\"Élève\">Noël</" + element + "></qmx>";
 }
@@ -49,7 +49,7 @@ class MigrationThreads : public ::testing::Test {
     const fs::path folder = root_ / std::to_string(folders_++);
     fs::create_directories(folder);
     for (const char* sheet : {"upgrade_020200_to_020300.xsl", "upgrade_020300_to_020400.xsl"}) {
-      fs::copy_file(kChain / sheet, folder / sheet);
+      fs::copy_file(kChainFolder / sheet, folder / sheet);
     }
     return folder.string();
   }
@@ -66,16 +66,16 @@ class MigrationThreads : public ::testing::Test {
 
 TEST_F(MigrationThreads, EightThreadsMigrateAsOneDoes) {
   const Migration migrations[] = {
-      {request("2.2", "ancien"), "2.2", "2.4", false},
-      {request("2.4", "nouveau"), "2.4", "2.3", false},
-      {request("2.2", "ancien"), "2.2", "2.4", true},
-      {request("2.4", "nouveau"), "2.4", "2.5", false},  // a broken sheet: fails
+      {migrationRequest("2.2", "ancien"), "2.2", "2.4", false},
+      {migrationRequest("2.4", "nouveau"), "2.4", "2.3", false},
+      {migrationRequest("2.2", "ancien"), "2.2", "2.4", true},
+      {migrationRequest("2.4", "nouveau"), "2.4", "2.5", false},  // a broken sheet: fails
       {"<qmx version=\"2.2\"><ancien></qmx>", "2.2", "2.3", false},
   };
   constexpr std::size_t kCount = sizeof migrations / sizeof migrations[0];
   std::vector<Outcome> alone;
   for (const Migration& m : migrations) {
-    alone.push_back(migrate(m, m.ownFolder ? newFolder() : kChain.string()));
+    alone.push_back(migrate(m, m.ownFolder ? newFolder() : kChainFolder.string()));
   }
   ASSERT_TRUE(alone[0].done && alone[1].done && alone[2].done);
   ASSERT_FALSE(alone[3].done || alone[4].done);
@@ -89,7 +89,7 @@ TEST_F(MigrationThreads, EightThreadsMigrateAsOneDoes) {
       for (int r = 0; r < kRunsPerThread; ++r) {
         const std::size_t i = static_cast<std::size_t>(t + r) % kCount;
         const Migration& m = migrations[i];
-        if (!(migrate(m, m.ownFolder ? newFolder() : kChain.string()) == alone[i])) ++mismatches;
+        if (!(migrate(m, m.ownFolder ? newFolder() : kChainFolder.string()) == alone[i])) ++mismatches;
         // The default step registered again while the others run.
         if (t == 0) registerXSLTransformer(nullptr);
       }

@@ -9,8 +9,6 @@
 namespace ywn::test {
 namespace {
 
-constexpr const char* kLogger = "tessaly.ywnstore";
-
 class ImportRefusedTest : public TextFileTest {
  protected:
   // Imports `text` under "Cible": refused with YWN_FAILED, DN_SETUP as it was

@@ -8,8 +8,6 @@
 namespace ywn::test {
 namespace {
 
-constexpr const char* kLogger = "tessaly.ywnstore";
-
 class LogLinesTest : public RegistryTest {
  protected:
   void SetUp() override {

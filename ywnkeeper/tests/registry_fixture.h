@@ -11,6 +11,9 @@
 
 namespace ywn::test {
 
+// The logger the registry writes its lines to.
+inline constexpr const char* kLogger = "tessaly.ywnstore";
+
 class RegistryTest : public ::testing::Test {
  protected:
   void SetUp() override;

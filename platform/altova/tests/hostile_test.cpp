@@ -87,7 +87,7 @@ Handled LoadWalkSave(const std::string& text) {
     return handled;
 }
 
-const bool kXercesCounted = suite::test::XercesWork::Install();
+const bool kHostileWorkCounted = suite::test::XercesWork::Install();
 
 }  // namespace
 
@@ -99,7 +99,7 @@ const bool kXercesCounted = suite::test::XercesWork::Install();
 class KitHostileXml : public ::testing::TestWithParam<suite::test::HostileXml> {};
 
 TEST_P(KitHostileXml, LoadedOrRefused) {
-    ASSERT_TRUE(kXercesCounted);
+    ASSERT_TRUE(kHostileWorkCounted);
     const suite::test::HostileXml& entry = GetParam();
     const Handled once = LoadWalkSave(entry.text("qmx"));
     EXPECT_EQ(suite::test::OutcomeName(once.outcome),

@@ -12,14 +12,14 @@ namespace {
 using wyq::xmlin::Declared;
 using wyq::xmlin::LookAtDoctype;
 
-struct Case {
+struct DoctypeCase {
     const char* name;
     std::string doctype;  // read from its start; "<r/>" follows it in the text
     Declared declared;
     std::size_t at;  // offset of the declaration; for Nothing, the DOCTYPE's length
 };
 
-const Case kCases[] = {
+const DoctypeCase kDoctypeCases[] = {
     {"bare", "<!DOCTYPE r>", Declared::Nothing, 12},
     {"external_identifier", "<!DOCTYPE r PUBLIC \"-//x>[\" 'r.dtd'>", Declared::Nothing, 36},
     {"empty_subset", "<!DOCTYPE r []>", Declared::Nothing, 15},
@@ -34,12 +34,12 @@ const Case kCases[] = {
     {"second_subset", "<!DOCTYPE r [] [<!ENTITY e 'v'>]>", Declared::Entities, 16},
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DoctypeCase& c, std::ostream* out) { *out << c.name; }
 
-class DoctypeLookTable : public ::testing::TestWithParam<Case> {};
+class DoctypeLookTable : public ::testing::TestWithParam<DoctypeCase> {};
 
 TEST_P(DoctypeLookTable, DeclaredAndEnd) {
-    const Case& c = GetParam();
+    const DoctypeCase& c = GetParam();
     const std::string text = "<?xml version=\"1.0\"?>" + c.doctype + "<r/>";
     const std::size_t start = text.find("<!DOCTYPE");
     ASSERT_TRUE(wyq::xmlin::StartsDoctype(text, start));
@@ -48,8 +48,8 @@ TEST_P(DoctypeLookTable, DeclaredAndEnd) {
     EXPECT_EQ(look.end, start + c.at);
 }
 
-INSTANTIATE_TEST_SUITE_P(Doctypes, DoctypeLookTable, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Doctypes, DoctypeLookTable, ::testing::ValuesIn(kDoctypeCases),
+                         [](const ::testing::TestParamInfo<DoctypeCase>& info) { return std::string(info.param.name); });
 
 TEST(DoctypeLook, UnclosedPartsRunToTheEndOfTheText) {
     for (const std::string text : {"<!DOCTYPE r", "<!DOCTYPE r \"lit>", "<!DOCTYPE r [<!-- ]>", "<!DOCTYPE r [<?p ]>"}) {
