@@ -57,14 +57,24 @@ bool EcritDeclaration(TEchangeXmlImpl& impl, const std::string& guid, const char
   return ok;
 }
 
-// The ids of the declarations written so far. A household reads every
-// declaration that carries an id it lists: two forms under one id would each
-// be read into the other's place, so the study is refused before the text is
-// written (altova::CXmlException).
+// The id as the text carries it: control characters, which XML cannot
+// carry, are written as spaces, so two GUIDs that differ only there are read
+// back as one.
+std::string IdEcrit(std::string guid) {
+  for (char& c : guid) {
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') c = ' ';
+  }
+  return guid;
+}
+
+// The ids of the declarations written so far, as the text carries them. A
+// household reads every declaration that carries an id it lists: two forms
+// under one id would each be read into the other's place, so the study is
+// refused before the text is written (altova::CXmlException).
 class IdsEcrits {
  public:
   const std::string& Unique(const std::string& guid, const char* code) {
-    const auto [ecrit, nouveau] = codes_.emplace(guid, code);
+    const auto [ecrit, nouveau] = codes_.emplace(IdEcrit(guid), code);
     if (!nouveau) {
       constexpr size_t kLongueurCitee = 40;
       const std::string cite = guid.size() > kLongueurCitee ? guid.substr(0, kLongueurCitee) + "..." : guid;

@@ -171,6 +171,12 @@ TEST(FormsOfAStudy, TwoFormsUnderOneGuidAreRefusedBeforeTheTextIsWritten) {
       {"a household's shield and the wealth tax",
        [](Etude& e) { e.record().getDonnee2725()->setGuid(e.foyer(1).getBouclierN()->getGuid()); },
        "les formulaires BOUCLIER et 2725 ont le même identifiant"},
+      {"2042 and 2047 whose GUIDs differ only by control characters, both written as a space",
+       [](Etude& e) {
+         e.foyer(0).getDonnee2042()->setGuid("{A}\x01");
+         e.foyer(0).Declaration2047()->setGuid("{A}\x1F");
+       },
+       "les formulaires 2042 et 2047 ont le même identifiant"},
   };
   for (const auto& c : cas) {
     Etude source;

@@ -117,6 +117,42 @@ TEST(LetterSection, RoundTripThroughTheWealthTaxDictionary) {
   EXPECT_EQ(*lu.Get(3009), "");
 }
 
+// A letter's value and a note's title and body travel through the text
+// unchanged, whatever they hold: markup, line ends of every kind, blanks at
+// either end, tabs, the code page's upper half. Only control characters,
+// which XML cannot carry, come back as spaces.
+TEST(LetterSection, ValuesAndNotesComeBackThroughTheTextAsWritten) {
+  const struct {
+    std::string ecrit, relu;
+  } cas[] = {
+      {"<&>\"' ]]>", "<&>\"' ]]>"},
+      {"a\r\nb\rc\nd", "a\r\nb\rc\nd"},
+      {"  deux blancs  ", "  deux blancs  "},
+      {" ", " "},
+      {"\t", "\t"},
+      {"€ Œ é ÿ", "€ Œ é ÿ"},
+      {std::string("\x81\x8D\x8F\x90\x9D"), std::string("\x81\x8D\x8F\x90\x9D")},
+      {"a\x01" "b\x1F", "a b "},
+  };
+  for (const auto& c : cas) {
+    Etude source;
+    source.Remplit();
+    source.foyer(0).getDonnee2042()->Set(StringAsId42("SALAIRES_C"), c.ecrit);
+    source.AjouteNote(0, c.ecrit, c.ecrit);
+    std::string texte;
+    source.impl.exportXml(texte, 0);
+    Etude lu;
+    ASSERT_TRUE(lu.impl.importXml(texte, false)) << c.ecrit << ": " << lu.impl.getMessageRefus();
+    const std::string* valeur = lu.foyer(0).getDonnee2042()->Get(StringAsId42("SALAIRES_C"));
+    ASSERT_NE(valeur, nullptr) << c.ecrit;
+    EXPECT_EQ(*valeur, c.relu);
+    const TListeFeuillet& notes = *lu.record().getListeFeuillets(0);
+    ASSERT_EQ(notes.size(), 2u) << c.ecrit;
+    EXPECT_EQ(std::string(notes[1].titre), c.relu);
+    EXPECT_EQ(std::string(notes[1].corps), c.relu);
+  }
+}
+
 // Amounts held as doubles are written as plain decimals, never with an
 // exponent, and come back bit for bit, whatever their size, sign or digits.
 TEST(LetterSection, DoublesAreWrittenPlainAndComeBackBitForBit) {
