@@ -23,6 +23,15 @@ void AddPrintLines(const TElementPrn* parent, std::vector<const TElementPrn*>& o
   }
 }
 
+// Every element a print list may show while everything is shown: each
+// child, whether shown or not; its children follow while it is expanded.
+void AddEveryPrintLine(const TElementPrn* parent, std::vector<const TElementPrn*>& out) {
+  for (const TElementPrn* child = parent->GetFirstChild(); child; child = child->GetNextSibling()) {
+    out.push_back(child);
+    if (child->GetDeveloppe()) AddEveryPrintLine(child, out);
+  }
+}
+
 // A line of the printed-file preferences: a chapter or document it can
 // show; a chapter's children follow while it is expanded.
 void AddPreferencesLines(const TElementPrn* parent, std::vector<const TElementPrn*>& out) {
@@ -100,8 +109,8 @@ std::vector<const TElementPrn*> ListedElements(const TElementPrn* root, ListKind
   return out;
 }
 
-void CheckList(const vrdscreens::dialogs::DocumentList& list, const TElementPrn* root, ListKind kind,
-               const char* window) {
+std::vector<const TElementPrn*> ShownElements(const vrdscreens::dialogs::DocumentList& list,
+                                              const TElementPrn* root, ListKind kind, const char* window) {
   const std::vector<std::string> lines = list.Lines();
   // Every line's element is read: one the tree no longer holds is a read of
   // freed memory.
@@ -110,17 +119,44 @@ void CheckList(const vrdscreens::dialogs::DocumentList& list, const TElementPrn*
     (void)list.Depth(i);
   }
   const std::vector<const TElementPrn*> listed = ListedElements(root, kind);
-  bool same = listed.size() == lines.size();
-  for (size_t i = 0; same && i < listed.size(); ++i)
-    same = lines[i] == listed[i]->SupprCaracEchappement() &&
-           list.Depth(static_cast<int32_t>(i)) == listed[i]->GetIndentLevel();
-  if (same) return;
+  const auto shows = [&](size_t line, const TElementPrn* e) {
+    return line < lines.size() && lines[line] == e->SupprCaracEchappement() &&
+           list.Depth(static_cast<int32_t>(line)) == e->GetIndentLevel();
+  };
+  // While the show-all position kept in the report's root is on, a print
+  // list filled since shows the elements not shown as well: the list holds
+  // every shown element, and may hold the others, in the tree's order.
+  const bool showAll = kind == ListKind::Print && root && root->GetToutVoir() == 1;
+  std::vector<const TElementPrn*> every;
+  if (showAll)
+    AddEveryPrintLine(root, every);
+  else
+    every = listed;
+  std::vector<const TElementPrn*> shown;
+  size_t next = 0;  // the next shown element the list must hold
+  bool same = true;
+  for (const TElementPrn* e : every) {
+    const bool required = next < listed.size() && listed[next] == e;
+    if (shows(shown.size(), e)) {
+      shown.push_back(e);
+      if (required) ++next;
+    } else if (required) {
+      same = false;
+      break;
+    }
+  }
+  if (same && shown.size() == lines.size() && next == listed.size()) return shown;
   std::fprintf(stderr, "%s list:\n", window);
   for (size_t i = 0; i < lines.size(); ++i)
     std::fprintf(stderr, "  %d %s\n", list.Depth(static_cast<int32_t>(i)), lines[i].c_str());
-  std::fprintf(stderr, "the tree shown:\n");
+  std::fprintf(stderr, "the tree shown%s:\n", showAll ? " (and may show the others)" : "");
   for (const TElementPrn* e : listed) std::fprintf(stderr, "  %d %s\n", e->GetIndentLevel(), e->GetName().c_str());
   Fail("a list does not show the report tree");
+}
+
+void CheckList(const vrdscreens::dialogs::DocumentList& list, const TElementPrn* root, ListKind kind,
+               const char* window) {
+  (void)ShownElements(list, root, kind, window);
 }
 
 const TElementPrn* ElementOnLine(const TElementPrn* root, ListKind kind, int32_t line) {

@@ -21,12 +21,17 @@ enum class ListKind { Print, Preferences };
 // The elements a list of that kind shows for the report `root`, in order.
 std::vector<const TElementPrn*> ListedElements(const TElementPrn* root, ListKind kind);
 
-// Aborts unless `list` shows exactly the elements of `root` (text and
-// depth), reading the check state of every line, which reads its element.
+// The elements `list` shows, line by line, reading the check state of every
+// line, which reads its element. Aborts unless it shows the elements of
+// `root` (text and depth): exactly those, or, for a print list while the
+// report's show-all position is on, those and maybe the others, in order.
+std::vector<const TElementPrn*> ShownElements(const vrdscreens::dialogs::DocumentList& list,
+                                              const TElementPrn* root, ListKind kind, const char* window);
 void CheckList(const vrdscreens::dialogs::DocumentList& list, const TElementPrn* root, ListKind kind,
                const char* window);
 
-// The element shown on line `line`, null when none (the list is checked
+// The element a list of that kind shows on line `line` when it shows
+// exactly the elements of `root`, null when none (the list is checked
 // first).
 const TElementPrn* ElementOnLine(const TElementPrn* root, ListKind kind, int32_t line);
 

@@ -144,7 +144,10 @@ void CheckAllLines(const dialogs::DocumentList& list, int32_t state) {
 
 // The element selected in a print list, as its place in the report.
 std::vector<int32_t> SelectedPlace(const dialogs::DocumentList& list, const TElementPrn* root) {
-  const TElementPrn* element = ElementOnLine(root, ListKind::Print, list.Selected());
+  const std::vector<const TElementPrn*> shown = ShownElements(list, root, ListKind::Print, "print");
+  const int32_t line = list.Selected();
+  const TElementPrn* element =
+      line >= 0 && line < static_cast<int32_t>(shown.size()) ? shown[static_cast<size_t>(line)] : nullptr;
   return element ? PathOf(element) : std::vector<int32_t>{};
 }
 
@@ -153,7 +156,7 @@ std::vector<int32_t> SelectedPlace(const dialogs::DocumentList& list, const TEle
 void CheckSelectionKept(const std::vector<int32_t>& before, const dialogs::DocumentList& list,
                         const TElementPrn* root) {
   if (before.empty()) return;
-  const std::vector<const TElementPrn*> listed = ListedElements(root, ListKind::Print);
+  const std::vector<const TElementPrn*> listed = ShownElements(list, root, ListKind::Print, "print");
   const bool still =
       std::any_of(listed.begin(), listed.end(), [&](const TElementPrn* e) { return PathOf(e) == before; });
   if (still && SelectedPlace(list, root) != before)

@@ -278,6 +278,37 @@ TEST_F(ApercusHostilesTest, TheFacadeCalledInsideItsOwnPreviewLeavesItAlive) {
   EXPECT_FALSE(page.texts.empty());
 }
 
+// A host whose log callback opens and closes a page set-up session of its
+// own while the preview is open: "Tout décocher" and "Tout cocher" of the
+// preview still tick the preview's report, every line of it.
+TEST_F(ApercusHostilesTest, TickingTheWholeReportWorksAfterANestedSessionClosed) {
+  dialogs::SetPrintDialogScript([](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::Ok); });
+  dialogs::SetPageSetupScript([](dialogs::PageSetup&) { return false; });
+  auto edition = Profil();
+  Vrd vrd;
+  int appels = 0;
+  Vrd::set_Callback([&](const std::string&) {
+    if (++appels == 1) vrd.mise_en_page(nullptr, *edition);
+  });
+  std::vector<std::vector<int32_t>> etats;
+  dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+    apercu.Command(dialogs::Preview::Print);
+    for (const int32_t commande : {dialogs::Preview::ClearSelection, dialogs::Preview::SelectAll}) {
+      apercu.Command(commande);
+      std::vector<int32_t> lignes;
+      for (int32_t i = 0; i < apercu.List().Count(); ++i) lignes.push_back(apercu.List().CheckState(i));
+      etats.push_back(lignes);
+    }
+    apercu.Command(dialogs::Preview::Close);
+  });
+  EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
+  EXPECT_GE(appels, 1);
+  ASSERT_EQ(etats.size(), 2u);
+  EXPECT_FALSE(etats[0].empty());
+  EXPECT_EQ(etats[0], std::vector<int32_t>(etats[0].size(), 0));
+  EXPECT_EQ(etats[1], std::vector<int32_t>(etats[1].size(), 1));
+}
+
 // A PDF or an RTF over a file that is there read-only fails with the
 // message that says so, and leaves the file as it was, content and mode,
 // whoever runs the host (root too, whom the system lets write anything).

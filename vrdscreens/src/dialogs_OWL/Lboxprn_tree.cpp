@@ -96,7 +96,9 @@ void TListBoxPrint::CheckDocumentPrn(bool souris, int32_t SelIndex) {
 
 void TListBoxPrint::CheckAllItems(bool Check) {
   wyq::Trace trace("TListBoxPrint::CheckAllItems", "Check", Check);
-  TElementPrn* root = ::GetRoot();
+  // The report of the window the list belongs to: a session opened and
+  // closed meanwhile may have left the engine without a current root.
+  TElementPrn* root = PrintWindow && PrintWindow->GetRoot() ? PrintWindow->GetRoot() : ::GetRoot();
   if (!root) return;
   root->SetEtatSelectionArbre(Check, false);
   Invalidate(true);
