@@ -13,16 +13,7 @@ namespace {
 using vtqtransfer::test::Compte;
 using vtqtransfer::test::Etude;
 using vtqtransfer::test::RemplitTout;
-
-// The password travels scrambled with random fillers: its value differs at
-// every export and is left out of the comparisons (it is checked apart).
-std::string SansMotDePasse(std::string texte) {
-  const std::string debut = "<lettre code=\"MotDePasse\">";
-  const size_t position = texte.find(debut);
-  if (position == std::string::npos) return texte;
-  const size_t valeur = position + debut.size();
-  return texte.replace(valeur, texte.find("</lettre>", valeur) - valeur, "*");
-}
+using vtqtransfer::test::SansMotDePasse;
 
 std::string Exporte(Etude& e, int32_t racine = 0) {
   std::string texte;

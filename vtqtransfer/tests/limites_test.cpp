@@ -20,15 +20,7 @@ namespace {
 using vtqtransfer::test::Compte;
 using vtqtransfer::test::Etude;
 using vtqtransfer::test::RemplitTout;
-
-// The password travels scrambled with random fillers; its value is left out.
-std::string SansMotDePasse(std::string texte) {
-  const std::string debut = "<lettre code=\"MotDePasse\">";
-  const size_t position = texte.find(debut);
-  if (position == std::string::npos) return texte;
-  const size_t valeur = position + debut.size();
-  return texte.replace(valeur, texte.find("</lettre>", valeur) - valeur, "*");
-}
+using vtqtransfer::test::SansMotDePasse;
 
 // Exports `source`, reads the text into a new study and exports that: both
 // texts are the same. Gives the study read.

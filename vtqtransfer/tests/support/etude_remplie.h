@@ -146,4 +146,14 @@ inline void RemplitTout(Etude& e, int foyers) {
   e.AjouteNote(4, "ISF", "Note de l'ISF");
 }
 
+// The text with the password's value left out: it travels scrambled with
+// random fillers, so it differs at every export (it is checked apart).
+inline std::string SansMotDePasse(std::string texte) {
+  const std::string debut = "<lettre code=\"MotDePasse\">";
+  const size_t position = texte.find(debut);
+  if (position == std::string::npos) return texte;
+  const size_t valeur = position + debut.size();
+  return texte.replace(valeur, texte.find("</lettre>", valeur) - valeur, "*");
+}
+
 }  // namespace vtqtransfer::test
