@@ -11,6 +11,7 @@
 #include "report_session/outcome.h"
 #include "report_session/tree_checks.h"
 #include "report_session/world.h"
+#include "owl/printer.h"
 #include "support/fuzz_target.h"
 #include "vrdengine/lecture_ywnstore.h"
 #include "vrdscreens/scripted_dialogs.h"
@@ -174,7 +175,18 @@ constexpr int32_t kPreviewCommands[] = {
     dialogs::Preview::Close};
 constexpr int kPreviewCommandCount = static_cast<int>(sizeof kPreviewCommands / sizeof kPreviewCommands[0]);
 
-void CheckPreview(const Input& in, dialogs::Preview& preview, const ShownReport& report) {
+// A preview whose window was set up without a printer stays empty: the
+// launch found one, but a host callback closed a session while the report was
+// read, and the printer made again finds none in the spooler.
+bool SetUpWithoutPrinter(dialogs::Preview& preview) {
+  return preview.List().Count() == 0 && !OWL::spooler::Default();
+}
+
+void CheckPreview(const Input& in, dialogs::Preview& preview, const ShownReport& report, bool mayBeEmpty) {
+  if (mayBeEmpty && preview.List().Count() == 0) {
+    in.Trace("the preview shows nothing: no printer");
+    return;
+  }
   CheckList(preview.List(), report.root(), ListKind::Print, "preview");
   TraceLines(in, preview.List());
   // The page shown is read and painted: a page freed meanwhile is a read of
@@ -187,7 +199,8 @@ void PreviewScript(Input& in, dialogs::Preview& preview) {
   const Deeper deeper(in);
   in.Trace("preview opens");
   ShownReport report;
-  CheckPreview(in, preview, report);
+  const bool withoutPrinter = SetUpWithoutPrinter(preview);
+  CheckPreview(in, preview, report, withoutPrinter);
   static constexpr const char* kGestures = "skdycPpztbqHX";
   for (int n = 0; n < kMaxGestures; ++n) {
     const int g = in.Step(kGestures);
@@ -200,7 +213,8 @@ void PreviewScript(Input& in, dialogs::Preview& preview) {
         case 'c': {
           const int32_t command = kPreviewCommands[in.Number(kPreviewCommandCount)];
           in.Trace("command " + std::to_string(command));
-          if (command == dialogs::Preview::PageSetup || command == dialogs::Preview::PrinterSetup)
+          if ((command == dialogs::Preview::PageSetup || command == dialogs::Preview::PrinterSetup) &&
+              preview.List().Count() > 0)
             selected = SelectedPlace(preview.List(), report.root());
           const bool all = (command == dialogs::Preview::SelectAll || command == dialogs::Preview::ClearSelection) &&
                            preview.IsEnabled(command);
@@ -242,7 +256,7 @@ void PreviewScript(Input& in, dialogs::Preview& preview) {
     // Closed: Close is enabled as long as the preview is open.
     if (!preview.IsEnabled(dialogs::Preview::Close)) return;
     report.AfterGesture(typeChanged);
-    CheckPreview(in, preview, report);
+    CheckPreview(in, preview, report, withoutPrinter);
     CheckSelectionKept(selected, preview.List(), report.root());
   }
   in.Trace("the preview is closed");
