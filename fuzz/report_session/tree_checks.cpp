@@ -1,5 +1,6 @@
 #include "report_session/tree_checks.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "support/fuzz_target.h"
@@ -149,8 +150,11 @@ std::vector<const TElementPrn*> ShownElements(const vrdscreens::dialogs::Documen
   std::fprintf(stderr, "%s list:\n", window);
   for (size_t i = 0; i < lines.size(); ++i)
     std::fprintf(stderr, "  %d %s\n", list.Depth(static_cast<int32_t>(i)), lines[i].c_str());
-  std::fprintf(stderr, "the tree shown%s:\n", showAll ? " (and may show the others)" : "");
-  for (const TElementPrn* e : listed) std::fprintf(stderr, "  %d %s\n", e->GetIndentLevel(), e->GetName().c_str());
+  std::fprintf(stderr, "the tree shown%s:\n", showAll ? " (and may show the others: the lines marked +)" : "");
+  for (const TElementPrn* e : every) {
+    const bool other = std::find(listed.begin(), listed.end(), e) == listed.end();
+    std::fprintf(stderr, " %c%d %s\n", other ? '+' : ' ', e->GetIndentLevel(), e->GetName().c_str());
+  }
   Fail("a list does not show the report tree");
 }
 

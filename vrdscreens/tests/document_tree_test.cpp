@@ -142,6 +142,22 @@ TEST_F(DocumentTree, ExpandsAndCollapsesOneElementInPlace) {
   EXPECT_FALSE(report.a->GetDeveloppe());
 }
 
+// While everything is shown the list holds the elements not shown too:
+// collapsing an element whose children are all hidden still takes their rows
+// away; expanding it again lists only the children that are shown.
+TEST_F(DocumentTree, CollapsingWhileAllIsShownTakesAwayTheHiddenRows) {
+  for (TElementPrn* c = report.c->GetFirstChild(); c; c = c->GetNextSibling()) c->SetVisible(false);
+  PourChaqueEnfant(report.root.get(), AjouteElement{&list, true}, true);
+  ASSERT_EQ(Rows(list), kWholeTree);
+  int32_t position = RowOf(report.c);
+  list.SetSelIndex(position);
+  PourChaqueEnfant(report.c, DeveloppeElement{&list, 1, position, false}, true);
+  EXPECT_EQ(Rows(list), (std::vector<std::string>{"Chapitre 1", "  A", "    a1", "    a2", "  B", "    b1",
+                                                  "Chapitre 2", "  C", "Sommaire", "  s1"}));
+  PourChaqueEnfant(report.c, DeveloppeElement{&list, 1, position, true}, true);
+  EXPECT_EQ(list.GetCount(), 10);
+}
+
 TEST_F(DocumentTree, ChoosesTheImageOfEachKindAndState) {
   struct Case {
     TElementPrn* element;

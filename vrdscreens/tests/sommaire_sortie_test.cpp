@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -233,6 +234,38 @@ TEST_F(SommaireSortie, PreviewShowsContentsPageNumberedFromTheFirstPage) {
   const std::vector<int32_t> attendus = NumerosAttendus(7);
   for (size_t i = 0; i < std::size(kDocuments); ++i)
     EXPECT_EQ(NumeroListe(textes, kDocuments[i].titre), attendus[i]) << textes;
+}
+
+// Once the selection is the user's own, a tick shows everything, and
+// selecting the table of contents lists the report again: a document
+// unticked and hidden before comes back with its page; a double click on it
+// closes it.
+TEST_F(SommaireSortie, ADocumentListedAgainWithTheContentsClosesOnADoubleClick) {
+  auto lineOf = [](dialogs::DocumentList& list, const std::string& text) {
+    const std::vector<std::string> lines = list.Lines();
+    const auto at = std::find(lines.begin(), lines.end(), text);
+    return at == lines.end() ? -1 : static_cast<int32_t>(at - lines.begin());
+  };
+  bool ran = false;
+  dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
+    ran = true;
+    dialogs::DocumentList& list = preview.List();
+    list.ToggleCheck(lineOf(list, "Passif"));
+    preview.Command(dialogs::Preview::ShowSelection);
+    ASSERT_EQ(lineOf(list, "Passif"), -1);
+    list.ToggleCheck(lineOf(list, "Projection"));
+    list.Select(lineOf(list, "Sommaire"));
+    const int32_t passif = lineOf(list, "Passif");
+    ASSERT_GE(passif, 0);
+    ASSERT_EQ(list.Depth(passif + 1), list.Depth(passif) + 1) << "Passif is listed with its page";
+    const size_t before = list.Lines().size();
+    list.DoubleClick(passif);
+    EXPECT_EQ(list.Lines().size(), before - 1);
+    EXPECT_EQ(list.Depth(passif + 1), list.Depth(passif) - 1) << "the next line is Projection's";
+    preview.Command(dialogs::Preview::Close);
+  });
+  EditionLancerApercuAutonomeZoome(nullptr, param, "Bilan", "Dupont", true, false, false);
+  EXPECT_TRUE(ran);
 }
 
 }  // namespace

@@ -21,14 +21,18 @@ void AjouteElement::operator()(TElementPrn* element, bool& continuer) const {
 
 void DeveloppeElement::operator()(TElementPrn* child, bool& continuer) const {
   wyq::Trace trace("DeveloppeElement::operator()", "child", child, "continuer", continuer);
-  if (!child || !list || !child->IsVisible(false) || list->GetSelIndex() < 0) return;
+  if (!child || !list || list->GetSelIndex() < 0) return;
   if (expand) {
+    if (!child->IsVisible(false)) return;
     ++position;
     const int32_t row = list->InsertString(child->SupprCaracEchappement(), position);
     if (row < 0) return;
     list->SetItemData(row, reinterpret_cast<uintptr_t>(child));
     return;
   }
+  // Collapsing takes away every line listed under the element, the lines of
+  // elements not shown included: while everything is shown, the list holds
+  // those too.
   for (int32_t i = list->GetSelIndex() + 1; i < list->GetCount();) {
     TElementPrn* e = list->ElementAt(i);
     if (!e || e->GetIndentLevel() <= depth) break;
