@@ -19,6 +19,10 @@ IssueSortie DerniereIssueSortie() { return g_issue; }
 
 void OublieIssueSortie() { g_issue = IssueSortie::aucune; }
 
+IssueSortieDuTraitement::IssueSortieDuTraitement() : _englobante(g_issue) { g_issue = IssueSortie::aucune; }
+
+IssueSortieDuTraitement::~IssueSortieDuTraitement() { g_issue = _englobante; }
+
 void SignaleApercuOuvert() { ++g_apercus; }
 
 int32_t ApercusOuverts() { return g_apercus; }

@@ -69,6 +69,7 @@ bool Vrd::lance_traitement(HWND parent, ElementEdition& edition, type_sortie sor
                            const std::string& nom_client, bool zoom, bool silent) {
   std::vector<std::string> noms;
   if (tous_rapports_caches(edition.get_rapports().get_file(), noms)) return false;
+  const vrdengine::IssueSortieDuTraitement traitement;
   bool result = false;
   const bool ok = detail::guarded_call(VRD_WHERE(kUnit), "Vrd::lance_traitement", [&] {
     const VrdImpl::Call call(*_impl);
@@ -122,6 +123,7 @@ bool Vrd::export_rtf(HWND parent, ElementEdition& edition, type_sortie, const st
                      bool) {
   std::vector<std::string> noms;
   if (tous_rapports_caches(edition.get_rapports().get_file(), noms)) return false;
+  const vrdengine::IssueSortieDuTraitement traitement;
   const bool ok = detail::guarded_call(VRD_WHERE(kUnit), "Vrd::export_rtf", [&] {
     const VrdImpl::Call call(*_impl);
     const std::string file = edition.get_rapports().get_file();

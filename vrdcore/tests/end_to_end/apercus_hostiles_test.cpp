@@ -278,6 +278,36 @@ TEST_F(ApercusHostilesTest, TheFacadeCalledInsideItsOwnPreviewLeavesItAlive) {
   EXPECT_FALSE(page.texts.empty());
 }
 
+// The RTF export window: a first export into a folder that is not there
+// fails, a second one is written, and the host's log callback of that one
+// runs an RTF export window of its own, which the user closes. The nested
+// run answers true (left without a file), and the outer run still answers
+// false: its first output failed.
+TEST_F(ApercusHostilesTest, ARunNestedInAHostCallbackHidesNoFailureOfItsOwnRun) {
+  const std::string rtf = dossier + "/bilan.rtf";
+  const std::vector<std::string> choix{dossier + "/absent/bilan.rtf", rtf};
+  size_t sauvegardes = 0;
+  dialogs::SetSaveScript([&](const dialogs::SaveRequest&) { return choix[sauvegardes++ % choix.size()]; });
+  int fenetres = 0;
+  dialogs::SetExportWindowScript([&](dialogs::ExportWindow& fenetre) {
+    if (++fenetres == 1) {
+      fenetre.Press(dialogs::ExportWindow::Export);
+      fenetre.Press(dialogs::ExportWindow::Export);
+    }
+    fenetre.Press(dialogs::ExportWindow::Close);
+  });
+  auto edition = Profil();
+  Vrd vrd;
+  std::vector<bool> imbriques;
+  Vrd::set_Callback([&](const std::string&) {
+    imbriques.push_back(vrd.export_rtf(nullptr, *edition, Vrd::sortie_rtf, "Bilan", "Dupont", false, false));
+  });
+  EXPECT_FALSE(vrd.export_rtf(nullptr, *edition, Vrd::sortie_rtf, "Bilan", "Dupont", false, false));
+  EXPECT_TRUE(std::filesystem::exists(rtf));
+  EXPECT_EQ(imbriques, std::vector<bool>{true});
+  EXPECT_EQ(fenetres, 2);
+}
+
 // A host whose log callback opens and closes a page set-up session of its
 // own while the preview is open: "Tout décocher" and "Tout cocher" of the
 // preview still tick the preview's report, every line of it.

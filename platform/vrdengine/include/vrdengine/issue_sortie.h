@@ -22,6 +22,21 @@ IssueSortie DerniereIssueSortie();
 // A new run begins: nothing reported.
 void OublieIssueSortie();
 
+// The outcome of one run of the facade, for as long as the object lives: the
+// run begins with nothing reported, and once it is over the outcome of the
+// run it was nested in (a host callback that starts a run of its own) is back
+// as it was, so that neither run hides what became of the other's outputs.
+class IssueSortieDuTraitement {
+ public:
+  IssueSortieDuTraitement();
+  ~IssueSortieDuTraitement();
+  IssueSortieDuTraitement(const IssueSortieDuTraitement&) = delete;
+  IssueSortieDuTraitement& operator=(const IssueSortieDuTraitement&) = delete;
+
+ private:
+  IssueSortie _englobante;
+};
+
 // The report screens count every preview whose window opened (a preview
 // that cannot open, without a printer or a session, is not counted): a run
 // showed a preview when the count grew during it, whatever runs nested in
