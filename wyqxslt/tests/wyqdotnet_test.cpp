@@ -155,8 +155,9 @@ class HostileInput : public ::testing::TestWithParam<suite::test::HostileXml> {}
 bool beyondTransformerDepth(const std::string& name) { return name == "deep_5000" || name == "deep_then_wide"; }
 
 // The work libxml2 and libxslt are asked for, at twice the document's scale:
-// at most twice as much, and no more for a document refused before it is
-// parsed (the stylesheet's own, which varies a little from run to run).
+// at most twice as much (with the margin of libxml2's seeded hash tables),
+// and no more for a document refused before it is parsed (the stylesheet's
+// own, which varies a little from run to run).
 TEST_P(HostileInput, RunOrRefused) {
   ASSERT_TRUE(kLibxmlCounted);
   const suite::test::HostileXml& document = GetParam();
@@ -174,14 +175,14 @@ TEST_P(HostileInput, RunOrRefused) {
   if (!suite::test::IsRefused(document.outcome) && !beyondTransformerDepth(document.name)) {
     EXPECT_NE(out, "<null>") << reason;
     EXPECT_EQ(reason, "");
-    EXPECT_TRUE(suite::test::GrowsLinearly(once, twice)) << once << " then " << twice;
+    EXPECT_TRUE(suite::test::GrowsLinearlyWithSeededTables(once, twice)) << once << " then " << twice;
     return;
   }
   if (document.outcome == suite::test::XmlOutcome::RefusedEncoding ||
       document.outcome == suite::test::XmlOutcome::RefusedDoctype) {
     EXPECT_TRUE(suite::test::DoesNotGrow(once, twice)) << once << " then " << twice;
   } else {
-    EXPECT_TRUE(suite::test::GrowsLinearly(once, twice)) << once << " then " << twice;
+    EXPECT_TRUE(suite::test::GrowsLinearlyWithSeededTables(once, twice)) << once << " then " << twice;
   }
   EXPECT_TRUE(out == "<null>") << out.substr(0, 200);
   if (document.outcome == suite::test::XmlOutcome::RefusedDoctype) {

@@ -14,6 +14,14 @@ namespace suite::test {
 // most twice, with a margin for the allocators' blocks of fixed sizes.
 inline bool GrowsLinearly(std::size_t once, std::size_t twice) { return twice <= 2 * once + once / 4; }
 
+// The same from a library whose hash tables grow as the collisions of a seed
+// drawn when the process starts fall (libxml2): the tables may double once
+// more at twice the input, so the margin is a quarter wider. Work that grows
+// with the square of the input still gives four times as much.
+inline bool GrowsLinearlyWithSeededTables(std::size_t once, std::size_t twice) {
+  return twice <= 2 * once + once / 2;
+}
+
 // Work that does not grow with the input, from a library whose work varies a
 // little from run to run (libxml2's hash tables grow as the collisions of a
 // random seed fall): at twice the input, at most an eighth more.
