@@ -6,12 +6,13 @@ builds them, and replays every corpus through them.
 
 The tree TREE is configured as scripts/fuzz configures its own (the folders of
 fuzz/libraries.txt alone, UTF-8 texts, AddressSanitizer and
-UndefinedBehaviorSanitizer, warnings as errors), but unoptimised and with the
-replay main in place of AFL++'s driver; it is configured and built again on
-each run, so only what changed is compiled again. Then each target runs on its folder of
-fuzz/corpus, with the sanitizer settings of scripts/fuzz. So a file clang
-does not compile, or an input clang's sanitizers stop on (an undefined
-behaviour g++ does not instrument), fails here as it would stop the fuzzer.
+UndefinedBehaviorSanitizer, warnings as errors), but unoptimised, as a unity
+build and with the replay main in place of AFL++'s driver; it is configured
+and built again on each run, so only the units holding what changed are
+compiled again. Then each target runs on its folder of fuzz/corpus, with the
+sanitizer settings of scripts/fuzz. So a file clang does not compile, or an
+input clang's sanitizers stop on (an undefined behaviour g++ does not
+instrument), fails here as it would stop the fuzzer.
 Exit status: 0 when every target builds and runs its corpus through, 1
 otherwise, 77 (skipped) when clang or clang++ is not installed.
 """
@@ -62,7 +63,9 @@ def main():
                 f"-DCMAKE_CXX_COMPILER={clangxx}", "-DCMAKE_BUILD_TYPE=Debug", f"-DCMAKE_C_FLAGS_DEBUG={UNOPTIMISED}",
                 f"-DCMAKE_CXX_FLAGS_DEBUG={UNOPTIMISED}", "-DBUILD_TESTING=OFF",
                 "-DSUITE_SANITIZERS=ON", "-DSUITE_WERROR=ON", "-DSUITE_FUZZ_UTF8_TEXTS=ON", "-DSUITE_FUZZ_REPLAY=ON",
-                f"-DSUITE_ONLY={only}"]):
+                f"-DSUITE_ONLY={only}",
+                # Compiled on each CI run: sources merged into units compile in a fraction of the time.
+                "-DCMAKE_UNITY_BUILD=ON"]):
         return 1
     if not run(["cmake", "--build", args.tree, "-j", str(args.jobs), "--target"] + [f"fuzz_{t}" for t in targets]):
         return 1

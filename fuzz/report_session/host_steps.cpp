@@ -23,7 +23,6 @@
 namespace fuzz::session {
 namespace {
 
-constexpr const char* kModule = "vrddocumentstest.dll";
 constexpr const char* kChart = "vrdgraphs.dll";
 
 std::string Yes(bool flag) { return flag ? "1" : "0"; }

@@ -34,7 +34,6 @@
 namespace fuzz::session {
 namespace {
 
-constexpr const char* kModule = "vrddocumentstest.dll";
 constexpr const char* kReadOnlyText = "sortie en lecture seule\n";
 // The key the host holds open: the first report type's elements.
 constexpr const char* kHeldKey = "Edition/Dossier/Rapports/R1/Elements";

@@ -17,6 +17,9 @@
 
 namespace fuzz::session {
 
+// The host's document module, as the report tree and the manual reports name it.
+constexpr const char* kModule = "vrddocumentstest.dll";
+
 // The host's main window: it notes the messages the host posts to it and the
 // ticks of its timer, which nothing of the report screens may take away.
 class HostWindow : public OWL::TFrameWindow {

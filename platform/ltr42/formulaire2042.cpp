@@ -14,7 +14,7 @@ bool retenue(const char* nom, Lettres lettres) {
   return (std::strncmp(nom, "RES_", 4) == 0) == (lettres == Lettres::Resultats);
 }
 
-void creeListe(structListeLettres** list, Lettres lettres) {
+void creeListe2042(structListeLettres** list, Lettres lettres) {
   if (list == nullptr) return;
   for (const TDetailLettrage* e = Dictionnaire2042().Table(); e->numero != 0; ++e) {
     if (retenue(e->nom, lettres)) AjouteLettre(list, e->numero, nullptr, 0, 0, 1, 0);
@@ -72,6 +72,6 @@ void ConvertitListe(const TMoulinetteInfo& info) {
   info.liste = convertie;
 }
 
-void TCreerLettrage_Don2042::Execute(structListeLettres** list, bool) { creeListe(list, Lettres::Entrees); }
-void TCreerLettrage_Res2042::Execute(structListeLettres** list, bool) { creeListe(list, Lettres::Resultats); }
-void CreeLettrageD2042(structListeLettres** list, int32_t) { creeListe(list, Lettres::Toutes); }
+void TCreerLettrage_Don2042::Execute(structListeLettres** list, bool) { creeListe2042(list, Lettres::Entrees); }
+void TCreerLettrage_Res2042::Execute(structListeLettres** list, bool) { creeListe2042(list, Lettres::Resultats); }
+void CreeLettrageD2042(structListeLettres** list, int32_t) { creeListe2042(list, Lettres::Toutes); }

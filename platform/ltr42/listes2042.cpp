@@ -15,7 +15,7 @@ constexpr int16_t kInvEntreprise[] = {270, 271, 272};
 constexpr int16_t kPropriete[] = {280, 281, 282, 283};  // the first four amounts
 
 template <size_t N>
-void creeListe(structListeLettres** list, const int16_t (&numeros)[N]) {
+void creeListeItem(structListeLettres** list, const int16_t (&numeros)[N]) {
   if (list == nullptr) return;
   for (int16_t numero : numeros) AjouteLettre(list, numero, nullptr, 0, 0, 1, 0);
 }
@@ -59,16 +59,16 @@ void TInvestissement2042::moulinette(const TMoulinetteInfo& info) {
   ++conversions_;
 }
 
-void CreeLettrageFRL(structListeLettres** list, int32_t) { creeListe(list, kFraisReels); }
-void CreeLettragePerchas(structListeLettres** list, int32_t) { creeListe(list, kPersCharge); }
+void CreeLettrageFRL(structListeLettres** list, int32_t) { creeListeItem(list, kFraisReels); }
+void CreeLettragePerchas(structListeLettres** list, int32_t) { creeListeItem(list, kPersCharge); }
 void CreeLettrageIFU(structListeLettres** list, int32_t) {
   if (list != nullptr) AjouteLettre(list, kIfuEtablissement, nullptr, 0, 0, 1, 0);
-  creeListe(list, kIfuMontants);
+  creeListeItem(list, kIfuMontants);
 }
-void CreeLettrageRevDiff(structListeLettres** list, int32_t) { creeListe(list, kRevDiff); }
-void CreeLettrageInvLogement(structListeLettres** list, int32_t) { creeListe(list, kInvLogement); }
-void CreeLettrageInvEntreprise(structListeLettres** list, int32_t) { creeListe(list, kInvEntreprise); }
-void CreeLettragePROP4442(structListeLettres** list, int32_t) { creeListe(list, kPropriete); }
+void CreeLettrageRevDiff(structListeLettres** list, int32_t) { creeListeItem(list, kRevDiff); }
+void CreeLettrageInvLogement(structListeLettres** list, int32_t) { creeListeItem(list, kInvLogement); }
+void CreeLettrageInvEntreprise(structListeLettres** list, int32_t) { creeListeItem(list, kInvEntreprise); }
+void CreeLettragePROP4442(structListeLettres** list, int32_t) { creeListeItem(list, kPropriete); }
 
 void TransfertFraisReel(structListeLettres* list, TDetailFrais* detail, int32_t direction) {
   if (detail != nullptr) detail->TransfertElement(list, direction);

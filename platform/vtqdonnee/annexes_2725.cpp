@@ -4,8 +4,8 @@
 #include <iterator>
 
 namespace {
-constexpr int16_t kLettresFormulaire[] = {3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3009, 3020, 3021, 3022};
-constexpr int16_t kLettresElement[] = {3100, 3101, dmqfiscal2725::kLettreCategorie, 3103, 3104};
+constexpr int16_t kLettresFormulaire2725[] = {3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3009, 3020, 3021, 3022};
+constexpr int16_t kLettresElement2725[] = {3100, 3101, dmqfiscal2725::kLettreCategorie, 3103, 3104};
 constexpr int32_t kCategoriesFixes[] = {1, 18, 21};
 }  // namespace
 
@@ -37,7 +37,7 @@ int TDonneeAnnexe4ISF::getElementCateg(int32_t categorie) {
 
 void CreeLettrageDISF(structListeLettres** list, int32_t mode) {
   if (list == nullptr) return;
-  const int16_t* debut = mode == 0 ? std::begin(kLettresFormulaire) : std::begin(kLettresElement);
-  const int16_t* fin = mode == 0 ? std::end(kLettresFormulaire) : std::end(kLettresElement);
+  const int16_t* debut = mode == 0 ? std::begin(kLettresFormulaire2725) : std::begin(kLettresElement2725);
+  const int16_t* fin = mode == 0 ? std::end(kLettresFormulaire2725) : std::end(kLettresElement2725);
   for (const int16_t* n = debut; n != fin; ++n) AjouteLettre(list, *n, nullptr, 0, 0, 1, 0);
 }

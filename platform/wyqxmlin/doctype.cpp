@@ -1,5 +1,7 @@
 #include "wyqxmlin/doctype.h"
 
+#include "xml_blank.h"
+
 #include <utility>
 
 namespace wyq::xmlin {
@@ -8,8 +10,6 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::string_view kDoctype = "<!DOCTYPE"sv;
-
-bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool StartsWith(std::string_view text, std::size_t at, std::string_view prefix) {
     return text.size() >= at && text.substr(at, prefix.size()) == prefix;

@@ -1,11 +1,11 @@
 #include "wyqxmlin/encoding.h"
 
+#include "xml_blank.h"
+
 namespace wyq::xmlin {
 namespace {
 
 using namespace std::string_view_literals;
-
-bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {

@@ -10,9 +10,10 @@
 #include "vtqdonnee/donnee_vestra.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
 
+using vtqtransfer::kTailleNom;
+
 namespace {
 
-constexpr int32_t kTailleNom = 80;
 constexpr size_t kTailleMotDePasse = 100;      // the letter's value
 constexpr size_t kTailleTravail = 256;         // the work buffer
 constexpr size_t kMotDePasseMaximum = 24;      // 24 characters scramble to 99

@@ -4,9 +4,10 @@
 #include "vtqdonnee/donnee_vestra.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
 
+using vtqtransfer::kTailleNom;
+
 namespace {
 
-constexpr int32_t kTailleNom = 80;
 constexpr int16_t kPremiereLettreFoyer2 = 8;
 constexpr int32_t kFormatLettre = 'L';
 

@@ -4,15 +4,17 @@
 #include <cstddef>
 #include <cstring>
 
+#include "formulaires_communs.h"
 #include "ltr42/conseil.h"
+#include "noms_lettres.h"
 #include "vtqdonnee/donnee_vestra.h"
 #include "vtqdonnee/utilitaires.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
 
-namespace {
+using vtqtransfer::kItemLettresVides;
+using vtqtransfer::kTailleNom;
 
-constexpr int32_t kItemLettresVides = 49;  // yes: letters without value are written too
-constexpr int32_t kTailleNom = 80;
+namespace {
 
 // Writes a block's letters, named in the form-2042 dictionary.
 template <class Bloc>

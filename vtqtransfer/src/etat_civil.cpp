@@ -1,14 +1,14 @@
 // The civil status of the study, as one letter list named with the
 // civil-status dictionary.
+#include "formulaires_communs.h"
+#include "noms_lettres.h"
 #include "vtqdonnee/donnee_vestra.h"
 #include "vtqdonnee/formulaires.h"
 #include "vtqdonnee/utilitaires.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
 
-namespace {
-constexpr int32_t kItemLettresVides = 49;
-constexpr int32_t kTailleNom = 80;
-}  // namespace
+using vtqtransfer::kItemLettresVides;
+using vtqtransfer::kTailleNom;
 
 bool TEchangeXmlImpl::exportXmlEtatsCivils(vestra::CetatcivilsType& etatcivils) {
   const bool lettresVides = LectureItemOuiNonDefautNon(kItemLettresVides);

@@ -14,8 +14,8 @@ constexpr int kFormulaire2035 = 0;
 using vtqtransfer::MembresListe;
 
 template <class Conteneur, class Element, class Collection>
-bool ecritListe(TEchangeXmlImpl& impl, Conteneur& conteneur, const MembresListe<Conteneur, Element>& membres,
-                Collection& collection) {
+bool ecritListe2035(TEchangeXmlImpl& impl, Conteneur& conteneur, const MembresListe<Conteneur, Element>& membres,
+                    Collection& collection) {
   TListeLettres liste;
   TCreerLettrage_2035().Execute(liste.address(), false);
   bool resultat = true;
@@ -35,8 +35,8 @@ bool ecritListe(TEchangeXmlImpl& impl, Conteneur& conteneur, const MembresListe<
 
 // Appends the items read; an item whose `base` holds no letter is dropped.
 template <class Conteneur, class Element, class Collection>
-bool litListe(TEchangeXmlImpl& impl, const Conteneur& conteneur, const MembresListe<Conteneur, Element>& membres,
-              Collection& collection, const std::string& version) {
+bool litListe2035(TEchangeXmlImpl& impl, const Conteneur& conteneur, const MembresListe<Conteneur, Element>& membres,
+                  Collection& collection, const std::string& version) {
   const int nombre = (conteneur.*membres.compte)();
   for (int i = 0; i < nombre; ++i) {
     typename Collection::value_type objet;
@@ -76,10 +76,10 @@ bool litListe(TEchangeXmlImpl& impl, const Conteneur& conteneur, const MembresLi
       &vestra::C##element##sType::Get##element##At};                                                                 \
   }                                                                                                                  \
   bool TEchangeXmlImpl::ExportXMLDeclaration2035##Nom(vestra::C##element##sType& liste) {                            \
-    return ecritListe(*this, liste, kMembres##Nom, donnee_.GetDonnee2035()->collection);                             \
+    return ecritListe2035(*this, liste, kMembres##Nom, donnee_.GetDonnee2035()->collection);                         \
   }                                                                                                                  \
   bool TEchangeXmlImpl::ImportXMLDeclaration2035##Nom(vestra::C##element##sType liste, const std::string& version) { \
-    return litListe(*this, liste, kMembres##Nom, donnee_.GetDonnee2035()->collection, version);                      \
+    return litListe2035(*this, liste, kMembres##Nom, donnee_.GetDonnee2035()->collection, version);                  \
   }
 LISTES_2035(MEMBRES_LISTE_2035)
 #undef MEMBRES_LISTE_2035

@@ -5,9 +5,8 @@
 
 namespace {
 
-constexpr int kFormulaire2042 = 1;
-constexpr int kSlotNotes = 0;
-constexpr int kSlotNotesFoyer1 = 6;
+constexpr int kSlotNotes2042 = 0;
+constexpr int kSlotNotes2042Foyer1 = 6;
 
 }  // namespace
 
@@ -19,10 +18,10 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2042(vestra::CdeclarationType& declara
     CreeLettrageD2042(lettres.address(), 0);
     Transfert2042(lettres.get(), foyer->getDonnee2042(), 1, 0, 1);
     vestra::Cformulaire_principalType formulaire;
-    ExportXMLLettreGenerique(formulaire, lettres.get(), kFormulaire2042);
+    ExportXMLLettreGenerique(formulaire, lettres.get(), vtqtransfer::kFormulaire2042);
     declaration.Addformulaire_principal(formulaire);
   }
-  exportMDNotesJointes(kSlotNotes, kSlotNotesFoyer1, declaration);
+  exportMDNotesJointes(kSlotNotes2042, kSlotNotes2042Foyer1, declaration);
 
   vestra::Cdeclaration_2042Type listes;
   vestra::Cfrais_reelsType fraisReels;
@@ -60,7 +59,7 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2042(vestra::CdeclarationType declarat
   }
   if (declaration.Hasformulaire_principal()) {
     TListeLettres lettres;
-    ImportXMLLettreGenerique(declaration.Getformulaire_principal(), lettres.address(), kFormulaire2042);
+    ImportXMLLettreGenerique(declaration.Getformulaire_principal(), lettres.address(), vtqtransfer::kFormulaire2042);
     if (vtqtransfer::EstAncienneVersion(version)) {
       formulaire()->moulinette(TMoulinetteInfo(version, lettres.handle()));
       donnee_.GetParamVestra()->setConversion(true);
@@ -69,7 +68,7 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2042(vestra::CdeclarationType declarat
   }
   if (declaration.Hasresultat()) {
     TListeLettres lettres;
-    ImportXMLLettreGenerique(declaration.Getresultat(), lettres.address(), kFormulaire2042);
+    ImportXMLLettreGenerique(declaration.Getresultat(), lettres.address(), vtqtransfer::kFormulaire2042);
     if (donnee_.GetParamVestra()->getIndiceDonneeIR() == 0) {
       donnee_.GetDonneeVestra()->SetListeLettreResComp(lettres.get());
     }
@@ -91,7 +90,7 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2042(vestra::CdeclarationType declarat
     if (listes.Haspropriete2044reports()) importXmlDeclaration2042Propriete44Reports(listes.Getpropriete2044reports());
   }
   if (declaration.Hasnotes_jointes()) {
-    ImportXMLNotesJointes(slotNotesFoyer(kSlotNotes, kSlotNotesFoyer1), declaration.Getnotes_jointes());
+    ImportXMLNotesJointes(slotNotesFoyer(kSlotNotes2042, kSlotNotes2042Foyer1), declaration.Getnotes_jointes());
   }
   return true;
 }

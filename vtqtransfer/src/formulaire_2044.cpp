@@ -6,8 +6,8 @@
 namespace {
 
 constexpr int kFormulaire2044 = 2;
-constexpr int kSlotNotes = 1;
-constexpr int kSlotNotesFoyer1 = 7;
+constexpr int kSlotNotes2044 = 1;
+constexpr int kSlotNotes2044Foyer1 = 7;
 
 // Writes one list of items (loans or works), each as an `id` and a `base`.
 template <class Liste, class Element, class Item>
@@ -57,7 +57,7 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2044(vestra::CdeclarationType& declara
     ExportXMLLettreGenerique(formulaire, lettres.get(), kFormulaire2044);
     declaration.Addformulaire_principal(formulaire);
   }
-  exportMDNotesJointes(kSlotNotes, kSlotNotesFoyer1, declaration);
+  exportMDNotesJointes(kSlotNotes2044, kSlotNotes2044Foyer1, declaration);
   vestra::CproprietesType proprietes;
   vestra::Cdeclaration_2044Type declaration2044;
   const bool ok = ExportXMLDeclaration2044Proprietes(proprietes);
@@ -121,7 +121,7 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2044(vestra::CdeclarationType declarat
     if (declaration2044.Hasproprietes()) ImportXMLDeclaration2044Proprietes(declaration2044.Getproprietes(), version);
   }
   if (declaration.Hasnotes_jointes()) {
-    const int slot = slotNotesFoyer(kSlotNotes, kSlotNotesFoyer1);
+    const int slot = slotNotesFoyer(kSlotNotes2044, kSlotNotes2044Foyer1);
     ImportXMLNotesJointes(slot, declaration.Getnotes_jointes());
   }
   return true;

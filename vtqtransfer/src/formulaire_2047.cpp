@@ -9,9 +9,9 @@
 namespace {
 
 constexpr int kFormulaire2047 = 3;
-constexpr int kSlotNotes = 2;
-constexpr int kSlotNotesFoyer1 = 8;
-constexpr int kNombreListes = 3;  // by code index: tax credit, effective rate, foreign securities
+constexpr int kSlotNotes2047 = 2;
+constexpr int kSlotNotes2047Foyer1 = 8;
+constexpr int kNombreListes2047 = 3;  // by code index: tax credit, effective rate, foreign securities
 
 // The index keys of the income lists, by code index.
 constexpr int32_t kCleAvecCreditImpot = 600;
@@ -73,10 +73,10 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2047(vestra::CdeclarationType& declara
     ExportXMLLettreGenerique(formulaire, lettres.get(), kFormulaire2047);
     declaration.Addformulaire_principal(formulaire);
   }
-  exportMDNotesJointes(kSlotNotes, kSlotNotesFoyer1, declaration);
+  exportMDNotesJointes(kSlotNotes2047, kSlotNotes2047Foyer1, declaration);
   // The three lists are written first, then gathered under a new declaration_2047.
-  vestra::CrevenusType revenus[kNombreListes];
-  for (int code = 0; code < kNombreListes; ++code) {
+  vestra::CrevenusType revenus[kNombreListes2047];
+  for (int code = 0; code < kNombreListes2047; ++code) {
     revenus[code].Addcode(vestra::CrevenuType_code(code));
     ExportXMLDeclaration2047Revenus(revenus[code]);
   }
@@ -127,7 +127,7 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2047(vestra::CdeclarationType declarat
     for (int i = 0; i < nombre; ++i) ImportXMLDeclaration2047Revenus(listes.GetrevenusAt(i), version);
   }
   if (declaration.Hasnotes_jointes()) {
-    ImportXMLNotesJointes(slotNotesFoyer(kSlotNotes, kSlotNotesFoyer1), declaration.Getnotes_jointes());
+    ImportXMLNotesJointes(slotNotesFoyer(kSlotNotes2047, kSlotNotes2047Foyer1), declaration.Getnotes_jointes());
   }
   return true;
 }

@@ -32,8 +32,8 @@ struct SansEnfants {
 };
 
 template <class Conteneur, class Element, class Objet, class Enfants = SansEnfants>
-bool ecritListe(TEchangeXmlImpl& impl, Conteneur& conteneur, const MembresListe<Conteneur, Element>& membres,
-                std::vector<Objet>& objets, Enfants enfants = Enfants()) {
+bool ecritListe2072(TEchangeXmlImpl& impl, Conteneur& conteneur, const MembresListe<Conteneur, Element>& membres,
+                    std::vector<Objet>& objets, Enfants enfants = Enfants()) {
   TListeLettres liste;
   TCreerLettrage_2072().Execute(liste.address(), false);
   for (size_t i = 0; i < objets.size(); ++i) {
@@ -53,9 +53,9 @@ bool ecritListe(TEchangeXmlImpl& impl, Conteneur& conteneur, const MembresListe<
 // when its nested lists bring an element back (the writer leaves the `base`
 // of an object without values empty); otherwise it is dropped.
 template <class Conteneur, class Element, class Objet, class Enfants = SansEnfants>
-bool litListe(TEchangeXmlImpl& impl, const Conteneur& conteneur, const MembresListe<Conteneur, Element>& membres,
-              std::vector<Objet>& objets, const std::string& version,
-              Conversion conversion = Conversion::AvantTransfert, Enfants enfants = Enfants()) {
+bool litListe2072(TEchangeXmlImpl& impl, const Conteneur& conteneur, const MembresListe<Conteneur, Element>& membres,
+                  std::vector<Objet>& objets, const std::string& version,
+                  Conversion conversion = Conversion::AvantTransfert, Enfants enfants = Enfants()) {
   const int nombre = (conteneur.*membres.compte)();
   for (int i = 0; i < nombre; ++i) {
     const Element item = (conteneur.*membres.item)(i);
@@ -211,86 +211,88 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2072(vestra::CdeclarationType declarat
 }
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2072Associes(vestra::Cassocie72sType& liste) {
-  return ecritListe(*this, liste, kMembres_associe72, donnee_.GetDonnee2072()->getAssocie2072(), EnfantsAssocie{*this});
+  return ecritListe2072(*this, liste, kMembres_associe72, donnee_.GetDonnee2072()->getAssocie2072(),
+                        EnfantsAssocie{*this});
 }
 bool TEchangeXmlImpl::ImportXMLDeclaration2072Associes(vestra::Cassocie72sType liste, const std::string& version) {
-  return litListe(*this, liste, kMembres_associe72, donnee_.GetDonnee2072()->getAssocie2072(), version,
-                  Conversion::AvantTransfert, EnfantsAssocie{*this});
+  return litListe2072(*this, liste, kMembres_associe72, donnee_.GetDonnee2072()->getAssocie2072(), version,
+                      Conversion::AvantTransfert, EnfantsAssocie{*this});
 }
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2072Proprietes(vestra::Cpropriete72sType& liste) {
-  return ecritListe(*this, liste, kMembres_propriete72, donnee_.GetDonnee2072()->getPropriete2072(),
-                    EnfantsPropriete{*this});
+  return ecritListe2072(*this, liste, kMembres_propriete72, donnee_.GetDonnee2072()->getPropriete2072(),
+                        EnfantsPropriete{*this});
 }
 bool TEchangeXmlImpl::ImportXMLDeclaration2072Proprietes(vestra::Cpropriete72sType liste,
                                                          const std::string& version) {
-  return litListe(*this, liste, kMembres_propriete72, donnee_.GetDonnee2072()->getPropriete2072(), version,
-                  Conversion::ApresTransfert, EnfantsPropriete{*this});
+  return litListe2072(*this, liste, kMembres_propriete72, donnee_.GetDonnee2072()->getPropriete2072(), version,
+                      Conversion::ApresTransfert, EnfantsPropriete{*this});
 }
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2072Cessions(vestra::Ccession72sType& liste) {
-  return ecritListe(*this, liste, kMembres_cession72, donnee_.GetDonnee2072()->getOperationSociete()->getCession());
+  return ecritListe2072(*this, liste, kMembres_cession72, donnee_.GetDonnee2072()->getOperationSociete()->getCession());
 }
 bool TEchangeXmlImpl::ImportXMLDeclaration2072Cessions(vestra::Ccession72sType liste, const std::string& version) {
-  return litListe(*this, liste, kMembres_cession72, donnee_.GetDonnee2072()->getOperationSociete()->getCession(),
-                  version);
+  return litListe2072(*this, liste, kMembres_cession72, donnee_.GetDonnee2072()->getOperationSociete()->getCession(),
+                      version);
 }
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2072CessionParts(vestra::CcessionPart72sType& liste) {
-  return ecritListe(*this, liste, kMembres_cessionPart72,
-                    donnee_.GetDonnee2072()->getCessionsPartsSociete()->getCessionParts());
+  return ecritListe2072(*this, liste, kMembres_cessionPart72,
+                        donnee_.GetDonnee2072()->getCessionsPartsSociete()->getCessionParts());
 }
 bool TEchangeXmlImpl::ImportXMLDeclaration2072CessionParts(vestra::CcessionPart72sType liste,
                                                            const std::string& version) {
-  return litListe(*this, liste, kMembres_cessionPart72,
-                  donnee_.GetDonnee2072()->getCessionsPartsSociete()->getCessionParts(), version);
+  return litListe2072(*this, liste, kMembres_cessionPart72,
+                      donnee_.GetDonnee2072()->getCessionsPartsSociete()->getCessionParts(), version);
 }
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2072Locataires(vestra::Clocataire72sType& liste,
                                                          TPropriete2072& propriete) {
-  return ecritListe(*this, liste, kMembres_locataire72, propriete.getLocataire());
+  return ecritListe2072(*this, liste, kMembres_locataire72, propriete.getLocataire());
 }
 bool TEchangeXmlImpl::ImportXMLDeclaration2072Locataires(vestra::Clocataire72sType liste, TPropriete2072& propriete,
                                                          const std::string& version) {
-  return litListe(*this, liste, kMembres_locataire72, propriete.getLocataire(), version);
+  return litListe2072(*this, liste, kMembres_locataire72, propriete.getLocataire(), version);
 }
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2072Beneficiaires(vestra::Cbeneficiaire72sType& liste,
                                                             TPropriete2072& propriete) {
-  return ecritListe(*this, liste, kMembres_beneficiaire72, propriete.getBeneficiaire());
+  return ecritListe2072(*this, liste, kMembres_beneficiaire72, propriete.getBeneficiaire());
 }
 bool TEchangeXmlImpl::ImportXMLDeclaration2072Beneficiaires(vestra::Cbeneficiaire72sType liste,
                                                             TPropriete2072& propriete, const std::string& version) {
-  return litListe(*this, liste, kMembres_beneficiaire72, propriete.getBeneficiaire(), version);
+  return litListe2072(*this, liste, kMembres_beneficiaire72, propriete.getBeneficiaire(), version);
 }
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2072Composants(vestra::Ccomposant72sType& liste,
                                                          TPropriete2072& propriete) {
-  return ecritListe(*this, liste, kMembres_composant72, propriete.getAmortissementComposant()->getComposant());
+  return ecritListe2072(*this, liste, kMembres_composant72, propriete.getAmortissementComposant()->getComposant());
 }
 bool TEchangeXmlImpl::ImportXMLDeclaration2072Composants(vestra::Ccomposant72sType liste, TPropriete2072& propriete,
                                                          const std::string& version) {
-  return litListe(*this, liste, kMembres_composant72, propriete.getAmortissementComposant()->getComposant(), version);
+  return litListe2072(*this, liste, kMembres_composant72, propriete.getAmortissementComposant()->getComposant(),
+                      version);
 }
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2072QuoteParts(vestra::CquotePart72sType& liste, TAssocie2072& associe) {
-  return ecritListe(*this, liste, kMembres_quotePart72, associe.getBulletin2072()->getQuotePartPropriete());
+  return ecritListe2072(*this, liste, kMembres_quotePart72, associe.getBulletin2072()->getQuotePartPropriete());
 }
 bool TEchangeXmlImpl::ImportXMLDeclaration2072QuoteParts(vestra::CquotePart72sType liste, TAssocie2072& associe,
                                                          const std::string& version) {
-  return litListe(*this, liste, kMembres_quotePart72, associe.getBulletin2072()->getQuotePartPropriete(), version);
+  return litListe2072(*this, liste, kMembres_quotePart72, associe.getBulletin2072()->getQuotePartPropriete(), version);
 }
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2072RepartitionOperations(vestra::CrepartitionOperation72sType& liste,
                                                                     TAssocie2072& associe) {
-  return ecritListe(*this, liste, kMembres_repartitionOperation72,
-                    associe.getBulletin2072()->getRepartitionOperationsSociete());
+  return ecritListe2072(*this, liste, kMembres_repartitionOperation72,
+                        associe.getBulletin2072()->getRepartitionOperationsSociete());
 }
 bool TEchangeXmlImpl::ImportXMLDeclaration2072RepartitionOperations(vestra::CrepartitionOperation72sType liste,
                                                                     TAssocie2072& associe,
                                                                     const std::string& version) {
-  return litListe(*this, liste, kMembres_repartitionOperation72,
-                  associe.getBulletin2072()->getRepartitionOperationsSociete(), version);
+  return litListe2072(*this, liste, kMembres_repartitionOperation72,
+                      associe.getBulletin2072()->getRepartitionOperationsSociete(), version);
 }
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2072LstJouissance(vestra::Cjouissance72sType& liste,

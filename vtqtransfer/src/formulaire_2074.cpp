@@ -6,8 +6,8 @@
 namespace {
 
 constexpr int kFormulaire2074 = 5;
-constexpr int kSlotNotes = 3;
-constexpr int kSlotNotesFoyer1 = 9;
+constexpr int kSlotNotes2074 = 3;
+constexpr int kSlotNotes2074Foyer1 = 9;
 
 // One disposal list: the code of its `cessions` and its title kind.
 struct ListeCessions {
@@ -56,7 +56,7 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2074(vestra::CdeclarationType& declara
     ExportXMLLettreGenerique(formulaire, lettres.get(), kFormulaire2074);
     declaration.Addformulaire_principal(formulaire);
   }
-  exportMDNotesJointes(kSlotNotes, kSlotNotesFoyer1, declaration);
+  exportMDNotesJointes(kSlotNotes2074, kSlotNotes2074Foyer1, declaration);
   constexpr size_t kNombreListes = sizeof kListes / sizeof kListes[0];
   vestra::CcessionsType cessions[kNombreListes];
   for (size_t i = 0; i < kNombreListes; ++i) cessions[i].Addcode(vestra::CcessionType_code(kListes[i].code));
@@ -118,7 +118,7 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2074(vestra::CdeclarationType declarat
     for (int i = 0; i < nombre; ++i) ImportXMLDeclaration2074Cessions(declaration2074.GetcessionsAt(i), version);
   }
   if (declaration.Hasnotes_jointes()) {
-    const int slot = slotNotesFoyer(kSlotNotes, kSlotNotesFoyer1);
+    const int slot = slotNotesFoyer(kSlotNotes2074, kSlotNotes2074Foyer1);
     ImportXMLNotesJointes(slot, declaration.Getnotes_jointes());
   }
   return true;

@@ -11,7 +11,7 @@ namespace {
 using namespace dmqfiscal2725;
 
 constexpr int kFormulaireISF = 6;
-constexpr int kSlotNotes = 4;
+constexpr int kSlotNotes2725 = 4;
 
 // Annex codes in writing order; the position is the annex's number below.
 constexpr const char* kCodes[] = {"annexe_1", "annexe_2", "annexe_3", "annexe_32",
@@ -19,7 +19,7 @@ constexpr const char* kCodes[] = {"annexe_1", "annexe_2", "annexe_3", "annexe_32
 constexpr int kNombreAnnexes = static_cast<int>(sizeof kCodes / sizeof kCodes[0]);
 constexpr int kAnnexe4 = 4;
 constexpr int kRevenus = 7;
-constexpr int kNombreListes = 7;  // every annex but the income part
+constexpr int kNombreListes2725 = 7;  // every annex but the income part
 
 int AnnexeParCode(const std::string& code) {
   for (int i = 0; i < kNombreAnnexes; ++i) {
@@ -164,24 +164,24 @@ void PrepareLecture(TDonnee2725& formulaire) { formulaire.DonneeAnnexe4ISF()->In
 }  // namespace
 
 bool TEchangeXmlImpl::ExportXMLDeclaration2725(vestra::CdeclarationType& declaration) {
-  const TListeFeuillet* notes = donnee_.getDonneeVestra()->getListeFeuillets(kSlotNotes);
+  const TListeFeuillet* notes = donnee_.getDonneeVestra()->getListeFeuillets(kSlotNotes2725);
   const size_t nombreNotes = notes != nullptr ? notes->size() : 0;
   {
     // The form's letters are built with the first element of every list
     // current; each list gets its own current element back afterwards.
     TListeLettres lettres;
     CreeLettrageDISF(lettres.address(), 0);
-    std::array<int16_t, kNombreListes> courants{};
-    for (int annexe = 0; annexe < kNombreListes; ++annexe) {
+    std::array<int16_t, kNombreListes2725> courants{};
+    for (int annexe = 0; annexe < kNombreListes2725; ++annexe) {
       AvecAcces(annexe, [&](auto acces) {
         courants[static_cast<size_t>(annexe)] = ((donnee_.*acces.ecriture)()->*acces.courant)();
       });
     }
-    for (int annexe = 0; annexe < kNombreListes; ++annexe) {
+    for (int annexe = 0; annexe < kNombreListes2725; ++annexe) {
       AvecAcces(annexe, [&](auto acces) { ((donnee_.*acces.ecriture)()->*acces.choisit)(0); });
     }
     Formulaire(donnee_).TransfertLettres(lettres.get(), 1);
-    for (int annexe = 0; annexe < kNombreListes; ++annexe) {
+    for (int annexe = 0; annexe < kNombreListes2725; ++annexe) {
       AvecAcces(annexe, [&](auto acces) {
         ((donnee_.*acces.ecriture)()->*acces.choisit)(courants[static_cast<size_t>(annexe)]);
       });
@@ -193,7 +193,7 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2725(vestra::CdeclarationType& declara
   bool ok = true;
   if (nombreNotes > 0) {
     vestra::Cnotes_jointesType element;
-    ok = ExportXMLNotesJointes(kSlotNotes, element);
+    ok = ExportXMLNotesJointes(kSlotNotes2725, element);
     if (ok) declaration.Addnotes_jointes(element);
   }
   std::array<vestra::CannexesType, kNombreAnnexes> annexes;
@@ -281,7 +281,7 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2725(vestra::CdeclarationType declarat
     const int nombre = declaration2725.GetannexesCount();
     for (int i = 0; i < nombre; ++i) ImportXMLDeclaration2725Annexes(declaration2725.GetannexesAt(i), version);
   }
-  if (declaration.Hasnotes_jointes()) ImportXMLNotesJointes(kSlotNotes, declaration.Getnotes_jointes());
+  if (declaration.Hasnotes_jointes()) ImportXMLNotesJointes(kSlotNotes2725, declaration.Getnotes_jointes());
   return true;
 }
 

@@ -2,6 +2,7 @@
 // test of the file being read, and the letter list of one item.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "altova/schema_types.h"
@@ -10,6 +11,12 @@
 #include "zvlist/zvlist.h"
 
 namespace vtqtransfer {
+
+// Form 2042's index among the letter dictionaries (dictionnaires_formulaires.h).
+inline constexpr int kFormulaire2042 = 1;
+
+// The yes/no setting (no by default) that has letters without a value written too.
+inline constexpr int32_t kItemLettresVides = 49;
 
 // The current tax household, null when the study has none at that index.
 inline TDonneeIR* FoyerCourant(TDonneeVestra& donnee) {

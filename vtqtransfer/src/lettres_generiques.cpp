@@ -3,16 +3,14 @@
 #include <memory>
 
 #include "dictionnaires_formulaires.h"
+#include "formulaires_communs.h"
+#include "noms_lettres.h"
 #include "vtqdonnee/utilitaires.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
 #include "vtqtransfer/TRepriseLettrage.h"
 
-namespace {
-
-constexpr int32_t kItemLettresVides = 49;  // yes: letters without value are written too
-constexpr int32_t kTailleNom = 80;  // letter names are read into a buffer of that size
-
-}  // namespace
+using vtqtransfer::kItemLettresVides;
+using vtqtransfer::kTailleNom;
 
 bool TEchangeXmlImpl::ExportXMLLettreGenerique(vestra::Clistelettre_type& element, structListeLettres* liste,
                                                int formulaire) {

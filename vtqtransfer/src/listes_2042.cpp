@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kFormulaire2042 = 1;
-
 // The ids of one list's items: each position is written into one stream,
 // whose text becomes the item's id, and the stream is emptied.
 class IdsDesItems {
@@ -34,7 +32,7 @@ template <class Item, class Conteneur>
 void AjouteItem(TEchangeXmlImpl& impl, Conteneur& conteneur, void (Conteneur::*ajoute)(Item&), Item& item,
                 structListeLettres* lettres) {
   vestra::CbaseType base;
-  impl.ExportXMLLettreGenerique(base, lettres, kFormulaire2042);
+  impl.ExportXMLLettreGenerique(base, lettres, vtqtransfer::kFormulaire2042);
   item.Addbase(base);
   (conteneur.*ajoute)(item);
 }
@@ -73,7 +71,7 @@ bool LisListe(TEchangeXmlImpl& impl, int nombre, ItemAt itemAt, bool baseFaculta
     if (baseFacultative && !element.Hasbase()) continue;
     vestra::CbaseType base = element.Getbase();
     if (base.GetlettreCount() == 0) continue;
-    impl.ImportXMLLettreGenerique(base, lettres.address(), kFormulaire2042);
+    impl.ImportXMLLettreGenerique(base, lettres.address(), vtqtransfer::kFormulaire2042);
     lit(*objet, lettres.handle());
   }
   return nombre > 0;

@@ -9,6 +9,9 @@
 
 namespace vtqtransfer {
 
+// Letter names are read into a buffer of that size.
+inline constexpr int32_t kTailleNom = 80;
+
 // Copies the name of letter `numero` of `table` into `buffer`: at most
 // `taille` characters, the rest of them NULs, then a NUL at index `taille`,
 // so the buffer holds taille + 1 characters. 1 when the table knows the

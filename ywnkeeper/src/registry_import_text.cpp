@@ -77,8 +77,6 @@ int32_t ParseWhole(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Whether a decimal number (digits, a point, digits, an exponent) is below
 // one in magnitude: its first significant digit lies after the point once
 // the exponent is applied. Only asked of a number that is not zero.

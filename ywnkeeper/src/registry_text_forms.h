@@ -22,6 +22,9 @@
 
 namespace ywn {
 
+// An ASCII decimal digit, whatever the locale.
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 // The element name written before the attribute that holds the real name.
 constexpr std::string_view kNamedElement = "Cle";
 constexpr std::string_view kNameAttribute = "Nom=\"";

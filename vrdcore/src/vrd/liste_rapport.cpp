@@ -4,7 +4,7 @@
 
 namespace vrd {
 namespace {
-const char* const kUnit = "src/vrd/liste_rapport";
+const char* const kUnitListeRapport = "src/vrd/liste_rapport";
 }
 
 void ListeRapport::push_back(std::unique_ptr<Rapport>& rapport) { _liste.push_back(std::move(rapport)); }
@@ -12,7 +12,7 @@ void ListeRapport::push_back(std::unique_ptr<Rapport>& rapport) { _liste.push_ba
 unsigned ListeRapport::size() const { return static_cast<unsigned>(_liste.size()); }
 
 void ListeRapport::check_index(unsigned index) const {
-  VRD_CHECK(index < size(), kUnit, 2, "Indice hors limite", {{"index", index}});
+  VRD_CHECK(index < size(), kUnitListeRapport, 2, "Indice hors limite", {{"index", index}});
 }
 
 Rapport& ListeRapport::operator[](unsigned index) {

@@ -11,7 +11,7 @@ namespace {
 
 using detail::RegistryKey;
 
-const char* const kUnit = "src/vrd/liste_rapport_ref";
+const char* const kUnitListeRapportRef = "src/vrd/liste_rapport_ref";
 
 IDataRegistry& registry() {
   IDataRegistry* store = nullptr;
@@ -45,11 +45,12 @@ struct SelectionKeys {
 ListeRapportRef::~ListeRapportRef() {
   // Without a profile file there is nothing to write back into.
   if (_modifie && !get_rapports().get_file().empty())
-    detail::guarded_call(VRD_WHERE(kUnit), "ListeRapportRef::~ListeRapportRef", [this] { write_selection(); });
+    detail::guarded_call(VRD_WHERE(kUnitListeRapportRef), "ListeRapportRef::~ListeRapportRef",
+                         [this] { write_selection(); });
 }
 
 bool ListeRapportRef::load(const std::string& file) {
-  return detail::guarded_call(VRD_WHERE(kUnit), "ListeRapportRef::load", [&] {
+  return detail::guarded_call(VRD_WHERE(kUnitListeRapportRef), "ListeRapportRef::load", [&] {
     rapports().set_file(file);
     IDataRegistry& store = registry();
     import_profile(store, file);
@@ -67,7 +68,7 @@ bool ListeRapportRef::load(const std::string& file) {
 }
 
 void ListeRapportRef::select_rapport(int32_t index) {
-  detail::guarded_call(VRD_WHERE(kUnit), "ListeRapportRef::select_rapport", [&] {
+  detail::guarded_call(VRD_WHERE(kUnitListeRapportRef), "ListeRapportRef::select_rapport", [&] {
     rapports().set_current_index(static_cast<unsigned>(index));
     _selection = index;
     _modifie = true;
@@ -76,7 +77,7 @@ void ListeRapportRef::select_rapport(int32_t index) {
 
 std::string ListeRapportRef::get_nom_rapport(int32_t index) {
   std::string nom;
-  detail::guarded_call(VRD_WHERE(kUnit), "ListeRapportRef::get_nom_rapport",
+  detail::guarded_call(VRD_WHERE(kUnitListeRapportRef), "ListeRapportRef::get_nom_rapport",
                        [&] { nom = rapports()[static_cast<unsigned>(index)].get_name(); });
   return nom;
 }

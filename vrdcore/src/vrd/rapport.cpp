@@ -4,14 +4,16 @@
 #include "vrd/visitor_rapport.h"
 
 namespace {
-const char* const kUnit = "src/vrd/rapport";
+const char* const kUnitRapport = "src/vrd/rapport";
 const char* const kNomObligatoire = "Un rapport doit avoir un nom.";
 }  // namespace
 
-Rapport::Rapport(const std::string& name) : _name(name) { VRD_CHECK(_name.size() > 0, kUnit, 1, kNomObligatoire); }
+Rapport::Rapport(const std::string& name) : _name(name) {
+  VRD_CHECK(_name.size() > 0, kUnitRapport, 1, kNomObligatoire);
+}
 
 void Rapport::set_name(const std::string& name) {
-  VRD_CHECK(name.size() > 0, kUnit, 2, kNomObligatoire);
+  VRD_CHECK(name.size() > 0, kUnitRapport, 2, kNomObligatoire);
   _name = name;
 }
 

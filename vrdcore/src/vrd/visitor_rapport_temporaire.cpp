@@ -9,7 +9,7 @@ using namespace vrd::detail;
 
 namespace {
 
-const char* const kUnit = "src/vrd/visitor_rapport_temporaire";
+const char* const kUnitVisitorRapportTemporaire = "src/vrd/visitor_rapport_temporaire";
 const char* const kNonAccessible = "DataRegistry non accessible.";
 const char* const kErreurOuverture = "Erreur dans l'ouverture d'un domaine du ywnstore.";
 const char* const kErreurCreation = "Erreur dans la création d'un domaine du ywnstore.";
@@ -39,33 +39,33 @@ void VisitorRapportTemporaire::close_rapport() {
 void VisitorRapportTemporaire::visit_rapport(Rapport&) {
   close_rapport();  // a second visit by the same visitor starts afresh
   LoadYwnstore(&_ywn_store);
-  VRD_CHECK(_ywn_store, kUnit, 1, kNonAccessible);
+  VRD_CHECK(_ywn_store, kUnitVisitorRapportTemporaire, 1, kNonAccessible);
 
   RegistryKey edition(*_ywn_store);
   edition.open_or_create(DN_SETUP_HANDLE, kEdition);
   const int32_t hedition = edition.handle();
-  VRD_CHECK(hedition >= 0, kUnit, 1, kErreurOuverture);
+  VRD_CHECK(hedition >= 0, kUnitVisitorRapportTemporaire, 1, kErreurOuverture);
 
   RegistryKey dossier(*_ywn_store);
   dossier.open_or_create(hedition, kDossier);
   const int32_t hdossier = dossier.handle();
-  VRD_CHECK(hdossier >= 0, kUnit, 1, kErreurOuverture);
+  VRD_CHECK(hdossier >= 0, kUnitVisitorRapportTemporaire, 1, kErreurOuverture);
 
   if (_ywn_store->ExistKey(hdossier, kRapportTemporaire) == YWN_OK) {
     _ywn_store->RemoveKey(hdossier, kRapportTemporaire);
   }
   _ywn_store->CreateDomain(hdossier, kRapportTemporaire, &_hrapport);
-  VRD_CHECK(_hrapport >= 0, kUnit, 1, kErreurCreation);
+  VRD_CHECK(_hrapport >= 0, kUnitVisitorRapportTemporaire, 1, kErreurCreation);
 }
 
 void VisitorRapportTemporaire::visit_chapitre(Chapitre& chapitre) {
-  VRD_CHECK(_ywn_store, kUnit, 2, "");
+  VRD_CHECK(_ywn_store, kUnitVisitorRapportTemporaire, 2, "");
   _titre_chapitre = chapitre.get_titre();
 }
 
 void VisitorRapportTemporaire::visit_document_dll(DocumentDll& document) {
-  VRD_CHECK(_ywn_store, kUnit, 2, kNonAccessible);
-  VRD_CHECK(_hrapport >= 0, kUnit, 2, "Domaine du rapport inconnu.");
+  VRD_CHECK(_ywn_store, kUnitVisitorRapportTemporaire, 2, kNonAccessible);
+  VRD_CHECK(_hrapport >= 0, kUnitVisitorRapportTemporaire, 2, "Domaine du rapport inconnu.");
 
   int32_t index = -1;
   _ywn_store->AddItem(_hrapport, &index);
@@ -74,7 +74,7 @@ void VisitorRapportTemporaire::visit_document_dll(DocumentDll& document) {
   RegistryKey chapitre(*_ywn_store);
   chapitre.create(_hrapport, "Chapitre");
   const int32_t hchapitre = chapitre.handle();
-  VRD_CHECK(hchapitre >= 0, kUnit, 1, kErreurCreation);
+  VRD_CHECK(hchapitre >= 0, kUnitVisitorRapportTemporaire, 1, kErreurCreation);
   _ywn_store->SetDataString(hchapitre, "Titre", _titre_chapitre.c_str());
   _ywn_store->SetDataBoolean(hchapitre, "PresenceUser", true);
   _ywn_store->SetDataBoolean(hchapitre, "Presence", true);
@@ -82,7 +82,7 @@ void VisitorRapportTemporaire::visit_document_dll(DocumentDll& document) {
   RegistryKey identifiant(*_ywn_store);
   identifiant.create(hchapitre, "Identifiant");
   const int32_t hdocument = identifiant.handle();
-  VRD_CHECK(hdocument >= 0, kUnit, 1, kErreurCreation);
+  VRD_CHECK(hdocument >= 0, kUnitVisitorRapportTemporaire, 1, kErreurCreation);
   _ywn_store->SetDataString(hdocument, "NomDll", document.get_nom_dll().c_str());
   _ywn_store->SetDataInteger(hdocument, "Numero", document.get_index());
 

@@ -2,6 +2,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "facade_unit.h"
 #include "guarded_call.h"
 #include "vrd/vrd.h"
 #include "vrdpagefmt/global_config.h"
@@ -10,8 +11,6 @@
 
 namespace vrd {
 namespace {
-
-constexpr const char* kUnit = "src/vrd/vrd";
 
 // The text element behind a text switch (every switch but the alias table and
 // the plain text member).
@@ -26,7 +25,7 @@ EltConfigText& str_vrd_to_config(GlobalConfig& config, Vrd::elt_str element) {
     case Vrd::data_extension_rtf: return config.extension_rtf;
     case Vrd::data_extension_pdf: return config.extension_pdf;
     case Vrd::data_pied_page_perso: return config.pied_page_perso;
-    default: detail::element_inconnu(VRD_WHERE(kUnit), "str_vrd_to_config", element);
+    default: detail::element_inconnu(VRD_WHERE(kUnitVrd), "str_vrd_to_config", element);
   }
 }
 
@@ -40,7 +39,7 @@ void save_config(const GlobalConfig& config) {
 
 bool Vrd::get_etat(elt_bool element) {
   bool value = false;
-  const bool ok = detail::guarded_call(VRD_WHERE(kUnit), "Vrd::get_etat", [&] {
+  const bool ok = detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::get_etat", [&] {
     const GlobalConfig& config = GlobalConfig::GetInstance();
     switch (element) {
       case etat_disponible: value = config.vrd_disponible; break;
@@ -49,21 +48,22 @@ bool Vrd::get_etat(elt_bool element) {
       case etat_option: value = config.option; break;
       case etat_couleur: value = config.getColor(); break;
       case etat_impression: value = config.print_enabled; break;
-      default: detail::element_inconnu(VRD_WHERE(kUnit), "vrd::Vrd::get_etat", element);
+      default: detail::element_inconnu(VRD_WHERE(kUnitVrd), "vrd::Vrd::get_etat", element);
     }
   });
   return ok && value;
 }
 
 bool Vrd::set_etat(elt_bool element, bool value) {
-  return detail::guarded_call(VRD_WHERE(kUnit), "Vrd::set_etat", [&] {
+  return detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::set_etat", [&] {
     GlobalConfig& config = GlobalConfig::GetInstance();
     switch (element) {
       case etat_export_rtf: config.export_rtf.set(value); break;
       case etat_export_pdf: config.export_pdf.set(value); break;
       case etat_option: config.option = value; break;
       case etat_impression: config.print_enabled = value; break;
-      default: detail::element_inconnu(VRD_WHERE(kUnit), "vrd::Vrd::set_etat", element);  // read only, or not a switch
+      default:
+        detail::element_inconnu(VRD_WHERE(kUnitVrd), "vrd::Vrd::set_etat", element);  // read only, or not a switch
     }
     save_config(config);
   });
@@ -71,7 +71,7 @@ bool Vrd::set_etat(elt_bool element, bool value) {
 
 std::string Vrd::get_data(elt_str element) {
   std::string value;
-  const bool ok = detail::guarded_call(VRD_WHERE(kUnit), "Vrd::get_data", [&] {
+  const bool ok = detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::get_data", [&] {
     GlobalConfig& config = GlobalConfig::GetInstance();
     value = element == data_texte_c ? config.texte_c : str_vrd_to_config(config, element).get();
   });
@@ -79,7 +79,7 @@ std::string Vrd::get_data(elt_str element) {
 }
 
 bool Vrd::set_data(elt_str element, const std::string& value) {
-  return detail::guarded_call(VRD_WHERE(kUnit), "Vrd::set_data", [&] {
+  return detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::set_data", [&] {
     GlobalConfig& config = GlobalConfig::GetInstance();
     if (element == data_table_alias) {
       config.set_alias_table(value);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "assertion.h"
+#include "facade_unit.h"
 #include "guarded_call.h"
 #include "profile_import.h"
 #include "vrd/element_edition.h"
@@ -16,8 +17,6 @@
 namespace vrd {
 
 namespace {
-
-constexpr const char* kUnit = "src/vrd/vrd";
 
 // Stores a host callback unless it is empty.
 template <class Function>
@@ -35,9 +34,7 @@ bool store_callback(const log4cxx::spi::LocationInfo& where, const char* name, F
 
 namespace detail {
 
-void check_impl(const VrdImpl* _impl) {
-  VRD_CHECK_FATAL(_impl, kUnit, 2, "Implémentation non instanciée");
-}
+void check_impl(const VrdImpl* _impl) { VRD_CHECK_FATAL(_impl, kUnitVrd, 2, "Implémentation non instanciée"); }
 
 void import_profile(const std::string& file) {
   IDataRegistry* store = nullptr;
@@ -64,7 +61,7 @@ Vrd::Vrd() : _impl(std::make_unique<VrdImpl>()) {
 }
 
 Vrd::~Vrd() {
-  detail::guarded_call(VRD_WHERE(kUnit), "Vrd::~Vrd", [this] {
+  detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::~Vrd", [this] {
     _impl.reset();
     DataEditionImpl::FreeInstance();
     GlobalConfig::GetInstance().save();
@@ -72,15 +69,15 @@ Vrd::~Vrd() {
 }
 
 bool Vrd::set_Callback(boost::function1<void, std::string> callback) {
-  return store_callback(VRD_WHERE(kUnit), "set_callback", VrdCallbacks::CallbackLog, callback);
+  return store_callback(VRD_WHERE(kUnitVrd), "set_callback", VrdCallbacks::CallbackLog, callback);
 }
 
 bool Vrd::set_Workflow(boost::function4<eValidation, HWND, std::string&, TWyqMailer&, std::string&> workflow) {
-  return store_callback(VRD_WHERE(kUnit), "set_Workflow", VrdCallbacks::ValidationMail, workflow);
+  return store_callback(VRD_WHERE(kUnitVrd), "set_Workflow", VrdCallbacks::ValidationMail, workflow);
 }
 
 bool Vrd::set_Mail(boost::function1<bool, TWyqMailer&> mail) {
-  return store_callback(VRD_WHERE(kUnit), "set_Mail", VrdCallbacks::MailPreferences, mail);
+  return store_callback(VRD_WHERE(kUnitVrd), "set_Mail", VrdCallbacks::MailPreferences, mail);
 }
 
 std::vector<std::string> Vrd::getListeRapport(std::string file) {
@@ -88,7 +85,7 @@ std::vector<std::string> Vrd::getListeRapport(std::string file) {
 }
 
 bool Vrd::options_export(HWND parent) {
-  return detail::guarded_call(VRD_WHERE(kUnit), "Vrd::options_export", [&] {
+  return detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::options_export", [&] {
     detail::check_impl(_impl.get());
     const VrdImpl::Call call(*_impl);
     EditionOuvreTraitementTexte(parent, _impl->open_session(parent));
@@ -97,7 +94,7 @@ bool Vrd::options_export(HWND parent) {
 }
 
 bool Vrd::config_imprimante(HWND parent) {
-  return detail::guarded_call(VRD_WHERE(kUnit), "Vrd::config_imprimante", [&] {
+  return detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::config_imprimante", [&] {
     detail::check_impl(_impl.get());
     const VrdImpl::Call call(*_impl);
     EditionOuvreConfigurationImprimanteAutonome(parent, _impl->open_session(parent));
@@ -125,12 +122,12 @@ bool dialog_on_profile(const log4cxx::spi::LocationInfo& where, const char* name
 }  // namespace
 
 bool Vrd::modification_rapport(HWND parent, ElementEdition& edition) {
-  return dialog_on_profile(VRD_WHERE(kUnit), "Vrd::modification_rapport", _impl.get(), parent, edition,
+  return dialog_on_profile(VRD_WHERE(kUnitVrd), "Vrd::modification_rapport", _impl.get(), parent, edition,
                            EditionOuvreSelectionTypeRapport);
 }
 
 bool Vrd::mise_en_page(HWND parent, ElementEdition& edition) {
-  return dialog_on_profile(VRD_WHERE(kUnit), "Vrd::mise_en_page", _impl.get(), parent, edition,
+  return dialog_on_profile(VRD_WHERE(kUnitVrd), "Vrd::mise_en_page", _impl.get(), parent, edition,
                            EditionOuvreMiseEnPageAutonome);
 }
 

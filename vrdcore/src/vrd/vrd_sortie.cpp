@@ -3,6 +3,7 @@
 // profile imported under "Edition"), then previewed, printed or exported.
 #include <stdexcept>
 
+#include "facade_unit.h"
 #include "guarded_call.h"
 #include "profile_import.h"
 #include "vrd/element_edition.h"
@@ -19,8 +20,6 @@
 
 namespace vrd {
 namespace {
-
-constexpr const char* kUnit = "src/vrd/vrd";
 
 // Modes of the print and export dialog: 1 preview offered, 2 print, 4 RTF, 8 PDF.
 constexpr int16_t kModeImpression = 3;
@@ -71,7 +70,7 @@ bool Vrd::lance_traitement(HWND parent, ElementEdition& edition, type_sortie sor
   if (tous_rapports_caches(edition.get_rapports().get_file(), noms)) return false;
   const vrdengine::IssueSortieDuTraitement traitement;
   bool result = false;
-  const bool ok = detail::guarded_call(VRD_WHERE(kUnit), "Vrd::lance_traitement", [&] {
+  const bool ok = detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::lance_traitement", [&] {
     const VrdImpl::Call call(*_impl);
     const std::string file = edition.get_rapports().get_file();
     const bool manuel = file.empty();
@@ -85,18 +84,21 @@ bool Vrd::lance_traitement(HWND parent, ElementEdition& edition, type_sortie sor
       case sortie_apercu:
         if (silent)
           wyq::log::Write(logger(), log4cxx::Level::getWarn(),
-                          "Vrd::export_rapport : Le mode silent n'est pas compatible avec l'aperçu.", VRD_WHERE(kUnit));
+                          "Vrd::export_rapport : Le mode silent n'est pas compatible avec l'aperçu.",
+                          VRD_WHERE(kUnitVrd));
         result = apercu(parent, _impl->open_session(parent), titre, nom_client, manuel, zoom);
         break;
       case sortie_impression:
         if (silent)
-          log_error("Vrd::export_rapport : Le mode silencieux n'est pas supporté pour l'impression.", VRD_WHERE(kUnit));
+          log_error("Vrd::export_rapport : Le mode silencieux n'est pas supporté pour l'impression.",
+                    VRD_WHERE(kUnitVrd));
         else
           dialogue(kModeImpression);
         break;
       case sortie_pdf:
         if (silent)
-          log_error("Vrd::export_rapport : Le mode silencieux n'est pas supporté pour l'export PDF.", VRD_WHERE(kUnit));
+          log_error("Vrd::export_rapport : Le mode silencieux n'est pas supporté pour l'export PDF.",
+                    VRD_WHERE(kUnitVrd));
         else
           dialogue(kModePdf);
         break;
@@ -110,7 +112,7 @@ bool Vrd::lance_traitement(HWND parent, ElementEdition& edition, type_sortie sor
         }
         break;
       default:
-        log_error("Vrd::lance_traitement : Type de sortie inconnue", VRD_WHERE(kUnit));
+        log_error("Vrd::lance_traitement : Type de sortie inconnue", VRD_WHERE(kUnitVrd));
         throw std::runtime_error("Type de sortie inconnue");
     }
     _impl->close_session();
@@ -124,7 +126,7 @@ bool Vrd::export_rtf(HWND parent, ElementEdition& edition, type_sortie, const st
   std::vector<std::string> noms;
   if (tous_rapports_caches(edition.get_rapports().get_file(), noms)) return false;
   const vrdengine::IssueSortieDuTraitement traitement;
-  const bool ok = detail::guarded_call(VRD_WHERE(kUnit), "Vrd::export_rtf", [&] {
+  const bool ok = detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::export_rtf", [&] {
     const VrdImpl::Call call(*_impl);
     const std::string file = edition.get_rapports().get_file();
     prepare_rapport(_impl.get(), edition, file);
@@ -140,7 +142,7 @@ bool Vrd::export_rtf(HWND parent, ElementEdition& edition, type_sortie, const st
 
 bool Vrd::lancer_apercu_graphique_autonome(HWND parent, ElementEdition& edition, const std::string& titre) {
   bool ouvert = false;
-  const bool ok = detail::guarded_call(VRD_WHERE(kUnit), "Vrd::lancer_apercu_graphique_autonome", [&] {
+  const bool ok = detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::lancer_apercu_graphique_autonome", [&] {
     const VrdImpl::Call call(*_impl);
     prepare_rapport(_impl.get(), edition, std::string());
     ouvert = apercu(parent, _impl->open_session(parent), titre, std::string(), true, false);

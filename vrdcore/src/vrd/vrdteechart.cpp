@@ -8,7 +8,7 @@
 namespace VRDCHART {
 namespace {
 
-constexpr const char* kUnit = "src/vrd/vrdteechart";
+constexpr const char* kUnitVrdTeeChart = "src/vrd/vrdteechart";
 constexpr const char* kFigurePtr = "FigurePtr";
 
 // Stores the figure's address as "FigurePtr"; answers the address held
@@ -17,16 +17,16 @@ constexpr const char* kFigurePtr = "FigurePtr";
 void* StoreFigurePtr(boost::shared_ptr<const WYQCHART::TFigure> figure) {
   IDataRegistry* ywn_store = nullptr;
   vrd::detail::LoadYwnstore(&ywn_store);
-  VRD_CHECK(ywn_store, kUnit, 1, "DataRegistry is untraceable", {{"ywn_store", ywn_store}});
+  VRD_CHECK(ywn_store, kUnitVrdTeeChart, 1, "DataRegistry is untraceable", {{"ywn_store", ywn_store}});
   int32_t edition = -1;
   int32_t result = ywn_store->OpenDomain(DN_SETUP_HANDLE, vrd::detail::kEdition, &edition);
-  if (result != 0L) wyq::Assert::Warn("result == 0L", kUnit, __LINE__, 1, "Domaine introuvable");
+  if (result != 0L) wyq::Assert::Warn("result == 0L", kUnitVrdTeeChart, __LINE__, 1, "Domaine introuvable");
   void* previous = nullptr;
   if (ywn_store->GetDataPointer(edition, kFigurePtr, &previous) != 0L) previous = nullptr;
   if (ywn_store->ExistKey(edition, kFigurePtr) == 0) ywn_store->RemoveKey(edition, kFigurePtr);
   result = ywn_store->SetDataPointer(edition, kFigurePtr, const_cast<WYQCHART::TFigure*>(figure.get()));
   if (result != 0L)
-    wyq::Assert::Warn("result == 0L", kUnit, __LINE__, 1, "Impossible d'enregistrer le pointeur de données",
+    wyq::Assert::Warn("result == 0L", kUnitVrdTeeChart, __LINE__, 1, "Impossible d'enregistrer le pointeur de données",
                       {{"entry_name", kFigurePtr}});
   ywn_store->CloseDomain(edition);
   return previous;
@@ -50,7 +50,7 @@ class FigureWithdrawal {
     vrd::detail::RegistryKey edition(*ywn_store);
     if (!edition.open(DN_SETUP_HANDLE, vrd::detail::kEdition)) return;
     if (ywn_store->SetDataPointer(edition.handle(), kFigurePtr, _previous) != 0L)
-      wyq::Assert::Warn("result == 0L", kUnit, __LINE__, 1, "Impossible de retirer le pointeur de données",
+      wyq::Assert::Warn("result == 0L", kUnitVrdTeeChart, __LINE__, 1, "Impossible de retirer le pointeur de données",
                         {{"entry_name", kFigurePtr}});
   }
 

@@ -7,6 +7,7 @@
 #include "dialogs_OWL/OuvreDocument.h"
 #include "dialogs_OWL/active_window.h"
 #include "dialogs_OWL/del_ampersand.h"
+#include "dialogs_OWL/edition_modes.h"
 #include "dialogs_OWL/scripts.h"
 #include "owl/message_loop.h"
 #include "vrdengine/callbacks.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int16_t kModeApercu = 1, kModeImpression = 2, kModeRtf = 4, kModePdf = 8;
 constexpr int32_t kRunPrint = 0, kRunPdf = 1;
 
 // The caption of an export mode: the configured label without '&' and

@@ -11,7 +11,9 @@
 #include "dialogs_OWL/Clntprt_utils.h"
 #include "dialogs_OWL/OuvreDocument.h"
 #include "dialogs_OWL/del_ampersand.h"
+#include "dialogs_OWL/edition_modes.h"
 #include "dialogs_OWL/mail_handoff.h"
+#include "dialogs_OWL/trace_units.h"
 #include "dialogs_OWL/trace_values.h"
 #include "rvexport/doc_dialogs.h"
 #include "vrdengine/callbacks.h"
@@ -24,11 +26,6 @@
 #include "wyqmisc/wyqmisc.h"
 
 namespace {
-
-constexpr const char* kUnit = "src/dialogs_OWL/Clntprt";
-
-constexpr int16_t kModeRtf = 4;
-constexpr int16_t kModePdf = 8;
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -81,7 +78,7 @@ std::string TClientPrint::_get_file(bool bSilent) {
     if (IsSeparator(folder.back())) folder.pop_back();
     CWyqErrorMode errorMode(wyq::SEM_FAILCRITICALERRORS);
     if (!folder.empty() && access(folder.c_str(), F_OK) != 0 && mkdir(folder.c_str(), 0777) != 0)
-      vrd::log_error("Impossible de créer le répertoire d'export", VRD_WHERE(kUnit));
+      vrd::log_error("Impossible de créer le répertoire d'export", VRD_WHERE(kUnitClntprt));
   }
 
   std::string fileName = "*";

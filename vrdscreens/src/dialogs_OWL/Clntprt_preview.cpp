@@ -5,14 +5,11 @@
 #include "dialogs_OWL/PrevLayout.h"
 #include "dialogs_OWL/Prnoutcl.h"
 #include "dialogs_OWL/Prviewcl.h"
+#include "dialogs_OWL/trace_units.h"
 #include "dialogs_OWL/trace_values.h"
 #include "vrdscreens/VrdPrinter.h"
 #include "wyq/assert.h"
 #include "wyq/trace.h"
-
-namespace {
-constexpr const char* kUnit = "src/dialogs_OWL/Clntprt";
-}
 
 void TClientPrint::CreePrintout() {
   wyq::Trace trace("TClientPrint::CreePrintout");
@@ -33,7 +30,7 @@ void TClientPrint::SetPagePrevNumber(TElementPrn* newPage) {
   if (!PreviewPage || !PreviewPage->GetHandle() || !newPage) return;
   auto* page = dynamic_cast<TPagePrn*>(newPage);
   if (!page) {
-    wyq::Assert::Error("new_page", kUnit, __LINE__, 1, "");
+    wyq::Assert::Error("new_page", kUnitClntprt, __LINE__, 1, "");
     return;
   }
   if (page != PreviewPage->PagePrn) ReAffichePreviewPage(page);
@@ -42,7 +39,7 @@ void TClientPrint::SetPagePrevNumber(TElementPrn* newPage) {
 void TClientPrint::ReAffichePreviewPage(TPagePrn* pageprn) {
   wyq::Trace trace("TClientPrint::ReAffichePreviewPage", "pageprn", pageprn);
   if (!pageprn) {
-    wyq::Assert::Error("pageprn", kUnit, __LINE__, 2, "");
+    wyq::Assert::Error("pageprn", kUnitClntprt, __LINE__, 2, "");
     return;
   }
   if (!VrdPrinter::GetInstance(nullptr).ready()) return;  // no printer: no page to show

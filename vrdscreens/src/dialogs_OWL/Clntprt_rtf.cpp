@@ -10,6 +10,7 @@
 #include "dialogs_OWL/Clntprt_utils.h"
 #include "dialogs_OWL/Jauge.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
+#include "dialogs_OWL/edition_modes.h"
 #include "dialogs_OWL/mail_handoff.h"
 #include "dialogs_OWL/waiting_cursor.h"
 #include "rvexport/export_rtf.h"
@@ -26,11 +27,9 @@
 
 namespace {
 
-constexpr int16_t kModeRtf = 4;
-
 // The log line of an export for the host's answer; empty for an answer that
 // logs nothing.
-std::string LogLine(int32_t validation, const std::string& name) {
+std::string LogLineRtf(int32_t validation, const std::string& name) {
   switch (validation) {
     case vrd::VALIDATION_OK:
       return "RTF," + name;
@@ -136,7 +135,7 @@ void TClientPrint::TrtExporterRTF(bool bSilent) {
       return;
     }
   }
-  const std::string line = LogLine(result, name);
+  const std::string line = LogLineRtf(result, name);
   if (VrdCallbacks::CallbackLog && !line.empty()) VrdCallbacks::CallbackLog(line);
 }
 

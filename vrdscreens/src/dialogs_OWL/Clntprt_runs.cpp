@@ -11,10 +11,11 @@
 #include "dialogs_OWL/Printwqr.h"
 #include "dialogs_OWL/Prnoutcl.h"
 #include "dialogs_OWL/Prviewcl.h"
+#include "dialogs_OWL/edition_modes.h"
 #include "dialogs_OWL/mail_handoff.h"
+#include "dialogs_OWL/pdfprinter.h"
 #include "dialogs_OWL/trace_values.h"
 #include "dialogs_OWL/waiting_cursor.h"
-#include "dialogs_OWL/pdfprinter.h"
 #include "vrdengine/callbacks.h"
 #include "vrdengine/issue_sortie.h"
 #include "vrdpagefmt/global_config.h"
@@ -26,12 +27,11 @@
 
 namespace {
 
-constexpr int16_t kModePdf = 8;
 constexpr int32_t kSortiePdf = 1;
 
 // The host's log line of a run: "print," or "pdf," with the output name and
 // the mark of the host's answer; empty for an answer other than 0, 1 and 2.
-std::string LogLine(const char* kind, int32_t validation, const std::string& name) {
+std::string LogLineRun(const char* kind, int32_t validation, const std::string& name) {
   switch (validation) {
     case vrd::VALIDATION_OK:
       return std::string(kind) + "," + name;
@@ -104,7 +104,7 @@ void TClientPrint::LanceSortie(bool pdf) {
     vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::echec);
     return;
   }
-  const std::string line = LogLine(pdf ? "pdf" : "print", validation, name);
+  const std::string line = LogLineRun(pdf ? "pdf" : "print", validation, name);
   if (VrdCallbacks::CallbackLog && !line.empty()) VrdCallbacks::CallbackLog(line);
 }
 

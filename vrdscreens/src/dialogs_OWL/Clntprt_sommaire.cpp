@@ -9,14 +9,11 @@
 #include "dialogs_OWL/PourChaqueEnfant.h"
 #include "dialogs_OWL/Prnoutcl.h"
 #include "dialogs_OWL/Prviewcl.h"
+#include "dialogs_OWL/trace_units.h"
 #include "dialogs_OWL/waiting_cursor.h"
 #include "vrdengine/document_properties.h"
 #include "wyq/assert.h"
 #include "wyq/trace.h"
-
-namespace {
-constexpr const char* kUnit = "src/dialogs_OWL/Clntprt";
-}
 
 void NumeroteLesPagesDesTitres::operator()(TElementPrn* element, bool& continuer) {
   wyq::Trace trace("NumeroteLesPagesDesTitres::operator()", "element", element, "continuer", continuer);
@@ -61,7 +58,7 @@ bool TClientPrint::_recree_sommaire() {
   wyq::Trace trace("TClientPrint::_recree_sommaire");
   TElementPrn* sommaire = ChercheEnfant(GetRoot(), GetSommaire());
   if (!sommaire) {
-    wyq::Assert::Warn("sommaire", kUnit, __LINE__, 1, "");
+    wyq::Assert::Warn("sommaire", kUnitClntprt, __LINE__, 1, "");
     return trace.result(false);
   }
   TElementPrn* element = sommaire;
@@ -76,7 +73,7 @@ bool TClientPrint::_recree_sommaire() {
 void TClientPrint::RecreeElement(TElementPrn* element) {
   wyq::Trace trace("TClientPrint::RecreeElement", "element", element);
   if (!element) {
-    wyq::Assert::Warn("element", kUnit, __LINE__, 1, "");
+    wyq::Assert::Warn("element", kUnitClntprt, __LINE__, 1, "");
     return;
   }
   TZelParam param;
@@ -151,7 +148,7 @@ void TClientPrint::ReprendPagesRecreees(const PagesLachees& lachees) {
 
 void TClientPrint::RecreeListeElement(TElementPrn* element, int32_t numPage) {
   wyq::Trace trace("TClientPrint::RecreeListeElement", "element", element, "numPage", numPage);
-  if (!element) wyq::Assert::Warn("element", kUnit, __LINE__, 1, "");
+  if (!element) wyq::Assert::Warn("element", kUnitClntprt, __LINE__, 1, "");
   WaitingCursor waiting;
   if (ListBox && ListBox->GetHandle()) {
     ListBox->ClearList();

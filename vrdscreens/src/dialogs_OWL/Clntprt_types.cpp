@@ -6,6 +6,7 @@
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/ComboGadget.h"
 #include "dialogs_OWL/Lboxprn.h"
+#include "dialogs_OWL/trace_units.h"
 #include "vrdengine/lecture_ywnstore.h"
 #include "vrdpagefmt/logger.h"
 #include "vrdscreens/edition_autonome.h"
@@ -13,8 +14,6 @@
 #include "wyq/trace.h"
 
 namespace {
-
-constexpr const char* kUnit = "src/dialogs_OWL/Clntprt";
 
 // The child at `index` (from 0) of `parent`, null when there is none.
 TElementPrn* EnfantNumero(TElementPrn* parent, int32_t index) {
@@ -54,7 +53,7 @@ void TClientPrint::ReInitTypeDeRapport(int32_t index) {
   TElementPrn* root = EnfantNumero(ListEdition->ListeTypes, index);
   if (!root) {
     // No report type at that index: the type shown stays.
-    wyq::Assert::Warn("root", kUnit, __LINE__, 1, "");
+    wyq::Assert::Warn("root", kUnitClntprt, __LINE__, 1, "");
     return;
   }
   ListEdition->IndexTypeRapport = index;
@@ -77,7 +76,7 @@ void TClientPrint::SaveListeDocumentPerso() {
   // The reports hold the ticks a direct export gave them, not the user's.
   if (!ListEdition->ListeTypes || bSelectionForcee) return;
   if (!Lecteur->EcritureRapportsModifies(*ListEdition))
-    vrd::log_error("Les rapports modifiés n'ont pas pu être enregistrés", VRD_WHERE(kUnit));
+    vrd::log_error("Les rapports modifiés n'ont pas pu être enregistrés", VRD_WHERE(kUnitClntprt));
 }
 
 bool TClientPrint::EcritIndexTypeRapport() const {

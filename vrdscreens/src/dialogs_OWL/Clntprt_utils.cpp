@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kUnit = "src/dialogs_OWL/Clntprt_utils";
+constexpr const char* kUnitClntprtUtils = "src/dialogs_OWL/Clntprt_utils";
 
 bool IsSelected(const TElementPrn* element) { return element->GetEtatSelectionEx(true) != 0; }
 
@@ -87,11 +87,11 @@ void ExporterRtf::ExportPage(TElementPrn* element) {
   wyq::Trace trace("ExporterRtf::ExportPage", "element", element);
   auto* page = dynamic_cast<TPagePrn*>(element);
   if (!page) {
-    wyq::Assert::Warn("pageprn", kUnit, __LINE__, 0, "");
+    wyq::Assert::Warn("pageprn", kUnitClntprtUtils, __LINE__, 0, "");
     return;
   }
   TElementPrn* doc_parent = page->GetParent();
-  VRDS_CHECK_FATAL(doc_parent, kUnit);
+  VRDS_CHECK_FATAL(doc_parent, kUnitClntprtUtils);
   _params->num_page = page->get_num_page_doc();
   // A document without a title lends the page's own.
   const std::string& titre = doc_parent->GetName().empty() ? page->GetName() : doc_parent->GetName();

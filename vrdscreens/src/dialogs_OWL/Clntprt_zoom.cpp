@@ -10,6 +10,7 @@
 #include "dialogs_OWL/PrevLayout.h"
 #include "dialogs_OWL/Prviewcl.h"
 #include "dialogs_OWL/module.h"
+#include "dialogs_OWL/trace_units.h"
 #include "dialogs_OWL/trace_values.h"
 #include "owl/gadgets.h"
 #include "vrdscreens/edition_autonome.h"
@@ -17,7 +18,6 @@
 #include "wyq/trace.h"
 
 namespace {
-constexpr const char* kUnit = "src/dialogs_OWL/Clntprt";
 constexpr int32_t kScrollUnit = 20;
 constexpr int32_t kFitMargin = 4;
 constexpr double kHorizontalScrollFactor = 0.05;
@@ -26,8 +26,8 @@ constexpr int32_t kCursorZoomIn = 1130, kCursorZoomOut = 1129;
 
 void TClientPrint::CmActiverZoom(OWL::TCommandEnabler& ce) const {
   wyq::Trace trace("TClientPrint::CmActiverZoom", "ce", ce);
-  if (!PreviewPage) wyq::Assert::Warn("Page", kUnit, __LINE__, 0, "");
-  if (!PrevLayout) wyq::Assert::Warn("layout", kUnit, __LINE__, 0, "");
+  if (!PreviewPage) wyq::Assert::Warn("Page", kUnitClntprt, __LINE__, 0, "");
+  if (!PrevLayout) wyq::Assert::Warn("layout", kUnitClntprt, __LINE__, 0, "");
   ce.Enable(PreviewPage && PrevLayout);
   ce.SetCheck(bZoome ? OWL::TCommandEnabler::Checked : OWL::TCommandEnabler::Unchecked);
 }
@@ -36,10 +36,10 @@ void TClientPrint::CmZoom() {
   wyq::Trace trace("TClientPrint::CmZoom");
   // A client window always has its page area: without one the zoom cannot go on.
   if (!PrevLayout) {
-    wyq::Assert::Fatal("layout", kUnit, __LINE__, 0, "");
+    wyq::Assert::Fatal("layout", kUnitClntprt, __LINE__, 0, "");
     throw std::logic_error("layout");
   }
-  if (!PreviewPage) wyq::Assert::Warn("Page", kUnit, __LINE__, 0, "");
+  if (!PreviewPage) wyq::Assert::Warn("Page", kUnitClntprt, __LINE__, 0, "");
   // The zoom combo is usable in the zoomed layout only.
   if (ZoomCombo) ZoomCombo->EnableWindow(!bZoome);
   if (ListBox) {
@@ -63,8 +63,8 @@ void TClientPrint::CmZoom() {
 void TClientPrint::ZoomInOrOut() {
   wyq::Trace trace("TClientPrint::ZoomInOrOut");
   if (!PrevLayout || !PreviewPage) {
-    if (!PrevLayout) wyq::Assert::Warn("layout", kUnit, __LINE__, 0, "");
-    if (!PreviewPage) wyq::Assert::Warn("Page", kUnit, __LINE__, 0, "");
+    if (!PrevLayout) wyq::Assert::Warn("layout", kUnitClntprt, __LINE__, 0, "");
+    if (!PreviewPage) wyq::Assert::Warn("Page", kUnitClntprt, __LINE__, 0, "");
     return;
   }
   PrevLayout->PositionneFenetre(PreviewPage, 0, 0, 0, 0);

@@ -41,12 +41,13 @@ int32_t LeadingInteger(const std::string& text) {
 
 // Lists the report types under the root: each present, named and not hidden
 // element becomes one entry; chapters are opened and their children listed.
-struct AjouteElementProprietes {
+struct AjouteRapportCombo {
   TComboBoxGadget1* combo;
   int32_t hidden;
   bool no_mark;
 
   void operator()(TElementPrn* element, bool& continuer) {
+    // Traced under the name the screens' traces have always shown.
     wyq::Trace trace("AjouteElementProprietes::operator()", "element", element, "continuer", continuer);
     if (!element || !combo || !element->IsPresent() || element->GetName().empty()) return;
     const std::string name = element->SupprCaracEchappement();
@@ -59,7 +60,7 @@ struct AjouteElementProprietes {
     combo->SetItemData(index, static_cast<uintptr_t>(index + hidden));
     if (element->GetType() == TElementPrn::CHAPITRE) {
       element->SetDeveloppe(true);
-      PourChaqueEnfant(element, AjouteElementProprietes{*this}, true);
+      PourChaqueEnfant(element, AjouteRapportCombo{*this}, true);
     } else {
       element->SetDeveloppe(false);
     }
@@ -167,7 +168,7 @@ void TComboBoxGadget1::TrtComboTypeRapport() {
   wyq::Trace trace("TComboBoxGadget1::TrtComboTypeRapport");
   ClearList();
   if (!_root) return;
-  PourChaqueEnfant(_root, AjouteElementProprietes{this, 0, _no_mark}, true);
+  PourChaqueEnfant(_root, AjouteRapportCombo{this, 0, _no_mark}, true);
   if (GetCount() == 0) {
     ShowWindow(SW_HIDE);
     return;

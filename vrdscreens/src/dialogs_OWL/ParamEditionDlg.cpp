@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kUnit = "src/dialogs_OWL/ParamEditionDlg";
+constexpr const char* kUnitParamEditionDlg = "src/dialogs_OWL/ParamEditionDlg";
 
 constexpr const char* kNonEnregistrees = "Les préférences du rapport n'ont pas pu être enregistrées.";
 
@@ -24,16 +24,17 @@ constexpr const char* kNonEnregistrees = "Les préférences du rapport n'ont pas
 // not be.
 bool EcritPreferences(TClientPrint& client) {
   if (client.Lecteur->EcritureListeElementsPropriete(*client.ListEdition)) return true;
-  vrd::log_error(kNonEnregistrees, VRD_WHERE(kUnit));
+  vrd::log_error(kNonEnregistrees, VRD_WHERE(kUnitParamEditionDlg));
   WYQ_STATEMENT(kNonEnregistrees, 2, "");
   return false;
 }
 
 // Lists an element of the preferences and, for a chapter, its subtree
 // right after it (chapters open expanded, documents collapsed).
-struct AjouteElementProprietes {
+struct AjouteElementListe {
   TListBoxParam* list;
   void operator()(TElementPrn* element, bool& continuer) const {
+    // Traced under the name the screens' traces have always shown.
     wyq::Trace trace("AjouteElementProprietes::operator()", "element", element, "continuer", continuer);
     if (!list || !TListBoxParam::EstListe(element)) return;
     const int32_t row = list->AddString(element->SupprCaracEchappement());
@@ -141,7 +142,7 @@ void TParamEditionDlg::SetupWindow() {
 void TParamEditionDlg::RemplirListBoxEdition() {
   wyq::Trace trace("TParamEditionDlg::RemplirListBoxEdition");
   if (!_liste->IsCreated()) return;
-  PourChaqueEnfant(_root, AjouteElementProprietes{_liste.get()}, true);
+  PourChaqueEnfant(_root, AjouteElementListe{_liste.get()}, true);
   _liste->SetSelIndex(0);
   _liste->SetFocus();
 }

@@ -9,6 +9,7 @@
 #include "dialogs_OWL/check.h"
 #include "dialogs_OWL/module.h"
 #include "dialogs_OWL/page_numbering.h"
+#include "dialogs_OWL/trace_units.h"
 #include "dialogs_OWL/waiting_cursor.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdpagefmt/logger.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr const char* kUnit = "src/dialogs_OWL/Printwqr";
 constexpr int32_t SP_NOTREPORTED = 0x4000;
 constexpr int32_t SP_APPABORT = -2;
 
@@ -49,11 +49,11 @@ OWL::TWindow* TPrinterWqr::CreateAbortWindow(OWL::TWindow* parent, OWL::TPrintou
 bool TPrinterWqr::Print(OWL::TWindow* parent, OWL::TPrintout& printout, bool) {
   wyq::Trace trace("TPrinterWqr::Print", "parent", parent);
   _pages_printed = 0;
-  VRDS_CHECK_FATAL(parent, kUnit);
-  VRDS_CHECK_FATAL(_print_dc.get(), kUnit);
+  VRDS_CHECK_FATAL(parent, kUnitPrintwqr);
+  VRDS_CHECK_FATAL(_print_dc.get(), kUnitPrintwqr);
   UserAbortDC = false;
   auto* mdi_printout = dynamic_cast<TMDIPrintOut*>(&printout);
-  VRDS_CHECK_FATAL(mdi_printout, kUnit);
+  VRDS_CHECK_FATAL(mdi_printout, kUnitPrintwqr);
 
   std::unique_ptr<OWL::TWindow> abort_window;
   if (Application && Application->GetMainWindow()) {
@@ -106,7 +106,7 @@ bool TPrinterWqr::Print(OWL::TWindow* parent, OWL::TPrintout& printout, bool) {
   }
 
   _print_dc->EndDoc();
-  if (Error <= 0) vrd::log_last_error("TPrinterWqr::Print : Erreur d'impression : ", VRD_WHERE(kUnit));
+  if (Error <= 0) vrd::log_last_error("TPrinterWqr::Print : Erreur d'impression : ", VRD_WHERE(kUnitPrintwqr));
   mdi_printout->EndDocument();
   mdi_printout->EndPrinting();
 

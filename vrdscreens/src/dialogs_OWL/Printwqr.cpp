@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialogs_OWL/check.h"
+#include "dialogs_OWL/trace_units.h"
 #include "dialogs_OWL/trace_values.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdpagefmt/logger.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr const char* kUnit = "src/dialogs_OWL/Printwqr";
 constexpr size_t kNameSize = 260;
 
 void info(const std::string& text) { WYQ_LOG(vrd::logger(), log4cxx::Level::getInfo(), text); }
@@ -124,7 +124,7 @@ void TPrinterWqr::_reset() {
 
 void TPrinterWqr::_calc_dims() {
   wyq::Trace trace("TPrinterWqr::_calc_dims");
-  VRDS_CHECK_FATAL(_print_dc.get(), kUnit);
+  VRDS_CHECK_FATAL(_print_dc.get(), kUnitPrintwqr);
   const OWL::TPrintDC& dc = *_print_dc;
   const int32_t dpi_x = dc.GetDeviceCaps(LOGPIXELSX), dpi_y = dc.GetDeviceCaps(LOGPIXELSY);
   const int32_t phys_w = dc.GetDeviceCaps(PHYSICALWIDTH), phys_h = dc.GetDeviceCaps(PHYSICALHEIGHT);
@@ -172,20 +172,20 @@ bool TPrinterWqr::SetupAndReturnMakeChange(OWL::TWindow* parent) {
 
 OWL::TPrintDC& TPrinterWqr::print_dc() {
   wyq::Trace trace("TPrinterWqr::print_dc");
-  VRDS_CHECK_FATAL(_print_dc.get(), kUnit);
+  VRDS_CHECK_FATAL(_print_dc.get(), kUnitPrintwqr);
   trace.result(_print_dc.get());
   return *_print_dc;
 }
 
 std::shared_ptr<OWL::TPrintDC> TPrinterWqr::shared_print_dc() {
   wyq::Trace trace("TPrinterWqr::shared_print_dc");
-  VRDS_CHECK_FATAL(_print_dc.get(), kUnit);
+  VRDS_CHECK_FATAL(_print_dc.get(), kUnitPrintwqr);
   return _print_dc;
 }
 
 OWL::TSize& TPrinterWqr::get_extent() {
   wyq::Trace trace("TPrinterWqr::get_extent");
-  VRDS_CHECK_FATAL(_print_dc.get(), kUnit);
+  VRDS_CHECK_FATAL(_print_dc.get(), kUnitPrintwqr);
   _extent = OWL::TSize{_print_dc->GetDeviceCaps(HORZRES), _print_dc->GetDeviceCaps(VERTRES)};
   trace.result(_extent);
   return _extent;
@@ -199,7 +199,7 @@ const orientation_page& TPrinterWqr::get_orientation() const {
 
 void TPrinterWqr::set_orientation(const orientation_page& o) {
   wyq::Trace trace("TPrinterWqr::set_orientation", "o", o);
-  VRDS_CHECK_FATAL(_print_dc.get(), kUnit);
+  VRDS_CHECK_FATAL(_print_dc.get(), kUnitPrintwqr);
   _orientation = o;
   OWL::DevMode* dm = Data->GetDevMode();
   if (!dm) {

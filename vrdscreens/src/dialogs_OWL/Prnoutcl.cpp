@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* kUnit = "src/dialogs_OWL/Prnoutcl";
+constexpr const char* kUnitPrnoutcl = "src/dialogs_OWL/Prnoutcl";
 
 // Appends the selected, visible pages under an element, in tree order.
 struct CreeListePages {
@@ -73,9 +73,9 @@ void TMDIPrintOut::AffichePage(TPagePrn* pageprn, HDC dc, const VRD::Rect& rect,
 
 void TMDIPrintOut::PreparePage(TPagePrn* pageprn) {
   wyq::Trace trace("TMDIPrintOut::PreparePage", "pageprn", pageprn);
-  VRDS_CHECK_FATAL(_client, kUnit);
+  VRDS_CHECK_FATAL(_client, kUnitPrnoutcl);
   auto* DocInfo = dynamic_cast<TDocumentPrn*>(pageprn->GetParent());
-  VRDS_CHECK_FATAL(DocInfo, kUnit);
+  VRDS_CHECK_FATAL(DocInfo, kUnitPrnoutcl);
 
   _param->print_options = &_client->PrintParams;
   _param->type_document = DocInfo->GetTypeDocument();

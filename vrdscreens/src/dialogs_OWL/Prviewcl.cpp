@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kUnit = "src/dialogs_OWL/Prviewcl";
+constexpr const char* kUnitPrviewcl = "src/dialogs_OWL/Prviewcl";
 
 std::string RectText(const OWL::TRect& r) {
   return "( " + std::to_string(r.left) + ", " + std::to_string(r.top) + " => " + std::to_string(r.right) + ", " +
@@ -56,7 +56,7 @@ void TBigPreviewPage::_paintPreviewPage(HDC dc, const OWL::TRect& clip) {
   wyq::Trace trace("TBigPreviewPage::_paintPreviewPage", "dc", dc, "clip", clip);
   Info("TBigPreviewPage::_paintPreviewPage : clip =" + RectText(clip));
   if (!PagePrn) {
-    wyq::Assert::Warn("PagePrn", kUnit, __LINE__, 0, "");
+    wyq::Assert::Warn("PagePrn", kUnitPrviewcl, __LINE__, 0, "");
     return;
   }
   const OWL::TRect client = GetClientRect();
@@ -70,7 +70,7 @@ void TBigPreviewPage::_paintPreviewPage(HDC dc, const OWL::TRect& clip) {
   Info("TBigPreviewPage::_paintPreviewPage : GetClientRect() =" + RectText(client));
   Printout->BeginDocument(PageNum, PageNum, 3);
   auto* printout = dynamic_cast<TMDIPrintOut*>(Printout);
-  VRDS_CHECK_FATAL(printout, kUnit);
+  VRDS_CHECK_FATAL(printout, kUnitPrviewcl);
   // The orientation of the printer the page paints with.
   const bool landscape = printer->get_orientation() == LANDSCAPE;
   const VRD::Rect area = PageDims::GetInstance().get_min_draw_area(landscape, client.right, client.bottom);

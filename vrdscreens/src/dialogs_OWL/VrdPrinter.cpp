@@ -7,7 +7,7 @@
 #include "wyqmisc/wyqmisc.h"
 
 namespace {
-constexpr const char* kUnit = "src/dialogs_OWL/VrdPrinter";
+constexpr const char* kUnitVrdPrinter = "src/dialogs_OWL/VrdPrinter";
 }
 
 VrdPrinter& VrdPrinter::GetInstance(OWL::TApplication* app) {
@@ -29,12 +29,12 @@ void VrdPrinter::destroy() {
 }
 
 TPrinterWqr& VrdPrinter::printer() const {
-  VRDS_CHECK_FATAL(_printer, kUnit);
+  VRDS_CHECK_FATAL(_printer, kUnitVrdPrinter);
   return *_printer;
 }
 
 std::shared_ptr<TPrinterWqr> VrdPrinter::shared_printer() const {
-  VRDS_CHECK_FATAL(_printer, kUnit);
+  VRDS_CHECK_FATAL(_printer, kUnitVrdPrinter);
   return _printer;
 }
 

@@ -24,7 +24,7 @@ extern char** environ;
 namespace vrd::mail {
 namespace {
 
-constexpr const char* kUnit = "src/dialogs_OWL/mail_handoff";
+constexpr const char* kUnitMailHandoff = "src/dialogs_OWL/mail_handoff";
 
 std::mutex& handOffLock() {
   static std::mutex lock;
@@ -81,7 +81,7 @@ HandOff awaitEnd(pid_t pid, const std::string& program) {
   std::string how = "fin inconnue";
   if (ended == pid && WIFEXITED(status)) how = "code de sortie " + std::to_string(WEXITSTATUS(status));
   if (ended == pid && WIFSIGNALED(status)) how = "arrêté par le signal " + std::to_string(WTERMSIG(status));
-  vrd::log_error(program + " s'est terminé sans lire le message (" + how + ")", VRD_WHERE(kUnit));
+  vrd::log_error(program + " s'est terminé sans lire le message (" + how + ")", VRD_WHERE(kUnitMailHandoff));
   return HandOff::NotRead;
 }
 
@@ -111,7 +111,7 @@ HandOff startMailProgram(const std::string& program) {
   close(writeEnd);
   if (started != 0) {
     close(ready[0]);
-    vrd::log_error(program + " : " + std::strerror(started), VRD_WHERE(kUnit));
+    vrd::log_error(program + " : " + std::strerror(started), VRD_WHERE(kUnitMailHandoff));
     return HandOff::NoProgram;
   }
 
@@ -182,7 +182,7 @@ HandOff HandOffMailBlock(const unsigned char* block, std::size_t size) {
   if (block == nullptr || size == 0) return HandOff::NoSharedMemory;
   const std::string program = FindMailProgram();
   if (program.empty()) {
-    vrd::log_error(std::string("Programme d'envoi introuvable : ") + kMailProgram, VRD_WHERE(kUnit));
+    vrd::log_error(std::string("Programme d'envoi introuvable : ") + kMailProgram, VRD_WHERE(kUnitMailHandoff));
     return HandOff::NoProgram;
   }
   std::lock_guard<std::mutex> guard(handOffLock());
@@ -202,7 +202,7 @@ std::string NewMailFile(const std::string& fileName) {
     folder = wyq::file::MakeTemporaryFolder("wyqmail");
   } catch (const wyq::file::Error& e) {
     vrd::log_error(std::string("Impossible de créer le répertoire du document à envoyer : ") + e.what(),
-                   VRD_WHERE(kUnit));
+                   VRD_WHERE(kUnitMailHandoff));
     return {};
   }
   MailFolders& registry = mailFolders();

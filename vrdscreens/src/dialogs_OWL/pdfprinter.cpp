@@ -13,7 +13,7 @@
 #include "wyq/trace.h"
 
 namespace {
-constexpr const char* kUnit = "src/dialogs_OWL/pdfprinter";
+constexpr const char* kUnitPdfPrinter = "src/dialogs_OWL/pdfprinter";
 constexpr const char* kMissingPage = "Une erreur s'est produite lors de la génération du document.";
 }  // namespace
 
@@ -58,7 +58,7 @@ AbortWin::~AbortWin() {
     _dlg->Destroy(OWL::IDCANCEL);
     vrdscreens::PageNumbering::Clear();
   } catch (...) {
-    vrd::log_error("AbortWin::~AbortWin : Exception dans le destructeur", VRD_WHERE(kUnit));
+    vrd::log_error("AbortWin::~AbortWin : Exception dans le destructeur", VRD_WHERE(kUnitPdfPrinter));
   }
 }
 
@@ -76,7 +76,7 @@ TPDFPrinter::TPDFPrinter(const std::string& file_name)
 
 bool TPDFPrinter::print(OWL::TWindow* parent, TMDIPrintOut& printout) {
   wyq::Trace trace("TPDFPrinter::print", "parent", parent);
-  VRDS_CHECK_FATAL(parent, kUnit);
+  VRDS_CHECK_FATAL(parent, kUnitPdfPrinter);
   bool ok = true;
   std::unique_ptr<AbortWin> abort_win;
   try {
@@ -110,7 +110,7 @@ bool TPDFPrinter::print(OWL::TWindow* parent, TMDIPrintOut& printout) {
     if (ok) _pdf->end_document();
     printout.EndPrinting();
   } catch (...) {
-    vrd::log_error("TPDFPrinter::print : Exception levée lors de l'impression.", VRD_WHERE(kUnit));
+    vrd::log_error("TPDFPrinter::print : Exception levée lors de l'impression.", VRD_WHERE(kUnitPdfPrinter));
     printout.EndPrinting();
     throw;
   }
