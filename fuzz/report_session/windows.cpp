@@ -164,6 +164,27 @@ void CheckSelectionKept(const std::vector<int32_t>& before, const dialogs::Docum
     Fail("after the pages were laid out again another element is selected");
 }
 
+// The user's gestures in a window with a document list, while the input
+// lasts and up to the cap: each is a gesture on the list, a host step, or the
+// window's own (`own`, which answers whether another report type is now
+// shown). While the window is still open (`open`) the report shown is
+// followed and `check` looks at the window after the gesture. Answers
+// whether the window was still open when the gestures ended.
+template <class Own, class Open, class Check>
+bool Gestures(Input& in, const char* letters, dialogs::DocumentList& list, ShownReport& report, Own own, Open open,
+              Check check) {
+  for (int n = 0; n < kMaxGestures; ++n) {
+    const int g = in.Step(letters);
+    if (g < 0) break;
+    const char gesture = letters[g];
+    const bool typeChanged = !ListGesture(in, gesture, list) && !HostGesture(in, gesture, report) && own(gesture);
+    if (!open()) return false;
+    report.AfterGesture(typeChanged);
+    check(gesture);
+  }
+  return true;
+}
+
 // --- The preview -----------------------------------------------------------
 
 constexpr int32_t kPreviewCommands[] = {
@@ -201,64 +222,62 @@ void PreviewScript(Input& in, dialogs::Preview& preview) {
   ShownReport report;
   const bool withoutPrinter = SetUpWithoutPrinter(preview);
   CheckPreview(in, preview, report, withoutPrinter);
-  static constexpr const char* kGestures = "skdycPpztbqHX";
-  for (int n = 0; n < kMaxGestures; ++n) {
-    const int g = in.Step(kGestures);
-    if (g < 0) break;
-    const char gesture = kGestures[g];
-    bool typeChanged = false;
-    std::vector<int32_t> selected;
-    if (!ListGesture(in, gesture, preview.List()) && !HostGesture(in, gesture, report)) {
-      switch (gesture) {
-        case 'c': {
-          const int32_t command = kPreviewCommands[in.Number(kPreviewCommandCount)];
-          in.Trace("command " + std::to_string(command));
-          if ((command == dialogs::Preview::PageSetup || command == dialogs::Preview::PrinterSetup) &&
-              preview.List().Count() > 0)
-            selected = SelectedPlace(preview.List(), report.root());
-          const bool all = (command == dialogs::Preview::SelectAll || command == dialogs::Preview::ClearSelection) &&
-                           preview.IsEnabled(command);
-          preview.Command(command);
-          if (all) CheckAllLines(preview.List(), command == dialogs::Preview::SelectAll ? 1 : 0);
-          break;
-        }
-        case 'P':
-          in.Trace("Ctrl+P");
-          preview.Key('P', true);
-          break;
-        case 'p':
-          in.Trace("click on the page");
-          preview.ClickPage();
-          break;
-        case 'z': {
-          const int line = in.Number(std::max<int>(static_cast<int>(preview.ZoomLines().size()), 1));
-          in.Trace("zoom line " + std::to_string(line));
-          preview.PickZoom(line);
-          break;
-        }
-        case 't': typeChanged = ChooseType(in, preview); break;
-        case 'b': {
-          const int edge = in.Number(5);
-          in.Trace("tool bar to edge " + std::to_string(edge));
-          if (edge == 0)
-            preview.FloatToolBar(200, 200);
-          else
-            preview.DockToolBar(edge);
-          break;
-        }
-        case 'q':
-          in.Trace("close the preview");
-          preview.Command(dialogs::Preview::Close);
-          break;
-        default: break;
+  // The place selected before the pages are laid out again, for the check
+  // after the gesture.
+  std::vector<int32_t> selected;
+  auto own = [&](char gesture) {
+    switch (gesture) {
+      case 'c': {
+        const int32_t command = kPreviewCommands[in.Number(kPreviewCommandCount)];
+        in.Trace("command " + std::to_string(command));
+        if ((command == dialogs::Preview::PageSetup || command == dialogs::Preview::PrinterSetup) &&
+            preview.List().Count() > 0)
+          selected = SelectedPlace(preview.List(), report.root());
+        const bool all = (command == dialogs::Preview::SelectAll || command == dialogs::Preview::ClearSelection) &&
+                         preview.IsEnabled(command);
+        preview.Command(command);
+        if (all) CheckAllLines(preview.List(), command == dialogs::Preview::SelectAll ? 1 : 0);
+        return false;
       }
+      case 'P':
+        in.Trace("Ctrl+P");
+        preview.Key('P', true);
+        return false;
+      case 'p':
+        in.Trace("click on the page");
+        preview.ClickPage();
+        return false;
+      case 'z': {
+        const int line = in.Number(std::max<int>(static_cast<int>(preview.ZoomLines().size()), 1));
+        in.Trace("zoom line " + std::to_string(line));
+        preview.PickZoom(line);
+        return false;
+      }
+      case 't': return ChooseType(in, preview);
+      case 'b': {
+        const int edge = in.Number(5);
+        in.Trace("tool bar to edge " + std::to_string(edge));
+        if (edge == 0)
+          preview.FloatToolBar(200, 200);
+        else
+          preview.DockToolBar(edge);
+        return false;
+      }
+      case 'q':
+        in.Trace("close the preview");
+        preview.Command(dialogs::Preview::Close);
+        return false;
+      default: return false;
     }
-    // Closed: Close is enabled as long as the preview is open.
-    if (!preview.IsEnabled(dialogs::Preview::Close)) return;
-    report.AfterGesture(typeChanged);
+  };
+  // Closed: Close is enabled as long as the preview is open.
+  auto open = [&] { return preview.IsEnabled(dialogs::Preview::Close); };
+  auto check = [&](char) {
     CheckPreview(in, preview, report, withoutPrinter);
     CheckSelectionKept(selected, preview.List(), report.root());
-  }
+    selected.clear();
+  };
+  if (!Gestures(in, "skdycPpztbqHX", preview.List(), report, own, open, check)) return;
   in.Trace("the preview is closed");
 }
 
@@ -277,34 +296,29 @@ void PrintDialogScript(Input& in, dialogs::PrintDialog& dialog) {
   ShownReport report;
   CheckList(dialog.List(), report.root(), ListKind::Print, "dialog 1414");
   TraceLines(in, dialog.List());
-  static constexpr const char* kGestures = "skdybtHX";
-  for (int n = 0; n < kMaxGestures; ++n) {
-    const int g = in.Step(kGestures);
-    if (g < 0) break;
-    const char gesture = kGestures[g];
-    bool typeChanged = false;
-    std::vector<int32_t> selected;
-    if (!ListGesture(in, gesture, dialog.List()) && !HostGesture(in, gesture, report)) {
-      if (gesture == 'b') {
-        const int32_t button = kPrintButtons[in.Number(kPrintButtonCount)];
-        in.Trace("button " + std::to_string(button));
-        if (button == dialogs::PrintDialog::PageSetup || button == dialogs::PrintDialog::PrinterSetup)
-          selected = SelectedPlace(dialog.List(), report.root());
-        if (button == dialogs::PrintDialog::Cancel && dialog.IsEnabled(button)) Cancelled();
-        const bool all = (button == dialogs::PrintDialog::CheckAll || button == dialogs::PrintDialog::UncheckAll) &&
-                         dialog.IsEnabled(button);
-        dialog.Press(button);
-        if (all) CheckAllLines(dialog.List(), button == dialogs::PrintDialog::CheckAll ? 1 : 0);
-      } else if (gesture == 't') {
-        typeChanged = ChooseType(in, dialog);
-      }
-    }
-    if (!dialog.IsVisible(dialogs::PrintDialog::Ok)) return;
-    report.AfterGesture(typeChanged);
+  std::vector<int32_t> selected;
+  auto own = [&](char gesture) {
+    if (gesture == 't') return ChooseType(in, dialog);
+    if (gesture != 'b') return false;
+    const int32_t button = kPrintButtons[in.Number(kPrintButtonCount)];
+    in.Trace("button " + std::to_string(button));
+    if (button == dialogs::PrintDialog::PageSetup || button == dialogs::PrintDialog::PrinterSetup)
+      selected = SelectedPlace(dialog.List(), report.root());
+    if (button == dialogs::PrintDialog::Cancel && dialog.IsEnabled(button)) Cancelled();
+    const bool all = (button == dialogs::PrintDialog::CheckAll || button == dialogs::PrintDialog::UncheckAll) &&
+                     dialog.IsEnabled(button);
+    dialog.Press(button);
+    if (all) CheckAllLines(dialog.List(), button == dialogs::PrintDialog::CheckAll ? 1 : 0);
+    return false;
+  };
+  auto open = [&] { return dialog.IsVisible(dialogs::PrintDialog::Ok); };
+  auto check = [&](char) {
     CheckList(dialog.List(), report.root(), ListKind::Print, "dialog 1414");
     TraceLines(in, dialog.List());
     CheckSelectionKept(selected, dialog.List(), report.root());
-  }
+    selected.clear();
+  };
+  if (!Gestures(in, "skdybtHX", dialog.List(), report, own, open, check)) return;
   // Left open: closed as by its close box.
   Cancelled();
 }
@@ -415,73 +429,69 @@ void PreferencesScript(Input& in, dialogs::PreferencesDialog& dialog) {
   TitleWatch titles;
   CheckList(dialog.List(), report.root(), ListKind::Preferences, "dialog 2050");
   TraceLines(in, dialog.List());
-  static constexpr const char* kGestures = "skdylgbetHX";
-  for (int n = 0; n < kMaxGestures; ++n) {
-    const int g = in.Step(kGestures);
-    if (g < 0) break;
-    const char gesture = kGestures[g];
-    bool typeChanged = false;
-    titles.Before(dialog, report.root());
-    if (!ListGesture(in, gesture, dialog.List()) && !HostGesture(in, gesture, report)) {
-      switch (gesture) {
-        case 'l': {
-          const int line = LineOf(in, dialog.List());
-          in.Trace("slow click on line " + std::to_string(line));
-          dialog.SlowClick(line);
-          break;
-        }
-        case 'g': {
-          const int from = LineOf(in, dialog.List());
-          const int onto = LineOf(in, dialog.List());
-          in.Trace("drag line " + std::to_string(from) + " onto line " + std::to_string(onto));
-          const TElementPrn* dragged = ElementOnLine(report.root(), ListKind::Preferences, from);
-          const TElementPrn* parent = dragged ? dragged->GetParent() : nullptr;
-          const TElementPrn* previous = PreviousSibling(dragged);
-          dialog.Drag(from, onto);
-          CheckChapterDrop(dragged, parent, previous);
-          break;
-        }
-        case 'b': {
-          const int32_t button = kPreferencesButtons[in.Number(kPreferencesButtonCount)];
-          in.Trace("button " + std::to_string(button));
-          if (button == kNoButton) break;
-          const Save save = SaveOf(report.root());
-          const bool all =
-              (button == dialogs::PreferencesDialog::CheckAll || button == dialogs::PreferencesDialog::UncheckAll) &&
-              dialog.IsEnabled(button);
-          dialog.Press(button);
-          if (button == dialogs::PreferencesDialog::Ok && !dialog.IsVisible(dialogs::PreferencesDialog::Ok))
-            PendingSaves().push_back(save);
-          if (all) CheckAllLines(dialog.List(), button == dialogs::PreferencesDialog::CheckAll ? 1 : 0);
-          // "Par défaut" reads the report type again: the dialog shows the new tree.
-          typeChanged = button == dialogs::PreferencesDialog::Default;
-          break;
-        }
-        case 'e': {
-          const char* title = kTitles[in.Number(4)];
-          in.Trace(std::string("type the title \"") + title + "\"");
-          dialog.TypeTitle(title);
-          break;
-        }
-        case 't': {
-          // The report shown is saved before another type is shown, with a
-          // title being edited, which the editor losing the focus keeps.
-          const TElementPrn* shown = report.root();
-          Save save = SaveOf(shown);
-          typeChanged = ChooseType(in, dialog);
-          save.lines = ReportLines(shown);
-          if (typeChanged) CheckSave(save);
-          break;
-        }
-        default: break;
+  auto own = [&](char gesture) {
+    switch (gesture) {
+      case 'l': {
+        const int line = LineOf(in, dialog.List());
+        in.Trace("slow click on line " + std::to_string(line));
+        dialog.SlowClick(line);
+        return false;
       }
+      case 'g': {
+        const int from = LineOf(in, dialog.List());
+        const int onto = LineOf(in, dialog.List());
+        in.Trace("drag line " + std::to_string(from) + " onto line " + std::to_string(onto));
+        const TElementPrn* dragged = ElementOnLine(report.root(), ListKind::Preferences, from);
+        const TElementPrn* parent = dragged ? dragged->GetParent() : nullptr;
+        const TElementPrn* previous = PreviousSibling(dragged);
+        dialog.Drag(from, onto);
+        CheckChapterDrop(dragged, parent, previous);
+        return false;
+      }
+      case 'b': {
+        const int32_t button = kPreferencesButtons[in.Number(kPreferencesButtonCount)];
+        in.Trace("button " + std::to_string(button));
+        if (button == kNoButton) return false;
+        const Save save = SaveOf(report.root());
+        const bool all =
+            (button == dialogs::PreferencesDialog::CheckAll || button == dialogs::PreferencesDialog::UncheckAll) &&
+            dialog.IsEnabled(button);
+        dialog.Press(button);
+        if (button == dialogs::PreferencesDialog::Ok && !dialog.IsVisible(dialogs::PreferencesDialog::Ok))
+          PendingSaves().push_back(save);
+        if (all) CheckAllLines(dialog.List(), button == dialogs::PreferencesDialog::CheckAll ? 1 : 0);
+        // "Par défaut" reads the report type again: the dialog shows the new tree.
+        return button == dialogs::PreferencesDialog::Default;
+      }
+      case 'e': {
+        const char* title = kTitles[in.Number(4)];
+        in.Trace(std::string("type the title \"") + title + "\"");
+        dialog.TypeTitle(title);
+        return false;
+      }
+      case 't': {
+        // The report shown is saved before another type is shown, with a
+        // title being edited, which the editor losing the focus keeps.
+        const TElementPrn* shown = report.root();
+        Save save = SaveOf(shown);
+        const bool typeChanged = ChooseType(in, dialog);
+        save.lines = ReportLines(shown);
+        if (typeChanged) CheckSave(save);
+        return typeChanged;
+      }
+      default: return false;
     }
-    if (!dialog.IsVisible(dialogs::PreferencesDialog::Ok)) return;
-    report.AfterGesture(typeChanged);
+  };
+  auto open = [&] { return dialog.IsVisible(dialogs::PreferencesDialog::Ok); };
+  // The titles are taken before each gesture and compared after it.
+  titles.Before(dialog, report.root());
+  auto check = [&](char gesture) {
     CheckList(dialog.List(), report.root(), ListKind::Preferences, "dialog 2050");
     TraceLines(in, dialog.List());
     titles.After(dialog, report.root(), std::strchr("skdylg", gesture) != nullptr);
-  }
+    titles.Before(dialog, report.root());
+  };
+  Gestures(in, "skdylgbetHX", dialog.List(), report, own, open, check);
 }
 
 // --- The smaller windows ---------------------------------------------------
