@@ -512,9 +512,12 @@ TEST(KitValues, BooleanAndBase64) {
     EXPECT_EQ(Message([] { CSchemaBoolean b("OUI"); }), "Values are not convertable");
 
     std::string bytes("\x00\xff\x80 binary", 10);
-    std::string text = CSchemaBase64Binary::FromBytes(bytes);
+    CSchemaBase64Binary filled;
+    filled.SetData(bytes.data(), bytes.size());
+    std::string text = filled;
     EXPECT_EQ(CSchemaBase64Binary(text.c_str()).GetBytes(), bytes);
-    EXPECT_EQ(static_cast<std::string>(CSchemaBase64Binary::FromBytes("Man")), "TWFu");
+    filled.SetData("Man", 3);
+    EXPECT_EQ(static_cast<std::string>(filled), "TWFu");
     EXPECT_EQ(CSchemaBase64Binary("TW E=\n").GetBytes(), "Ma");
     EXPECT_EQ(Message([] { CSchemaBase64Binary b("T!=="); }), "Format error");
     EXPECT_EQ(Message([] { CSchemaBase64Binary b("TWF"); }), "Format error");

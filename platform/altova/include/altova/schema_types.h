@@ -425,8 +425,6 @@ public:
     CSchemaBase64Binary& operator=(const CSchemaBase64Binary&) = default;
     ~CSchemaBase64Binary() override;
 
-    static CSchemaBase64Binary FromBytes(const std::string& bytes);
-
     operator std::string() const override;
     void Empty() override;
     bool Parse(const char* text) override;  // "Format error" for text that is not base 64
