@@ -16,16 +16,15 @@ using xercesc::DOMNode;
 
 const Text kXmlnsUri = u"http://www.w3.org/2000/xmlns/";
 
-Text Of(const XMLCh* units) { return units != nullptr ? Text(units) : Text(); }
-Text LocalOf(const DOMNode* node) { return Of(node->getLocalName() != nullptr ? node->getLocalName() : node->getNodeName()); }
+Text LocalOf(const DOMNode* node) { return FromDom(node->getLocalName() != nullptr ? node->getLocalName() : node->getNodeName()); }
 std::string Bytes(const Text& text) { return Narrow(text); }
 
 std::string Where(const Node* element) { return "<" + Bytes(element->name) + ">"; }
 
 std::string CompareElement(const Node* m, const DOMNode* d) {
   if (d->getNodeType() != DOMNode::ELEMENT_NODE) return "an element of the model is another node: " + Where(m);
-  if (Of(d->getNamespaceURI()) != m->ns || LocalOf(d) != m->name) {
-    return "the element " + Where(m) + " is named " + Bytes(LocalOf(d)) + " in {" + Bytes(Of(d->getNamespaceURI())) +
+  if (FromDom(d->getNamespaceURI()) != m->ns || LocalOf(d) != m->name) {
+    return "the element " + Where(m) + " is named " + Bytes(LocalOf(d)) + " in {" + Bytes(FromDom(d->getNamespaceURI())) +
            "}";
   }
   const xercesc::DOMNamedNodeMap* map = d->getAttributes();
@@ -36,14 +35,14 @@ std::string CompareElement(const Node* m, const DOMNode* d) {
   std::vector<bool> matched(m->attributes.size(), false);
   for (XMLSize_t i = 0; i < map->getLength(); ++i) {
     const DOMNode* a = map->item(i);
-    const Text ns = Of(a->getNamespaceURI());
+    const Text ns = FromDom(a->getNamespaceURI());
     const Text name = LocalOf(a);
     bool found = false;
     for (std::size_t k = 0; k < m->attributes.size() && !found; ++k) {
       const Attribute& model = m->attributes[k];
       if (!matched[k] && model.ns == ns && model.name == name) {
-        if (model.value != Of(a->getNodeValue())) {
-          return "the attribute " + Bytes(name) + " of " + Where(m) + " holds \"" + Bytes(Of(a->getNodeValue())) +
+        if (model.value != FromDom(a->getNodeValue())) {
+          return "the attribute " + Bytes(name) + " of " + Where(m) + " holds \"" + Bytes(FromDom(a->getNodeValue())) +
                  "\", the model \"" + Bytes(model.value) + "\"";
         }
         matched[k] = found = true;
@@ -64,9 +63,9 @@ std::string CompareLeaf(const Node* m, const DOMNode* d) {
     default: break;
   }
   if (d->getNodeType() != expected) return "a leaf \"" + Bytes(m->value) + "\" of the model is another node";
-  if (m->type == Type::Instruction && Of(d->getNodeName()) != m->name) return "an instruction has another target";
-  if (Of(d->getNodeValue()) != m->value) {
-    return "a leaf holds \"" + Bytes(Of(d->getNodeValue())) + "\", the model \"" + Bytes(m->value) + "\"";
+  if (m->type == Type::Instruction && FromDom(d->getNodeName()) != m->name) return "an instruction has another target";
+  if (FromDom(d->getNodeValue()) != m->value) {
+    return "a leaf holds \"" + Bytes(FromDom(d->getNodeValue())) + "\", the model \"" + Bytes(m->value) + "\"";
   }
   return std::string();
 }
@@ -291,23 +290,23 @@ std::string Reading(const DOMNode* root) {
     switch (node->getNodeType()) {
       case DOMNode::ELEMENT_NODE: {
         r.type = Type::Element;
-        r.ns = Of(node->getNamespaceURI());
+        r.ns = FromDom(node->getNamespaceURI());
         r.name = LocalOf(node);
         const xercesc::DOMNamedNodeMap* map = node->getAttributes();
         for (XMLSize_t i = 0; i < map->getLength(); ++i) {
           const DOMNode* a = map->item(i);
-          if (Of(a->getNamespaceURI()) == kXmlnsUri) continue;
-          r.attributes.emplace_back(u"{" + Of(a->getNamespaceURI()) + u"}" + LocalOf(a), Of(a->getNodeValue()));
+          if (FromDom(a->getNamespaceURI()) == kXmlnsUri) continue;
+          r.attributes.emplace_back(u"{" + FromDom(a->getNamespaceURI()) + u"}" + LocalOf(a), FromDom(a->getNodeValue()));
         }
         break;
       }
-      case DOMNode::TEXT_NODE: r.type = Type::Text; r.value = Of(node->getNodeValue()); break;
-      case DOMNode::CDATA_SECTION_NODE: r.type = Type::CData; r.value = Of(node->getNodeValue()); break;
-      case DOMNode::COMMENT_NODE: r.type = Type::Comment; r.value = Of(node->getNodeValue()); break;
+      case DOMNode::TEXT_NODE: r.type = Type::Text; r.value = FromDom(node->getNodeValue()); break;
+      case DOMNode::CDATA_SECTION_NODE: r.type = Type::CData; r.value = FromDom(node->getNodeValue()); break;
+      case DOMNode::COMMENT_NODE: r.type = Type::Comment; r.value = FromDom(node->getNodeValue()); break;
       case DOMNode::PROCESSING_INSTRUCTION_NODE:
         r.type = Type::Instruction;
-        r.name = Of(node->getNodeName());
-        r.value = Of(node->getNodeValue());
+        r.name = FromDom(node->getNodeName());
+        r.value = FromDom(node->getNodeValue());
         break;
       default: r.type = Type::Comment; r.value = u"(a node of another kind)"; break;
     }

@@ -14,8 +14,6 @@ const char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x20
                             0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                             0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-Text Of(const XMLCh* units) { return units != nullptr ? Text(units) : Text(); }
-
 // Splits "prefix:local".
 void Split(const Text& qualified, Text& prefix, Text& local) {
   const std::size_t colon = qualified.find(u':');
@@ -24,6 +22,8 @@ void Split(const Text& qualified, Text& prefix, Text& local) {
 }
 
 }  // namespace
+
+Text FromDom(const XMLCh* units) { return units != nullptr ? Text(units) : Text(); }
 
 Text Widen(const std::string& bytes) {
   Text text;
@@ -73,15 +73,15 @@ Node* Tree::Read(const xercesc::DOMNode* element, int document) {
   auto make = [&](const DOMNode* e) {
     Node& node = m_nodes.emplace_back();
     node.document = document;
-    node.ns = Of(e->getNamespaceURI());
-    node.name = e->getLocalName() != nullptr ? Of(e->getLocalName()) : Of(e->getNodeName());
-    node.prefix = Of(e->getPrefix());
+    node.ns = FromDom(e->getNamespaceURI());
+    node.name = e->getLocalName() != nullptr ? FromDom(e->getLocalName()) : FromDom(e->getNodeName());
+    node.prefix = FromDom(e->getPrefix());
     const xercesc::DOMNamedNodeMap* map = e->getAttributes();
     for (XMLSize_t i = 0; i < map->getLength(); ++i) {
       const DOMNode* a = map->item(i);
-      node.attributes.push_back(Attribute{Of(a->getNamespaceURI()),
-                                          a->getLocalName() != nullptr ? Of(a->getLocalName()) : Of(a->getNodeName()),
-                                          Of(a->getPrefix()), Of(a->getNodeValue())});
+      node.attributes.push_back(Attribute{FromDom(a->getNamespaceURI()),
+                                          a->getLocalName() != nullptr ? FromDom(a->getLocalName()) : FromDom(a->getNodeName()),
+                                          FromDom(a->getPrefix()), FromDom(a->getNodeValue())});
     }
     pending.emplace_back(e, &node);
     return &node;
@@ -95,11 +95,11 @@ Node* Tree::Read(const xercesc::DOMNode* element, int document) {
       Node* child = nullptr;
       switch (c->getNodeType()) {
         case DOMNode::ELEMENT_NODE: child = make(c); break;
-        case DOMNode::TEXT_NODE: child = NewLeaf(Type::Text, Text(), Of(c->getNodeValue())); break;
-        case DOMNode::CDATA_SECTION_NODE: child = NewLeaf(Type::CData, Text(), Of(c->getNodeValue())); break;
-        case DOMNode::COMMENT_NODE: child = NewLeaf(Type::Comment, Text(), Of(c->getNodeValue())); break;
+        case DOMNode::TEXT_NODE: child = NewLeaf(Type::Text, Text(), FromDom(c->getNodeValue())); break;
+        case DOMNode::CDATA_SECTION_NODE: child = NewLeaf(Type::CData, Text(), FromDom(c->getNodeValue())); break;
+        case DOMNode::COMMENT_NODE: child = NewLeaf(Type::Comment, Text(), FromDom(c->getNodeValue())); break;
         case DOMNode::PROCESSING_INSTRUCTION_NODE:
-          child = NewLeaf(Type::Instruction, Of(c->getNodeName()), Of(c->getNodeValue()));
+          child = NewLeaf(Type::Instruction, FromDom(c->getNodeName()), FromDom(c->getNodeValue()));
           break;
         default: continue;  // nothing else stands in a document the kit loads
       }

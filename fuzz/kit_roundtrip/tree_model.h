@@ -22,6 +22,9 @@ using Text = std::u16string;
 Text Widen(const std::string& bytes);
 std::string Narrow(const Text& text);
 
+// A text of the DOM, "" for none.
+Text FromDom(const XMLCh* units);
+
 // The kit's node kinds.
 enum Kind { kElement = 0, kAttribute = 1, kText = 2, kCData = 3, kInstruction = 5 };
 
