@@ -21,8 +21,10 @@
 #include "vrd/rapport_manuel.h"
 #include "vrd/vrd.h"
 #include "vrd/vrdteechart.h"
+#include "vrdpagefmt/global_config.h"
 #include "vrdscreens/TWyqMailer.h"
 #include "vrdscreens/scripted_dialogs.h"
+#include "wyq/date.h"
 #include "wyqmisc/wyqmisc.h"
 
 namespace vrd::test {
@@ -473,6 +475,51 @@ TEST_F(ApercusHostilesTest, AChartPreviewedInsideAnotherKeepsTheOuterFigure) {
   void* figure = reinterpret_cast<void*>(1);
   EXPECT_EQ(reg->GetDataPointer(DN_SETUP_HANDLE, "Edition/FigurePtr", &figure), YWN_OK);
   EXPECT_EQ(figure, nullptr);
+}
+
+// The preview of a report whose footer shows the day of the edition; the
+// host's log callback previews a chart, whose own facade object goes once
+// its preview is over. The report's pages, laid out again by a page set-up,
+// still show the day, on the screen and on paper.
+TEST_F(ApercusHostilesTest, AChartPreviewedInsideAPreviewLeavesItTheEditionValues) {
+  const std::string pied = dossier + "/pied.xml";
+  suite::test::WriteWholeFile(pied, "<pied>Edite le %VRD_DATE_JOUR%</pied>");
+  GlobalConfig::GetInstance().mode_pied_page.set_str("1");
+  GlobalConfig::GetInstance().pied_page_xml.set_str(pied);
+  dialogs::SetPageSetupScript([](dialogs::PageSetup& mise_en_page) {
+    mise_en_page.margin_left += 100;
+    return true;
+  });
+  int graphiques = 0;
+  Vrd::set_Callback([&](const std::string&) {
+    if (graphiques++ == 0)
+      VRDCHART::PreviewChart(nullptr, boost::shared_ptr<const WYQCHART::TFigure>(new Figure), "Graphique");
+  });
+  std::vector<std::string> ecran, papier;
+  int apercus = 0;
+  dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+    if (++apercus == 1) {
+      apercu.Command(dialogs::Preview::Print);
+      apercu.Command(dialogs::Preview::PageSetup);
+      ecran = Textes(apercu.PaintPage());
+      apercu.Command(dialogs::Preview::Print);
+      for (const OWL::PrintedPage& p : OWL::spooler::Jobs().back().pages)
+        papier.insert(papier.end(), p.texts.begin(), p.texts.end());
+    }
+    apercu.Command(dialogs::Preview::Close);
+  });
+  const std::string avant = "Edite le " + wyq::Date::Current().str(wyq::Date::kFormatCourt);
+  EXPECT_TRUE(Lance(Vrd::sortie_apercu, false));
+  const std::string apres = "Edite le " + wyq::Date::Current().str(wyq::Date::kFormatCourt);
+  EXPECT_EQ(apercus, 2);
+  // The day read before and after the run (midnight may pass between them).
+  const auto montre_le_jour = [&](const std::vector<std::string>& textes) {
+    for (const std::string& t : textes)
+      if (t == avant || t == apres) return true;
+    return false;
+  };
+  EXPECT_TRUE(montre_le_jour(ecran)) << ::testing::PrintToString(ecran);
+  EXPECT_TRUE(montre_le_jour(papier)) << ::testing::PrintToString(papier);
 }
 
 // Without any printer the previews cannot open: the user is told, and the
