@@ -280,6 +280,54 @@ TEST_F(ApercusHostilesTest, TheFacadeCalledInsideItsOwnPreviewLeavesItAlive) {
   EXPECT_FALSE(page.texts.empty());
 }
 
+// The host's log callback, or the user's script inside the preview, asks
+// the facade object whose preview is open for runs that it refuses (a
+// silent print, a silent PDF, an output of no known kind): each answers
+// false and opens no session of its own; the preview keeps its session,
+// its bars and its report, and prints again.
+TEST_F(ApercusHostilesTest, RunsRefusedInsideThePreviewOfTheSameFacadeLeaveItOpen) {
+  const struct {
+    const char* nom;
+    Vrd::type_sortie sortie;
+    bool silent;
+  } refus[] = {{"impression silencieuse", Vrd::sortie_impression, true},
+               {"PDF silencieux", Vrd::sortie_pdf, true},
+               {"sortie inconnue", static_cast<Vrd::type_sortie>(7), false}};
+  for (const bool depuis_le_script : {false, true}) {
+    for (const auto& r : refus) {
+      SCOPED_TRACE(std::string(depuis_le_script ? "script, " : "journal, ") + r.nom);
+      auto edition = Profil();
+      Vrd vrd;
+      std::vector<bool> reponses;
+      const auto refuse = [&] {
+        reponses.push_back(vrd.lance_traitement(nullptr, *edition, r.sortie, "Bilan", "Dupont", false, r.silent));
+      };
+      int appels = 0;
+      Vrd::set_Callback([&](const std::string&) {
+        if (++appels == 1 && !depuis_le_script) refuse();
+      });
+      std::vector<std::string> premier, second;
+      dialogs::DrawnPage page;
+      dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+        apercu.Command(dialogs::Preview::Print);
+        premier = DocumentsImprimes();
+        if (depuis_le_script) refuse();
+        apercu.Key('P', true);
+        second = DocumentsImprimes();
+        page = apercu.PaintPage();
+        apercu.Command(dialogs::Preview::Zoom);
+        apercu.Command(dialogs::Preview::Close);
+      });
+      EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
+      EXPECT_EQ(reponses, std::vector<bool>{false});
+      EXPECT_EQ(appels, 2);
+      EXPECT_FALSE(premier.empty());
+      EXPECT_EQ(second, premier);
+      EXPECT_FALSE(page.texts.empty());
+    }
+  }
+}
+
 // The RTF export window: a first export into a folder that is not there
 // fails, a second one is written, and the host's log callback of that one
 // runs an RTF export window of its own, which the user closes. The nested
