@@ -438,9 +438,8 @@ TEST_F(ApercusHostilesTest, AnOutputOverAReadOnlyFileFailsAndLeavesItAsItWas) {
 
 // A host whose callbacks open and close a session of their own (another
 // facade object's printer configuration, confirmed or not) while a chart
-// preview is open: the session closed drops the printer it made (and a
-// confirmed configuration resets it first), and the preview paints on with
-// what it holds.
+// preview is open: the session closed leaves the printer to the preview's
+// (a confirmed configuration resets it), and the preview paints on.
 TEST_F(ApercusHostilesTest, ASessionClosedInAHostCallbackLeavesThePreviewAlive) {
   const std::string pdf = dossier + "/graphique.pdf";
   dialogs::SetSaveScript([&pdf](const dialogs::SaveRequest&) { return pdf; });
