@@ -424,7 +424,7 @@ TEST_F(EditionLaunchTest, APreviewEndedByAnExceptionLeavesTheSessionsFieldsClear
 // session (the host re-enters the session it holds). Once that one is
 // closed, the session's fields are the outer preview's again: its frame, its
 // bars and its combos; its zoom combo zooms its page.
-TEST_F(EditionLaunchTest, APreviewInsideAnotherOnTheSameSessionGivesItsFieldsBack) {
+TEST_F(EditionLaunchTest, APreviewInsideAnotherOnItsSessionGivesItsFieldsBack) {
   vrdscreens::test::ReportRegistry registry;
   ASSERT_NE(registry.reg, nullptr);
   registry.Ecrire(vrdscreens::test::kReportTypes);

@@ -285,7 +285,7 @@ TEST_F(ApercusHostilesTest, TheFacadeCalledInsideItsOwnPreviewLeavesItAlive) {
 // silent print, a silent PDF, an output of no known kind): each answers
 // false and opens no session of its own; the preview keeps its session,
 // its bars and its report, and prints again.
-TEST_F(ApercusHostilesTest, RunsRefusedInsideThePreviewOfTheSameFacadeLeaveItOpen) {
+TEST_F(ApercusHostilesTest, RunsRefusedInsideAPreviewOfTheSameFacadeLeaveItOpen) {
   const struct {
     const char* nom;
     Vrd::type_sortie sortie;
@@ -528,7 +528,7 @@ TEST_F(ApercusHostilesTest, AChartPreviewedInsideAnotherKeepsTheOuterFigure) {
 // host's log callback previews a chart, whose own facade object goes once
 // its preview is over. The report's pages, laid out again by a page set-up,
 // still show the day, on the screen and on paper.
-TEST_F(ApercusHostilesTest, AChartPreviewedInsideAPreviewLeavesItTheEditionValues) {
+TEST_F(ApercusHostilesTest, AChartPreviewedInsideAPreviewLeavesTheEditionValues) {
   const std::string pied = dossier + "/pied.xml";
   suite::test::WriteWholeFile(pied, "<pied>Edite le %VRD_DATE_JOUR%</pied>");
   GlobalConfig::GetInstance().mode_pied_page.set_str("1");

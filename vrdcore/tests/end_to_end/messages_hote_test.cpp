@@ -92,7 +92,7 @@ class MessagesHoteTest : public HoteTest {
 // another facade object: the job prints every page as without it, the run
 // answers true, the host's log line is there and nobody was told of an
 // error.
-TEST_F(MessagesHoteTest, AHostMessageHandledWhileAPagePrintsLeavesTheJobItsPrinter) {
+TEST_F(MessagesHoteTest, AHostMessageHandledWhileAPagePrintsLeavesThePrinter) {
   for (const bool depuis_apercu : {false, true}) {
     FenetreHote hote(app);
     OWL::spooler::RestoreMachine();
