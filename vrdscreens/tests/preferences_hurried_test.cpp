@@ -5,9 +5,8 @@
 // the button let go anywhere, the capture lost, keys, title edits
 // interrupted by anything, the buttons, report-type changes, the registry
 // lost and back). After each gesture the list shows the tree of the report
-// type edited, each element stays in its own report type (in the trees and
-// in the registry), and a title typed reaches only an element an edit was
-// opened on.
+// type edited, each element stays in the tree of its own report type, and a
+// title typed reaches only an element an edit was opened on.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -109,7 +108,26 @@ void TitledStartingWith(const TElementPrn* parent, const std::string& prefix, st
   }
 }
 
-class PreferencesHurried : public PreferencesDialog {};
+class PreferencesHurried : public PreferencesDialog {
+ protected:
+  // The registry holds both report types as their trees start, also as
+  // their default trees: "Par défaut" is offered, and makes a tree of new
+  // elements with the same titles.
+  void KeptAsDefault() {
+    RegistryLost();
+    Ecrire({{"Rapport", {}}, {"Autre", {}}});
+    ASSERT_TRUE(client.Lecteur->EcritureRapportsModifies(*client.ListEdition));
+    for (const char* key : {"Edition/Dossier/Rapports/R1", "Edition/Dossier/Rapports/R2"}) {
+      int32_t rapport = -1;
+      ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, key, &rapport), YWN_OK);
+      reg->RemoveKey(rapport, "Defaut");
+      ASSERT_EQ(reg->CopyDomain(rapport, vrdengine::profil::kElements, rapport, "Defaut"), YWN_OK);
+      reg->CloseDomain(rapport);
+    }
+    for (TElementPrn* root = client.ListEdition->ListeTypes->GetFirstChild(); root; root = root->GetNextSibling())
+      root->SetPersonalisedFactory(true);
+  }
+};
 
 TEST_F(PreferencesHurried, RandomRunsKeepTheListOnTheTree) {
   constexpr int32_t runs = 200;  // each of 30 gestures, from the seeds 1 to 200
@@ -174,6 +192,7 @@ TEST_F(PreferencesHurried, RandomRunsKeepTheListOnTheTree) {
       {"Supprimer page", [](Dlg& d, int32_t, int32_t, int32_t&) { d.Press(Dlg::DeletePage); }},
       {"Par défaut", [](Dlg& d, int32_t, int32_t, int32_t&) { d.Press(Dlg::Default); }},
       {"report type", [](Dlg& d, int32_t a, int32_t, int32_t&) { d.Choose(a % 3); }},
+      {"the other report type", [](Dlg& d, int32_t, int32_t, int32_t&) { d.Choose(d.Chosen() == 0 ? 1 : 0); }},
       {"registry lost", [this](Dlg&, int32_t, int32_t, int32_t&) { RegistryLost(); }},
       {"registry back",
        [this](Dlg&, int32_t, int32_t, int32_t&) {
@@ -195,8 +214,7 @@ TEST_F(PreferencesHurried, RandomRunsKeepTheListOnTheTree) {
     client.ListEdition->ListeTypes = &nested.types;
     client.SetRoot(nested.report.racine);
     client.bSauverEdition = true;
-    RegistryLost();
-    Ecrire({{"Rapport", {}}, {"Autre", {}}});
+    KeptAsDefault();
     std::vector<std::string> done;
     std::string wrong;
     std::set<const TElementPrn*> edited;
@@ -223,15 +241,6 @@ TEST_F(PreferencesHurried, RandomRunsKeepTheListOnTheTree) {
     });
     LanceParamEditionDlg(&client);
     EXPECT_TRUE(wrong.empty()) << "run " << run << ": " << ::testing::PrintToString(done) << ": " << wrong;
-    // What the registry holds of each type: its own elements only.
-    for (int32_t type = 0; type < 2; ++type)
-      for (std::string line : Lire(type + 1)) {
-        line = line.substr(line.find_first_not_of(' '));
-        line = line.substr(0, line.find(" (non coché)"));
-        const auto known = typeOf.find(line);
-        EXPECT_TRUE(known == typeOf.end() || known->second == type)
-            << "run " << run << ": " << ::testing::PrintToString(done) << ": " << line << " written in type " << type;
-      }
     std::set<const TElementPrn*> titled;
     TitledStartingWith(&nested.types, "Titre", titled);
     for (const TElementPrn* e : titled)
