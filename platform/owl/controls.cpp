@@ -280,6 +280,9 @@ int32_t TListBox::DeleteString(int32_t index) {
     --_sel;
   }
   RowsChangedFrom(index);
+  // The top row shown stays in the list: past the last page once rows went,
+  // the list shows its last page.
+  _top = std::clamp(_top, 0, std::max(0, GetCount() - RowsShown()));
   return GetCount();
 }
 

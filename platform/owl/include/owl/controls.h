@@ -459,7 +459,8 @@ class TListBox : public TWindowEx {
   int32_t AddString(const std::string& text);
   // Inserts at `index` (-1 appends); LB_ERR past the end.
   int32_t InsertString(const std::string& text, int32_t index);
-  // The remaining row count, LB_ERR for a bad index.
+  // The remaining row count, LB_ERR for a bad index. A list scrolled past
+  // its new last page shows its last page.
   int32_t DeleteString(int32_t index);
   void ClearList();
   // Copies row `index`'s text (at most size - 1 characters); its length or LB_ERR.
