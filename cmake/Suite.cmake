@@ -133,7 +133,7 @@ function(suite_test name)
   set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
   file(WRITE ${include}
        "set(suite_test_seed [==[${SUITE_TEST_SHUFFLE_SEED}]==])\n"
-       "if(DEFINED ENV{SUITE_TEST_SEED})\n  set(suite_test_seed \"$ENV{SUITE_TEST_SEED}\")\nendif()\n"
+       "if(DEFINED ENV{SUITE_TEST_SEED})\n  set(suite_test_seed \"\$ENV{SUITE_TEST_SEED}\")\nendif()\n"
        "if(EXISTS [==[${suites}]==])\n  include([==[${suites}]==])\nelse()\n"
        "  add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
