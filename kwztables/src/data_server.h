@@ -32,8 +32,6 @@ class TNestingGuard {
   TNestingGuard(const TNestingGuard&) = delete;
   TNestingGuard& operator=(const TNestingGuard&) = delete;
   static bool TooDeep() { return depth() > kMaxNesting; }
-  // Whether one more level of forwarding from here would be too deep.
-  static bool NextTooDeep() { return depth() + 1 > kMaxNesting; }
 
  private:
   static int& depth() {
