@@ -151,6 +151,13 @@ class TDataServer : public TRefCounted<Interface, Self> {
     return false;
   }
   void SetError(int32_t error) { lastError_ = error; }
+  // One more reference on this server for the length of a call that lets go
+  // of values, here or in a server its key leads to: what it lets go of may
+  // be what holds this server.
+  TInterfaceRef<IUnknown> Steady() {
+    this->AddRef();
+    return TInterfaceRef<IUnknown>(static_cast<IUnknown*>(this));
+  }
 
   // Resolves every component of `key`, whatever server each lands on, and
   // runs `call(target, lastComponent)` on the server it ends on when that is
