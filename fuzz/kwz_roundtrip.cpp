@@ -426,9 +426,11 @@ void SharedChain(World& w, Bytes& in) {
   const uint64_t walksBound = format.CountedWalksBound(held);
   const uint64_t endBytes = static_cast<uint64_t>(blocks) * (blockLength + 9);
   // What this target affords: a buffer of a few tens of megabytes measured,
-  // or a refusal whose walks each take a megabyte or more.
+  // or, when the input asks for it, a refusal whose walks each take a
+  // megabyte or more (reaching 32 bits copies 2 GB of values: about a second).
   const bool fits = length <= (uint64_t{64} << 20);
-  if (!fits && !(length > kMaxBytes && endBytes >= (uint64_t{1} << 20))) return;
+  const bool refusalAsked = in.next() == 0x32;
+  if (!fits && !(refusalAsked && length > kMaxBytes && endBytes >= (uint64_t{1} << 20))) return;
   auto* counting = static_cast<CountingServer*>(w.Reading(end));
   counting->walks = 0;
   const int32_t size = SerializeKwzbaseSize(w.Reading(held));
