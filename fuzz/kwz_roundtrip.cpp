@@ -36,6 +36,7 @@ namespace {
 
 constexpr size_t kMaxText = 32767;
 constexpr uint64_t kMaxChecked = uint64_t{4} << 20;  // bytes this target writes at once
+constexpr uint64_t kMaxEntries = 100000;            // entries it lets one write go through
 constexpr uint8_t kTag[16] = {0x00, 0x7A, 0x77, 0x6B, 0x74, 0x72, 0x70, 0x70, 1, 2, 3, 4, 5, 6, 7, 8};
 
 // The input, a byte at a time; zeros once it runs out.
@@ -293,6 +294,7 @@ void Refused(World& w, int root) {
 void WrittenAsTheModelSays(World& w, int target) {
   Format format(w.model);
   uint64_t length = 0;
+  if (format.Entries(target) > kMaxEntries) return;
   if (format.Writable(target, &length)) {
     if (length <= kMaxChecked && Written(w, target, length) != format.Bytes(target, kTag)) {
       fuzz::Fail("a server is written other than the model writes it");
@@ -310,6 +312,7 @@ void WriteAndRead(World& w, Bytes& in) {
   if (root < 0) return;
   Format format(w.model);
   uint64_t length = 0;
+  if (format.Entries(root) > kMaxEntries) return;
   if (!format.Writable(root, &length)) {
     if (length <= kMaxChecked / 4) {
       Refused(w, root);
@@ -425,10 +428,11 @@ void SharedChain(World& w, Bytes& in) {
   const bool writable = format.Writable(held, &length);
   const uint64_t walksBound = format.CountedWalksBound(held);
   const uint64_t endBytes = static_cast<uint64_t>(blocks) * (blockLength + 9);
-  // What this target affords: a buffer of a few tens of megabytes measured,
-  // or, when the input asks for it, a refusal whose walks each take a
-  // megabyte or more (reaching 32 bits copies 2 GB of values: about a second).
-  const bool fits = length <= (uint64_t{64} << 20);
+  // What this target affords: a buffer of a few tens of megabytes and a
+  // hundred thousand entries measured, or, when the input asks for it, a
+  // refusal whose walks each take a megabyte or more (reaching 32 bits
+  // copies 2 GB of values: about a second).
+  const bool fits = length <= (uint64_t{64} << 20) && format.Entries(held) <= kMaxEntries;
   const bool refusalAsked = in.next() == 0x32;
   if (!fits && !(refusalAsked && length > kMaxBytes && endBytes >= (uint64_t{1} << 20))) return;
   auto* counting = static_cast<CountingServer*>(w.Reading(end));

@@ -49,6 +49,7 @@ uint64_t Format::keyBytes(const Key& key) const { return 1 + (key.type == 2 ? 2 
 
 Extent Format::entry(const std::pair<Key, Value>& e) {
   Extent x;
+  x.entries = 1;
   x.bytes = keyBytes(e.first) + 2;
   if (e.first.type == 2 && e.first.text.size() > kMaxText) x.writable = false;
   const Value& v = e.second;
@@ -59,6 +60,7 @@ Extent Format::entry(const std::pair<Key, Value>& e) {
     x.writable = x.writable && nested.writable;
     x.bytes = Sum(x.bytes, nested.bytes);
     x.counted = nested.counted;
+    x.entries = Sum(x.entries, nested.entries);
     x.depth = nested.depth + 1;
   }
   return x;
@@ -80,6 +82,7 @@ Extent Format::Of(int node) {
     x.writable = x.writable && one.writable;
     x.bytes = Sum(x.bytes, one.bytes);
     x.counted = Sum(x.counted, one.counted);
+    x.entries = Sum(x.entries, one.entries);
     x.depth = std::max(x.depth, one.depth);
   }
   if (x.depth > kMaxNesting) x.writable = false;

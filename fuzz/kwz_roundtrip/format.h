@@ -19,11 +19,13 @@ constexpr uint64_t kMaxBytes = 2147483646;
 // What writing a server's block takes: its bytes (saturated far past what a
 // buffer holds), whether anything in it cannot be written (a text or block
 // too long, a server below itself, nesting past 64), the blocks below it at
-// the deepest, and how many times the block of `counted` is written in it.
+// the deepest, how many times the block of `counted` is written in it, and
+// how many entries writing it goes through.
 struct Extent {
   bool writable = true;
   uint64_t bytes = 0;
   uint64_t counted = 0;
+  uint64_t entries = 0;
   int depth = 0;
 };
 
@@ -35,6 +37,8 @@ class Format {
   Extent Of(int node);
   // Whether the buffer of `root` can be written, and its length (tag included).
   bool Writable(int root, uint64_t* length);
+  // How many entries writing `root` goes through.
+  uint64_t Entries(int root) { return Of(root).entries; }
   // The buffer, tag first; the offsets of the value codes of the top-level entries.
   std::vector<uint8_t> Bytes(int root, const uint8_t tag[16], std::vector<size_t>* codes = nullptr);
   // How many times the size function may walk `counted` before the buffer
