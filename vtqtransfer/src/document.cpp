@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "contexte_lecture.h"
+#include "lettres_nombres.h"
 #include "wyq/loader.h"
 #include "sections.h"
 #include "versions.h"
@@ -43,7 +44,18 @@ bool estTypeSansFoyer(const std::string& type) { return type == "2035" || type =
 
 }  // namespace
 
+// A letter the study reads as a number whose text is none (a text its
+// reader would refuse) refuses the study instead (altova::CXmlException).
 bool TEchangeXmlImpl::exportXml(std::string& texte, int32_t typeRacine) {
+  const TLectureStricte stricte;
+  try {
+    return ecritTexte(texte, typeRacine);
+  } catch (const TNombreIllisible& illisible) {
+    throw altova::CXmlException(0, vtqtransfer::MessageNombre(illisible.Valeur(), std::string()));
+  }
+}
+
+bool TEchangeXmlImpl::ecritTexte(std::string& texte, int32_t typeRacine) {
   vestra::CvestraDoc document;
   vestra::CvestraType racine;
   vestra::CfiscaliteType fiscalite;
@@ -97,25 +109,48 @@ bool TEchangeXmlImpl::exportXml(std::string& texte, int32_t typeRacine) {
   return resultat;
 }
 
-// The whole text is read into the study, which is put back as it was when
-// anything is refused: a reader that stops half-way leaves nothing behind.
+// The whole text is read first into a copy of the study: a text that is
+// refused leaves the study itself untouched, its records where they were
+// (the host may hold pointers into them). Only a text read whole is read
+// again into the study, which is put back as it was should that reading
+// stop half-way all the same. Under strict reading, a letter the study reads
+// as a number refuses the text when its text is none.
 bool TEchangeXmlImpl::importXml(const std::string& texte, bool clientEtEtudeSeuls) {
   messageRefus_.clear();
   contexteLecture_.clear();
   if (texte.empty()) return true;
+  const TLectureStricte stricte;
   const std::unique_ptr<TDonneeVestra::Contenu> avant = donnee_.Sauvegarde();
+  {
+    TDonneeVestra essai(nullptr, nullptr, 0, 0);
+    essai.Restaure(*avant);
+    TEchangeXmlImpl lecture(essai);
+    if (!lecture.litOuRefuse(texte, clientEtEtudeSeuls)) {
+      messageRefus_ = lecture.messageRefus_;
+      return false;
+    }
+  }
+  try {
+    if (litOuRefuse(texte, clientEtEtudeSeuls)) return true;
+  } catch (...) {
+    donnee_.Restaure(*avant);
+    throw;
+  }
+  donnee_.Restaure(*avant);
+  return false;
+}
+
+bool TEchangeXmlImpl::litOuRefuse(const std::string& texte, bool clientEtEtudeSeuls) {
   try {
     litTexte(texte, clientEtEtudeSeuls);
     contexteLecture_.clear();
     return true;
   } catch (const altova::CAltovaException& refus) {
-    donnee_.Restaure(*avant);
     refuse(refus.GetInfo());
-    return false;
-  } catch (...) {
-    donnee_.Restaure(*avant);
-    throw;
+  } catch (const TNombreIllisible& illisible) {
+    refuse(vtqtransfer::MessageNombre(illisible.Valeur(), std::string()));
   }
+  return false;
 }
 
 void TEchangeXmlImpl::refuse(const std::string& raison) {

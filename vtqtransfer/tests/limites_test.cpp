@@ -165,8 +165,10 @@ TEST(Limits, EmptyHouseholdsAndFormsComeBackEmpty) {
 
 // The year of the 2042 names the two shields; a year at either end of its
 // 16-bit range, or none, still gives both entries, read back by position.
+// A year that is no number, which the reader would refuse, refuses the
+// export, naming the letter.
 TEST(Limits, ShieldsOfAYearAtItsEndsComeBackByPosition) {
-  for (const char* annee : {"32767", "-32768", "0", "", "pas une année"}) {
+  for (const char* annee : {"32767", "-32768", "0", ""}) {
     Etude source;
     RemplitTout(source, 1);
     source.foyer(0).getDonnee2042()->Set(ltr42::kLettreAnnee, annee);
@@ -175,6 +177,20 @@ TEST(Limits, ShieldsOfAYearAtItsEndsComeBackByPosition) {
     EXPECT_EQ(Compte(texte, "<bouclier>"), 2u) << annee;
     ASSERT_NE(lu.foyer(0).getBouclierN1()->Get(4502), nullptr) << annee;
     EXPECT_EQ(*lu.foyer(0).getBouclierN1()->Get(4502), "14000") << annee;
+  }
+  for (const char* annee : {"pas une année", "32768"}) {
+    Etude source;
+    RemplitTout(source, 1);
+    source.foyer(0).getDonnee2042()->Set(ltr42::kLettreAnnee, annee);
+    std::string texte = "inchangé";
+    try {
+      TEchangeXml(source.donnee).exportXml(texte, 0);
+      ADD_FAILURE() << annee;
+    } catch (const altova::CXmlException& refus) {
+      EXPECT_EQ(refus.GetInfo(),
+                std::string("la valeur « ") + annee + " » de la lettre « ANNEEREVENUS » n'est pas un nombre");
+    }
+    EXPECT_EQ(texte, "inchangé");
   }
 }
 

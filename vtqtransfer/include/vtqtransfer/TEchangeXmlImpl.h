@@ -212,6 +212,10 @@ class TEchangeXmlImpl {
 
  private:
   friend class vtqtransfer::ContexteLecture;
+  bool ecritTexte(std::string& texte, int32_t typeRacine);
+  // Reads the text into the study; false, with the refusal's message, when
+  // the text is refused (the study then holds what was read before).
+  bool litOuRefuse(const std::string& texte, bool clientEtEtudeSeuls);
   void litTexte(const std::string& texte, bool clientEtEtudeSeuls);
   void lisSectionsFiscales(vestra::CfiscaliteType fiscalite, const std::string& version);
   bool convertitAncienFichier(vestra::CfiscaliteType& fiscalite);
