@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "support/etude.h"
+#include "support/etude_remplie.h"
 #include "support/formulaires.h"
+#include "support/modele_texte.h"
 #include "vtqtransfer/TEchangeXml.h"
 #include "wyq/loader.h"
 
@@ -431,12 +433,34 @@ TEST_F(ExchangeDocument, AHouseholdReadsEveryDeclarationOfAnId) {
 
 // Every prefix of a good text, and texts with bytes changed, are read
 // without crashing: either they are refused, with a message, and the study
-// they were read into is as it was, or they are read and no message is left.
+// they were read into is as it was, or they are read, no message is left,
+// and the study holds what the text says, as the tests' own strict reader
+// reads it (support/modele_texte.h); a text that reader finds a damaged value
+// in is refused.
 TEST_F(ExchangeDocument, DamagedTextsAreRefusedOrRead) {
   Etude source;
-  source.Remplit();
+  vtqtransfer::test::RemplitTout(source, 2);
   std::string texte;
   ASSERT_TRUE(source.impl.exportXml(texte, 0));
+  {
+    // That reader reads the good text whole, and tells a study that holds
+    // what it says from one that does not.
+    const vtqtransfer::modele::Lecture lecture = vtqtransfer::modele::Lit(texte, 0);
+    ASSERT_TRUE(lecture.jugee && lecture.abimes.empty() && lecture.foyersLus);
+    ASSERT_EQ(lecture.foyers.size(), 2u);
+    EXPECT_EQ(lecture.foyers[1].personnes.size(), 2u);
+    EXPECT_GT(lecture.foyers[1].lettres2042.size(), 1u);
+    EXPECT_EQ(lecture.foyers[1].ifus.size(), 1u);
+    EXPECT_EQ(lecture.foyers[1].revenus[0].size(), 1u);
+    Etude lu;
+    ASSERT_TRUE(lu.impl.importXml(texte, false));
+    EXPECT_EQ(vtqtransfer::modele::Ecarts(lecture, lu.donnee), "");
+    lu.foyer(1).getDonneeIFU()->at(0).montants[1] = 7;
+    lu.foyer(0).getIdentDonnee()->ajoutePersonne("de trop");
+    const std::string ecarts = vtqtransfer::modele::Ecarts(lecture, lu.donnee);
+    EXPECT_NE(ecarts.find("foyer 1 IFU montant 1"), std::string::npos) << ecarts;
+    EXPECT_NE(ecarts.find("foyer 0 personnes"), std::string::npos) << ecarts;
+  }
 
   // The study read into: filled, its forms given their GUIDs by a first export.
   std::unique_ptr<Etude> cible;
@@ -452,8 +476,13 @@ TEST_F(ExchangeDocument, DamagedTextsAreRefusedOrRead) {
   // `entre`-th refusal only (all of them would make the test slow).
   int refus = 0;
   const auto lit = [&](const std::string& abime, const std::string& cas, int entre = 1) {
+    const vtqtransfer::modele::Lecture attendu = vtqtransfer::modele::Lit(abime, cible->donnee.getNbDonneesIR());
     if (cible->impl.importXml(abime, false)) {
       EXPECT_EQ(cible->impl.getMessageRefus(), "") << cas;
+      EXPECT_TRUE(attendu.abimes.empty()) << cas << ": " << attendu.abimes.front();
+      if (attendu.jugee) {
+        EXPECT_EQ(vtqtransfer::modele::Ecarts(attendu, cible->donnee), "") << cas;
+      }
       nouvelleCible();
       return true;
     }
@@ -486,7 +515,7 @@ TEST_F(ExchangeDocument, DamagedTextsAreRefusedOrRead) {
     const char* motif;
     bool lu;
   } retraits[] = {
-      {"<id>{FOYER0}</id>", false},                 // a household's GUID
+      {"<id>{FOYER-0}</id>", false},                // a household's GUID
       {"<code>2042</code>", false},                 // a declaration's code
       {"<id>0</id>", true},                         // the civil status's id, never read
       {"<dateDebut>2011-01-01</dateDebut>", true},  // a household's start date, read when present
