@@ -244,6 +244,36 @@ TEST_F(ExchangeDocument, OldFiscalFileGoesThroughTheConverterWhenThereIsOne) {
   EXPECT_NE(e.record().getEtatCivilDossier()->Get(5001), nullptr);
 }
 
+// The converter is asked once per import, on the study itself: a file it
+// takes is not read, damaged or not; one it does not take is read, and
+// refused when damaged, the study as it was.
+TEST_F(ExchangeDocument, TheConverterIsAskedOnceAndADamagedFileItDoesNotTakeIsRefused) {
+  const std::string abime = std::string(kFiscal2010).replace(std::string(kFiscal2010).find("MARTIN"), 6, "MAR<b/>TIN");
+  wyq::loader::Handle convertisseur = wyq::loader::Load("vtqconvxml2011_1");
+  ASSERT_NE(convertisseur, nullptr);
+  const auto appels = reinterpret_cast<int (*)()>(wyq::loader::Symbol(convertisseur, "NombreAppelsConvertisseur"));
+  ASSERT_NE(appels, nullptr);
+  for (const std::string& texte : {std::string(kFiscal2010), abime}) {
+    const int avant = appels();
+    Etude e;
+    ASSERT_TRUE(e.impl.importXml(texte, false)) << e.impl.getMessageRefus();
+    EXPECT_STREQ(e.record().descriptif, "converti");
+    EXPECT_EQ(appels(), avant + 1);
+  }
+  wyq::loader::HideSymbolForTests("CreateImportXmlCodeBase");
+  Etude e;
+  e.Remplit();
+  std::string etat;
+  ASSERT_TRUE(e.impl.exportXml(etat, TEchangeXmlImpl::kRacineFiscalite));
+  EXPECT_FALSE(e.impl.importXml(abime, false));
+  EXPECT_NE(e.impl.getMessageRefus().find("contient l'élément « b »"), std::string::npos) << e.impl.getMessageRefus();
+  std::string apres;
+  ASSERT_TRUE(e.impl.exportXml(apres, TEchangeXmlImpl::kRacineFiscalite));
+  EXPECT_EQ(apres, etat);
+  EXPECT_EQ(e.donnee.getVersionDossier(), "");
+  wyq::loader::Release(convertisseur);
+}
+
 TEST_F(ExchangeDocument, ClientAndStudyOnlyThenMigrationPass) {
   Etude source;
   source.Remplit();

@@ -661,6 +661,8 @@ std::string Texte(const Jour& j) {
   return std::to_string(j.annee) + "-" + std::to_string(j.mois) + "-" + std::to_string(j.jour);
 }
 
+void Silence(void*, const char*, ...) {}
+
 }  // namespace
 
 Lecture Lit(const std::string& texte, int foyersAvant) {
@@ -668,7 +670,7 @@ Lecture Lit(const std::string& texte, int foyersAvant) {
   // What libxml2 finds wrong with a text is said here by the verdict alone
   // (its set-up would put back its own handlers).
   xmlInitParser();
-  xmlSetGenericErrorFunc(nullptr, [](void*, const char*, ...) {});
+  xmlSetGenericErrorFunc(nullptr, Silence);
   xmlSetStructuredErrorFunc(nullptr, [](void*, xmlErrorPtr) {});
   struct Liberation {
     void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
