@@ -556,6 +556,25 @@ TEST_F(ExchangeDocument, DamagedTextsAreRefusedOrRead) {
     sans.erase(sans.find(r.motif), std::strlen(r.motif));
     EXPECT_EQ(lit(sans, r.motif), r.lu) << r.motif << ": " << cible->impl.getMessageRefus();
   }
+
+  // Values changed: a damaged one refuses the text; one written otherwise,
+  // but whole, is read as what it says.
+  const struct {
+    const char* motif;
+    const char* par;
+    bool lu;
+  } valeurs[] = {
+      {">150.5</lettre>", ">150.5x</lettre>", false},                                    // an IFU amount
+      {"<dateDebut>2011-01-01</dateDebut>", "<dateDebut>2011-02-30</dateDebut>", false},  // no day
+      {">30000</lettre>", ">30<b/>000</lettre>", false},                                  // an element inside
+      {">150.5</lettre>", ">\t150,50 </lettre>", true},
+  };
+  for (const auto& v : valeurs) {
+    std::string change = texte;
+    ASSERT_NE(change.find(v.motif), std::string::npos) << v.motif;
+    change.replace(change.find(v.motif), std::strlen(v.motif), v.par);
+    EXPECT_EQ(lit(change, v.par), v.lu) << v.par << ": " << cible->impl.getMessageRefus();
+  }
 }
 
 }  // namespace

@@ -93,7 +93,8 @@ TEST(DamagedValues, WholeNumbersWrittenOtherwiseAreRead) {
     double valeur;
   } cas[] = {
       {"IFU_Interets", "150.5", "150,5", 150.5},     {"IFU_Interets", "150.5", " +1.5e2\n", 150},
-      {"IFU_Interets", "150.5", "", 0},               {"AnneeNaissance", "1965", " 1964 ", 1964},
+      {"IFU_Interets", "150.5", "", 0},               {"IFU_Interets", "150.5", "\t150.5\t", 150.5},
+      {"AnneeNaissance", "1965", " 1964 ", 1964},     {"AnneeNaissance", "1965", "\n1964", 1964},
       {"TauxEvolutionIR", "1.50", "-0,25", -0.25},
   };
   for (const auto& c : cas) {
