@@ -85,6 +85,25 @@ TEST(DamagedValues, NumbersThatAreNoneRefuseTheTextNamingTheLetter) {
          "AnneeNaissance = 1965.5");
 }
 
+// The category of an annex-4 element is kept as text and read as a number:
+// one that is none refuses the text, and a study holding one is refused at
+// export, as its reader would refuse the text.
+TEST(DamagedValues, AnAnnexCategoryThatIsNoNumberRefusesTextAndStudy) {
+  Refuse(Remplace(Lettre("CATEGORIE", "18"), Lettre("CATEGORIE", "18x")), "la valeur « 18x » n'est pas un nombre",
+         "CATEGORIE = 18x");
+  Etude e;
+  vtqtransfer::test::RemplitTout(e, 1);
+  e.record().getDonneeFiscaleISF()->getDonnee2725()->DonneeAnnexe4ISF()->getAnnexe4()[1].Set(
+      dmqfiscal2725::kLettreCategorie, "dix-huit");
+  std::string texte;
+  try {
+    e.impl.exportXml(texte, 0);
+    ADD_FAILURE() << "exported";
+  } catch (const altova::CXmlException& refus) {
+    EXPECT_EQ(refus.GetInfo(), "la valeur « dix-huit » n'est pas un nombre");
+  }
+}
+
 TEST(DamagedValues, WholeNumbersWrittenOtherwiseAreRead) {
   const struct {
     const char* code;
