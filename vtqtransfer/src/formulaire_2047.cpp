@@ -56,7 +56,7 @@ void LisRevenu(TDonneeVestra& donnee, Revenu& travail, const TIndex& index, List
     donnee.GetParamVestra()->setConversion(true);
   }
   vtqtransfer::NombresStricts(lettres, vtqtransfer::NomsDuFormulaire(kFormulaire2047),
-                         [&] { travail.Transfert(lettres, index, 0); });
+                              [&] { travail.Transfert(lettres, index, 0); });
   if (garde(travail)) liste->AjouteElement(travail);
 }
 

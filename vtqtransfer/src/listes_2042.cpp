@@ -74,7 +74,7 @@ bool LisListe(TEchangeXmlImpl& impl, int nombre, ItemAt itemAt, bool baseFaculta
     if (base.GetlettreCount() == 0) continue;
     impl.ImportXMLLettreGenerique(base, lettres.address(), vtqtransfer::kFormulaire2042);
     vtqtransfer::NombresStricts(lettres.handle(), vtqtransfer::NomsDuFormulaire(vtqtransfer::kFormulaire2042),
-                           [&] { lit(*objet, lettres.handle()); });
+                                [&] { lit(*objet, lettres.handle()); });
   }
   return nombre > 0;
 }
