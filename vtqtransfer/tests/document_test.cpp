@@ -247,7 +247,7 @@ TEST_F(ExchangeDocument, OldFiscalFileGoesThroughTheConverterWhenThereIsOne) {
 // The converter is asked once per import, on the study itself: a file it
 // takes is not read, damaged or not; one it does not take is read, and
 // refused when damaged, the study as it was.
-TEST_F(ExchangeDocument, TheConverterIsAskedOnceAndADamagedFileItDoesNotTakeIsRefused) {
+TEST_F(ExchangeDocument, ConverterAskedOnceAndADamagedFileItSkipsIsRefused) {
   const std::string abime = std::string(kFiscal2010).replace(std::string(kFiscal2010).find("MARTIN"), 6, "MAR<b/>TIN");
   wyq::loader::Handle convertisseur = wyq::loader::Load("vtqconvxml2011_1");
   ASSERT_NE(convertisseur, nullptr);
