@@ -1,7 +1,6 @@
 #include "zvlist/zvlist.h"
 
 #include <charconv>
-#include <cctype>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -9,7 +8,6 @@
 #include <cstring>
 #include <limits>
 #include <locale.h>
-#include <strings.h>
 #include <vector>
 
 namespace {
@@ -95,28 +93,8 @@ bool digits(const char*& p) {
   return p != begin;
 }
 
-// The names a double that is no finite number is written with ("inf",
-// "-nan"), in any case, "nan" with its payload in parentheses.
-bool nonFiniteName(const char* p) {
-  const auto named = [&p](const char* name) {
-    const size_t n = std::strlen(name);
-    if (strncasecmp(p, name, n) != 0) return false;
-    p += n;
-    return true;
-  };
-  if (named("infinity") || named("inf")) return *p == '\0';
-  if (!named("nan")) return false;
-  if (*p == '(') {
-    ++p;
-    while (std::isalnum(static_cast<unsigned char>(*p)) || *p == '_') ++p;
-    if (*p++ != ')') return false;
-  }
-  return *p == '\0';
-}
-
 // A decimal number, whole: a sign, digits with a decimal point or comma, an
-// exponent, a value in the range of doubles; or the name of a value that is
-// no finite number, as those are written. A blank text is 0.
+// exponent, a finite value. A blank text is 0.
 bool parseDouble(const char* text, double& out) {
   std::string s = trimmed(text);
   if (s.empty()) {
@@ -125,9 +103,7 @@ bool parseDouble(const char* text, double& out) {
   }
   const char* p = s.c_str();
   if (*p == '+' || *p == '-') ++p;
-  const bool named = nonFiniteName(p);
-  if (named) p += std::strlen(p);
-  bool oneDigit = named || digits(p);
+  bool oneDigit = digits(p);
   if (*p == '.' || *p == ',') {
     s[static_cast<size_t>(p - s.c_str())] = '.';
     ++p;
@@ -143,9 +119,7 @@ bool parseDouble(const char* text, double& out) {
   const char* begin = s.c_str() + (s[0] == '+' ? 1 : 0);  // from_chars takes no plus sign
   double value = 0;
   const auto result = std::from_chars(begin, s.c_str() + s.size(), value);
-  if (result.ec != std::errc() || result.ptr != s.c_str() + s.size() || (!named && !std::isfinite(value))) {
-    return false;
-  }
+  if (result.ec != std::errc() || result.ptr != s.c_str() + s.size() || !std::isfinite(value)) return false;
   out = value;
   return true;
 }
@@ -346,7 +320,10 @@ void TransfertShortIntReference(int16_t& field, char*& texte, int32_t direction)
 void TransfertDoubleFormat(double* field, char*& texte, const char* format, int32_t direction) {
   if (field == nullptr) return;
   if (direction == kChampVersTexte) {
-    replaceText(texte, (format != nullptr ? printDouble(*field, format) : shortestDouble(*field)).c_str());
+    const std::string text = format != nullptr ? printDouble(*field, format) : shortestDouble(*field);
+    // An infinity or a NaN is written as a text no strict reading takes.
+    if (strictReadings > 0 && !std::isfinite(*field)) throw TNombreIllisible(nullptr, text);
+    replaceText(texte, text.c_str());
   } else {
     double value = 0;
     if (parseDouble(texte, value)) {
@@ -364,10 +341,10 @@ void TransfertDoubleReference(double& field, char*& texte, int32_t direction) {
   TransfertDoubleFormat(&field, texte, nullptr, direction);
 }
 
-TNombreIllisible::TNombreIllisible(const char* texte)
-    : std::runtime_error("« " + std::string(texte != nullptr ? texte : "") + " » n'est pas un nombre"),
-      texte_(texte),
-      valeur_(texte != nullptr ? texte : "") {}
+TNombreIllisible::TNombreIllisible(const char* texte) : TNombreIllisible(texte, texte != nullptr ? texte : "") {}
+
+TNombreIllisible::TNombreIllisible(const char* texte, const std::string& valeur)
+    : std::runtime_error("« " + valeur + " » n'est pas un nombre"), texte_(texte), valeur_(valeur) {}
 
 TLectureStricte::TLectureStricte() { ++strictReadings; }
 TLectureStricte::~TLectureStricte() { --strictReadings; }

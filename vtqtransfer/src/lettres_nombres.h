@@ -35,7 +35,7 @@ void NombresStricts(structListeLettres* const& liste, NomDe nomDe, Transfert tra
   } catch (const TNombreIllisible& illisible) {
     std::string lettre;
     for (structListeLettres* l = VaPremiereLettre(liste); !FinListeLettre(l); l = VaLettreSuivante(l)) {
-      if (l->texte != illisible.Texte()) continue;
+      if (illisible.Texte() == nullptr || l->texte != illisible.Texte()) continue;
       char nom[kTailleNom + 1] = {};
       if (nomDe(l->numero, nom) != 0) lettre = nom;
       break;

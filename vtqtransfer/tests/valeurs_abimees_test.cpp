@@ -72,7 +72,7 @@ TEST(DamagedValues, NumbersThatAreNoneRefuseTheTextNamingTheLetter) {
       {"CodeEtudeComp", "12"},
   };
   for (const auto& l : lettres) {
-    for (const char* abime : {"12abc", "1 000,50", "abc", "1e999", "0x10", "--5", "infini"}) {
+    for (const char* abime : {"12abc", "1 000,50", "abc", "1e999", "0x10", "--5", "infini", "inf", "-nan"}) {
       Refuse(Remplace(Lettre(l.code, l.valeur), Lettre(l.code, abime)),
              std::string("la valeur « ") + abime + " » de la lettre « " + l.code + " » n'est pas un nombre",
              std::string(l.code) + " = " + abime);

@@ -194,23 +194,20 @@ TEST(ZvlistTest, NumbersAreReadWholeOrRefusedUnderStrictReading) {
       {"  ", true, 0},            {"12abc", false, 0},      {"1 000,50", false, 0},     {"abc", false, 0},
       {"1e999", false, 0},        {"-1e999", false, 0},     {"0x10", false, 0},         {"--5", false, 0},
       {"1.2.3", false, 0},        {"1e", false, 0},         {".", false, 0},            {"+-1", false, 0},
-      {"1,5,0", false, 0},        {"infinite", false, 0},   {"nan(", false, 0},
-      // What a value that is no finite number is written as reads back as it.
-      {"inf", true, HUGE_VAL},    {"-INF", true, -HUGE_VAL}, {"nan", true, NAN},      {"-nan(7)", true, NAN},
+      {"1,5,0", false, 0},        {"inf", false, 0},        {"-INF", false, 0},         {"nan", false, 0},
   };
-  const auto egal = [](double lu, double attendu) { return std::isnan(attendu) ? std::isnan(lu) : lu == attendu; };
   for (const auto& c : decimaux) {
     TListeLettres list;
     AjouteLettre(list.address(), 1, c.texte, 0, 0, 1, 1);
     char* const texte = list.get()->texte;
     double d = 99;
     TransfertDouble(&d, list.get()->texte, kTexteVersChamp);
-    EXPECT_TRUE(egal(d, c.lisible ? c.valeur : 0.0)) << c.texte;
+    EXPECT_EQ(d, c.lisible ? c.valeur : 0.0) << c.texte;
     d = 99;
     const TLectureStricte stricte;
     if (c.lisible) {
       TransfertDoubleReference(d, list.get()->texte, kTexteVersChamp);
-      EXPECT_TRUE(egal(d, c.valeur)) << c.texte;
+      EXPECT_EQ(d, c.valeur) << c.texte;
       continue;
     }
     try {
@@ -263,6 +260,29 @@ TEST(ZvlistTest, NumbersAreReadWholeOrRefusedUnderStrictReading) {
       EXPECT_THROW(LitEntierLettre(list.get()->texte, INT16_MIN, INT16_MAX), TNombreIllisible) << c.texte;
       EXPECT_EQ(s, 99) << c.texte;
     }
+  }
+}
+
+// An infinite or not-a-number double is written as its name, which no
+// strict reading takes: under strict reading it is not written.
+TEST(ZvlistTest, NonFiniteDoublesAreNotWrittenUnderStrictReading) {
+  TListeLettres list;
+  AjouteLettre(list.address(), 1, "avant", 0, 0, 1, 1);
+  for (double valeur : {HUGE_VAL, -HUGE_VAL, std::numeric_limits<double>::quiet_NaN()}) {
+    TransfertDouble(&valeur, list.get()->texte, kChampVersTexte);
+    const std::string ecrit = list.get()->texte;
+    ChangeTexteLettre(list.get(), "avant");
+    const TLectureStricte stricte;
+    try {
+      TransfertDoubleFormat(&valeur, list.get()->texte, "%0.2lf", kChampVersTexte);
+      ADD_FAILURE() << ecrit;
+    } catch (const TNombreIllisible& illisible) {
+      EXPECT_EQ(illisible.Texte(), nullptr);
+      const std::string& v = illisible.Valeur();  // the text that would have been written
+      EXPECT_TRUE(v == "inf" || v == "-inf" || v == "nan" || v == "-nan") << v;
+    }
+    EXPECT_STREQ(list.get()->texte, "avant") << ecrit;
+    EXPECT_THROW(TransfertDouble(&valeur, list.get()->texte, kChampVersTexte), TNombreIllisible) << ecrit;
   }
 }
 

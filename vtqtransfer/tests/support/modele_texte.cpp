@@ -1,6 +1,5 @@
 #include "modele_texte.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cfloat>
 #include <clocale>
@@ -48,13 +47,7 @@ Nombre LitDecimal(const std::string& texte, double& valeur) {
     return Nombre::Oui;
   }
   size_t i = s[0] == '+' || s[0] == '-' ? 1 : 0;
-  // What a value that is no finite number is written as: its name.
-  std::string nom;
-  for (size_t k = i; k < s.size(); ++k) nom.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(s[k]))));
-  const bool nanAvecCharge = nom.rfind("nan(", 0) == 0 && nom.back() == ')' &&
-                             nom.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_", 4) == nom.size() - 1;
-  const bool nomme = nom == "inf" || nom == "infinity" || nom == "nan" || nanAvecCharge;
-  const size_t entiers = nomme ? s.size() : Chiffres(s, i);
+  const size_t entiers = Chiffres(s, i);
   bool unChiffre = entiers > i;
   i = entiers;
   if (i < s.size() && (s[i] == '.' || s[i] == ',')) {
@@ -76,11 +69,7 @@ Nombre LitDecimal(const std::string& texte, double& valeur) {
   errno = 0;
   char* fin = nullptr;
   const double lu = strtod_l(s.c_str(), &fin, c);
-  if (fin != s.c_str() + s.size() || (!nomme && !std::isfinite(lu))) return Nombre::Non;
-  if (nomme) {
-    valeur = lu;
-    return Nombre::Oui;
-  }
+  if (fin != s.c_str() + s.size() || !std::isfinite(lu)) return Nombre::Non;
   if (errno == ERANGE || (lu != 0 && std::fabs(lu) < DBL_MIN)) return Nombre::Indecis;
   valeur = lu;
   return Nombre::Oui;

@@ -72,13 +72,14 @@ const char* GetNomLettrageType(int16_t numero, const TLettrageType* table);
 // Numbers are read and written whatever the locale. A text is read as a
 // number when the whole of it, blanks (spaces, tabs, line ends) around it
 // aside, is one: for an integer a sign and digits, within the field's range;
-// for a double a sign, digits with a decimal point or comma, an exponent, and
-// a value in the range of doubles, or the name of a value that is no finite
-// number as such values are written ("inf", "-nan"). An empty or blank text
-// reads as 0. Any other text ("12abc",
-// "1 000,50", "0x10", "--5", "1e999") is no number: the field gets 0, unless
-// a TLectureStricte lives on the calling thread, in which case the mover
-// throws TNombreIllisible and leaves the field as it was.
+// for a double a sign, digits with a decimal point or comma, an exponent,
+// and a finite value. An empty or blank text reads as 0. Any other text
+// ("12abc", "1 000,50", "0x10", "--5", "1e999", "inf") is no number: the
+// field gets 0, unless a TLectureStricte lives on the calling thread, in
+// which case the mover throws TNombreIllisible and leaves the field as it
+// was. Under strict reading an infinite or not-a-number double, whose text no
+// such reading takes, is not written either: the mover throws and leaves the
+// text as it was.
 constexpr int32_t kTexteVersChamp = 0;
 constexpr int32_t kChampVersTexte = 1;
 void TransfertChaine(char* buffer, char*& texte, int32_t direction, size_t size);
@@ -99,12 +100,14 @@ void TransfertDoubleReference(double& field, char*& texte, int32_t direction);
 void TransfertDoubleFormat(double* field, char*& texte, const char* format, int32_t direction);
 
 // A letter's text that is no number, met by a mover (or LitEntierLettre)
-// under strict reading.
+// under strict reading; or a double that would be written as one.
 class TNombreIllisible : public std::runtime_error {
  public:
   explicit TNombreIllisible(const char* texte);
+  TNombreIllisible(const char* texte, const std::string& valeur);
   // The text as the mover was given it: the letter's own `texte`, which tells
-  // the letter apart while its list lives.
+  // the letter apart while its list lives; null for a value refused while
+  // writing.
   const char* Texte() const { return texte_; }
   const std::string& Valeur() const { return valeur_; }
 
