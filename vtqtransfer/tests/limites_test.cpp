@@ -81,8 +81,9 @@ TEST(Limits, AwkwardLetterTextsComeBackInEverySectionOfAHousehold) {
 
 // The amounts of the IFU items, of the property records carried from the
 // 2044 and of the foreign incomes are doubles: each comes back bit for bit,
-// whatever its size, and not a number stays not a number. The records carry
-// their first four amounts as letters: one record per four values.
+// whatever its size. An infinity or a NaN, which no letter carries as a
+// number, refuses the export. The records carry their first four amounts as
+// letters: one record per four values.
 bool MemeDouble(double lu, double attendu) {
   return std::isnan(attendu) ? std::isnan(lu) : std::memcmp(&lu, &attendu, sizeof(double)) == 0;
 }
@@ -91,8 +92,8 @@ TEST(Limits, DoublesAtTheirExtremesComeBackBitForBit) {
   using L = std::numeric_limits<double>;
   const std::vector<double> valeurs = {0.0,           -0.0,        L::denorm_min(), -L::denorm_min(), L::min(),
                                        L::max(),      -L::max(),   L::epsilon(),    0.1,              1e22,
-                                       123456789.125, 1e-300,      9007199254740993.0, L::infinity(), -L::infinity(),
-                                       L::quiet_NaN()};
+                                       123456789.125, 1e-300,      9007199254740993.0, -L::min(),     -L::epsilon(),
+                                       -1e-300};
   constexpr size_t kMontants = 4;
   Etude source;
   RemplitTout(source, 1);
@@ -139,6 +140,12 @@ TEST(Limits, DoublesAtTheirExtremesComeBackBitForBit) {
     const double attendu = valeurs[static_cast<size_t>(i) + 2];
     EXPECT_TRUE(MemeDouble(revenusLus.GetElement(i).getMontantRevenuEtranger(), attendu)) << i;
     EXPECT_TRUE(MemeDouble(revenusLus.GetElement(i).getImpotEtranger(), attendu)) << i;
+  }
+  for (const double nonFini : {L::infinity(), -L::infinity(), L::quiet_NaN()}) {
+    (*foyer.getDonneeIFU())[0].montants[1] = nonFini;
+    std::string texte = "inchangé";
+    EXPECT_THROW(TEchangeXml(source.donnee).exportXml(texte, 0), altova::CXmlException) << nonFini;
+    EXPECT_EQ(texte, "inchangé");
   }
 }
 
