@@ -67,7 +67,7 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2042(vestra::CdeclarationType declarat
       donnee_.GetParamVestra()->setConversion(true);
     }
     vtqtransfer::NombresStricts(lettres.handle(), vtqtransfer::NomsDuFormulaire(vtqtransfer::kFormulaire2042),
-                           [&] { Transfert2042(lettres.get(), formulaire(), 0, 0, 0); });
+                                [&] { Transfert2042(lettres.get(), formulaire(), 0, 0, 0); });
   }
   if (declaration.Hasresultat()) {
     TListeLettres lettres;
