@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "lettres_nombres.h"
 #include "mot_de_passe.h"
 #include "noms_lettres.h"
 #include "vtqdonnee/donnee_vestra.h"
@@ -242,7 +243,9 @@ bool TEchangeXmlImpl::exportXMLEtude(vestra::CetudeType& etudeXml) {
 bool TEchangeXmlImpl::importXMLClient(vestra::CclientType client, const std::string&) {
   TListeLettres liste;
   if (client.Hasbase()) lisBase(client.Getbase(), genresClient(), liste.address());
-  transfertClient(liste.get(), 0);
+  vtqtransfer::NombresStricts(
+      liste.handle(), [this](int16_t numero, char* nom) { return lettrageClient_GetNom(numero, nom, kTailleNom); },
+      [&] { transfertClient(liste.get(), 0); });
   return true;
 }
 
@@ -251,6 +254,8 @@ bool TEchangeXmlImpl::importXMLEtude(vestra::CetudeType etudeXml, const std::str
   creeLettrageEtude(liste.address(), 0);
   if (etudeXml.Hasid()) donnee_.setGuid(etudeXml.Getid());
   if (etudeXml.Hasbase()) lisBase(etudeXml.Getbase(), genresEtude(), liste.address());
-  transfertEtude(liste.get(), 0);
+  vtqtransfer::NombresStricts(
+      liste.handle(), [this](int16_t numero, char* nom) { return lettrageEtude_GetNom(numero, nom, kTailleNom); },
+      [&] { transfertEtude(liste.get(), 0); });
   return true;
 }

@@ -1,5 +1,6 @@
 // The study complement: eleven study settings that belong to no tax form,
 // carried as a letter list with its own letter table.
+#include "lettres_nombres.h"
 #include "noms_lettres.h"
 #include "vtqdonnee/donnee_vestra.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
@@ -168,7 +169,9 @@ bool TEchangeXmlImpl::ImportXMLComplementEtude(vestra::Ccomplement_etudeType ele
     const std::string texte = lettre;
     AjouteLettre(liste.address(), GetIDType(code.c_str(), table.entrees), texte.c_str(), 0, 0, 1, 1);
   }
-  TransfertComplementEtude(liste.get(), kTexteVersChamp);
+  vtqtransfer::NombresStricts(
+      liste.handle(), [this](int16_t numero, char* nom) { return LettrageCompletude_GetNom(numero, nom, kTailleNom); },
+      [&] { TransfertComplementEtude(liste.get(), kTexteVersChamp); });
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "formulaires_communs.h"
+#include "lettres_nombres.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
 
 namespace {
@@ -54,7 +55,8 @@ void LisRevenu(TDonneeVestra& donnee, Revenu& travail, const TIndex& index, List
     travail.moulinette(TMoulinetteInfo(version, lettres));
     donnee.GetParamVestra()->setConversion(true);
   }
-  travail.Transfert(lettres, index, 0);
+  vtqtransfer::NombresStricts(lettres, vtqtransfer::NomsDuFormulaire(kFormulaire2047),
+                              [&] { travail.Transfert(lettres, index, 0); });
   if (garde(travail)) liste->AjouteElement(travail);
 }
 

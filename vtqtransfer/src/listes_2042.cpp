@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "formulaires_communs.h"
+#include "lettres_nombres.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
 
 namespace {
@@ -72,7 +73,8 @@ bool LisListe(TEchangeXmlImpl& impl, int nombre, ItemAt itemAt, bool baseFaculta
     vestra::CbaseType base = element.Getbase();
     if (base.GetlettreCount() == 0) continue;
     impl.ImportXMLLettreGenerique(base, lettres.address(), vtqtransfer::kFormulaire2042);
-    lit(*objet, lettres.handle());
+    vtqtransfer::NombresStricts(lettres.handle(), vtqtransfer::NomsDuFormulaire(vtqtransfer::kFormulaire2042),
+                                [&] { lit(*objet, lettres.handle()); });
   }
   return nombre > 0;
 }

@@ -81,8 +81,9 @@ TEST(Limits, AwkwardLetterTextsComeBackInEverySectionOfAHousehold) {
 
 // The amounts of the IFU items, of the property records carried from the
 // 2044 and of the foreign incomes are doubles: each comes back bit for bit,
-// whatever its size, and not a number stays not a number. The records carry
-// their first four amounts as letters: one record per four values.
+// whatever its size. An infinity or a NaN, which no letter carries as a
+// number, refuses the export. The records carry their first four amounts as
+// letters: one record per four values.
 bool MemeDouble(double lu, double attendu) {
   return std::isnan(attendu) ? std::isnan(lu) : std::memcmp(&lu, &attendu, sizeof(double)) == 0;
 }
@@ -91,8 +92,8 @@ TEST(Limits, DoublesAtTheirExtremesComeBackBitForBit) {
   using L = std::numeric_limits<double>;
   const std::vector<double> valeurs = {0.0,           -0.0,        L::denorm_min(), -L::denorm_min(), L::min(),
                                        L::max(),      -L::max(),   L::epsilon(),    0.1,              1e22,
-                                       123456789.125, 1e-300,      9007199254740993.0, L::infinity(), -L::infinity(),
-                                       L::quiet_NaN()};
+                                       123456789.125, 1e-300,      9007199254740993.0, -L::min(),     -L::epsilon(),
+                                       -1e-300};
   constexpr size_t kMontants = 4;
   Etude source;
   RemplitTout(source, 1);
@@ -140,6 +141,12 @@ TEST(Limits, DoublesAtTheirExtremesComeBackBitForBit) {
     EXPECT_TRUE(MemeDouble(revenusLus.GetElement(i).getMontantRevenuEtranger(), attendu)) << i;
     EXPECT_TRUE(MemeDouble(revenusLus.GetElement(i).getImpotEtranger(), attendu)) << i;
   }
+  for (const double nonFini : {L::infinity(), -L::infinity(), L::quiet_NaN()}) {
+    (*foyer.getDonneeIFU())[0].montants[1] = nonFini;
+    std::string texte = "inchangé";
+    EXPECT_THROW(TEchangeXml(source.donnee).exportXml(texte, 0), altova::CXmlException) << nonFini;
+    EXPECT_EQ(texte, "inchangé");
+  }
 }
 
 // Empty households: no persons, no dates, no GUIDs, no form values. The
@@ -165,8 +172,10 @@ TEST(Limits, EmptyHouseholdsAndFormsComeBackEmpty) {
 
 // The year of the 2042 names the two shields; a year at either end of its
 // 16-bit range, or none, still gives both entries, read back by position.
+// A year that is no number, which the reader would refuse, refuses the
+// export, naming the letter.
 TEST(Limits, ShieldsOfAYearAtItsEndsComeBackByPosition) {
-  for (const char* annee : {"32767", "-32768", "0", "", "pas une année"}) {
+  for (const char* annee : {"32767", "-32768", "0", ""}) {
     Etude source;
     RemplitTout(source, 1);
     source.foyer(0).getDonnee2042()->Set(ltr42::kLettreAnnee, annee);
@@ -175,6 +184,20 @@ TEST(Limits, ShieldsOfAYearAtItsEndsComeBackByPosition) {
     EXPECT_EQ(Compte(texte, "<bouclier>"), 2u) << annee;
     ASSERT_NE(lu.foyer(0).getBouclierN1()->Get(4502), nullptr) << annee;
     EXPECT_EQ(*lu.foyer(0).getBouclierN1()->Get(4502), "14000") << annee;
+  }
+  for (const char* annee : {"pas une année", "32768"}) {
+    Etude source;
+    RemplitTout(source, 1);
+    source.foyer(0).getDonnee2042()->Set(ltr42::kLettreAnnee, annee);
+    std::string texte = "inchangé";
+    try {
+      TEchangeXml(source.donnee).exportXml(texte, 0);
+      ADD_FAILURE() << annee;
+    } catch (const altova::CXmlException& refus) {
+      EXPECT_EQ(refus.GetInfo(),
+                std::string("la valeur « ") + annee + " » de la lettre « ANNEEREVENUS » n'est pas un nombre");
+    }
+    EXPECT_EQ(texte, "inchangé");
   }
 }
 

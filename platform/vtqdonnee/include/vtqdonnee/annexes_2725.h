@@ -24,6 +24,7 @@ class TDonneeAnnexe4 : public TDonneeBase {
  public:
   // The element's category (letter CATEGORIE), 0 when it has none.
   int32_t getCategorie() const;
+  void Transfert(structListeLettres* list, TIndex index, int32_t direction) override;
 };
 
 // A list of annex elements and its current element. Each list names its
