@@ -382,8 +382,11 @@ bool TGestionLectureYwnstoreEdition::EcritureListeElementsPropriete(TGestionList
 }
 
 bool TGestionLectureYwnstoreEdition::EcritureRapportsModifies(TGestionListEdition& liste) {
+  // Without report types (a temporary report, or nothing read) no report
+  // can have been modified: nothing to write.
+  if (!liste.ListeTypes) return true;
   IDataRegistry* store = vrdengine::registre::Ywnstore();
-  if (!liste.ListeTypes || !store) return false;
+  if (!store) return false;
   Cle rapports(*store);
   // A manual edition's temporary report is not kept: nothing to write.
   if (!rapports.ouvrir(DN_SETUP_HANDLE, "Edition/Dossier/Rapports")) return true;
