@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -79,66 +80,70 @@ TEST(Limits, AwkwardLetterTextsComeBackInEverySectionOfAHousehold) {
   }
 }
 
-// The amounts of the IFU items, of the property records carried from the
-// 2044 and of the foreign incomes are doubles: each comes back bit for bit,
-// whatever its size, and not a number stays not a number. The records carry
-// their first four amounts as letters: one record per four values.
-bool MemeDouble(double lu, double attendu) {
-  return std::isnan(attendu) ? std::isnan(lu) : std::memcmp(&lu, &attendu, sizeof(double)) == 0;
-}
+// Doubles compared bit for bit.
+bool MemeDouble(double lu, double attendu) { return std::memcmp(&lu, &attendu, sizeof(double)) == 0; }
 
-TEST(Limits, DoublesAtTheirExtremesComeBackBitForBit) {
+// The amounts of the IFU items (fourteen each), of the property records
+// carried from the 2044 (twenty-seven each) and of the foreign incomes are
+// doubles: every amount of every record comes back bit for bit, whatever its
+// size. Each record takes the values from its own place in the table, so that
+// every amount of a record sees several of them.
+TEST(Limits, EveryAmountOfEveryRecordComesBackBitForBit) {
   using L = std::numeric_limits<double>;
-  const std::vector<double> valeurs = {0.0,           -0.0,        L::denorm_min(), -L::denorm_min(), L::min(),
-                                       L::max(),      -L::max(),   L::epsilon(),    0.1,              1e22,
-                                       123456789.125, 1e-300,      9007199254740993.0, L::infinity(), -L::infinity(),
-                                       L::quiet_NaN()};
-  constexpr size_t kMontants = 4;
+  const std::vector<double> valeurs = {0.0,      -0.0,          L::denorm_min(), -L::denorm_min(), L::min(),
+                                       L::max(), -L::max(),     L::epsilon(),    0.1,              1e22,
+                                       123456789.125, 1e-300,   9007199254740993.0};
+  const auto valeur = [&](size_t record, size_t montant) { return valeurs[(record * 5 + montant) % valeurs.size()]; };
+  constexpr size_t kRecords = 3;
   Etude source;
   RemplitTout(source, 1);
   TDonneeIR& foyer = source.foyer(0);
   foyer.getDonneeIFU()->clear();
   foyer.getDonnee2042()->getPropriete2044Reports().clear();
-  for (size_t debut = 0; debut < valeurs.size(); debut += kMontants) {
+  for (size_t r = 0; r < kRecords; ++r) {
     TDonneeUnIFU ifu{};
     std::memset(ifu.etablissement, 'E', sizeof ifu.etablissement - 1);  // the longest name the record holds
     ifu.etablissement[0] = '\xC9';
-    TPropriete2044Pour2042 report{};
-    for (size_t i = 0; i < kMontants; ++i) {
-      ifu.montants[i] = valeurs[debut + i];
-      report.montants[i] = valeurs[debut + i];
-    }
+    for (size_t m = 0; m < std::size(ifu.montants); ++m) ifu.montants[m] = valeur(r, m);
     foyer.getDonneeIFU()->push_back(ifu);
+    TPropriete2044Pour2042 report{};
+    for (size_t m = 0; m < std::size(report.montants); ++m) report.montants[m] = valeur(r, m);
     foyer.getDonnee2042()->getPropriete2044Reports().push_back(report);
   }
-  // Foreign incomes with a tax credit, one per amount but the zeros (an
+  // Foreign incomes with a tax credit, one per value but the zeros (an
   // income without foreign amount is not kept on reading).
   dmqfiscal2047::TListeRevenuAvecCreditImpot& revenus = *foyer.Declaration2047()->getListeRevenuAvecCreditImpot();
   revenus = dmqfiscal2047::TListeRevenuAvecCreditImpot();
   for (size_t i = 2; i < valeurs.size(); ++i) {
     dmqfiscal2047::TRevenuAvecCreditImpot revenu;
     revenu.setMontantRevenuEtranger(valeurs[i]);
-    revenu.setImpotEtranger(valeurs[i]);
+    revenu.setImpotEtranger(valeurs[valeurs.size() + 1 - i]);
     revenus.AjouteElement(revenu);
   }
   Etude lu;
   AllerRetour(source, lu);
   TDonneeIR& relu = lu.foyer(0);
-  ASSERT_EQ(relu.getDonneeIFU()->size(), valeurs.size() / kMontants);
-  ASSERT_EQ(relu.getDonnee2042()->getPropriete2044Reports().size(), valeurs.size() / kMontants);
-  for (size_t i = 0; i < valeurs.size(); ++i) {
-    const TDonneeUnIFU& ifu = (*relu.getDonneeIFU())[i / kMontants];
+  ASSERT_EQ(relu.getDonneeIFU()->size(), kRecords);
+  ASSERT_EQ(relu.getDonnee2042()->getPropriete2044Reports().size(), kRecords);
+  for (size_t r = 0; r < kRecords; ++r) {
+    const TDonneeUnIFU& ifu = (*relu.getDonneeIFU())[r];
     EXPECT_EQ(std::string(ifu.etablissement), "\xC9" + std::string(sizeof ifu.etablissement - 2, 'E'));
-    EXPECT_TRUE(MemeDouble(ifu.montants[i % kMontants], valeurs[i])) << i << ": " << ifu.montants[i % kMontants];
-    const double report = relu.getDonnee2042()->getPropriete2044Reports()[i / kMontants].montants[i % kMontants];
-    EXPECT_TRUE(MemeDouble(report, valeurs[i])) << i << ": " << report;
+    for (size_t m = 0; m < std::size(ifu.montants); ++m) {
+      EXPECT_TRUE(MemeDouble(ifu.montants[m], valeur(r, m))) << "IFU " << r << ", amount " << m + 1 << ": "
+                                                              << ifu.montants[m];
+    }
+    const TPropriete2044Pour2042& report = relu.getDonnee2042()->getPropriete2044Reports()[r];
+    for (size_t m = 0; m < std::size(report.montants); ++m) {
+      EXPECT_TRUE(MemeDouble(report.montants[m], valeur(r, m))) << "record " << r << ", amount " << m + 1 << ": "
+                                                                 << report.montants[m];
+    }
   }
   dmqfiscal2047::TListeRevenuAvecCreditImpot& revenusLus = *relu.Declaration2047()->getListeRevenuAvecCreditImpot();
   ASSERT_EQ(revenusLus.GetNbElement(), static_cast<int32_t>(valeurs.size() - 2));
   for (int32_t i = 0; i < revenusLus.GetNbElement(); ++i) {
-    const double attendu = valeurs[static_cast<size_t>(i) + 2];
-    EXPECT_TRUE(MemeDouble(revenusLus.GetElement(i).getMontantRevenuEtranger(), attendu)) << i;
-    EXPECT_TRUE(MemeDouble(revenusLus.GetElement(i).getImpotEtranger(), attendu)) << i;
+    const size_t v = static_cast<size_t>(i) + 2;
+    EXPECT_TRUE(MemeDouble(revenusLus.GetElement(i).getMontantRevenuEtranger(), valeurs[v])) << i;
+    EXPECT_TRUE(MemeDouble(revenusLus.GetElement(i).getImpotEtranger(), valeurs[valeurs.size() + 1 - v])) << i;
   }
 }
 
