@@ -2,9 +2,11 @@
 // test of the file being read, and the letter list of one item.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
+#include "altova/exception.h"
 #include "altova/schema_types.h"
 #include "versions.h"
 #include "vtqdonnee/donnee_vestra.h"
@@ -30,6 +32,20 @@ inline bool EstAncienneVersion(const std::string& version) {
 
 // An `id` long enough to be a GUID.
 inline bool EstGuid(const std::string& id) { return id.size() > 1; }
+
+// A number written into a letter is read back as a number: an infinity or a
+// NaN, which no reader takes for one, refuses the export instead
+// (altova::CXmlException), naming the value (`quoi`).
+inline void VerifieNombreFini(double valeur, const std::string& quoi) {
+  if (std::isfinite(valeur)) return;
+  throw altova::CXmlException(0, quoi + " (« " + (std::isnan(valeur) ? "NaN" : valeur > 0 ? "+infini" : "-infini") +
+                                     " ») n'est pas un nombre que le texte puisse porter");
+}
+
+// "du foyer fiscal n° 2": the current household, counted from 1.
+inline std::string DuFoyerCourant(TDonneeVestra& donnee) {
+  return "du foyer fiscal n° " + std::to_string(donnee.GetParamVestra()->getIndiceDonneeIR() + 1);
+}
 
 // The decimal text of an item's position.
 inline altova::CSchemaString IdPosition(size_t position) { return altova::CSchemaString(std::to_string(position)); }

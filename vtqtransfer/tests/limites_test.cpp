@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -144,6 +145,63 @@ TEST(Limits, EveryAmountOfEveryRecordComesBackBitForBit) {
     const size_t v = static_cast<size_t>(i) + 2;
     EXPECT_TRUE(MemeDouble(revenusLus.GetElement(i).getMontantRevenuEtranger(), valeurs[v])) << i;
     EXPECT_TRUE(MemeDouble(revenusLus.GetElement(i).getImpotEtranger(), valeurs[valeurs.size() + 1 - v])) << i;
+  }
+}
+
+// A number no letter carries as one (an infinity, a NaN), in a place where a
+// letter reads its text as a number, refuses the export, naming the value; the
+// text is left alone. The study's rate of change is written in a whole-study
+// text only: a fiscal text does without it.
+TEST(Limits, ANumberThatIsNotFiniteRefusesTheExport) {
+  using L = std::numeric_limits<double>;
+  const struct {
+    const char* nom;
+    std::function<void(Etude&)> pose;
+    const char* refus;  // in the refusal's text
+    bool fiscalEcrit;   // a fiscal text is written all the same
+  } cas[] = {
+      {"IFU amount 14", [](Etude& e) { (*e.foyer(0).getDonneeIFU())[0].montants[13] = L::infinity(); },
+       "le montant n° 14 de l'élément n° 1 de l'IFU du foyer fiscal n° 1", false},
+      {"carried amount 27",
+       [](Etude& e) { e.foyer(1).getDonnee2042()->getPropriete2044Reports()[0].montants[26] = L::quiet_NaN(); },
+       "le montant n° 27 de l'élément n° 1 du report de propriété du foyer fiscal n° 2", false},
+      {"foreign income",
+       [](Etude& e) {
+         e.foyer(0).Declaration2047()->getListeRevenuAvecCreditImpot()->GetElement(0).setMontantRevenuEtranger(
+             -L::infinity());
+       },
+       "le montant du revenu n° 1 de la 2047 du foyer fiscal n° 1 (« -infini »)", false},
+      {"foreign tax",
+       [](Etude& e) {
+         e.foyer(1).Declaration2047()->getListeRevenuAvecCreditImpot()->GetElement(0).setImpotEtranger(-L::quiet_NaN());
+       },
+       "l'impôt du revenu n° 1 de la 2047 du foyer fiscal n° 2 (« NaN »)", false},
+      {"income-tax adjustment", [](Etude& e) { e.foyer(0).setAjustementIR(L::infinity()); },
+       "l'ajustement « AjustementIR » du complément d'étude (« +infini »)", false},
+      {"second household's adjustment", [](Etude& e) { e.foyer(1).setAjustementIR(L::quiet_NaN()); },
+       "l'ajustement « AjustementIRConcubin »", false},
+      {"wealth-tax adjustment", [](Etude& e) { e.record().SetAjustISF(-L::infinity()); },
+       "l'ajustement « AjustementISF »", false},
+      {"rate of change", [](Etude& e) { e.record().SetTauxEvolutionIR(L::infinity()); }, "TauxEvolutionIR", true},
+  };
+  for (const auto& c : cas) {
+    for (const int32_t racine : {0, TEchangeXmlImpl::kRacineFiscalite}) {
+      Etude source;
+      RemplitTout(source, 2);
+      c.pose(source);
+      std::string texte = "inchangé";
+      if (racine != 0 && c.fiscalEcrit) {
+        EXPECT_TRUE(TEchangeXml(source.donnee).exportXml(texte, racine)) << c.nom;
+        continue;
+      }
+      try {
+        TEchangeXml(source.donnee).exportXml(texte, racine);
+        ADD_FAILURE() << c.nom << " written, root " << racine;
+      } catch (const altova::CXmlException& refus) {
+        EXPECT_NE(refus.GetInfo().find(c.refus), std::string::npos) << refus.GetInfo();
+      }
+      EXPECT_EQ(texte, "inchangé") << c.nom;
+    }
   }
 }
 
