@@ -211,8 +211,6 @@ TEST(Limits, EmptyHouseholdsAndFormsComeBackEmpty) {
   for (int foyers = 1; foyers <= 3; ++foyers) {
     Etude source;
     source.donnee.GetParamVestra()->setTypeDossier("IR");
-    // A new study's annex 4 holds its fixed elements, as its reader makes it.
-    source.record().getDonneeFiscaleISF()->getDonnee2725()->DonneeAnnexe4ISF()->InitListe();
     for (int i = 0; i < foyers; ++i) source.ir().ajouteDonneeIR();
     Etude lu;
     const std::string texte = AllerRetour(source, lu);
