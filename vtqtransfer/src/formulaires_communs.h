@@ -47,6 +47,10 @@ inline std::string DuFoyerCourant(TDonneeVestra& donnee) {
   return "du foyer fiscal n° " + std::to_string(donnee.GetParamVestra()->getIndiceDonneeIR() + 1);
 }
 
+// A text the host keeps in a string of its own, as the host reads it: up to
+// its first NUL. The text carries no more of it.
+inline std::string TexteHote(const std::string& texte) { return texte.c_str(); }
+
 // The decimal text of an item's position.
 inline altova::CSchemaString IdPosition(size_t position) { return altova::CSchemaString(std::to_string(position)); }
 
