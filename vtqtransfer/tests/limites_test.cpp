@@ -10,6 +10,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ltr42/ltr42.h"
@@ -221,6 +222,49 @@ TEST(Limits, EmptyHouseholdsAndFormsComeBackEmpty) {
       EXPECT_TRUE(lu.foyer(i).getIdentDonnee()->getListePersonnes().empty()) << i;
       EXPECT_TRUE(lu.foyer(i).getIdentDonnee()->getDateDebut().IsNull()) << i;
     }
+  }
+}
+
+// The host keeps some texts in strings of its own: a household's GUID and
+// persons, the study's GUID, the codes of a partner's free use. Such a text
+// ends at its first NUL: it is written and read back so, and the text
+// written from the study read back is the same.
+TEST(Limits, HostTextsEndAtTheirFirstNul) {
+  using namespace std::string_literals;
+  for (const char* type : {"IR", "SCI"}) {
+    Etude source;
+    const bool sci = std::string(type) == "SCI";
+    RemplitTout(source, sci ? 0 : 2);  // the text of a company has no household
+    source.donnee.GetParamVestra()->setTypeDossier(type);
+    source.donnee.setGuid("{ETUDE}\0suite"s);
+    if (!sci) {
+      source.foyer(0).setGuid("\0{FOYER}"s);
+      source.foyer(1).setGuid("{FOYER-1}\0suite"s);
+      source.foyer(1).getIdentDonnee()->ajoutePersonne("Zoé\0suite"s);
+    }
+    dmqfiscal2072::TAssocie2072 associe;
+    associe.Set(2701, "Associé");
+    for (const auto& [propriete, code] : {std::pair("P1\0x"s, "A1"s), std::pair("\0P2"s, "A2"s)}) {
+      dmqfiscal2072::TListeProprieteJouissanceGratuite jouissance;
+      jouissance.setCodePropriete(propriete);
+      jouissance.setCodeAssocie(code);
+      associe.getListeProprieteJouissanceGratuite().push_back(jouissance);
+    }
+    source.donnee.GetDonnee2072()->getAssocie2072().push_back(associe);
+    Etude lu;
+    lu.donnee.GetParamVestra()->setAutoriseImportDossierBNC_SCI(true);
+    AllerRetour(source, lu);
+    EXPECT_EQ(lu.donnee.getGuid(), "{ETUDE}") << type;
+    if (!sci) {
+      EXPECT_EQ(lu.foyer(0).getGuid(), "") << type;
+      EXPECT_EQ(lu.foyer(1).getGuid(), "{FOYER-1}") << type;
+      EXPECT_EQ(lu.foyer(1).getIdentDonnee()->getListePersonnes().back(), "Zoé") << type;
+      continue;
+    }
+    ASSERT_EQ(lu.donnee.GetDonnee2072()->getAssocie2072().size(), 1u);
+    const auto& jouissances = lu.donnee.GetDonnee2072()->getAssocie2072()[0].getListeProprieteJouissanceGratuite();
+    ASSERT_EQ(jouissances.size(), 1u);  // a code that ends at once is no code: its entry is not written
+    EXPECT_EQ(jouissances[0].getCodePropriete(), "P1");
   }
 }
 
