@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <locale>
+#include <sstream>
 #include <string>
 
 #include "altova/exception.h"
@@ -50,6 +52,22 @@ inline std::string DuFoyerCourant(TDonneeVestra& donnee) {
 // A text the host keeps in a string of its own, as the host reads it: up to
 // its first NUL. The text carries no more of it.
 inline std::string TexteHote(const std::string& texte) { return texte.c_str(); }
+
+// The ids of one list's items: each position is written into one stream,
+// whose text becomes the item's id, and the stream is emptied.
+class IdsDesItems {
+ public:
+  IdsDesItems() { flux_.imbue(std::locale::classic()); }
+  altova::CSchemaString Id(size_t position) {
+    flux_ << position;
+    altova::CSchemaString id(flux_.str());
+    flux_.str("");
+    return id;
+  }
+
+ private:
+  std::ostringstream flux_;
+};
 
 // The decimal text of an item's position.
 inline altova::CSchemaString IdPosition(size_t position) { return altova::CSchemaString(std::to_string(position)); }

@@ -3,30 +3,12 @@
 // and its letters as `base`. Readers append, in document order, the items
 // whose `base` holds letters.
 #include <iterator>
-#include <locale>
 #include <memory>
-#include <sstream>
 
 #include "formulaires_communs.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
 
 namespace {
-
-// The ids of one list's items: each position is written into one stream,
-// whose text becomes the item's id, and the stream is emptied.
-class IdsDesItems {
- public:
-  IdsDesItems() { flux_.imbue(std::locale::classic()); }
-  altova::CSchemaString Id(size_t position) {
-    flux_ << position;
-    altova::CSchemaString id(flux_.str());
-    flux_.str("");
-    return id;
-  }
-
- private:
-  std::ostringstream flux_;
-};
 
 // Gives the item its letters as `base` and appends it to the container.
 template <class Item, class Conteneur>
@@ -44,7 +26,7 @@ void AjouteItem(TEchangeXmlImpl& impl, Conteneur& conteneur, void (Conteneur::*a
 template <class Item, class Conteneur, class Remplit>
 bool EcritListe(TEchangeXmlImpl& impl, Conteneur& conteneur, void (Conteneur::*ajoute)(Item&), size_t nombre,
                 Remplit remplit) {
-  IdsDesItems ids;
+  vtqtransfer::IdsDesItems ids;
   for (size_t i = 0; i < nombre; ++i) {
     Item item;
     item.Addid(ids.Id(i));
@@ -136,7 +118,7 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2042PCH(vestra::Cpersonnes_a_chargesTy
   TDonneeIR* foyer = vtqtransfer::FoyerCourant(donnee_);
   if (foyer == nullptr) return true;
   // One list refilled for each dependant in turn.
-  IdsDesItems ids;
+  vtqtransfer::IdsDesItems ids;
   TListeLettres lettres;
   CreeLettragePerchas(lettres.address(), 1);
   size_t position = 0;
