@@ -46,27 +46,32 @@ void PoseDouble(double& champ, double valeur, Etat& record, const std::string& n
   record.valeurs[nom] = TexteDouble(valeur);
 }
 
-// Gives some letters of a list made by `cree` a text, recorded under
-// `prefixe`. With `unAuMoins`, one letter at least gets a text that is not
-// empty.
+// Gives a few letters of a list made by `cree` a text (each letter chosen by
+// its rank in the list, so that what the bytes mean does not depend on the
+// list's length), recorded under `prefixe`. With `unAuMoins`, one letter at
+// least gets a text that is not empty.
 TListeLettres Lettres(Octets& octets, Createur cree, int32_t mode, bool unAuMoins, Etat& record,
                       const std::string& prefixe) {
   TListeLettres liste;
   cree(liste.address(), mode);
+  std::vector<structListeLettres*> lettres;
+  for (structListeLettres* l = liste.first(); !FinListeLettre(l); l = VaLettreSuivante(l)) lettres.push_back(l);
+  if (lettres.empty()) return liste;
+  const auto rang = [&] {
+    const size_t haut = octets.Octet();
+    return ((haut << 8) | octets.Octet()) % lettres.size();
+  };
+  for (size_t nombre = octets.Jusqua(15); nombre > 0; --nombre) {
+    structListeLettres* lettre = lettres[rang()];
+    ChangeTexteLettre(lettre, octets.Texte().c_str());
+  }
   bool unTexte = false;
-  for (structListeLettres* l = liste.first(); !FinListeLettre(l); l = VaLettreSuivante(l)) {
-    if (octets.Lus() || octets.Octet() % 4 != 0) continue;
-    ChangeTexteLettre(l, octets.Texte().c_str());
-    unTexte = unTexte || SiLettreExisteEtNonVide(l);
+  for (const structListeLettres* l : lettres) unTexte = unTexte || SiLettreExisteEtNonVide(l);
+  if (unAuMoins && !unTexte) {
+    structListeLettres* lettre = lettres[rang()];
+    ChangeTexteLettre(lettre, ("v" + std::to_string(octets.Octet())).c_str());
   }
-  if (unAuMoins && !unTexte && liste.get() != nullptr) {
-    structListeLettres* premiere = liste.first();
-    for (size_t saut = octets.Octet(); saut > 0 && VaLettreSuivante(premiere) != nullptr; --saut) {
-      premiere = VaLettreSuivante(premiere);
-    }
-    ChangeTexteLettre(premiere, ("v" + std::to_string(octets.Octet())).c_str());
-  }
-  for (structListeLettres* l = liste.first(); !FinListeLettre(l); l = VaLettreSuivante(l)) {
+  for (const structListeLettres* l : lettres) {
     if (l->texte != nullptr) record.valeurs[prefixe + NomLettre(l->numero)] = l->texte;
   }
   return liste;
@@ -426,7 +431,8 @@ void Annexe4(Octets& octets, dmqfiscal2725::TDonneeAnnexe4ISF& liste, Etat& r) {
     return;
   }
   for (size_t i = octets.Jusqua(5); i > 0; --i) {
-    ElementAnnexe4(octets, liste, kToutes[octets.Jusqua(std::size(kToutes) - 1)], octets.Oui(), items);
+    const char* categorie = kToutes[octets.Jusqua(std::size(kToutes) - 1)];
+    ElementAnnexe4(octets, liste, categorie, octets.Oui(), items);
   }
 }
 
@@ -574,7 +580,8 @@ double Octets::Double() {
   if (choix < 128) return kValeurs[choix % std::size(kValeurs)];
   if (choix < 192) return static_cast<double>(static_cast<int32_t>(Mot())) / 100;
   if (choix >= 252) return kNonFinis[choix - 252];
-  uint64_t bits = (uint64_t{Mot()} << 32) | Mot();
+  const uint64_t haut = Mot();
+  const uint64_t bits = (haut << 32) | Mot();
   double valeur;
   std::memcpy(&valeur, &bits, sizeof valeur);
   return valeur;
