@@ -176,6 +176,8 @@ void ReleveConseils(Etat& e, DonneeVestra& r) {
   for (const auto& [nom, valeur] : longs) e.valeurs[std::string("conseil.") + nom] = Nombre(valeur);
 }
 
+// The current element of each annex list is no value of the text: it is
+// not walked.
 void Releve2725(Etat& e, TDonnee2725& f) {
   e.valeurs["2725.guid"] = TexteHote(f.getGuid());
   ReleveLettres(e, "2725.", f, CreeLettrageDISF, 0);

@@ -598,7 +598,7 @@ Parametres LitParametres(Octets& octets) {
   switch ((choix >> 3) % 8) {
     case 0: parametres.type = "2035"; break;
     case 1: parametres.type = "SCI"; break;
-    case 2: parametres.type = octets.Texte(); break;
+    case 2: parametres.type = TexteHote(octets.Texte()).substr(0, 20); break;  // as the study keeps it
     default: parametres.type = "IR"; break;
   }
   const uint8_t lecture = octets.Octet();
