@@ -51,8 +51,7 @@ void Difference(const Etat& attendu, const Etat& obtenu, const std::string& lieu
   }
 }
 
-// The texts of a household's date, a field of text, of numbers.
-std::string TexteDate(const wyq::Date& date) { return date.IsNull() ? "(pas de date)" : date.str(wyq::Date::kFormatISO); }
+// The texts of a field of text, of numbers.
 std::string Champ(const char* champ, size_t taille) { return std::string(champ, strnlen(champ, taille)); }
 template <size_t N>
 std::string Champ(const char (&champ)[N]) {
@@ -84,10 +83,6 @@ template <size_t N>
 void ReleveMontants(Etat& item, const double (&montants)[N]) {
   for (size_t i = 0; i < N; ++i) item.valeurs["m" + std::to_string(i + 1)] = TexteDouble(montants[i]);
 }
-
-void Cree2035(structListeLettres** liste, int32_t) { TCreerLettrage_2035().Execute(liste, false); }
-void Cree2072(structListeLettres** liste, int32_t) { TCreerLettrage_2072().Execute(liste, false); }
-void CreeEC(structListeLettres** liste, int32_t) { TCreerLettrage_EC().Execute(liste, false); }
 
 template <class Liste>
 void ReleveRevenus(Etat& etat, const std::string& nom, Liste& revenus) {
@@ -325,6 +320,12 @@ std::vector<Etat> ParPosition(const std::vector<Etat>& base, const std::vector<E
 }
 
 }  // namespace
+
+void Cree2035(structListeLettres** liste, int32_t) { TCreerLettrage_2035().Execute(liste, false); }
+void Cree2072(structListeLettres** liste, int32_t) { TCreerLettrage_2072().Execute(liste, false); }
+void CreeEC(structListeLettres** liste, int32_t) { TCreerLettrage_EC().Execute(liste, false); }
+
+std::string TexteDate(const wyq::Date& date) { return date.IsNull() ? "(pas de date)" : date.str(wyq::Date::kFormatISO); }
 
 std::string PremiereDifference(const Etat& attendu, const Etat& obtenu) {
   std::string premiere;

@@ -23,6 +23,9 @@
 class TDonneeVestra;
 class TDonneeIR;
 class TValeursLettres;
+namespace wyq {
+class Date;
+}
 
 namespace fuzz::exchange {
 
@@ -41,7 +44,15 @@ using Createur = void (*)(structListeLettres**, int32_t);
 // The numbers of the letters of a list that `cree` makes with `mode`.
 std::vector<int16_t> Numeros(Createur cree, int32_t mode);
 
+// The list builders of forms 2035 and 2072 and of the EC letters, taking the
+// mode argument their sections pass.
+void Cree2035(structListeLettres** liste, int32_t mode);
+void Cree2072(structListeLettres** liste, int32_t mode);
+void CreeEC(structListeLettres** liste, int32_t mode);
+
 std::string NomLettre(int16_t numero);  // "L2005"
+// A household's date as text ("(pas de date)" for none).
+std::string TexteDate(const wyq::Date& date);
 std::string TexteDouble(double valeur);
 // The host's text of a string of its own: up to its first NUL.
 std::string TexteHote(const std::string& texte);

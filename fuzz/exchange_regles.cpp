@@ -69,7 +69,7 @@ int16_t NumeroLettre(const std::string& nom, const std::string& prefixe) {
   return lu.ec == std::errc() && lu.ptr == nom.data() + nom.size() ? numero : 0;
 }
 
-struct Lettres {
+struct LettresPortees {
   bool une = false;         // one letter at least is carried
   bool uneNonVide = false;  // and one of them with a value
 };
@@ -77,8 +77,8 @@ struct Lettres {
 // A form's letters are written by the generic letter-list writer: a letter
 // that the form's dictionary names, and only when it has a value, unless
 // setting 49 asks for the empty ones too.
-Lettres PorteLettres(const Etat& source, Etat& cible, const std::string& prefixe, NomDe nomDe, bool vides) {
-  Lettres lettres;
+LettresPortees PorteLettres(const Etat& source, Etat& cible, const std::string& prefixe, NomDe nomDe, bool vides) {
+  LettresPortees lettres;
   for (const auto& [nom, valeur] : source.valeurs) {
     const int16_t numero = NumeroLettre(nom, prefixe);
     if (numero == 0 || !Nomme(nomDe, numero) || (valeur.empty() && !vides)) continue;
@@ -96,7 +96,7 @@ std::vector<Etat> PorteItems(const std::vector<Etat>& items, NomDe nomDe, bool v
   std::vector<Etat> portes;
   for (const Etat& item : items) {
     Etat porte;
-    const Lettres lettres = PorteLettres(item, porte, "", nomDe, vides);
+    const LettresPortees lettres = PorteLettres(item, porte, "", nomDe, vides);
     if (avecValeur ? lettres.uneNonVide : lettres.une) portes.push_back(porte);
   }
   return portes;
@@ -192,7 +192,7 @@ void Porte2044(const Etat& f, Etat& p, bool vides) {
   std::vector<Etat>& biens = p.listes["2044.proprietes"];
   for (const Etat& bien : Liste(f, "2044.proprietes")) {
     Etat porte;
-    const Lettres lettres = PorteLettres(bien, porte, "", Lettrage2044_GetNom, vides);
+    const LettresPortees lettres = PorteLettres(bien, porte, "", Lettrage2044_GetNom, vides);
     porte.listes["emprunts"] = PorteItems(Liste(bien, "emprunts"), Lettrage2044_GetNom, vides);
     porte.listes["travaux"] = PorteItems(Liste(bien, "travaux"), Lettrage2044_GetNom, vides);
     // A property that brings back no letter, no loan and no works is dropped.

@@ -105,11 +105,6 @@ void Items(Octets& octets, size_t plus, Createur cree, int32_t mode, Etat& recor
   Items<Item>(octets, plus, cree, mode, record, nom, [&](const Item& item) { items.push_back(item); });
 }
 
-// The list builders whose mode argument these forms' sections pass.
-void Cree2035(structListeLettres** liste, int32_t) { TCreerLettrage_2035().Execute(liste, false); }
-void Cree2072(structListeLettres** liste, int32_t) { TCreerLettrage_2072().Execute(liste, false); }
-void CreeEC(structListeLettres** liste, int32_t) { TCreerLettrage_EC().Execute(liste, false); }
-
 // A form's GUID: none (the export makes one), one character, any text, or
 // one of a few that two forms may share.
 std::string Guid(Octets& octets, int& compteur) {
@@ -148,7 +143,6 @@ wyq::Date Date(Octets& octets) {
   const int32_t jour = 1 + static_cast<int32_t>(octets.Jusqua(27));
   return wyq::Date(annee, mois, jour, true);
 }
-std::string TexteDate(const wyq::Date& date) { return date.IsNull() ? "(pas de date)" : date.str(wyq::Date::kFormatISO); }
 
 void RemplitClient(Octets& octets, dmqfiscal::TEtatCivilFiscal& c, Etat& r) {
   const auto texte = [&](auto& champ, const char* nom) {
