@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "formulaires_communs.h"
 #include "lettres_nombres.h"
 #include "mot_de_passe.h"
 #include "noms_lettres.h"
@@ -235,7 +236,7 @@ bool TEchangeXmlImpl::exportXMLEtude(vestra::CetudeType& etudeXml) {
   creeLettrageEtude(liste.address(), 0);
   transfertEtude(liste.get(), 1);
   ecritBase(liste.get(), [this](int16_t n, char* nom) { return lettrageEtude_GetNom(n, nom, kTailleNom); }, base);
-  etudeXml.Addid(altova::CSchemaString(donnee_.getGuid()));
+  etudeXml.Addid(altova::CSchemaString(vtqtransfer::TexteHote(donnee_.getGuid())));
   etudeXml.Addbase(base);
   return true;
 }

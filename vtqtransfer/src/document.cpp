@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "contexte_lecture.h"
+#include "formulaires_communs.h"
 #include "lettres_nombres.h"
 #include "wyq/loader.h"
 #include "sections.h"
@@ -56,6 +57,14 @@ bool TEchangeXmlImpl::exportXml(std::string& texte, int32_t typeRacine) {
 }
 
 bool TEchangeXmlImpl::ecritTexte(std::string& texte, int32_t typeRacine) {
+  const bool fiscaliteSeule = typeRacine == kRacineFiscalite;
+  // The study's rate of change of the income tax travels as a number in a
+  // whole-study text: one that is not finite refuses it before anything is
+  // written (altova::CXmlException).
+  if (!fiscaliteSeule) {
+    vtqtransfer::VerifieNombreFini(donnee_.GetDonneeVestra()->GetTauxEvolutionIR(),
+                                   "le taux d'évolution de l'impôt (TauxEvolutionIR) de l'étude");
+  }
   vestra::CvestraDoc document;
   vestra::CvestraType racine;
   vestra::CfiscaliteType fiscalite;
@@ -102,7 +111,6 @@ bool TEchangeXmlImpl::ecritTexte(std::string& texte, int32_t typeRacine) {
   racine.Addclients(clients);
   racine.Addetudes(etudes);
 
-  const bool fiscaliteSeule = typeRacine == kRacineFiscalite;
   document.SetRootElementName("", fiscaliteSeule ? "fiscalite" : "vestra");
   document.SetEncoding("ISO-8859-1");
   texte = document.SaveToString(fiscaliteSeule ? static_cast<vestra::CvestraNode&>(fiscalite) : racine, true, true);

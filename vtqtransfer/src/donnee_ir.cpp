@@ -45,7 +45,7 @@ bool TEchangeXmlImpl::exportXmlDonneeIrs(vestra::CdonneeirsType& donneeirs) {
   for (size_t i = 0; i < nombre; ++i) {
     TDonneeIR& foyer = *donnee_.getDonneeIR(static_cast<int>(i));
     vestra::CdonneeirType donneeir;
-    donneeir.Addid(altova::CSchemaString(foyer.getGuid()));
+    donneeir.Addid(altova::CSchemaString(vtqtransfer::TexteHote(foyer.getGuid())));
 
     // Written before the declarations: forms without a GUID get it now, so
     // that the household lists every declaration the walk writes after it.
@@ -60,7 +60,7 @@ bool TEchangeXmlImpl::exportXmlDonneeIrs(vestra::CdonneeirsType& donneeirs) {
     const dmqfiscal::TIdentDonnee identite = *ir->getListeDonneeIR()[i].getIdentDonnee();
     vestra::ClistePersonnesType personnes;
     for (const std::string& texte : identite.getListePersonnes()) {
-      vestra::CpersonneType personne(texte);
+      vestra::CpersonneType personne(vtqtransfer::TexteHote(texte));
       personnes.Addpersonne(personne);
     }
     vestra::CdateDebutType debut(TexteDate(identite.getDateDebut(), i, "début"));
