@@ -631,7 +631,11 @@ def gen_simple(types, vt):
         if k not in allowed:
             fail(vt.where, f"facet {k} does not apply to a {category} type")
     body = "\n    ".join(checks)
-    defs.append(f"void {q}Validate() {{\n    if (IsNullOrEmpty()) {{\n        return;\n    }}\n    {body}\n}}"
+    # A value that was never given is not checked; an empty text is a text,
+    # checked like any other (a number or a date left empty has no value to
+    # compare).
+    unchecked = "IsNull()" if category == "string" else "IsNullOrEmpty()"
+    defs.append(f"void {q}Validate() {{\n    if ({unchecked}) {{\n        return;\n    }}\n    {body}\n}}"
                 if checks else f"void {q}Validate() {{}}")
     decl.append("void Validate();")
     defs.append(f"void {q}Check() {{\n    if (CValidator::GetInstance()->GetState()) {{\n        {n}::Validate();\n    }}\n}}")
