@@ -37,9 +37,8 @@ struct ReentryCase {
 // The adapter that calls back writes a message before and after its call:
 // both reach the response that the enclosing Save writes.
 TEST(Reentry, CallsIntoTheManagerFromAStagedMapping) {
-  Adaptateur voisin("", [](Adaptateur& self, QMX_mapping::Cqmx_type&, QMX_mapping::Cqmx_type&) {
-    self.AddError("Voisin", "INF");
-  });
+  Adaptateur voisin(
+      "", [](Adaptateur& self, QMX_mapping::Cqmx_type&, QMX_mapping::Cqmx_type&) { self.AddError("Voisin", "INF"); });
   Adaptateur seul(qmxtest::kRequete24, [](Adaptateur& self, QMX_mapping::Cqmx_type&, QMX_mapping::Cqmx_type&) {
     self.AddError("Seul", "INF");
   });
@@ -83,8 +82,11 @@ TEST(Reentry, CallsIntoTheManagerFromAStagedMapping) {
         EXPECT_TRUE(log.Lines(kJournalReentree, "ERROR").empty());
       }
       const std::string saved = m.Save();
-      std::vector<Message> expected = {{"WAR", "Avant"}};
+      // The other adapter's queue is flushed when its own Mapping ends,
+      // before the caller's: its message comes first.
+      std::vector<Message> expected;
       if (voisin.appels == 1) expected.push_back({"INF", "Voisin"});
+      expected.push_back({"WAR", "Avant"});
       expected.push_back({"INF", "Après"});
       EXPECT_EQ(StatutDe(saved).messages, expected) << saved;
       // The run is over: the manager loads and saves again.
@@ -98,20 +100,23 @@ TEST(Reentry, CallsIntoTheManagerFromAStagedMapping) {
 // manager from inside it, which calls Save of the staged run once more.
 TEST(Reentry, TheManagersOwnMappingAndNestedRunsOfIt) {
   int depth = 0;
-  Adaptateur m(qmxtest::kRequete24, [&depth](Adaptateur& self, QMX_mapping::Cqmx_type&, QMX_mapping::Cqmx_type&) {
-    ++depth;
-    if (depth == 1) {
-      EXPECT_NE(self.Execute(), "");  // its own one-shot run, on its own documents
-      EXPECT_EQ(self.Save(), "");     // still refused: the staged run is in use
-    }
-    self.AddError("Niveau " + std::to_string(depth), "INF");
-  });
+  std::string unique;
+  Adaptateur m(qmxtest::kRequete24,
+               [&depth, &unique](Adaptateur& self, QMX_mapping::Cqmx_type&, QMX_mapping::Cqmx_type&) {
+                 const int niveau = ++depth;
+                 if (niveau == 1) {
+                   unique = self.Execute();     // its own one-shot run, on its own documents
+                   EXPECT_EQ(self.Save(), "");  // still refused: the staged run is in use
+                 }
+                 self.AddError("Niveau " + std::to_string(niveau), "INF");
+               });
   ASSERT_TRUE(m.Load(qmxtest::kRequete24));
   m.Execute(m);
   EXPECT_EQ(m.appels, 2);
   EXPECT_EQ(m.GetDerniereErreur(), kSaveRefuse);
-  // The one-shot run flushed the queue it found (level 2); level 1 was
-  // queued after it and goes with the staged run.
+  // The one-shot run flushed the queue it found (level 2) into its own
+  // response; level 1 was queued after it and goes with the staged run.
+  EXPECT_EQ(StatutDe(unique).messages, (std::vector<Message>{{"INF", "Niveau 2"}}));
   EXPECT_EQ(StatutDe(m.Save()).messages, (std::vector<Message>{{"INF", "Niveau 1"}}));
 }
 
@@ -125,9 +130,8 @@ TEST(Reentry, AMappingThatThrowsLeavesTheRunUsable) {
   });
   EXPECT_THROW(m.Execute(lanceur), std::logic_error);
   // Not flushed, not lost: the thrower's queue waits for its next flush.
-  Adaptateur ecrivain("", [](Adaptateur& self, QMX_mapping::Cqmx_type&, QMX_mapping::Cqmx_type&) {
-    self.AddError("Ensuite", "INF");
-  });
+  Adaptateur ecrivain(
+      "", [](Adaptateur& self, QMX_mapping::Cqmx_type&, QMX_mapping::Cqmx_type&) { self.AddError("Ensuite", "INF"); });
   m.Execute(ecrivain);
   const auto statut = StatutDe(m.Save());
   EXPECT_EQ(statut.messages, (std::vector<Message>{{"INF", "Ensuite"}}));
