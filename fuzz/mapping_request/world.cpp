@@ -641,7 +641,10 @@ void Monde::Etape(Gestionnaire& g, Run& run, QMX_mapping::Cqmx_type& in, QMX_map
     }
     case 'v': {
       if (!run.entreeChargee) {
-        if (in.Hasetudes() || in.Hasservices()) Fail("an empty input root holds something");
+        // An input that did not load is an empty root, with the service
+        // frames written into it since (outside creation mode).
+        if (in.Hasetudes()) Fail("an empty input root holds a study");
+        if (in.Hasservices() != !run.in.listes.empty()) Fail("the empty input root's service frames differ");
         break;
       }
       input_.Trace("reads the input");
