@@ -106,7 +106,7 @@ TEST(Validator, SwitchAndConstructionMatrix) {
         {"derived enum value", [] { return std::string(CtableauType("AUCUN")); }, "ok:AUCUN", "ok:AUCUN"},
         {"vide_autorise x", [] { return std::string(Cvide_autorise("x")); }, kInvalid, "ok:x"},
         {"vide_autorise empty", [] { return std::string(Cvide_autorise("")); }, "ok:", "ok:"},
-        {"id empty text", [] { return std::string(Cid_type("")); }, "ok:", "ok:"},
+        {"id empty text", [] { return std::string(Cid_type("")); }, kInvalid, "ok:"},
         {"date letters", [] { return std::string(Cdate_type("abc")); }, "kit:Format error", "kit:Format error"},
         {"month out of range", [] { return std::string(Cmois_type("2200-01")); }, "ok:2200-01", "ok:2200-01"},
         {"amount beyond digits", [] { return std::string(Cmontant_type(123456789012345.678)); }, "ok:123456789012345.67", "ok:123456789012345.67"},

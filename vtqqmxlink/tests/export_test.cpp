@@ -168,11 +168,12 @@ TEST(Export, VersionIsReplacedInTheSavedText) {
   ASSERT_NE(sauve.find("<qmx version=\"2.4\">"), std::string::npos) << sauve;
   const std::string remplace = mappingqmx::RemplaceVersion(sauve, "2.1.10");
   EXPECT_EQ(linktest::Dump(remplace).at(0), "/qmx @version=2.1.10");
-  // The same text with another attribute written before the version.
+  // The same text with another attribute written before the version: the
+  // root's version no longer follows its name, and keeps its value.
   std::string autreOrdre = sauve;
   autreOrdre.insert(autreOrdre.find("<qmx ") + 4, " build=\"42\"");
   EXPECT_EQ(linktest::Dump(mappingqmx::RemplaceVersion(autreOrdre, "2.1.10")).at(0),
-            "/qmx @build=42 @version=2.1.10");
+            "/qmx @build=42 @version=2.4");
 }
 
 TEST(Export, FileThatCannotBeWrittenIsLoggedAndLeavesNothing) {

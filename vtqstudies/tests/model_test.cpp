@@ -19,6 +19,7 @@
 #include "QMX_mapping/Cstatut_reponse_type.h"
 #include "QMX_mapping/CversionType.h"
 #include "TMdSuiviEtudes.h"
+#include "altova/exception.h"
 #include "fixtures.h"
 #include "ltr42/ltr42.h"
 #include "vtqdonnee/donnee_vestra.h"
@@ -238,16 +239,20 @@ TEST_F(SuiviModelTest, ANullObjectGivenToALetterWriterIsReportedAndWritesNothing
   }
 }
 
-// The binding takes an empty identifier as no value: the household is still written.
-TEST_F(SuiviModelTest, AnIncomeTaxHouseholdWithoutGuidIsStillWritten) {
+// While the binding checks its values, a household of an income-tax study
+// without GUID stops the export: its identifier, empty, is shorter than the
+// identifier type allows. Without the checks it is written as it is.
+TEST_F(SuiviModelTest, AnIncomeTaxHouseholdWithoutGuidStopsAValidatedExport) {
   Model m;
   m.Files({{folder.Write("x.qzf", ClientFile("IR", "{E}", "N", "R", {"foyer=", "2042.SALAIRES_V=5"})), true}});
-  Exported doc(m.Export());
-  QMX_mapping::Cresultat_vestra_donneesIRs_type households =
-      doc.response.Getresultat_vestra_suivi_etudes().Getetudes().Getetude().GetdonneesIRs();
-  ASSERT_EQ(households.GetdonneesIRCount(), 1);
-  EXPECT_EQ(households.GetdonneesIR().Hasid() ? Id(households.GetdonneesIR()) : "", "");
-  EXPECT_EQ(Read(households.GetdonneesIR().Getdonnees2042()), (Letters{{"SALAIRES_V", "5"}}));
+  std::string text;
+  EXPECT_THROW(m.model.BuildStudyDocument(text), altova::CXmlException);
+  EXPECT_EQ(text, "");
+
+  QMX_mapping::CValidator::GetInstance()->SetState(false);
+  text = m.Export();
+  EXPECT_NE(text.find("<donneesIR id=\"\">"), std::string::npos) << text;
+  EXPECT_NE(text.find("<lettre code=\"SALAIRES_V\">5</lettre>"), std::string::npos) << text;
 }
 
 }  // namespace

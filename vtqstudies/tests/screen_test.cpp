@@ -38,12 +38,14 @@ struct Page {
         up(d.Control<TImage>("Image1")),
         progress(d.Control<TcxProgressBar>("PBSearch")) {}
 
-  // Searches the folder shown and waits, as the message loop does, for the end.
+  // Searches the folder shown and waits, as the message loop does, for the
+  // end; then untick all refreshes the page, which shows every file found.
   void SearchAll() {
     search->Click();
     for (int i = 0; i < 1000 && !Application()->DoIdle(); ++i) {
     }
     ASSERT_FALSE(SearchFollowed());
+    untickAll->Click();
   }
   int Row(const std::string& path) const {
     for (int r = 0; r < list->Count(); ++r) {
@@ -98,6 +100,7 @@ TEST(SuiviScreenTest, SearchTickAndExportAsAUserDoes) {
     EXPECT_FALSE(page.progress->Visible);
     EXPECT_TRUE(page.tickAll->Enabled);
     EXPECT_TRUE(page.untickAll->Enabled);
+    page.untickAll->Click();  // refreshes the page
     ASSERT_EQ(page.list->Count(), 4);
     std::set<std::string> listed;
     for (int r = 0; r < page.list->Count(); ++r) {
@@ -128,6 +131,35 @@ TEST(SuiviScreenTest, SearchTickAndExportAsAUserDoes) {
   EXPECT_EQ(names, (std::set<std::string>{"Étude B", "Étude C"}));
   EXPECT_TRUE(wyq::misc::Statements().empty());
   EXPECT_EQ(Application()->OnIdle, nullptr);
+}
+
+// The idle calls during a search refresh the page with what was found so
+// far; the call that joins the worker does not: the list keeps what the last
+// refresh showed until the page is refreshed again.
+TEST(SuiviScreenTest, TheJoiningIdleCallDoesNotRefreshThePage) {
+  TempFolder folder;
+  for (int i = 0; i < 40; ++i) folder.Write("d" + std::to_string(i % 4) + "/f" + std::to_string(i) + ".qzf", "x");
+  Host host(folder.path());
+  host.Run([&](TPrBaseForm& d) {
+    Page page(d);
+    page.search->Click();
+    int shown = page.list->Count();
+    EXPECT_EQ(shown, 0);
+    bool joined = false;
+    for (int i = 0; i < 1000 && !joined; ++i) {
+      joined = Application()->DoIdle();
+      if (!joined) {
+        EXPECT_EQ(page.list->Count(), static_cast<int>(host.Model().Files().size()));
+        shown = page.list->Count();
+      }
+    }
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(host.Model().Files().size(), 40u);
+    EXPECT_EQ(page.list->Count(), shown);
+    EXPECT_TRUE(page.tickAll->Enabled);
+    page.untickAll->Click();
+    EXPECT_EQ(page.list->Count(), 40);
+  });
 }
 
 // The settings of the form resource, read from the dialog the host opens.
@@ -390,9 +422,8 @@ TEST(SuiviScreenTest, TheDialogFrame) {
     EXPECT_GT(host.invoker.Executed(), 0);
     EXPECT_EQ(TWyqCxVclConfig::getHelpFile(), "suivi.chm");
     EXPECT_EQ(d.getHelpContext(), 13016);
-    // The library's file as it is loaded (the build may add a version after ".so").
-    EXPECT_EQ(d.getCinematicManager()->getScreenDllName().rfind("libvtqstudies.so", 0), 0u)
-        << d.getCinematicManager()->getScreenDllName();
+    // The library's file name as the loader names it, whatever version its file carries.
+    EXPECT_EQ(d.getCinematicManager()->getScreenDllName(), "libvtqstudies.so");
     // The sequencer made its list when it was built.
     const std::vector<TScreenInformation>& screens = d.getCinematicManager()->getScreenList();
     ASSERT_EQ(screens.size(), 1u);
@@ -401,8 +432,13 @@ TEST(SuiviScreenTest, TheDialogFrame) {
     EXPECT_EQ(screens[0].etat, ENUM_STATE{1});
     EXPECT_EQ(screens[0].famille, ENUM_FAMILLE_ECRANS{17});
     EXPECT_EQ(d.getFormView()->ClientWidth, 573);
-    EXPECT_FALSE(d.Control<TButton>("BoutonOk")->Visible);
-    EXPECT_EQ(d.Control<TButton>("BoutonAnnuler")->Left, 573 - 180);
+    // The bar keeps the width the framework gave it; its second button stands
+    // 180 pixels left of its right edge.
+    auto* bar = dynamic_cast<TPrManagementButtons*>(d.Children()[1].get());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(bar->getButtonsView()->Width, 573);
+    EXPECT_FALSE(bar->getButtonsView()->BoutonOk()->Visible);
+    EXPECT_EQ(bar->getButtonsView()->BoutonAnnuler()->Left, bar->getButtonsView()->Width - 180);
     auto* page = dynamic_cast<TPrSuiviEtudes*>(d.Children()[0].get());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->getAnneeFiscale(), -1);

@@ -65,6 +65,7 @@ TEST(BaremeModelTest, TransfersTheConstantsBothWays) {
 }
 
 TEST(BaremeModelTest, SelectMarksEveryLetterAndTheRestAnswersTrivially) {
+  wyq::Assert::ClearReports();
   TInfoBarem info;
   std::unique_ptr<TModelAbstract> model(CreeModelBaremeIR(&info));
   TListeLettres list;
@@ -109,6 +110,7 @@ TEST(BaremeModelTest, MissingModelLibraryIsReportedAndTheModelStillMade) {
   ASSERT_EQ(wyq::Assert::Reports().size(), 1u);
   const wyq::AssertReport& r = wyq::Assert::Reports()[0];
   EXPECT_EQ(r.expression, "hdll");
+  EXPECT_EQ(r.unit, "appl/src/modele/BaremeIR/tmdBaremeIR");
   EXPECT_EQ(r.line, 62);
   EXPECT_EQ(r.level, 3);
   EXPECT_EQ(r.severity, "error");

@@ -15,14 +15,12 @@ constexpr ENUM_STATE kEtatEcran{1};
 constexpr ENUM_FAMILLE_ECRANS kFamilleEcran{16};
 constexpr int kAppeleBaremeIR = 9;
 
-// The tax parameters: current values 0-13, references 14-27.
+// The tax parameters: current values 0-13, references 14-27. The references
+// are the host's: this screen reads them and never writes them.
 ParamIRSingleton& params() { return *ParamIRSingleton::GetInstance(); }
 
-// The values an OK accepted become the reference values, so that a later
-// session's Cancel goes back to them rather than to older ones.
-void AccepteCommeReference() {
-  for (size_t i = 0; i < ParamIRSingleton::kReference; ++i) params().Set(ParamIRSingleton::kReference + i, params().Get(i));
-}
+// Callers of the unit's start-up entry not yet gone through its shutdown.
+int g_utilisationsUnite = 0;
 
 }  // namespace
 
@@ -142,11 +140,13 @@ extern "C" void CreeIHMBaremeIR(TComponent* owner, TModelAbstract* model, TMgtMo
                                 TCompteRendu* report) {
   TPrBaseFormBaremeIR dialog(owner, model, invoker);
   dialog.CenterWindow();
-  if (dialog.Execute() == TPrBaseForm::mrOk) AccepteCommeReference();
+  dialog.Execute();
   if (report != nullptr) *report = *dialog.getCompteRendu();
 }
 
 namespace Cd42_bareme_ir {
-void Initialize() {}
-void Finalize() {}
+void Initialize() { ++g_utilisationsUnite; }
+void Finalize() {
+  if (g_utilisationsUnite > 0) --g_utilisationsUnite;
+}
 }  // namespace Cd42_bareme_ir

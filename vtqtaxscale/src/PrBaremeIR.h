@@ -79,8 +79,9 @@ class TPrBaseFormBaremeIR : public TPrBaseForm {
 extern "C" void CreeIHMBaremeIR(TComponent* owner, TModelAbstract* model, TMgtModelInvoker* invoker,
                                 TCompteRendu* report);
 
-// The unit's start-up and shutdown entries, kept for the host that calls
-// them; the unit has nothing to set up or release.
+// The unit's start-up and shutdown entries: they count the unit's users
+// (each Finalize gives back one Initialize); the unit has nothing else to
+// set up or release.
 namespace Cd42_bareme_ir {
 void Initialize();
 void Finalize();

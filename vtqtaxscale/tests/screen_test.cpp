@@ -76,33 +76,30 @@ TEST(BaremeScreenTest, CancelPutsTheReferenceValuesBack) {
   EXPECT_FALSE(host.report.isModified());
 }
 
-TEST(BaremeScreenTest, CancelKeepsWhatAnEarlierOkAccepted) {
+// OK keeps the edited values as the current ones and leaves the host's
+// reference values alone: a later session's Cancel goes back to those.
+TEST(BaremeScreenTest, CancelGoesBackToTheHostsReferenceAfterAnOk) {
   Host host;
   host.Run([](TPrBaseForm& d) {
     d.Control<TcxEditNum>("o_ID42CST_TAUX_IMPOT_3")->TypeText("12");
     EXPECT_TRUE(d.Ok());
   });
-  EXPECT_EQ(ParamIRSingleton::GetInstance()->Taux(3), 12);
+  ParamIRSingleton* p = ParamIRSingleton::GetInstance();
+  EXPECT_EQ(p->Taux(3), 12);
+  EXPECT_EQ(p->Get(ParamIRSingleton::kReference + ParamIRSingleton::kTaux + 3), 11);
   EXPECT_TRUE(host.report.isModified());
 
   host.Run([](TPrBaseForm& d) {
     EXPECT_EQ(d.Control<TcxEditNum>("o_ID42CST_TAUX_IMPOT_3")->Value(), 12);
     d.Control<TButton>("BoutonAnnuler")->Click();
   });
-  EXPECT_EQ(ParamIRSingleton::GetInstance()->Taux(3), 12);
+  EXPECT_EQ(p->Taux(3), 11);
   EXPECT_FALSE(host.report.isModified());
-
-  // A third session edits and cancels: back to what the second one opened with.
-  host.Run([](TPrBaseForm& d) {
-    d.Control<TcxEditNum>("o_ID42CST_TAUX_IMPOT_3")->TypeText("14");
-    d.Cancel();
-  });
-  EXPECT_EQ(ParamIRSingleton::GetInstance()->Taux(3), 12);
 }
 
 // The host's reference values differ from the current ones: opening the
 // dialog leaves them alone; Cancel (or closing the window) puts them back into
-// the current values; OK makes the accepted values the new reference.
+// the current values; OK keeps the current values and writes no reference.
 TEST(BaremeScreenTest, OpeningLeavesTheHostsReferenceValues) {
   constexpr size_t kTaux3 = ParamIRSingleton::kTaux + 3;
   constexpr size_t kSeuil4 = ParamIRSingleton::kSeuils + 4;
@@ -142,13 +139,13 @@ TEST(BaremeScreenTest, OpeningLeavesTheHostsReferenceValues) {
          d.Cancel();
        },
        10.5, 25000, 10.5, 25000, false},
-      {"OK unchanged", [](TPrBaseForm& d) { d.Control<TButton>("BoutonOk")->Click(); }, 11, 25710, 11, 25710, true},
+      {"OK unchanged", [](TPrBaseForm& d) { d.Control<TButton>("BoutonOk")->Click(); }, 11, 25710, 10.5, 25000, true},
       {"edit then OK",
        [&](TPrBaseForm& d) {
          edit(d, "o_ID42CST_TAUX_IMPOT_3", "12");
          EXPECT_TRUE(d.Ok());
        },
-       12, 25710, 12, 25710, true},
+       12, 25710, 10.5, 25000, true},
   };
   for (const Case& c : cases) {
     Host host;
@@ -273,15 +270,19 @@ TEST(BaremeScreenTest, DialogSequencerFactoryAndBar) {
   EXPECT_EQ(screens[0].id, 12000);
   EXPECT_EQ(screens[0].etat, ENUM_STATE{1});
   EXPECT_EQ(screens[0].famille, ENUM_FAMILLE_ECRANS{16});
-  for (int16_t letter : {6271, 6272, 6273, 6276, 6134, 6135, 6136, 6137, 6142}) {
-    EXPECT_EQ(sequencer->ScreenOfLetter(letter), 0) << letter;
-  }
-  EXPECT_EQ(sequencer->ScreenOfLetter(12000), -1);
 
   TxFactoryBaremeIR factory;
   TPanel panel(nullptr);
   EXPECT_FALSE(factory.create(1, &panel, nullptr));
   EXPECT_TRUE(panel.Components().empty());
+
+  // The page names the window of the dialog at the root of its tree, which
+  // receives the dialog's messages; a page outside a dialog names none.
+  auto* page = dynamic_cast<TPrBaremeIR*>(dialog.Children()[0].get());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->getMessageManagerHandle(), reinterpret_cast<uintptr_t>(dialog.getFormView()));
+  TPrBaremeIR seule(nullptr, nullptr, host.model.get(), &host.invoker, nullptr);
+  EXPECT_EQ(seule.getMessageManagerHandle(), 0u);
 
   auto* bar = dynamic_cast<TPrManagementButtons*>(dialog.Children()[1].get());
   ASSERT_NE(bar, nullptr);

@@ -257,9 +257,3 @@ void TPrManagementButtons::Defaut() {
   if (TPrBaseForm* d = dialog()) d->Defaut();
 }
 
-// ---- TCinematicManagerAbstract ----
-
-int TCinematicManagerAbstract::ScreenOfLetter(int16_t letter) const {
-  const auto found = screenOfLetter_.find(letter);
-  return found == screenOfLetter_.end() ? -1 : found->second;
-}

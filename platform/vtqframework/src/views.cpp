@@ -107,13 +107,20 @@ void TViewEcranVCL::ControlesVersLettres() {
 
 namespace {
 constexpr int kButtonPanelHeight = 40;
-}
+// The client area of the dialog as the framework's form is designed, before
+// a screen fixes its own.
+constexpr int kDesignClientWidth = 450;
+constexpr int kDesignClientHeight = 300;
+}  // namespace
 
 TViewBaseForm::TViewBaseForm(TComponent* owner)
     : TForm(owner), page_(new TPanel(this)), buttons_(new TPanel(this)) {
   page_->SetName("PanelPage");
   buttons_->SetName("PanelBoutons");
   BorderStyle = TBorderStyle::Dialog;
+  Width = ClientWidth = kDesignClientWidth;
+  Height = ClientHeight = kDesignClientHeight;
+  InitPanels();
 }
 
 void TViewBaseForm::FixClientWidth(int width) {
@@ -140,7 +147,13 @@ void TViewBaseForm::InitPanels() {
 
 TViewManagementButtons::TViewManagementButtons(TComponent* owner, TPrManagementButtons*)
     : TPanel(owner), ok_(new TButton(this)), cancel_(new TButton(this)), help_(new TButton(this)) {
-  SetParent(dynamic_cast<TControl*>(owner));
+  // The bar fills the panel it is made on.
+  auto* panel = dynamic_cast<TControl*>(owner);
+  SetParent(panel);
+  if (panel != nullptr) {
+    Width = ClientWidth = panel->Width;
+    Height = ClientHeight = panel->Height;
+  }
   ok_->SetName("BoutonOk");
   ok_->Caption = "OK";
   cancel_->SetName("BoutonAnnuler");

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,12 +58,12 @@ class TCinematicManagerAbstract {
   virtual void InitScreen() {}
   // Kept in the table after InitScreen; its meaning is the host framework's.
   virtual int ApresInitScreen() { return 0; }
-  // Starts the letter-to-screen table afresh.
-  virtual void InitLettrageToScreens() { screenOfLetter_.clear(); }
+  // Starts the letter-to-screen table afresh. The dialogs here have one
+  // screen, with nowhere else to go for a letter: the table is not kept.
+  virtual void InitLettrageToScreens() {}
 
-  void addScreenFromLettrageEntry(int16_t letter, int screen) { screenOfLetter_[letter] = screen; }
-  // The screen showing the letter, -1 when none.
-  int ScreenOfLetter(int16_t letter) const;
+  // Tells which screen shows a letter (see InitLettrageToScreens).
+  void addScreenFromLettrageEntry(int16_t /*letter*/, int /*screen*/) {}
   void setScreenDllName(const std::string& name) { screenDllName_ = name; }
   const std::string& getScreenDllName() const { return screenDllName_; }
   // The screens, as CreateScreenList pushed them.
@@ -77,6 +76,5 @@ class TCinematicManagerAbstract {
  private:
   TModelAbstract* model_;
   std::vector<TScreenInformation> screenList_;
-  std::map<int16_t, int> screenOfLetter_;
   std::string screenDllName_;
 };

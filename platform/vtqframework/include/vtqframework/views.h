@@ -165,7 +165,7 @@ class TViewBaseForm : public TForm {
   TPanel* buttons_;
 };
 
-// The OK / Cancel / Help bar.
+// The OK / Cancel / Help bar; it takes the size of the panel it is made on.
 class TViewManagementButtons : public TPanel {
  public:
   TViewManagementButtons(TComponent* owner, TPrManagementButtons* presenter);

@@ -12,14 +12,38 @@ const std::string MappingXML::ID_CONJOINT = "CONJOINT";
 
 namespace {
 
-// A staged run asked of a manager that loaded nothing: reported in the
-// manager's exception mode, nothing is written.
-void signalerSansChargement(std::string& derniereErreur, int32_t modeException) {
-  const std::string text = "Aucun flux n'a été chargé (Load).";
+// A step of a staged run that cannot be taken (nothing loaded, or the loaded
+// documents in use): reported in the manager's exception mode; nothing is
+// written into a document.
+void signalerEtapeRefusee(const std::string& text, std::string& derniereErreur, int32_t modeException) {
   WYQ_LOG(qmxbridge::MappingLog(), log4cxx::Level::getError(), text);
   derniereErreur = text;
   if ((modeException & MappingXML::EXCEPTION_LEVEE) != 0) throw std::runtime_error(text);
 }
+
+const char* const kSansChargement = "Aucun flux n'a été chargé (Load).";
+
+// Marks the staged run's strategy as in use for the length of a call, also
+// when the call leaves by an exception.
+class Occupation {
+ public:
+  Occupation(int32_t& mappings, bool& chargementOuSauvegarde, bool mapping)
+      : mappings_(mappings), flag_(chargementOuSauvegarde), mapping_(mapping) {
+    if (mapping_) ++mappings_;
+    else flag_ = true;
+  }
+  ~Occupation() {
+    if (mapping_) --mappings_;
+    else flag_ = false;
+  }
+  Occupation(const Occupation&) = delete;
+  Occupation& operator=(const Occupation&) = delete;
+
+ private:
+  int32_t& mappings_;
+  bool& flag_;
+  bool mapping_;
+};
 
 }  // namespace
 
@@ -63,17 +87,30 @@ std::string MappingXML::Execute() {
   return run->Executer();
 }
 
+// The loaded documents, and the strategy holding them, live until the Save
+// that ends the staged run; a Load or a Save asked while they are in use
+// would free them under the call using them, and is refused.
 bool MappingXML::Load(const std::string& text) {
+  if (mappingsEnCours > 0 || chargementOuSauvegarde) {
+    signalerEtapeRefusee("Le flux chargé est en cours d'utilisation (Load).", derniereErreur, modeException);
+    return false;
+  }
+  const Occupation occupation(mappingsEnCours, chargementOuSauvegarde, false);
   acces = qmxbridge::CreerAcces(*this, modeMapping);
   if (modeString) dataIn = text;
   return acces->Charger();
 }
 
 void MappingXML::Execute(MappingXML& other) {
-  if (!acces) {
-    signalerSansChargement(derniereErreur, modeException);
+  if (chargementOuSauvegarde) {
+    signalerEtapeRefusee("Le flux chargé est en cours d'utilisation (Execute).", derniereErreur, modeException);
     return;
   }
+  if (!acces) {
+    signalerEtapeRefusee(kSansChargement, derniereErreur, modeException);
+    return;
+  }
+  const Occupation occupation(mappingsEnCours, chargementOuSauvegarde, true);
   other.SetModeException(modeException);
   other.SetModeCreation(modeCreation);
   other.SetModeMapping(modeMapping);
@@ -82,11 +119,16 @@ void MappingXML::Execute(MappingXML& other) {
 }
 
 std::string MappingXML::Save() {
-  if (!acces) {
-    signalerSansChargement(derniereErreur, modeException);
+  if (mappingsEnCours > 0 || chargementOuSauvegarde) {
+    signalerEtapeRefusee("Le flux chargé est en cours d'utilisation (Save).", derniereErreur, modeException);
     return {};
   }
-  // The strategy goes even when the save throws.
+  if (!acces) {
+    signalerEtapeRefusee(kSansChargement, derniereErreur, modeException);
+    return {};
+  }
+  const Occupation occupation(mappingsEnCours, chargementOuSauvegarde, false);
+  // The strategy goes when the save ends, also when it throws.
   const std::unique_ptr<qmxbridge::InterfaceAccesQMX> run = std::move(acces);
   return run->Sauver();
 }

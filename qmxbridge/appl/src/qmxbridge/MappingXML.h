@@ -57,7 +57,13 @@ class MappingXML {
   // One-shot run: the saved text in string mode for mapping modes 0 and 2,
   // "" otherwise.
   std::string Execute();
-  // Staged run: Load, any number of Execute(other), then Save once.
+  // Staged run: Load, any number of Execute(other), then Save once. While
+  // the loaded documents are in use (an Execute(other) runs on them, or a Load
+  // or a Save runs), a Load or a Save called from inside (an adapter's
+  // Mapping, a migration's transformer) is refused, and so is an
+  // Execute(other) during a Load or a Save: each is reported as an error of
+  // this manager (logged, kept as the last error, thrown with bit 2 of the
+  // exception mode) and answers false, nothing or "".
   bool Load(const std::string& text);
   void Execute(MappingXML& other);
   std::string Save();
@@ -162,6 +168,10 @@ class MappingXML {
   std::unique_ptr<qmxbridge::InterfaceAccesQMX> acces;
   int32_t perimetre = 0;
   std::string derniereErreur;
+  // What runs on the staged run's strategy now: Execute(other) calls, and
+  // whether a Load or a Save is among them.
+  int32_t mappingsEnCours = 0;
+  bool chargementOuSauvegarde = false;
 };
 
 // Marks a manager as the kit's current context of the calling thread for the

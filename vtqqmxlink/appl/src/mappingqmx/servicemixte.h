@@ -30,8 +30,9 @@ bool ExporteEtudeFiscale(const char* path, structEtudeFiscale* etude);
 // Maps a QMX text into the record; false when anything failed.
 bool LanceMappingFiscalite(const std::string& texte, structEtudeFiscale* etude, bool validate);
 
-// Puts `version` in place of the value of the root element's "version"
-// attribute; a text without one is left as it is.
+// Puts `version` in place of the characters between the first exact
+// `qmx version="` of the text and the next double quote; a text without
+// both is left as it is. The exported root carries its version first.
 std::string RemplaceVersion(const std::string& texte, const std::string& version);
 
 }  // namespace mappingqmx

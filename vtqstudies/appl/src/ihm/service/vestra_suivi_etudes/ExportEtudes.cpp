@@ -36,8 +36,9 @@ constexpr const char* kUnite = "TMdSuiviEtudes";
 constexpr int kNiveauAssertion = 2;
 constexpr int32_t kTailleNom = 80;
 
-// Loads the client files; made when the library is loaded.
-const TComposantAccesDossier g_accesDossier(TDllsingleton::GetInstance()->GetNomDll());
+// Loads the client files; made when the library is loaded, for the library
+// the module-name singleton holds first.
+const TComposantAccesDossier g_accesDossier(TDllsingleton::GetInstance()->GetCheminDll());
 
 using NomLettre = int32_t (*)(int16_t numero, char* buffer, int32_t size);
 

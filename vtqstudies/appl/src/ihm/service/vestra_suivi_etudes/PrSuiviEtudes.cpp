@@ -160,7 +160,14 @@ extern "C" void CreeIHMSuiviEtudes(TComponent* owner, TModelAbstract* model, TMg
   dialog.Execute();
 }
 
+namespace {
+// Callers of the form unit's start-up entry not yet gone through its shutdown.
+int g_utilisationsUnite = 0;
+}  // namespace
+
 namespace Tsuivietudes {
-void Initialize() {}
-void Finalize() {}
+void Initialize() { ++g_utilisationsUnite; }
+void Finalize() {
+  if (g_utilisationsUnite > 0) --g_utilisationsUnite;
+}
 }  // namespace Tsuivietudes

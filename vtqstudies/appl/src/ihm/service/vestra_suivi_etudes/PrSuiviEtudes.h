@@ -99,9 +99,10 @@ extern const char* const kTitreSuiviEtudes;
 // Runs the study tracking dialog modally; the fourth argument is not used.
 extern "C" void CreeIHMSuiviEtudes(TComponent* owner, TModelAbstract* model, TMgtModelInvoker* invoker, void*);
 
-// The form unit's start-up and shutdown entries, kept for the host that
-// calls them. The unit has no static state to set up (each form builds its
-// resource when it is made), so neither has anything to do.
+// The form unit's start-up and shutdown entries: they count the unit's
+// callers (each Finalize gives back one Initialize). The unit has no static
+// state to set up at the first one (each form builds its resource when it is
+// made).
 namespace Tsuivietudes {
 void Initialize();
 void Finalize();

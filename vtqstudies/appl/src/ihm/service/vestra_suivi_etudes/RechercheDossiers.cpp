@@ -31,6 +31,7 @@ bool SearchFolder(const std::string& folder, std::vector<std::string>& files, TR
         const fs::path path = entry->path();
         if (!fs::is_directory(path) || record.stop) {
           if (path.extension().string() == kExtensionDossier) {
+            const std::lock_guard<std::mutex> guard(record.lock);
             files.push_back(path.string());
             found = true;
           }
@@ -55,4 +56,10 @@ int RechercheThreadProc(TRechercheDossiers* record) {
   }
   record->done = true;
   return 1;
+}
+
+void TRechercheDossiers::TransfereTrouves() {
+  const std::lock_guard<std::mutex> guard(lock);
+  if (fileList != nullptr) fileList->insert(fileList->end(), found.begin(), found.end());
+  found.clear();
 }

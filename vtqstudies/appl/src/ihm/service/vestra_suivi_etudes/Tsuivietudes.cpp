@@ -13,7 +13,6 @@
 namespace {
 constexpr int kGenreMessage = 3;
 constexpr int kGenreErreur = 2;
-constexpr int kLargeurBarreBoutons = 573;
 constexpr int kDecalageBoutonFermer = 180;
 }  // namespace
 
@@ -67,7 +66,9 @@ TSuiviEtudes::~TSuiviEtudes() {
 
 TPrSuiviEtudes* TSuiviEtudes::pagePresenter() const { return dynamic_cast<TPrSuiviEtudes*>(getPresenter()); }
 
+// During a search, the page shows what the worker found so far.
 void TSuiviEtudes::rafraichit() {
+  if (recherche_) recherche_->TransfereTrouves();
   if (TPrEcranVCL* p = getPresenter()) p->OnChange();
 }
 
@@ -170,7 +171,6 @@ void TSuiviEtudes::o_NL_FilesTreeListFocusedNodeChanged(TObject*, TcxTreeListNod
 TViewManagementButtonsSuiviEtudes::TViewManagementButtonsSuiviEtudes(TComponent* owner,
                                                                      TPrManagementButtons* presenter)
     : TViewManagementButtons(owner, presenter) {
-  Width = ClientWidth = kLargeurBarreBoutons;
   BoutonOk()->Visible = false;
   BoutonAnnuler()->Left = Width - kDecalageBoutonFermer;
 }

@@ -53,9 +53,7 @@ void TSuiviEtudes::ButtonArreterClick(TObject*) {
 
 void TSuiviEtudes::termineRecherche() {
   if (worker_.joinable()) worker_.join();
-  if (recherche_ && recherche_->fileList != nullptr) {
-    recherche_->fileList->insert(recherche_->fileList->end(), recherche_->found.begin(), recherche_->found.end());
-  }
+  if (recherche_) recherche_->TransfereTrouves();
   recherche_.reset();
 }
 
@@ -70,9 +68,9 @@ void TSuiviEtudes::ApplicationIdle(TObject*, bool& done) {
         btnSelectionnerFichiers->Enabled = true;
       }
       p->ResetChecks(false);
-      // The files found are shown now: the worker's list is taken over only at the join.
-      p->OnChange();
     }
+    // No refresh: the list shows the files as of the last refresh during the
+    // search, until the page is refreshed again.
     PBSearch->Visible = false;
     Application()->OnIdle = nullptr;
     done = true;
