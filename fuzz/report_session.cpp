@@ -24,7 +24,7 @@ void fuzz::RunOne(const uint8_t* data, size_t size) {
   using namespace fuzz::session;
   World& world = World::Get();
   Input input(data, size);
-  world.Begin();
+  world.Begin(input);
   InstallScripts(input);
   while (input.More()) HostStep(input);
   world.End();
