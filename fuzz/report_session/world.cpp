@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -307,6 +308,7 @@ void World::Begin(Input& in) {
   wyq::misc::ClearQuestions();
   KLB::ClearMessages();
   wyq::Assert::ClearReports();
+  _assertions = 0;
   ClearLoggedLines();
   vrdengine::Events().clear();
   OWL::ClearPostedMessages();
@@ -413,6 +415,15 @@ void World::BeforeStep(bool top) {
 
 void World::CheckAfterStep(bool top) {
   CheckReadOnlyOutputs();
+  // A fatal report is a precondition of the report screens that their own
+  // code broke.
+  const auto& reports = wyq::Assert::Reports();
+  for (; _assertions < reports.size(); ++_assertions) {
+    const wyq::AssertReport& report = reports[_assertions];
+    if (report.severity != "fatal") continue;
+    std::fprintf(stderr, "fatal: %s (%s, line %d)\n", report.expression.c_str(), report.unit.c_str(), report.line);
+    Fail("a fatal assertion of the report component");
+  }
   if (!top) return;
   HostWindow& window = _host->window;
   OWL::RunDry();

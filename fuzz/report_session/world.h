@@ -180,6 +180,7 @@ class World {
   int32_t _posted = 0;
   int32_t _fresh = 0;
   int32_t _live_facades = 0;
+  size_t _assertions = 0;  // the assertion reports looked at
   int _mail_lock = -1;
 };
 
