@@ -74,7 +74,7 @@ bool Mouse::Gesture(Input& in, char gesture) {
       in.Trace("button down on line " + std::to_string(line) + ", spot " + std::to_string(spot));
       OWL::SendMessage(box, WM_LBUTTONDOWN, MK_LBUTTON, OWL::MakePointLParam(point));
       _held = true;
-      ticks = spot == 1;
+      ticks = spot != 2;  // a line of the top level has its check mark where others indent
       break;
     case 'V':
       in.Trace("mouse moved to line " + std::to_string(line) + (_held ? ", the button held" : ""));
