@@ -148,9 +148,14 @@ World& World::Get() {
 }
 
 World::World() : _host(std::make_unique<Objects>()) {
-  char name[] = "/tmp/fuzz_report_session_XXXXXX";
-  if (::mkdtemp(name) == nullptr) Fail("mkdtemp");
-  folder = name;
+  // In memory when the machine has a memory file system: the runs write
+  // their files through fsync, which would cost most of an input's time.
+  char in_memory[] = "/dev/shm/fuzz_report_session_XXXXXX";
+  char on_disk[] = "/tmp/fuzz_report_session_XXXXXX";
+  const char* made = ::mkdtemp(in_memory);
+  if (!made) made = ::mkdtemp(on_disk);
+  if (!made) Fail("mkdtemp");
+  folder = made;
   g_folder = folder;
   RemoveFolderAtTheEnd();
   documents = folder + "/documents";
