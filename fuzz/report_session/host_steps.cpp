@@ -126,7 +126,8 @@ struct Traces {
 
 // A run that answered false: it wrote nothing (unless the host's own code
 // threw, which may end a run after its outputs), and the user or the log was
-// told why, as the Part names it.
+// told why: the ERROR line of its refusal when it has one, else some
+// message or ERROR line.
 void CheckRefused(const Traces& before, const Outcome& outcome, const std::string& expected, const char* run) {
   if (outcome.host_failed) return;
   const Traces after = Traces::Now();
@@ -139,7 +140,7 @@ void CheckRefused(const Traces& before, const Outcome& outcome, const std::strin
   if (!expected.empty()) {
     if (!Logged("ERROR", expected, before.logged)) {
       std::fprintf(stderr, "%s: expected the ERROR line \"%s\"\n", run, expected.c_str());
-      Fail("a run refused without the message its Part names");
+      Fail("a run refused without the message of its refusal");
     }
     return;
   }
@@ -474,7 +475,7 @@ void PixelSize(Input& in) {
       check(height ? chart->getDrawAreaHeightPixel(length, unit, 0) : chart->getDrawAreaWidthPixel(length, unit, 0),
             "the chart interface");
   } catch (const std::exception& e) {
-    // The Part lets these calls' failures reach the caller.
+    // These calls' failures reach their caller: the host.
     in.Trace(std::string("refused: ") + e.what());
   }
 }

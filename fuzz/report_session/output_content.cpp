@@ -21,7 +21,7 @@ namespace fuzz::session {
 namespace {
 
 // A document as its pages show it.
-struct Spec {
+struct Shape {
   std::string title;  // escapes removed
   std::string module;
   int32_t numero = 0;
@@ -30,18 +30,18 @@ struct Spec {
   bool user_page = false;
 };
 
-Spec SpecOf(const TDocumentPrn& document) {
+Shape ShapeOf(const TDocumentPrn& document) {
   return {document.SupprCaracEchappement(), document.GetNomDll(), document.GetNumero(),
           static_cast<int32_t>(document.GetModeleTitre()), document.IsSommaire(), document.IsPageUtilisateur()};
 }
 
-Spec SpecOf(const RegistryDocument& document) {
+Shape ShapeOf(const RegistryDocument& document) {
   return {document.title, document.module, document.numero, document.modele, document.sommaire, document.user_page};
 }
 
 // The lines a page of the document (number `page`, from 1) shows of its own
 // content, as the host's document module and the engine make it.
-std::vector<std::string> ContentLines(const Spec& document, int32_t page) {
+std::vector<std::string> ContentLines(const Shape& document, int32_t page) {
   if (document.sommaire) return {};
   if (document.user_page) return {document.title};
   if (document.module == kChartModule)
@@ -55,17 +55,17 @@ std::vector<std::string> ContentLines(const Spec& document, int32_t page) {
 
 // The pages the document's module makes, its title page included; -1 when
 // the fuzzer cannot tell (a document made by program).
-int32_t PagesMade(const Spec& document) {
+int32_t PagesMade(const Shape& document) {
   if (document.sommaire || document.user_page || document.module == kChartModule) return 1;
   if (document.module != kModule) return -1;
   const int32_t pages = ModulePages(document.numero);
   return pages > 0 && document.modele == 1 ? pages + 1 : pages;
 }
 
-ExpectedPage Expected(const Spec& document, int32_t page) {
+ExpectedPage Expected(const Shape& document, int32_t page) {
   return {ContentLines(document, page), document.title + ", page " + std::to_string(page)};
 }
-ExpectedPage Expected(const TDocumentPrn& document, int32_t page) { return Expected(SpecOf(document), page); }
+ExpectedPage Expected(const TDocumentPrn& document, int32_t page) { return Expected(ShapeOf(document), page); }
 
 void AddPrinted(const TElementPrn* parent, const TreeModel& model, std::vector<ExpectedPage>& out) {
   for (const TElementPrn* e = parent->GetFirstChild(); e; e = e->GetNextSibling()) {
@@ -101,7 +101,7 @@ void AddRtf(const TElementPrn* parent, const TreeModel& model, std::vector<Expec
     if (document->DoitEtreRecree()) {
       // Made anew for the export, its pages taking the ticks they had.
       if (!document->GetDocInfos() && !document->IsSommaire() && document->GetNomDll().empty()) continue;
-      const int32_t pages = std::max(PagesMade(SpecOf(*document)), document->GetNombrePages(true));
+      const int32_t pages = std::max(PagesMade(ShapeOf(*document)), document->GetNombrePages(true));
       for (int32_t n = 1; n <= pages; ++n)
         if (model.PageTick(document, n) != 0) out.push_back(Expected(*document, n));
       continue;
@@ -204,10 +204,10 @@ std::vector<ExpectedPage> RtfPages(const TElementPrn* root, const TreeModel& mod
 std::vector<ExpectedPage> DirectRtfPages(const std::vector<RegistryDocument>& documents) {
   std::vector<ExpectedPage> pages;
   for (const RegistryDocument& document : documents) {
-    const Spec spec = SpecOf(document);
+    const Shape shape = ShapeOf(document);
     // A page the user added has no information block: it is not written.
-    if (spec.user_page) continue;
-    for (int32_t n = 1; n <= PagesMade(spec); ++n) pages.push_back(Expected(spec, n));
+    if (shape.user_page) continue;
+    for (int32_t n = 1; n <= PagesMade(shape); ++n) pages.push_back(Expected(shape, n));
   }
   return pages;
 }

@@ -8,7 +8,7 @@
 namespace fuzz::session {
 namespace {
 
-bool IsPart(const TElementPrn* e) {
+bool IsChapterOrDocument(const TElementPrn* e) {
   return e->GetType() == TElementPrn::CHAPITRE || e->GetType() == TElementPrn::DOCUMENT;
 }
 
@@ -23,19 +23,19 @@ std::vector<const TElementPrn*> Reports(const TElementPrn* top) {
   return reports;
 }
 
-void AddParts(const TElementPrn* parent, const std::string& type,
+void AddChaptersAndDocuments(const TElementPrn* parent, const std::string& type,
               std::vector<std::pair<const TElementPrn*, std::string>>& out) {
   for (const TElementPrn* e = parent->GetFirstChild(); e; e = e->GetNextSibling()) {
-    if (!IsPart(e)) continue;
+    if (!IsChapterOrDocument(e)) continue;
     out.emplace_back(e, type);
-    AddParts(e, type, out);
+    AddChaptersAndDocuments(e, type, out);
   }
 }
 
-std::vector<std::pair<const TElementPrn*, std::string>> PartsOf(const TElementPrn* root) {
-  std::vector<std::pair<const TElementPrn*, std::string>> parts;
-  for (const TElementPrn* report : Reports(TypesRoot(root))) AddParts(report, report->GetName(), parts);
-  return parts;
+std::vector<std::pair<const TElementPrn*, std::string>> ChaptersAndDocuments(const TElementPrn* root) {
+  std::vector<std::pair<const TElementPrn*, std::string>> elements;
+  for (const TElementPrn* report : Reports(TypesRoot(root))) AddChaptersAndDocuments(report, report->GetName(), elements);
+  return elements;
 }
 
 std::string Describe(const TElementPrn* e) {
@@ -52,7 +52,7 @@ const TElementPrn* TypesRoot(const TElementPrn* root) {
 }
 
 TreeModel::TreeModel(const TElementPrn* root) {
-  for (const auto& [element, type] : PartsOf(root)) _types[element] = type;
+  for (const auto& [element, type] : ChaptersAndDocuments(root)) _types[element] = type;
   TakeTicks(root);
 }
 
@@ -68,7 +68,7 @@ void TreeModel::Check(const TElementPrn* root, const char* gesture) {
 
 void TreeModel::CheckTypes(const TElementPrn* root, const char* gesture) {
   std::map<const TElementPrn*, std::string> now;
-  for (const auto& [element, type] : PartsOf(root)) {
+  for (const auto& [element, type] : ChaptersAndDocuments(root)) {
     const auto was = _types.find(element);
     if (was != _types.end() && was->second != type) {
       std::fprintf(stderr, "after %s: \"%s\" of the report type \"%s\" now belongs to \"%s\"\n", gesture,
@@ -84,7 +84,7 @@ void TreeModel::CheckTypes(const TElementPrn* root, const char* gesture) {
 
 void TreeModel::TakeTicks(const TElementPrn* root) {
   std::map<Key, int32_t> now;
-  for (const auto& [element, type] : PartsOf(root)) {
+  for (const auto& [element, type] : ChaptersAndDocuments(root)) {
     if (element->GetType() != TElementPrn::DOCUMENT) continue;
     if (!element->GetFirstChild()) now[{element, 0}] = element->GetEtatSelectionEx(true);
     for (const TElementPrn* p = element->GetFirstChild(); p; p = p->GetNextSibling())
@@ -97,7 +97,7 @@ void TreeModel::TakeTicks(const TElementPrn* root) {
 void TreeModel::CheckTicks(const TElementPrn* root, const char* gesture) {
   std::set<const TElementPrn*> documents;
   std::map<Key, int32_t> now;
-  for (const auto& [element, type] : PartsOf(root)) {
+  for (const auto& [element, type] : ChaptersAndDocuments(root)) {
     if (element->GetType() != TElementPrn::DOCUMENT) continue;
     documents.insert(element);
     if (!element->GetFirstChild()) now[{element, 0}] = element->GetEtatSelectionEx(true);
