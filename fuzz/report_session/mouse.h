@@ -1,20 +1,14 @@
 // The user's mouse over a window's document list, one message at a time:
 // the left button pressed on a spot of a line, the pointer moved to a line
 // or off the list, the button released there, the capture lost to another
-// window. The button stays held across the window's other gestures (keys,
-// buttons pressed from the keyboard, report types picked), as a user's hand
-// does; the messages are those the system sends, each handled by the list's
-// own handlers.
+// application. The button stays held across the window's other gestures
+// (keys, buttons pressed from the keyboard, report types picked), as a
+// user's hand does; the list's scripting sends the messages the system
+// sends, each handled by the list's own handlers.
 #pragma once
-
-#include <cstdint>
 
 #include "report_session/input.h"
 #include "vrdscreens/scripted_dialogs.h"
-
-namespace OWL {
-class TListBox;
-}
 
 namespace fuzz::session {
 
@@ -24,23 +18,16 @@ class Mouse {
 
   // 'D' l s  the button pressed at spot s (0 indentation, 1 check mark, 2
   //          text) of line l
-  // 'V' l    the pointer moved to line l (the line after the last: below
-  //          the list, off it)
+  // 'V' l    the pointer moved to line l (the line after the last: off the
+  //          list)
   // 'U' l    the button released at line l (after the last: off the list,
-  //          over the window)
-  // 'L'      the capture lost: another window takes it
+  //          over the window around it)
+  // 'L'      the capture lost: another application takes it
   // Answers whether the gesture may have ticked or unticked an element.
   bool Gesture(Input& in, char gesture);
-  bool Held() const { return _held; }
 
  private:
-  // The window's list box: the last list made that is open and shows the
-  // lines of the window's list.
-  OWL::TListBox* ListBox() const;
-  bool PointOn(OWL::TListBox& box, int32_t line, int32_t spot, int32_t& x, int32_t& y) const;
-
   vrdscreens::dialogs::DocumentList& _list;
-  bool _held = false;
 };
 
 }  // namespace fuzz::session

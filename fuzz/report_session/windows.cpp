@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "owl/controls.h"
 #include "owl/printer.h"
 #include "report_session/host_steps.h"
-#include "report_session/log_watch.h"
 #include "report_session/mouse.h"
 #include "report_session/outcome.h"
 #include "report_session/output_watch.h"
@@ -199,10 +199,16 @@ void CheckSelectionKept(const std::vector<int32_t>& before, const dialogs::Docum
     Fail("after the pages were laid out again another element is selected");
 }
 
-// The work a gesture on a list may take, counted in rows measured: a few
-// times the list's length (its rows laid out once, drawn once), never its
-// square.
-int64_t RowsAllowed(int32_t lines) { return 64 * static_cast<int64_t>(lines) + 2000; }
+// The work a gesture on a list may take, counted in rows measured (the list
+// box counts each row its owner measures): a few times the list's length
+// (its rows laid out again once), never its square.
+void CheckWork(char gesture, int32_t lines, int64_t measured) {
+  const int64_t allowed = 64 * static_cast<int64_t>(lines) + 2000;
+  if (measured <= allowed) return;
+  std::fprintf(stderr, "the gesture '%c' on a list of %d lines measured %lld rows\n", gesture, lines,
+               static_cast<long long>(measured));
+  Fail("the work of one gesture on a list grows past what the list's length allows");
+}
 
 // The user's gestures in a window with a document list, while the input
 // lasts and up to the cap: each is a gesture on the list, of the mouse, a
@@ -219,18 +225,15 @@ bool Gestures(Input& in, const char* letters, dialogs::DocumentList& list, bool 
     if (g < 0) break;
     const char gesture = letters[g];
     Effect effect;
-    {
-      std::optional<RowsMeasured> rows;
-      if (std::strchr("skdyDVUlg", gesture))
-        rows.emplace(RowsAllowed(list.Count()), std::string("the gesture '") + gesture + "' on a list of " +
-                                                    std::to_string(list.Count()) + " lines");
-      if (ListGesture(in, gesture, list, doubleClickTicks, effect)) {
-      } else if (std::strchr("DVUL", gesture)) {
-        effect.ticks = watch.mouse.Gesture(in, gesture);
-      } else if (!HostGesture(in, gesture, report)) {
-        effect = own(gesture);
-      }
+    const int32_t lines = list.Count();
+    const int64_t measured = OWL::RowsMeasured();
+    if (ListGesture(in, gesture, list, doubleClickTicks, effect)) {
+    } else if (std::strchr("DVUL", gesture)) {
+      effect.ticks = watch.mouse.Gesture(in, gesture);
+    } else if (!HostGesture(in, gesture, report)) {
+      effect = own(gesture);
     }
+    if (std::strchr("skdyDVUlg", gesture)) CheckWork(gesture, lines, OWL::RowsMeasured() - measured);
     if (!open()) return false;
     report.AfterGesture(effect.type_changed);
     const std::string what = std::string("the gesture '") + gesture + "'";
