@@ -233,7 +233,11 @@ bool Gestures(Input& in, const char* letters, dialogs::DocumentList& list, bool 
     } else if (!HostGesture(in, gesture, report)) {
       effect = own(gesture);
     }
-    if (std::strchr("skdyDVUlg", gesture)) CheckWork(gesture, lines, OWL::RowsMeasured() - measured);
+    if (std::strchr("skdyDVUlg", gesture)) {
+      const int64_t rows = OWL::RowsMeasured() - measured;
+      in.Trace("rows measured: " + std::to_string(rows));
+      CheckWork(gesture, lines, rows);
+    }
     if (!open()) return false;
     report.AfterGesture(effect.type_changed);
     const std::string what = std::string("the gesture '") + gesture + "'";
