@@ -237,6 +237,25 @@ void FacadeRun(Input& in) {
   }
 }
 
+// The RTF export window answers for its last export: the earlier ones of the
+// same window may have written their files, the last one wrote nothing and
+// the user was told why.
+void CheckLastExportRefused(const Traces& before, const Outcome& outcome) {
+  if (outcome.host_failed) return;
+  const Traces after = Traces::Now();
+  const std::string& last = outcome.files.back();
+  const auto stamp = [&last](const Traces& t) {
+    const auto found = t.files.find(last);
+    return found == t.files.end() ? std::string() : found->second;
+  };
+  if (stamp(before) != stamp(after)) {
+    std::fprintf(stderr, "export_rtf answered false after writing %s\n", last.c_str());
+    Fail("a run answered false and wrote its output all the same");
+  }
+  if (after.messages == before.messages && !LoggedStartingWith("ERROR", "", before.logged))
+    Fail("a run answered false and told nobody why");
+}
+
 void FacadeExportRtf(Input& in) {
   const bool manual = in.Flag();
   const HWND parent = Parent(in);
@@ -255,7 +274,10 @@ void FacadeExportRtf(Input& in) {
   in.Trace(std::string("answered ") + (answer ? "true" : "false"));
   const Outcome& outcome = run.outcome;
   if (!answer) {
-    CheckRefused(before, outcome, "", "export_rtf");
+    if (outcome.exports > 1 && !outcome.files.empty())
+      CheckLastExportRefused(before, outcome);
+    else
+      CheckRefused(before, outcome, "", "export_rtf");
     return;
   }
   // True: the window wrote its file, or the user left it without one.
