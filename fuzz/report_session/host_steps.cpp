@@ -225,8 +225,19 @@ void FacadeRun(Input& in) {
         Fail("a print answered true and printed nothing");
       break;
     case vrd::Vrd::sortie_rtf:
+      if (silent && world.workflow == Callback::Mails) {
+        // Mailed: written into a temporary folder, zipped and sent.
+        if (outcome.host_failed) break;
+        const Traces after = Traces::Now();
+        if (after.mails == before.mails) Fail("a direct RTF export to be mailed answered true and mailed nothing");
+        if (after.files != before.files) Fail("a direct RTF export to be mailed wrote into the documents folder");
+        break;
+      }
       if (silent) {
-        CheckDirectRtf(silent_rtf, !world.IsReadOnlyOutput(silent_rtf) && !outcome.host_failed);
+        // A refusal puts the extension back to its reference before the file
+        // is named.
+        const std::string file = world.OutputFor(vrd::Vrd::get_data(vrd::Vrd::data_extension_rtf));
+        CheckDirectRtf(file, !world.IsReadOnlyOutput(file) && !outcome.host_failed);
         break;
       }
       [[fallthrough]];

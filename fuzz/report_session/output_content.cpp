@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "report_session/report_tree.h"
+#include "report_session/world.h"
 #include "support/fuzz_target.h"
 
 extern char** environ;
@@ -56,7 +57,10 @@ std::vector<std::string> ContentLines(const Shape& document, int32_t page) {
 // The pages the document's module makes, its title page included; -1 when
 // the fuzzer cannot tell (a document made by program).
 int32_t PagesMade(const Shape& document) {
-  if (document.sommaire || document.user_page || document.module == kChartModule) return 1;
+  // The chart page is built from the host's chart: a chart that fails leaves
+  // the document without its page, as a module that fails does.
+  if (document.module == kChartModule) return World::Get().figure == Callback::Throws ? 0 : 1;
+  if (document.sommaire || document.user_page) return 1;
   if (document.module != kModule) return -1;
   const int32_t pages = ModulePages(document.numero);
   return pages > 0 && document.modele == 1 ? pages + 1 : pages;
