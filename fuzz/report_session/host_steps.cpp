@@ -248,19 +248,21 @@ void FacadeRun(Input& in) {
   }
 }
 
-// The RTF export window answers for its last export: the earlier ones of the
-// same window may have written their files, the last one wrote nothing and
-// the user was told why.
-void CheckLastExportRefused(const Traces& before, const Outcome& outcome) {
+// The RTF export window answers false when one of its exports failed: the
+// others may have written their files, the one that failed left its file as
+// it was, and the user was told why.
+void CheckWindowRefused(const Traces& before, const Outcome& outcome) {
   if (outcome.host_failed) return;
   const Traces after = Traces::Now();
-  const std::string& last = outcome.files.back();
-  const auto stamp = [&last](const Traces& t) {
-    const auto found = t.files.find(last);
+  const auto stamp = [](const Traces& t, const std::string& file) {
+    const auto found = t.files.find(file);
     return found == t.files.end() ? std::string() : found->second;
   };
-  if (stamp(before) != stamp(after)) {
-    std::fprintf(stderr, "export_rtf answered false after writing %s\n", last.c_str());
+  bool one_left = false;
+  for (const std::string& file : outcome.files)
+    if (!file.empty() && stamp(before, file) == stamp(after, file)) one_left = true;
+  if (!one_left) {
+    std::fprintf(stderr, "export_rtf answered false and every export of the window wrote its file\n");
     Fail("a run answered false and wrote its output all the same");
   }
   if (after.messages == before.messages && !LoggedStartingWith("ERROR", "", before.logged))
@@ -286,7 +288,7 @@ void FacadeExportRtf(Input& in) {
   const Outcome& outcome = run.outcome;
   if (!answer) {
     if (outcome.exports > 1 && !outcome.files.empty())
-      CheckLastExportRefused(before, outcome);
+      CheckWindowRefused(before, outcome);
     else
       CheckRefused(before, outcome, "", "export_rtf");
     return;
