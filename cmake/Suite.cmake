@@ -104,6 +104,11 @@ endfunction()
 
 # suite_test(name SOURCES ... [LINK ...]): a GoogleTest executable run by CTest.
 set(SUITE_TEST_UNITY_BATCH 8)
+# Each suite's cases run in an order shuffled with this seed (1 to 99999), so
+# that no case passes on what an earlier one left behind; 0 keeps the order
+# of the sources. The variable SUITE_TEST_SEED of ctest's environment
+# overrides it for one run: SUITE_TEST_SEED=4242 ctest ...
+set(SUITE_TEST_SHUFFLE_SEED 6724 CACHE STRING "Seed of the shuffled order of each suite's cases, 0 for none")
 set(SUITE_TEST_SUITE_TIMEOUT 900)  # seconds for one suite's cases together
 # The shared main configures log4cxx once for every test program.
 function(suite_test name)
@@ -127,6 +132,8 @@ function(suite_test name)
     BYPRODUCTS ${suites} VERBATIM)
   set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
   file(WRITE ${include}
+       "set(suite_test_seed [==[${SUITE_TEST_SHUFFLE_SEED}]==])\n"
+       "if(DEFINED ENV{SUITE_TEST_SEED})\n  set(suite_test_seed \"\$ENV{SUITE_TEST_SEED}\")\nendif()\n"
        "if(EXISTS [==[${suites}]==])\n  include([==[${suites}]==])\nelse()\n"
        "  add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})

@@ -1,20 +1,28 @@
-// The study exchange's writer and reader together: the input fills a study
-// (exchange_study.h), which is exported, imported into a new study and
-// exported again. Either the two texts are the same, or the first export
-// answers false or refuses the study (the writer's exception), or the import
-// refuses the text and leaves the new study as it was.
+// The study exchange's writer and reader against a model of the exchange.
+// The input fills a study and records every value it sets (exchange_study.h).
+// The study is exported: the writer refuses it exactly when the model's
+// rules say it must (exchange_regles.h), and changes nothing in it but the
+// GUIDs it makes for forms without one. The text is read into a new study
+// and, now and then, into a study that already holds data: each must then
+// hold what it held, with what the rules say the text carries read into it
+// (exchange_etat.h). A refusal of the writer's own text is a finding. When
+// the model says the study comes back whole, the text written from the
+// study read back is the text first written (but for the password, which
+// travels scrambled with random fillers).
 //
 // The new study is given what the host knows of a study besides its text:
 // its type, and that it takes the forms of studies of type "2035" and "SCI".
-// With `ancienneVersion`, the text is read as an earlier release of the year
-// wrote it: its release label is that release's, and in the forms whose
+// With a release label other than the running one, the text is read as that
+// release wrote it: its label is that release's, and in the forms whose
 // letters were renamed since, every letter that had another name is written
-// under it; reading it must give back the same study.
+// under it.
 #include <cstdio>
 #include <map>
 #include <string>
 
 #include "altova/exception.h"
+#include "exchange_etat.h"
+#include "exchange_regles.h"
 #include "exchange_study.h"
 #include "reprise_lettrage.h"
 #include "support/fuzz_target.h"
@@ -25,6 +33,7 @@
 
 namespace {
 
+using fuzz::exchange::Etat;
 using fuzz::exchange::Octets;
 using fuzz::exchange::Parametres;
 
@@ -34,12 +43,16 @@ struct Etude {
     donnee.GetParamVestra()->setAutoriseImportDossierBNC_SCI(true);
   }
   TDonneeVestra donnee{nullptr, nullptr, 0, 0};
-  TEchangeXmlImpl impl{donnee};
   TEchangeXml echange{donnee};
 };
 
+[[noreturn]] void Constat(const char* quoi, const std::string& detail) {
+  std::fprintf(stderr, "%s\n", detail.c_str());
+  fuzz::Fail(quoi);
+}
+
 // The scrambled password differs at every export: its value is left out of
-// the comparison.
+// the comparison of texts.
 std::string SansMotDePasse(std::string texte) {
   const std::string debut = "<lettre code=\"MotDePasse\">";
   const size_t position = texte.find(debut);
@@ -73,12 +86,12 @@ const std::map<std::string, std::map<std::string, std::string>>& AnciensNoms() {
   return noms;
 }
 
-// The text as the earlier release of the same year would have written it.
-std::string EcritParUneVersionAnterieure(std::string texte) {
+// The text as the release `version` would have written it.
+std::string EcritParUneVersionAnterieure(std::string texte, const std::string& version) {
   const std::string debut = "<versionDossier>";
   for (size_t p = texte.find(debut); p != std::string::npos; p = texte.find(debut, p + 1)) {
-    const size_t point = texte.find('.', p);
-    if (point != std::string::npos) texte.replace(point + 1, texte.find('<', point) - point - 1, "1");
+    const size_t valeur = p + debut.size();
+    texte.replace(valeur, texte.find('<', valeur) - valeur, version);
   }
   std::string ancien;
   size_t lu = 0;
@@ -106,55 +119,125 @@ std::string EcritParUneVersionAnterieure(std::string texte) {
 }
 
 // Shows where two texts part, for whoever replays a finding.
-void MontreLaDifference(const std::string& premier, const std::string& second) {
+std::string LaDifference(const std::string& premier, const std::string& second) {
   size_t p = 0;
   while (p < premier.size() && p < second.size() && premier[p] == second[p]) ++p;
   const size_t debut = p > 200 ? p - 200 : 0;
-  std::fprintf(stderr, "the texts part at %zu\nfirst: ...%s\nsecond: ...%s\n", p,
-               premier.substr(debut, p - debut + 200).c_str(), second.substr(debut, p - debut + 200).c_str());
+  return "the texts part at " + std::to_string(p) + "\nfirst: ..." + premier.substr(debut, p - debut + 200) +
+         "\nsecond: ..." + second.substr(debut, p - debut + 200);
 }
 
-// The study's export, or why there is none.
-bool Exporte(Etude& etude, int32_t racine, std::string& texte) {
-  try {
-    return etude.echange.exportXml(texte, racine);
-  } catch (const altova::CAltovaException&) {
-    return false;  // the writer refuses what its reader would not read back
-  }
-}
-
-void RoundTrip(Octets& octets, const Parametres& parametres) {
-  Etude source(parametres);
-  fuzz::exchange::RemplitEtude(octets, parametres, source.donnee, source.impl);
-  std::string premier;
-  if (!Exporte(source, parametres.racine, premier)) return;
-
-  Etude lu(parametres);
-  std::string avant;
-  Exporte(lu, parametres.racine, avant);  // the new study's forms get their GUIDs
-  if (!Exporte(lu, parametres.racine, avant)) fuzz::Fail("a new study does not save");
-  const std::string texte = parametres.ancienneVersion ? EcritParUneVersionAnterieure(premier) : premier;
-  if (!lu.echange.importXml(texte, false)) {
-    std::string apres;
-    if (!Exporte(lu, parametres.racine, apres) || SansMotDePasse(apres) != SansMotDePasse(avant)) {
-      fuzz::Fail("a refused import changed the study");
+// A form writes its GUID, or makes one for it when it has none of two
+// characters or more and stores it back: the study after its export is the
+// study before it with the GUIDs made.
+Etat AvecLesGuidsFaits(Etat avant, const Etat& apres) {
+  static const char* const kGuids[] = {"2042.guid", "2044.guid", "2047.guid", "2074.guid", "bn.guid",
+                                       "bn1.guid",  "2725.guid", "2035.guid", "2072.guid"};
+  const auto prend = [](Etat& etat, const Etat& fait) {
+    for (const char* nom : kGuids) {
+      const auto valeur = etat.valeurs.find(nom);
+      const auto faite = fait.valeurs.find(nom);
+      if (valeur != etat.valeurs.end() && faite != fait.valeurs.end() && valeur->second.size() < 2) {
+        valeur->second = faite->second;
+      }
     }
-    return;
+  };
+  prend(avant, apres);
+  std::vector<Etat>& foyers = avant.listes["foyers"];
+  const auto faits = apres.listes.find("foyers");
+  for (size_t i = 0; faits != apres.listes.end() && i < foyers.size() && i < faits->second.size(); ++i) {
+    prend(foyers[i], faits->second[i]);
   }
-  std::string second;
-  if (!Exporte(lu, parametres.racine, second)) fuzz::Fail("the study read back does not save");
-  if (SansMotDePasse(second) != SansMotDePasse(premier)) {
-    MontreLaDifference(SansMotDePasse(premier), SansMotDePasse(second));
-    fuzz::Fail("the study read back is written otherwise");
+  return avant;
+}
+
+std::string Exporte(Etude& etude, int32_t racine, std::string& texte, bool& refuse) {
+  refuse = false;
+  try {
+    if (!etude.echange.exportXml(texte, racine)) return "the export answered false";
+  } catch (const altova::CAltovaException& refus) {
+    refuse = true;
+    return refus.GetInfo();
   }
+  return std::string();
+}
+
+// Reads `texte` into `etude`, whose state is `avant`: it must then hold
+// `avant` with what the text carries read into it.
+void Lit(Etude& etude, const Etat& avant, const std::string& texte, const Etat& porte, const Etat& foyerNeuf,
+         const char* laquelle) {
+  if (!etude.echange.importXml(texte, false)) {
+    Constat("the reader refuses the text of its own writer", std::string(laquelle) + ": " + etude.echange.getMessageRefus());
+  }
+  const std::string difference =
+      fuzz::exchange::PremiereDifference(fuzz::exchange::Applique(avant, porte, foyerNeuf), fuzz::exchange::Releve(etude.donnee));
+  if (!difference.empty()) Constat("the study read back does not hold what the text carries", std::string(laquelle) + ": " + difference);
+}
+
+void RoundTrip(const uint8_t* data, size_t size) {
+  Octets octets(data, size);
+  const Parametres parametres = fuzz::exchange::LitParametres(octets);
+  EcritureItemOuiNon(49, parametres.lettresVides);
+  const fuzz::exchange::Lecture lecture{parametres.lettresVides, parametres.racine == 0, parametres.type,
+                                        parametres.version};
+  Etude neuve(parametres);
+  const Etat etatNeuf = fuzz::exchange::Releve(neuve.donnee);
+  TDonneeIR foyer;
+  const Etat foyerNeuf = fuzz::exchange::ReleveFoyer(foyer);
+
+  Etude source(parametres);
+  Etat record;
+  fuzz::exchange::RemplitEtude(octets, parametres, source.donnee, record);
+  const Etat avant = fuzz::exchange::Complete(etatNeuf, record, foyerNeuf);
+  const std::string hors = fuzz::exchange::PremiereDifference(avant, fuzz::exchange::Releve(source.donnee));
+  if (!hors.empty()) Constat("the model's record is not the study it filled", hors);
+
+  std::string premier;
+  bool refuse = false;
+  const std::string echec = Exporte(source, parametres.racine, premier, refuse);
+  const std::string raison = fuzz::exchange::RefusDuRedacteur(avant, lecture);
+  if (refuse && raison.empty()) Constat("the writer refuses a study it can write", echec);
+  if (!refuse && !raison.empty()) Constat("the writer writes a study it must refuse", raison);
+  if (refuse) return;
+  if (!echec.empty()) Constat("the export fails", echec);
+  const Etat apres = fuzz::exchange::Releve(source.donnee);
+  const Etat ecrite = AvecLesGuidsFaits(avant, apres);
+  const std::string change = fuzz::exchange::PremiereDifference(ecrite, apres);
+  if (!change.empty()) Constat("the export changes the study", change);
+
+  const Etat porte = fuzz::exchange::CeQueLeTextePorte(ecrite, lecture);
+  const bool courante = parametres.version == fuzz::exchange::VersionCourante();
+  const std::string texte = courante ? premier : EcritParUneVersionAnterieure(premier, parametres.version);
+  Etude lue(parametres);
+  Lit(lue, etatNeuf, texte, porte, foyerNeuf, "into a new study");
+  // A study that comes back whole is written again as it was first.
+  Etat entiere = ecrite;
+  entiere.valeurs["version"] = parametres.version;
+  if (courante && fuzz::exchange::PremiereDifference(entiere, fuzz::exchange::Releve(lue.donnee)).empty()) {
+    std::string second;
+    const std::string refus = Exporte(lue, parametres.racine, second, refuse);
+    if (!refus.empty()) Constat("the study read back is refused by its writer", refus);
+    if (SansMotDePasse(second) != SansMotDePasse(premier)) {
+      Constat("the study read back is written otherwise", LaDifference(SansMotDePasse(premier), SansMotDePasse(second)));
+    }
+  }
+
+  if (!parametres.etudePleine) return;
+  // The study that holds data is filled from the bytes the first one left,
+  // or from the second half of the input when it left few.
+  Octets reste = octets.Restants() >= 16 ? octets : Octets(data + size / 2, size - size / 2);
+  Etude pleine(parametres);
+  Etat recordPlein;
+  fuzz::exchange::RemplitEtude(reste, parametres, pleine.donnee, recordPlein);
+  const Etat tenue = fuzz::exchange::Complete(etatNeuf, recordPlein, foyerNeuf);
+  const std::string horsPlein = fuzz::exchange::PremiereDifference(tenue, fuzz::exchange::Releve(pleine.donnee));
+  if (!horsPlein.empty()) Constat("the model's record is not the study it filled", horsPlein);
+  Lit(pleine, tenue, texte, porte, foyerNeuf, "into a study that holds data");
 }
 
 }  // namespace
 
 void fuzz::RunOne(const uint8_t* data, size_t size) {
-  Octets octets(data, size);
-  const Parametres parametres = fuzz::exchange::LitParametres(octets);
-  EcritureItemOuiNon(49, parametres.lettresVides);
-  RoundTrip(octets, parametres);
+  RoundTrip(data, size);
   EffaceItemsOuiNon();
 }

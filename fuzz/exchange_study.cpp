@@ -1,96 +1,109 @@
 // Filling a study from fuzz bytes. Form objects get their values through the
 // letter lists their own builders make (so that each value is on a letter
 // the exchange writes) and the form libraries' transfers, or through their
-// setters; records through their fields.
-//
-// What the readers keep is what the exchange's rules say, so the builder
-// stays within them where a reader is bound to change what was written:
-// - an item of a list (a property, a loan, an annex element, an income...)
-//   carries one value at least: a reader drops an item without any, and an
-//   income with a tax credit has a foreign income;
-// - the annex 4 starts with the fixed elements its reader makes (InitListe),
-//   and the elements added after them are of other categories: the reader
-//   puts the fixed ones in first, also into a list that was empty, and lets
-//   an element of their category take their place;
-// - notes and texts of the host's fixed-size fields end within their field;
-// - a study of type "2035" or "SCI" has no tax household (its text has
-//   none); another has one to three, or now and then none.
+// setters; records through their fields. Each value set is recorded as the
+// host holds it: a text of a fixed-size field as the field keeps it, a
+// string of the host's up to its first NUL. A study of type "2035" or "SCI"
+// has no tax household (its text has none); another has one to three, or now
+// and then none.
 #include "exchange_study.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "exchange_regles.h"
 #include "ltr42/conseil.h"
 #include "ltr42/ltr42.h"
 #include "vtqdonnee/donnee_vestra.h"
-#include "vtqtransfer/TEchangeXmlImpl.h"
 
 namespace fuzz::exchange {
 
 namespace {
 
-using Createur = void (*)(structListeLettres**, int32_t);
-
-// Copies a text into a host field, cut to end within it.
+// Copies a text into a host field, cut to end within it, and records what
+// the field holds.
 template <size_t N>
-void Copie(char (&champ)[N], const std::string& texte) {
+void Copie(char (&champ)[N], const std::string& texte, Etat& record, const std::string& nom) {
   std::strncpy(champ, texte.c_str(), N - 1);
   champ[N - 1] = '\0';
+  record.valeurs[nom] = champ;
 }
 
-// Gives some letters of a list made by `cree` a text. With `unAuMoins`, one
-// letter at least gets a text that is not empty.
-TListeLettres Lettres(Octets& octets, Createur cree, int32_t mode, bool unAuMoins) {
+template <class Nombre>
+void Pose(Nombre& champ, Nombre valeur, Etat& record, const std::string& nom) {
+  champ = valeur;
+  record.valeurs[nom] = std::to_string(valeur);
+}
+
+void PoseDouble(double& champ, double valeur, Etat& record, const std::string& nom) {
+  champ = valeur;
+  record.valeurs[nom] = TexteDouble(valeur);
+}
+
+// Gives a few letters of a list made by `cree` a text (each letter chosen by
+// its rank in the list, so that what the bytes mean does not depend on the
+// list's length), recorded under `prefixe`. With `unAuMoins`, one letter at
+// least gets a text that is not empty.
+TListeLettres Lettres(Octets& octets, Createur cree, int32_t mode, bool unAuMoins, Etat& record,
+                      const std::string& prefixe) {
   TListeLettres liste;
   cree(liste.address(), mode);
-  bool unTexte = false;
-  for (structListeLettres* l = liste.first(); !FinListeLettre(l); l = VaLettreSuivante(l)) {
-    if (octets.Lus() || octets.Octet() % 4 != 0) continue;
-    const std::string texte = octets.Texte();
-    ChangeTexteLettre(l, texte.c_str());
-    unTexte = unTexte || SiLettreExisteEtNonVide(l);
+  std::vector<structListeLettres*> lettres;
+  for (structListeLettres* l = liste.first(); !FinListeLettre(l); l = VaLettreSuivante(l)) lettres.push_back(l);
+  if (lettres.empty()) return liste;
+  const auto rang = [&] {
+    const size_t haut = octets.Octet();
+    return ((haut << 8) | octets.Octet()) % lettres.size();
+  };
+  for (size_t nombre = octets.Jusqua(15); nombre > 0; --nombre) {
+    structListeLettres* lettre = lettres[rang()];
+    ChangeTexteLettre(lettre, octets.Texte().c_str());
   }
-  if (unAuMoins && !unTexte && liste.get() != nullptr) {
-    structListeLettres* premiere = liste.first();
-    for (size_t saut = octets.Octet(); saut > 0 && VaLettreSuivante(premiere) != nullptr; --saut) {
-      premiere = VaLettreSuivante(premiere);
-    }
-    ChangeTexteLettre(premiere, ("v" + std::to_string(octets.Octet())).c_str());
+  bool unTexte = false;
+  for (const structListeLettres* l : lettres) unTexte = unTexte || SiLettreExisteEtNonVide(l);
+  if (unAuMoins && !unTexte) {
+    structListeLettres* lettre = lettres[rang()];
+    ChangeTexteLettre(lettre, ("v" + std::to_string(octets.Octet())).c_str());
+  }
+  for (const structListeLettres* l : lettres) {
+    if (l->texte != nullptr) record.valeurs[prefixe + NomLettre(l->numero)] = l->texte;
   }
   return liste;
 }
 
 // An object that keeps its values by letter number, filled from a list.
 template <class Objet>
-void Remplit(Octets& octets, Objet& objet, Createur cree, int32_t mode, bool unAuMoins) {
-  TListeLettres liste = Lettres(octets, cree, mode, unAuMoins);
+void Remplit(Octets& octets, Objet& objet, Createur cree, int32_t mode, bool unAuMoins, Etat& record,
+             const std::string& prefixe = std::string()) {
+  TListeLettres liste = Lettres(octets, cree, mode, unAuMoins, record, prefixe);
   objet.TransfertValeurs(liste.get(), kTexteVersChamp);
 }
 
-// A few items (sometimes none), each with one value at least.
+// A few items (sometimes none), most of them with one value at least; each
+// is recorded as an item of the list `nom`.
 template <class Item, class Ajoute>
-void Items(Octets& octets, size_t plus, Createur cree, int32_t mode, Ajoute ajoute) {
+void Items(Octets& octets, size_t plus, Createur cree, int32_t mode, Etat& record, const std::string& nom,
+           Ajoute ajoute) {
+  std::vector<Etat>& liste = record.listes[nom];
   const size_t nombre = octets.Jusqua(plus);
   for (size_t i = 0; i < nombre; ++i) {
     Item item;
-    Remplit(octets, item, cree, mode, true);
+    Remplit(octets, item, cree, mode, octets.Octet() % 8 != 0, liste.emplace_back());
     ajoute(item);
   }
 }
 
 template <class Item>
-void Items(Octets& octets, size_t plus, Createur cree, int32_t mode, std::vector<Item>& items) {
-  Items<Item>(octets, plus, cree, mode, [&](const Item& item) { items.push_back(item); });
+void Items(Octets& octets, size_t plus, Createur cree, int32_t mode, Etat& record, const std::string& nom,
+           std::vector<Item>& items) {
+  Items<Item>(octets, plus, cree, mode, record, nom, [&](const Item& item) { items.push_back(item); });
 }
-
-// The list builders whose mode argument these forms' sections pass.
-void Cree2035(structListeLettres** liste, int32_t) { TCreerLettrage_2035().Execute(liste, false); }
-void Cree2072(structListeLettres** liste, int32_t) { TCreerLettrage_2072().Execute(liste, false); }
-void CreeEC(structListeLettres** liste, int32_t) { TCreerLettrage_EC().Execute(liste, false); }
 
 // A form's GUID: none (the export makes one), one character, any text, or
 // one of a few that two forms may share.
@@ -104,13 +117,21 @@ std::string Guid(Octets& octets, int& compteur) {
   }
 }
 
-void Notes(Octets& octets, TListeFeuillet* liste) {
+template <class Formulaire>
+void PoseGuid(Octets& octets, Formulaire& formulaire, int& compteur, Etat& record, const std::string& nom) {
+  formulaire.setGuid(Guid(octets, compteur));
+  record.valeurs[nom] = TexteHote(formulaire.getGuid());
+}
+
+void Notes(Octets& octets, TListeFeuillet* liste, Etat& record, const std::string& nom) {
   if (liste == nullptr) return;
+  std::vector<Etat>& notes = record.listes[nom];
   const size_t nombre = octets.Jusqua(2);
   for (size_t i = 0; i < nombre; ++i) {
     TFeuillet feuillet{};
-    Copie(feuillet.titre, octets.Texte());
-    Copie(feuillet.corps, octets.Texte());
+    Etat& note = notes.emplace_back();
+    Copie(feuillet.titre, octets.Texte(), note, "titre");
+    Copie(feuillet.corps, octets.Texte(), note, "corps");
     liste->push_back(feuillet);
   }
 }
@@ -123,247 +144,380 @@ wyq::Date Date(Octets& octets) {
   return wyq::Date(annee, mois, jour, true);
 }
 
-void RemplitEtudeEtClient(Octets& octets, const Parametres& parametres, TDonneeVestra& donnee, TEchangeXmlImpl& impl) {
-  {
-    TListeLettres liste;
-    impl.creeLettrageClient(liste.address(), 0);
-    for (structListeLettres* l = liste.first(); !FinListeLettre(l); l = VaLettreSuivante(l)) {
-      if (octets.Oui()) ChangeTexteLettre(l, octets.Texte().c_str());
-    }
-    impl.transfertClient(liste.get(), kTexteVersChamp);
-  }
-  {
-    TListeLettres liste;
-    impl.creeLettrageEtude(liste.address(), 0);
-    for (structListeLettres* l = liste.first(); !FinListeLettre(l); l = VaLettreSuivante(l)) {
-      if (octets.Oui()) ChangeTexteLettre(l, octets.Texte().c_str());
-    }
-    impl.transfertEtude(liste.get(), kTexteVersChamp);
+void RemplitClient(Octets& octets, dmqfiscal::TEtatCivilFiscal& c, Etat& r) {
+  const auto texte = [&](auto& champ, const char* nom) {
+    if (octets.Oui()) Copie(champ, octets.Texte(), r, std::string("client.") + nom);
+  };
+  const auto entier = [&](int32_t& champ, const char* nom) {
+    if (octets.Oui()) Pose(champ, static_cast<int32_t>(octets.Mot()), r, std::string("client.") + nom);
+  };
+  texte(c.nom, "nom");
+  texte(c.prenom, "prenom");
+  entier(c.civilite, "civilite");
+  texte(c.adresse, "adresse");
+  texte(c.codePostal, "codePostal");
+  texte(c.ville, "ville");
+  texte(c.telPers, "telPers");
+  texte(c.telProf, "telProf");
+  texte(c.fax, "fax");
+  texte(c.telMobile, "telMobile");
+  texte(c.email, "email");
+  entier(c.jourNaissance, "jourNaissance");
+  entier(c.moisNaissance, "moisNaissance");
+  entier(c.anneeNaissance, "anneeNaissance");
+}
+
+void RemplitEtudeEtClient(Octets& octets, const Parametres& parametres, TDonneeVestra& donnee, Etat& r) {
+  DonneeVestra& e = *donnee.GetDonneeVestra();
+  RemplitClient(octets, *e.getEtatCivilDossier(), r);
+  const auto texte = [&](auto& champ, const char* nom) {
+    if (octets.Oui()) Copie(champ, octets.Texte(), r, std::string("etude.") + nom);
+  };
+  const auto court = [&](int16_t& champ, const char* nom) {
+    if (octets.Oui()) Pose(champ, static_cast<int16_t>(octets.Mot()), r, std::string("etude.") + nom);
+  };
+  texte(e.descriptif, "descriptif");
+  texte(e.information, "information");
+  texte(e.dtCreation, "dtCreation");
+  texte(e.hrCreation, "hrCreation");
+  texte(e.dtMaj, "dtMaj");
+  texte(e.hrMaj, "hrMaj");
+  court(e.anneeBase, "anneeBase");
+  court(e.anneeFiscale, "anneeFiscale");
+  texte(e.vCreation, "vCreation");
+  court(e.devise, "devise");
+  texte(e.vModification, "vModification");
+  texte(e.vModification2, "vModification2");
+  texte(e.referenceDossier, "referenceDossier");
+  texte(e.guid, "guid");
+  if (octets.Oui()) {
+    const double taux = octets.Double();
+    e.SetTauxEvolutionIR(taux);
+    r.valeurs["etude.taux"] = TexteDouble(taux);
   }
   donnee.GetParamVestra()->setTypeDossier(parametres.type);
+  r.valeurs["etude.type"] = std::string(donnee.GetParamVestra()->getTypeDossier());
+  donnee.GetParamVestra()->setNomFichierComp(octets.Texte().c_str());
+  r.valeurs["etude.nomFichierComp"] = donnee.GetParamVestra()->getNomFichierComp();
+  donnee.SetPassWrd(octets.Texte().c_str());
+  r.valeurs["etude.motDePasse"] = donnee.GetPassWrd();
   donnee.setGuid(octets.Texte());
-  donnee.GetDonneeVestra()->SetTauxEvolutionIR(octets.Double());
-  TListeLettres civil = Lettres(octets, CreeEC, 0, false);
-  donnee.GetDonneeVestra()->getEtatCivilDossier()->TransfertEC(civil.get(), kTexteVersChamp);
+  r.valeurs["etude.id"] = TexteHote(donnee.getGuid());
+  TListeLettres civil = Lettres(octets, CreeEC, 0, false, r, "ec.");
+  e.getEtatCivilDossier()->TransfertEC(civil.get(), kTexteVersChamp);
 }
 
-void RemplitConseils(Octets& octets, DonneeVestra& etude) {
-  Remplit(octets, etude.dataPERP, CreeLettragePERP, 0, false);
-  Remplit(octets, etude.dataMadelin, CreeLettrageMadelin, 0, false);
-  Remplit(octets, etude.conseilValMob, CreeLettrageVELDOR, 0, false);
+void RemplitConseils(Octets& octets, DonneeVestra& etude, Etat& r) {
+  Remplit(octets, etude.dataPERP, CreeLettragePERP, 0, false, r, "perp.");
+  Remplit(octets, etude.dataMadelin, CreeLettrageMadelin, 0, false, r, "madelin.");
+  Remplit(octets, etude.conseilValMob, CreeLettrageVELDOR, 0, false, r, "valmob.");
   TPaiementConseil& p = etude.paiement;
-  p.ImpotPrec = octets.Double();
-  p.Impot = octets.Double();
-  p.ImpotEstiDGI = octets.Double();
-  for (int16_t* champ : {&p.Regime, &p.Inutilise, &p.MoisDerPaie, &p.Modul, &p.MoisModul, &p.InterSurVers,
-                         &p.MoisChangeReg, &p.ModuleVisite}) {
-    *champ = static_cast<int16_t>(octets.Mot());
-  }
+  const std::pair<double*, const char*> doubles[] = {
+      {&p.ImpotPrec, "paiement.ImpotPrec"}, {&p.Impot, "paiement.Impot"}, {&p.ImpotEstiDGI, "paiement.ImpotEstiDGI"},
+      {&etude.conseil.TauxFin1, "conseil.TauxFin1"}, {&etude.conseil.TauxFin2, "conseil.TauxFin2"}};
+  for (const auto& [champ, nom] : doubles) PoseDouble(*champ, octets.Double(), r, nom);
+  const std::pair<int16_t*, const char*> courts[] = {
+      {&p.Regime, "paiement.Regime"},       {&p.Inutilise, "paiement.Inutilise"},
+      {&p.MoisDerPaie, "paiement.MoisDerPaie"}, {&p.Modul, "paiement.Modul"},
+      {&p.MoisModul, "paiement.MoisModul"}, {&p.InterSurVers, "paiement.InterSurVers"},
+      {&p.MoisChangeReg, "paiement.MoisChangeReg"}, {&p.ModuleVisite, "paiement.ModuleVisite"},
+      {&etude.conseil.SelCbDef, "conseil.SelCbDef"}, {&etude.conseil.SelCb1Fin, "conseil.SelCb1Fin"},
+      {&etude.conseil.SelCb2Fin, "conseil.SelCb2Fin"}, {&etude.conseil.SelCbOpti, "conseil.SelCbOpti"},
+      {&etude.conseil.SelCbDepDef, "conseil.SelCbDepDef"}};
+  for (const auto& [champ, nom] : courts) Pose(*champ, static_cast<int16_t>(octets.Mot()), r, nom);
   TConseilFiscal& c = etude.conseil;
-  c.TauxFin1 = octets.Double();
-  c.TauxFin2 = octets.Double();
-  for (int16_t* champ : {&c.SelCbDef, &c.SelCb1Fin, &c.SelCb2Fin, &c.SelCbOpti, &c.SelCbDepDef}) {
-    *champ = static_cast<int16_t>(octets.Mot());
-  }
-  for (int32_t* champ : {&c.AnneeInvDef, &c.InvDef, &c.AnneeProdFin, &c.InvFin, &c.AnneeInvOpti, &c.InvOpti,
-                         &c.AnneeDepDef, &c.InvDepDef, &c.FraisReelsJust, &c.FraisReelsJustCli,
-                         &c.FraisReelsJustConj, &c.FraisRembCli, &c.FraisRembConj}) {
-    *champ = static_cast<int32_t>(octets.Mot());
-  }
+  const std::pair<int32_t*, const char*> longs[] = {
+      {&c.AnneeInvDef, "conseil.AnneeInvDef"},   {&c.InvDef, "conseil.InvDef"},
+      {&c.AnneeProdFin, "conseil.AnneeProdFin"}, {&c.InvFin, "conseil.InvFin"},
+      {&c.AnneeInvOpti, "conseil.AnneeInvOpti"}, {&c.InvOpti, "conseil.InvOpti"},
+      {&c.AnneeDepDef, "conseil.AnneeDepDef"},   {&c.InvDepDef, "conseil.InvDepDef"},
+      {&c.FraisReelsJust, "conseil.FraisReelsJust"}, {&c.FraisReelsJustCli, "conseil.FraisReelsJustCli"},
+      {&c.FraisReelsJustConj, "conseil.FraisReelsJustConj"}, {&c.FraisRembCli, "conseil.FraisRembCli"},
+      {&c.FraisRembConj, "conseil.FraisRembConj"}};
+  for (const auto& [champ, nom] : longs) Pose(*champ, static_cast<int32_t>(octets.Mot()), r, nom);
 }
 
-void Remplit2042(Octets& octets, TDonneeIR& foyer, const TParamIR* parametresIR) {
+// Every amount of a record: zero or any double.
+template <size_t N>
+void Montants(Octets& octets, double (&montants)[N], Etat& item) {
+  for (size_t i = 0; i < N; ++i) PoseDouble(montants[i], octets.Oui() ? octets.Double() : 0.0, item, "m" + std::to_string(i + 1));
+}
+
+void Remplit2042(Octets& octets, TDonneeIR& foyer, const TParamIR* parametresIR, Etat& r) {
   TDonnee2042& f = *foyer.getDonnee2042();
-  Remplit(octets, f, CreeLettrageD2042, 0, false);
-  Items<TDetailFrais>(octets, 2, CreeLettrageFRL, 0,
+  Remplit(octets, f, CreeLettrageD2042, 0, false, r, "2042.");
+  Items<TDetailFrais>(octets, 2, CreeLettrageFRL, 0, r, "2042.frais",
                       [&](const TDetailFrais& d) { foyer.getMajFraisReels()->GetFraisReelsInfos()->AddFRL(d); });
-  Items<TPersCharge>(octets, 3, CreeLettragePerchas, 1,
+  Items<TPersCharge>(octets, 3, CreeLettragePerchas, 1, r, "2042.pch",
                      [&](const TPersCharge& p) { f.getListePercha()->AjouteEnfantEntierAlaFin(p); });
-  const size_t ifus = octets.Jusqua(2);
-  for (size_t i = 0; i < ifus; ++i) {
+  std::vector<Etat>& ifus = r.listes["2042.ifu"];
+  for (size_t i = octets.Jusqua(2); i > 0; --i) {
     TDonneeUnIFU ifu{};
-    Copie(ifu.etablissement, octets.Texte());
-    for (double& montant : ifu.montants) montant = octets.Oui() ? octets.Double() : 0.0;
+    Etat& item = ifus.emplace_back();
+    Copie(ifu.etablissement, octets.Texte(), item, "etablissement");
+    Montants(octets, ifu.montants, item);
     foyer.getDonneeIFU()->push_back(ifu);
   }
-  Items<TRevenuDiffere>(octets, 2, CreeLettrageRevDiff, 0, f.getRevenusDifferes());
-  const size_t logements = octets.Jusqua(2);
-  for (size_t i = 0; i < logements; ++i) {
+  Items<TRevenuDiffere>(octets, 2, CreeLettrageRevDiff, 1, r, "2042.revdiff", f.getRevenusDifferes());
+  std::vector<Etat>& logements = r.listes["2042.invlog"];
+  for (size_t i = octets.Jusqua(2); i > 0; --i) {
     TInvestissementLogement logement(parametresIR);
-    Remplit(octets, logement, CreeLettrageInvLogement, 0, true);
+    Remplit(octets, logement, CreeLettrageInvLogement, 0, octets.Oui(), logements.emplace_back());
     f.getInvestissementsLogement().push_back(logement);
   }
-  const size_t entreprises = octets.Jusqua(2);
-  for (size_t i = 0; i < entreprises; ++i) {
+  std::vector<Etat>& entreprises = r.listes["2042.invent"];
+  for (size_t i = octets.Jusqua(2); i > 0; --i) {
     TInvestissementEntreprise entreprise(parametresIR);
-    Remplit(octets, entreprise, CreeLettrageInvEntreprise, 0, true);
+    Remplit(octets, entreprise, CreeLettrageInvEntreprise, 0, octets.Oui(), entreprises.emplace_back());
     f.getInvestissementsEntreprise().push_back(entreprise);
   }
-  const size_t reports = octets.Jusqua(2);
-  for (size_t i = 0; i < reports; ++i) {
+  std::vector<Etat>& reports = r.listes["2042.prop"];
+  for (size_t i = octets.Jusqua(2); i > 0; --i) {
     TPropriete2044Pour2042 report{};
-    for (double& montant : report.montants) montant = octets.Oui() ? octets.Double() : 0.0;
+    Montants(octets, report.montants, reports.emplace_back());
     f.getPropriete2044Reports().push_back(report);
   }
 }
 
-void Remplit2044(Octets& octets, TDeclaration2044& f) {
-  Remplit(octets, f, CreeLettrageD2044, 0, false);
-  const size_t proprietes = octets.Jusqua(3);
-  for (size_t i = 0; i < proprietes; ++i) {
+void Remplit2044(Octets& octets, TDeclaration2044& f, Etat& r) {
+  Remplit(octets, f, CreeLettrageD2044, 0, false, r, "2044.");
+  std::vector<Etat>& biens = r.listes["2044.proprietes"];
+  for (size_t i = octets.Jusqua(3); i > 0; --i) {
     TPropriete2044 bien;
-    Remplit(octets, bien, CreeLettrageD2044, 1, true);
-    Items<TEmprunt>(octets, 3, CreeLettrageD2044, 1, bien.getEmprunts());
-    Items<TTravaux>(octets, 2, CreeLettrageD2044, 1, bien.getTravauxs());
+    Etat& item = biens.emplace_back();
+    Remplit(octets, bien, CreeLettrageD2044, 1, octets.Octet() % 4 != 0, item);
+    Items<TEmprunt>(octets, 3, CreeLettrageD2044, 1, item, "emprunts", bien.getEmprunts());
+    Items<TTravaux>(octets, 2, CreeLettrageD2044, 1, item, "travaux", bien.getTravauxs());
     f.GetListeProp().push_back(bien);
   }
 }
 
-void Remplit2047(Octets& octets, dmqfiscal2047::TDeclaration2047& f) {
-  Remplit(octets, *f.getGeneral2047(), CreeLettrageD2047, 0, false);
-  const auto revenu = [&](auto& liste, bool avecRevenuEtranger) {
-    const size_t nombre = octets.Jusqua(2);
-    for (size_t i = 0; i < nombre; ++i) {
+void Remplit2047(Octets& octets, dmqfiscal2047::TDeclaration2047& f, Etat& r) {
+  Remplit(octets, *f.getGeneral2047(), CreeLettrageD2047, 0, false, r, "2047.");
+  const auto revenus = [&](auto& liste, const char* nom) {
+    std::vector<Etat>& items = r.listes[nom];
+    for (size_t i = octets.Jusqua(2); i > 0; --i) {
       typename std::decay_t<decltype(liste.GetElement(0))> element;
+      Etat& item = items.emplace_back();
       element.setLibelle(octets.Texte());
       element.setPays(octets.Texte());
-      element.setMontantRevenuEtranger(octets.Double());
+      // Now and then no foreign amount: an income with a tax credit counts
+      // only with one.
+      element.setMontantRevenuEtranger(octets.Octet() % 8 == 0 ? 0.0 : octets.Double());
       element.setImpotEtranger(octets.Double());
-      if (avecRevenuEtranger && element.getMontantRevenuEtranger() == 0.0) element.setMontantRevenuEtranger(1);
+      item.valeurs["libelle"] = TexteHote(element.getLibelle());
+      item.valeurs["pays"] = TexteHote(element.getPays());
+      item.valeurs["montant"] = TexteDouble(element.getMontantRevenuEtranger());
+      item.valeurs["impot"] = TexteDouble(element.getImpotEtranger());
       liste.AjouteElement(element);
     }
   };
-  revenu(*f.getListeRevenuAvecCreditImpot(), true);
-  revenu(*f.getListeRevenuTauxEffectif(), false);
-  revenu(*f.getListeRevenuVMEtrangeres(), false);
+  revenus(*f.getListeRevenuAvecCreditImpot(), "2047.credit");
+  revenus(*f.getListeRevenuTauxEffectif(), "2047.taux");
+  revenus(*f.getListeRevenuVMEtrangeres(), "2047.vm");
 }
 
-void Remplit2074(Octets& octets, TDeclaration2074& f) {
-  Remplit(octets, f, CreeLettrageD2074, 0, false);
-  Items<TVMCalculIF>(octets, 2, CreeLettrageD2074, 1, f.getValeursMobilieres().getVMCalculIF());
-  Items<TVMCalculContribuable>(octets, 2, CreeLettrageD2074, 1, f.getValeursMobilieres().getVMCalculContribuable());
-  Items<TVMCalculIFMixte>(octets, 2, CreeLettrageD2074, 1, f.getValeursMobilieres().getVMCalculIFMixte());
-  Items<TPEA>(octets, 2, CreeLettrageD2074, 1, f.getTitres().getPEA());
-  Items<TFCIMT>(octets, 2, CreeLettrageD2074, 1, f.getTitres().getFCIMT());
+void Remplit2074(Octets& octets, TDeclaration2074& f, Etat& r) {
+  Remplit(octets, f, CreeLettrageD2074, 0, false, r, "2074.");
+  Items<TVMCalculIF>(octets, 2, CreeLettrageD2074, 1, r, "2074.titre_intermediaire",
+                     f.getValeursMobilieres().getVMCalculIF());
+  Items<TVMCalculContribuable>(octets, 2, CreeLettrageD2074, 1, r, "2074.titre_indirect",
+                               f.getValeursMobilieres().getVMCalculContribuable());
+  Items<TVMCalculIFMixte>(octets, 2, CreeLettrageD2074, 1, r, "2074.titre_direct",
+                          f.getValeursMobilieres().getVMCalculIFMixte());
+  Items<TPEA>(octets, 2, CreeLettrageD2074, 1, r, "2074.pea", f.getTitres().getPEA());
+  Items<TFCIMT>(octets, 2, CreeLettrageD2074, 1, r, "2074.part_fcimt", f.getTitres().getFCIMT());
 }
 
-void RemplitFoyer(Octets& octets, DonneeVestra& etude, int indice, int& guids) {
+void RemplitFoyer(Octets& octets, DonneeVestra& etude, int indice, int& guids, Etat& racine, Etat& r) {
   TDonneeIR& foyer = *etude.getDonneeIR(indice);
   foyer.setGuid(octets.Texte());
+  r.valeurs["guid"] = TexteHote(foyer.getGuid());
   dmqfiscal::TIdentDonnee& identite = *foyer.getIdentDonnee();
   identite.setDateDebut(Date(octets));
   identite.setDateFin(Date(octets));
-  for (size_t i = octets.Jusqua(3); i > 0; --i) identite.ajoutePersonne(octets.Texte());
-  foyer.setFiscaEtatCivilAutoUpdate(octets.Oui());
-  foyer.setFisca2042AutoUpdate(octets.Oui());
-  foyer.setFisca2044AutoUpdate(octets.Oui());
-  foyer.setAjustementIR(octets.Double());
+  r.valeurs["debut"] = TexteDate(identite.getDateDebut());
+  r.valeurs["fin"] = TexteDate(identite.getDateFin());
+  std::vector<Etat>& personnes = r.listes["personnes"];
+  for (size_t i = octets.Jusqua(3); i > 0; --i) {
+    identite.ajoutePersonne(octets.Texte());
+    personnes.emplace_back().valeurs["v"] = TexteHote(identite.getListePersonnes().back());
+  }
+  const auto interrupteur = [&](void (TDonneeIR::*pose)(bool), const char* nom) {
+    const bool on = octets.Oui();
+    (foyer.*pose)(on);
+    r.valeurs[nom] = on ? "1" : "0";
+  };
+  interrupteur(&TDonneeIR::setFiscaEtatCivilAutoUpdate, "etatCivilAuto");
+  interrupteur(&TDonneeIR::setFisca2042AutoUpdate, "2042Auto");
+  interrupteur(&TDonneeIR::setFisca2044AutoUpdate, "2044Auto");
+  const double ajustement = octets.Double();
+  foyer.setAjustementIR(ajustement);
+  r.valeurs["ajustementIR"] = TexteDouble(ajustement);
 
-  foyer.getDonnee2042()->setGuid(Guid(octets, guids));
-  foyer.Donnee2044()->setGuid(Guid(octets, guids));
-  foyer.Declaration2047()->setGuid(Guid(octets, guids));
-  foyer.getDonnee2074()->setGuid(Guid(octets, guids));
-  foyer.getBouclierN()->setGuid(Guid(octets, guids));
-  foyer.getBouclierN1()->setGuid(Guid(octets, guids));
-  Remplit2042(octets, foyer, etude.getParamIR());
-  Remplit2044(octets, *foyer.Donnee2044());
-  Remplit2047(octets, *foyer.Declaration2047());
-  Remplit2074(octets, *foyer.getDonnee2074());
-  Remplit(octets, *foyer.getBouclierN(), CreeLettrageBF, 0, false);
-  Remplit(octets, *foyer.getBouclierN1(), CreeLettrageBF, 0, false);
-  // The notes of its forms 2042, 2044, 2047 and 2074.
-  const int premier = indice == 0 ? 0 : indice == 1 ? 6 : TDMQDonneeFiscale::kNombreListesFeuillets * indice;
-  for (int forme = 0; forme < 4; ++forme) Notes(octets, etude.getListeFeuillets(premier + forme));
+  PoseGuid(octets, *foyer.getDonnee2042(), guids, r, "2042.guid");
+  PoseGuid(octets, *foyer.Donnee2044(), guids, r, "2044.guid");
+  PoseGuid(octets, *foyer.Declaration2047(), guids, r, "2047.guid");
+  PoseGuid(octets, *foyer.getDonnee2074(), guids, r, "2074.guid");
+  PoseGuid(octets, *foyer.getBouclierN(), guids, r, "bn.guid");
+  PoseGuid(octets, *foyer.getBouclierN1(), guids, r, "bn1.guid");
+  Remplit2042(octets, foyer, etude.getParamIR(), r);
+  Remplit2044(octets, *foyer.Donnee2044(), r);
+  Remplit2047(octets, *foyer.Declaration2047(), r);
+  Remplit2074(octets, *foyer.getDonnee2074(), r);
+  Remplit(octets, *foyer.getBouclierN(), CreeLettrageBF, 0, false, r, "bn.");
+  Remplit(octets, *foyer.getBouclierN1(), CreeLettrageBF, 0, false, r, "bn1.");
+  // The notes of its forms 2042, 2044, 2047 and 2074: the first two
+  // households' in the study's slots, the others' in slots of their own.
+  for (int forme = 0; forme < 4; ++forme) {
+    const int slot = indice == 0 ? forme : indice == 1 ? 6 + forme : TDMQDonneeFiscale::kNombreListesFeuillets * indice + forme;
+    Etat& lieu = indice < 2 ? racine : r;
+    Notes(octets, etude.getListeFeuillets(slot), lieu, "notes." + std::to_string(indice < 2 ? slot : forme));
+  }
 }
 
 // An annex list of a few elements, or now and then a few dozen. (Lists as
 // long as a list holds are the unit tests' business: the memory check of
 // the fuzz targets allows an input no more than 64 MB and 1 KB a byte.)
 template <class Liste>
-void Annexe(Octets& octets, Liste& liste, int16_t categorie) {
+void Annexe(Octets& octets, Liste& liste, Etat& r, const std::string& nom) {
   const uint8_t choix = octets.Octet();
   const size_t nombre = choix == 0xFF ? 40 + octets.Jusqua(40) : choix % 4;
-  typename Liste::Element element;
+  std::vector<Etat>& items = r.listes[nom];
   for (size_t i = 0; i < nombre; ++i) {
-    element.Init();
-    Remplit(octets, element, CreeLettrageDISF, 1, true);
-    if (categorie != 0) element.Set(dmqfiscal2725::kLettreCategorie, std::to_string(categorie));
+    typename Liste::Element element;
+    Remplit(octets, element, CreeLettrageDISF, 1, octets.Octet() % 8 != 0, items.emplace_back());
     liste.AjouteElement(element);
   }
 }
 
-void Remplit2725(Octets& octets, DonneeVestra& etude, int& guids) {
-  TDonnee2725& f = *etude.getDonnee2725();
-  f.setGuid(Guid(octets, guids));
-  Remplit(octets, f, CreeLettrageDISF, 0, false);
-  Annexe(octets, *f.DonneeAnnexe1ISF(), 0);
-  Annexe(octets, *f.DonneeAnnexe2ISF(), 0);
-  Annexe(octets, *f.DonneeAnnexe3ISF(), 0);
-  Annexe(octets, *f.DonneeAnnexe3_2ISF(), 0);
-  dmqfiscal2725::TDonneeAnnexe4ISF& annexe4 = *f.DonneeAnnexe4ISF();
-  annexe4.InitListe();
-  for (dmqfiscal2725::TDonneeAnnexe4& fixe : annexe4.getAnnexe4()) {
-    const int32_t categorie = fixe.getCategorie();
-    Remplit(octets, fixe, CreeLettrageDISF, 1, false);
-    fixe.Set(dmqfiscal2725::kLettreCategorie, std::to_string(categorie));
+// An annex-4 element of a category given as the text `categorie` (none when
+// null), with some other letters.
+void ElementAnnexe4(Octets& octets, dmqfiscal2725::TDonneeAnnexe4ISF& liste, const char* categorie, bool unAuMoins,
+                    std::vector<Etat>& items) {
+  Etat& item = items.emplace_back();
+  TListeLettres lettres = Lettres(octets, CreeLettrageDISF, 1, unAuMoins, item, "");
+  ChangeTexteLettre(CherchePremiereLettre(lettres.get(), dmqfiscal2725::kLettreCategorie), categorie);
+  item.valeurs.erase(NomLettre(dmqfiscal2725::kLettreCategorie));
+  if (categorie != nullptr) item.valeurs[NomLettre(dmqfiscal2725::kLettreCategorie)] = categorie;
+  dmqfiscal2725::TDonneeAnnexe4 element;
+  element.TransfertValeurs(lettres.get(), kTexteVersChamp);
+  liste.AjouteElement(element);
+}
+
+// Annex 4 as the host may hold it: as a new study has it; its fixed
+// elements (categories 1, 18 and 21) first, then elements of other
+// categories; or elements of any category in any order, the fixed ones
+// among them or not, now and then none at all.
+void Annexe4(Octets& octets, dmqfiscal2725::TDonneeAnnexe4ISF& liste, Etat& r) {
+  static const char* const kFixes[][3] = {{"1", "18", "21"}, {"01", " 18", "+21"}};
+  static const char* const kAutres[] = {nullptr, "2", "5", "17", "22", "99", "0", "-1"};
+  static const char* const kToutes[] = {nullptr, "1", "18", "21", "2", "5", "018", " 21", "+1", "99"};
+  const uint8_t choix = octets.Octet() % 8;
+  if (choix == 0) return;  // the list of a new study, which the record does not hold
+  std::vector<Etat>& items = r.listes["2725.annexe4"];
+  liste.getAnnexe4().clear();
+  if (choix <= 5) {
+    for (const char* categorie : kFixes[choix % 2]) ElementAnnexe4(octets, liste, categorie, false, items);
+    for (size_t i = octets.Jusqua(3); i > 0; --i) {
+      ElementAnnexe4(octets, liste, kAutres[octets.Jusqua(std::size(kAutres) - 1)], true, items);
+    }
+    return;
   }
-  const int16_t autres[] = {2, 5, 17, 22, 99};
-  Annexe(octets, annexe4, autres[octets.Jusqua(4)]);
-  Annexe(octets, *f.DonneeEtrangerISF(), 0);
-  Annexe(octets, *f.DonneeImpotISF(), 0);
-  Remplit(octets, *f.DonneeRevenuISF(), CreeLettrageDISF, 1, false);
+  for (size_t i = octets.Jusqua(5); i > 0; --i) {
+    const char* categorie = kToutes[octets.Jusqua(std::size(kToutes) - 1)];
+    ElementAnnexe4(octets, liste, categorie, octets.Oui(), items);
+  }
+}
+
+void Remplit2725(Octets& octets, DonneeVestra& etude, int& guids, Etat& r) {
+  TDonnee2725& f = *etude.getDonnee2725();
+  PoseGuid(octets, f, guids, r, "2725.guid");
+  Remplit(octets, f, CreeLettrageDISF, 0, false, r, "2725.");
+  Annexe(octets, *f.DonneeAnnexe1ISF(), r, "2725.annexe1");
+  Annexe(octets, *f.DonneeAnnexe2ISF(), r, "2725.annexe2");
+  Annexe(octets, *f.DonneeAnnexe3ISF(), r, "2725.annexe3");
+  Annexe(octets, *f.DonneeAnnexe3_2ISF(), r, "2725.annexe32");
+  Annexe4(octets, *f.DonneeAnnexe4ISF(), r);
+  Annexe(octets, *f.DonneeEtrangerISF(), r, "2725.etranger");
+  Annexe(octets, *f.DonneeImpotISF(), r, "2725.impots");
+  Remplit(octets, *f.DonneeRevenuISF(), CreeLettrageDISF, 1, false, r, "2725.revenus.");
+  // The current elements, which the text does not carry.
   f.DonneeAnnexe1ISF()->setIndexAnnexe1(static_cast<int16_t>(octets.Mot()));
   f.DonneeImpotISF()->setIndexImpot(static_cast<int16_t>(octets.Mot()));
-  Notes(octets, etude.getListeFeuillets(4));
+  Notes(octets, etude.getListeFeuillets(4), r, "notes.4");
 }
 
-void Remplit2035(Octets& octets, TDonnee_2035& f, int& guids) {
-  f.setGuid(Guid(octets, guids));
-  Remplit(octets, f, Cree2035, 0, false);
-  Items<TGainsDivers>(octets, 2, Cree2035, 0, f.getD2035A()->getGainsDivers());
-  Items<TPertesDiverses>(octets, 2, Cree2035, 0, f.getD2035A()->getPertesDiverses());
-  Items<TDiversADeduire>(octets, 2, Cree2035, 0, f.getD2035B()->getDiversADeduire());
-  Items<TDiversAReintegrer>(octets, 2, Cree2035, 0, f.getD2035B()->getDiversAReintegrer());
-  Items<TVehicule>(octets, 2, Cree2035, 0, f.getD2035B()->getVehicule());
-  Items<TPM>(octets, 2, Cree2035, 0, f.getD2035F()->getPM());
-  Items<TPP>(octets, 2, Cree2035, 0, f.getD2035F()->getPP());
-  Items<TFiliale>(octets, 2, Cree2035, 0, f.getD2035G()->getFiliale());
-  Items<TEmployeur>(octets, 2, Cree2035, 0, f.getD2035Suite()->getEmployeur());
-  Items<TImmobilisation>(octets, 2, Cree2035, 0, f.getD2035Suite()->getImmobilisation());
-  Items<TD2035SUITEAssocie>(octets, 2, Cree2035, 0, f.getD2035Suite()->getAssocie());
-  Items<TCabinetSecondaire>(octets, 2, Cree2035, 0, f.getD2035()->getDeclarant()->getCabinetSecondaire());
+void Remplit2035(Octets& octets, TDonnee_2035& f, int& guids, Etat& r) {
+  PoseGuid(octets, f, guids, r, "2035.guid");
+  Remplit(octets, f, Cree2035, 0, false, r, "2035.");
+  Items<TGainsDivers>(octets, 2, Cree2035, 0, r, "2035.gains", f.getD2035A()->getGainsDivers());
+  Items<TPertesDiverses>(octets, 2, Cree2035, 0, r, "2035.pertes", f.getD2035A()->getPertesDiverses());
+  Items<TDiversADeduire>(octets, 2, Cree2035, 0, r, "2035.divADeduire", f.getD2035B()->getDiversADeduire());
+  Items<TDiversAReintegrer>(octets, 2, Cree2035, 0, r, "2035.divAReintegrer", f.getD2035B()->getDiversAReintegrer());
+  Items<TVehicule>(octets, 2, Cree2035, 0, r, "2035.vehicules", f.getD2035B()->getVehicule());
+  Items<TPM>(octets, 2, Cree2035, 0, r, "2035.persMorales", f.getD2035F()->getPM());
+  Items<TPP>(octets, 2, Cree2035, 0, r, "2035.persPhysiques", f.getD2035F()->getPP());
+  Items<TFiliale>(octets, 2, Cree2035, 0, r, "2035.filiales", f.getD2035G()->getFiliale());
+  Items<TEmployeur>(octets, 2, Cree2035, 0, r, "2035.employeurs", f.getD2035Suite()->getEmployeur());
+  Items<TImmobilisation>(octets, 2, Cree2035, 0, r, "2035.immobilisations", f.getD2035Suite()->getImmobilisation());
+  Items<TD2035SUITEAssocie>(octets, 2, Cree2035, 0, r, "2035.associes", f.getD2035Suite()->getAssocie());
+  Items<TCabinetSecondaire>(octets, 2, Cree2035, 0, r, "2035.cabinetsSecondaires",
+                            f.getD2035()->getDeclarant()->getCabinetSecondaire());
 }
 
-void Remplit2072(Octets& octets, dmqfiscal2072::TDonnee2072& f, int& guids) {
+// A free-use code: now and then none.
+std::string Code(Octets& octets, char lettre) {
+  return octets.Octet() % 8 == 0 ? std::string() : lettre + std::to_string(octets.Octet());
+}
+
+void Remplit2072(Octets& octets, dmqfiscal2072::TDonnee2072& f, int& guids, Etat& r) {
   using namespace dmqfiscal2072;
-  f.setGuid(Guid(octets, guids));
-  Remplit(octets, f, Cree2072, 0, false);
-  const size_t associes = octets.Jusqua(2);
-  for (size_t i = 0; i < associes; ++i) {
+  PoseGuid(octets, f, guids, r, "2072.guid");
+  Remplit(octets, f, Cree2072, 0, false, r, "2072.");
+  std::vector<Etat>& associes = r.listes["2072.associes"];
+  for (size_t i = octets.Jusqua(2); i > 0; --i) {
     TAssocie2072 associe;
-    Remplit(octets, associe, Cree2072, 0, true);
-    Items<TQuotePartPropriete>(octets, 2, Cree2072, 0, associe.getBulletin2072()->getQuotePartPropriete());
-    Items<TRepartitionOperationsSociete>(octets, 2, Cree2072, 0,
+    Etat& item = associes.emplace_back();
+    Remplit(octets, associe, Cree2072, 0, octets.Octet() % 4 != 0, item);
+    Items<TQuotePartPropriete>(octets, 2, Cree2072, 0, item, "quoteParts",
+                               associe.getBulletin2072()->getQuotePartPropriete());
+    Items<TRepartitionOperationsSociete>(octets, 2, Cree2072, 0, item, "repartitions",
                                          associe.getBulletin2072()->getRepartitionOperationsSociete());
+    std::vector<Etat>& jouissances = item.listes["jouissances"];
     for (size_t j = octets.Jusqua(2); j > 0; --j) {
       TListeProprieteJouissanceGratuite jouissance;
-      jouissance.setCodePropriete("P" + std::to_string(octets.Octet()));
-      jouissance.setCodeAssocie("A" + std::to_string(octets.Octet()));
+      jouissance.setCodePropriete(Code(octets, 'P'));
+      jouissance.setCodeAssocie(Code(octets, 'A'));
+      Etat& code = jouissances.emplace_back();
+      code.valeurs["codePropriete"] = jouissance.getCodePropriete();
+      code.valeurs["codeAssocie"] = jouissance.getCodeAssocie();
       associe.getListeProprieteJouissanceGratuite().push_back(jouissance);
     }
     f.getAssocie2072().push_back(associe);
   }
-  const size_t proprietes = octets.Jusqua(2);
-  for (size_t i = 0; i < proprietes; ++i) {
+  std::vector<Etat>& proprietes = r.listes["2072.proprietes"];
+  for (size_t i = octets.Jusqua(2); i > 0; --i) {
     TPropriete2072 propriete;
-    Remplit(octets, propriete, Cree2072, 0, true);
-    Items<TLocataire>(octets, 2, Cree2072, 0, propriete.getLocataire());
-    Items<TBeneficiaire>(octets, 2, Cree2072, 0, propriete.getBeneficiaire());
-    Items<TComposant>(octets, 2, Cree2072, 0, propriete.getAmortissementComposant()->getComposant());
+    Etat& item = proprietes.emplace_back();
+    Remplit(octets, propriete, Cree2072, 0, octets.Octet() % 4 != 0, item);
+    Items<TLocataire>(octets, 2, Cree2072, 0, item, "locataires", propriete.getLocataire());
+    Items<TBeneficiaire>(octets, 2, Cree2072, 0, item, "beneficiaires", propriete.getBeneficiaire());
+    Items<TComposant>(octets, 2, Cree2072, 0, item, "composants", propriete.getAmortissementComposant()->getComposant());
     f.getPropriete2072().push_back(propriete);
   }
-  Items<TCession>(octets, 2, Cree2072, 0, f.getOperationSociete()->getCession());
-  Items<TCessionParts>(octets, 2, Cree2072, 0, f.getCessionsPartsSociete()->getCessionParts());
+  Items<TCession>(octets, 2, Cree2072, 0, r, "2072.cessions", f.getOperationSociete()->getCession());
+  Items<TCessionParts>(octets, 2, Cree2072, 0, r, "2072.cessionParts", f.getCessionsPartsSociete()->getCessionParts());
+}
+
+// The known release labels, by year.
+const std::vector<std::string>& Versions(const std::string& annee) {
+  static const std::map<std::string, std::vector<std::string>> kVersions = {
+      {"2009", {"2009.1", "2009.2", "2009.3", "2009.4"}},
+      {"2010", {"2010.1", "2010.2", "2010.3", "2010.4"}},
+      {"2011", {"2011.1", "2011.2", "2011.3", "2011.4", "2011.5"}},
+      {"2012", {"2012.1", "2012.2"}}};
+  return kVersions.at(annee);
 }
 
 }  // namespace
@@ -409,60 +563,79 @@ double Octets::Double() {
                                     DBL_MAX,
                                     -DBL_MAX,
                                     DBL_MIN,
-                                    std::numeric_limits<double>::denorm_min(),
-                                    std::numeric_limits<double>::infinity(),
-                                    -std::numeric_limits<double>::infinity(),
-                                    std::numeric_limits<double>::quiet_NaN()};
+                                    std::numeric_limits<double>::denorm_min()};
+  static const double kNonFinis[] = {std::numeric_limits<double>::infinity(),
+                                     -std::numeric_limits<double>::infinity(),
+                                     std::numeric_limits<double>::quiet_NaN(),
+                                     -std::numeric_limits<double>::quiet_NaN()};
+  // Values no text carries as numbers come now and then (the writer refuses
+  // them), and from any 64 bits.
   const uint8_t choix = Octet();
   if (choix < 128) return kValeurs[choix % std::size(kValeurs)];
   if (choix < 192) return static_cast<double>(static_cast<int32_t>(Mot())) / 100;
-  uint64_t bits = (uint64_t{Mot()} << 32) | Mot();
+  if (choix >= 252) return kNonFinis[choix - 252];
+  const uint64_t haut = Mot();
+  const uint64_t bits = (haut << 32) | Mot();
   double valeur;
   std::memcpy(&valeur, &bits, sizeof valeur);
   return valeur;
 }
 
+// The first byte: setting 49, the root, the type; the second: the release
+// the text is read as written by, and whether it is also read into a study
+// that holds data.
 Parametres LitParametres(Octets& octets) {
   Parametres parametres;
   const uint8_t choix = octets.Octet();
   parametres.lettresVides = (choix & 1) != 0;
-  parametres.racine = (choix & 2) != 0 ? TEchangeXmlImpl::kRacineFiscalite : 0;
-  parametres.ancienneVersion = (choix & 4) != 0;
+  parametres.racine = (choix & 2) != 0 ? 1 : 0;
   switch ((choix >> 3) % 8) {
     case 0: parametres.type = "2035"; break;
     case 1: parametres.type = "SCI"; break;
-    case 2: parametres.type = octets.Texte(); break;
+    case 2: parametres.type = TexteHote(octets.Texte()).substr(0, 20); break;  // as the study keeps it
     default: parametres.type = "IR"; break;
   }
+  const uint8_t lecture = octets.Octet();
+  parametres.etudePleine = (lecture & 0x80) != 0;
+  // A fiscal text of 2009 or 2010 goes to the converter of old files, which
+  // is not the round trip's business: those years are read in whole-study
+  // texts only.
+  const bool fiscal = parametres.racine == 1;
+  static const char* const kAnnees[] = {"2012", "2012", "2012", "2012", "2011", "2011", "2010", "2009"};
+  const std::string annee = fiscal && (lecture & 7) >= 6 ? "2011" : kAnnees[lecture & 7];
+  const std::vector<std::string>& versions = Versions(annee);
+  parametres.version = (lecture & 7) < 3 ? VersionCourante() : versions[(lecture >> 3) % versions.size()];
   return parametres;
 }
 
-void RemplitEtude(Octets& octets, const Parametres& parametres, TDonneeVestra& donnee, TEchangeXmlImpl& impl) {
+void RemplitEtude(Octets& octets, const Parametres& parametres, TDonneeVestra& donnee, Etat& record) {
   DonneeVestra& etude = *donnee.GetDonneeVestra();
   int guids = 0;
-  RemplitEtudeEtClient(octets, parametres, donnee, impl);
-  RemplitConseils(octets, etude);
+  RemplitEtudeEtClient(octets, parametres, donnee, record);
+  RemplitConseils(octets, etude, record);
   auto& ir = dynamic_cast<TDonneeFiscaleIR&>(*etude.getDonneeFiscaleIR());
   const bool sansFoyer = parametres.type == "2035" || parametres.type == "SCI";
   const uint8_t choix = octets.Octet();
   const size_t foyers = sansFoyer || choix == 0xFF ? 0 : 1 + choix % 3;
+  std::vector<Etat>& recordFoyers = record.listes["foyers"];
   for (size_t i = 0; i < foyers; ++i) {
     ir.ajouteDonneeIR();
-    RemplitFoyer(octets, etude, static_cast<int>(i), guids);
+    RemplitFoyer(octets, etude, static_cast<int>(i), guids, record, recordFoyers.emplace_back());
   }
-  {
-    TListeLettres complement;
-    impl.CreeLettrageComplementEtude(complement.address(), 0);
-    for (structListeLettres* l = complement.first(); !FinListeLettre(l); l = VaLettreSuivante(l)) {
-      if (octets.Oui()) ChangeTexteLettre(l, octets.Texte().c_str());
-    }
-    impl.TransfertComplementEtude(complement.get(), kTexteVersChamp);
-  }
-  Remplit2725(octets, etude, guids);
-  if (parametres.type == "2035") Remplit2035(octets, *donnee.GetDonnee2035(), guids);
+  const int32_t code = static_cast<int32_t>(octets.Mot());
+  donnee.GetParamVestra()->setCodeEtudeComp(code);
+  record.valeurs["complement.code"] = std::to_string(code);
+  const bool interrupteur = octets.Oui();
+  etude.setFisca2725AutoUpdate(interrupteur);
+  record.valeurs["complement.2725"] = interrupteur ? "1" : "0";
+  const double ajustement = octets.Double();
+  etude.SetAjustISF(ajustement);
+  record.valeurs["complement.ajustISF"] = TexteDouble(ajustement);
+  Remplit2725(octets, etude, guids, record);
+  if (parametres.type == "2035") Remplit2035(octets, *donnee.GetDonnee2035(), guids, record);
   if (parametres.type == "SCI") {
-    Remplit2072(octets, *donnee.GetDonnee2072(), guids);
-    Notes(octets, etude.getListeFeuillets(5));
+    Remplit2072(octets, *donnee.GetDonnee2072(), guids, record);
+    Notes(octets, etude.getListeFeuillets(5), record, "notes.5");
   }
 }
 

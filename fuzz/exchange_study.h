@@ -1,14 +1,16 @@
 // A study of the host's model filled from fuzz bytes, through the model's
-// own setters and the letter lists of its forms: the input of the exchange's
-// round trip.
+// own setters, fields and the letter lists of its forms, with a record of
+// every value it sets (exchange_etat.h): the input of the exchange's round
+// trip and the model it is compared with.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "exchange_etat.h"
+
 class TDonneeVestra;
-class TEchangeXmlImpl;
 
 namespace fuzz::exchange {
 
@@ -20,6 +22,7 @@ class Octets {
   // Whether every byte has been read: what is filled from then on stays
   // empty, so that the work of a study stays within its input's size.
   bool Lus() const { return position_ >= size_; }
+  size_t Restants() const { return position_ < size_ ? size_ - position_ : 0; }
   bool Oui() { return (Octet() & 1) != 0; }
   // From 0 to `plus`.
   size_t Jusqua(size_t plus) { return Octet() % (plus + 1); }
@@ -47,16 +50,20 @@ struct Parametres {
   bool lettresVides = false;  // setting 49: letters without value are written too
   int32_t racine = 0;         // the root kind of the export
   std::string type;           // the study's type: "IR", "2035", "SCI" or another text
-  bool ancienneVersion = false;  // the text is read as written by an earlier release of the year
+  std::string version;        // the release label the text is read as written by (a known one)
+  bool etudePleine = false;   // the text is also read into a study that already holds data
 };
 
 Parametres LitParametres(Octets& octets);
 
-// Fills `donnee` (with `impl`, the exchange over it, for the sections the
-// exchange itself moves): its study record, client, civil status, advisers,
-// study complement, one to three tax households with every form and their
-// item lists, the wealth-tax form with its annexes, the attached notes, and
-// the form of a study of type "2035" or "SCI".
-void RemplitEtude(Octets& octets, const Parametres& parametres, TDonneeVestra& donnee, TEchangeXmlImpl& impl);
+// Fills `donnee`: its study record, client, civil status, advisers, study
+// complement, one to three tax households with every form and their item
+// lists (some items without any value), the wealth-tax form with its annexes
+// (annex 4 as the host may hold it: its fixed elements first, or in any
+// order and of any category), the attached notes, and the form of a study
+// of type "2035" or "SCI". Every value set is recorded into `record`, under
+// the names that Releve (exchange_etat.h) gives the study; a list recorded is
+// the whole list.
+void RemplitEtude(Octets& octets, const Parametres& parametres, TDonneeVestra& donnee, Etat& record);
 
 }  // namespace fuzz::exchange

@@ -1,36 +1,43 @@
-// The data servers written and read back: the input builds a few map and
-// array servers through their operations, with values of every code, servers
-// nested in one another, shared, holding themselves or each other, and access
-// levels lowered by commands. Then:
-// - one of them is written: what cannot be written (a server reached from
-//   itself, a text or block too long) is refused by both the size function and
-//   the writer; anything else takes the bytes the format gives, exactly;
-// - the buffer is read into empty servers of either class and into servers
-//   that hold entries already: each ends as adding the buffer's entries one
-//   by one leaves it (a map keeps the keys it has, an array appends), a server
-//   of the same class as the written one byte for byte the same; with one
-//   value code of the buffer made unknown, the read is refused and the server
-//   left as it was;
-// - level commands collected over the servers make each one they reach read
-//   only (or the level asked) when executed, and undone, put every server back
-//   at the level it had, redone and undone again as well.
-#include <algorithm>
+// The data servers against a model kept by this target (kwz_roundtrip/): the
+// input builds a few map and array servers through their operations, with
+// values of every code, servers nested in one another, shared, holding
+// themselves or each other, servers of the target's own that show another,
+// values read by reference and assigned back, and access levels lowered by
+// commands. Every operation's last error and value is the model's. Then:
+// - one server is measured and written: what cannot be written is refused
+//   by both, the caller's buffer untouched; anything else takes the bytes the
+//   model writes, exactly;
+// - that buffer is read into servers of either class, empty, filled or
+//   already holding others: each ends holding what the model says, entry by
+//   entry, and written again, the bytes the model writes; a buffer with one
+//   value code made unknown is refused, the server as it was;
+// - level commands are collected (the lines they print are the model's),
+//   executed, undone and redone with commands of the target's own that add
+//   to their group, run it again or let go of it while it runs: the calls
+//   each command gets, and every server's level, are the model's;
+// - a chain of servers holding the next several times, down to a server of
+//   the target's own that counts its walks: the size function gives the
+//   model's size, walking it as often as the buffer holds it, or, past what
+//   32 bits count, refuses without walking it more than the bytes allow.
 #include <cstring>
-#include <map>
-#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "kwz_roundtrip/format.h"
+#include "kwz_roundtrip/host_objects.h"
+#include "kwz_roundtrip/world.h"
 #include "kwztables/kwztables.h"
 #include "support/fuzz_target.h"
 
+using namespace kwzfuzz;
+
 namespace {
 
-constexpr size_t kMaxText = 32767;       // what the format's 16-bit lengths carry
-constexpr int kMaxDepth = 64;            // nested blocks a writer writes
-constexpr size_t kMaxWritten = 1 << 22;  // bytes this target lets one buffer take
-constexpr size_t kMaxEntries = 20000;    // entries it lets one write go through
-constexpr GUID kTag = {0x6B777A00, 0x7274, 0x7070, {1, 2, 3, 4, 5, 6, 7, 8}};
+constexpr size_t kMaxText = 32767;
+constexpr uint64_t kMaxChecked = uint64_t{4} << 20;  // bytes this target writes at once
+constexpr uint64_t kMaxEntries = 100000;            // entries it lets one write go through
+constexpr uint8_t kTag[16] = {0x00, 0x7A, 0x77, 0x6B, 0x74, 0x72, 0x70, 0x70, 1, 2, 3, 4, 5, 6, 7, 8};
 
 // The input, a byte at a time; zeros once it runs out.
 class Bytes {
@@ -45,6 +52,7 @@ class Bytes {
     std::memcpy(&value, b, sizeof value);
     return value;
   }
+  bool done() const { return at_ >= size_; }
 
  private:
   const uint8_t* data_;
@@ -52,454 +60,414 @@ class Bytes {
   size_t at_ = 0;
 };
 
-template <typename I>
-I* Made(int32_t (*factory)(GUID, void**), const GUID& interfaceId) {
-  void* out = nullptr;
-  factory(interfaceId, &out);
-  if (out == nullptr) fuzz::Fail("a factory made nothing");
-  return static_cast<I*>(static_cast<IUnknown*>(out));
-}
-IFullDataServer* NewMap() { return Made<IFullDataServer>(make_NewFullDataServer, kwz::IID_IFullDataServer); }
-IFullDataServer* NewArray() { return Made<IArrayDataServer>(make_NewArrayDataServer, kwz::IID_IArrayDataServer); }
-
-bool IsArray(IUnknown* object) {
-  void* out = nullptr;
-  object->QueryInterface(kwz::IID_IArrayDataServer, &out);
-  if (out == nullptr) return false;
-  static_cast<IUnknown*>(out)->Release();
-  return true;
-}
-
-IReadOnlyDataServer* AsServer(IUnknown* object) {
-  void* out = nullptr;
-  object->QueryInterface(kwz::IID_IReadOnlyDataServer, &out);
-  return static_cast<IReadOnlyDataServer*>(static_cast<IUnknown*>(out));  // one reference, or null
-}
-
-template <typename Visit>
-void EachEntry(IReadOnlyDataServer* s, Visit visit) {
-  int32_t position = 0, end = 0;
-  s->GetFirstPos(&position);
-  s->GetEndPos(&end);
-  while (position != end) {
-    TCle key;
-    TValeur value;
-    s->GetAt(&position, &key, &value);
-    visit(key, value);
-    s->NextPos(&position);
-  }
-}
-
-// An object of the caller's own that is no data server.
-class Probe final : public IUnknown {
- public:
-  int32_t QueryInterface(const GUID& id, void** out) override {
-    *out = id == kwz::IID_IUnknown ? this : nullptr;
-    if (*out != nullptr) AddRef();
-    return 0;
-  }
-  int32_t AddRef() override {
-    ++references_;
-    return 0;
-  }
-  int32_t Release() override {
-    if (--references_ == 0) delete this;
-    return 0;
-  }
-
- private:
-  ~Probe() = default;
-  int references_ = 1;
-};
-
-// What writing a server takes, worked out from its entries as the format
-// gives them: its block's bytes, whether it can be written at all, and how
-// many entries writing it goes through (a server held twice is written twice).
-struct Extent {
-  bool writable = true;
-  size_t bytes = 0;
-  size_t entries = 0;
-  int depth = 0;  // nested blocks below it
-};
-
-class Measure {
- public:
-  Extent of(IReadOnlyDataServer* server) {
-    if (const auto known = done_.find(server); known != done_.end()) return known->second;
-    if (!open_.insert(server).second) return unwritable();  // reached from itself
-    Extent e;
-    e.bytes = 36;
-    EachEntry(server, [&](const TCle& key, const TValeur& value) {
-      const Extent one = entry(key, value);
-      e.writable = e.writable && one.writable;
-      e.bytes = std::min(e.bytes + one.bytes, kMaxWritten * 2);  // past this, only counted
-      e.entries = std::min(e.entries + one.entries, kMaxWritten);
-      e.depth = std::max(e.depth, one.depth);
-    });
-    open_.erase(server);
-    if (e.depth > kMaxDepth) e.writable = false;
-    done_[server] = e;
-    return e;
-  }
-
-  // One entry: its key, its value code and payload, a nested server's block.
-  Extent entry(const TCle& key, const TValeur& value) {
-    Extent e;
-    e.entries = 1;
-    e.bytes = 1 + 2;  // key type and value code
-    if (key.GetType() == TCle::kTexte) {
-      counted(e, std::strlen(key.GetTexte()));
-    } else {
-      e.bytes += 4;
+// The servers alive, of the library's classes (or of any kind when told).
+std::vector<int> AliveServers(const World& w, bool withCounting) {
+  const std::vector<bool> alive = w.Alive();
+  std::vector<int> servers;
+  for (size_t n = 0; n < alive.size(); ++n) {
+    const Kind kind = w.model.nodes[n].kind;
+    if (alive[n] && (kind == Kind::kMap || kind == Kind::kArray || (withCounting && kind == Kind::kCounting))) {
+      servers.push_back(static_cast<int>(n));
     }
-    void* pointer = nullptr;
-    uint32_t length = 0;
-    IUnknown* object = nullptr;
-    switch (value.GetType()) {
-      case TValeur::kShort:
-      case TValeur::kUShort: e.bytes += 2; break;
-      case TValeur::kLong:
-      case TValeur::kULong:
-      case TValeur::kFloat: e.bytes += 4; break;
-      case TValeur::kDouble: e.bytes += 8; break;
-      case TValeur::kLongDouble: e.bytes += 10; break;
-      case TValeur::kTexte:
-        value.GetPointer(&pointer);
-        counted(e, std::strlen(static_cast<const char*>(pointer)));
-        break;
-      case TValeur::kBloc:
-        value.GetLength(&length);
-        counted(e, length);
-        break;
-      case TValeur::kPointeur: e.bytes += 2; break;  // a block of length 0
-      case TValeur::kInterface:
-        value.GetInterface(&object);
-        if (IReadOnlyDataServer* nested = AsServer(object)) {
-          const Extent n = of(nested);
-          nested->Release();
-          e.writable = n.writable;
-          e.bytes += n.bytes;
-          e.entries += n.entries;
-          e.depth = n.depth + 1;
-        }
-        break;
-      default: break;  // codes 0 and 9, and objects that are no server, carry nothing
-    }
-    return e;
   }
-
- private:
-  static Extent unwritable() {
-    Extent e;
-    e.writable = false;
-    return e;
-  }
-  static void counted(Extent& e, size_t n) {
-    if (n > kMaxText) e.writable = false;
-    e.bytes += 2 + n;
-  }
-
-  std::map<IReadOnlyDataServer*, Extent> done_;
-  std::set<IReadOnlyDataServer*> open_;
-};
-
-// The servers reachable from the entries of `server` (not the server itself,
-// unless it is reached again).
-void Below(IReadOnlyDataServer* server, std::set<IUnknown*>& seen) {
-  EachEntry(server, [&](const TCle&, const TValeur& value) {
-    IUnknown* object = nullptr;
-    if (value.GetInterface(&object) != 0) return;
-    IReadOnlyDataServer* nested = AsServer(object);
-    if (nested == nullptr) return;
-    if (seen.insert(nested).second) Below(nested, seen);
-    nested->Release();
-  });
+  return servers;
 }
 
-std::vector<uint8_t> Written(IReadOnlyDataServer* server) {
+int Pick(const std::vector<int>& among, Bytes& in) { return among.empty() ? -1 : among[in.next() % among.size()]; }
+
+std::string Text(Bytes& in, size_t n) {
+  // Letters, a space, and bytes of the upper half (signed as chars).
+  static const uint8_t kLetters[] = {'a', 'b', 'c', 'Z', 0xE9, 0x80, ' ', 0x7F};
+  std::string text;
+  for (size_t i = 0; i < n; ++i) text += static_cast<char>(kLetters[in.next() % sizeof kLetters]);
+  return text;
+}
+
+Key MakeKey(Bytes& in) {
+  switch (in.next() % 5) {
+    case 0: return Key();
+    case 1: case 2: return Key::Long(static_cast<int32_t>(in.next() % 8) - 2);
+    case 3: return Key::Long(in.raw<int32_t>());
+    default: return Key::Text(Text(in, 1 + in.next() % 2));
+  }
+}
+
+// A key `s` holds, when it holds any, else a new one.
+Key HeldKey(const World& w, int s, Bytes& in) {
+  const auto& entries = w.model.nodes[w.model.Shown(s)].entries;
+  if (entries.empty() || in.next() % 4 == 0) return MakeKey(in);
+  const size_t i = in.next() % entries.size();
+  return w.model.nodes[w.model.Shown(s)].kind == Kind::kArray ? Key::Long(static_cast<int32_t>(i)) : entries[i].first;
+}
+
+Value Number(int32_t code, uint64_t bits) {
+  Value v;
+  v.code = code;
+  v.bits = bits;
+  return v;
+}
+
+Value MakeValue(World& w, Bytes& in) {
+  Value v;
+  switch (in.next() % 16) {
+    case 1: return Number(1, in.raw<uint16_t>());
+    case 2: return Number(2, in.raw<uint16_t>());
+    case 3: return Number(3, in.raw<uint32_t>());
+    case 4: return Number(4, in.raw<uint32_t>());
+    case 5: {
+      // Kept widened to a double, a signalling NaN comes back quiet.
+      uint32_t bits = in.raw<uint32_t>();
+      if ((bits & 0x7F800000u) == 0x7F800000u && (bits & 0x007FFFFFu) != 0) bits |= 0x00400000u;
+      return Number(5, bits);
+    }
+    case 6: return Number(6, in.raw<uint64_t>());
+    case 7:
+      v.code = 7;
+      for (uint8_t& b : v.extended) b = in.next();
+      return v;
+    case 8:
+      v.code = 8;
+      v.bytes = Text(in, in.next() % 12);
+      return v;
+    case 9:
+      v.code = 10;
+      for (size_t n = 1 + in.next() % 6; n > 0; --n) v.bytes += static_cast<char>(in.next());
+      return v;
+    case 10:
+      v.code = 11;
+      v.pointer = reinterpret_cast<const void*>(static_cast<uintptr_t>(in.raw<uint16_t>()));
+      return v;
+    case 11: case 12: {
+      const int held = Pick(AliveServers(w, true), in);
+      if (held < 0) return v;
+      v.code = 12;
+      v.node = held;
+      return v;
+    }
+    case 13:
+      v.code = 12;
+      v.node = w.NewProbe();
+      w.model.nodes[v.node].pooled = true;
+      return v;
+    case 14:
+      v.code = 8;
+      v.bytes = std::string(kMaxText - 1 + in.next() % 3, 't');
+      return v;
+    default: return v;
+  }
+}
+
+// An entry of the input's key and value, added to `s`.
+void AddAny(World& w, int s, Bytes& in) {
+  const Key key = MakeKey(in);
+  w.Add(s, key, MakeValue(w, in));
+}
+
+// A new server, filled, held by `holder` alone under a key of the input.
+void NestNew(World& w, int holder, Bytes& in) {
+  const int fresh = w.NewServer(in.next() % 2 == 1, false);
+  for (int k = in.next() % 4; k > 0; --k) AddAny(w, fresh, in);
+  Value v;
+  v.code = 12;
+  v.node = fresh;
+  w.Add(holder, MakeKey(in), v);
+  w.Full(fresh)->Release();  // the maker's reference
+}
+
+// The assignment of a value read by reference: often into the entry that
+// holds the server the value is read from.
+void AssignFromRef(World& w, int s, Bytes& in) {
+  const int shown = w.model.Shown(s);
+  std::vector<std::pair<Key, int>> nested;  // keys of `s` that hold a server
+  const auto& entries = w.model.nodes[shown].entries;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const Value& v = entries[i].second;
+    if (v.code == 12 && w.model.nodes[v.node].kind != Kind::kProbe) {
+      nested.push_back({w.model.nodes[shown].kind == Kind::kArray ? Key::Long(static_cast<int32_t>(i)) : entries[i].first,
+                        v.node});
+    }
+  }
+  if (nested.empty() || !w.model.IsServer(s)) {
+    const int source = Pick(AliveServers(w, true), in);
+    const Key from = HeldKey(w, source, in);
+    const Key key = HeldKey(w, s, in);
+    w.SetFromRef(s, key, source, from, nullptr);
+    return;
+  }
+  const auto& [key, inner] = nested[in.next() % nested.size()];
+  const Key from = HeldKey(w, inner, in);
+  if (in.next() % 2 == 0) {
+    w.SetFromRef(s, key, s, key, &from);  // through a compound key
+  } else {
+    w.SetFromRef(s, key, inner, from, nullptr);
+  }
+}
+
+void Change(World& w, Bytes& in) {
+  const int s = Pick(AliveServers(w, false), in);
+  if (s < 0) return;
+  const bool array = w.model.nodes[s].kind == Kind::kArray;
+  switch (in.next() % 16) {
+    case 0: case 1: case 2: AddAny(w, s, in); break;
+    case 3: {
+      const Key key = HeldKey(w, s, in);
+      w.Set(s, key, MakeValue(w, in));
+      break;
+    }
+    case 4: w.Remove(s, HeldKey(w, s, in)); break;
+    case 5: w.Get(s, HeldKey(w, s, in)); break;
+    case 6: w.Exists(s, MakeKey(in)); break;
+    case 7:
+      if (in.next() % 4 == 0) w.Clear(s);
+      break;
+    case 8:
+      if (array) {
+        w.PushFront(s, MakeValue(w, in));
+      } else {
+        const Key key = HeldKey(w, s, in);
+        w.Add(s, key, MakeValue(w, in));
+      }
+      break;
+    case 9: {
+      if (!array) break;
+      const bool before = in.next() % 2 == 0;
+      const Key key = HeldKey(w, s, in);
+      if (before) {
+        w.InsertBefore(s, key, MakeValue(w, in));
+      } else {
+        w.InsertAfter(s, key, MakeValue(w, in));
+      }
+      break;
+    }
+    case 10: {
+      const Key first = HeldKey(w, s, in);
+      const int held = w.model.Through(s, first);
+      w.GetThrough(s, first, held >= 0 ? HeldKey(w, held, in) : MakeKey(in));
+      break;
+    }
+    case 11: {
+      const Key first = HeldKey(w, s, in);
+      const int held = w.model.Through(s, first);
+      const Key second = held >= 0 ? HeldKey(w, held, in) : MakeKey(in);
+      w.SetThrough(s, first, second, MakeValue(w, in));
+      break;
+    }
+    case 12: case 13: AssignFromRef(w, s, in); break;
+    case 14: NestNew(w, s, in); break;
+    default: {
+      // One server held under several keys.
+      const int held = Pick(AliveServers(w, true), in);
+      Value v;
+      v.code = 12;
+      v.node = held;
+      for (int k = 1 + in.next() % 8; k > 0; --k) w.Add(s, array ? Key::Long(-1) : Key::Text("w" + Text(in, 1)), v);
+      break;
+    }
+  }
+}
+
+// The bytes written for `root` through the size function and the writer.
+std::vector<uint8_t> Written(World& w, int root, uint64_t length) {
+  IReadOnlyDataServer* server = w.Reading(root);
   const int32_t size = SerializeKwzbaseSize(server);
-  if (size <= 0) fuzz::Fail("a server that can be written has no size");
+  if (size <= 0 || static_cast<uint64_t>(size) != length + 1) fuzz::Fail("the size differs from the model's");
   std::vector<uint8_t> bytes(static_cast<size_t>(size), 0xEE);
-  if (SerializeKwzbase(server, kTag, bytes.data()) != size - 1)
-    fuzz::Fail("the size given is not the size written + 1");
+  GUID tag;
+  std::memcpy(&tag, kTag, sizeof tag);
+  if (SerializeKwzbase(server, tag, bytes.data()) != size - 1) fuzz::Fail("the size given is not the size written + 1");
   if (bytes.back() != 0xEE) fuzz::Fail("the last byte of the buffer was written");
   bytes.pop_back();
   return bytes;
 }
 
-int32_t Read(IFullDataServer* target, std::vector<uint8_t> bytes) { return UnserializeKwzbase(target, bytes.data()); }
-
-// The level of one of the library's servers, asked through calls that change
-// nothing: removing and setting an entry that is not there.
-int32_t Level(IFullDataServer* server) {
-  const bool array = IsArray(server);
-  const TCle absent = array ? TCle(int32_t{-1}) : TCle("\x01 absent");
-  int32_t error = 0;
-  server->Remove(absent);
-  server->GetLastError(&error);
-  if (error != kwz::kErrAccess) return kwz::kLevelFull;
-  server->SetValue(absent, TValeur());
-  server->GetLastError(&error);
-  return error == kwz::kErrAccess ? kwz::kLevelReadOnly : kwz::kLevelModify;
+// Refused by both, the caller's buffer left as it was.
+void Refused(World& w, int root) {
+  IReadOnlyDataServer* server = w.Reading(root);
+  if (SerializeKwzbaseSize(server) != 0) fuzz::Fail("a server that cannot be written has a size");
+  std::vector<uint8_t> buffer(64, 0xEE);
+  GUID tag{};
+  if (SerializeKwzbase(server, tag, buffer.data()) != -1) fuzz::Fail("a server that cannot be written is written");
+  if (buffer != std::vector<uint8_t>(64, 0xEE)) fuzz::Fail("a refused write touched the buffer");
 }
 
-void Lower(IFullDataServer* server, int32_t level, IMultiCommand* commands) {
-  server->CollectLevelCommands(commands, level, false);
-}
-
-// The servers the input builds, and the list of commands that lowered some
-// of them, undone at the end so that every one can be emptied and let go.
-class Pool {
- public:
-  explicit Pool(Bytes& in) : in_(in), setup_(Made<IMultiCommand>(make_NewMultiCommand, kwz::IID_IMultiCommand)) {
-    const int count = 1 + in_.next() % 6;
-    for (int i = 0; i < count; ++i) servers_.push_back(in_.next() % 2 == 0 ? NewMap() : NewArray());
-    const int ops = in_.next() % 48;
-    for (int op = 0; op < ops; ++op) Change(servers_[in_.next() % servers_.size()]);
-    for (IFullDataServer* s : servers_) {
-      const uint8_t level = in_.next() % 4;
-      if (level < kwz::kLevelFull) Lower(s, level, setup_);
+// Writes `target` and compares with the model's bytes, when it can be.
+void WrittenAsTheModelSays(World& w, int target) {
+  Format format(w.model);
+  uint64_t length = 0;
+  if (format.Entries(target) > kMaxEntries) return;
+  if (format.Writable(target, &length)) {
+    if (length <= kMaxChecked && Written(w, target, length) != format.Bytes(target, kTag)) {
+      fuzz::Fail("a server is written other than the model writes it");
     }
-    setup_->Execute();
+  } else if (length <= kMaxChecked / 4) {
+    Refused(w, target);
+  } else {
+    return;
   }
-  ~Pool() {
-    setup_->Undo();
-    setup_->Release();
-    for (IFullDataServer* s : servers_) s->Clear();  // lets servers holding each other go
-    for (IFullDataServer* s : servers_) s->Release();
-  }
-  Pool(const Pool&) = delete;
-  Pool& operator=(const Pool&) = delete;
-
-  IFullDataServer* Pick() { return servers_[in_.next() % servers_.size()]; }
-  const std::vector<IFullDataServer*>& Servers() const { return servers_; }
-
-  // Fills a server of any class with a few of the input's entries.
-  void Fill(IFullDataServer* server) {
-    const int ops = in_.next() % 6;
-    for (int op = 0; op < ops; ++op) Change(server);
-  }
-
- private:
-  TValeur Value() {
-    switch (in_.next() % 14) {
-      case 1: return TValeur(in_.raw<int16_t>());
-      case 2: return TValeur(in_.raw<uint16_t>());
-      case 3: return TValeur(in_.raw<int32_t>());
-      case 4: return TValeur(in_.raw<uint32_t>());
-      case 5: return TValeur(in_.raw<float>());
-      case 6: return TValeur(in_.raw<double>());
-      case 7: {
-        uint8_t raw[sizeof(long double)] = {};
-        for (size_t i = 0; i < 10; ++i) raw[i] = in_.next();
-        long double x;
-        std::memcpy(&x, raw, sizeof x);
-        return TValeur(x);
-      }
-      case 8: return TValeur(Text(in_.next() % 12).c_str());
-      case 9: {
-        const std::string bytes = Text(in_.next() % 6);
-        return TValeur(bytes.data(), static_cast<uint32_t>(bytes.size()));
-      }
-      case 10: return TValeur(static_cast<const void*>(&in_), 0);  // a raw pointer
-      case 11: return TValeur(static_cast<IUnknown*>(Pick()));     // shared, itself, another
-      case 12: {
-        auto* probe = new Probe;
-        TValeur v(static_cast<IUnknown*>(probe));
-        probe->Release();
-        return v;
-      }
-      case 13: return TValeur(std::string(kMaxText - 1 + in_.next() % 3, 't').c_str());
-      default: return TValeur();
-    }
-  }
-  std::string Text(size_t n) {
-    std::string text;
-    for (size_t i = 0; i < n; ++i) text += static_cast<char>(in_.next() | 1);  // no NUL
-    return text;
-  }
-  TCle Key() {
-    if (in_.next() % 2 == 0) return TCle(static_cast<int32_t>(static_cast<int8_t>(in_.next())));
-    return TCle(Text(1 + in_.next() % 3).c_str());
-  }
-  void Change(IFullDataServer* server) {
-    const uint8_t op = in_.next();
-    TValeur value = Value();
-    if (!IsArray(server)) {
-      if (op % 8 == 7) {
-        server->Remove(Key());
-      } else if (op % 8 == 6) {
-        server->SetValue(Key(), value);
-      } else {
-        server->Add(Key(), value);
-      }
-      return;
-    }
-    auto* array = static_cast<IArrayDataServer*>(server);
-    const TCle index(static_cast<int32_t>(in_.next() % 8) - 1);
-    switch (op % 6) {
-      case 0: array->PushFront(index, value); break;
-      case 1: array->InsertBefore(index, value); break;
-      case 2: array->InsertAfter(index, value); break;
-      case 3: array->SetValue(index, value); break;
-      default: array->PushBack(index, value); break;
-    }
-  }
-
-  Bytes& in_;
-  IMultiCommand* setup_;
-  std::vector<IFullDataServer*> servers_;
-};
-
-// What reading `source`'s buffer into `target` must leave: the target's entries,
-// then (when it takes new ones) the source's, as adding them one by one does.
-IFullDataServer* Expected(IFullDataServer* target, IReadOnlyDataServer* source) {
-  const bool array = IsArray(target);
-  IFullDataServer* expected = array ? NewArray() : NewMap();
-  const auto add = [&](const TCle& key, const TValeur& value) {
-    expected->Add(array ? TCle(int32_t{-1}) : key.Composant(), value);
-  };
-  EachEntry(target, add);
-  if (Level(target) == kwz::kLevelFull) EachEntry(source, add);
-  return expected;
+  w.Compare(target);  // what the walks left, known again
 }
 
-// The offset of the value code of top-level entry `k` in the buffer written
-// for `source`.
-size_t CodeOffset(IReadOnlyDataServer* source, int32_t k) {
-  Measure measure;
-  size_t at = 16 + 36;
-  size_t offset = 0;
-  int32_t i = 0;
-  EachEntry(source, [&](const TCle& key, const TValeur& value) {
-    if (i++ == k) offset = at + 1 + (key.GetType() == TCle::kTexte ? 2 + std::strlen(key.GetTexte()) : 4);
-    at += measure.entry(key, value).bytes;
-  });
-  return offset;
-}
-
-// Whether `server` can be written, in a size this target handles.
-bool Writable(IReadOnlyDataServer* server) {
-  Measure measure;
-  const Extent e = measure.of(server);
-  return e.writable && e.entries < kMaxEntries && e.bytes < kMaxWritten;
-}
-
-void ReadBack(Pool& pool, Bytes& in, IFullDataServer* root, const std::vector<uint8_t>& buffer) {
-  int32_t count = 0;
-  root->GetCount(&count);
-  std::set<IUnknown*> below;
-  Below(root, below);
-  // The buffer read into a new server of the written one's class gives the
-  // same buffer again. That server stands for the written one from here on:
-  // a read into the written one itself changes it.
-  IFullDataServer* written = IsArray(root) ? NewArray() : NewMap();
-  if (Read(written, buffer) != count) fuzz::Fail("a written buffer is refused or miscounted");
-  if (Written(written) != buffer) fuzz::Fail("a written buffer reads back different");
+void WriteAndRead(World& w, Bytes& in) {
+  const int root = Pick(AliveServers(w, true), in);
+  if (root < 0) return;
+  Format format(w.model);
+  uint64_t length = 0;
+  if (format.Entries(root) > kMaxEntries) return;
+  if (!format.Writable(root, &length)) {
+    if (length <= kMaxChecked / 4) {
+      Refused(w, root);
+      w.Compare(root);
+    }
+    return;
+  }
+  if (length > kMaxChecked) return;
+  std::vector<size_t> codes;
+  const std::vector<uint8_t> expected = format.Bytes(root, kTag, &codes);
+  const std::vector<uint8_t> buffer = Written(w, root, length);
+  if (buffer != expected) fuzz::Fail("a server is written other than the model writes it");
+  w.Compare(root);
+  const int snapshot = Snapshot(w.model, root);
+  const bool rootArray = w.model.nodes[w.model.Shown(root)].kind == Kind::kArray;
   for (int round = 0; round < 4; ++round) {
-    // A server of the written one's class or of the other, empty or filled
-    // by the input, or one of the servers built (which no server below the
-    // written one reaches).
-    IFullDataServer* target = nullptr;
+    int target = -1;
     const uint8_t choice = in.next() % 5;
     if (choice == 4) {
-      target = pool.Pick();
-      target->AddRef();
+      target = Pick(AliveServers(w, false), in);
     } else {
-      target = (choice % 2 == 0) == IsArray(root) ? NewArray() : NewMap();
-      if (choice >= 2) pool.Fill(target);
+      target = w.NewServer((choice % 2 == 0) == rootArray, true);
+      if (choice >= 2) {
+        for (int k = in.next() % 6; k > 0; --k) AddAny(w, target, in);
+      }
     }
-    if (below.count(target) != 0 || !Writable(target)) {
-      target->Release();
-      continue;
-    }
-    IFullDataServer* expected = Expected(target, written);
-    const std::vector<uint8_t> before = Written(target);
-    if (count > 0 && in.next() % 3 == 0) {
+    if (!codes.empty() && in.next() % 3 == 0) {
       // One value code made unknown: refused, the target as it was.
       std::vector<uint8_t> spoilt = buffer;
-      const size_t at = CodeOffset(written, static_cast<int32_t>(in.next() % count));
+      const size_t at = codes[in.next() % codes.size()];
       spoilt[at] = 0x7F;
       spoilt[at + 1] = 0x00;
-      if (Read(target, spoilt) != -1) fuzz::Fail("a buffer with an unknown code is read");
-      if (Written(target) != before) fuzz::Fail("a refused buffer changed its target");
+      if (UnserializeKwzbase(w.Full(target), spoilt.data()) != -1) fuzz::Fail("a buffer with an unknown code is read");
+      w.CheckError(target, "a refused read");
+      w.Compare(target);
     }
-    if (Read(target, buffer) != count) fuzz::Fail("a written buffer is refused or miscounted");
-    const std::vector<uint8_t> after = Written(target);
-    if (after != Written(expected)) fuzz::Fail("a read leaves other than adding each entry");
-    if (choice == 0 && after != buffer) fuzz::Fail("a written buffer reads back different");
-    expected->Clear();
-    expected->Release();
-    if (choice != 4) target->Clear();
-    target->Release();
+    std::vector<uint8_t> copy = buffer;
+    const int32_t read = UnserializeKwzbase(w.Full(target), copy.data());
+    if (read != ReadInto(w.model, snapshot, target)) fuzz::Fail("a read gives another count than the model's");
+    w.CheckError(target, "a read");
+    w.Compare(target);
+    WrittenAsTheModelSays(w, target);
   }
-  written->Release();
 }
 
-// The levels of every server built, and of every server they hold.
-std::map<IFullDataServer*, int32_t> Levels(const std::vector<IFullDataServer*>& servers) {
-  std::set<IUnknown*> all(servers.begin(), servers.end());
-  for (IFullDataServer* s : servers) Below(s, all);
-  std::map<IFullDataServer*, int32_t> levels;
-  for (IUnknown* object : all) {
-    void* out = nullptr;
-    object->QueryInterface(kwz::IID_IModifyDataServer, &out);
-    if (out == nullptr) continue;
-    auto* modify = static_cast<IModifyDataServer*>(static_cast<IUnknown*>(out));
-    // Every server here is one of the library's: a map or an array, both full servers.
-    levels[static_cast<IFullDataServer*>(modify)] = Level(static_cast<IFullDataServer*>(modify));
-    modify->Release();
-  }
-  return levels;
+Then MakeThen(Bytes& in, bool levels) {
+  // A group holding level commands is undone at the end: its commands may
+  // not run it again nor let go of it.
+  const uint8_t t = in.next() % (levels ? 2 : 4);
+  return t == 1 ? Then::kAddsACommand : t == 2 ? Then::kRunsTheGroup : t == 3 ? Then::kReleasesTheGroup : Then::kNothing;
 }
 
-void ExecuteAndUndo(Pool& pool, Bytes& in) {
-  IMultiCommand* list = Made<IMultiCommand>(make_NewMultiCommand, kwz::IID_IMultiCommand);
-  const int32_t level = in.next() % 3;
-  std::set<IUnknown*> reached;
-  const int collections = 1 + in.next() % 2;
-  for (int i = 0; i < collections; ++i) {
-    IFullDataServer* root = pool.Pick();
-    const bool recursive = in.next() % 4 != 0;
-    root->CollectLevelCommands(list, level, recursive);
-    reached.insert(root);
-    if (recursive) Below(root, reached);
+void Commands(World& w, Bytes& in) {
+  const int levels = w.NewGroup();
+  for (int k = 1 + in.next() % 2; k > 0; --k) {
+    const int root = Pick(AliveServers(w, false), in);
+    if (root < 0) break;
+    const int32_t level = in.next() % 3;
+    w.Collect(levels, root, level, in.next() % 4 != 0);
   }
-  const std::map<IFullDataServer*, int32_t> before = Levels(pool.Servers());
-  std::map<IFullDataServer*, int32_t> lowered = before;
-  for (auto& [server, l] : lowered) {
-    if (reached.count(server) != 0) l = std::min(l, level);
-  }
+  for (int k = in.next() % 3; k > 0; --k) w.GiveCommand(levels, MakeThen(in, true));
   for (int round = 0; round < 2; ++round) {
-    if (round == 0) {
-      list->Execute();
-    } else {
-      list->Redo();
-    }
-    if (Levels(pool.Servers()) != lowered) fuzz::Fail("executing the commands leaves a level other than asked");
-    list->Undo();
-    if (Levels(pool.Servers()) != before) fuzz::Fail("undoing the commands leaves a server at another level");
+    w.Execute(levels);
+    w.CheckLevels();
+    for (int k = in.next() % 4; k > 0; --k) Change(w, in);
+    w.Undo(levels);
+    w.CheckLevels();
   }
-  list->Release();
+  w.ReleaseGroup(levels);
+  // A group of the target's commands alone, run, undone and let go in any order.
+  const int group = w.NewGroup();
+  bool releasing = false;  // one command at most lets go of the target's one reference
+  for (int k = 1 + in.next() % 4; k > 0; --k) {
+    Then then = MakeThen(in, false);
+    if (then == Then::kReleasesTheGroup && std::exchange(releasing, true)) then = Then::kNothing;
+    w.GiveCommand(group, then);
+  }
+  for (int k = in.next() % 5; k > 0 && w.groups[group].held; --k) {
+    if (in.next() % 2 == 0) {
+      w.Execute(group);
+    } else {
+      w.Undo(group);
+    }
+  }
+  w.ReleaseGroup(group);
+}
+
+// A chain of new servers, each holding the next several times, down to a
+// server of the target's own over a map of blocks: the size function and
+// the walks of that server.
+void SharedChain(World& w, Bytes& in) {
+  const int leaf = w.NewServer(false, true);
+  const size_t blockLength = 1 + in.raw<uint16_t>() % kMaxText;
+  const int blocks = 1 + in.next() % 64;
+  Value block;
+  block.code = 10;
+  block.bytes = std::string(blockLength, 'b');
+  for (int k = 0; k < blocks; ++k) w.Add(leaf, Key::Long(k), block);
+  const int end = w.NewCounting(leaf);
+  int held = end;
+  const int depth = 1 + in.next() % 24;
+  const int fanOut = 1 + in.next() % 4;
+  for (int level = 0; level < depth; ++level) {
+    const int map = w.NewServer(in.next() % 2 == 1, true);
+    Value v;
+    v.code = 12;
+    v.node = held;
+    for (int k = 0; k < fanOut; ++k) w.Add(map, Key::Text(std::string(1, static_cast<char>('a' + k))), v);
+    held = map;
+  }
+  Format format(w.model, end);
+  uint64_t length = 0;
+  const bool writable = format.Writable(held, &length);
+  const uint64_t walksBound = format.CountedWalksBound(held);
+  const uint64_t endBytes = static_cast<uint64_t>(blocks) * (blockLength + 9);
+  // What this target affords: a buffer of a few tens of megabytes and a
+  // hundred thousand entries measured, or, when the input asks for it, a
+  // refusal whose walks each take a megabyte or more (reaching 32 bits
+  // copies 2 GB of values: about a second).
+  const bool fits = length <= (uint64_t{64} << 20) && format.Entries(held) <= kMaxEntries;
+  const bool refusalAsked = in.next() == 0x32;
+  if (!fits && !(refusalAsked && length > kMaxBytes && endBytes >= (uint64_t{1} << 20))) return;
+  auto* counting = static_cast<CountingServer*>(w.Reading(end));
+  counting->walks = 0;
+  const int32_t size = SerializeKwzbaseSize(w.Reading(held));
+  if (fits && writable) {
+    if (static_cast<uint64_t>(size) != length + 1) fuzz::Fail("the size of a chain differs from the model's");
+    if (counting->walks != walksBound) fuzz::Fail("the size function walks a server other than the buffer holds it");
+  } else {
+    if (size != 0) fuzz::Fail("a chain past 32 bits has a size");
+    if (counting->walks > walksBound) fuzz::Fail("the size function goes on walking past 32 bits");
+  }
+  w.Compare(held);
 }
 
 }  // namespace
 
 void fuzz::RunOne(const uint8_t* data, size_t size) {
   Bytes in(data, size);
-  Pool pool(in);
-  IFullDataServer* root = pool.Pick();
-  Measure measure;
-  const Extent extent = measure.of(root);
-  if (!extent.writable) {
-    std::vector<uint8_t> buffer(64, 0xEE);
-    if (SerializeKwzbaseSize(root) != 0) fuzz::Fail("a server that cannot be written has a size");
-    if (SerializeKwzbase(root, kTag, buffer.data()) != -1) fuzz::Fail("a server that cannot be written is written");
-    if (buffer != std::vector<uint8_t>(64, 0xEE)) fuzz::Fail("a refused write touched the buffer");
-  } else if (extent.entries < kMaxEntries && extent.bytes < kMaxWritten) {
-    const std::vector<uint8_t> buffer = Written(root);
-    if (buffer.size() != 16 + extent.bytes) fuzz::Fail("the buffer is not as long as the format gives");
-    ReadBack(pool, in, root, buffer);
+  World w;
+  for (int k = 1 + in.next() % 6; k > 0; --k) w.NewServer(in.next() % 2 == 1, true);
+  if (in.next() % 3 == 0) w.NewCounting(Pick(AliveServers(w, false), in));
+  for (int op = in.next() % 64; op > 0; --op) Change(w, in);
+  // Some servers lowered for what follows.
+  const int setup = w.NewGroup();
+  for (int k = in.next() % 3; k > 0; --k) {
+    const int root = Pick(AliveServers(w, false), in);
+    w.Collect(setup, root, in.next() % 2, false);
   }
-  ExecuteAndUndo(pool, in);
+  w.Execute(setup);
+  for (int op = in.next() % 16; op > 0; --op) Change(w, in);
+  WriteAndRead(w, in);
+  Commands(w, in);
+  w.Undo(setup);
+  w.ReleaseGroup(setup);
+  w.CheckLevels();
+  if (in.next() % 4 == 0) SharedChain(w, in);
 }

@@ -61,6 +61,7 @@ int32_t TArrayDataServerSTL::GetAt(int32_t* position, TCle* key, TValeur* value)
 }
 
 int32_t TArrayDataServerSTL::SetValue(const TCle& key, const TValeur& value) {
+  const auto steady = Steady();
   const TCle* own = Forwarded<IModifyDataServer>(
       key, KeyUse::kEntry, kErrNotFound, [&](IModifyDataServer* t, const TCle& k) { t->SetValue(k, value); }, [] {});
   if (own == nullptr || !Allowed(kLevelModify)) return 0;
@@ -75,6 +76,7 @@ int32_t TArrayDataServerSTL::SetValue(const TCle& key, const TValeur& value) {
 }
 
 int32_t TArrayDataServerSTL::Clear() {
+  const auto steady = Steady();
   if (!Allowed(kLevelFull)) return 0;
   entries_.clear();
   SetError(kOk);
@@ -82,6 +84,7 @@ int32_t TArrayDataServerSTL::Clear() {
 }
 
 int32_t TArrayDataServerSTL::Remove(const TCle& key) {
+  const auto steady = Steady();
   const TCle* own = Forwarded<IFullDataServer>(
       key, KeyUse::kEntry, kErrNotFound, [&](IFullDataServer* t, const TCle& k) { t->Remove(k); }, [] {});
   if (own == nullptr || !Allowed(kLevelFull)) return 0;

@@ -39,17 +39,26 @@ class TChangeFlagCommand : public TRefCounted<ICommand, TChangeFlagCommand<Serve
 using TDequeTCommand = std::deque<ICommand*>;
 
 // A group of commands: the command added last runs first.
+//
+// Each call goes through the commands the group held when it began: a
+// command may add others to the group while it runs (they run from the next
+// call on), run the group again, or let go of the caller's reference to the
+// group, which lives until the call ends.
 class TMultiCommand : public TRefCounted<IMultiCommand, TMultiCommand> {
  public:
   bool CanUndo() override { return true; }
   void Execute() override {
-    for (ICommand* c : commands_) c->Execute();
+    const TInterfaceRef<IMultiCommand> alive = held();
+    const TDequeTCommand commands = commands_;
+    for (ICommand* c : commands) c->Execute();
   }
   // From the back to the front: each command puts back the level it found
   // when it ran, so a server that several commands changed ends at the level
   // it had before the first of them.
   void Undo() override {
-    for (auto c = commands_.rbegin(); c != commands_.rend(); ++c) (*c)->Undo();
+    const TInterfaceRef<IMultiCommand> alive = held();
+    const TDequeTCommand commands = commands_;
+    for (auto c = commands.rbegin(); c != commands.rend(); ++c) (*c)->Undo();
   }
   void Redo() override { Execute(); }
   void Add(ICommand* command) override {
@@ -57,19 +66,31 @@ class TMultiCommand : public TRefCounted<IMultiCommand, TMultiCommand> {
     command->AddRef();
     commands_.push_front(command);
   }
-  // Releases every command, front to back, and empties the group; the
-  // slot after the destructor's.
+  // Releases every command the group holds, front to back, and empties the
+  // group; the slot after the destructor's.
   virtual void ReleaseAll() {
-    for (ICommand* c : commands_) c->Release();
-    commands_.clear();
+    TDequeTCommand commands;
+    commands.swap(commands_);
+    for (ICommand* c : commands) c->Release();
   }
 
   static bool Accepts(const GUID& id) { return OneOf(id, {&IID_IUnknown, &IID_ICommand, &IID_IMultiCommand}); }
 
  protected:
-  ~TMultiCommand() override { ReleaseAll(); }
+  // A command may add another to the group while it goes.
+  ~TMultiCommand() override {
+    do {
+      ReleaseAll();
+    } while (!commands_.empty());
+  }
 
  private:
+  // One more reference on the group, for the length of a call.
+  TInterfaceRef<IMultiCommand> held() {
+    AddRef();
+    return TInterfaceRef<IMultiCommand>(this);
+  }
+
   TDequeTCommand commands_;
 };
 

@@ -32,8 +32,6 @@ class TNestingGuard {
   TNestingGuard(const TNestingGuard&) = delete;
   TNestingGuard& operator=(const TNestingGuard&) = delete;
   static bool TooDeep() { return depth() > kMaxNesting; }
-  // Whether one more level of forwarding from here would be too deep.
-  static bool NextTooDeep() { return depth() + 1 > kMaxNesting; }
 
  private:
   static int& depth() {
@@ -153,6 +151,13 @@ class TDataServer : public TRefCounted<Interface, Self> {
     return false;
   }
   void SetError(int32_t error) { lastError_ = error; }
+  // One more reference on this server for the length of a call that lets go
+  // of values, here or in a server its key leads to: what it lets go of may
+  // be what holds this server.
+  TInterfaceRef<IUnknown> Steady() {
+    this->AddRef();
+    return TInterfaceRef<IUnknown>(static_cast<IUnknown*>(this));
+  }
 
   // Resolves every component of `key`, whatever server each lands on, and
   // runs `call(target, lastComponent)` on the server it ends on when that is

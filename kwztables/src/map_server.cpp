@@ -112,6 +112,7 @@ int32_t TFullDataServerSTL::GetAt(int32_t* position, TCle* key, TValeur* value) 
 }
 
 int32_t TFullDataServerSTL::SetValue(const TCle& key, const TValeur& value) {
+  const auto steady = Steady();
   const TCle* own = Forwarded<IModifyDataServer>(
       key, KeyUse::kEntry, kErrNotFound, [&](IModifyDataServer* t, const TCle& k) { t->SetValue(k, value); }, [] {});
   if (own == nullptr || !Allowed(kLevelModify)) return 0;
@@ -126,6 +127,7 @@ int32_t TFullDataServerSTL::SetValue(const TCle& key, const TValeur& value) {
 }
 
 int32_t TFullDataServerSTL::Clear() {
+  const auto steady = Steady();
   if (!Allowed(kLevelFull)) return 0;
   entries_.clear();
   pool_.release();  // unused under AddressSanitizer, and now holding no entry otherwise
@@ -135,6 +137,7 @@ int32_t TFullDataServerSTL::Clear() {
 }
 
 int32_t TFullDataServerSTL::Remove(const TCle& key) {
+  const auto steady = Steady();
   const TCle* own = Forwarded<IFullDataServer>(
       key, KeyUse::kEntry, kErrNotFound, [&](IFullDataServer* t, const TCle& k) { t->Remove(k); }, [] {});
   if (own == nullptr || !Allowed(kLevelFull)) return 0;

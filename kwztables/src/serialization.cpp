@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <new>
 #include <string>
 #include <typeinfo>
@@ -27,6 +28,9 @@ constexpr size_t kGuidSize = 16;
 constexpr size_t kMaxText = 32767;  // what a signed 16-bit length carries
 constexpr int kMaxDepth = 64;
 constexpr size_t kExtendedSize = 10;  // x87 80-bit extended real
+// The most bytes a buffer can hold: the size function's answer, one more,
+// is a 32-bit signed number.
+constexpr size_t kMaxBytes = static_cast<size_t>(std::numeric_limits<int32_t>::max()) - 1;
 
 // Where a writer's bytes go. The writer asks its sink for room once per
 // header and per entry (enough for the largest entry the format can hold),
@@ -51,7 +55,9 @@ class Counter {
   size_t size_ = 0;
 };
 
-// Copies the bytes into a growing store.
+// Copies the bytes into chunks, each twice as large as the one before (up
+// to a cap): growing never moves or clears bytes already written. The first
+// chunk is kept for the next write when it is small.
 class Store {
  public:
   struct Cursor {
@@ -68,28 +74,70 @@ class Store {
       at += sizeof(T);
     }
   };
+  struct Chunk {
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t capacity;
+    size_t used;
+  };
 
-  explicit Store(std::vector<uint8_t>& bytes) : bytes_(bytes), at_(bytes.data()), end_(at_ + bytes.size()) {}
+  // `expected`: how many bytes the store is likely to take, made room for
+  // at once past its first chunk.
+  Store(std::vector<Chunk>& chunks, size_t expected) : chunks_(chunks), expected_(expected) {
+    if (!chunks_.empty()) enter(0);
+  }
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+  // Gives back every chunk but a small first one.
+  ~Store() {
+    chunks_.resize(std::min<size_t>(chunks_.size(), 1));
+    if (!chunks_.empty() && chunks_.front().capacity > kKeptChunk) chunks_.clear();
+  }
 
+  // `n` bytes in a row from the cursor on.
   Cursor room(size_t n) {
-    if (static_cast<size_t>(end_ - at_) < n) grow(n);
+    if (static_cast<size_t>(end_ - at_) < n) next(n);
     return {at_};
   }
   void done(const Cursor& cursor) { at_ = cursor.at; }
-  size_t size() const { return static_cast<size_t>(at_ - bytes_.data()); }
-  const uint8_t* data() const { return bytes_.data(); }
-
- private:
-  void grow(size_t n) {
-    const size_t used = size();
-    bytes_.resize(std::max(used + n, 2 * bytes_.size()));
-    at_ = bytes_.data() + used;
-    end_ = bytes_.data() + bytes_.size();
+  size_t size() const { return before_ + static_cast<size_t>(at_ - begin_); }
+  void copyTo(uint8_t* out) const {
+    for (size_t i = 0; i < current_; ++i) {
+      std::memcpy(out, chunks_[i].bytes.get(), chunks_[i].used);
+      out += chunks_[i].used;
+    }
+    if (at_ != begin_) std::memcpy(out, begin_, static_cast<size_t>(at_ - begin_));
   }
 
-  std::vector<uint8_t>& bytes_;
-  uint8_t* at_;
-  uint8_t* end_;
+ private:
+  static constexpr size_t kFirstChunk = size_t{256} << 10;
+  static constexpr size_t kKeptChunk = size_t{16} << 20;
+  static constexpr size_t kLargestChunk = size_t{256} << 20;
+
+  void enter(size_t index) {
+    current_ = index;
+    begin_ = at_ = chunks_[index].bytes.get();
+    end_ = begin_ + chunks_[index].capacity;
+  }
+  void next(size_t n) {
+    if (!chunks_.empty()) {
+      chunks_[current_].used = static_cast<size_t>(at_ - begin_);
+      before_ += chunks_[current_].used;
+    }
+    const size_t index = chunks_.empty() ? 0 : current_ + 1;
+    chunks_.resize(index);
+    const size_t last = index == 0 ? kFirstChunk / 2 : chunks_[index - 1].capacity;
+    const size_t capacity = std::max({n, std::min(2 * last, kLargestChunk), expected_ - std::min(expected_, before_)});
+    chunks_.push_back({std::unique_ptr<uint8_t[]>(new uint8_t[capacity]), capacity, 0});
+    enter(index);
+  }
+
+  std::vector<Chunk>& chunks_;
+  size_t expected_;
+  size_t current_ = 0;
+  size_t before_ = 0;  // bytes in the chunks before the current one
+  uint8_t* begin_ = nullptr;
+  uint8_t* at_ = nullptr;
+  uint8_t* end_ = nullptr;
 };
 
 constexpr size_t kHeaderSize = 2 * kGuidSize + 4;
@@ -102,21 +150,25 @@ class Writer {
   using Cursor = typename Sink::Cursor;
 
  public:
-  explicit Writer(Sink& sink) : out_(sink) {}
+  // Stops once past `limit` bytes.
+  explicit Writer(Sink& sink, size_t limit = kMaxBytes) : out_(sink), limit_(limit) {}
 
   void tag(const GUID& g) {
     Cursor c = out_.room(kGuidSize);
     guid(c, g);
-    out_.done(c);
+    done(c);
   }
 
   // The block of a server: its identifiers and count, then every entry as
   // its walk through its interface gives them (GetFirstPos, GetEndPos, then
   // GetAt and NextPos on each). Once a write has found something it cannot
-  // write, the walk still runs to its end, writing nothing more: each server
-  // is left as a whole walk leaves it.
+  // write, or gone past what a buffer can hold, the walk of the servers it is
+  // in still runs to its end, writing nothing more and entering no other
+  // server: each is left as a whole walk leaves it. A walk that gives other
+  // than the count the server gave makes a block no reader could read.
   void block(IReadOnlyDataServer& server) {
-    header(server);
+    const int32_t count = header(server);
+    int32_t walked = 0;
     int32_t position = 0, end = 0;
     server.GetFirstPos(&position);
     server.GetEndPos(&end);
@@ -125,25 +177,42 @@ class Writer {
       TValeur value;
       server.GetAt(&position, &key, &value);
       entry(key, value);
+      if (walked < count) {
+        ++walked;
+      } else {
+        unwritable_ = true;
+      }
       server.NextPos(&position);
     }
+    if (walked != count) unwritable_ = true;
   }
 
   bool unwritable() const { return unwritable_; }
+  // Whether it stopped for passing its limit, before meeting anything else it
+  // cannot write.
+  bool pastLimit() const { return pastLimit_; }
 
  private:
-  // The identifiers and the count, as the server gives them.
-  void header(IReadOnlyDataServer& server) {
+  // The identifiers and the count, as the server gives them; the count.
+  int32_t header(IReadOnlyDataServer& server) {
     GUID classId{}, interfaceId{};
     int32_t count = 0;
     server.GetClassID(&classId);
     server.GetInterfaceID(&interfaceId);
     server.GetCount(&count);
+    if (unwritable_) return count;
     Cursor c = out_.room(kHeaderSize);
     guid(c, classId);
     guid(c, interfaceId);
     c.number(count);
+    done(c);
+    return count;
+  }
+
+  // Hands the cursor back; past the limit, nothing more is written.
+  void done(const Cursor& c) {
     out_.done(c);
+    if (out_.size() > limit_ && !unwritable_) unwritable_ = pastLimit_ = true;
   }
 
   static void guid(Cursor& c, const GUID& g) {
@@ -172,7 +241,7 @@ class Writer {
       c.number(key.ArrayIndex());
     }
     IUnknown* object = payload(c, value);
-    out_.done(c);
+    done(c);
     if (object != nullptr) nested(object);
   }
 
@@ -258,16 +327,18 @@ class Writer {
     Cursor c = out_.room(sizeof(int16_t));
     // Not a data server: written as an empty value, which reads back as one.
     code(c, server ? TValeur::kInterface : TValeur::kVide);
-    out_.done(c);
-    if (!server) return;
+    done(c);
+    if (!server || unwritable_) return;
     ++depth_;
     block(*server.get());
     --depth_;
   }
 
   Sink& out_;
+  size_t limit_;
   int depth_ = 0;
   bool unwritable_ = false;
+  bool pastLimit_ = false;
 };
 
 // The library itself, loaded by name to create nested servers by class.
@@ -557,23 +628,32 @@ int32_t SerializeKwzbase(IReadOnlyDataServer* server, GUID tag, void* buffer) {
   if (server == nullptr || buffer == nullptr) return -1;
   // One walk writes into a store of this thread's; the caller's buffer gets
   // the bytes only once they are known to be writable and how many they are.
-  thread_local std::vector<uint8_t> bytes;
-  constexpr size_t kKeptStore = size_t{16} << 20;
-  int32_t written = -1;
+  // A buffer larger than the store takes at first is measured before it is
+  // written: one that cannot be written takes no memory to find out.
+  constexpr size_t kFirstStore = size_t{64} << 20;
+  thread_local std::vector<Store::Chunk> chunks;
   try {
-    Store store(bytes);
-    Writer<Store> writer(store);
-    writer.tag(tag);
-    writer.block(*server);
-    if (Fits(writer, store.size() + 1)) {  // the size function's answer must fit too
-      std::memcpy(buffer, store.data(), store.size());
-      written = static_cast<int32_t>(store.size());
+    size_t limit = kFirstStore;
+    size_t expected = 0;
+    for (;;) {
+      Store store(chunks, expected);
+      Writer<Store> writer(store, limit);
+      writer.tag(tag);
+      writer.block(*server);
+      if (writer.pastLimit() && limit < kMaxBytes) {
+        const int32_t size = SerializeKwzbaseSize(server);
+        if (size == 0) return -1;
+        limit = kMaxBytes;
+        expected = static_cast<size_t>(size) + kLargestEntry;
+        continue;
+      }
+      if (!Fits(writer, store.size() + 1)) return -1;  // the size function's answer must fit too
+      store.copyTo(static_cast<uint8_t*>(buffer));
+      return static_cast<int32_t>(store.size());
     }
   } catch (const std::bad_alloc&) {
-    written = -1;
+    return -1;
   }
-  if (bytes.size() > kKeptStore) std::vector<uint8_t>().swap(bytes);
-  return written;
 }
 
 int32_t UnserializeKwzbase(IFullDataServer* target, void* buffer) {

@@ -55,8 +55,10 @@ TValeur::TValeur(const TValeur& other) { copyFrom(other); }
 
 TValeur& TValeur::operator=(const TValeur& other) {
   if (this == &other) return *this;
-  release();
-  copyFrom(other);
+  // The copy first: `other` may lie inside what this value holds (an entry
+  // of a server held only here), which releasing it would free.
+  TValeur copy(other);
+  *this = static_cast<TValeur&&>(copy);
   return *this;
 }
 

@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "helpers.h"
 
 using namespace kwztest;
@@ -197,3 +200,97 @@ TEST(CommandsTest, UndoRestoresServersReachedTwice) {
 }
 
 }  // namespace
+
+namespace {
+
+// A command of the caller's own that notes each call it gets in a shared
+// log ("x1" for Execute of command 1, "u1" for Undo, "~1" when it goes) and
+// does what it is told to its group while running: add a new command, or let
+// go of the caller's reference to the group.
+class LoggingCommand final : public TRefCounted<ICommand, LoggingCommand> {
+ public:
+  enum class Then { kNothing, kAddsACommand, kReleasesTheGroup };
+  LoggingCommand(std::vector<std::string>& log, int id, IMultiCommand* group, Then then)
+      : log_(log), id_(id), group_(group), then_(then) {}
+  bool CanUndo() override { return true; }
+  void Execute() override { run("x"); }
+  void Undo() override { run("u"); }
+  void Redo() override { run("r"); }
+  static bool Accepts(const GUID& id) { return id == IID_IUnknown || id == IID_ICommand; }
+
+  // A new command added to `group`, which holds it alone.
+  static void AddTo(IMultiCommand* group, std::vector<std::string>& log, int id, Then then) {
+    auto* command = new LoggingCommand(log, id, group, then);
+    group->Add(command);
+    command->Release();
+  }
+
+ protected:
+  ~LoggingCommand() override { log_.push_back("~" + std::to_string(id_)); }
+
+ private:
+  void run(const char* what) {
+    log_.push_back(what + std::to_string(id_));
+    if (then_ == Then::kAddsACommand) {
+      AddTo(group_, log_, id_ * 10 + ++added_, Then::kNothing);
+    } else if (then_ == Then::kReleasesTheGroup) {
+      then_ = Then::kNothing;
+      group_->Release();
+    }
+  }
+
+  std::vector<std::string>& log_;
+  int id_;
+  IMultiCommand* group_;  // no reference: the group holds this command
+  Then then_;
+  int added_ = 0;
+};
+
+using Then = LoggingCommand::Then;
+
+}  // namespace
+
+// Commands that add others to their group while it runs: each call goes
+// through what the group held when it began (front to back, Undo back to
+// front); the added ones run from the next call on, and go with the group.
+TEST(CommandsTest, CommandsAddingToTheirGroupWhileItRuns) {
+  std::vector<std::string> log;
+  auto* group = Make<IMultiCommand>(make_NewMultiCommand, IID_IMultiCommand);
+  LoggingCommand::AddTo(group, log, 1, Then::kNothing);
+  LoggingCommand::AddTo(group, log, 2, Then::kAddsACommand);
+  LoggingCommand::AddTo(group, log, 3, Then::kNothing);
+  // The group: 3, 2, 1.
+  group->Execute();
+  EXPECT_EQ(log, (std::vector<std::string>{"x3", "x2", "x1"}));
+  // Now 21, 3, 2, 1.
+  log.clear();
+  group->Undo();
+  EXPECT_EQ(log, (std::vector<std::string>{"u1", "u2", "u3", "u21"}));
+  // Now 22, 21, 3, 2, 1.
+  log.clear();
+  group->Redo();
+  EXPECT_EQ(log, (std::vector<std::string>{"x22", "x21", "x3", "x2", "x1"}));
+  // Now 23, 22, 21, 3, 2, 1; they go front to back with the group.
+  log.clear();
+  group->Release();
+  EXPECT_EQ(log, (std::vector<std::string>{"~23", "~22", "~21", "~3", "~2", "~1"}));
+}
+
+// A command that lets go of the caller's reference to its group while the
+// group runs: the group lives until the call ends, then goes.
+TEST(CommandsTest, AGroupReleasedByItsCommandLivesUntilTheCallEnds) {
+  for (const bool undo : {false, true}) {
+    std::vector<std::string> log;
+    auto* group = Make<IMultiCommand>(make_NewMultiCommand, IID_IMultiCommand);
+    LoggingCommand::AddTo(group, log, 1, Then::kNothing);
+    LoggingCommand::AddTo(group, log, 2, Then::kReleasesTheGroup);
+    LoggingCommand::AddTo(group, log, 3, Then::kNothing);
+    if (undo) {
+      group->Undo();
+      EXPECT_EQ(log, (std::vector<std::string>{"u1", "u2", "u3", "~3", "~2", "~1"}));
+    } else {
+      group->Execute();
+      EXPECT_EQ(log, (std::vector<std::string>{"x3", "x2", "x1", "~3", "~2", "~1"}));
+    }
+  }
+}

@@ -113,6 +113,47 @@ struct NestedServers {
   IFullDataServer* const inner = NewMap();
 };
 
+// A data server of the caller's own, reached only through its interface,
+// forwarding to one of the library's servers. It counts the walks it is
+// taken through (its GetFirstPos), and may say its count is other than its
+// walk gives.
+class CallersServer final : public kwz::TRefCounted<IReadOnlyDataServer, CallersServer> {
+ public:
+  explicit CallersServer(IReadOnlyDataServer* inner, int32_t countSaidMore = 0)
+      : inner_(inner), countSaidMore_(countSaidMore) {
+    inner_->AddRef();
+  }
+  int32_t GetClassID(GUID* out) override { return inner_->GetClassID(out); }
+  int32_t GetInterfaceID(GUID* out) override { return inner_->GetInterfaceID(out); }
+  int32_t GetLastError(int32_t* out) override { return inner_->GetLastError(out); }
+  int32_t GetCount(int32_t* out) override {
+    inner_->GetCount(out);
+    if (out != nullptr) *out += countSaidMore_;
+    return 0;
+  }
+  int32_t Exists(const TCle& key, bool* out) override { return inner_->Exists(key, out); }
+  int32_t SetName(const char* name) override { return inner_->SetName(name); }
+  int32_t GetName(char* buffer, int32_t size) override { return inner_->GetName(buffer, size); }
+  int32_t GetValue(const TCle& key, TValeur* out) override { return inner_->GetValue(key, out); }
+  int32_t GetValueRef(const TCle& key, const TValeur** out) override { return inner_->GetValueRef(key, out); }
+  int32_t GetFirstPos(int32_t* out) override {
+    ++walks;
+    return inner_->GetFirstPos(out);
+  }
+  int32_t GetEndPos(int32_t* out) override { return inner_->GetEndPos(out); }
+  int32_t NextPos(int32_t* position) override { return inner_->NextPos(position); }
+  int32_t GetAt(int32_t* position, TCle* key, TValeur* value) override { return inner_->GetAt(position, key, value); }
+  static bool Accepts(const GUID& id) { return id == kwz::IID_IUnknown || id == kwz::IID_IReadOnlyDataServer; }
+
+  int64_t walks = 0;
+
+ private:
+  ~CallersServer() override { inner_->Release(); }
+
+  IReadOnlyDataServer* inner_;
+  int32_t countSaidMore_;
+};
+
 // An object of the caller's own, held by values and servers, that counts its
 // references and its destructions.
 class CountedProbe final : public IUnknown {

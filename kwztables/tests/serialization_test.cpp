@@ -346,31 +346,6 @@ TEST(SerializationTest, TooLongTextsAndEndlessNestingRefusedByMeasureAndWrite) {
   }
 }
 
-// A data server of the caller's own, reached only through its interface,
-// forwarding to one of the library's servers.
-class CallersServer final : public TRefCounted<IReadOnlyDataServer, CallersServer> {
- public:
-  explicit CallersServer(IReadOnlyDataServer* inner) : inner_(inner) { inner_->AddRef(); }
-  ~CallersServer() override { inner_->Release(); }
-  int32_t GetClassID(GUID* out) override { return inner_->GetClassID(out); }
-  int32_t GetInterfaceID(GUID* out) override { return inner_->GetInterfaceID(out); }
-  int32_t GetLastError(int32_t* out) override { return inner_->GetLastError(out); }
-  int32_t GetCount(int32_t* out) override { return inner_->GetCount(out); }
-  int32_t Exists(const TCle& key, bool* out) override { return inner_->Exists(key, out); }
-  int32_t SetName(const char* name) override { return inner_->SetName(name); }
-  int32_t GetName(char* buffer, int32_t size) override { return inner_->GetName(buffer, size); }
-  int32_t GetValue(const TCle& key, TValeur* out) override { return inner_->GetValue(key, out); }
-  int32_t GetValueRef(const TCle& key, const TValeur** out) override { return inner_->GetValueRef(key, out); }
-  int32_t GetFirstPos(int32_t* out) override { return inner_->GetFirstPos(out); }
-  int32_t GetEndPos(int32_t* out) override { return inner_->GetEndPos(out); }
-  int32_t NextPos(int32_t* position) override { return inner_->NextPos(position); }
-  int32_t GetAt(int32_t* position, TCle* key, TValeur* value) override { return inner_->GetAt(position, key, value); }
-  static bool Accepts(const GUID& id) { return id == IID_IUnknown || id == IID_IReadOnlyDataServer; }
-
- private:
-  IReadOnlyDataServer* inner_;
-};
-
 // The library's servers, read in place, write what any server gives through
 // its walk, entry for entry, whatever their size; what is not a data server
 // travels as an empty value.

@@ -406,4 +406,30 @@ TEST(CompoundKeyTest, KeysThatComeBackToTheServerActOnTheirLastComponent) {
   a->Release();
 }
 
+// A server reached through the entry of another, which alone holds it, and
+// asked to change that very entry through a key leading back there: it lets
+// go of what holds it, and lives until its call ends.
+TEST(CompoundKeyTest, AServerLetGoOfByItsOwnCallLivesUntilTheCallEnds) {
+  for (const bool remove : {false, true}) {
+    int destroyed = 0;
+    IFullDataServer* holder = NewMap();
+    IFullDataServer* held = NewMap();
+    auto* probe = new CountedProbe(&destroyed);
+    held->Add(TCle("probe"), TValeur(static_cast<IUnknown*>(probe)));
+    probe->Release();
+    held->Add(TCle("back"), TValeur(static_cast<IUnknown*>(holder)));
+    holder->Add(TCle("held"), TValeur(static_cast<IUnknown*>(held)));
+    held->Release();  // `held` is borrowed from here on: `holder` alone holds it
+    if (remove) {
+      held->Remove(Path({TCle("back"), TCle("held")}));
+    } else {
+      held->SetValue(Path({TCle("back"), TCle("held")}), TValeur(int32_t{1}));
+    }
+    EXPECT_EQ(destroyed, 1) << remove;
+    EXPECT_EQ(Count(holder), remove ? 0 : 1) << remove;
+    EXPECT_EQ(LastError(holder), kOk) << remove;
+    holder->Release();
+  }
+}
+
 }  // namespace

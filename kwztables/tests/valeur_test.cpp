@@ -154,3 +154,91 @@ TEST(TextFormTest, KeysAndValues) {
 }
 
 }  // namespace
+
+// A value assigned from inside what it holds: the source an entry of a
+// server this value is the only holder of. The copy is taken before that
+// server goes. Reached through SetValue of a map or an array whose entry
+// holds the server, the source given by GetValueRef, directly or through a
+// compound key.
+TEST(ValeurTest, AssignedFromInsideWhatItHolds) {
+  int destroyed = 0;
+  const char block[] = {0, 1, 2, 3};
+  struct Source {
+    const char* what;
+    TValeur (*make)(int* destroyed, const char* block);
+    std::string text;  // of the value, once assigned
+  };
+  const Source sources[] = {
+      {"a text", [](int*, const char*) { return TValeur("bonjour"); }, "(type:char):bonjour"},
+      {"a block", [](int*, const char* b) { return TValeur(b, 4); }, "(type:void par copie):0 1 2 3 "},
+      {"a long", [](int*, const char*) { return TValeur(int32_t{7}); }, "(type:long):'7L''0x7'"},
+      {"an object held there only",
+       [](int* d, const char*) {
+         auto* probe = new CountedProbe(d);
+         TValeur v(static_cast<IUnknown*>(probe));
+         probe->Release();
+         return v;
+       },
+       "(type IUnknown):"},
+  };
+  enum class Through { kValue, kMap, kArray, kCompoundKey };
+  for (const Source& source : sources) {
+    for (const Through through : {Through::kValue, Through::kMap, Through::kArray, Through::kCompoundKey}) {
+      const std::string what = std::string(source.what) + ", through " + std::to_string(static_cast<int>(through));
+      destroyed = 0;
+      // The nested map, holding the source under "x", held by `holder` alone.
+      IFullDataServer* nested = NewMap();
+      nested->Add(TCle("x"), source.make(&destroyed, block));
+      IFullDataServer* map = NewMap();
+      IArrayDataServer* array = NewArray();
+      TValeur holder(static_cast<IUnknown*>(nested));
+      map->Add(TCle("a"), holder);
+      array->PushBack(TCle(), holder);
+      holder = TValeur();
+      const TValeur* ref = nullptr;
+      TValeur direct;
+      switch (through) {
+        case Through::kValue:
+          direct = TValeur(static_cast<IUnknown*>(nested));
+          map->Remove(TCle("a"));
+          array->Remove(TCle(0));
+          nested->Release();
+          nested->GetValueRef(TCle("x"), &ref);
+          direct = *ref;
+          EXPECT_EQ(TexteValeur(direct), source.text) << what;
+          break;
+        case Through::kMap:
+        case Through::kCompoundKey:
+          array->Remove(TCle(0));
+          nested->Release();
+          if (through == Through::kMap) {
+            nested->GetValueRef(TCle("x"), &ref);
+          } else {
+            TCle key("a");
+            key.Ajoute(TCle("x"));
+            map->GetValueRef(key, &ref);
+          }
+          map->SetValue(TCle("a"), *ref);
+          EXPECT_EQ(LastError(map), kwz::kOk) << what;
+          map->GetValue(TCle("a"), &direct);
+          EXPECT_EQ(TexteValeur(direct), source.text) << what;
+          break;
+        case Through::kArray:
+          map->Remove(TCle("a"));
+          nested->Release();
+          nested->GetValueRef(TCle("x"), &ref);
+          array->SetValue(TCle(0), *ref);
+          EXPECT_EQ(LastError(array), kwz::kOk) << what;
+          array->GetValue(TCle(0), &direct);
+          EXPECT_EQ(TexteValeur(direct), source.text) << what;
+          break;
+      }
+      // The object the nested map held lives on in its one holder left.
+      EXPECT_EQ(destroyed, 0) << what;
+      direct = TValeur();
+      map->Release();
+      array->Release();
+      EXPECT_EQ(destroyed, source.text == "(type IUnknown):" ? 1 : 0) << what;
+    }
+  }
+}

@@ -1,4 +1,4 @@
-#include <charconv>
+#include <cstdint>
 #include <cstring>
 
 #include "ltr42/ltr42.h"
@@ -25,15 +25,28 @@ void creeListe2042(structListeLettres** list, Lettres lettres) {
 
 int16_t TDonnee2042::getAnnee() const {
   const std::string* texte = Get(ltr42::kLettreAnnee);
-  int16_t annee = 0;
-  if (texte == nullptr || std::from_chars(texte->data(), texte->data() + texte->size(), annee).ec != std::errc()) {
-    return 0;
-  }
-  return annee;
+  return texte != nullptr ? static_cast<int16_t>(LitEntierLettre(texte->c_str(), INT16_MIN, INT16_MAX)) : 0;
 }
 
+namespace {
+
+// The year is kept as its text and read as a number: under strict reading a
+// list whose year is none is refused (LitEntierLettre).
+void verifieAnnee(structListeLettres* list) {
+  for (structListeLettres* l = VaPremiereLettre(list); !FinListeLettre(l); l = VaLettreSuivante(l)) {
+    if (l->numero == ltr42::kLettreAnnee) LitEntierLettre(l->texte, INT16_MIN, INT16_MAX);
+  }
+}
+
+}  // namespace
+
+// The year is checked before the form takes a list, and after the form has
+// given one.
 void Transfert2042(structListeLettres* list, TDonnee2042* donnee, int32_t direction, int32_t, int32_t) {
-  if (donnee != nullptr) donnee->TransfertValeurs(list, direction);
+  if (donnee == nullptr) return;
+  if (direction == kTexteVersChamp) verifieAnnee(list);
+  donnee->TransfertValeurs(list, direction);
+  if (direction == kChampVersTexte) verifieAnnee(list);
 }
 
 void TransfertResultat2042(structListeLettres* list, TResultat2042* resultat, int32_t direction, int32_t) {

@@ -8,11 +8,17 @@ namespace {
 constexpr int16_t kFraisReels[] = {200, 201, 202};
 constexpr int16_t kPersCharge[] = {210, 211, 212};
 constexpr int16_t kIfuEtablissement = 220;
-constexpr int16_t kIfuMontants[] = {221, 222, 223, 224};  // the first four amounts
+// One letter per amount of the record, in the record's order.
+constexpr int16_t kIfuMontants[] = {221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234};
 constexpr int16_t kRevDiff[] = {250, 251, 252};
 constexpr int16_t kInvLogement[] = {260, 261, 262, 9083, 9089, 9127, 9132, 10274};
 constexpr int16_t kInvEntreprise[] = {270, 271, 272};
-constexpr int16_t kPropriete[] = {280, 281, 282, 283};  // the first four amounts
+constexpr int16_t kPropriete[] = {280, 281, 282, 283, 284, 285, 286, 287, 288, 289, 290, 291, 292, 293,
+                                  294, 295, 296, 297, 298, 299, 300, 301, 302, 303, 304, 305, 306};
+static_assert(sizeof kIfuMontants / sizeof kIfuMontants[0] == sizeof TDonneeUnIFU::montants / sizeof(double),
+              "every amount of an IFU item has its letter");
+static_assert(sizeof kPropriete / sizeof kPropriete[0] == sizeof TPropriete2044Pour2042::montants / sizeof(double),
+              "every amount of a carried property record has its letter");
 
 template <size_t N>
 void creeListeItem(structListeLettres** list, const int16_t (&numeros)[N]) {

@@ -173,7 +173,9 @@ std::unique_ptr<TElementPrn> LireTypes(IDataRegistry& store, int32_t dossier) {
   if (!rapports.ouvrir(dossier, kRapports)) return nullptr;
   const int32_t count = NombreEnfants(store, rapports.handle());
   if (count <= 0) return nullptr;
-  auto types = std::make_unique<TElementPrn>(TElementPrn::RACINE, kRapports);
+  // The name passed as a copy: forwarded by reference, the header's constant
+  // would be emitted as a unique symbol, which keeps the library loaded.
+  auto types = std::make_unique<TElementPrn>(TElementPrn::RACINE, std::string(kRapports));
   for (int32_t i = 0; i < count; ++i) {
     Cle rapport(store);
     if (rapport.ouvrir_enfant(rapports.handle(), i)) types->Add(LireRapport(store, rapport.handle(), false));
@@ -269,7 +271,7 @@ int32_t TGestionLectureYwnstoreEdition::CreerListeElementsRapport(TGestionListEd
     if (store->ExistKey(dossier.handle(), kRapportTemporaire) != YWN_OK ||
         !CreerListeElementsRapportTemporaire(temporaire))
       return 0;
-    types = std::make_unique<TElementPrn>(TElementPrn::RACINE, kRapports);
+    types = std::make_unique<TElementPrn>(TElementPrn::RACINE, std::string(kRapports));
     types->Add(temporaire.Detache());
   }
   liste.SetArbres(std::move(types), nullptr);
@@ -380,8 +382,11 @@ bool TGestionLectureYwnstoreEdition::EcritureListeElementsPropriete(TGestionList
 }
 
 bool TGestionLectureYwnstoreEdition::EcritureRapportsModifies(TGestionListEdition& liste) {
+  // Without report types (a temporary report, or nothing read) no report
+  // can have been modified: nothing to write.
+  if (!liste.ListeTypes) return true;
   IDataRegistry* store = vrdengine::registre::Ywnstore();
-  if (!liste.ListeTypes || !store) return false;
+  if (!store) return false;
   Cle rapports(*store);
   // A manual edition's temporary report is not kept: nothing to write.
   if (!rapports.ouvrir(DN_SETUP_HANDLE, "Edition/Dossier/Rapports")) return true;

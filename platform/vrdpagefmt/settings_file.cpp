@@ -250,12 +250,14 @@ bool Replace(Store& store, const std::string& path, std::string& why) {
   try {
     wyq::file::AtomicFile file(path, {wyq::file::Access::Shared, true});
     file.Write(content);
-    if (store.unreadable == path && !KeepAside(path, aside, why)) return false;
+    // What is kept aside is the file that gets replaced: through a link, the
+    // file the link names, beside it, while the link stays.
+    if (store.unreadable == path && !KeepAside(file.target(), aside, why)) return false;
     try {
       file.Commit();
     } catch (const wyq::file::Error&) {
       // The user's file back in its place, when nothing took it meanwhile.
-      if (!aside.empty()) ::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+      if (!aside.empty()) ::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, file.target().c_str(), RENAME_NOREPLACE);
       throw;
     }
   } catch (const wyq::file::Error& e) {

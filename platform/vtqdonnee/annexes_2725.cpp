@@ -1,6 +1,6 @@
 #include "vtqdonnee/annexes_2725.h"
 
-#include <cstdlib>
+#include <cstdint>
 #include <iterator>
 
 namespace {
@@ -13,7 +13,21 @@ namespace dmqfiscal2725 {
 
 int32_t TDonneeAnnexe4::getCategorie() const {
   const std::string* texte = Get(kLettreCategorie);
-  return texte != nullptr ? static_cast<int32_t>(std::strtol(texte->c_str(), nullptr, 10)) : 0;
+  return texte != nullptr ? static_cast<int32_t>(LitEntierLettre(texte->c_str(), INT32_MIN, INT32_MAX)) : 0;
+}
+
+// The category is kept as its text and read as a number: under strict
+// reading a list whose category is none is refused (LitEntierLettre), before
+// the element takes it and after the element has given it.
+void TDonneeAnnexe4::Transfert(structListeLettres* list, TIndex index, int32_t direction) {
+  const auto verifieCategorie = [list] {
+    for (structListeLettres* l = VaPremiereLettre(list); !FinListeLettre(l); l = VaLettreSuivante(l)) {
+      if (l->numero == kLettreCategorie) LitEntierLettre(l->texte, INT32_MIN, INT32_MAX);
+    }
+  };
+  if (direction == kTexteVersChamp) verifieCategorie();
+  TDonneeBase::Transfert(list, index, direction);
+  if (direction == kChampVersTexte) verifieCategorie();
 }
 
 void TDonneeAnnexe4ISF::InitListe() {

@@ -62,13 +62,13 @@ bool chiffres(const char*& p) {
 }
 
 // The element's name, as the document spells it.
-std::string nomDe(const altova::CNode& node) {
-  const xercesc::DOMNode* dom = node.GetDOMNode();
+std::string nomDe(const xercesc::DOMNode* dom) {
   std::string nom;
   if (dom == nullptr || dom->getNodeName() == nullptr) return nom;
   for (const XMLCh* c = dom->getNodeName(); *c != 0; ++c) nom.push_back(*c < 0x80 ? static_cast<char>(*c) : '?');
   return nom;
 }
+std::string nomDe(const altova::CNode& node) { return nomDe(node.GetDOMNode()); }
 
 }  // namespace
 
@@ -101,6 +101,16 @@ void VerifieDecimal(const char* text) {
     if (!chiffres(p)) pasUnNombre();
   }
   if (*p != '\0') pasUnNombre();
+}
+
+void VerifieTexteSeul(const xercesc::DOMNode* node) {
+  if (node == nullptr || node->getNodeType() != xercesc::DOMNode::ELEMENT_NODE) return;
+  for (const xercesc::DOMNode* c = node->getFirstChild(); c != nullptr; c = c->getNextSibling()) {
+    if (c->getNodeType() != xercesc::DOMNode::ELEMENT_NODE) continue;
+    const std::string parent = node->getParentNode() != nullptr ? nomDe(node->getParentNode()) : std::string();
+    throw altova::CXmlException(0, "« " + nomDe(node) + " »" + (parent.empty() ? "" : " (dans « " + parent + " »)") +
+                                       " contient l'élément « " + nomDe(c) + " » là où un texte est attendu");
+  }
 }
 
 void MembreAbsent(const altova::CNode& parent, const char* name, int index) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +74,48 @@ void refuseReadOnly(const Options& options, const std::string& target) {
   if (options.keep_read_only && readOnly(target)) fail("read-only file", target, EACCES);
 }
 
+// Links followed before a target is taken for a loop, as the kernel does.
+constexpr int kMaxLinks = 40;
+
+// The file a written path stands for: a symbolic link is followed, link after
+// link, to the file it names, so that the file is replaced and the link kept.
+// A dangling link names a file to create. A loop, or a chain longer than
+// kMaxLinks, is refused (ELOOP).
+std::string followLinks(const std::string& path) {
+  std::string current = path;
+  for (int followed = 0;; ++followed) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    if (followed == kMaxLinks) fail("too many symbolic links at", path, ELOOP);
+    std::vector<char> named(static_cast<size_t>(info.st_size > 0 ? info.st_size : PATH_MAX) + 1);
+    const ssize_t n = ::readlink(current.c_str(), named.data(), named.size());
+    if (n < 0) fail("cannot read the symbolic link", current, errno);
+    if (static_cast<size_t>(n) >= named.size()) fail("symbolic link changed while read:", current, EAGAIN);
+    std::string next(named.data(), static_cast<size_t>(n));
+    if (next.empty()) fail("empty symbolic link", current, ENOENT);
+    if (next.front() != '/') {
+      const std::string folder = folderOf(current);
+      next = (folder == "/" ? std::string() : folder) + "/" + next;
+    }
+    current = std::move(next);
+  }
+}
+
+// Only a regular file is replaced: a folder, a device, a FIFO or a socket
+// at the target is refused, before anything is written and again before the
+// rename.
+void refuseNonRegular(const std::string& target) {
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) != 0) {
+    if (errno == ENOENT) return;
+    fail("cannot examine", target, errno);
+  }
+  if (S_ISREG(info.st_mode)) return;
+  if (S_ISDIR(info.st_mode)) fail("is a folder, not a file:", target, EISDIR);
+  if (S_ISLNK(info.st_mode)) fail("became a symbolic link while written:", target, ELOOP);
+  fail("is not a regular file:", target, EINVAL);
+}
+
 int removeEntry(const char* path, const struct stat*, int type, struct FTW*) {
   const int rc = (type == FTW_DP || type == FTW_D) ? ::rmdir(path) : ::unlink(path);
   return rc != 0 && errno != ENOENT ? -1 : 0;
@@ -87,6 +130,8 @@ Error::Error(const std::string& what, std::string path, int code)
 
 AtomicFile::AtomicFile(std::string target, const Options& options) : target_(std::move(target)), options_(options) {
   if (target_.empty() || target_.back() == '/') throw Error("no file name in \"" + target_ + "\"", target_, EINVAL);
+  target_ = followLinks(target_);
+  refuseNonRegular(target_);
   refuseReadOnly(options_, target_);
   const std::string folder = folderOf(target_);
   // ".<name>.XXXXXX", the name shortened so that it stays a valid file name.
@@ -141,6 +186,7 @@ void AtomicFile::Commit() {
       const int rc = ::close(std::exchange(fd_, -1));
       if (rc != 0 && errno != EINTR) fail("cannot close", target_, errno);
     }
+    refuseNonRegular(target_);
     refuseReadOnly(options_, target_);
     if (::rename(temp_.c_str(), target_.c_str()) != 0) fail("cannot replace", target_, errno);
     temp_.clear();

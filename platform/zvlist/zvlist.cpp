@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <locale.h>
 #include <vector>
 
@@ -71,27 +72,85 @@ locale_t cLocale() {
   return c;
 }
 
-bool parseDouble(const char* text, double& out) {
-  if (text == nullptr) return false;
-  std::string s(text);
-  for (char& c : s) {
-    if (c == ',') c = '.';
-  }
-  const char* begin = s.c_str();
-  while (*begin == ' ') ++begin;
-  if (*begin == '+') ++begin;
-  const auto result = std::from_chars(begin, s.c_str() + s.size(), out);
-  return result.ec == std::errc();
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The text without the blanks around it; a null text is empty.
+std::string trimmed(const char* text) {
+  if (text == nullptr) return std::string();
+  const char* begin = text;
+  while (blank(*begin)) ++begin;
+  const char* end = begin + std::strlen(begin);
+  while (end > begin && blank(end[-1])) --end;
+  return std::string(begin, end);
 }
 
-template <typename Int>
-bool parseInt(const char* text, Int& out) {
-  if (text == nullptr) return false;
-  const char* begin = text;
-  while (*begin == ' ') ++begin;
-  if (*begin == '+') ++begin;
-  const auto result = std::from_chars(begin, begin + std::strlen(begin), out);
-  return result.ec == std::errc();
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// Skips digits from p; true when there was at least one.
+bool digits(const char*& p) {
+  const char* begin = p;
+  while (digit(*p)) ++p;
+  return p != begin;
+}
+
+// A decimal number, whole: a sign, digits with a decimal point or comma, an
+// exponent, a finite value. A blank text is 0.
+bool parseDouble(const char* text, double& out) {
+  std::string s = trimmed(text);
+  if (s.empty()) {
+    out = 0;
+    return true;
+  }
+  const char* p = s.c_str();
+  if (*p == '+' || *p == '-') ++p;
+  bool oneDigit = digits(p);
+  if (*p == '.' || *p == ',') {
+    s[static_cast<size_t>(p - s.c_str())] = '.';
+    ++p;
+    oneDigit = digits(p) || oneDigit;
+  }
+  if (!oneDigit) return false;
+  if (*p == 'e' || *p == 'E') {
+    ++p;
+    if (*p == '+' || *p == '-') ++p;
+    if (!digits(p)) return false;
+  }
+  if (*p != '\0') return false;
+  const char* begin = s.c_str() + (s[0] == '+' ? 1 : 0);  // from_chars takes no plus sign
+  double value = 0;
+  const auto result = std::from_chars(begin, s.c_str() + s.size(), value);
+  if (result.ec != std::errc() || result.ptr != s.c_str() + s.size() || !std::isfinite(value)) return false;
+  out = value;
+  return true;
+}
+
+// An integer of [min, max], whole: a sign and digits. A blank text is 0.
+bool parseInteger(const char* text, int64_t min, int64_t max, int64_t& out) {
+  const std::string s = trimmed(text);
+  if (s.empty()) {
+    out = 0;
+    return true;
+  }
+  const char* p = s.c_str();
+  if (*p == '+' || *p == '-') ++p;
+  if (!digits(p) || *p != '\0') return false;
+  const char* begin = s.c_str() + (s[0] == '+' ? 1 : 0);
+  int64_t value = 0;
+  const auto result = std::from_chars(begin, s.c_str() + s.size(), value);
+  if (result.ec != std::errc() || value < min || value > max) return false;
+  out = value;
+  return true;
+}
+
+// The readings under way on this thread that take only numbers.
+thread_local int strictReadings = 0;
+
+// What a mover does with a text that is no number: 0 in the field, or, in
+// strict reading, the refusal (the field as it was).
+template <typename Number>
+void unreadable(Number* field, const char* texte) {
+  if (strictReadings > 0) throw TNombreIllisible(texte);
+  *field = 0;
 }
 
 // The text of a printf format for one double, as long as the format makes it
@@ -242,9 +301,13 @@ void transferInt(Int* field, char*& texte, int32_t direction) {
   if (field == nullptr) return;
   if (direction == kChampVersTexte) {
     replaceText(texte, std::to_string(*field).c_str());
+    return;
+  }
+  int64_t value = 0;
+  if (parseInteger(texte, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max(), value)) {
+    *field = static_cast<Int>(value);
   } else {
-    Int value = 0;
-    *field = parseInt(texte, value) ? value : Int{0};
+    unreadable(field, texte);
   }
 }
 
@@ -257,10 +320,17 @@ void TransfertShortIntReference(int16_t& field, char*& texte, int32_t direction)
 void TransfertDoubleFormat(double* field, char*& texte, const char* format, int32_t direction) {
   if (field == nullptr) return;
   if (direction == kChampVersTexte) {
-    replaceText(texte, (format != nullptr ? printDouble(*field, format) : shortestDouble(*field)).c_str());
+    const std::string text = format != nullptr ? printDouble(*field, format) : shortestDouble(*field);
+    // An infinity or a NaN is written as a text no strict reading takes.
+    if (strictReadings > 0 && !std::isfinite(*field)) throw TNombreIllisible(nullptr, text);
+    replaceText(texte, text.c_str());
   } else {
     double value = 0;
-    *field = parseDouble(texte, value) ? value : 0.0;
+    if (parseDouble(texte, value)) {
+      *field = value;
+    } else {
+      unreadable(field, texte);
+    }
   }
 }
 
@@ -269,4 +339,18 @@ void TransfertDouble(double* field, char*& texte, int32_t direction) {
 }
 void TransfertDoubleReference(double& field, char*& texte, int32_t direction) {
   TransfertDoubleFormat(&field, texte, nullptr, direction);
+}
+
+TNombreIllisible::TNombreIllisible(const char* texte) : TNombreIllisible(texte, texte != nullptr ? texte : "") {}
+
+TNombreIllisible::TNombreIllisible(const char* texte, const std::string& valeur)
+    : std::runtime_error("« " + valeur + " » n'est pas un nombre"), texte_(texte), valeur_(valeur) {}
+
+TLectureStricte::TLectureStricte() { ++strictReadings; }
+TLectureStricte::~TLectureStricte() { --strictReadings; }
+
+int64_t LitEntierLettre(const char* texte, int64_t min, int64_t max) {
+  int64_t value = 0;
+  if (!parseInteger(texte, min, max, value)) unreadable(&value, texte);
+  return value;
 }

@@ -631,8 +631,13 @@ def gen_simple(types, vt):
         if k not in allowed:
             fail(vt.where, f"facet {k} does not apply to a {category} type")
     body = "\n    ".join(checks)
-    defs.append(f"void {q}Validate() {{\n    if (IsNullOrEmpty()) {{\n        return;\n    }}\n    {body}\n}}"
-                if checks else f"void {q}Validate() {{}}")
+    if checks:
+        defs.append(f"void {q}Validate() {{\n    if (IsNullOrEmpty()) {{\n        return;\n    }}\n    {body}\n}}")
+    elif category in ("string", "calendar"):
+        # The test of the two flags alone: whatever it finds, nothing is checked.
+        defs.append(f"void {q}Validate() {{\n    if (IsNullOrEmpty()) {{\n        return;\n    }}\n}}")
+    else:
+        defs.append(f"void {q}Validate() {{}}")
     decl.append("void Validate();")
     defs.append(f"void {q}Check() {{\n    if (CValidator::GetInstance()->GetState()) {{\n        {n}::Validate();\n    }}\n}}")
     members = "\n    ".join(decl + virtuals + statics)

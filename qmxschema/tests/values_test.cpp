@@ -221,7 +221,7 @@ std::string Printed(double value) {
 }  // namespace
 
 // Each decimal type writes what printf writes with its format in the C
-// locale, for any double: the infinities and NaN as "inf", "-inf" and "nan".
+// locale, for any finite double.
 TEST(SimpleTypes, DecimalFormsAreThePrintfFormsOfTheirTable) {
     struct Form {
         const char* format;
@@ -235,13 +235,53 @@ TEST(SimpleTypes, DecimalFormsAreThePrintfFormsOfTheirTable) {
         {"%.5lf", 5, &Printed<Cvp_type>},
     };
     for (const Form& form : forms) {
-        for (double value : {1234.5, -0.125, 2.675, 1e30, -DBL_MAX, 4.9e-324, double{INFINITY},
-                             -double{INFINITY}, double{NAN}}) {
+        for (double value : {1234.5, -0.125, 2.675, 1e30, -DBL_MAX, 4.9e-324, -0.0}) {
             SCOPED_TRACE(std::string(form.format) + " of " + std::to_string(value));
             char expected[400];
             std::snprintf(expected, sizeof expected, "%.*f", form.digits, value);
             EXPECT_EQ(form.printed(value), expected);
         }
+    }
+}
+
+// An infinity or a NaN has no text that reads back as it: every member write
+// of one, whatever the number type (a schema decimal type, the kit's double
+// or decimal), is refused with "Out of range!" and leaves the element as it
+// was.
+TEST(SimpleTypes, NonFiniteNumbersAreRefusedByEveryWrite) {
+    const auto refused = [](const std::function<void()>& write) {
+        return Outcome([&] {
+            write();
+            return std::string();
+        });
+    };
+    for (double value : {double{INFINITY}, -double{INFINITY}, double{NAN}}) {
+        SCOPED_TRACE(value);
+        const std::string outOfRange = "kit:Out of range!";
+        EXPECT_EQ(Outcome([&] { return std::string(Cmontant_type(value)); }), outOfRange);
+        EXPECT_EQ(Outcome([&] { return std::string(Ctaux_type(value)); }), outOfRange);
+
+        Cmontant_stock_type stock;
+        stock.Addvaleur(Cmontant_type(12.5));
+        EXPECT_EQ(refused([&] { stock.Addvaleur_imposable(Cmontant_type(value)); }), outOfRange);
+        EXPECT_EQ(refused([&] { stock.Insertfrais_reelsAt(Cmontant_type(value), 0); }), outOfRange);
+        EXPECT_EQ(refused([&] { stock.ReplacevaleurAt(Cmontant_type(value), 0); }), outOfRange);
+        EXPECT_FALSE(stock.Hasvaleur_imposable());
+        EXPECT_FALSE(stock.Hasfrais_reels());
+        EXPECT_EQ(std::string(stock.Getvaleur()), "12.50");
+
+        Cindexation_montant_stock_type indexation;
+        EXPECT_EQ(refused([&] { indexation.Addtaux(altova::CSchemaDouble(value)); }), outOfRange);
+        EXPECT_EQ(indexation.GettauxCount(), 0);
+        Cmontant_echeance_emprunt_type amount;
+        EXPECT_EQ(refused([&] { amount.Addmontant(altova::CSchemaDecimal(value)); }), outOfRange);
+        EXPECT_FALSE(amount.Hasmontant());
+
+        CKTerme_type term(Cmontant_type(1.0));
+        EXPECT_EQ(refused([&] { term = Cmontant_type(value); }), outOfRange);
+        EXPECT_EQ(refused([&] { term.Assign(altova::CSchemaDecimal(value)); }), outOfRange);
+        EXPECT_EQ(std::string(term), "1.00");
+        EXPECT_EQ(refused([&] { CKTerme_type built{Cmontant_type(value)}; }), outOfRange);
     }
 }
 

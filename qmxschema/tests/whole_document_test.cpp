@@ -16,6 +16,7 @@
 #include "QMX_mapping/Cresultat_fiscalite_type.h"
 #include "altova/exception.h"
 #include "description_facts.h"
+#include "suite/files.h"
 #include "switch_guard.h"
 
 namespace {
@@ -154,7 +155,7 @@ TEST(WholeDocument, EnvelopeSurvivesAFileAndTheUntypedStudyUpdateResult) {
     CQMX_mappingDoc in;
     in.EnableValidation(true);
     in.SetRootElementName("", "qmx");
-    Cqmx_type loaded(in.Load(path));
+    Cqmx_type loaded(in.LoadFromString(suite::test::ReadWholeFile(path)));
     std::remove(path.c_str());
     Creponse_type reread = loaded.Getservices().Getservice().Getreponse();
     ASSERT_EQ(reread.Getresultat_mise_a_jour_etudeCount(), 1);

@@ -22,6 +22,31 @@ constexpr int32_t kDaysPer400Years = 146097;
 constexpr int32_t kLastDate = kLastYear * 10000 + 1231;
 constexpr int32_t kFirstDate = kFirstYear * 10000 + 101;
 
+// Days since 1 January 1970 of a date of the proleptic Gregorian calendar
+// (month 1-12), and back: each a fixed number of steps, whatever the date.
+constexpr int64_t daysFromCivil(int64_t year, int64_t month, int64_t day) {
+  year -= month <= 2;
+  const int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const int64_t yearOfEra = year - era * 400;
+  const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * kDaysPer400Years + dayOfEra - 719468;
+}
+
+void civilFromDays(int64_t days, std::tm* tm) {
+  days += 719468;
+  const int64_t era = (days >= 0 ? days : days - (kDaysPer400Years - 1)) / kDaysPer400Years;
+  const int64_t dayOfEra = days - era * kDaysPer400Years;
+  const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const int64_t shifted = (5 * dayOfYear + 2) / 153;  // months from March
+  const int64_t month = shifted + (shifted < 10 ? 3 : -9);
+  *tm = std::tm{};
+  tm->tm_year = static_cast<int>(yearOfEra + era * 400 + (month <= 2));
+  tm->tm_mon = static_cast<int>(month - 1);
+  tm->tm_mday = static_cast<int>(dayOfYear - (153 * shifted + 2) / 5 + 1);
+}
+
 }  // namespace
 
 bool IsValidPeriod(int32_t period) { return period >= kPeriodDay && period <= kPeriodYear; }
@@ -71,31 +96,20 @@ int32_t NormaliseDate(std::tm* tm) {
     tm->tm_year = kFirstYear;
     tm->tm_mon = 0;
   }
-  // Whole stretches of 400 years first, then month by month.
-  while (tm->tm_mday > kDaysPer400Years && tm->tm_year <= kLastYear) {
-    tm->tm_mday -= kDaysPer400Years;
-    tm->tm_year += 400;
+  // A real date already (the usual case): nothing to move.
+  if (tm->tm_year <= kLastYear && tm->tm_mday >= 1 && tm->tm_mday <= JoursDuMois(tm->tm_year, tm->tm_mon)) return 0;
+  // Moving month by month over the days beyond the month, or back over the
+  // days before it, ends where counting them from its first day does.
+  constexpr int64_t first = daysFromCivil(kFirstYear, 1, 1);
+  constexpr int64_t last = daysFromCivil(kLastYear, 12, 31);
+  const int64_t day = daysFromCivil(tm->tm_year, tm->tm_mon + 1, 1) + tm->tm_mday - 1;
+  if (day > last) {
+    LongVersTm(kLastDate, tm);
+  } else if (day < first) {
+    LongVersTm(kFirstDate, tm);
+  } else {
+    civilFromDays(day, tm);
   }
-  while (tm->tm_mday <= -kDaysPer400Years && tm->tm_year >= kFirstYear) {
-    tm->tm_mday += kDaysPer400Years;
-    tm->tm_year -= 400;
-  }
-  while (tm->tm_year <= kLastYear && tm->tm_mday > JoursDuMois(tm->tm_year, tm->tm_mon)) {
-    tm->tm_mday -= JoursDuMois(tm->tm_year, tm->tm_mon);
-    if (++tm->tm_mon > 11) {
-      tm->tm_mon = 0;
-      ++tm->tm_year;
-    }
-  }
-  while (tm->tm_year >= kFirstYear && tm->tm_mday <= 0) {
-    if (--tm->tm_mon < 0) {
-      tm->tm_mon = 11;
-      --tm->tm_year;
-    }
-    if (tm->tm_year >= kFirstYear) tm->tm_mday += JoursDuMois(tm->tm_year, tm->tm_mon);
-  }
-  if (tm->tm_year > kLastYear) LongVersTm(kLastDate, tm);
-  if (tm->tm_year < kFirstYear) LongVersTm(kFirstDate, tm);
   return 0;
 }
 

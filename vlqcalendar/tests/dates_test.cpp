@@ -53,6 +53,8 @@ TEST(DatesTest, AddingDaysNormalisesTheFieldsFirst) {
       {20249915, 0, 0, 20320315}, {20240015, 0, 0, 20240115}, {20230199, 0, 0, 20230409},
       {20240100, 0, -1, 20231230}, {100, 0, 0, 101},         {99991232, 0, 0, 99991231},
       {20240229, 0, 146097, 24240229}, {24240229, 0, -146097, 20240229}, {20240301, 0, -146098, 16240229},
+      // more than eight digits: past the years a date can hold, whatever its fields
+      {2147483600, 0, 0, 99991231}, {2147483647, 0, -40, 99991231}, {-2147483600, 0, 0, 101},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Ajoute_Periode(c.date, c.period, c.n), c.expected) << c.date << " " << c.n;

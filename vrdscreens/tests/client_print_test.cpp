@@ -18,6 +18,7 @@
 #include "owl/gadgets.h"
 #include "print_fixture.h"
 #include "report_registry.h"
+#include "suite/log_capture.h"
 #include "vrdengine/callbacks.h"
 #include "vrdengine/issue_sortie.h"
 #include "vrdscreens/TWyqMailer.h"
@@ -221,6 +222,18 @@ TEST_F(ClientWindow, WithoutAHandleNothingIsShownButEditionAndPrinterAreSaved) {
   EXPECT_EQ(registry.Lire(1), (std::vector<std::string>{"Bilan", "  Actif", "  Passif (non coché)", "Annexe", "  Notes"}));
 }
 
+// Without report types (nothing in the registry, or a temporary report) the
+// reports are still asked to write what changed: there is nothing to write,
+// and no failure to log.
+TEST_F(ClientWindow, WithoutReportTypesSavingTheEditionLogsNoFailure) {
+  auto client = Open();
+  ASSERT_EQ(client->ListEdition->ListeTypes, nullptr);
+  suite::test::LogCapture logged;
+  client->SaveCompleteElementEdition();
+  EXPECT_TRUE(logged.Contains("tessaly.vrd", "DEBUG", "Enter TClientPrint::SaveListeDocumentPerso"));
+  EXPECT_TRUE(logged.Lines("tessaly.vrd", "ERROR").empty());
+}
+
 TEST_F(ClientWindow, SetUpFillsTheListAndShowsTheFirstTickedPage) {
   auto client = Open();
   EXPECT_TRUE(client->bExportRtf);  // the session's permissions
@@ -255,7 +268,8 @@ TEST_F(ClientWindow, SetUpFillsTheListAndShowsTheFirstTickedPage) {
   EXPECT_EQ(TElementPrn::parentPrintParams, nullptr);
 }
 
-// A chapter row shows the first document that can be previewed.
+// A chapter row shows the first document that can be previewed, in place
+// of a page that none of the cases shows.
 TEST_F(ClientWindow, AChapterRowShowsItsFirstValidDocumentThatCanBeShown) {
   struct Case {
     bool valide, affichable, intercalaires;
@@ -269,7 +283,8 @@ TEST_F(ClientWindow, AChapterRowShowsItsFirstValidDocumentThatCanBeShown) {
     a->SetAffichable(c.affichable);
     vrd::GlobalConfig::GetInstance().pages_intercalaires = c.intercalaires;
     auto client = Open();
-    Select(*client, "b1");
+    Select(*client, "a2");
+    ASSERT_EQ(Shown(*client), "a2");
     Select(*client, "Chapitre");
     EXPECT_EQ(Shown(*client), c.shown);
   }

@@ -408,4 +408,26 @@ TEST(RtfWriter, EscapesSpecialsAndEightBitBytes) {
   EXPECT_FALSE(empty.Save("/nonexistent-folder/x.rtf"));
 }
 
+// The RTF file written through a link lands in the file the link names and
+// the link stays; a FIFO or a folder in its place is refused, left as it was.
+TEST(RtfWriter, SaveThroughALinkWritesTheNamedFileAndRefusesOtherKinds) {
+  char pattern[] = "/tmp/rtf_writer.XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  const std::string real = dir + "/real.rtf", link = dir + "/link.rtf", fifo = dir + "/fifo.rtf";
+  suite::test::WriteWholeFile(real, "old");
+  ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  TRVExportRTF writer;
+  EXPECT_TRUE(writer.Save(link));
+  EXPECT_EQ(suite::test::ReadWholeFile(real), writer.Text());
+  struct stat info {};
+  EXPECT_TRUE(lstat(link.c_str(), &info) == 0 && S_ISLNK(info.st_mode));
+  EXPECT_FALSE(writer.Save(fifo));
+  EXPECT_FALSE(writer.Save(dir));
+  EXPECT_TRUE(lstat(fifo.c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
+  EXPECT_EQ(FolderEntries(dir), (std::vector<std::string>{"fifo.rtf", "link.rtf", "real.rtf"}));
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace

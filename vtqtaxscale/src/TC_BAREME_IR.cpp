@@ -40,7 +40,9 @@ PTC_BAREME_IR::PTC_BAREME_IR(TComponent* owner, TPrEcranVCL* presenter) : TViewE
 }
 
 void PTC_BAREME_IR::SetControlColor(TControl* control) {
-  if (control != nullptr) control->Color = kCouleurSaisie;
+  // A copy of the class constant: bound by reference, the constant would be
+  // emitted as a unique symbol, which keeps the library loaded.
+  if (control != nullptr) control->Color = TColor{kCouleurSaisie};
 }
 
 void PTC_BAREME_IR::ConnectChangeEvents() {

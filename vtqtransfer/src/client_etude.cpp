@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "formulaires_communs.h"
+#include "lettres_nombres.h"
 #include "mot_de_passe.h"
 #include "noms_lettres.h"
 #include "vtqdonnee/donnee_vestra.h"
@@ -234,7 +236,7 @@ bool TEchangeXmlImpl::exportXMLEtude(vestra::CetudeType& etudeXml) {
   creeLettrageEtude(liste.address(), 0);
   transfertEtude(liste.get(), 1);
   ecritBase(liste.get(), [this](int16_t n, char* nom) { return lettrageEtude_GetNom(n, nom, kTailleNom); }, base);
-  etudeXml.Addid(altova::CSchemaString(donnee_.getGuid()));
+  etudeXml.Addid(altova::CSchemaString(vtqtransfer::TexteHote(donnee_.getGuid())));
   etudeXml.Addbase(base);
   return true;
 }
@@ -242,7 +244,9 @@ bool TEchangeXmlImpl::exportXMLEtude(vestra::CetudeType& etudeXml) {
 bool TEchangeXmlImpl::importXMLClient(vestra::CclientType client, const std::string&) {
   TListeLettres liste;
   if (client.Hasbase()) lisBase(client.Getbase(), genresClient(), liste.address());
-  transfertClient(liste.get(), 0);
+  vtqtransfer::NombresStricts(
+      liste.handle(), [this](int16_t numero, char* nom) { return lettrageClient_GetNom(numero, nom, kTailleNom); },
+      [&] { transfertClient(liste.get(), 0); });
   return true;
 }
 
@@ -251,6 +255,8 @@ bool TEchangeXmlImpl::importXMLEtude(vestra::CetudeType etudeXml, const std::str
   creeLettrageEtude(liste.address(), 0);
   if (etudeXml.Hasid()) donnee_.setGuid(etudeXml.Getid());
   if (etudeXml.Hasbase()) lisBase(etudeXml.Getbase(), genresEtude(), liste.address());
-  transfertEtude(liste.get(), 0);
+  vtqtransfer::NombresStricts(
+      liste.handle(), [this](int16_t numero, char* nom) { return lettrageEtude_GetNom(numero, nom, kTailleNom); },
+      [&] { transfertEtude(liste.get(), 0); });
   return true;
 }

@@ -1,5 +1,7 @@
 // The study complement: eleven study settings that belong to no tax form,
 // carried as a letter list with its own letter table.
+#include "formulaires_communs.h"
+#include "lettres_nombres.h"
 #include "noms_lettres.h"
 #include "vtqdonnee/donnee_vestra.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
@@ -142,7 +144,16 @@ void TEchangeXmlImpl::TransfertComplementEtude(structListeLettres* liste, int16_
   }
 }
 
+// The adjustments travel as numbers: one that is not finite refuses the
+// export (altova::CXmlException) before anything is written.
 bool TEchangeXmlImpl::ExportXMLComplementEtude(vestra::Ccomplement_etudeType& element) {
+  ValeursComplement valeurs(donnee_);
+  for (const int16_t numero : {6, 7, 8}) {
+    if (!valeurs.Existe(numero)) continue;
+    vtqtransfer::VerifieNombreFini(valeurs.LitDouble(numero), std::string("l'ajustement « ") +
+                                                                  kLettres[numero - 1].type.nom +
+                                                                  " » du complément d'étude");
+  }
   TListeLettres liste;
   CreeLettrageComplementEtude(liste.address(), 0);
   TransfertComplementEtude(liste.get(), kChampVersTexte);
@@ -168,7 +179,9 @@ bool TEchangeXmlImpl::ImportXMLComplementEtude(vestra::Ccomplement_etudeType ele
     const std::string texte = lettre;
     AjouteLettre(liste.address(), GetIDType(code.c_str(), table.entrees), texte.c_str(), 0, 0, 1, 1);
   }
-  TransfertComplementEtude(liste.get(), kTexteVersChamp);
+  vtqtransfer::NombresStricts(
+      liste.handle(), [this](int16_t numero, char* nom) { return LettrageCompletude_GetNom(numero, nom, kTailleNom); },
+      [&] { TransfertComplementEtude(liste.get(), kTexteVersChamp); });
   return true;
 }
 

@@ -88,6 +88,16 @@ class IdsEcrits {
   std::map<std::string, std::string> codes_;
 };
 
+// Household `foyer` lists `id`, whose declaration at `position` household
+// `lecteur` has read already: the text is refused.
+[[noreturn]] void RefuseDejaLue(const std::string& id, int position, int lecteur, int foyer) {
+  constexpr size_t kLongueurCitee = 40;
+  const std::string cite = id.size() > kLongueurCitee ? id.substr(0, kLongueurCitee) + "..." : id;
+  const std::string qui = lecteur == foyer ? "ce foyer fiscal" : "le foyer fiscal n° " + std::to_string(lecteur + 1);
+  throw altova::CXmlException(0, "l'identifiant « " + cite + " » est listé une seconde fois : la déclaration n° " +
+                                     std::to_string(position + 1) + " qu'il désigne est déjà lue par " + qui);
+}
+
 }  // namespace
 
 std::string vtqtransfer::GuidDesBoucliers(TDonneeIR& foyer) {
@@ -170,7 +180,10 @@ bool TEchangeXmlImpl::ImportXMLDeclarations(vestra::CdeclarationsType declaratio
 // The households look their declarations up in the index that the household
 // reader keeps for the whole text; called on its own, the declarations are
 // gathered for this one call. Every declaration that carries the id is read,
-// in document order.
+// in document order. A declaration is read by one household, once: an id
+// listed again (by the same household or another) whose declarations have
+// been read already refuses the text, which would otherwise make the study
+// grow with the square of its size.
 bool TEchangeXmlImpl::ImportXMLDeclarationsViaDonneeIr(vestra::CdeclarationsType declarations,
                                                        const std::string& id, const std::string& version) {
   std::optional<vtqtransfer::DeclarationsParId> pourCetAppel;
@@ -186,9 +199,13 @@ bool TEchangeXmlImpl::ImportXMLDeclarationsViaDonneeIr(vestra::CdeclarationsType
     index->FinDesDeclarations();
   }
   if (const std::vector<int>* positions = index->Cherche(id)) {
+    const int foyer = donnee_.GetParamVestra()->getIndiceDonneeIR();
+    for (const int position : *positions) {
+      if (index->Lue(position)) RefuseDejaLue(id, position, index->LuePar(position), foyer);
+    }
     for (const int position : *positions) {
       const vtqtransfer::ContexteLecture lieu(*this, "déclaration n° " + std::to_string(position + 1));
-      index->MarqueLue(position);
+      index->MarqueLue(position, foyer);
       importXmlDeclarationGenerique(index->Element(position), version);
     }
   }

@@ -2,7 +2,7 @@
 // declarations it lists without reading every declaration again. The ids
 // are gathered at the first lookup; an id that several declarations carry
 // designates all of them, in document order. The index also keeps which
-// declarations a household has read.
+// household has read each declaration.
 #pragma once
 
 #include <string>
@@ -21,7 +21,7 @@ class DeclarationsParId {
       : place_(place),
         precedent_(place),
         declarations_(declarations.GetDOMNode()),
-        lues_(static_cast<size_t>(declarations.GetdeclarationCount()), false) {
+        luesPar_(static_cast<size_t>(declarations.GetdeclarationCount()), kPasLue) {
     place_ = this;
   }
   ~DeclarationsParId() { place_ = precedent_; }
@@ -45,9 +45,10 @@ class DeclarationsParId {
     return trouvee == parId_.end() ? nullptr : &trouvee->second;
   }
   const vestra::CdeclarationType& Element(int position) const { return elements_[static_cast<size_t>(position)]; }
-  // Whether a household has read the declaration at `position`.
-  void MarqueLue(int position) { lues_[static_cast<size_t>(position)] = true; }
-  bool Lue(int position) const { return lues_[static_cast<size_t>(position)]; }
+  // The household (its index) that has read the declaration at `position`.
+  void MarqueLue(int position, int foyer) { luesPar_[static_cast<size_t>(position)] = foyer; }
+  bool Lue(int position) const { return LuePar(position) != kPasLue; }
+  int LuePar(int position) const { return luesPar_[static_cast<size_t>(position)]; }
 
  private:
   DeclarationsParId*& place_;
@@ -56,7 +57,8 @@ class DeclarationsParId {
   bool rassemblees_ = false;
   std::unordered_map<std::string, std::vector<int>> parId_;
   std::vector<vestra::CdeclarationType> elements_;
-  std::vector<bool> lues_;
+  static constexpr int kPasLue = -1;
+  std::vector<int> luesPar_;
 };
 
 }  // namespace vtqtransfer

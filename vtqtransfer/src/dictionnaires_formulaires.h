@@ -18,7 +18,10 @@ struct DictionnaireFormulaire {
 };
 
 // By form index: 2035, 2042, 2044, 2047, 2072, 2074, wealth tax, tax shield.
-inline constexpr DictionnaireFormulaire kDictionnairesFormulaires[] = {
+// Each unit holds its own copy (as the functions below that read it): an
+// inline variable whose address is taken is a unique symbol, which keeps the
+// library loaded after dlclose.
+static constexpr DictionnaireFormulaire kDictionnairesFormulaires[] = {
     {Lettrage2035_GetNom, StringAsId35, "ID35_"}, {Lettrage2042_GetNom, StringAsId42, "ID42_"},
     {Lettrage2044_GetNom, StringAsId44, "ID44_"}, {Lettrage2047_GetNom, StringAsId47, "ID47_"},
     {Lettrage2072_GetNom, StringAsId72, "ID72_"}, {Lettrage2074_GetNom, StringAsId74, "ID74_"},
@@ -26,13 +29,13 @@ inline constexpr DictionnaireFormulaire kDictionnairesFormulaires[] = {
 };
 
 // The dictionary of a form index, null outside 0 to 7.
-inline const DictionnaireFormulaire* DictionnaireParIndice(int formulaire) {
+static inline const DictionnaireFormulaire* DictionnaireParIndice(int formulaire) {
   constexpr int kNombre = static_cast<int>(sizeof kDictionnairesFormulaires / sizeof kDictionnairesFormulaires[0]);
   return formulaire >= 0 && formulaire < kNombre ? &kDictionnairesFormulaires[formulaire] : nullptr;
 }
 
 // The dictionary whose prefix begins a full letter name, null when none does.
-inline const DictionnaireFormulaire* DictionnaireParPrefixe(const std::string& nomComplet) {
+static inline const DictionnaireFormulaire* DictionnaireParPrefixe(const std::string& nomComplet) {
   for (const DictionnaireFormulaire& dictionnaire : kDictionnairesFormulaires) {
     if (nomComplet.rfind(dictionnaire.prefixe, 0) == 0) return &dictionnaire;
   }

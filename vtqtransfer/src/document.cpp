@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "contexte_lecture.h"
+#include "formulaires_communs.h"
+#include "lettres_nombres.h"
 #include "wyq/loader.h"
 #include "sections.h"
 #include "versions.h"
@@ -43,7 +45,26 @@ bool estTypeSansFoyer(const std::string& type) { return type == "2035" || type =
 
 }  // namespace
 
+// A letter the study reads as a number whose text is none (a text its
+// reader would refuse) refuses the study instead (altova::CXmlException).
 bool TEchangeXmlImpl::exportXml(std::string& texte, int32_t typeRacine) {
+  const TLectureStricte stricte;
+  try {
+    return ecritTexte(texte, typeRacine);
+  } catch (const TNombreIllisible& illisible) {
+    throw altova::CXmlException(0, vtqtransfer::MessageNombre(illisible.Valeur(), std::string()));
+  }
+}
+
+bool TEchangeXmlImpl::ecritTexte(std::string& texte, int32_t typeRacine) {
+  const bool fiscaliteSeule = typeRacine == kRacineFiscalite;
+  // The study's rate of change of the income tax travels as a number in a
+  // whole-study text: one that is not finite refuses it before anything is
+  // written (altova::CXmlException).
+  if (!fiscaliteSeule) {
+    vtqtransfer::VerifieNombreFini(donnee_.GetDonneeVestra()->GetTauxEvolutionIR(),
+                                   "le taux d'évolution de l'impôt (TauxEvolutionIR) de l'étude");
+  }
   vestra::CvestraDoc document;
   vestra::CvestraType racine;
   vestra::CfiscaliteType fiscalite;
@@ -90,32 +111,67 @@ bool TEchangeXmlImpl::exportXml(std::string& texte, int32_t typeRacine) {
   racine.Addclients(clients);
   racine.Addetudes(etudes);
 
-  const bool fiscaliteSeule = typeRacine == kRacineFiscalite;
   document.SetRootElementName("", fiscaliteSeule ? "fiscalite" : "vestra");
   document.SetEncoding("ISO-8859-1");
   texte = document.SaveToString(fiscaliteSeule ? static_cast<vestra::CvestraNode&>(fiscalite) : racine, true, true);
   return resultat;
 }
 
-// The whole text is read into the study, which is put back as it was when
-// anything is refused: a reader that stops half-way leaves nothing behind.
+// The whole text is read first into a copy of the study: a text that is
+// refused leaves the study itself untouched, its records where they were
+// (the host may hold pointers into them). Only then is the text read into
+// the study, which is put back as it was should that reading stop half-way
+// all the same. The converter of old fiscal files is asked once, by the
+// study's reading: a file it does not take is read only when the trial read
+// it whole. Under strict reading, a letter the study reads as a number
+// refuses the text when its text is none.
 bool TEchangeXmlImpl::importXml(const std::string& texte, bool clientEtEtudeSeuls) {
   messageRefus_.clear();
   contexteLecture_.clear();
   if (texte.empty()) return true;
+  const TLectureStricte stricte;
   const std::unique_ptr<TDonneeVestra::Contenu> avant = donnee_.Sauvegarde();
+  std::string refusEssai;
+  bool convertible = false;
+  {
+    TDonneeVestra copie(nullptr, nullptr, 0, 0);
+    copie.Restaure(*avant);
+    TEchangeXmlImpl essai(copie);
+    essai.passes_.essai = true;
+    if (!essai.litOuRefuse(texte, clientEtEtudeSeuls)) refusEssai = essai.messageRefus_;
+    convertible = essai.passes_.convertible;
+  }
+  if (!refusEssai.empty() && !convertible) {
+    messageRefus_ = refusEssai;
+    return false;
+  }
+  passes_.essaiLu = refusEssai.empty();
+  bool lu = false;
+  try {
+    lu = litOuRefuse(texte, clientEtEtudeSeuls);
+  } catch (const NonConverti&) {
+    messageRefus_ = refusEssai;
+  } catch (...) {
+    passes_ = {};
+    donnee_.Restaure(*avant);
+    throw;
+  }
+  passes_ = {};
+  if (!lu) donnee_.Restaure(*avant);
+  return lu;
+}
+
+bool TEchangeXmlImpl::litOuRefuse(const std::string& texte, bool clientEtEtudeSeuls) {
   try {
     litTexte(texte, clientEtEtudeSeuls);
     contexteLecture_.clear();
     return true;
   } catch (const altova::CAltovaException& refus) {
-    donnee_.Restaure(*avant);
     refuse(refus.GetInfo());
-    return false;
-  } catch (...) {
-    donnee_.Restaure(*avant);
-    throw;
+  } catch (const TNombreIllisible& illisible) {
+    refuse(vtqtransfer::MessageNombre(illisible.Valeur(), std::string()));
   }
+  return false;
 }
 
 void TEchangeXmlImpl::refuse(const std::string& raison) {
@@ -167,7 +223,15 @@ void TEchangeXmlImpl::litTexte(const std::string& texte, bool clientEtEtudeSeuls
     const std::string annee = getMajeurVersionDossier(version);
     int millesime = 0;
     std::from_chars(annee.data(), annee.data() + annee.size(), millesime);
-    if (millesime > 0 && millesime < 2011 && convertitAncienFichier(fiscalite)) return;
+    if (millesime > 0 && millesime < 2011) {
+      if (passes_.essai) {
+        passes_.convertible = true;  // read on as if the converter did not take it
+      } else if (convertitAncienFichier(fiscalite)) {
+        return;
+      } else if (!passes_.essaiLu) {
+        throw NonConverti();
+      }
+    }
   }
 
   bool lireFiscalite = fiscal;

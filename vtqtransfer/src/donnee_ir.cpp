@@ -21,6 +21,21 @@ std::string TexteDate(const wyq::Date& date, size_t foyer, const char* borne) {
   return date.str(wyq::Date::kFormatISO);
 }
 
+// A household's date as its text gives it: no date for the empty text, which
+// is how no date is written, or a day of the calendar written in format 2.
+// Any other text is no date: the text is refused (altova::CXmlException).
+wyq::Date LitDate(const std::string& texte, const char* borne) {
+  if (texte.empty()) return wyq::Date();
+  const wyq::Date date(texte, wyq::Date::kFormatISO);
+  if (date.IsNull()) {
+    constexpr size_t kLongueurCitee = 40;
+    const std::string cite = texte.size() > kLongueurCitee ? texte.substr(0, kLongueurCitee) + "..." : texte;
+    throw altova::CXmlException(0, std::string("la date de ") + borne + " « " + cite +
+                                       " » n'est pas un jour du calendrier écrit AAAA-MM-JJ");
+  }
+  return date;
+}
+
 }  // namespace
 
 bool TEchangeXmlImpl::exportXmlDonneeIrs(vestra::CdonneeirsType& donneeirs) {
@@ -30,7 +45,7 @@ bool TEchangeXmlImpl::exportXmlDonneeIrs(vestra::CdonneeirsType& donneeirs) {
   for (size_t i = 0; i < nombre; ++i) {
     TDonneeIR& foyer = *donnee_.getDonneeIR(static_cast<int>(i));
     vestra::CdonneeirType donneeir;
-    donneeir.Addid(altova::CSchemaString(foyer.getGuid()));
+    donneeir.Addid(altova::CSchemaString(vtqtransfer::TexteHote(foyer.getGuid())));
 
     // Written before the declarations: forms without a GUID get it now, so
     // that the household lists every declaration the walk writes after it.
@@ -45,7 +60,7 @@ bool TEchangeXmlImpl::exportXmlDonneeIrs(vestra::CdonneeirsType& donneeirs) {
     const dmqfiscal::TIdentDonnee identite = *ir->getListeDonneeIR()[i].getIdentDonnee();
     vestra::ClistePersonnesType personnes;
     for (const std::string& texte : identite.getListePersonnes()) {
-      vestra::CpersonneType personne(texte);
+      vestra::CpersonneType personne(vtqtransfer::TexteHote(texte));
       personnes.Addpersonne(personne);
     }
     vestra::CdateDebutType debut(TexteDate(identite.getDateDebut(), i, "début"));
@@ -102,10 +117,8 @@ void TEchangeXmlImpl::litFoyers(TDonneeFiscaleIR& ir, vestra::CdonneeirsType& do
         const int nombrePersonnes = personnes.GetpersonneCount();
         for (int j = 0; j < nombrePersonnes; ++j) identite->ajoutePersonne(personnes.GetpersonneAt(j));
       }
-      if (identdonnee.HasdateDebut()) {
-        identite->setDateDebut(wyq::Date(identdonnee.GetdateDebut(), wyq::Date::kFormatISO));
-      }
-      if (identdonnee.HasdateFin()) identite->setDateFin(wyq::Date(identdonnee.GetdateFin(), wyq::Date::kFormatISO));
+      if (identdonnee.HasdateDebut()) identite->setDateDebut(LitDate(identdonnee.GetdateDebut(), "début"));
+      if (identdonnee.HasdateFin()) identite->setDateFin(LitDate(identdonnee.GetdateFin(), "fin"));
     }
   }
   donnee_.GetDonneeVestra()->UpdateReports();

@@ -16,13 +16,14 @@ using vtqtransfer::MembresListe;
 template <class Conteneur, class Element, class Collection>
 bool ecritListe2035(TEchangeXmlImpl& impl, Conteneur& conteneur, const MembresListe<Conteneur, Element>& membres,
                     Collection& collection) {
+  vtqtransfer::IdsDesItems ids;
   TListeLettres liste;
   TCreerLettrage_2035().Execute(liste.address(), false);
   bool resultat = true;
   for (size_t i = 0; i < collection.size(); ++i) {
     collection[i].TransfertLettres(liste.get(), kChampVersTexte);
     Element item;
-    item.Addid(altova::CSchemaString(std::to_string(i)));
+    item.Addid(ids.Id(i));
     vestra::CbaseType base;
     resultat = impl.ExportXMLLettreGenerique(base, liste.get(), kFormulaire2035);
     if (resultat) {

@@ -1,6 +1,7 @@
 // Form 2042 of a tax household: the form's letters, its saved results (read
 // only), its attached notes and its seven item lists.
 #include "formulaires_communs.h"
+#include "lettres_nombres.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
 
 namespace {
@@ -16,7 +17,8 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2042(vestra::CdeclarationType& declara
   {
     TListeLettres lettres;
     CreeLettrageD2042(lettres.address(), 0);
-    Transfert2042(lettres.get(), foyer->getDonnee2042(), 1, 0, 1);
+    vtqtransfer::NombresStricts(lettres.handle(), vtqtransfer::NomsDuFormulaire(vtqtransfer::kFormulaire2042),
+                                [&] { Transfert2042(lettres.get(), foyer->getDonnee2042(), 1, 0, 1); });
     vestra::Cformulaire_principalType formulaire;
     ExportXMLLettreGenerique(formulaire, lettres.get(), vtqtransfer::kFormulaire2042);
     declaration.Addformulaire_principal(formulaire);
@@ -64,7 +66,8 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2042(vestra::CdeclarationType declarat
       formulaire()->moulinette(TMoulinetteInfo(version, lettres.handle()));
       donnee_.GetParamVestra()->setConversion(true);
     }
-    Transfert2042(lettres.get(), formulaire(), 0, 0, 0);
+    vtqtransfer::NombresStricts(lettres.handle(), vtqtransfer::NomsDuFormulaire(vtqtransfer::kFormulaire2042),
+                                [&] { Transfert2042(lettres.get(), formulaire(), 0, 0, 0); });
   }
   if (declaration.Hasresultat()) {
     TListeLettres lettres;

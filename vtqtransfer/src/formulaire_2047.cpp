@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "formulaires_communs.h"
+#include "lettres_nombres.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
 
 namespace {
@@ -20,17 +21,28 @@ constexpr int32_t kCleVMEtrangeres = 602;
 
 // The income list of a code index (0, 1 or 2), for writing: its size and the
 // move of its element at a position to a letter list.
+// Its amounts travel as numbers: `verifie` refuses the export of an income
+// whose amount is not finite, before anything is written.
 struct ListeRevenus {
   int32_t nombre = 0;
   std::function<void(structListeLettres*, int32_t)> ecrit;
+  std::function<void(const std::string& foyer)> verifie = [](const std::string&) {};
 };
 
 template <class Liste>
 ListeRevenus Ecriture(Liste* liste, int32_t cle) {
-  return {liste->GetNbElement(), [liste, cle](structListeLettres* lettres, int32_t position) {
+  return {liste->GetNbElement(),
+          [liste, cle](structListeLettres* lettres, int32_t position) {
             TIndex index;
             index.setValeurIndex(cle, position);
             liste->Transfert(lettres, index, 1);
+          },
+          [liste](const std::string& foyer) {
+            for (int32_t i = 0; i < liste->GetNbElement(); ++i) {
+              const std::string revenu = " du revenu n° " + std::to_string(i + 1) + " de la 2047 " + foyer;
+              vtqtransfer::VerifieNombreFini(liste->GetElement(i).getMontantRevenuEtranger(), "le montant" + revenu);
+              vtqtransfer::VerifieNombreFini(liste->GetElement(i).getImpotEtranger(), "l'impôt" + revenu);
+            }
           }};
 }
 
@@ -54,7 +66,8 @@ void LisRevenu(TDonneeVestra& donnee, Revenu& travail, const TIndex& index, List
     travail.moulinette(TMoulinetteInfo(version, lettres));
     donnee.GetParamVestra()->setConversion(true);
   }
-  travail.Transfert(lettres, index, 0);
+  vtqtransfer::NombresStricts(lettres, vtqtransfer::NomsDuFormulaire(kFormulaire2047),
+                              [&] { travail.Transfert(lettres, index, 0); });
   if (garde(travail)) liste->AjouteElement(travail);
 }
 
@@ -90,6 +103,7 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2047Revenus(vestra::CrevenusType& reve
   TDonneeIR* foyer = vtqtransfer::FoyerCourant(donnee_);
   if (foyer == nullptr) return true;
   const ListeRevenus liste = EcritureParCode(*foyer->Declaration2047(), revenus.Getcode().GetEnumerationValue());
+  liste.verifie(vtqtransfer::DuFoyerCourant(donnee_));
   TListeLettres lettres;
   CreeLettrageD2047(lettres.address(), 1);
   for (int32_t i = 0; i < liste.nombre; ++i) {

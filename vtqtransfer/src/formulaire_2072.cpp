@@ -301,8 +301,8 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2072LstJouissance(vestra::Cjouissance7
   for (size_t i = 0; i < jouissances.size(); ++i) {
     vestra::Cjouissance72Type item;
     item.Addid(vtqtransfer::IdPosition(i));
-    const std::string propriete = jouissances[i].getCodePropriete();
-    const std::string codeAssocie = jouissances[i].getCodeAssocie();
+    const std::string propriete = vtqtransfer::TexteHote(jouissances[i].getCodePropriete());
+    const std::string codeAssocie = vtqtransfer::TexteHote(jouissances[i].getCodeAssocie());
     if (propriete.empty() || codeAssocie.empty()) continue;  // dropped: its id stays unused
     item.AddcodePropriete(altova::CSchemaString(propriete));
     item.AddcodeAssocie(altova::CSchemaString(codeAssocie));

@@ -1,7 +1,11 @@
 // The wealth-tax form 2725 of the study: the form's letters, its attached
 // notes, its six annex lists, the taxes due and the income part.
+#include <algorithm>
 #include <array>
+#include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "formulaires_communs.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
@@ -157,9 +161,87 @@ bool LitAnnexes(TEchangeXmlImpl& impl, TDonnee2725& formulaire, vestra::Cannexes
   return nombre > 0;
 }
 
-// What a new study's form holds before its annexes are read: the annex-4
-// list starts with its fixed elements.
+// What a form holds before its annexes are read: the annex-4 list starts
+// again with its fixed elements.
 void PrepareLecture(TDonnee2725& formulaire) { formulaire.DonneeAnnexe4ISF()->InitListe(); }
+
+// Appends element `i` to `annexes`: its `id` and, as `base`, the letters
+// `transfert` puts into a fresh list.
+template <class Transfert>
+void EcritElement(TEchangeXmlImpl& impl, vestra::CannexesType& annexes, size_t i, Transfert transfert) {
+  TListeLettres lettres;
+  CreeLettrageDISF(lettres.address(), 1);
+  transfert(lettres.get());
+  vestra::CannexeType element;
+  element.Addid(vtqtransfer::IdPosition(i));
+  vestra::CbaseType base;
+  impl.ExportXMLLettreGenerique(base, lettres.get(), kFormulaireISF);
+  element.Addbase(base);
+  annexes.Addannexe(element);
+}
+
+// Appends every element of an annex list, each made current in turn; the
+// list is left on its last element. A list longer than its 16-bit current
+// index reaches is refused before anything is written, as its reader would
+// refuse it.
+template <class Acces, class Liste>
+size_t EcritListe(TEchangeXmlImpl& impl, vestra::CannexesType& annexes, Acces acces, Liste& liste, const char* code) {
+  const size_t nombre = NombreElements(liste);
+  if (nombre > kNombreMaximum) TropDElements(code);
+  for (size_t i = 0; i < nombre; ++i) {
+    EcritElement(impl, annexes, i, [&](structListeLettres* lettres) {
+      (liste.*acces.choisit)(static_cast<int16_t>(i));
+      liste.TransfertLettres(lettres, 1);
+    });
+  }
+  return nombre;
+}
+
+// The letters of each `annexe` of `annexes` as the text carries them: name
+// and value, in order (the entries are visited in turn, in one pass).
+std::vector<std::vector<std::pair<std::string, std::string>>> LettresEcrites(vestra::CannexesType& annexes) {
+  std::vector<std::vector<std::pair<std::string, std::string>>> elements;
+  const int nombre = annexes.GetannexeCount();
+  for (int i = 0; i < nombre; ++i) {
+    vestra::CbaseType base = annexes.GetannexeAt(i).Getbase();
+    std::vector<std::pair<std::string, std::string>>& lettres = elements.emplace_back();
+    const int nombreLettres = base.GetlettreCount();
+    for (int j = 0; j < nombreLettres; ++j) {
+      vestra::ClettreType lettre = base.GetlettreAt(j);
+      lettres.emplace_back(lettre.Hascode() ? std::string(lettre.Getcode()) : std::string(), std::string(lettre));
+    }
+  }
+  return elements;
+}
+
+// Annex 4 is read back into a list that starts with its fixed elements, and
+// its elements of categories 1, 18 and 21 take their places: the written
+// elements are read back on trial, as into a new study, and written again;
+// a list that would not come back as written (one without its fixed
+// elements first, with a second element of one of their categories, or with
+// an element without letters, which the reader passes over) is refused at
+// save time (altova::CXmlException), naming the first element that differs.
+void VerifieRelectureAnnexe4(TEchangeXmlImpl& impl, vestra::CannexesType& ecrites) {
+  TDonnee2725 relue;
+  PrepareLecture(relue);
+  LitAnnexes(impl, relue, ecrites, vtqtransfer::VersionCourante());
+  TDonneeAnnexe4ISF& liste = *relue.DonneeAnnexe4ISF();
+  vestra::CannexesType relues;
+  const Acces<TDonneeAnnexe4ISF> acces{nullptr, nullptr, &TDonneeAnnexe4ISF::getIndexAnnexe4,
+                                       &TDonneeAnnexe4ISF::setIndexAnnexe4};
+  EcritListe(impl, relues, acces, liste, kCodes[kAnnexe4]);
+  const auto ecrit = LettresEcrites(ecrites);
+  const auto relu = LettresEcrites(relues);
+  const size_t nombre = std::max(ecrit.size(), relu.size());
+  for (size_t i = 0; i < nombre; ++i) {
+    if (i < ecrit.size() && i < relu.size() && ecrit[i] == relu[i]) continue;
+    throw altova::CXmlException(
+        0, "l'annexe « annexe_4 » ne reviendrait pas telle qu'elle est écrite (élément n° " + std::to_string(i + 1) +
+               " sur " + std::to_string(ecrit.size()) +
+               ") : son lecteur la commence par ses éléments fixes, des catégories 1, 18 et 21, met à leur place "
+               "les éléments de ces catégories et laisse de côté ceux qui n'ont pas de lettre");
+  }
+}
 
 }  // namespace
 
@@ -214,47 +296,22 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2725(vestra::CdeclarationType& declara
 }
 
 // Each element is made current in turn: a written list is left on its last
-// element, an empty one keeps its current index. A list longer than its
-// 16-bit current index reaches is refused before anything is written, as its
-// reader would refuse it. The annex-4 reader puts the list's fixed elements
-// in before it reads any: a written annex 4 is read back as into a new study,
-// so that one the reader would take past the most a list holds is refused
-// here, at save time (altova::CXmlException). The other lists take as many
-// elements as are written, or fewer.
+// element, an empty one keeps its current index. Annex 4 is refused when it
+// would not come back as it is written (VerifieRelectureAnnexe4), and so also
+// when its reader would take it past the most a list holds; the other lists
+// take as many elements as are written, or fewer.
 bool TEchangeXmlImpl::ExportXMLDeclaration2725Annexes(vestra::CannexesType& annexes) {
   const int annexe = AnnexeParCode(annexes.Getcode());
-  // Writes element i, made current by `choisit`, through `transfert`.
-  auto ecrit = [&](size_t i, auto choisit, auto transfert) {
-    TListeLettres lettres;
-    CreeLettrageDISF(lettres.address(), 1);
-    choisit();
-    transfert(lettres.get());
-    vestra::CannexeType element;
-    element.Addid(vtqtransfer::IdPosition(i));
-    vestra::CbaseType base;
-    ExportXMLLettreGenerique(base, lettres.get(), kFormulaireISF);
-    element.Addbase(base);
-    annexes.Addannexe(element);
-  };
   size_t nombre = 0;
   if (annexe == kRevenus) {
     nombre = 1;
-    ecrit(0, [] {}, [&](structListeLettres* lettres) { donnee_.GetDonneeRevenuISF()->TransfertLettres(lettres, 1); });
+    EcritElement(*this, annexes, 0,
+                 [&](structListeLettres* lettres) { donnee_.GetDonneeRevenuISF()->TransfertLettres(lettres, 1); });
   }
   AvecAcces(annexe, [&](auto acces) {
-    auto& liste = *(donnee_.*acces.ecriture)();
-    nombre = NombreElements(liste);
-    if (nombre > kNombreMaximum) TropDElements(kCodes[annexe]);
-    for (size_t i = 0; i < nombre; ++i) {
-      ecrit(i, [&] { (liste.*acces.choisit)(static_cast<int16_t>(i)); },
-            [&](structListeLettres* lettres) { liste.TransfertLettres(lettres, 1); });
-    }
+    nombre = EcritListe(*this, annexes, acces, *(donnee_.*acces.ecriture)(), kCodes[annexe]);
   });
-  if (annexe == kAnnexe4) {
-    TDonnee2725 relue;
-    PrepareLecture(relue);
-    LitAnnexes(*this, relue, annexes, vtqtransfer::VersionCourante());
-  }
+  if (annexe == kAnnexe4) VerifieRelectureAnnexe4(*this, annexes);
   return nombre > 0;
 }
 

@@ -2,30 +2,14 @@
 // of the model's collection, each item an `id` (its position, not read back)
 // and its letters as `base`. Readers append, in document order, the items
 // whose `base` holds letters.
-#include <locale>
+#include <iterator>
 #include <memory>
-#include <sstream>
 
 #include "formulaires_communs.h"
+#include "lettres_nombres.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
 
 namespace {
-
-// The ids of one list's items: each position is written into one stream,
-// whose text becomes the item's id, and the stream is emptied.
-class IdsDesItems {
- public:
-  IdsDesItems() { flux_.imbue(std::locale::classic()); }
-  altova::CSchemaString Id(size_t position) {
-    flux_ << position;
-    altova::CSchemaString id(flux_.str());
-    flux_.str("");
-    return id;
-  }
-
- private:
-  std::ostringstream flux_;
-};
 
 // Gives the item its letters as `base` and appends it to the container.
 template <class Item, class Conteneur>
@@ -43,7 +27,7 @@ void AjouteItem(TEchangeXmlImpl& impl, Conteneur& conteneur, void (Conteneur::*a
 template <class Item, class Conteneur, class Remplit>
 bool EcritListe(TEchangeXmlImpl& impl, Conteneur& conteneur, void (Conteneur::*ajoute)(Item&), size_t nombre,
                 Remplit remplit) {
-  IdsDesItems ids;
+  vtqtransfer::IdsDesItems ids;
   for (size_t i = 0; i < nombre; ++i) {
     Item item;
     item.Addid(ids.Id(i));
@@ -72,9 +56,24 @@ bool LisListe(TEchangeXmlImpl& impl, int nombre, ItemAt itemAt, bool baseFaculta
     vestra::CbaseType base = element.Getbase();
     if (base.GetlettreCount() == 0) continue;
     impl.ImportXMLLettreGenerique(base, lettres.address(), vtqtransfer::kFormulaire2042);
-    lit(*objet, lettres.handle());
+    vtqtransfer::NombresStricts(lettres.handle(), vtqtransfer::NomsDuFormulaire(vtqtransfer::kFormulaire2042),
+                                [&] { lit(*objet, lettres.handle()); });
   }
   return nombre > 0;
+}
+
+// The amounts of a list of records (IFU items, carried property records)
+// travel as numbers: one that is not finite refuses the export before
+// anything is written.
+template <class Enregistrement>
+void VerifieMontants(const std::vector<Enregistrement>& enregistrements, const char* quoi, const std::string& foyer) {
+  for (size_t i = 0; i < enregistrements.size(); ++i) {
+    const auto& montants = enregistrements[i].montants;
+    for (size_t m = 0; m < std::size(montants); ++m) {
+      vtqtransfer::VerifieNombreFini(montants[m], "le montant n° " + std::to_string(m + 1) + " de l'élément n° " +
+                                                      std::to_string(i + 1) + " " + quoi + " " + foyer);
+    }
+  }
 }
 
 // An investment read from a file of another release is converted first; an
@@ -121,7 +120,7 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2042PCH(vestra::Cpersonnes_a_chargesTy
   TDonneeIR* foyer = vtqtransfer::FoyerCourant(donnee_);
   if (foyer == nullptr) return true;
   // One list refilled for each dependant in turn.
-  IdsDesItems ids;
+  vtqtransfer::IdsDesItems ids;
   TListeLettres lettres;
   CreeLettragePerchas(lettres.address(), 1);
   size_t position = 0;
@@ -152,6 +151,7 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2042IFU(vestra::CifusType& liste) {
   TDonneeIR* foyer = vtqtransfer::FoyerCourant(donnee_);
   if (foyer == nullptr) return true;
   TDonneeIFU* ifu = foyer->getDonneeIFU();
+  VerifieMontants(*ifu, "de l'IFU", vtqtransfer::DuFoyerCourant(donnee_));
   return EcritListe(*this, liste, &vestra::CifusType::Addifu, ifu->size(), [&](structListeLettres** l, size_t i) {
     CreeLettrageIFU(l, 1);
     TransfertIFU(*l, ifu, static_cast<int32_t>(i), 1);
@@ -251,6 +251,7 @@ bool TEchangeXmlImpl::exportXmlDeclaration2042Propriete44Reports(vestra::Cpropri
   TDonneeIR* foyer = vtqtransfer::FoyerCourant(donnee_);
   if (foyer == nullptr) return true;
   std::vector<TPropriete2044Pour2042>& proprietes = foyer->getDonnee2042()->getPropriete2044Reports();
+  VerifieMontants(proprietes, "du report de propriété", vtqtransfer::DuFoyerCourant(donnee_));
   return EcritListe(*this, liste, &vestra::Cpropriete2044reportsType::Addpropriete2044report, proprietes.size(),
                     [&](structListeLettres** l, size_t i) {
                       CreeLettragePROP4442(l, 1);

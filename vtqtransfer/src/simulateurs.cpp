@@ -13,7 +13,9 @@ struct Simulateur {
   const char* code;
   GUID guid;
   const char* id;
-  bool videOmise;  // a simulation without data is not written, even an empty one
+  // The income-tax simulator: a simulation of it without data is not written,
+  // even an empty one, and its data go through the simulation's own buffer.
+  bool impotRevenu;
 };
 
 constexpr Simulateur kSimulateurs[] = {
@@ -29,7 +31,7 @@ constexpr Simulateur kSimulateurs[] = {
 // without data.
 bool Omise(const Simulateur& simulateur, const void* donnees, int32_t taille) {
   if (taille < 0) return true;
-  return donnees == nullptr && (taille != 0 || simulateur.videOmise);
+  return donnees == nullptr && (taille != 0 || simulateur.impotRevenu);
 }
 
 const Simulateur* SimulateurParCode(const std::string& code) {
@@ -70,9 +72,14 @@ bool TEchangeXmlImpl::ExportXMLSimulateurs(vestra::CsimulateursType& simulateurs
     }
   }
   for (const Bloc& bloc : blocs) {
+    // The others' data are encoded where the store keeps them.
     TSimulation simulation;
-    if (bloc.taille > 0) std::memcpy(simulation.buffer, bloc.donnees, static_cast<size_t>(bloc.taille));
     simulation.size = bloc.taille;
+    if (!bloc.simulateur->impotRevenu) {
+      simulation.data = bloc.donnees;
+    } else if (bloc.taille > 0) {
+      std::memcpy(simulation.buffer, bloc.donnees, static_cast<size_t>(bloc.taille));
+    }
 
     std::string texte;
     vtqtransfer::EncodeBase64(simulation.data, static_cast<size_t>(simulation.size), texte, true);

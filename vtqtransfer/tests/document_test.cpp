@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "support/etude.h"
+#include "support/etude_remplie.h"
 #include "support/formulaires.h"
+#include "support/modele_texte.h"
 #include "vtqtransfer/TEchangeXml.h"
 #include "wyq/loader.h"
 
@@ -242,6 +244,36 @@ TEST_F(ExchangeDocument, OldFiscalFileGoesThroughTheConverterWhenThereIsOne) {
   EXPECT_NE(e.record().getEtatCivilDossier()->Get(5001), nullptr);
 }
 
+// The converter is asked once per import, on the study itself: a file it
+// takes is not read, damaged or not; one it does not take is read, and
+// refused when damaged, the study as it was.
+TEST_F(ExchangeDocument, ConverterAskedOnceAndADamagedFileItSkipsIsRefused) {
+  const std::string abime = std::string(kFiscal2010).replace(std::string(kFiscal2010).find("MARTIN"), 6, "MAR<b/>TIN");
+  wyq::loader::Handle convertisseur = wyq::loader::Load("vtqconvxml2011_1");
+  ASSERT_NE(convertisseur, nullptr);
+  const auto appels = reinterpret_cast<int (*)()>(wyq::loader::Symbol(convertisseur, "NombreAppelsConvertisseur"));
+  ASSERT_NE(appels, nullptr);
+  for (const std::string& texte : {std::string(kFiscal2010), abime}) {
+    const int avant = appels();
+    Etude e;
+    ASSERT_TRUE(e.impl.importXml(texte, false)) << e.impl.getMessageRefus();
+    EXPECT_STREQ(e.record().descriptif, "converti");
+    EXPECT_EQ(appels(), avant + 1);
+  }
+  wyq::loader::HideSymbolForTests("CreateImportXmlCodeBase");
+  Etude e;
+  e.Remplit();
+  std::string etat;
+  ASSERT_TRUE(e.impl.exportXml(etat, TEchangeXmlImpl::kRacineFiscalite));
+  EXPECT_FALSE(e.impl.importXml(abime, false));
+  EXPECT_NE(e.impl.getMessageRefus().find("contient l'élément « b »"), std::string::npos) << e.impl.getMessageRefus();
+  std::string apres;
+  ASSERT_TRUE(e.impl.exportXml(apres, TEchangeXmlImpl::kRacineFiscalite));
+  EXPECT_EQ(apres, etat);
+  EXPECT_EQ(e.donnee.getVersionDossier(), "");
+  wyq::loader::Release(convertisseur);
+}
+
 TEST_F(ExchangeDocument, ClientAndStudyOnlyThenMigrationPass) {
   Etude source;
   source.Remplit();
@@ -431,12 +463,34 @@ TEST_F(ExchangeDocument, AHouseholdReadsEveryDeclarationOfAnId) {
 
 // Every prefix of a good text, and texts with bytes changed, are read
 // without crashing: either they are refused, with a message, and the study
-// they were read into is as it was, or they are read and no message is left.
+// they were read into is as it was, or they are read, no message is left,
+// and the study holds what the text says, as the tests' own strict reader
+// reads it (support/modele_texte.h); a text that reader finds a damaged value
+// in is refused.
 TEST_F(ExchangeDocument, DamagedTextsAreRefusedOrRead) {
   Etude source;
-  source.Remplit();
+  vtqtransfer::test::RemplitTout(source, 2);
   std::string texte;
   ASSERT_TRUE(source.impl.exportXml(texte, 0));
+  {
+    // That reader reads the good text whole, and tells a study that holds
+    // what it says from one that does not.
+    const vtqtransfer::modele::Lecture lecture = vtqtransfer::modele::Lit(texte, 0);
+    ASSERT_TRUE(lecture.jugee && lecture.abimes.empty() && lecture.foyersLus);
+    ASSERT_EQ(lecture.foyers.size(), 2u);
+    EXPECT_EQ(lecture.foyers[1].personnes.size(), 2u);
+    EXPECT_GT(lecture.foyers[1].lettres2042.size(), 1u);
+    EXPECT_EQ(lecture.foyers[1].ifus.size(), 1u);
+    EXPECT_EQ(lecture.foyers[1].revenus[0].size(), 1u);
+    Etude lu;
+    ASSERT_TRUE(lu.impl.importXml(texte, false));
+    EXPECT_EQ(vtqtransfer::modele::Ecarts(lecture, lu.donnee), "");
+    lu.foyer(1).getDonneeIFU()->at(0).montants[1] = 7;
+    lu.foyer(0).getIdentDonnee()->ajoutePersonne("de trop");
+    const std::string ecarts = vtqtransfer::modele::Ecarts(lecture, lu.donnee);
+    EXPECT_NE(ecarts.find("foyer 1 IFU montant 1"), std::string::npos) << ecarts;
+    EXPECT_NE(ecarts.find("foyer 0 personnes"), std::string::npos) << ecarts;
+  }
 
   // The study read into: filled, its forms given their GUIDs by a first export.
   std::unique_ptr<Etude> cible;
@@ -452,8 +506,13 @@ TEST_F(ExchangeDocument, DamagedTextsAreRefusedOrRead) {
   // `entre`-th refusal only (all of them would make the test slow).
   int refus = 0;
   const auto lit = [&](const std::string& abime, const std::string& cas, int entre = 1) {
+    const vtqtransfer::modele::Lecture attendu = vtqtransfer::modele::Lit(abime, cible->donnee.getNbDonneesIR());
     if (cible->impl.importXml(abime, false)) {
       EXPECT_EQ(cible->impl.getMessageRefus(), "") << cas;
+      EXPECT_TRUE(attendu.abimes.empty()) << cas << ": " << attendu.abimes.front();
+      if (attendu.jugee) {
+        EXPECT_EQ(vtqtransfer::modele::Ecarts(attendu, cible->donnee), "") << cas;
+      }
       nouvelleCible();
       return true;
     }
@@ -486,7 +545,7 @@ TEST_F(ExchangeDocument, DamagedTextsAreRefusedOrRead) {
     const char* motif;
     bool lu;
   } retraits[] = {
-      {"<id>{FOYER0}</id>", false},                 // a household's GUID
+      {"<id>{FOYER-0}</id>", false},                // a household's GUID
       {"<code>2042</code>", false},                 // a declaration's code
       {"<id>0</id>", true},                         // the civil status's id, never read
       {"<dateDebut>2011-01-01</dateDebut>", true},  // a household's start date, read when present
@@ -496,6 +555,25 @@ TEST_F(ExchangeDocument, DamagedTextsAreRefusedOrRead) {
     ASSERT_NE(sans.find(r.motif), std::string::npos) << r.motif;
     sans.erase(sans.find(r.motif), std::strlen(r.motif));
     EXPECT_EQ(lit(sans, r.motif), r.lu) << r.motif << ": " << cible->impl.getMessageRefus();
+  }
+
+  // Values changed: a damaged one refuses the text; one written otherwise,
+  // but whole, is read as what it says.
+  const struct {
+    const char* motif;
+    const char* par;
+    bool lu;
+  } valeurs[] = {
+      {">150.5</lettre>", ">150.5x</lettre>", false},                                    // an IFU amount
+      {"<dateDebut>2011-01-01</dateDebut>", "<dateDebut>2011-02-30</dateDebut>", false},  // no day
+      {">30000</lettre>", ">30<b/>000</lettre>", false},                                  // an element inside
+      {">150.5</lettre>", ">\t150,50 </lettre>", true},
+  };
+  for (const auto& v : valeurs) {
+    std::string change = texte;
+    ASSERT_NE(change.find(v.motif), std::string::npos) << v.motif;
+    change.replace(change.find(v.motif), std::strlen(v.motif), v.par);
+    EXPECT_EQ(lit(change, v.par), v.lu) << v.par << ": " << cible->impl.getMessageRefus();
   }
 }
 

@@ -120,12 +120,17 @@ TEST(Form2042, WholeStudyThroughTheFacade) {
 // form holds, its results ("RES_") included, is written with the form and
 // comes back.
 TEST(Form2042, EveryLetterOfTheDictionaryComesBackResultsIncluded) {
+  // A text of its own for each letter; the year, which the form reads as a
+  // number, a number of its own.
+  const auto valeur = [](int16_t numero) {
+    return numero == ltr42::kLettreAnnee ? std::string("2011") : "valeur " + std::to_string(numero);
+  };
   Etude source;
   source.FoyersJusquA(0);
   TDonnee2042& f = *source.foyer(0).getDonnee2042();
   size_t lettres = 0, resultats = 0;
   for (const TDetailLettrage* l = TransfertLettrageVersDetail2042(); l->numero != 0; ++l, ++lettres) {
-    f.Set(l->numero, "valeur " + std::to_string(l->numero));
+    f.Set(l->numero, valeur(l->numero));
     if (std::strncmp(l->nom, "RES_", 4) == 0) ++resultats;
   }
   ASSERT_GE(resultats, 29u);
@@ -134,7 +139,7 @@ TEST(Form2042, EveryLetterOfTheDictionaryComesBackResultsIncluded) {
   ASSERT_TRUE(ecriture.exportXml(texte, 0));
   ASSERT_TRUE(ecriture.exportXml(texte, 0));
   for (const TDetailLettrage* l = TransfertLettrageVersDetail2042(); l->numero != 0; ++l) {
-    const std::string lettre = std::string("<lettre code=\"") + l->nom + "\">valeur " + std::to_string(l->numero) + "<";
+    const std::string lettre = std::string("<lettre code=\"") + l->nom + "\">" + valeur(l->numero) + "<";
     EXPECT_EQ(Compte(texte, lettre), 1u) << lettre;
   }
 
@@ -144,7 +149,7 @@ TEST(Form2042, EveryLetterOfTheDictionaryComesBackResultsIncluded) {
   const TDonnee2042& relue = *lu.foyer(0).getDonnee2042();
   EXPECT_EQ(relue.Count(), lettres);
   for (const TDetailLettrage* l = TransfertLettrageVersDetail2042(); l->numero != 0; ++l) {
-    EXPECT_EQ(Valeur(relue, l->nom), "valeur " + std::to_string(l->numero)) << l->nom;
+    EXPECT_EQ(Valeur(relue, l->nom), valeur(l->numero)) << l->nom;
   }
 }
 

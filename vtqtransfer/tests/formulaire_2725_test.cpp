@@ -45,13 +45,16 @@ TEST(Form2725, WritesTheNonEmptyAnnexesAndLeavesThemOnTheirLastElement) {
   ASSERT_TRUE(e.impl.ExportXMLDeclaration2725(vide));
   EXPECT_EQ(Valeur(vide.Getformulaire_principal(), "RESIDENCEPRINCIPALE"), "450000");
   EXPECT_FALSE(vide.Hasnotes_jointes());
-  EXPECT_EQ(AnnexCodes(vide), std::vector<std::string>({"revenus_produits"}));
-  EXPECT_EQ(vide.Getdeclaration_2725().GetannexesAt(0).GetannexeCount(), 1);
+  // A new study's annexes are empty but for annex 4, which holds its three
+  // fixed elements, and the income part, always written.
+  EXPECT_EQ(AnnexCodes(vide), std::vector<std::string>({"annexe_4", "revenus_produits"}));
+  EXPECT_EQ(vide.Getdeclaration_2725().GetannexesAt(0).GetannexeCount(), 3);
+  EXPECT_EQ(vide.Getdeclaration_2725().GetannexesAt(1).GetannexeCount(), 1);
 
   f.DonneeAnnexe3_2ISF()->AjouteElement(Avec<TDonneeAnnexe3_2>(3100, "Parts de SCI"));
   vestra::CdeclarationType seule;
   ASSERT_TRUE(e.impl.ExportXMLDeclaration2725(seule));
-  EXPECT_EQ(AnnexCodes(seule), std::vector<std::string>({"annexe_32", "revenus_produits"}));
+  EXPECT_EQ(AnnexCodes(seule), std::vector<std::string>({"annexe_32", "annexe_4", "revenus_produits"}));
 
   e.AjouteNote(4, "ISF", "Patrimoine");
   f.DonneeAnnexe1ISF()->AjouteElement(Avec<TDonneeAnnexe1>(3101, "10"));
@@ -63,13 +66,14 @@ TEST(Form2725, WritesTheNonEmptyAnnexesAndLeavesThemOnTheirLastElement) {
   vestra::CdeclarationType complete;
   ASSERT_TRUE(e.impl.ExportXMLDeclaration2725(complete));
   EXPECT_TRUE(complete.Hasnotes_jointes());
-  EXPECT_EQ(AnnexCodes(complete), std::vector<std::string>({"annexe_1", "annexe_32", "impots_dus", "revenus_produits"}));
+  EXPECT_EQ(AnnexCodes(complete),
+            std::vector<std::string>({"annexe_1", "annexe_32", "annexe_4", "impots_dus", "revenus_produits"}));
   vestra::CannexesType annexe1 = complete.Getdeclaration_2725().GetannexesAt(0);
   ASSERT_EQ(annexe1.GetannexeCount(), 2);
   EXPECT_EQ(std::string(annexe1.GetannexeAt(1).Getid()), "1");
   EXPECT_EQ(Valeur(annexe1.GetannexeAt(0).Getbase(), "VALEUR"), "10");
   EXPECT_EQ(Valeur(annexe1.GetannexeAt(1).Getbase(), "VALEUR"), "20");
-  EXPECT_EQ(Valeur(complete.Getdeclaration_2725().GetannexesAt(3).GetannexeAt(0).Getbase(), "REVENUS"), "36000");
+  EXPECT_EQ(Valeur(complete.Getdeclaration_2725().GetannexesAt(4).GetannexeAt(0).Getbase(), "REVENUS"), "36000");
   // Each written list is left on its last element, an empty one where it was.
   EXPECT_EQ(f.DonneeAnnexe1ISF()->getIndexAnnexe1(), 1);
   EXPECT_EQ(f.DonneeAnnexe2ISF()->getIndexAnnexe2(), 3);
@@ -115,7 +119,7 @@ TEST(Form2725, AWholeExportLeavesEachWrittenListOnItsLastElement) {
       {"annexe_2", LISTE(Annexe2), 0, 4, 4},  // empty: not written
       {"annexe_3", LISTE(Annexe3), 1, 0, 0},
       {"annexe_32", LISTE(Annexe3_2), 2, 0, 1},
-      {"annexe_4", LISTE(Annexe4), 4, 2, 3},
+      {"annexe_4", LISTE(Annexe4), 4, 2, 6},  // after the three fixed elements of a new study
       {"annexe_5", LISTE(Etranger), 0, 0, 0},  // empty: not written
       {"impots_dus", LISTE(Impot), 3, 0, 2},
   };
@@ -351,7 +355,7 @@ TEST(Form2725, AnImportThatWouldOverfillAnAnnexListIsRefused) {
   // same way, up to the most the list holds.
   Etude e;
   TDonneeAnnexe4ISF& annexe4 = *Isf(e).DonneeAnnexe4ISF();
-  for (int i = 0; i < kMaximum - 1; ++i) annexe4.AjouteElement(TDonneeAnnexe4());
+  while (annexe4.getNbElement() < kMaximum - 1) annexe4.AjouteElement(TDonneeAnnexe4());
   vestra::CannexesType deux =
       Annexes("annexe_4", {{{"CATEGORIE", "5"}, {"VALEUR", "dernier"}}, {{"CATEGORIE", "5"}, {"VALEUR", "de trop"}}});
   EXPECT_THROW(e.impl.ImportXMLDeclaration2725Annexes(deux, ""), altova::CXmlException);
@@ -377,12 +381,11 @@ TEST(Form2725, ALargeAnnexListIsWrittenWholeEachElementCurrentInTurn) {
 }
 
 // One element list of the form, filled with `n` elements that each carry a
-// value, and how many elements a new study holds in it once the text is read.
+// value, and how many elements a new study holds in it already.
 struct ListeISF {
   const char* code;
   std::function<void(TDonnee2725&, int n)> remplit;
-  std::function<size_t(TDonnee2725&)> taille;
-  int fixes;  // elements the reader puts in the list before it reads any
+  int fixes;
 };
 
 template <class Element, class Liste>
@@ -391,12 +394,11 @@ ListeISF ListeDe(const char* code, Liste* (TDonnee2725::*liste)(), int16_t lettr
           [liste, lettre](TDonnee2725& f, int n) {
             for (int i = 0; i < n; ++i) (f.*liste)()->AjouteElement(Avec<Element>(lettre, std::to_string(i)));
           },
-          [liste](TDonnee2725& f) { return (f.*liste)()->getElements().size(); }, 0};
+          0};
 }
 
-// The element lists of the form. A new study's annex 4 gets the three fixed
-// elements of its reader before the written ones: it takes three elements
-// less from a text than the other lists.
+// The element lists of the form. A new study's annex 4 holds its three fixed
+// elements; the elements added after them are of category 0.
 std::vector<ListeISF> ListesISF() {
   ListeISF annexe4 = ListeDe<TDonneeAnnexe4>("annexe_4", &TDonnee2725::DonneeAnnexe4ISF);
   annexe4.fixes = 3;
@@ -405,31 +407,16 @@ std::vector<ListeISF> ListesISF() {
       ListeDe<TDonneeAnnexe2>("annexe_2", &TDonnee2725::DonneeAnnexe2ISF),
       ListeDe<TDonneeAnnexe3>("annexe_3", &TDonnee2725::DonneeAnnexe3ISF),
       ListeDe<TDonneeAnnexe3_2>("annexe_32", &TDonnee2725::DonneeAnnexe3_2ISF),
-      annexe4,  // elements of category 0 alone
+      annexe4,
       ListeDe<TDonneeEtranger>("annexe_5", &TDonnee2725::DonneeEtrangerISF),
       ListeDe<TDonneeImpot>("impots_dus", &TDonnee2725::DonneeImpotISF, 3103),
   };
 }
 
-// The annex 4 of the text, as the host may hold it: elements of category 0
-// alone, or after the fixed elements its reader makes.
-ListeISF Annexe4AvecSesElementsFixes() {
-  ListeISF annexe4 = ListesISF()[4];
-  annexe4.remplit = [remplit = annexe4.remplit](TDonnee2725& f, int n) {
-    f.DonneeAnnexe4ISF()->InitListe();
-    remplit(f, n - 3);
-  };
-  annexe4.fixes = 0;
-  return annexe4;
-}
-
-// One element more than a new study's list takes from a text, and the writer
-// refuses the list at save time, naming it, rather than write a text its
-// reader would refuse.
+// One element more than a list holds, and the writer refuses the list at
+// save time, naming it, rather than write a text its reader would refuse.
 TEST(Form2725, AnAnnexListItsReaderWouldRefuseIsRefusedByItsWriter) {
-  std::vector<ListeISF> listes = ListesISF();
-  listes.push_back(Annexe4AvecSesElementsFixes());
-  for (const ListeISF& liste : listes) {
+  for (const ListeISF& liste : ListesISF()) {
     Etude source;
     liste.remplit(Isf(source), kMaximum - liste.fixes + 1);
     std::string texte;
@@ -442,21 +429,112 @@ TEST(Form2725, AnAnnexListItsReaderWouldRefuseIsRefusedByItsWriter) {
   }
 }
 
-// An annex 4 without its fixed elements, as long as a new study's list takes
-// from a text (three elements less than the most a list holds, the reader
-// adding its fixed ones), is written and read back whole.
-TEST(Form2725, AnAnnex4AtTheMostItsReaderTakesComesBackWhole) {
+// An annex-4 element as the tests describe it: its category (-1 for an
+// element without that letter) and a value ('\0' for none).
+struct Element4 {
+  int categorie;
+  const char* valeur;
+};
+
+TDonneeAnnexe4 Annexe4(const Element4& e) {
+  TDonneeAnnexe4 element;
+  if (e.categorie >= 0) element.Set(kLettreCategorie, std::to_string(e.categorie));
+  if (e.valeur != nullptr) element.Set(3101, e.valeur);
+  return element;
+}
+
+// An annex-4 list element for element: each element's category and value.
+std::vector<std::string> Decrit(const std::vector<TDonneeAnnexe4>& liste) {
+  std::vector<std::string> elements;
+  for (const TDonneeAnnexe4& e : liste) {
+    const std::string* valeur = e.Get(3101);
+    elements.push_back(std::to_string(e.getCategorie()) + ":" + (valeur != nullptr ? *valeur : "(aucune)") + ":" +
+                       std::to_string(e.Count()));
+  }
+  return elements;
+}
+
+// The annex-4 list as the host holds it is written only when its reader
+// gives it back as it is, element for element: into a new study, and into a
+// study whose annex 4 held other elements (its reader starts the list again
+// from the fixed elements). A list that would come back otherwise is refused
+// at save time, naming the first element that would differ; nothing is
+// written.
+TEST(Form2725, AnAnnex4ComesBackElementForElementOrIsRefusedByItsWriter) {
+  const struct {
+    const char* nom;
+    bool nouvelle;  // the list of a new study, as it is
+    std::vector<Element4> elements;
+    int differe;    // the first element that would differ, 0 when the list is written
+  } cas[] = {
+      {"a new study's list", true, {}, 0},
+      {"fixed elements with values, then others", false,
+       {{1, "A"}, {18, "B"}, {21, nullptr}, {5, "C"}, {-1, "D"}, {2, nullptr}, {5, "E"}}, 0},
+      {"emptied by the host", false, {}, 1},
+      {"without its fixed elements", false, {{5, "x"}, {1, "y"}}, 1},
+      {"a second element of category 18", false, {{1, nullptr}, {18, "premier"}, {21, nullptr}, {18, "second"}}, 2},
+      {"fixed elements in another order", false, {{18, nullptr}, {1, nullptr}, {21, nullptr}}, 1},
+      {"an element without letters", false, {{1, nullptr}, {18, nullptr}, {21, nullptr}, {-1, nullptr}}, 4},
+  };
+  for (const auto& c : cas) {
+    Etude source;
+    TDonneeAnnexe4ISF& liste = *Isf(source).DonneeAnnexe4ISF();
+    if (!c.nouvelle) {
+      liste.getAnnexe4().clear();
+      for (const Element4& e : c.elements) liste.AjouteElement(Annexe4(e));
+    }
+    const std::vector<std::string> ecrite = Decrit(liste.getAnnexe4());
+    std::string texte = "inchangé";
+    if (c.differe > 0) {
+      try {
+        TEchangeXml(source.donnee).exportXml(texte, 0);
+        ADD_FAILURE() << c.nom << ": written";
+      } catch (const altova::CXmlException& refus) {
+        const std::string element = "élément n° " + std::to_string(c.differe) + " ";
+        EXPECT_NE(refus.GetInfo().find("« annexe_4 »"), std::string::npos) << c.nom << ": " << refus.GetInfo();
+        EXPECT_NE(refus.GetInfo().find(element), std::string::npos) << c.nom << ": " << refus.GetInfo();
+      }
+      EXPECT_EQ(texte, "inchangé") << c.nom;
+      continue;
+    }
+    ASSERT_TRUE(TEchangeXml(source.donnee).exportXml(texte, 0)) << c.nom;
+    for (const bool pleine : {false, true}) {
+      Etude lu;
+      if (pleine) {
+        TDonneeAnnexe4ISF& ancienne = *Isf(lu).DonneeAnnexe4ISF();
+        ancienne.InitListe();
+        ancienne.getAnnexe4()[1].Set(3101, "ancien fixe");
+        ancienne.AjouteElement(Annexe4({7, "ancien"}));
+      }
+      TEchangeXml lecture(lu.donnee);
+      ASSERT_TRUE(lecture.importXml(texte, false)) << c.nom << ": " << lecture.getMessageRefus();
+      EXPECT_EQ(Decrit(Isf(lu).DonneeAnnexe4ISF()->getAnnexe4()), ecrite) << c.nom << (pleine ? ", into a full list" : "");
+    }
+  }
+}
+
+// An annex 4 as long as a list holds, its fixed elements first, is written
+// and read back element for element.
+TEST(Form2725, AnAnnex4AtTheMostAListHoldsComesBackWhole) {
   const ListeISF annexe4 = ListesISF()[4];
   Etude source;
+  std::vector<TDonneeAnnexe4>& liste = Isf(source).DonneeAnnexe4ISF()->getAnnexe4();
+  ASSERT_EQ(liste.size(), static_cast<size_t>(annexe4.fixes));
+  for (int i = 0; i < annexe4.fixes; ++i) liste[static_cast<size_t>(i)].Set(3100, "fixe " + std::to_string(i));
   annexe4.remplit(Isf(source), kMaximum - annexe4.fixes);
+  const std::vector<std::string> ecrite = Decrit(Isf(source).DonneeAnnexe4ISF()->getAnnexe4());
+  ASSERT_EQ(ecrite.size(), static_cast<size_t>(kMaximum));
   std::string texte;
   ASSERT_TRUE(TEchangeXml(source.donnee).exportXml(texte, 0));
   Etude lu;
   TEchangeXml lecture(lu.donnee);
   ASSERT_TRUE(lecture.importXml(texte, false)) << lecture.getMessageRefus();
   const std::vector<TDonneeAnnexe4>& relue = Isf(lu).DonneeAnnexe4ISF()->getAnnexe4();
-  ASSERT_EQ(relue.size(), static_cast<size_t>(kMaximum));
-  EXPECT_EQ(*relue.back().Get(3101), std::to_string(kMaximum - 4));
+  EXPECT_TRUE(Decrit(relue) == ecrite);
+  for (int i = 0; i < annexe4.fixes; ++i) {
+    const std::string* designation = relue[static_cast<size_t>(i)].Get(3100);
+    EXPECT_EQ(designation != nullptr ? *designation : "(aucune)", "fixe " + std::to_string(i));
+  }
 }
 
 }  // namespace

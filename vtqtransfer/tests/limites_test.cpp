@@ -6,8 +6,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ltr42/ltr42.h"
@@ -79,66 +82,128 @@ TEST(Limits, AwkwardLetterTextsComeBackInEverySectionOfAHousehold) {
   }
 }
 
-// The amounts of the IFU items, of the property records carried from the
-// 2044 and of the foreign incomes are doubles: each comes back bit for bit,
-// whatever its size, and not a number stays not a number. The records carry
-// their first four amounts as letters: one record per four values.
-bool MemeDouble(double lu, double attendu) {
-  return std::isnan(attendu) ? std::isnan(lu) : std::memcmp(&lu, &attendu, sizeof(double)) == 0;
-}
+// Doubles compared bit for bit.
+bool MemeDouble(double lu, double attendu) { return std::memcmp(&lu, &attendu, sizeof(double)) == 0; }
 
-TEST(Limits, DoublesAtTheirExtremesComeBackBitForBit) {
+// The amounts of the IFU items (fourteen each), of the property records
+// carried from the 2044 (twenty-seven each) and of the foreign incomes are
+// doubles: every amount of every record comes back bit for bit, whatever its
+// size. Each record takes the values from its own place in the table, so that
+// every amount of a record sees several of them.
+TEST(Limits, EveryAmountOfEveryRecordComesBackBitForBit) {
   using L = std::numeric_limits<double>;
   const std::vector<double> valeurs = {0.0,           -0.0,        L::denorm_min(), -L::denorm_min(), L::min(),
                                        L::max(),      -L::max(),   L::epsilon(),    0.1,              1e22,
-                                       123456789.125, 1e-300,      9007199254740993.0, L::infinity(), -L::infinity(),
-                                       L::quiet_NaN()};
-  constexpr size_t kMontants = 4;
+                                       123456789.125, 1e-300,      9007199254740993.0, -L::min(),     -L::epsilon(),
+                                       -1e-300};
+  const auto valeur = [&](size_t record, size_t montant) { return valeurs[(record * 5 + montant) % valeurs.size()]; };
+  constexpr size_t kRecords = 3;
   Etude source;
   RemplitTout(source, 1);
   TDonneeIR& foyer = source.foyer(0);
   foyer.getDonneeIFU()->clear();
   foyer.getDonnee2042()->getPropriete2044Reports().clear();
-  for (size_t debut = 0; debut < valeurs.size(); debut += kMontants) {
+  for (size_t r = 0; r < kRecords; ++r) {
     TDonneeUnIFU ifu{};
     std::memset(ifu.etablissement, 'E', sizeof ifu.etablissement - 1);  // the longest name the record holds
     ifu.etablissement[0] = '\xC9';
-    TPropriete2044Pour2042 report{};
-    for (size_t i = 0; i < kMontants; ++i) {
-      ifu.montants[i] = valeurs[debut + i];
-      report.montants[i] = valeurs[debut + i];
-    }
+    for (size_t m = 0; m < std::size(ifu.montants); ++m) ifu.montants[m] = valeur(r, m);
     foyer.getDonneeIFU()->push_back(ifu);
+    TPropriete2044Pour2042 report{};
+    for (size_t m = 0; m < std::size(report.montants); ++m) report.montants[m] = valeur(r, m);
     foyer.getDonnee2042()->getPropriete2044Reports().push_back(report);
   }
-  // Foreign incomes with a tax credit, one per amount but the zeros (an
+  // Foreign incomes with a tax credit, one per value but the zeros (an
   // income without foreign amount is not kept on reading).
   dmqfiscal2047::TListeRevenuAvecCreditImpot& revenus = *foyer.Declaration2047()->getListeRevenuAvecCreditImpot();
   revenus = dmqfiscal2047::TListeRevenuAvecCreditImpot();
   for (size_t i = 2; i < valeurs.size(); ++i) {
     dmqfiscal2047::TRevenuAvecCreditImpot revenu;
     revenu.setMontantRevenuEtranger(valeurs[i]);
-    revenu.setImpotEtranger(valeurs[i]);
+    revenu.setImpotEtranger(valeurs[valeurs.size() + 1 - i]);
     revenus.AjouteElement(revenu);
   }
   Etude lu;
   AllerRetour(source, lu);
   TDonneeIR& relu = lu.foyer(0);
-  ASSERT_EQ(relu.getDonneeIFU()->size(), valeurs.size() / kMontants);
-  ASSERT_EQ(relu.getDonnee2042()->getPropriete2044Reports().size(), valeurs.size() / kMontants);
-  for (size_t i = 0; i < valeurs.size(); ++i) {
-    const TDonneeUnIFU& ifu = (*relu.getDonneeIFU())[i / kMontants];
+  ASSERT_EQ(relu.getDonneeIFU()->size(), kRecords);
+  ASSERT_EQ(relu.getDonnee2042()->getPropriete2044Reports().size(), kRecords);
+  for (size_t r = 0; r < kRecords; ++r) {
+    const TDonneeUnIFU& ifu = (*relu.getDonneeIFU())[r];
     EXPECT_EQ(std::string(ifu.etablissement), "\xC9" + std::string(sizeof ifu.etablissement - 2, 'E'));
-    EXPECT_TRUE(MemeDouble(ifu.montants[i % kMontants], valeurs[i])) << i << ": " << ifu.montants[i % kMontants];
-    const double report = relu.getDonnee2042()->getPropriete2044Reports()[i / kMontants].montants[i % kMontants];
-    EXPECT_TRUE(MemeDouble(report, valeurs[i])) << i << ": " << report;
+    for (size_t m = 0; m < std::size(ifu.montants); ++m) {
+      EXPECT_TRUE(MemeDouble(ifu.montants[m], valeur(r, m))) << "IFU " << r << ", amount " << m + 1 << ": "
+                                                              << ifu.montants[m];
+    }
+    const TPropriete2044Pour2042& report = relu.getDonnee2042()->getPropriete2044Reports()[r];
+    for (size_t m = 0; m < std::size(report.montants); ++m) {
+      EXPECT_TRUE(MemeDouble(report.montants[m], valeur(r, m))) << "record " << r << ", amount " << m + 1 << ": "
+                                                                 << report.montants[m];
+    }
   }
   dmqfiscal2047::TListeRevenuAvecCreditImpot& revenusLus = *relu.Declaration2047()->getListeRevenuAvecCreditImpot();
   ASSERT_EQ(revenusLus.GetNbElement(), static_cast<int32_t>(valeurs.size() - 2));
   for (int32_t i = 0; i < revenusLus.GetNbElement(); ++i) {
-    const double attendu = valeurs[static_cast<size_t>(i) + 2];
-    EXPECT_TRUE(MemeDouble(revenusLus.GetElement(i).getMontantRevenuEtranger(), attendu)) << i;
-    EXPECT_TRUE(MemeDouble(revenusLus.GetElement(i).getImpotEtranger(), attendu)) << i;
+    const size_t v = static_cast<size_t>(i) + 2;
+    EXPECT_TRUE(MemeDouble(revenusLus.GetElement(i).getMontantRevenuEtranger(), valeurs[v])) << i;
+    EXPECT_TRUE(MemeDouble(revenusLus.GetElement(i).getImpotEtranger(), valeurs[valeurs.size() + 1 - v])) << i;
+  }
+}
+
+// A number no letter carries as one (an infinity, a NaN), in a place where a
+// letter reads its text as a number, refuses the export, naming the value; the
+// text is left alone. The study's rate of change is written in a whole-study
+// text only: a fiscal text does without it.
+TEST(Limits, ANumberThatIsNotFiniteRefusesTheExport) {
+  using L = std::numeric_limits<double>;
+  const struct {
+    const char* nom;
+    std::function<void(Etude&)> pose;
+    const char* refus;  // in the refusal's text
+    bool fiscalEcrit;   // a fiscal text is written all the same
+  } cas[] = {
+      {"IFU amount 14", [](Etude& e) { (*e.foyer(0).getDonneeIFU())[0].montants[13] = L::infinity(); },
+       "le montant n° 14 de l'élément n° 1 de l'IFU du foyer fiscal n° 1", false},
+      {"carried amount 27",
+       [](Etude& e) { e.foyer(1).getDonnee2042()->getPropriete2044Reports()[0].montants[26] = L::quiet_NaN(); },
+       "le montant n° 27 de l'élément n° 1 du report de propriété du foyer fiscal n° 2", false},
+      {"foreign income",
+       [](Etude& e) {
+         e.foyer(0).Declaration2047()->getListeRevenuAvecCreditImpot()->GetElement(0).setMontantRevenuEtranger(
+             -L::infinity());
+       },
+       "le montant du revenu n° 1 de la 2047 du foyer fiscal n° 1 (« -infini »)", false},
+      {"foreign tax",
+       [](Etude& e) {
+         e.foyer(1).Declaration2047()->getListeRevenuAvecCreditImpot()->GetElement(0).setImpotEtranger(-L::quiet_NaN());
+       },
+       "l'impôt du revenu n° 1 de la 2047 du foyer fiscal n° 2 (« NaN »)", false},
+      {"income-tax adjustment", [](Etude& e) { e.foyer(0).setAjustementIR(L::infinity()); },
+       "l'ajustement « AjustementIR » du complément d'étude (« +infini »)", false},
+      {"second household's adjustment", [](Etude& e) { e.foyer(1).setAjustementIR(L::quiet_NaN()); },
+       "l'ajustement « AjustementIRConcubin »", false},
+      {"wealth-tax adjustment", [](Etude& e) { e.record().SetAjustISF(-L::infinity()); },
+       "l'ajustement « AjustementISF »", false},
+      {"rate of change", [](Etude& e) { e.record().SetTauxEvolutionIR(L::infinity()); }, "TauxEvolutionIR", true},
+  };
+  for (const auto& c : cas) {
+    for (const int32_t racine : {0, TEchangeXmlImpl::kRacineFiscalite}) {
+      Etude source;
+      RemplitTout(source, 2);
+      c.pose(source);
+      std::string texte = "inchangé";
+      if (racine != 0 && c.fiscalEcrit) {
+        EXPECT_TRUE(TEchangeXml(source.donnee).exportXml(texte, racine)) << c.nom;
+        continue;
+      }
+      try {
+        TEchangeXml(source.donnee).exportXml(texte, racine);
+        ADD_FAILURE() << c.nom << " written, root " << racine;
+      } catch (const altova::CXmlException& refus) {
+        EXPECT_NE(refus.GetInfo().find(c.refus), std::string::npos) << refus.GetInfo();
+      }
+      EXPECT_EQ(texte, "inchangé") << c.nom;
+    }
   }
 }
 
@@ -148,8 +213,6 @@ TEST(Limits, EmptyHouseholdsAndFormsComeBackEmpty) {
   for (int foyers = 1; foyers <= 3; ++foyers) {
     Etude source;
     source.donnee.GetParamVestra()->setTypeDossier("IR");
-    // A new study's annex 4 holds its fixed elements, as its reader makes it.
-    source.record().getDonneeFiscaleISF()->getDonnee2725()->DonneeAnnexe4ISF()->InitListe();
     for (int i = 0; i < foyers; ++i) source.ir().ajouteDonneeIR();
     Etude lu;
     const std::string texte = AllerRetour(source, lu);
@@ -163,10 +226,55 @@ TEST(Limits, EmptyHouseholdsAndFormsComeBackEmpty) {
   }
 }
 
+// The host keeps some texts in strings of its own: a household's GUID and
+// persons, the study's GUID, the codes of a partner's free use. Such a text
+// ends at its first NUL: it is written and read back so, and the text
+// written from the study read back is the same.
+TEST(Limits, HostTextsEndAtTheirFirstNul) {
+  using namespace std::string_literals;
+  for (const char* type : {"IR", "SCI"}) {
+    Etude source;
+    const bool sci = std::string(type) == "SCI";
+    RemplitTout(source, sci ? 0 : 2);  // the text of a company has no household
+    source.donnee.GetParamVestra()->setTypeDossier(type);
+    source.donnee.setGuid("{ETUDE}\0suite"s);
+    if (!sci) {
+      source.foyer(0).setGuid("\0{FOYER}"s);
+      source.foyer(1).setGuid("{FOYER-1}\0suite"s);
+      source.foyer(1).getIdentDonnee()->ajoutePersonne("Zoé\0suite"s);
+    }
+    dmqfiscal2072::TAssocie2072 associe;
+    associe.Set(2701, "Associé");
+    for (const auto& [propriete, code] : {std::pair("P1\0x"s, "A1"s), std::pair("\0P2"s, "A2"s)}) {
+      dmqfiscal2072::TListeProprieteJouissanceGratuite jouissance;
+      jouissance.setCodePropriete(propriete);
+      jouissance.setCodeAssocie(code);
+      associe.getListeProprieteJouissanceGratuite().push_back(jouissance);
+    }
+    source.donnee.GetDonnee2072()->getAssocie2072().push_back(associe);
+    Etude lu;
+    lu.donnee.GetParamVestra()->setAutoriseImportDossierBNC_SCI(true);
+    AllerRetour(source, lu);
+    EXPECT_EQ(lu.donnee.getGuid(), "{ETUDE}") << type;
+    if (!sci) {
+      EXPECT_EQ(lu.foyer(0).getGuid(), "") << type;
+      EXPECT_EQ(lu.foyer(1).getGuid(), "{FOYER-1}") << type;
+      EXPECT_EQ(lu.foyer(1).getIdentDonnee()->getListePersonnes().back(), "Zoé") << type;
+      continue;
+    }
+    ASSERT_EQ(lu.donnee.GetDonnee2072()->getAssocie2072().size(), 1u);
+    const auto& jouissances = lu.donnee.GetDonnee2072()->getAssocie2072()[0].getListeProprieteJouissanceGratuite();
+    ASSERT_EQ(jouissances.size(), 1u);  // a code that ends at once is no code: its entry is not written
+    EXPECT_EQ(jouissances[0].getCodePropriete(), "P1");
+  }
+}
+
 // The year of the 2042 names the two shields; a year at either end of its
 // 16-bit range, or none, still gives both entries, read back by position.
+// A year that is no number, which the reader would refuse, refuses the
+// export, naming the letter.
 TEST(Limits, ShieldsOfAYearAtItsEndsComeBackByPosition) {
-  for (const char* annee : {"32767", "-32768", "0", "", "pas une année"}) {
+  for (const char* annee : {"32767", "-32768", "0", ""}) {
     Etude source;
     RemplitTout(source, 1);
     source.foyer(0).getDonnee2042()->Set(ltr42::kLettreAnnee, annee);
@@ -175,6 +283,20 @@ TEST(Limits, ShieldsOfAYearAtItsEndsComeBackByPosition) {
     EXPECT_EQ(Compte(texte, "<bouclier>"), 2u) << annee;
     ASSERT_NE(lu.foyer(0).getBouclierN1()->Get(4502), nullptr) << annee;
     EXPECT_EQ(*lu.foyer(0).getBouclierN1()->Get(4502), "14000") << annee;
+  }
+  for (const char* annee : {"pas une année", "32768"}) {
+    Etude source;
+    RemplitTout(source, 1);
+    source.foyer(0).getDonnee2042()->Set(ltr42::kLettreAnnee, annee);
+    std::string texte = "inchangé";
+    try {
+      TEchangeXml(source.donnee).exportXml(texte, 0);
+      ADD_FAILURE() << annee;
+    } catch (const altova::CXmlException& refus) {
+      EXPECT_EQ(refus.GetInfo(),
+                std::string("la valeur « ") + annee + " » de la lettre « ANNEEREVENUS » n'est pas un nombre");
+    }
+    EXPECT_EQ(texte, "inchangé");
   }
 }
 

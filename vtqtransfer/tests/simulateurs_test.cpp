@@ -14,6 +14,13 @@ using vtqtransfer::DecodeBase64;
 using vtqtransfer::EncodeBase64;
 using vtqtransfer::test::Etude;
 
+// A base 64 value holding those bytes, filled as the export fills its own.
+altova::CSchemaBase64Binary Base64De(const std::string& octets) {
+  altova::CSchemaBase64Binary valeur;
+  valeur.SetData(octets.data(), octets.size());
+  return valeur;
+}
+
 std::string Encode(const std::string& octets, bool retours) {
   std::string texte = "ancien";
   EXPECT_EQ(EncodeBase64(octets.data(), octets.size(), texte, retours), octets.size());
@@ -33,7 +40,7 @@ vestra::CsimulateurType AjouteElement(vestra::CsimulateursType& simulateurs, con
   EncodeBase64(octets.data(), octets.size(), texte, true);
   vestra::CsimulateurType s;
   s.Addcode(vestra::CsimulateurType_Code(code));
-  s.Adddata(altova::CSchemaBase64Binary::FromBytes(texte));
+  s.Adddata(Base64De(texte));
   s.Addsize(vestra::CSchemaInt64(taille));
   s.Addid(altova::CSchemaString("1"));
   simulateurs.Addsimulateur(s);
@@ -266,7 +273,7 @@ TEST(Simulations, DamagedElementsAddNothing) {
        "« data »"},
       {"data not the program's base 64",
        [](vestra::CsimulateurType& s) {
-         altova::frame::ReplaceValue(s, altova::CNode::Element, "data", altova::CSchemaBase64Binary::FromBytes("Zm9*"), 0);
+         altova::frame::ReplaceValue(s, altova::CNode::Element, "data", Base64De("Zm9*"), 0);
        },
        "base 64"},
       {"more bytes than a simulation holds",
@@ -274,7 +281,7 @@ TEST(Simulations, DamagedElementsAddNothing) {
          std::string texte;
          const std::string octets(6001, 'x');
          EncodeBase64(octets.data(), octets.size(), texte, true);
-         altova::frame::ReplaceValue(s, altova::CNode::Element, "data", altova::CSchemaBase64Binary::FromBytes(texte), 0);
+         altova::frame::ReplaceValue(s, altova::CNode::Element, "data", Base64De(texte), 0);
          altova::frame::ReplaceValue(s, altova::CNode::Element, "size", vestra::CSchemaInt64(6001), 0);
        },
        "6001 octets"},

@@ -7,6 +7,9 @@
 #include <iterator>
 #include <limits>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "registry_fixture.h"
 #include "suite/log_capture.h"
 
@@ -444,6 +447,36 @@ TEST_F(TextFormatTest, FilesThatCannotBeOpened) {
   EXPECT_EQ(reg->Import(DN_SETUP_HANDLE, "", "/nonexistent-folder/x.txt", 0), YWN_FILE_ERROR);
   EXPECT_EQ(reg->Export(DN_SETUP_HANDLE, "Absent", File("x.txt").c_str(), 0), YWN_KEY_MISSING);
   EXPECT_EQ(reg->Import(DN_SETUP_HANDLE, "Absent", File("x.txt").c_str(), 0), YWN_KEY_MISSING);
+}
+
+// An export to a symbolic link writes the file the link names and keeps the
+// link; a target that is no regular file (a device, a FIFO, a folder, a link
+// loop) is a file error and stays as it was.
+TEST_F(TextFormatTest, ExportThroughALinkWritesTheNamedFileAndRefusesOtherKinds) {
+  MakeKey("Source/Feuille");
+  const std::string expected = ExportOf("Source");
+  const std::string real = File("real.txt");
+  const std::string link = File("link.txt");
+  const std::string loop = File("loop.txt");
+  const std::string device = File("device.txt");
+  const std::string fifo = File("fifo");
+  WriteWholeFile(real, "old");
+  ASSERT_EQ(0, ::symlink(real.c_str(), link.c_str()));
+  ASSERT_EQ(0, ::symlink(loop.c_str(), loop.c_str()));
+  ASSERT_EQ(0, ::symlink("/dev/null", device.c_str()));
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+  ASSERT_EQ(reg->Export(DN_SETUP_HANDLE, "Source", link.c_str(), 0), YWN_OK);
+  EXPECT_EQ(expected, ReadWholeFile(real));
+  struct stat info {};
+  ASSERT_EQ(0, ::lstat(link.c_str(), &info));
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  for (const std::string& refused : {loop, device, fifo, std::string("/tmp")}) {
+    EXPECT_EQ(reg->Export(DN_SETUP_HANDLE, "Source", refused.c_str(), 0), YWN_FILE_ERROR) << refused;
+  }
+  ASSERT_EQ(0, ::lstat(device.c_str(), &info));
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  ASSERT_EQ(0, ::lstat(fifo.c_str(), &info));
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 }  // namespace

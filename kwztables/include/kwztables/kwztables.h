@@ -30,12 +30,13 @@ int32_t WyqCreateObject(void* unused, GUID classId, GUID interfaceId, void** out
 
 // The size of the buffer to give SerializeKwzbase for the server: one byte
 // more than it writes (16 + the server's block + 1; that last byte is left
-// as it was); 0 when the server holds a text or block too long for the
-// format (more than 32767 bytes).
+// as it was); 0 when the server cannot be written: it holds a text or block
+// too long for the format (more than 32767 bytes), servers nested deeper than
+// 64 (or itself), a server whose walk gives other than its count, or more
+// than a 32-bit size counts (the walk stops as soon as it passes that).
 int32_t SerializeKwzbaseSize(IReadOnlyDataServer* server);
 // Writes the buffer; returns the number of bytes written (the size above less
-// one), -1 (nothing written) when the server holds a text or block too long
-// for the format.
+// one), -1 (nothing written) when the server cannot be written.
 int32_t SerializeKwzbase(IReadOnlyDataServer* server, GUID tag, void* buffer);
 // Adds the entries of the buffer's top block to `target` (a map under their
 // keys, an array at its end, in order); returns how many top-level entries

@@ -1,7 +1,6 @@
 #include "altova/doc.h"
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include <xercesc/dom/DOMAttr.hpp>
@@ -126,23 +125,6 @@ DOMNode* CDoc::LoadFromString(const std::string& text) {
     }
     m_loaded = holder;
     return root;
-}
-
-DOMNode* CDoc::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw CXmlException(0, "Cannot open " + path);
-    }
-    // read in blocks: a character at a time is slow on large files
-    std::string text;
-    char block[1 << 16];
-    while (in.read(block, sizeof block) || in.gcount() > 0) {
-        text.append(block, static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) {
-        throw CXmlException(0, "Cannot read " + path);
-    }
-    return LoadFromString(text);
 }
 
 std::string CDoc::SaveToString(CNode& root, bool prettyPrint, bool writeDeclaration) {

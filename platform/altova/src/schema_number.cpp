@@ -23,6 +23,15 @@ const char* SkipBlanks(const char* p) {
 [[noreturn]] void NotConvertable() { throw CAltovaException(0, messages::kNotConvertable); }
 [[noreturn]] void OutOfRange() { throw CAltovaException(0, messages::kOutOfRange); }
 
+// An infinity or a NaN has no text that reads back as it (the decimal form
+// holds digits only): refused, so that no value is written as a text its
+// reader takes for another number.
+void RequireFinite(double value) {
+    if (!std::isfinite(value)) {
+        OutOfRange();
+    }
+}
+
 // Reads [sign] digits [(.|,) digits] [exponent] from p into a normalised
 // "-123.45e6" text; the first other character ends it.
 std::string ScanNumber(const char* p, bool allowExponent, bool& anyDigit) {
@@ -196,8 +205,9 @@ std::string FormatInteger(int64_t value) {
 }
 
 std::string FormatFixed(double value, int fractionDigits) {
-    // As printf's "%.*f" writes it in the C locale ("inf", "-inf", "nan" and
-    // "-nan" included): at most 309 integer digits, a sign and the point.
+    RequireFinite(value);
+    // As printf's "%.*f" writes it in the C locale: at most 309 integer
+    // digits, a sign and the point.
     std::string text(312 + static_cast<std::size_t>(fractionDigits), '\0');
     auto result = std::to_chars(text.data(), text.data() + text.size(), value,
                                 std::chars_format::fixed, fractionDigits);
@@ -206,9 +216,7 @@ std::string FormatFixed(double value, int fractionDigits) {
 }
 
 std::string FormatDecimal(double value) {
-    if (!std::isfinite(value)) {
-        return FormatFixed(value, 0);
-    }
+    RequireFinite(value);
     // As many fraction digits as keep about fifteen significant digits (15
     // for zero). A negative zero keeps its sign: "-0".
     const double kSignificant = std::log10(2251799813685247.0);

@@ -619,12 +619,6 @@ void CSchemaBinaryBase::SetData(const void* data, std::size_t size) {
 
 CSchemaBase64Binary::~CSchemaBase64Binary() = default;
 
-CSchemaBase64Binary CSchemaBase64Binary::FromBytes(const std::string& bytes) {
-    CSchemaBase64Binary value;
-    value.SetData(bytes.data(), bytes.size());
-    return value;
-}
-
 CSchemaBase64Binary::operator std::string() const {
     std::string out;
     if (IsNullOrEmpty()) {

@@ -30,7 +30,10 @@ std::u16string ToUtf16(const std::string& bytes) {
     std::u16string out;
     out.reserve(bytes.size());
     for (unsigned char c : bytes) {
-        out.push_back(c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : static_cast<char16_t>(c));
+        // The DOM's texts end at a NUL: one in the middle of a byte string
+        // would cut off the rest. It is a control character XML cannot
+        // carry, which the kit writes as a space, and becomes one here.
+        out.push_back(c == 0 ? u' ' : c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : static_cast<char16_t>(c));
     }
     return out;
 }

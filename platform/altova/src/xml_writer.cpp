@@ -7,6 +7,7 @@
 #include <xercesc/dom/DOMAttr.hpp>
 #include <xercesc/dom/DOMNamedNodeMap.hpp>
 #include <xercesc/dom/DOMNode.hpp>
+#include <xercesc/util/XMLChar.hpp>
 
 #include <log4cxx/level.h>
 #include <log4cxx/logger.h>
@@ -560,6 +561,11 @@ std::string WriteXml(const xercesc::DOMElement* root, const std::u16string& root
     if (!wyq::xmlin::EncodingNamed(encoding, named) ||
         (named != wyq::xmlin::Encoding::Latin1 && named != wyq::xmlin::Encoding::Utf8)) {
         throw CXmlException(0, "Unsupported encoding: " + encoding);
+    }
+    // The root's name is the caller's: one the loader cannot read as a name
+    // would make a text that does not load.
+    if (rootName.empty() || !xercesc::XMLChar1_0::isValidQName(rootName.c_str(), rootName.size())) {
+        CannotSave("the root name " + Quoted(rootName) + " is not an XML name");
     }
     bool latin1 = named == wyq::xmlin::Encoding::Latin1;
     // Without a declaration the loader reads UTF-8: ISO-8859-1 text then

@@ -11,7 +11,8 @@ namespace altova::detail {
 // encoding: "ISO-8859-1" (characters beyond Latin-1 as character references;
 // beyond ASCII without the declaration) or "UTF-8". What the loader would
 // refuse or read back otherwise throws CXmlException "Cannot save the
-// document: ...": a document beyond the loader's limits, a processing
+// document: ...": a root name that is no XML name, a document beyond the
+// loader's limits, a processing
 // instruction named xml or with data it cannot hold as it stands, a name or
 // processing instruction with a character the encoding lacks, a text with
 // a surrogate outside a pair, U+FFFE or U+FFFF. Control characters are

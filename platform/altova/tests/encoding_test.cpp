@@ -1,8 +1,7 @@
 // The encoding of a loaded document is decided once, before parsing: hostile
-// shapes in refused encodings never reach the parser, from a string or a
-// file; the accepted encodings load with their characters.
+// shapes in refused encodings never reach the parser; the accepted encodings
+// load with their characters.
 #include <cstddef>
-#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -10,7 +9,6 @@
 
 #include "altova/doc.h"
 #include "altova/node.h"
-#include "suite/files.h"
 #include "suite/hostile_xml.h"
 #include "suite/xerces_work.h"
 
@@ -27,33 +25,27 @@ class RefusedEncoding : public ::testing::TestWithParam<HostileXml> {};
 
 // Refused by the encoding at the start of the text, so neither an entity nor
 // a tag was read: Xerces-C does the same work at both scales of the shape.
-TEST_P(RefusedEncoding, FromStringAndFile) {
+TEST_P(RefusedEncoding, BeforeAnyTagIsRead) {
     ASSERT_TRUE(kXercesCounted);
-    const std::string path = suite::test::TempFile("kit", "input.xml");
-    for (bool fromFile : {false, true}) {
-        SCOPED_TRACE(fromFile ? "file" : "string");
-        std::size_t work[2] = {0, 0};
-        for (int scale : {1, 2}) {
-            const std::string text = GetParam().text("qmx", scale);
-            suite::test::WriteWholeFile(path, text);
-            CDoc doc;
-            std::string message;
-            const std::size_t before = suite::test::XercesWork::Bytes();
-            try {
-                fromFile ? doc.Load(path) : doc.LoadFromString(text);
-                ADD_FAILURE() << "loaded";
-            } catch (const CXmlException& e) {
-                message = e.GetInfo();
-            }
-            work[scale - 1] = suite::test::XercesWork::Bytes() - before;
-            EXPECT_EQ(message.rfind("XML error at line 1, column ", 0), 0u) << message;
-            EXPECT_TRUE(message.find("is not accepted") != std::string::npos ||
-                        message.find("the byte order mark says UTF-8") != std::string::npos)
-                << message;
+    std::size_t work[2] = {0, 0};
+    for (int scale : {1, 2}) {
+        const std::string text = GetParam().text("qmx", scale);
+        CDoc doc;
+        std::string message;
+        const std::size_t before = suite::test::XercesWork::Bytes();
+        try {
+            doc.LoadFromString(text);
+            ADD_FAILURE() << "loaded";
+        } catch (const CXmlException& e) {
+            message = e.GetInfo();
         }
-        EXPECT_EQ(work[1], work[0]);
+        work[scale - 1] = suite::test::XercesWork::Bytes() - before;
+        EXPECT_EQ(message.rfind("XML error at line 1, column ", 0), 0u) << message;
+        EXPECT_TRUE(message.find("is not accepted") != std::string::npos ||
+                    message.find("the byte order mark says UTF-8") != std::string::npos)
+            << message;
     }
-    std::remove(path.c_str());
+    EXPECT_EQ(work[1], work[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, RefusedEncoding, ::testing::ValuesIn(suite::test::EncodingShapeDocuments()),
@@ -84,16 +76,10 @@ class AcceptedEncoding : public ::testing::TestWithParam<Accepted> {};
 
 TEST_P(AcceptedEncoding, LoadsWithItsCharacters) {
     const Accepted& accepted = GetParam();
-    const std::string path = suite::test::TempFile("kit", "input.xml");
-    suite::test::WriteWholeFile(path, accepted.text);
-    for (bool fromFile : {false, true}) {
-        SCOPED_TRACE(fromFile ? "file" : "string");
-        CDoc doc;
-        CNode root(fromFile ? doc.Load(path) : doc.LoadFromString(accepted.text));
-        EXPECT_EQ(root.InternalGetElementValue(), accepted.value);
-        EXPECT_EQ(CNode::GetNodeTextValue(root.InternalGetAt(CNode::Attribute, "", "a", 0)), accepted.value);
-    }
-    std::remove(path.c_str());
+    CDoc doc;
+    CNode root(doc.LoadFromString(accepted.text));
+    EXPECT_EQ(root.InternalGetElementValue(), accepted.value);
+    EXPECT_EQ(CNode::GetNodeTextValue(root.InternalGetAt(CNode::Attribute, "", "a", 0)), accepted.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, AcceptedEncoding, ::testing::ValuesIn(kAccepted),

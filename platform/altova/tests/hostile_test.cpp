@@ -14,6 +14,7 @@
 #include "../src/document_holder.h"
 #include "../src/prescan.h"
 #include "altova/doc.h"
+#include "altova/frame.h"
 #include "altova/node.h"
 #include "suite/hostile_xml.h"
 #include "suite/log_capture.h"
@@ -236,6 +237,27 @@ TEST(KitHostile, ControlCharactersAreWrittenAsSpacesWithAWarning) {
     CDoc reader;
     CNode reloaded(reader.LoadFromString(saved));
     EXPECT_EQ(CNode::GetNodeTextValue(reloaded.InternalGetAt(CNode::Element, "", "memo", 0)), "a b c\td");
+}
+
+// A NUL inside a byte string, which the DOM's texts cannot hold (they end
+// there), is a space like the other control characters: what follows it is
+// kept, in texts and attribute values, written through the member families
+// and saved; in a name it makes no name, and the write is refused.
+TEST(KitHostile, NulInsideATextBecomesASpaceAndNothingAfterItIsLost) {
+    const std::string text("a\0b", 3);
+    CNode root;
+    frame::AddValue(root, CNode::Element, "memo", CSchemaString(text));
+    frame::AddValue(root, CNode::Attribute, "note", CSchemaString(text));
+    EXPECT_EQ(CNode::GetNodeTextValue(root.InternalGetAt(CNode::Element, "", "memo", 0)), "a b");
+    EXPECT_EQ(CNode::GetNodeTextValue(root.InternalGetAt(CNode::Attribute, "", "note", 0)), "a b");
+    CDoc doc;
+    doc.SetRootElementName("", "qmx");
+    EXPECT_EQ(doc.SaveToString(root, false, false), "<qmx note=\"a b\"><memo>a b</memo></qmx>");
+
+    EXPECT_THROW(root.InternalAppend(CNode::Element, "", std::string("me\0mo", 5), "x"), CAltovaException);
+    EXPECT_THROW(root.InternalAppend(CNode::Attribute, "", std::string("no\0te", 5), "x"), CAltovaException);
+    EXPECT_EQ(root.ChildCountInternal(CNode::Element, "", "me"), 0);
+    EXPECT_EQ(root.ChildCountInternal(CNode::Attribute, "", "no"), 0);
 }
 
 namespace {

@@ -201,6 +201,29 @@ TEST(KitSaveThenLoad, WhatTheWriterRefusesTheLoaderRefusesToo) {
                                        suite::test::hostile::Repeat("</a>", 29999) + "</qmx>"));
 }
 
+// The root is written under the caller's name: a name the loader cannot
+// read is refused at save, where it used to give a text that does not load.
+TEST(KitSaveThenLoad, ARootNameThatIsNoXmlNameIsRefused) {
+    CNode root;
+    root.InternalAppend(CNode::Attribute, "", "a", "1");
+    for (const char* name : {"no name", "1qmx", "qmx>", "a:b:c"}) {
+        SCOPED_TRACE(name);
+        CDoc doc;
+        doc.SetRootElementName("", name);
+        try {
+            const std::string saved = doc.SaveToString(root, false, true);
+            ADD_FAILURE() << "saved " << saved;
+        } catch (const CXmlException& e) {
+            EXPECT_EQ(e.GetInfo().rfind("Cannot save the document: the root name", 0), 0u) << e.GetInfo();
+        }
+    }
+    CDoc doc;
+    doc.SetRootElementName("", "qmx");
+    CDoc reader;
+    CNode reloaded(reader.LoadFromString(doc.SaveToString(root, false, true)));
+    EXPECT_EQ(CNode::GetNodeTextValue(reloaded.InternalGetAt(CNode::Attribute, "", "a", 0)), "1");
+}
+
 TEST(KitSaveThenLoad, ProcessingInstructionsReloadAsWritten) {
     CNode root;
     CNode memo;

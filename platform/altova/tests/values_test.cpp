@@ -119,13 +119,44 @@ TEST(KitValues, DecimalParseAndText) {
     };
     for (const Text& c : {Text{1.0, "1"}, Text{0.0, "0"}, Text{-0.0, "-0"}, Text{0.1, "0.1"},
                           Text{1234.5, "1234.5"}, Text{-2.25, "-2.25"},
-                          Text{1e20, "100000000000000000000"}, Text{0.000123, "0.000123"},
-                          Text{NAN, "nan"}, Text{INFINITY, "inf"}, Text{-INFINITY, "-inf"}}) {
+                          Text{1e20, "100000000000000000000"}, Text{0.000123, "0.000123"}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(static_cast<std::string>(CSchemaDecimal(c.value)), c.text);
     }
     EXPECT_EQ(static_cast<std::string>(CSchemaDouble(2.5)), "2.50");
-    EXPECT_EQ(static_cast<std::string>(CSchemaDouble(-INFINITY)), "-inf");
+}
+
+// An infinity or a NaN has no number text that reads back as it (the
+// decimal form reads "inf" and "nan" as 0): every number form refuses it
+// with "Out of range!", whichever way the value came in. The value itself
+// stays what it was given.
+TEST(KitValues, NonFiniteNumbersHaveNoText) {
+    for (double value : {double{INFINITY}, -double{INFINITY}, double{NAN}, -double{NAN}}) {
+        SCOPED_TRACE(value);
+        const CSchemaDouble d(value);
+        CSchemaDecimal assigned(1.5);
+        assigned.Assign(d);
+        const struct {
+            const char* what;
+            std::function<std::string()> text;
+        } forms[] = {
+            {"double", [&] { return static_cast<std::string>(d); }},
+            {"decimal", [&] { return static_cast<std::string>(CSchemaDecimal(value)); }},
+            {"decimal assigned from the double", [&] { return static_cast<std::string>(assigned); }},
+            {"fixed, no digits", [&] { return number::FormatFixed(value, 0); }},
+            {"fixed, 11 digits", [&] { return number::FormatFixed(value, 11); }},
+            {"decimal form", [&] { return number::FormatDecimal(value); }},
+        };
+        for (const auto& form : forms) {
+            EXPECT_EQ(Message([&] { (void)form.text(); }), "Out of range!") << form.what;
+        }
+        EXPECT_FALSE(assigned.IsNullOrEmpty());
+        EXPECT_EQ(std::isnan(assigned.GetValue()), std::isnan(value));
+        EXPECT_EQ(Message([&] { (void)d.ToInt64(); }), "Out of range!");
+    }
+    // The largest finite doubles keep their text.
+    EXPECT_EQ(static_cast<std::string>(CSchemaDecimal(-DBL_MAX)).size(), 310U);
+    EXPECT_EQ(static_cast<std::string>(CSchemaDouble(DBL_MAX)).size(), 312U);
 }
 
 // Both decimal numbers (codes 10 and 11) read the one decimal form: no
@@ -191,9 +222,8 @@ TEST(KitValues, FixedNotationRounding) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(number::FormatFixed(c.value, c.digits), c.text);
     }
-    // What printf's "%.*f" writes in the C locale, whatever the value.
-    for (double value : {0.125, -2.675, 1e30, DBL_MAX, -DBL_MIN, 4.9e-324, double{INFINITY},
-                         -double{INFINITY}, double{NAN}, -double{NAN}}) {
+    // What printf's "%.*f" writes in the C locale, for any finite value.
+    for (double value : {0.125, -2.675, 1e30, DBL_MAX, -DBL_MIN, 4.9e-324, -0.0}) {
         for (int digits : {0, 2, 5, 11}) {
             char printed[400];
             std::snprintf(printed, sizeof printed, "%.*f", digits, value);
@@ -482,9 +512,12 @@ TEST(KitValues, BooleanAndBase64) {
     EXPECT_EQ(Message([] { CSchemaBoolean b("OUI"); }), "Values are not convertable");
 
     std::string bytes("\x00\xff\x80 binary", 10);
-    std::string text = CSchemaBase64Binary::FromBytes(bytes);
+    CSchemaBase64Binary filled;
+    filled.SetData(bytes.data(), bytes.size());
+    std::string text = filled;
     EXPECT_EQ(CSchemaBase64Binary(text.c_str()).GetBytes(), bytes);
-    EXPECT_EQ(static_cast<std::string>(CSchemaBase64Binary::FromBytes("Man")), "TWFu");
+    filled.SetData("Man", 3);
+    EXPECT_EQ(static_cast<std::string>(filled), "TWFu");
     EXPECT_EQ(CSchemaBase64Binary("TW E=\n").GetBytes(), "Ma");
     EXPECT_EQ(Message([] { CSchemaBase64Binary b("T!=="); }), "Format error");
     EXPECT_EQ(Message([] { CSchemaBase64Binary b("TWF"); }), "Format error");

@@ -118,6 +118,39 @@ TEST(VestraBinding, NumbersReadStrictlyAndAbsentMembersNamed) {
   }
 }
 
+// A value is a text alone: an element inside it is refused, naming both
+// elements, whether the value is a member or an element's text; comments
+// are not data, and a CDATA section is text.
+TEST(VestraBinding, AnElementInsideAValueIsRefused) {
+  const struct {
+    const char* texte;
+    const char* lu;  // null: refused
+  } cas[] = {
+      {"30<b>x</b>000", nullptr},  {"<b/>30000", nullptr},         {"30000<b/>", nullptr},
+      {"30<!-- c -->000", "30000"}, {"<![CDATA[30]]>000", "30000"}, {"30<?pi x?>000", "30000"},
+  };
+  for (const auto& c : cas) {
+    vestra::CvestraDoc doc;
+    vestra::CperpType perp(doc.LoadFromString(std::string("<perp><id>") + c.texte + "</id><lettre code=\"X\">" +
+                                              c.texte + "</lettre></perp>"));
+    const auto lit = [&](auto lecture, const char* element) {
+      if (c.lu != nullptr) {
+        EXPECT_EQ(lecture(), c.lu) << c.texte;
+        return;
+      }
+      try {
+        lecture();
+        ADD_FAILURE() << element << " " << c.texte;
+      } catch (const altova::CXmlException& e) {
+        EXPECT_EQ(e.GetInfo().rfind(std::string("« ") + element + " » (dans « perp ») contient l'élément « b »", 0), 0u)
+            << e.GetInfo();
+      }
+    };
+    lit([&] { return std::string(perp.Getid()); }, "id");
+    lit([&] { return std::string(perp.GetlettreAt(0)); }, "lettre");
+  }
+}
+
 TEST(VestraBinding, UnparsableTextThrowsKitException) {
   vestra::CvestraDoc doc;
   EXPECT_THROW(doc.LoadFromString("<vestra><clients></vestra>"), altova::CAltovaException);

@@ -153,6 +153,74 @@ TEST_F(AtomicFileTest, ReadOnlyTargetIsKeptWhenAsked) {
   }
 }
 
+std::string linkText(const std::string& path) {
+  char text[4096];
+  const ssize_t n = ::readlink(path.c_str(), text, sizeof text);
+  return n < 0 ? std::string() : std::string(text, static_cast<size_t>(n));
+}
+
+// A path that is a symbolic link names the file to replace: the file the
+// chain of links ends at is replaced (created, for a dangling link), its
+// temporary file made in that file's folder, and every link stays as it
+// was. A loop, or a target that is no regular file, is refused before
+// anything is written; the read-only rule holds through a link.
+TEST_F(AtomicFileTest, LinksAreFollowedToTheFileTheyNameAndOtherKindsRefused) {
+  const std::string real = folder_ + "/real";
+  ASSERT_EQ(0, ::mkdir(real.c_str(), 0700));
+  ASSERT_EQ(0, ::mkfifo((folder_ + "/fifo").c_str(), 0600));
+  ASSERT_EQ(0, ::mkdir((folder_ + "/folder").c_str(), 0700));
+  struct Link { const char* name; std::string to; };
+  const std::vector<Link> links = {
+      {"one", "real/data.txt"},                 // relative, read from the link's folder
+      {"chain", folder_ + "/one"},             // absolute, then the relative one
+      {"dangling", "real/new.txt"},             // names a file not there yet
+      {"readonly", "real/locked.txt"},
+      {"loop_a", "loop_b"}, {"loop_b", "loop_a"}, {"self", "self"},
+      {"device", "/dev/null"}, {"to_fifo", "fifo"}, {"to_folder", "folder"},
+  };
+  for (const Link& link : links) ASSERT_EQ(0, ::symlink(link.to.c_str(), (folder_ + "/" + link.name).c_str()));
+  WriteWholeFile(real + "/data.txt", "old");
+  WriteWholeFile(real + "/locked.txt", "old");
+  ASSERT_EQ(0, ::chmod((real + "/locked.txt").c_str(), 0444));
+
+  struct Case { const char* path; const char* written; int code; };  // written: the file that receives the text
+  for (const Case& c : {Case{"one", "real/data.txt", 0}, Case{"chain", "real/data.txt", 0},
+                        Case{"dangling", "real/new.txt", 0}, Case{"readonly", nullptr, EACCES},
+                        Case{"loop_a", nullptr, ELOOP}, Case{"self", nullptr, ELOOP},
+                        Case{"device", nullptr, EINVAL}, Case{"to_fifo", nullptr, EINVAL},
+                        Case{"fifo", nullptr, EINVAL}, Case{"to_folder", nullptr, EISDIR},
+                        Case{"folder", nullptr, EISDIR}}) {
+    SCOPED_TRACE(c.path);
+    WriteWholeFile(real + "/data.txt", "old");
+    const std::string path = folder_ + "/" + c.path;
+    wf::Options options;
+    options.keep_read_only = true;
+    try {
+      wf::AtomicFile file(path, options);
+      EXPECT_EQ(real + "/", file.path().substr(0, real.size() + 1));
+      file.Write(c.path);
+      file.Commit();
+      EXPECT_EQ(0, c.code) << "written";
+    } catch (const wf::Error& e) {
+      EXPECT_EQ(c.code, e.code()) << e.what();
+    }
+    if (c.written != nullptr) {
+      EXPECT_EQ(c.path, ReadWholeFile(folder_ + "/" + c.written));
+    }
+    for (const Link& link : links) EXPECT_EQ(link.to, linkText(folder_ + "/" + link.name)) << link.name;
+    EXPECT_EQ(c.written != nullptr && std::string(c.written) == "real/data.txt" ? c.path : "old",
+              ReadWholeFile(real + "/data.txt"));
+    EXPECT_EQ("old", ReadWholeFile(real + "/locked.txt"));
+    struct stat info {};
+    ASSERT_EQ(0, ::stat("/dev/null", &info));
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    EXPECT_EQ(std::vector<std::string>{}, suite::test::AllFolderEntries(folder_ + "/folder"));
+    ::unlink((real + "/new.txt").c_str());
+  }
+  std::vector<std::string> expected = {"data.txt", "locked.txt"};
+  EXPECT_EQ(expected, suite::test::AllFolderEntries(real));
+}
+
 TEST_F(AtomicFileTest, StreamedFileAppearsOnlyOnCommit) {
   {
     wf::AtomicFile file(target_, {wf::Access::Private, false});

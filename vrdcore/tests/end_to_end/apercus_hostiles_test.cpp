@@ -10,13 +10,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "figure_test.h"
 #include "hote.h"
+#include "mail_sandbox.h"
 #include "owl/printer.h"
+#include "sorties_lues.h"
 #include "suite/files.h"
 #include "vrd/rapport_manuel.h"
 #include "vrd/vrd.h"
@@ -53,6 +56,47 @@ std::vector<std::string> Textes(const dialogs::DrawnPage& page) {
 bool Montre(const dialogs::DrawnPage& page, const std::string& texte) {
   const std::vector<std::string> textes = Textes(page);
   return std::find(textes.begin(), textes.end(), texte) != textes.end();
+}
+
+// The last line of `texte` (a manual report heads each document with a
+// chapter of its title: the document's line); -1 when there is none.
+int32_t DerniereLigne(const dialogs::DocumentList& liste, const std::string& texte) {
+  const std::vector<std::string> lignes = liste.Lines();
+  const auto trouvee = std::find(lignes.rbegin(), lignes.rend(), texte);
+  return trouvee == lignes.rend() ? -1 : static_cast<int32_t>(lignes.rend() - trouvee) - 1;
+}
+
+// The line of the page `page` of the document `document`; -1 when there is
+// none.
+int32_t LignePage(const dialogs::DocumentList& liste, const std::string& document, const std::string& page) {
+  const std::vector<std::string> lignes = liste.Lines();
+  const int32_t titre = DerniereLigne(liste, document);
+  if (titre < 0) return -1;
+  const auto trouvee = std::find(lignes.begin() + titre, lignes.end(), page);
+  return trouvee == lignes.end() ? -1 : static_cast<int32_t>(trouvee - lignes.begin());
+}
+
+// The check state of each line of a list, by the line's path (the titles of
+// the lines it lies under and its own, "/" between them).
+std::map<std::string, int32_t> CochesParChemin(const dialogs::DocumentList& liste) {
+  std::map<std::string, int32_t> coches;
+  std::vector<std::string> chemin;
+  const std::vector<std::string> lignes = liste.Lines();
+  for (int32_t i = 0; i < liste.Count(); ++i) {
+    chemin.resize(static_cast<size_t>(std::max(liste.Depth(i), 0)));
+    chemin.push_back(lignes[static_cast<size_t>(i)]);
+    std::string cle;
+    for (const std::string& titre : chemin) cle += "/" + titre;
+    coches[cle] = liste.CheckState(i);
+  }
+  return coches;
+}
+
+// The check state of each line of a list.
+std::vector<int32_t> Coches(const dialogs::DocumentList& liste) {
+  std::vector<int32_t> coches;
+  for (int32_t i = 0; i < liste.Count(); ++i) coches.push_back(liste.CheckState(i));
+  return coches;
 }
 
 class ApercusHostilesTest : public HoteTest {
@@ -112,9 +156,10 @@ TEST_F(ApercusHostilesTest, AnRtfExportFromThePreviewKeepsShowingPagesThatExist)
   EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
 }
 
-// The preview of the document printed under a condition, its second page
-// shown, runs every output, the RTF one over a read-only file: after each
-// the preview still shows that page, and its list the same lines.
+// The preview of the document printed under a condition, its first page
+// unticked and its second page shown, runs every output, the RTF one over a
+// read-only file: after each the preview still shows that page, and its list
+// the same lines with the same ticks.
 TEST_F(ApercusHostilesTest, EveryOutputFromThePreviewKeepsTheConditionalPage) {
   RapportManuel manuel("Edition simulateur");
   ASSERT_TRUE(manuel.add_document("Actif", kModule, 1, RapportManuel::integre, RapportManuel::toujours));
@@ -125,16 +170,21 @@ TEST_F(ApercusHostilesTest, EveryOutputFromThePreviewKeepsTheConditionalPage) {
   dialogs::SetSaveScript(
       [&sortie](const dialogs::SaveRequest& r) { return sortie + (r.extension == "PDF" ? ".pdf" : ".rtf"); });
   std::vector<std::string> avant;
+  std::vector<int32_t> coches;
   std::vector<std::vector<std::string>> apres;
+  std::vector<std::vector<int32_t>> coches_apres;
   std::vector<std::string> montrees;
   std::vector<bool> document2;
   dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+    apercu.List().ToggleCheck(LignePage(apercu.List(), "Passif", "Page 1"));
     avant = apercu.List().Lines();
-    apercu.List().Select(Ligne(apercu.List(), "Page 2"));
+    coches = Coches(apercu.List());
+    apercu.List().Select(LignePage(apercu.List(), "Passif", "Page 2"));
     for (const int32_t commande : {dialogs::Preview::Print, dialogs::Preview::ExportPdf, dialogs::Preview::ExportRtf,
                                    dialogs::Preview::PageSetup}) {
       apercu.Command(commande);
       apres.push_back(apercu.List().Lines());
+      coches_apres.push_back(Coches(apercu.List()));
       montrees.push_back(apercu.ShownPage());
       document2.push_back(Montre(apercu.PaintPage(), "Document 2"));
     }
@@ -142,11 +192,186 @@ TEST_F(ApercusHostilesTest, EveryOutputFromThePreviewKeepsTheConditionalPage) {
   });
   Vrd vrd;
   EXPECT_TRUE(vrd.lance_traitement(nullptr, manuel, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
+  ASSERT_EQ(std::count(coches.begin(), coches.end(), 0), 1) << ::testing::PrintToString(avant);
   EXPECT_EQ(apres, std::vector<std::vector<std::string>>(4, avant));
+  EXPECT_EQ(coches_apres, std::vector<std::vector<int32_t>>(4, coches));
   EXPECT_EQ(montrees, std::vector<std::string>(4, "Page 2"));
   EXPECT_EQ(document2, std::vector<bool>(4, true));
   EXPECT_EQ(suite::test::ReadWholeFile(sortie + ".rtf"), "ancien");
   EXPECT_NE(suite::test::ReadWholeFile(sortie + ".pdf").find("%PDF"), std::string::npos);
+}
+
+// The user unticks the second page of the document printed under a
+// condition, then writes a PDF, an RTF and another PDF: each holds that
+// document's first page alone, and the page stays unticked in the list.
+TEST_F(ApercusHostilesTest, AnRtfExportKeepsOutThePageTheUserUnticked) {
+  RapportManuel manuel("Edition simulateur");
+  ASSERT_TRUE(manuel.add_document("Actif", kModule, 1, RapportManuel::integre, RapportManuel::toujours));
+  ASSERT_TRUE(manuel.add_document("Passif", kModule, 2, RapportManuel::integre, RapportManuel::conditionel));
+  std::vector<std::string> ecrits;
+  dialogs::SetSaveScript([&](const dialogs::SaveRequest& r) {
+    ecrits.push_back(dossier + "/sortie" + std::to_string(ecrits.size()) + (r.extension == "PDF" ? ".pdf" : ".rtf"));
+    return ecrits.back();
+  });
+  std::vector<int32_t> coches, coches_apres;
+  dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+    apercu.List().ToggleCheck(LignePage(apercu.List(), "Passif", "Page 2"));
+    coches = Coches(apercu.List());
+    for (const int32_t commande : {dialogs::Preview::ExportPdf, dialogs::Preview::ExportRtf, dialogs::Preview::ExportPdf})
+      apercu.Command(commande);
+    coches_apres = Coches(apercu.List());
+    apercu.Command(dialogs::Preview::Close);
+  });
+  Vrd vrd;
+  EXPECT_TRUE(vrd.lance_traitement(nullptr, manuel, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
+  ASSERT_EQ(ecrits.size(), 3u);
+  // Actif's page and Passif's first page; Passif's pages both read "Document 2".
+  for (const size_t pdf : {0u, 2u}) {
+    EXPECT_EQ(lues::PagesPdf(ecrits[pdf]), 2) << ecrits[pdf];
+    EXPECT_EQ(lues::Occurrences(lues::TextePdf(ecrits[pdf]), "Document 2"), 1) << ecrits[pdf];
+  }
+  const std::string rtf = lues::TexteRtf(ecrits[1]);
+  EXPECT_EQ(lues::Occurrences(rtf, "Document 1"), 1) << rtf;
+  EXPECT_EQ(lues::Occurrences(rtf, "Document 2"), 1) << rtf;
+  EXPECT_EQ(coches_apres, coches);
+}
+
+// A hurried user: with pages or documents unticked, each output of the
+// preview runs after each other one, every ordered pair of them once: the
+// print, the PDF, the RTF, the PDF and the zipped RTF the host has mailed,
+// a page set-up and a printer set-up that change something. Every output
+// holds the ticked pages and nothing else (as many pages, and each page's
+// "Document n" line, as the ticks leave), and after each every line the list
+// shows has its tick.
+TEST_F(ApercusHostilesTest, EveryOutputAfterEveryOtherHoldsTheTickedPagesOnly) {
+  RapportManuel manuel("Edition simulateur");
+  ASSERT_TRUE(manuel.add_document("Actif", kModule, 1, RapportManuel::integre, RapportManuel::toujours));
+  ASSERT_TRUE(manuel.add_document("Passif", kModule, 2, RapportManuel::integre, RapportManuel::conditionel));
+  MailSandbox sandbox("vrd_e2e_sorties", "mail.txt", true);
+  ASSERT_TRUE(sandbox.Ready());
+
+  enum Sortie : int32_t { impression, pdf, rtf, pdf_poste, rtf_zippe, mise_en_page, imprimante, kSorties };
+  const char* const kNoms[kSorties] = {"print",          "PDF",       "RTF",           "mailed PDF",
+                                       "mailed zip RTF", "page set-up", "printer set-up"};
+  // Every ordered pair of outputs once: the words of one and two letters
+  // in lexical order (a de Bruijn sequence), its first output again at the
+  // end for the pair that closes the cycle.
+  std::vector<int32_t> sorties;
+  for (int32_t i = 0; i < kSorties; ++i) {
+    sorties.push_back(i);
+    for (int32_t j = i + 1; j < kSorties; ++j) sorties.insert(sorties.end(), {i, j});
+  }
+  sorties.push_back(sorties.front());
+
+  // What the user unticks, and what every output then holds.
+  struct Cas {
+    const char* quoi;
+    std::function<void(dialogs::DocumentList&)> decoche;
+    int32_t pages, document1, document2;
+  };
+  const Cas cas[] = {
+      {"the conditional document's second page",
+       [](dialogs::DocumentList& l) { l.ToggleCheck(LignePage(l, "Passif", "Page 2")); }, 2, 1, 1},
+      {"the first document's chapter and the conditional document's first page",
+       [](dialogs::DocumentList& l) {
+         l.ToggleCheck(Ligne(l, "Actif"));
+         l.ToggleCheck(LignePage(l, "Passif", "Page 1"));
+       },
+       1, 0, 1},
+      {"the conditional document",
+       [](dialogs::DocumentList& l) { l.ToggleCheck(DerniereLigne(l, "Passif")); }, 1, 1, 0},
+  };
+
+  std::string poste;  // the host's name of the mailed file, while it mails
+  Vrd::set_Workflow([&poste](HWND, std::string&, TWyqMailer& mailer, std::string& fichier) {
+    if (poste.empty()) return VALIDATION_OK;
+    mailer.setRecipient("conseil@exemple.fr");
+    fichier = poste;
+    return VALIDATION_EMAIL;
+  });
+  std::vector<std::string> ecrits;
+  dialogs::SetSaveScript([&](const dialogs::SaveRequest& r) {
+    ecrits.push_back(dossier + "/sortie" + std::to_string(ecrits.size()) + (r.extension == "PDF" ? ".pdf" : ".rtf"));
+    return ecrits.back();
+  });
+  dialogs::SetPageSetupScript([](dialogs::PageSetup& p) {
+    p.margin_top = p.margin_top == 1500 ? 2000 : 1500;
+    return true;
+  });
+  dialogs::SetPrinterSetupScript([](dialogs::PrinterSetup& p) {
+    p.orientation = p.orientation == 1 ? 2 : 1;
+    return true;
+  });
+
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    int32_t faites = 0;
+    dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+      c.decoche(apercu.List());
+      const std::map<std::string, int32_t> coches = CochesParChemin(apercu.List());
+      for (const int32_t sortie : sorties) {
+        SCOPED_TRACE(std::to_string(faites) + ": " + kNoms[sortie]);
+        const std::string nom = "envoi" + std::to_string(faites++);
+        const size_t travaux = OWL::spooler::Jobs().size(), fichiers = ecrits.size();
+        if (sortie == pdf_poste || sortie == rtf_zippe) poste = nom;
+        const int32_t commandes[kSorties] = {dialogs::Preview::Print,     dialogs::Preview::ExportPdf,
+                                             dialogs::Preview::ExportRtf, dialogs::Preview::Print,
+                                             dialogs::Preview::ExportRtf, dialogs::Preview::PageSetup,
+                                             dialogs::Preview::PrinterSetup};
+        apercu.Command(commandes[sortie]);
+        poste.clear();
+        int32_t pages = c.pages;
+        std::string texte;
+        switch (sortie) {
+          case impression:
+            ASSERT_EQ(OWL::spooler::Jobs().size(), travaux + 1);
+            pages = lues::PagesImprimees();
+            texte = lues::TexteImprime();
+            break;
+          case pdf:
+            ASSERT_EQ(ecrits.size(), fichiers + 1);
+            pages = lues::PagesPdf(ecrits.back());
+            texte = lues::TextePdf(ecrits.back());
+            break;
+          case rtf:
+            ASSERT_EQ(ecrits.size(), fichiers + 1);
+            texte = lues::TexteRtf(ecrits.back());
+            break;
+          case pdf_poste:
+            pages = lues::PagesPdf(sandbox.Outbox() + "/" + nom + ".pdf");
+            texte = lues::TextePdf(sandbox.Outbox() + "/" + nom + ".pdf");
+            break;
+          case rtf_zippe:
+            texte = lues::TexteRtfZippe(sandbox.Outbox() + "/" + nom + ".zip", nom + ".rtf", dossier);
+            break;
+          default:
+            break;
+        }
+        EXPECT_EQ(OWL::spooler::Jobs().size(), travaux + (sortie == impression ? 1 : 0));
+        EXPECT_EQ(pages, c.pages);
+        if (sortie < mise_en_page) {
+          EXPECT_EQ(lues::Occurrences(texte, "Document 1"), c.document1) << texte;
+          EXPECT_EQ(lues::Occurrences(texte, "Document 2"), c.document2) << texte;
+        }
+        // Each line listed keeps its tick; a ticked one stays listed (while
+        // only the selection is shown, an unticked one may go).
+        const std::map<std::string, int32_t> apres = CochesParChemin(apercu.List());
+        for (const auto& [chemin, coche] : coches) {
+          const auto listee = apres.find(chemin);
+          if (listee != apres.end())
+            EXPECT_EQ(listee->second, coche) << chemin;
+          else
+            EXPECT_EQ(coche, 0) << chemin;
+        }
+        EXPECT_LE(apres.size(), coches.size());
+      }
+      apercu.Command(dialogs::Preview::Close);
+    });
+    Vrd vrd;
+    EXPECT_TRUE(vrd.lance_traitement(nullptr, manuel, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
+    EXPECT_EQ(faites, static_cast<int32_t>(sorties.size()));
+    EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+  }
 }
 
 // A host callback that throws while the preview of a report with a

@@ -171,4 +171,28 @@ TEST_F(ConfigurationIllisibleTest, ASettingChangedKeepsTheUnreadableFileAside) {
   }
 }
 
+// A settings file that is a link to an unreadable file: the file the link
+// names is the one replaced, so it is that file that is kept aside, beside
+// it, and the link stays.
+TEST_F(ConfigurationIllisibleTest, ThroughALinkTheFileItNamesIsKeptAsideBesideIt) {
+  ASSERT_TRUE(PermissionsLient()) << "setpriv cannot drop root's file capabilities here";
+  const Damage& damage = Damages()[0];
+  Prepare(damage);
+  const std::string reel = racine + "/ailleurs.ini";
+  ASSERT_EQ(rename(fichier.c_str(), reel.c_str()), 0);
+  ASSERT_EQ(symlink(reel.c_str(), fichier.c_str()), 0);
+
+  Session session = Lance(std::string("Cabinet Martin"));
+  ASSERT_EQ(session.status, 0);
+  EXPECT_EQ(session.texte_a, "Cabinet Martin");
+  EXPECT_TRUE(Contient(reel + ".illisible", damage.contenu));
+  struct stat info{};
+  ASSERT_EQ(lstat(fichier.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  EXPECT_EQ(FolderEntries(dossier), std::vector<std::string>{"vrd_config.ini"});
+  session = Lance();
+  EXPECT_EQ(session.texte_a, "Cabinet Martin");
+  EXPECT_TRUE(session.warnings.empty());
+}
+
 }  // namespace

@@ -193,14 +193,21 @@ class TClientPrint : public OWL::TWindowEx {
   void RecreeListeElement(TElementPrn* element, int32_t numPage);
   // An output makes pages of its own for the documents printed under a
   // condition, and destroys them after it: pages those documents had, which
-  // the preview and the lists may show, go (the table of contents keeps its
-  // page, made again after the output by _recree_sommaire). When the tree holds such documents with
-  // pages, the preview and the lists let go of their pages before the
-  // output (LachePagesRecreees, keeping the place selected); after it the
-  // documents get their pages again and the preview and the lists show
-  // them, at that place (ReprendPagesRecreees).
+  // the preview and the lists may show, go with the ticks the user gave them
+  // (the table of contents keeps its page, made again after the output by
+  // _recree_sommaire). When the tree holds such documents with pages, the
+  // preview and the lists let go of their pages before the output
+  // (LachePagesRecreees, keeping the place selected and each page's tick);
+  // after it the documents get their pages again, each page ticked as the
+  // page it replaces was, and the preview and the lists show them, at that
+  // place (ReprendPagesRecreees).
+  struct DocumentLache {
+    TDocumentPrn* document = nullptr;
+    // The selection state of each of its pages, in their order.
+    std::vector<int32_t> coches;
+  };
   struct PagesLachees {
-    std::vector<TDocumentPrn*> documents;
+    std::vector<DocumentLache> documents;
     TElementPrn* element = nullptr;
     int32_t numPage = 0;
   };

@@ -3,6 +3,10 @@
 #include <cstring>
 #include <string>
 
+// The unit holds the empty template string of ctemplate's header (kStsEmpty),
+// registered with ctemplate when the library loads.
+#include <ctemplate/template_string.h>
+
 #include "dialogs_OWL/ApercuVRDForm.h"
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/ComboGadget.h"

@@ -104,17 +104,29 @@ void TClientPrint::ReinitialiseDonneesApercu() {
 namespace {
 
 // The documents under `element` whose pages an output makes and destroys,
-// and that have pages now. The table of contents keeps its page, made again
-// after every output (_recree_sommaire).
-void DocumentsRecreesAvecPages(TElementPrn* element, std::vector<TDocumentPrn*>& documents) {
+// and that have pages now, with the ticks of those pages. The table of
+// contents keeps its page, made again after every output (_recree_sommaire).
+void DocumentsRecreesAvecPages(TElementPrn* element, std::vector<TClientPrint::DocumentLache>& documents) {
   for (TElementPrn* child = element ? element->GetFirstChild() : nullptr; child; child = child->GetNextSibling()) {
     auto* document = dynamic_cast<TDocumentPrn*>(child);
     if (!document) {
       DocumentsRecreesAvecPages(child, documents);
     } else if (document->DoitEtreRecree() && !document->IsSommaire() && document->PagesCreees()) {
-      documents.push_back(document);
+      TClientPrint::DocumentLache lache{document, {}};
+      for (TElementPrn* page = document->GetFirstChild(); page; page = page->GetNextSibling())
+        lache.coches.push_back(page->GetEtatSelectionEx(true));
+      documents.push_back(std::move(lache));
     }
   }
+}
+
+// The pages made again take, in their order, the ticks of the pages they
+// replace; pages beyond those keep the tick they were made with.
+void RendCoches(const TClientPrint::DocumentLache& lache) {
+  auto coche = lache.coches.begin();
+  for (TElementPrn* page = lache.document->GetFirstChild(); page && coche != lache.coches.end();
+       page = page->GetNextSibling(), ++coche)
+    page->SetEtatSelection(*coche);
 }
 
 }  // namespace
@@ -136,8 +148,11 @@ TClientPrint::PagesLachees TClientPrint::LachePagesRecreees() {
 void TClientPrint::ReprendPagesRecreees(const PagesLachees& lachees) {
   wyq::Trace trace("TClientPrint::ReprendPagesRecreees", "element", lachees.element, "numPage", lachees.numPage);
   if (lachees.documents.empty()) return;
-  for (TDocumentPrn* document : lachees.documents)
-    if (!document->PagesCreees()) RecreeElement(document);
+  for (const DocumentLache& lache : lachees.documents) {
+    if (lache.document->PagesCreees()) continue;
+    RecreeElement(lache.document);
+    RendCoches(lache);
+  }
   if (GetHandle()) {
     RecreeListeElement(lachees.element, lachees.numPage);
   } else if (Dialogue && Dialogue->Liste()) {

@@ -74,7 +74,7 @@ void TClientPrint::SaveCompleteElementEdition() {
 void TClientPrint::SaveListeDocumentPerso() {
   wyq::Trace trace("TClientPrint::SaveListeDocumentPerso");
   // The reports hold the ticks a direct export gave them, not the user's.
-  if (!ListEdition->ListeTypes || bSelectionForcee) return;
+  if (bSelectionForcee) return;
   if (!Lecteur->EcritureRapportsModifies(*ListEdition))
     vrd::log_error("Les rapports modifiés n'ont pas pu être enregistrés", VRD_WHERE(kUnitClntprt));
 }

@@ -41,13 +41,12 @@ int32_t LeadingInteger(const std::string& text) {
 
 // Lists the report types under the root: each present, named and not hidden
 // element becomes one entry; chapters are opened and their children listed.
-struct AjouteRapportCombo {
+struct AjouteElementProprietes {
   TComboBoxGadget1* combo;
   int32_t hidden;
   bool no_mark;
 
   void operator()(TElementPrn* element, bool& continuer) {
-    // Traced under the name the screens' traces have always shown.
     wyq::Trace trace("AjouteElementProprietes::operator()", "element", element, "continuer", continuer);
     if (!element || !combo || !element->IsPresent() || element->GetName().empty()) return;
     const std::string name = element->SupprCaracEchappement();
@@ -60,7 +59,7 @@ struct AjouteRapportCombo {
     combo->SetItemData(index, static_cast<uintptr_t>(index + hidden));
     if (element->GetType() == TElementPrn::CHAPITRE) {
       element->SetDeveloppe(true);
-      PourChaqueEnfant(element, AjouteRapportCombo{*this}, true);
+      PourChaqueEnfant(element, AjouteElementProprietes{*this}, true);
     } else {
       element->SetDeveloppe(false);
     }
@@ -168,7 +167,7 @@ void TComboBoxGadget1::TrtComboTypeRapport() {
   wyq::Trace trace("TComboBoxGadget1::TrtComboTypeRapport");
   ClearList();
   if (!_root) return;
-  PourChaqueEnfant(_root, AjouteRapportCombo{this, 0, _no_mark}, true);
+  PourChaqueEnfant(_root, AjouteElementProprietes{this, 0, _no_mark}, true);
   if (GetCount() == 0) {
     ShowWindow(SW_HIDE);
     return;
@@ -207,7 +206,6 @@ void TComboBoxGadget1::TrtSelection() {
   const int32_t index = GetSelIndex();
   if (index < 0 || index == _last_index) return;
   _last_index = index;
-  _selected_data = GetItemData(index);
   OWL::TWindowEx* target = nullptr;
   if (_in_dialog && GetParentO())
     target = dynamic_cast<OWL::TWindowEx*>(GetParentO());

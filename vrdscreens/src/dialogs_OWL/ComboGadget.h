@@ -76,9 +76,6 @@ class TComboBoxGadget1 : public TComboBoxTessaly {
  private:
   TElementPrn* _root = nullptr;
   TElementPrn* _current = nullptr;
-  // The item data of the entry chosen last, until the owner hands over the
-  // new element.
-  uintptr_t _selected_data = 0;
   bool _no_mark;
 };
 

@@ -31,10 +31,9 @@ bool EcritPreferences(TClientPrint& client) {
 
 // Lists an element of the preferences and, for a chapter, its subtree
 // right after it (chapters open expanded, documents collapsed).
-struct AjouteElementListe {
+struct AjouteElementProprietes {
   TListBoxParam* list;
   void operator()(TElementPrn* element, bool& continuer) const {
-    // Traced under the name the screens' traces have always shown.
     wyq::Trace trace("AjouteElementProprietes::operator()", "element", element, "continuer", continuer);
     if (!list || !TListBoxParam::EstListe(element)) return;
     const int32_t row = list->AddString(element->SupprCaracEchappement());
@@ -142,7 +141,7 @@ void TParamEditionDlg::SetupWindow() {
 void TParamEditionDlg::RemplirListBoxEdition() {
   wyq::Trace trace("TParamEditionDlg::RemplirListBoxEdition");
   if (!_liste->IsCreated()) return;
-  PourChaqueEnfant(_root, AjouteElementListe{_liste.get()}, true);
+  PourChaqueEnfant(_root, AjouteElementProprietes{_liste.get()}, true);
   _liste->SetSelIndex(0);
   _liste->SetFocus();
 }

@@ -101,7 +101,9 @@ void TDialogTraitementTexte::CmParcourir() {
   wyq::Trace trace("TDialogTraitementTexte::CmParcourir");
   vrdscreens::dialogs::OpenFileRequest data{"Choix du traitement de texte", "Fichier EXE  (*.exe)|*.exe|", "EXE",
                                             GetText(IDC_PROGRAMME)};
-  if (vrdscreens::dialogs::RunOpenFileScript(data)) _edits[IDC_PROGRAMME] = data.file_name;
+  // A copy of the constant as the key: bound by reference, the class constant
+  // would be emitted as a unique symbol, which keeps the library loaded.
+  if (vrdscreens::dialogs::RunOpenFileScript(data)) _edits[int32_t{IDC_PROGRAMME}] = data.file_name;
 }
 
 void TDialogTraitementTexte::CmOk() {

@@ -212,6 +212,10 @@ class TEchangeXmlImpl {
 
  private:
   friend class vtqtransfer::ContexteLecture;
+  bool ecritTexte(std::string& texte, int32_t typeRacine);
+  // Reads the text into the study; false, with the refusal's message, when
+  // the text is refused (the study then holds what was read before).
+  bool litOuRefuse(const std::string& texte, bool clientEtEtudeSeuls);
   void litTexte(const std::string& texte, bool clientEtEtudeSeuls);
   void lisSectionsFiscales(vestra::CfiscaliteType fiscalite, const std::string& version);
   bool convertitAncienFichier(vestra::CfiscaliteType& fiscalite);
@@ -231,6 +235,18 @@ class TEchangeXmlImpl {
 
   TDonneeVestra& donnee_;
   std::string messageRefus_;
+  // The two readings of an import (importXml): the trial, into a copy of
+  // the study, leaves the converter of old fiscal files to the study's own
+  // reading and notes that the text is one it may take (`convertible`); the
+  // study's reading reads a file the converter does not take only when the
+  // trial read it whole (`essaiLu`), and throws NonConverti otherwise.
+  struct Passes {
+    bool essai = false;
+    bool convertible = false;
+    bool essaiLu = true;
+  };
+  struct NonConverti {};
+  Passes passes_;
   // Where the reading is (household, form, adviser), for the refusal message.
   std::vector<std::string> contexteLecture_;
   // The declarations of the text by id, while the households read theirs.

@@ -37,7 +37,6 @@ public:
     // Windows-1252, whose DOCTYPE declares anything (entities, attribute
     // defaults, elements), or beyond the kit's limits.
     xercesc::DOMNode* LoadFromString(const std::string& text);
-    xercesc::DOMNode* Load(const std::string& path);
 
     // The tree under root as text. prettyPrint indents element-only content;
     // writeDeclaration starts the text with the XML declaration. What saves

@@ -172,9 +172,11 @@ double ParseDecimal(const char* text);
 // NaN; "Out of range!" for a number beyond a double's range.
 double ConvertDouble(const char* text);
 std::string FormatInteger(int64_t value);
+// The number forms below refuse an infinity and a NaN with "Out of range!":
+// no number text reads back as one.
 std::string FormatDecimal(double value);               // up to 15 significant digits, zeros dropped, "-0" kept
 // Fixed notation with exactly that many fraction digits, the nearest such
-// number: what printf's "%.*f" writes in the C locale ("inf", "nan" ...).
+// number: what printf's "%.*f" writes in the C locale.
 std::string FormatFixed(double value, int fractionDigits);
 std::string FormatByCode(double value, int code);
 int32_t ToLong(double value);    // "Out of range!"
@@ -244,7 +246,10 @@ private:
     bool m_value = false;
 };
 
-// Number values; Code is the kit's type code (5, 7, 10, 11).
+// Number values; Code is the kit's type code (5, 7, 10, 11). The text form
+// of a double (10, 11) holding an infinity or a NaN throws "Out of range!":
+// such a value is refused wherever it would be written, before anything
+// changes.
 template <class T, class T2, int Code>
 class CSchemaNumber : public CSchemaType, public CSchemaTypeNumber {
 public:
@@ -419,8 +424,6 @@ public:
     CSchemaBase64Binary(const CSchemaBase64Binary&) = default;
     CSchemaBase64Binary& operator=(const CSchemaBase64Binary&) = default;
     ~CSchemaBase64Binary() override;
-
-    static CSchemaBase64Binary FromBytes(const std::string& bytes);
 
     operator std::string() const override;
     void Empty() override;

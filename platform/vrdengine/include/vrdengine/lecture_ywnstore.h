@@ -104,8 +104,8 @@ class TGestionLectureYwnstoreEdition {
   bool EcritureListeElementsPropriete(TGestionListEdition& liste);
   // Writes back, the same way, every report type whose elements (titles,
   // ticks, order) differ from what the registry holds; the others are left
-  // as they are (so is a manual edition's temporary report). False when one
-  // could not be written.
+  // as they are (so is a manual edition's temporary report; without report
+  // types nothing is written). False when one could not be written.
   bool EcritureRapportsModifies(TGestionListEdition& liste);
   // The default tree of the report type of the printed-file preferences
   // read again and put in its place in `liste`; null when it cannot be read.

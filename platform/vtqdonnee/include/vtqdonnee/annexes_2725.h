@@ -24,6 +24,7 @@ class TDonneeAnnexe4 : public TDonneeBase {
  public:
   // The element's category (letter CATEGORIE), 0 when it has none.
   int32_t getCategorie() const;
+  void Transfert(structListeLettres* list, TIndex index, int32_t direction) override;
 };
 
 // A list of annex elements and its current element. Each list names its
@@ -64,8 +65,10 @@ ANNEXE_ISF(TDonneeAnnexe3_2ISF, TDonneeAnnexe3_2, Annexe3_2)
 ANNEXE_ISF(TDonneeEtrangerISF, TDonneeEtranger, Etranger)
 #undef ANNEXE_ISF
 
+// A new list holds its fixed elements, as InitListe makes them.
 class TDonneeAnnexe4ISF : public TListeElementsISF<TDonneeAnnexe4> {
  public:
+  TDonneeAnnexe4ISF() { InitListe(); }
   int16_t getIndexAnnexe4() const { return index_; }
   void setIndexAnnexe4(int16_t index) { index_ = index; }
   // Starts the list with its fixed elements, one per category 1, 18 and 21.

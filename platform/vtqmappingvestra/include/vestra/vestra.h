@@ -107,6 +107,10 @@ using CSchemaDouble = CNombre<double, double, 10>;
 [[noreturn]] void MembreIllisible(const altova::CNode& parent, const char* name, const std::string& text,
                                   const altova::CAltovaException& cause);
 
+// A value is a text alone: an element inside it (`30<b>x</b>000`) throws
+// altova::CXmlException naming both.
+void VerifieTexteSeul(const xercesc::DOMNode* node);
+
 template <class Value>
 Value LitValeur(const altova::CNode& parent, int kind, const char* name, int index = 0) {
   xercesc::DOMNode* node = nullptr;
@@ -115,6 +119,7 @@ Value LitValeur(const altova::CNode& parent, int kind, const char* name, int ind
   } catch (const altova::CAltovaException&) {
     MembreAbsent(parent, name, index);
   }
+  VerifieTexteSeul(node);
   const std::string text = altova::CNode::GetNodeTextValue(node);
   try {
     return Value(text.c_str());
@@ -158,7 +163,10 @@ class CTextNode : public CvestraNode {
   CTextNode() = default;
   explicit CTextNode(xercesc::DOMNode* node) : CvestraNode(node) {}
   explicit CTextNode(const std::string& text) { InternalSetElementValue(text); }
-  operator std::string() const { return InternalGetElementValue(); }
+  operator std::string() const {
+    VerifieTexteSeul(GetDOMNode());
+    return InternalGetElementValue();
+  }
 };
 
 #define VESTRA_TEXT_CLASS(Class)                                      \

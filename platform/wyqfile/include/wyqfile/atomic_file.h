@@ -1,8 +1,12 @@
 // Writing files that replace others, and private temporary folders.
 //
 // A file is written to a temporary file made with mkstemp in the target's own
-// folder, then renamed onto the target: a reader sees the old file or the
-// whole new one, never a part, and a failure leaves the target as it was and
+// folder, then renamed onto the target. A target that is a symbolic link is
+// followed to the file it names (a chain of links to its end, a dangling link
+// to the file it would name), which is replaced while the link stays; a loop
+// is refused (ELOOP). Only a regular file or an absent one is replaced: a
+// folder (EISDIR), a device, a FIFO or a socket (EINVAL) is refused. A
+// reader sees the old file or the whole new one, never a part, and a failure leaves the target as it was and
 // no temporary file behind. Every write, sync, close and rename is checked;
 // a failure raises wyq::file::Error naming the file and the system's reason.
 #pragma once
@@ -59,6 +63,7 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
+  // The file that will be replaced: the given path, its links followed.
   const std::string& target() const noexcept { return target_; }
   // The temporary file, in the target's folder, with the final permissions.
   const std::string& path() const noexcept { return temp_; }

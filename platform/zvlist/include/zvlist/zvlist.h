@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 struct structListeLettres {
@@ -66,8 +67,19 @@ const char* GetNomLettrageType(int16_t numero, const TLettrageType* table);
 // Value movers between a letter's text (the node's `texte` itself, so that
 // direction 1 can give a letter without value its text) and a field:
 // direction 1 field to text, otherwise text to field. A null text reads as
-// empty. Numbers are read and written whatever the locale; a decimal comma
-// is read like a point. Texts are cut to the field's size.
+// empty. Texts are cut to the field's size.
+//
+// Numbers are read and written whatever the locale. A text is read as a
+// number when the whole of it, blanks (spaces, tabs, line ends) around it
+// aside, is one: for an integer a sign and digits, within the field's range;
+// for a double a sign, digits with a decimal point or comma, an exponent,
+// and a finite value. An empty or blank text reads as 0. Any other text
+// ("12abc", "1 000,50", "0x10", "--5", "1e999", "inf") is no number: the
+// field gets 0, unless a TLectureStricte lives on the calling thread, in
+// which case the mover throws TNombreIllisible and leaves the field as it
+// was. Under strict reading an infinite or not-a-number double, whose text no
+// such reading takes, is not written either: the mover throws and leaves the
+// text as it was.
 constexpr int32_t kTexteVersChamp = 0;
 constexpr int32_t kChampVersTexte = 1;
 void TransfertChaine(char* buffer, char*& texte, int32_t direction, size_t size);
@@ -86,6 +98,37 @@ void TransfertDoubleReference(double& field, char*& texte, int32_t direction);
 // whatever its length; null writes the shortest plain decimal, as
 // TransfertDouble.
 void TransfertDoubleFormat(double* field, char*& texte, const char* format, int32_t direction);
+
+// A letter's text that is no number, met by a mover (or LitEntierLettre)
+// under strict reading; or a double that would be written as one.
+class TNombreIllisible : public std::runtime_error {
+ public:
+  explicit TNombreIllisible(const char* texte);
+  TNombreIllisible(const char* texte, const std::string& valeur);
+  // The text as the mover was given it: the letter's own `texte`, which tells
+  // the letter apart while its list lives; null for a value refused while
+  // writing.
+  const char* Texte() const { return texte_; }
+  const std::string& Valeur() const { return valeur_; }
+
+ private:
+  const char* texte_;
+  std::string valeur_;
+};
+
+// Strict reading on the calling thread for as long as it lives (they nest):
+// a text that is no number is refused rather than read as 0.
+class TLectureStricte {
+ public:
+  TLectureStricte();
+  ~TLectureStricte();
+  TLectureStricte(const TLectureStricte&) = delete;
+  TLectureStricte& operator=(const TLectureStricte&) = delete;
+};
+
+// A letter's text read as an integer of [min, max], as the movers read it:
+// for the form objects that keep a letter as text and read it as a number.
+int64_t LitEntierLettre(const char* texte, int64_t min, int64_t max);
 
 // Owns a list and frees it on every path.
 class TListeLettres {

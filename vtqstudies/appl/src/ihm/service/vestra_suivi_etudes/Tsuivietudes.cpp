@@ -24,7 +24,9 @@ PTSuiviEtudes::PTSuiviEtudes(TComponent* owner, TPrEcranVCL* presenter) : TViewE
 }
 
 void PTSuiviEtudes::SetControlColor(TControl* control) {
-  if (control != nullptr) control->Color = kCouleurSaisie;
+  // Copies of the class constants: bound by reference, a constant would be
+  // emitted as a unique symbol, which keeps the library loaded.
+  if (control != nullptr) control->Color = TColor{kCouleurSaisie};
 }
 
 void PTSuiviEtudes::DeclareControls() {
@@ -38,8 +40,8 @@ void PTSuiviEtudes::DeclareControls() {
 
 TSuiviEtudes::TSuiviEtudes(TComponent* owner, TPrEcranVCL* presenter) : PTSuiviEtudes(owner, presenter) {
   LoadForm();
-  NL_TXT_1->Color = kCouleurAide;
-  NL_TXT_2->Color = kCouleurAide;
+  NL_TXT_1->Color = TColor{kCouleurAide};
+  NL_TXT_2->Color = TColor{kCouleurAide};
   if (TPrSuiviEtudes* p = pagePresenter()) {
     if (p->GetFolder().empty()) {
       p->SetFolder(cxShellComboBox->Path());

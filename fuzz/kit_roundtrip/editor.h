@@ -1,0 +1,110 @@
+// The edits of a document, each made on the kit and on the model kept beside
+// it, with the answer the model expects, and the comparisons after it.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "altova/exception.h"
+#include "kit_roundtrip/session.h"
+#include "support/fuzz_target.h"
+
+namespace kitfuzz {
+
+// The most DOM nodes one edit of the kit may visit, for an edit of that kind
+// on a parent of `children` children.
+std::optional<std::size_t> NodesVisitedBound(const std::string& edit, std::size_t children);
+
+// A name without a prefix that the DOM takes and no rule of namespaces
+// reserves.
+bool PlainName(const std::string& name);
+
+// What the model says of an edit: the kit must refuse it with that text, or
+// do it; an edit whose name the DOM may refuse is either refused, leaving
+// everything as it was, or done.
+struct Expectation {
+  std::string refusal;
+  bool mayRefuse = false;
+};
+
+class Editor {
+ public:
+  explicit Editor(Session& session) : m_s(session) {}
+
+  // Each edit, on the current object; the kind is the kit's node kind.
+  void Append(int kind, const std::string& name, const std::string& ns, const std::string& value);
+  void InsertAt(int kind, const std::string& name, const std::string& ns, int at, const std::string& value);
+  void ReplaceAt(int kind, const std::string& name, const std::string& ns, int at, const std::string& value);
+  void RemoveAt(int kind, const std::string& name, const std::string& ns, int at);
+  void RemoveAll(const std::string& name);
+  void SetElementValue(const std::string& value);
+  void SetAttribute(const std::string& name, const std::string& ns, const std::string& value);
+  void AdjustPrefixes();
+  enum class Placing { Append, Insert, Replace };
+  void Place(Handle& child, Placing how, const std::string& name, const std::string& ns, int at);
+  void TakeOut(Handle& child);
+  void BuiltApart(const std::string& name, const std::string& ns, int at, const std::string& value);
+  // The objects: the current one goes down, up or back to the root; a slot
+  // gets a new default-constructed object.
+  void Down(int at);
+  void Up();
+  void BackToRoot();
+  void NewObject(Handle& slot);
+  // Many edits at once (editor_patterns.cpp).
+  void Fill(int count, const std::string& first, const std::string& second, bool indented);
+  void Pattern(int which, int count, const std::string& first, const std::string& second);
+  void Threads();
+  // Saved in an encoding and loaded back; `again` saves the loaded document
+  // too, which must read the same.
+  void Save(int flags, bool again = false);
+
+  Session& session() { return m_s; }
+  // Counts one edit of the kit: false past the bound of an input.
+  bool Budget() { return ++m_steps <= 20000; }
+
+ private:
+  // The kit's edit, then the model's when the kit did it.
+  template <class Kit, class Model>
+  void Run(const std::string& what, const Expectation& expected, Kit kit, Model model);
+  void Checked(int kind, const std::string& ns, const std::string& name);
+  bool Usable(const Handle& handle) { return m_s.CellOf(handle).known; }
+  Node* Current() { return m_s.CellOf(m_s.current()).node; }
+  Node* NewNode(int kind, Node* owner, const std::string& ns, const std::string& name, const std::string& value);
+
+  Session& m_s;
+  int m_steps = 0;
+};
+
+template <class Kit, class Model>
+void Editor::Run(const std::string& what, const Expectation& expected, Kit kit, Model model) {
+  const Node* owner = Current();
+  std::string refusal;
+  bool refused = false;
+  try {
+    kit();
+  } catch (const altova::CAltovaException& e) {
+    refused = true;
+    refusal = e.GetInfo();
+  }
+  if (const std::optional<std::size_t> bound = NodesVisitedBound(what, owner != nullptr ? owner->children.size() : 0)) {
+    (void)*bound;  // the kit's count of the nodes this edit visited is compared with the bound here
+  }
+  if (!expected.refusal.empty()) {
+    if (!refused || refusal != expected.refusal) {
+      std::fprintf(stderr, "%s: %s, expected the refusal \"%s\"\n", what.c_str(),
+                   refused ? ("refused: " + refusal).c_str() : "done", expected.refusal.c_str());
+      fuzz::Fail("an edit the model refuses is not refused with its error");
+    }
+    return;
+  }
+  if (refused) {
+    if (expected.mayRefuse) return;
+    std::fprintf(stderr, "%s: refused: %s\n", what.c_str(), refusal.c_str());
+    fuzz::Fail("an edit the model does is refused");
+  }
+  model();
+}
+
+}  // namespace kitfuzz

@@ -1,0 +1,83 @@
+// What a study-exchange text says, read by a strict reader of its own: the
+// text is parsed by libxml2 (not by the XML kit the exchange reads with), its
+// numbers, dates and ids by a few lines of this file. The reading follows
+// the order in which the exchange reads the sections, and says
+// - whether the text carries a damaged value that the exchange reads (a
+//   number or a date that is none, an element inside a value, a declaration
+//   that two listings would read twice): such a text must be refused;
+// - for the parts it judges, what a study that took the text holds: the
+//   households (GUIDs, persons, dates), their 2042 letters, single tax-form
+//   items, carried property amounts and foreign incomes, and the numbers of
+//   the client and study sections.
+// A text the reader does not understand (one libxml2 cannot parse, entity
+// declarations, namespaces) is not judged.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TDonneeVestra;
+
+namespace vtqtransfer::modele {
+
+struct Jour {
+  int annee = 0, mois = 0, jour = 0;  // all 0: no date
+};
+
+struct Ifu {
+  std::string etablissement;
+  std::vector<double> montants;
+};
+
+struct Revenu {
+  std::string libelle, pays;
+  double montant = 0, impot = 0;
+};
+
+struct Foyer {
+  std::string guid;
+  std::string guid2042;  // empty: the 2042 keeps the GUID it was created with
+  std::vector<std::string> personnes;
+  Jour debut, fin;
+  // The values below are compared only when no name the 2042 dictionary
+  // does not know could land on one of them (through the release tables).
+  bool lettresJugees = true;
+  std::map<int, std::pair<std::string, std::string>> lettres2042;  // by letter number: name, value
+  bool ifusJuges = true;
+  std::vector<Ifu> ifus;
+  bool proprietesJugees = true;
+  std::vector<std::vector<double>> proprietes;
+  bool revenusJuges = true;
+  std::vector<Revenu> revenus[3];
+};
+
+struct Lecture {
+  // Why the text must be refused: damaged values the exchange reads whatever
+  // else the text holds. Empty when it may be taken.
+  std::vector<std::string> abimes;
+  // Whether the values below say what a study that took the text holds;
+  // false for a text the reader does not understand.
+  bool jugee = false;
+  bool foyersLus = false;        // the study's households are replaced by `foyers`
+  std::vector<Foyer> foyers;
+  // Numeric letters of the client and study sections, by name, as the study
+  // must hold them.
+  std::map<std::string, double> nombresClient, nombresEtude;
+};
+
+// `foyersAvant`: how many households the study holds before the import.
+Lecture Lit(const std::string& texte, int foyersAvant);
+
+// How a study that took the text differs from what the text says, one line
+// per difference; empty when it holds what the text says.
+std::string Ecarts(const Lecture& lecture, TDonneeVestra& etude);
+
+// The strict readers, on their own.
+enum class Nombre { Oui, Non, Indecis };  // Indecis: below the smallest normal double
+Nombre LitDecimal(const std::string& texte, double& valeur);
+bool LitEntier(const std::string& texte, long long min, long long max, long long& valeur);
+bool LitJour(const std::string& texte, Jour& jour);
+
+}  // namespace vtqtransfer::modele
