@@ -1,16 +1,29 @@
 // Whole sessions of a host of the report component: the input is decoded into
-// host steps over a fixed report tree (report types with chapters, a chapter
-// inside a chapter, documents printed under a condition, documents of two
-// pages, the chart page, the table of contents): sessions opened and closed,
-// several at once; every entry point of the report screens and every run of
-// the facade; inside the windows, the user's gestures (clicks on lines,
-// drags, keys, buttons, Cancel while a run goes on, report-type changes,
-// titles, page set-up); host callbacks that throw or open another session;
-// no printer; read-only outputs. After each gesture and step the lists must
-// show the report tree, a true answer must have its outcome, the host's
-// window keeps its messages and timer, and AddressSanitizer watches every
-// read. The steps are described in report_session/host_steps.cpp and
-// report_session/windows.cpp; FUZZ_TRACE=1 prints them as they run.
+// host steps over the host's report tree (report types with chapters, a
+// chapter inside a chapter, documents printed under a condition, documents of
+// two pages, the chart page, the table of contents; up to a few thousand more
+// lines when the input asks): sessions opened and closed, several at once;
+// every entry point of the report screens and every run of the facade, on
+// facade objects the host keeps across steps and runs again from inside their
+// own runs; inside the windows, the user's gestures (clicks on lines, the
+// mouse button held across other gestures, drags, keys, buttons, Cancel while
+// a run goes on, report-type changes, titles, page and printer set-up); host
+// code that runs while the screens pump messages or call back (callbacks,
+// the host's window, the runs' dialogs), opening and closing sessions,
+// running facades, destroying them; validation and mail answers that mail the
+// outputs, zipped; no printer; read-only outputs.
+//
+// Checked against a model kept beside the session: each element stays in its
+// report type; each page keeps the tick the user gave it; prints go to the
+// printer the user chose; footers show the edition values expanded; every
+// output holds the pages ticked (print jobs, PDF read back with pdftotext,
+// RTF files, zipped and mailed ones); a run answered false wrote nothing and
+// said why; no exception of the report component reaches the host, nor a
+// fatal assertion; a gesture on a list costs work in proportion to its
+// length, counted in rows measured. The lists must show the report tree, the
+// host's window keeps its messages and timer, and AddressSanitizer watches
+// every read. The steps are described in report_session/host_steps.h and
+// report_session/windows.h; FUZZ_TRACE=1 prints them as they run.
 #include "report_session/host_steps.h"
 #include "report_session/input.h"
 #include "report_session/windows.h"
@@ -24,7 +37,7 @@ void fuzz::RunOne(const uint8_t* data, size_t size) {
   using namespace fuzz::session;
   World& world = World::Get();
   Input input(data, size);
-  world.Begin();
+  world.Begin(input);
   InstallScripts(input);
   while (input.More()) HostStep(input);
   world.End();

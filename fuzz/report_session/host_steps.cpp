@@ -3,15 +3,25 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "owl/printer.h"
+#include "report_session/log_watch.h"
 #include "report_session/outcome.h"
+#include "report_session/output_content.h"
+#include "report_session/output_watch.h"
+#include "report_session/report_tree.h"
+#include "report_session/tree_checks.h"
 #include "report_session/windows.h"
 #include "report_session/world.h"
 #include "support/fuzz_target.h"
+#include "vrd/IInterfaceVrd.h"
 #include "vrd/element_edition.h"
 #include "vrd/liste_rapport.h"
 #include "vrd/rapport_manuel.h"
@@ -19,11 +29,12 @@
 #include "vrd/vrdteechart.h"
 #include "vrdscreens/edition_autonome.h"
 #include "vrdscreens/edition_launch.h"
+#include "vrdscreens/scripted_dialogs.h"
+#include "wyqctrl/docking.h"
+#include "wyqmisc/wyqmisc.h"
 
 namespace fuzz::session {
 namespace {
-
-constexpr const char* kChart = "vrdgraphs.dll";
 
 std::string Yes(bool flag) { return flag ? "1" : "0"; }
 
@@ -43,117 +54,310 @@ std::unique_ptr<vrd::ElementEdition> Edition(bool manual) {
   auto manuel = std::make_unique<vrd::RapportManuel>("Edition simulateur");
   manuel->add_document("Bilan successoral", kModule, 1, vrd::RapportManuel::integre, vrd::RapportManuel::toujours);
   manuel->add_document("Projection", kModule, 2, vrd::RapportManuel::isole, vrd::RapportManuel::conditionel);
-  manuel->add_document("Repartition", kChart, 1, vrd::RapportManuel::integre, vrd::RapportManuel::toujours);
+  manuel->add_document("Repartition", kChartModule, 1, vrd::RapportManuel::integre, vrd::RapportManuel::toujours);
   return manuel;
 }
 
-// A file the run wrote: there with content, and not a read-only output
-// (which no run may change).
-bool Written(const std::string& file) {
+// The facade object a facade step runs on: one the host holds (made at its
+// first use), or a new one that goes with the step. A held object that is
+// running is not destroyed by the host meanwhile.
+class Facade {
+ public:
+  Facade() {
+    World& world = World::Get();
+    _index = world.facade_mode;
+    if (_index < World::kHeldFacades) {
+      if (!world.held[_index]) {
+        world.held[_index] = std::make_unique<vrd::Vrd>();
+        world.FacadeMade();
+      }
+      ++world.running[_index];
+      _vrd = world.held[_index].get();
+    } else {
+      _own = std::make_unique<vrd::Vrd>();
+      world.FacadeMade();
+      _vrd = _own.get();
+    }
+  }
+  ~Facade() {
+    World& world = World::Get();
+    if (_index < World::kHeldFacades) {
+      --world.running[_index];
+      return;
+    }
+    _own.reset();
+    world.FacadeGone();
+  }
+  Facade(const Facade&) = delete;
+  Facade& operator=(const Facade&) = delete;
+  vrd::Vrd& operator*() const { return *_vrd; }
+  vrd::Vrd* operator->() const { return _vrd; }
+  std::string Name() const { return _index < World::kHeldFacades ? "facade " + std::to_string(_index) : "a new facade"; }
+
+ private:
+  int _index;
+  vrd::Vrd* _vrd = nullptr;
+  std::unique_ptr<vrd::Vrd> _own;
+};
+
+// What a run may leave behind: print jobs, files in the documents folder,
+// mails taken by the mailing program (its outbox); and what it may have told.
+struct Traces {
+  size_t jobs = 0;
+  std::map<std::string, std::string> files, mails;  // file -> size and time of change
+  size_t messages = 0;  // statements and message boxes shown
+  size_t logged = 0;
+
+  static Traces Now() {
+    World& world = World::Get();
+    Traces t;
+    t.jobs = OWL::spooler::Jobs().size();
+    t.files = FileStamps(world.documents);
+    t.mails = FileStamps(world.Outbox());
+    t.messages = wyq::misc::Statements().size() + KLB::RecordedMessages().size();
+    t.logged = LoggedLines().size();
+    return t;
+  }
+  bool SameOutputs(const Traces& other) const {
+    return jobs == other.jobs && files == other.files && mails == other.mails;
+  }
+  bool SameFiles(const Traces& other) const { return files == other.files && mails == other.mails; }
+};
+
+// A run that answered false: it wrote nothing (unless the host's own code
+// threw, which may end a run after its outputs), and the user or the log was
+// told why: the ERROR line of its refusal when it has one, else some
+// message or ERROR line.
+void CheckRefused(const Traces& before, const Outcome& outcome, const std::string& expected, const char* run) {
+  if (outcome.host_failed) return;
+  const Traces after = Traces::Now();
+  if (!before.SameOutputs(after)) {
+    std::fprintf(stderr, "%s answered false: jobs %zu -> %zu, mails %zu -> %zu, files %zu -> %zu\n", run,
+                 before.jobs, after.jobs, before.mails.size(), after.mails.size(), before.files.size(),
+                 after.files.size());
+    Fail("a run answered false and wrote its output all the same");
+  }
+  if (!expected.empty()) {
+    if (!Logged("ERROR", expected, before.logged)) {
+      std::fprintf(stderr, "%s: expected the ERROR line \"%s\"\n", run, expected.c_str());
+      Fail("a run refused without the message of its refusal");
+    }
+    return;
+  }
+  if (after.messages == before.messages && !LoggedStartingWith("ERROR", "", before.logged)) {
+    std::fprintf(stderr, "%s answered false\n", run);
+    Fail("a run answered false and told nobody why");
+  }
+}
+
+// The C entry points of the report screens: no exception may leave them.
+void* OpenSessionC(HWND parent, bool centre) {
+  try {
+    return EditionInitialiserAutonome(parent, centre);
+  } catch (...) {
+    Fail("an exception left EditionInitialiserAutonome");
+  }
+}
+void CloseSessionC(void* session) {
+  try {
+    EditionLibererAutonome(session);
+  } catch (...) {
+    Fail("an exception left EditionLibererAutonome");
+  }
+}
+
+// The RTF file a silent direct export writes, and the report it exports (the
+// first report type in the registry, every element ticked).
+void CheckDirectRtf(const std::string& file, bool written_expected) {
   struct stat st {};
-  return !file.empty() && stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
-         !World::Get().IsReadOnlyOutput(file);
+  const bool there = ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (!there) {
+    if (written_expected) Fail("a direct RTF export answered true and wrote no file");
+    return;
+  }
+  CheckPages(RtfFilePages(file), DirectRtfPages(RegistryDocuments(0)), "the direct RTF export " + file);
 }
 
-bool AnyWritten(const std::vector<std::string>& files) {
-  for (const std::string& file : files)
-    if (Written(file)) return true;
-  return false;
-}
-
-// A facade output run: its answer true has its outcome.
+// A facade output run: its answer true has its outcome, its answer false
+// wrote nothing and said why.
 void FacadeRun(Input& in) {
   const bool manual = in.Flag();
   const auto sortie = static_cast<vrd::Vrd::type_sortie>(in.Number(4));
   const bool zoom = in.Flag(), silent = in.Flag();
   const HWND parent = Parent(in);
-  in.Trace("facade run: manual " + Yes(manual) + ", output " + std::to_string(sortie) + ", zoom " + Yes(zoom) +
-           ", silent " + Yes(silent) + ", parent " + Yes(parent != nullptr));
   auto edition = Edition(manual);
-  const size_t jobs = OWL::spooler::Jobs().size();
-  const int printers = World::Get().printer_changes;
+  Facade vrd;
+  in.Trace("facade run on " + vrd.Name() + ": manual " + Yes(manual) + ", output " + std::to_string(sortie) +
+           ", zoom " + Yes(zoom) + ", silent " + Yes(silent) + ", parent " + Yes(parent != nullptr));
+  World& world = World::Get();
+  const int printers = world.printer_changes;
+  const std::string silent_rtf = world.OutputFor(vrd::Vrd::get_data(vrd::Vrd::data_extension_rtf));
+  const Traces before = Traces::Now();
   RunScope run;
   bool answer = false;
-  {
-    vrd::Vrd vrd;
-    answer = vrd.lance_traitement(parent, *edition, sortie, "Bilan", "Dupont", zoom, silent);
+  world.Published();
+  try {
+    answer = vrd->lance_traitement(parent, *edition, sortie, "Bilan", "Dupont", zoom, silent);
+  } catch (...) {
+    Fail("an exception left vrd::Vrd::lance_traitement");
   }
   in.Trace(std::string("answered ") + (answer ? "true" : "false"));
-  World::Get().CheckReadOnlyOutputs();
+  world.CheckReadOnlyOutputs();
   const Outcome& outcome = run.outcome;
-  if (!answer || outcome.cancelled || outcome.preview_shown) return;
+  if (!answer) {
+    std::string expected;
+    if (silent && sortie == vrd::Vrd::sortie_impression)
+      expected = "Vrd::export_rapport : Le mode silencieux n'est pas supporté pour l'impression.";
+    if (silent && sortie == vrd::Vrd::sortie_pdf)
+      expected = "Vrd::export_rapport : Le mode silencieux n'est pas supporté pour l'export PDF.";
+    CheckRefused(before, outcome, expected, "lance_traitement");
+    return;
+  }
+  if (silent && (sortie == vrd::Vrd::sortie_impression || sortie == vrd::Vrd::sortie_pdf))
+    Fail("a silent print or PDF answered true");
+  if (outcome.cancelled || outcome.preview_shown) return;
   switch (sortie) {
     case vrd::Vrd::sortie_apercu: Fail("a preview answered true and was never shown");
     case vrd::Vrd::sortie_impression:
-      if (World::Get().printer_changes == printers && OWL::spooler::Jobs().size() <= jobs)
+      // A print the host asked to be mailed is a PDF in a mail.
+      if (world.printer_changes == printers && OWL::spooler::Jobs().size() <= before.jobs &&
+          Traces::Now().mails == before.mails)
         Fail("a print answered true and printed nothing");
       break;
-    default: {
-      std::vector<std::string> files = outcome.files;
-      if (silent)
-        files.push_back(World::Get().OutputFor(vrd::Vrd::get_data(
-            sortie == vrd::Vrd::sortie_pdf ? vrd::Vrd::data_extension_pdf : vrd::Vrd::data_extension_rtf)));
-      if (!AnyWritten(files)) Fail("an output answered true and wrote no file");
+    case vrd::Vrd::sortie_rtf:
+      if (silent && world.workflow == Callback::Mails) {
+        // Mailed: written into a temporary folder, zipped and sent.
+        if (outcome.host_failed) break;
+        const Traces after = Traces::Now();
+        if (after.mails == before.mails) Fail("a direct RTF export to be mailed answered true and mailed nothing");
+        if (after.files != before.files) Fail("a direct RTF export to be mailed wrote into the documents folder");
+        break;
+      }
+      if (silent) {
+        // A refusal puts the extension back to its reference before the file
+        // is named.
+        const std::string file = world.OutputFor(vrd::Vrd::get_data(vrd::Vrd::data_extension_rtf));
+        CheckDirectRtf(file, !world.IsReadOnlyOutput(file) && !outcome.host_failed);
+        break;
+      }
+      [[fallthrough]];
+    default:
+      if (!outcome.host_failed && Traces::Now().SameFiles(before) && outcome.files.empty())
+        Fail("an output answered true and wrote no file");
       break;
-    }
   }
+}
+
+// The RTF export window answers false when one of its exports failed: the
+// others may have written their files, the one that failed left its file as
+// it was, and the user was told why.
+void CheckWindowRefused(const Traces& before, const Outcome& outcome) {
+  if (outcome.host_failed) return;
+  const Traces after = Traces::Now();
+  const auto stamp = [](const Traces& t, const std::string& file) {
+    const auto found = t.files.find(file);
+    return found == t.files.end() ? std::string() : found->second;
+  };
+  bool one_left = false;
+  for (const std::string& file : outcome.files)
+    if (!file.empty() && stamp(before, file) == stamp(after, file)) one_left = true;
+  if (!one_left) {
+    std::fprintf(stderr, "export_rtf answered false and every export of the window wrote its file\n");
+    Fail("a run answered false and wrote its output all the same");
+  }
+  if (after.messages == before.messages && !LoggedStartingWith("ERROR", "", before.logged))
+    Fail("a run answered false and told nobody why");
 }
 
 void FacadeExportRtf(Input& in) {
   const bool manual = in.Flag();
   const HWND parent = Parent(in);
-  in.Trace("facade RTF export window: manual " + Yes(manual));
   auto edition = Edition(manual);
+  Facade vrd;
+  in.Trace("facade RTF export window on " + vrd.Name() + ": manual " + Yes(manual));
+  const Traces before = Traces::Now();
   RunScope run;
   bool answer = false;
-  {
-    vrd::Vrd vrd;
-    answer = vrd.export_rtf(parent, *edition, vrd::Vrd::sortie_rtf, "Bilan", "Dupont", false, false);
+  World::Get().Published();
+  try {
+    answer = vrd->export_rtf(parent, *edition, vrd::Vrd::sortie_rtf, "Bilan", "Dupont", false, false);
+  } catch (...) {
+    Fail("an exception left vrd::Vrd::export_rtf");
   }
   in.Trace(std::string("answered ") + (answer ? "true" : "false"));
   const Outcome& outcome = run.outcome;
-  if (answer && !outcome.cancelled && !outcome.files.empty() && !AnyWritten(outcome.files))
+  if (!answer) {
+    if (outcome.exports > 1 && !outcome.files.empty())
+      CheckWindowRefused(before, outcome);
+    else
+      CheckRefused(before, outcome, "", "export_rtf");
+    return;
+  }
+  // True: the window wrote its file, or the user left it without one.
+  if (outcome.exports > 0 && !outcome.cancelled && !outcome.host_failed && Traces::Now().SameFiles(before))
     Fail("an RTF export answered true and wrote no file");
 }
 
 void FacadeChartPreview(Input& in) {
   const bool manual = in.Flag();
-  in.Trace("facade chart preview: manual " + Yes(manual));
   auto edition = Edition(manual);
+  const HWND parent = Parent(in);
+  Facade vrd;
+  in.Trace("facade chart preview on " + vrd.Name() + ": manual " + Yes(manual));
+  const Traces before = Traces::Now();
   RunScope run;
   bool answer = false;
-  {
-    vrd::Vrd vrd;
-    answer = vrd.lancer_apercu_graphique_autonome(Parent(in), *edition, "Repartition");
+  World::Get().Published();
+  try {
+    answer = vrd->lancer_apercu_graphique_autonome(parent, *edition, "Repartition");
+  } catch (...) {
+    Fail("an exception left vrd::Vrd::lancer_apercu_graphique_autonome");
   }
   in.Trace(std::string("answered ") + (answer ? "true" : "false"));
   if (answer && !run.outcome.preview_shown) Fail("a chart preview answered true and was never shown");
+  if (!answer && !run.outcome.preview_shown) CheckRefused(before, run.outcome, "", "lancer_apercu_graphique_autonome");
 }
 
 // The facade's dialogs: their answer says only that they ran.
 void FacadeDialog(Input& in, char which) {
   const HWND parent = Parent(in);
   auto edition = Edition(false);
+  Facade vrd;
   RunScope run;
-  vrd::Vrd vrd;
-  switch (which) {
-    case 'M':
-      in.Trace("facade printed-file preferences");
-      vrd.modification_rapport(parent, *edition);
-      break;
-    case 'P':
-      in.Trace("facade page set-up");
-      vrd.mise_en_page(parent, *edition);
-      break;
-    case 'I':
-      in.Trace("facade printer set-up");
-      vrd.config_imprimante(parent);
-      break;
-    default:
-      in.Trace("facade word-processor preferences");
-      vrd.options_export(parent);
-      break;
+  try {
+    switch (which) {
+      case 'M':
+        in.Trace("facade printed-file preferences on " + vrd.Name());
+        vrd->modification_rapport(parent, *edition);
+        break;
+      case 'P':
+        in.Trace("facade page set-up on " + vrd.Name());
+        vrd->mise_en_page(parent, *edition);
+        break;
+      case 'I':
+        in.Trace("facade printer set-up on " + vrd.Name());
+        vrd->config_imprimante(parent);
+        break;
+      default:
+        in.Trace("facade word-processor preferences on " + vrd.Name());
+        vrd->options_export(parent);
+        break;
+    }
+  } catch (...) {
+    Fail("an exception left a dialog of vrd::Vrd");
   }
+}
+
+// The host's chart previewed: the chart preview makes a facade object of
+// its own while it runs.
+void ChartPreview(Input& in) {
+  World& world = World::Get();
+  in.Trace("chart preview of the host's figure");
+  RunScope run;
+  world.FacadeMade();
+  world.Published();
+  VRDCHART::PreviewChart(Parent(in), world.Figure(), "Repartition");
+  world.FacadeGone();
 }
 
 // A session the host is using while an entry point runs on it: the host
@@ -197,7 +401,15 @@ void EntryPoint(Input& in, char which) {
     case 'x': {
       const bool temporaire = in.Flag(), silent = in.Flag();
       in.Trace("direct RTF export" + on + ", temporary " + Yes(temporaire) + ", silent " + Yes(silent));
+      World& world = World::Get();
+      const std::string file = world.OutputFor(vrd::Vrd::get_data(vrd::Vrd::data_extension_rtf));
+      const Traces before = Traces::Now();
       EditionExporterRtfDirectAutonome(parent, session, "Dupont", temporaire, silent, 0);
+      // A silent export of the report types writes its file in the folder
+      // chosen, whole: each document ticked for the export.
+      if (silent && !temporaire && !world.IsReadOnlyOutput(file) && !run.outcome.host_failed &&
+          !Traces::Now().SameFiles(before))
+        CheckDirectRtf(file, true);
       break;
     }
     case 't':
@@ -230,7 +442,7 @@ void OpenSession(Input& in) {
   const HWND parent = Parent(in);
   const bool centre = in.Flag();
   in.Trace("open a session, parent " + Yes(parent) + ", centred " + Yes(centre));
-  if (world.sessions.size() < World::kMaxSessions) world.sessions.push_back(EditionInitialiserAutonome(parent, centre));
+  if (world.sessions.size() < World::kMaxSessions) world.sessions.push_back(OpenSessionC(parent, centre));
 }
 
 void CloseSession(Input& in) {
@@ -242,16 +454,65 @@ void CloseSession(Input& in) {
   void* session = world.sessions[at];
   if (std::find(world.in_use.begin(), world.in_use.end(), session) != world.in_use.end()) return;
   world.sessions.erase(world.sessions.begin() + static_cast<std::ptrdiff_t>(at));
-  EditionLibererAutonome(session);
+  CloseSessionC(session);
 }
 
 void SetCallback(Input& in) {
   World& world = World::Get();
   const int which = in.Number(4);
-  const auto how = static_cast<Callback>(in.Number(4));
+  const auto how = static_cast<Callback>(in.Number(kCallbackBehaviours));
   in.Trace("host callback " + std::to_string(which) + " behaves as " + std::to_string(static_cast<int>(how)));
   Callback* const callbacks[] = {&world.log, &world.workflow, &world.figure, &world.mail};
   *callbacks[which] = how;
+  if (how == Callback::Mails) world.MailPossible();
+}
+
+void UseFacade(Input& in) {
+  World& world = World::Get();
+  world.facade_mode = in.Number(World::kHeldFacades + 1);
+  in.Trace(world.facade_mode < World::kHeldFacades ? "the facade steps use facade " + std::to_string(world.facade_mode)
+                                                   : std::string("the facade steps use a new facade each"));
+}
+
+void DestroyFacade(Input& in) {
+  World& world = World::Get();
+  const int index = in.Number(World::kHeldFacades);
+  in.Trace("the host destroys facade " + std::to_string(index));
+  if (!world.held[index] || world.running[index] > 0) return;
+  std::unique_ptr<vrd::Vrd> gone = std::move(world.held[index]);
+  try {
+    gone.reset();
+  } catch (...) {
+    Fail("an exception left vrd::Vrd::~Vrd");
+  }
+  world.FacadeGone();
+}
+
+// The pixel sizes the chart library asks: a positive length never gives a
+// negative size, through the facade or the interface handed to the library.
+void PixelSize(Input& in) {
+  static constexpr int32_t kLengths[] = {1, 100, 2970, 21000, 1000000, 50000000, 1073741824, INT32_MAX};
+  static constexpr vrd::ENUNIT kUnits[] = {vrd::UNIT_HMM, vrd::UNIT_MM, vrd::UNIT_POINT, vrd::UNIT_CM,
+                                            vrd::UNIT_PERCENT, vrd::UNIT_PIXEL};
+  const int32_t length = kLengths[in.Number(8)];
+  const vrd::ENUNIT unit = kUnits[in.Number(6)];
+  const bool height = in.Flag();
+  in.Trace("pixels of " + std::to_string(length) + " in unit " + std::to_string(unit) + (height ? ", height" : ", width"));
+  const auto check = [&](int32_t pixels, const char* through) {
+    if (pixels >= 0) return;
+    std::fprintf(stderr, "%s: %d in unit %d gives %d pixels\n", through, length, unit, pixels);
+    Fail("a positive length gives a negative size in pixels");
+  };
+  try {
+    check(height ? vrd::Vrd::getDrawAreaHeightPixel(length, unit, 0) : vrd::Vrd::getDrawAreaWidthPixel(length, unit, 0),
+          "the facade");
+    if (const auto& chart = WYQCHART::TFigure::getInterfaceVrd())
+      check(height ? chart->getDrawAreaHeightPixel(length, unit, 0) : chart->getDrawAreaWidthPixel(length, unit, 0),
+            "the chart interface");
+  } catch (const std::exception& e) {
+    // These calls' failures reach their caller: the host.
+    in.Trace(std::string("refused: ") + e.what());
+  }
 }
 
 void Run(Input& in, char step) {
@@ -259,6 +520,10 @@ void Run(Input& in, char step) {
   switch (step) {
     case 'o': OpenSession(in); break;
     case 'c': CloseSession(in); break;
+    case 'C':
+      in.Trace("a session opened and closed at once");
+      CloseSessionC(OpenSessionC(nullptr, false));
+      break;
     case 'z':
     case 'd':
     case 'x':
@@ -270,25 +535,24 @@ void Run(Input& in, char step) {
     case 'V': FacadeRun(in); break;
     case 'R': FacadeExportRtf(in); break;
     case 'g': FacadeChartPreview(in); break;
-    case 'G': {
-      in.Trace("chart preview of the host's figure");
-      RunScope run;
-      VRDCHART::PreviewChart(Parent(in), world.Figure(), "Repartition");
-      break;
-    }
+    case 'G': ChartPreview(in); break;
     case 'M':
     case 'P':
     case 'I':
     case 'O': FacadeDialog(in, step); break;
+    case 'F': UseFacade(in); break;
+    case 'D': DestroyFacade(in); break;
     case 'n':
       in.Trace("no printer");
       OWL::spooler::Reset();
       ++world.printer_changes;
+      world.printer_chosen.clear();
       break;
     case 'N':
-      in.Trace("the printer is back");
-      OWL::spooler::RestoreMachine();
+      in.Trace("the printers are back");
+      world.InstallPrinters();
       ++world.printer_changes;
+      world.printer_chosen.clear();
       break;
     case 'r':
       in.Trace("read-only outputs");
@@ -304,6 +568,31 @@ void Run(Input& in, char step) {
       world.looks = 0;
       in.Trace("Cancel at the run's look " + std::to_string(world.cancel_at));
       break;
+    case 'Y':
+      world.step_at = in.Number(10);
+      world.looks = 0;
+      in.Trace("a host step at the run's look " + std::to_string(world.step_at));
+      break;
+    case 'y':
+      in.Trace("the host posts its window a message");
+      OWL::PostMessage(world.Host(), HostWindow::kStep);
+      break;
+    case 'E': {
+      static constexpr int32_t kAnswers[] = {0, vrdscreens::dialogs::kOpenDocument, vrdscreens::dialogs::kMailDocument};
+      const int answer = in.Number(3);
+      in.Trace("the end-of-output dialogs answer " + std::to_string(answer));
+      vrdscreens::dialogs::SetEndOfOutputAnswer(kAnswers[answer]);
+      if (answer == 2) world.MailPossible();
+      break;
+    }
+    case 'p': PixelSize(in); break;
+    case 'T': {
+      const int32_t hundreds = in.Number(31), units = in.Number(100);
+      const int32_t extra = std::min(kMaxExtraLines, hundreds * 100 + units);
+      in.Trace("the report tree grows by " + std::to_string(extra) + " chapters");
+      if (in.depth == 0 && world.sessions.empty() && !world.HoldsReportKey()) world.ResizeReportTree(extra);
+      break;
+    }
     default: break;
   }
 }
@@ -311,16 +600,19 @@ void Run(Input& in, char step) {
 }  // namespace
 
 void HostStep(Input& in) {
-  static constexpr const char* kSteps = "oczdxtmeiwVRgGMPIOnNrhka";
+  static constexpr const char* kSteps = "oczdxtmeiwVRgGMPIOnNrhkaCFDYyEpT";
   const int step = in.Step(kSteps);
   if (step < 0) return;
   World::Get().BeforeStep(in.depth == 0);
   try {
     Run(in, kSteps[step]);
+  } catch (const HostFailure& e) {
+    in.Trace(std::string("the host's own code threw: ") + e.what());
   } catch (const std::exception& e) {
-    in.Trace(std::string("the step ended by an exception: ") + e.what());
+    std::fprintf(stderr, "step '%c': %s\n", kSteps[step], e.what());
+    Fail("an exception of the report component reached the host");
   } catch (...) {
-    in.Trace("the step ended by an exception");
+    Fail("an exception of the report component reached the host");
   }
   CheckSavedPreferences();
   World::Get().CheckAfterStep(in.depth == 0);

@@ -1,13 +1,16 @@
 // The host's steps: sessions opened and closed, every entry point of the
-// report screens and every run of the facade vrd::Vrd, the printer taken
-// away and given back, read-only outputs, callbacks that throw or open
-// another session. Each is read from the input; a run's answer is compared
-// with what its user met.
+// report screens and every run of the facade vrd::Vrd (on a facade object
+// the host holds across steps, or on a new one), the printer taken away and
+// given back, read-only outputs, callbacks that throw, mail, open and close a
+// session or take a step of their own, code of the host's window that runs
+// while the report screens pump messages. Each is read from the input; a
+// run's answer is compared with what its user met and what it left.
 //
 // A step is a letter and its numbers (s: a session, "3" the null handle,
 // else two numbers, the second choosing among the host's open sessions; p:
 // 1 the host's window as parent, 0 none):
 //   o p c   open a session (c: centred)        c n   close session n
+//   C       a session opened and closed at once
 //   z s p f t z  zoomed preview (flat bar, temporary report, started zoomed)
 //   d s p m  dialog 1414 (m: 0 print, 1 RTF, 2 PDF)
 //   x s p t q  direct RTF export (temporary, silent)
@@ -18,13 +21,24 @@
 //   R k p   facade RTF export window      g k p  facade chart preview
 //   G p     the host's chart previewed    M P I O p  facade dialogs 2050,
 //            page set-up, printer set-up, word-processor preferences
+//   F n     the facade steps use the host's facade object n (0 to 2, made
+//            at its first use), or (3) a new object each
+//   D n     the host destroys its facade object n (unless it is running)
 //   n N     printer taken away, given back      r   read-only outputs
 //   h       the host holds the report's key open, or lets it go
 //   k w b   host callback w (0 log, 1 workflow, 2 chart, 3 mail
 //            preferences) behaves as b (0 normally, 1 throws, 2 opens and
-//            closes a session, 3 refuses)
+//            closes a session, 3 refuses, 4 mails, 5 answers a value it
+//            does not know, 6 takes a host step)
 //   a n     Cancel pressed at the n-th look of the runs' progress and
 //            abort dialogs (0 never)
+//   Y n     a host step taken at the n-th look of those dialogs (0 never)
+//   y       the host posts its window a message, on which it takes a host
+//            step when the message comes (the next time messages are pumped)
+//   E n     the end-of-output dialogs answer 0 close, 1 open, 2 mail
+//   p v u h  the facade asked for a length (v: one of a table, up to the
+//            largest 32-bit value) in unit u as pixels, width or height (h)
+//   T a b   the report tree grows by a * 100 + b empty chapters (top level)
 #pragma once
 
 #include "report_session/input.h"

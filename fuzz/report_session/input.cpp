@@ -17,14 +17,24 @@ int Input::Step(const char* letters) {
   return static_cast<int>(byte % count);
 }
 
+namespace {
+
+// A byte as a number: '0'..'9' give 0..9, 'a'..'z' 10..35, other bytes
+// themselves.
+int Value(uint8_t byte) {
+  if (byte >= '0' && byte <= '9') return byte - '0';
+  if (byte >= 'a' && byte <= 'z') return 10 + byte - 'a';
+  return byte;
+}
+
+}  // namespace
+
 int Input::Number(int count) {
   if (_pos >= _size || count <= 0) return 0;
-  const uint8_t byte = _data[_pos++];
-  int value = byte;
-  if (byte >= '0' && byte <= '9')
-    value = byte - '0';
-  else if (byte >= 'a' && byte <= 'z')
-    value = 10 + byte - 'a';
+  int value = Value(_data[_pos++]);
+  // Past 256 (a line of a long list) a second byte follows: the first counts
+  // hundreds.
+  if (count > 256 && _pos < _size) value = value * 100 + Value(_data[_pos++]);
   return value % count;
 }
 

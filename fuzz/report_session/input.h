@@ -24,7 +24,8 @@ class Input {
   // Counts against the cap; -1 when no step is left.
   int Step(const char* letters);
   // A number below `count`: '0'..'9' give 0..9, 'a'..'z' 10..35, other
-  // bytes themselves, modulo `count`; 0 once the input is exhausted.
+  // bytes themselves, modulo `count`; 0 once the input is exhausted. Above
+  // 256 it takes two bytes, hundreds then units ("k5" is 2005).
   int Number(int count);
   bool Flag() { return Number(2) == 1; }
 

@@ -3,13 +3,17 @@
 namespace fuzz::session {
 namespace {
 
-Outcome* g_current = nullptr;
+RunScope* g_current = nullptr;
 
 }  // namespace
 
-Outcome* CurrentOutcome() { return g_current; }
+Outcome* CurrentOutcome() { return g_current ? &g_current->outcome : nullptr; }
 
-RunScope::RunScope() : _outer(g_current) { g_current = &outcome; }
+void HostFailedInRuns() {
+  for (RunScope* run = g_current; run; run = run->_outer) run->outcome.host_failed = true;
+}
+
+RunScope::RunScope() : _outer(g_current) { g_current = this; }
 
 RunScope::~RunScope() { g_current = _outer; }
 

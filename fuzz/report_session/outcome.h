@@ -11,12 +11,20 @@ struct Outcome {
   bool preview_shown = false;
   // The user cancelled a window or the run itself somewhere.
   bool cancelled = false;
+  // The host's own code (a callback, a script) threw while the run lasted.
+  bool host_failed = false;
+  // The times the RTF export window's Export was pressed.
+  int exports = 0;
   // The files the save dialog was answered with.
   std::vector<std::string> files;
 };
 
 // The run in progress, innermost first; null outside any run.
 Outcome* CurrentOutcome();
+
+// Every run in progress: the host's code threw (the exception may leave them
+// all).
+void HostFailedInRuns();
 
 // One run: its outcome is the current one while it lives.
 class RunScope {
@@ -28,7 +36,8 @@ class RunScope {
   Outcome outcome;
 
  private:
-  Outcome* _outer;
+  friend void HostFailedInRuns();
+  RunScope* _outer;
 };
 
 }  // namespace fuzz::session

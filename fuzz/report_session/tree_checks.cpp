@@ -98,7 +98,60 @@ void AddRegistryLines(IDataRegistry& reg, int32_t handle, int depth, std::vector
   reg.CloseDomain(elements);
 }
 
+std::string WithoutEscapes(const std::string& title) {
+  std::string out;
+  for (const char c : title)
+    if (c != '&') out += c;
+  return out;
+}
+
+void AddRegistryDocuments(IDataRegistry& reg, int32_t handle, std::vector<RegistryDocument>& out) {
+  using namespace vrdengine::profil;
+  int32_t elements = -1;
+  if (reg.OpenDomain(handle, kElements, &elements) != YWN_OK) return;
+  for (int32_t i = 0;; ++i) {
+    int32_t h = -1;
+    if (reg.OpenChildDomainAt(elements, "", i, &h) != YWN_OK) break;
+    if (Boolean(reg, h, kPresence, true)) {
+      RegistryDocument d;
+      d.title = WithoutEscapes(Text(reg, h, kTitre));
+      d.sommaire = Boolean(reg, h, kSommaire, false);
+      d.user_page = Boolean(reg, h, "PageUtilisateur", false);
+      if (reg.ExistKey(h, kIdentifiant) == YWN_OK || d.user_page || d.sommaire) {
+        d.module = Text(reg, h, "Identifiant/NomDll");
+        int32_t numero = 0;
+        if (reg.GetDataInteger(h, "Identifiant/Numero", &numero) == YWN_OK) d.numero = numero;
+        const std::string modele = Text(reg, h, kModeleTitre);
+        d.modele = modele == "TITRE_ISOLE" ? 1 : modele == "TITRE_CACHE" ? 2 : 0;
+        out.push_back(d);
+      } else {
+        AddRegistryDocuments(reg, h, out);
+      }
+    }
+    reg.CloseDomain(h);
+  }
+  reg.CloseDomain(elements);
+}
+
 }  // namespace
+
+std::vector<RegistryDocument> RegistryDocuments(int32_t index) {
+  using namespace vrdengine::profil;
+  std::vector<RegistryDocument> out;
+  IDataRegistry* reg = nullptr;
+  if (!GetYwnstore(&reg) || !reg) return out;
+  int32_t rapports = -1;
+  if (reg->OpenDomain(DN_SETUP_HANDLE, (std::string(kDossier) + "/" + kRapports).c_str(), &rapports) != YWN_OK)
+    return out;
+  reg->SelectValue();
+  int32_t h = -1;
+  if (reg->OpenChildDomainAt(rapports, "", index, &h) == YWN_OK) {
+    AddRegistryDocuments(*reg, h, out);
+    reg->CloseDomain(h);
+  }
+  reg->CloseDomain(rapports);
+  return out;
+}
 
 std::vector<const TElementPrn*> ListedElements(const TElementPrn* root, ListKind kind) {
   std::vector<const TElementPrn*> out;

@@ -49,6 +49,22 @@ std::map<const TElementPrn*, std::string> Titles(const TElementPrn* root);
 std::vector<std::string> ReportLines(const TElementPrn* root);
 std::vector<std::string> RegistryReportLines(const std::string& name);
 
+// A document of a report as the registry keeps it, with what its pages
+// show: its title (escapes removed), its module and number, how its title is
+// shown (0 in its first page, 1 on a page of its own, 2 not at all), and
+// whether it is the table of contents or a page the user added.
+struct RegistryDocument {
+  std::string title;
+  std::string module;
+  int32_t numero = 0;
+  int32_t modele = 0;
+  bool sommaire = false;
+  bool user_page = false;
+};
+// The documents of report type `index` (from 0) in the registry, in the
+// report's order; empty when it keeps none.
+std::vector<RegistryDocument> RegistryDocuments(int32_t index);
+
 // The previous sibling of an element, null for a first child.
 const TElementPrn* PreviousSibling(const TElementPrn* element);
 

@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "owl/controls.h"
+#include "owl/printer.h"
 #include "report_session/host_steps.h"
+#include "report_session/mouse.h"
 #include "report_session/outcome.h"
+#include "report_session/output_watch.h"
+#include "report_session/session_model.h"
 #include "report_session/tree_checks.h"
 #include "report_session/world.h"
-#include "owl/printer.h"
 #include "support/fuzz_target.h"
 #include "vrdengine/lecture_ywnstore.h"
 #include "vrdscreens/scripted_dialogs.h"
@@ -59,6 +63,32 @@ class ShownReport {
   bool _other_session = false;
 };
 
+// What a window is watched with beside its list: the model of its tree, its
+// mouse, and whether the footer of its pages must show the edition values
+// expanded (they were published when it opened, and still are: no facade
+// object let them go since).
+class Watch {
+ public:
+  Watch(dialogs::DocumentList& list, const ShownReport& report)
+      : model(report.root()), mouse(list), _published(World::Get().published), _unpublished(World::Get().unpublished) {}
+  bool FooterExpanded() const {
+    const World& world = World::Get();
+    return _published && world.published && world.unpublished == _unpublished;
+  }
+  TreeModel model;
+  Mouse mouse;
+
+ private:
+  bool _published;
+  int32_t _unpublished;
+};
+
+// What a gesture did that the watch must know.
+struct Effect {
+  bool type_changed = false;  // another report type is shown
+  bool ticks = false;         // it may have ticked or unticked elements
+};
+
 // A gesture both the host and the user can make in any window: a host step
 // (another session, another entry point) or a callback that throws.
 bool HostGesture(Input& in, char gesture, ShownReport& report) {
@@ -70,7 +100,7 @@ bool HostGesture(Input& in, char gesture, ShownReport& report) {
   }
   if (gesture == 'X') {
     in.Trace("a host callback throws");
-    throw std::runtime_error("a host callback fails");
+    HostFails("a host callback fails");
   }
   return false;
 }
@@ -80,24 +110,26 @@ constexpr uint32_t kKeys[] = {dialogs::kKeySpace,    dialogs::kKeyUp,   dialogs:
                               dialogs::kKeyRight,    dialogs::kKeyTab};
 constexpr int kKeyCount = static_cast<int>(sizeof kKeys / sizeof kKeys[0]);
 
-// The list's lines in the trace: number, depth, tick, text.
+// The list's lines in the trace: number, depth, tick, text (the first 60).
 void TraceLines(const Input& in, const dialogs::DocumentList& list) {
   if (!in.Tracing()) return;
   const std::vector<std::string> lines = list.Lines();
   std::string text = "lines:";
-  for (int32_t i = 0; i < static_cast<int32_t>(lines.size()); ++i) {
+  for (int32_t i = 0; i < static_cast<int32_t>(lines.size()) && i < 60; ++i) {
     text += " [" + std::to_string(i) + (i == list.Selected() ? "*" : "") + "]" +
             std::string(static_cast<size_t>(list.Depth(i)), '.') + lines[static_cast<size_t>(i)] + "(" +
             std::to_string(list.CheckState(i)) + ")";
   }
+  if (lines.size() > 60) text += " ... " + std::to_string(lines.size()) + " lines";
   in.Trace(text);
 }
 
 int LineOf(Input& in, const dialogs::DocumentList& list) { return in.Number(std::max(list.Count(), 1)); }
 
 // The gestures on a list's lines: 's' select, 'k' tick, 'd' double click,
-// 'y' a key; false for any other gesture.
-bool ListGesture(Input& in, char gesture, dialogs::DocumentList& list) {
+// 'y' a key; false for any other gesture. `doubleClickTicks`: a double
+// click on a document ticks or unticks it (the printed-file preferences).
+bool ListGesture(Input& in, char gesture, dialogs::DocumentList& list, bool doubleClickTicks, Effect& effect) {
   switch (gesture) {
     case 's': {
       const int line = LineOf(in, list);
@@ -109,18 +141,21 @@ bool ListGesture(Input& in, char gesture, dialogs::DocumentList& list) {
       const int line = LineOf(in, list);
       in.Trace("tick line " + std::to_string(line));
       list.ToggleCheck(line);
+      effect.ticks = true;
       return true;
     }
     case 'd': {
       const int line = LineOf(in, list);
       in.Trace("double click line " + std::to_string(line));
       list.DoubleClick(line);
+      effect.ticks = doubleClickTicks;
       return true;
     }
     case 'y': {
       const int key = in.Number(kKeyCount);
       in.Trace("key " + std::to_string(kKeys[key]));
       list.Key(kKeys[key]);
+      effect.ticks = kKeys[key] == dialogs::kKeySpace;
       return true;
     }
     default: return false;
@@ -164,25 +199,65 @@ void CheckSelectionKept(const std::vector<int32_t>& before, const dialogs::Docum
     Fail("after the pages were laid out again another element is selected");
 }
 
+// The work a gesture on a list may take, counted in rows measured (the list
+// box counts each row its owner measures): a few times the list's length
+// (its rows laid out again once), never its square.
+void CheckWork(char gesture, int32_t lines, int64_t measured) {
+  const int64_t allowed = 64 * static_cast<int64_t>(lines) + 2000;
+  if (measured <= allowed) return;
+  std::fprintf(stderr, "the gesture '%c' on a list of %d lines measured %lld rows\n", gesture, lines,
+               static_cast<long long>(measured));
+  Fail("the work of one gesture on a list grows past what the list's length allows");
+}
+
 // The user's gestures in a window with a document list, while the input
-// lasts and up to the cap: each is a gesture on the list, a host step, or the
-// window's own (`own`, which answers whether another report type is now
-// shown). While the window is still open (`open`) the report shown is
-// followed and `check` looks at the window after the gesture. Answers
-// whether the window was still open when the gestures ended.
+// lasts and up to the cap: each is a gesture on the list, of the mouse, a
+// host step, or the window's own (`own`, which says what it did). While the
+// window is still open (`open`) the report shown is followed, the tree is
+// checked against the model, and `check` looks at the window after the
+// gesture. Answers whether the window was still open when the gestures
+// ended.
 template <class Own, class Open, class Check>
-bool Gestures(Input& in, const char* letters, dialogs::DocumentList& list, ShownReport& report, Own own, Open open,
-              Check check) {
+bool Gestures(Input& in, const char* letters, dialogs::DocumentList& list, bool doubleClickTicks,
+              ShownReport& report, Watch& watch, Own own, Open open, Check check) {
   for (int n = 0; n < kMaxGestures; ++n) {
     const int g = in.Step(letters);
     if (g < 0) break;
     const char gesture = letters[g];
-    const bool typeChanged = !ListGesture(in, gesture, list) && !HostGesture(in, gesture, report) && own(gesture);
+    Effect effect;
+    const int32_t lines = list.Count();
+    const int64_t measured = OWL::RowsMeasured();
+    if (ListGesture(in, gesture, list, doubleClickTicks, effect)) {
+    } else if (std::strchr("DVUL", gesture)) {
+      effect.ticks = watch.mouse.Gesture(in, gesture);
+    } else if (!HostGesture(in, gesture, report)) {
+      effect = own(gesture);
+    }
+    if (std::strchr("skdyDVUlg", gesture)) {
+      const int64_t rows = OWL::RowsMeasured() - measured;
+      in.Trace("rows measured: " + std::to_string(rows));
+      CheckWork(gesture, lines, rows);
+    }
     if (!open()) return false;
-    report.AfterGesture(typeChanged);
+    report.AfterGesture(effect.type_changed);
+    const std::string what = std::string("the gesture '") + gesture + "'";
+    if (effect.ticks)
+      watch.model.TicksChanged(report.root(), what.c_str());
+    else
+      watch.model.Check(report.root(), what.c_str());
     check(gesture);
   }
   return true;
+}
+
+// A page shown in a window whose footer must be expanded shows no edition
+// value left as it was written.
+void CheckShownPage(dialogs::Preview& preview, const Watch& watch) {
+  const dialogs::DrawnPage page = preview.PaintPage();
+  if (!watch.FooterExpanded()) return;
+  std::vector<std::string> texts;
+  for (const auto& text : page.texts) texts.push_back(text.text);
+  CheckExpanded({texts}, "the page shown in the preview");
 }
 
 // --- The preview -----------------------------------------------------------
@@ -203,7 +278,8 @@ bool SetUpWithoutPrinter(dialogs::Preview& preview) {
   return preview.List().Count() == 0 && !OWL::spooler::Default();
 }
 
-void CheckPreview(const Input& in, dialogs::Preview& preview, const ShownReport& report, bool mayBeEmpty) {
+void CheckPreview(const Input& in, dialogs::Preview& preview, const ShownReport& report, const Watch& watch,
+                  bool mayBeEmpty) {
   if (mayBeEmpty && preview.List().Count() == 0) {
     in.Trace("the preview shows nothing: no printer");
     return;
@@ -212,7 +288,17 @@ void CheckPreview(const Input& in, dialogs::Preview& preview, const ShownReport&
   TraceLines(in, preview.List());
   // The page shown is read and painted: a page freed meanwhile is a read of
   // freed memory.
-  if (!preview.ShownPage().empty()) (void)preview.PaintPage();
+  if (!preview.ShownPage().empty()) CheckShownPage(preview, watch);
+}
+
+// The output a preview command asks for, if any.
+std::optional<OutputKind> OutputOf(int32_t command) {
+  switch (command) {
+    case dialogs::Preview::Print: return OutputKind::Print;
+    case dialogs::Preview::ExportPdf: return OutputKind::Pdf;
+    case dialogs::Preview::ExportRtf: return OutputKind::Rtf;
+    default: return std::nullopt;
+  }
 }
 
 void PreviewScript(Input& in, dialogs::Preview& preview) {
@@ -220,12 +306,14 @@ void PreviewScript(Input& in, dialogs::Preview& preview) {
   const Deeper deeper(in);
   in.Trace("preview opens");
   ShownReport report;
+  Watch watch(preview.List(), report);
   const bool withoutPrinter = SetUpWithoutPrinter(preview);
-  CheckPreview(in, preview, report, withoutPrinter);
+  CheckPreview(in, preview, report, watch, withoutPrinter);
   // The place selected before the pages are laid out again, for the check
   // after the gesture.
   std::vector<int32_t> selected;
   auto own = [&](char gesture) {
+    Effect effect;
     switch (gesture) {
       case 'c': {
         const int32_t command = kPreviewCommands[in.Number(kPreviewCommandCount)];
@@ -235,25 +323,36 @@ void PreviewScript(Input& in, dialogs::Preview& preview) {
           selected = SelectedPlace(preview.List(), report.root());
         const bool all = (command == dialogs::Preview::SelectAll || command == dialogs::Preview::ClearSelection) &&
                          preview.IsEnabled(command);
+        std::optional<OutputWatch> output;
+        if (const auto kind = OutputOf(command); kind && preview.IsEnabled(command))
+          output.emplace(*kind, report.root(), watch.model, watch.FooterExpanded());
         preview.Command(command);
+        if (output) output->Check();
         if (all) CheckAllLines(preview.List(), command == dialogs::Preview::SelectAll ? 1 : 0);
-        return false;
+        effect.ticks = command == dialogs::Preview::SelectAll || command == dialogs::Preview::ClearSelection ||
+                       command == dialogs::Preview::DefaultSelection;
+        return effect;
       }
-      case 'P':
+      case 'P': {
         in.Trace("Ctrl+P");
+        std::optional<OutputWatch> output;
+        if (preview.IsEnabled(dialogs::Preview::Print))
+          output.emplace(OutputKind::Print, report.root(), watch.model, watch.FooterExpanded());
         preview.Key('P', true);
-        return false;
+        if (output) output->Check();
+        return effect;
+      }
       case 'p':
         in.Trace("click on the page");
         preview.ClickPage();
-        return false;
+        return effect;
       case 'z': {
         const int line = in.Number(std::max<int>(static_cast<int>(preview.ZoomLines().size()), 1));
         in.Trace("zoom line " + std::to_string(line));
         preview.PickZoom(line);
-        return false;
+        return effect;
       }
-      case 't': return ChooseType(in, preview);
+      case 't': effect.type_changed = ChooseType(in, preview); return effect;
       case 'b': {
         const int edge = in.Number(5);
         in.Trace("tool bar to edge " + std::to_string(edge));
@@ -261,23 +360,23 @@ void PreviewScript(Input& in, dialogs::Preview& preview) {
           preview.FloatToolBar(200, 200);
         else
           preview.DockToolBar(edge);
-        return false;
+        return effect;
       }
       case 'q':
         in.Trace("close the preview");
         preview.Command(dialogs::Preview::Close);
-        return false;
-      default: return false;
+        return effect;
+      default: return effect;
     }
   };
   // Closed: Close is enabled as long as the preview is open.
   auto open = [&] { return preview.IsEnabled(dialogs::Preview::Close); };
   auto check = [&](char) {
-    CheckPreview(in, preview, report, withoutPrinter);
+    CheckPreview(in, preview, report, watch, withoutPrinter);
     CheckSelectionKept(selected, preview.List(), report.root());
     selected.clear();
   };
-  if (!Gestures(in, "skdycPpztbqHX", preview.List(), report, own, open, check)) return;
+  if (!Gestures(in, "skdycPpztbqHXDVUL", preview.List(), false, report, watch, own, open, check)) return;
   in.Trace("the preview is closed");
 }
 
@@ -290,16 +389,30 @@ constexpr int32_t kPrintButtons[] = {
     dialogs::PrintDialog::PrinterSetup, dialogs::PrintDialog::PageSetup,        dialogs::PrintDialog::Preview};
 constexpr int kPrintButtonCount = static_cast<int>(sizeof kPrintButtons / sizeof kPrintButtons[0]);
 
+// The output OK runs, from the dialog's caption ("Imprimer", or the RTF or
+// PDF output's).
+OutputKind OutputOf(const std::string& caption) {
+  if (caption.find("RTF") != std::string::npos) return OutputKind::Rtf;
+  if (caption.find("PDF") != std::string::npos) return OutputKind::Pdf;
+  return OutputKind::Print;
+}
+
 void PrintDialogScript(Input& in, dialogs::PrintDialog& dialog) {
   const Deeper deeper(in);
   in.Trace("print dialog 1414 opens: " + dialog.Caption());
   ShownReport report;
+  Watch watch(dialog.List(), report);
   CheckList(dialog.List(), report.root(), ListKind::Print, "dialog 1414");
   TraceLines(in, dialog.List());
+  const OutputKind kind = OutputOf(dialog.Caption());
   std::vector<int32_t> selected;
   auto own = [&](char gesture) {
-    if (gesture == 't') return ChooseType(in, dialog);
-    if (gesture != 'b') return false;
+    Effect effect;
+    if (gesture == 't') {
+      effect.type_changed = ChooseType(in, dialog);
+      return effect;
+    }
+    if (gesture != 'b') return effect;
     const int32_t button = kPrintButtons[in.Number(kPrintButtonCount)];
     in.Trace("button " + std::to_string(button));
     if (button == dialogs::PrintDialog::PageSetup || button == dialogs::PrintDialog::PrinterSetup)
@@ -307,9 +420,15 @@ void PrintDialogScript(Input& in, dialogs::PrintDialog& dialog) {
     if (button == dialogs::PrintDialog::Cancel && dialog.IsEnabled(button)) Cancelled();
     const bool all = (button == dialogs::PrintDialog::CheckAll || button == dialogs::PrintDialog::UncheckAll) &&
                      dialog.IsEnabled(button);
+    std::optional<OutputWatch> output;
+    if (button == dialogs::PrintDialog::Ok && dialog.IsEnabled(button))
+      output.emplace(kind, report.root(), watch.model, watch.FooterExpanded());
     dialog.Press(button);
+    if (output) output->Check();
     if (all) CheckAllLines(dialog.List(), button == dialogs::PrintDialog::CheckAll ? 1 : 0);
-    return false;
+    effect.ticks = button == dialogs::PrintDialog::CheckAll || button == dialogs::PrintDialog::UncheckAll ||
+                   button == dialogs::PrintDialog::DefaultSelection;
+    return effect;
   };
   auto open = [&] { return dialog.IsVisible(dialogs::PrintDialog::Ok); };
   auto check = [&](char) {
@@ -318,7 +437,7 @@ void PrintDialogScript(Input& in, dialogs::PrintDialog& dialog) {
     CheckSelectionKept(selected, dialog.List(), report.root());
     selected.clear();
   };
-  if (!Gestures(in, "skdybtHX", dialog.List(), report, own, open, check)) return;
+  if (!Gestures(in, "skdybtHXDVUL", dialog.List(), false, report, watch, own, open, check)) return;
   // Left open: closed as by its close box.
   Cancelled();
 }
@@ -344,9 +463,12 @@ constexpr int kPreferencesButtonCount = static_cast<int>(sizeof kPreferencesButt
 
 const char* const kTitles[] = {"", "Nouveau titre", "Bilan & annexes", "X"};
 
+// What the user is told when the preferences could not be saved.
+constexpr const char* kNotSaved = "Les préférences du rapport n'ont pas pu être enregistrées.";
+
 // A save of the preferences to be seen in the registry: the report as it
 // was saved, and the statements shown before the save (a save that failed
-// and was told adds one).
+// and was told adds its message).
 struct Save {
   std::string report;
   std::vector<std::string> lines;
@@ -361,10 +483,17 @@ Save SaveOf(const TElementPrn* root) {
   return {root ? root->GetName() : std::string(), ReportLines(root), wyq::misc::Statements().size()};
 }
 
+bool ToldNotSaved(size_t from) {
+  const auto& statements = wyq::misc::Statements();
+  for (size_t i = from; i < statements.size(); ++i)
+    if (statements[i].text == kNotSaved) return true;
+  return false;
+}
+
 void CheckSave(const Save& save) {
   if (save.report.empty()) return;
   const std::vector<std::string> saved = RegistryReportLines(save.report);
-  if (saved == save.lines || wyq::misc::Statements().size() != save.statements) return;
+  if (saved == save.lines || ToldNotSaved(save.statements)) return;
   std::fprintf(stderr, "the report \"%s\" shown:\n", save.report.c_str());
   for (const std::string& line : save.lines) std::fprintf(stderr, "  %s\n", line.c_str());
   std::fprintf(stderr, "the registry's:\n");
@@ -380,19 +509,20 @@ bool Listed(const TElementPrn* root, const TElementPrn* element) {
 // The title editor: the element it was opened on; an edit may change that
 // element's title only, and selects its line again (when it is listed)
 // unless the gesture that ended it selects another line (a click, a key on
-// the list).
+// the list). A gesture that reads the report again may give a new element
+// the memory of an old one: its titles are taken afresh.
 class TitleWatch {
  public:
   void Before(const dialogs::PreferencesDialog& dialog, const TElementPrn* root) {
     _editing = dialog.Editing();
     _titles = Titles(root);
   }
-  void After(dialogs::PreferencesDialog& dialog, const TElementPrn* root, bool selects) {
+  void After(dialogs::PreferencesDialog& dialog, const TElementPrn* root, bool selects, bool rereads) {
     if (!_editing && dialog.Editing()) _edited = ElementOnLine(root, ListKind::Preferences, dialog.List().Selected());
-    const std::map<const TElementPrn*, std::string> now = Titles(root);
-    if (!SameElements(now)) return;  // a report read again: other elements
-    for (const auto& [element, title] : now) {
-      if (_titles.at(element) == title) continue;
+    if (rereads) return;
+    for (const auto& [element, title] : Titles(root)) {
+      const auto was = _titles.find(element);
+      if (was == _titles.end() || was->second == title) continue;
       if (element != _edited) Fail("a title typed was saved on another element");
       if (selects || !Listed(root, element)) continue;
       if (ElementOnLine(root, ListKind::Preferences, dialog.List().Selected()) != element)
@@ -401,12 +531,6 @@ class TitleWatch {
   }
 
  private:
-  bool SameElements(const std::map<const TElementPrn*, std::string>& now) const {
-    if (now.size() != _titles.size()) return false;
-    for (const auto& entry : now)
-      if (!_titles.count(entry.first)) return false;
-    return true;
-  }
   bool _editing = false;
   const TElementPrn* _edited = nullptr;
   std::map<const TElementPrn*, std::string> _titles;
@@ -426,16 +550,19 @@ void PreferencesScript(Input& in, dialogs::PreferencesDialog& dialog) {
   const Deeper deeper(in);
   in.Trace("preferences 2050 open");
   ShownReport report;
+  Watch watch(dialog.List(), report);
   TitleWatch titles;
+  bool rereads = false;  // the gesture read the report again
   CheckList(dialog.List(), report.root(), ListKind::Preferences, "dialog 2050");
   TraceLines(in, dialog.List());
   auto own = [&](char gesture) {
+    Effect effect;
     switch (gesture) {
       case 'l': {
         const int line = LineOf(in, dialog.List());
         in.Trace("slow click on line " + std::to_string(line));
         dialog.SlowClick(line);
-        return false;
+        return effect;
       }
       case 'g': {
         const int from = LineOf(in, dialog.List());
@@ -446,12 +573,12 @@ void PreferencesScript(Input& in, dialogs::PreferencesDialog& dialog) {
         const TElementPrn* previous = PreviousSibling(dragged);
         dialog.Drag(from, onto);
         CheckChapterDrop(dragged, parent, previous);
-        return false;
+        return effect;
       }
       case 'b': {
         const int32_t button = kPreferencesButtons[in.Number(kPreferencesButtonCount)];
         in.Trace("button " + std::to_string(button));
-        if (button == kNoButton) return false;
+        if (button == kNoButton) return effect;
         const Save save = SaveOf(report.root());
         const bool all =
             (button == dialogs::PreferencesDialog::CheckAll || button == dialogs::PreferencesDialog::UncheckAll) &&
@@ -461,25 +588,29 @@ void PreferencesScript(Input& in, dialogs::PreferencesDialog& dialog) {
           PendingSaves().push_back(save);
         if (all) CheckAllLines(dialog.List(), button == dialogs::PreferencesDialog::CheckAll ? 1 : 0);
         // "Par défaut" reads the report type again: the dialog shows the new tree.
-        return button == dialogs::PreferencesDialog::Default;
+        effect.type_changed = button == dialogs::PreferencesDialog::Default;
+        rereads = effect.type_changed;
+        effect.ticks = all || button == dialogs::PreferencesDialog::Default;
+        return effect;
       }
       case 'e': {
         const char* title = kTitles[in.Number(4)];
         in.Trace(std::string("type the title \"") + title + "\"");
         dialog.TypeTitle(title);
-        return false;
+        return effect;
       }
       case 't': {
         // The report shown is saved before another type is shown, with a
         // title being edited, which the editor losing the focus keeps.
         const TElementPrn* shown = report.root();
         Save save = SaveOf(shown);
-        const bool typeChanged = ChooseType(in, dialog);
+        effect.type_changed = ChooseType(in, dialog);
+        rereads = effect.type_changed;
         save.lines = ReportLines(shown);
-        if (typeChanged) CheckSave(save);
-        return typeChanged;
+        if (effect.type_changed) CheckSave(save);
+        return effect;
       }
-      default: return false;
+      default: return effect;
     }
   };
   auto open = [&] { return dialog.IsVisible(dialogs::PreferencesDialog::Ok); };
@@ -488,10 +619,11 @@ void PreferencesScript(Input& in, dialogs::PreferencesDialog& dialog) {
   auto check = [&](char gesture) {
     CheckList(dialog.List(), report.root(), ListKind::Preferences, "dialog 2050");
     TraceLines(in, dialog.List());
-    titles.After(dialog, report.root(), std::strchr("skdylg", gesture) != nullptr);
+    titles.After(dialog, report.root(), std::strchr("skdylgDVUL", gesture) != nullptr, rereads);
+    rereads = false;
     titles.Before(dialog, report.root());
   };
-  Gestures(in, "skdylgbetHX", dialog.List(), report, own, open, check);
+  Gestures(in, "skdylgbetHXDVUL", dialog.List(), true, report, watch, own, open, check);
 }
 
 // --- The smaller windows ---------------------------------------------------
@@ -515,11 +647,22 @@ bool PageSetupScript(Input& in, dialogs::PageSetup& setup) {
   return true;
 }
 
+// The printer set-up: the printer the user chose is where the next prints go.
 bool PrinterSetupScript(Input& in, dialogs::PrinterSetup& setup) {
-  const int answer = in.Number(3);
+  const int answer = in.Number(5);
   in.Trace("printer set-up answers " + std::to_string(answer));
   if (answer == 0) return false;
   if (answer == 2) setup.orientation = 2;
+  const OWL::PrinterSpec* chosen = nullptr;
+  if (answer == 3) chosen = OWL::spooler::Find("Bureau");
+  if (answer == 4) chosen = OWL::spooler::Default();
+  if (chosen) {
+    setup.device = chosen->device;
+    setup.driver = chosen->driver;
+    setup.output = chosen->output;
+  }
+  World& world = World::Get();
+  world.printer_chosen = OWL::spooler::Find(setup.device) ? setup.device : std::string();
   return true;
 }
 
@@ -559,6 +702,7 @@ void ExportWindowScript(Input& in, dialogs::ExportWindow& window) {
       return;
     }
     in.Trace("export");
+    if (Outcome* outcome = CurrentOutcome()) ++outcome->exports;
     window.Press(dialogs::ExportWindow::Export);
   }
 }
@@ -570,13 +714,18 @@ void WordProcessorScript(Input& in, dialogs::WordProcessorDialog& dialog) {
   dialog.Press(answer == 0 ? dialogs::WordProcessorDialog::Cancel : dialogs::WordProcessorDialog::Ok);
 }
 
-// The run's progress or abort dialog: Cancel pressed at the n-th look the
-// run gives its user, as the host set.
+// The run's progress or abort dialog: Cancel pressed, or a host step taken
+// (host code that runs while the run pumps messages), at the look the host
+// set.
 template <class Dialog>
 void RunDialogScript(Dialog& dialog, int32_t cancel) {
   World& world = World::Get();
-  if (world.cancel_at == 0 || ++world.looks != world.cancel_at || !dialog.IsEnabled(cancel)) return;
+  if (world.cancel_at == 0 && world.step_at == 0) return;
+  ++world.looks;
+  if (world.looks == world.step_at) NestedHostStep("a run's dialog lets the host's code run:");
+  if (world.looks != world.cancel_at || !dialog.IsEnabled(cancel)) return;
   Cancelled();
+  ++world.cancels;
   dialog.Press(cancel);
 }
 

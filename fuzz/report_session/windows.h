@@ -1,12 +1,18 @@
 // The user of the report windows, driven by the input: each window that opens
-// reads its user's gestures from the input (clicks on lines, drags, keys,
-// buttons, menu commands, report-type changes, titles typed), and after each
-// gesture its list is checked against the report tree. A gesture may also be
-// the host's: a nested host step, or a host callback that throws.
+// reads its user's gestures from the input (clicks on lines, the mouse
+// button held across other gestures, drags, keys, buttons, menu commands,
+// report-type changes, titles typed), and after each gesture its list is
+// checked against the report tree, and the tree against the model kept
+// beside it (report types, ticks); each output asked for is read back. A
+// gesture may also be the host's: a nested host step, or a host callback
+// that throws.
 //
 // A gesture is a letter and its numbers (l: a line of the list):
 //   every list   s l select, k l tick, d l double click, y n key (space,
-//                up, down, page up, page down, home, end, left, right, tab)
+//                up, down, page up, page down, home, end, left, right, tab);
+//                the mouse: D l s button down (s: 0 indentation, 1 check
+//                mark, 2 text), V l move, U l button up (l past the last
+//                line: off the list), L capture lost
 //   every window H a host step, X a host callback throws
 //   preview      c n menu command (print, printer set-up, page set-up, RTF,
 //                PDF, clear selection, select all, expand, collapse, show
@@ -25,9 +31,12 @@
 //   RTF export window  e export, q close
 // The small windows take one number: page set-up (0 Cancel, 1 OK, 2
 // landscape, 3 margins leaving no printable area, 4 header, footer and
-// first page), printer set-up (0 Cancel, 1 OK, 2 landscape), save dialog (0
-// Cancel, 1 a new file, 2 the file proposed, 3 a file in a missing folder),
-// word-processor preferences (0 Cancel, 1 OK, 2 default then OK).
+// first page), printer set-up (0 Cancel, 1 OK, 2 landscape, 3 the printer
+// "Bureau", 4 the machine's default printer), save dialog (0 Cancel, 1 a new
+// file, 2 the file proposed, 3 a file in a missing folder), word-processor
+// preferences (0 Cancel, 1 OK, 2 default then OK). The runs' abort and
+// progress dialogs press Cancel, or take a host step, at the look the host
+// set.
 #pragma once
 
 #include "report_session/input.h"

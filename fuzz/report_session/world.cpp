@@ -1,20 +1,26 @@
 #include "report_session/world.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 #include <system_error>
 
 #include <log4cxx/logger.h>
 
 #include "owl/message_loop.h"
 #include "owl/printer.h"
+#include "report_session/host_steps.h"
+#include "report_session/log_watch.h"
+#include "report_session/outcome.h"
+#include "report_session/report_tree.h"
 #include "suite/address_sanitizer.h"
 #include "support/fuzz_target.h"
 #if SUITE_ADDRESS_SANITIZER
@@ -24,9 +30,11 @@
 #include "vrdengine/element_prn.h"
 #include "vrdengine/profil_rapports.h"
 #include "vrdpagefmt/global_config.h"
+#include "vrdscreens/TWyqMailer.h"
 #include "vrdscreens/edition_autonome.h"
 #include "vrdscreens/scripted_dialogs.h"
 #include "wyq/assert.h"
+#include "wyqctrl/docking.h"
 #include "wyqmisc/profile_reg.h"
 #include "wyqmisc/wyqmisc.h"
 #include "ywnkeeper/data_registry.h"
@@ -37,78 +45,18 @@ namespace {
 constexpr const char* kReadOnlyText = "sortie en lecture seule\n";
 // The key the host holds open: the first report type's elements.
 constexpr const char* kHeldKey = "Edition/Dossier/Rapports/R1/Elements";
-
-// An element of the fixed report tree as a host writes it.
-struct Element {
-  const char* titre;
-  const char* module = nullptr;  // none: a chapter (or the table of contents)
-  int32_t numero = 0;
-  std::vector<Element> elements = {};
-  bool conditional = false;
-  bool ticked = true;
-  bool sommaire = false;
-  const char* modele = nullptr;
-};
-struct Report {
-  const char* nom;
-  std::vector<Element> elements;
-};
-
-// Two report types. The first has two documents before its chapters (the
-// second printed under a condition, of two pages), a chapter inside a
-// chapter, the chart page, a document not ticked and the table of contents;
-// the second a document whose module fails and one without a page.
-const std::vector<Report>& Reports() {
-  static const std::vector<Report> reports{
-      {"Bilan patrimonial",
-       {{"Actif", kModule, 1},
-        {"Passif", kModule, 2, {}, true},
-        {"Patrimoine",
-         nullptr,
-         0,
-         {{"Immobilier", nullptr, 0, {{"Residence", kModule, 1}, {"Locatif", kModule, 4}}},
-          {"Projection", kModule, 2}}},
-        {"Annexe", nullptr, 0, {{"Repartition", "vrdgraphs.dll", 1}, {"Notes", kModule, 3, {}, false, false}}},
-        {"Sommaire", nullptr, 0, {}, false, true, true}}},
-      {"Synthese",
-       {{"Synthese", nullptr, 0, {{"Resume", kModule, 1}, {"Panne", kModule, 8}, {"Vide", kModule, 9}}},
-        {"Conditions", kModule, 2, {}, true, true, false, "TITRE_ISOLE"}}}};
-  return reports;
-}
+// The host's footer: a file of its own, whose text names the day of the edition.
+constexpr const char* kFooterText = "<pied>Edite le %VRD_DATE_JOUR%</pied>\n";
+// The second printer of the host's machine.
+constexpr const char* kBureau = "Bureau";
+// What the mail stand-in and the report component's mail tests share: one
+// shared-memory name for every process, taken in turn.
+constexpr const char* kMailLock = "/tmp/vrdscreens_mail_handoff.lock";
 
 IDataRegistry& Registry() {
   IDataRegistry* reg = nullptr;
   if (!GetYwnstore(&reg) || !reg) Fail("no data registry");
   return *reg;
-}
-
-int32_t Create(IDataRegistry& reg, int32_t parent, const std::string& path) {
-  int32_t handle = -1;
-  if (reg.CreateDomain(parent, path.c_str(), &handle) != YWN_OK) Fail("the host cannot write its registry");
-  return handle;
-}
-
-void WriteElements(IDataRegistry& reg, int32_t parent, const std::vector<Element>& elements) {
-  using namespace vrdengine::profil;
-  const int32_t list = Create(reg, parent, kElements);
-  int n = 0;
-  for (const Element& e : elements) {
-    const int32_t h = Create(reg, list, "E" + std::to_string(++n));
-    reg.SetDataString(h, kTitre, e.titre);
-    reg.SetDataBoolean(h, kPresenceUser, e.ticked);
-    if (e.module) {
-      reg.SetDataString(h, "Identifiant/NomDll", e.module);
-      reg.SetDataInteger(h, "Identifiant/Numero", e.numero);
-      if (e.conditional) reg.SetDataString(h, kTypeImpression, kImpressionConditionnelle);
-      if (e.modele) reg.SetDataString(h, kModeleTitre, e.modele);
-    } else if (e.sommaire) {
-      reg.SetDataBoolean(h, kSommaire, true);
-    } else {
-      WriteElements(reg, h, e.elements);
-    }
-    reg.CloseDomain(h);
-  }
-  reg.CloseDomain(list);
 }
 
 std::string Contents(const std::string& file) {
@@ -121,9 +69,10 @@ class HostFigure : public WYQCHART::TFigure {
  public:
   intptr_t GetImageChart(double, int32_t, double, int32_t, int32_t) const override {
     switch (World::Get().figure) {
-      case Callback::Throws: throw std::runtime_error("the host's chart fails");
+      case Callback::Throws: HostFails("the host's chart fails");
       case Callback::OpensSession: World::OpenAndCloseSession(); break;
       case Callback::Refuses: return 0;
+      case Callback::HostStep: NestedHostStep("the host's chart:"); break;
       default: break;
     }
     return _image.Handle();
@@ -132,6 +81,13 @@ class HostFigure : public WYQCHART::TFigure {
  private:
   OWL::TBitmap _image{64, 48, 0x00336699};
 };
+
+// A mailer as the host fills it.
+void FillMailer(TWyqMailer& mailer) {
+  mailer.setRecipient("conseil@exemple.fr");
+  mailer.setObject("Bilan");
+  mailer.setText("Ci-joint le bilan.");
+}
 
 // The folder is removed when the process ends, also when a finding ends it:
 // an abort (a failed check), or a sanitizer's report.
@@ -158,7 +114,26 @@ void RemoveFolderAtTheEnd() {
 intptr_t HostWindow::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
   if (msg == kMessage) ++received;
   if (msg == WM_TIMER && static_cast<uint32_t>(wparam) == kTimer) ++ticks;
+  if (msg == kStep) {
+    NestedHostStep("the host's window takes its message:");
+    return 0;
+  }
   return OWL::TFrameWindow::WindowProc(msg, wparam, lparam);
+}
+
+void HostFails(const char* what) {
+  HostFailedInRuns();
+  throw HostFailure(what);
+}
+
+void NestedHostStep(const char* from) {
+  Input* in = World::Get().input;
+  if (!in || in->depth >= Input::kMaxDepth) return;
+  in->Trace(from);
+  ++World::Get().nested_steps;
+  ++in->depth;
+  HostStep(*in);
+  --in->depth;
 }
 
 struct World::Objects {
@@ -173,23 +148,34 @@ World& World::Get() {
 }
 
 World::World() : _host(std::make_unique<Objects>()) {
-  char name[] = "/tmp/fuzz_report_session_XXXXXX";
-  if (::mkdtemp(name) == nullptr) Fail("mkdtemp");
-  folder = name;
+  // In memory when the machine has a memory file system: the runs write
+  // their files through fsync, which would cost most of an input's time.
+  char in_memory[] = "/dev/shm/fuzz_report_session_XXXXXX";
+  char on_disk[] = "/tmp/fuzz_report_session_XXXXXX";
+  const char* made = ::mkdtemp(in_memory);
+  if (!made) made = ::mkdtemp(on_disk);
+  if (!made) Fail("mkdtemp");
+  folder = made;
   g_folder = folder;
   RemoveFolderAtTheEnd();
   documents = folder + "/documents";
   profile = folder + "/profil.txt";
-  for (const char* sub : {"/config", "/home", "/documents", "/tmp"}) std::filesystem::create_directories(folder + sub);
-  // Settings, documents, mail folders and temporary files all go inside.
+  for (const char* sub : {"/config", "/home", "/documents", "/tmp", "/outbox"})
+    std::filesystem::create_directories(folder + sub);
+  // Settings, documents, mail folders and temporary files all go inside;
+  // the mailing program says there what it read.
   setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
   setenv("HOME", (folder + "/home").c_str(), 1);
   setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
   setenv("TMPDIR", (folder + "/tmp").c_str(), 1);
+  unsetenv("XDG_RUNTIME_DIR");
+  setenv("WYQMAIL02_OUTPUT", MailRecord().c_str(), 1);
+  setenv("WYQMAIL02_OUTBOX", Outbox().c_str(), 1);
 
   // The host logs warnings and errors only: the debug lines of every call
   // would cost most of an input's time.
   log4cxx::Logger::getRootLogger()->setLevel(log4cxx::Level::getWarn());
+  ClearLoggedLines();
 
   OWL::SetApplicationObject(&_host->app);
   _host->app.SetMainWindow(&_host->window);
@@ -203,26 +189,34 @@ World::World() : _host(std::make_unique<Objects>()) {
 
   vrd::Vrd::set_Callback([](std::string) {
     switch (World::Get().log) {
-      case Callback::Throws: throw std::runtime_error("the host's log fails");
+      case Callback::Throws: HostFails("the host's log fails");
       case Callback::OpensSession: OpenAndCloseSession(); break;
+      case Callback::HostStep: NestedHostStep("the host's log callback:"); break;
       default: break;
     }
   });
-  vrd::Vrd::set_Workflow([](HWND, std::string&, TWyqMailer&, std::string&) {
+  vrd::Vrd::set_Workflow([](HWND, std::string&, TWyqMailer& mailer, std::string& file) {
     switch (World::Get().workflow) {
-      case Callback::Throws: throw std::runtime_error("the host's workflow fails");
+      case Callback::Throws: HostFails("the host's workflow fails");
       case Callback::OpensSession: OpenAndCloseSession(); break;
       case Callback::Refuses: return vrd::VALIDATION_REFUS;
+      case Callback::Mails:
+        FillMailer(mailer);
+        file = "envoi";
+        return vrd::VALIDATION_EMAIL;
+      case Callback::Unknown: return static_cast<vrd::eValidation>(3);
+      case Callback::HostStep: NestedHostStep("the host's workflow:"); break;
       default: break;
     }
     return vrd::VALIDATION_OK;
   });
-  // Asked whether a file written may be mailed: never, so that no mail is
-  // sent, unless it throws or opens a session.
-  vrd::Vrd::set_Mail([](TWyqMailer&) {
+  // Asked whether a file written may be mailed: only when the host says so.
+  vrd::Vrd::set_Mail([](TWyqMailer& mailer) {
     switch (World::Get().mail) {
-      case Callback::Throws: throw std::runtime_error("the host's mail preferences fail");
+      case Callback::Throws: HostFails("the host's mail preferences fail");
       case Callback::OpensSession: OpenAndCloseSession(); break;
+      case Callback::Mails: FillMailer(mailer); return true;
+      case Callback::HostStep: NestedHostStep("the host's mail preferences:"); break;
       default: break;
     }
     return false;
@@ -230,6 +224,8 @@ World::World() : _host(std::make_unique<Objects>()) {
 }
 
 HWND World::Host() const { return _host->window.GetHandle(); }
+
+OWL::TWindow& World::HostWindowObject() const { return _host->window; }
 
 boost::shared_ptr<const WYQCHART::TFigure> World::Figure() const { return _host->figure; }
 
@@ -247,22 +243,19 @@ void World::CloseSessions() {
 
 void World::OpenAndCloseSession() { EditionLibererAutonome(EditionInitialiserAutonome(nullptr, false)); }
 
-void World::WriteReportTree() {
+void World::FacadeMade() { ++_live_facades; }
+
+void World::FacadeGone() {
+  if (--_live_facades > 0 || !published) return;
+  published = false;
+  ++unpublished;
+}
+
+void World::WriteHostFiles() {
   using namespace vrdengine::profil;
-  IDataRegistry& reg = Registry();
-  const int32_t dossier = Create(reg, DN_SETUP_HANDLE, kDossier);
-  reg.SetDataInteger(dossier, kSelectionRapport, 0);
-  const int32_t rapports = Create(reg, dossier, kRapports);
-  int n = 0;
-  for (const Report& r : Reports()) {
-    const int32_t h = Create(reg, rapports, "R" + std::to_string(++n));
-    reg.SetDataString(h, kNom, r.nom);
-    WriteElements(reg, h, r.elements);
-    reg.CloseDomain(h);
-  }
-  reg.CloseDomain(rapports);
-  reg.CloseDomain(dossier);
+  WriteReportTree(extra_lines);
   // The host keeps its chart where the chart page looks for it.
+  IDataRegistry& reg = Registry();
   int32_t edition = -1;
   reg.OpenDomain(DN_SETUP_HANDLE, kEdition, &edition);
   reg.SetDataPointer(edition, "FigurePtr", const_cast<WYQCHART::TFigure*>(_host->figure.get()));
@@ -270,23 +263,67 @@ void World::WriteReportTree() {
   if (!TWqrProfileReg::ExportYwnstore(profile.c_str(), kDossier)) Fail("the host cannot write its profile file");
 }
 
-void World::Begin() {
+void World::ResizeReportTree(int32_t extra) {
+  extra_lines = extra;
+  WriteHostFiles();
+}
+
+void World::InstallPrinters() {
+  OWL::spooler::RestoreMachine();
+  OWL::PrinterSpec bureau = OWL::spooler::DefaultPrinterSpec();
+  bureau.device = kBureau;
+  bureau.output = "LPT2:";
+  OWL::spooler::Install(bureau);
+  printer_chosen = OWL::spooler::Default() ? OWL::spooler::Default()->device : "";
+}
+
+std::string World::MailRecord() const { return folder + "/mail.txt"; }
+
+std::string World::Outbox() const { return folder + "/outbox"; }
+
+void World::MailPossible() {
+  ++mails_possible;
+  if (_mail_lock >= 0) return;
+  _mail_lock = ::open(kMailLock, O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+  if (_mail_lock >= 0 && ::flock(_mail_lock, LOCK_EX) != 0) {
+    ::close(_mail_lock);
+    _mail_lock = -1;
+  }
+}
+
+void World::Begin(Input& in) {
+  input = &in;
+  extra_lines = 0;
   if (!CreateYwnstore()) Fail("no data registry");
-  WriteReportTree();
+  WriteHostFiles();
   std::error_code ignored;
   std::filesystem::remove_all(folder + "/config", ignored);
   std::filesystem::create_directories(folder + "/config");
   RemoveOutputs();
-  vrd::GlobalConfig::GetInstance().reset();
-  OWL::spooler::RestoreMachine();
+  // The host's settings: its footer names the day of the edition.
+  vrd::GlobalConfig& config = vrd::GlobalConfig::GetInstance();
+  config.reset();
+  const std::string footer = folder + "/pied.xml";
+  std::ofstream(footer, std::ios::binary) << kFooterText;
+  config.mode_pied_page.set(1);
+  config.pied_page_xml.set(footer);
+  InstallPrinters();
   printer_changes = 0;
   wyq::misc::ClearStatements();
   wyq::misc::ClearQuestions();
+  KLB::ClearMessages();
   wyq::Assert::ClearReports();
+  _assertions = 0;
+  ClearLoggedLines();
   vrdengine::Events().clear();
   OWL::ClearPostedMessages();
   log = workflow = figure = mail = Callback::Normal;
-  cancel_at = looks = 0;
+  cancel_at = step_at = looks = 0;
+  cancels = nested_steps = 0;
+  facade_mode = kHeldFacades;
+  published = false;
+  unpublished = 0;
+  mails_possible = 0;
   _fresh = 0;
   HostWindow& window = _host->window;
   window.received = window.ticks = 0;
@@ -296,6 +333,11 @@ void World::Begin() {
 }
 
 void World::End() {
+  for (auto& facade : held) {
+    if (!facade) continue;
+    facade.reset();
+    FacadeGone();
+  }
   CloseSessions();
   // The printer the screens chose outside any session (an entry point given
   // no session) is let go too, as the closing of a session does: the next
@@ -307,13 +349,21 @@ void World::End() {
   OWL::RunDry();
   DestroyYwnstore();
   RemoveOutputs();
+  if (_mail_lock >= 0) {
+    ::close(_mail_lock);
+    _mail_lock = -1;
+  }
+  input = nullptr;
 }
 
 void World::RemoveOutputs() {
   std::error_code ignored;
   std::filesystem::remove_all(documents, ignored);
   std::filesystem::remove_all(folder + "/absent", ignored);
+  std::filesystem::remove_all(Outbox(), ignored);
+  std::filesystem::remove(MailRecord(), ignored);
   std::filesystem::create_directories(documents);
+  std::filesystem::create_directories(Outbox());
   _read_only.clear();
 }
 
@@ -370,6 +420,15 @@ void World::BeforeStep(bool top) {
 
 void World::CheckAfterStep(bool top) {
   CheckReadOnlyOutputs();
+  // A fatal report is a precondition of the report screens that their own
+  // code broke.
+  const auto& reports = wyq::Assert::Reports();
+  for (; _assertions < reports.size(); ++_assertions) {
+    const wyq::AssertReport& report = reports[_assertions];
+    if (report.severity != "fatal") continue;
+    std::fprintf(stderr, "fatal: %s (%s, line %d)\n", report.expression.c_str(), report.unit.c_str(), report.line);
+    Fail("a fatal assertion of the report component");
+  }
   if (!top) return;
   HostWindow& window = _host->window;
   OWL::RunDry();

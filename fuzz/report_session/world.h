@@ -1,31 +1,48 @@
 // What the session fuzz target's host is made of: its own temporary folder
-// (settings, documents, profile), its data registry holding a fixed report
-// tree, its main window, its chart, its callbacks and the sessions it holds
-// open. Made once per process; each input starts from it afresh.
+// (settings, documents, profile, footer file), its data registry holding its
+// report tree, its main window, its chart, its callbacks, the sessions and
+// the facade objects it holds, and what it knows of what the user chose. Made
+// once per process; each input starts from it afresh.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <boost/shared_ptr.hpp>
 
 #include "owl/controls.h"
+#include "report_session/input.h"
 #include "vrdscreens/win_types.h"
 #include "wyqchart/figure.h"
 
+namespace vrd {
+class Vrd;
+}
+
 namespace fuzz::session {
 
-// The host's document module, as the report tree and the manual reports name it.
-constexpr const char* kModule = "vrddocumentstest.dll";
+// What the host's own code throws (a callback, a script): the only exception
+// that may leave a call of the report component, and never a C entry point.
+struct HostFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+// The host's code fails: every run in progress notes it, then HostFailure is
+// thrown.
+[[noreturn]] void HostFails(const char* what);
 
 // The host's main window: it notes the messages the host posts to it and the
-// ticks of its timer, which nothing of the report screens may take away.
+// ticks of its timer, which nothing of the report screens may take away; a
+// message of its own (kStep) makes it take a host step from the input, as a
+// host's window procedure runs code of its own while the report screens pump
+// messages.
 class HostWindow : public OWL::TFrameWindow {
  public:
   using OWL::TFrameWindow::TFrameWindow;
   static constexpr uint32_t kMessage = OWL::WM_USER + 7;
+  static constexpr uint32_t kStep = OWL::WM_USER + 8;
   static constexpr uint32_t kTimer = 77;
   static constexpr uint32_t kPeriod = 1000;
   intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
@@ -33,8 +50,14 @@ class HostWindow : public OWL::TFrameWindow {
   int32_t ticks = 0;
 };
 
-// How the host's callbacks behave (set by a step).
-enum class Callback : int32_t { Normal = 0, Throws = 1, OpensSession = 2, Refuses = 3 };
+// How the host's callbacks behave (set by a step). The validation answers
+// its value (0 go on, 1 refused, 2 mail, 3 a value it does not know); the
+// mail preferences answer true for Mails; any callback may throw, open and
+// close a session, or run a host step of its own.
+enum class Callback : int32_t {
+  Normal = 0, Throws = 1, OpensSession = 2, Refuses = 3, Mails = 4, Unknown = 5, HostStep = 6
+};
+constexpr int32_t kCallbackBehaviours = 7;
 
 class World {
  public:
@@ -42,11 +65,15 @@ class World {
   static World& Get();
 
   // A fresh start for one input: registry, report tree, profile file,
-  // settings, printer, scripts, documents folder, callbacks.
-  void Begin();
+  // settings, printers, scripts, documents folder, callbacks.
+  void Begin(Input& input);
   // Closes what the input left open and checks the host's window; then the
   // folder is emptied again.
   void End();
+
+  // The input being run (the host's window and callbacks take their steps
+  // from it).
+  Input* input = nullptr;
 
   // Around every step of the host: a message posted to its window before,
   // and after it the checks that hold whatever the step was: the read-only
@@ -56,6 +83,7 @@ class World {
   void CheckAfterStep(bool top);
 
   HWND Host() const;
+  OWL::TWindow& HostWindowObject() const;
   // Sessions the host holds open (EditionInitialiserAutonome), at most three.
   std::vector<void*> sessions;
   static constexpr size_t kMaxSessions = 3;
@@ -66,6 +94,21 @@ class World {
   // A session opened and closed at once, as a host callback does.
   static void OpenAndCloseSession();
 
+  // The facade objects the host holds (the facade steps use one of them, or
+  // a new one each), and those alive in all.
+  static constexpr int kHeldFacades = 3;
+  std::unique_ptr<vrd::Vrd> held[kHeldFacades];
+  int32_t running[kHeldFacades] = {0, 0, 0};
+  int32_t facade_mode = kHeldFacades;  // kHeldFacades: a new object per step
+  void FacadeMade();
+  void FacadeGone();
+  // The edition values ("VRD_DATE_JOUR" ...) were published by a run and
+  // some facade object has lived ever since: a footer expanded now shows
+  // them. Counted so that a window knows whether they held all its life.
+  bool published = false;
+  int32_t unpublished = 0;  // times the values went with the last facade
+  void Published() { published = true; }
+
   // The report a facade run takes: the profile file, or a manual report.
   std::string profile;
   // Where the outputs go ($XDG_DOCUMENTS_DIR) and the names the screens
@@ -73,6 +116,9 @@ class World {
   std::string documents;
   std::string OutputFor(const std::string& extension) const { return documents + "/Dupont." + extension; }
   std::string folder;
+  // The lines added to the report tree.
+  int32_t extra_lines = 0;
+  void ResizeReportTree(int32_t extra);
 
   // The read-only outputs made by a step (mode 0444, known content), which
   // no run may change.
@@ -95,19 +141,36 @@ class World {
   // Printers taken away or given back so far (a run's print jobs are then
   // counted afresh).
   int printer_changes = 0;
+  // The printer the user chose last (in any printer set-up; the machine's
+  // default at first); empty when the machine's printers changed since.
+  std::string printer_chosen;
+  // The machine's printers: the default one, and "Bureau".
+  void InstallPrinters();
+
+  // The mails handed to the mailer (what the mailing program read, and the
+  // files it was given).
+  std::string MailRecord() const;
+  std::string Outbox() const;
+  int32_t mails_possible = 0;  // mail was made possible (validation, mail preferences)
+  void MailPossible();
 
   Callback log = Callback::Normal;
   Callback workflow = Callback::Normal;
   Callback figure = Callback::Normal;
   Callback mail = Callback::Normal;
-  // The runs' progress and abort dialogs are cancelled at the n-th look
-  // they give their user since the host said so (0: never).
+  // The runs' progress and abort dialogs are cancelled, or take a host step,
+  // at the n-th look they give their user since the host said so (0: never).
   int cancel_at = 0;
+  int step_at = 0;
   int looks = 0;
+  // The Cancels pressed in the runs' dialogs, and the host steps taken from
+  // inside a call (a callback, the host's window, a run's dialog), so far.
+  int32_t cancels = 0;
+  int32_t nested_steps = 0;
 
  private:
   World();
-  void WriteReportTree();
+  void WriteHostFiles();
   void RemoveOutputs();
 
   struct Objects;
@@ -116,6 +179,13 @@ class World {
   int32_t _held_key = -1;
   int32_t _posted = 0;
   int32_t _fresh = 0;
+  int32_t _live_facades = 0;
+  size_t _assertions = 0;  // the assertion reports looked at
+  int _mail_lock = -1;
 };
+
+// Runs a host step taken from a callback, a window procedure or a run's
+// dialog, one level deeper (nothing past the deepest level).
+void NestedHostStep(const char* from);
 
 }  // namespace fuzz::session

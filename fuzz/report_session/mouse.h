@@ -1,0 +1,33 @@
+// The user's mouse over a window's document list, one message at a time:
+// the left button pressed on a spot of a line, the pointer moved to a line
+// or off the list, the button released there, the capture lost to another
+// application. The button stays held across the window's other gestures
+// (keys, buttons pressed from the keyboard, report types picked), as a
+// user's hand does; the list's scripting sends the messages the system
+// sends, each handled by the list's own handlers.
+#pragma once
+
+#include "report_session/input.h"
+#include "vrdscreens/scripted_dialogs.h"
+
+namespace fuzz::session {
+
+class Mouse {
+ public:
+  explicit Mouse(vrdscreens::dialogs::DocumentList& list) : _list(list) {}
+
+  // 'D' l s  the button pressed at spot s (0 indentation, 1 check mark, 2
+  //          text) of line l
+  // 'V' l    the pointer moved to line l (the line after the last: off the
+  //          list)
+  // 'U' l    the button released at line l (after the last: off the list,
+  //          over the window around it)
+  // 'L'      the capture lost: another application takes it
+  // Answers whether the gesture may have ticked or unticked an element.
+  bool Gesture(Input& in, char gesture);
+
+ private:
+  vrdscreens::dialogs::DocumentList& _list;
+};
+
+}  // namespace fuzz::session

@@ -1,0 +1,40 @@
+// One output asked for from a window (the preview's print, PDF and RTF
+// commands, OK of dialog 1414): what it must hold is taken from the window's
+// model before it runs; once it has run, every print job, file and mail it
+// made is read back and compared with that: the ticked pages, in order, on
+// the printer the user chose, with the footer's edition values expanded.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "report_session/output_content.h"
+#include "report_session/session_model.h"
+
+namespace fuzz::session {
+
+enum class OutputKind { Print, Pdf, Rtf };
+
+class OutputWatch {
+ public:
+  // `footer`: the footer of the window's pages must show its edition values
+  // expanded.
+  OutputWatch(OutputKind kind, const TElementPrn* root, const TreeModel& model, bool footer);
+  void Check() const;
+
+ private:
+  OutputKind _kind;
+  std::vector<ExpectedPage> _printed, _rtf;
+  bool _footer;
+  bool _checked;  // false when host code may make outputs of its own meanwhile
+  size_t _jobs;
+  int32_t _nested;
+  int32_t _cancels;
+  std::map<std::string, std::string> _documents, _outbox;
+};
+
+// The files under `folder` with their size and time of change.
+std::map<std::string, std::string> FileStamps(const std::string& folder);
+
+}  // namespace fuzz::session

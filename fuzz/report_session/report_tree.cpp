@@ -1,0 +1,124 @@
+#include "report_session/report_tree.h"
+
+#include "support/fuzz_target.h"
+#include "vrdengine/profil_rapports.h"
+#include "ywnkeeper/data_registry.h"
+
+namespace fuzz::session {
+namespace {
+
+// An element of the report tree as a host writes it.
+struct Element {
+  const char* titre;
+  const char* module = nullptr;  // none: a chapter (or the table of contents)
+  int32_t numero = 0;
+  std::vector<Element> elements = {};
+  bool conditional = false;
+  bool ticked = true;
+  bool sommaire = false;
+  const char* modele = nullptr;
+};
+struct Report {
+  const char* nom;
+  std::vector<Element> elements;
+};
+
+// Two report types. The first has two documents before its chapters (the
+// second printed under a condition, of two pages), a chapter inside a
+// chapter, the chart page, a document not ticked and the table of contents;
+// the second a document whose module fails and one without a page.
+const std::vector<Report>& Reports() {
+  static const std::vector<Report> reports{
+      {"Bilan patrimonial",
+       {{"Actif", kModule, 1},
+        {"Passif", kModule, 2, {}, true},
+        {"Patrimoine",
+         nullptr,
+         0,
+         {{"Immobilier", nullptr, 0, {{"Residence", kModule, 1}, {"Locatif", kModule, 4}}},
+          {"Projection", kModule, 2}}},
+        {"Annexe", nullptr, 0, {{"Repartition", kChartModule, 1}, {"Notes", kModule, 3, {}, false, false}}},
+        {"Sommaire", nullptr, 0, {}, false, true, true}}},
+      {"Synthese",
+       {{"Synthese", nullptr, 0, {{"Resume", kModule, 1}, {"Panne", kModule, 8}, {"Vide", kModule, 9}}},
+        {"Conditions", kModule, 2, {}, true, true, false, "TITRE_ISOLE"}}}};
+  return reports;
+}
+
+IDataRegistry& Registry() {
+  IDataRegistry* reg = nullptr;
+  if (!GetYwnstore(&reg) || !reg) Fail("no data registry");
+  return *reg;
+}
+
+int32_t Create(IDataRegistry& reg, int32_t parent, const std::string& path) {
+  int32_t handle = -1;
+  if (reg.CreateDomain(parent, path.c_str(), &handle) != YWN_OK) Fail("the host cannot write its registry");
+  return handle;
+}
+
+void WriteElement(IDataRegistry& reg, int32_t list, int n, const Element& e);
+
+void WriteElements(IDataRegistry& reg, int32_t parent, const std::vector<Element>& elements, int32_t extra = 0) {
+  const int32_t list = Create(reg, parent, vrdengine::profil::kElements);
+  int n = 0;
+  for (const Element& e : elements) WriteElement(reg, list, ++n, e);
+  for (int32_t i = 1; i <= extra; ++i) {
+    const std::string titre = "Volume " + std::to_string(i);
+    WriteElement(reg, list, ++n, {titre.c_str()});
+  }
+  reg.CloseDomain(list);
+}
+
+void WriteElement(IDataRegistry& reg, int32_t list, int n, const Element& e) {
+  using namespace vrdengine::profil;
+  const int32_t h = Create(reg, list, "E" + std::to_string(n));
+  reg.SetDataString(h, kTitre, e.titre);
+  reg.SetDataBoolean(h, kPresenceUser, e.ticked);
+  if (e.module) {
+    reg.SetDataString(h, "Identifiant/NomDll", e.module);
+    reg.SetDataInteger(h, "Identifiant/Numero", e.numero);
+    if (e.conditional) reg.SetDataString(h, kTypeImpression, kImpressionConditionnelle);
+    if (e.modele) reg.SetDataString(h, kModeleTitre, e.modele);
+  } else if (e.sommaire) {
+    reg.SetDataBoolean(h, kSommaire, true);
+  } else {
+    WriteElements(reg, h, e.elements);
+  }
+  reg.CloseDomain(h);
+}
+
+}  // namespace
+
+std::vector<std::string> ReportTypeNames() {
+  std::vector<std::string> names;
+  for (const Report& r : Reports()) names.emplace_back(r.nom);
+  return names;
+}
+
+void WriteReportTree(int32_t extra) {
+  using namespace vrdengine::profil;
+  IDataRegistry& reg = Registry();
+  reg.RemoveKey(DN_SETUP_HANDLE, kDossier);
+  const int32_t dossier = Create(reg, DN_SETUP_HANDLE, kDossier);
+  reg.SetDataInteger(dossier, kSelectionRapport, 0);
+  const int32_t rapports = Create(reg, dossier, kRapports);
+  int n = 0;
+  for (const Report& r : Reports()) {
+    const int32_t h = Create(reg, rapports, "R" + std::to_string(++n));
+    reg.SetDataString(h, kNom, r.nom);
+    WriteElements(reg, h, r.elements, n == 1 ? extra : 0);
+    reg.CloseDomain(h);
+  }
+  reg.CloseDomain(rapports);
+  reg.CloseDomain(dossier);
+}
+
+int32_t ModulePages(int32_t numero) {
+  if (numero == 8 || numero == 9) return 0;
+  return numero == 2 ? 2 : 1;
+}
+
+std::string ModuleText(int32_t numero) { return "Document " + std::to_string(numero); }
+
+}  // namespace fuzz::session

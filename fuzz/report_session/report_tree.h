@@ -1,0 +1,36 @@
+// The report tree the host writes into its data registry (and its profile
+// file): two report types with chapters, a chapter inside a chapter,
+// documents printed under a condition, documents of two pages, the chart
+// page, the table of contents, a document whose module fails and one without
+// a page; and, when an input asks for it, empty chapters by the hundred after
+// the first type's elements, so that its lists run to a few thousand lines
+// while its outputs stay small.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fuzz::session {
+
+// The host's document module, as the report tree and the manual reports name it.
+constexpr const char* kModule = "vrddocumentstest.dll";
+constexpr const char* kChartModule = "vrdgraphs.dll";
+
+// The names of the two report types, in their order.
+std::vector<std::string> ReportTypeNames();
+
+// Writes the report tree under "Edition/Dossier" of the registry's setup
+// domain, with `extra` empty chapters appended to the first report type.
+void WriteReportTree(int32_t extra);
+
+// The largest number of lines an input may add.
+constexpr int32_t kMaxExtraLines = 3099;
+
+// What the host's document module answers for document `numero`, as its
+// source says: how many pages it builds (none when it fails or gives no
+// information block), and the text its pages show.
+int32_t ModulePages(int32_t numero);
+std::string ModuleText(int32_t numero);
+
+}  // namespace fuzz::session
