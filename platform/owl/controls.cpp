@@ -250,13 +250,24 @@ TListBox::TListBox(TWindow* parent, int32_t resId, TModule* module) : TWindowEx(
   Attr.Id = resId;
 }
 
+namespace {
+int64_t g_rows_measured = 0;
+}  // namespace
+
+int64_t RowsMeasured() { return g_rows_measured; }
+
 int32_t TListBox::AddString(const std::string& text) { return InsertString(text, -1); }
 
 int32_t TListBox::InsertString(const std::string& text, int32_t index) {
   if (index == -1) index = GetCount();
   if (index < 0 || index > GetCount()) return LB_ERR;
-  _rows.insert(_rows.begin() + index, Row{text, 0});
+  // The owner tells the new row's height once, as the system asks it.
+  MEASUREITEMSTRUCT m{index, 0, GetId()};
+  MeasureItem(m);
+  ++g_rows_measured;
+  _rows.insert(_rows.begin() + index, Row{text, 0, m.itemHeight});
   if (_sel >= index) ++_sel;
+  RowsChangedFrom(index);
   return index;
 }
 
@@ -268,6 +279,10 @@ int32_t TListBox::DeleteString(int32_t index) {
   } else if (_sel > index) {
     --_sel;
   }
+  RowsChangedFrom(index);
+  // The top row shown stays in the list: past the last page once rows went,
+  // the list shows its last page.
+  _top = std::clamp(_top, 0, std::max(0, GetCount() - RowsShown()));
   return GetCount();
 }
 
@@ -275,6 +290,22 @@ void TListBox::ClearList() {
   _rows.clear();
   _sel = -1;
   _top = 0;
+  RowsChangedFrom(0);
+}
+
+void TListBox::RowsChangedFrom(int32_t index) {
+  // The rows before `index` keep their places.
+  _tops_valid = std::min(_tops_valid, static_cast<size_t>(index) + 1);
+}
+
+int32_t TListBox::TopOf(int32_t index) const {
+  const size_t wanted = static_cast<size_t>(index) + 1;
+  if (_tops_valid < wanted) {
+    _tops.resize(_rows.size() + 1);
+    for (size_t i = _tops_valid; i < _tops.size(); ++i) _tops[i] = _tops[i - 1] + _rows[i - 1].height;
+    _tops_valid = _tops.size();
+  }
+  return _tops[static_cast<size_t>(index)];
 }
 
 int32_t TListBox::GetString(char* buf, int32_t size, int32_t index) const {
@@ -305,45 +336,46 @@ int32_t TListBox::SetSelIndex(int32_t index) {
   return index;
 }
 
-int32_t TListBox::GetItemRect(int32_t index, TRect& rect) {
+int32_t TListBox::GetItemRect(int32_t index, TRect& rect) const {
   if (index < 0 || index >= GetCount()) return LB_ERR;
   // Rows are stacked from the top row shown; those above it lie above the
   // client area.
-  int32_t top = 0;
-  for (int32_t i = std::min(index, _top); i < _top; ++i) {
-    MEASUREITEMSTRUCT m{i, 0};
-    MeasureItem(m);
-    top -= m.itemHeight;
-  }
-  for (int32_t i = std::min(index, _top); i <= index; ++i) {
-    MEASUREITEMSTRUCT m{i, 0};
-    MeasureItem(m);
-    if (i == index) rect = {0, top, Attr.W, top + m.itemHeight};
-    top += m.itemHeight;
-  }
+  const int32_t top = TopOf(index) - TopOf(_top);
+  rect = {0, top, Attr.W, top + _rows[static_cast<size_t>(index)].height};
   return 0;
 }
 
-int32_t TListBox::RowAt(const TPoint& point) {
-  for (int32_t i = 0; i < GetCount(); ++i) {
-    TRect r;
-    GetItemRect(i, r);
-    if (r.Contains(point)) return i;
-  }
-  return -1;
+int32_t TListBox::RowAtHeight(int32_t y) const {
+  if (_rows.empty()) return -1;
+  const int64_t from_first = int64_t{y} + TopOf(_top);
+  TopOf(GetCount());  // every place up to date
+  // The last row starting at or above the height; it holds the height when
+  // its bottom lies below it (a row 0 high holds nothing).
+  const auto after = std::upper_bound(_tops.begin(), _tops.begin() + GetCount(), from_first);
+  if (after == _tops.begin()) return -1;
+  const auto row = static_cast<int32_t>(after - _tops.begin()) - 1;
+  return from_first < TopOf(row + 1) ? row : -1;
 }
 
-int32_t TListBox::RowsShown() {
-  MEASUREITEMSTRUCT m{0, 0};
-  MeasureItem(m);
-  return m.itemHeight > 0 ? std::max(1, Attr.H / m.itemHeight) : 1;
+int32_t TListBox::RowAt(const TPoint& point) const {
+  if (point.x < 0 || point.x >= Attr.W) return -1;
+  return RowAtHeight(point.y);
+}
+
+int32_t TListBox::RowsShown() const {
+  const int32_t height = _rows.empty() ? 0 : _rows.front().height;
+  return height > 0 ? std::max(1, Attr.H / height) : 1;
 }
 
 void TListBox::PaintRows(HDC dc) {
-  for (int32_t i = 0; i < GetCount(); ++i) {
-    DRAWITEMSTRUCT d{i, ODA_DRAWENTIRE, i == _sel ? uint32_t{ODS_SELECTED | ODS_FOCUS} : 0u, dc, {}, GetItemData(i)};
+  for (int32_t i = _top; i < GetCount(); ++i) {
+    DRAWITEMSTRUCT d{i, ODA_DRAWENTIRE, i == _sel ? uint32_t{ODS_SELECTED | ODS_FOCUS} : 0u, dc, {}, GetItemData(i),
+                     GetId()};
     GetItemRect(i, d.rcItem);
-    DrawItem(d);
+    if (d.rcItem.top >= Attr.H) break;
+    // At the list's place in its parent's client area.
+    d.rcItem = {d.rcItem.left + Attr.X, d.rcItem.top + Attr.Y, d.rcItem.right + Attr.X, d.rcItem.bottom + Attr.Y};
+    SendMessage(GetParentO(), WM_DRAWITEM, GetId(), reinterpret_cast<intptr_t>(&d));
   }
 }
 
@@ -421,6 +453,8 @@ intptr_t TListBox::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
     case WM_LBUTTONDBLCLK: EvLButtonDblClk(keys, PointFromLParam(lparam)); break;
     case WM_MOUSEMOVE: EvMouseMove(keys, PointFromLParam(lparam)); break;
     case WM_VSCROLL: EvVScroll(keys & 0xFFFF, keys >> 16, reinterpret_cast<HWND>(lparam)); break;
+    case WM_CAPTURECHANGED: EvCaptureChanged(reinterpret_cast<HWND>(lparam)); break;
+    case WM_PAINT: PaintRows(reinterpret_cast<HDC>(wparam)); break;
     case WM_MEASUREITEM: MeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lparam)); break;
     case WM_DRAWITEM: DrawItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lparam)); break;
     case WM_COMPAREITEM: return CompareItem(*reinterpret_cast<COMPAREITEMSTRUCT*>(lparam));

@@ -83,13 +83,28 @@ TApplication* DefaultApplication() {
 HWND GetActiveWindow() { return g_active; }
 void SetActiveWindow(HWND wnd) { g_active = wnd; }
 
+namespace {
+// The window that held the capture is told it lost it (the capture has
+// moved already).
+void TellCaptureLost(HWND previous) {
+  if (!previous || previous == g_capture) return;
+  if (TWindow* losing = GetWindowPtr(previous))
+    losing->WindowProc(WM_CAPTURECHANGED, 0, reinterpret_cast<intptr_t>(g_capture));
+}
+}  // namespace
+
 HWND SetCapture(HWND wnd) {
   const HWND previous = g_capture;
   g_capture = wnd;
+  TellCaptureLost(previous);
   return previous;
 }
 HWND GetCapture() { return g_capture; }
-void ReleaseCapture() { g_capture = nullptr; }
+void ReleaseCapture() {
+  const HWND previous = g_capture;
+  g_capture = nullptr;
+  TellCaptureLost(previous);
+}
 
 HWND GetFocus() { return g_focus; }
 

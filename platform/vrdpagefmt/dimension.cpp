@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "vrdpagefmt/dimension.h"
 #include "vrdpagefmt/page_dims.h"
@@ -20,6 +21,16 @@ double HmmPerUnit(ENUNIT unit) {
     case UNIT_PERCENT: return 0.0;
     default: return 1.0;
   }
+}
+
+// A number of whole units, rounded to the nearest; beyond what 32 bits hold
+// it stays at the nearest end (a length never changes sign), and a length
+// that is no number counts none.
+int32_t Units(double units) {
+  if (std::isnan(units)) return 0;
+  if (units >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+  if (units <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(std::lround(units));
 }
 
 }  // namespace
@@ -45,9 +56,9 @@ int32_t Dimension::round(ENUNIT unit, const Dimension& reference) const {
   const double length = hmm(reference);
   if (unit == UNIT_PERCENT) {
     const double base = reference.hmm();
-    return base == 0 ? 0 : static_cast<int32_t>(std::lround(length * 100.0 / base));
+    return base == 0 ? 0 : Units(length * 100.0 / base);
   }
-  return static_cast<int32_t>(std::lround(length / HmmPerUnit(unit)));
+  return Units(length / HmmPerUnit(unit));
 }
 
 std::ostream& operator<<(std::ostream& out, const Dimension& d) {

@@ -80,6 +80,11 @@ TEST_F(TeechartInterfaceTest, ChartLibraryGetsAnInterfaceMeasuringPrintableArea)
       {50, UNIT_PERCENT, 1, 486, 340},   // landscape: 25.7 x 18 cm
       {254, UNIT_MM, 0, 960, 960},       // ten inches whatever the page
       {0, UNIT_CM, 0, 0, 0},
+      // Lengths beyond 32 bits of pixels keep their sign at the largest size.
+      {INT32_MAX, UNIT_MM, 0, INT32_MAX, INT32_MAX},
+      {INT32_MAX, UNIT_PERCENT, 1, INT32_MAX, INT32_MAX},
+      {INT32_MIN, UNIT_CM, 0, INT32_MIN, INT32_MIN},
+      {INT32_MAX, UNIT_HMM, 0, 81164736, 81164736},  // still within 32 bits
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.value) + " unit " + std::to_string(c.unit));

@@ -87,6 +87,63 @@ TEST_F(VrdImplTest, ClosingWithoutSessionAndDestroyingWithOneOpen) {
   EXPECT_EQ(config.updates(), std::vector<std::string>{"vrd_config"});
 }
 
+// Calls nested in a running call (host code inside a preview) each close
+// only the session they opened: a call that opens none closes nothing, one
+// that opens and closes its own leaves the enclosing call's, and a session
+// left open by a nested call that failed is closed by the next call at its
+// depth, or by the enclosing call as it closes its own.
+TEST_F(VrdImplTest, NestedCallsCloseOnlyTheSessionsTheyOpened) {
+  GlobalConfig& config = GlobalConfig::GetInstance();
+  suite::test::LogCapture cap;
+  // The sessions freed since the last look, in order.
+  const auto freed = [&cap] {
+    std::vector<std::string> sessions;
+    const std::string scope = "Enter EditionLibererAutonome : EditionParam = ";
+    for (const auto& line : cap.Lines(kLogger, "DEBUG"))
+      if (line.text.rfind(scope, 0) == 0) sessions.push_back(line.text.substr(scope.size()));
+    cap.Clear();
+    return sessions;
+  };
+  const auto text = [](void* session) {
+    std::ostringstream out;
+    out << session;
+    return out.str();
+  };
+  VrdImpl impl;
+  const VrdImpl::Call outer(impl);
+  void* preview = impl.open_session(nullptr);
+  freed();
+  {
+    const VrdImpl::Call refused(impl);  // refused before it opened anything
+    impl.close_session();
+  }
+  EXPECT_EQ(freed(), std::vector<std::string>{});
+  EXPECT_TRUE(config.updates().empty());
+
+  {
+    const VrdImpl::Call call(impl);
+    void* nested = impl.open_session(nullptr);
+    impl.close_session();
+    EXPECT_EQ(freed(), std::vector<std::string>{text(nested)});
+  }
+
+  void* failed = nullptr;
+  {
+    const VrdImpl::Call call(impl);
+    failed = impl.open_session(nullptr);  // the call fails before it closes
+  }
+  EXPECT_EQ(freed(), std::vector<std::string>{});
+  void* next = nullptr;
+  {
+    const VrdImpl::Call call(impl);
+    next = impl.open_session(nullptr);
+    EXPECT_EQ(freed(), std::vector<std::string>{text(failed)});
+  }  // fails too
+  impl.close_session();
+  EXPECT_EQ(freed(), (std::vector<std::string>{text(next), text(preview)}));
+  EXPECT_EQ(config.updates().size(), 4u);
+}
+
 TEST_F(VrdImplTest, EditionDataHoldsTodayAndTheCustomFooter) {
   const wyq::Date before = wyq::Date::Current();
   VrdImpl impl;

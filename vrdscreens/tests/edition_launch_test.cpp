@@ -420,6 +420,44 @@ TEST_F(EditionLaunchTest, APreviewEndedByAnExceptionLeavesTheSessionsFieldsClear
   EXPECT_EQ(OWL::spooler::Jobs().size(), jobs + 1);
 }
 
+// Host code running inside a preview opens a preview of its own on the same
+// session (the host re-enters the session it holds). Once that one is
+// closed, the session's fields are the outer preview's again: its frame, its
+// bars and its combos; its zoom combo zooms its page.
+TEST_F(EditionLaunchTest, APreviewInsideAnotherOnItsSessionGivesItsFieldsBack) {
+  vrdscreens::test::ReportRegistry registry;
+  ASSERT_NE(registry.reg, nullptr);
+  registry.Ecrire(vrdscreens::test::kReportTypes);
+  const auto fields = [this] {
+    return std::vector<const void*>{session->Frame,   session->Harbor,    session->DockBar,
+                                    session->ControlBar, session->ComboZoom, session->ComboTypeRap};
+  };
+  int depth = 0;
+  std::vector<const void*> outer, inner, after;
+  int32_t zoom = 0;
+  dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
+    if (++depth == 1) {
+      outer = fields();
+      EditionLancerApercuAutonomeZoome(nullptr, param, "Interne", "C", false, false, false);
+      after = fields();
+      preview.Command(dialogs::Preview::Zoom);
+      preview.TypeZoom("150");
+      zoom = preview.ZoomPercent();
+    } else {
+      inner = fields();
+    }
+    preview.Command(dialogs::Preview::Close);
+    --depth;
+  });
+  EditionLancerApercuAutonomeZoome(nullptr, param, "Externe", "C", true, false, false);
+  ASSERT_EQ(outer.size(), 6u);
+  EXPECT_NE(outer[0], nullptr);
+  EXPECT_NE(inner, outer);
+  EXPECT_EQ(after, outer);
+  EXPECT_EQ(zoom, 150);
+  EXPECT_EQ(fields(), std::vector<const void*>(6, nullptr));
+}
+
 // The preview and the printer configuration work on the session's own
 // windows: given no session they open nothing and tell nothing.
 TEST_F(EditionLaunchTest, WithoutASessionPreviewAndPrinterSetUpOpenNothing) {

@@ -1,9 +1,11 @@
 // The stand-alone session: permissions read once, the parent window object,
-// and the printer made for the session and dropped at its end.
+// and the printer (and mail folders) made for the sessions and dropped when
+// the last of them ends.
 #include <gtest/gtest.h>
 
 #include "print_fixture.h"
 #include "suite/log_capture.h"
+#include "dialogs_OWL/mail_handoff.h"
 #include "vrdscreens/edition_autonome.h"
 
 namespace vrdscreens::test {
@@ -109,6 +111,46 @@ TEST_F(EditionSession, PrinterSettingsInMemoryLastOneSession) {
   EXPECT_EQ(wyq::Assert::Reports()[0].expression, "_printer");
   EXPECT_EQ(&VrdPrinter::GetInstance(nullptr), &instance);
   EXPECT_NO_THROW(instance.print_dc());
+}
+
+// Two sessions open at once (host code running inside a session opens one
+// of its own), closed in either order: both work with the printer the first
+// one made, so the printer chosen in one is the other's too; a null handle
+// drops nothing while a session is open. The printer and the documents
+// waiting in mail folders go when the last session closes, and the next
+// session starts again from the configured printer.
+TEST_F(EditionSession, TheLastOfTheOpenSessionsDropsThePrinterAndTheMailFolders) {
+  OWL::PrinterSpec photo = LaserSpec();
+  photo.device = "Photo";
+  OWL::spooler::Install(photo);
+  OWL::SetPrintDialogScript([](OWL::TPrintDialog::TData& data) {
+    data.SetDevNames("winspool", "Photo", "LPT1:");
+    return true;
+  });
+  const std::string deleted = "Enter TPrinterWqr::~TPrinterWqr";
+  for (const bool first_closes_first : {false, true}) {
+    SCOPED_TRACE(first_closes_first ? "first closed first" : "last opened closed first");
+    void* first = EditionInitialiserAutonome(nullptr, false);
+    ASSERT_TRUE(VrdPrinter::GetInstance(nullptr).SetupAndReturnMakeChange(nullptr));
+    const std::string mailed = vrd::mail::NewMailFile("bilan.pdf");
+    ASSERT_TRUE(vrd::mail::InMailFolder(mailed));
+    void* second = EditionInitialiserAutonome(nullptr, false);
+    EXPECT_EQ(VrdPrinter::GetInstance(nullptr).get_device_name(), "Photo");
+
+    suite::test::LogCapture cap;
+    EditionLibererAutonome(first_closes_first ? first : second);
+    EditionLibererAutonome(nullptr);
+    EXPECT_FALSE(cap.Contains("tessaly.vrd", "DEBUG", deleted));
+    EXPECT_EQ(VrdPrinter::GetInstance(nullptr).get_device_name(), "Photo");
+    EXPECT_TRUE(vrd::mail::InMailFolder(mailed));
+
+    EditionLibererAutonome(first_closes_first ? second : first);
+    EXPECT_TRUE(cap.Contains("tessaly.vrd", "DEBUG", deleted));
+    EXPECT_FALSE(vrd::mail::InMailFolder(mailed));
+    void* next = EditionInitialiserAutonome(nullptr, false);
+    EXPECT_EQ(VrdPrinter::GetInstance(nullptr).get_device_name(), "Laser Bureau");
+    EditionLibererAutonome(next);
+  }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The document list of the print and export dialog 1414 follows the report
 // tree whatever a hurried user does with it, in any order: ticks, double
 // clicks, keys, the expand, collapse, show and tick buttons, the page and
-// printer set-up, another report type.
+// printer set-up, another report type, the mouse's button held on a line
+// across them and let go.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +89,19 @@ TEST_F(PrintDialogGestures, AfterEveryGestureTheListShowsTheTree) {
       {"Mise en page", [](Dlg& d) { d.Press(Dlg::PageSetup); }},
       {"Imprimante", [](Dlg& d) { d.Press(Dlg::PrinterSetup); }},
       {"the other report type", [](Dlg& d) { d.Choose(1); }},
+      {"button held on A, moved onto a2",
+       [](Dlg& d) {
+         int32_t x = 0, y = 0, to_x = 0, to_y = 0;
+         if (!d.List().SpotPoint(1, dialogs::DocumentList::Text, x, y)) return;
+         d.List().SpotPoint(3, dialogs::DocumentList::Text, to_x, to_y);
+         d.List().ButtonDown(x, y);
+         d.List().MoveMouse(to_x, to_y);
+       }},
+      {"button let go on the last line",
+       [](Dlg& d) {
+         int32_t x = 0, y = 0;
+         if (d.List().SpotPoint(d.List().Count() - 1, dialogs::DocumentList::Text, x, y)) d.List().ButtonUp(x, y);
+       }},
   };
   int32_t checked = 0;
   for (const auto& first : gestures) {
@@ -117,7 +132,7 @@ TEST_F(PrintDialogGestures, AfterEveryGestureTheListShowsTheTree) {
       client.SetRoot(nullptr);
     }
   }
-  EXPECT_EQ(checked, 2 * 18 * 18);
+  EXPECT_EQ(checked, static_cast<int32_t>(2 * std::size(gestures) * std::size(gestures)));
 }
 
 }  // namespace

@@ -192,6 +192,60 @@ TEST_F(PrintLoop, WithoutApplicationMainWindowNoAbortDialogButEveryPage) {
   EXPECT_EQ(Job().pages.size(), 3u);
 }
 
+// Host code running while a page prints (let through by the abort
+// procedure) asks the printer for another print, or confirms a printer
+// set-up. The printer prints one job at a time: the other print is refused
+// as a job the printer cannot start, and prints nothing. The job going on
+// prints every page on the printer it began on, and answers its outcome; a
+// printer chosen meanwhile takes the next job.
+TEST_F(PrintLoop, HostCodeRunWhileAJobPrintsLeavesItTheJobAndItsPrinter) {
+  OWL::PrinterSpec photo = LaserSpec();
+  photo.device = "Photo";
+  OWL::spooler::Install(photo);
+  app.SetMainWindow(&parent);
+  for (const bool setup : {false, true}) {
+    SCOPED_TRACE(setup ? "printer set-up" : "another print");
+    SetUp();
+    OWL::spooler::Install(photo);
+    OWL::SetPrintDialogScript([](OWL::TPrintDialog::TData& data) {
+      data.SetDevNames("winspool", "Photo", "LPT1:");
+      return true;
+    });
+    auto other_tree = MakeTree({{"X", "x1"}});
+    TMDIPrintOut other(&parent, other_tree.get(), &client);
+    std::vector<bool> nested;
+    int32_t nested_pages = -1;
+    dialogs::SetPrintAbortScript([&](dialogs::AbortDialog&) {
+      if (!nested.empty()) return;
+      VrdPrinter& printer = VrdPrinter::GetInstance(nullptr);
+      nested.push_back(setup ? printer.SetupAndReturnMakeChange(&parent) : printer.print(&parent, other));
+      nested_pages = printer.pages_printed();
+    });
+    EXPECT_TRUE(Print({{"A", "a1"}, {"A", "a2", true, LANDSCAPE}, {"B", "b1"}}));
+    EXPECT_EQ(nested, std::vector<bool>{setup});
+    if (!setup) {
+      EXPECT_EQ(nested_pages, 0);
+    }
+    EXPECT_EQ(VrdPrinter::GetInstance(nullptr).pages_printed(), 3);
+    ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
+    const OWL::PrintJob& job = OWL::spooler::Jobs()[0];
+    EXPECT_TRUE(job.ended);
+    EXPECT_EQ(job.device, "Laser Bureau");
+    ASSERT_EQ(job.pages.size(), 3u);
+    EXPECT_EQ(job.pages[1].orientation, OWL::DMORIENT_LANDSCAPE);
+    EXPECT_EQ(job.pages[2].texts[0], "b1");
+    std::vector<std::string> said;
+    for (const auto& statement : wyq::misc::Statements()) said.push_back(statement.text);
+    EXPECT_EQ(said, setup ? std::vector<std::string>{}
+                          : std::vector<std::string>{"Le document '' n'a pas été imprimé.\nUne erreur a été généré "
+                                                     "durant l'impression."});
+
+    dialogs::SetPrintAbortScript(nullptr);
+    EXPECT_TRUE(Print({{"C", "c1"}}));
+    EXPECT_EQ(OWL::spooler::Jobs().back().device, setup ? "Photo" : "Laser Bureau");
+  }
+}
+
 TEST_F(PrintLoop, CallerErrorsAreFatalChecks) {
   tree = MakeTree({{"A", "a1"}});
   suite::test::LogCapture cap;

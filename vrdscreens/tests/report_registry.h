@@ -43,7 +43,10 @@ class ReportRegistry {
   }
 
   // Writes the report types under "Edition/Dossier", `selection` selected.
-  void Ecrire(const std::vector<ReportType>& types, int32_t selection = 0) {
+  // The documents name the test's document module, which makes no page;
+  // with `userPages` they are pages the user added instead, each a page that
+  // shows its title.
+  void Ecrire(const std::vector<ReportType>& types, int32_t selection = 0, bool userPages = false) {
     using namespace vrdengine::profil;
     const int32_t dossier = Creer(DN_SETUP_HANDLE, kDossier);
     reg->SetDataInteger(dossier, kSelectionRapport, selection);
@@ -62,8 +65,12 @@ class ReportRegistry {
         for (const char* document : documents) {
           const int32_t h = Creer(liste, "D" + std::to_string(++d));
           reg->SetDataString(h, kTitre, document);
-          reg->SetDataString(h, "Identifiant/NomDll", kReportModule);
-          reg->SetDataInteger(h, "Identifiant/Numero", d);
+          if (userPages) {
+            reg->SetDataBoolean(h, "PageUtilisateur", true);
+          } else {
+            reg->SetDataString(h, "Identifiant/NomDll", kReportModule);
+            reg->SetDataInteger(h, "Identifiant/Numero", d);
+          }
           reg->CloseDomain(h);
         }
         reg->CloseDomain(liste);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "noting_window.h"
@@ -169,6 +170,35 @@ TEST(Window, DrawingOutsidePaintingLastsUntilItsPartIsPainted) {
   OWL::RunDry();
   EXPECT_TRUE(window.ScreenDrawing().empty());
   EXPECT_EQ(window.Invalidations(), 2);
+}
+
+// The window losing the mouse capture is told once the capture has moved,
+// with the window getting it; a window taking the capture it holds, or
+// closed with it, is not told.
+TEST(Window, TheWindowLosingTheCaptureIsTold) {
+  NotingWindow a, b;
+  a.Create();
+  b.Create();
+  std::vector<std::pair<const NotingWindow*, intptr_t>> told;
+  auto note = [&](const NotingWindow& w, size_t before) {
+    for (size_t i = before; i < w.Received().size(); ++i)
+      if (w.Received()[i].msg == WM_CAPTURECHANGED) told.emplace_back(&w, w.Received()[i].lparam);
+  };
+  auto step = [&](auto gesture) {
+    const size_t atA = a.Received().size(), atB = b.Received().size();
+    gesture();
+    note(a, atA);
+    note(b, atB);
+  };
+  step([&] { OWL::SetCapture(a.GetHandle()); });
+  step([&] { OWL::SetCapture(a.GetHandle()); });
+  step([&] { OWL::SetCapture(b.GetHandle()); });
+  step([&] { OWL::ReleaseCapture(); });
+  step([&] { OWL::ReleaseCapture(); });
+  step([&] { OWL::SetCapture(a.GetHandle()); });
+  step([&] { a.Destroy(); });
+  EXPECT_EQ(told, (std::vector<std::pair<const NotingWindow*, intptr_t>>{{&a, Handle(b)}, {&b, 0}}));
+  EXPECT_EQ(OWL::GetCapture(), nullptr);
 }
 
 }  // namespace

@@ -20,13 +20,14 @@ class VrdImpl {
 
   // Opens an edition session for `parent` (not centred on the screen) and
   // answers its handle, which the report screens' entry points take. The
-  // sessions of calls that ended without closing them (they failed) are
-  // closed first; those of calls still running (a preview whose host
-  // callback calls the facade again) stay open.
+  // sessions that calls of this level or deeper left open (they failed) are
+  // closed first; those of the calls enclosing the running one (a preview
+  // whose host callback calls the facade again) stay open.
   void* open_session(HWND parent);
   // Brings the configuration up to date ("vrd_config") and frees the
-  // session of the running call (and any left above it by a call that
-  // failed inside it); nothing when none is open.
+  // session the running call opened (and any left above it by a call that
+  // failed inside it); nothing when it opened none: the sessions of the
+  // calls enclosing it stay open.
   void close_session();
 
   // One call of the facade into the report screens, running while the
@@ -47,12 +48,19 @@ class VrdImpl {
   void init_edition_data();
 
  private:
-  // The sessions the calls that enclose the running one hold.
-  std::size_t enclosing() const { return _calls > 0 ? _calls - 1 : 0; }
+  // An open session and the depth of the call that opened it (0 outside any
+  // call).
+  struct Session {
+    void* param;
+    std::size_t depth;
+  };
+  // Closes the sessions opened at the running call's depth or deeper, the
+  // innermost first.
+  void close_from_running_depth();
   void close_last();
 
   // The open sessions, the innermost last, and the calls running.
-  std::vector<void*> _sessions;
+  std::vector<Session> _sessions;
   std::size_t _calls = 0;
 };
 

@@ -1,5 +1,6 @@
 // The facade object: its life, the host's callbacks and the dialogs it opens
 // inside an edition session.
+#include <cstddef>
 #include <stdexcept>
 
 #include "assertion.h"
@@ -30,6 +31,11 @@ bool store_callback(const log4cxx::spi::LocationInfo& where, const char* name, F
   return stored;
 }
 
+// The facade objects alive: the edition-data store serves them all (a chart
+// preview makes its own facade inside a host's preview) and goes with the
+// last of them.
+std::size_t g_facades = 0;
+
 }  // namespace
 
 namespace detail {
@@ -58,12 +64,14 @@ Vrd::Vrd() : _impl(std::make_unique<VrdImpl>()) {
   GlobalConfig::GetInstance();
   DataEditionImpl::getInstance();
   set_InterfaceTeechart();
+  ++g_facades;
 }
 
 Vrd::~Vrd() {
+  --g_facades;
   detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::~Vrd", [this] {
     _impl.reset();
-    DataEditionImpl::FreeInstance();
+    if (g_facades == 0) DataEditionImpl::FreeInstance();
     GlobalConfig::GetInstance().save();
   });
 }

@@ -12,22 +12,21 @@ VrdImpl::~VrdImpl() {
 }
 
 void* VrdImpl::open_session(HWND parent) {
-  while (_sessions.size() > enclosing()) close_last();
+  close_from_running_depth();
   _sessions.reserve(_sessions.size() + 1);  // room first: a session opened is always recorded
-  _sessions.push_back(EditionInitialiserAutonome(parent, false));
-  return _sessions.back();
+  _sessions.push_back({EditionInitialiserAutonome(parent, false), _calls});
+  return _sessions.back().param;
 }
 
-void VrdImpl::close_session() {
-  if (_sessions.empty()) return;
-  do {
-    close_last();
-  } while (_sessions.size() > enclosing());
+void VrdImpl::close_session() { close_from_running_depth(); }
+
+void VrdImpl::close_from_running_depth() {
+  while (!_sessions.empty() && _sessions.back().depth >= _calls) close_last();
 }
 
 void VrdImpl::close_last() {
   GlobalConfig::GetInstance().update("vrd_config");
-  void* param = _sessions.back();
+  void* param = _sessions.back().param;
   _sessions.pop_back();
   EditionLibererAutonome(param);
 }

@@ -38,9 +38,8 @@ bool tous_rapports_caches(const std::string& file, std::vector<std::string>& nom
 }
 
 // Publishes the edition values and puts the report into the registry.
-void prepare_rapport(VrdImpl* impl, ElementEdition& edition, const std::string& file) {
-  detail::check_impl(impl);
-  impl->init_edition_data();
+void prepare_rapport(VrdImpl& impl, ElementEdition& edition, const std::string& file) {
+  impl.init_edition_data();
   if (file.empty()) {
     VisitorRapportTemporaire visitor;
     edition.rapports()[0].accept(visitor);
@@ -71,10 +70,11 @@ bool Vrd::lance_traitement(HWND parent, ElementEdition& edition, type_sortie sor
   const vrdengine::IssueSortieDuTraitement traitement;
   bool result = false;
   const bool ok = detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::lance_traitement", [&] {
+    detail::check_impl(_impl.get());
     const VrdImpl::Call call(*_impl);
     const std::string file = edition.get_rapports().get_file();
     const bool manuel = file.empty();
-    prepare_rapport(_impl.get(), edition, file);
+    prepare_rapport(*_impl, edition, file);
     vrdengine::OublieIssueSortie();
     auto dialogue = [&](int16_t mode) {
       EditionLancerEditionDlgAutonome(parent, _impl->open_session(parent), titre, nom_client, mode);
@@ -127,9 +127,10 @@ bool Vrd::export_rtf(HWND parent, ElementEdition& edition, type_sortie, const st
   if (tous_rapports_caches(edition.get_rapports().get_file(), noms)) return false;
   const vrdengine::IssueSortieDuTraitement traitement;
   const bool ok = detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::export_rtf", [&] {
+    detail::check_impl(_impl.get());
     const VrdImpl::Call call(*_impl);
     const std::string file = edition.get_rapports().get_file();
-    prepare_rapport(_impl.get(), edition, file);
+    prepare_rapport(*_impl, edition, file);
     vrdengine::OublieIssueSortie();
     EditionOuvreExportRTFAutonome(parent, noms, _impl->open_session(parent));
     _impl->close_session();
@@ -143,8 +144,9 @@ bool Vrd::export_rtf(HWND parent, ElementEdition& edition, type_sortie, const st
 bool Vrd::lancer_apercu_graphique_autonome(HWND parent, ElementEdition& edition, const std::string& titre) {
   bool ouvert = false;
   const bool ok = detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::lancer_apercu_graphique_autonome", [&] {
+    detail::check_impl(_impl.get());
     const VrdImpl::Call call(*_impl);
-    prepare_rapport(_impl.get(), edition, std::string());
+    prepare_rapport(*_impl, edition, std::string());
     ouvert = apercu(parent, _impl->open_session(parent), titre, std::string(), true, false);
     _impl->close_session();
   });

@@ -21,8 +21,10 @@
 #include "vrd/rapport_manuel.h"
 #include "vrd/vrd.h"
 #include "vrd/vrdteechart.h"
+#include "vrdpagefmt/global_config.h"
 #include "vrdscreens/TWyqMailer.h"
 #include "vrdscreens/scripted_dialogs.h"
+#include "wyq/date.h"
 #include "wyqmisc/wyqmisc.h"
 
 namespace vrd::test {
@@ -278,6 +280,54 @@ TEST_F(ApercusHostilesTest, TheFacadeCalledInsideItsOwnPreviewLeavesItAlive) {
   EXPECT_FALSE(page.texts.empty());
 }
 
+// The host's log callback, or the user's script inside the preview, asks
+// the facade object whose preview is open for runs that it refuses (a
+// silent print, a silent PDF, an output of no known kind): each answers
+// false and opens no session of its own; the preview keeps its session,
+// its bars and its report, and prints again.
+TEST_F(ApercusHostilesTest, RunsRefusedInsideAPreviewOfTheSameFacadeLeaveItOpen) {
+  const struct {
+    const char* nom;
+    Vrd::type_sortie sortie;
+    bool silent;
+  } refus[] = {{"impression silencieuse", Vrd::sortie_impression, true},
+               {"PDF silencieux", Vrd::sortie_pdf, true},
+               {"sortie inconnue", static_cast<Vrd::type_sortie>(7), false}};
+  for (const bool depuis_le_script : {false, true}) {
+    for (const auto& r : refus) {
+      SCOPED_TRACE(std::string(depuis_le_script ? "script, " : "journal, ") + r.nom);
+      auto edition = Profil();
+      Vrd vrd;
+      std::vector<bool> reponses;
+      const auto refuse = [&] {
+        reponses.push_back(vrd.lance_traitement(nullptr, *edition, r.sortie, "Bilan", "Dupont", false, r.silent));
+      };
+      int appels = 0;
+      Vrd::set_Callback([&](const std::string&) {
+        if (++appels == 1 && !depuis_le_script) refuse();
+      });
+      std::vector<std::string> premier, second;
+      dialogs::DrawnPage page;
+      dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+        apercu.Command(dialogs::Preview::Print);
+        premier = DocumentsImprimes();
+        if (depuis_le_script) refuse();
+        apercu.Key('P', true);
+        second = DocumentsImprimes();
+        page = apercu.PaintPage();
+        apercu.Command(dialogs::Preview::Zoom);
+        apercu.Command(dialogs::Preview::Close);
+      });
+      EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
+      EXPECT_EQ(reponses, std::vector<bool>{false});
+      EXPECT_EQ(appels, 2);
+      EXPECT_FALSE(premier.empty());
+      EXPECT_EQ(second, premier);
+      EXPECT_FALSE(page.texts.empty());
+    }
+  }
+}
+
 // The RTF export window: a first export into a folder that is not there
 // fails, a second one is written, and the host's log callback of that one
 // runs an RTF export window of its own, which the user closes. The nested
@@ -388,9 +438,8 @@ TEST_F(ApercusHostilesTest, AnOutputOverAReadOnlyFileFailsAndLeavesItAsItWas) {
 
 // A host whose callbacks open and close a session of their own (another
 // facade object's printer configuration, confirmed or not) while a chart
-// preview is open: the session closed drops the printer it made (and a
-// confirmed configuration resets it first), and the preview paints on with
-// what it holds.
+// preview is open: the session closed leaves the printer to the preview's
+// (a confirmed configuration resets it), and the preview paints on.
 TEST_F(ApercusHostilesTest, ASessionClosedInAHostCallbackLeavesThePreviewAlive) {
   const std::string pdf = dossier + "/graphique.pdf";
   dialogs::SetSaveScript([&pdf](const dialogs::SaveRequest&) { return pdf; });
@@ -473,6 +522,51 @@ TEST_F(ApercusHostilesTest, AChartPreviewedInsideAnotherKeepsTheOuterFigure) {
   void* figure = reinterpret_cast<void*>(1);
   EXPECT_EQ(reg->GetDataPointer(DN_SETUP_HANDLE, "Edition/FigurePtr", &figure), YWN_OK);
   EXPECT_EQ(figure, nullptr);
+}
+
+// The preview of a report whose footer shows the day of the edition; the
+// host's log callback previews a chart, whose own facade object goes once
+// its preview is over. The report's pages, laid out again by a page set-up,
+// still show the day, on the screen and on paper.
+TEST_F(ApercusHostilesTest, AChartPreviewedInsideAPreviewLeavesTheEditionValues) {
+  const std::string pied = dossier + "/pied.xml";
+  suite::test::WriteWholeFile(pied, "<pied>Edite le %VRD_DATE_JOUR%</pied>");
+  GlobalConfig::GetInstance().mode_pied_page.set_str("1");
+  GlobalConfig::GetInstance().pied_page_xml.set_str(pied);
+  dialogs::SetPageSetupScript([](dialogs::PageSetup& mise_en_page) {
+    mise_en_page.margin_left += 100;
+    return true;
+  });
+  int graphiques = 0;
+  Vrd::set_Callback([&](const std::string&) {
+    if (graphiques++ == 0)
+      VRDCHART::PreviewChart(nullptr, boost::shared_ptr<const WYQCHART::TFigure>(new Figure), "Graphique");
+  });
+  std::vector<std::string> ecran, papier;
+  int apercus = 0;
+  dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+    if (++apercus == 1) {
+      apercu.Command(dialogs::Preview::Print);
+      apercu.Command(dialogs::Preview::PageSetup);
+      ecran = Textes(apercu.PaintPage());
+      apercu.Command(dialogs::Preview::Print);
+      for (const OWL::PrintedPage& p : OWL::spooler::Jobs().back().pages)
+        papier.insert(papier.end(), p.texts.begin(), p.texts.end());
+    }
+    apercu.Command(dialogs::Preview::Close);
+  });
+  const std::string avant = "Edite le " + wyq::Date::Current().str(wyq::Date::kFormatCourt);
+  EXPECT_TRUE(Lance(Vrd::sortie_apercu, false));
+  const std::string apres = "Edite le " + wyq::Date::Current().str(wyq::Date::kFormatCourt);
+  EXPECT_EQ(apercus, 2);
+  // The day read before and after the run (midnight may pass between them).
+  const auto montre_le_jour = [&](const std::vector<std::string>& textes) {
+    for (const std::string& t : textes)
+      if (t == avant || t == apres) return true;
+    return false;
+  };
+  EXPECT_TRUE(montre_le_jour(ecran)) << ::testing::PrintToString(ecran);
+  EXPECT_TRUE(montre_le_jour(papier)) << ::testing::PrintToString(papier);
 }
 
 // Without any printer the previews cannot open: the user is told, and the

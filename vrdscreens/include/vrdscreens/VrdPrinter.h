@@ -1,6 +1,8 @@
 // The process-wide access point to the printer the report component prints
-// with. The printer itself is made per report session and dropped when the
-// session closes.
+// with. The printer itself is made for the report sessions and dropped when
+// the last of them closes; each operation keeps it while it runs, so that
+// host code running meanwhile (a message pumped between two pages) cannot
+// take it from under the operation.
 #pragma once
 
 #include <memory>
@@ -20,21 +22,22 @@ class VrdPrinter {
   VrdPrinter(const VrdPrinter&) = delete;
   VrdPrinter& operator=(const VrdPrinter&) = delete;
 
-  // Lets the printer go (deleted unless a preview page still paints with
-  // it); the instance stays.
+  // Lets the printer go (deleted once no operation runs with it and no
+  // preview page paints with it); the instance stays.
   void destroy();
   // A printer is installed: the session's printer has a device context.
   bool ready() const;
 
   bool print(OWL::TWindow* parent, OWL::TPrintout& printout);
-  // The pages the last print put out, whatever became of the rest of it.
-  int32_t pages_printed() const;
+  // The pages the last print that ended put out, whatever became of the
+  // rest of it.
+  int32_t pages_printed() const { return _pages_printed; }
   std::string get_device_name() const;
   std::string get_output_name() const;
   bool SetupAndReturnMakeChange(OWL::TWindow* parent);
   OWL::TPrintDC& print_dc();
-  // The printer itself, shared: what paints with it (a preview page) keeps
-  // it when the session that made it closes.
+  // The printer itself, shared: what works or paints with it (a print, a
+  // preview page) keeps it when the last session lets it go.
   std::shared_ptr<TPrinterWqr> shared_printer() const;
   OWL::TSize& get_extent();
   void save_printer() const;
@@ -42,7 +45,8 @@ class VrdPrinter {
   const orientation_page& get_orientation() const;
 
  private:
-  TPrinterWqr& printer() const;
-  // Deleted once the holder and whatever paints with it let it go.
+  // Deleted once the holder, the operations running and whatever paints
+  // with it let it go.
   std::shared_ptr<TPrinterWqr> _printer;
+  int32_t _pages_printed = 0;
 };

@@ -49,6 +49,11 @@ class DocumentList {
  public:
   // Paints the line as the list does when it is shown.
   virtual DrawnLine Draw(int32_t line) const = 0;
+  // Paints the list as the system does when it shows it: the lines in view,
+  // from the first one shown down to the list's bottom edge, each as Draw
+  // gives it; the lines out of view are not drawn. Nothing while the list is
+  // hidden.
+  virtual std::vector<DrawnLine> Paint() = 0;
   virtual int32_t Count() const = 0;
   virtual std::vector<std::string> Lines() const = 0;
   virtual int32_t CheckState(int32_t line) const = 0;
@@ -62,6 +67,12 @@ class DocumentList {
   // A click (the left button pressed and released) at that spot of the
   // line, as the list's mouse handling takes it. Nothing for a line that is
   // not listed, a spot the line has not, or a list hidden or disabled.
+  // This gesture and the others that press the mouse's left button
+  // (DoubleClick, DoubleClickOverEdge, ToggleCheck, Select, and the
+  // preferences' Drag and SlowClick) first let go of a button held since
+  // ButtonDown, where the pointer is (ButtonUp there); then, as a user
+  // does, they scroll the list until the line is in view when it is not (a
+  // drag scrolls again on its way to the line it drops on).
   virtual void Click(int32_t line, Spot spot) = 0;
   // A double click at that spot: pressed, released, pressed again and
   // released at one point. Nothing where Click does nothing.
@@ -91,6 +102,30 @@ class DocumentList {
   // page of the line selected). Nothing while the list is hidden.
   virtual void Key(uint32_t key) = 0;
 
+  // The mouse one message at a time, for what a user does across other
+  // gestures: the left button pressed on a line and held while keys, the
+  // dialog's buttons (pressed from the keyboard then) and the report-type
+  // combo are used, the pointer moved, the button let go anywhere. Points
+  // are in the list's pixels (SpotPoint gives those of a line's spots).
+  // While a window holds the mouse capture it gets the message, wherever the
+  // point is; otherwise a point outside the list lies on another window,
+  // which gets it instead of the list (a button released there goes up all
+  // the same). Nothing reaches a list hidden or disabled.
+  // The middle of a spot of a line; false where Click does nothing.
+  virtual bool SpotPoint(int32_t line, Spot spot, int32_t& x, int32_t& y) const = 0;
+  // The left button pressed at (x, y), and held.
+  virtual void ButtonDown(int32_t x, int32_t y) = 0;
+  // The pointer moved to (x, y), the button held or not, as it is.
+  virtual void MoveMouse(int32_t x, int32_t y) = 0;
+  // The button let go at (x, y); nothing while it is not held.
+  virtual void ButtonUp(int32_t x, int32_t y) = 0;
+  // The system takes the mouse capture from the window holding it (another
+  // application comes forward): that window is told; the button stays as it
+  // is.
+  virtual void LoseMouseCapture() = 0;
+  // Whether the left button is held.
+  virtual bool ButtonHeld() const = 0;
+
  protected:
   ~DocumentList() = default;
 };
@@ -102,6 +137,9 @@ class Buttons {
  public:
   virtual bool IsEnabled(int32_t id) const = 0;
   // A click on the button: does nothing when it is disabled or hidden.
+  // While the mouse's left button is held (DocumentList::ButtonDown) the
+  // button is pressed from the keyboard instead: the mouse and its capture
+  // stay as they are.
   virtual void Press(int32_t id) = 0;
   virtual bool IsVisible(int32_t id) const = 0;
 
@@ -111,7 +149,9 @@ class Buttons {
 
 // The report-type combo of a window (empty when the window has none).
 // Choose picks a line from the combo's list; in a dialog the user clicks the
-// combo first, which takes the keyboard focus.
+// combo first, which takes the keyboard focus (while the mouse's left button
+// is held on a list, the combo is reached and its line picked from the
+// keyboard: the mouse and its capture stay as they are).
 class ReportTypes {
  public:
   virtual std::vector<std::string> Types() const = 0;

@@ -125,6 +125,8 @@ int32_t TListBoxParam::CelluleGlyphe(const TElementPrn* element) {
 
 void TListBoxParam::Vide() {
   wyq::Trace trace("TListBoxParam::Vide");
+  // The lines go, and with them the elements a drag was prepared on.
+  AbandonneDrag();
   ClearList();
   _modified = false;
 }
@@ -133,15 +135,7 @@ int32_t TListBoxParam::Indentation(const TElementPrn* element) const {
   return _show_glyphs && element ? StripWidth() * element->GetIndentLevel() : 0;
 }
 
-int32_t TListBoxParam::LineAt(const OWL::TPoint& point) const {
-  auto* self = const_cast<TListBoxParam*>(this);
-  for (int32_t i = 0; i < GetCount(); ++i) {
-    OWL::TRect r;
-    self->GetItemRect(i, r);
-    if (point.y >= r.top && point.y < r.bottom) return i;
-  }
-  return -1;
-}
+int32_t TListBoxParam::LineAt(const OWL::TPoint& point) const { return RowAtHeight(point.y); }
 
 void TListBoxParam::SetCurseur(int32_t id) {
   // The arrow is the system's; the drag cursors are this library's.

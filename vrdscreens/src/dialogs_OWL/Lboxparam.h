@@ -54,6 +54,9 @@ class TListBoxParam : public TListBoxTessaly {
   void EvMouseMove(uint32_t modKeys, const OWL::TPoint& point) override;
   void EvLButtonUp(uint32_t modKeys, const OWL::TPoint& point) override;
   void EvTimer(uint32_t timerId) override;
+  // The mouse capture went to another window, or was released by another
+  // hand than the list's: a drag prepared ends without a drop.
+  void EvCaptureChanged(HWND gaining) override;
   // The list takes the focus, then scrolls as the list box does.
   void EvVScroll(uint32_t scrollCode, uint32_t thumbPos, HWND hWndCtl) override;
 
@@ -107,6 +110,9 @@ class TListBoxParam : public TListBoxTessaly {
   // The title editor of the dialog is open under `point` of the list.
   bool EditeurSous(const OWL::TPoint& point) const;
   void FinDrag();
+  // Ends a prepared drag the list can no longer follow (capture lost, the
+  // button released unheard, the lines gone), without a drop.
+  void AbandonneDrag();
   // Lists the shown children of the chapter on `line` under it and marks it
   // expanded; answers the number of lines inserted.
   int32_t DevelopperChapitre(int32_t line);

@@ -44,7 +44,14 @@ void TListBoxParam::EvMouseMove(uint32_t modKeys, const OWL::TPoint& point) {
   wyq::Trace trace("TListBoxParam::EvMouseMove", "modKeys", modKeys, "point", point);
   // The list box's own processing selects the line under a held button.
   TListBoxTessaly::EvMouseMove(modKeys, point);
-  if (EditeurSous(point) || !_dragging || !_button_down) return;
+  if (!_dragging) return;
+  if (!(modKeys & MK_LBUTTON)) {
+    // The button went up where the list did not hear it: the drag is over.
+    _button_down = false;
+    AbandonneDrag();
+    return;
+  }
+  if (EditeurSous(point)) return;
   KillTimer(kRenameTimer);
   _target_line = GetSelIndex();
   if (_target_line < 0 || _source_line < 0) return;
@@ -138,6 +145,19 @@ void TListBoxParam::EvLButtonUp(uint32_t modKeys, const OWL::TPoint& point) {
   }
   FinDrag();
   TListBoxTessaly::EvLButtonUp(modKeys, point);
+}
+
+void TListBoxParam::EvCaptureChanged(HWND gaining) {
+  wyq::Trace trace("TListBoxParam::EvCaptureChanged", "gaining", gaining);
+  // Another window has the mouse now: the list hears no more of the drag.
+  AbandonneDrag();
+}
+
+void TListBoxParam::AbandonneDrag() {
+  if (!_dragging) return;
+  // The press that prepared it opens no title editor either.
+  KillTimer(kRenameTimer);
+  FinDrag();
 }
 
 void TListBoxParam::FinDrag() {

@@ -30,13 +30,13 @@ void NotifySelChange(OWL::TWindow* owner, TListBoxPrint* list) {
 void TListBoxPrint::EvLButtonDown(uint32_t modKeys, const OWL::TPoint& point) {
   wyq::Trace trace("TListBoxPrint::EvLButtonDown", "modKeys", modKeys, "point", point);
   const int32_t W = StripWidth();
-  const int32_t count = GetCount();
   int32_t hit = -1;
   bool on_image = false;
-  for (int32_t i = 0; i < count && hit < 0; ++i) {
-    OWL::TRect R;
-    GetItemRect(i, R);
-    if (!PtInRectHoriz(R, point)) continue;
+  // Rows are stacked without overlapping: the first row whose rectangle
+  // holds the point is the one whose band holds its height, which the list
+  // finds without going through the rows above it.
+  OWL::TRect R;
+  if (const int32_t i = RowAtHeight(point.y); i >= 0 && GetItemRect(i, R) == 0 && PtInRectHoriz(R, point)) {
     const int32_t depth = Depth(ElementAt(i));
     if (PtInRectHoriz(Margin(R, W, depth), point)) {
       LastClickedIndex = i;

@@ -167,7 +167,7 @@ void TParamEditionDlg::EvMouseMove(uint32_t modKeys, const OWL::TPoint& point) {
   TDialogWqr::WindowProc(WM_MOUSEMOVE, modKeys, OWL::MakePointLParam(point));
   if (!_editeur->Editing()) return;
   if (!_editeur->Place().Contains(point)) {
-    OWL::ReleaseCapture();
+    _editeur->LacheCapture();
   } else if (OWL::GetCapture() != _editeur->GetHandle()) {
     OWL::SetCapture(_editeur->GetHandle());
   }
@@ -387,6 +387,10 @@ OWL::TRect TEditList::ApresGlyphe(int32_t line, const TElementPrn& element) cons
   return r;
 }
 
+void TEditList::LacheCapture() {
+  if (GetHandle() && OWL::GetCapture() == GetHandle()) OWL::ReleaseCapture();
+}
+
 void TEditList::Masque() {
   _editing = false;
   _element = nullptr;
@@ -396,7 +400,7 @@ void TEditList::Masque() {
 
 void TEditList::ValideEdition() {
   wyq::Trace trace("TEditList::ValideEdition");
-  OWL::ReleaseCapture();
+  LacheCapture();
   if (!_editing) return;
   if (GetText().empty()) return;  // an empty title is not stored; the editor stays open
   // The title goes to the element the editor was opened on, wherever the
@@ -418,7 +422,7 @@ void TEditList::ValideEdition() {
 
 void TEditList::AnnuleEdition() {
   wyq::Trace trace("TEditList::AnnuleEdition");
-  OWL::ReleaseCapture();
+  LacheCapture();
   if (!_editing) return;
   Masque();
   _list->Invalidate(true);
@@ -437,7 +441,7 @@ intptr_t TEditList::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) {
 void TEditList::EvMouseMove(uint32_t modKeys, const OWL::TPoint& point) {
   wyq::Trace trace("TEditList::EvMouseMove", "modKeys", modKeys, "point", point);
   OWL::TWindowEx::WindowProc(WM_MOUSEMOVE, modKeys, OWL::MakePointLParam(point));
-  if (_editing && !GetClientRect().Contains(point)) OWL::ReleaseCapture();
+  if (_editing && !GetClientRect().Contains(point)) LacheCapture();
 }
 
 void TEditList::EvKillFocus() {
@@ -447,7 +451,7 @@ void TEditList::EvKillFocus() {
     return;
   }
   OWL::TWindowEx::WindowProc(WM_KILLFOCUS, 0, 0);
-  OWL::ReleaseCapture();
+  LacheCapture();
 }
 
 void TEditList::EvPaint(HDC dc) {

@@ -31,6 +31,9 @@ class TEditList : public OWL::TEdit {
   void EvKillFocus();
   void EvPaint(HDC dc);
   bool Editing() const { return _editing; }
+  // Releases the mouse capture the editor holds; a capture another window
+  // holds (the list's, while it drags) stays with it.
+  void LacheCapture();
   // Where the editor lies in the dialog's client area.
   OWL::TRect Place() const { return GetWindowRect(); }
 

@@ -25,7 +25,33 @@ constexpr int32_t SP_APPABORT = -2;
 // Negative printer codes carry the not-reported bit.
 bool not_reported(int32_t error) { return error < 0 && ((error | SP_NOTREPORTED) == error); }
 
+// The application whose messages the abort procedure lets through while a
+// job prints.
 OWL::TApplication* g_print_app = nullptr;
+
+constexpr int32_t SP_ERROR = -1;
+
+// Tells the user that the print-out `title` was not printed, with the reason
+// of the printer's error code; nothing for a code without reason.
+void ShowPrintError(int32_t error, const std::string& title) {
+  uint32_t id = 0;
+  switch (error) {
+    case -5: id = vrdscreens::IDS_PRNOUTOFMEMORY; break;
+    case -4: id = vrdscreens::IDS_PRNOUTOFDISK; break;
+    case -3: id = vrdscreens::IDS_PRNMGRABORT; break;
+    case -2: id = vrdscreens::IDS_PRNCANCEL; break;
+    case -1: id = vrdscreens::IDS_PRNGENERROR; break;
+    default: return;
+  }
+  // The strings are this library's resources.
+  const OWL::TModule* module = &vrdscreens::Module();
+  char templ[129], reason[129];
+  if (!module->LoadString(vrdscreens::IDS_PRNERRORTEMPLATE, templ, sizeof templ) ||
+      !module->LoadString(id, reason, sizeof reason)) {
+    return;
+  }
+  WYQ_STATEMENT(OWL::FillText(templ, {title, reason}), 2, "");
+}
 
 }  // namespace
 
@@ -48,26 +74,45 @@ OWL::TWindow* TPrinterWqr::CreateAbortWindow(OWL::TWindow* parent, OWL::TPrintou
 
 bool TPrinterWqr::Print(OWL::TWindow* parent, OWL::TPrintout& printout, bool) {
   wyq::Trace trace("TPrinterWqr::Print", "parent", parent);
-  _pages_printed = 0;
   VRDS_CHECK_FATAL(parent, kUnitPrintwqr);
   VRDS_CHECK_FATAL(_print_dc.get(), kUnitPrintwqr);
+  // One job at a time: a print asked while this printer prints (host code
+  // run between two pages) is refused as a job the printer cannot start,
+  // and the job going on is left alone.
+  if (_printing) {
+    _pages_printed = 0;
+    vrd::log_last_error("TPrinterWqr::Print : Erreur d'impression : ", VRD_WHERE(kUnitPrintwqr));
+    ShowPrintError(SP_ERROR, printout.GetTitle());
+    trace.result(false);
+    return false;
+  }
+  struct Printing {
+    bool& flag;
+    explicit Printing(bool& f) : flag(f) { flag = true; }
+    ~Printing() { flag = false; }
+  } printing(_printing);
+  // The job's device context: a printer set-up confirmed meanwhile makes a
+  // new one for the jobs to come, and this job ends on the one it began on.
+  const std::shared_ptr<OWL::TPrintDC> dc = _print_dc;
+  int32_t pages_printed = 0;
   UserAbortDC = false;
   auto* mdi_printout = dynamic_cast<TMDIPrintOut*>(&printout);
   VRDS_CHECK_FATAL(mdi_printout, kUnitPrintwqr);
 
   std::unique_ptr<OWL::TWindow> abort_window;
+  OWL::TApplication* const enclosing_app = g_print_app;
   if (Application && Application->GetMainWindow()) {
     {
       WaitingCursor waiting;
       abort_window.reset(CreateAbortWindow(parent, printout));
     }
     g_print_app = Application;
-    _print_dc->SetAbortProc(&TPrinterAbortProc);
+    dc->SetAbortProc(&TPrinterAbortProc);
   }
 
   mdi_printout->BeginPrinting();
   Error = 1;
-  Error = _print_dc->StartDoc(printout.GetTitle().c_str(), nullptr);
+  Error = dc->StartDoc(printout.GetTitle().c_str(), nullptr);
   mdi_printout->BeginDocument(1, 1, 3);
 
   vrdscreens::PageNumbering numbering;
@@ -85,27 +130,28 @@ bool TPrinterWqr::Print(OWL::TWindow* parent, OWL::TPrintout& printout, bool) {
     }
     numbering.Apply(*pageprn, page);
     set_orientation(pageprn->get_orientation());
-    SetPageSizes(*_print_dc);
-    printout.SetPrintParams(_print_dc.get(), PageSize);
+    if (dc != _print_dc) dc->ResetDC(*Data->GetDevMode());
+    SetPageSizes(*dc);
+    printout.SetPrintParams(dc.get(), PageSize);
     WYQ_LOG(vrd::logger(), log4cxx::Level::getInfo(),
             "TPrinterWqr::Print() : page size : " + std::to_string(PageSize.cx) + " x " + std::to_string(PageSize.cy));
 
-    Error = _print_dc->StartPage();
+    Error = dc->StartPage();
     if (Error > 0) {
       if (abort_window) {
         abort_window->SendDlgItemMessage(vrdscreens::kAbortPageControl, OWL::WM_USER + 100, page);
       }
-      mdi_printout->AffichePage(pageprn, _print_dc->GetHDC(), VRD::Rect{0, 0, PageSize.cx, PageSize.cy}, false);
-      _print_dc->RestoreObjects();
-      Error = _print_dc->EndPage();
+      mdi_printout->AffichePage(pageprn, dc->GetHDC(), VRD::Rect{0, 0, PageSize.cx, PageSize.cy}, false);
+      dc->RestoreObjects();
+      Error = dc->EndPage();
       if (Error == 0) Error = 1;
-      if (Error > 0) ++_pages_printed;
+      if (Error > 0) ++pages_printed;
     }
     if (Application) Application->PumpWaitingMessages();
     if (UserAbortDC) Error = SP_APPABORT;
   }
 
-  _print_dc->EndDoc();
+  dc->EndDoc();
   if (Error <= 0) vrd::log_last_error("TPrinterWqr::Print : Erreur d'impression : ", VRD_WHERE(kUnitPrintwqr));
   mdi_printout->EndDocument();
   mdi_printout->EndPrinting();
@@ -114,11 +160,12 @@ bool TPrinterWqr::Print(OWL::TWindow* parent, OWL::TPrintout& printout, bool) {
     abort_window->Destroy();
     abort_window.reset();
   }
-  _print_dc->SetAbortProc(nullptr);
-  g_print_app = nullptr;
+  dc->SetAbortProc(nullptr);
+  g_print_app = enclosing_app;
 
   if (not_reported(Error)) _report_error(parent, printout);
   vrdscreens::PageNumbering::Clear();
+  _pages_printed = pages_printed;
   trace.result(Error > 0);
   return Error > 0;
 }
@@ -126,21 +173,5 @@ bool TPrinterWqr::Print(OWL::TWindow* parent, OWL::TPrintout& printout, bool) {
 void TPrinterWqr::_report_error(OWL::TWindow* parent, OWL::TPrintout& printout) {
   wyq::Trace trace("TPrinterWqr::_report_error", "parent", parent);
   WYQ_LOG(vrd::logger(), log4cxx::Level::getInfo(), "Error = " + std::to_string(Error));
-  uint32_t id = 0;
-  switch (Error) {
-    case -5: id = vrdscreens::IDS_PRNOUTOFMEMORY; break;
-    case -4: id = vrdscreens::IDS_PRNOUTOFDISK; break;
-    case -3: id = vrdscreens::IDS_PRNMGRABORT; break;
-    case -2: id = vrdscreens::IDS_PRNCANCEL; break;
-    case -1: id = vrdscreens::IDS_PRNGENERROR; break;
-    default: return;
-  }
-  // The strings are this library's resources.
-  const OWL::TModule* module = &vrdscreens::Module();
-  char templ[129], reason[129];
-  if (!module->LoadString(vrdscreens::IDS_PRNERRORTEMPLATE, templ, sizeof templ) ||
-      !module->LoadString(id, reason, sizeof reason)) {
-    return;
-  }
-  WYQ_STATEMENT(OWL::FillText(templ, {printout.GetTitle(), reason}), 2, "");
+  ShowPrintError(Error, printout.GetTitle());
 }

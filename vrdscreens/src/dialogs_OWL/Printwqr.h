@@ -44,6 +44,8 @@ class TPrinterWqr : public OWL::TPrinter {
   OWL::TSize _extent;
   orientation_page _orientation = PORTRAIT;
   int32_t _pages_printed = 0;
+  // A job is printing (Print is running).
+  bool _printing = false;
 };
 
 namespace vrdscreens {

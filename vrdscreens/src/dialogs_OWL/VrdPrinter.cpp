@@ -28,11 +28,6 @@ void VrdPrinter::destroy() {
   _printer.reset();
 }
 
-TPrinterWqr& VrdPrinter::printer() const {
-  VRDS_CHECK_FATAL(_printer, kUnitVrdPrinter);
-  return *_printer;
-}
-
 std::shared_ptr<TPrinterWqr> VrdPrinter::shared_printer() const {
   VRDS_CHECK_FATAL(_printer, kUnitVrdPrinter);
   return _printer;
@@ -50,55 +45,59 @@ bool vrdscreens::ImprimantePrete() {
 
 bool VrdPrinter::print(OWL::TWindow* parent, OWL::TPrintout& printout) {
   wyq::Trace trace("VrdPrinter::print", "parent", parent, "printout", &printout);
-  return trace.result(printer().Print(parent, printout, false));
+  const std::shared_ptr<TPrinterWqr> printing = shared_printer();
+  const bool printed = printing->Print(parent, printout, false);
+  _pages_printed = printing->pages_printed();
+  return trace.result(printed);
 }
-
-int32_t VrdPrinter::pages_printed() const { return printer().pages_printed(); }
 
 std::string VrdPrinter::get_device_name() const {
   wyq::Trace trace("VrdPrinter::get_device_name");
-  const char* name = printer().GetSetup()->GetDeviceName();
+  const std::shared_ptr<TPrinterWqr> held = shared_printer();
+  const char* name = held->GetSetup()->GetDeviceName();
   return trace.result(std::string(name ? name : ""));
 }
 
 std::string VrdPrinter::get_output_name() const {
   wyq::Trace trace("VrdPrinter::get_output_name");
-  const char* name = printer().GetSetup()->GetOutputName();
+  const std::shared_ptr<TPrinterWqr> held = shared_printer();
+  const char* name = held->GetSetup()->GetOutputName();
   return trace.result(std::string(name ? name : ""));
 }
 
 bool VrdPrinter::SetupAndReturnMakeChange(OWL::TWindow* parent) {
   wyq::Trace trace("VrdPrinter::SetupAndReturnMakeChange", "parent", parent);
-  return trace.result(printer().SetupAndReturnMakeChange(parent));
+  const std::shared_ptr<TPrinterWqr> held = shared_printer();
+  return trace.result(held->SetupAndReturnMakeChange(parent));
 }
 
 OWL::TPrintDC& VrdPrinter::print_dc() {
   wyq::Trace trace("VrdPrinter::print_dc");
-  OWL::TPrintDC& dc = printer().print_dc();
+  OWL::TPrintDC& dc = shared_printer()->print_dc();
   trace.result(&dc);
   return dc;
 }
 
 OWL::TSize& VrdPrinter::get_extent() {
   wyq::Trace trace("VrdPrinter::get_extent");
-  OWL::TSize& extent = printer().get_extent();
+  OWL::TSize& extent = shared_printer()->get_extent();
   trace.result(extent);
   return extent;
 }
 
 void VrdPrinter::save_printer() const {
   wyq::Trace trace("VrdPrinter::save_printer");
-  printer().save_printer();
+  shared_printer()->save_printer();
 }
 
 void VrdPrinter::set_orientation(const orientation_page& o) {
   wyq::Trace trace("VrdPrinter::set_orientation", "o", o);
-  printer().set_orientation(o);
+  shared_printer()->set_orientation(o);
 }
 
 const orientation_page& VrdPrinter::get_orientation() const {
   wyq::Trace trace("VrdPrinter::get_orientation");
-  const orientation_page& orientation = printer().get_orientation();
+  const orientation_page& orientation = shared_printer()->get_orientation();
   trace.result(orientation);
   return orientation;
 }

@@ -1,9 +1,25 @@
 #include "vrdscreens/edition_autonome.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "dialogs_OWL/mail_handoff.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/VrdPrinter.h"
 #include "wyq/trace.h"
+
+namespace {
+
+// The sessions open now, in the order they were opened. Host code that runs
+// inside a session (a message pumped while a page prints, a callback) may
+// open and close sessions of its own: the printer and the mail folders serve
+// every open session, and go when the last one closes.
+std::vector<const ZelEditionParam*>& OpenSessions() {
+  static std::vector<const ZelEditionParam*> sessions;
+  return sessions;
+}
+
+}  // namespace
 
 void* EditionInitialiserAutonome(HWND parent, bool center_screen) {
   wyq::Trace trace("EditionInitialiserAutonome", "parent", parent, "center_screen", center_screen);
@@ -21,12 +37,17 @@ void* EditionInitialiserAutonome(HWND parent, bool center_screen) {
     param->ParentWindow = new OWL::TWindow(OWL::GetActiveWindow(), app);
     VrdPrinter::GetInstance(param->ParentWindow->GetApplication());
   }
+  OpenSessions().push_back(param);
   return trace.result(static_cast<void*>(param));
 }
 
 void EditionLibererAutonome(void* EditionParam) {
   wyq::Trace trace("EditionLibererAutonome", "EditionParam", EditionParam);
-  delete static_cast<ZelEditionParam*>(EditionParam);
+  auto* param = static_cast<ZelEditionParam*>(EditionParam);
+  std::vector<const ZelEditionParam*>& open = OpenSessions();
+  open.erase(std::remove(open.begin(), open.end(), param), open.end());
+  delete param;
+  if (!open.empty()) return;  // another session still prints, previews or mails
   VrdPrinter::GetInstance(nullptr).destroy();
   vrd::mail::RemoveMailFolders();
 }

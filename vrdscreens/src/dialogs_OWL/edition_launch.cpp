@@ -68,22 +68,27 @@ void CloseClient(TClientPrint& client) { client.CmFermerApercu(); }
 // The windows of one preview and the session fields that point at them. The
 // fields hold only while the windows live: however the preview ends (closed
 // by the user, or left by an exception), the bars, combos and harbour are
-// forgotten, the windows deleted, and the frame forgotten last.
+// forgotten, the windows deleted, and the frame forgotten last. A preview
+// opened on the session while another one runs on it (host code inside the
+// first) gives the fields back to the first when it ends.
 class PreviewWindows {
  public:
-  explicit PreviewWindows(ZelEditionParam& session) : _session(session) {}
+  explicit PreviewWindows(ZelEditionParam& session)
+      : _session(session),
+        _enclosing{session.ControlBar, session.DockBar, session.ComboZoom, session.ComboTypeRap, session.Harbor,
+                   session.Frame} {}
   ~PreviewWindows() {
     if (_session.ControlBar) _session.ControlBar->CommandEnabler = nullptr;
     if (_session.DockBar) _session.DockBar->CommandEnabler = nullptr;
-    _session.ControlBar = nullptr;
-    _session.DockBar = nullptr;
-    _session.ComboZoom = nullptr;
-    _session.ComboTypeRap = nullptr;
-    _session.Harbor = nullptr;
+    _session.ControlBar = _enclosing.control_bar;
+    _session.DockBar = _enclosing.dock_bar;
+    _session.ComboZoom = _enclosing.combo_zoom;
+    _session.ComboTypeRap = _enclosing.combo_type;
+    _session.Harbor = _enclosing.harbor;
     client.reset();
     harbor.reset();
     frame.reset();
-    _session.Frame = nullptr;
+    _session.Frame = _enclosing.frame;
   }
   PreviewWindows(const PreviewWindows&) = delete;
   PreviewWindows& operator=(const PreviewWindows&) = delete;
@@ -93,7 +98,17 @@ class PreviewWindows {
   std::unique_ptr<TClientPrint> client;
 
  private:
+  // The fields of the preview this one runs inside (all null for none).
+  struct Fields {
+    OWL::TControlBar* control_bar;
+    TDockableControlBarWyq* dock_bar;
+    TComboBoxGadget* combo_zoom;
+    TComboBoxGadget1* combo_type;
+    THarborWyq* harbor;
+    TFramePrint* frame;
+  };
   ZelEditionParam& _session;
+  const Fields _enclosing;
 };
 
 }  // namespace

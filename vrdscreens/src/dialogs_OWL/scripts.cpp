@@ -63,6 +63,68 @@ class CtrlKey {
   bool _before;
 };
 
+// The mouse's left button, held from a press until its release, as the
+// keyboard state keeps it.
+bool ButtonHeld() { return OWL::GetKeyState(VK_LBUTTON) < 0; }
+
+// A message of the mouse at `point` of `window`'s client area, the pointer
+// going there: the window holding the capture gets it, else the window when
+// the point lies on it (elsewhere another window of the screen gets it).
+// The message's keys say whether the button is held, a press holding it
+// and a release letting it go.
+void Pointer(OWL::TWindowEx& window, uint32_t message, const OWL::TPoint& point) {
+  if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) OWL::SetKeyDown(VK_LBUTTON, true);
+  if (message == WM_LBUTTONUP) OWL::SetKeyDown(VK_LBUTTON, false);
+  const OWL::TPoint origin = window.ScreenOrigin();
+  OWL::SetCursorPos({origin.x + point.x, origin.y + point.y});
+  if (!OWL::GetCapture() && !window.GetClientRect().Contains(point)) return;
+  OWL::MouseInput(&window, message, point, ButtonHeld() ? uint32_t{MK_LBUTTON} : 0u);
+}
+
+// A gesture that presses the button begins by letting go of a button held,
+// where the pointer is.
+void ReleaseHeldButton(OWL::TWindowEx& window) {
+  if (!ButtonHeld()) return;
+  Pointer(window, WM_LBUTTONUP, window.ScreenToClient(OWL::GetCursorPos()));
+}
+
+// The user scrolls the list with its scroll bar's thumb until `line` is in
+// view, when it is not (a list without a height shows nothing to scroll):
+// the line comes to the top, or the last page is shown. True when the list
+// was scrolled.
+bool RevealLine(OWL::TListBox& list, int32_t line) {
+  OWL::TRect place;
+  if (list.Attr.H <= 0 || list.GetItemRect(line, place) < 0) return false;
+  if (place.top >= 0 && place.bottom <= list.Attr.H) return false;
+  const auto thumb = static_cast<uint32_t>(line) << 16 | static_cast<uint32_t>(SB_THUMBPOSITION);
+  OWL::SendMessage(&list, WM_VSCROLL, static_cast<intptr_t>(thumb), 0);
+  return true;
+}
+
+// How a line was drawn, from what its drawing left on a device context, the
+// places taken back by (dx, dy).
+DrawnLine ReadLine(const std::vector<OWL::DrawOp>& ops, int32_t dx = 0, int32_t dy = 0) {
+  DrawnLine drawn;
+  for (const OWL::DrawOp& op : ops) {
+    if (op.op == "TextOut") {
+      drawn.text = op.text;
+      drawn.text_left = op.rect.left - dx;
+      drawn.text_top = op.rect.top - dy;
+      drawn.text_colour = op.color;
+      drawn.text_transparent = op.transparent;
+    } else if (op.op == "FillRect") {
+      drawn.background = op.color;
+    } else if (op.op == "BitBlt") {
+      // The strip's images are stacked from the top, each as high as the box it is copied to.
+      drawn.image = op.rect.Height() > 0 ? op.source.y / op.rect.Height() : -1;
+      drawn.image_left = op.rect.left - dx;
+    } else if (op.op == "DrawFocusRect") {
+      drawn.focus = true;
+    }
+  }
+  return drawn;
+}
+
 // The lines of a tree list; the list tells its parent window of what the
 // user does. The keys of a list in the preview pass through the
 // application's message loop (the windows above it may keep them); a modal
@@ -82,24 +144,25 @@ class ListView final : public DocumentList {
     OWL::TRecordingDC dc;
     d.hDC = &dc;
     OWL::SendMessage(_list.GetParentO(), WM_DRAWITEM, 0, reinterpret_cast<intptr_t>(&d));
-    for (const OWL::DrawOp& op : dc.ops) {
-      if (op.op == "TextOut") {
-        drawn.text = op.text;
-        drawn.text_left = op.rect.left;
-        drawn.text_top = op.rect.top;
-        drawn.text_colour = op.color;
-        drawn.text_transparent = op.transparent;
-      } else if (op.op == "FillRect") {
-        drawn.background = op.color;
-      } else if (op.op == "BitBlt") {
-        // The strip's images are stacked from the top, each as high as the box it is copied to.
-        drawn.image = op.rect.Height() > 0 ? op.source.y / op.rect.Height() : -1;
-        drawn.image_left = op.rect.left;
-      } else if (op.op == "DrawFocusRect") {
-        drawn.focus = true;
-      }
+    return ReadLine(dc.ops);
+  }
+  // The system paints the list (WM_PAINT, on a device context over its
+  // parent's client area); each line drawn is read from what was drawn in
+  // its band.
+  std::vector<DrawnLine> Paint() override {
+    std::vector<DrawnLine> lines;
+    if (!_list.IsWindowVisible()) return lines;
+    OWL::TRecordingDC dc;
+    OWL::SendMessage(&_list, WM_PAINT, reinterpret_cast<intptr_t>(static_cast<HDC>(&dc)), 0);
+    const int32_t dx = _list.Attr.X, dy = _list.Attr.Y;
+    OWL::TRect band;
+    for (int32_t line = _list.GetTopIndex(); _list.GetItemRect(line, band) == 0 && band.top < _list.Attr.H; ++line) {
+      std::vector<OWL::DrawOp> ops;
+      for (const OWL::DrawOp& op : dc.ops)
+        if (op.rect.top - dy >= band.top && op.rect.top - dy < band.bottom) ops.push_back(op);
+      if (!ops.empty()) lines.push_back(ReadLine(ops, dx, dy));
     }
-    return drawn;
+    return lines;
   }
   int32_t Count() const override { return _list.GetCount(); }
   std::vector<std::string> Lines() const override {
@@ -124,19 +187,19 @@ class ListView final : public DocumentList {
   // them, each handled by the list's own handler.
   void Click(int32_t line, Spot spot) override {
     OWL::TPoint point;
-    if (!PointOn(line, spot, point)) return;
+    if (!InView(line, spot, point)) return;
     Mouse(WM_LBUTTONDOWN, point);
     Mouse(WM_LBUTTONUP, point);
     Settle();
   }
   void DoubleClick(int32_t line, Spot spot) override {
     OWL::TPoint point;
-    if (PointOn(line, spot, point)) DoubleClickAt(point, point);
+    if (InView(line, spot, point)) DoubleClickAt(point, point);
   }
   void DoubleClickOverEdge(int32_t line, Spot spot) override {
     OWL::TPoint point;
     OWL::TRect place;
-    if (line + 1 >= _list.GetCount() || !PointOn(line, spot, point) || _list.GetItemRect(line, place) < 0) return;
+    if (line + 1 >= _list.GetCount() || !InView(line, spot, point) || _list.GetItemRect(line, place) < 0) return;
     DoubleClickAt({point.x, place.bottom - 1}, {point.x, place.bottom});
   }
   void ToggleCheck(int32_t line) override { Click(line, CheckMark); }
@@ -154,6 +217,26 @@ class ListView final : public DocumentList {
     }
     Settle();
   }
+  bool SpotPoint(int32_t line, Spot spot, int32_t& x, int32_t& y) const override {
+    OWL::TPoint point;
+    if (!PointOn(line, spot, point)) return false;
+    x = point.x;
+    y = point.y;
+    return true;
+  }
+  void ButtonDown(int32_t x, int32_t y) override {
+    ReleaseHeldButton(_list);
+    Atom(WM_LBUTTONDOWN, {x, y});
+  }
+  void MoveMouse(int32_t x, int32_t y) override { Atom(WM_MOUSEMOVE, {x, y}); }
+  void ButtonUp(int32_t x, int32_t y) override {
+    if (ButtonHeld()) Atom(WM_LBUTTONUP, {x, y});
+  }
+  void LoseMouseCapture() override {
+    OWL::ReleaseCapture();
+    Settle();
+  }
+  bool ButtonHeld() const override { return dialogs::ButtonHeld(); }
   // The key goes to the list when it has the keyboard focus and can take it.
   bool HasFocus() const {
     return OWL::GetFocus() == _list.GetHandle() && _list.IsWindowVisible() && _list.IsWindowEnabled();
@@ -191,7 +274,27 @@ class ListView final : public DocumentList {
   }
   void Mouse(uint32_t message, const OWL::TPoint& point) {
     const intptr_t keys = message == WM_LBUTTONUP ? 0 : intptr_t{MK_LBUTTON};
+    OWL::SetKeyDown(VK_LBUTTON, message != WM_LBUTTONUP);
     OWL::SendMessage(&_list, message, keys, OWL::MakePointLParam(point));
+  }
+  // One message of the mouse, when the list can take the user's input.
+  void Atom(uint32_t message, const OWL::TPoint& point) {
+    if (!_list.IsWindowVisible() || !_list.IsWindowEnabled()) {
+      // The hand lets go all the same.
+      if (message == WM_LBUTTONUP) OWL::SetKeyDown(VK_LBUTTON, false);
+      return;
+    }
+    Pointer(_list, message, point);
+    Settle();
+  }
+  // Before a gesture that presses the button on a spot of a line: a button
+  // held is let go, and the line brought into view; then the spot's point.
+  // False where the gesture does nothing.
+  bool InView(int32_t line, Spot spot, OWL::TPoint& point) {
+    if (!PointOn(line, spot, point)) return false;
+    ReleaseHeldButton(_list);
+    if (RevealLine(_list, line)) PointOn(line, spot, point);
+    return true;
   }
   // The messages of a double click whose first click is at `first` and
   // second at `second`.
@@ -291,21 +394,30 @@ class PreferencesView final : public ListDialogView<PreferencesDialog, TParamEdi
     TListBoxParam& list = _dialog.Liste();
     OWL::TRect source, target;
     if (list.GetItemRect(from, source) < 0 || list.GetItemRect(onto, target) < 0) return;
+    ReleaseHeldButton(list);
+    if (RevealLine(list, from)) list.GetItemRect(from, source);
     const OWL::TPoint start{source.left + list.Attr.W / 2, (source.top + source.bottom) / 2};
-    const OWL::TPoint end{target.left + list.Attr.W / 2, (target.top + target.bottom) / 2};
     OWL::SendMessage(&list, WM_LBUTTONDOWN, MK_LBUTTON, OWL::MakePointLParam(start));
     OWL::MouseInput(&list, WM_MOUSEMOVE, {start.x, start.y + 8}, MK_LBUTTON);
+    // The pointer taken to the list's edge makes it scroll until the target
+    // line shows.
+    if (RevealLine(list, onto)) list.GetItemRect(onto, target);
+    const OWL::TPoint end{target.left + list.Attr.W / 2, (target.top + target.bottom) / 2};
     OWL::MouseInput(&list, WM_MOUSEMOVE, end, MK_LBUTTON);
     OWL::MouseInput(&list, WM_LBUTTONUP, end, 0);
+    OWL::SetKeyDown(VK_LBUTTON, false);
     Settle();
   }
   void SlowClick(int32_t line) override {
     TListBoxParam& list = _dialog.Liste();
     OWL::TRect place;
     if (list.GetItemRect(line, place) < 0) return;
+    ReleaseHeldButton(list);
+    if (RevealLine(list, line)) list.GetItemRect(line, place);
     const OWL::TPoint on_text{place.left + list.Attr.W / 2, (place.top + place.bottom) / 2};
     OWL::SendMessage(&list, WM_LBUTTONDOWN, MK_LBUTTON, OWL::MakePointLParam(on_text));
     OWL::MouseInput(&list, WM_LBUTTONUP, on_text, 0);
+    OWL::SetKeyDown(VK_LBUTTON, false);
     // No second click comes: twice a double click's time passes, and the
     // timers running go off.
     OWL::LetTimePass(2 * OWL::GetDoubleClickTime());
@@ -318,7 +430,9 @@ class PreferencesView final : public ListDialogView<PreferencesDialog, TParamEdi
   }
   void MoveMouse(int32_t x, int32_t y) override {
     if (!_dialog.IsCreated()) return;
-    OWL::MoveMouse(&_dialog, {x, y});
+    const OWL::TPoint origin = _dialog.ScreenOrigin();
+    OWL::SetCursorPos({origin.x + x, origin.y + y});
+    OWL::MouseInput(&_dialog, WM_MOUSEMOVE, {x, y}, ButtonHeld() ? uint32_t{MK_LBUTTON} : 0u);
     Settle();
   }
   Capture MouseCapture() const override {
@@ -772,6 +886,7 @@ void ResetScripts() {
   OWL::SetPrintDialogScript(nullptr);
   OWL::SetPrinterAbortScript(nullptr);
   docdialogs::Reset();
+  OWL::SetKeyDown(VK_LBUTTON, false);
 }
 
 }  // namespace vrdscreens::dialogs

@@ -75,8 +75,14 @@ enum : uint32_t {
   WM_LBUTTONDOWN = 0x0201,
   WM_LBUTTONUP = 0x0202,
   WM_LBUTTONDBLCLK = 0x0203,
+  // Sent to the window losing the mouse capture (OWL::SetCapture,
+  // OWL::ReleaseCapture), the window getting it in the second parameter
+  // (null when none does).
+  WM_CAPTURECHANGED = 0x0215,
   // The keys and buttons held during a mouse message (its first parameter).
   MK_LBUTTON = 0x0001,
+  // The left mouse button as a key of the keyboard state (OWL::GetKeyState).
+  VK_LBUTTON = 0x01,
   BN_CLICKED = 0,
   LBN_SELCHANGE = 1,
   LBN_DBLCLK = 2,
@@ -409,7 +415,11 @@ class TClientDC : public TRecordingDC {
 };
 
 // A list box: rows of text with item data, one selected row, rows stacked
-// from the top with the heights the owner measures.
+// from the top with the heights the owner measures. A row is measured once,
+// as it is inserted (MeasureItem); the list keeps the rows' heights and
+// places, and renews the places from the first row that changed when they
+// are next read: finding a row's place, the row under a point or the rows to
+// paint measures nothing.
 struct MEASUREITEMSTRUCT {
   int32_t itemID;
   int32_t itemHeight;
@@ -449,7 +459,8 @@ class TListBox : public TWindowEx {
   int32_t AddString(const std::string& text);
   // Inserts at `index` (-1 appends); LB_ERR past the end.
   int32_t InsertString(const std::string& text, int32_t index);
-  // The remaining row count, LB_ERR for a bad index.
+  // The remaining row count, LB_ERR for a bad index. A list scrolled past
+  // its new last page shows its last page.
   int32_t DeleteString(int32_t index);
   void ClearList();
   // Copies row `index`'s text (at most size - 1 characters); its length or LB_ERR.
@@ -460,14 +471,19 @@ class TListBox : public TWindowEx {
   int32_t SetSelIndex(int32_t index);
   // The row's rectangle in client coordinates, the rows scrolled above the
   // top one above the client area; LB_ERR for a bad index.
-  int32_t GetItemRect(int32_t index, TRect& rect);
+  int32_t GetItemRect(int32_t index, TRect& rect) const;
+  // The row whose band of the client area holds height `y` (the rows
+  // scrolled above the top one lie above the client area), whatever the
+  // point's x; -1 when none.
+  int32_t RowAtHeight(int32_t y) const;
   // The first row shown at the top of the list.
   int32_t GetTopIndex() const { return _top; }
 
   // Owner drawing, reached by the owner-draw messages (the parent hands them
-  // to the list): a row's height, a row drawn, which of two rows comes first
-  // in a sorted list (negative, 0 or positive), a row deleted. Nothing by
-  // default (every row is 0 high and rows compare equal).
+  // to the list): a row's height (asked once for each row inserted), a row
+  // drawn, which of two rows comes first in a sorted list (negative, 0 or
+  // positive), a row deleted. Nothing by default (every row is 0 high and
+  // rows compare equal).
   virtual void MeasureItem(MEASUREITEMSTRUCT& m) { (void)m; }
   virtual void DrawItem(DRAWITEMSTRUCT& d) { (void)d; }
   virtual int32_t CompareItem(COMPAREITEMSTRUCT& c) {
@@ -475,7 +491,11 @@ class TListBox : public TWindowEx {
     return 0;
   }
   virtual void DeleteItem(DELETEITEMSTRUCT& d) { (void)d; }
-  // Draws every row on `dc` (the focus is on the selected row).
+  // WM_PAINT (the device context over the parent's client area, the list at
+  // its place): the rows in view, from the top row shown down to the list's
+  // bottom edge, each drawn by the list's owner (WM_DRAWITEM to the parent,
+  // which hands it back to the list), the selected row with the focus. The
+  // rows out of view are not drawn.
   void PaintRows(HDC dc);
 
   // Mouse, key and scroll handling; the defaults select the row under the
@@ -489,13 +509,15 @@ class TListBox : public TWindowEx {
   // EvKeyDown; WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK and
   // WM_MOUSEMOVE reach EvLButtonDown, EvLButtonUp, EvLButtonDblClk and
   // EvMouseMove with the point of their second parameter (MakePointLParam);
-  // WM_VSCROLL reaches EvVScroll.
+  // WM_VSCROLL reaches EvVScroll, WM_CAPTURECHANGED EvCaptureChanged (the
+  // list lost the mouse capture; nothing by default).
   virtual void EvLButtonDown(uint32_t modKeys, const TPoint& point);
   virtual void EvLButtonUp(uint32_t modKeys, const TPoint& point);
   virtual void EvLButtonDblClk(uint32_t modKeys, const TPoint& point);
   virtual void EvMouseMove(uint32_t modKeys, const TPoint& point);
   virtual void EvKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags);
   virtual void EvVScroll(uint32_t scrollCode, uint32_t thumbPos, HWND hWndCtl);
+  virtual void EvCaptureChanged(HWND gaining) { (void)gaining; }
   intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
   // Counts of the default handling reached (for the tests).
   int32_t DefaultButtonDowns = 0, DefaultButtonUps = 0, DefaultDblClks = 0, DefaultKeys = 0;
@@ -503,17 +525,32 @@ class TListBox : public TWindowEx {
  private:
   void Notify(uint32_t code);
   // The row under a point of the client area, -1 when none.
-  int32_t RowAt(const TPoint& point);
+  int32_t RowAt(const TPoint& point) const;
   // The number of rows the list shows at once (at least 1).
-  int32_t RowsShown();
+  int32_t RowsShown() const;
+  // The distance from the first row's top to row `index`'s (`index` up to
+  // the row count), the places renewed first when rows changed.
+  int32_t TopOf(int32_t index) const;
+  // The places from row `index` on are to be renewed.
+  void RowsChangedFrom(int32_t index);
   struct Row {
     std::string text;
     uintptr_t data = 0;
+    int32_t height = 0;
   };
   std::vector<Row> _rows;
   int32_t _sel = -1;
   int32_t _top = 0;
+  // _tops[i]: the height of the rows before row i; the first `_tops_valid`
+  // entries are up to date.
+  mutable std::vector<int32_t> _tops{0};
+  mutable size_t _tops_valid = 1;
 };
+
+// The rows that list boxes have measured (MeasureItem called by the list for
+// a row) since the process started: the work a list box's owner is asked
+// for, which finding places, hits and rows to paint never adds to.
+int64_t RowsMeasured();
 
 }  // namespace OWL
 

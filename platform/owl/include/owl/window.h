@@ -132,8 +132,10 @@ class TCommandEnabler {
 
 // The mouse capture: the window that gets the mouse's messages wherever the
 // pointer is (null when none). Setting it answers the window that held it;
-// releasing it frees it whoever holds it. A window destroyed with the
-// capture, or whose parent is destroyed, frees it.
+// releasing it frees it whoever holds it. The window that loses it to
+// another window or to a release is told (WM_CAPTURECHANGED, once the
+// capture has moved). A window destroyed with the capture, or whose parent
+// is destroyed, frees it without being told.
 HWND SetCapture(HWND wnd);
 HWND GetCapture();
 void ReleaseCapture();

@@ -27,7 +27,8 @@ class Dimension {
   // `reference`.
   double hmm(const Dimension& reference) const;
   // The length in `unit`, rounded to the nearest whole number; percentages
-  // (of this length, or asked) are of `reference`.
+  // (of this length, or asked) are of `reference`. A length too long for 32
+  // bits gives the largest number of its sign.
   int32_t round(ENUNIT unit, const Dimension& reference) const;
   bool operator==(const Dimension& other) const { return hmm() == other.hmm(); }
 

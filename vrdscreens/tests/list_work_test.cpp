@@ -1,0 +1,143 @@
+// The work a gesture costs on the document lists, at two lengths of the
+// report in one run: each row is measured once, as it is listed, and a
+// click near the top or on the last line, a drag from the last line, or a
+// paint measures no row again (the rows list boxes measured,
+// OWL::RowsMeasured); a paint draws the lines in view only.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "owl/controls.h"
+#include "owl/printer.h"
+#include "report_registry.h"
+#include "vrdscreens/edition_autonome.h"
+#include "vrdscreens/edition_launch.h"
+#include "vrdscreens/scripted_dialogs.h"
+
+namespace vrdscreens::test {
+namespace {
+
+namespace dialogs = vrdscreens::dialogs;
+
+// The rows measured while `gesture` runs.
+int64_t Measured(const std::function<void()>& gesture) {
+  const int64_t before = OWL::RowsMeasured();
+  gesture();
+  return OWL::RowsMeasured() - before;
+}
+
+// What the gestures cost on one list.
+struct Work {
+  int32_t lines = 0;
+  int64_t click_top = -1, click_last = -1, drag = -1, paint = -1;
+  size_t painted = 0;
+};
+
+// A click on line 2, a click on the last line (the list scrolled to it), a
+// drag from the last line to the line five above it (where the window
+// drags), a paint.
+Work Gestures(dialogs::DocumentList& list, const std::function<void(int32_t, int32_t)>& drag) {
+  Work work;
+  work.lines = list.Count();
+  work.click_top = Measured([&] { list.Select(2); });
+  work.click_last = Measured([&] { list.Select(list.Count() - 1); });
+  if (drag) work.drag = Measured([&] { drag(list.Count() - 1, list.Count() - 6); });
+  std::vector<dialogs::DrawnLine> painted;
+  work.paint = Measured([&] { painted = list.Paint(); });
+  work.painted = painted.size();
+  return work;
+}
+
+class ListWork : public ::testing::Test, protected ReportRegistry {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(reg, nullptr);
+    OWL::spooler::RestoreMachine();
+  }
+  void TearDown() override {
+    dialogs::ResetScripts();
+    OWL::spooler::RestoreMachine();
+  }
+  // One report type: a chapter of `documents` documents, each a page of
+  // its own that shows its title.
+  void WriteReport(int32_t documents) {
+    std::vector<std::string> titles;
+    for (int32_t i = 1; i <= documents; ++i) titles.push_back("Document " + std::to_string(i));
+    std::vector<const char*> names;
+    for (const std::string& title : titles) names.push_back(title.c_str());
+    reg->RemoveKey(DN_SETUP_HANDLE, vrdengine::profil::kDossier);
+    Ecrire({{"Long", {{"Chapitre", names}}}}, 0, true);
+  }
+};
+
+TEST_F(ListWork, AGestureCostsTheSameAtAnyLengthAndOnAnyLine) {
+  const struct {
+    const char* name;
+    std::function<Work(void*)> run;
+  } windows[] = {
+      {"preview",
+       [](void* param) {
+         Work work;
+         dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
+           work = Gestures(preview.List(), nullptr);
+           preview.Command(dialogs::Preview::Close);
+         });
+         EditionLancerApercuAutonomeZoome(nullptr, param, "Long", "Dupont", true, false, false);
+         return work;
+       }},
+      {"print dialog 1414",
+       [](void* param) {
+         Work work;
+         dialogs::SetPrintDialogScript([&](dialogs::PrintDialog& d) {
+           work = Gestures(d.List(), nullptr);
+           d.Press(dialogs::PrintDialog::Cancel);
+         });
+         EditionLancerEditionDlgAutonome(nullptr, param, "Imprimer", "Dupont", 3);
+         return work;
+       }},
+      {"preferences 2050",
+       [](void* param) {
+         Work work;
+         dialogs::SetPreferencesScript([&](dialogs::PreferencesDialog& d) {
+           work = Gestures(d.List(), [&](int32_t from, int32_t onto) { d.Drag(from, onto); });
+           d.Press(dialogs::PreferencesDialog::Cancel);
+         });
+         EditionOuvreSelectionTypeRapport(nullptr, param);
+         return work;
+       }},
+  };
+  for (const auto& window : windows) {
+    SCOPED_TRACE(window.name);
+    std::vector<Work> works;
+    for (const int32_t documents : {100, 2000}) {
+      WriteReport(documents);
+      void* param = EditionInitialiserAutonome(nullptr, false);
+      works.push_back(window.run(param));
+      EditionLibererAutonome(param);
+    }
+    const Work &short_list = works[0], &long_list = works[1];
+    ASSERT_GT(short_list.lines, 100);
+    ASSERT_GT(long_list.lines, 2000);
+    for (const Work* work : {&short_list, &long_list}) {
+      SCOPED_TRACE(work->lines);
+      // Nothing is listed anew by a click or a paint: no row is measured.
+      EXPECT_EQ(work->click_top, 0);
+      EXPECT_EQ(work->click_last, 0);
+      EXPECT_EQ(work->paint, 0);
+      // The list shows some of its lines, the same number at any length.
+      EXPECT_GT(work->painted, 0u);
+      EXPECT_LT(work->painted, 100u);
+    }
+    EXPECT_EQ(short_list.painted, long_list.painted);
+    // A drop lists the moved line again: one row measured, at any length.
+    EXPECT_EQ(short_list.drag, long_list.drag);
+    if (long_list.drag >= 0) {
+      EXPECT_EQ(long_list.drag, 1);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vrdscreens::test
