@@ -49,6 +49,7 @@ bool g_xercesStarted = false;
 
 std::atomic<std::uint64_t> g_serials{0};
 std::atomic<std::uint64_t> g_copies{0};
+std::atomic<std::uint64_t> g_threads{0};
 
 // What a thread keeps for itself: the scratch document it gives to new
 // default-constructed nodes, and its remembered positions in the documents it
@@ -57,6 +58,8 @@ struct ThreadState {
     std::shared_ptr<DocumentHolder> scratch;
     std::array<MemberPositions, 4> positions;
     std::size_t next = 0;  // the slot to give to the next document
+    std::uint64_t number = 0;
+    std::uint64_t visited = 0;  // nodes its walks visited
 };
 
 // Every thread's state, so that unloading the library gives back those of
@@ -128,6 +131,7 @@ ThreadState* CurrentState() {
     auto* state = static_cast<ThreadState*>(pthread_getspecific(g_stateKey));
     if (state == nullptr) {
         state = new ThreadState;
+        state->number = ++g_threads;
         if (pthread_setspecific(g_stateKey, state) != 0) {
             delete state;
             return nullptr;
@@ -142,6 +146,22 @@ ThreadState* CurrentState() {
 
 std::uint64_t CopyCount() { return g_copies.load(std::memory_order_acquire); }
 std::uint64_t NextCopy() { return ++g_copies; }
+
+std::uint64_t ThreadNumber() {
+    ThreadState* state = CurrentState();
+    return state != nullptr ? state->number : ~std::uint64_t{0};
+}
+
+void CountVisited(std::uint64_t nodes) {
+    if (ThreadState* state = CurrentState()) {
+        state->visited += nodes;
+    }
+}
+
+std::uint64_t* VisitCount() {
+    ThreadState* state = CurrentState();
+    return state != nullptr ? &state->visited : nullptr;
+}
 
 void EnsureXerces() {
     std::lock_guard<std::mutex> lock(g_xercesMutex);
@@ -208,8 +228,9 @@ void DocumentHolder::Discarded(std::size_t nodes) {
     }
     m_discarded += nodes;
     if (m_discarded >= kScratchDiscardLimit) {
-        // The thread that made it lets go when it next makes a node; the
-        // wrappers still using the document keep it (the caller among them).
+        // The thread whose scratch document it is lets go at once when it is
+        // the calling one, else when it next makes a node; the wrappers
+        // still using the document keep it (the caller among them).
         m_retired.store(true);
         ThreadState* state = CurrentState();
         if (state != nullptr && state->scratch.get() == this) {
@@ -248,27 +269,29 @@ int DocumentHolder::Changes() const {
 }
 
 void DocumentHolder::Forwarded(const std::vector<std::pair<const DOMNode*, DOMNode*>>& copies,
-                               std::uint64_t copy, const std::shared_ptr<DocumentHolder>& target) {
+                               std::uint64_t copy, std::uint64_t thread,
+                               const std::shared_ptr<DocumentHolder>& target) {
     for (const auto& [original, node] : copies) {
         std::vector<Forward>& forwards = m_forwards[original];
         // copies whose document is gone stand for nothing any more
         forwards.erase(std::remove_if(forwards.begin(), forwards.end(),
                                       [](const Forward& f) { return f.holder.expired(); }),
                        forwards.end());
-        forwards.push_back(Forward{copy, node, target});
+        forwards.push_back(Forward{copy, thread, node, target});
     }
     m_forwardCount.store(m_forwards.size(), std::memory_order_release);
 }
 
 const DocumentHolder::Forward* DocumentHolder::ForwardAfter(const DOMNode* original,
-                                                            std::uint64_t since,
+                                                            std::uint64_t since, std::uint64_t thread,
                                                             std::shared_ptr<DocumentHolder>& holder) const {
     auto found = m_forwards.find(original);
     if (found == m_forwards.end()) {
         return nullptr;
     }
     for (const Forward& forward : found->second) {
-        if (forward.copy > since && (holder = forward.holder.lock()) != nullptr) {
+        if (forward.copy > since && (forward.thread == 0 || forward.thread == thread) &&
+            (holder = forward.holder.lock()) != nullptr) {
             return &forward;
         }
     }
@@ -287,7 +310,7 @@ MemberPositions* DocumentHolder::Positions() const {
     }
     MemberPositions& positions = state->positions[state->next];
     state->next = (state->next + 1) % state->positions.size();
-    positions.Reset(serial);
+    positions.Reset(serial, &state->visited);
     return &positions;
 }
 

@@ -58,21 +58,27 @@ struct DocumentHolder : std::enable_shared_from_this<DocumentHolder> {
     bool Shared() const { return scratch; }
 
     // Nodes copied into another document: for each original, the copies made
-    // of it, in the order they were made, each numbered by CopyCount() at the
-    // time. An object that designated the original before a copy was made
-    // designates that copy from then on. Written and read with the mutex held.
+    // of it, in the order they were made, each numbered by NextCopy(). An
+    // object that designated the original before a copy was made designates
+    // that copy from then on: any object when the original was left in no
+    // tree, else the objects used on the thread that made the copy (the
+    // original still stands in its tree, which other threads may be reading
+    // through objects of their own). Written and read with the mutex held.
     struct Forward {
-        std::uint64_t copy;  // the copy's number
+        std::uint64_t copy;    // the copy's number
+        std::uint64_t thread;  // the thread whose objects follow; 0: every thread's
         xercesc::DOMNode* node;
         std::weak_ptr<DocumentHolder> holder;
     };
     void Forwarded(const std::vector<std::pair<const xercesc::DOMNode*, xercesc::DOMNode*>>& copies,
-                   std::uint64_t copy, const std::shared_ptr<DocumentHolder>& target);
+                   std::uint64_t copy, std::uint64_t thread,
+                   const std::shared_ptr<DocumentHolder>& target);
     bool HasForwards() const { return m_forwardCount.load(std::memory_order_acquire) != 0; }
-    // The first copy of original made after the copy numbered since, whose
-    // document is still there (its holder set in holder).
+    // The first copy of original that an object used on thread, designating
+    // it since the copy numbered since, follows, when its document is still
+    // there (its holder set in holder).
     const Forward* ForwardAfter(const xercesc::DOMNode* original, std::uint64_t since,
-                                std::shared_ptr<DocumentHolder>& holder) const;
+                                std::uint64_t thread, std::shared_ptr<DocumentHolder>& holder) const;
 
     // This thread's remembered positions in the document (null once the kit
     // is being unloaded).
@@ -97,6 +103,12 @@ private:
 // the next one's number.
 std::uint64_t CopyCount();
 std::uint64_t NextCopy();
+// A number of the calling thread's own, never 0.
+std::uint64_t ThreadNumber();
+// Counts nodes visited by a walk of the calling thread (read by
+// altova::NodesVisited); the thread's count, for walks that count many times.
+void CountVisited(std::uint64_t nodes);
+std::uint64_t* VisitCount();
 
 // What a wrapper and its copies designate.
 struct NodeCell {

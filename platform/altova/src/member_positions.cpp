@@ -4,6 +4,7 @@
 
 #include "altova/node.h"
 #include "altova/text_codec.h"
+#include "document_holder.h"
 
 using xercesc::DOMNode;
 
@@ -12,26 +13,31 @@ namespace detail {
 namespace {
 
 // Children looked at from the start for a first occurrence before the kept
-// positions are consulted: most members lie near the start of their parent.
+// positions are consulted (most members lie near the start of their parent),
+// and what a cursor worth keeping costs to know again at least.
 constexpr int kNearScan = 16;
+// The cost of a cursor that edits have moved: not known, taken as high.
+constexpr int kFar = 1 << 30;
 // Positions kept per document at most, besides the current one; beyond, they
 // start afresh.
 constexpr std::size_t kFiledLimit = 4096;
 
-// Nodes visited by this thread's walks (a plain thread-local integer: nothing
-// to destroy when the thread ends, so it never keeps the library loaded).
-thread_local std::uint64_t t_visited = 0;
-
 // Counts the siblings one walk visits, added to the thread's count at its end.
 class Steps {
 public:
-    Steps() = default;
+    explicit Steps(std::uint64_t* count) : m_count(count) {}
     Steps(const Steps&) = delete;
     Steps& operator=(const Steps&) = delete;
-    ~Steps() { t_visited += m_steps; }
+    ~Steps() {
+        if (m_count != nullptr) {
+            *m_count += m_steps;
+        }
+    }
     void operator++() { ++m_steps; }
+    int Taken() const { return m_steps > kFar ? kFar : static_cast<int>(m_steps); }
 
 private:
+    std::uint64_t* m_count;
     std::uint64_t m_steps = 0;
 };
 
@@ -57,9 +63,7 @@ DOMNode* LastFrom(const Member& member, DOMNode* node, Steps& steps) {
     return nullptr;
 }
 
-bool ChildOf(const DOMNode* node, const Member& member) {
-    return node != nullptr && node->getParentNode() == member.parent;
-}
+int Plus(int cost, int steps) { return cost > kFar - steps ? kFar : cost + steps; }
 
 }  // namespace
 
@@ -111,7 +115,7 @@ bool Member::Matches(const DOMNode* node) const {
 }
 
 DOMNode* OccurrenceAt(const Member& member, int index) {
-    Steps steps;
+    Steps steps(VisitCount());
     DOMNode* node = FirstFrom(member, member.parent->getFirstChild(), steps);
     for (int at = 0; node != nullptr && at < index; ++at) {
         node = FirstFrom(member, node->getNextSibling(), steps);
@@ -120,7 +124,7 @@ DOMNode* OccurrenceAt(const Member& member, int index) {
 }
 
 int CountOccurrences(const Member& member) {
-    Steps steps;
+    Steps steps(VisitCount());
     int count = 0;
     for (DOMNode* node = FirstFrom(member, member.parent->getFirstChild(), steps); node != nullptr;
          node = FirstFrom(member, node->getNextSibling(), steps)) {
@@ -130,11 +134,9 @@ int CountOccurrences(const Member& member) {
 }
 
 DOMNode* NextOccurrence(const Member& member, const DOMNode* node) {
-    Steps steps;
+    Steps steps(VisitCount());
     return FirstFrom(member, node->getNextSibling(), steps);
 }
-
-void Visited(std::size_t nodes) { t_visited += nodes; }
 
 // ---- keys ----
 
@@ -177,8 +179,9 @@ bool MemberPositions::Is(const Key& key, const Member& member) {
 
 // ---- the kept cursors ----
 
-void MemberPositions::Reset(std::uint64_t serial) {
+void MemberPositions::Reset(std::uint64_t serial, std::uint64_t* visited) {
     m_serial = serial;
+    m_visited = visited;
     Forget();
 }
 
@@ -201,8 +204,8 @@ void MemberPositions::FileCurrent() {
         return;
     }
     m_hasCurrent = false;
-    if (m_current.near && m_current.count < 0) {
-        return;  // found again as fast from the start
+    if (m_current.cost <= kNearScan) {
+        return;  // known again as fast from the start
     }
     if (m_filed.size() >= kFiledLimit) {
         m_filed.clear();
@@ -262,7 +265,7 @@ DOMNode* MemberPositions::At(const Member& member, int index) {
     if (cursor == nullptr && index == 0) {
         // A first occurrence near the start is found before a kept position
         // would be.
-        Steps steps;
+        Steps steps(m_visited);
         DOMNode* node = member.parent->getFirstChild();
         for (int looked = 0; node != nullptr && looked < kNearScan; ++looked) {
             ++steps;
@@ -271,7 +274,7 @@ DOMNode* MemberPositions::At(const Member& member, int index) {
                 fresh.index = 0;
                 fresh.before = Side{nullptr, true};
                 fresh.after = Side{node, true};
-                fresh.near = true;
+                fresh.cost = steps.Taken();
                 return node;
             }
             node = node->getNextSibling();
@@ -282,7 +285,7 @@ DOMNode* MemberPositions::At(const Member& member, int index) {
             fresh.before = Side{nullptr, true};
             fresh.after = Side{nullptr, true};
             fresh.count = 0;
-            fresh.near = true;
+            fresh.cost = steps.Taken();
             return nullptr;
         }
         cursor = Current(member, true);
@@ -294,6 +297,7 @@ DOMNode* MemberPositions::At(const Member& member, int index) {
             if (fresh.after.node == nullptr) {
                 fresh.count = 0;
             }
+            fresh.cost = steps.Taken();
             return fresh.after.node;
         }
     } else if (cursor == nullptr) {
@@ -310,7 +314,7 @@ int MemberPositions::Count(const Member& member) {
     if (cursor != nullptr && cursor->count >= 0) {
         return cursor->count;
     }
-    Steps steps;
+    Steps steps(m_visited);
     if (cursor != nullptr && cursor->index >= 0 && ResolveAfter(*cursor, member)) {
         // the occurrences before the gap are known by number
         int count = cursor->index;
@@ -319,7 +323,7 @@ int MemberPositions::Count(const Member& member) {
             ++count;
         }
         cursor->count = count;
-        cursor->near = false;
+        cursor->cost = Plus(cursor->cost, steps.Taken());
         return count;
     }
     Cursor& fresh = Fresh(member);
@@ -329,6 +333,7 @@ int MemberPositions::Count(const Member& member) {
         ++count;
     }
     fresh.count = count;
+    fresh.cost = steps.Taken();
     return count;
 }
 
@@ -336,17 +341,17 @@ int MemberPositions::Count(const Member& member) {
 // describes the children.
 bool MemberPositions::ResolveAfter(Cursor& cursor, const Member& member) {
     if (cursor.after.known) {
-        return cursor.after.node == nullptr || ChildOf(cursor.after.node, member);
+        return true;
     }
     DOMNode* from = nullptr;
     if (cursor.index == 0) {
         from = member.parent->getFirstChild();
-    } else if (cursor.before.known && ChildOf(cursor.before.node, member)) {
+    } else if (cursor.before.known && cursor.before.node != nullptr) {
         from = cursor.before.node->getNextSibling();
     } else {
         return false;
     }
-    Steps steps;
+    Steps steps(m_visited);
     cursor.after = Side{FirstFrom(member, from, steps), true};
     if (cursor.after.node == nullptr) {
         cursor.count = cursor.index;
@@ -358,20 +363,14 @@ bool MemberPositions::ResolveAfter(Cursor& cursor, const Member& member) {
 // false when the cursor no longer describes the children.
 bool MemberPositions::ResolveBefore(Cursor& cursor, const Member& member) {
     if (cursor.before.known) {
-        return ChildOf(cursor.before.node, member);
+        return cursor.before.node != nullptr;
     }
     if (!cursor.after.known) {
         return false;
     }
-    DOMNode* from = nullptr;
-    if (cursor.after.node == nullptr) {
-        from = member.parent->getLastChild();
-    } else if (ChildOf(cursor.after.node, member)) {
-        from = cursor.after.node->getPreviousSibling();
-    } else {
-        return false;
-    }
-    Steps steps;
+    DOMNode* from = cursor.after.node == nullptr ? member.parent->getLastChild()
+                                                 : cursor.after.node->getPreviousSibling();
+    Steps steps(m_visited);
     DOMNode* found = LastFrom(member, from, steps);
     if (found == nullptr) {
         return false;
@@ -383,7 +382,7 @@ bool MemberPositions::ResolveBefore(Cursor& cursor, const Member& member) {
 // The index-th occurrence walked from the first child; the cursor is left
 // around it.
 DOMNode* MemberPositions::FromStart(Cursor& cursor, const Member& member, int index) {
-    Steps steps;
+    Steps steps(m_visited);
     Side before{nullptr, true};
     DOMNode* node = FirstFrom(member, member.parent->getFirstChild(), steps);
     int at = 0;
@@ -396,7 +395,7 @@ DOMNode* MemberPositions::FromStart(Cursor& cursor, const Member& member, int in
     cursor.before = before;
     cursor.after = Side{node, true};
     cursor.count = node == nullptr ? at : -1;
-    cursor.near = false;
+    cursor.cost = steps.Taken();
     return node;
 }
 
@@ -418,7 +417,7 @@ DOMNode* MemberPositions::Seek(Cursor& cursor, const Member& member, int index) 
         }
         return cursor.before.node;
     }
-    Steps steps;
+    Steps steps(m_visited);
     if (index >= cursor.index) {
         if (!ResolveAfter(cursor, member)) {
             return FromStart(cursor, member, index);
@@ -441,7 +440,7 @@ DOMNode* MemberPositions::Seek(Cursor& cursor, const Member& member, int index) 
         cursor.index = at;
         cursor.before = before;
         cursor.after = Side{node, true};
-        cursor.near = false;
+        cursor.cost = Plus(cursor.cost, steps.Taken());
         return node;
     }
     // Before the gap: walked back from the occurrence before it, or from the
@@ -466,7 +465,7 @@ DOMNode* MemberPositions::Seek(Cursor& cursor, const Member& member, int index) 
     cursor.index = index + 1;
     cursor.before = Side{node, true};
     cursor.after = after;
-    cursor.near = false;
+    cursor.cost = cursor.cost > steps.Taken() ? cursor.cost - steps.Taken() : 0;
     return node;
 }
 
@@ -477,7 +476,7 @@ void MemberPositions::Inserted(const Member& member, DOMNode* node, int index) {
     if (cursor == nullptr) {
         return;
     }
-    cursor->near = false;
+    cursor->cost = kFar;
     if (cursor->count >= 0) {
         ++cursor->count;
     }
@@ -507,7 +506,7 @@ void MemberPositions::Removing(const Member& member, DOMNode* node, int index) {
     if (cursor == nullptr) {
         return;
     }
-    cursor->near = false;
+    cursor->cost = kFar;
     if (cursor->count >= 0) {
         --cursor->count;
     }
@@ -527,7 +526,7 @@ void MemberPositions::Removing(const Member& member, DOMNode* node, int index) {
     }
     // walking on the side where the replacement is looked for ("out"), and
     // on the other side towards the occurrence there ("in")
-    Steps steps;
+    Steps steps(m_visited);
     DOMNode* out = isAfter ? node->getNextSibling() : node->getPreviousSibling();
     DOMNode* in = isAfter ? node->getPreviousSibling() : node->getNextSibling();
     Side other = isAfter ? cursor->before : cursor->after;
@@ -591,6 +590,9 @@ void MemberPositions::Replaced(const Member& member, DOMNode* old, DOMNode* plac
 
 }  // namespace detail
 
-std::uint64_t NodesVisited() { return detail::t_visited; }
+std::uint64_t NodesVisited() {
+    const std::uint64_t* count = detail::VisitCount();
+    return count != nullptr ? *count : 0;
+}
 
 }  // namespace altova

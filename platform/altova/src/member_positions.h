@@ -51,14 +51,12 @@ int CountOccurrences(const Member& member);
 // The occurrence after node, or null.
 xercesc::DOMNode* NextOccurrence(const Member& member, const xercesc::DOMNode* node);
 
-// Counts a node visited by a walk of this thread (read by altova::NodesVisited).
-void Visited(std::size_t nodes);
-
 // Where one thread's look-ups in one document stopped.
 class MemberPositions {
 public:
-    // Starts afresh for the document of that serial.
-    void Reset(std::uint64_t serial);
+    // Starts afresh for the document of that serial, its walks counted in
+    // visited (the thread's count).
+    void Reset(std::uint64_t serial, std::uint64_t* visited);
     std::uint64_t Serial() const { return m_serial; }
 
     // Forgets everything unless the document's count of changes is the one
@@ -107,9 +105,10 @@ private:
         Side before;
         Side after;
         int count = -1;
-        // The first occurrence found a few children from the start: not worth
+        // About how many children a walk from the first child takes to know
+        // again what the cursor knows: a cursor that costs a few is not worth
         // keeping once another member is looked up.
-        bool near = false;
+        int cost = 0;
     };
     struct Key {
         const xercesc::DOMNode* parent = nullptr;
@@ -140,6 +139,7 @@ private:
     bool ResolveBefore(Cursor& cursor, const Member& member);
 
     std::uint64_t m_serial = 0;
+    std::uint64_t* m_visited = nullptr;
     int m_stamp = -1;
     bool m_hasCurrent = false;
     Key m_currentKey;

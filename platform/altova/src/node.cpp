@@ -65,18 +65,25 @@ DOMElement* AsElement(DOMNode* node) {
 
 // Makes the cell designate the node it stands for now: after its node, or
 // an ancestor of it, was copied into another document, the copy there.
-void Resolve(NodeCell& cell) {
+void FollowCopies(NodeCell& cell) {
     while (cell.holder != nullptr && cell.holder->HasForwards()) {
         std::shared_ptr<DocumentHolder> holder = cell.holder;  // kept while its mutex is held
         std::shared_ptr<DocumentHolder> target;
         std::lock_guard<std::mutex> lock(holder->mutex);
-        const DocumentHolder::Forward* forward = holder->ForwardAfter(cell.node, cell.since, target);
+        const DocumentHolder::Forward* forward =
+            holder->ForwardAfter(cell.node, cell.since, detail::ThreadNumber(), target);
         if (forward == nullptr) {
             return;
         }
         cell.node = forward->node;
         cell.since = forward->copy;
         cell.holder = std::move(target);
+    }
+}
+
+inline void Resolve(NodeCell& cell) {
+    if (cell.holder != nullptr && cell.holder->HasForwards()) {
+        FollowCopies(cell);
     }
 }
 
@@ -91,7 +98,7 @@ public:
 
     Session(NodeCell& cell, Use use) : m_writes(use == Write) {
         Resolve(cell);
-        m_holder = cell.holder;
+        m_holder = cell.holder.get();  // kept by the cell for the whole operation
         if (m_holder != nullptr) {
             if (m_writes || m_holder->Shared()) {
                 m_lock = std::unique_lock<std::mutex>(m_holder->mutex);
@@ -104,9 +111,9 @@ public:
     Session(NodeCell& cell, NodeCell& other) : m_writes(true) {
         Resolve(cell);
         Resolve(other);
-        m_holder = cell.holder;
-        if (other.holder != m_holder) {
-            m_other = other.holder;
+        m_holder = cell.holder.get();
+        if (other.holder.get() != m_holder) {
+            m_other = other.holder;  // held: placing re-points the other cell
         }
         if (m_holder != nullptr && m_other != nullptr) {
             m_lock = std::unique_lock<std::mutex>(m_holder->mutex, std::defer_lock);
@@ -152,7 +159,7 @@ private:
 
     bool m_writes;
     bool m_done = false;
-    std::shared_ptr<DocumentHolder> m_holder;
+    DocumentHolder* m_holder = nullptr;
     std::shared_ptr<DocumentHolder> m_other;
     std::unique_lock<std::mutex> m_lock;
     std::unique_lock<std::mutex> m_otherLock;
@@ -235,7 +242,7 @@ DOMAttr* FindAttribute(DOMNode* owner, const std::u16string& ns, const std::u16s
     if (element == nullptr) {
         return nullptr;
     }
-    detail::Visited(1);
+    detail::CountVisited(1);
     if (ns.empty()) {
         // An attribute in no namespace carries no prefix, so its name is the
         // one looked for: Xerces finds it by a binary search on the names
@@ -658,8 +665,8 @@ DOMNode* CNode::InternalCreate(int kind, const std::string& ns, const std::strin
 // this document is used as it stands (inserting it moves it), renamed first
 // when it has another name; a node of another document is copied in, and
 // the objects of its descendants made before follow their copies too (the
-// original stays where it was, read by objects made afterwards). Runs within
-// the caller's session on both.
+// original stays where it was, read by objects made afterwards and by other
+// threads' objects). Runs within the caller's session on both.
 DOMElement* CNode::Place(const std::u16string& ns, const std::u16string& name, CNode& child,
                          detail::MemberPositions* positions) {
     DOMNode* owner = RequireNode();
@@ -706,6 +713,7 @@ DOMElement* CNode::Place(const std::u16string& ns, const std::u16string& name, C
         }
         const std::shared_ptr<DocumentHolder> childHolder = child.m_cell->holder;
         const std::uint64_t copy = detail::NextCopy();
+        std::uint64_t thread = 0;  // whose objects follow: every thread's
         std::vector<std::pair<const DOMNode*, DOMNode*>> copies{{source, fresh}};
         if (sameDocument) {
             // a name in a namespace: a new element takes over the content
@@ -722,17 +730,20 @@ DOMElement* CNode::Place(const std::u16string& ns, const std::u16string& name, C
                 childHolder->Discarded(1 + attributes->getLength());  // the emptied original
             }
         } else {
-            // Every object of the subtree follows its copy; an original left
-            // out of any tree is garbage of its document.
+            // The objects of the subtree follow their copies. An original left
+            // out of any tree is garbage of its document, which every object
+            // leaves; one that stays in its tree is left by this thread's only.
             const bool follow = childHolder != nullptr && m_cell->holder != nullptr;
+            const bool orphan = source->getParentNode() == nullptr;
             const std::size_t copied = 1 + attributes->getLength() +
                                        ImportChildren(doc, source, fresh, follow ? &copies : nullptr);
-            if (childHolder != nullptr && source->getParentNode() == nullptr) {
+            if (childHolder != nullptr && orphan) {
                 childHolder->Discarded(copied);
             }
+            thread = orphan ? 0 : detail::ThreadNumber();
         }
         if (childHolder != nullptr && m_cell->holder != nullptr) {
-            childHolder->Forwarded(copies, copy, m_cell->holder);
+            childHolder->Forwarded(copies, copy, thread, m_cell->holder);
         }
         child.m_cell->node = fresh;
         child.m_cell->holder = m_cell->holder;

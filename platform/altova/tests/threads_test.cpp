@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <xercesc/dom/DOMDocument.hpp>
+
 #include "altova/doc.h"
 #include "altova/node.h"
 
@@ -78,7 +80,9 @@ TEST(KitThreads, ObjectsMadeOnOneThreadFilledOnAnother) {
 
 // Two threads read different members of one loaded document, and a third the
 // same members, each through objects of its own: by index forwards and
-// backwards, counts, presence tests and attributes.
+// backwards, counts, presence tests, attributes, and objects kept from the
+// start. Meanwhile a fourth copies those same nodes into a document of its
+// own: the readers' objects keep reading the loaded document.
 TEST(KitThreads, ReadsOfOneLoadedDocumentThroughObjectsOfTheirOwn) {
     constexpr int kCount = 500;
     std::string text = "<qmx>";
@@ -89,8 +93,15 @@ TEST(KitThreads, ReadsOfOneLoadedDocumentThroughObjectsOfTheirOwn) {
     text += "\n</qmx>";
     CDoc doc;
     xercesc::DOMNode* root = doc.LoadFromString(text);
-    auto reader = [root](const std::vector<std::string>& members, int* wrong) {
+    const xercesc::DOMDocument* loaded = root->getOwnerDocument();
+    auto reader = [root, loaded](const std::vector<std::string>& members, int* wrong) {
         CNode mine(root);
+        std::vector<CNode> kept;
+        for (const std::string& member : members) {
+            for (int i = 0; i < kCount; ++i) {
+                kept.emplace_back(mine.InternalGetAt(CNode::Element, "", member, i));
+            }
+        }
         for (int round = 0; round < 40; ++round) {
             for (const std::string& member : members) {
                 const int sign = member == "a" ? 1 : -1;
@@ -108,14 +119,34 @@ TEST(KitThreads, ReadsOfOneLoadedDocumentThroughObjectsOfTheirOwn) {
                     }
                 }
             }
+            for (const CNode& held : kept) {
+                if (held.GetDOMNode()->getOwnerDocument() != loaded) {
+                    ++*wrong;
+                }
+            }
         }
     };
     int wrong[3] = {0, 0, 0};
+    int copied = 0;
     std::thread first(reader, std::vector<std::string>{"a"}, &wrong[0]);
     std::thread second(reader, std::vector<std::string>{"b"}, &wrong[1]);
     std::thread third(reader, std::vector<std::string>{"b", "a"}, &wrong[2]);
+    std::thread copier([root, &copied] {
+        CNode source(root);
+        CDoc mine;
+        CNode target(mine.LoadFromString("<copies/>"));
+        for (int i = 0; i < kCount; ++i) {
+            CNode a(source.InternalGetAt(CNode::Element, "", "a", i));
+            CNode b(source.InternalGetAt(CNode::Element, "", "b", i));
+            target.InternalAppendNode("", "a", a);
+            target.InternalAppendNode("", "b", b);
+        }
+        copied = target.ChildCountInternal(CNode::Element, "", "b");
+    });
     first.join();
     second.join();
     third.join();
+    copier.join();
     EXPECT_EQ(wrong[0] + wrong[1] + wrong[2], 0);
+    EXPECT_EQ(copied, kCount);
 }
