@@ -33,7 +33,8 @@ namespace detail {
 struct DocumentHolder;
 struct NodeCell;
 class MemberPositions;
-// Starts Xerces-C once per process; the kit never shuts it down.
+// Starts Xerces-C once per process; the kit shuts it down when it is
+// unloaded with no document of its own left.
 void EnsureXerces();
 // The holder of a document made by the kit, or null for a foreign document.
 std::shared_ptr<DocumentHolder> HolderOf(const xercesc::DOMNode* node);
