@@ -1,6 +1,8 @@
 // The member families and class-level operations of the generated classes,
 // on the test-only shapes schema.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <xercesc/dom/DOMDocument.hpp>
@@ -10,7 +12,6 @@
 #include "QMX_mapping/CQMX_mappingDoc.h"
 #include "QMX_shapes/all.h"
 #include "QMX_shapes/meta.h"
-#include "suite/counting_dom.h"
 #include "switch_guard.h"
 
 using namespace QMX_shapes;
@@ -171,34 +172,150 @@ TEST(Frame, SimpleContentClasses) {
     EXPECT_EQ(static_cast<altova::CSchemaString>(readLetter).GetValue(), "texte");
 }
 
-// Removing every occurrence, or them all one at a time from the first or from
-// the last, visits each child of an indented document a bounded number of
-// times: the nodes visited grow as the occurrences do, however many blanks
-// the removals leave behind.
-TEST(Frame, RemovalsVisitEachChildABoundedNumberOfTimes) {
-    enum class Order { Every, FromTheFirst, FromTheLast };
-    auto visited = [](Order order, int count) {
-        QMX_mapping::CQMX_mappingDoc doc;
-        Cshape_root_type root(doc.LoadFromString("<qmx/>"));
-        suite::test::AppendIndentedChildren(root.GetDOMNode(), u"item", count);
-        EXPECT_EQ(root.GetitemCount(), count);
-        suite::test::SiblingSteps::Reset();
-        if (order == Order::Every) {
-            root.Removeitem();
-        }
-        for (int removed = 0; order != Order::Every && removed < count; ++removed) {
-            const int left = count - removed;
-            root.RemoveitemAt(order == Order::FromTheFirst ? 0 : left - 1);
-        }
-        const std::size_t steps = suite::test::SiblingSteps::Count();
-        EXPECT_FALSE(root.Hasitem());
-        return steps;
-    };
-    for (Order order : {Order::Every, Order::FromTheFirst, Order::FromTheLast}) {
-        SCOPED_TRACE(static_cast<int>(order));
-        const std::size_t small = visited(order, 2000);
-        const std::size_t large = visited(order, 4000);
-        EXPECT_LT(large, 2.2 * small) << small;
+// Editing patterns on an indented document of n items and n labels, each
+// preceded by blanks: the nodes the kit visits grow as n does (at 2n, at most
+// 2.2 times those at n), however many blanks the removals leave behind, and
+// the outcome is the one a plain list gives.
+namespace {
+
+std::string IndentedItemsAndLabels(int count) {
+    std::string text = "<qmx>";
+    for (int i = 0; i < count; ++i) {
+        text += "\n  <item code=\"OUI\"><quantity>" + std::to_string(i) + "</quantity></item>";
+        text += "\n  <libelle>l" + std::to_string(i) + "</libelle>";
+    }
+    return text + "\n</qmx>";
+}
+
+std::vector<std::string> Labels(Cshape_root_type& root) {
+    std::vector<std::string> labels;
+    for (int i = 0; i < root.GetlibelleCount(); ++i) {
+        labels.push_back(root.GetlibelleAt(i).GetValue());
+    }
+    return labels;
+}
+
+std::vector<std::string> LabelsFrom(int first, int end) {
+    std::vector<std::string> labels;
+    for (int i = first; i < end; ++i) {
+        labels.push_back("l" + std::to_string(i));
+    }
+    return labels;
+}
+
+struct EditPattern {
+    const char* name;
+    // runs the pattern on a root of n items and n labels, and checks its outcome
+    void (*run)(Cshape_root_type& root, int n);
+};
+
+const EditPattern kEditPatterns[] = {
+    {"replace every label and item by index, counting each time",
+     [](Cshape_root_type& root, int n) {
+         for (int i = 0; i < root.GetlibelleCount(); ++i) {
+             root.ReplacelibelleAt(altova::CSchemaString("r" + std::to_string(i)), i);
+         }
+         for (int i = 0; i < root.GetitemCount(); ++i) {
+             Cshape_item_type item;
+             item.Addcode(Cbool_type("NON"));
+             root.ReplaceitemAt(item, i);
+         }
+         EXPECT_EQ(root.GetlibelleAt(n - 1).GetValue(), "r" + std::to_string(n - 1));
+         EXPECT_EQ(root.GetitemAt(n / 2).Getcode().GetValue(), "NON");
+     }},
+    {"add a member to each item while reading them by index",
+     [](Cshape_root_type& root, int n) {
+         for (int i = 0; i < n; ++i) {
+             Cshape_item_type item = root.GetitemAt(i);
+             item.Removequantity();
+             item.Addquantity(altova::CSchemaLong(int64_t{2} * i));
+         }
+         for (int i : {0, n / 2, n - 1}) {
+             EXPECT_EQ(root.GetitemAt(i).Getquantity().GetValue(), 2 * i);
+         }
+     }},
+    {"has, get and remove the child until none is left",
+     [](Cshape_root_type& root, int n) {
+         int removed = 0;
+         while (root.Hasitem()) {
+             Cshape_item_type item = root.Getitem();
+             EXPECT_EQ(item.Getquantity().GetValue(), removed);
+             root.Removeitem(item);
+             ++removed;
+         }
+         EXPECT_EQ(removed, n);
+     }},
+    {"remove the first item and the first label, alternately",
+     [](Cshape_root_type& root, int n) {
+         for (int i = 0; i < n / 2; ++i) {
+             root.RemoveitemAt(0);
+             root.RemovelibelleAt(0);
+         }
+         EXPECT_EQ(Labels(root), LabelsFrom(n / 2, n));
+         EXPECT_EQ(root.Getitem().Getquantity().GetValue(), n / 2);
+     }},
+    {"remove the label at the middle index, counting each time",
+     [](Cshape_root_type& root, int n) {
+         std::vector<std::string> model = LabelsFrom(0, n);
+         for (int count; (count = root.GetlibelleCount()) > n / 4;) {
+             root.RemovelibelleAt(count / 2);
+             model.erase(model.begin() + count / 2);
+         }
+         EXPECT_EQ(Labels(root), model);
+     }},
+    {"insert a quarter as many labels and items at index 0",
+     [](Cshape_root_type& root, int n) {
+         for (int i = 0; i < n / 4; ++i) {
+             root.InsertlibelleAt(altova::CSchemaString("new" + std::to_string(i)), 0);
+             Cshape_item_type item;
+             item.Addcode(Cbool_type("NON"));
+             root.InsertitemAt(item, 0);
+         }
+         EXPECT_EQ(root.GetlibelleAt(0).GetValue(), "new" + std::to_string(n / 4 - 1));
+         EXPECT_EQ(root.GetlibelleAt(n / 4).GetValue(), "l0");
+         EXPECT_EQ(root.GetitemCount(), n + n / 4);
+     }},
+    {"remove every item",
+     [](Cshape_root_type& root, int) {
+         root.Removeitem();
+         EXPECT_FALSE(root.Hasitem());
+     }},
+    {"remove the items one at a time from the first",
+     [](Cshape_root_type& root, int n) {
+         for (int left = n; left > 0; --left) {
+             root.RemoveitemAt(0);
+         }
+         EXPECT_FALSE(root.Hasitem());
+     }},
+    {"remove the labels one at a time from the last",
+     [](Cshape_root_type& root, int n) {
+         for (int left = n; left > 0; --left) {
+             root.RemovelibelleAt(left - 1);
+         }
+         EXPECT_FALSE(root.Haslibelle());
+         EXPECT_EQ(root.GetitemCount(), n);
+     }},
+};
+
+// The nodes the kit visited for the pattern on a fresh document of n of each.
+std::uint64_t Visited(const EditPattern& pattern, int n) {
+    QMX_mapping::CQMX_mappingDoc doc;
+    Cshape_root_type root(doc.LoadFromString(IndentedItemsAndLabels(n)));
+    const std::uint64_t before = altova::NodesVisited();
+    pattern.run(root, n);
+    return altova::NodesVisited() - before;
+}
+
+}  // namespace
+
+TEST(Frame, EditsVisitNodesInProportionToTheirCount) {
+    SwitchGuard on(true);
+    for (const EditPattern& pattern : kEditPatterns) {
+        SCOPED_TRACE(pattern.name);
+        const std::uint64_t small = Visited(pattern, 1000);
+        const std::uint64_t large = Visited(pattern, 2000);
+        EXPECT_GT(small, 0u);
+        EXPECT_LE(large, 2.2 * small) << small;
     }
 }
 

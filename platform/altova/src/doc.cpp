@@ -16,6 +16,7 @@
 
 #include "altova/text_codec.h"
 #include "document_holder.h"
+#include "member_positions.h"
 #include "prescan.h"
 #include "xml_writer.h"
 #include "wyqfile/atomic_file.h"

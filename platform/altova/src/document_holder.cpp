@@ -2,10 +2,8 @@
 
 #include <pthread.h>
 
-#include <atomic>
-#include <functional>
-#include <mutex>
-#include <vector>
+#include <algorithm>
+#include <array>
 
 #include <xercesc/dom/DOMImplementation.hpp>
 #include <xercesc/dom/DOMImplementationRegistry.hpp>
@@ -14,15 +12,13 @@
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include "altova/node.h"
+#include "member_positions.h"
 
 using xercesc::DOMDocument;
 using xercesc::DOMNode;
 
 namespace altova::detail {
 namespace {
-
-// Indexed positions kept per document at most; beyond, they start afresh.
-constexpr std::size_t kRememberedLimit = 4096;
 
 // Which holder owns which document. Made on first use; dropped, when it is
 // empty, with the library (a holder released later, by a static or
@@ -51,32 +47,60 @@ Registry& TheRegistry() {
 std::mutex g_xercesMutex;
 bool g_xercesStarted = false;
 
-// The scratch document each thread gives to new default-constructed nodes,
-// held through a thread key whose destructor lets go of it when the thread
-// ends. (A thread_local object with a destructor would keep the library
-// loaded until every thread that used it had ended.)
-pthread_key_t g_scratchKey;
-bool g_scratchKeyLive = false;
+std::atomic<std::uint64_t> g_serials{0};
+std::atomic<std::uint64_t> g_copies{0};
+std::atomic<std::uint64_t> g_threads{0};
 
-void ReleaseScratch(void* slot) {
-    delete static_cast<std::shared_ptr<DocumentHolder>*>(slot);
+// What a thread keeps for itself: the scratch document it gives to new
+// default-constructed nodes, and its remembered positions in the documents it
+// used last.
+struct ThreadState {
+    std::shared_ptr<DocumentHolder> scratch;
+    std::array<MemberPositions, 4> positions;
+    std::size_t next = 0;  // the slot to give to the next document
+    std::uint64_t number = 0;
+    std::uint64_t visited = 0;  // nodes its walks visited
+};
+
+// Every thread's state, so that unloading the library gives back those of
+// threads still running. Each is held through a thread key whose destructor
+// lets go of it when its thread ends. (A thread_local object with a
+// destructor would keep the library loaded until every thread that used it
+// had ended.)
+std::mutex g_statesMutex;
+std::vector<ThreadState*> g_states;
+pthread_key_t g_stateKey;
+bool g_stateKeyLive = false;
+
+void ReleaseState(void* slot) {
+    auto* state = static_cast<ThreadState*>(slot);
+    {
+        std::lock_guard<std::mutex> lock(g_statesMutex);
+        g_states.erase(std::remove(g_states.begin(), g_states.end(), state), g_states.end());
+    }
+    delete state;
 }
 
 // What the kit sets up for the whole process, given back when the library is
-// unloaded or the process ends: the thread key, with the scratch document of
-// the thread that unloads (those of threads still running are given up), and,
-// when no document of the kit is left, its registry and Xerces-C. A document
-// still held then (by an object released later) keeps both; a
-// default-constructed node made later gets a scratch document of its own.
+// unloaded or the process ends: the thread key with every thread's state
+// (their scratch documents among them), and, when no document of the kit is
+// left, its registry and Xerces-C. A document still held then (by an object
+// released later) keeps both; a default-constructed node made later gets a
+// scratch document of its own. No thread may be inside the kit then.
 struct ProcessWide {
-    ProcessWide() { g_scratchKeyLive = pthread_key_create(&g_scratchKey, &ReleaseScratch) == 0; }
+    ProcessWide() { g_stateKeyLive = pthread_key_create(&g_stateKey, &ReleaseState) == 0; }
     ~ProcessWide() {
-        if (g_scratchKeyLive) {
-            g_scratchKeyLive = false;
-            void* slot = pthread_getspecific(g_scratchKey);
-            pthread_setspecific(g_scratchKey, nullptr);
-            pthread_key_delete(g_scratchKey);
-            ReleaseScratch(slot);
+        if (g_stateKeyLive) {
+            g_stateKeyLive = false;
+            pthread_key_delete(g_stateKey);  // no thread's destructor runs after this
+            std::vector<ThreadState*> states;
+            {
+                std::lock_guard<std::mutex> lock(g_statesMutex);
+                states.swap(g_states);
+            }
+            for (ThreadState* state : states) {
+                delete state;
+            }
         }
         Registry* registry = g_registry.load(std::memory_order_acquire);
         if (registry != nullptr) {
@@ -99,23 +123,45 @@ struct ProcessWide {
     ProcessWide& operator=(const ProcessWide&) = delete;
 } g_processWide;
 
-// This thread's slot for its scratch document; null once the key is gone.
-std::shared_ptr<DocumentHolder>* CurrentScratch() {
-    if (!g_scratchKeyLive) {
+// This thread's state; null once the key is gone.
+ThreadState* CurrentState() {
+    if (!g_stateKeyLive) {
         return nullptr;
     }
-    auto* slot = static_cast<std::shared_ptr<DocumentHolder>*>(pthread_getspecific(g_scratchKey));
-    if (slot == nullptr) {
-        slot = new std::shared_ptr<DocumentHolder>();
-        if (pthread_setspecific(g_scratchKey, slot) != 0) {
-            delete slot;
+    auto* state = static_cast<ThreadState*>(pthread_getspecific(g_stateKey));
+    if (state == nullptr) {
+        state = new ThreadState;
+        state->number = ++g_threads;
+        if (pthread_setspecific(g_stateKey, state) != 0) {
+            delete state;
             return nullptr;
         }
+        std::lock_guard<std::mutex> lock(g_statesMutex);
+        g_states.push_back(state);
     }
-    return slot;
+    return state;
 }
 
 }  // namespace
+
+std::uint64_t CopyCount() { return g_copies.load(std::memory_order_acquire); }
+std::uint64_t NextCopy() { return ++g_copies; }
+
+std::uint64_t ThreadNumber() {
+    ThreadState* state = CurrentState();
+    return state != nullptr ? state->number : ~std::uint64_t{0};
+}
+
+void CountVisited(std::uint64_t nodes) {
+    if (ThreadState* state = CurrentState()) {
+        state->visited += nodes;
+    }
+}
+
+std::uint64_t* VisitCount() {
+    ThreadState* state = CurrentState();
+    return state != nullptr ? &state->visited : nullptr;
+}
 
 void EnsureXerces() {
     std::lock_guard<std::mutex> lock(g_xercesMutex);
@@ -125,13 +171,8 @@ void EnsureXerces() {
     }
 }
 
-std::size_t MemberKeyHash::operator()(const MemberKey& key) const {
-    std::size_t h = std::hash<const void*>()(key.parent);
-    h ^= std::hash<std::u16string>()(key.name) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    return h ^ static_cast<std::size_t>(key.kind);
-}
-
-DocumentHolder::DocumentHolder(DOMDocument* doc) : document(doc) {}
+DocumentHolder::DocumentHolder(DOMDocument* doc, bool scratchDocument)
+    : document(doc), scratch(scratchDocument), serial(++g_serials) {}
 
 DocumentHolder::~DocumentHolder() {
     {
@@ -143,7 +184,7 @@ DocumentHolder::~DocumentHolder() {
 }
 
 std::shared_ptr<DocumentHolder> DocumentHolder::Adopt(DOMDocument* doc) {
-    auto holder = std::make_shared<DocumentHolder>(doc);
+    auto holder = std::make_shared<DocumentHolder>(doc, false);
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
     registry.holders[doc] = holder.get();
@@ -161,37 +202,49 @@ std::shared_ptr<DocumentHolder> DocumentHolder::Scratch() {
     // Held by the thread, not only by the wrappers of its nodes: a document
     // made and released for every object made and dropped would cost more
     // than the object.
-    std::shared_ptr<DocumentHolder>* current = CurrentScratch();
-    if (current != nullptr && *current && !(*current)->m_retired) {
-        return *current;
+    ThreadState* state = CurrentState();
+    if (state != nullptr && state->scratch && !state->scratch->m_retired.load()) {
+        return state->scratch;
     }
-    std::shared_ptr<DocumentHolder> scratch = Create();
-    scratch->m_scratch = true;
-    if (current != nullptr) {
-        *current = scratch;
+    EnsureXerces();
+    xercesc::DOMImplementation* impl =
+        xercesc::DOMImplementationRegistry::getDOMImplementation(u"Core");
+    DOMDocument* doc = impl->createDocument();
+    auto scratch = std::make_shared<DocumentHolder>(doc, true);
+    {
+        Registry& registry = TheRegistry();
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        registry.holders[doc] = scratch.get();
+    }
+    if (state != nullptr) {
+        state->scratch = scratch;
     }
     return scratch;
 }
 
 void DocumentHolder::Discarded(std::size_t nodes) {
-    if (!m_scratch || m_retired) {
+    if (!scratch || m_retired.load()) {
         return;
     }
     m_discarded += nodes;
     if (m_discarded >= kScratchDiscardLimit) {
-        m_retired = true;
-        // The thread lets go at once; the wrappers still using the document
-        // keep it (the caller among them).
-        std::shared_ptr<DocumentHolder>* current = CurrentScratch();
-        if (current != nullptr && current->get() == this) {
-            current->reset();
+        // The thread whose scratch document it is lets go at once when it is
+        // the calling one, else when it next makes a node; the wrappers
+        // still using the document keep it (the caller among them).
+        m_retired.store(true);
+        ThreadState* state = CurrentState();
+        if (state != nullptr && state->scratch.get() == this) {
+            state->scratch.reset();
         }
     }
 }
 
 void DocumentHolder::Dropped(const DOMNode* element) {
-    if (!m_scratch || m_retired || element->getNodeType() != DOMNode::ELEMENT_NODE ||
-        element->getParentNode() != nullptr) {
+    if (!scratch || m_retired.load()) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    if (element->getNodeType() != DOMNode::ELEMENT_NODE || element->getParentNode() != nullptr) {
         return;
     }
     // An attribute counts with its text; walked without recursion.
@@ -215,41 +268,50 @@ int DocumentHolder::Changes() const {
     return static_cast<const xercesc::DOMDocumentImpl*>(document)->changes();
 }
 
-ChildPosition* DocumentHolder::Remembered(const DOMNode* parent, int kind,
-                                          const std::u16string& ns, const std::u16string& name,
-                                          int index) {
-    int changes = Changes();
-    m_changes = changes;
-    m_lastMatched = m_lastKey.parent == parent && m_lastKey.kind == kind &&
-                    m_lastKey.name == name && m_lastKey.ns == ns;
-    if (m_lastMatched && m_last.changes == changes) {
-        return &m_last;
+void DocumentHolder::Forwarded(const std::vector<std::pair<const DOMNode*, DOMNode*>>& copies,
+                               std::uint64_t copy, std::uint64_t thread,
+                               const std::shared_ptr<DocumentHolder>& target) {
+    for (const auto& [original, node] : copies) {
+        std::vector<Forward>& forwards = m_forwards[original];
+        // copies whose document is gone stand for nothing any more
+        forwards.erase(std::remove_if(forwards.begin(), forwards.end(),
+                                      [](const Forward& f) { return f.holder.expired(); }),
+                       forwards.end());
+        forwards.push_back(Forward{copy, thread, node, target});
     }
-    if (index == 0 || m_indexed.empty()) {
-        return nullptr;  // the first occurrence is found fastest from the start
-    }
-    auto found = m_indexed.find(MemberKey{parent, kind, ns, name});
-    return found != m_indexed.end() && found->second.changes == changes ? &found->second : nullptr;
+    m_forwardCount.store(m_forwards.size(), std::memory_order_release);
 }
 
-void DocumentHolder::Remember(const DOMNode* parent, int kind, const std::u16string& ns,
-                              const std::u16string& name, int index, DOMNode* node) {
-    ChildPosition position{m_changes, index, node};
-    if (!m_lastMatched) {
-        // another member: the one read by index so far keeps its position
-        if (m_last.index > 0 && m_last.node != nullptr) {
-            if (m_indexed.size() >= kRememberedLimit) {
-                m_indexed.clear();
-            }
-            m_indexed[m_lastKey] = m_last;
-        }
-        m_lastKey.parent = parent;
-        m_lastKey.kind = kind;
-        m_lastKey.ns.assign(ns);
-        m_lastKey.name.assign(name);  // reuses the key's storage
+const DocumentHolder::Forward* DocumentHolder::ForwardAfter(const DOMNode* original,
+                                                            std::uint64_t since, std::uint64_t thread,
+                                                            std::shared_ptr<DocumentHolder>& holder) const {
+    auto found = m_forwards.find(original);
+    if (found == m_forwards.end()) {
+        return nullptr;
     }
-    m_lastMatched = false;
-    m_last = position;
+    for (const Forward& forward : found->second) {
+        if (forward.copy > since && (forward.thread == 0 || forward.thread == thread) &&
+            (holder = forward.holder.lock()) != nullptr) {
+            return &forward;
+        }
+    }
+    return nullptr;
+}
+
+MemberPositions* DocumentHolder::Positions() const {
+    ThreadState* state = CurrentState();
+    if (state == nullptr) {
+        return nullptr;
+    }
+    for (MemberPositions& positions : state->positions) {
+        if (positions.Serial() == serial) {
+            return &positions;
+        }
+    }
+    MemberPositions& positions = state->positions[state->next];
+    state->next = (state->next + 1) % state->positions.size();
+    positions.Reset(serial, &state->visited);
+    return &positions;
 }
 
 std::shared_ptr<DocumentHolder> HolderOf(const DOMNode* node) {

@@ -1,46 +1,32 @@
-// Shared ownership of the kit's DOM documents (internal).
+// Shared ownership of the kit's DOM documents, the scratch documents of
+// default-constructed nodes, and what a thread keeps for itself (internal).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <string>
+#include <mutex>
 #include <unordered_map>
+#include <vector>
 
-#include <xercesc/dom/DOMAttr.hpp>
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMNode.hpp>
 
 namespace altova::detail {
 
-// Where the last lookup of one member of one parent stopped: the position
-// among the children of that kind and name, and the node found there. Valid
-// while the document's structure has not changed since (Xerces counts every
-// insertion and removal).
-struct ChildPosition {
-    int changes = -1;
-    int index = -1;
-    xercesc::DOMNode* node = nullptr;
-};
-
-struct MemberKey {
-    const xercesc::DOMNode* parent;
-    int kind;
-    std::u16string ns;
-    std::u16string name;
-    bool operator==(const MemberKey& other) const {
-        return parent == other.parent && kind == other.kind && name == other.name && ns == other.ns;
-    }
-};
-
-struct MemberKeyHash {
-    std::size_t operator()(const MemberKey& key) const;
-};
+class MemberPositions;
 
 // Owns one DOM document; released when the last wrapper or CDoc lets go.
 // The document carries no user data, so releasing it never walks the tree
 // (Xerces notifies user data recursively, which a deep tree cannot survive).
+//
+// Threads: every change to the document, and every use of a scratch document
+// (whose nodes belong to objects the caller sees as unrelated), is made with
+// the holder's mutex held. A document read by several threads at once is
+// read without it: nothing a read touches is shared between threads.
 struct DocumentHolder : std::enable_shared_from_this<DocumentHolder> {
-    explicit DocumentHolder(xercesc::DOMDocument* document);
+    DocumentHolder(xercesc::DOMDocument* document, bool scratch);
     ~DocumentHolder();
     DocumentHolder(const DocumentHolder&) = delete;
     DocumentHolder& operator=(const DocumentHolder&) = delete;
@@ -58,46 +44,71 @@ struct DocumentHolder : std::enable_shared_from_this<DocumentHolder> {
     static std::shared_ptr<DocumentHolder> Scratch();
     static constexpr std::size_t kScratchDiscardLimit = 65536;
 
-    // Counts left-overs of a scratch document. The caller holds the holder.
+    // Counts left-overs of a scratch document. The caller holds the holder
+    // and its mutex.
     void Discarded(std::size_t nodes);
     // Counts element, when it lies in no tree, and everything below it as
-    // left-overs. The caller holds the holder.
+    // left-overs. The caller holds the holder, not its mutex.
     void Dropped(const xercesc::DOMNode* element);
 
     // Xerces's count of structural changes to the document.
     int Changes() const;
 
-    // The position remembered for that member of that parent: the last one
-    // looked up (a test of presence followed by a read, or the next read by
-    // index), else one kept for a member read by index before another
-    // member was looked up.
-    ChildPosition* Remembered(const xercesc::DOMNode* parent, int kind, const std::u16string& ns,
-                              const std::u16string& name, int index);
-    // Called right after Remembered for the same member.
-    void Remember(const xercesc::DOMNode* parent, int kind, const std::u16string& ns,
-                  const std::u16string& name, int index, xercesc::DOMNode* node);
+    // Whether a read must hold the mutex.
+    bool Shared() const { return scratch; }
 
-    xercesc::DOMDocument* document;
+    // Nodes copied into another document: for each original, the copies made
+    // of it, in the order they were made, each numbered by NextCopy(). An
+    // object that designated the original before a copy was made designates
+    // that copy from then on: any object when the original was left in no
+    // tree, else the objects used on the thread that made the copy (the
+    // original still stands in its tree, which other threads may be reading
+    // through objects of their own). Written and read with the mutex held.
+    struct Forward {
+        std::uint64_t copy;    // the copy's number
+        std::uint64_t thread;  // the thread whose objects follow; 0: every thread's
+        xercesc::DOMNode* node;
+        std::weak_ptr<DocumentHolder> holder;
+    };
+    void Forwarded(const std::vector<std::pair<const xercesc::DOMNode*, xercesc::DOMNode*>>& copies,
+                   std::uint64_t copy, std::uint64_t thread,
+                   const std::shared_ptr<DocumentHolder>& target);
+    bool HasForwards() const { return m_forwardCount.load(std::memory_order_acquire) != 0; }
+    // The first copy of original that an object used on thread, designating
+    // it since the copy numbered since, follows, when its document is still
+    // there (its holder set in holder).
+    const Forward* ForwardAfter(const xercesc::DOMNode* original, std::uint64_t since,
+                                std::uint64_t thread, std::shared_ptr<DocumentHolder>& holder) const;
 
-    // The attribute in no namespace that the last lookup found (a test of
-    // presence is followed by a read of the same attribute). Trusted only
-    // while the attribute still belongs to that element under that name.
-    struct AttributeSeen {
-        const xercesc::DOMNode* owner = nullptr;
-        std::u16string name;
-        xercesc::DOMAttr* attr = nullptr;
-    } lastAttribute;
+    // This thread's remembered positions in the document (null once the kit
+    // is being unloaded).
+    MemberPositions* Positions() const;
+
+    xercesc::DOMDocument* const document;
+    const bool scratch;
+    // Identifies the holder for the whole process: a thread's remembered
+    // positions name the document by it, never by an address that a later
+    // document may take.
+    const std::uint64_t serial;
+    std::mutex mutex;
 
 private:
-    bool m_scratch = false;
-    bool m_retired = false;  // no longer given to new default-constructed nodes
+    std::atomic<bool> m_retired{false};  // no longer given to new default-constructed nodes
     std::size_t m_discarded = 0;
-    MemberKey m_lastKey{nullptr, -1, {}, {}};
-    bool m_lastMatched = false;  // Remembered's key was m_lastKey
-    int m_changes = -1;          // the document's changes when Remembered ran
-    ChildPosition m_last;
-    std::unordered_map<MemberKey, ChildPosition, MemberKeyHash> m_indexed;
+    std::unordered_map<const xercesc::DOMNode*, std::vector<Forward>> m_forwards;
+    std::atomic<std::size_t> m_forwardCount{0};
 };
+
+// The number of copies into another document made so far in the process, and
+// the next one's number.
+std::uint64_t CopyCount();
+std::uint64_t NextCopy();
+// A number of the calling thread's own, never 0.
+std::uint64_t ThreadNumber();
+// Counts nodes visited by a walk of the calling thread (read by
+// altova::NodesVisited); the thread's count, for walks that count many times.
+void CountVisited(std::uint64_t nodes);
+std::uint64_t* VisitCount();
 
 // What a wrapper and its copies designate.
 struct NodeCell {
@@ -115,12 +126,7 @@ struct NodeCell {
     xercesc::DOMNode* node = nullptr;
     std::shared_ptr<DocumentHolder> holder;
     bool unplaced = false;  // made by the default constructor and not placed since
+    std::uint64_t since = CopyCount();  // copies made before it designated node do not concern it
 };
-
-std::u16string Wide(const std::string& bytes);
-// Null for the empty namespace.
-const XMLCh* NamespaceOrNull(const std::u16string& ns);
-// The local name of a node, or its node name when it was made without namespaces.
-const XMLCh* LocalName(const xercesc::DOMNode* node);
 
 }  // namespace altova::detail

@@ -1,20 +1,22 @@
 #include "altova/node.h"
 
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include <xercesc/dom/DOMAttr.hpp>
 #include <xercesc/dom/DOMCDATASection.hpp>
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMException.hpp>
-#include <xercesc/dom/DOMImplementation.hpp>
-#include <xercesc/dom/DOMImplementationRegistry.hpp>
 #include <xercesc/dom/DOMNamedNodeMap.hpp>
 #include <xercesc/dom/DOMProcessingInstruction.hpp>
 #include <xercesc/dom/DOMText.hpp>
+#include <xercesc/util/XMLChar.hpp>
 #include <xercesc/util/XMLString.hpp>
 
 #include "altova/text_codec.h"
 #include "document_holder.h"
+#include "member_positions.h"
 
 using xercesc::DOMAttr;
 using xercesc::DOMDocument;
@@ -22,28 +24,20 @@ using xercesc::DOMElement;
 using xercesc::DOMNode;
 
 namespace altova {
-namespace detail {
-
-namespace {
-const XMLCh kPlaceholderName[] = u"node";
-}  // namespace
-
-std::u16string Wide(const std::string& bytes) { return text::ToUtf16(bytes); }
-
-const XMLCh* NamespaceOrNull(const std::u16string& ns) { return ns.empty() ? nullptr : ns.c_str(); }
-
-const XMLCh* LocalName(const DOMNode* node) {
-    const XMLCh* local = node->getLocalName();
-    return local != nullptr ? local : node->getNodeName();
-}
-
-}  // namespace detail
-
 namespace {
 
+using detail::DocumentHolder;
 using detail::LocalName;
+using detail::Member;
+using detail::MemberPositions;
 using detail::NamespaceOrNull;
+using detail::NodeCell;
+using detail::SameNamespace;
+using detail::SameText;
 using detail::Wide;
+
+const XMLCh kPlaceholderName[] = u"node";
+const std::u16string kNoName;
 
 [[noreturn]] void NoNode() { throw CAltovaException(0, messages::kNoNode); }
 [[noreturn]] void NoOccurrence() { throw CAltovaException(0, messages::kNoOccurrence); }
@@ -58,42 +52,9 @@ auto Guarded(F f) -> decltype(f()) {
     }
 }
 
-// Whether the DOM's null-terminated units spell text exactly. Compares as it
-// goes (most siblings differ at the first unit), never measuring the units first.
-bool SameText(const XMLCh* units, const std::u16string& text) {
-    if (units == nullptr) {
-        return text.empty();
-    }
-    const char16_t* wanted = text.c_str();
-    const std::size_t size = text.size();
-    for (std::size_t i = 0; i < size; ++i) {
-        if (units[i] != wanted[i] || units[i] == 0) {
-            return false;
-        }
-    }
-    return units[size] == 0;
-}
-
-bool SameNamespace(const DOMNode* node, const std::u16string& ns) {
-    const XMLCh* uri = node->getNamespaceURI();
-    return ns.empty() ? (uri == nullptr || *uri == 0) : SameText(uri, ns);
-}
-
-bool Matches(const DOMNode* node, int kind, const std::u16string& ns, const std::u16string& name) {
-    switch (node->getNodeType()) {
-        case DOMNode::ELEMENT_NODE:
-            return kind == CNode::Element && SameText(LocalName(node), name) &&
-                   SameNamespace(node, ns);
-        case DOMNode::TEXT_NODE:
-            return kind == CNode::Text;
-        case DOMNode::CDATA_SECTION_NODE:
-            return kind == CNode::CData;
-        case DOMNode::PROCESSING_INSTRUCTION_NODE:
-            return kind == CNode::ProcessingInstruction &&
-                   (name.empty() || SameText(node->getNodeName(), name));
-        default:
-            return false;
-    }
+DOMDocument* OwnerDocument(DOMNode* node) {
+    return node->getNodeType() == DOMNode::DOCUMENT_NODE ? static_cast<DOMDocument*>(node)
+                                                         : node->getOwnerDocument();
 }
 
 DOMElement* AsElement(DOMNode* node) {
@@ -102,11 +63,186 @@ DOMElement* AsElement(DOMNode* node) {
                : nullptr;
 }
 
+// Makes the cell designate the node it stands for now: after its node, or
+// an ancestor of it, was copied into another document, the copy there.
+void FollowCopies(NodeCell& cell) {
+    while (cell.holder != nullptr && cell.holder->HasForwards()) {
+        std::shared_ptr<DocumentHolder> holder = cell.holder;  // kept while its mutex is held
+        std::shared_ptr<DocumentHolder> target;
+        std::lock_guard<std::mutex> lock(holder->mutex);
+        const DocumentHolder::Forward* forward =
+            holder->ForwardAfter(cell.node, cell.since, detail::ThreadNumber(), target);
+        if (forward == nullptr) {
+            return;
+        }
+        cell.node = forward->node;
+        cell.since = forward->copy;
+        cell.holder = std::move(target);
+    }
+}
+
+inline void Resolve(NodeCell& cell) {
+    if (cell.holder != nullptr && cell.holder->HasForwards()) {
+        FollowCopies(cell);
+    }
+}
+
+// One operation's hold on the documents it uses: the objects resolved, their
+// documents kept alive and locked where other threads may use them (every
+// change; every use of a scratch document), and this thread's positions in
+// the document of the first brought up to date. A write that does not reach
+// Done leaves the positions forgotten.
+class Session {
+public:
+    enum Use { Read, Write };
+
+    Session(NodeCell& cell, Use use) : m_writes(use == Write) {
+        Resolve(cell);
+        m_holder = cell.holder.get();  // kept by the cell for the whole operation
+        if (m_holder != nullptr) {
+            if (m_writes || m_holder->Shared()) {
+                m_lock = std::unique_lock<std::mutex>(m_holder->mutex);
+            }
+            Begin(cell.node);
+        }
+    }
+
+    // A write on the first object that reads the second (placing it).
+    Session(NodeCell& cell, NodeCell& other) : m_writes(true) {
+        Resolve(cell);
+        Resolve(other);
+        m_holder = cell.holder.get();
+        if (other.holder.get() != m_holder) {
+            m_other = other.holder;  // held: placing re-points the other cell
+        }
+        if (m_holder != nullptr && m_other != nullptr) {
+            m_lock = std::unique_lock<std::mutex>(m_holder->mutex, std::defer_lock);
+            m_otherLock = std::unique_lock<std::mutex>(m_other->mutex, std::defer_lock);
+            std::lock(m_lock, m_otherLock);
+        } else if (m_holder != nullptr) {
+            m_lock = std::unique_lock<std::mutex>(m_holder->mutex);
+        } else if (m_other != nullptr) {
+            m_otherLock = std::unique_lock<std::mutex>(m_other->mutex);
+        }
+        if (m_holder != nullptr) {
+            Begin(cell.node);
+        }
+    }
+
+    ~Session() {
+        if (m_writes && m_positions != nullptr) {
+            if (m_done) {
+                m_positions->Stamp(m_holder->Changes());
+            } else {
+                m_positions->Forget();
+            }
+        }
+    }
+
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Null for a document the kit did not make.
+    MemberPositions* Positions() const { return m_positions; }
+    void Done() { m_done = true; }
+
+private:
+    void Begin(DOMNode* node) {
+        if (node == nullptr || OwnerDocument(node) != m_holder->document) {
+            return;
+        }
+        m_positions = m_holder->Positions();
+        if (m_positions != nullptr) {
+            m_positions->Sync(m_holder->Changes());
+        }
+    }
+
+    bool m_writes;
+    bool m_done = false;
+    DocumentHolder* m_holder = nullptr;
+    std::shared_ptr<DocumentHolder> m_other;
+    std::unique_lock<std::mutex> m_lock;
+    std::unique_lock<std::mutex> m_otherLock;
+    MemberPositions* m_positions = nullptr;
+};
+
+// The member a child belongs to; a processing instruction belongs to the
+// member of its name and to the one of every processing instruction.
+struct MemberOf {
+    MemberOf(DOMNode* parentNode, const DOMNode* child) : parent(parentNode) {
+        switch (child->getNodeType()) {
+            case DOMNode::ELEMENT_NODE: {
+                kind = CNode::Element;
+                const XMLCh* uri = child->getNamespaceURI();
+                ns = uri != nullptr ? uri : u"";
+                name = LocalName(child);
+                break;
+            }
+            case DOMNode::TEXT_NODE:
+                kind = CNode::Text;
+                break;
+            case DOMNode::CDATA_SECTION_NODE:
+                kind = CNode::CData;
+                break;
+            case DOMNode::PROCESSING_INSTRUCTION_NODE:
+                kind = CNode::ProcessingInstruction;
+                name = child->getNodeName();
+                break;
+            default:
+                break;
+        }
+    }
+    Member Get() const { return Member{parent, kind, ns, name}; }
+
+    DOMNode* parent;
+    int kind = -1;  // a node of no member (a comment)
+    std::u16string ns;
+    std::u16string name;
+};
+
+// The other member a processing instruction is counted in.
+void ForgetOtherInstructions(MemberPositions& positions, const Member& member,
+                             const DOMNode* node) {
+    if (member.kind != CNode::ProcessingInstruction) {
+        return;
+    }
+    if (member.name.empty()) {
+        std::u16string name = node->getNodeName();
+        positions.ForgetMember(Member{member.parent, member.kind, kNoName, name});
+    } else {
+        positions.ForgetMember(Member{member.parent, member.kind, kNoName, kNoName});
+    }
+}
+
+void NoteInserted(MemberPositions* positions, const Member& member, DOMNode* node, int index) {
+    if (positions != nullptr) {
+        positions->Inserted(member, node, index);
+        ForgetOtherInstructions(*positions, member, node);
+    }
+}
+
+void NoteRemoving(MemberPositions* positions, const Member& member, DOMNode* node, int index) {
+    if (positions != nullptr) {
+        positions->Removing(member, node, index);
+        ForgetOtherInstructions(*positions, member, node);
+    }
+}
+
+// A child going in a way no member's positions follow.
+void ForgetChild(MemberPositions* positions, DOMNode* parent, const DOMNode* child) {
+    MemberOf of(parent, child);
+    if (positions != nullptr && of.kind >= 0) {
+        positions->ForgetMember(of.Get());
+        ForgetOtherInstructions(*positions, of.Get(), child);
+    }
+}
+
 DOMAttr* FindAttribute(DOMNode* owner, const std::u16string& ns, const std::u16string& name) {
     DOMElement* element = AsElement(owner);
     if (element == nullptr) {
         return nullptr;
     }
+    detail::CountVisited(1);
     if (ns.empty()) {
         // An attribute in no namespace carries no prefix, so its name is the
         // one looked for: Xerces finds it by a binary search on the names
@@ -120,167 +256,39 @@ DOMAttr* FindAttribute(DOMNode* owner, const std::u16string& ns, const std::u16s
     return element->getAttributeNodeNS(NamespaceOrNull(ns), name.c_str());
 }
 
-// The children of that kind and name, in document order.
-std::vector<DOMNode*> Children(DOMNode* owner, int kind, const std::u16string& ns,
-                               const std::u16string& name) {
-    std::vector<DOMNode*> found;
-    if (kind == CNode::Attribute) {
-        if (DOMAttr* attr = FindAttribute(owner, ns, name)) {
-            found.push_back(attr);
-        }
-        return found;
+// The attribute, the one found last trusted while it still belongs to that
+// element under that name (a test of presence followed by a read looks once).
+DOMAttr* LookUpAttribute(MemberPositions* positions, DOMNode* owner, const std::u16string& ns,
+                         const std::u16string& name) {
+    if (positions == nullptr || !ns.empty()) {
+        return FindAttribute(owner, ns, name);
     }
-    for (DOMNode* child = owner->getFirstChild(); child != nullptr;
-         child = child->getNextSibling()) {
-        if (Matches(child, kind, ns, name)) {
-            found.push_back(child);
-        }
+    MemberPositions::AttributeSeen& seen = positions->lastAttribute;
+    if (seen.owner == owner && seen.name == name && seen.attr->getOwnerElement() == owner &&
+        SameText(seen.attr->getNodeName(), name) && SameNamespace(seen.attr, ns)) {
+        return seen.attr;
     }
-    return found;
+    DOMAttr* attr = FindAttribute(owner, ns, name);
+    if (attr != nullptr) {
+        seen.owner = owner;
+        seen.name.assign(name);
+        seen.attr = attr;
+    }
+    return attr;
 }
 
-DOMNode* ChildAt(DOMNode* owner, int kind, const std::u16string& ns, const std::u16string& name,
-                 int index) {
+// The index-th child of that kind and name, or null.
+DOMNode* FindChild(MemberPositions* positions, DOMNode* owner, int kind, const std::u16string& ns,
+                   const std::u16string& name, int index) {
     if (index < 0) {
         return nullptr;
     }
     if (kind == CNode::Attribute) {
-        return index == 0 ? FindAttribute(owner, ns, name) : nullptr;
+        return index == 0 ? LookUpAttribute(positions, owner, ns, name) : nullptr;
     }
-    for (DOMNode* child = owner->getFirstChild(); child != nullptr;
-         child = child->getNextSibling()) {
-        if (Matches(child, kind, ns, name) && index-- == 0) {
-            return child;
-        }
-    }
-    return nullptr;
-}
-
-DOMDocument* OwnerDocument(DOMNode* node) {
-    return node->getNodeType() == DOMNode::DOCUMENT_NODE ? static_cast<DOMDocument*>(node)
-                                                         : node->getOwnerDocument();
-}
-
-DOMNode* NextMatch(DOMNode* node, int kind, const std::u16string& ns, const std::u16string& name) {
-    for (DOMNode* next = node->getNextSibling(); next != nullptr; next = next->getNextSibling()) {
-        if (Matches(next, kind, ns, name)) {
-            return next;
-        }
-    }
-    return nullptr;
-}
-
-// The child of that kind and name nearest to node on either side, looked for
-// on both sides at once, so that only the shorter gap is walked; `after` says
-// on which side it lies. Null when node is the only one.
-DOMNode* NearestMatch(DOMNode* node, int kind, const std::u16string& ns, const std::u16string& name,
-                      bool& after) {
-    DOMNode* next = node->getNextSibling();
-    DOMNode* previous = node->getPreviousSibling();
-    while (next != nullptr || previous != nullptr) {
-        if (next != nullptr) {
-            if (Matches(next, kind, ns, name)) {
-                after = true;
-                return next;
-            }
-            next = next->getNextSibling();
-        }
-        if (previous != nullptr) {
-            if (Matches(previous, kind, ns, name)) {
-                after = false;
-                return previous;
-            }
-            previous = previous->getPreviousSibling();
-        }
-    }
-    return nullptr;
-}
-
-// The index-th child of that kind and name. Reads in order cost one step
-// each: the search starts from the position remembered for that member of
-// that parent (forwards, or backwards when that is shorter) while the
-// document's structure is unchanged.
-DOMNode* FindChild(detail::DocumentHolder* holder, DOMNode* owner, int kind,
-                   const std::u16string& ns, const std::u16string& name, int index) {
-    if (index < 0) {
-        return nullptr;
-    }
-    if (kind == CNode::Attribute) {
-        if (index != 0) {
-            return nullptr;
-        }
-        if (holder == nullptr || !ns.empty()) {
-            return FindAttribute(owner, ns, name);
-        }
-        detail::DocumentHolder::AttributeSeen& seen = holder->lastAttribute;
-        if (seen.owner == owner && seen.name == name && seen.attr->getOwnerElement() == owner &&
-            SameText(seen.attr->getNodeName(), name) && SameNamespace(seen.attr, ns)) {
-            return seen.attr;
-        }
-        DOMAttr* attr = FindAttribute(owner, ns, name);
-        if (attr != nullptr) {
-            seen.owner = owner;
-            seen.name.assign(name);
-            seen.attr = attr;
-        }
-        return attr;
-    }
-    if (holder == nullptr || OwnerDocument(owner) != holder->document) {
-        return ChildAt(owner, kind, ns, name, index);
-    }
-    DOMNode* node = nullptr;
-    int at = 0;
-    if (const detail::ChildPosition* known = holder->Remembered(owner, kind, ns, name, index)) {
-        if (known->node == nullptr) {
-            return nullptr;  // the member has no occurrence at all
-        }
-        if (known->index <= index) {
-            node = known->node;
-            at = known->index;
-        } else if (index > known->index - index) {
-            node = known->node;
-            for (at = known->index; at > index;) {
-                node = node->getPreviousSibling();
-                if (Matches(node, kind, ns, name)) {
-                    --at;
-                }
-            }
-            holder->Remember(owner, kind, ns, name, index, node);
-            return node;
-        }
-    }
-    if (node == nullptr) {
-        node = owner->getFirstChild();
-        while (node != nullptr && !Matches(node, kind, ns, name)) {
-            node = node->getNextSibling();
-        }
-        if (node == nullptr) {
-            holder->Remember(owner, kind, ns, name, 0, nullptr);
-            return nullptr;
-        }
-    }
-    for (; at < index; ++at) {
-        node = NextMatch(node, kind, ns, name);
-        if (node == nullptr) {
-            return nullptr;
-        }
-    }
-    holder->Remember(owner, kind, ns, name, index, node);
-    return node;
-}
-
-int CountChildren(DOMNode* owner, int kind, const std::u16string& ns, const std::u16string& name) {
-    if (kind == CNode::Attribute) {
-        return FindAttribute(owner, ns, name) != nullptr ? 1 : 0;
-    }
-    int count = 0;
-    for (DOMNode* child = owner->getFirstChild(); child != nullptr;
-         child = child->getNextSibling()) {
-        if (Matches(child, kind, ns, name)) {
-            ++count;
-        }
-    }
-    return count;
+    const Member member{owner, kind, ns, name};
+    return positions != nullptr ? positions->At(member, index)
+                                : detail::OccurrenceAt(member, index);
 }
 
 // A new node of that kind, name and text in the document of owner.
@@ -311,21 +319,35 @@ DOMNode* MakeNode(DOMNode* owner, int kind, const std::u16string& ns, const std:
     }
 }
 
-void SetText(DOMNode* node, const std::u16string& value) {
-    switch (node->getNodeType()) {
-        case DOMNode::ELEMENT_NODE:
-            node->setTextContent(value.c_str());
-            break;
-        default:
-            node->setNodeValue(value.c_str());
-            break;
+// Gives node the text value. An element's content becomes that one text;
+// when it is one text already, the text is changed in place, which moves no
+// child (the positions of its parent's members stay as they are).
+void SetText(MemberPositions* positions, DOMNode* node, const std::u16string& value) {
+    if (node->getNodeType() != DOMNode::ELEMENT_NODE) {
+        node->setNodeValue(value.c_str());
+        return;
     }
+    DOMNode* first = node->getFirstChild();
+    if (first != nullptr && first->getNextSibling() == nullptr &&
+        first->getNodeType() == DOMNode::TEXT_NODE) {
+        first->setNodeValue(value.c_str());
+        return;
+    }
+    while (DOMNode* child = node->getFirstChild()) {
+        ForgetChild(positions, node, child);
+        node->removeChild(child);
+    }
+    DOMNode* text = OwnerDocument(node)->createTextNode(value.c_str());
+    node->appendChild(text);
+    NoteInserted(positions, Member{node, CNode::Text, kNoName, kNoName}, text, -1);
 }
 
 // Copies the children of source (another document) under target, walking
 // with an explicit stack so that deep subtrees cannot exhaust the call stack;
-// gives the number of nodes copied.
-std::size_t ImportChildren(DOMDocument* doc, const DOMNode* source, DOMNode* target) {
+// gives the number of nodes copied, and each original with its copy when
+// asked.
+std::size_t ImportChildren(DOMDocument* doc, const DOMNode* source, DOMNode* target,
+                           std::vector<std::pair<const DOMNode*, DOMNode*>>* copies) {
     std::size_t copied = 0;
     std::vector<std::pair<const DOMNode*, DOMNode*>> pending;  // next child to copy, its new parent
     pending.emplace_back(source->getFirstChild(), target);
@@ -342,6 +364,9 @@ std::size_t ImportChildren(DOMDocument* doc, const DOMNode* source, DOMNode* tar
         DOMNode* copy = doc->importNode(current, !element);
         parent->appendChild(copy);
         ++copied;
+        if (copies != nullptr) {
+            copies->emplace_back(current, copy);
+        }
         if (element && current->hasChildNodes()) {
             pending.emplace_back(current->getFirstChild(), copy);
         }
@@ -364,11 +389,37 @@ bool IsAncestorOrSelf(const DOMNode* candidate, const DOMNode* node) {
     return false;
 }
 
+// A name an element in no namespace can be given as it stands (no prefix).
+bool PlainName(const std::u16string& name) {
+    return !name.empty() && xercesc::XMLChar1_0::isValidNCName(name.c_str(), name.size());
+}
+
+// Where an insertion by index goes: before the index-th occurrence, or after
+// every child when the index is one past the last; throws for any other
+// index.
+DOMNode* InsertionPoint(MemberPositions* positions, const Member& member, int index, bool& last) {
+    if (index < 0) {
+        NoOccurrence();
+    }
+    DOMNode* before = FindChild(positions, member.parent, member.kind, member.ns, member.name, index);
+    last = before == nullptr;
+    if (last && index > 0 &&
+        FindChild(positions, member.parent, member.kind, member.ns, member.name, index - 1) ==
+            nullptr) {
+        NoOccurrence();
+    }
+    return before;
+}
+
 }  // namespace
 
 CNode::CNode() : m_cell(std::make_shared<detail::NodeCell>()) {
-    m_cell->holder = detail::DocumentHolder::Scratch();
-    m_cell->node = m_cell->holder->document->createElementNS(nullptr, detail::kPlaceholderName);
+    std::shared_ptr<DocumentHolder> scratch = DocumentHolder::Scratch();
+    {
+        std::lock_guard<std::mutex> lock(scratch->mutex);
+        m_cell->node = scratch->document->createElementNS(nullptr, kPlaceholderName);
+    }
+    m_cell->holder = std::move(scratch);
     m_cell->unplaced = true;
 }
 
@@ -388,14 +439,20 @@ CNode::~CNode() = default;
 
 CAnyTypeNode::~CAnyTypeNode() = default;
 
-DOMNode* CNode::GetDOMNode() const { return m_cell->node; }
+DOMNode* CNode::GetDOMNode() const {
+    Resolve(*m_cell);
+    return m_cell->node;
+}
 
 void CNode::InternalAttach(DOMNode* node, const CNode& sameDocument) {
+    std::shared_ptr<DocumentHolder> holder = node == nullptr ? nullptr : sameDocument.m_cell->holder;
     m_cell->node = node;
-    m_cell->holder = node == nullptr ? nullptr : sameDocument.m_cell->holder;
+    m_cell->holder = std::move(holder);
+    m_cell->since = detail::CopyCount();
     m_cell->unplaced = false;
 }
 
+// Within an operation, whose session has resolved the object already.
 DOMNode* CNode::RequireNode() const {
     if (m_cell->node == nullptr) {
         NoNode();
@@ -412,11 +469,11 @@ DOMElement* CNode::RequireElement() const {
 }
 
 int CNode::ChildCountInternal(int kind, const std::string& ns, const std::string& name) const {
-    return CountChildren(RequireNode(), kind, Wide(ns), Wide(name));
+    return ChildCountInternal(kind, Wide(ns), Wide(name));
 }
 
 bool CNode::InternalHasChild(int kind, const std::string& ns, const std::string& name) const {
-    return InternalGetFirstChild(kind, ns, name) != nullptr;
+    return InternalGetFirstChild(kind, Wide(ns), Wide(name)) != nullptr;
 }
 
 DOMNode* CNode::InternalGetAt(int kind, const std::string& ns, const std::string& name,
@@ -436,7 +493,14 @@ DOMNode* CNode::InternalGetNextChild(int kind, const std::string& ns, const std:
 
 int CNode::ChildCountInternal(int kind, const std::u16string& ns,
                               const std::u16string& name) const {
-    return CountChildren(RequireNode(), kind, ns, name);
+    Session session(*m_cell, Session::Read);
+    DOMNode* owner = RequireNode();
+    if (kind == Attribute) {
+        return FindAttribute(owner, ns, name) != nullptr ? 1 : 0;
+    }
+    const Member member{owner, kind, ns, name};
+    MemberPositions* positions = session.Positions();
+    return positions != nullptr ? positions->Count(member) : detail::CountOccurrences(member);
 }
 
 bool CNode::InternalHasChild(int kind, const std::u16string& ns, const std::u16string& name) const {
@@ -445,7 +509,8 @@ bool CNode::InternalHasChild(int kind, const std::u16string& ns, const std::u16s
 
 DOMNode* CNode::InternalGetAt(int kind, const std::u16string& ns, const std::u16string& name,
                               int index) const {
-    DOMNode* node = FindChild(m_cell->holder.get(), RequireNode(), kind, ns, name, index);
+    Session session(*m_cell, Session::Read);
+    DOMNode* node = FindChild(session.Positions(), RequireNode(), kind, ns, name, index);
     if (node == nullptr) {
         NoOccurrence();
     }
@@ -454,16 +519,18 @@ DOMNode* CNode::InternalGetAt(int kind, const std::u16string& ns, const std::u16
 
 DOMNode* CNode::InternalGetFirstChild(int kind, const std::u16string& ns,
                                       const std::u16string& name) const {
-    return FindChild(m_cell->holder.get(), RequireNode(), kind, ns, name, 0);
+    Session session(*m_cell, Session::Read);
+    return FindChild(session.Positions(), RequireNode(), kind, ns, name, 0);
 }
 
 DOMNode* CNode::InternalGetNextChild(int kind, const std::u16string& ns,
                                      const std::u16string& name, DOMNode* current) const {
-    RequireNode();
+    Session session(*m_cell, Session::Read);
+    DOMNode* owner = RequireNode();
     if (current == nullptr) {
         NoNode();
     }
-    return kind == Attribute ? nullptr : NextMatch(current, kind, ns, name);
+    return kind == Attribute ? nullptr : detail::NextOccurrence(Member{owner, kind, ns, name}, current);
 }
 
 std::string CNode::GetNodeTextValue(DOMNode* node) {
@@ -471,27 +538,20 @@ std::string CNode::GetNodeTextValue(DOMNode* node) {
         NoNode();
     }
     short nodeType = node->getNodeType();
-    if (nodeType == DOMNode::ATTRIBUTE_NODE) {
-        // The usual attribute holds one text node: read it in place (the
-        // attribute's own getValue finds it through a dynamic_cast).
-        DOMNode* first = node->getFirstChild();
-        if (first == nullptr) {
-            return std::string();
-        }
-        if (first->getNextSibling() == nullptr && first->getNodeType() == DOMNode::TEXT_NODE) {
-            return text::FromUtf16(first->getNodeValue());
-        }
-    }
-    if (nodeType != DOMNode::ELEMENT_NODE) {
+    if (nodeType != DOMNode::ELEMENT_NODE && nodeType != DOMNode::ATTRIBUTE_NODE) {
         return text::FromUtf16(node->getNodeValue());
     }
-    // The text descendants in document order, read in place (getTextContent
-    // would allocate a copy from the document's heap on every call).
+    // The text descendants in document order, read in place (getTextContent,
+    // and an attribute's getValue, would allocate a copy from the document's
+    // heap on every call: a change, which readers on other threads must not make).
     DOMNode* first = node->getFirstChild();
-    if (first != nullptr && first->getNextSibling() == nullptr &&
+    if (first == nullptr) {
+        return std::string();
+    }
+    if (first->getNextSibling() == nullptr &&
         (first->getNodeType() == DOMNode::TEXT_NODE ||
          first->getNodeType() == DOMNode::CDATA_SECTION_NODE)) {
-        return text::FromUtf16(first->getNodeValue());  // the usual simple element
+        return text::FromUtf16(first->getNodeValue());  // the usual simple element or attribute
     }
     std::string value;
     std::vector<DOMNode*> pending;
@@ -515,6 +575,7 @@ std::string CNode::GetNodeTextValue(DOMNode* node) {
 
 void CNode::InternalAppend(int kind, const std::string& ns, const std::string& name,
                            const std::string& value) {
+    Session session(*m_cell, Session::Write);
     DOMNode* owner = RequireNode();
     Guarded([&] {
         std::u16string wideNs = Wide(ns);
@@ -525,101 +586,123 @@ void CNode::InternalAppend(int kind, const std::string& ns, const std::string& n
                                              wideValue.c_str());
             return;
         }
-        owner->appendChild(MakeNode(owner, kind, wideNs, wideName, wideValue));
+        DOMNode* fresh = MakeNode(owner, kind, wideNs, wideName, wideValue);
+        owner->appendChild(fresh);
+        NoteInserted(session.Positions(), Member{owner, kind, wideNs, wideName}, fresh, -1);
     });
+    session.Done();
 }
 
 void CNode::InternalInsertAt(int kind, const std::string& ns, const std::string& name, int index,
                              const std::string& value) {
-    DOMNode* owner = RequireNode();
     if (kind == Attribute) {
         InternalAppend(kind, ns, name, value);
         return;
     }
+    Session session(*m_cell, Session::Write);
+    DOMNode* owner = RequireNode();
     Guarded([&] {
         std::u16string wideNs = Wide(ns);
         std::u16string wideName = Wide(name);
-        std::vector<DOMNode*> siblings = Children(owner, kind, wideNs, wideName);
-        if (index < 0 || index > static_cast<int>(siblings.size())) {
-            NoOccurrence();
-        }
+        const Member member{owner, kind, wideNs, wideName};
+        bool last = false;
+        DOMNode* before = InsertionPoint(session.Positions(), member, index, last);
         DOMNode* fresh = MakeNode(owner, kind, wideNs, wideName, Wide(value));
-        if (index == static_cast<int>(siblings.size())) {
+        if (last) {
             owner->appendChild(fresh);
         } else {
-            owner->insertBefore(fresh, siblings[static_cast<std::size_t>(index)]);
+            owner->insertBefore(fresh, before);
         }
+        NoteInserted(session.Positions(), member, fresh, index);
     });
+    session.Done();
 }
 
 void CNode::InternalReplaceAt(int kind, const std::string& ns, const std::string& name, int index,
                               const std::string& value) {
-    DOMNode* node = InternalGetAt(kind, ns, name, index);
-    Guarded([&] { SetText(node, Wide(value)); });
+    Session session(*m_cell, Session::Write);
+    DOMNode* node = FindChild(session.Positions(), RequireNode(), kind, Wide(ns), Wide(name), index);
+    if (node == nullptr) {
+        NoOccurrence();
+    }
+    Guarded([&] { SetText(session.Positions(), node, Wide(value)); });
+    session.Done();
 }
 
 void CNode::InternalRemoveAt(int kind, const std::string& ns, const std::string& name, int index) {
+    Session session(*m_cell, Session::Write);
     DOMNode* owner = RequireNode();
     const std::u16string wideNs = Wide(ns);
     const std::u16string wideName = Wide(name);
-    detail::DocumentHolder* holder = m_cell->holder.get();
-    DOMNode* node = FindChild(holder, owner, kind, wideNs, wideName, index);
+    MemberPositions* positions = session.Positions();
+    DOMNode* node = FindChild(positions, owner, kind, wideNs, wideName, index);
     if (node == nullptr) {
+        session.Done();
         return;
     }
-    if (kind == Attribute) {
-        Guarded([&] { RequireElement()->removeAttributeNode(static_cast<DOMAttr*>(node)); });
-        return;
-    }
-    // The occurrence nearest to the removed one is remembered in its new
-    // position: removing occurrences one after the other, from the first,
-    // from the last or at one place, then walks each child a bounded number
-    // of times, whatever lies between the occurrences (the blanks of an
-    // indented document, which the removals leave behind).
-    bool after = false;
-    DOMNode* nearest = NearestMatch(node, kind, wideNs, wideName, after);
-    Guarded([&] { owner->removeChild(node); });
-    if (holder != nullptr && OwnerDocument(owner) == holder->document) {
-        holder->Remembered(owner, kind, wideNs, wideName, index);
-        if (nearest == nullptr) {
-            holder->Remember(owner, kind, wideNs, wideName, 0, nullptr);  // none left
-        } else {
-            holder->Remember(owner, kind, wideNs, wideName, after ? index : index - 1, nearest);
+    Guarded([&] {
+        if (kind == Attribute) {
+            RequireElement()->removeAttributeNode(static_cast<DOMAttr*>(node));
+            return;
         }
-    }
+        NoteRemoving(positions, Member{owner, kind, wideNs, wideName}, node, index);
+        owner->removeChild(node);
+    });
+    session.Done();
 }
 
 DOMNode* CNode::InternalCreate(int kind, const std::string& ns, const std::string& name,
                                const std::string& value) {
+    Session session(*m_cell, Session::Write);
     DOMNode* owner = RequireNode();
-    return Guarded([&] { return MakeNode(owner, kind, Wide(ns), Wide(name), Wide(value)); });
+    DOMNode* made = Guarded([&] { return MakeNode(owner, kind, Wide(ns), Wide(name), Wide(value)); });
+    session.Done();
+    return made;
 }
 
 // Makes the child's node an element of that name in this node's document,
 // ready to be inserted, and re-points the child's wrappers at it. A node of
-// this document with the right name is used as it stands (inserting it moves
-// it); otherwise a new element takes over the attributes and children: moved
-// within one document, copied from another.
-DOMElement* CNode::Place(const std::string& ns, const std::string& name, CNode& child) {
+// this document is used as it stands (inserting it moves it), renamed first
+// when it has another name; a node of another document is copied in, and
+// the objects of its descendants made before follow their copies too (the
+// original stays where it was, read by objects made afterwards and by other
+// threads' objects). Runs within the caller's session on both.
+DOMElement* CNode::Place(const std::u16string& ns, const std::u16string& name, CNode& child,
+                         detail::MemberPositions* positions) {
     DOMNode* owner = RequireNode();
     DOMElement* source = child.RequireElement();
     if (IsAncestorOrSelf(source, owner)) {
         throw CAltovaException(0, "A node cannot be placed under itself");
     }
-    std::u16string wideNs = Wide(ns);
-    std::u16string wideName = Wide(name);
     DOMDocument* doc = OwnerDocument(owner);
-    bool sameDocument = source->getOwnerDocument() == doc;
-    if (sameDocument && wideName == LocalName(source) && SameNamespace(source, wideNs)) {
+    const bool sameDocument = source->getOwnerDocument() == doc;
+    const bool sameName = SameText(LocalName(source), name) && SameNamespace(source, ns);
+    if (sameDocument && (sameName || (ns.empty() && PlainName(name)))) {
+        // Moved out of its parent by the insertion that follows.
+        if (DOMNode* parent = source->getParentNode()) {
+            MemberOf from(parent, source);
+            if (positions != nullptr) {
+                if (parent == owner) {
+                    positions->ForgetMember(from.Get());
+                    positions->ForgetMember(Member{owner, Element, ns, name});
+                } else {
+                    positions->Removing(from.Get(), source, -1);
+                }
+            }
+        }
+        if (!sameName) {
+            Guarded([&] { doc->renameNode(source, nullptr, name.c_str()); });
+        }
         child.m_cell->unplaced = false;
         return source;
     }
     return Guarded([&] {
-        DOMElement* fresh = doc->createElementNS(NamespaceOrNull(wideNs), wideName.c_str());
+        DOMElement* fresh = doc->createElementNS(NamespaceOrNull(ns), name.c_str());
         xercesc::DOMNamedNodeMap* attributes = source->getAttributes();
         for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
             DOMNode* attr = attributes->item(i);
-            auto* copy = static_cast<DOMAttr*>(sameDocument ? attr->cloneNode(true) : doc->importNode(attr, true));
+            auto* copy = static_cast<DOMAttr*>(sameDocument ? attr->cloneNode(true)
+                                                            : doc->importNode(attr, true));
             // An attribute of a document read without namespaces has no local
             // name: placed by namespace, each would replace the one before.
             if (copy->getLocalName() == nullptr) {
@@ -628,73 +711,119 @@ DOMElement* CNode::Place(const std::string& ns, const std::string& name, CNode& 
                 fresh->setAttributeNodeNS(copy);
             }
         }
+        const std::shared_ptr<DocumentHolder> childHolder = child.m_cell->holder;
+        const std::uint64_t copy = detail::NextCopy();
+        std::uint64_t thread = 0;  // whose objects follow: every thread's
+        std::vector<std::pair<const DOMNode*, DOMNode*>> copies{{source, fresh}};
         if (sameDocument) {
+            // a name in a namespace: a new element takes over the content
+            if (positions != nullptr) {
+                positions->Forget();
+            }
             while (DOMNode* first = source->getFirstChild()) {
                 fresh->appendChild(first);
             }
             if (DOMNode* parent = source->getParentNode()) {
                 parent->removeChild(source);
             }
-            if (m_cell->holder != nullptr) {
-                m_cell->holder->Discarded(1 + attributes->getLength());  // the emptied original
+            if (childHolder != nullptr) {
+                childHolder->Discarded(1 + attributes->getLength());  // the emptied original
             }
         } else {
-            const std::size_t copied =
-                1 + attributes->getLength() + ImportChildren(doc, source, fresh);
-            // an original left out of any tree is garbage of its scratch document
-            if (child.m_cell->holder != nullptr && source->getParentNode() == nullptr) {
-                child.m_cell->holder->Discarded(copied);
+            // The objects of the subtree follow their copies. An original left
+            // out of any tree is garbage of its document, which every object
+            // leaves; one that stays in its tree is left by this thread's only.
+            const bool follow = childHolder != nullptr && m_cell->holder != nullptr;
+            const bool orphan = source->getParentNode() == nullptr;
+            const std::size_t copied = 1 + attributes->getLength() +
+                                       ImportChildren(doc, source, fresh, follow ? &copies : nullptr);
+            if (childHolder != nullptr && orphan) {
+                childHolder->Discarded(copied);
             }
+            thread = orphan ? 0 : detail::ThreadNumber();
+        }
+        if (childHolder != nullptr && m_cell->holder != nullptr) {
+            childHolder->Forwarded(copies, copy, thread, m_cell->holder);
         }
         child.m_cell->node = fresh;
         child.m_cell->holder = m_cell->holder;
+        child.m_cell->since = copy;
         child.m_cell->unplaced = false;
         return fresh;
     });
 }
 
 void CNode::InternalAppendNode(const std::string& ns, const std::string& name, CNode& child) {
-    DOMElement* placed = Place(ns, name, child);
-    Guarded([&] { m_cell->node->appendChild(placed); });
+    Session session(*m_cell, *child.m_cell);
+    DOMNode* owner = RequireNode();
+    const std::u16string wideNs = Wide(ns);
+    const std::u16string wideName = Wide(name);
+    DOMElement* placed = Place(wideNs, wideName, child, session.Positions());
+    Guarded([&] { owner->appendChild(placed); });
+    NoteInserted(session.Positions(), Member{owner, Element, wideNs, wideName}, placed, -1);
+    session.Done();
 }
 
 void CNode::InternalInsertNodeAt(const std::string& ns, const std::string& name, int index,
                                  CNode& child) {
+    Session session(*m_cell, *child.m_cell);
     DOMNode* owner = RequireNode();
-    std::vector<DOMNode*> siblings = Children(owner, Element, Wide(ns), Wide(name));
-    if (index < 0 || index > static_cast<int>(siblings.size())) {
-        NoOccurrence();
+    const std::u16string wideNs = Wide(ns);
+    const std::u16string wideName = Wide(name);
+    const Member member{owner, Element, wideNs, wideName};
+    bool last = false;
+    DOMNode* before = InsertionPoint(session.Positions(), member, index, last);
+    DOMElement* placed = Place(wideNs, wideName, child, session.Positions());
+    if (placed != before) {
+        Guarded([&] {
+            if (last) {
+                owner->appendChild(placed);
+            } else {
+                owner->insertBefore(placed, before);
+            }
+        });
+        NoteInserted(session.Positions(), member, placed, index);
     }
-    DOMElement* placed = Place(ns, name, child);
-    Guarded([&] {
-        if (index == static_cast<int>(siblings.size())) {
-            owner->appendChild(placed);
-        } else if (siblings[static_cast<std::size_t>(index)] != placed) {
-            owner->insertBefore(placed, siblings[static_cast<std::size_t>(index)]);
-        }
-    });
+    session.Done();
 }
 
 void CNode::InternalReplaceNodeAt(const std::string& ns, const std::string& name, int index,
                                   CNode& child) {
+    Session session(*m_cell, *child.m_cell);
     DOMNode* owner = RequireNode();
-    DOMNode* old = InternalGetAt(Element, ns, name, index);
-    DOMElement* placed = Place(ns, name, child);
-    Guarded([&] {
-        if (placed != old) {
-            owner->replaceChild(placed, old);
+    const std::u16string wideNs = Wide(ns);
+    const std::u16string wideName = Wide(name);
+    DOMNode* old = FindChild(session.Positions(), owner, Element, wideNs, wideName, index);
+    if (old == nullptr) {
+        NoOccurrence();
+    }
+    DOMElement* placed = Place(wideNs, wideName, child, session.Positions());
+    if (placed != old) {
+        Guarded([&] { owner->replaceChild(placed, old); });
+        if (MemberPositions* positions = session.Positions()) {
+            positions->Replaced(Member{owner, Element, wideNs, wideName}, old, placed);
         }
-    });
+    }
+    session.Done();
 }
 
 void CNode::InternalRemove(CNode& child) {
+    Session session(*m_cell, *child.m_cell);
     DOMNode* owner = RequireNode();
     DOMNode* node = child.RequireNode();
     if (node->getParentNode() != owner) {
+        session.Done();
         return;
     }
-    Guarded([&] { owner->removeChild(node); });
+    MemberOf of(owner, node);
+    Guarded([&] {
+        if (of.kind >= 0) {
+            NoteRemoving(session.Positions(), of.Get(), node, -1);
+        }
+        owner->removeChild(node);
+    });
     child.m_cell->unplaced = true;  // a left-over of its scratch document if it goes unplaced
+    session.Done();
 }
 
 void CNode::InternalAdjustPrefix(DOMNode* node, bool qualified) {
@@ -710,12 +839,19 @@ void CNode::InternalAdjustPrefix(DOMNode* node, bool qualified) {
     }
     const XMLCh* prefix = node->lookupPrefix(uri);
     if (prefix != nullptr) {
+        // a change to the document: made with its holder's mutex held
+        std::shared_ptr<DocumentHolder> holder = detail::HolderOf(node);
+        std::unique_lock<std::mutex> lock;
+        if (holder != nullptr) {
+            lock = std::unique_lock<std::mutex>(holder->mutex);
+        }
         Guarded([&] { node->setPrefix(prefix); });
     }
 }
 
 void CNode::InternalSetAttribute(const std::string& name, const std::string& ns,
                                  const std::string& value) {
+    Session session(*m_cell, Session::Write);
     DOMElement* element = RequireElement();
     Guarded([&] {
         std::u16string wideNs = Wide(ns);
@@ -730,11 +866,17 @@ void CNode::InternalSetAttribute(const std::string& name, const std::string& ns,
         }
         element->setAttributeNS(NamespaceOrNull(wideNs), qualified.c_str(), Wide(value).c_str());
     });
+    session.Done();
 }
 
 void CNode::InternalSetElementValue(const std::string& value) {
+    Session session(*m_cell, Session::Write);
     DOMElement* element = RequireElement();
     Guarded([&] {
+        if (MemberPositions* positions = session.Positions()) {
+            positions->ForgetMember(Member{element, Text, kNoName, kNoName});
+            positions->ForgetMember(Member{element, CData, kNoName, kNoName});
+        }
         DOMNode* child = element->getFirstChild();
         while (child != nullptr) {
             DOMNode* next = child->getNextSibling();
@@ -748,9 +890,11 @@ void CNode::InternalSetElementValue(const std::string& value) {
         element->insertBefore(element->getOwnerDocument()->createTextNode(wide.c_str()),
                               element->getFirstChild());
     });
+    session.Done();
 }
 
 std::string CNode::InternalGetElementValue() const {
+    Session session(*m_cell, Session::Read);
     DOMElement* element = RequireElement();
     std::string value;
     for (DOMNode* child = element->getFirstChild(); child != nullptr;

@@ -9,6 +9,7 @@
 #include <xercesc/dom/DOMElement.hpp>
 #include <xercesc/dom/DOMText.hpp>
 
+#include "../src/document_holder.h"
 #include "altova/doc.h"
 #include "altova/node.h"
 
@@ -100,13 +101,19 @@ TEST(KitNode, ChildFromAnotherDocumentIsImported) {
     CDoc source;
     CNode loaded(source.LoadFromString("<a><b x=\"1\">text<c/></b></a>"));
     CNode b(loaded.InternalGetAt(CNode::Element, "", "b", 0));
+    CNode c(b.InternalGetAt(CNode::Element, "", "c", 0));
 
     CDoc target;
     CNode root(target.LoadFromString("<qmx/>"));
     root.InternalAppendNode("", "copie", b);
     b.InternalAppend(CNode::Attribute, "", "y", "2");  // lands in the target tree
-    EXPECT_EQ(Save(root), "<qmx><copie x=\"1\" y=\"2\">text<c/></copie></qmx>");
+    c.InternalAppend(CNode::Attribute, "", "z", "3");  // so does a descendant's
+    EXPECT_EQ(Save(root), "<qmx><copie x=\"1\" y=\"2\">text<c z=\"3\"/></copie></qmx>");
+    // The original stays where it was, and is what objects made since read.
     EXPECT_EQ(Save(loaded, "a"), "<a><b x=\"1\">text<c/></b></a>");
+    CNode again(loaded.InternalGetAt(CNode::Element, "", "b", 0));
+    again.InternalAppend(CNode::Attribute, "", "w", "4");
+    EXPECT_EQ(Save(loaded, "a"), "<a><b w=\"4\" x=\"1\">text<c/></b></a>");
 
     // Insert and replace place nodes of other documents the same way.
     CNode first;
@@ -118,10 +125,49 @@ TEST(KitNode, ChildFromAnotherDocumentIsImported) {
     root.InternalAppendNode("", "n", first);
     root.InternalInsertNodeAt("", "n", 0, zero);
     root.InternalReplaceNodeAt("", "n", 1, two);
-    EXPECT_EQ(Save(root), "<qmx><copie x=\"1\" y=\"2\">text<c/></copie><n>0</n><n>2</n></qmx>");
+    EXPECT_EQ(Save(root), "<qmx><copie x=\"1\" y=\"2\">text<c z=\"3\"/></copie><n>0</n><n>2</n></qmx>");
     root.InternalRemove(zero);
     root.InternalRemove(zero);  // no longer a child: nothing happens
     EXPECT_EQ(root.ChildCountInternal(CNode::Element, "", "n"), 1);
+}
+
+// A message built bottom-up from default-constructed objects lands in a tree
+// of another document (a copy) when its root is a loaded one, or was made
+// before the thread's scratch document was retired: the objects of its
+// descendants, made before the copy, designate the copies, so what is written
+// through them after lands in the tree, down to the grandchildren.
+TEST(KitNode, DescendantsOfAChildCopiedInFollowTheirCopies) {
+    enum class Root { Loaded, MadeBeforeTheScratchWasRetired };
+    for (Root kind : {Root::Loaded, Root::MadeBeforeTheScratchWasRetired}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        CDoc doc;
+        CNode root = kind == Root::Loaded ? CNode(doc.LoadFromString("<qmx/>")) : CNode();
+        if (kind == Root::MadeBeforeTheScratchWasRetired) {
+            for (std::size_t i = 0; i < detail::DocumentHolder::kScratchDiscardLimit; ++i) {
+                CNode dropped;  // a left-over of the root's scratch document
+            }
+        }
+        std::string expected = "<qmx>";
+        for (int i = 0; i < 3; ++i) {
+            const std::string n = std::to_string(i);
+            CNode message;
+            CNode variables;
+            message.InternalAppendNode("", "variables", variables);
+            CNode variable;
+            variables.InternalAppendNode("", "variable", variable);
+            ASSERT_NE(message.GetDOMNode()->getOwnerDocument(), root.GetDOMNode()->getOwnerDocument());
+            root.InternalAppendNode("", "message", message);
+            variables.InternalAppend(CNode::Attribute, "", "location", "L" + n);
+            variable.InternalAppend(CNode::Attribute, "", "name", "N" + n);
+            variable.InternalSetElementValue("v" + n);
+            CNode value;  // made after: placed under a copy
+            variable.InternalAppendNode("", "value", value);
+            value.InternalSetElementValue("x" + n);
+            expected += "<message><variables location=\"L" + n + "\"><variable name=\"N" + n +
+                        "\">v" + n + "<value>x" + n + "</value></variable></variables></message>";
+        }
+        EXPECT_EQ(Save(root), expected + "</qmx>");
+    }
 }
 
 // A wrapper keeps its document alive: no wrapper points into freed memory.

@@ -6,8 +6,13 @@
 // (InternalAppendNode and the like) the cell is re-pointed at the placed node,
 // so every copy of the child keeps designating the node in the tree, whichever
 // document the child was made in. A default-constructed node is an element of
-// a scratch document shared by the thread; placing it imports it into the
-// parent's document.
+// a scratch document shared by the thread; placing it under a parent of
+// another document copies it in, and the objects of its descendants follow
+// their copies.
+//
+// Threads: an object (with its copies) is used by one thread at a time;
+// different objects, and reads of one loaded document through objects of
+// their own, may run on different threads at once.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +32,9 @@ namespace altova {
 namespace detail {
 struct DocumentHolder;
 struct NodeCell;
-// Starts Xerces-C once per process; the kit never shuts it down.
+class MemberPositions;
+// Starts Xerces-C once per process; the kit shuts it down when it is
+// unloaded with no document of its own left.
 void EnsureXerces();
 // The holder of a document made by the kit, or null for a foreign document.
 std::shared_ptr<DocumentHolder> HolderOf(const xercesc::DOMNode* node);
@@ -113,10 +120,16 @@ protected:
     xercesc::DOMElement* RequireElement() const;
 
 private:
-    xercesc::DOMElement* Place(const std::string& ns, const std::string& name, CNode& child);
+    xercesc::DOMElement* Place(const std::u16string& ns, const std::u16string& name, CNode& child,
+                               detail::MemberPositions* positions);
 
     std::shared_ptr<detail::NodeCell> m_cell;
 };
+
+// The DOM nodes the look-ups of this thread have visited so far (reads by
+// index, counts, presence tests, the places of inserts and removals): the
+// work of an operation, told apart from its time.
+std::uint64_t NodesVisited();
 
 // A member of the schema's any type: any content, wrapped as it stands.
 class CAnyTypeNode : public CNode {

@@ -1,0 +1,151 @@
+// Finding the children of one member of a parent, and where the last look-up
+// of each member stopped (internal).
+//
+// The occurrences of a member are the children of one kind (and, for elements
+// and processing instructions, one name) of one parent, in document order.
+// Reading them by index, counting them and editing them one after the other
+// must each cost a bounded number of steps, whatever lies between the
+// occurrences (the blanks of an indented document, other members, and what
+// earlier removals left behind). A thread remembers, per document and per
+// member, a gap between two consecutive occurrences: the occurrence before it
+// and the one after it, each found already or to be looked for from the other
+// one, with the number of occurrences when known. The kit's own changes move
+// the gaps of the members they touch; any other change to the document (made
+// through the DOM itself, or by another thread) makes the thread forget all of
+// its positions in that document.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include <xercesc/dom/DOMAttr.hpp>
+#include <xercesc/dom/DOMNode.hpp>
+
+namespace altova::detail {
+
+std::u16string Wide(const std::string& bytes);
+// Null for the empty namespace.
+const XMLCh* NamespaceOrNull(const std::u16string& ns);
+// The local name of a node, or its node name when it was made without namespaces.
+const XMLCh* LocalName(const xercesc::DOMNode* node);
+// Whether the DOM's null-terminated units spell text exactly.
+bool SameText(const XMLCh* units, const std::u16string& text);
+bool SameNamespace(const xercesc::DOMNode* node, const std::u16string& ns);
+
+// One member of one parent. A processing instruction's empty name stands for
+// every processing instruction; texts and CDATA sections have no name.
+struct Member {
+    xercesc::DOMNode* parent;
+    int kind;
+    const std::u16string& ns;
+    const std::u16string& name;
+
+    bool Matches(const xercesc::DOMNode* node) const;
+};
+
+// Plain walks from the first child, for documents the kit did not make.
+xercesc::DOMNode* OccurrenceAt(const Member& member, int index);
+int CountOccurrences(const Member& member);
+// The occurrence after node, or null.
+xercesc::DOMNode* NextOccurrence(const Member& member, const xercesc::DOMNode* node);
+
+// Where one thread's look-ups in one document stopped.
+class MemberPositions {
+public:
+    // Starts afresh for the document of that serial, its walks counted in
+    // visited (the thread's count).
+    void Reset(std::uint64_t serial, std::uint64_t* visited);
+    std::uint64_t Serial() const { return m_serial; }
+
+    // Forgets everything unless the document's count of changes is the one
+    // these positions were left at.
+    void Sync(int changes);
+    // After the kit's own change, whose effect the positions followed.
+    void Stamp(int changes) { m_stamp = changes; }
+    // After a change the positions did not follow.
+    void Forget();
+
+    // The index-th occurrence, or null when there is none.
+    xercesc::DOMNode* At(const Member& member, int index);
+    int Count(const Member& member);
+
+    // The kit's own changes to the occurrences of a member. Inserted comes
+    // after node was put in place at index (-1: appended after every child);
+    // Removing comes before node, the index-th occurrence (-1: not known),
+    // is taken out; Replaced after placed took the place of old.
+    void Inserted(const Member& member, xercesc::DOMNode* node, int index);
+    void Removing(const Member& member, xercesc::DOMNode* node, int index);
+    void Replaced(const Member& member, xercesc::DOMNode* old, xercesc::DOMNode* placed);
+    // The member's occurrences changed in a way not followed.
+    void ForgetMember(const Member& member);
+
+    // The attribute in no namespace that the last look-up found (a test of
+    // presence is followed by a read of the same attribute). Trusted only
+    // while the attribute still belongs to that element under that name.
+    struct AttributeSeen {
+        const xercesc::DOMNode* owner = nullptr;
+        std::u16string name;
+        xercesc::DOMAttr* attr = nullptr;
+    } lastAttribute;
+
+private:
+    // One side of a gap: the occurrence next to it (known; null when there
+    // is none), or not looked for yet.
+    struct Side {
+        xercesc::DOMNode* node = nullptr;
+        bool known = false;
+    };
+    // The gap before the index-th occurrence (index -1: no position kept,
+    // only the count). An unknown side is the first occurrence met from the
+    // known one (or, before the first occurrence, from the first child).
+    struct Cursor {
+        int index = -1;
+        Side before;
+        Side after;
+        int count = -1;
+        // About how many children a walk from the first child takes to know
+        // again what the cursor knows: a cursor that costs a few is not worth
+        // keeping once another member is looked up.
+        int cost = 0;
+    };
+    struct Key {
+        const xercesc::DOMNode* parent = nullptr;
+        int kind = -1;
+        std::u16string ns;
+        std::u16string name;
+        bool operator==(const Key& other) const {
+            return parent == other.parent && kind == other.kind && name == other.name &&
+                   ns == other.ns;
+        }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const;
+    };
+
+    static void Assign(Key& key, const Member& member);
+    static bool Is(const Key& key, const Member& member);
+
+    // The member's cursor, made the current one; null when there is none.
+    Cursor* Current(const Member& member, bool lookFiled);
+    // A new cursor for the member, made the current one.
+    Cursor& Fresh(const Member& member);
+    void FileCurrent();
+
+    xercesc::DOMNode* Seek(Cursor& cursor, const Member& member, int index);
+    xercesc::DOMNode* FromStart(Cursor& cursor, const Member& member, int index);
+    bool ResolveAfter(Cursor& cursor, const Member& member);
+    bool ResolveBefore(Cursor& cursor, const Member& member);
+
+    std::uint64_t m_serial = 0;
+    std::uint64_t* m_visited = nullptr;
+    int m_stamp = -1;
+    bool m_hasCurrent = false;
+    Key m_currentKey;
+    Cursor m_current;
+    std::unordered_map<Key, Cursor, KeyHash> m_filed;
+    Key m_probe;  // reused for look-ups in m_filed
+};
+
+}  // namespace altova::detail

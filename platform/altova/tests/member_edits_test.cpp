@@ -1,0 +1,226 @@
+// Edits of a parent's members, each checked against a plain list of what the
+// parent must hold: reads, counts and edits by index, through the kit and
+// through the DOM itself, in a random order of a fixed seed.
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/dom/DOMElement.hpp>
+#include <xercesc/dom/DOMText.hpp>
+
+#include "altova/doc.h"
+#include "altova/node.h"
+#include "altova/text_codec.h"
+
+using namespace altova;
+
+namespace {
+
+struct ModelChild {
+    std::string member;
+    std::string value;
+};
+
+// The element children of parent as the DOM holds them, blanks left out.
+std::vector<ModelChild> HeldChildren(xercesc::DOMNode* parent) {
+    std::vector<ModelChild> held;
+    for (xercesc::DOMNode* c = parent->getFirstChild(); c != nullptr; c = c->getNextSibling()) {
+        if (c->getNodeType() == xercesc::DOMNode::ELEMENT_NODE) {
+            held.push_back(ModelChild{text::FromUtf16(c->getNodeName()), CNode::GetNodeTextValue(c)});
+        }
+    }
+    return held;
+}
+
+std::string ChildrenText(const std::vector<ModelChild>& children) {
+    std::string out;
+    for (const ModelChild& c : children) {
+        out += c.member + "=" + c.value + " ";
+    }
+    return out;
+}
+
+// The model and the node it describes, edited side by side.
+class Edits {
+public:
+    explicit Edits(CNode& parent) : m_parent(parent) { m_model = HeldChildren(parent.GetDOMNode()); }
+
+    // Positions in the model of the occurrences of a member.
+    std::vector<std::size_t> Occurrences(const std::string& member) const {
+        std::vector<std::size_t> at;
+        for (std::size_t i = 0; i < m_model.size(); ++i) {
+            if (m_model[i].member == member) {
+                at.push_back(i);
+            }
+        }
+        return at;
+    }
+
+    void Step(std::mt19937& random) {
+        const std::string member = random() % 3 == 0 ? "b" : "a";
+        const std::vector<std::size_t> at = Occurrences(member);
+        const int count = static_cast<int>(at.size());
+        // an index among the occurrences, sometimes one or two past them
+        const int index = static_cast<int>(random() % static_cast<unsigned>(count + 2));
+        const std::string value = "v" + std::to_string(m_next++);
+        auto modelIndex = [&](int i) {  // where an insertion at occurrence i goes
+            return i < count ? at[static_cast<std::size_t>(i)] : m_model.size();
+        };
+        const unsigned op = random() % 14;
+        SCOPED_TRACE("op " + std::to_string(op) + " " + member + " " + std::to_string(index) +
+                     " of " + std::to_string(count));
+        switch (op) {
+            case 0:
+            case 1:  // read by index
+                if (index < count) {
+                    ASSERT_EQ(CNode::GetNodeTextValue(m_parent.InternalGetAt(0, "", member, index)),
+                              m_model[at[static_cast<std::size_t>(index)]].value);
+                } else {
+                    ASSERT_THROW(m_parent.InternalGetAt(0, "", member, index), CAltovaException);
+                }
+                break;
+            case 2:
+                ASSERT_EQ(m_parent.ChildCountInternal(0, "", member), count);
+                ASSERT_EQ(m_parent.InternalHasChild(0, "", member), count > 0);
+                break;
+            case 3:
+                if (index <= count) {
+                    m_parent.InternalInsertAt(0, "", member, index, value);
+                    m_model.insert(m_model.begin() + static_cast<long>(modelIndex(index)), ModelChild{member, value});
+                } else {
+                    ASSERT_THROW(m_parent.InternalInsertAt(0, "", member, index, value), CAltovaException);
+                }
+                break;
+            case 4:
+                m_parent.InternalAppend(0, "", member, value);
+                m_model.push_back(ModelChild{member, value});
+                break;
+            case 5:
+                if (index < count) {
+                    m_parent.InternalReplaceAt(0, "", member, index, value);
+                    m_model[at[static_cast<std::size_t>(index)]].value = value;
+                }
+                break;
+            case 6:
+            case 7:  // removals by index, from the middle and from both ends
+                if (count > 0) {
+                    const int which = op == 6 ? index % count : (index % 2 == 0 ? 0 : count - 1);
+                    m_parent.InternalRemoveAt(0, "", member, which);
+                    m_model.erase(m_model.begin() + static_cast<long>(at[static_cast<std::size_t>(which)]));
+                } else {
+                    m_parent.InternalRemoveAt(0, "", member, index);  // nothing there
+                }
+                break;
+            case 8:  // a child object removed, found by a presence test and a read
+                if (index < count) {
+                    CNode child(m_parent.InternalGetAt(0, "", member, index));
+                    m_parent.InternalRemove(child);
+                    m_model.erase(m_model.begin() + static_cast<long>(at[static_cast<std::size_t>(index)]));
+                }
+                break;
+            case 9: {  // a default-constructed object placed by index, or appended
+                CNode made;
+                made.InternalSetElementValue(value);
+                if (index < count || random() % 2 == 0) {
+                    const int where = index < count ? index : count;
+                    m_parent.InternalInsertNodeAt("", member, where, made);
+                    m_model.insert(m_model.begin() + static_cast<long>(modelIndex(where)), ModelChild{member, value});
+                } else {
+                    m_parent.InternalAppendNode("", member, made);
+                    m_model.push_back(ModelChild{member, value});
+                }
+                break;
+            }
+            case 10:
+                if (index < count) {
+                    CNode made;
+                    made.InternalSetElementValue(value);
+                    m_parent.InternalReplaceNodeAt("", member, index, made);
+                    m_model[at[static_cast<std::size_t>(index)]].value = value;
+                }
+                break;
+            case 11:
+                if (index < count) {  // one of the parent's own children, moved under the other name
+                    const std::string other = member == "a" ? "b" : "a";
+                    CNode child(m_parent.InternalGetAt(0, "", member, index));
+                    const std::size_t from = at[static_cast<std::size_t>(index)];
+                    ModelChild moved{other, m_model[from].value};
+                    m_model.erase(m_model.begin() + static_cast<long>(from));
+                    if (random() % 2 == 0) {
+                        m_parent.InternalAppendNode("", other, child);
+                        m_model.push_back(moved);
+                    } else {
+                        const std::vector<std::size_t> others = Occurrences(other);
+                        m_parent.InternalInsertNodeAt("", other, 0, child);
+                        m_model.insert(m_model.begin() + static_cast<long>(others.empty() ? m_model.size() : others[0]), moved);
+                    }
+                }
+                break;
+            case 12: {  // changes made through the DOM itself
+                xercesc::DOMNode* parent = m_parent.GetDOMNode();
+                xercesc::DOMDocument* document = parent->getOwnerDocument();
+                if (index < count && random() % 2 == 0) {
+                    xercesc::DOMNode* node = m_parent.InternalGetAt(0, "", member, index);
+                    parent->removeChild(node);
+                    m_model.erase(m_model.begin() + static_cast<long>(at[static_cast<std::size_t>(index)]));
+                } else {
+                    // blanks somewhere, as an indented document has them
+                    xercesc::DOMNode* before = parent->getFirstChild();
+                    for (unsigned skip = random() % 8; before != nullptr && skip > 0; --skip) {
+                        before = before->getNextSibling();
+                    }
+                    parent->insertBefore(document->createTextNode(u"\n  "), before);
+                }
+                break;
+            }
+            default: {  // the occurrences walked one after the other
+                std::vector<std::string> walked;
+                for (xercesc::DOMNode* node = m_parent.InternalGetFirstChild(0, "", member); node != nullptr;
+                     node = m_parent.InternalGetNextChild(0, "", member, node)) {
+                    walked.push_back(CNode::GetNodeTextValue(node));
+                }
+                ASSERT_EQ(static_cast<int>(walked.size()), count);
+                break;
+            }
+        }
+        ASSERT_EQ(ChildrenText(HeldChildren(m_parent.GetDOMNode())), ChildrenText(m_model));
+    }
+
+private:
+    CNode& m_parent;
+    std::vector<ModelChild> m_model;
+    int m_next = 0;
+};
+
+std::string IndentedAandB(int count) {
+    std::string text = "<qmx>";
+    for (int i = 0; i < count; ++i) {
+        text += std::string("\n  <") + (i % 3 == 0 ? "b" : "a") + ">" + std::to_string(i) + "</" +
+                (i % 3 == 0 ? "b" : "a") + ">";
+    }
+    return text + "\n</qmx>";
+}
+
+}  // namespace
+
+// A loaded, indented document, and a tree built from default-constructed
+// objects; each with thousands of edits in a random order of a fixed seed.
+TEST(KitMemberEdits, EveryEditAgreesWithAPlainList) {
+    for (bool loaded : {true, false}) {
+        SCOPED_TRACE(loaded ? "loaded" : "built");
+        CDoc doc;
+        CNode root = loaded ? CNode(doc.LoadFromString(IndentedAandB(60))) : CNode();
+        Edits edits(root);
+        std::mt19937 random(20240611);
+        for (int step = 0; step < 6000; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            edits.Step(random);
+            if (::testing::Test::HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+}
