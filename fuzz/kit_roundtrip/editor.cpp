@@ -48,13 +48,16 @@ bool TakenForSure(int kind, const std::string& name) {
 
 }  // namespace
 
-// No bound yet: the kit does not count the DOM nodes it visits. Once it does,
-// give each edit its bound here, and compare the kit's count before and after
-// the edit where Editor::Run calls this.
-std::optional<std::size_t> NodesVisitedBound(const std::string& edit, std::size_t children) {
-  (void)edit;
-  (void)children;
-  return std::nullopt;
+// Each edit of such a run finds its place from where the previous one left
+// the member: a few nodes each, and a walk of the parent at the start.
+void Editor::CheckVisits(const char* what, std::uint64_t visits, std::size_t nodes, int count) const {
+  constexpr std::uint64_t kPerNode = 32;
+  const std::uint64_t bound = kPerNode * (nodes + static_cast<std::uint64_t>(count) + 1);
+  if (visits > bound) {
+    std::fprintf(stderr, "%s: %d edits of a parent of %zu nodes visited %llu DOM nodes, more than %llu\n", what, count,
+                 nodes, static_cast<unsigned long long>(visits), static_cast<unsigned long long>(bound));
+    fuzz::Fail("a run of edits visits nodes in proportion to the product of its edits and the parent's nodes");
+  }
 }
 
 // After an edit of a member of the current object: every tree and object as

@@ -3,19 +3,16 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <string>
 
 #include "altova/exception.h"
+#include "altova/node.h"
 #include "kit_roundtrip/session.h"
 #include "support/fuzz_target.h"
 
 namespace kitfuzz {
-
-// The most DOM nodes one edit of the kit may visit, for an edit of that kind
-// on a parent of `children` children.
-std::optional<std::size_t> NodesVisitedBound(const std::string& edit, std::size_t children);
 
 // A name without a prefix that the DOM takes and no rule of namespaces
 // reserves.
@@ -72,25 +69,29 @@ class Editor {
   bool Usable(const Handle& handle) { return m_s.CellOf(handle).known; }
   Node* Current() { return m_s.CellOf(m_s.current()).node; }
   Node* NewNode(int kind, Node* owner, const std::string& ns, const std::string& name, const std::string& value);
+  // A run of `count` edits of one parent holding `nodes` nodes at its start
+  // visits a number of DOM nodes in proportion to their sum, whatever the
+  // edits, never to their product.
+  void CheckVisits(const char* what, std::uint64_t visits, std::size_t nodes, int count) const;
 
   Session& m_s;
   int m_steps = 0;
+  // The DOM nodes the kit visited in the edits made through Run.
+  std::uint64_t m_visits = 0;
 };
 
 template <class Kit, class Model>
 void Editor::Run(const std::string& what, const Expectation& expected, Kit kit, Model model) {
-  const Node* owner = Current();
   std::string refusal;
   bool refused = false;
+  const std::uint64_t visited = altova::NodesVisited();
   try {
     kit();
   } catch (const altova::CAltovaException& e) {
     refused = true;
     refusal = e.GetInfo();
   }
-  if (const std::optional<std::size_t> bound = NodesVisitedBound(what, owner != nullptr ? owner->children.size() : 0)) {
-    (void)*bound;  // the kit's count of the nodes this edit visited is compared with the bound here
-  }
+  m_visits += altova::NodesVisited() - visited;
   if (!expected.refusal.empty()) {
     if (!refused || refusal != expected.refusal) {
       std::fprintf(stderr, "%s: %s, expected the refusal \"%s\"\n", what.c_str(),

@@ -1,5 +1,6 @@
 // The edits that make many edits of the kit at once: filling an element, the
 // patterns callers repeat over a member, and reads on two threads.
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +20,8 @@ void Editor::Fill(int count, const std::string& first, const std::string& second
   Node* owner = Current();
   if (owner == nullptr || !Usable(m_s.current())) return;
   CNode& wrapper = m_s.current().wrapper;
+  const std::size_t nodes = owner->children.size();
+  const std::uint64_t visits = m_visits;
   for (int i = 0; i < count && Budget(); ++i) {
     if (indented) {
       wrapper.InternalAppend(CNode::Text, "", "", "\n\t");
@@ -34,6 +37,7 @@ void Editor::Fill(int count, const std::string& first, const std::string& second
     wrapper.InternalAppend(CNode::Text, "", "", "\n");
     InsertBefore(owner, m_s.tree().NewLeaf(Type::Text, Text(), u"\n"), nullptr);
   }
+  CheckVisits("fill", m_visits - visits, nodes, count);
   Checked(kElement, "", first);
 }
 
@@ -52,6 +56,8 @@ void Editor::Pattern(int which, int count, const std::string& first, const std::
   CNode& wrapper = m_s.current().wrapper;
   const Text a = Widen(first);
   const Text b = Widen(second);
+  const std::size_t nodes = owner->children.size();
+  const std::uint64_t visits = m_visits;
   auto occurrences = [&](const Text& name) { return Occurrences(owner, kElement, Text(), name); };
   auto expectCount = [&](const std::string& name, const Text& wide) {
     if (wrapper.ChildCountInternal(kElement, "", name) != static_cast<int>(occurrences(wide).size())) {
@@ -138,6 +144,7 @@ void Editor::Pattern(int which, int count, const std::string& first, const std::
       }
       break;
   }
+  CheckVisits("pattern", m_visits - visits, nodes, count);
   Checked(kElement, "", first);
   Checked(kElement, "", second);
 }
