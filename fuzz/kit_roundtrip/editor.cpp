@@ -51,7 +51,7 @@ bool TakenForSure(int kind, const std::string& name) {
 // Each edit of such a run finds its place from where the previous one left
 // the member: a few nodes each, and a walk of the parent at the start.
 void Editor::CheckVisits(const char* what, std::uint64_t visits, std::size_t nodes, int count) const {
-  constexpr std::uint64_t kPerNode = 32;
+  constexpr std::uint64_t kPerNode = 16;
   const std::uint64_t bound = kPerNode * (nodes + static_cast<std::uint64_t>(count) + 1);
   if (visits > bound) {
     std::fprintf(stderr, "%s: %d edits of a parent of %zu nodes visited %llu DOM nodes, more than %llu\n", what, count,
