@@ -185,6 +185,13 @@ TEST_F(ChainTest, FormatOneTokensHaveNoLeadingZeros) {
   EXPECT_EQ(g_paths, std::vector<std::string>{sheet("upgrade_20111002_to_20121000.xsl")});
 }
 
+TEST_F(ChainTest, ANegativeVersionFindsTheSheetItsTokenNames) {
+  sheets({"upgrade_00-500_to_020400.xsl"});
+  std::string out;
+  ASSERT_TRUE(XMLTransform("<qmx/>", "0.-5", out, "2.4", dir()));
+  EXPECT_EQ(g_paths, std::vector<std::string>{sheet("upgrade_00-500_to_020400.xsl")});
+}
+
 TEST_F(ChainTest, MissingFolderIsLoggedAndGivesNoSheet) {
   suite::test::LogCapture log;
   std::string out;

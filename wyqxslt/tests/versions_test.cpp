@@ -57,7 +57,8 @@ TEST(FormatVersion, WritesTheFileNameToken) {
   EXPECT_EQ(FormatVersion(20400, 2), "");
   EXPECT_EQ(FormatVersion(20111002, 1), "20111002");
   EXPECT_EQ(FormatVersion(0, 0), "000000");
-  EXPECT_EQ(FormatVersion(-5, 0), "-00005");
+  EXPECT_EQ(FormatVersion(-5, 0), "0000-5");
+  EXPECT_EQ(VersionDeJeton(FormatVersion(-500, 0)), -500);
 }
 
 TEST(AnalyseNomFeuille, SplitsOnlyFourPartNames) {

@@ -84,8 +84,9 @@ std::string FormatVersion(int version, int format) {
   char digits[16];
   const auto end = std::to_chars(digits, digits + sizeof digits, version).ptr;
   std::string text(digits, end);
-  const std::size_t sign = version < 0 ? 1 : 0;
-  if (format == 0 && text.size() < 6) text.insert(sign, 6 - text.size(), '0');
+  // Right-aligned in six characters filled with '0', a sign included: -500
+  // gives 00-500, the token that names it in a file name.
+  if (format == 0 && text.size() < 6) text.insert(0, 6 - text.size(), '0');
   return text;
 }
 

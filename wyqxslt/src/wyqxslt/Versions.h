@@ -16,7 +16,8 @@ int VersionDeChaine(const std::string& text, int* format);
 // Parses a file-name token; its length decides the format.
 int VersionDeJeton(const std::string& token);
 
-// The file-name token of a version: six zero-filled digits in format 0, the
+// The file-name token of a version: right-aligned in six characters filled
+// with 0 in format 0 (a sign stays after the fill: 00-500), the
 // plain number in format 1, the empty text for any other format.
 std::string FormatVersion(int version, int format);
 
