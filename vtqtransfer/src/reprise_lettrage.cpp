@@ -432,6 +432,9 @@ std::vector<LettreRetiree> vtqtransfer::LettresRetirees(Release release) {
   return {};
 }
 
+TRepriseLettrage::TRepriseLettrage() = default;
+TRepriseLettrage::~TRepriseLettrage() = default;
+
 void TRepriseLettrage::RepriseLettrageArchive(const std::string& nom, const std::string& valeur, void** liste,
                                               const std::map<std::string, int16_t>& table) {
   const auto trouve = table.find(nom);

@@ -1,5 +1,6 @@
 // Letter-list sections and the migration of letter names retired by past
 // releases.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -201,6 +202,19 @@ std::vector<std::pair<int16_t, std::string>> Reprend(int release, const std::str
     case 6: reprise->RepriseLettrage2012_2(nom, "v", adresse); break;
   }
   return Lettres(liste.get());
+}
+
+// A host that loads the library by name creates and deletes the migrator
+// through the constructor and destructor the library exports.
+TEST(ReleaseMigration, ConstructorAndDestructorComeFromTheLibrary) {
+  for (const char* symbole : {"_ZN16TRepriseLettrageC1Ev", "_ZN16TRepriseLettrageD1Ev"}) {
+    void* adresse = dlsym(RTLD_DEFAULT, symbole);
+    ASSERT_NE(adresse, nullptr) << symbole;
+    Dl_info info{};
+    ASSERT_NE(dladdr(adresse, &info), 0) << symbole;
+    EXPECT_NE(std::string(info.dli_fname).find("libvtqtransfer"), std::string::npos)
+        << symbole << " in " << info.dli_fname;
+  }
 }
 
 // One retired letter as the release tables give it (tests/data): its

@@ -9,8 +9,9 @@
 
 class TRepriseLettrage {
  public:
-  TRepriseLettrage() = default;
-  ~TRepriseLettrage() = default;
+  // Defined in the library, which exports them.
+  TRepriseLettrage();
+  ~TRepriseLettrage();
 
   void RepriseLettragePLF2008(const std::string& nom, const std::string& valeur, void** liste);
   void RepriseLettrageLF2008(const std::string& nom, const std::string& valeur, void** liste);
