@@ -101,13 +101,19 @@ bool TEchangeXmlImpl::ecritTexte(std::string& texte, int32_t typeRacine) {
 
   vestra::CclientsType clients;
   vestra::CclientType client;
-  exportXMLClient(client);
-  clients.Addclient(client);
   vestra::CetudesType etudes;
   vestra::CetudeType etude;
   etude.Addfiscalite(fiscalite);
-  exportXMLEtude(etude);
-  etudes.Addetude(etude);
+  try {
+    exportXMLClient(client);
+    clients.Addclient(client);
+    exportXMLEtude(etude);
+    etudes.Addetude(etude);
+  } catch (const TNombreIllisible&) {
+    // A fiscal text holds neither the client nor the study: a number they
+    // could not carry does not stop it.
+    if (!fiscaliteSeule) throw;
+  }
   racine.Addclients(clients);
   racine.Addetudes(etudes);
 
