@@ -27,8 +27,8 @@ namespace {
 const char* const kTextes[] = {"Traité", "Montant > 0 & < 1000", "Guillemet \" ici", "Euro € et é",
                                "ligne\ncoupée", "tab\tici"};
 const char* const kSeverites[] = {"INF", "WAR", "ERR", "XXX"};
-const char* const kIdsService[] = {"", "S1", "S2", "X"};
-const char* const kIdsProduit[] = {"A", "B", "a", "Z"};
+const char* const kIdsServiceEtapes[] = {"", "S1", "S2", "X"};
+const char* const kIdsProduitEtapes[] = {"A", "B", "a", "Z"};
 const char* const kCodesCompartiment[] = {"757B", "990I", "EXO", "AUTRE"};
 const char* const kGenres[] = {"EPOUX", "PACSES", "CONCUBIN", "ENFANT", "TIERCE_PERSONNE", "AUTRE"};
 const char* const kPersonnes[] = {"P1", "P2", "P3", ""};
@@ -174,7 +174,7 @@ void Monde::Reglages() {
   l.SetModeCreation(l.drapeaux.creation);
   l.exception = 2 * input_.Number(4);  // 0, 2, 4 or 6
   l.SetModeException(l.exception);
-  l.drapeaux.idService = kIdsService[input_.Number(4)];
+  l.drapeaux.idService = kIdsServiceEtapes[input_.Number(4)];
   l.SetIDServiceEnCours(l.drapeaux.idService);
   transformeEntree_ = input_.Flag();
   l.SetActiveTransformIn(transformeEntree_);
@@ -349,7 +349,7 @@ void Monde::PasHote(char pas) {
       break;
     }
     case 'i':
-      l.drapeaux.idService = kIdsService[input_.Number(4)];
+      l.drapeaux.idService = kIdsServiceEtapes[input_.Number(4)];
       l.SetIDServiceEnCours(l.drapeaux.idService);
       input_.Trace("loader service '" + l.drapeaux.idService + "'");
       break;
@@ -603,7 +603,7 @@ void Monde::Etape(Gestionnaire& g, Run& run, QMX_mapping::Cqmx_type& in, QMX_map
     }
     case 'p': {
       if (!run.entreeChargee || !requete_.catalogue) break;
-      const std::string id = kIdsProduit[input_.Number(4)];
+      const std::string id = kIdsProduitEtapes[input_.Number(4)];
       input_.Trace("product " + id);
       QMX_mapping::Ccatalogue_produits_type produits = in.Getreference().Getcatalogue().Getproduits();
       double depots = -1, soldeMin = -1, versements = -1;

@@ -21,7 +21,7 @@ class DeclarationsParId {
       : place_(place),
         precedent_(place),
         declarations_(declarations.GetDOMNode()),
-        luesPar_(static_cast<size_t>(declarations.GetdeclarationCount()), kPasLue) {
+        luesPar_(static_cast<size_t>(declarations.GetdeclarationCount()), int{kPasLue}) {
     place_ = this;
   }
   ~DeclarationsParId() { place_ = precedent_; }
