@@ -45,12 +45,6 @@ const std::vector<Report>& Reports() {
   return reports;
 }
 
-IDataRegistry& Registry() {
-  IDataRegistry* reg = nullptr;
-  if (!GetYwnstore(&reg) || !reg) Fail("no data registry");
-  return *reg;
-}
-
 int32_t Create(IDataRegistry& reg, int32_t parent, const std::string& path) {
   int32_t handle = -1;
   if (reg.CreateDomain(parent, path.c_str(), &handle) != YWN_OK) Fail("the host cannot write its registry");
@@ -89,6 +83,13 @@ void WriteElement(IDataRegistry& reg, int32_t list, int n, const Element& e) {
 }
 
 }  // namespace
+
+IDataRegistry& Registry() {
+  IDataRegistry* reg = nullptr;
+  if (!GetYwnstore(&reg) || !reg) Fail("no data registry");
+  return *reg;
+}
+
 
 std::vector<std::string> ReportTypeNames() {
   std::vector<std::string> names;

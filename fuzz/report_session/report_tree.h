@@ -11,7 +11,12 @@
 #include <string>
 #include <vector>
 
+class IDataRegistry;
+
 namespace fuzz::session {
+
+// The host's data registry (a finding when there is none).
+IDataRegistry& Registry();
 
 // The host's document module, as the report tree and the manual reports name it.
 constexpr const char* kModule = "vrddocumentstest.dll";

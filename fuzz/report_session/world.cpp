@@ -53,12 +53,6 @@ constexpr const char* kBureau = "Bureau";
 // shared-memory name for every process, taken in turn.
 constexpr const char* kMailLock = "/tmp/vrdscreens_mail_handoff.lock";
 
-IDataRegistry& Registry() {
-  IDataRegistry* reg = nullptr;
-  if (!GetYwnstore(&reg) || !reg) Fail("no data registry");
-  return *reg;
-}
-
 std::string Contents(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
