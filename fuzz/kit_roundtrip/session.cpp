@@ -113,9 +113,10 @@ void Session::AfterPlacing(int childCell, Node* source, Node* placed, bool copie
     Cell& cell = m_cells[static_cast<std::size_t>(i)];
     if (i == childCell || !cell.known || cell.node == nullptr) continue;
     if (cell.node == source) {
-      // another object on the original: the original stays in its tree when
-      // it was copied from one; otherwise the kit may point it either way
-      cell.known = copied && !sourceApart;
+      // another object on the original: an original copied out of a tree
+      // stays there, and the kit may point the objects made on this thread
+      // before the copy at either, as it does those of its descendants
+      cell.known = false;
       continue;
     }
     if (!copied || !IsAncestorOrSelf(source, cell.node)) continue;

@@ -431,7 +431,14 @@ Outcome ReadSchemaType(const std::string& name, const std::string& kitWord, cons
     }
     return Accepted(text);
   }
-  if (kitWord == "string") return Accepted(text);
+  if (kitWord == "string") {
+    // The one facet of a text the schema checks: a length of at least one,
+    // which an empty text fails like any other when validation is on.
+    static const char* const kAtLeastOneCharacter[] = {"Cid_type", "Cvide_interdit"};
+    for (const char* type : kAtLeastOneCharacter)
+      if (validating && *text == '\0' && name == type) return Refusal(kValidationError);
+    return Accepted(text);
+  }
   if (kitWord == "date") return ReadForm(Form::Date, text);
   if (kitWord == "yearmonth") return ReadForm(Form::YearMonth, text);
   if (kitWord == "long" || kitWord == "int") {

@@ -238,6 +238,9 @@ MemberPositions::Cursor& MemberPositions::Fresh(const Member& member) {
     if (!(m_hasCurrent && Is(m_currentKey, member))) {
         FileCurrent();
         Assign(m_currentKey, member);
+        // A cursor filed for the member earlier would outlive the fresh one
+        // and miss the edits made through it.
+        m_filed.erase(m_currentKey);
     }
     m_current = Cursor();
     m_hasCurrent = true;
