@@ -533,7 +533,7 @@ TEST_F(VrdFacadeTest, EachWindowIsActiveWhileItRunsThenTheHostsWindowIsAgain) {
 // A profile exported to a symbolic link is written to the file the link
 // names (created where a dangling link points) and the link stays; a FIFO or
 // a folder is refused and left as it is.
-TEST_F(VrdFacadeTest, ProfileExportThroughALinkWritesTheNamedFileAndRefusesOtherKinds) {
+TEST_F(VrdFacadeTest, ProfileThroughALinkWritesTheNamedFileAndRefusesOtherKinds) {
   suite::test::LinkTargets targets(".txt");
   for (const auto& w : targets.Writable()) {
     reg->RemoveKey(DN_SETUP_HANDLE, "Edition/Dossier");

@@ -221,7 +221,10 @@ TEST(Export, ThroughALinkWritesTheNamedFileAndRefusesOtherKinds) {
     EXPECT_TRUE(LanceExportXMLFile(w.path.c_str(), &e));
     EXPECT_TRUE(cap.Lines("tessaly.mappingxml", "ERROR").empty()) << w.path;
     std::string texte;
-    ASSERT_TRUE(mappingqmx::LireFichier(w.named, texte)) << w.path;
+    if (!mappingqmx::LireFichier(w.named, texte) || texte.rfind("<?xml", 0) != 0) {
+      ADD_FAILURE() << w.path << " did not write " << w.named << ": \"" << texte << '"';
+      continue;
+    }
     EXPECT_EQ(linktest::Dump(texte).at(8), kEtude + " @id=E7") << w.path;
   }
   for (const std::string& refused : targets.Refused()) {
