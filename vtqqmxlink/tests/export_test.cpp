@@ -232,8 +232,9 @@ TEST(Export, ThroughALinkWritesTheNamedFileAndRefusesOtherKinds) {
     suite::test::LogCapture cap;
     EXPECT_TRUE(LanceExportXMLFile(refused.c_str(), &e));  // the host's contract
     const auto errors = cap.Lines("tessaly.mappingxml", "ERROR");
-    ASSERT_EQ(errors.size(), 1u) << refused;
-    EXPECT_EQ(errors[0].text.rfind("Le fichier " + refused + " n'a pas pu être écrit : ", 0), 0u) << errors[0].text;
+    EXPECT_EQ(errors.size(), 1u) << refused;
+    for (const auto& line : errors)
+      EXPECT_EQ(line.text.rfind("Le fichier " + refused + " n'a pas pu être écrit : ", 0), 0u) << line.text;
   }
   EXPECT_EQ(targets.Kinds(), targets.KindsAfterWrites());
 }

@@ -109,9 +109,9 @@ TEST(SuiviExportTest, SavingThroughALinkWritesTheNamedFileAndRefusesOtherKinds) 
   }
   for (const std::string& refused : targets.Refused()) {
     EXPECT_FALSE(save(refused)) << refused;
-    ASSERT_EQ(wyq::misc::Statements().size(), 1u) << refused;
-    EXPECT_EQ(wyq::misc::Statements()[0].text.rfind("Le fichier " + refused + " n'a pas pu être écrit : ", 0), 0u)
-        << wyq::misc::Statements()[0].text;
+    EXPECT_EQ(wyq::misc::Statements().size(), 1u) << refused;
+    for (const wyq::misc::Statement& shown : wyq::misc::Statements())
+      EXPECT_EQ(shown.text.rfind("Le fichier " + refused + " n'a pas pu être écrit : ", 0), 0u) << shown.text;
   }
   TSaveDialog::SetExecuteScript(nullptr);
   EXPECT_EQ(targets.Kinds(), targets.KindsAfterWrites());
