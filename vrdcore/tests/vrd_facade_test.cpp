@@ -19,6 +19,7 @@
 #include "profil_fixture.h"
 #include "registry_fixture.h"
 #include "running_window.h"
+#include "suite/link_targets.h"
 #include "suite/log_capture.h"
 #include "vrd_logger.h"
 #include "vrd/element_edition.h"
@@ -527,6 +528,29 @@ TEST_F(VrdFacadeTest, EachWindowIsActiveWhileItRunsThenTheHostsWindowIsAgain) {
     EXPECT_EQ(OWL::GetActiveWindow(), parent);
   }
   OWL::SetActiveWindow(nullptr);
+}
+
+// A profile exported to a symbolic link is written to the file the link
+// names (created where a dangling link points) and the link stays; a FIFO or
+// a folder is refused and left as it is.
+TEST_F(VrdFacadeTest, ProfileThroughALinkWritesTheNamedFileAndRefusesOtherKinds) {
+  suite::test::LinkTargets targets(".txt");
+  for (const auto& w : targets.Writable()) {
+    reg->RemoveKey(DN_SETUP_HANDLE, "Edition/Dossier");
+    int32_t handle = -1;
+    ASSERT_EQ(reg->CreateDomain(DN_SETUP_HANDLE, "Edition/Dossier", &handle), YWN_OK);
+    reg->SetDataString(handle, "Marque", w.named.c_str());
+    reg->CloseDomain(handle);
+    EXPECT_TRUE(TWqrProfileReg::ExportYwnstore(w.path.c_str(), "Edition/Dossier")) << w.path;
+    reg->RemoveKey(DN_SETUP_HANDLE, "Edition/Dossier");
+    EXPECT_TRUE(TWqrProfileReg::ImportYwnstore(w.named.c_str(), "Edition")) << w.path;
+    EXPECT_EQ(ReadString("Edition/Dossier/Marque"), w.named);
+  }
+  ASSERT_TRUE(Exists("Edition/Dossier"));  // refused for the target, not for the key
+  for (const std::string& refused : targets.Refused()) {
+    EXPECT_FALSE(TWqrProfileReg::ExportYwnstore(refused.c_str(), "Edition/Dossier")) << refused;
+  }
+  EXPECT_EQ(targets.Kinds(), targets.KindsAfterWrites());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "print_fixture.h"
 #include "rvexport/doc_dialogs.h"
 #include "suite/files.h"
+#include "suite/link_targets.h"
 #include "suite/log_capture.h"
 #include "vrdengine/callbacks.h"
 #include "vrdengine/lib_pdf.h"
@@ -291,6 +292,27 @@ TEST_F(PdfPrinter, PdfCommandOnAFullDiskSaysSoAndLeavesNoFile) {
   }
   VrdCallbacks::CallbackLog.clear();
   docdialogs::Reset();
+}
+
+// A PDF printed to a symbolic link is written to the file the link names
+// (created where a dangling link points) and the link stays; a FIFO or a
+// folder fails the print and is left as it is.
+TEST_F(PdfPrinter, PrintThroughALinkWritesTheNamedFileAndRefusesOtherKinds) {
+  auto tree = MakeTree({{"A", "a1"}});
+  TMDIPrintOut printout(&parent, tree.get(), &client);
+  suite::test::LinkTargets targets(".pdf");
+  for (const auto& w : targets.Writable()) {
+    TPDFPrinter pdf(w.path);
+    EXPECT_TRUE(pdf.print(&parent, printout)) << w.path;
+    const std::string written = suite::test::ReadWholeFile(w.named);
+    EXPECT_EQ(written.rfind("%PDF-", 0), 0u) << w.path;
+    EXPECT_NE(written.find("%%EOF", written.size() - 8), std::string::npos) << w.path;  // the whole document
+  }
+  for (const std::string& refused : targets.Refused()) {
+    TPDFPrinter pdf(refused);
+    EXPECT_THROW(pdf.print(&parent, printout), std::runtime_error) << refused;
+  }
+  EXPECT_EQ(targets.Kinds(), targets.KindsAfterWrites());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "suite/files.h"
+#include "suite/link_targets.h"
 #include "vrdscreens/zip_command.h"
 #include "vrdscreens/zip_message.h"
 #include "wyq/cp1252.h"
@@ -241,6 +242,39 @@ TEST_F(ZipFolder, LibraryReportsItsErrorsThroughTheCallback) {
     EXPECT_EQ(zip(&block), c.code) << c.archive;
     EXPECT_EQ(g_reported, std::vector<int>{c.code}) << c.archive;
   }
+  wyq::loader::Release(library);
+}
+
+// An archive written to a symbolic link lands in the file the link names
+// (created where a dangling link points) and the link stays; a FIFO or a
+// folder is "cannot write the archive", told through the callback, and left
+// as it is.
+TEST_F(ZipFolder, ArchiveThroughALinkWritesTheNamedFileAndRefusesOtherKinds) {
+  wyq::loader::Handle library = wyq::loader::Load("DZIP32.DLL");
+  ASSERT_NE(library, nullptr);
+  auto zip = reinterpret_cast<int (*)(DZipCommandBlock*)>(wyq::loader::Symbol(library, dzip32::kEntryName));
+  ASSERT_NE(zip, nullptr);
+  const auto run = [&](const std::string& archive) {
+    DZipCommandBlock block;
+    const std::string spec = vrd::zip::FolderItemSpec(items_);
+    vrd::zip::FillCommandBlock(block, archive.c_str(), spec.c_str());
+    block.messageCallback = &recordMessage;
+    g_reported.clear();
+    return zip(&block);
+  };
+  const std::map<std::string, std::string> packed = {
+      {"LISEZMOI", "sans extension"}, {"annexe.pdf", std::string(3000, 'p')}, {"rapport.rtf", "{\\rtf1 Rapport}"}};
+  suite::test::LinkTargets targets(".zip");
+  for (const auto& w : targets.Writable()) {
+    EXPECT_EQ(run(w.path), 0) << w.path;
+    EXPECT_TRUE(g_reported.empty()) << w.path;
+    EXPECT_EQ(entries(w.named), packed) << w.path;
+  }
+  for (const std::string& refused : targets.Refused()) {
+    EXPECT_EQ(run(refused), dzip32::kCannotWriteZip) << refused;
+    EXPECT_EQ(g_reported, std::vector<int>{dzip32::kCannotWriteZip}) << refused;
+  }
+  EXPECT_EQ(targets.Kinds(), targets.KindsAfterWrites());
   wyq::loader::Release(library);
 }
 

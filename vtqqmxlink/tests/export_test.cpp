@@ -8,6 +8,7 @@
 #include "mappingqmx/MappingFiscalite.h"
 #include "mappingqmx/servicemixte.h"
 #include "suite/files.h"
+#include "suite/link_targets.h"
 #include "suite/log_capture.h"
 
 namespace {
@@ -206,6 +207,36 @@ TEST(Export, ReplacesAnExistingFile) {
   size_t fichiers = 0;
   for ([[maybe_unused]] const auto& entree : std::filesystem::directory_iterator(d.Chemin())) ++fichiers;
   EXPECT_EQ(fichiers, 1u);  // no temporary file left beside it
+}
+
+// A study exported to a symbolic link is written to the file the link names
+// (created where a dangling link points) and the link stays; a FIFO or a
+// folder is logged as a file that could not be written and left as it is.
+TEST(Export, ThroughALinkWritesTheNamedFileAndRefusesOtherKinds) {
+  suite::test::LinkTargets targets(".qmx");
+  for (const auto& w : targets.Writable()) {
+    Etude e;
+    Etude::Texte(e.idEtude, "E7");
+    suite::test::LogCapture cap;
+    EXPECT_TRUE(LanceExportXMLFile(w.path.c_str(), &e));
+    EXPECT_TRUE(cap.Lines("tessaly.mappingxml", "ERROR").empty()) << w.path;
+    std::string texte;
+    if (!mappingqmx::LireFichier(w.named, texte) || texte.rfind("<?xml", 0) != 0) {
+      ADD_FAILURE() << w.path << " did not write " << w.named << ": \"" << texte << '"';
+      continue;
+    }
+    EXPECT_EQ(linktest::Dump(texte).at(8), kEtude + " @id=E7") << w.path;
+  }
+  for (const std::string& refused : targets.Refused()) {
+    Etude e;
+    suite::test::LogCapture cap;
+    EXPECT_TRUE(LanceExportXMLFile(refused.c_str(), &e));  // the host's contract
+    const auto errors = cap.Lines("tessaly.mappingxml", "ERROR");
+    EXPECT_EQ(errors.size(), 1u) << refused;
+    for (const auto& line : errors)
+      EXPECT_EQ(line.text.rfind("Le fichier " + refused + " n'a pas pu être écrit : ", 0), 0u) << line.text;
+  }
+  EXPECT_EQ(targets.Kinds(), targets.KindsAfterWrites());
 }
 
 }  // namespace

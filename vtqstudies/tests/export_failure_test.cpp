@@ -9,6 +9,7 @@
 #include "TMdSuiviEtudes.h"
 #include "fixtures.h"
 #include "suite/files.h"
+#include "suite/link_targets.h"
 #include "suite/log_capture.h"
 #include "vcl/dialogs.h"
 #include "vcl/wyqcxvcl.h"
@@ -81,6 +82,39 @@ TEST(SuiviExportTest, ATargetThatCannotBeWrittenIsReportedAndNotWritten) {
   EXPECT_EQ(AllFolderEntries(folder.path()), (std::vector<std::string>{"Dossiers.xml", "dossier.xml", "lecture_seule"}));
   EXPECT_EQ(ReadFile(notAFolder), "un fichier");
   EXPECT_TRUE(AllFolderEntries(folder.path() + "/dossier.xml").empty());
+}
+
+// An export saved to a symbolic link is written to the file the link names
+// (created where a dangling link points) and the link stays; a FIFO or a
+// folder is told to the user as a file that could not be written, and left
+// as it is.
+TEST(SuiviExportTest, SavingThroughALinkWritesTheNamedFileAndRefusesOtherKinds) {
+  TWyqCxVclConfig::setApplicationName("Vestra Patrimoine");
+  suite::test::LinkTargets targets(".xml");
+  std::string typed;
+  TSaveDialog::SetExecuteScript([&](TSaveDialog& d) {
+    d.TypeFileName(typed);
+    d.ClickSave();
+  });
+  const auto save = [&](const std::string& target) {
+    typed = target;
+    wyq::misc::ClearStatements();
+    TMdSuiviEtudes model(nullptr);
+    return model.SaveDocumentAs(0, "", "xml", "Fichier xml (*.xml)|*.xml", "Dossiers.xml", "<qmx/>");
+  };
+  for (const auto& w : targets.Writable()) {
+    EXPECT_TRUE(save(w.path)) << w.path;
+    EXPECT_TRUE(wyq::misc::Statements().empty()) << w.path;
+    EXPECT_EQ(ReadFile(w.named), "<qmx/>\n") << w.path;
+  }
+  for (const std::string& refused : targets.Refused()) {
+    EXPECT_FALSE(save(refused)) << refused;
+    EXPECT_EQ(wyq::misc::Statements().size(), 1u) << refused;
+    for (const wyq::misc::Statement& shown : wyq::misc::Statements())
+      EXPECT_EQ(shown.text.rfind("Le fichier " + refused + " n'a pas pu être écrit : ", 0), 0u) << shown.text;
+  }
+  TSaveDialog::SetExecuteScript(nullptr);
+  EXPECT_EQ(targets.Kinds(), targets.KindsAfterWrites());
 }
 
 }  // namespace

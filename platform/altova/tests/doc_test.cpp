@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "altova/doc.h"
+#include "suite/files.h"
+#include "suite/link_targets.h"
 
 using namespace altova;
 
@@ -132,4 +134,24 @@ TEST(KitDoc, SaveWritesTheFileAndContext) {
     CDoc::SetContext(42);
     EXPECT_EQ(CDoc::GetContext(), 42);
     CDoc::SetContext(0);
+}
+
+// Saving to a symbolic link writes the file the link names (created where a
+// dangling link points) and keeps the link; a FIFO or a folder is refused
+// with the kit's exception and left as it is.
+TEST(KitDoc, SaveThroughALinkWritesTheNamedFileAndRefusesOtherKinds) {
+    CNode root;
+    root.InternalAppend(CNode::Attribute, "", "version", "2.4");
+    CDoc doc;
+    doc.SetEncoding("ISO-8859-1");
+    doc.SetRootElementName("", "qmx");
+    suite::test::LinkTargets targets(".xml");
+    for (const auto& w : targets.Writable()) {
+        doc.Save(w.path, root, true, true);
+        EXPECT_EQ(suite::test::ReadWholeFile(w.named), kDeclaration + "<qmx version=\"2.4\"/>\n") << w.path;
+    }
+    for (const std::string& refused : targets.Refused()) {
+        EXPECT_THROW(doc.Save(refused, root, true, true), CXmlException) << refused;
+    }
+    EXPECT_EQ(targets.Kinds(), targets.KindsAfterWrites());
 }
