@@ -77,25 +77,36 @@ bool Boolean(IDataRegistry& reg, int32_t handle, const char* path, bool otherwis
   return value;
 }
 
-// The elements under the "Elements" key of `handle`, as the engine reads
-// them: a key with an identifier, a user page or the table of contents is a
-// document, any other a chapter; an absent one is left out.
-void AddRegistryLines(IDataRegistry& reg, int32_t handle, int depth, std::vector<std::string>& out) {
+// Calls `visit` with the handle of each present element under the
+// "Elements" key of `handle`, in order; an absent one is left out.
+template <class Visit>
+void ForEachPresentElement(IDataRegistry& reg, int32_t handle, Visit visit) {
   using namespace vrdengine::profil;
   int32_t elements = -1;
   if (reg.OpenDomain(handle, kElements, &elements) != YWN_OK) return;
   for (int32_t i = 0;; ++i) {
     int32_t h = -1;
     if (reg.OpenChildDomainAt(elements, "", i, &h) != YWN_OK) break;
-    if (Boolean(reg, h, kPresence, true)) {
-      out.push_back(std::to_string(depth) + ":" + Text(reg, h, kTitre));
-      const bool document = reg.ExistKey(h, kIdentifiant) == YWN_OK || Boolean(reg, h, "PageUtilisateur", false) ||
-                            Boolean(reg, h, kSommaire, false);
-      if (!document) AddRegistryLines(reg, h, depth + 1, out);
-    }
+    if (Boolean(reg, h, kPresence, true)) visit(h);
     reg.CloseDomain(h);
   }
   reg.CloseDomain(elements);
+}
+
+// As the engine reads them: a key with an identifier, a user page or the
+// table of contents is a document, any other a chapter.
+bool IsDocument(IDataRegistry& reg, int32_t h) {
+  using namespace vrdengine::profil;
+  return reg.ExistKey(h, kIdentifiant) == YWN_OK || Boolean(reg, h, "PageUtilisateur", false) ||
+         Boolean(reg, h, kSommaire, false);
+}
+
+// The elements of `handle`, each as its depth and title.
+void AddRegistryLines(IDataRegistry& reg, int32_t handle, int depth, std::vector<std::string>& out) {
+  ForEachPresentElement(reg, handle, [&](int32_t h) {
+    out.push_back(std::to_string(depth) + ":" + Text(reg, h, vrdengine::profil::kTitre));
+    if (!IsDocument(reg, h)) AddRegistryLines(reg, h, depth + 1, out);
+  });
 }
 
 std::string WithoutEscapes(const std::string& title) {
@@ -107,30 +118,22 @@ std::string WithoutEscapes(const std::string& title) {
 
 void AddRegistryDocuments(IDataRegistry& reg, int32_t handle, std::vector<RegistryDocument>& out) {
   using namespace vrdengine::profil;
-  int32_t elements = -1;
-  if (reg.OpenDomain(handle, kElements, &elements) != YWN_OK) return;
-  for (int32_t i = 0;; ++i) {
-    int32_t h = -1;
-    if (reg.OpenChildDomainAt(elements, "", i, &h) != YWN_OK) break;
-    if (Boolean(reg, h, kPresence, true)) {
-      RegistryDocument d;
-      d.title = WithoutEscapes(Text(reg, h, kTitre));
-      d.sommaire = Boolean(reg, h, kSommaire, false);
-      d.user_page = Boolean(reg, h, "PageUtilisateur", false);
-      if (reg.ExistKey(h, kIdentifiant) == YWN_OK || d.user_page || d.sommaire) {
-        d.module = Text(reg, h, "Identifiant/NomDll");
-        int32_t numero = 0;
-        if (reg.GetDataInteger(h, "Identifiant/Numero", &numero) == YWN_OK) d.numero = numero;
-        const std::string modele = Text(reg, h, kModeleTitre);
-        d.modele = modele == "TITRE_ISOLE" ? 1 : modele == "TITRE_CACHE" ? 2 : 0;
-        out.push_back(d);
-      } else {
-        AddRegistryDocuments(reg, h, out);
-      }
+  ForEachPresentElement(reg, handle, [&](int32_t h) {
+    if (!IsDocument(reg, h)) {
+      AddRegistryDocuments(reg, h, out);
+      return;
     }
-    reg.CloseDomain(h);
-  }
-  reg.CloseDomain(elements);
+    RegistryDocument d;
+    d.title = WithoutEscapes(Text(reg, h, kTitre));
+    d.sommaire = Boolean(reg, h, kSommaire, false);
+    d.user_page = Boolean(reg, h, "PageUtilisateur", false);
+    d.module = Text(reg, h, "Identifiant/NomDll");
+    int32_t numero = 0;
+    if (reg.GetDataInteger(h, "Identifiant/Numero", &numero) == YWN_OK) d.numero = numero;
+    const std::string modele = Text(reg, h, kModeleTitre);
+    d.modele = modele == "TITRE_ISOLE" ? 1 : modele == "TITRE_CACHE" ? 2 : 0;
+    out.push_back(d);
+  });
 }
 
 }  // namespace
