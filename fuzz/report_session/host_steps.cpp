@@ -191,7 +191,6 @@ void FacadeRun(Input& in) {
            ", zoom " + Yes(zoom) + ", silent " + Yes(silent) + ", parent " + Yes(parent != nullptr));
   World& world = World::Get();
   const int printers = world.printer_changes;
-  const std::string silent_rtf = world.OutputFor(vrd::Vrd::get_data(vrd::Vrd::data_extension_rtf));
   const Traces before = Traces::Now();
   RunScope run;
   bool answer = false;
