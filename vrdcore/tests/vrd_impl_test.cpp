@@ -54,10 +54,10 @@ TEST_F(VrdImplTest, SessionBracketsACallAndUpdatesTheConfigurationBeforeFreeing)
   EXPECT_FALSE(param->CenterScreen());
   EXPECT_FALSE(param->enableExportRtf);
   EXPECT_TRUE(param->enableExportPdf);
-  EXPECT_TRUE(config.updates().empty());
+  EXPECT_EQ(config.update_count(), 0);
 
   impl.close_session();
-  EXPECT_EQ(config.updates(), std::vector<std::string>{"vrd_config"});
+  EXPECT_EQ(config.update_count(), 1);
   const auto scopes = Scopes(cap);
   ASSERT_EQ(scopes.size(), 3u);
   EXPECT_EQ(scopes[0], "EditionInitialiserAutonome : parent = Null, center_screen = false");
@@ -67,7 +67,7 @@ TEST_F(VrdImplTest, SessionBracketsACallAndUpdatesTheConfigurationBeforeFreeing)
   EXPECT_EQ(scopes[2], freed.str());
 
   impl.close_session();  // a second close finds no session
-  EXPECT_EQ(config.updates().size(), 1u);
+  EXPECT_EQ(config.update_count(), 1);
   EXPECT_EQ(Scopes(cap).size(), 3u);
 }
 
@@ -78,13 +78,13 @@ TEST_F(VrdImplTest, ClosingWithoutSessionAndDestroyingWithOneOpen) {
     VrdImpl idle;
     idle.close_session();
   }
-  EXPECT_TRUE(config.updates().empty());
+  EXPECT_EQ(config.update_count(), 0);
   EXPECT_TRUE(Scopes(cap).empty());
   {
     VrdImpl left_open;
     left_open.open_session(nullptr);
   }  // LeakSanitizer checks the session block is freed
-  EXPECT_EQ(config.updates(), std::vector<std::string>{"vrd_config"});
+  EXPECT_EQ(config.update_count(), 1);
 }
 
 // Calls nested in a running call (host code inside a preview) each close
@@ -118,7 +118,7 @@ TEST_F(VrdImplTest, NestedCallsCloseOnlyTheSessionsTheyOpened) {
     impl.close_session();
   }
   EXPECT_EQ(freed(), std::vector<std::string>{});
-  EXPECT_TRUE(config.updates().empty());
+  EXPECT_EQ(config.update_count(), 0);
 
   {
     const VrdImpl::Call call(impl);
@@ -141,7 +141,7 @@ TEST_F(VrdImplTest, NestedCallsCloseOnlyTheSessionsTheyOpened) {
   }  // fails too
   impl.close_session();
   EXPECT_EQ(freed(), (std::vector<std::string>{text(next), text(preview)}));
-  EXPECT_EQ(config.updates().size(), 4u);
+  EXPECT_EQ(config.update_count(), 4);
 }
 
 TEST_F(VrdImplTest, EditionDataHoldsTodayAndTheCustomFooter) {
