@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "owl/window.h"
@@ -142,6 +143,42 @@ TEST_F(VrdImplTest, NestedCallsCloseOnlyTheSessionsTheyOpened) {
   impl.close_session();
   EXPECT_EQ(freed(), (std::vector<std::string>{text(next), text(preview)}));
   EXPECT_EQ(config.update_count(), 4);
+}
+
+// The facade destroyed by host code inside one of its calls: the object and
+// its sessions live until the outermost call ends, also when it ends by an
+// exception; without a call the owner tears it down itself.
+TEST_F(VrdImplTest, AnObjectLeftByItsFacadeGoesAsTheOutermostCallEnds) {
+  {
+    VrdImpl idle;
+    EXPECT_FALSE(idle.abandon([] { ADD_FAILURE() << "no call runs"; }));
+  }
+  for (const bool throws : {false, true}) {
+    SCOPED_TRACE(throws ? "exception" : "normal end");
+    GlobalConfig& config = GlobalConfig::GetInstance();
+    config.reset();
+    int teardowns = 0;
+    auto* impl = new VrdImpl;
+    try {
+      const VrdImpl::Call outer(*impl);
+      impl->open_session(nullptr);
+      {
+        const VrdImpl::Call nested(*impl);
+        impl->open_session(nullptr);
+        EXPECT_TRUE(impl->abandon([&teardowns, impl] {
+          ++teardowns;
+          delete impl;
+        }));
+        impl->close_session();
+      }
+      EXPECT_EQ(teardowns, 0);
+      EXPECT_EQ(config.update_count(), 1);  // the nested call's session only
+      if (throws) throw std::runtime_error("hôte");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(teardowns, 1);
+    EXPECT_EQ(config.update_count(), 2);  // the outer call's, closed with the object
+  }
 }
 
 TEST_F(VrdImplTest, EditionDataHoldsTodayAndTheCustomFooter) {

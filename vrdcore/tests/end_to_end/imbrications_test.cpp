@@ -8,11 +8,16 @@
 // another one. The run goes on with what it was using: it answers as its
 // output came out and the output holds its report; the nested run answers
 // as its own output came out; nobody is told of an error.
+//
+// The host's code may also destroy the facade whose run goes on (a window of
+// the host's that owns it, closed meanwhile): the run goes on to its end and
+// answers as it would have, then the facade is torn down.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +30,8 @@
 #include "suite/files.h"
 #include "vrd/vrd.h"
 #include "vrd/vrdteechart.h"
+#include "suite/log_capture.h"
+#include "vrdengine/data_edition.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/TWyqMailer.h"
 #include "vrdscreens/edition_autonome.h"
@@ -46,7 +53,11 @@ enum class Point { validation, journal, preferences_mail, message, geste };
 // What the host's code runs.
 enum class Interne {
   impression, pdf, rtf_direct, apercu, fenetre_rtf, mise_en_page, imprimante_changee, preferences,
-  traitement_texte, refusee, session_hote, graphique
+  traitement_texte, refusee, session_hote, graphique,
+  // The facade whose run goes on destroyed: by the host's code itself; then
+  // another made at once, which exports; from the script of a preview run
+  // on the same facade inside the run; from the script of a chart preview.
+  destruction, destruction_recreation, destruction_imbriquee, destruction_graphique
 };
 
 const char* Nom(Externe e) {
@@ -64,7 +75,9 @@ const char* Nom(Interne i) {
   static const char* const noms[] = {"impression",   "PDF",          "RTF direct", "aperçu",
                                      "fenêtre RTF",  "mise en page", "imprimante changée",
                                      "préférences",  "traitement de texte", "refusée",
-                                     "session de l'hôte", "graphique"};
+                                     "session de l'hôte", "graphique", "destruction",
+                                     "destruction et nouvelle façade", "destruction dans un aperçu imbriqué",
+                                     "destruction dans un aperçu de graphique"};
   return noms[static_cast<int>(i)];
 }
 
@@ -154,10 +167,12 @@ class ImbricationsTest : public HoteTest {
         sortie_apercu = Sortie();
       } else {
         apercu_interne = true;
+        if (interne == Interne::destruction_imbriquee || interne == Interne::destruction_graphique) Detruit();
       }
       apercu.Command(dialogs::Preview::Close);
     });
     dialogs::SetExportWindowScript([this](dialogs::ExportWindow& fenetre) {
+      if (!dedans) Hote(Point::geste);
       if (!dedans) fenetre.Press(dialogs::ExportWindow::Export);
       fenetre.Press(dialogs::ExportWindow::Close);
     });
@@ -208,8 +223,36 @@ class ImbricationsTest : public HoteTest {
     hote->Poste([this] { LanceInterne(); });
   }
 
+  // The host destroys the facade whose run goes on: its teardown waits for
+  // the run's end, which still uses its sessions and the edition values.
+  void Detruit() {
+    const size_t liberees = Sessions("EditionLibererAutonome");
+    externe_vrd.reset();
+    differee = Sessions("EditionLibererAutonome") == liberees &&
+               DataEditionImpl::getInstance()->GetValue("VALEUR_HOTE") == "posée";
+  }
+  // How many times the session entry point `nom` ran since the case began.
+  size_t Sessions(const std::string& nom) const {
+    size_t n = 0;
+    for (const suite::test::LogLine& ligne : traces->Lines("tessaly.vrd", "DEBUG"))
+      n += ligne.text.rfind("Enter " + nom + " :", 0) == 0;
+    return n;
+  }
+
   void LanceInterne() {
     dedans = true;
+    if (interne == Interne::destruction || interne == Interne::destruction_recreation) {
+      Detruit();
+      if (interne == Interne::destruction_recreation) {
+        externe_vrd = std::make_unique<Vrd>();
+        auto edition = Profil();
+        reponse_interne = externe_vrd->lance_traitement(hote->GetHandle(), *edition, Vrd::sortie_rtf, "Bilan",
+                                                        "Interne", false, true);
+        attendue_interne = FichierContient(dossier + "/Interne.DOC", "Document 3");
+      }
+      dedans = false;
+      return;
+    }
     std::optional<Vrd> autre;
     if (!meme) autre.emplace();
     Vrd& vrd = meme ? *externe_vrd : *autre;
@@ -248,9 +291,16 @@ class ImbricationsTest : public HoteTest {
         EditionLibererAutonome(EditionInitialiserAutonome(parent, false));
         break;
       case Interne::graphique:
+      case Interne::destruction_graphique:
         VRDCHART::PreviewChart(parent, boost::shared_ptr<const WYQCHART::TFigure>(new Figure), "Graphique");
         attendue_interne = apercu_interne;
         break;
+      case Interne::destruction_imbriquee:
+        reponse_interne = vrd.lance_traitement(parent, *edition, Vrd::sortie_apercu, "Bilan", "Dupont", false, false);
+        attendue_interne = apercu_interne;
+        break;
+      case Interne::destruction:
+      case Interne::destruction_recreation: break;
     }
     dedans = false;
   }
@@ -315,7 +365,7 @@ class ImbricationsTest : public HoteTest {
     point = p;
     interne = i;
     meme = sur_la_meme;
-    fait = dedans = apercu_ouvert = apercu_interne = sortie_apercu = false;
+    fait = dedans = apercu_ouvert = apercu_interne = sortie_apercu = differee = false;
     reponse_interne.reset();
     attendue_interne.reset();
     journal.clear();
@@ -327,7 +377,9 @@ class ImbricationsTest : public HoteTest {
     GlobalConfig::GetInstance().printer_device.set_str("");  // each run starts on the default printer
     for (const char* f : {"externe.pdf", "externe.rtf", "interne.pdf", "interne.rtf", "Dupont.DOC", "Interne.DOC"})
       std::filesystem::remove(dossier + "/" + f);
-    externe_vrd.emplace();
+    externe_vrd = std::make_unique<Vrd>();
+    // A value of the edition-data store, which goes with the last facade.
+    DataEditionImpl::getInstance()->SetValue("VALEUR_HOTE", "posée", "");
     const bool reponse = LanceExterne();
     const bool sortie = e == Externe::apercu_impression || e == Externe::apercu_pdf || e == Externe::apercu_rtf
                             ? sortie_apercu
@@ -336,6 +388,14 @@ class ImbricationsTest : public HoteTest {
     EXPECT_TRUE(fait);
     EXPECT_TRUE(reponse);
     EXPECT_TRUE(sortie);
+    if (traces) {
+      // Every session closed once the facade went, and the edition values
+      // with the last facade.
+      EXPECT_TRUE(differee);
+      EXPECT_EQ(Sessions("EditionLibererAutonome"), Sessions("EditionInitialiserAutonome"));
+      EXPECT_TRUE(DataEditionImpl::getInstance()->Values().empty());
+      traces->Clear();
+    }
     if (reponse_interne && attendue_interne) {
       EXPECT_EQ(*reponse_interne, *attendue_interne);
     }
@@ -362,11 +422,16 @@ class ImbricationsTest : public HoteTest {
   Point point = Point::validation;
   Interne interne = Interne::impression;
   bool meme = false;
-  std::optional<Vrd> externe_vrd;
+  // The facade of the host's document window, which the host may close.
+  std::unique_ptr<Vrd> externe_vrd;
   int32_t commande_apercu = 0;
   bool fait = false, dedans = false, apercu_ouvert = false, apercu_interne = false, sortie_apercu = false;
   std::optional<bool> reponse_interne, attendue_interne;
   std::vector<std::string> journal;
+  // The traces of the sessions, kept while the cases that destroy the
+  // facade run; the teardown was left to the run's end.
+  std::optional<suite::test::LogCapture> traces;
+  bool differee = false;
 };
 
 constexpr Externe kExternes[] = {
@@ -392,6 +457,34 @@ TEST_F(ImbricationsTest, EveryEntryPointInsideEveryRunOnTheSameFacadeAndAnother)
           Un(e, p, i, meme_facade);
           if (HasFatalFailure()) return;
         }
+}
+
+// Every point where host code runs inside each run, the print and export
+// dialog's and the RTF export window's scripts included.
+std::vector<Point> PointsDeDestruction(Externe e) {
+  std::vector<Point> points = Points(e);
+  switch (e) {
+    case Externe::impression:
+    case Externe::pdf:
+    case Externe::rtf:
+    case Externe::pdf_envoye:
+    case Externe::rtf_envoye:
+    case Externe::fenetre_rtf: points.push_back(Point::geste); break;
+    default: break;
+  }
+  return points;
+}
+
+TEST_F(ImbricationsTest, TheHostDestroysTheFacadeWhoseRunGoesOn) {
+  traces.emplace();
+  for (const Externe e : kExternes)
+    for (const Point p : PointsDeDestruction(e))
+      for (const Interne i : {Interne::destruction, Interne::destruction_recreation, Interne::destruction_imbriquee,
+                              Interne::destruction_graphique}) {
+        SCOPED_TRACE(std::string(Nom(e)) + " / " + Nom(p) + " / " + Nom(i));
+        Un(e, p, i, true);
+        if (HasFatalFailure()) return;
+      }
 }
 
 }  // namespace
