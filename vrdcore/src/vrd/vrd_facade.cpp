@@ -8,6 +8,7 @@
 #include "facade_unit.h"
 #include "guarded_call.h"
 #include "profile_import.h"
+#include "run_keys.h"
 #include "vrd/element_edition.h"
 #include "vrd/vrd.h"
 #include "vrd/vrd_impl.h"
@@ -116,6 +117,7 @@ bool Vrd::options_export(HWND parent) {
   return detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::options_export", [&] {
     detail::check_impl(impl);
     const VrdImpl::Call call(*impl);
+    const detail::RunKeys run;
     EditionOuvreTraitementTexte(parent, impl->open_session(parent));
     impl->close_session();
   });
@@ -126,6 +128,7 @@ bool Vrd::config_imprimante(HWND parent) {
   return detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::config_imprimante", [&] {
     detail::check_impl(impl);
     const VrdImpl::Call call(*impl);
+    const detail::RunKeys run;
     EditionOuvreConfigurationImprimanteAutonome(parent, impl->open_session(parent));
     impl->close_session();
   });
@@ -140,8 +143,12 @@ bool dialog_on_profile(const log4cxx::spi::LocationInfo& where, const char* name
   return detail::guarded_call(where, name, [&] {
     detail::check_impl(impl);
     const VrdImpl::Call call(*impl);
+    detail::RunKeys run;
     const std::string file = edition.get_rapports().get_file();
-    if (!file.empty()) detail::import_profile(file);
+    if (!file.empty()) {
+      run.replace();
+      detail::import_profile(file);
+    }
     dialog(parent, impl->open_session(parent));
     impl->close_session();
     if (!file.empty()) detail::export_profile(file);

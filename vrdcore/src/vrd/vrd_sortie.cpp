@@ -6,6 +6,7 @@
 #include "facade_unit.h"
 #include "guarded_call.h"
 #include "profile_import.h"
+#include "run_keys.h"
 #include "vrd/element_edition.h"
 #include "vrd/rapport.h"
 #include "vrd/visitor_rapport_temporaire.h"
@@ -38,8 +39,9 @@ bool tous_rapports_caches(const std::string& file, std::vector<std::string>& nom
 }
 
 // Publishes the edition values and puts the report into the registry.
-void prepare_rapport(VrdImpl& impl, ElementEdition& edition, const std::string& file) {
+void prepare_rapport(VrdImpl& impl, detail::RunKeys& run, ElementEdition& edition, const std::string& file) {
   impl.init_edition_data();
+  run.replace();
   if (file.empty()) {
     VisitorRapportTemporaire visitor;
     edition.rapports()[0].accept(visitor);
@@ -75,9 +77,10 @@ bool Vrd::lance_traitement(HWND parent, ElementEdition& edition, type_sortie sor
   const bool ok = detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::lance_traitement", [&] {
     detail::check_impl(impl);
     const VrdImpl::Call call(*impl);
+    detail::RunKeys run;
     const std::string file = edition.get_rapports().get_file();
     const bool manuel = file.empty();
-    prepare_rapport(*impl, edition, file);
+    prepare_rapport(*impl, run, edition, file);
     vrdengine::OublieIssueSortie();
     auto dialogue = [&](int16_t mode) {
       EditionLancerEditionDlgAutonome(parent, impl->open_session(parent), titre, nom_client, mode);
@@ -133,8 +136,9 @@ bool Vrd::export_rtf(HWND parent, ElementEdition& edition, type_sortie, const st
   const bool ok = detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::export_rtf", [&] {
     detail::check_impl(impl);
     const VrdImpl::Call call(*impl);
+    detail::RunKeys run;
     const std::string file = edition.get_rapports().get_file();
-    prepare_rapport(*impl, edition, file);
+    prepare_rapport(*impl, run, edition, file);
     vrdengine::OublieIssueSortie();
     EditionOuvreExportRTFAutonome(parent, noms, impl->open_session(parent));
     impl->close_session();
@@ -151,7 +155,8 @@ bool Vrd::lancer_apercu_graphique_autonome(HWND parent, ElementEdition& edition,
   const bool ok = detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::lancer_apercu_graphique_autonome", [&] {
     detail::check_impl(impl);
     const VrdImpl::Call call(*impl);
-    prepare_rapport(*impl, edition, std::string());
+    detail::RunKeys run;
+    prepare_rapport(*impl, run, edition, std::string());
     ouvert = apercu(parent, impl->open_session(parent), titre, std::string(), true, false);
     impl->close_session();
   });
