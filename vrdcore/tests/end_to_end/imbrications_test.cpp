@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,9 +29,10 @@
 #include "mail_sandbox.h"
 #include "owl/printer.h"
 #include "suite/files.h"
+#include "suite/log_capture.h"
+#include "vrd/rapport_manuel.h"
 #include "vrd/vrd.h"
 #include "vrd/vrdteechart.h"
-#include "suite/log_capture.h"
 #include "vrdengine/data_edition.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/TWyqMailer.h"
@@ -46,7 +48,10 @@ namespace dialogs = vrdscreens::dialogs;
 // The run the host starts first.
 enum class Externe {
   impression, pdf, rtf, rtf_direct, pdf_envoye, rtf_envoye, apercu_impression, apercu_pdf, apercu_rtf,
-  fenetre_rtf, mise_en_page, config_imprimante, preferences
+  fenetre_rtf, mise_en_page, config_imprimante, preferences,
+  // The word-processor preferences, and the preview of a report built by
+  // program, printed from the preview.
+  traitement_texte, apercu_programme
 };
 // Where the host's code runs inside it.
 enum class Point { validation, journal, preferences_mail, message, geste };
@@ -56,15 +61,16 @@ enum class Interne {
   traitement_texte, refusee, session_hote, graphique,
   // The facade whose run goes on destroyed: by the host's code itself; then
   // another made at once, which exports; from the script of a preview run
-  // on the same facade inside the run; from the script of a chart preview.
-  destruction, destruction_recreation, destruction_imbriquee, destruction_graphique
+  // on the same facade inside the run; from the script of a chart preview;
+  // by the host's code, which then throws.
+  destruction, destruction_recreation, destruction_imbriquee, destruction_graphique, destruction_exception
 };
 
 const char* Nom(Externe e) {
   static const char* const noms[] = {"impression", "PDF", "RTF", "RTF direct", "PDF envoyé", "RTF envoyé",
                                      "impression de l'aperçu", "PDF de l'aperçu", "RTF de l'aperçu",
                                      "fenêtre RTF", "mise en page", "configuration d'imprimante",
-                                     "préférences"};
+                                     "préférences", "traitement de texte", "aperçu d'un rapport fait par programme"};
   return noms[static_cast<int>(e)];
 }
 const char* Nom(Point p) {
@@ -77,7 +83,7 @@ const char* Nom(Interne i) {
                                      "préférences",  "traitement de texte", "refusée",
                                      "session de l'hôte", "graphique", "destruction",
                                      "destruction et nouvelle façade", "destruction dans un aperçu imbriqué",
-                                     "destruction dans un aperçu de graphique"};
+                                     "destruction dans un aperçu de graphique", "destruction et exception"};
   return noms[static_cast<int>(i)];
 }
 
@@ -88,7 +94,8 @@ std::vector<Point> Points(Externe e) {
   switch (e) {
     case Externe::mise_en_page:
     case Externe::config_imprimante:
-    case Externe::preferences: return {Point::geste};
+    case Externe::preferences:
+    case Externe::traitement_texte: return {Point::geste};
     case Externe::impression:
     case Externe::pdf:
     case Externe::rtf:
@@ -98,7 +105,8 @@ std::vector<Point> Points(Externe e) {
     case Externe::fenetre_rtf: return {Point::preferences_mail, Point::message};
     case Externe::apercu_impression:
     case Externe::apercu_pdf:
-    case Externe::apercu_rtf: return {Point::geste, Point::message};
+    case Externe::apercu_rtf:
+    case Externe::apercu_programme: return {Point::geste, Point::message};
   }
   return {};
 }
@@ -189,6 +197,9 @@ class ImbricationsTest : public HoteTest {
     dialogs::SetPreferencesScript([this](dialogs::PreferencesDialog&) {
       if (!dedans) Hote(Point::geste);
     });
+    dialogs::SetWordProcessorScript([this](dialogs::WordProcessorDialog&) {
+      if (!dedans) Hote(Point::geste);
+    });
     Vrd::set_Workflow([this](HWND, std::string&, TWyqMailer& mailer, std::string& fichier) {
       if (dedans) return VALIDATION_OK;
       Hote(Point::validation);
@@ -241,6 +252,11 @@ class ImbricationsTest : public HoteTest {
 
   void LanceInterne() {
     dedans = true;
+    if (interne == Interne::destruction_exception) {
+      Detruit();
+      dedans = false;
+      throw std::runtime_error("Exception de l'hôte");
+    }
     if (interne == Interne::destruction || interne == Interne::destruction_recreation) {
       Detruit();
       if (interne == Interne::destruction_recreation) {
@@ -300,7 +316,8 @@ class ImbricationsTest : public HoteTest {
         attendue_interne = apercu_interne;
         break;
       case Interne::destruction:
-      case Interne::destruction_recreation: break;
+      case Interne::destruction_recreation:
+      case Interne::destruction_exception: break;
     }
     dedans = false;
   }
@@ -321,9 +338,16 @@ class ImbricationsTest : public HoteTest {
         return std::find_if(journal.begin(), journal.end(), [](const std::string& l) {
                  return l.find("Seuil eMail") != std::string::npos;
                }) != journal.end();
+      case Externe::apercu_programme:
+        return std::any_of(OWL::spooler::Jobs().begin(), OWL::spooler::Jobs().end(), [](const OWL::PrintJob& job) {
+          return job.ended && !job.pages.empty() &&
+                 std::find(job.pages[0].texts.begin(), job.pages[0].texts.end(), "Document 3") !=
+                     job.pages[0].texts.end();
+        });
       case Externe::mise_en_page:
       case Externe::config_imprimante:
-      case Externe::preferences: return fait;
+      case Externe::preferences:
+      case Externe::traitement_texte: return fait;
     }
     return false;
   }
@@ -352,6 +376,13 @@ class ImbricationsTest : public HoteTest {
                                                                 : dialogs::Preview::ExportRtf;
         return vrd.lance_traitement(parent, *edition, Vrd::sortie_apercu, "Bilan", "Dupont", false, false) &&
                apercu_ouvert;
+      case Externe::apercu_programme: {
+        commande_apercu = dialogs::Preview::Print;
+        RapportManuel manuel("Synthèse");
+        manuel.add_document("Synthèse", kModule, 3, RapportManuel::integre, RapportManuel::toujours);
+        return vrd.lancer_apercu_graphique_autonome(parent, manuel, "Synthèse") && apercu_ouvert;
+      }
+      case Externe::traitement_texte: return vrd.options_export(parent);
       case Externe::fenetre_rtf: return vrd.export_rtf(parent, *edition, Vrd::sortie_rtf, "", "", false, false);
       case Externe::mise_en_page: return vrd.mise_en_page(parent, *edition);
       case Externe::config_imprimante: return vrd.config_imprimante(parent);
@@ -381,13 +412,24 @@ class ImbricationsTest : public HoteTest {
     // A value of the edition-data store, which goes with the last facade.
     DataEditionImpl::getInstance()->SetValue("VALEUR_HOTE", "posée", "");
     const bool reponse = LanceExterne();
-    const bool sortie = e == Externe::apercu_impression || e == Externe::apercu_pdf || e == Externe::apercu_rtf
+    const bool sortie = e == Externe::apercu_impression || e == Externe::apercu_pdf || e == Externe::apercu_rtf ||
+                                e == Externe::apercu_programme
                             ? sortie_apercu
                             : Sortie();
     externe_vrd.reset();
     EXPECT_TRUE(fait);
-    EXPECT_TRUE(reponse);
-    EXPECT_TRUE(sortie);
+    // An exception of the host's code ends the run, as a failure the facade
+    // tells (it logged it).
+    const bool exception = i == Interne::destruction_exception;
+    EXPECT_EQ(reponse, !exception);
+    if (!exception) {
+      EXPECT_TRUE(sortie);
+    } else if (traces) {
+      const std::vector<suite::test::LogLine> erreurs = traces->Lines("tessaly.vrd", "ERROR");
+      EXPECT_TRUE(std::any_of(erreurs.begin(), erreurs.end(), [](const suite::test::LogLine& l) {
+        return l.text.rfind("Vrd::", 0) == 0 && l.text.find(" : Exception de l'hôte") != std::string::npos;
+      }));
+    }
     if (traces) {
       // Every session closed once the facade went, and the edition values
       // with the last facade.
@@ -477,10 +519,13 @@ std::vector<Point> PointsDeDestruction(Externe e) {
 
 TEST_F(ImbricationsTest, TheHostDestroysTheFacadeWhoseRunGoesOn) {
   traces.emplace();
-  for (const Externe e : kExternes)
+  std::vector<Externe> externes(std::begin(kExternes), std::end(kExternes));
+  externes.push_back(Externe::traitement_texte);
+  externes.push_back(Externe::apercu_programme);
+  for (const Externe e : externes)
     for (const Point p : PointsDeDestruction(e))
       for (const Interne i : {Interne::destruction, Interne::destruction_recreation, Interne::destruction_imbriquee,
-                              Interne::destruction_graphique}) {
+                              Interne::destruction_graphique, Interne::destruction_exception}) {
         SCOPED_TRACE(std::string(Nom(e)) + " / " + Nom(p) + " / " + Nom(i));
         Un(e, p, i, true);
         if (HasFatalFailure()) return;
