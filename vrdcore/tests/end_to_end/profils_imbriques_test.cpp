@@ -7,6 +7,7 @@
 // A's report, and each profile file holds its own client's reports.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -195,6 +196,63 @@ TEST_F(ProfilsImbriquesTest, EachRunReadsAndWritesItsOwnProfileOnly) {
       Un(e, i);
       if (HasFatalFailure()) return;
     }
+}
+
+// Inner runs that fail (a profile that cannot be read, a kind of output
+// that does not exist) and a run three deep give the keys back all the same,
+// each level its own.
+TEST_F(ProfilsImbriquesTest, FailingInnerRunsAndRunsThreeDeepGiveTheKeysBack) {
+  const std::string profil_c = dossier + "/client_c.txt";
+  ASSERT_TRUE(EcrireProfil(*reg, profil_c, {{"Rapport C", {Doc("Synthèse", kModule, 3)}}}));
+  const auto edition = [](const std::string& fichier) {
+    auto e = std::make_unique<ElementEdition>();
+    e->rapports().set_file(fichier);
+    return e;
+  };
+  dialogs::SetPrintDialogScript([](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::Ok); });
+  // The preview's script of each level, outermost first.
+  std::vector<std::function<void()>> niveaux;
+  size_t niveau = 0;
+  dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+    if (niveau < niveaux.size()) niveaux[niveau++]();
+    apercu.Command(dialogs::Preview::Close);
+  });
+  std::vector<bool> rendues;
+  // Runs `interne` and notes whether the registry's keys came back.
+  const auto dedans = [&](const std::function<void()>& interne) {
+    const std::string avant = ExportText("Edition/Dossier");
+    const std::vector<std::string> cles = ClesEdition();
+    interne();
+    rendues.push_back(ExportText("Edition/Dossier") == avant && ClesEdition() == cles);
+  };
+  Vrd vrd;
+  niveaux = {[&] {
+               dedans([&] {
+                 EXPECT_FALSE(vrd.lance_traitement(nullptr, *edition(dossier + "/absent.txt"), Vrd::sortie_impression,
+                                                   "B", "Martin", false, false));
+               });
+               dedans([&] {
+                 EXPECT_FALSE(vrd.lance_traitement(nullptr, *edition(profil_b), static_cast<Vrd::type_sortie>(7), "B",
+                                                   "Martin", false, false));
+               });
+               dedans([&] {
+                 EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition(profil_b), Vrd::sortie_apercu, "B", "Martin",
+                                                  false, false));
+               });
+             },
+             [&] {
+               dedans([&] {
+                 EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition(profil_c), Vrd::sortie_impression, "C", "Durand",
+                                                  false, false));
+                 EXPECT_EQ(DocumentsImprimes(), std::vector<std::string>{"Document 3"});
+               });
+             }};
+  EXPECT_TRUE(vrd.lance_traitement(nullptr, *Profil(), Vrd::sortie_apercu, "A", "Dupont", false, false));
+  EXPECT_EQ(niveau, 2u);
+  EXPECT_EQ(rendues, std::vector<bool>(4, true));
+  EXPECT_EQ(Vrd::getListeRapport(profil), (std::vector<std::string>{"Rapport A1", "Rapport A2"}));
+  EXPECT_EQ(ReadWholeFile(profil_b), ecrit_b);  // the failed run wrote nothing
+  EXPECT_EQ(Vrd::getListeRapport(profil_c), std::vector<std::string>{"Rapport C"});
 }
 
 // A run inside no other leaves its profile's keys in the registry, as it
