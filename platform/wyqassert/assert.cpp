@@ -9,9 +9,9 @@
 namespace wyq {
 namespace {
 
-// The reports kept for the tests that read them: the latest kReportsKept,
-// older ones dropped, so that a process reporting the same check for ever
-// holds no more than that.
+// The reports kept for the tests that read them: at most the latest
+// kReportsKept (once they are kept the older half goes), so that a process
+// reporting the same check for ever holds no more than that.
 constexpr size_t kReportsKept = 256;
 
 std::vector<AssertReport>& reports() {
@@ -58,7 +58,7 @@ void report(AssertReport r) {
   wyq::log::Write(logger, level_of(r.severity), text_of(r), wyq::log::From(lasting(r.unit), r.line));
   std::lock_guard<std::mutex> guard(reports_lock());
   std::vector<AssertReport>& kept = reports();
-  if (kept.size() >= kReportsKept) kept.erase(kept.begin());
+  if (kept.size() >= kReportsKept) kept.erase(kept.begin(), kept.begin() + kReportsKept / 2);
   kept.push_back(std::move(r));
 }
 

@@ -178,7 +178,7 @@ TEST_F(ExceptionsPendantSortieTest, AHostMessageThrowingBetweenPagesEndsEachRun)
 
 // A document whose module's entry point throws fails alone, as one whose
 // build throws: the print holds the other documents.
-TEST_F(ExceptionsPendantSortieTest, ADocumentModuleThatThrowsFailsItsDocumentOnly) {
+TEST_F(ExceptionsPendantSortieTest, AModuleThatThrowsFailsItsDocumentOnly) {
   for (const int32_t numero : {7, 6}) {
     SCOPED_TRACE(numero);
     ASSERT_TRUE(EcrireProfil(*reg, profil,

@@ -1,7 +1,7 @@
 // Assertion reports of the suite: an expression that did not hold, where, at
 // which level, the values it was about (each by name), then error, fatal or
 // warn with an optional message. Reports are logged on "tessaly.assert"; the
-// latest 256 are kept for the tests (from any thread), older ones dropped.
+// latest ones, at most 256, are kept for the tests (from any thread).
 // Reporting raises nothing: the caller ends the operation after an error or a
 // fatal report.
 #pragma once
