@@ -272,6 +272,23 @@ TEST_F(GestesPendantSortieTest, EveryGestureWhileEachOutputRunsLeavesItsPages) {
   }
 }
 
+// The fault as a user meets it: "Configuration de l'impression" pressed, and
+// another printer chosen, while the preview's PDF is written. The PDF holds
+// the pages of the report as they were made; the printer set-up is refused
+// meanwhile and there again afterwards, on the printer the run printed on.
+TEST_F(GestesPendantSortieTest, PrinterSetupWhileAPdfIsWrittenLeavesItsPages) {
+  bool refusee = false;
+  Lance(Sortie::pdf, [&refusee](Preview& apercu) {
+    refusee = !apercu.IsEnabled(Preview::PrinterSetup);
+    apercu.Command(Preview::PrinterSetup);
+  });
+  EXPECT_TRUE(reponse);
+  EXPECT_TRUE(refusee);
+  SortieEntiere(Sortie::pdf);
+  EXPECT_TRUE(etats_apres[Preview::PrinterSetup]);
+  EXPECT_EQ(lignes_apres, lignes_avant);
+}
+
 // What changes neither the report nor its pages goes on while an output
 // runs: the zoom, and the list closed and opened again.
 TEST_F(GestesPendantSortieTest, ZoomAndTheListsShapeGoOnWhileAnOutputRuns) {
