@@ -1,7 +1,9 @@
 // A hurried user works the preview while one of its outputs runs: every
 // command of the preview, the report-type combo, the document list and the
 // page, pressed while the pages are produced (each time the run lets the
-// user's input through), for every kind of output. Nothing pressed makes
+// user's input through), for every kind of output; the host sends the
+// preview's window its printer set-up, page set-up and report-type messages
+// meanwhile. Nothing pressed makes
 // again or frees a page the output writes: what would (the outputs, the
 // printer and page set-up, the ticks, the shown documents, the page steps,
 // the report type) is refused meanwhile, and is there again once the run
@@ -19,6 +21,8 @@
 #include "fenetre_hote.h"
 #include "hote.h"
 #include "mail_sandbox.h"
+#include "owl/gadgets.h"
+#include "owl/message_loop.h"
 #include "owl/printer.h"
 #include "sorties_lues.h"
 #include "vrd/vrd.h"
@@ -65,6 +69,15 @@ std::vector<int32_t> Coches(const dialogs::DocumentList& liste) {
   std::vector<int32_t> coches;
   for (int32_t i = 0; i < liste.Count(); ++i) coches.push_back(liste.CheckState(i));
   return coches;
+}
+
+// The client window of the preview open now, as the host finds it among the
+// windows of the process; null when none.
+OWL::TWindowEx* ClientApercu() {
+  for (OWL::TWindow* window : OWL::OpenWindows())
+    if (auto* frame = dynamic_cast<OWL::TDecoratedFrame*>(window); frame && frame->GetClientWindow())
+      return frame->GetClientWindow();
+  return nullptr;
 }
 
 std::map<int32_t, bool> Etats(const Preview& apercu) {
@@ -252,6 +265,15 @@ TEST_F(GestesPendantSortieTest, EveryGestureWhileEachOutputRunsLeavesItsPages) {
       coches_pendant = Coches(liste);
       apercu.ClickPage();
       apercu.TypeZoom("150");
+      // The messages a host may send the preview's client window: printer
+      // set-up, page set-up, another report type.
+      if (OWL::TWindowEx* client = ClientApercu()) {
+        OWL::SendMessage(client, OWL::WM_USER + 4000, 0, reinterpret_cast<intptr_t>(client->GetParentO()));
+        OWL::SendMessage(client, OWL::WM_USER + 4500);
+        OWL::SendMessage(client, OWL::WM_USER + 6000, 1);
+      } else {
+        ADD_FAILURE() << "no preview window open";
+      }
     });
     EXPECT_TRUE(reponse);
     SortieEntiere(sortie);
