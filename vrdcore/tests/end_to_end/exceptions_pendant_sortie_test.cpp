@@ -18,12 +18,14 @@
 
 #include "fenetre_hote.h"
 #include "hote.h"
+#include "mail_sandbox.h"
 #include "owl/printer.h"
 #include "sorties_lues.h"
 #include "suite/files.h"
 #include "suite/log_capture.h"
 #include "vrd/vrd.h"
 #include "vrdengine/document_properties.h"
+#include "vrdscreens/TWyqMailer.h"
 #include "vrdscreens/scripted_dialogs.h"
 #include "wyq/module.h"
 #include "wyqmisc/wyqmisc.h"
@@ -49,6 +51,8 @@ class ExceptionsPendantSortieTest : public HoteTest {
  protected:
   void SetUp() override {
     HoteTest::SetUp();
+    sandbox.emplace("vrd_e2e_exceptions", "mail.txt", true);
+    ASSERT_TRUE(sandbox->Ready());
     hote.emplace(app);  // its main window shows the print's abort dialog
     Vrd::set_data(Vrd::data_dossier_rtf, dossier + "/sorties");
     Vrd::set_data(Vrd::data_dossier_pdf, dossier + "/sorties");
@@ -61,8 +65,10 @@ class ExceptionsPendantSortieTest : public HoteTest {
   }
   void TearDown() override {
     VrdCallbacks::ValidationMail.clear();
+    VrdCallbacks::CallbackLog.clear();
     wyq::misc::ClearStatements();
     hote.reset();
+    sandbox.reset();
     HoteTest::TearDown();
   }
 
@@ -78,6 +84,7 @@ class ExceptionsPendantSortieTest : public HoteTest {
 
   OWL::TApplication app{"hote"};
   std::optional<FenetreHote> hote;
+  std::optional<MailSandbox> sandbox;
 };
 
 // The host posts a message whose handling throws a standard exception, or
@@ -93,22 +100,26 @@ TEST_F(ExceptionsPendantSortieTest, AHostMessageThrowingBetweenPagesEndsEachRun)
     Vrd::type_sortie sortie;
     Fenetre fenetre;
     int32_t commande;     // the preview's output command
-    const char* fichier;  // the target, empty for a print
+    const char* fichier;  // the target, empty for a print or a mail
+    bool envoi;           // the host asks for the output to be mailed
   } cas[] = {
-      {"impression", Vrd::sortie_impression, Fenetre::dialogue, 0, ""},
-      {"pdf", Vrd::sortie_pdf, Fenetre::dialogue, 0, "bilan.pdf"},
-      {"rtf", Vrd::sortie_rtf, Fenetre::dialogue, 0, "bilan.rtf"},
-      {"rtf direct", Vrd::sortie_rtf, Fenetre::direct, 0, "Dupont.DOC"},
-      {"impression de l'aperçu", Vrd::sortie_apercu, Fenetre::apercu, dialogs::Preview::Print, ""},
-      {"pdf de l'aperçu", Vrd::sortie_apercu, Fenetre::apercu, dialogs::Preview::ExportPdf, "bilan.pdf"},
-      {"rtf de l'aperçu", Vrd::sortie_apercu, Fenetre::apercu, dialogs::Preview::ExportRtf, "bilan.rtf"},
+      {"impression", Vrd::sortie_impression, Fenetre::dialogue, 0, "", false},
+      {"pdf", Vrd::sortie_pdf, Fenetre::dialogue, 0, "bilan.pdf", false},
+      {"rtf", Vrd::sortie_rtf, Fenetre::dialogue, 0, "bilan.rtf", false},
+      {"rtf direct", Vrd::sortie_rtf, Fenetre::direct, 0, "Dupont.DOC", false},
+      {"pdf envoyé", Vrd::sortie_pdf, Fenetre::dialogue, 0, "", true},
+      {"rtf envoyé", Vrd::sortie_rtf, Fenetre::dialogue, 0, "", true},
+      {"impression de l'aperçu", Vrd::sortie_apercu, Fenetre::apercu, dialogs::Preview::Print, "", false},
+      {"pdf de l'aperçu", Vrd::sortie_apercu, Fenetre::apercu, dialogs::Preview::ExportPdf, "bilan.pdf", false},
+      {"rtf de l'aperçu", Vrd::sortie_apercu, Fenetre::apercu, dialogs::Preview::ExportRtf, "bilan.rtf", false},
+      {"pdf envoyé de l'aperçu", Vrd::sortie_apercu, Fenetre::apercu, dialogs::Preview::ExportPdf, "", true},
   };
   const uint32_t mode_erreur = ModeErreur();
   for (const auto& c : cas) {
     for (const bool standard : {true, false}) {
       SCOPED_TRACE(std::string(c.nom) + (standard ? ", std::runtime_error" : ", exception inconnue"));
       const std::string cible = std::string(c.fichier).empty() ? "" : dossier + "/sorties/" + c.fichier;
-      const bool pdf = cible.size() > 4 && cible.compare(cible.size() - 4, 4, ".pdf") == 0;
+      const bool pdf = c.commande == dialogs::Preview::ExportPdf || (c.sortie == Vrd::sortie_pdf);
       auto edition = Profil();
       Vrd vrd;
       for (const bool leve : {true, false}) {
@@ -126,9 +137,16 @@ TEST_F(ExceptionsPendantSortieTest, AHostMessageThrowingBetweenPagesEndsEachRun)
             throw 7;
           });
         };
-        Vrd::set_Workflow([&](HWND, std::string&, TWyqMailer&, std::string&) {
-          if (c.fenetre == Fenetre::direct) poste_exception();
-          return VALIDATION_OK;
+        std::vector<std::string> journal;
+        Vrd::set_Callback([&journal](const std::string& ligne) { journal.push_back(ligne); });
+        Vrd::set_Workflow([&](HWND, std::string&, TWyqMailer& mailer, std::string& fichier) {
+          // A silent RTF lets the host's messages through before it writes.
+          const bool silencieux = c.fenetre == Fenetre::direct || (c.envoi && c.sortie == Vrd::sortie_rtf);
+          if (silencieux) poste_exception();
+          if (!c.envoi) return VALIDATION_OK;
+          mailer.setRecipient("conseil@exemple.fr");
+          fichier = "Bilan Dupont";
+          return VALIDATION_EMAIL;
         });
         dialogs::SetPrintAbortScript([&](dialogs::AbortDialog& d) {
           if (d.Page() > 0) poste_exception();
@@ -148,7 +166,10 @@ TEST_F(ExceptionsPendantSortieTest, AHostMessageThrowingBetweenPagesEndsEachRun)
         if (!leve) {
           // The next run of the same host makes its output.
           EXPECT_TRUE(reponse);
-          if (cible.empty()) {
+          if (c.envoi) {
+            ASSERT_EQ(journal.size(), 1u);
+            EXPECT_NE(journal[0].find(",Seuil eMail"), std::string::npos) << journal[0];
+          } else if (cible.empty()) {
             ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
             EXPECT_EQ(lues::Occurrences(lues::TexteImprime(), "Document 3"), 1);
           } else {
@@ -158,6 +179,7 @@ TEST_F(ExceptionsPendantSortieTest, AHostMessageThrowingBetweenPagesEndsEachRun)
           continue;
         }
         EXPECT_TRUE(suite::test::FolderEntries(dossier + "/sorties").empty());
+        EXPECT_TRUE(journal.empty()) << ::testing::PrintToString(journal);  // nothing mailed, nothing logged
         if (pdf && standard) {
           // The preview goes on after the message: the facade answers true
           // for a preview.
