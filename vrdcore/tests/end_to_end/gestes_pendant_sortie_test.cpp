@@ -380,5 +380,51 @@ TEST_F(GestesPendantSortieTest, ARunEndedByAnExceptionGivesTheCommandsBack) {
   }
 }
 
+// The print and export dialog stays open while its print runs: the user
+// picks the other report type and back, selects and ticks each line of its
+// list, presses each of its buttons, OK and "Aperçu" last. The job prints
+// the report as it was when it began; the dialog shows that report
+// meanwhile.
+TEST_F(GestesPendantSortieTest, EveryGestureOfThePrintDialogWhileItPrints) {
+  dialogs::PrintDialog* ouvert = nullptr;
+  bool fait = false;
+  int32_t type_pendant = -1;
+  std::vector<std::string> lignes_pendant;
+  dialogs::SetPrintDialogScript([&](dialogs::PrintDialog& d) {
+    type_avant = d.Chosen();
+    lignes_avant = d.List().Lines();
+    ouvert = &d;
+    d.Press(dialogs::PrintDialog::Ok);
+    ouvert = nullptr;
+  });
+  dialogs::SetPrintAbortScript([&](dialogs::AbortDialog& a) {
+    if (a.Page() == 0 || fait || !ouvert) return;
+    fait = true;
+    dialogs::PrintDialog& d = *ouvert;
+    d.Choose(d.Chosen() == 0 ? 1 : 0);
+    type_pendant = d.Chosen();
+    lignes_pendant = d.List().Lines();
+    d.Choose(d.Chosen() == 0 ? 1 : 0);
+    dialogs::DocumentList& liste = d.List();
+    for (int32_t i = 0; i < liste.Count(); ++i) {
+      liste.Select(i);
+      liste.ToggleCheck(i);
+    }
+    for (const int32_t bouton :
+         {dialogs::PrintDialog::CheckAll, dialogs::PrintDialog::UncheckAll, dialogs::PrintDialog::DefaultSelection,
+          dialogs::PrintDialog::ShowAll, dialogs::PrintDialog::ShowSelection, dialogs::PrintDialog::PrinterSetup,
+          dialogs::PrintDialog::PageSetup, dialogs::PrintDialog::Ok, dialogs::PrintDialog::Preview})
+      d.Press(bouton);
+  });
+  auto edition = Profil();
+  Vrd vrd;
+  reponse = vrd.lance_traitement(hote->GetHandle(), *edition, Vrd::sortie_impression, "Bilan", "Dupont", false, false);
+  EXPECT_TRUE(fait);
+  EXPECT_TRUE(reponse);
+  SortieEntiere(Sortie::impression);
+  EXPECT_EQ(type_pendant, type_avant);
+  EXPECT_EQ(lignes_pendant, lignes_avant);
+}
+
 }  // namespace
 }  // namespace vrd::test::gestes
