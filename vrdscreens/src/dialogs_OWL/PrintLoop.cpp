@@ -95,7 +95,7 @@ bool TPrinterWqr::Print(OWL::TWindow* parent, OWL::TPrintout& printout, bool) {
   if (_printing) {
     _pages_printed = 0;
     vrd::log_last_error("TPrinterWqr::Print : Erreur d'impression : ", VRD_WHERE(kUnitPrintwqr));
-    ShowPrintError(SP_ERROR, printout.GetTitle(), &vrdscreens::Module());
+    ShowPrintError(SP_ERROR, printout.GetTitle(), ModuleOf(parent));
     trace.result(false);
     return false;
   }
