@@ -336,10 +336,10 @@ TEST_F(PrintLoop, ThePrinterMessageTakesTheStringsOfTheParentWindowsModule) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    OWL::PrinterSpec spec = LaserSpec();
-    spec.fail_page = 2;
-    spec.fail_code = -2;  // the job was cancelled
-    OWL::spooler::Install(spec);
+    OWL::PrinterSpec laser = LaserSpec();
+    laser.fail_page = 2;
+    laser.fail_code = -2;  // the job was cancelled
+    OWL::spooler::Install(laser);
     printout.reset();
     tree = MakeTree({{"A", "a1"}, {"A", "a2"}});
     printout = std::make_unique<TMDIPrintOut>(c.window, tree.get(), &client);
