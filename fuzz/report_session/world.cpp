@@ -423,6 +423,9 @@ void World::CheckAfterStep(bool top) {
     std::fprintf(stderr, "fatal: %s (%s, line %d)\n", report.expression.c_str(), report.unit.c_str(), report.line);
     Fail("a fatal assertion of the report component");
   }
+  // Looked at: the record keeps only the latest reports.
+  wyq::Assert::ClearReports();
+  _assertions = 0;
   if (!top) return;
   HostWindow& window = _host->window;
   OWL::RunDry();

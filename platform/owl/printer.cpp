@@ -150,6 +150,8 @@ int32_t TPrintDC::GetDeviceCaps(int32_t index) const {
 }
 
 int32_t TPrintDC::StartDoc(const char* document, const char*) {
+  // A device context whose job is still open starts no other one.
+  if (_job >= 0) return -1;
   if (_spec.start_doc_result != 0) return _spec.start_doc_result;
   spool().jobs.push_back(PrintJob{document ? document : "", _spec.device, {}, false});
   _job = static_cast<int32_t>(spool().jobs.size() - 1);

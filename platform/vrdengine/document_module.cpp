@@ -68,10 +68,12 @@ Construction Construit(const TDocumentPrn& document, TZelParam& param, const std
   const bool titre_montre = document.GetModeleTitre() == ModeleTitre::integre;
   // A title on a page of its own is not repeated in the module's pages.
   RequeteScope scope(param, document.GetNumero(), titre_montre ? titre.c_str() : "");
-  construction.infos.reset(init(&param));
-  if (!construction.infos) return construction;  // no information block: no page
+  // The module's code, its entry point as its build, may throw: the document
+  // then has neither information block nor page.
   IDocumentRTF* built = nullptr;
   try {
+    construction.infos.reset(init(&param));
+    if (!construction.infos) return construction;  // no information block: no page
     if (construction.infos->Build) construction.infos->Build(&param, built, construction.infos.get());
   } catch (const std::exception& e) {
     delete built;

@@ -11,8 +11,8 @@ namespace vrdengine {
 // the parameter block (none for a hidden title); a title of its own comes
 // first as a page holding the title only. Unless hidden, the title is the
 // document's first table-of-contents item, on its page 0. A module that cannot be loaded,
-// has no EventDocInit, answers no information block or fails while building
-// leaves the document without pages (logged).
+// has no EventDocInit, answers no information block, or throws from its
+// EventDocInit or while building leaves the document without pages (logged).
 void ConstruitPagesModule(TDocumentPrn& document, TZelParam& param);
 
 // Asks the document's module for the document as above but keeps only its

@@ -293,8 +293,8 @@ TDocumentProperties& TDocumentProperties::getInstance() {
 }
 
 namespace vrdengine {
-std::vector<std::string>& Events() {
-  static std::vector<std::string> events;
+Record& Events() {
+  static Record events;
   return events;
 }
 }  // namespace vrdengine

@@ -44,8 +44,8 @@ class CairoDC : public HDC__ {
 }  // namespace
 
 namespace vrdengine {
-std::vector<std::string>& PdfCalls() {
-  static std::vector<std::string> calls;
+Record& PdfCalls() {
+  static Record calls;
   return calls;
 }
 }  // namespace vrdengine

@@ -9,9 +9,19 @@
 namespace wyq {
 namespace {
 
+// The reports kept for the tests that read them: at most the latest
+// kReportsKept (once they are kept the older half goes), so that a process
+// reporting the same check for ever holds no more than that.
+constexpr size_t kReportsKept = 256;
+
 std::vector<AssertReport>& reports() {
   static std::vector<AssertReport> r;
   return r;
+}
+// Reports come from any thread.
+std::mutex& reports_lock() {
+  static std::mutex lock;
+  return lock;
 }
 
 // "unit(line): expression (name = value, ...) : message"
@@ -46,7 +56,10 @@ void report(AssertReport r) {
   static log4cxx::LoggerPtr logger = wyq::log::LibraryLogger("tessaly.assert");
   // The line is written from the place the report names, not from here.
   wyq::log::Write(logger, level_of(r.severity), text_of(r), wyq::log::From(lasting(r.unit), r.line));
-  reports().push_back(std::move(r));
+  std::lock_guard<std::mutex> guard(reports_lock());
+  std::vector<AssertReport>& kept = reports();
+  if (kept.size() >= kReportsKept) kept.erase(kept.begin(), kept.begin() + kReportsKept / 2);
+  kept.push_back(std::move(r));
 }
 
 }  // namespace
@@ -74,6 +87,9 @@ void Assert::Warn(const std::string& expression, const std::string& unit, int li
 }
 
 const std::vector<AssertReport>& Assert::Reports() { return reports(); }
-void Assert::ClearReports() { reports().clear(); }
+void Assert::ClearReports() {
+  std::lock_guard<std::mutex> guard(reports_lock());
+  reports().clear();
+}
 
 }  // namespace wyq

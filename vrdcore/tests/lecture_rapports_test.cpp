@@ -95,14 +95,28 @@ TEST_F(LectureRapportsTest, ManualEditionReportIsReadAndItsDocumentsBuildPages) 
 // The lines name the module and the document with their accents intact.
 TEST_F(LectureRapportsTest, FailingModulesLeaveTheDocumentPagelessAndSaySo) {
   TDocumentPrn absent("Absent", 0), en_panne("Évaluation en panne", 0), paysage("Paysage", 0);
+  // The module's entry point itself throws: the document fails as a build
+  // that throws does, and nothing leaves the engine.
+  TDocumentPrn refuse("Évaluation refusée", 0), inconnue("Exception inconnue", 0);
   absent.SetModule("modèle absent.dll", 1);
   en_panne.SetModule(kModule, 8);
   paysage.SetModule(kModule, 4);
+  refuse.SetModule(kModule, 7);
+  inconnue.SetModule(kModule, 6);
   suite::test::LogCapture cap;
   TZelParam param;
-  for (TDocumentPrn* document : {&absent, &en_panne, &paysage}) document->CreeLesPages(param, false);
-  EXPECT_EQ(absent.GetNombrePages(false), 0);
-  EXPECT_EQ(en_panne.GetNombrePages(false), 0);
+  for (TDocumentPrn* document : {&absent, &en_panne, &refuse, &inconnue, &paysage})
+    EXPECT_NO_THROW(document->CreeLesPages(param, false)) << document->GetName();
+  for (TDocumentPrn* document : {&absent, &en_panne, &refuse, &inconnue}) {
+    EXPECT_EQ(document->GetNombrePages(false), 0) << document->GetName();
+    EXPECT_EQ(document->GetDocInfos(), nullptr) << document->GetName();
+  }
+  EXPECT_EQ(param.chart_page, 0);  // the block is given back as it was
+  EXPECT_EQ(param.titre_document, nullptr);
+  EXPECT_TRUE(cap.Contains("tessaly.vrd", "ERROR",
+                           "Construction du document Évaluation refusée impossible : document 7 refusé"));
+  EXPECT_TRUE(cap.Contains("tessaly.vrd", "ERROR",
+                           "Construction du document Exception inconnue impossible : Exception inconnue"));
   const auto errors = cap.Lines("tessaly.vrd", "ERROR");
   const std::string introuvable = "Module de document introuvable : modèle absent.dll (";
   EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),

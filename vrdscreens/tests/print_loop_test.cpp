@@ -2,9 +2,14 @@
 // orientations, the abort dialog, user abort and printer errors.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
+#include "dialogs_OWL/Printwqr.h"
 #include "dialogs_OWL/Prnoutcl.h"
 #include "dialogs_OWL/module.h"
 #include "print_fixture.h"
+#include "owl/message_loop.h"
 #include "suite/log_capture.h"
 
 namespace vrdscreens::test {
@@ -243,6 +248,105 @@ TEST_F(PrintLoop, HostCodeRunWhileAJobPrintsLeavesItTheJobAndItsPrinter) {
     dialogs::SetPrintAbortScript(nullptr);
     EXPECT_TRUE(Print({{"C", "c1"}}));
     EXPECT_EQ(OWL::spooler::Jobs().back().device, setup ? "Photo" : "Laser Bureau");
+  }
+}
+
+// Host code run between two pages throws: the application's messages let
+// through by the abort procedure inside StartPage, or by the loop after a
+// page. The exception goes on to the caller, and the run ends what it began:
+// the job is ended, the print-out lets go of its pages, the page numbers are
+// -1 again, the abort dialog and the abort procedure are gone, and the
+// messages are no longer let through. The next job prints all its pages.
+TEST_F(PrintLoop, AnExceptionOfHostCodeBetweenPagesEndsTheJob) {
+  app.SetMainWindow(&parent);
+  // A window of the host's, counting the messages it gets.
+  struct HostWindow : OWL::TWindowEx {
+    HostWindow() : OWL::TWindowEx(nullptr) {}
+    intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override {
+      if (msg == OWL::WM_USER + 1) ++received;
+      return OWL::TWindowEx::WindowProc(msg, wparam, lparam);
+    }
+    int32_t received = 0;
+  } host;
+  host.Create();
+  // The turns of the abort dialog's user: 1 inside the first StartPage,
+  // 2 after page 1, 3 inside the second StartPage, 4 after page 2.
+  for (const int32_t at : {1, 2, 3, 4}) {
+    for (const bool standard : {true, false}) {
+      SCOPED_TRACE(std::to_string(at) + (standard ? " std::runtime_error" : " int"));
+      SetUp();
+      int32_t turns = 0;
+      dialogs::SetPrintAbortScript([&turns, at, standard](dialogs::AbortDialog&) {
+        if (++turns != at) return;
+        if (standard) throw std::runtime_error("hôte en panne");
+        throw 42;
+      });
+      suite::test::LogCapture log;
+      EXPECT_ANY_THROW(Print({{"A", "a1"}, {"A", "a2", true, LANDSCAPE}, {"B", "b1"}}));
+      ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
+      EXPECT_TRUE(OWL::spooler::Jobs()[0].ended);
+      EXPECT_EQ(OWL::spooler::Jobs()[0].pages.size(), static_cast<size_t>(at / 2));
+      EXPECT_FALSE(printout->HasPage(1));
+      EXPECT_EQ(TDocumentProperties::getInstance().get_current_page_number(), -1);
+      EXPECT_EQ(TDocumentProperties::getInstance().get_total_pages(), -1);
+      EXPECT_EQ(VrdPrinter::GetInstance(nullptr).print_dc().GetAbortProc(), nullptr);
+      EXPECT_EQ(OWL::TPrinterAbortDlg::Active(), nullptr);
+      EXPECT_TRUE(wyq::misc::Statements().empty());  // the caller reports the exception
+      EXPECT_TRUE(log.Contains("tessaly.vrd", "ERROR", "TPrinterWqr::Print : Exception levée lors de l'impression."));
+      // The abort procedure called after the run lets no message through.
+      host.received = 0;
+      OWL::PostMessage(&host, OWL::WM_USER + 1);
+      TPrinterAbortProc(nullptr, 0);
+      EXPECT_EQ(host.received, 0);
+      OWL::RunDry();
+
+      dialogs::SetPrintAbortScript(nullptr);
+      EXPECT_TRUE(Print({{"C", "c1"}, {"C", "c2"}}));
+      ASSERT_EQ(OWL::spooler::Jobs().size(), 2u);
+      EXPECT_TRUE(OWL::spooler::Jobs()[1].ended);
+      EXPECT_EQ(OWL::spooler::Jobs()[1].pages.size(), 2u);
+    }
+  }
+}
+
+// The printer's message is made of the strings of the parent window's
+// module: the window's own, else its parent's (as the class library gives a
+// window its module). A string the module lacks is this library's.
+TEST_F(PrintLoop, ThePrinterMessageTakesTheStringsOfTheParentWindowsModule) {
+  OWL::TModule host("hôte");
+  host.AddString(32591, "Échec de '%s' : %s");
+  host.AddString(32594, "travail annulé");
+  OWL::TModule half("moitié");  // the template only
+  half.AddString(32591, "Échec de '%s' : %s");
+  OWL::TModule none("aucune");
+  OWL::TWindow hosts(static_cast<OWL::TWindow*>(nullptr), nullptr, &host);
+  OWL::TWindow child(&hosts, nullptr, nullptr);
+  OWL::TWindow halfs(static_cast<OWL::TWindow*>(nullptr), nullptr, &half);
+  OWL::TWindow nones(static_cast<OWL::TWindow*>(nullptr), nullptr, &none);
+  const struct {
+    const char* name;
+    OWL::TWindow* window;
+    const char* message;
+  } cases[] = {
+      {"own module", &hosts, "Échec de '' : travail annulé"},
+      {"parent's module", &child, "Échec de '' : travail annulé"},
+      {"module lacking the reason", &halfs, "Échec de '' : Impression abandonnée"},
+      {"module lacking both", &nones, "Le document '' n'a pas été imprimé.\nImpression abandonnée."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    OWL::PrinterSpec laser = LaserSpec();
+    laser.fail_page = 2;
+    laser.fail_code = -2;  // the job was cancelled
+    OWL::spooler::Install(laser);
+    printout.reset();
+    tree = MakeTree({{"A", "a1"}, {"A", "a2"}});
+    printout = std::make_unique<TMDIPrintOut>(c.window, tree.get(), &client);
+    EXPECT_FALSE(VrdPrinter::GetInstance(&app).print(c.window, *printout));
+    ASSERT_EQ(wyq::misc::Statements().size(), 1u);
+    EXPECT_EQ(wyq::misc::Statements()[0].text, c.message);
+    EXPECT_EQ(wyq::misc::Statements()[0].kind, 2);
   }
 }
 

@@ -177,5 +177,31 @@ TEST_F(PrinterDevice, PicturesAreFittedInTheirBoxAndRecordedOnThePage) {
   EXPECT_EQ(page.dpi_y, 300);
 }
 
+// A device context prints one job at a time, as the spooler has it: while
+// its job is open another StartDoc is refused and opens nothing; once the
+// job is ended the next one starts. Another device context of the same
+// printer has jobs of its own.
+TEST_F(PrinterDevice, ADeviceContextStartsNoJobWhileItsJobIsOpen) {
+  OWL::TPrintDC dc("winspool", "Laser Bureau", "LPT1:", nullptr);
+  OWL::TPrintDC other("winspool", "Laser Bureau", "LPT1:", nullptr);
+  ASSERT_GT(dc.StartDoc("premier", nullptr), 0);
+  EXPECT_LE(dc.StartDoc("second", nullptr), 0);
+  ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
+  EXPECT_GT(other.StartDoc("ailleurs", nullptr), 0);
+  EXPECT_GT(other.EndDoc(), 0);
+  ASSERT_EQ(dc.StartPage(), 1);  // the open job goes on
+  dc.EndPage();
+  EXPECT_GT(dc.EndDoc(), 0);
+  EXPECT_GT(dc.StartDoc("troisième", nullptr), 0);
+  EXPECT_GT(dc.EndDoc(), 0);
+  const auto& jobs = OWL::spooler::Jobs();
+  ASSERT_EQ(jobs.size(), 3u);
+  EXPECT_EQ(jobs[0].document, "premier");
+  EXPECT_EQ(jobs[0].pages.size(), 1u);
+  EXPECT_EQ(jobs[1].document, "ailleurs");
+  EXPECT_EQ(jobs[2].document, "troisième");
+  for (const OWL::PrintJob& job : jobs) EXPECT_TRUE(job.ended) << job.document;
+}
+
 }  // namespace
 }  // namespace vrdscreens::test

@@ -1,7 +1,9 @@
 // A document module of a host, loaded by name by the report engine: document
 // n builds one page holding its title block and the line "Document n", two
 // pages for n = 2, one landscape page for n = 4; document 9 has no
-// information block (no page) and document 8 fails while building.
+// information block (no page), document 8 fails while building, and the
+// module's entry point throws for document 7 (a standard exception) and
+// document 6 (an exception of no known type).
 #include <stdexcept>
 #include <string>
 
@@ -29,5 +31,7 @@ int Status(TZelParam*, TZelDocInfos*) { return 1; }
 
 extern "C" TZelDocInfos* EventDocInit(TZelParam* param) {
   if (param == nullptr || param->chart_page == 9) return nullptr;
+  if (param->chart_page == 7) throw std::runtime_error("document 7 refusé");
+  if (param->chart_page == 6) throw 6;
   return new TZelDocInfos(param, Build, Status);
 }

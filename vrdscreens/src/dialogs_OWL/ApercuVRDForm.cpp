@@ -265,6 +265,28 @@ void TApercuVRDForm::ConfigImprimante() {
   ListerEtRepositionner(element, page);
 }
 
+namespace {
+// The dialog takes no input for the time of a run (when `desactiver`), and
+// is enabled again after it, whichever way it ends, unless it was disabled
+// before.
+class Desactivee {
+ public:
+  Desactivee(OWL::TWindowEx& dialog, bool desactiver)
+      : _dialog(dialog), _desactivee(desactiver && dialog.IsWindowEnabled()) {
+    if (_desactivee) _dialog.EnableWindow(false);
+  }
+  ~Desactivee() {
+    if (_desactivee) _dialog.EnableWindow(true);
+  }
+  Desactivee(const Desactivee&) = delete;
+  Desactivee& operator=(const Desactivee&) = delete;
+
+ private:
+  OWL::TWindowEx& _dialog;
+  bool _desactivee;
+};
+}  // namespace
+
 // The print or PDF run of OK: host validation, the run, the log line and,
 // when the host asked for it, the mail of the PDF made for it.
 std::string TApercuVRDForm::RunOutput(bool pdf) {
@@ -281,13 +303,19 @@ std::string TApercuVRDForm::RunOutput(bool pdf) {
     type = kRunPdf;
     if (!pdf) _client->ModeEdition = kModePdf;
   }
-  const bool wasEnabled = IsWindowEnabled();
-  if (pdf && wasEnabled) EnableWindow(false);
   std::string result;
-  _client->CreePrintout();
-  result = _client->TrtImpression(type, !mail, mail, answer, extension);
-  if (pdf && wasEnabled) EnableWindow(true);
-  _client->ModeEdition = mode;
+  {
+    // The dialog (for a PDF) and the output mode word are given back
+    // whichever way the run ends.
+    const Desactivee desactivee(*this, pdf);
+    struct Mode {
+      int16_t& mode;
+      const int16_t kept;
+      ~Mode() { mode = kept; }
+    } restore{_client->ModeEdition, mode};
+    _client->CreePrintout();
+    result = _client->TrtImpression(type, !mail, mail, answer, extension);
+  }
   if (result.empty()) return result;
   // The mailed PDF goes by the output's name; it is logged once the mailer
   // has it, and one it did not take fails the run (the user was told).
@@ -321,8 +349,6 @@ void TApercuVRDForm::GenererRtf() {
   wyq::Trace trace("TApercuVRDForm::GenererRtf");
   if (!(_liste && _liste->IsCreated() && _client)) return;
   _client->CodeRetourDialogue = kModeRtf;
-  const bool wasEnabled = IsWindowEnabled();
-  if (wasEnabled) EnableWindow(false);
+  const Desactivee desactivee(*this, true);
   _client->TrtExporterRTF(false);
-  if (wasEnabled) EnableWindow(true);
 }

@@ -40,6 +40,8 @@ void TApercuVRDForm::HandleDblClickFromListBox() {
 void TApercuVRDForm::HandleSelChngFromListBox() {
   wyq::Trace trace("TApercuVRDForm::HandleSelChngFromListBox");
   if (!_liste || !_liste->IsCreated()) return;
+  // The pages a print of the dialog is printing are not made again meanwhile.
+  if (_client && _client->SortieEnCours()) return;
   const int32_t index = _liste->GetSelIndex();
   if (index < 0) return;
   auto* document = dynamic_cast<TDocumentPrn*>(_liste->ElementAt(index));
@@ -59,6 +61,12 @@ void TApercuVRDForm::HandleSelChngFromListBox() {
 
 intptr_t TApercuVRDForm::HandleChgtTypeRapport(intptr_t index) {
   wyq::Trace trace("TApercuVRDForm::HandleChgtTypeRapport", "index", index);
+  // The report a print of the dialog is printing stays: the combos show it
+  // again.
+  if (_client && _client->SortieEnCours()) {
+    _client->ChgtCBFromListBox2();
+    return trace.result(0);
+  }
   if (_client) {
     intptr_t value = index;
     if (_combo) value = static_cast<intptr_t>(_combo->GetItemData(static_cast<int32_t>(index)));

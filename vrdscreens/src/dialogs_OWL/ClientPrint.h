@@ -228,6 +228,27 @@ class TClientPrint : public OWL::TWindowEx {
   // The print and export dialog of a window without a handle.
   void CmEditionDlg();
 
+  // An output of the window (print, PDF or RTF, mailed or not) is being
+  // produced. Until it ends, whichever way it ends, nothing the user does
+  // in the window makes its pages again or changes what it holds: the
+  // outputs, the printer and page set-up, the report type, the tick,
+  // untick, default-selection, show-all, show-selection and page-step
+  // commands are refused (their enablers grey them, their handlers do
+  // nothing), and the document list takes no input; zoom, expanding and
+  // collapsing the list, and close go on.
+  bool SortieEnCours() const { return _sorties_en_cours > 0; }
+  // Marks an output of `window` for the time of its run.
+  class SortieEnCoursScope {
+   public:
+    explicit SortieEnCoursScope(TClientPrint& window);
+    ~SortieEnCoursScope();
+    SortieEnCoursScope(const SortieEnCoursScope&) = delete;
+    SortieEnCoursScope& operator=(const SortieEnCoursScope&) = delete;
+
+   private:
+    TClientPrint& _window;
+  };
+
   // Printer set-up (Clntprt_setup.cpp): after a change the preview, pages,
   // table of contents and list are rebuilt; only the preview for a window
   // made without loading. WM_USER+4000 carries the parent in its second
@@ -357,6 +378,10 @@ class TClientPrint : public OWL::TWindowEx {
   void LanceSortie(bool pdf);
   // The report type the caller asked for (-1: the one selected last).
   int32_t _index_demande = -1;
+  // The outputs of the window running now.
+  int32_t _sorties_en_cours = 0;
+  // The document list took input when the first of them began.
+  bool _liste_active = false;
 };
 
 // The first document of a subtree that can be previewed: a valid document

@@ -264,7 +264,23 @@ bool TClientPrint::EvChildNotify(int32_t id, uint32_t notifyCode) {
   return true;
 }
 
+namespace {
+// The commands that would make the pages of an output again, or change what
+// it holds, while it runs.
+bool RefuseePendantSortie(int32_t id) {
+  switch (id) {
+    case 5005: case 5006: case 5010: case 5012: case 5014: case 5015: case 5018: case 5019: case 5024: case 5025:
+    case 8021: case 8022: return true;
+    default: return false;
+  }
+}
+}  // namespace
+
 void TClientPrint::EvCommandEnable(OWL::TCommandEnabler& ce) {
+  if (SortieEnCours() && RefuseePendantSortie(ce.GetId())) {
+    ce.Enable(false);
+    return;
+  }
   switch (ce.GetId()) {
     case 5005: CmActiverEdition(ce); break;
     case 5012: CmActiverExportRtf(ce); break;
@@ -289,6 +305,12 @@ void TClientPrint::CmExit() {
 
 intptr_t TClientPrint::ReInitialisationApercu(intptr_t line, intptr_t) {
   wyq::Trace trace("TClientPrint::ReInitialisationApercu", "line", line);
+  // The report an output of the window writes stays shown: the combos show
+  // it again.
+  if (SortieEnCours()) {
+    ChgtCBFromListBox2();
+    return trace.result(0);
+  }
   const int32_t index = TypeRapportCombo
                             ? static_cast<int32_t>(TypeRapportCombo->GetItemData(static_cast<int32_t>(line)))
                             : static_cast<int32_t>(line);

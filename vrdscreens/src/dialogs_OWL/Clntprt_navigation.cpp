@@ -30,7 +30,8 @@ void TClientPrint::PPR_Suivant() {
 
 void TClientPrint::HandleNextOrPrevPage(int32_t command) {
   wyq::Trace trace("TClientPrint::HandleNextOrPrevPage", "command", command);
-  if (!ListBox) return;
+  // Showing another page may make pages: not while an output runs.
+  if (!ListBox || SortieEnCours()) return;
   const int32_t selected = ListBox->GetSelIndex();
   TElementPrn* current = ListBox->ElementAt(selected);
   if (selected < 0 || !current) return;

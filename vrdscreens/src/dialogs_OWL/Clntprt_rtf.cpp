@@ -12,11 +12,13 @@
 #include "dialogs_OWL/PourChaqueEnfant.h"
 #include "dialogs_OWL/edition_modes.h"
 #include "dialogs_OWL/mail_handoff.h"
+#include "dialogs_OWL/trace_units.h"
 #include "dialogs_OWL/waiting_cursor.h"
 #include "rvexport/export_rtf.h"
 #include "vrdengine/callbacks.h"
 #include "vrdengine/document_properties.h"
 #include "vrdengine/issue_sortie.h"
+#include "vrdpagefmt/logger.h"
 #include "vrdscreens/TWyqMailer.h"
 #include "vrdscreens/edition_autonome.h"
 #include "vrdscreens/preferences_traitement_texte.h"
@@ -76,7 +78,7 @@ void MessageZipImpossible(const std::string& zipFile) {
 
 void TClientPrint::CmExportRtf() {
   wyq::Trace trace("TClientPrint::CmExportRtf");
-  if (!GetHandle()) return;
+  if (!GetHandle() || SortieEnCours()) return;
   ModeEditionRtf mode(ModeEdition);
   // What the user changed in the preview is saved before the export: the
   // host reads the edition state while it runs.
@@ -101,6 +103,9 @@ void TClientPrint::CmExportRtfDirect(bool bSilent) {
 
 void TClientPrint::TrtExporterRTF(bool bSilent) {
   wyq::Trace trace("TClientPrint::TrtExporterRTF", "bSilent", bSilent);
+  // Another output of the window is not started while one runs.
+  if (SortieEnCours()) return;
+  const SortieEnCoursScope sortie(*this);
   TWyqMailer mailer;
   std::string mailFileName;
   const std::string name = NomSortie();
@@ -118,8 +123,19 @@ void TClientPrint::TrtExporterRTF(bool bSilent) {
       return;
     }
   }
-  if (file.empty()) vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::annulee);
-  if (file.empty() || !_exporter(file, bSilent)) return;
+  if (file.empty()) {
+    vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::annulee);
+    return;
+  }
+  bool exported = false;
+  try {
+    exported = _exporter(file, bSilent);
+  } catch (...) {
+    // The export ended what it began; what stopped it goes on to the caller.
+    vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::echec);
+    throw;
+  }
+  if (!exported) return;
 
   // A mailed export is logged once the mailer has it: a zip not written or a
   // mail not taken fails the run, and the user is told.
@@ -157,8 +173,28 @@ bool TClientPrint::_exporter(const std::string& fileWithExt, bool bSilent) {
   errorMode.emplace(wyq::SEM_FAILCRITICALERRORS);
 
   // The pages the export makes and destroys for its documents to be made
-  // again are not shown meanwhile.
+  // again are not shown meanwhile; they are given back, and the table of
+  // contents made again for the pages shown, whichever way the export ends.
   const PagesLachees lachees = LachePagesRecreees();
+  struct Reprise {
+    TClientPrint& window;
+    const PagesLachees& lachees;
+    bool faite = false;
+    void operator()() {
+      faite = true;
+      window.ReprendPagesRecreees(lachees);
+      window._recree_sommaire();
+    }
+    ~Reprise() {
+      if (faite) return;
+      try {
+        (*this)();
+      } catch (...) {
+        vrd::log_error("TClientPrint::_exporter : Exception en reprenant les pages de l'aperçu.",
+                       VRD_WHERE(kUnitClntprt));
+      }
+    }
+  } reprise{*this, lachees};
   TElementPrn* root = GetRoot();
   int32_t documents = 0;
   PourChaqueEnfant(root, CalculNbDocExport(&documents), true);
@@ -203,8 +239,7 @@ bool TClientPrint::_exporter(const std::string& fileWithExt, bool bSilent) {
   // for the pages the window shows, then the exporter, the parameter block
   // and the progress wrapper released; the cursor comes back last.
   errorMode.reset();
-  ReprendPagesRecreees(lachees);
-  _recree_sommaire();
+  reprise();
   exporter.reset();
   params.reset();
   jauge.reset();

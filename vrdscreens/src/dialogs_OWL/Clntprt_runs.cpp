@@ -59,6 +59,22 @@ std::string MailedPdfFile(const std::string& mailFileName) {
 
 }  // namespace
 
+TClientPrint::SortieEnCoursScope::SortieEnCoursScope(TClientPrint& window) : _window(window) {
+  wyq::Trace trace("TClientPrint::SortieEnCoursScope::SortieEnCoursScope");
+  if (_window._sorties_en_cours++ > 0) return;
+  TListBoxPrint* list = _window.ListBox;
+  _window._liste_active = list && list->GetHandle() && list->IsWindowEnabled();
+  if (_window._liste_active) list->EnableWindow(false);
+}
+
+TClientPrint::SortieEnCoursScope::~SortieEnCoursScope() {
+  wyq::Trace trace("TClientPrint::SortieEnCoursScope::~SortieEnCoursScope");
+  if (--_window._sorties_en_cours > 0) return;
+  TListBoxPrint* list = _window.ListBox;
+  if (_window._liste_active && list && list->GetHandle()) list->EnableWindow(true);
+  _window._liste_active = false;
+}
+
 void TClientPrint::CmActiverEdition(OWL::TCommandEnabler& ce) const {
   wyq::Trace trace("TClientPrint::CmActiverEdition", "ce", ce);
   TElementPrn* root = GetRoot();
@@ -76,7 +92,7 @@ void TClientPrint::CmExportWPdf() {
 }
 
 void TClientPrint::LanceSortie(bool pdf) {
-  if (!GetHandle()) return;
+  if (!GetHandle() || SortieEnCours()) return;
   TWyqMailer mailer;
   std::string mailFileName;
   const std::string name = NomSortie();
@@ -85,17 +101,24 @@ void TClientPrint::LanceSortie(bool pdf) {
   int32_t kind = pdf ? kSortiePdf : 0;
   bool showEnd = true;
   bool bSilent = false;
-  const int16_t kept = ModeEdition;
-  if (pdf) ModeEdition = kModePdf;
-  if (validation == vrd::VALIDATION_EMAIL) {
-    mailFileName = NomFichierSortie(mailFileName) + ".pdf";
-    kind = kSortiePdf;
-    showEnd = false;
-    bSilent = true;
-    ModeEdition = kModePdf;
+  std::string result;
+  {
+    // The output mode word is the run's until it ends, whichever way.
+    struct ModeSortie {
+      int16_t& mode;
+      const int16_t kept;
+      ~ModeSortie() { mode = kept; }
+    } mode{ModeEdition, ModeEdition};
+    if (pdf) ModeEdition = kModePdf;
+    if (validation == vrd::VALIDATION_EMAIL) {
+      mailFileName = NomFichierSortie(mailFileName) + ".pdf";
+      kind = kSortiePdf;
+      showEnd = false;
+      bSilent = true;
+      ModeEdition = kModePdf;
+    }
+    result = TrtImpression(kind, showEnd, bSilent, validation, mailFileName);
   }
-  const std::string result = TrtImpression(kind, showEnd, bSilent, validation, mailFileName);
-  ModeEdition = kept;
   if (result.empty()) return;
 
   // A mailed PDF is logged once the mailer has it; one it did not take fails
@@ -112,6 +135,9 @@ std::string TClientPrint::TrtImpression(int32_t kind, bool showEnd, bool bSilent
                                         const std::string& mailFileName) {
   wyq::Trace trace("TClientPrint::TrtImpression", "kind", kind, "showEnd", showEnd, "bSilent", bSilent,
                    "validation", validation, "mailFileName", mailFileName);
+  // Another output of the window is not started while one runs.
+  if (SortieEnCours()) return trace.result(std::string());
+  const SortieEnCoursScope sortie(*this);
   // The hour-glass shows while the output is prepared only: the save dialog
   // and the print run that follow show their own.
   TrtImpressionDebut();
@@ -153,7 +179,14 @@ std::string TClientPrint::TrtImpressionFin(int32_t kind, TMDIPrintOut& printout,
     if (!vrdscreens::ImprimantePrete()) return trace.result(std::string());
     printout.SetTitle("Impression");
     VrdPrinter& printer = VrdPrinter::GetInstance(nullptr);
-    const bool printed = printer.print(FenetrePrincipale, printout);
+    bool printed = false;
+    try {
+      printed = printer.print(FenetrePrincipale, printout);
+    } catch (...) {
+      // The print loop ended the job; what stopped it goes on to the caller.
+      vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::echec);
+      throw;
+    }
     vrdengine::SignaleIssueSortie(printed                        ? vrdengine::IssueSortie::produite
                                   : OWL::TPrinter::UserAbortDC ? vrdengine::IssueSortie::annulee
                                                                : vrdengine::IssueSortie::echec);
@@ -196,6 +229,10 @@ std::string TClientPrint::TrtImpressionFin(int32_t kind, TMDIPrintOut& printout,
     vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::echec);
     result.clear();
     MessageFichierImpossible(path);
+  } catch (...) {
+    // Not an error of the file's: it goes on to the caller.
+    vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::echec);
+    throw;
   }
   trace.result(result);
   return result;

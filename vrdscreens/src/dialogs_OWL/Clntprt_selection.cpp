@@ -73,18 +73,21 @@ void TClientPrint::CmActiverFermerApercu(OWL::TCommandEnabler& ce) const {
 
 void TClientPrint::SelectDossierComplet() {
   wyq::Trace trace("TClientPrint::SelectDossierComplet");
+  if (SortieEnCours()) return;  // the output's ticks and documents stay
   if (ListBox) ListBox->CheckAllItems(true);
   ChgtCBFromListBox();
 }
 
 void TClientPrint::DeSelectDossier() {
   wyq::Trace trace("TClientPrint::DeSelectDossier");
+  if (SortieEnCours()) return;  // the output's ticks and documents stay
   if (ListBox) ListBox->CheckAllItems(false);
   ChgtCBFromListBox();
 }
 
 void TClientPrint::RestaurerDefautSelection() {
   wyq::Trace trace("TClientPrint::RestaurerDefautSelection");
+  if (SortieEnCours()) return;  // the output's ticks and documents stay
   TElementPrn* root = GetRoot();
   if (!ListEdition || !root || !(root->IsPersonalised() || GetPositionBoutonToutVoir() == 1)) return;
   root->RestaurerDefautSelection();
@@ -104,12 +107,14 @@ void TClientPrint::ToutRefermer() {
 
 void TClientPrint::ToutVoir() {
   wyq::Trace trace("TClientPrint::ToutVoir");
+  if (SortieEnCours()) return;  // the output's ticks and documents stay
   GestionBoutonToutVoir(1);
   ResetListeBoxEtChargementListeBox();
 }
 
 void TClientPrint::VoirSelection() {
   wyq::Trace trace("TClientPrint::VoirSelection");
+  if (SortieEnCours()) return;  // the output's ticks and documents stay
   GestionBoutonToutVoir(0);
   ResetListeBoxEtChargementListeBox();
 }

@@ -13,6 +13,8 @@
 
 void TClientPrint::ReconfigPrinter(OWL::TWindow* parent) {
   wyq::Trace trace("TClientPrint::ReconfigPrinter", "parent", parent);
+  // The pages an output of the window writes are not made again meanwhile.
+  if (SortieEnCours()) return;
   if (!VrdPrinter::GetInstance(nullptr).SetupAndReturnMakeChange(parent)) return;
   WaitingCursor waiting;
   TElementPrn* element = nullptr;
@@ -43,6 +45,8 @@ intptr_t TClientPrint::HandleConfigImprimante(intptr_t, intptr_t parent) {
 
 void TClientPrint::Pagination(OWL::TWindow* ignoredParent) {
   wyq::Trace trace("TClientPrint::Pagination", "parent", ignoredParent);
+  // The pages an output of the window writes are not made again meanwhile.
+  if (SortieEnCours()) return;
   OWL::TWindowEx* floating = nullptr;
   if (EditionParam && EditionParam->DockBar) {
     floating = dynamic_cast<TFloatingSlipWyq*>(EditionParam->DockBar->GetParentO());

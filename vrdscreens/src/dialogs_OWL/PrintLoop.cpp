@@ -31,9 +31,26 @@ OWL::TApplication* g_print_app = nullptr;
 
 constexpr int32_t SP_ERROR = -1;
 
+// The module of a window as the class library gives it one: the window's
+// own, else its parent's, else its application.
+const OWL::TModule* ModuleOf(const OWL::TWindow* window) {
+  for (const OWL::TWindow* w = window; w; w = w->GetParentO())
+    if (w->GetModule()) return w->GetModule();
+  return window ? window->GetApplication() : nullptr;
+}
+
+// String `id` of `module`, at most 128 characters. A module without it lends
+// this library's, as the class library looks in its own module for a
+// string that a module lacks: the printer messages are this library's.
+bool LoadPrinterString(const OWL::TModule* module, uint32_t id, char (&buf)[129]) {
+  if (module && module->LoadString(id, buf, sizeof buf) > 0) return true;
+  return vrdscreens::Module().LoadString(id, buf, sizeof buf) > 0;
+}
+
 // Tells the user that the print-out `title` was not printed, with the reason
-// of the printer's error code; nothing for a code without reason.
-void ShowPrintError(int32_t error, const std::string& title) {
+// of the printer's error code, in the strings of `module`; nothing for a
+// code without reason.
+void ShowPrintError(int32_t error, const std::string& title, const OWL::TModule* module) {
   uint32_t id = 0;
   switch (error) {
     case -5: id = vrdscreens::IDS_PRNOUTOFMEMORY; break;
@@ -43,13 +60,9 @@ void ShowPrintError(int32_t error, const std::string& title) {
     case -1: id = vrdscreens::IDS_PRNGENERROR; break;
     default: return;
   }
-  // The strings are this library's resources.
-  const OWL::TModule* module = &vrdscreens::Module();
   char templ[129], reason[129];
-  if (!module->LoadString(vrdscreens::IDS_PRNERRORTEMPLATE, templ, sizeof templ) ||
-      !module->LoadString(id, reason, sizeof reason)) {
+  if (!LoadPrinterString(module, vrdscreens::IDS_PRNERRORTEMPLATE, templ) || !LoadPrinterString(module, id, reason))
     return;
-  }
   WYQ_STATEMENT(OWL::FillText(templ, {title, reason}), 2, "");
 }
 
@@ -82,7 +95,7 @@ bool TPrinterWqr::Print(OWL::TWindow* parent, OWL::TPrintout& printout, bool) {
   if (_printing) {
     _pages_printed = 0;
     vrd::log_last_error("TPrinterWqr::Print : Erreur d'impression : ", VRD_WHERE(kUnitPrintwqr));
-    ShowPrintError(SP_ERROR, printout.GetTitle());
+    ShowPrintError(SP_ERROR, printout.GetTitle(), ModuleOf(parent));
     trace.result(false);
     return false;
   }
@@ -99,73 +112,96 @@ bool TPrinterWqr::Print(OWL::TWindow* parent, OWL::TPrintout& printout, bool) {
   auto* mdi_printout = dynamic_cast<TMDIPrintOut*>(&printout);
   VRDS_CHECK_FATAL(mdi_printout, kUnitPrintwqr);
 
+  // What the run began, ended whichever way it ends: normally, or by an
+  // exception of host code run between two pages or of a document module
+  // drawing a page.
   std::unique_ptr<OWL::TWindow> abort_window;
   OWL::TApplication* const enclosing_app = g_print_app;
-  if (Application && Application->GetMainWindow()) {
-    {
-      WaitingCursor waiting;
-      abort_window.reset(CreateAbortWindow(parent, printout));
+  bool abort_proc = false, printing_begun = false, doc_started = false;
+  auto end_run = [&] {
+    if (doc_started) dc->EndDoc();
+    if (Error <= 0) vrd::log_last_error("TPrinterWqr::Print : Erreur d'impression : ", VRD_WHERE(kUnitPrintwqr));
+    if (doc_started) mdi_printout->EndDocument();
+    if (printing_begun) mdi_printout->EndPrinting();
+    if (abort_window) {
+      abort_window->Destroy();
+      abort_window.reset();
     }
-    g_print_app = Application;
-    dc->SetAbortProc(&TPrinterAbortProc);
-  }
+    if (abort_proc) dc->SetAbortProc(nullptr);
+    g_print_app = enclosing_app;
+    _pages_printed = pages_printed;
+  };
 
-  mdi_printout->BeginPrinting();
-  Error = 1;
-  Error = dc->StartDoc(printout.GetTitle().c_str(), nullptr);
-  mdi_printout->BeginDocument(1, 1, 3);
+  try {
+    if (Application && Application->GetMainWindow()) {
+      {
+        WaitingCursor waiting;
+        abort_window.reset(CreateAbortWindow(parent, printout));
+      }
+      g_print_app = Application;
+      dc->SetAbortProc(&TPrinterAbortProc);
+      abort_proc = true;
+    }
 
-  vrdscreens::PageNumbering numbering;
-  if (!numbering.Count(*mdi_printout)) {
-    WYQ_STATEMENT("Une erreur s'est produite lors du traitement du document.", 2, "");
-    Error = 0;
-  }
+    printing_begun = true;
+    mdi_printout->BeginPrinting();
+    Error = 1;
+    doc_started = true;
+    Error = dc->StartDoc(printout.GetTitle().c_str(), nullptr);
+    mdi_printout->BeginDocument(1, 1, 3);
 
-  for (int32_t page = 1; Error > 0 && mdi_printout->HasPage(page); ++page) {
-    TPagePrn* pageprn = mdi_printout->GetPage(static_cast<size_t>(page - 1));
-    if (!pageprn) {
+    vrdscreens::PageNumbering numbering;
+    if (!numbering.Count(*mdi_printout)) {
       WYQ_STATEMENT("Une erreur s'est produite lors du traitement du document.", 2, "");
       Error = 0;
-      break;
     }
-    numbering.Apply(*pageprn, page);
-    set_orientation(pageprn->get_orientation());
-    if (dc != _print_dc) dc->ResetDC(*Data->GetDevMode());
-    SetPageSizes(*dc);
-    printout.SetPrintParams(dc.get(), PageSize);
-    WYQ_LOG(vrd::logger(), log4cxx::Level::getInfo(),
-            "TPrinterWqr::Print() : page size : " + std::to_string(PageSize.cx) + " x " + std::to_string(PageSize.cy));
 
-    Error = dc->StartPage();
-    if (Error > 0) {
-      if (abort_window) {
-        abort_window->SendDlgItemMessage(vrdscreens::kAbortPageControl, OWL::WM_USER + 100, page);
+    for (int32_t page = 1; Error > 0 && mdi_printout->HasPage(page); ++page) {
+      TPagePrn* pageprn = mdi_printout->GetPage(static_cast<size_t>(page - 1));
+      if (!pageprn) {
+        WYQ_STATEMENT("Une erreur s'est produite lors du traitement du document.", 2, "");
+        Error = 0;
+        break;
       }
-      mdi_printout->AffichePage(pageprn, dc->GetHDC(), VRD::Rect{0, 0, PageSize.cx, PageSize.cy}, false);
-      dc->RestoreObjects();
-      Error = dc->EndPage();
-      if (Error == 0) Error = 1;
-      if (Error > 0) ++pages_printed;
+      numbering.Apply(*pageprn, page);
+      set_orientation(pageprn->get_orientation());
+      if (dc != _print_dc) dc->ResetDC(*Data->GetDevMode());
+      SetPageSizes(*dc);
+      printout.SetPrintParams(dc.get(), PageSize);
+      WYQ_LOG(vrd::logger(), log4cxx::Level::getInfo(),
+              "TPrinterWqr::Print() : page size : " + std::to_string(PageSize.cx) + " x " + std::to_string(PageSize.cy));
+
+      Error = dc->StartPage();
+      if (Error > 0) {
+        if (abort_window) {
+          abort_window->SendDlgItemMessage(vrdscreens::kAbortPageControl, OWL::WM_USER + 100, page);
+        }
+        mdi_printout->AffichePage(pageprn, dc->GetHDC(), VRD::Rect{0, 0, PageSize.cx, PageSize.cy}, false);
+        dc->RestoreObjects();
+        Error = dc->EndPage();
+        if (Error == 0) Error = 1;
+        if (Error > 0) ++pages_printed;
+      }
+      if (Application) Application->PumpWaitingMessages();
+      if (UserAbortDC) Error = SP_APPABORT;
     }
-    if (Application) Application->PumpWaitingMessages();
-    if (UserAbortDC) Error = SP_APPABORT;
+  } catch (...) {
+    // The exception goes on to the caller, who reports it; the job is ended
+    // as a failed one, without a message of the printer's.
+    vrd::log_error("TPrinterWqr::Print : Exception levée lors de l'impression.", VRD_WHERE(kUnitPrintwqr));
+    try {
+      end_run();
+    } catch (...) {
+      vrd::log_error("TPrinterWqr::Print : Exception en terminant l'impression.", VRD_WHERE(kUnitPrintwqr));
+    }
+    Error = 0;
+    vrdscreens::PageNumbering::Clear();
+    throw;
   }
 
-  dc->EndDoc();
-  if (Error <= 0) vrd::log_last_error("TPrinterWqr::Print : Erreur d'impression : ", VRD_WHERE(kUnitPrintwqr));
-  mdi_printout->EndDocument();
-  mdi_printout->EndPrinting();
-
-  if (abort_window) {
-    abort_window->Destroy();
-    abort_window.reset();
-  }
-  dc->SetAbortProc(nullptr);
-  g_print_app = enclosing_app;
-
+  end_run();
   if (not_reported(Error)) _report_error(parent, printout);
   vrdscreens::PageNumbering::Clear();
-  _pages_printed = pages_printed;
   trace.result(Error > 0);
   return Error > 0;
 }
@@ -173,5 +209,6 @@ bool TPrinterWqr::Print(OWL::TWindow* parent, OWL::TPrintout& printout, bool) {
 void TPrinterWqr::_report_error(OWL::TWindow* parent, OWL::TPrintout& printout) {
   wyq::Trace trace("TPrinterWqr::_report_error", "parent", parent);
   WYQ_LOG(vrd::logger(), log4cxx::Level::getInfo(), "Error = " + std::to_string(Error));
-  ShowPrintError(Error, printout.GetTitle());
+  // The texts are the parent window's module's.
+  ShowPrintError(Error, printout.GetTitle(), ModuleOf(parent));
 }

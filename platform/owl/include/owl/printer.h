@@ -136,11 +136,15 @@ class TPrintDC : public HDC__ {
   TSize GetTextExtent(const std::string& text) const;
   HDC GetHDC() { return this; }
 
+  // A job number, or -1 while the job started last on this device context
+  // is not ended (EndDoc): the printer's job stays open until then.
   int32_t StartDoc(const char* document, const char* output);
   int32_t StartPage();
   int32_t EndPage();
   int32_t EndDoc();
   void SetAbortProc(ABORTPROC proc) { _abort = proc; }
+  // The abort procedure installed, null when none.
+  ABORTPROC GetAbortProc() const { return _abort; }
   // Takes new settings (the orientation) for the next page.
   void ResetDC(const DevMode& dm);
   void RestoreObjects() {}

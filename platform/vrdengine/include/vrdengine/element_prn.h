@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "owl/gdi.h"
+#include "vrdengine/record.h"
 #include "vrdengine/toc.h"
 #include "vrdpagefmt/dimension.h"
 
@@ -380,6 +381,6 @@ void EventDocEnd(TDocumentPrn* document, TZelParam& param);
 
 namespace vrdengine {
 // "EventDocBegin A", "EventDocEnd A", "CreeLesPages A", "ReCreeLeDocument A",
-// "ImprimePage p1 (A 1)" ...
-std::vector<std::string>& Events();
+// "ImprimePage p1 (A 1)" ... (the latest Record::kKept).
+Record& Events();
 }  // namespace vrdengine

@@ -6,7 +6,7 @@
 // no file behind (an older file of the same name stays as it was). A file
 // that is there read-only (by its mode, whoever runs the writer) is kept as
 // it is: beginning the document throws. Every writer records the calls it is
-// given (PdfCalls).
+// given (PdfCalls, the latest ones only).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,7 @@
 #include "owl/gdi.h"
 #include "wyqfile/atomic_file.h"
 #include "vrdengine/element_prn.h"
+#include "vrdengine/record.h"
 
 class ILibPdf {
  public:
@@ -54,6 +55,6 @@ class LibWPdf : public ILibPdf {
 namespace vrdengine {
 // The calls the PDF writers of the process were given, in order:
 // "begin_document", "set_orientation portrait" (or "landscape"), "end_page",
-// "abort_document", "end_document".
-std::vector<std::string>& PdfCalls();
+// "abort_document", "end_document" (the latest Record::kKept).
+Record& PdfCalls();
 }  // namespace vrdengine

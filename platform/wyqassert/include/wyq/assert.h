@@ -1,8 +1,9 @@
 // Assertion reports of the suite: an expression that did not hold, where, at
 // which level, the values it was about (each by name), then error, fatal or
-// warn with an optional message. Reports are logged on "tessaly.assert" and
-// kept for the tests. Reporting raises nothing: the caller ends the operation
-// after an error or a fatal report.
+// warn with an optional message. Reports are logged on "tessaly.assert"; the
+// latest ones, at most 256, are kept for the tests (from any thread).
+// Reporting raises nothing: the caller ends the operation after an error or a
+// fatal report.
 #pragma once
 
 #include <initializer_list>
@@ -60,6 +61,7 @@ class Assert {
                     const std::string& message, AssertValues values = {});
   static void Warn(const std::string& expression, const std::string& unit, int line, int level,
                    const std::string& message, AssertValues values = {});
+  // The reports kept, oldest first: read while no thread reports.
   static const std::vector<AssertReport>& Reports();
   static void ClearReports();
 };
