@@ -8,23 +8,27 @@
 // (exchange_etat.h). A refusal of the writer's own text is a finding. When
 // the model says the study comes back whole, the text written from the
 // study read back is the text first written (but for the password, which
-// travels scrambled with random fillers).
+// travels scrambled with random fillers). The study read is saved in turn:
+// an import that answers true leaves a study its writer saves, and that
+// save reads back into what the rules say it carries.
 //
 // The new study is given what the host knows of a study besides its text:
-// its type, and that it takes the forms of studies of type "2035" and "SCI".
-// With a release label other than the running one, the text is read as that
-// release wrote it: its label is that release's, and in the forms whose
-// letters were renamed since, every letter that had another name is written
-// under it.
+// its type, and that it takes the forms of studies of type "2035" and "SCI";
+// it must hold what the model says a new study holds. With a release label
+// other than the running one, the text is read as that release wrote it: its
+// label is that release's, and in the forms whose letters were renamed
+// since, every letter that had another name is written under it (the
+// model's tables, exchange_lettres.h). Now and then every `base` of the text
+// read also holds a letter that no dictionary knows, which the reader drops.
 #include <cstdio>
 #include <map>
 #include <string>
 
 #include "altova/exception.h"
 #include "exchange_etat.h"
+#include "exchange_lettres.h"
 #include "exchange_regles.h"
 #include "exchange_study.h"
-#include "reprise_lettrage.h"
 #include "support/fuzz_target.h"
 #include "vtqdonnee/donnee_vestra.h"
 #include "vtqdonnee/utilitaires.h"
@@ -36,6 +40,7 @@ namespace {
 using fuzz::exchange::Etat;
 using fuzz::exchange::Octets;
 using fuzz::exchange::Parametres;
+using fuzz::exchange::Sorte;
 
 struct Etude {
   explicit Etude(const Parametres& parametres) {
@@ -63,24 +68,17 @@ std::string SansMotDePasse(std::string texte) {
 
 // For each form whose letters were renamed by past releases, its code and
 // the name each current letter had before (the names without their form
-// prefix). An earlier release wrote the form 2044's first loan under the
-// names of a loan item's letters.
+// prefix), from the model's tables.
 const std::map<std::string, std::map<std::string, std::string>>& AnciensNoms() {
   static const std::map<std::string, std::map<std::string, std::string>> noms = [] {
-    const std::map<std::string, std::string> formulaires = {{"ID42_", "2042"}, {"ID44_", "2044"}, {"ID74_", "2074"}};
     std::map<std::string, std::map<std::string, std::string>> parCode;
-    for (vtqtransfer::Release release :
-         {vtqtransfer::Release::PLF2008, vtqtransfer::Release::LF2008, vtqtransfer::Release::PLF2009,
-          vtqtransfer::Release::LF2010, vtqtransfer::Release::R2011_1, vtqtransfer::Release::R2011_2,
-          vtqtransfer::Release::R2012_2}) {
-      for (const vtqtransfer::LettreRetiree& lettre : vtqtransfer::LettresRetirees(release)) {
-        const std::string prefixe = lettre.nom.substr(0, lettre.nom.find('_') + 1);
-        parCode[formulaires.at(prefixe)][lettre.actuelle] = lettre.nom.substr(prefixe.size());
+    for (const char* code : {"2042", "2044", "2074"}) {
+      for (const Sorte sorte : fuzz::exchange::SortesDuCode(code)) {
+        for (const fuzz::exchange::Lettre& lettre : fuzz::exchange::LettresDe(sorte)) {
+          if (lettre.ancien != nullptr) parCode[code][lettre.nom] = lettre.ancien;
+        }
       }
     }
-    parCode["2044"]["DateEmprunt1"] = "EmpDate1";
-    parCode["2044"]["MontantEmprunt1"] = "EmpMontant1";
-    parCode["2044"]["OrganismeEmprunt1"] = "EmpEntr1";
     return parCode;
   }();
   return noms;
@@ -116,6 +114,34 @@ std::string EcritParUneVersionAnterieure(std::string texte, const std::string& v
     lu = fin;
   }
   return ancien + texte.substr(lu);
+}
+
+// The text with, in every `base`, a letter no dictionary knows and one
+// without name, both of which the reader passes over; and every annex of the
+// wealth-tax form with one more entry, which holds only such letters.
+std::string AvecLettresEtrangeres(std::string texte) {
+  const std::string fin = "</annexes>";
+  for (size_t p = texte.find(fin); p != std::string::npos; p = texte.find(fin, p)) {
+    const std::string entree = "<annexe><id>0</id><base></base></annexe>";
+    texte.insert(p, entree);
+    p += entree.size() + fin.size();
+  }
+  const std::string lettres = std::string("<lettre code=\"") + fuzz::exchange::kLettreEtrangere +
+                              "\">x</lettre><lettre>sans nom</lettre>";
+  std::string resultat;
+  size_t lu = 0;
+  for (size_t p = texte.find("<base"); p != std::string::npos; p = texte.find("<base", lu)) {
+    const size_t fin = texte.find('>', p);
+    if (fin == std::string::npos) break;
+    const bool vide = texte[fin - 1] == '/';
+    if (texte.compare(p, 5, "<base") != 0 || (texte[p + 5] != '>' && texte[p + 5] != '/')) {
+      resultat += texte.substr(lu, fin + 1 - lu);
+    } else {
+      resultat += texte.substr(lu, p - lu) + "<base>" + lettres + (vide ? "</base>" : "");
+    }
+    lu = fin + 1;
+  }
+  return resultat + texte.substr(lu);
 }
 
 // Shows where two texts part, for whoever replays a finding.
@@ -164,14 +190,38 @@ std::string Exporte(Etude& etude, int32_t racine, std::string& texte, bool& refu
 
 // Reads `texte` into `etude`, whose state is `avant`: it must then hold
 // `avant` with what the text carries read into it.
-void Lit(Etude& etude, const Etat& avant, const std::string& texte, const Etat& porte, const Etat& foyerNeuf,
+// Reads `texte` into `etude`, whose state is `avant`: it must then hold
+// `avant` with what the text carries read into it, which is returned.
+Etat Lit(Etude& etude, const Etat& avant, const std::string& texte, const Etat& porte, const Etat& foyerNeuf,
          const char* laquelle) {
   if (!etude.echange.importXml(texte, false)) {
     Constat("the reader refuses the text of its own writer", std::string(laquelle) + ": " + etude.echange.getMessageRefus());
   }
-  const std::string difference =
-      fuzz::exchange::PremiereDifference(fuzz::exchange::Applique(avant, porte, foyerNeuf), fuzz::exchange::Releve(etude.donnee));
+  Etat attendu = fuzz::exchange::Applique(avant, porte, foyerNeuf);
+  const std::string difference = fuzz::exchange::PremiereDifference(attendu, fuzz::exchange::Releve(etude.donnee));
   if (!difference.empty()) Constat("the study read back does not hold what the text carries", std::string(laquelle) + ": " + difference);
+  return attendu;
+}
+
+// Exports `etude`, whose state is `avant`, as `lecture` says: the writer
+// refuses it exactly when the rules say it must, and changes nothing but the
+// GUIDs it makes. Gives the text and the study as written (empty when the
+// study was refused, as it must).
+std::string Ecrit(Etude& etude, const Etat& avant, int32_t racine, const fuzz::exchange::Lecture& lecture,
+                  Etat& ecrite, const char* quoi) {
+  std::string texte;
+  bool refuse = false;
+  const std::string echec = Exporte(etude, racine, texte, refuse);
+  const std::string raison = fuzz::exchange::RefusDuRedacteur(avant, lecture);
+  if (refuse && raison.empty()) Constat(quoi, "the writer refuses a study it can write: " + echec);
+  if (!refuse && !raison.empty()) Constat(quoi, "the writer writes a study it must refuse: " + raison);
+  if (refuse) return std::string();
+  if (!echec.empty()) Constat(quoi, "the export fails: " + echec);
+  const Etat apres = fuzz::exchange::Releve(etude.donnee);
+  ecrite = AvecLesGuidsFaits(avant, apres);
+  const std::string change = fuzz::exchange::PremiereDifference(ecrite, apres);
+  if (!change.empty()) Constat(quoi, "the export changes the study: " + change);
+  return texte;
 }
 
 void RoundTrip(const uint8_t* data, size_t size) {
@@ -179,11 +229,16 @@ void RoundTrip(const uint8_t* data, size_t size) {
   const Parametres parametres = fuzz::exchange::LitParametres(octets);
   EcritureItemOuiNon(49, parametres.lettresVides);
   const fuzz::exchange::Lecture lecture{parametres.lettresVides, parametres.racine == 0, parametres.type,
-                                        parametres.version};
+                                        parametres.version, parametres.etrangeres};
+  // What a new study and a new household hold, as the model says.
   Etude neuve(parametres);
-  const Etat etatNeuf = fuzz::exchange::Releve(neuve.donnee);
+  const Etat etatNeuf = fuzz::exchange::NouvelleEtude(parametres.type);
+  const std::string autreEtude = fuzz::exchange::PremiereDifference(etatNeuf, fuzz::exchange::Releve(neuve.donnee));
+  if (!autreEtude.empty()) Constat("a new study does not hold what a new study holds", autreEtude);
   TDonneeIR foyer;
-  const Etat foyerNeuf = fuzz::exchange::ReleveFoyer(foyer);
+  const Etat foyerNeuf = fuzz::exchange::NouveauFoyer();
+  const std::string autreFoyer = fuzz::exchange::PremiereDifference(foyerNeuf, fuzz::exchange::ReleveFoyer(foyer));
+  if (!autreFoyer.empty()) Constat("a new household does not hold what a new household holds", autreFoyer);
 
   Etude source(parametres);
   Etat record;
@@ -192,34 +247,43 @@ void RoundTrip(const uint8_t* data, size_t size) {
   const std::string hors = fuzz::exchange::PremiereDifference(avant, fuzz::exchange::Releve(source.donnee));
   if (!hors.empty()) Constat("the model's record is not the study it filled", hors);
 
-  std::string premier;
-  bool refuse = false;
-  const std::string echec = Exporte(source, parametres.racine, premier, refuse);
-  const std::string raison = fuzz::exchange::RefusDuRedacteur(avant, lecture);
-  if (refuse && raison.empty()) Constat("the writer refuses a study it can write", echec);
-  if (!refuse && !raison.empty()) Constat("the writer writes a study it must refuse", raison);
-  if (refuse) return;
-  if (!echec.empty()) Constat("the export fails", echec);
-  const Etat apres = fuzz::exchange::Releve(source.donnee);
-  const Etat ecrite = AvecLesGuidsFaits(avant, apres);
-  const std::string change = fuzz::exchange::PremiereDifference(ecrite, apres);
-  if (!change.empty()) Constat("the export changes the study", change);
+  Etat ecrite;
+  const std::string premier = Ecrit(source, avant, parametres.racine, lecture, ecrite, "the first export");
+  if (premier.empty()) return;
 
   const Etat porte = fuzz::exchange::CeQueLeTextePorte(ecrite, lecture);
   const bool courante = parametres.version == fuzz::exchange::VersionCourante();
-  const std::string texte = courante ? premier : EcritParUneVersionAnterieure(premier, parametres.version);
+  std::string texte = courante ? premier : EcritParUneVersionAnterieure(premier, parametres.version);
+  if (parametres.etrangeres) texte = AvecLettresEtrangeres(texte);
   Etude lue(parametres);
-  Lit(lue, etatNeuf, texte, porte, foyerNeuf, "into a new study");
+  const Etat importee = Lit(lue, etatNeuf, texte, porte, foyerNeuf, "into a new study");
   // A study that comes back whole is written again as it was first.
   Etat entiere = ecrite;
   entiere.valeurs["version"] = parametres.version;
-  if (courante && fuzz::exchange::PremiereDifference(entiere, fuzz::exchange::Releve(lue.donnee)).empty()) {
+  const bool aLIdentique = courante && !parametres.etrangeres;
+  if (aLIdentique && fuzz::exchange::PremiereDifference(entiere, importee).empty()) {
     std::string second;
+    bool refuse = false;
     const std::string refus = Exporte(lue, parametres.racine, second, refuse);
     if (!refus.empty()) Constat("the study read back is refused by its writer", refus);
     if (SansMotDePasse(second) != SansMotDePasse(premier)) {
       Constat("the study read back is written otherwise", LaDifference(SansMotDePasse(premier), SansMotDePasse(second)));
     }
+  }
+  // The study an import leaves is saved, and its save reads back into what
+  // it carries.
+  {
+    fuzz::exchange::Lecture sauvegarde = lecture;
+    sauvegarde.version = fuzz::exchange::VersionCourante();
+    sauvegarde.etrangeres = false;
+    const std::string raison = fuzz::exchange::RefusDuRedacteur(importee, sauvegarde);
+    if (!raison.empty()) Constat("an accepted import leaves a study its writer must refuse", raison);
+    Etat resauvee;
+    const std::string troisieme =
+        Ecrit(lue, importee, parametres.racine, sauvegarde, resauvee, "the save of the study read back");
+    Etude relue(parametres);
+    Lit(relue, etatNeuf, troisieme, fuzz::exchange::CeQueLeTextePorte(resauvee, sauvegarde), foyerNeuf,
+        "the save of the study read back, into a new study");
   }
 
   if (!parametres.etudePleine) return;

@@ -52,6 +52,7 @@ struct Parametres {
   std::string type;           // the study's type: "IR", "2035", "SCI" or another text
   std::string version;        // the release label the text is read as written by (a known one)
   bool etudePleine = false;   // the text is also read into a study that already holds data
+  bool etrangeres = false;    // the text read gets, in every `base`, a letter no dictionary knows
 };
 
 Parametres LitParametres(Octets& octets);
