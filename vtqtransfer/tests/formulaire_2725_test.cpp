@@ -511,6 +511,42 @@ TEST(Form2725, AnAnnex4ComesBackElementForElement) {
   }
 }
 
+// Annex 4 is the text's when the text carries it, empty or not; a text
+// without it gives the list its fixed elements again, as a new study has
+// them, whatever the list held.
+TEST(Form2725, Annex4IsTheTextsOrItsFixedElements) {
+  const struct {
+    const char* nom;
+    bool declaration2725;
+    bool porteAnnexe4;
+    bool unElement;
+    std::vector<std::string> attendue;
+  } cas[] = {
+      {"no annexes at all", false, false, false, {"1:(aucune):1", "18:(aucune):1", "21:(aucune):1"}},
+      {"annexes without annex 4", true, false, false, {"1:(aucune):1", "18:(aucune):1", "21:(aucune):1"}},
+      {"an empty annex 4", true, true, false, {}},
+      {"an annex 4 of one element", true, true, true, {"5:seul:2"}},
+  };
+  for (const auto& c : cas) {
+    Etude e;
+    TDonneeAnnexe4ISF& liste = *Isf(e).DonneeAnnexe4ISF();
+    liste.getAnnexe4().clear();
+    liste.AjouteElement(Annexe4({"7", "ancien"}));
+    vestra::CdeclarationType d = Declaration("{G2725}", "2725");
+    if (c.declaration2725) {
+      vestra::Cdeclaration_2725Type d2725;
+      vestra::CannexesType revenus = Annexes("revenus_produits", {{{"REVENUS", "1"}}});
+      d2725.Addannexes(revenus);
+      vestra::CannexesType annexe4 = c.unElement ? Annexes("annexe_4", {{{"CATEGORIE", "5"}, {"VALEUR", "seul"}}})
+                                                 : Annexes("annexe_4", {});
+      if (c.porteAnnexe4) d2725.Addannexes(annexe4);
+      d.Adddeclaration_2725(d2725);
+    }
+    ASSERT_TRUE(e.impl.ImportXMLDeclaration2725(d, "2012.2")) << c.nom;
+    EXPECT_EQ(Decrit(liste.getAnnexe4()), c.attendue) << c.nom;
+  }
+}
+
 // `texte` with `entree` put last in its annex 4.
 std::string AvecEntreeAnnexe4(std::string texte, const std::string& entree) {
   const size_t code = texte.find("<code>annexe_4</code>");
