@@ -89,9 +89,10 @@ const std::map<Sorte, std::vector<Lettre>>& Tables() {
         {2202, "OrganismeEmprunt8", true, "EmpEntr8"},
         {2010, "AdresseBien", false, nullptr}}},
       {Sorte::Element2044,
-       {{2004, "DateEmprunt", true, nullptr},
-        {2005, "MontantEmprunt", true, nullptr},
-        {2006, "OrganismeEmprunt", true, nullptr},
+       // A loan item's letters are those the first loan had in earlier releases.
+       {{2004, "DateEmprunt", true, "EmpDate1"},
+        {2005, "MontantEmprunt", true, "EmpMontant1"},
+        {2006, "OrganismeEmprunt", true, "EmpEntr1"},
         {2010, "AdresseBien", true, nullptr},
         {2011, "LoyerBien", true, nullptr},
         {2012, "NatureTravaux", true, nullptr},
