@@ -19,10 +19,14 @@
 // label is that release's, and in the forms whose letters were renamed
 // since, every letter that had another name is written under it (the
 // model's tables, exchange_lettres.h). Now and then every `base` of the text
-// read also holds a letter that no dictionary knows, which the reader drops.
+// read also holds a letter that no dictionary knows, one without name and
+// one under the retired name of another form's letter, which the reader
+// drops, and every annex one more entry of such letters only.
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "altova/exception.h"
 #include "exchange_etat.h"
@@ -116,8 +120,21 @@ std::string EcritParUneVersionAnterieure(std::string texte, const std::string& v
   return ancien + texte.substr(lu);
 }
 
-// The text with, in every `base`, a letter no dictionary knows and one
-// without name, both of which the reader passes over; and every annex of the
+// A name an earlier release gave a letter of a form other than the one of
+// code `code` (any form outside a declaration): the reader of `code`'s form
+// knows it under no name, current or retired. The `rang`-th of them.
+std::string NomRetireDAilleurs(const std::string& code, size_t rang) {
+  std::vector<std::string> noms;
+  for (const auto& [autre, retires] : AnciensNoms()) {
+    if (autre == code) continue;
+    for (const auto& [actuel, retire] : retires) noms.push_back(retire);
+  }
+  return noms[rang % noms.size()];
+}
+
+// The text with, in every `base`, a letter no dictionary knows, one without
+// name and one under a name an earlier release gave a letter of another
+// form, all of which the reader passes over; and every annex of the
 // wealth-tax form with one more entry, which holds only such letters.
 std::string AvecLettresEtrangeres(std::string texte) {
   const std::string fin = "</annexes>";
@@ -129,15 +146,29 @@ std::string AvecLettresEtrangeres(std::string texte) {
   const std::string lettres = std::string("<lettre code=\"") + fuzz::exchange::kLettreEtrangere +
                               "\">x</lettre><lettre>sans nom</lettre>";
   std::string resultat;
-  size_t lu = 0;
+  std::string code;  // the code of the declaration being walked, empty outside one
+  size_t lu = 0, bases = 0;
+  // The last `balise` between `depuis` and `jusqua`.
+  const auto marque = [&texte](size_t depuis, size_t jusqua, const char* balise) {
+    const size_t trouvee = std::string_view(texte).substr(depuis, jusqua - depuis).rfind(balise);
+    return trouvee != std::string_view::npos ? depuis + trouvee : std::string::npos;
+  };
   for (size_t p = texte.find("<base"); p != std::string::npos; p = texte.find("<base", lu)) {
     const size_t fin = texte.find('>', p);
     if (fin == std::string::npos) break;
+    const size_t ouverte = marque(lu, p, "<declaration>"), fermee = marque(lu, p, "</declaration>");
+    if (ouverte != std::string::npos && (fermee == std::string::npos || fermee < ouverte)) {
+      const size_t debut = texte.find("<code>", ouverte) + 6;
+      code = texte.substr(debut, texte.find('<', debut) - debut);
+    } else if (fermee != std::string::npos) {
+      code.clear();
+    }
     const bool vide = texte[fin - 1] == '/';
     if (texte.compare(p, 5, "<base") != 0 || (texte[p + 5] != '>' && texte[p + 5] != '/')) {
       resultat += texte.substr(lu, fin + 1 - lu);
     } else {
-      resultat += texte.substr(lu, p - lu) + "<base>" + lettres + (vide ? "</base>" : "");
+      const std::string retiree = "<lettre code=\"" + NomRetireDAilleurs(code, bases++) + "\">7</lettre>";
+      resultat += texte.substr(lu, p - lu) + "<base>" + lettres + retiree + (vide ? "</base>" : "");
     }
     lu = fin + 1;
   }
