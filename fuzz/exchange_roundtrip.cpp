@@ -323,7 +323,7 @@ void RoundTrip(const uint8_t* data, size_t size) {
   Octets reste = octets.Restants() >= 16 ? octets : Octets(data + size / 2, size - size / 2);
   Etude pleine(parametres);
   Etat recordPlein;
-  fuzz::exchange::RemplitEtude(reste, parametres, pleine.donnee, recordPlein);
+  fuzz::exchange::RemplitEtude(reste, parametres, pleine.donnee, recordPlein, true);
   const Etat tenue = fuzz::exchange::Complete(etatNeuf, recordPlein, foyerNeuf);
   const std::string horsPlein = fuzz::exchange::PremiereDifference(tenue, fuzz::exchange::Releve(pleine.donnee));
   if (!horsPlein.empty()) Constat("the model's record is not the study it filled", horsPlein);

@@ -102,21 +102,32 @@ void Items(Octets& octets, size_t plus, Sorte sorte, Etat& record, const std::st
   Items<Item>(octets, plus, sorte, record, nom, [&](const Item& item) { items.push_back(item); });
 }
 
+// How the forms of a study get their GUIDs: a count for those made here, and
+// a mark put in front of every GUID of the study a text is read into, which
+// no text carries (a text writes a control character as a space), so that
+// none of its forms ever holds the id of a declaration of the text.
+struct Guids {
+  int compteur = 0;
+  std::string marque;
+};
+
 // A form's GUID: none (the export makes one), one character, any text, or
 // one of a few that two forms may share.
-std::string Guid(Octets& octets, int& compteur) {
+std::string Guid(Octets& octets, Guids& guids) {
+  std::string guid;
   switch (octets.Octet() % 8) {
     case 0: return "";
-    case 1: return std::string(1, static_cast<char>('A' + octets.Jusqua(25)));
-    case 2: return octets.Texte();
-    case 3: return "{PARTAGE-" + std::to_string(octets.Jusqua(2)) + "}";
-    default: return "{GUID-" + std::to_string(++compteur) + "}";
+    case 1: guid = std::string(1, static_cast<char>('A' + octets.Jusqua(25))); break;
+    case 2: guid = octets.Texte(); break;
+    case 3: guid = "{PARTAGE-" + std::to_string(octets.Jusqua(2)) + "}"; break;
+    default: guid = "{GUID-" + std::to_string(++guids.compteur) + "}"; break;
   }
+  return guid.empty() ? guid : guids.marque + guid;
 }
 
 template <class Formulaire>
-void PoseGuid(Octets& octets, Formulaire& formulaire, int& compteur, Etat& record, const std::string& nom) {
-  formulaire.setGuid(Guid(octets, compteur));
+void PoseGuid(Octets& octets, Formulaire& formulaire, Guids& guids, Etat& record, const std::string& nom) {
+  formulaire.setGuid(Guid(octets, guids));
   record.valeurs[nom] = TexteHote(formulaire.getGuid());
 }
 
@@ -326,7 +337,7 @@ void Remplit2074(Octets& octets, TDeclaration2074& f, Etat& r) {
   Items<TFCIMT>(octets, 2, Sorte::Cession, r, "2074.part_fcimt", f.getTitres().getFCIMT());
 }
 
-void RemplitFoyer(Octets& octets, DonneeVestra& etude, int indice, int& guids, Etat& racine, Etat& r) {
+void RemplitFoyer(Octets& octets, DonneeVestra& etude, int indice, Guids& guids, Etat& racine, Etat& r) {
   TDonneeIR& foyer = *etude.getDonneeIR(indice);
   // Any text, none now and then (Texte), or one another household has too.
   foyer.setGuid(octets.Octet() % 4 == 0 ? std::string("{FOYER-PARTAGE}") : octets.Texte());
@@ -428,7 +439,7 @@ void Annexe4(Octets& octets, dmqfiscal2725::TDonneeAnnexe4ISF& liste, Etat& r) {
   }
 }
 
-void Remplit2725(Octets& octets, DonneeVestra& etude, int& guids, Etat& r) {
+void Remplit2725(Octets& octets, DonneeVestra& etude, Guids& guids, Etat& r) {
   TDonnee2725& f = *etude.getDonnee2725();
   PoseGuid(octets, f, guids, r, "2725.guid");
   Remplit(octets, f, Sorte::Formulaire2725, false, r, "2725.");
@@ -446,7 +457,7 @@ void Remplit2725(Octets& octets, DonneeVestra& etude, int& guids, Etat& r) {
   Notes(octets, etude.getListeFeuillets(4), r, "notes.4");
 }
 
-void Remplit2035(Octets& octets, TDonnee_2035& f, int& guids, Etat& r) {
+void Remplit2035(Octets& octets, TDonnee_2035& f, Guids& guids, Etat& r) {
   PoseGuid(octets, f, guids, r, "2035.guid");
   Remplit(octets, f, Sorte::Formulaire2035, false, r, "2035.");
   Items<TGainsDivers>(octets, 2, Sorte::Formulaire2035, r, "2035.gains", f.getD2035A()->getGainsDivers());
@@ -469,7 +480,7 @@ std::string Code(Octets& octets, char lettre) {
   return octets.Octet() % 8 == 0 ? std::string() : lettre + std::to_string(octets.Octet());
 }
 
-void Remplit2072(Octets& octets, dmqfiscal2072::TDonnee2072& f, int& guids, Etat& r) {
+void Remplit2072(Octets& octets, dmqfiscal2072::TDonnee2072& f, Guids& guids, Etat& r) {
   using namespace dmqfiscal2072;
   PoseGuid(octets, f, guids, r, "2072.guid");
   Remplit(octets, f, Sorte::Formulaire2072, false, r, "2072.");
@@ -607,9 +618,10 @@ Parametres LitParametres(Octets& octets) {
   return parametres;
 }
 
-void RemplitEtude(Octets& octets, const Parametres& parametres, TDonneeVestra& donnee, Etat& record) {
+void RemplitEtude(Octets& octets, const Parametres& parametres, TDonneeVestra& donnee, Etat& record, bool lue) {
   DonneeVestra& etude = *donnee.GetDonneeVestra();
-  int guids = 0;
+  Guids guids;
+  if (lue) guids.marque = "\x01";
   RemplitEtudeEtClient(octets, parametres, donnee, record);
   RemplitConseils(octets, etude, record);
   auto& ir = dynamic_cast<TDonneeFiscaleIR&>(*etude.getDonneeFiscaleIR());
