@@ -74,9 +74,9 @@ void ReleveNotes(Etat& etat, TListeFeuillet* notes, const std::string& nom) {
 
 // A list of objects that keep their values by letter number.
 template <class Objet>
-void ReleveItems(Etat& etat, const std::string& nom, const std::vector<Objet>& objets, Createur cree, int32_t mode) {
+void ReleveItems(Etat& etat, const std::string& nom, const std::vector<Objet>& objets, Sorte sorte) {
   std::vector<Etat>& liste = etat.listes[nom];
-  for (const Objet& objet : objets) ReleveLettres(liste.emplace_back(), "", objet, cree, mode);
+  for (const Objet& objet : objets) ReleveLettres(liste.emplace_back(), "", objet, sorte);
 }
 
 template <size_t N>
@@ -136,9 +136,9 @@ void ReleveClientEtEtude(Etat& e, TDonneeVestra& donnee) {
 }
 
 void ReleveConseils(Etat& e, DonneeVestra& r) {
-  ReleveLettres(e, "perp.", r.dataPERP, CreeLettragePERP, 0);
-  ReleveLettres(e, "madelin.", r.dataMadelin, CreeLettrageMadelin, 0);
-  ReleveLettres(e, "valmob.", r.conseilValMob, CreeLettrageVELDOR, 0);
+  ReleveLettres(e, "perp.", r.dataPERP, Sorte::Perp);
+  ReleveLettres(e, "madelin.", r.dataMadelin, Sorte::Madelin);
+  ReleveLettres(e, "valmob.", r.conseilValMob, Sorte::ValMob);
   const TPaiementConseil& p = r.paiement;
   e.valeurs["paiement.ImpotPrec"] = TexteDouble(p.ImpotPrec);
   e.valeurs["paiement.Impot"] = TexteDouble(p.Impot);
@@ -175,43 +175,43 @@ void ReleveConseils(Etat& e, DonneeVestra& r) {
 // not walked.
 void Releve2725(Etat& e, TDonnee2725& f) {
   e.valeurs["2725.guid"] = TexteHote(f.getGuid());
-  ReleveLettres(e, "2725.", f, CreeLettrageDISF, 0);
-  ReleveLettres(e, "2725.revenus.", *f.DonneeRevenuISF(), CreeLettrageDISF, 1);
-  ReleveItems(e, "2725.annexe1", f.DonneeAnnexe1ISF()->getElements(), CreeLettrageDISF, 1);
-  ReleveItems(e, "2725.annexe2", f.DonneeAnnexe2ISF()->getElements(), CreeLettrageDISF, 1);
-  ReleveItems(e, "2725.annexe3", f.DonneeAnnexe3ISF()->getElements(), CreeLettrageDISF, 1);
-  ReleveItems(e, "2725.annexe32", f.DonneeAnnexe3_2ISF()->getElements(), CreeLettrageDISF, 1);
-  ReleveItems(e, "2725.annexe4", f.DonneeAnnexe4ISF()->getElements(), CreeLettrageDISF, 1);
-  ReleveItems(e, "2725.etranger", f.DonneeEtrangerISF()->getElements(), CreeLettrageDISF, 1);
-  ReleveItems(e, "2725.impots", f.DonneeImpotISF()->getImpot(), CreeLettrageDISF, 1);
+  ReleveLettres(e, "2725.", f, Sorte::Formulaire2725);
+  ReleveLettres(e, "2725.revenus.", *f.DonneeRevenuISF(), Sorte::Element2725);
+  ReleveItems(e, "2725.annexe1", f.DonneeAnnexe1ISF()->getElements(), Sorte::Element2725);
+  ReleveItems(e, "2725.annexe2", f.DonneeAnnexe2ISF()->getElements(), Sorte::Element2725);
+  ReleveItems(e, "2725.annexe3", f.DonneeAnnexe3ISF()->getElements(), Sorte::Element2725);
+  ReleveItems(e, "2725.annexe32", f.DonneeAnnexe3_2ISF()->getElements(), Sorte::Element2725);
+  ReleveItems(e, "2725.annexe4", f.DonneeAnnexe4ISF()->getElements(), Sorte::Element2725);
+  ReleveItems(e, "2725.etranger", f.DonneeEtrangerISF()->getElements(), Sorte::Element2725);
+  ReleveItems(e, "2725.impots", f.DonneeImpotISF()->getImpot(), Sorte::Element2725);
 }
 
 void Releve2035(Etat& e, TDonnee_2035& f) {
   e.valeurs["2035.guid"] = TexteHote(f.getGuid());
-  ReleveLettres(e, "2035.", f, Cree2035, 0);
-  ReleveItems(e, "2035.gains", f.getD2035A()->getGainsDivers(), Cree2035, 0);
-  ReleveItems(e, "2035.pertes", f.getD2035A()->getPertesDiverses(), Cree2035, 0);
-  ReleveItems(e, "2035.divADeduire", f.getD2035B()->getDiversADeduire(), Cree2035, 0);
-  ReleveItems(e, "2035.divAReintegrer", f.getD2035B()->getDiversAReintegrer(), Cree2035, 0);
-  ReleveItems(e, "2035.vehicules", f.getD2035B()->getVehicule(), Cree2035, 0);
-  ReleveItems(e, "2035.persMorales", f.getD2035F()->getPM(), Cree2035, 0);
-  ReleveItems(e, "2035.persPhysiques", f.getD2035F()->getPP(), Cree2035, 0);
-  ReleveItems(e, "2035.filiales", f.getD2035G()->getFiliale(), Cree2035, 0);
-  ReleveItems(e, "2035.employeurs", f.getD2035Suite()->getEmployeur(), Cree2035, 0);
-  ReleveItems(e, "2035.immobilisations", f.getD2035Suite()->getImmobilisation(), Cree2035, 0);
-  ReleveItems(e, "2035.associes", f.getD2035Suite()->getAssocie(), Cree2035, 0);
-  ReleveItems(e, "2035.cabinetsSecondaires", f.getD2035()->getDeclarant()->getCabinetSecondaire(), Cree2035, 0);
+  ReleveLettres(e, "2035.", f, Sorte::Formulaire2035);
+  ReleveItems(e, "2035.gains", f.getD2035A()->getGainsDivers(), Sorte::Formulaire2035);
+  ReleveItems(e, "2035.pertes", f.getD2035A()->getPertesDiverses(), Sorte::Formulaire2035);
+  ReleveItems(e, "2035.divADeduire", f.getD2035B()->getDiversADeduire(), Sorte::Formulaire2035);
+  ReleveItems(e, "2035.divAReintegrer", f.getD2035B()->getDiversAReintegrer(), Sorte::Formulaire2035);
+  ReleveItems(e, "2035.vehicules", f.getD2035B()->getVehicule(), Sorte::Formulaire2035);
+  ReleveItems(e, "2035.persMorales", f.getD2035F()->getPM(), Sorte::Formulaire2035);
+  ReleveItems(e, "2035.persPhysiques", f.getD2035F()->getPP(), Sorte::Formulaire2035);
+  ReleveItems(e, "2035.filiales", f.getD2035G()->getFiliale(), Sorte::Formulaire2035);
+  ReleveItems(e, "2035.employeurs", f.getD2035Suite()->getEmployeur(), Sorte::Formulaire2035);
+  ReleveItems(e, "2035.immobilisations", f.getD2035Suite()->getImmobilisation(), Sorte::Formulaire2035);
+  ReleveItems(e, "2035.associes", f.getD2035Suite()->getAssocie(), Sorte::Formulaire2035);
+  ReleveItems(e, "2035.cabinetsSecondaires", f.getD2035()->getDeclarant()->getCabinetSecondaire(), Sorte::Formulaire2035);
 }
 
 void Releve2072(Etat& e, dmqfiscal2072::TDonnee2072& f) {
   e.valeurs["2072.guid"] = TexteHote(f.getGuid());
-  ReleveLettres(e, "2072.", f, Cree2072, 0);
+  ReleveLettres(e, "2072.", f, Sorte::Formulaire2072);
   std::vector<Etat>& associes = e.listes["2072.associes"];
   for (dmqfiscal2072::TAssocie2072& associe : f.getAssocie2072()) {
     Etat& item = associes.emplace_back();
-    ReleveLettres(item, "", associe, Cree2072, 0);
-    ReleveItems(item, "quoteParts", associe.getBulletin2072()->getQuotePartPropriete(), Cree2072, 0);
-    ReleveItems(item, "repartitions", associe.getBulletin2072()->getRepartitionOperationsSociete(), Cree2072, 0);
+    ReleveLettres(item, "", associe, Sorte::Formulaire2072);
+    ReleveItems(item, "quoteParts", associe.getBulletin2072()->getQuotePartPropriete(), Sorte::Formulaire2072);
+    ReleveItems(item, "repartitions", associe.getBulletin2072()->getRepartitionOperationsSociete(), Sorte::Formulaire2072);
     std::vector<Etat>& jouissances = item.listes["jouissances"];
     for (const auto& jouissance : associe.getListeProprieteJouissanceGratuite()) {
       Etat& j = jouissances.emplace_back();
@@ -222,13 +222,13 @@ void Releve2072(Etat& e, dmqfiscal2072::TDonnee2072& f) {
   std::vector<Etat>& proprietes = e.listes["2072.proprietes"];
   for (dmqfiscal2072::TPropriete2072& propriete : f.getPropriete2072()) {
     Etat& item = proprietes.emplace_back();
-    ReleveLettres(item, "", propriete, Cree2072, 0);
-    ReleveItems(item, "locataires", propriete.getLocataire(), Cree2072, 0);
-    ReleveItems(item, "beneficiaires", propriete.getBeneficiaire(), Cree2072, 0);
-    ReleveItems(item, "composants", propriete.getAmortissementComposant()->getComposant(), Cree2072, 0);
+    ReleveLettres(item, "", propriete, Sorte::Formulaire2072);
+    ReleveItems(item, "locataires", propriete.getLocataire(), Sorte::Formulaire2072);
+    ReleveItems(item, "beneficiaires", propriete.getBeneficiaire(), Sorte::Formulaire2072);
+    ReleveItems(item, "composants", propriete.getAmortissementComposant()->getComposant(), Sorte::Formulaire2072);
   }
-  ReleveItems(e, "2072.cessions", f.getOperationSociete()->getCession(), Cree2072, 0);
-  ReleveItems(e, "2072.cessionParts", f.getCessionsPartsSociete()->getCessionParts(), Cree2072, 0);
+  ReleveItems(e, "2072.cessions", f.getOperationSociete()->getCession(), Sorte::Formulaire2072);
+  ReleveItems(e, "2072.cessionParts", f.getCessionsPartsSociete()->getCessionParts(), Sorte::Formulaire2072);
 }
 
 // The household without its notes, which the study or the household keeps
@@ -248,14 +248,14 @@ Etat ReleveFoyerSansNotes(TDonneeIR& foyer) {
 
   TDonnee2042& f42 = *foyer.getDonnee2042();
   e.valeurs["2042.guid"] = TexteHote(f42.getGuid());
-  ReleveLettres(e, "2042.", f42, CreeLettrageD2042, 0);
+  ReleveLettres(e, "2042.", f42, Sorte::Formulaire2042);
   std::vector<Etat>& frais = e.listes["2042.frais"];
   for (TDetailFrais* detail : foyer.getMajFraisReels()->GetFraisReelsInfos()->GetListeDetailsFrais()) {
-    ReleveLettres(frais.emplace_back(), "", *detail, CreeLettrageFRL, 0);
+    ReleveLettres(frais.emplace_back(), "", *detail, Sorte::Frais);
   }
   std::vector<Etat>& enfants = e.listes["2042.pch"];
   for (const TPersCharge& enfant : f42.getListePercha()->getListePersCharge()) {
-    ReleveLettres(enfants.emplace_back(), "", enfant, CreeLettragePerchas, 1);
+    ReleveLettres(enfants.emplace_back(), "", enfant, Sorte::PersonneCharge);
   }
   std::vector<Etat>& ifus = e.listes["2042.ifu"];
   for (const TDonneeUnIFU& ifu : *foyer.getDonneeIFU()) {
@@ -263,67 +263,61 @@ Etat ReleveFoyerSansNotes(TDonneeIR& foyer) {
     item.valeurs["etablissement"] = Champ(ifu.etablissement);
     ReleveMontants(item, ifu.montants);
   }
-  ReleveItems(e, "2042.revdiff", f42.getRevenusDifferes(), CreeLettrageRevDiff, 1);
-  ReleveItems(e, "2042.invlog", f42.getInvestissementsLogement(), CreeLettrageInvLogement, 0);
-  ReleveItems(e, "2042.invent", f42.getInvestissementsEntreprise(), CreeLettrageInvEntreprise, 0);
+  ReleveItems(e, "2042.revdiff", f42.getRevenusDifferes(), Sorte::RevenuDiffere);
+  ReleveItems(e, "2042.invlog", f42.getInvestissementsLogement(), Sorte::InvLogement);
+  ReleveItems(e, "2042.invent", f42.getInvestissementsEntreprise(), Sorte::InvEntreprise);
   std::vector<Etat>& reports = e.listes["2042.prop"];
   for (const TPropriete2044Pour2042& report : f42.getPropriete2044Reports()) ReleveMontants(reports.emplace_back(), report.montants);
 
   TDeclaration2044& f44 = *foyer.Donnee2044();
   e.valeurs["2044.guid"] = TexteHote(f44.getGuid());
-  ReleveLettres(e, "2044.", f44, CreeLettrageD2044, 0);
+  ReleveLettres(e, "2044.", f44, Sorte::Formulaire2044);
   std::vector<Etat>& biens = e.listes["2044.proprietes"];
   for (TPropriete2044& bien : f44.GetListeProp()) {
     Etat& item = biens.emplace_back();
-    ReleveLettres(item, "", bien, CreeLettrageD2044, 1);
-    ReleveItems(item, "emprunts", bien.getEmprunts(), CreeLettrageD2044, 1);
-    ReleveItems(item, "travaux", bien.getTravauxs(), CreeLettrageD2044, 1);
+    ReleveLettres(item, "", bien, Sorte::Element2044);
+    ReleveItems(item, "emprunts", bien.getEmprunts(), Sorte::Element2044);
+    ReleveItems(item, "travaux", bien.getTravauxs(), Sorte::Element2044);
   }
 
   dmqfiscal2047::TDeclaration2047& f47 = *foyer.Declaration2047();
   e.valeurs["2047.guid"] = TexteHote(f47.getGuid());
-  ReleveLettres(e, "2047.", *f47.getGeneral2047(), CreeLettrageD2047, 0);
+  ReleveLettres(e, "2047.", *f47.getGeneral2047(), Sorte::Formulaire2047);
   ReleveRevenus(e, "2047.credit", *f47.getListeRevenuAvecCreditImpot());
   ReleveRevenus(e, "2047.taux", *f47.getListeRevenuTauxEffectif());
   ReleveRevenus(e, "2047.vm", *f47.getListeRevenuVMEtrangeres());
 
   TDeclaration2074& f74 = *foyer.getDonnee2074();
   e.valeurs["2074.guid"] = TexteHote(f74.getGuid());
-  ReleveLettres(e, "2074.", f74, CreeLettrageD2074, 0);
-  ReleveItems(e, "2074.titre_intermediaire", f74.getValeursMobilieres().getVMCalculIF(), CreeLettrageD2074, 1);
-  ReleveItems(e, "2074.titre_indirect", f74.getValeursMobilieres().getVMCalculContribuable(), CreeLettrageD2074, 1);
-  ReleveItems(e, "2074.titre_direct", f74.getValeursMobilieres().getVMCalculIFMixte(), CreeLettrageD2074, 1);
-  ReleveItems(e, "2074.pea", f74.getTitres().getPEA(), CreeLettrageD2074, 1);
-  ReleveItems(e, "2074.part_fcimt", f74.getTitres().getFCIMT(), CreeLettrageD2074, 1);
+  ReleveLettres(e, "2074.", f74, Sorte::Formulaire2074);
+  ReleveItems(e, "2074.titre_intermediaire", f74.getValeursMobilieres().getVMCalculIF(), Sorte::Cession);
+  ReleveItems(e, "2074.titre_indirect", f74.getValeursMobilieres().getVMCalculContribuable(), Sorte::Cession);
+  ReleveItems(e, "2074.titre_direct", f74.getValeursMobilieres().getVMCalculIFMixte(), Sorte::Cession);
+  ReleveItems(e, "2074.pea", f74.getTitres().getPEA(), Sorte::Cession);
+  ReleveItems(e, "2074.part_fcimt", f74.getTitres().getFCIMT(), Sorte::Cession);
 
   e.valeurs["bn.guid"] = TexteHote(foyer.getBouclierN()->getGuid());
-  ReleveLettres(e, "bn.", *foyer.getBouclierN(), CreeLettrageBF, 0);
+  ReleveLettres(e, "bn.", *foyer.getBouclierN(), Sorte::Bouclier);
   e.valeurs["bn1.guid"] = TexteHote(foyer.getBouclierN1()->getGuid());
-  ReleveLettres(e, "bn1.", *foyer.getBouclierN1(), CreeLettrageBF, 0);
+  ReleveLettres(e, "bn1.", *foyer.getBouclierN1(), Sorte::Bouclier);
   return e;
 }
 
 bool SansLettres(const Etat& item) { return item.valeurs.count(kSansLettres) != 0; }
 
-// The taxes due of `base` with those of a text read into them: a tax with
-// letters takes the place of the tax at its position, or is added there
-// past the end of the list (with new taxes before it); one without letters
-// changes nothing.
+// The taxes due of `base` with those of a text read into them: the list
+// grows to hold every entry (with blank taxes); a tax with letters takes the
+// place of the tax at its position, one without letters changes no tax.
 std::vector<Etat> ParPosition(const std::vector<Etat>& base, const std::vector<Etat>& lues) {
   std::vector<Etat> resultat = base;
+  if (resultat.size() < lues.size()) resultat.resize(lues.size());
   for (size_t p = 0; p < lues.size(); ++p) {
-    if (SansLettres(lues[p])) continue;
-    if (p >= resultat.size()) resultat.resize(p + 1);
-    resultat[p] = lues[p];
+    if (!SansLettres(lues[p])) resultat[p] = lues[p];
   }
   return resultat;
 }
 
 }  // namespace
-
-void Cree2035(structListeLettres** liste, int32_t) { TCreerLettrage_2035().Execute(liste, false); }
-void Cree2072(structListeLettres** liste, int32_t) { TCreerLettrage_2072().Execute(liste, false); }
-void CreeEC(structListeLettres** liste, int32_t) { TCreerLettrage_EC().Execute(liste, false); }
 
 std::string TexteDate(const wyq::Date& date) { return date.IsNull() ? "(pas de date)" : date.str(wyq::Date::kFormatISO); }
 
@@ -331,14 +325,6 @@ std::string PremiereDifference(const Etat& attendu, const Etat& obtenu) {
   std::string premiere;
   Difference(attendu, obtenu, "", premiere);
   return premiere;
-}
-
-std::vector<int16_t> Numeros(Createur cree, int32_t mode) {
-  TListeLettres liste;
-  cree(liste.address(), mode);
-  std::vector<int16_t> numeros;
-  for (structListeLettres* l = liste.first(); !FinListeLettre(l); l = VaLettreSuivante(l)) numeros.push_back(l->numero);
-  return numeros;
 }
 
 std::string NomLettre(int16_t numero) { return "L" + std::to_string(numero); }
@@ -351,15 +337,15 @@ std::string TexteDouble(double valeur) {
 
 std::string TexteHote(const std::string& texte) { return texte.c_str(); }
 
-void ReleveLettres(Etat& etat, const std::string& prefixe, const TValeursLettres& objet, Createur cree, int32_t mode) {
+void ReleveLettres(Etat& etat, const std::string& prefixe, const TValeursLettres& objet, Sorte sorte) {
   size_t trouvees = 0;
-  for (const int16_t numero : Numeros(cree, mode)) {
-    const std::string* valeur = objet.Get(numero);
+  for (const Lettre& lettre : LettresDe(sorte)) {
+    const std::string* valeur = objet.Get(lettre.numero);
     if (valeur == nullptr) continue;
-    etat.valeurs[prefixe + NomLettre(numero)] = *valeur;
+    etat.valeurs[prefixe + NomLettre(lettre.numero)] = *valeur;
     ++trouvees;
   }
-  // Letters the list does not make: none is expected anywhere.
+  // Letters the model does not fill: none is expected anywhere.
   if (objet.Count() != trouvees) etat.valeurs[prefixe + "autres lettres"] = std::to_string(objet.Count() - trouvees);
 }
 
@@ -376,7 +362,7 @@ Etat Releve(TDonneeVestra& donnee) {
   DonneeVestra& r = *donnee.GetDonneeVestra();
   e.valeurs["version"] = donnee.getVersionDossier();
   ReleveClientEtEtude(e, donnee);
-  ReleveLettres(e, "ec.", *r.getEtatCivilDossier(), CreeEC, 0);
+  ReleveLettres(e, "ec.", *r.getEtatCivilDossier(), Sorte::EtatCivil);
   ReleveConseils(e, r);
   e.valeurs["complement.code"] = Nombre(donnee.GetParamVestra()->getCodeEtudeComp());
   e.valeurs["complement.2725"] = Nombre(int{r.getFisca2725AutoUpdate()});
@@ -394,6 +380,46 @@ Etat Releve(TDonneeVestra& donnee) {
   Releve2725(e, *r.getDonneeFiscaleISF()->getDonnee2725());
   Releve2035(e, *donnee.GetDonnee2035());
   Releve2072(e, *donnee.GetDonnee2072());
+  return e;
+}
+
+Etat NouvelleEtude(const std::string& type) {
+  Etat e;
+  e.valeurs["version"] = "";
+  for (const char* texte : {"client.nom", "client.prenom", "client.adresse", "client.codePostal", "client.ville",
+                            "client.telPers", "client.telProf", "client.fax", "client.telMobile", "client.email",
+                            "etude.descriptif", "etude.information", "etude.dtCreation", "etude.hrCreation",
+                            "etude.dtMaj", "etude.hrMaj", "etude.vCreation", "etude.vModification",
+                            "etude.vModification2", "etude.referenceDossier", "etude.guid", "etude.nomFichierComp",
+                            "etude.motDePasse", "etude.id", "2725.guid", "2035.guid", "2072.guid"}) {
+    e.valeurs[texte] = "";
+  }
+  for (const char* nombre :
+       {"client.civilite", "client.jourNaissance", "client.moisNaissance", "client.anneeNaissance",
+        "etude.anneeBase", "etude.anneeFiscale", "etude.devise", "etude.taux", "paiement.ImpotPrec",
+        "paiement.Impot", "paiement.ImpotEstiDGI", "paiement.Regime", "paiement.Inutilise", "paiement.MoisDerPaie",
+        "paiement.Modul", "paiement.MoisModul", "paiement.InterSurVers", "paiement.MoisChangeReg",
+        "paiement.ModuleVisite", "conseil.TauxFin1", "conseil.TauxFin2", "conseil.SelCbDef", "conseil.SelCb1Fin",
+        "conseil.SelCb2Fin", "conseil.SelCbOpti", "conseil.SelCbDepDef", "conseil.AnneeInvDef", "conseil.InvDef",
+        "conseil.AnneeProdFin", "conseil.InvFin", "conseil.AnneeInvOpti", "conseil.InvOpti", "conseil.AnneeDepDef",
+        "conseil.InvDepDef", "conseil.FraisReelsJust", "conseil.FraisReelsJustCli", "conseil.FraisReelsJustConj",
+        "conseil.FraisRembCli", "conseil.FraisRembConj", "complement.code", "complement.2725",
+        "complement.ajustISF"}) {
+    e.valeurs[nombre] = "0";
+  }
+  e.valeurs["etude.type"] = type;
+  std::vector<Etat>& annexe4 = e.listes["2725.annexe4"];
+  for (const char* categorie : {"1", "18", "21"}) annexe4.emplace_back().valeurs[NomLettre(kCategorie2725)] = categorie;
+  return e;
+}
+
+Etat NouveauFoyer() {
+  Etat e;
+  for (const char* texte : {"guid", "2042.guid", "2044.guid", "2047.guid", "2074.guid", "bn.guid", "bn1.guid"}) {
+    e.valeurs[texte] = "";
+  }
+  e.valeurs["debut"] = e.valeurs["fin"] = "(pas de date)";
+  for (const char* nombre : {"etatCivilAuto", "2042Auto", "2044Auto", "ajustementIR"}) e.valeurs[nombre] = "0";
   return e;
 }
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "zvlist/zvlist.h"
+#include "exchange_lettres.h"
 
 class TDonneeVestra;
 class TDonneeIR;
@@ -39,17 +39,6 @@ struct Etat {
 // empty when they are the same. A list that is absent is an empty list.
 std::string PremiereDifference(const Etat& attendu, const Etat& obtenu);
 
-using Createur = void (*)(structListeLettres**, int32_t);
-
-// The numbers of the letters of a list that `cree` makes with `mode`.
-std::vector<int16_t> Numeros(Createur cree, int32_t mode);
-
-// The list builders of forms 2035 and 2072 and of the EC letters, taking the
-// mode argument their sections pass.
-void Cree2035(structListeLettres** liste, int32_t mode);
-void Cree2072(structListeLettres** liste, int32_t mode);
-void CreeEC(structListeLettres** liste, int32_t mode);
-
 std::string NomLettre(int16_t numero);  // "L2005"
 // A household's date as text ("(pas de date)" for none).
 std::string TexteDate(const wyq::Date& date);
@@ -62,20 +51,28 @@ Etat Releve(TDonneeVestra& donnee);
 // A household as Releve gives it, its own notes included (those of the
 // households past the second, which the study keeps in no slot of its own).
 Etat ReleveFoyer(TDonneeIR& foyer);
-// The letters an object holds among those of the list that `cree` makes,
-// put into `etat` under `prefixe`.
-void ReleveLettres(Etat& etat, const std::string& prefixe, const TValeursLettres& objet, Createur cree,
-                   int32_t mode);
+// The letters an object holds among those the model knows for its kind,
+// put into `etat` under `prefixe`, and how many others it holds.
+void ReleveLettres(Etat& etat, const std::string& prefixe, const TValeursLettres& objet, Sorte sorte);
+
+// What a new study holds, as the model knows it: every field empty or zero,
+// no household, and annex 4 with its three fixed elements, of categories 1,
+// 18 and 21 and no other letter. `type` is the study's type, which the host
+// gives a new study.
+Etat NouvelleEtude(const std::string& type);
+// What a new household holds: nothing at all.
+Etat NouveauFoyer();
 
 // The lists of a state, the ones a study holds besides its households, and
 // how reading a text changes them: by appending what the text carries, or
-// (annex 4, whose reader starts it again from its fixed elements) by
-// replacing them; the taxes due take the place of the tax at their position.
+// (annex 4, which the text carries whole) by replacing them; the taxes due
+// take the place of the tax at their position.
 enum class Fusion { Ajoute, Remplace, ParPosition };
 Fusion FusionDe(const std::string& liste);
 
 // Marks an item of the taxes due that the text carries without letters: it
-// changes nothing but still counts for the position of those after it.
+// changes no tax but still counts for the position of those after it, and
+// for the length of the list, which grows to hold every entry.
 inline constexpr const char* kSansLettres = "(sans lettres)";
 
 // `base` with what a text carries (`porte`) read into it: each value carried

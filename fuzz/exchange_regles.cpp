@@ -1,19 +1,15 @@
-// Each rule says what the Parts of the exchange say, in words: where a value
+// Each rule says in words what the exchange does with a value: where a value
 // does not come back as it was, this is the only place that says so.
 #include "exchange_regles.h"
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <set>
-
-#include "ltr42/ltr42.h"
-#include "vtqdonnee/donnee_vestra.h"
 
 namespace fuzz::exchange {
 
 namespace {
-
-using NomDe = int32_t (*)(int16_t, char*, int32_t);
 
 const std::vector<Etat>& Liste(const Etat& etat, const std::string& nom) {
   static const std::vector<Etat> kAucune;
@@ -44,19 +40,13 @@ std::string Xml(std::string texte) {
   return texte;
 }
 
-// The kit writes a double of the binding, and the study its rate of change,
-// with two decimals.
+// The study writes its rate of change with two decimals.
 std::string DeuxDecimales(const std::string& texte) {
   char ecrit[400];
   const auto fin = std::to_chars(ecrit, ecrit + sizeof ecrit, Double(texte), std::chars_format::fixed, 2).ptr;
   double lu = 0;
   std::from_chars(ecrit, fin, lu);
   return TexteDouble(lu);
-}
-
-bool Nomme(NomDe nomDe, int16_t numero) {
-  char nom[81] = {};
-  return nomDe(numero, nom, 80) != 0;
 }
 
 // The number of the letter a name designates under `prefixe`, 0 for a name
@@ -75,13 +65,15 @@ struct LettresPortees {
 };
 
 // A form's letters are written by the generic letter-list writer: a letter
-// that the form's dictionary names, and only when it has a value, unless
-// setting 49 asks for the empty ones too.
-LettresPortees PorteLettres(const Etat& source, Etat& cible, const std::string& prefixe, NomDe nomDe, bool vides) {
+// of the list the section writes that the form's dictionary names (the
+// model's tables say which), and only when it has a value, unless setting 49
+// asks for the empty ones too.
+LettresPortees PorteLettres(const Etat& source, Etat& cible, const std::string& prefixe, Sorte sorte, bool vides) {
   LettresPortees lettres;
   for (const auto& [nom, valeur] : source.valeurs) {
     const int16_t numero = NumeroLettre(nom, prefixe);
-    if (numero == 0 || !Nomme(nomDe, numero) || (valeur.empty() && !vides)) continue;
+    const Lettre* lettre = numero != 0 ? LettreDe(sorte, numero) : nullptr;
+    if (lettre == nullptr || !lettre->portee || (valeur.empty() && !vides)) continue;
     cible.valeurs[nom] = Xml(valeur);
     lettres.une = true;
     lettres.uneNonVide = lettres.uneNonVide || !valeur.empty();
@@ -90,14 +82,16 @@ LettresPortees PorteLettres(const Etat& source, Etat& cible, const std::string& 
 }
 
 // The items of a list of letters that come back: a reader passes over an
-// item whose `base` holds no letter; `avecValeur`: also over an item none
-// of whose letters has a value (the investments of a 2042, which are empty).
-std::vector<Etat> PorteItems(const std::vector<Etat>& items, NomDe nomDe, bool vides, bool avecValeur = false) {
+// item whose `base` holds no letter (with `etrangeres`, every `base` holds
+// one); `avecValeur`: also over an item none of whose letters has a value
+// (the investments of a 2042, which are empty).
+std::vector<Etat> PorteItems(const std::vector<Etat>& items, Sorte sorte, const Lecture& lecture,
+                             bool avecValeur = false) {
   std::vector<Etat> portes;
   for (const Etat& item : items) {
     Etat porte;
-    const LettresPortees lettres = PorteLettres(item, porte, "", nomDe, vides);
-    if (avecValeur ? lettres.uneNonVide : lettres.une) portes.push_back(porte);
+    const LettresPortees lettres = PorteLettres(item, porte, "", sorte, lecture.lettresVides);
+    if (avecValeur ? lettres.uneNonVide : lettres.une || lecture.etrangeres) portes.push_back(porte);
   }
   return portes;
 }
@@ -147,11 +141,10 @@ void PorteClientEtEtude(const Etat& e, Etat& p) {
 void PorteConseils(const Etat& e, Etat& p, bool vides) {
   // The three advice letter lists are named with the 2042 dictionary: a
   // letter it does not name is never written.
-  for (const char* prefixe : {"perp.", "madelin.", "valmob."}) PorteLettres(e, p, prefixe, Lettrage2042_GetNom, vides);
-  for (const char* nom : {"paiement.ImpotPrec", "paiement.Impot", "paiement.ImpotEstiDGI", "conseil.TauxFin1",
-                          "conseil.TauxFin2"}) {
-    p.valeurs[nom] = DeuxDecimales(Valeur(e, nom));
-  }
+  PorteLettres(e, p, "perp.", Sorte::Perp, vides);
+  PorteLettres(e, p, "madelin.", Sorte::Madelin, vides);
+  PorteLettres(e, p, "valmob.", Sorte::ValMob, vides);
+  // The payment and advice values travel whole, doubles included.
   for (const auto& [nom, valeur] : e.valeurs) {
     const bool paiementOuConseil = nom.rfind("paiement.", 0) == 0 || nom.rfind("conseil.", 0) == 0;
     if (paiementOuConseil && p.valeurs.count(nom) == 0) p.valeurs[nom] = valeur;
@@ -166,17 +159,16 @@ void PorteComplement(const Etat& e, Etat& p) {
   PorteTels(e, p, {"complement.2725", "complement.ajustISF"});
 }
 
-void Porte2042(const Etat& f, Etat& p, bool vides) {
+void Porte2042(const Etat& f, Etat& p, const Lecture& lecture) {
   PorteTextes(f, p, {"2042.guid"});
-  PorteLettres(f, p, "2042.", Lettrage2042_GetNom, vides);
-  for (const char* nom : {"2042.frais", "2042.pch", "2042.revdiff"}) {
-    p.listes[nom] = PorteItems(Liste(f, nom), Lettrage2042_GetNom, vides);
-  }
+  PorteLettres(f, p, "2042.", Sorte::Formulaire2042, lecture.lettresVides);
+  p.listes["2042.frais"] = PorteItems(Liste(f, "2042.frais"), Sorte::Frais, lecture);
+  p.listes["2042.pch"] = PorteItems(Liste(f, "2042.pch"), Sorte::PersonneCharge, lecture);
+  p.listes["2042.revdiff"] = PorteItems(Liste(f, "2042.revdiff"), Sorte::RevenuDiffere, lecture);
   // Housing and business investments whose letters leave the object empty
   // are dropped on reading.
-  for (const char* nom : {"2042.invlog", "2042.invent"}) {
-    p.listes[nom] = PorteItems(Liste(f, nom), Lettrage2042_GetNom, vides, true);
-  }
+  p.listes["2042.invlog"] = PorteItems(Liste(f, "2042.invlog"), Sorte::InvLogement, lecture, true);
+  p.listes["2042.invent"] = PorteItems(Liste(f, "2042.invent"), Sorte::InvEntreprise, lecture, true);
   // IFU items and property records always have their amounts' letters.
   std::vector<Etat>& ifus = p.listes["2042.ifu"];
   for (const Etat& ifu : Liste(f, "2042.ifu")) {
@@ -186,23 +178,25 @@ void Porte2042(const Etat& f, Etat& p, bool vides) {
   p.listes["2042.prop"] = Liste(f, "2042.prop");
 }
 
-void Porte2044(const Etat& f, Etat& p, bool vides) {
+void Porte2044(const Etat& f, Etat& p, const Lecture& lecture) {
   PorteTextes(f, p, {"2044.guid"});
-  PorteLettres(f, p, "2044.", Lettrage2044_GetNom, vides);
+  PorteLettres(f, p, "2044.", Sorte::Formulaire2044, lecture.lettresVides);
   std::vector<Etat>& biens = p.listes["2044.proprietes"];
   for (const Etat& bien : Liste(f, "2044.proprietes")) {
     Etat porte;
-    const LettresPortees lettres = PorteLettres(bien, porte, "", Lettrage2044_GetNom, vides);
-    porte.listes["emprunts"] = PorteItems(Liste(bien, "emprunts"), Lettrage2044_GetNom, vides);
-    porte.listes["travaux"] = PorteItems(Liste(bien, "travaux"), Lettrage2044_GetNom, vides);
+    const LettresPortees lettres = PorteLettres(bien, porte, "", Sorte::Element2044, lecture.lettresVides);
+    porte.listes["emprunts"] = PorteItems(Liste(bien, "emprunts"), Sorte::Element2044, lecture);
+    porte.listes["travaux"] = PorteItems(Liste(bien, "travaux"), Sorte::Element2044, lecture);
     // A property that brings back no letter, no loan and no works is dropped.
-    if (lettres.une || !porte.listes["emprunts"].empty() || !porte.listes["travaux"].empty()) biens.push_back(porte);
+    if (lettres.une || lecture.etrangeres || !porte.listes["emprunts"].empty() || !porte.listes["travaux"].empty()) {
+      biens.push_back(porte);
+    }
   }
 }
 
 void Porte2047(const Etat& f, Etat& p, bool vides) {
   PorteTextes(f, p, {"2047.guid"});
-  PorteLettres(f, p, "2047.", Lettrage2047_GetNom, vides);
+  PorteLettres(f, p, "2047.", Sorte::Formulaire2047, vides);
   for (const char* nom : {"2047.credit", "2047.taux", "2047.vm"}) {
     std::vector<Etat>& revenus = p.listes[nom];
     for (const Etat& revenu : Liste(f, nom)) {
@@ -219,10 +213,10 @@ void Porte2047(const Etat& f, Etat& p, bool vides) {
 constexpr const char* kListes2074[] = {"2074.titre_intermediaire", "2074.titre_indirect", "2074.titre_direct",
                                        "2074.pea", "2074.part_fcimt"};
 
-void Porte2074(const Etat& f, Etat& p, bool vides) {
+void Porte2074(const Etat& f, Etat& p, const Lecture& lecture) {
   PorteTextes(f, p, {"2074.guid"});
-  PorteLettres(f, p, "2074.", Lettrage2074_GetNom, vides);
-  for (const char* nom : kListes2074) p.listes[nom] = PorteItems(Liste(f, nom), Lettrage2074_GetNom, vides);
+  PorteLettres(f, p, "2074.", Sorte::Formulaire2074, lecture.lettresVides);
+  for (const char* nom : kListes2074) p.listes[nom] = PorteItems(Liste(f, nom), Sorte::Cession, lecture);
 }
 
 // A household of the text, the `indice`-th.
@@ -235,15 +229,15 @@ Etat PorteFoyer(const Etat& f, size_t indice, const Lecture& lecture) {
   // The study complement carries the switches and the adjustment of the
   // first household, and of the second when the study has two or more.
   if (indice < 2) PorteTels(f, p, {"etatCivilAuto", "2042Auto", "2044Auto", "ajustementIR"});
-  Porte2042(f, p, lecture.lettresVides);
-  Porte2044(f, p, lecture.lettresVides);
+  Porte2042(f, p, lecture);
+  Porte2044(f, p, lecture);
   Porte2047(f, p, lecture.lettresVides);
   // A 2074 declaration in a file of an earlier year is not read.
-  if (AnneeCourante(lecture.version)) Porte2074(f, p, lecture.lettresVides);
+  if (AnneeCourante(lecture.version)) Porte2074(f, p, lecture);
   // The declaration's id becomes the GUID of both shields.
   p.valeurs["bn.guid"] = p.valeurs["bn1.guid"] = Xml(Valeur(f, "bn.guid"));
-  PorteLettres(f, p, "bn.", LettrageBF_GetNom, lecture.lettresVides);
-  PorteLettres(f, p, "bn1.", LettrageBF_GetNom, lecture.lettresVides);
+  PorteLettres(f, p, "bn.", Sorte::Bouclier, lecture.lettresVides);
+  PorteLettres(f, p, "bn1.", Sorte::Bouclier, lecture.lettresVides);
   // Households past the second keep their forms' notes (2042, 2044, 2047,
   // 2074) in slots of their own.
   if (indice >= 2) {
@@ -258,96 +252,57 @@ Etat PorteFoyer(const Etat& f, size_t indice, const Lecture& lecture) {
 // The letters an annex element's text carries (empty when none is).
 Etat ElementEcrit(const Etat& element, bool vides) {
   Etat ecrit;
-  PorteLettres(element, ecrit, "", LettrageISF_GetNom, vides);
+  PorteLettres(element, ecrit, "", Sorte::Element2725, vides);
   return ecrit;
 }
 
-int32_t Categorie(const Etat& element) {
-  dmqfiscal2725::TDonneeAnnexe4 objet;
-  for (const auto& [nom, valeur] : element.valeurs) {
-    if (const int16_t numero = NumeroLettre(nom, "")) objet.Set(numero, valeur);
-  }
-  return objet.getCategorie();
-}
-
-// Annex 4 as its reader makes it from the elements its text carries: the
-// list starts again with its fixed elements (InitListe, the library's); an
-// element of category 1, 18 or 21 takes the place of the list's element of
-// that category, and is lost when there is none; an element of any other
-// category is added; an entry without letters changes nothing.
-std::vector<Etat> LectureAnnexe4(const std::vector<Etat>& ecrits) {
-  dmqfiscal2725::TDonneeAnnexe4ISF fixes;
-  fixes.InitListe();
-  std::vector<Etat> liste;
-  for (const dmqfiscal2725::TDonneeAnnexe4& fixe : fixes.getElements()) {
-    ReleveLettres(liste.emplace_back(), "", fixe, CreeLettrageDISF, 1);
-  }
-  for (const Etat& ecrit : ecrits) {
-    if (ecrit.valeurs.empty()) continue;
-    const int32_t categorie = Categorie(ecrit);
-    if (categorie != 1 && categorie != 18 && categorie != 21) {
-      liste.push_back(ecrit);
-      continue;
-    }
-    for (Etat& element : liste) {
-      if (Categorie(element) == categorie) {
-        element = ecrit;
-        break;
-      }
-    }
-  }
-  return liste;
-}
-
-std::vector<Etat> Annexe4Ecrite(const Etat& e, bool vides) {
-  std::vector<Etat> ecrits;
-  for (const Etat& element : Liste(e, "2725.annexe4")) ecrits.push_back(ElementEcrit(element, vides));
-  return ecrits;
-}
-
-bool Memes(const std::vector<Etat>& a, const std::vector<Etat>& b) {
-  Etat ea, eb;
-  ea.listes["l"] = a;
-  eb.listes["l"] = b;
-  return PremiereDifference(ea, eb).empty();
-}
-
-void Porte2725(const Etat& e, Etat& p, bool vides) {
+void Porte2725(const Etat& e, Etat& p, const Lecture& lecture) {
+  const bool vides = lecture.lettresVides;
   PorteTextes(e, p, {"2725.guid"});
-  PorteLettres(e, p, "2725.", LettrageISF_GetNom, vides);
-  PorteLettres(e, p, "2725.revenus.", LettrageISF_GetNom, vides);
-  // An `annexe` whose `base` holds no letter changes nothing.
+  PorteLettres(e, p, "2725.", Sorte::Formulaire2725, vides);
+  PorteLettres(e, p, "2725.revenus.", Sorte::Element2725, vides);
+  // An `annexe` whose `base` holds no letter adds no element. With letters
+  // no dictionary knows, every annex written (those with elements, and
+  // annex 4) ends with one more entry that holds only such letters: a blank
+  // element, or a blank tax.
   for (const char* nom : {"2725.annexe1", "2725.annexe2", "2725.annexe3", "2725.annexe32", "2725.etranger"}) {
-    p.listes[nom] = PorteItems(Liste(e, nom), LettrageISF_GetNom, vides);
+    p.listes[nom] = PorteItems(Liste(e, nom), Sorte::Element2725, lecture);
+    if (lecture.etrangeres && !Liste(e, nom).empty()) p.listes[nom].emplace_back();
   }
-  p.listes["2725.annexe4"] = LectureAnnexe4(Annexe4Ecrite(e, vides));
+  // Annex 4 comes back as it is written, element for element, those without
+  // letters included; an emptied annex 4 comes back empty.
+  std::vector<Etat>& annexe4 = p.listes["2725.annexe4"];
+  for (const Etat& element : Liste(e, "2725.annexe4")) annexe4.push_back(ElementEcrit(element, vides));
+  if (lecture.etrangeres) annexe4.emplace_back();
   // A tax takes the place of the tax at its position; one without letters
-  // changes nothing, but counts for the position of those after it.
+  // changes no tax, but counts for the position of those after it.
   std::vector<Etat>& impots = p.listes["2725.impots"];
   for (const Etat& impot : Liste(e, "2725.impots")) {
     Etat ecrit = ElementEcrit(impot, vides);
-    if (ecrit.valeurs.empty()) ecrit.valeurs[kSansLettres] = "1";
+    if (ecrit.valeurs.empty() && !lecture.etrangeres) ecrit.valeurs[kSansLettres] = "1";
     impots.push_back(ecrit);
   }
+  if (lecture.etrangeres && !impots.empty()) impots.emplace_back();
   PorteNotes(e, p, "notes.4");
 }
 
-void Porte2035(const Etat& e, Etat& p, bool vides) {
+void Porte2035(const Etat& e, Etat& p, const Lecture& lecture) {
   PorteTextes(e, p, {"2035.guid"});
-  PorteLettres(e, p, "2035.", Lettrage2035_GetNom, vides);
+  PorteLettres(e, p, "2035.", Sorte::Formulaire2035, lecture.lettresVides);
   for (const auto& [nom, items] : e.listes) {
-    if (nom.rfind("2035.", 0) == 0) p.listes[nom] = PorteItems(items, Lettrage2035_GetNom, vides);
+    if (nom.rfind("2035.", 0) == 0) p.listes[nom] = PorteItems(items, Sorte::Formulaire2035, lecture);
   }
 }
 
 // An item of form 2072 whose `base` holds no letter is kept only when one of
 // its nested lists brings an item back.
-std::vector<Etat> Porte2072Items(const std::vector<Etat>& items, bool vides,
+std::vector<Etat> Porte2072Items(const std::vector<Etat>& items, const Lecture& lecture,
                                  std::initializer_list<const char*> imbriquees) {
   std::vector<Etat> portes;
   for (const Etat& item : items) {
     Etat porte;
-    bool quelqueChose = PorteLettres(item, porte, "", Lettrage2072_GetNom, vides).une;
+    bool quelqueChose =
+        PorteLettres(item, porte, "", Sorte::Formulaire2072, lecture.lettresVides).une || lecture.etrangeres;
     for (const char* nom : imbriquees) {
       std::vector<Etat>& liste = porte.listes[nom];
       if (std::string(nom) == "jouissances") {
@@ -358,7 +313,7 @@ std::vector<Etat> Porte2072Items(const std::vector<Etat>& items, bool vides,
           PorteTextes(jouissance, portee, {"codePropriete", "codeAssocie"});
         }
       } else {
-        liste = PorteItems(Liste(item, nom), Lettrage2072_GetNom, vides);
+        liste = PorteItems(Liste(item, nom), Sorte::Formulaire2072, lecture);
       }
       quelqueChose = quelqueChose || !liste.empty();
     }
@@ -367,13 +322,15 @@ std::vector<Etat> Porte2072Items(const std::vector<Etat>& items, bool vides,
   return portes;
 }
 
-void Porte2072(const Etat& e, Etat& p, bool vides) {
+void Porte2072(const Etat& e, Etat& p, const Lecture& lecture) {
   PorteTextes(e, p, {"2072.guid"});
-  PorteLettres(e, p, "2072.", Lettrage2072_GetNom, vides);
-  p.listes["2072.associes"] = Porte2072Items(Liste(e, "2072.associes"), vides, {"quoteParts", "repartitions", "jouissances"});
-  p.listes["2072.proprietes"] = Porte2072Items(Liste(e, "2072.proprietes"), vides, {"locataires", "beneficiaires", "composants"});
-  p.listes["2072.cessions"] = Porte2072Items(Liste(e, "2072.cessions"), vides, {});
-  p.listes["2072.cessionParts"] = Porte2072Items(Liste(e, "2072.cessionParts"), vides, {});
+  PorteLettres(e, p, "2072.", Sorte::Formulaire2072, lecture.lettresVides);
+  p.listes["2072.associes"] =
+      Porte2072Items(Liste(e, "2072.associes"), lecture, {"quoteParts", "repartitions", "jouissances"});
+  p.listes["2072.proprietes"] =
+      Porte2072Items(Liste(e, "2072.proprietes"), lecture, {"locataires", "beneficiaires", "composants"});
+  p.listes["2072.cessions"] = Porte2072Items(Liste(e, "2072.cessions"), lecture, {});
+  p.listes["2072.cessionParts"] = Porte2072Items(Liste(e, "2072.cessionParts"), lecture, {});
   PorteNotes(e, p, "notes.5");
 }
 
@@ -430,10 +387,19 @@ std::string RefusDuRedacteur(const Etat& e, const Lecture& lecture) {
   }
   id(e, "2725.guid");
   if (!raison.empty()) return raison;
-  // Annex 4 is written only when its reader gives it back as it is.
-  const std::vector<Etat> annexe4 = Annexe4Ecrite(e, lecture.lettresVides);
-  if (!Memes(LectureAnnexe4(annexe4), annexe4)) return "annex 4 would not come back as it is";
-  return std::string();
+  // The letters the forms read as numbers: a text that is none refuses the
+  // study, whose reader would refuse its text.
+  for (size_t i = 0; i < foyers.size() && raison.empty(); ++i) {
+    const std::string& annee = Valeur(foyers[i], "2042." + NomLettre(kAnnee2042));
+    if (!EstEntier(annee, INT16_MIN, INT16_MAX)) raison = "the 2042 year " + annee + " is no number";
+  }
+  for (const Etat& element : Liste(e, "2725.annexe4")) {
+    const std::string& categorie = Valeur(element, NomLettre(kCategorie2725));
+    if (raison.empty() && !EstEntier(categorie, INT32_MIN, INT32_MAX)) {
+      raison = "the annex-4 category " + categorie + " is no number";
+    }
+  }
+  return raison;
 }
 
 Etat CeQueLeTextePorte(const Etat& e, const Lecture& lecture) {
@@ -441,15 +407,15 @@ Etat CeQueLeTextePorte(const Etat& e, const Lecture& lecture) {
   p.valeurs["version"] = lecture.version;
   // A fiscal text carries the fiscal part only.
   if (lecture.etudeComplete) PorteClientEtEtude(e, p);
-  PorteLettres(e, p, "ec.", LettrageEC_GetNom, lecture.lettresVides);
+  PorteLettres(e, p, "ec.", Sorte::EtatCivil, lecture.lettresVides);
   PorteConseils(e, p, lecture.lettresVides);
   PorteComplement(e, p);
   if (lecture.type == "2035") {
-    Porte2035(e, p, lecture.lettresVides);
+    Porte2035(e, p, lecture);
     return p;
   }
   if (lecture.type == "SCI") {
-    Porte2072(e, p, lecture.lettresVides);
+    Porte2072(e, p, lecture);
     return p;
   }
   const std::vector<Etat>& foyers = Liste(e, "foyers");
@@ -462,7 +428,7 @@ Etat CeQueLeTextePorte(const Etat& e, const Lecture& lecture) {
       PorteNotes(e, p, "notes." + std::to_string(i == 0 ? forme : 6 + forme));
     }
   }
-  Porte2725(e, p, lecture.lettresVides);
+  Porte2725(e, p, lecture);
   return p;
 }
 

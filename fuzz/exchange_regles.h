@@ -17,6 +17,7 @@ struct Lecture {
   bool etudeComplete = true;   // the root `vestra`, with the client and the study; `fiscalite` alone otherwise
   std::string type;            // the study's type
   std::string version;         // the release label the text carries
+  bool etrangeres = false;     // every `base` of the text also holds a letter no dictionary knows
 };
 
 // The release that writes the texts, and the labels a text may carry.

@@ -8,23 +8,31 @@
 // (exchange_etat.h). A refusal of the writer's own text is a finding. When
 // the model says the study comes back whole, the text written from the
 // study read back is the text first written (but for the password, which
-// travels scrambled with random fillers).
+// travels scrambled with random fillers). The study read is saved in turn:
+// an import that answers true leaves a study its writer saves, and that
+// save reads back into what the rules say it carries.
 //
 // The new study is given what the host knows of a study besides its text:
-// its type, and that it takes the forms of studies of type "2035" and "SCI".
-// With a release label other than the running one, the text is read as that
-// release wrote it: its label is that release's, and in the forms whose
-// letters were renamed since, every letter that had another name is written
-// under it.
+// its type, and that it takes the forms of studies of type "2035" and "SCI";
+// it must hold what the model says a new study holds. With a release label
+// other than the running one, the text is read as that release wrote it: its
+// label is that release's, and in the forms whose letters were renamed
+// since, every letter that had another name is written under it (the
+// model's tables, exchange_lettres.h). Now and then every `base` of the text
+// read also holds a letter that no dictionary knows, one without name and
+// one under the retired name of another form's letter, which the reader
+// drops, and every annex one more entry of such letters only.
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "altova/exception.h"
 #include "exchange_etat.h"
+#include "exchange_lettres.h"
 #include "exchange_regles.h"
 #include "exchange_study.h"
-#include "reprise_lettrage.h"
 #include "support/fuzz_target.h"
 #include "vtqdonnee/donnee_vestra.h"
 #include "vtqdonnee/utilitaires.h"
@@ -36,6 +44,7 @@ namespace {
 using fuzz::exchange::Etat;
 using fuzz::exchange::Octets;
 using fuzz::exchange::Parametres;
+using fuzz::exchange::Sorte;
 
 struct Etude {
   explicit Etude(const Parametres& parametres) {
@@ -63,24 +72,17 @@ std::string SansMotDePasse(std::string texte) {
 
 // For each form whose letters were renamed by past releases, its code and
 // the name each current letter had before (the names without their form
-// prefix). An earlier release wrote the form 2044's first loan under the
-// names of a loan item's letters.
+// prefix), from the model's tables.
 const std::map<std::string, std::map<std::string, std::string>>& AnciensNoms() {
   static const std::map<std::string, std::map<std::string, std::string>> noms = [] {
-    const std::map<std::string, std::string> formulaires = {{"ID42_", "2042"}, {"ID44_", "2044"}, {"ID74_", "2074"}};
     std::map<std::string, std::map<std::string, std::string>> parCode;
-    for (vtqtransfer::Release release :
-         {vtqtransfer::Release::PLF2008, vtqtransfer::Release::LF2008, vtqtransfer::Release::PLF2009,
-          vtqtransfer::Release::LF2010, vtqtransfer::Release::R2011_1, vtqtransfer::Release::R2011_2,
-          vtqtransfer::Release::R2012_2}) {
-      for (const vtqtransfer::LettreRetiree& lettre : vtqtransfer::LettresRetirees(release)) {
-        const std::string prefixe = lettre.nom.substr(0, lettre.nom.find('_') + 1);
-        parCode[formulaires.at(prefixe)][lettre.actuelle] = lettre.nom.substr(prefixe.size());
+    for (const char* code : {"2042", "2044", "2074"}) {
+      for (const Sorte sorte : fuzz::exchange::SortesDuCode(code)) {
+        for (const fuzz::exchange::Lettre& lettre : fuzz::exchange::LettresDe(sorte)) {
+          if (lettre.ancien != nullptr) parCode[code][lettre.nom] = lettre.ancien;
+        }
       }
     }
-    parCode["2044"]["DateEmprunt1"] = "EmpDate1";
-    parCode["2044"]["MontantEmprunt1"] = "EmpMontant1";
-    parCode["2044"]["OrganismeEmprunt1"] = "EmpEntr1";
     return parCode;
   }();
   return noms;
@@ -116,6 +118,61 @@ std::string EcritParUneVersionAnterieure(std::string texte, const std::string& v
     lu = fin;
   }
   return ancien + texte.substr(lu);
+}
+
+// A name an earlier release gave a letter of a form other than the one of
+// code `code` (any form outside a declaration): the reader of `code`'s form
+// knows it under no name, current or retired. The `rang`-th of them.
+std::string NomRetireDAilleurs(const std::string& code, size_t rang) {
+  std::vector<std::string> noms;
+  for (const auto& [autre, retires] : AnciensNoms()) {
+    if (autre == code) continue;
+    for (const auto& [actuel, retire] : retires) noms.push_back(retire);
+  }
+  return noms[rang % noms.size()];
+}
+
+// The text with, in every `base`, a letter no dictionary knows, one without
+// name and one under a name an earlier release gave a letter of another
+// form, all of which the reader passes over; and every annex of the
+// wealth-tax form with one more entry, which holds only such letters.
+std::string AvecLettresEtrangeres(std::string texte) {
+  const std::string fin = "</annexes>";
+  for (size_t p = texte.find(fin); p != std::string::npos; p = texte.find(fin, p)) {
+    const std::string entree = "<annexe><id>0</id><base></base></annexe>";
+    texte.insert(p, entree);
+    p += entree.size() + fin.size();
+  }
+  const std::string lettres = std::string("<lettre code=\"") + fuzz::exchange::kLettreEtrangere +
+                              "\">x</lettre><lettre>sans nom</lettre>";
+  std::string resultat;
+  std::string code;  // the code of the declaration being walked, empty outside one
+  size_t lu = 0, bases = 0;
+  // The last `balise` between `depuis` and `jusqua`.
+  const auto marque = [&texte](size_t depuis, size_t jusqua, const char* balise) {
+    const size_t trouvee = std::string_view(texte).substr(depuis, jusqua - depuis).rfind(balise);
+    return trouvee != std::string_view::npos ? depuis + trouvee : std::string::npos;
+  };
+  for (size_t p = texte.find("<base"); p != std::string::npos; p = texte.find("<base", lu)) {
+    const size_t fin = texte.find('>', p);
+    if (fin == std::string::npos) break;
+    const size_t ouverte = marque(lu, p, "<declaration>"), fermee = marque(lu, p, "</declaration>");
+    if (ouverte != std::string::npos && (fermee == std::string::npos || fermee < ouverte)) {
+      const size_t debut = texte.find("<code>", ouverte) + 6;
+      code = texte.substr(debut, texte.find('<', debut) - debut);
+    } else if (fermee != std::string::npos) {
+      code.clear();
+    }
+    const bool vide = texte[fin - 1] == '/';
+    if (texte.compare(p, 5, "<base") != 0 || (texte[p + 5] != '>' && texte[p + 5] != '/')) {
+      resultat += texte.substr(lu, fin + 1 - lu);
+    } else {
+      const std::string retiree = "<lettre code=\"" + NomRetireDAilleurs(code, bases++) + "\">7</lettre>";
+      resultat += texte.substr(lu, p - lu) + "<base>" + lettres + retiree + (vide ? "</base>" : "");
+    }
+    lu = fin + 1;
+  }
+  return resultat + texte.substr(lu);
 }
 
 // Shows where two texts part, for whoever replays a finding.
@@ -164,14 +221,38 @@ std::string Exporte(Etude& etude, int32_t racine, std::string& texte, bool& refu
 
 // Reads `texte` into `etude`, whose state is `avant`: it must then hold
 // `avant` with what the text carries read into it.
-void Lit(Etude& etude, const Etat& avant, const std::string& texte, const Etat& porte, const Etat& foyerNeuf,
+// Reads `texte` into `etude`, whose state is `avant`: it must then hold
+// `avant` with what the text carries read into it, which is returned.
+Etat Lit(Etude& etude, const Etat& avant, const std::string& texte, const Etat& porte, const Etat& foyerNeuf,
          const char* laquelle) {
   if (!etude.echange.importXml(texte, false)) {
     Constat("the reader refuses the text of its own writer", std::string(laquelle) + ": " + etude.echange.getMessageRefus());
   }
-  const std::string difference =
-      fuzz::exchange::PremiereDifference(fuzz::exchange::Applique(avant, porte, foyerNeuf), fuzz::exchange::Releve(etude.donnee));
+  Etat attendu = fuzz::exchange::Applique(avant, porte, foyerNeuf);
+  const std::string difference = fuzz::exchange::PremiereDifference(attendu, fuzz::exchange::Releve(etude.donnee));
   if (!difference.empty()) Constat("the study read back does not hold what the text carries", std::string(laquelle) + ": " + difference);
+  return attendu;
+}
+
+// Exports `etude`, whose state is `avant`, as `lecture` says: the writer
+// refuses it exactly when the rules say it must, and changes nothing but the
+// GUIDs it makes. Gives the text and the study as written (empty when the
+// study was refused, as it must).
+std::string Ecrit(Etude& etude, const Etat& avant, int32_t racine, const fuzz::exchange::Lecture& lecture,
+                  Etat& ecrite, const char* quoi) {
+  std::string texte;
+  bool refuse = false;
+  const std::string echec = Exporte(etude, racine, texte, refuse);
+  const std::string raison = fuzz::exchange::RefusDuRedacteur(avant, lecture);
+  if (refuse && raison.empty()) Constat(quoi, "the writer refuses a study it can write: " + echec);
+  if (!refuse && !raison.empty()) Constat(quoi, "the writer writes a study it must refuse: " + raison);
+  if (refuse) return std::string();
+  if (!echec.empty()) Constat(quoi, "the export fails: " + echec);
+  const Etat apres = fuzz::exchange::Releve(etude.donnee);
+  ecrite = AvecLesGuidsFaits(avant, apres);
+  const std::string change = fuzz::exchange::PremiereDifference(ecrite, apres);
+  if (!change.empty()) Constat(quoi, "the export changes the study: " + change);
+  return texte;
 }
 
 void RoundTrip(const uint8_t* data, size_t size) {
@@ -179,11 +260,16 @@ void RoundTrip(const uint8_t* data, size_t size) {
   const Parametres parametres = fuzz::exchange::LitParametres(octets);
   EcritureItemOuiNon(49, parametres.lettresVides);
   const fuzz::exchange::Lecture lecture{parametres.lettresVides, parametres.racine == 0, parametres.type,
-                                        parametres.version};
+                                        parametres.version, parametres.etrangeres};
+  // What a new study and a new household hold, as the model says.
   Etude neuve(parametres);
-  const Etat etatNeuf = fuzz::exchange::Releve(neuve.donnee);
+  const Etat etatNeuf = fuzz::exchange::NouvelleEtude(parametres.type);
+  const std::string autreEtude = fuzz::exchange::PremiereDifference(etatNeuf, fuzz::exchange::Releve(neuve.donnee));
+  if (!autreEtude.empty()) Constat("a new study does not hold what a new study holds", autreEtude);
   TDonneeIR foyer;
-  const Etat foyerNeuf = fuzz::exchange::ReleveFoyer(foyer);
+  const Etat foyerNeuf = fuzz::exchange::NouveauFoyer();
+  const std::string autreFoyer = fuzz::exchange::PremiereDifference(foyerNeuf, fuzz::exchange::ReleveFoyer(foyer));
+  if (!autreFoyer.empty()) Constat("a new household does not hold what a new household holds", autreFoyer);
 
   Etude source(parametres);
   Etat record;
@@ -192,34 +278,43 @@ void RoundTrip(const uint8_t* data, size_t size) {
   const std::string hors = fuzz::exchange::PremiereDifference(avant, fuzz::exchange::Releve(source.donnee));
   if (!hors.empty()) Constat("the model's record is not the study it filled", hors);
 
-  std::string premier;
-  bool refuse = false;
-  const std::string echec = Exporte(source, parametres.racine, premier, refuse);
-  const std::string raison = fuzz::exchange::RefusDuRedacteur(avant, lecture);
-  if (refuse && raison.empty()) Constat("the writer refuses a study it can write", echec);
-  if (!refuse && !raison.empty()) Constat("the writer writes a study it must refuse", raison);
-  if (refuse) return;
-  if (!echec.empty()) Constat("the export fails", echec);
-  const Etat apres = fuzz::exchange::Releve(source.donnee);
-  const Etat ecrite = AvecLesGuidsFaits(avant, apres);
-  const std::string change = fuzz::exchange::PremiereDifference(ecrite, apres);
-  if (!change.empty()) Constat("the export changes the study", change);
+  Etat ecrite;
+  const std::string premier = Ecrit(source, avant, parametres.racine, lecture, ecrite, "the first export");
+  if (premier.empty()) return;
 
   const Etat porte = fuzz::exchange::CeQueLeTextePorte(ecrite, lecture);
   const bool courante = parametres.version == fuzz::exchange::VersionCourante();
-  const std::string texte = courante ? premier : EcritParUneVersionAnterieure(premier, parametres.version);
+  std::string texte = courante ? premier : EcritParUneVersionAnterieure(premier, parametres.version);
+  if (parametres.etrangeres) texte = AvecLettresEtrangeres(texte);
   Etude lue(parametres);
-  Lit(lue, etatNeuf, texte, porte, foyerNeuf, "into a new study");
+  const Etat importee = Lit(lue, etatNeuf, texte, porte, foyerNeuf, "into a new study");
   // A study that comes back whole is written again as it was first.
   Etat entiere = ecrite;
   entiere.valeurs["version"] = parametres.version;
-  if (courante && fuzz::exchange::PremiereDifference(entiere, fuzz::exchange::Releve(lue.donnee)).empty()) {
+  const bool aLIdentique = courante && !parametres.etrangeres;
+  if (aLIdentique && fuzz::exchange::PremiereDifference(entiere, importee).empty()) {
     std::string second;
+    bool refuse = false;
     const std::string refus = Exporte(lue, parametres.racine, second, refuse);
     if (!refus.empty()) Constat("the study read back is refused by its writer", refus);
     if (SansMotDePasse(second) != SansMotDePasse(premier)) {
       Constat("the study read back is written otherwise", LaDifference(SansMotDePasse(premier), SansMotDePasse(second)));
     }
+  }
+  // The study an import leaves is saved, and its save reads back into what
+  // it carries.
+  {
+    fuzz::exchange::Lecture sauvegarde = lecture;
+    sauvegarde.version = fuzz::exchange::VersionCourante();
+    sauvegarde.etrangeres = false;
+    const std::string raison = fuzz::exchange::RefusDuRedacteur(importee, sauvegarde);
+    if (!raison.empty()) Constat("an accepted import leaves a study its writer must refuse", raison);
+    Etat resauvee;
+    const std::string troisieme =
+        Ecrit(lue, importee, parametres.racine, sauvegarde, resauvee, "the save of the study read back");
+    Etude relue(parametres);
+    Lit(relue, etatNeuf, troisieme, fuzz::exchange::CeQueLeTextePorte(resauvee, sauvegarde), foyerNeuf,
+        "the save of the study read back, into a new study");
   }
 
   if (!parametres.etudePleine) return;
@@ -228,7 +323,7 @@ void RoundTrip(const uint8_t* data, size_t size) {
   Octets reste = octets.Restants() >= 16 ? octets : Octets(data + size / 2, size - size / 2);
   Etude pleine(parametres);
   Etat recordPlein;
-  fuzz::exchange::RemplitEtude(reste, parametres, pleine.donnee, recordPlein);
+  fuzz::exchange::RemplitEtude(reste, parametres, pleine.donnee, recordPlein, true);
   const Etat tenue = fuzz::exchange::Complete(etatNeuf, recordPlein, foyerNeuf);
   const std::string horsPlein = fuzz::exchange::PremiereDifference(tenue, fuzz::exchange::Releve(pleine.donnee));
   if (!horsPlein.empty()) Constat("the model's record is not the study it filled", horsPlein);

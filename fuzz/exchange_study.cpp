@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange_lettres.h"
 #include "exchange_regles.h"
 #include "ltr42/conseil.h"
 #include "ltr42/ltr42.h"
@@ -46,17 +47,15 @@ void PoseDouble(double& champ, double valeur, Etat& record, const std::string& n
   record.valeurs[nom] = TexteDouble(valeur);
 }
 
-// Gives a few letters of a list made by `cree` a text (each letter chosen by
-// its rank in the list, so that what the bytes mean does not depend on the
-// list's length), recorded under `prefixe`. With `unAuMoins`, one letter at
-// least gets a text that is not empty.
-TListeLettres Lettres(Octets& octets, Createur cree, int32_t mode, bool unAuMoins, Etat& record,
-                      const std::string& prefixe) {
+// Gives a few letters of the model's list of that kind a text (each letter
+// chosen by its rank in the list, so that what the bytes mean does not
+// depend on the list's length), recorded under `prefixe`. With `unAuMoins`,
+// one letter at least gets a text that is not empty.
+TListeLettres Lettres(Octets& octets, Sorte sorte, bool unAuMoins, Etat& record, const std::string& prefixe) {
   TListeLettres liste;
-  cree(liste.address(), mode);
+  for (const Lettre& lettre : LettresDe(sorte)) AjouteLettre(liste.address(), lettre.numero, nullptr, 0, 0, 1, 0);
   std::vector<structListeLettres*> lettres;
   for (structListeLettres* l = liste.first(); !FinListeLettre(l); l = VaLettreSuivante(l)) lettres.push_back(l);
-  if (lettres.empty()) return liste;
   const auto rang = [&] {
     const size_t haut = octets.Octet();
     return ((haut << 8) | octets.Octet()) % lettres.size();
@@ -79,47 +78,56 @@ TListeLettres Lettres(Octets& octets, Createur cree, int32_t mode, bool unAuMoin
 
 // An object that keeps its values by letter number, filled from a list.
 template <class Objet>
-void Remplit(Octets& octets, Objet& objet, Createur cree, int32_t mode, bool unAuMoins, Etat& record,
+void Remplit(Octets& octets, Objet& objet, Sorte sorte, bool unAuMoins, Etat& record,
              const std::string& prefixe = std::string()) {
-  TListeLettres liste = Lettres(octets, cree, mode, unAuMoins, record, prefixe);
+  TListeLettres liste = Lettres(octets, sorte, unAuMoins, record, prefixe);
   objet.TransfertValeurs(liste.get(), kTexteVersChamp);
 }
 
 // A few items (sometimes none), most of them with one value at least; each
 // is recorded as an item of the list `nom`.
 template <class Item, class Ajoute>
-void Items(Octets& octets, size_t plus, Createur cree, int32_t mode, Etat& record, const std::string& nom,
-           Ajoute ajoute) {
+void Items(Octets& octets, size_t plus, Sorte sorte, Etat& record, const std::string& nom, Ajoute ajoute) {
   std::vector<Etat>& liste = record.listes[nom];
   const size_t nombre = octets.Jusqua(plus);
   for (size_t i = 0; i < nombre; ++i) {
     Item item;
-    Remplit(octets, item, cree, mode, octets.Octet() % 8 != 0, liste.emplace_back());
+    Remplit(octets, item, sorte, octets.Octet() % 8 != 0, liste.emplace_back());
     ajoute(item);
   }
 }
 
 template <class Item>
-void Items(Octets& octets, size_t plus, Createur cree, int32_t mode, Etat& record, const std::string& nom,
-           std::vector<Item>& items) {
-  Items<Item>(octets, plus, cree, mode, record, nom, [&](const Item& item) { items.push_back(item); });
+void Items(Octets& octets, size_t plus, Sorte sorte, Etat& record, const std::string& nom, std::vector<Item>& items) {
+  Items<Item>(octets, plus, sorte, record, nom, [&](const Item& item) { items.push_back(item); });
 }
+
+// How the forms of a study get their GUIDs: a count for those made here, and
+// a mark put in front of every GUID of the study a text is read into, which
+// no text carries (a text writes a control character as a space), so that
+// none of its forms ever holds the id of a declaration of the text.
+struct Guids {
+  int compteur = 0;
+  std::string marque;
+};
 
 // A form's GUID: none (the export makes one), one character, any text, or
 // one of a few that two forms may share.
-std::string Guid(Octets& octets, int& compteur) {
+std::string Guid(Octets& octets, Guids& guids) {
+  std::string guid;
   switch (octets.Octet() % 8) {
     case 0: return "";
-    case 1: return std::string(1, static_cast<char>('A' + octets.Jusqua(25)));
-    case 2: return octets.Texte();
-    case 3: return "{PARTAGE-" + std::to_string(octets.Jusqua(2)) + "}";
-    default: return "{GUID-" + std::to_string(++compteur) + "}";
+    case 1: guid = std::string(1, static_cast<char>('A' + octets.Jusqua(25))); break;
+    case 2: guid = octets.Texte(); break;
+    case 3: guid = "{PARTAGE-" + std::to_string(octets.Jusqua(2)) + "}"; break;
+    default: guid = "{GUID-" + std::to_string(++guids.compteur) + "}"; break;
   }
+  return guid.empty() ? guid : guids.marque + guid;
 }
 
 template <class Formulaire>
-void PoseGuid(Octets& octets, Formulaire& formulaire, int& compteur, Etat& record, const std::string& nom) {
-  formulaire.setGuid(Guid(octets, compteur));
+void PoseGuid(Octets& octets, Formulaire& formulaire, Guids& guids, Etat& record, const std::string& nom) {
+  formulaire.setGuid(Guid(octets, guids));
   record.valeurs[nom] = TexteHote(formulaire.getGuid());
 }
 
@@ -203,14 +211,14 @@ void RemplitEtudeEtClient(Octets& octets, const Parametres& parametres, TDonneeV
   r.valeurs["etude.motDePasse"] = donnee.GetPassWrd();
   donnee.setGuid(octets.Texte());
   r.valeurs["etude.id"] = TexteHote(donnee.getGuid());
-  TListeLettres civil = Lettres(octets, CreeEC, 0, false, r, "ec.");
+  TListeLettres civil = Lettres(octets, Sorte::EtatCivil, false, r, "ec.");
   e.getEtatCivilDossier()->TransfertEC(civil.get(), kTexteVersChamp);
 }
 
 void RemplitConseils(Octets& octets, DonneeVestra& etude, Etat& r) {
-  Remplit(octets, etude.dataPERP, CreeLettragePERP, 0, false, r, "perp.");
-  Remplit(octets, etude.dataMadelin, CreeLettrageMadelin, 0, false, r, "madelin.");
-  Remplit(octets, etude.conseilValMob, CreeLettrageVELDOR, 0, false, r, "valmob.");
+  Remplit(octets, etude.dataPERP, Sorte::Perp, false, r, "perp.");
+  Remplit(octets, etude.dataMadelin, Sorte::Madelin, false, r, "madelin.");
+  Remplit(octets, etude.conseilValMob, Sorte::ValMob, false, r, "valmob.");
   TPaiementConseil& p = etude.paiement;
   const std::pair<double*, const char*> doubles[] = {
       {&p.ImpotPrec, "paiement.ImpotPrec"}, {&p.Impot, "paiement.Impot"}, {&p.ImpotEstiDGI, "paiement.ImpotEstiDGI"},
@@ -245,10 +253,10 @@ void Montants(Octets& octets, double (&montants)[N], Etat& item) {
 
 void Remplit2042(Octets& octets, TDonneeIR& foyer, const TParamIR* parametresIR, Etat& r) {
   TDonnee2042& f = *foyer.getDonnee2042();
-  Remplit(octets, f, CreeLettrageD2042, 0, false, r, "2042.");
-  Items<TDetailFrais>(octets, 2, CreeLettrageFRL, 0, r, "2042.frais",
+  Remplit(octets, f, Sorte::Formulaire2042, false, r, "2042.");
+  Items<TDetailFrais>(octets, 2, Sorte::Frais, r, "2042.frais",
                       [&](const TDetailFrais& d) { foyer.getMajFraisReels()->GetFraisReelsInfos()->AddFRL(d); });
-  Items<TPersCharge>(octets, 3, CreeLettragePerchas, 1, r, "2042.pch",
+  Items<TPersCharge>(octets, 3, Sorte::PersonneCharge, r, "2042.pch",
                      [&](const TPersCharge& p) { f.getListePercha()->AjouteEnfantEntierAlaFin(p); });
   std::vector<Etat>& ifus = r.listes["2042.ifu"];
   for (size_t i = octets.Jusqua(2); i > 0; --i) {
@@ -258,17 +266,17 @@ void Remplit2042(Octets& octets, TDonneeIR& foyer, const TParamIR* parametresIR,
     Montants(octets, ifu.montants, item);
     foyer.getDonneeIFU()->push_back(ifu);
   }
-  Items<TRevenuDiffere>(octets, 2, CreeLettrageRevDiff, 1, r, "2042.revdiff", f.getRevenusDifferes());
+  Items<TRevenuDiffere>(octets, 2, Sorte::RevenuDiffere, r, "2042.revdiff", f.getRevenusDifferes());
   std::vector<Etat>& logements = r.listes["2042.invlog"];
   for (size_t i = octets.Jusqua(2); i > 0; --i) {
     TInvestissementLogement logement(parametresIR);
-    Remplit(octets, logement, CreeLettrageInvLogement, 0, octets.Oui(), logements.emplace_back());
+    Remplit(octets, logement, Sorte::InvLogement, octets.Oui(), logements.emplace_back());
     f.getInvestissementsLogement().push_back(logement);
   }
   std::vector<Etat>& entreprises = r.listes["2042.invent"];
   for (size_t i = octets.Jusqua(2); i > 0; --i) {
     TInvestissementEntreprise entreprise(parametresIR);
-    Remplit(octets, entreprise, CreeLettrageInvEntreprise, 0, octets.Oui(), entreprises.emplace_back());
+    Remplit(octets, entreprise, Sorte::InvEntreprise, octets.Oui(), entreprises.emplace_back());
     f.getInvestissementsEntreprise().push_back(entreprise);
   }
   std::vector<Etat>& reports = r.listes["2042.prop"];
@@ -280,20 +288,20 @@ void Remplit2042(Octets& octets, TDonneeIR& foyer, const TParamIR* parametresIR,
 }
 
 void Remplit2044(Octets& octets, TDeclaration2044& f, Etat& r) {
-  Remplit(octets, f, CreeLettrageD2044, 0, false, r, "2044.");
+  Remplit(octets, f, Sorte::Formulaire2044, false, r, "2044.");
   std::vector<Etat>& biens = r.listes["2044.proprietes"];
   for (size_t i = octets.Jusqua(3); i > 0; --i) {
     TPropriete2044 bien;
     Etat& item = biens.emplace_back();
-    Remplit(octets, bien, CreeLettrageD2044, 1, octets.Octet() % 4 != 0, item);
-    Items<TEmprunt>(octets, 3, CreeLettrageD2044, 1, item, "emprunts", bien.getEmprunts());
-    Items<TTravaux>(octets, 2, CreeLettrageD2044, 1, item, "travaux", bien.getTravauxs());
+    Remplit(octets, bien, Sorte::Element2044, octets.Octet() % 4 != 0, item);
+    Items<TEmprunt>(octets, 3, Sorte::Element2044, item, "emprunts", bien.getEmprunts());
+    Items<TTravaux>(octets, 2, Sorte::Element2044, item, "travaux", bien.getTravauxs());
     f.GetListeProp().push_back(bien);
   }
 }
 
 void Remplit2047(Octets& octets, dmqfiscal2047::TDeclaration2047& f, Etat& r) {
-  Remplit(octets, *f.getGeneral2047(), CreeLettrageD2047, 0, false, r, "2047.");
+  Remplit(octets, *f.getGeneral2047(), Sorte::Formulaire2047, false, r, "2047.");
   const auto revenus = [&](auto& liste, const char* nom) {
     std::vector<Etat>& items = r.listes[nom];
     for (size_t i = octets.Jusqua(2); i > 0; --i) {
@@ -318,20 +326,21 @@ void Remplit2047(Octets& octets, dmqfiscal2047::TDeclaration2047& f, Etat& r) {
 }
 
 void Remplit2074(Octets& octets, TDeclaration2074& f, Etat& r) {
-  Remplit(octets, f, CreeLettrageD2074, 0, false, r, "2074.");
-  Items<TVMCalculIF>(octets, 2, CreeLettrageD2074, 1, r, "2074.titre_intermediaire",
+  Remplit(octets, f, Sorte::Formulaire2074, false, r, "2074.");
+  Items<TVMCalculIF>(octets, 2, Sorte::Cession, r, "2074.titre_intermediaire",
                      f.getValeursMobilieres().getVMCalculIF());
-  Items<TVMCalculContribuable>(octets, 2, CreeLettrageD2074, 1, r, "2074.titre_indirect",
+  Items<TVMCalculContribuable>(octets, 2, Sorte::Cession, r, "2074.titre_indirect",
                                f.getValeursMobilieres().getVMCalculContribuable());
-  Items<TVMCalculIFMixte>(octets, 2, CreeLettrageD2074, 1, r, "2074.titre_direct",
+  Items<TVMCalculIFMixte>(octets, 2, Sorte::Cession, r, "2074.titre_direct",
                           f.getValeursMobilieres().getVMCalculIFMixte());
-  Items<TPEA>(octets, 2, CreeLettrageD2074, 1, r, "2074.pea", f.getTitres().getPEA());
-  Items<TFCIMT>(octets, 2, CreeLettrageD2074, 1, r, "2074.part_fcimt", f.getTitres().getFCIMT());
+  Items<TPEA>(octets, 2, Sorte::Cession, r, "2074.pea", f.getTitres().getPEA());
+  Items<TFCIMT>(octets, 2, Sorte::Cession, r, "2074.part_fcimt", f.getTitres().getFCIMT());
 }
 
-void RemplitFoyer(Octets& octets, DonneeVestra& etude, int indice, int& guids, Etat& racine, Etat& r) {
+void RemplitFoyer(Octets& octets, DonneeVestra& etude, int indice, Guids& guids, Etat& racine, Etat& r) {
   TDonneeIR& foyer = *etude.getDonneeIR(indice);
-  foyer.setGuid(octets.Texte());
+  // Any text, none now and then (Texte), or one another household has too.
+  foyer.setGuid(octets.Octet() % 4 == 0 ? std::string("{FOYER-PARTAGE}") : octets.Texte());
   r.valeurs["guid"] = TexteHote(foyer.getGuid());
   dmqfiscal::TIdentDonnee& identite = *foyer.getIdentDonnee();
   identite.setDateDebut(Date(octets));
@@ -365,8 +374,8 @@ void RemplitFoyer(Octets& octets, DonneeVestra& etude, int indice, int& guids, E
   Remplit2044(octets, *foyer.Donnee2044(), r);
   Remplit2047(octets, *foyer.Declaration2047(), r);
   Remplit2074(octets, *foyer.getDonnee2074(), r);
-  Remplit(octets, *foyer.getBouclierN(), CreeLettrageBF, 0, false, r, "bn.");
-  Remplit(octets, *foyer.getBouclierN1(), CreeLettrageBF, 0, false, r, "bn1.");
+  Remplit(octets, *foyer.getBouclierN(), Sorte::Bouclier, false, r, "bn.");
+  Remplit(octets, *foyer.getBouclierN1(), Sorte::Bouclier, false, r, "bn1.");
   // The notes of its forms 2042, 2044, 2047 and 2074: the first two
   // households' in the study's slots, the others' in slots of their own.
   for (int forme = 0; forme < 4; ++forme) {
@@ -386,7 +395,7 @@ void Annexe(Octets& octets, Liste& liste, Etat& r, const std::string& nom) {
   std::vector<Etat>& items = r.listes[nom];
   for (size_t i = 0; i < nombre; ++i) {
     typename Liste::Element element;
-    Remplit(octets, element, CreeLettrageDISF, 1, octets.Octet() % 8 != 0, items.emplace_back());
+    Remplit(octets, element, Sorte::Element2725, octets.Octet() % 8 != 0, items.emplace_back());
     liste.AjouteElement(element);
   }
 }
@@ -396,7 +405,7 @@ void Annexe(Octets& octets, Liste& liste, Etat& r, const std::string& nom) {
 void ElementAnnexe4(Octets& octets, dmqfiscal2725::TDonneeAnnexe4ISF& liste, const char* categorie, bool unAuMoins,
                     std::vector<Etat>& items) {
   Etat& item = items.emplace_back();
-  TListeLettres lettres = Lettres(octets, CreeLettrageDISF, 1, unAuMoins, item, "");
+  TListeLettres lettres = Lettres(octets, Sorte::Element2725, unAuMoins, item, "");
   ChangeTexteLettre(CherchePremiereLettre(lettres.get(), dmqfiscal2725::kLettreCategorie), categorie);
   item.valeurs.erase(NomLettre(dmqfiscal2725::kLettreCategorie));
   if (categorie != nullptr) item.valeurs[NomLettre(dmqfiscal2725::kLettreCategorie)] = categorie;
@@ -412,7 +421,7 @@ void ElementAnnexe4(Octets& octets, dmqfiscal2725::TDonneeAnnexe4ISF& liste, con
 void Annexe4(Octets& octets, dmqfiscal2725::TDonneeAnnexe4ISF& liste, Etat& r) {
   static const char* const kFixes[][3] = {{"1", "18", "21"}, {"01", " 18", "+21"}};
   static const char* const kAutres[] = {nullptr, "2", "5", "17", "22", "99", "0", "-1"};
-  static const char* const kToutes[] = {nullptr, "1", "18", "21", "2", "5", "018", " 21", "+1", "99"};
+  static const char* const kToutes[] = {nullptr, "1", "18", "21", "2", "5", "018", " 21", "+1", "99", "18x"};
   const uint8_t choix = octets.Octet() % 8;
   if (choix == 0) return;  // the list of a new study, which the record does not hold
   std::vector<Etat>& items = r.listes["2725.annexe4"];
@@ -430,10 +439,10 @@ void Annexe4(Octets& octets, dmqfiscal2725::TDonneeAnnexe4ISF& liste, Etat& r) {
   }
 }
 
-void Remplit2725(Octets& octets, DonneeVestra& etude, int& guids, Etat& r) {
+void Remplit2725(Octets& octets, DonneeVestra& etude, Guids& guids, Etat& r) {
   TDonnee2725& f = *etude.getDonnee2725();
   PoseGuid(octets, f, guids, r, "2725.guid");
-  Remplit(octets, f, CreeLettrageDISF, 0, false, r, "2725.");
+  Remplit(octets, f, Sorte::Formulaire2725, false, r, "2725.");
   Annexe(octets, *f.DonneeAnnexe1ISF(), r, "2725.annexe1");
   Annexe(octets, *f.DonneeAnnexe2ISF(), r, "2725.annexe2");
   Annexe(octets, *f.DonneeAnnexe3ISF(), r, "2725.annexe3");
@@ -441,28 +450,28 @@ void Remplit2725(Octets& octets, DonneeVestra& etude, int& guids, Etat& r) {
   Annexe4(octets, *f.DonneeAnnexe4ISF(), r);
   Annexe(octets, *f.DonneeEtrangerISF(), r, "2725.etranger");
   Annexe(octets, *f.DonneeImpotISF(), r, "2725.impots");
-  Remplit(octets, *f.DonneeRevenuISF(), CreeLettrageDISF, 1, false, r, "2725.revenus.");
+  Remplit(octets, *f.DonneeRevenuISF(), Sorte::Element2725, false, r, "2725.revenus.");
   // The current elements, which the text does not carry.
   f.DonneeAnnexe1ISF()->setIndexAnnexe1(static_cast<int16_t>(octets.Mot()));
   f.DonneeImpotISF()->setIndexImpot(static_cast<int16_t>(octets.Mot()));
   Notes(octets, etude.getListeFeuillets(4), r, "notes.4");
 }
 
-void Remplit2035(Octets& octets, TDonnee_2035& f, int& guids, Etat& r) {
+void Remplit2035(Octets& octets, TDonnee_2035& f, Guids& guids, Etat& r) {
   PoseGuid(octets, f, guids, r, "2035.guid");
-  Remplit(octets, f, Cree2035, 0, false, r, "2035.");
-  Items<TGainsDivers>(octets, 2, Cree2035, 0, r, "2035.gains", f.getD2035A()->getGainsDivers());
-  Items<TPertesDiverses>(octets, 2, Cree2035, 0, r, "2035.pertes", f.getD2035A()->getPertesDiverses());
-  Items<TDiversADeduire>(octets, 2, Cree2035, 0, r, "2035.divADeduire", f.getD2035B()->getDiversADeduire());
-  Items<TDiversAReintegrer>(octets, 2, Cree2035, 0, r, "2035.divAReintegrer", f.getD2035B()->getDiversAReintegrer());
-  Items<TVehicule>(octets, 2, Cree2035, 0, r, "2035.vehicules", f.getD2035B()->getVehicule());
-  Items<TPM>(octets, 2, Cree2035, 0, r, "2035.persMorales", f.getD2035F()->getPM());
-  Items<TPP>(octets, 2, Cree2035, 0, r, "2035.persPhysiques", f.getD2035F()->getPP());
-  Items<TFiliale>(octets, 2, Cree2035, 0, r, "2035.filiales", f.getD2035G()->getFiliale());
-  Items<TEmployeur>(octets, 2, Cree2035, 0, r, "2035.employeurs", f.getD2035Suite()->getEmployeur());
-  Items<TImmobilisation>(octets, 2, Cree2035, 0, r, "2035.immobilisations", f.getD2035Suite()->getImmobilisation());
-  Items<TD2035SUITEAssocie>(octets, 2, Cree2035, 0, r, "2035.associes", f.getD2035Suite()->getAssocie());
-  Items<TCabinetSecondaire>(octets, 2, Cree2035, 0, r, "2035.cabinetsSecondaires",
+  Remplit(octets, f, Sorte::Formulaire2035, false, r, "2035.");
+  Items<TGainsDivers>(octets, 2, Sorte::Formulaire2035, r, "2035.gains", f.getD2035A()->getGainsDivers());
+  Items<TPertesDiverses>(octets, 2, Sorte::Formulaire2035, r, "2035.pertes", f.getD2035A()->getPertesDiverses());
+  Items<TDiversADeduire>(octets, 2, Sorte::Formulaire2035, r, "2035.divADeduire", f.getD2035B()->getDiversADeduire());
+  Items<TDiversAReintegrer>(octets, 2, Sorte::Formulaire2035, r, "2035.divAReintegrer", f.getD2035B()->getDiversAReintegrer());
+  Items<TVehicule>(octets, 2, Sorte::Formulaire2035, r, "2035.vehicules", f.getD2035B()->getVehicule());
+  Items<TPM>(octets, 2, Sorte::Formulaire2035, r, "2035.persMorales", f.getD2035F()->getPM());
+  Items<TPP>(octets, 2, Sorte::Formulaire2035, r, "2035.persPhysiques", f.getD2035F()->getPP());
+  Items<TFiliale>(octets, 2, Sorte::Formulaire2035, r, "2035.filiales", f.getD2035G()->getFiliale());
+  Items<TEmployeur>(octets, 2, Sorte::Formulaire2035, r, "2035.employeurs", f.getD2035Suite()->getEmployeur());
+  Items<TImmobilisation>(octets, 2, Sorte::Formulaire2035, r, "2035.immobilisations", f.getD2035Suite()->getImmobilisation());
+  Items<TD2035SUITEAssocie>(octets, 2, Sorte::Formulaire2035, r, "2035.associes", f.getD2035Suite()->getAssocie());
+  Items<TCabinetSecondaire>(octets, 2, Sorte::Formulaire2035, r, "2035.cabinetsSecondaires",
                             f.getD2035()->getDeclarant()->getCabinetSecondaire());
 }
 
@@ -471,18 +480,18 @@ std::string Code(Octets& octets, char lettre) {
   return octets.Octet() % 8 == 0 ? std::string() : lettre + std::to_string(octets.Octet());
 }
 
-void Remplit2072(Octets& octets, dmqfiscal2072::TDonnee2072& f, int& guids, Etat& r) {
+void Remplit2072(Octets& octets, dmqfiscal2072::TDonnee2072& f, Guids& guids, Etat& r) {
   using namespace dmqfiscal2072;
   PoseGuid(octets, f, guids, r, "2072.guid");
-  Remplit(octets, f, Cree2072, 0, false, r, "2072.");
+  Remplit(octets, f, Sorte::Formulaire2072, false, r, "2072.");
   std::vector<Etat>& associes = r.listes["2072.associes"];
   for (size_t i = octets.Jusqua(2); i > 0; --i) {
     TAssocie2072 associe;
     Etat& item = associes.emplace_back();
-    Remplit(octets, associe, Cree2072, 0, octets.Octet() % 4 != 0, item);
-    Items<TQuotePartPropriete>(octets, 2, Cree2072, 0, item, "quoteParts",
+    Remplit(octets, associe, Sorte::Formulaire2072, octets.Octet() % 4 != 0, item);
+    Items<TQuotePartPropriete>(octets, 2, Sorte::Formulaire2072, item, "quoteParts",
                                associe.getBulletin2072()->getQuotePartPropriete());
-    Items<TRepartitionOperationsSociete>(octets, 2, Cree2072, 0, item, "repartitions",
+    Items<TRepartitionOperationsSociete>(octets, 2, Sorte::Formulaire2072, item, "repartitions",
                                          associe.getBulletin2072()->getRepartitionOperationsSociete());
     std::vector<Etat>& jouissances = item.listes["jouissances"];
     for (size_t j = octets.Jusqua(2); j > 0; --j) {
@@ -500,14 +509,14 @@ void Remplit2072(Octets& octets, dmqfiscal2072::TDonnee2072& f, int& guids, Etat
   for (size_t i = octets.Jusqua(2); i > 0; --i) {
     TPropriete2072 propriete;
     Etat& item = proprietes.emplace_back();
-    Remplit(octets, propriete, Cree2072, 0, octets.Octet() % 4 != 0, item);
-    Items<TLocataire>(octets, 2, Cree2072, 0, item, "locataires", propriete.getLocataire());
-    Items<TBeneficiaire>(octets, 2, Cree2072, 0, item, "beneficiaires", propriete.getBeneficiaire());
-    Items<TComposant>(octets, 2, Cree2072, 0, item, "composants", propriete.getAmortissementComposant()->getComposant());
+    Remplit(octets, propriete, Sorte::Formulaire2072, octets.Octet() % 4 != 0, item);
+    Items<TLocataire>(octets, 2, Sorte::Formulaire2072, item, "locataires", propriete.getLocataire());
+    Items<TBeneficiaire>(octets, 2, Sorte::Formulaire2072, item, "beneficiaires", propriete.getBeneficiaire());
+    Items<TComposant>(octets, 2, Sorte::Formulaire2072, item, "composants", propriete.getAmortissementComposant()->getComposant());
     f.getPropriete2072().push_back(propriete);
   }
-  Items<TCession>(octets, 2, Cree2072, 0, r, "2072.cessions", f.getOperationSociete()->getCession());
-  Items<TCessionParts>(octets, 2, Cree2072, 0, r, "2072.cessionParts", f.getCessionsPartsSociete()->getCessionParts());
+  Items<TCession>(octets, 2, Sorte::Formulaire2072, r, "2072.cessions", f.getOperationSociete()->getCession());
+  Items<TCessionParts>(octets, 2, Sorte::Formulaire2072, r, "2072.cessionParts", f.getCessionsPartsSociete()->getCessionParts());
 }
 
 // The known release labels, by year.
@@ -581,14 +590,15 @@ double Octets::Double() {
   return valeur;
 }
 
-// The first byte: setting 49, the root, the type; the second: the release
-// the text is read as written by, and whether it is also read into a study
-// that holds data.
+// The first byte: setting 49, the root, whether the text read gets letters
+// no dictionary knows, the type; the second: the release the text is read
+// as written by, and whether it is also read into a study that holds data.
 Parametres LitParametres(Octets& octets) {
   Parametres parametres;
   const uint8_t choix = octets.Octet();
   parametres.lettresVides = (choix & 1) != 0;
   parametres.racine = (choix & 2) != 0 ? 1 : 0;
+  parametres.etrangeres = (choix & 4) != 0;
   switch ((choix >> 3) % 8) {
     case 0: parametres.type = "2035"; break;
     case 1: parametres.type = "SCI"; break;
@@ -608,9 +618,10 @@ Parametres LitParametres(Octets& octets) {
   return parametres;
 }
 
-void RemplitEtude(Octets& octets, const Parametres& parametres, TDonneeVestra& donnee, Etat& record) {
+void RemplitEtude(Octets& octets, const Parametres& parametres, TDonneeVestra& donnee, Etat& record, bool lue) {
   DonneeVestra& etude = *donnee.GetDonneeVestra();
-  int guids = 0;
+  Guids guids;
+  if (lue) guids.marque = "\x01";
   RemplitEtudeEtClient(octets, parametres, donnee, record);
   RemplitConseils(octets, etude, record);
   auto& ir = dynamic_cast<TDonneeFiscaleIR&>(*etude.getDonneeFiscaleIR());

@@ -52,6 +52,7 @@ struct Parametres {
   std::string type;           // the study's type: "IR", "2035", "SCI" or another text
   std::string version;        // the release label the text is read as written by (a known one)
   bool etudePleine = false;   // the text is also read into a study that already holds data
+  bool etrangeres = false;    // the text read gets, in every `base`, a letter no dictionary knows
 };
 
 Parametres LitParametres(Octets& octets);
@@ -63,7 +64,9 @@ Parametres LitParametres(Octets& octets);
 // order and of any category), the attached notes, and the form of a study
 // of type "2035" or "SCI". Every value set is recorded into `record`, under
 // the names that Releve (exchange_etat.h) gives the study; a list recorded is
-// the whole list.
-void RemplitEtude(Octets& octets, const Parametres& parametres, TDonneeVestra& donnee, Etat& record);
+// the whole list. With `lue`, the study is one a text is read into that
+// already holds data: none of its forms' GUIDs is an id a text carries.
+void RemplitEtude(Octets& octets, const Parametres& parametres, TDonneeVestra& donnee, Etat& record,
+                  bool lue = false);
 
 }  // namespace fuzz::exchange

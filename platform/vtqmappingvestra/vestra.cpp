@@ -1,6 +1,7 @@
 #include "vestra/vestra.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include <xercesc/dom/DOMNode.hpp>
@@ -101,6 +102,18 @@ void VerifieDecimal(const char* text) {
     if (!chiffres(p)) pasUnNombre();
   }
   if (*p != '\0') pasUnNombre();
+}
+
+double LitDouble(const char* text) {
+  VerifieDecimal(text);
+  return altova::number::ConvertDouble(text);
+}
+
+std::string TexteDouble(double value) {
+  if (!std::isfinite(value)) throw altova::CAltovaException(0, altova::messages::kOutOfRange);
+  char texte[400];
+  const auto fin = std::to_chars(texte, texte + sizeof texte, value, std::chars_format::fixed).ptr;
+  return std::string(texte, fin);
 }
 
 void VerifieTexteSeul(const xercesc::DOMNode* node) {

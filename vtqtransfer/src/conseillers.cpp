@@ -127,9 +127,16 @@ void litMembres(const vestra::CvestraNode& element, const Membre (&membres)[N], 
   const int kind = altova::CNode::Element;
   for (const Membre& m : membres) {
     switch (m.champ) {
-      case Champ::Double:
-        ecrit<double>(bloc, m.decalage, vestra::LitValeur<vestra::CSchemaDouble>(element, kind, m.nom));
+      case Champ::Double: {
+        // An infinity or a NaN, which the binding's double reads, is no
+        // value the record can be written with again: the text is refused.
+        const double valeur = vestra::LitValeur<vestra::CSchemaDouble>(element, kind, m.nom);
+        if (!std::isfinite(valeur)) {
+          throw altova::CXmlException(0, std::string("la valeur de « ") + m.nom + " » n'est pas un nombre fini");
+        }
+        ecrit<double>(bloc, m.decalage, valeur);
         break;
+      }
       case Champ::Court:
         ecrit<int16_t>(bloc, m.decalage, vestra::LitValeur<vestra::CSchemaShort>(element, kind, m.nom));
         break;

@@ -1,10 +1,8 @@
 // The wealth-tax form 2725 of the study: the form's letters, its attached
 // notes, its six annex lists, the taxes due and the income part.
-#include <algorithm>
 #include <array>
 #include <string>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 #include "formulaires_communs.h"
@@ -97,35 +95,41 @@ constexpr size_t kNombreMaximum = TListeElementsISF<TDonneeAnnexe1>::kNombreMaxi
                                      std::to_string(kNombreMaximum) + " éléments qu'une annexe peut tenir");
 }
 
-// An element read from a file: appended to its annex...
+// An element read from a file is appended to its annex, annex 4 included:
+// the annex-4 list is read back as it was written, element for element
+// (ImportXMLDeclaration2725 empties it first when the text carries it).
 template <class Liste>
 void RangeElement(Liste& liste, const typename Liste::Element& element, int, const char* code) {
   if (NombreElements(liste) >= kNombreMaximum) TropDElements(code);
   liste.AjouteElement(element);
 }
 
-// ...except an annex-4 element of category 1, 18 or 21, which takes the place
-// of the list's element of that category and is lost when there is none...
-void RangeElement(TDonneeAnnexe4ISF& liste, const TDonneeAnnexe4& element, int, const char* code) {
-  const int32_t categorie = element.getCategorie();
-  if (categorie != 1 && categorie != 18 && categorie != 21) {
-    if (NombreElements(liste) >= kNombreMaximum) TropDElements(code);
-    liste.AjouteElement(element);
-    return;
-  }
-  const int position = liste.getElementCateg(categorie);
-  if (position >= 0) liste.getAnnexe4()[static_cast<size_t>(position)] = element;
-}
-
-// ...and a tax, which takes the place of the tax at its position `p`; the
-// list grows to hold a tax the file has beyond its end, so that none is lost.
-void RangeElement(TDonneeImpotISF& liste, const TDonneeImpot& element, int p, const char* code) {
+// The taxes list holds as many taxes as the text has entries, at least: it
+// grows to reach position `p`, blank taxes before it.
+void AtteintPosition(TDonneeImpotISF& liste, int p, const char* code) {
   std::vector<TDonneeImpot>& impots = liste.getImpot();
   if (p < 0) return;
   if (static_cast<size_t>(p) >= kNombreMaximum) TropDElements(code);
   if (static_cast<size_t>(p) >= impots.size()) impots.resize(static_cast<size_t>(p) + 1);
-  impots[static_cast<size_t>(p)] = element;
 }
+
+// A tax takes the place of the tax at its position `p`.
+void RangeElement(TDonneeImpotISF& liste, const TDonneeImpot& element, int p, const char* code) {
+  AtteintPosition(liste, p, code);
+  if (p >= 0) liste.getImpot()[static_cast<size_t>(p)] = element;
+}
+
+// An `annexe` without letters changes no element. Annex 4 keeps it all the
+// same, as the blank element it was written from; a tax without letters
+// still counts for the position of those after it and for the list's length.
+template <class Liste>
+void RangeSansLettres(Liste&, int, const char*) {}
+void RangeSansLettres(TDonneeAnnexe4ISF& liste, int p, const char* code) {
+  TDonneeAnnexe4 element;
+  element.Init();
+  RangeElement(liste, element, p, code);
+}
+void RangeSansLettres(TDonneeImpotISF& liste, int p, const char* code) { AtteintPosition(liste, p, code); }
 
 // Reads the elements of `annexes` into the annex lists of `formulaire`; false
 // when it holds no `annexe`.
@@ -140,7 +144,10 @@ bool LitAnnexes(TEchangeXmlImpl& impl, TDonnee2725& formulaire, vestra::Cannexes
   const TMoulinetteInfo info(version, lettres.handle());
   for (int p = 0; p < nombre; ++p) {
     vestra::CbaseType base = annexes.GetannexeAt(p).Getbase();
-    if (base.GetlettreCount() == 0) continue;  // changes nothing but still counts for the position
+    if (base.GetlettreCount() == 0) {
+      AvecAcces(annexe, [&](auto acces) { RangeSansLettres(*(formulaire.*acces.lecture)(), p, kCodes[annexe]); });
+      continue;
+    }
     impl.ImportXMLLettreGenerique(base, lettres.address(), kFormulaireISF);
     if (annexe == kRevenus) {
       TDonneeRevenuISF& revenus = *formulaire.DonneeRevenuISF();
@@ -161,9 +168,14 @@ bool LitAnnexes(TEchangeXmlImpl& impl, TDonnee2725& formulaire, vestra::Cannexes
   return nombre > 0;
 }
 
-// What a form holds before its annexes are read: the annex-4 list starts
-// again with its fixed elements.
-void PrepareLecture(TDonnee2725& formulaire) { formulaire.DonneeAnnexe4ISF()->InitListe(); }
+// Whether the form's annexes as a text carries them hold annex 4.
+bool PorteAnnexe4(vestra::Cdeclaration_2725Type& declaration2725) {
+  const int nombre = declaration2725.GetannexesCount();
+  for (int i = 0; i < nombre; ++i) {
+    if (AnnexeParCode(declaration2725.GetannexesAt(i).Getcode()) == kAnnexe4) return true;
+  }
+  return false;
+}
 
 // Appends element `i` to `annexes`: its `id` and, as `base`, the letters
 // `transfert` puts into a fresh list.
@@ -195,52 +207,6 @@ size_t EcritListe(TEchangeXmlImpl& impl, vestra::CannexesType& annexes, Acces ac
     });
   }
   return nombre;
-}
-
-// The letters of each `annexe` of `annexes` as the text carries them: name
-// and value, in order (the entries are visited in turn, in one pass).
-std::vector<std::vector<std::pair<std::string, std::string>>> LettresEcrites(vestra::CannexesType& annexes) {
-  std::vector<std::vector<std::pair<std::string, std::string>>> elements;
-  const int nombre = annexes.GetannexeCount();
-  for (int i = 0; i < nombre; ++i) {
-    vestra::CbaseType base = annexes.GetannexeAt(i).Getbase();
-    std::vector<std::pair<std::string, std::string>>& lettres = elements.emplace_back();
-    const int nombreLettres = base.GetlettreCount();
-    for (int j = 0; j < nombreLettres; ++j) {
-      vestra::ClettreType lettre = base.GetlettreAt(j);
-      lettres.emplace_back(lettre.Hascode() ? std::string(lettre.Getcode()) : std::string(), std::string(lettre));
-    }
-  }
-  return elements;
-}
-
-// Annex 4 is read back into a list that starts with its fixed elements, and
-// its elements of categories 1, 18 and 21 take their places: the written
-// elements are read back on trial, as into a new study, and written again;
-// a list that would not come back as written (one without its fixed
-// elements first, with a second element of one of their categories, or with
-// an element without letters, which the reader passes over) is refused at
-// save time (altova::CXmlException), naming the first element that differs.
-void VerifieRelectureAnnexe4(TEchangeXmlImpl& impl, vestra::CannexesType& ecrites) {
-  TDonnee2725 relue;
-  PrepareLecture(relue);
-  LitAnnexes(impl, relue, ecrites, vtqtransfer::VersionCourante());
-  TDonneeAnnexe4ISF& liste = *relue.DonneeAnnexe4ISF();
-  vestra::CannexesType relues;
-  const Acces<TDonneeAnnexe4ISF> acces{nullptr, nullptr, &TDonneeAnnexe4ISF::getIndexAnnexe4,
-                                       &TDonneeAnnexe4ISF::setIndexAnnexe4};
-  EcritListe(impl, relues, acces, liste, kCodes[kAnnexe4]);
-  const auto ecrit = LettresEcrites(ecrites);
-  const auto relu = LettresEcrites(relues);
-  const size_t nombre = std::max(ecrit.size(), relu.size());
-  for (size_t i = 0; i < nombre; ++i) {
-    if (i < ecrit.size() && i < relu.size() && ecrit[i] == relu[i]) continue;
-    throw altova::CXmlException(
-        0, "l'annexe « annexe_4 » ne reviendrait pas telle qu'elle est écrite (élément n° " + std::to_string(i + 1) +
-               " sur " + std::to_string(ecrit.size()) +
-               ") : son lecteur la commence par ses éléments fixes, des catégories 1, 18 et 21, met à leur place "
-               "les éléments de ces catégories et laisse de côté ceux qui n'ont pas de lettre");
-  }
 }
 
 }  // namespace
@@ -285,6 +251,9 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2725(vestra::CdeclarationType& declara
   vestra::Cdeclaration_2725Type declaration2725;
   std::array<bool, kNombreAnnexes> ecrites{};
   for (size_t i = 0; i < annexes.size(); ++i) ecrites[i] = ExportXMLDeclaration2725Annexes(annexes[i]);
+  // Annex 4 is written also when the host has emptied it: its reader then
+  // knows that the list is empty, rather than give it its fixed elements.
+  ecrites[kAnnexe4] = true;
   bool uneAnnexe = false;
   for (size_t i = 0; i < annexes.size(); ++i) {
     if (!ecrites[i]) continue;
@@ -296,10 +265,8 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2725(vestra::CdeclarationType& declara
 }
 
 // Each element is made current in turn: a written list is left on its last
-// element, an empty one keeps its current index. Annex 4 is refused when it
-// would not come back as it is written (VerifieRelectureAnnexe4), and so also
-// when its reader would take it past the most a list holds; the other lists
-// take as many elements as are written, or fewer.
+// element, an empty one keeps its current index. A list longer than its
+// 16-bit count and current index reach is refused (EcritListe).
 bool TEchangeXmlImpl::ExportXMLDeclaration2725Annexes(vestra::CannexesType& annexes) {
   const int annexe = AnnexeParCode(annexes.Getcode());
   size_t nombre = 0;
@@ -311,7 +278,6 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2725Annexes(vestra::CannexesType& anne
   AvecAcces(annexe, [&](auto acces) {
     nombre = EcritListe(*this, annexes, acces, *(donnee_.*acces.ecriture)(), kCodes[annexe]);
   });
-  if (annexe == kAnnexe4) VerifieRelectureAnnexe4(*this, annexes);
   return nombre > 0;
 }
 
@@ -332,9 +298,13 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2725(vestra::CdeclarationType declarat
     }
     formulaire.TransfertLettres(lettres.get(), 0);
   }
-  PrepareLecture(formulaire);
+  // The annex-4 list starts again from its fixed elements; when the text
+  // carries annex 4, the list is the text's, element for element, fixed
+  // elements or not.
+  formulaire.DonneeAnnexe4ISF()->InitListe();
   if (declaration.Hasdeclaration_2725()) {
     vestra::Cdeclaration_2725Type declaration2725 = declaration.Getdeclaration_2725();
+    if (PorteAnnexe4(declaration2725)) formulaire.DonneeAnnexe4ISF()->getAnnexe4().clear();
     const int nombre = declaration2725.GetannexesCount();
     for (int i = 0; i < nombre; ++i) ImportXMLDeclaration2725Annexes(declaration2725.GetannexesAt(i), version);
   }
@@ -342,8 +312,9 @@ bool TEchangeXmlImpl::ImportXMLDeclaration2725(vestra::CdeclarationType declarat
   return true;
 }
 
-// An element that would take a list past the most elements it holds refuses
-// the file (altova::CXmlException).
+// Every element read is appended (a tax takes its position); an element that
+// would take a list past the most elements it holds refuses the file
+// (altova::CXmlException).
 bool TEchangeXmlImpl::ImportXMLDeclaration2725Annexes(vestra::CannexesType annexes, const std::string& version) {
   return LitAnnexes(*this, Formulaire(donnee_), annexes, version);
 }

@@ -36,20 +36,20 @@ struct Membre {
 
 // The five advisers of a whole study, in their order, each member of the
 // payment and advice blocks with a value of its own: each is written as its
-// own element, doubles with two decimals (the binding's form), and comes
-// back as it was written.
+// own element, doubles with every digit they need to come back as
+// themselves, and comes back as it was written.
 TEST(Advisers, WholeStudyCarriesFiveAdvisersAndReadsThemBackMemberByMember) {
   const Membre membres[] = {
-      MEMBRE(paiement, ImpotPrec, 1234.567, "1234.57"), MEMBRE(paiement, Regime, 22, "22"),
+      MEMBRE(paiement, ImpotPrec, 1234.567, "1234.567"), MEMBRE(paiement, Regime, 22, "22"),
       MEMBRE(paiement, Inutilise, -21, "-21"), MEMBRE(paiement, MoisDerPaie, 44, "44"),
-      MEMBRE(paiement, Impot, -98765.4321, "-98765.43"), MEMBRE(paiement, Modul, -42, "-42"),
-      MEMBRE(paiement, MoisModul, 77, "77"), MEMBRE(paiement, ImpotEstiDGI, 0.004, "0.00"),
+      MEMBRE(paiement, Impot, -98765.4321, "-98765.4321"), MEMBRE(paiement, Modul, -42, "-42"),
+      MEMBRE(paiement, MoisModul, 77, "77"), MEMBRE(paiement, ImpotEstiDGI, 0.004, "0.004"),
       MEMBRE(paiement, InterSurVers, -63, "-63"), MEMBRE(paiement, MoisChangeReg, 110, "110"),
       MEMBRE(paiement, ModuleVisite, 121, "121"), MEMBRE(conseil, AnneeInvDef, -84, "-84"),
       MEMBRE(conseil, InvDef, 2013013, "2013013"), MEMBRE(conseil, SelCbDef, 154, "154"),
       MEMBRE(conseil, AnneeProdFin, -105, "-105"), MEMBRE(conseil, InvFin, 2016016, "2016016"),
       MEMBRE(conseil, SelCb1Fin, 187, "187"), MEMBRE(conseil, SelCb2Fin, -126, "-126"),
-      MEMBRE(conseil, TauxFin1, 4.5, "4.50"), MEMBRE(conseil, TauxFin2, 123456789.987, "123456789.99"),
+      MEMBRE(conseil, TauxFin1, 0.035, "0.035"), MEMBRE(conseil, TauxFin2, 123456789.98765433, "123456789.98765433"),
       MEMBRE(conseil, AnneeInvOpti, -147, "-147"), MEMBRE(conseil, InvOpti, 2022022, "2022022"),
       MEMBRE(conseil, SelCbOpti, 253, "253"), MEMBRE(conseil, AnneeDepDef, -168, "-168"),
       MEMBRE(conseil, InvDepDef, 2025025, "2025025"), MEMBRE(conseil, SelCbDepDef, 286, "286"),
@@ -108,6 +108,35 @@ TEST(Advisers, ZeroValuesAreAllWritten) {
   EXPECT_EQ(Compte(texteConseil, ">0</") + Compte(texteConseil, ">0.00</"), 20u);
   for (const char* membre : {"AnneeInvDef", "SelCbDef", "TauxFin1", "SelCbDepDef", "FraisRembConj"}) {
     EXPECT_EQ(Compte(texteConseil, std::string("<") + membre + ">"), 1u) << membre;
+  }
+}
+
+// A double of the payment block is read whole, as a number of any writing;
+// a text that is no finite number refuses the import, the record untouched.
+TEST(Advisers, PaymentDoublesAreReadWholeAndNoOtherValue) {
+  const struct {
+    const char* texte;
+    bool lu;
+    double valeur;
+  } cas[] = {
+      {"1234.57", true, 1234.57},  {" 1,5 ", true, 1.5},     {"1e5", true, 100000},
+      {"-2.5E-3", true, -0.0025},  {"INF", false, 0},        {"-INF", false, 0},
+      {"NaN", false, 0},           {"1e999", false, 0},      {"12abc", false, 0},
+  };
+  Etude source;
+  std::string ecrit;
+  ASSERT_TRUE(TEchangeXml(source.donnee).exportXml(ecrit, 0));
+  const size_t debut = ecrit.find("<ImpotPrec>") + std::strlen("<ImpotPrec>");
+  const size_t fin = ecrit.find("</ImpotPrec>", debut);
+  ASSERT_NE(fin, std::string::npos);
+  for (const auto& c : cas) {
+    std::string texte = ecrit;
+    texte.replace(debut, fin - debut, c.texte);
+    Etude lu;
+    lu.record().paiement.ImpotPrec = 7;
+    TEchangeXml lecture(lu.donnee);
+    EXPECT_EQ(lecture.importXml(texte, false), c.lu) << c.texte << ": " << lecture.getMessageRefus();
+    EXPECT_EQ(lu.record().paiement.ImpotPrec, c.lu ? c.valeur : 7) << c.texte;
   }
 }
 

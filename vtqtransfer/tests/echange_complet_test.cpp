@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "support/etude_remplie.h"
@@ -49,6 +50,31 @@ TEST(WholeExchange, WhatGoesOutComesBackForOneTwoAndThreeHouseholds) {
         ASSERT_EQ(lu.record().getListeFeuillets(slot)->size(), 1u) << i;
         EXPECT_EQ(std::string(lu.record().getListeFeuillets(slot)->at(0).corps), "Foyer " + std::to_string(i) + ", formulaire 0");
       }
+    }
+  }
+}
+
+// Households whose ids are empty, begin with a NUL, or are shared by two of
+// them come back each with its id and its own forms, through the whole
+// export and the fiscal save.
+TEST(WholeExchange, HouseholdsOfEmptyAndSharedIdsComeBackEachWithItsForms) {
+  const std::string ids[] = {"", std::string("\0cach\xE9", 6), "{MEME}", "{MEME}"};
+  for (const int32_t racine : {0, TEchangeXmlImpl::kRacineFiscalite}) {
+    Etude source;
+    source.donnee.GetParamVestra()->setTypeDossier("IR");
+    for (size_t i = 0; i < std::size(ids); ++i) {
+      source.ir().ajouteDonneeIR();
+      source.foyer(static_cast<int>(i)).setGuid(ids[i]);
+      source.foyer(static_cast<int>(i)).getDonnee2042()->Set(20, "salaire " + std::to_string(i));
+    }
+    Etude lu;
+    ASSERT_TRUE(lu.impl.importXml(Exporte(source, racine), false)) << lu.impl.getMessageRefus();
+    ASSERT_EQ(lu.ir().getListeDonneeIR().size(), std::size(ids)) << racine;
+    for (size_t i = 0; i < std::size(ids); ++i) {
+      EXPECT_EQ(lu.foyer(static_cast<int>(i)).getGuid(), ids[i].c_str()) << i;
+      const std::string* salaire = lu.foyer(static_cast<int>(i)).getDonnee2042()->Get(20);
+      ASSERT_NE(salaire, nullptr) << i;
+      EXPECT_EQ(*salaire, "salaire " + std::to_string(i));
     }
   }
 }

@@ -191,15 +191,17 @@ TEST(Form2725, ReadsAnnexesTaxesAndIncome) {
     EXPECT_EQ(*f.DonneeAnnexe1ISF()->getElements()[1].Get(3101), "2");
     EXPECT_EQ(f.DonneeAnnexe1ISF()->getElements()[1].getNombreConversions(), c.conversions) << c.version;
     EXPECT_EQ(f.DonneeAnnexe2ISF()->getNbElement(), 0);
-    // The fixed elements of categories 1, 18 and 21, then the one of category 5.
+    // Annex 4 is the text's, element for element.
     std::vector<TDonneeAnnexe4>& a4lu = f.DonneeAnnexe4ISF()->getAnnexe4();
-    ASSERT_EQ(a4lu.size(), 4u);
-    EXPECT_EQ(*a4lu[static_cast<size_t>(f.DonneeAnnexe4ISF()->getElementCateg(18))].Get(3101), "second");
-    EXPECT_EQ(a4lu[3].getCategorie(), 5);
+    ASSERT_EQ(a4lu.size(), 3u);
+    EXPECT_EQ(*a4lu[0].Get(3101), "premier");
+    EXPECT_EQ(a4lu[1].getCategorie(), 5);
+    EXPECT_EQ(*a4lu[2].Get(3101), "second");
+    EXPECT_EQ(a4lu[2].getCategorie(), 18);
     std::vector<TDonneeImpot>& taxes = f.DonneeImpotISF()->getImpot();
-    // Taxes replace those at their positions; one with letters beyond the
-    // list is made, one without letters changes nothing.
-    ASSERT_EQ(taxes.size(), 4u);
+    // Taxes replace those at their positions; the list grows to hold every
+    // entry, one without letters changing no tax.
+    ASSERT_EQ(taxes.size(), 5u);
     EXPECT_EQ(*taxes[0].Get(3103), "ancien");
     EXPECT_EQ(*taxes[2].Get(3103), "300");
     EXPECT_EQ(*taxes[3].Get(3103), "nouveau");
@@ -215,8 +217,8 @@ TEST(Form2725, ReadsAnnexesTaxesAndIncome) {
 }
 
 // Taxes due read into a list of two: an entry replaces the tax at its
-// position; beyond the end, an entry with letters is made (with the positions
-// before it) and one without letters changes nothing.
+// position; beyond the end, the list grows to hold it, with blank taxes, and
+// an entry without letters is a blank tax.
 TEST(Form2725, TaxesDueBeyondTheEndOfTheList) {
   const struct {
     const char* nom;
@@ -225,11 +227,11 @@ TEST(Form2725, TaxesDueBeyondTheEndOfTheList) {
   } cas[] = {
       {"no entry", "", "12"},
       {"within the list", "-M", "1M"},
-      {"without letters just past the end", "---", "12"},
-      {"without letters far past the end", "-----", "12"},
+      {"without letters just past the end", "---", "12."},
+      {"without letters far past the end", "-----", "12..."},
       {"with letters just past the end", "--M", "12M"},
       {"with letters after a gap", "---M", "12.M"},
-      {"with letters, then without", "--M-", "12M"},
+      {"with letters, then without", "--M-", "12M."},
   };
   for (const auto& c : cas) {
     Etude e;
@@ -256,24 +258,26 @@ TEST(Form2725, TaxesDueBeyondTheEndOfTheList) {
   }
 }
 
-// A study's taxes due, the empty ones among them, come back whole from its
-// own text into a study without taxes.
+// A study's taxes due, the empty ones among them (the last one too), come
+// back whole from its own text into a study without taxes.
 TEST(Form2725, TaxesDueRoundTrip) {
   Etude source;
   TDonneeImpotISF& taxes = *Isf(source).DonneeImpotISF();
   taxes.AjouteElement(Avec<TDonneeImpot>(3103, "100"));
   taxes.AjouteElement(TDonneeImpot());
   taxes.AjouteElement(Avec<TDonneeImpot>(3103, "300"));
-  vestra::CdeclarationType d = Declaration("{G2725}", "2725");
-  ASSERT_TRUE(source.impl.ExportXMLDeclaration2725(d));
+  taxes.AjouteElement(TDonneeImpot());
+  std::string texte;
+  ASSERT_TRUE(TEchangeXml(source.donnee).sauvegardeXML(texte));
 
   Etude cible;
-  ASSERT_TRUE(cible.impl.ImportXMLDeclaration2725(d, "2012.2"));
+  ASSERT_TRUE(TEchangeXml(cible.donnee).chargementXML(texte));
   const std::vector<TDonneeImpot>& lues = Isf(cible).DonneeImpotISF()->getImpot();
-  ASSERT_EQ(lues.size(), 3u);
+  ASSERT_EQ(lues.size(), 4u);
   EXPECT_EQ(*lues[0].Get(3103), "100");
   EXPECT_EQ(lues[1].Get(3103), nullptr);
   EXPECT_EQ(*lues[2].Get(3103), "300");
+  EXPECT_EQ(lues[3].Count(), 0u);
 }
 
 // The study and the form reach the same annex lists, and the writer, the
@@ -429,52 +433,55 @@ TEST(Form2725, AnAnnexListItsReaderWouldRefuseIsRefusedByItsWriter) {
   }
 }
 
-// An annex-4 element as the tests describe it: its category (-1 for an
-// element without that letter) and a value ('\0' for none).
+// An annex-4 element as the tests describe it: its category as the host's
+// text (null for an element without that letter) and a value (null for none).
 struct Element4 {
-  int categorie;
+  const char* categorie;
   const char* valeur;
 };
 
 TDonneeAnnexe4 Annexe4(const Element4& e) {
   TDonneeAnnexe4 element;
-  if (e.categorie >= 0) element.Set(kLettreCategorie, std::to_string(e.categorie));
+  if (e.categorie != nullptr) element.Set(kLettreCategorie, e.categorie);
   if (e.valeur != nullptr) element.Set(3101, e.valeur);
   return element;
 }
 
-// An annex-4 list element for element: each element's category and value.
+// An annex-4 list element for element: each element's category text, value
+// and number of letters.
 std::vector<std::string> Decrit(const std::vector<TDonneeAnnexe4>& liste) {
   std::vector<std::string> elements;
   for (const TDonneeAnnexe4& e : liste) {
+    const std::string* categorie = e.Get(kLettreCategorie);
     const std::string* valeur = e.Get(3101);
-    elements.push_back(std::to_string(e.getCategorie()) + ":" + (valeur != nullptr ? *valeur : "(aucune)") + ":" +
-                       std::to_string(e.Count()));
+    elements.push_back((categorie != nullptr ? *categorie : "(aucune)") + ":" +
+                       (valeur != nullptr ? *valeur : "(aucune)") + ":" + std::to_string(e.Count()));
   }
   return elements;
 }
 
-// The annex-4 list as the host holds it is written only when its reader
-// gives it back as it is, element for element: into a new study, and into a
-// study whose annex 4 held other elements (its reader starts the list again
-// from the fixed elements). A list that would come back otherwise is refused
-// at save time, naming the first element that would differ; nothing is
-// written.
-TEST(Form2725, AnAnnex4ComesBackElementForElementOrIsRefusedByItsWriter) {
+// The annex-4 list as the host may make it through the model comes back
+// element for element (count, order, categories, values), through the whole
+// export and the fiscal save: into a new study, and into a study whose
+// annex 4 held other elements.
+TEST(Form2725, AnAnnex4ComesBackElementForElement) {
   const struct {
     const char* nom;
     bool nouvelle;  // the list of a new study, as it is
     std::vector<Element4> elements;
-    int differe;    // the first element that would differ, 0 when the list is written
   } cas[] = {
-      {"a new study's list", true, {}, 0},
+      {"a new study's list", true, {}},
       {"fixed elements with values, then others", false,
-       {{1, "A"}, {18, "B"}, {21, nullptr}, {5, "C"}, {-1, "D"}, {2, nullptr}, {5, "E"}}, 0},
-      {"emptied by the host", false, {}, 1},
-      {"without its fixed elements", false, {{5, "x"}, {1, "y"}}, 1},
-      {"a second element of category 18", false, {{1, nullptr}, {18, "premier"}, {21, nullptr}, {18, "second"}}, 2},
-      {"fixed elements in another order", false, {{18, nullptr}, {1, nullptr}, {21, nullptr}}, 1},
-      {"an element without letters", false, {{1, nullptr}, {18, nullptr}, {21, nullptr}, {-1, nullptr}}, 4},
+       {{"1", "A"}, {"18", "B"}, {"21", nullptr}, {"5", "C"}, {nullptr, "D"}, {"2", nullptr}, {"5", "E"}}},
+      {"emptied by the host", false, {}},
+      {"without its fixed elements", false, {{"5", "x"}, {"1", "y"}}},
+      {"its category-18 element removed", false, {{"1", nullptr}, {"21", nullptr}}},
+      {"a second element of category 18", false, {{"1", nullptr}, {"18", "premier"}, {"21", nullptr}, {"18", "second"}}},
+      {"fixed elements in another order", false, {{"18", nullptr}, {"1", nullptr}, {"21", nullptr}}},
+      {"an element of category 5 before them", false, {{"5", "avant"}, {"1", nullptr}, {"18", nullptr}, {"21", nullptr}}},
+      {"a blank row added", false, {{"1", nullptr}, {"18", nullptr}, {"21", nullptr}, {nullptr, nullptr}}},
+      {"blank rows only", false, {{nullptr, nullptr}, {nullptr, nullptr}}},
+      {"categories written otherwise", false, {{"1", nullptr}, {" 18", "blanc"}, {"018", "zéro"}, {"+21", nullptr}}},
   };
   for (const auto& c : cas) {
     Etude source;
@@ -484,32 +491,103 @@ TEST(Form2725, AnAnnex4ComesBackElementForElementOrIsRefusedByItsWriter) {
       for (const Element4& e : c.elements) liste.AjouteElement(Annexe4(e));
     }
     const std::vector<std::string> ecrite = Decrit(liste.getAnnexe4());
-    std::string texte = "inchangé";
-    if (c.differe > 0) {
-      try {
-        TEchangeXml(source.donnee).exportXml(texte, 0);
-        ADD_FAILURE() << c.nom << ": written";
-      } catch (const altova::CXmlException& refus) {
-        const std::string element = "élément n° " + std::to_string(c.differe) + " ";
-        EXPECT_NE(refus.GetInfo().find("« annexe_4 »"), std::string::npos) << c.nom << ": " << refus.GetInfo();
-        EXPECT_NE(refus.GetInfo().find(element), std::string::npos) << c.nom << ": " << refus.GetInfo();
+    for (const bool fiscal : {false, true}) {
+      std::string texte;
+      TEchangeXml ecriture(source.donnee);
+      ASSERT_TRUE(fiscal ? ecriture.sauvegardeXML(texte) : ecriture.exportXml(texte, 0)) << c.nom;
+      for (const bool pleine : {false, true}) {
+        Etude lu;
+        if (pleine) {
+          TDonneeAnnexe4ISF& ancienne = *Isf(lu).DonneeAnnexe4ISF();
+          ancienne.getAnnexe4()[1].Set(3101, "ancien fixe");
+          ancienne.AjouteElement(Annexe4({"7", "ancien"}));
+        }
+        TEchangeXml lecture(lu.donnee);
+        ASSERT_TRUE(lecture.chargementXML(texte)) << c.nom << ": " << lecture.getMessageRefus();
+        EXPECT_EQ(Decrit(Isf(lu).DonneeAnnexe4ISF()->getAnnexe4()), ecrite)
+            << c.nom << (fiscal ? ", fiscal save" : ", whole study") << (pleine ? ", into a full list" : "");
       }
-      EXPECT_EQ(texte, "inchangé") << c.nom;
-      continue;
     }
-    ASSERT_TRUE(TEchangeXml(source.donnee).exportXml(texte, 0)) << c.nom;
-    for (const bool pleine : {false, true}) {
-      Etude lu;
-      if (pleine) {
-        TDonneeAnnexe4ISF& ancienne = *Isf(lu).DonneeAnnexe4ISF();
-        ancienne.InitListe();
-        ancienne.getAnnexe4()[1].Set(3101, "ancien fixe");
-        ancienne.AjouteElement(Annexe4({7, "ancien"}));
-      }
-      TEchangeXml lecture(lu.donnee);
-      ASSERT_TRUE(lecture.importXml(texte, false)) << c.nom << ": " << lecture.getMessageRefus();
-      EXPECT_EQ(Decrit(Isf(lu).DonneeAnnexe4ISF()->getAnnexe4()), ecrite) << c.nom << (pleine ? ", into a full list" : "");
+  }
+}
+
+// Annex 4 is the text's when the text carries it, empty or not; a text
+// without it gives the list its fixed elements again, as a new study has
+// them, whatever the list held.
+TEST(Form2725, Annex4IsTheTextsOrItsFixedElements) {
+  const struct {
+    const char* nom;
+    bool declaration2725;
+    bool porteAnnexe4;
+    bool unElement;
+    std::vector<std::string> attendue;
+  } cas[] = {
+      {"no annexes at all", false, false, false, {"1:(aucune):1", "18:(aucune):1", "21:(aucune):1"}},
+      {"annexes without annex 4", true, false, false, {"1:(aucune):1", "18:(aucune):1", "21:(aucune):1"}},
+      {"an empty annex 4", true, true, false, {}},
+      {"an annex 4 of one element", true, true, true, {"5:seul:2"}},
+  };
+  for (const auto& c : cas) {
+    Etude e;
+    TDonneeAnnexe4ISF& liste = *Isf(e).DonneeAnnexe4ISF();
+    liste.getAnnexe4().clear();
+    liste.AjouteElement(Annexe4({"7", "ancien"}));
+    vestra::CdeclarationType d = Declaration("{G2725}", "2725");
+    if (c.declaration2725) {
+      vestra::Cdeclaration_2725Type d2725;
+      vestra::CannexesType revenus = Annexes("revenus_produits", {{{"REVENUS", "1"}}});
+      d2725.Addannexes(revenus);
+      vestra::CannexesType annexe4 = c.unElement ? Annexes("annexe_4", {{{"CATEGORIE", "5"}, {"VALEUR", "seul"}}})
+                                                 : Annexes("annexe_4", {});
+      if (c.porteAnnexe4) d2725.Addannexes(annexe4);
+      d.Adddeclaration_2725(d2725);
     }
+    ASSERT_TRUE(e.impl.ImportXMLDeclaration2725(d, "2012.2")) << c.nom;
+    EXPECT_EQ(Decrit(liste.getAnnexe4()), c.attendue) << c.nom;
+  }
+}
+
+// `texte` with `entree` put last in its annex 4.
+std::string AvecEntreeAnnexe4(std::string texte, const std::string& entree) {
+  const size_t code = texte.find("<code>annexe_4</code>");
+  const size_t fin = texte.find("</annexes>", code);
+  if (code == std::string::npos || fin == std::string::npos) return std::string();
+  return texte.insert(fin, entree);
+}
+
+// A fiscal text whose annex 4 holds one more entry that the wealth-tax
+// dictionary does not place (a letter of another release, a letter without
+// name, an empty value, no letter at all) is read whole; the study it leaves
+// saves, and its save reads back into the same list.
+TEST(Form2725, AnImportedAnnex4SavesAndComesBackAsImported) {
+  const char* const entrees[] = {
+      "<annexe><id>3</id><base><lettre code=\"LETTRE_D_UNE_AUTRE_VERSION\">12</lettre></base></annexe>",
+      "<annexe><id>3</id><base><lettre>sans nom</lettre></base></annexe>",
+      "<annexe><id>3</id><base><lettre code=\"VALEUR\"></lettre></base></annexe>",
+      "<annexe><id>3</id><base/></annexe>",
+  };
+  Etude source;
+  Isf(source).DonneeAnnexe4ISF()->getAnnexe4()[0].Set(3101, "premier");
+  std::string ecrit;
+  ASSERT_TRUE(TEchangeXml(source.donnee).sauvegardeXML(ecrit));
+  for (const char* entree : entrees) {
+    const std::string texte = AvecEntreeAnnexe4(ecrit, entree);
+    ASSERT_FALSE(texte.empty());
+    Etude importee;
+    TEchangeXml lecture(importee.donnee);
+    ASSERT_TRUE(lecture.chargementXML(texte)) << entree << ": " << lecture.getMessageRefus();
+    const std::vector<TDonneeAnnexe4>& liste = Isf(importee).DonneeAnnexe4ISF()->getAnnexe4();
+    ASSERT_EQ(liste.size(), 4u) << entree;
+    EXPECT_EQ(liste[3].getCategorie(), 0) << entree;
+    std::string sauve;
+    ASSERT_TRUE(lecture.sauvegardeXML(sauve)) << entree;
+    Etude relue;
+    ASSERT_TRUE(TEchangeXml(relue.donnee).chargementXML(sauve)) << entree;
+    // An empty value is written only when the setting asks for empty letters:
+    // the element comes back without it, as a blank element.
+    std::vector<std::string> attendue = Decrit(liste);
+    if (liste[3].Count() == 1) attendue[3] = "(aucune):(aucune):0";
+    EXPECT_EQ(Decrit(Isf(relue).DonneeAnnexe4ISF()->getAnnexe4()), attendue) << entree;
   }
 }
 

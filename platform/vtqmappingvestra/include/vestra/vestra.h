@@ -76,7 +76,15 @@ VESTRA_ENUMERATION(CsimulateurType_Code)
 // throws altova::CXmlException "Values are not convertable".
 void VerifieEntier(const char* text, int64_t min, int64_t max);
 void VerifieDecimal(const char* text);  // decimal form, exponent, INF, -INF, NaN
+// A double as its text carries it: the decimal form, with an exponent or
+// not, INF, -INF or NaN; "Out of range!" for a number beyond a double's range.
+double LitDouble(const char* text);
+// The shortest decimal text, without exponent, that reads back as the same
+// double; "Out of range!" for an infinity or a NaN.
+std::string TexteDouble(double value);
 
+// Doubles travel whole: the binding writes every digit a double needs to come
+// back as itself (the kit's own double keeps two decimals).
 template <class T, class T2, int Code>
 class CNombre : public altova::CSchemaNumber<T, T2, Code> {
   using Base = altova::CSchemaNumber<T, T2, Code>;
@@ -93,7 +101,18 @@ class CNombre : public altova::CSchemaNumber<T, T2, Code> {
         VerifieDecimal(text);
       }
     }
-    return Base::Parse(text);
+    const bool lu = Base::Parse(text);
+    if constexpr (std::is_floating_point_v<T>) {
+      if (lu && !this->IsNullOrEmpty()) this->m_value = static_cast<T>(LitDouble(text));
+    }
+    return lu;
+  }
+  operator std::string() const override {
+    if constexpr (std::is_floating_point_v<T>) {
+      return this->IsNullOrEmpty() ? std::string() : TexteDouble(static_cast<double>(this->m_value));
+    } else {
+      return Base::operator std::string();
+    }
   }
 };
 
