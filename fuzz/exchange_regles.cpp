@@ -1,4 +1,4 @@
-// Each rule says what the Parts of the exchange say, in words: where a value
+// Each rule says in words what the exchange does with a value: where a value
 // does not come back as it was, this is the only place that says so.
 #include "exchange_regles.h"
 
