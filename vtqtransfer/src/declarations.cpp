@@ -227,7 +227,7 @@ bool TEchangeXmlImpl::ImportXMLDeclarationsViaDonneeIr(vestra::CdeclarationsType
   return true;
 }
 
-// A form of a tax household that no household of the text lists would be
+// A form of a tax household that no household of the text reads would be
 // left out of the study: the text is refused instead. Forms the walk never
 // reads (a 2074 of an earlier year) are not asked for.
 void TEchangeXmlImpl::refuseFormulairesNonListes(vestra::CdeclarationsType declarations,

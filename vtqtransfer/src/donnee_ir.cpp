@@ -132,8 +132,9 @@ bool TEchangeXmlImpl::exportXmlDonneeIrs(vestra::CdonneeirsType& donneeirs) {
 }
 
 // The households of the text replace the study's, each reading the
-// declarations it lists; a text whose household forms are not all listed by
-// a household is refused (an empty `donneeirs` lists none).
+// declarations it lists, by their ids or by its empty ids
+// (PlaceLesNonListees); a text whose household forms are not all read by a
+// household is refused (an empty `donneeirs` lists none).
 bool TEchangeXmlImpl::importXmlDonneeIrs(vestra::CdonneeirsType donneeirs, vestra::CdeclarationsType declarations,
                                          const std::string& version) {
   const int nombre = donneeirs.GetdonneeirCount();

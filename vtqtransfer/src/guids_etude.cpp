@@ -53,7 +53,8 @@ std::optional<Porteur> PorteurDuCode(const std::string& code, int foyer) {
   return std::nullopt;
 }
 
-GuidsEtude::Avant GuidsEtude::Sauve(const Porteur& porteur) const {
+GuidsEtude::Avant GuidsEtude::Sauve(const Porteur& porteur) {
+  if (!rempli_) Remplit();
   Avant avant;
   avant.guid = Guid(porteur);
   if (porteur.forme == 4) {
@@ -67,6 +68,7 @@ void GuidsEtude::Remet(const Porteur& porteur, const Avant& avant) {
   if (porteur.forme == 4) {
     if (TDonneeIR* foyer = Foyer(donnee_, porteur.foyer)) foyer->getBouclierN1()->setGuid(avant.guidN1);
   }
+  Note(avant.guid, porteur);
 }
 
 std::string GuidsEtude::Guid(const Porteur& porteur) const {

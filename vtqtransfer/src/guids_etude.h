@@ -6,10 +6,11 @@
 // refused, so the form read keeps the GUID it had.
 //
 // An import keeps one for the whole text (it is known through a place while
-// it lasts, as the declarations by id are). It is filled at its first
-// question, and only the GUIDs that forms take through it are noted after
-// that: a form it names is looked at again before it is said to hold a GUID,
-// so households replaced in between do not mislead it.
+// it lasts, as the declarations by id are). It is filled from the study when
+// the first form is about to be read, and the GUIDs that forms take or get
+// back through it are noted after that: a form it names is looked at again
+// before it is said to hold a GUID, so households replaced in between do not
+// mislead it.
 #pragma once
 
 #include <optional>
@@ -53,7 +54,7 @@ class GuidsEtude {
   struct Avant {
     std::string guid, guidN1;
   };
-  Avant Sauve(const Porteur& porteur) const;
+  Avant Sauve(const Porteur& porteur);
   void Remet(const Porteur& porteur, const Avant& avant);
   // The form's GUID as it stands, whole (empty when the form is not there).
   std::string Guid(const Porteur& porteur) const;

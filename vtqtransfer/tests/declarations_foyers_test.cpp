@@ -214,6 +214,29 @@ TEST(HouseholdDeclarations, AnImportNeverLeavesTwoFormsUnderOneGuid) {
          EXPECT_EQ(e.foyer(0).getBouclierN1()->getGuid(), "{BOUCLIER-0}");
          EXPECT_EQ(*e.foyer(0).getBouclierN()->Get(4502), "15001");
        }},
+      {"another household's 2047, then a 2042 under the GUID the 2047 keeps",
+       [&](vestra::CfiscaliteType& f) {
+         SansFoyers(f);
+         GardeDeclarations(f, [](const std::string& c, const std::string& i) {
+           return (c == "2047" && i == "{2047-1}") || (c == "2042" && i == "{2042-1}");
+         });
+         vestra::CdeclarationsType declarations = f.Getdeclarations();
+         vestra::CdeclarationType declaration2042 = declarations.GetdeclarationAt(0);
+         altova::frame::ReplaceValue(declaration2042, altova::CNode::Element, "id", altova::CSchemaString("{2047-0}"), 0);
+         // The 2047 first.
+         vestra::CdeclarationType deplacee = declarations.GetdeclarationAt(0);
+         vestra::CvestraDoc copie;
+         copie.SetRootElementName("", "declaration");
+         vestra::CdeclarationType seconde(copie.LoadFromString(copie.SaveToString(deplacee, false, false)));
+         altova::frame::RemoveAt(declarations, altova::CNode::Element, "declaration", 0);
+         declarations.Adddeclaration(seconde);
+       },
+       true,
+       [](Etude& e) {
+         EXPECT_EQ(e.foyer(0).Declaration2047()->getGuid(), "{2047-0}");
+         EXPECT_EQ(e.foyer(0).getDonnee2042()->getGuid(), "{2042-0}");
+         EXPECT_EQ(*e.foyer(0).getDonnee2042()->Get(StringAsId42("SALAIRES_V")), "30001");
+       }},
       {"a household listing one id that a 2047 and a 2074 carry",
        [](vestra::CfiscaliteType& f) {
          vestra::CdonneeirsType donneeirs = f.Getdonneeirs();

@@ -280,6 +280,9 @@ TEST_F(ExchangeDocument, TheConverterSeesTheMoversAsDocumented) {
                                      "</complement_etude>");
   EXPECT_FALSE(e.impl.importXml(illisible, false));
   EXPECT_NE(e.impl.getMessageRefus().find("la valeur « n/a »"), std::string::npos) << e.impl.getMessageRefus();
+  valeur = 7;
+  EXPECT_NO_THROW(TransfertInt(&valeur, liste.get()->texte, kTexteVersChamp));
+  EXPECT_EQ(valeur, 0);
 }
 
 // The converter is asked once per import, on the study itself: a file it
