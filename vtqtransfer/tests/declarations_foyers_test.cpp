@@ -291,10 +291,14 @@ TEST(HouseholdDeclarations, AnImportNeverLeavesTwoFormsUnderOneGuid) {
     TEchangeXml echange(lu.donnee);
     ASSERT_TRUE(echange.chargementXML(Change(propre, c.change))) << c.cas << ": " << echange.getMessageRefus();
     c.verifie(lu);
-    std::string sauve;
-    ASSERT_NO_THROW(EXPECT_TRUE(echange.sauvegardeXML(sauve))) << c.cas;
-    std::string entier;
-    ASSERT_NO_THROW(EXPECT_TRUE(echange.exportXml(entier, 0))) << c.cas;
+    std::string sauve, entier;
+    try {
+      EXPECT_TRUE(echange.sauvegardeXML(sauve)) << c.cas;
+      EXPECT_TRUE(echange.exportXml(entier, 0)) << c.cas;
+    } catch (const altova::CAltovaException& refus) {
+      ADD_FAILURE() << c.cas << ": the study does not save: " << refus.GetInfo();
+      continue;
+    }
     Etude relu;
     EXPECT_TRUE(relu.impl.importXml(entier, false)) << c.cas << ": " << relu.impl.getMessageRefus();
     EXPECT_EQ(Exporte(relu), Exporte(lu)) << c.cas;
