@@ -250,20 +250,30 @@ TEST_F(ExchangeDocument, OldFiscalFileGoesThroughTheConverterWhenThereIsOne) {
 // again once the converter declines the file.
 TEST_F(ExchangeDocument, TheConverterSeesTheMoversAsDocumented) {
   const std::string fiscal2010(kFiscal2010);
-  const auto avecAnnee = [&](const std::string& annee) {
+  // The file with the year of birth `annee`, and `autres` letters after it.
+  const auto avecAnnee = [&](const std::string& annee, const std::string& autres) {
     return std::string(fiscal2010).insert(fiscal2010.find("<id>0</id>"),
-                                          "<lettre code=\"ANNEE_NAISSANCE\">" + annee + "</lettre>");
+                                          "<lettre code=\"ANNEE_NAISSANCE\">" + annee + "</lettre>" + autres);
   };
+  // A text the converter imports itself, whose number is none: the
+  // exchange's reading of that import is strict, the converter's after it is not.
+  const std::string imbrique =
+      "<lettre code=\"IMPORT_IMBRIQUE\">&lt;fiscalite&gt;&lt;versionDossier&gt;2012.2&lt;/versionDossier&gt;"
+      "&lt;complement_etude&gt;&lt;lettre code=\"AjustementISF\"&gt;n/a&lt;/lettre&gt;&lt;/complement_etude&gt;"
+      "&lt;/fiscalite&gt;</lettre>";
   const struct {
     const char* annee;
+    std::string autres;
     int lue;
-  } cas[] = {{"n/a", 0}, {"1970", 1970}, {" 1971 ", 1971}};
+    const char* information;  // what became of the converter's own import
+  } cas[] = {{"n/a", "", 0, ""}, {"1970", "", 1970, ""}, {" 1971 ", "", 1971, ""}, {"n/a", imbrique, 0, "refusé"}};
   for (const auto& c : cas) {
     Etude e;
     e.record().getEtatCivilDossier()->anneeNaissance = 1965;
-    ASSERT_TRUE(e.impl.importXml(avecAnnee(c.annee), false)) << c.annee << ": " << e.impl.getMessageRefus();
+    ASSERT_TRUE(e.impl.importXml(avecAnnee(c.annee, c.autres), false)) << c.annee << ": " << e.impl.getMessageRefus();
     EXPECT_STREQ(e.record().descriptif, "converti") << c.annee;
     EXPECT_EQ(e.record().getEtatCivilDossier()->anneeNaissance, c.lue) << c.annee;
+    EXPECT_STREQ(e.record().information, c.information) << c.annee;
   }
   // Once the import is over, this thread reads as documented too.
   TListeLettres liste;
