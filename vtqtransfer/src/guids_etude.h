@@ -23,8 +23,8 @@ class TDonneeVestra;
 namespace vtqtransfer {
 
 // The codes of a household's forms, in the order the household lists them.
-inline constexpr const char* kCodesDuFoyer[] = {"2042", "2044", "2047", "2074", "BOUCLIER"};
-inline constexpr int kFormesDuFoyer = 5;
+constexpr const char* const kCodesDuFoyer[] = {"2042", "2044", "2047", "2074", "BOUCLIER"};
+constexpr int kFormesDuFoyer = 5;
 
 // A form the walk writes: one of household `foyer`'s, in the order the
 // household lists them (0 the 2042 ... 4 the shield), or the 2725 (foyer -1).
