@@ -1,6 +1,7 @@
 // The study exchange's import. The input is one of two things:
 // - an exchange text, loaded into a study that holds one household and one
-//   attached note, which the host holds pointers to;
+//   attached note, which the host holds pointers to, and that takes the
+//   forms of studies of type "2035" and "SCI";
 // - after a first byte 1, a study's description (exchange_recette.h): the
 //   study is filled through the host's model and written by the exchange's
 //   writer, and the text is read as that writer wrote it, or as a writer
@@ -57,6 +58,8 @@ std::string Sauve(TEchangeXml& echange, int32_t racine, const char* quoi) {
 
 struct Study {
   Study() {
+    // The host takes the forms of studies of type "2035" and "SCI".
+    donnee.GetParamVestra()->setAutoriseImportDossierBNC_SCI(true);
     auto* ir = static_cast<TDonneeFiscaleIR*>(donnee.getDonneeFiscaleIR());
     ir->ajouteDonneeIR();
     donnee.getDonneeIR(0)->setGuid(kFoyer);
