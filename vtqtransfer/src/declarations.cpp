@@ -184,6 +184,9 @@ bool TEchangeXmlImpl::importXmlDeclarationGenerique(vestra::CdeclarationType dec
 // current one; a study that has none cannot take them, and the text is
 // refused rather than read without them.
 bool TEchangeXmlImpl::ImportXMLDeclarations(vestra::CdeclarationsType declarations, const std::string& version) {
+  // The forms' GUIDs, kept for the whole call when no import keeps them.
+  std::optional<vtqtransfer::GuidsEtude> guids;
+  if (guidsEtude_ == nullptr) guids.emplace(guidsEtude_, donnee_);
   const int nombre = declarations.GetdeclarationCount();
   for (int i = 0; i < nombre; ++i) {
     const vtqtransfer::ContexteLecture lieu(*this, "déclaration n° " + std::to_string(i + 1));

@@ -144,6 +144,9 @@ bool TEchangeXmlImpl::importXmlDonneeIrs(vestra::CdonneeirsType donneeirs, vestr
   std::optional<vtqtransfer::DeclarationsParId> pourCetAppel;
   vtqtransfer::DeclarationsParId* parId = declarationsParId_;
   if (parId == nullptr || !parId->Pour(declarations)) parId = &pourCetAppel.emplace(declarationsParId_, declarations);
+  // The forms' GUIDs, kept for the whole call when no import keeps them.
+  std::optional<vtqtransfer::GuidsEtude> guids;
+  if (guidsEtude_ == nullptr) guids.emplace(guidsEtude_, donnee_);
   if (nombre > 0 && ir != nullptr) litFoyers(*ir, donneeirs, declarations, version);
   refuseFormulairesNonListes(declarations, *parId, version);
   return true;

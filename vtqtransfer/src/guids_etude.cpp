@@ -1,5 +1,7 @@
 #include "guids_etude.h"
 
+#include <algorithm>
+
 #include "vtqdonnee/donnee_vestra.h"
 
 namespace vtqtransfer {
@@ -104,12 +106,19 @@ bool GuidsEtude::PrisParUnAutre(const std::string& guid, const Porteur& moi) {
 void GuidsEtude::Note(const std::string& guid, const Porteur& porteur) {
   if (!rempli_) Remplit();
   const std::string ecrit = GuidEcrit(guid);
-  if (ecrit.empty()) return;
-  std::vector<Porteur>& porteurs = porteurs_[ecrit];
-  for (const Porteur& deja : porteurs) {
-    if (deja == porteur) return;
+  std::string& note = notes_[{porteur.foyer, porteur.forme}];
+  if (note == ecrit) return;
+  if (!note.empty()) {
+    // The form no longer holds the GUID noted before: it leaves its holders.
+    const auto ancien = porteurs_.find(note);
+    if (ancien != porteurs_.end()) {
+      std::vector<Porteur>& porteurs = ancien->second;
+      porteurs.erase(std::remove(porteurs.begin(), porteurs.end(), porteur), porteurs.end());
+      if (porteurs.empty()) porteurs_.erase(ancien);
+    }
   }
-  porteurs.push_back(porteur);
+  note = ecrit;
+  if (!ecrit.empty()) porteurs_[ecrit].push_back(porteur);
 }
 
 }  // namespace vtqtransfer

@@ -13,9 +13,11 @@
 // mislead it.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TDonneeVestra;
@@ -70,7 +72,11 @@ class GuidsEtude {
   GuidsEtude* precedent_;
   TDonneeVestra& donnee_;
   bool rempli_ = false;
+  // The forms noted under each GUID, and the GUID each form was last noted
+  // under: a form is noted under one GUID at a time, so the forms looked at
+  // for a GUID are those that took it, whatever the size of the text.
   std::unordered_map<std::string, std::vector<Porteur>> porteurs_;
+  std::map<std::pair<int, int>, std::string> notes_;
 };
 
 // The text a GUID is written as: control characters, which XML cannot carry,
