@@ -8,6 +8,7 @@
 #include "contexte_lecture.h"
 #include "declarations_par_id.h"
 #include "formulaires_communs.h"
+#include "guids_etude.h"
 #include "guids_foyer.h"
 #include "sections.h"
 #include "versions.h"
@@ -57,24 +58,16 @@ bool EcritDeclaration(TEchangeXmlImpl& impl, const std::string& guid, const char
   return ok;
 }
 
-// The id as the text carries it: control characters, which XML cannot
-// carry, are written as spaces, so two GUIDs that differ only there are read
-// back as one.
-std::string IdEcrit(std::string guid) {
-  for (char& c : guid) {
-    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') c = ' ';
-  }
-  return guid;
-}
-
-// The ids of the declarations written so far, as the text carries them. A
-// household reads every declaration that carries an id it lists: two forms
-// under one id would each be read into the other's place, so the study is
-// refused before the text is written (altova::CXmlException).
+// The ids of the declarations written so far, as the text carries them (two
+// GUIDs that differ only in characters XML cannot carry are read back as
+// one). A household reads every declaration that carries an id it lists: two
+// forms under one id would each be read into the other's place, so the study
+// is refused before the text is written (altova::CXmlException). A study an
+// import leaves never holds two (GuidsEtude).
 class IdsEcrits {
  public:
   const std::string& Unique(const std::string& guid, const char* code) {
-    const auto [ecrit, nouveau] = codes_.emplace(IdEcrit(guid), code);
+    const auto [ecrit, nouveau] = codes_.emplace(vtqtransfer::GuidEcrit(guid), code);
     if (!nouveau) {
       constexpr size_t kLongueurCitee = 40;
       const std::string cite = guid.size() > kLongueurCitee ? guid.substr(0, kLongueurCitee) + "..." : guid;
@@ -99,6 +92,17 @@ class IdsEcrits {
 }
 
 }  // namespace
+
+void vtqtransfer::Rassemble(TEchangeXmlImpl& impl, DeclarationsParId& index, vestra::CdeclarationsType& declarations) {
+  if (index.Rassemblees()) return;
+  const int nombre = declarations.GetdeclarationCount();
+  for (int i = 0; i < nombre; ++i) {
+    const ContexteLecture lieu(impl, "déclaration n° " + std::to_string(i + 1));
+    vestra::CdeclarationType declaration = declarations.GetdeclarationAt(i);
+    index.Ajoute(declaration.Getid(), declaration);
+  }
+  index.FinDesDeclarations();
+}
 
 std::string vtqtransfer::GuidDesBoucliers(TDonneeIR& foyer) {
   std::string guid = foyer.getBouclierN()->getGuid().c_str();
@@ -143,6 +147,8 @@ bool TEchangeXmlImpl::ExportXMLDeclarations(vestra::CdeclarationsType& declarati
   return EcritDeclaration(*this, ids.Unique(GuidDuFormulaire(formulaire2725), "2725"), "2725", declarations);
 }
 
+// A form takes the declaration's id as its GUID only when no other form the
+// walk writes holds it already (GuidsEtude); otherwise it keeps its own.
 bool TEchangeXmlImpl::importXmlDeclarationGenerique(vestra::CdeclarationType declaration,
                                                     const std::string& version) {
   const std::string code = declaration.Getcode();
@@ -150,17 +156,37 @@ bool TEchangeXmlImpl::importXmlDeclarationGenerique(vestra::CdeclarationType dec
       SectionLue(code, version, donnee_.GetParamVestra()->getAutoriseImportDossierBNC_SCI());
   if (section == nullptr) return true;
   const vtqtransfer::ContexteLecture lieu(*this, "formulaire " + code);
-  if (section->lire != nullptr) return (this->*section->lire)(declaration, version);
-  // No reader for this form: only its attached notes are read.
-  if (section->slotNotes < 0 || !declaration.Hasnotes_jointes()) return true;
-  return ImportXMLNotesJointes(slotNotesFoyer(section->slotNotes, section->slotNotesFoyer1),
-                               declaration.Getnotes_jointes());
+  if (section->lire == nullptr) {
+    // No reader for this form: only its attached notes are read.
+    if (section->slotNotes < 0 || !declaration.Hasnotes_jointes()) return true;
+    return ImportXMLNotesJointes(slotNotesFoyer(section->slotNotes, section->slotNotesFoyer1),
+                                 declaration.Getnotes_jointes());
+  }
+  const std::optional<vtqtransfer::Porteur> porteur =
+      vtqtransfer::PorteurDuCode(code, donnee_.GetParamVestra()->getIndiceDonneeIR());
+  if (!porteur) return (this->*section->lire)(declaration, version);
+  std::optional<vtqtransfer::GuidsEtude> pourCetAppel;
+  vtqtransfer::GuidsEtude& guids = guidsEtude_ != nullptr ? *guidsEtude_ : pourCetAppel.emplace(guidsEtude_, donnee_);
+  const vtqtransfer::GuidsEtude::Avant avant = guids.Sauve(*porteur);
+  const bool lu = (this->*section->lire)(declaration, version);
+  const std::string apres = guids.Guid(*porteur);
+  if (apres != avant.guid) {
+    if (guids.PrisParUnAutre(apres, *porteur)) {
+      guids.Remet(*porteur, avant);
+    } else {
+      guids.Note(apres, *porteur);
+    }
+  }
+  return lu;
 }
 
 // Without households in the text, the forms of a household are read into the
 // current one; a study that has none cannot take them, and the text is
 // refused rather than read without them.
 bool TEchangeXmlImpl::ImportXMLDeclarations(vestra::CdeclarationsType declarations, const std::string& version) {
+  // The forms' GUIDs, kept for the whole call when no import keeps them.
+  std::optional<vtqtransfer::GuidsEtude> guids;
+  if (guidsEtude_ == nullptr) guids.emplace(guidsEtude_, donnee_);
   const int nombre = declarations.GetdeclarationCount();
   for (int i = 0; i < nombre; ++i) {
     const vtqtransfer::ContexteLecture lieu(*this, "déclaration n° " + std::to_string(i + 1));
@@ -189,15 +215,7 @@ bool TEchangeXmlImpl::ImportXMLDeclarationsViaDonneeIr(vestra::CdeclarationsType
   std::optional<vtqtransfer::DeclarationsParId> pourCetAppel;
   vtqtransfer::DeclarationsParId* index = declarationsParId_;
   if (index == nullptr || !index->Pour(declarations)) index = &pourCetAppel.emplace(declarationsParId_, declarations);
-  if (!index->Rassemblees()) {
-    const int nombre = declarations.GetdeclarationCount();
-    for (int i = 0; i < nombre; ++i) {
-      const vtqtransfer::ContexteLecture lieu(*this, "déclaration n° " + std::to_string(i + 1));
-      vestra::CdeclarationType declaration = declarations.GetdeclarationAt(i);
-      index->Ajoute(declaration.Getid(), declaration);
-    }
-    index->FinDesDeclarations();
-  }
+  vtqtransfer::Rassemble(*this, *index, declarations);
   if (const std::vector<int>* positions = index->Cherche(id)) {
     const int foyer = donnee_.GetParamVestra()->getIndiceDonneeIR();
     for (const int position : *positions) {
@@ -212,7 +230,7 @@ bool TEchangeXmlImpl::ImportXMLDeclarationsViaDonneeIr(vestra::CdeclarationsType
   return true;
 }
 
-// A form of a tax household that no household of the text lists would be
+// A form of a tax household that no household of the text reads would be
 // left out of the study: the text is refused instead. Forms the walk never
 // reads (a 2074 of an earlier year) are not asked for.
 void TEchangeXmlImpl::refuseFormulairesNonListes(vestra::CdeclarationsType declarations,

@@ -5,11 +5,16 @@
 // household has read each declaration.
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "vestra/vestra.h"
+
+class TEchangeXmlImpl;
 
 namespace vtqtransfer {
 
@@ -45,6 +50,22 @@ class DeclarationsParId {
     return trouvee == parId_.end() ? nullptr : &trouvee->second;
   }
   const vestra::CdeclarationType& Element(int position) const { return elements_[static_cast<size_t>(position)]; }
+  int Nombre() const { return static_cast<int>(elements_.size()); }
+  // The declaration that the empty id at `slot` of household `foyer`
+  // designates (PlaceLesNonListees), -1 for none.
+  bool Placees() const { return placees_.has_value(); }
+  void Place(int foyer, int slot, int position) {
+    if (!placees_) placees_.emplace();
+    (*placees_)[{foyer, slot}] = position;
+  }
+  void FinDesPlacements() {
+    if (!placees_) placees_.emplace();
+  }
+  int Placee(int foyer, int slot) const {
+    if (!placees_) return -1;
+    const auto trouvee = placees_->find({foyer, slot});
+    return trouvee == placees_->end() ? -1 : trouvee->second;
+  }
   // The household (its index) that has read the declaration at `position`.
   void MarqueLue(int position, int foyer) { luesPar_[static_cast<size_t>(position)] = foyer; }
   bool Lue(int position) const { return LuePar(position) != kPasLue; }
@@ -59,6 +80,11 @@ class DeclarationsParId {
   std::vector<vestra::CdeclarationType> elements_;
   static constexpr int kPasLue = -1;
   std::vector<int> luesPar_;
+  std::optional<std::map<std::pair<int, int>, int>> placees_;
 };
+
+// Gathers the ids of `declarations` into `index` (once), each declaration
+// read where a refusal's message names it.
+void Rassemble(TEchangeXmlImpl& impl, DeclarationsParId& index, vestra::CdeclarationsType& declarations);
 
 }  // namespace vtqtransfer

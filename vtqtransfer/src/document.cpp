@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "contexte_lecture.h"
+#include "declarations_par_id.h"
 #include "formulaires_communs.h"
+#include "guids_etude.h"
 #include "lettres_nombres.h"
 #include "wyq/loader.h"
 #include "sections.h"
@@ -129,13 +131,12 @@ bool TEchangeXmlImpl::ecritTexte(std::string& texte, int32_t typeRacine) {
 // the study, which is put back as it was should that reading stop half-way
 // all the same. The converter of old fiscal files is asked once, by the
 // study's reading: a file it does not take is read only when the trial read
-// it whole. Under strict reading, a letter the study reads as a number
-// refuses the text when its text is none.
+// it whole. The sections are read strictly: a letter the study reads as a
+// number refuses the text when its text is none.
 bool TEchangeXmlImpl::importXml(const std::string& texte, bool clientEtEtudeSeuls) {
   messageRefus_.clear();
   contexteLecture_.clear();
   if (texte.empty()) return true;
-  const TLectureStricte stricte;
   const std::unique_ptr<TDonneeVestra::Contenu> avant = donnee_.Sauvegarde();
   std::string refusEssai;
   bool convertible = false;
@@ -240,23 +241,29 @@ void TEchangeXmlImpl::litTexte(const std::string& texte, bool clientEtEtudeSeuls
     }
   }
 
-  bool lireFiscalite = fiscal;
-  if (etudeComplete) {
-    if (racine.Hasclients()) {
-      const vtqtransfer::ContexteLecture lieu(*this, "client");
-      importXMLClient(racine.GetclientsAt(0).GetclientAt(0), version);
-    }
-    if (racine.Hasetudes()) {
-      const vtqtransfer::ContexteLecture lieu(*this, "étude");
-      vestra::CetudeType etude = racine.GetetudesAt(0).GetetudeAt(0);
-      importXMLEtude(etude, version);
-      if (etude.Hasfiscalite()) {
-        fiscalite = etude.Getfiscalite();
-        lireFiscalite = true;
+  {
+    // Strict reading is the sections' own: the converter above and the
+    // migration pass below are outside code, which sees the movers as they
+    // are documented (a text that is no number reads as 0).
+    const TLectureStricte stricte;
+    bool lireFiscalite = fiscal;
+    if (etudeComplete) {
+      if (racine.Hasclients()) {
+        const vtqtransfer::ContexteLecture lieu(*this, "client");
+        importXMLClient(racine.GetclientsAt(0).GetclientAt(0), version);
+      }
+      if (racine.Hasetudes()) {
+        const vtqtransfer::ContexteLecture lieu(*this, "étude");
+        vestra::CetudeType etude = racine.GetetudesAt(0).GetetudeAt(0);
+        importXMLEtude(etude, version);
+        if (etude.Hasfiscalite()) {
+          fiscalite = etude.Getfiscalite();
+          lireFiscalite = true;
+        }
       }
     }
+    if (!clientEtEtudeSeuls && lireFiscalite) lisSectionsFiscales(fiscalite, version);
   }
-  if (!clientEtEtudeSeuls && lireFiscalite) lisSectionsFiscales(fiscalite, version);
   moulinetteApresLecture(version);
 }
 
@@ -273,12 +280,18 @@ void TEchangeXmlImpl::lisSectionsFiscales(vestra::CfiscaliteType fiscalite, cons
   }
   if (fiscalite.Hasdeclarations()) {
     vestra::CdeclarationsType declarations = fiscalite.Getdeclarations();
+    // The forms' GUIDs stay unique over the whole text.
+    vtqtransfer::GuidsEtude guids(guidsEtude_, donnee_);
     if (fiscalite.Hasdonneeirs()) {
+      vtqtransfer::DeclarationsParId parId(declarationsParId_, declarations);
       if (!importXmlDonneeIrs(fiscalite.Getdonneeirs(), declarations, version)) {
         throw altova::CXmlException(0, "les foyers fiscaux n'ont pas pu être lus");
       }
+      // The wealth-tax forms, once each: one that a household lists has been
+      // read with that household.
       const int nombre = declarations.GetdeclarationCount();
       for (int i = 0; i < nombre; ++i) {
+        if (parId.Lue(i)) continue;
         const vtqtransfer::ContexteLecture lieu(*this, "déclaration n° " + std::to_string(i + 1));
         vestra::CdeclarationType declaration = declarations.GetdeclarationAt(i);
         if (static_cast<std::string>(declaration.Getcode()) == "2725") {

@@ -1,7 +1,11 @@
 // The tax households of the study: GUID, the GUIDs of their declarations and
 // their identity (period and persons).
+#include <optional>
+#include <vector>
+
 #include "contexte_lecture.h"
 #include "declarations_par_id.h"
+#include "guids_etude.h"
 #include "guids_foyer.h"
 #include "vtqdonnee/donnee_vestra.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
@@ -34,6 +38,58 @@ wyq::Date LitDate(const std::string& texte, const char* borne) {
                                        " » n'est pas un jour du calendrier écrit AAAA-MM-JJ");
   }
   return date;
+}
+
+// The empty ids of the households. A writer that lists a household's forms
+// before giving them their GUIDs lists a form that had none yet under an
+// empty id, and then writes the forms household after household, each
+// household's in the order it lists them. So the m-th household whose k-th
+// id is empty gets the m-th declaration of the k-th form's code that no
+// household lists by its id. An empty id left over designates nothing; a
+// form left over is refused, as every household form that no household
+// lists.
+void PlaceLesNonListees(TEchangeXmlImpl& impl, vtqtransfer::DeclarationsParId& index,
+                        vestra::CdonneeirsType& donneeirs) {
+  using vtqtransfer::kFormesDuFoyer;
+  const int foyers = donneeirs.GetdonneeirCount();
+  std::vector<bool> listee(static_cast<size_t>(index.Nombre()), false);
+  std::vector<std::vector<int>> vides(static_cast<size_t>(foyers));  // the slots of the empty ids
+  for (int f = 0; f < foyers; ++f) {
+    const vtqtransfer::ContexteLecture lieu(impl, "foyer fiscal n° " + std::to_string(f + 1));
+    vestra::CdonneeirType donneeir = donneeirs.GetdonneeirAt(f);
+    if (!donneeir.Hasdeclaration_ids()) continue;
+    vestra::Cdeclaration_idsType ids = donneeir.Getdeclaration_ids();
+    const int nombre = ids.Getdeclaration_idCount();
+    for (int k = 0; k < nombre; ++k) {
+      const std::string id = ids.Getdeclaration_idAt(k);
+      if (!id.empty()) {
+        if (const std::vector<int>* positions = index.Cherche(id)) {
+          for (const int p : *positions) listee[static_cast<size_t>(p)] = true;
+        }
+      } else if (k < kFormesDuFoyer) {
+        vides[static_cast<size_t>(f)].push_back(k);
+      }
+    }
+  }
+  std::vector<std::vector<int>> nonListees(kFormesDuFoyer);  // by the slot of their code
+  for (int p = 0; p < index.Nombre(); ++p) {
+    if (listee[static_cast<size_t>(p)]) continue;
+    const vtqtransfer::ContexteLecture lieu(impl, "déclaration n° " + std::to_string(p + 1));
+    vestra::CdeclarationType declaration = index.Element(p);
+    const std::string code = declaration.Getcode();
+    for (int k = 0; k < kFormesDuFoyer; ++k) {
+      if (code == vtqtransfer::kCodesDuFoyer[k]) nonListees[static_cast<size_t>(k)].push_back(p);
+    }
+  }
+  std::vector<size_t> suivante(kFormesDuFoyer, 0);
+  for (int f = 0; f < foyers; ++f) {
+    for (const int k : vides[static_cast<size_t>(f)]) {
+      const std::vector<int>& formes = nonListees[static_cast<size_t>(k)];
+      size_t& m = suivante[static_cast<size_t>(k)];
+      if (m < formes.size()) index.Place(f, k, formes[m++]);
+    }
+  }
+  index.FinDesPlacements();
 }
 
 }  // namespace
@@ -76,16 +132,23 @@ bool TEchangeXmlImpl::exportXmlDonneeIrs(vestra::CdonneeirsType& donneeirs) {
 }
 
 // The households of the text replace the study's, each reading the
-// declarations it lists; a text whose household forms are not all listed by
-// a household is refused (an empty `donneeirs` lists none).
+// declarations it lists, by their ids or by its empty ids
+// (PlaceLesNonListees); a text whose household forms are not all read by a
+// household is refused (an empty `donneeirs` lists none).
 bool TEchangeXmlImpl::importXmlDonneeIrs(vestra::CdonneeirsType donneeirs, vestra::CdeclarationsType declarations,
                                          const std::string& version) {
   const int nombre = donneeirs.GetdonneeirCount();
   auto* ir = dynamic_cast<TDonneeFiscaleIR*>(donnee_.GetDonneeVestra()->getDonneeFiscaleIR());
-  // Each household finds the declarations it lists here.
-  vtqtransfer::DeclarationsParId parId(declarationsParId_, declarations);
+  // Each household finds the declarations it lists here (the document's
+  // reading keeps them for the whole text).
+  std::optional<vtqtransfer::DeclarationsParId> pourCetAppel;
+  vtqtransfer::DeclarationsParId* parId = declarationsParId_;
+  if (parId == nullptr || !parId->Pour(declarations)) parId = &pourCetAppel.emplace(declarationsParId_, declarations);
+  // The forms' GUIDs, kept for the whole call when no import keeps them.
+  std::optional<vtqtransfer::GuidsEtude> guids;
+  if (guidsEtude_ == nullptr) guids.emplace(guidsEtude_, donnee_);
   if (nombre > 0 && ir != nullptr) litFoyers(*ir, donneeirs, declarations, version);
-  refuseFormulairesNonListes(declarations, parId, version);
+  refuseFormulairesNonListes(declarations, *parId, version);
   return true;
 }
 
@@ -105,7 +168,20 @@ void TEchangeXmlImpl::litFoyers(TDonneeFiscaleIR& ir, vestra::CdonneeirsType& do
       vestra::Cdeclaration_idsType ids = donneeir.Getdeclaration_ids();
       const int nombreIds = ids.Getdeclaration_idCount();
       for (int j = 0; j < nombreIds; ++j) {
-        ImportXMLDeclarationsViaDonneeIr(declarations, ids.Getdeclaration_idAt(j), version);
+        const std::string id = ids.Getdeclaration_idAt(j);
+        if (!id.empty()) {
+          ImportXMLDeclarationsViaDonneeIr(declarations, id, version);
+          continue;
+        }
+        // An empty id: the form of that slot the writer wrote for this household.
+        vtqtransfer::DeclarationsParId& index = *declarationsParId_;
+        vtqtransfer::Rassemble(*this, index, declarations);
+        if (!index.Placees()) PlaceLesNonListees(*this, index, donneeirs);
+        const int position = index.Placee(i, j);
+        if (position < 0) continue;
+        const vtqtransfer::ContexteLecture lieuDeclaration(*this, "déclaration n° " + std::to_string(position + 1));
+        index.MarqueLue(position, i);
+        importXmlDeclarationGenerique(index.Element(position), version);
       }
     }
     if (donneeir.Hasidentdonnee()) {

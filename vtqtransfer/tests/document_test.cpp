@@ -244,6 +244,57 @@ TEST_F(ExchangeDocument, OldFiscalFileGoesThroughTheConverterWhenThereIsOne) {
   EXPECT_NE(e.record().getEtatCivilDossier()->Get(5001), nullptr);
 }
 
+// The converter is outside code: the movers it calls read as they are
+// documented (a text that is no number reads as 0), whatever reading the
+// exchange does for its own sections; and that reading is the exchange's
+// again once the converter declines the file.
+TEST_F(ExchangeDocument, TheConverterSeesTheMoversAsDocumented) {
+  const std::string fiscal2010(kFiscal2010);
+  // The file with the year of birth `annee`, and `autres` letters after it.
+  const auto avecAnnee = [&](const std::string& annee, const std::string& autres) {
+    return std::string(fiscal2010).insert(fiscal2010.find("<id>0</id>"),
+                                          "<lettre code=\"ANNEE_NAISSANCE\">" + annee + "</lettre>" + autres);
+  };
+  // A text the converter imports itself, whose number is none: the
+  // exchange's reading of that import is strict, the converter's after it is not.
+  const std::string imbrique =
+      "<lettre code=\"IMPORT_IMBRIQUE\">&lt;fiscalite&gt;&lt;versionDossier&gt;2012.2&lt;/versionDossier&gt;"
+      "&lt;complement_etude&gt;&lt;lettre code=\"AjustementISF\"&gt;n/a&lt;/lettre&gt;&lt;/complement_etude&gt;"
+      "&lt;/fiscalite&gt;</lettre>";
+  const struct {
+    const char* annee;
+    std::string autres;
+    int lue;
+    const char* information;  // what became of the converter's own import
+  } cas[] = {{"n/a", "", 0, ""}, {"1970", "", 1970, ""}, {" 1971 ", "", 1971, ""}, {"n/a", imbrique, 0, "refusé"}};
+  for (const auto& c : cas) {
+    Etude e;
+    e.record().getEtatCivilDossier()->anneeNaissance = 1965;
+    ASSERT_TRUE(e.impl.importXml(avecAnnee(c.annee, c.autres), false)) << c.annee << ": " << e.impl.getMessageRefus();
+    EXPECT_STREQ(e.record().descriptif, "converti") << c.annee;
+    EXPECT_EQ(e.record().getEtatCivilDossier()->anneeNaissance, c.lue) << c.annee;
+    EXPECT_STREQ(e.record().information, c.information) << c.annee;
+  }
+  // Once the import is over, this thread reads as documented too.
+  TListeLettres liste;
+  AjouteLettre(liste.address(), 1, "n/a", 0, 0, 0, 0);
+  int32_t valeur = 7;
+  EXPECT_NO_THROW(TransfertInt(&valeur, liste.get()->texte, kTexteVersChamp));
+  EXPECT_EQ(valeur, 0);
+  // Without the converter, the file is the exchange's to read, strictly.
+  wyq::loader::HideLibraryForTests("vtqconvxml2011_1");
+  Etude e;
+  const std::string illisible =
+      std::string(fiscal2010).insert(fiscal2010.find("<declarations/>"),
+                                     "<complement_etude><lettre code=\"AjustementISF\">n/a</lettre>"
+                                     "</complement_etude>");
+  EXPECT_FALSE(e.impl.importXml(illisible, false));
+  EXPECT_NE(e.impl.getMessageRefus().find("la valeur « n/a »"), std::string::npos) << e.impl.getMessageRefus();
+  valeur = 7;
+  EXPECT_NO_THROW(TransfertInt(&valeur, liste.get()->texte, kTexteVersChamp));
+  EXPECT_EQ(valeur, 0);
+}
+
 // The converter is asked once per import, on the study itself: a file it
 // takes is not read, damaged or not; one it does not take is read, and
 // refused when damaged, the study as it was.
@@ -475,21 +526,28 @@ TEST_F(ExchangeDocument, DamagedTextsAreRefusedOrRead) {
   {
     // That reader reads the good text whole, and tells a study that holds
     // what it says from one that does not.
-    const vtqtransfer::modele::Lecture lecture = vtqtransfer::modele::Lit(texte, 0);
-    ASSERT_TRUE(lecture.jugee && lecture.abimes.empty() && lecture.foyersLus);
+    Etude lu;
+    const vtqtransfer::modele::Lecture lecture = vtqtransfer::modele::Lit(texte, lu.donnee);
+    ASSERT_TRUE(lecture.jugee && lecture.abimes.empty() && lecture.foyersLus && lecture.juge2725);
     ASSERT_EQ(lecture.foyers.size(), 2u);
     EXPECT_EQ(lecture.foyers[1].personnes.size(), 2u);
     EXPECT_GT(lecture.foyers[1].lettres2042.size(), 1u);
     EXPECT_EQ(lecture.foyers[1].ifus.size(), 1u);
     EXPECT_EQ(lecture.foyers[1].revenus[0].size(), 1u);
-    Etude lu;
+    EXPECT_EQ(lecture.foyers[1].guids[3], "{2074-1}");
+    EXPECT_EQ(lecture.notes2725, 1u);
+    EXPECT_EQ(lecture.annexes2725.at("annexe_1"), 1u);
     ASSERT_TRUE(lu.impl.importXml(texte, false));
     EXPECT_EQ(vtqtransfer::modele::Ecarts(lecture, lu.donnee), "");
     lu.foyer(1).getDonneeIFU()->at(0).montants[1] = 7;
     lu.foyer(0).getIdentDonnee()->ajoutePersonne("de trop");
+    lu.foyer(1).getDonnee2074()->setGuid("{autre}");
+    lu.record().getListeFeuillets(4)->push_back(TFeuillet{});
     const std::string ecarts = vtqtransfer::modele::Ecarts(lecture, lu.donnee);
     EXPECT_NE(ecarts.find("foyer 1 IFU montant 1"), std::string::npos) << ecarts;
     EXPECT_NE(ecarts.find("foyer 0 personnes"), std::string::npos) << ecarts;
+    EXPECT_NE(ecarts.find("foyer 1 GUID de la 2074"), std::string::npos) << ecarts;
+    EXPECT_NE(ecarts.find("notes de la 2725"), std::string::npos) << ecarts;
   }
 
   // The study read into: filled, its forms given their GUIDs by a first export.
@@ -506,7 +564,7 @@ TEST_F(ExchangeDocument, DamagedTextsAreRefusedOrRead) {
   // `entre`-th refusal only (all of them would make the test slow).
   int refus = 0;
   const auto lit = [&](const std::string& abime, const std::string& cas, int entre = 1) {
-    const vtqtransfer::modele::Lecture attendu = vtqtransfer::modele::Lit(abime, cible->donnee.getNbDonneesIR());
+    const vtqtransfer::modele::Lecture attendu = vtqtransfer::modele::Lit(abime, cible->donnee);
     if (cible->impl.importXml(abime, false)) {
       EXPECT_EQ(cible->impl.getMessageRefus(), "") << cas;
       EXPECT_TRUE(attendu.abimes.empty()) << cas << ": " << attendu.abimes.front();

@@ -169,7 +169,7 @@ TEST(Form2072, ItemsWithoutValuesOfTheirOwnComeBackWithTheirNestedLists) {
 }
 
 // A declaration built by hand, for the reading cases.
-vestra::CbaseType Base(const std::string& denomination) {
+vestra::CbaseType BaseDenomination(const std::string& denomination) {
   vestra::CbaseType base;
   if (!denomination.empty()) {
     vestra::ClettreType lettre{denomination};
@@ -181,11 +181,11 @@ vestra::CbaseType Base(const std::string& denomination) {
 
 vestra::Cpropriete72Type Propriete(const std::string& denomination, const std::string& locataire) {
   vestra::Cpropriete72Type item;
-  vestra::CbaseType base = Base(denomination);
+  vestra::CbaseType base = BaseDenomination(denomination);
   item.Addbase(base);
   vestra::Clocataire72sType locataires;
   vestra::Clocataire72Type l;
-  vestra::CbaseType bl = Base(locataire);
+  vestra::CbaseType bl = BaseDenomination(locataire);
   l.Addbase(bl);
   locataires.Addlocataire72(l);
   item.Addlocataire72s(locataires);
@@ -215,7 +215,7 @@ TEST(Form2072, ReadingCasesAndConversion) {
     premier.Addpropriete72s(proprietes);
     vestra::Cassocie72sType associes;
     vestra::Cassocie72Type associe;
-    vestra::CbaseType ba = Base("Martin");
+    vestra::CbaseType ba = BaseDenomination("Martin");
     associe.Addbase(ba);
     vestra::Cjouissance72sType jouissances;
     for (const char* code : {"A1", ""}) {
@@ -229,7 +229,7 @@ TEST(Form2072, ReadingCasesAndConversion) {
     premier.Addassocie72s(associes);
     vestra::Cassocie72sType ignores;
     vestra::Cassocie72Type autre;
-    vestra::CbaseType bo = Base("Ignoré");
+    vestra::CbaseType bo = BaseDenomination("Ignoré");
     autre.Addbase(bo);
     ignores.Addassocie72(autre);
     second.Addassocie72s(ignores);

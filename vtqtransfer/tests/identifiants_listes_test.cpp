@@ -117,6 +117,10 @@ TEST(ListedIds, WhatIsReadGrowsWithTheText) {
       // listed again and again, they designate no declaration.
       {"empty ids listed by every household", -1,
        [](int f) { return std::vector<std::string>{"", "{D-" + std::to_string(f) + "}", "", ""}; }, kPropre},
+      // A first export of a writer that lists the forms before giving them
+      // their GUIDs: each household's empty id designates its own 2042.
+      {"each household lists its 2042 under an empty id", -1, [](int) { return std::vector<std::string>{""}; },
+       kPropre},
   };
   for (const auto& l : lus) {
     for (const int n : {100, 200}) {
@@ -125,6 +129,14 @@ TEST(ListedIds, WhatIsReadGrowsWithTheText) {
       ASSERT_TRUE(echange.chargementXML(Texte(l.foyers < 0 ? n : l.foyers, l.listes, n, l.idDe)))
           << l.cas << ": " << echange.getMessageRefus();
       EXPECT_EQ(Personnes(e), static_cast<size_t>(n)) << l.cas;  // each declaration read once
+      if (l.foyers < 0) {
+        // Each household its own.
+        for (const int f : {0, n / 2, n - 1}) {
+          const auto& enfants = e.foyer(f).getDonnee2042()->getListePercha()->getListePersCharge();
+          ASSERT_EQ(enfants.size(), 1u) << l.cas << ", household " << f;
+          EXPECT_EQ(*enfants.front().Get(StringAsId42("PCH_Prenom")), "Enfant " + std::to_string(f)) << l.cas;
+        }
+      }
     }
   }
 }

@@ -20,6 +20,7 @@ class TPropriete2044;
 namespace vtqtransfer {
 class ContexteLecture;
 class DeclarationsParId;
+class GuidsEtude;
 }  // namespace vtqtransfer
 struct TSimulation;
 namespace dmqfiscal2072 {
@@ -251,4 +252,6 @@ class TEchangeXmlImpl {
   std::vector<std::string> contexteLecture_;
   // The declarations of the text by id, while the households read theirs.
   vtqtransfer::DeclarationsParId* declarationsParId_ = nullptr;
+  // The GUIDs the study's forms are written under, while a text is read.
+  vtqtransfer::GuidsEtude* guidsEtude_ = nullptr;
 };

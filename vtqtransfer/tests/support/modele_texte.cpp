@@ -17,6 +17,7 @@
 #include "ltr42/ltr42.h"
 #include "vtqdonnee/donnee_vestra.h"
 #include "vtqdonnee/formulaires.h"
+#include "vtqdonnee/utilitaires.h"
 
 namespace vtqtransfer::modele {
 namespace {
@@ -183,12 +184,53 @@ const xmlNode* Premier(const xmlNode* parent, const char* nom) {
   return enfants.empty() ? nullptr : enfants[0];
 }
 
+// The form of the whole study among those the declarations walk writes; a
+// form is named by its household (-1 for the 2725) and this number, or its
+// rank among the household's.
+constexpr int kForme2725 = kFormesDuFoyer;
+using Porteur = std::pair<int, int>;
+
+// A GUID as a text carries it: the host's text ends at its first NUL, and
+// the characters XML cannot carry are written as spaces.
+std::string CommeEcrit(const std::string& guid) {
+  std::string ecrit = guid.c_str();
+  for (char& c : ecrit) {
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') c = ' ';
+  }
+  return ecrit;
+}
+
+// What the study read into holds before the import, of what the text may change.
+struct Avant {
+  int foyers = 0;
+  std::string version;
+  std::map<Porteur, std::string> guids;  // of the forms the walk writes
+  size_t notes2725 = 0;
+  std::map<std::string, size_t> annexes2725;
+};
+
+// The label of the running release.
+const std::string& VersionCourante() {
+  static const std::string version = getNumeroVersion("L2012");
+  return version;
+}
+
 // Reads the parts of one text; the verdicts go into `lecture`.
 class Lecteur {
  public:
-  Lecteur(Lecture& lecture, int foyersAvant) : lecture_(lecture), foyersAvant_(foyersAvant) {}
+  Lecteur(Lecture& lecture, const Avant& avant) : lecture_(lecture), avant_(avant), guids_(avant.guids) {
+    lecture_.notes2725 = avant.notes2725;
+    lecture_.annexes2725 = avant.annexes2725;
+  }
 
   void Lit(const xmlNode* racine);
+  // The GUIDs the forms hold once the text is read.
+  void Termine() {
+    for (size_t f = 0; f < lecture_.foyers.size(); ++f) {
+      for (int k = 0; k < kFormesDuFoyer; ++k) lecture_.foyers[f].guids[k] = guids_[{static_cast<int>(f), k}];
+    }
+    lecture_.guid2725 = guids_[{-1, kForme2725}];
+  }
 
  private:
   void Abime(const std::string& pourquoi) { lecture_.abimes.push_back(pourquoi); }
@@ -275,14 +317,19 @@ class Lecteur {
   void LitEtude(const xmlNode* etude);
   void LitFiscalite(const xmlNode* fiscalite);
   void LitFoyers(const xmlNode* donneeirs, const xmlNode* declarations);
+  void LitSansFoyers(const xmlNode* declarations);
+  std::optional<int> FormeLue(const std::string& code) const;
+  void Adopte(const Porteur& porteur, const xmlNode* declaration);
   void Lit2042(const xmlNode* declaration, Foyer& foyer);
   void Lit2047(const xmlNode* declaration, Foyer& foyer);
+  void Lit2725(const xmlNode* declaration);
   void LitNotes(const xmlNode* declaration);
   void LitComplement(const xmlNode* complement, int foyers);
 
   Lecture& lecture_;
-  int foyersAvant_;
+  const Avant& avant_;
   std::string version_;
+  std::map<Porteur, std::string> guids_;
 };
 
 void Lecteur::Lit(const xmlNode* racine) {
@@ -292,6 +339,8 @@ void Lecteur::Lit(const xmlNode* racine) {
                                          Premier(racine, "conseillers") != nullptr ||
                                          Premier(racine, "simulateurs") != nullptr);
   if (!etudeComplete && !fiscal) return;
+  // A text that does not say which release wrote it is read with the study's.
+  version_ = avant_.version;
   if (const xmlNode* version = Premier(racine, "versionDossier")) {
     const std::optional<std::string> texte = Texte(version, "versionDossier");
     if (!texte) return;
@@ -363,10 +412,14 @@ void Lecteur::LitFiscalite(const xmlNode* fiscalite) {
   }
   const xmlNode* donneeirs = Premier(fiscalite, "donneeirs");
   const xmlNode* declarations = Premier(fiscalite, "declarations");
-  int foyers = foyersAvant_;
-  if (donneeirs != nullptr && declarations != nullptr) {
-    LitFoyers(donneeirs, declarations);
-    if (lecture_.foyersLus) foyers = static_cast<int>(lecture_.foyers.size());
+  int foyers = avant_.foyers;
+  if (declarations != nullptr) {
+    if (donneeirs != nullptr) {
+      LitFoyers(donneeirs, declarations);
+      if (lecture_.foyersLus) foyers = static_cast<int>(lecture_.foyers.size());
+    } else {
+      LitSansFoyers(declarations);
+    }
   }
   if (const xmlNode* complement = Premier(fiscalite, "complement_etude")) LitComplement(complement, foyers);
   if (const xmlNode* conseillers = Premier(fiscalite, "conseillers")) {
@@ -379,17 +432,141 @@ void Lecteur::LitFiscalite(const xmlNode* fiscalite) {
   }
 }
 
+// Without households in the text, every declaration is read in its order
+// into the study's current household (the first): only the wealth-tax form
+// is judged there.
+void Lecteur::LitSansFoyers(const xmlNode* declarations) {
+  lecture_.juge2725 = true;
+  for (const xmlNode* declaration : Enfants(declarations, "declaration")) {
+    const xmlNode* code = Requis(declaration, "code");
+    const std::optional<std::string> texte = code != nullptr ? Texte(code, "code") : std::nullopt;
+    if (!texte) continue;
+    const std::optional<int> forme = FormeLue(*texte);
+    if (!forme) continue;
+    const int foyer = *forme == kForme2725 ? -1 : 0;
+    if (foyer == 0 && avant_.foyers == 0) continue;  // refused: no household to read it into
+    Adopte({foyer, *forme}, declaration);
+    if (*forme == kForme2725) Lit2725(declaration);
+  }
+}
+
+// The form a declaration of that code is read into, among the households'
+// five and the wealth-tax form; none for the other codes and for a 2074 of
+// another year than the running release's, which is not read.
+std::optional<int> Lecteur::FormeLue(const std::string& code) const {
+  if (code == "2725") return kForme2725;
+  static const char* const kCodes[kFormesDuFoyer] = {"2042", "2044", "2047", "2074", "BOUCLIER"};
+  for (int k = 0; k < kFormesDuFoyer; ++k) {
+    if (code != kCodes[k]) continue;
+    if (k == 3 && !version_.empty() && version_.substr(0, 4) != VersionCourante().substr(0, 4)) return std::nullopt;
+    return k;
+  }
+  return std::nullopt;
+}
+
+// The GUID a form reads from a declaration: its id, when it has two
+// characters or more and no other form of the study that the declarations
+// walk writes holds it (as the text would carry them); otherwise the form
+// keeps its own.
+void Lecteur::Adopte(const std::pair<int, int>& porteur, const xmlNode* declaration) {
+  const xmlNode* id = Premier(declaration, "id");
+  if (id == nullptr) return;
+  const std::optional<std::string> texte = Texte(id, "id");
+  if (!texte) {
+    lecture_.guidsJuges = false;
+    return;
+  }
+  if (texte->size() < 2 || guids_[porteur] == *texte) return;
+  for (const auto& [autre, guid] : guids_) {
+    if (autre != porteur && CommeEcrit(guid) == CommeEcrit(*texte)) return;
+  }
+  guids_[porteur] = *texte;
+}
+
+// How the households of a text take their declarations:
+// - household after household, each of its ids in their order;
+// - an id with a text designates every declaration whose id is that text, in
+//   the order of the text; a declaration designated a second time, by any
+//   household, refuses the text;
+// - the empty k-th id of a household (k from 0 to 4: 2042, 2044, 2047, 2074,
+//   shield) designates the form of that code that a writer which listed the
+//   household before giving its forms their GUIDs wrote for it: of the
+//   declarations of that code that no id designates, the one whose rank is
+//   the rank of the household among those whose k-th id is empty (none when
+//   there are fewer);
+// - a declaration is read into the household that designates it, whatever
+//   its code: a wealth-tax form there and only there;
+// - after the households, each wealth-tax form that no household designated
+//   is read, once;
+// - a 2042, 2044, 2047, shield, or 2074 of the running year, that no
+//   household designates refuses the text.
 void Lecteur::LitFoyers(const xmlNode* donneeirs, const xmlNode* declarations) {
   const std::vector<const xmlNode*> lesDeclarations = Enfants(declarations, "declaration");
   const std::vector<const xmlNode*> lesFoyers = Enfants(donneeirs, "donneeir");
-  if (lesFoyers.empty()) return;
-  lecture_.foyersLus = true;
-  // A value the reader cannot know: the households are not judged (what
-  // was found damaged stays).
+  lecture_.juge2725 = true;
+  // A value the reader cannot know: the households are not judged (what was
+  // found damaged stays).
   const auto abandon = [this] { lecture_.foyersLus = false; };
-  // The ids of the declarations, gathered at the first listing.
-  std::vector<std::optional<std::string>> ids;
-  bool idsLus = false;
+  lecture_.foyersLus = !lesFoyers.empty();
+  if (lecture_.foyersLus) {
+    // The households of the text replace the study's: new forms, without GUID.
+    for (auto it = guids_.begin(); it != guids_.end();) it = it->first.first >= 0 ? guids_.erase(it) : std::next(it);
+  }
+
+  // Every declaration's code is read; its id as soon as a household lists an id.
+  std::vector<std::optional<std::string>> codes, ids;
+  for (const xmlNode* d : lesDeclarations) {
+    const xmlNode* code = Requis(d, "code");
+    codes.push_back(code != nullptr ? Texte(code, "code") : std::nullopt);
+  }
+  std::vector<std::vector<std::optional<std::string>>> listes;  // the ids each household lists
+  bool uneListee = false;
+  for (const xmlNode* donneeir : lesFoyers) {
+    listes.emplace_back();
+    if (const xmlNode* listees = Premier(donneeir, "declaration_ids")) {
+      for (const xmlNode* listee : Enfants(listees, "declaration_id")) {
+        listes.back().push_back(Texte(listee, "declaration_id"));
+        uneListee = true;
+      }
+    }
+  }
+  if (uneListee) {
+    for (const xmlNode* d : lesDeclarations) {
+      const xmlNode* id = Requis(d, "id");
+      ids.push_back(id != nullptr ? Texte(id, "id") : std::nullopt);
+    }
+  }
+  const auto connu = [](const auto& valeurs) {
+    for (const auto& v : valeurs) {
+      if (!v) return false;
+    }
+    return true;
+  };
+  bool listesConnues = connu(codes) && connu(ids);
+  for (const auto& liste : listes) listesConnues = listesConnues && connu(liste);
+  if (!listesConnues) {
+    abandon();
+    lecture_.juge2725 = false;
+    return;
+  }
+
+  // What the empty ids designate.
+  std::set<std::string> designes;
+  for (const auto& liste : listes) {
+    for (const auto& id : liste) {
+      if (!id->empty()) designes.insert(*id);
+    }
+  }
+  static const char* const kCodes[kFormesDuFoyer] = {"2042", "2044", "2047", "2074", "BOUCLIER"};
+  std::vector<size_t> libres[kFormesDuFoyer];
+  for (size_t p = 0; p < lesDeclarations.size(); ++p) {
+    if (!ids.empty() && designes.count(*ids[p]) != 0) continue;
+    for (int k = 0; k < kFormesDuFoyer; ++k) {
+      if (*codes[p] == kCodes[k]) libres[k].push_back(p);
+    }
+  }
+  size_t rang[kFormesDuFoyer] = {};
+
   std::vector<int> lues(lesDeclarations.size(), -1);
   for (size_t f = 0; f < lesFoyers.size(); ++f) {
     const xmlNode* donneeir = lesFoyers[f];
@@ -397,44 +574,44 @@ void Lecteur::LitFoyers(const xmlNode* donneeirs, const xmlNode* declarations) {
     Foyer& foyer = lecture_.foyers.back();
     if (const xmlNode* id = Requis(donneeir, "id")) {
       const std::optional<std::string> texte = Texte(id, "id");
-      if (!texte) return abandon();
-      foyer.guid = *texte;
+      if (!texte) abandon();
+      foyer.guid = texte.value_or("");
     }
-    if (const xmlNode* listees = Premier(donneeir, "declaration_ids")) {
-      for (const xmlNode* listee : Enfants(listees, "declaration_id")) {
-        const std::optional<std::string> id = Texte(listee, "declaration_id");
-        if (!idsLus) {
-          for (const xmlNode* d : lesDeclarations) {
-            const xmlNode* element = Requis(d, "id");
-            ids.push_back(element != nullptr ? Texte(element, "id") : std::nullopt);
-          }
-          idsLus = true;
+    const auto lit = [&](size_t p) {
+      lues[p] = static_cast<int>(f);
+      const std::optional<int> forme = FormeLue(*codes[p]);
+      if (!forme) return;
+      Adopte({*forme == kForme2725 ? -1 : static_cast<int>(f), *forme}, lesDeclarations[p]);
+      if (*codes[p] == "2042") Lit2042(lesDeclarations[p], foyer);
+      if (*codes[p] == "2047") Lit2047(lesDeclarations[p], foyer);
+      if (*codes[p] == "2725") Lit2725(lesDeclarations[p]);
+    };
+    const std::vector<std::optional<std::string>>& liste = listes[f];
+    for (size_t j = 0; j < liste.size(); ++j) {
+      const std::string& id = *liste[j];
+      if (id.empty()) {
+        if (j < static_cast<size_t>(kFormesDuFoyer)) {
+          const std::vector<size_t>& formes = libres[j];
+          if (rang[j] < formes.size()) lit(formes[rang[j]]);
+          ++rang[j];
         }
-        if (!id) return abandon();
-        std::vector<size_t> positions;
-        for (size_t p = 0; p < ids.size(); ++p) {
-          if (!ids[p]) return abandon();
-          if (*ids[p] == *id) positions.push_back(p);
-        }
-        for (size_t p : positions) {
-          if (lues[p] >= 0) Abime("la déclaration n° " + std::to_string(p + 1) + " est listée deux fois");
-        }
-        for (size_t p : positions) {
-          lues[p] = static_cast<int>(f);
-          const xmlNode* code = Requis(lesDeclarations[p], "code");
-          if (code == nullptr) continue;
-          const std::optional<std::string> texte = Texte(code, "code");
-          if (texte == std::optional<std::string>("2042")) Lit2042(lesDeclarations[p], foyer);
-          if (texte == std::optional<std::string>("2047")) Lit2047(lesDeclarations[p], foyer);
-        }
+        continue;
       }
+      std::vector<size_t> positions;
+      for (size_t p = 0; p < ids.size(); ++p) {
+        if (*ids[p] == id) positions.push_back(p);
+      }
+      for (size_t p : positions) {
+        if (lues[p] >= 0) Abime("la déclaration n° " + std::to_string(p + 1) + " est listée deux fois");
+      }
+      for (size_t p : positions) lit(p);
     }
     if (const xmlNode* identite = Premier(donneeir, "identdonnee")) {
       if (const xmlNode* personnes = Premier(identite, "listePersonnes")) {
         for (const xmlNode* personne : Enfants(personnes, "personne")) {
           const std::optional<std::string> texte = Texte(personne, "personne");
-          if (!texte) return abandon();
-          foyer.personnes.push_back(*texte);
+          if (!texte) abandon();
+          foyer.personnes.push_back(texte.value_or(""));
         }
       }
       const auto date = [&](const char* nom, Jour& jour) {
@@ -447,16 +624,42 @@ void Lecteur::LitFoyers(const xmlNode* donneeirs, const xmlNode* declarations) {
       date("dateFin", foyer.fin);
     }
   }
-  // Every declaration's code is read then (the wealth-tax forms are read
-  // after the households); a form of a household that no household read
-  // refuses the text.
   for (size_t p = 0; p < lesDeclarations.size(); ++p) {
-    const xmlNode* code = Requis(lesDeclarations[p], "code");
-    if (code == nullptr) continue;
-    const std::optional<std::string> texte = Texte(code, "code");
     if (lues[p] >= 0) continue;
-    if (texte && (*texte == "2042" || *texte == "2044" || *texte == "2047" || *texte == "BOUCLIER")) {
-      Abime("le formulaire " + *texte + " n° " + std::to_string(p + 1) + " n'est listé par aucun foyer");
+    const std::optional<int> forme = FormeLue(*codes[p]);
+    if (forme == std::optional<int>(kForme2725)) {
+      Adopte({-1, kForme2725}, lesDeclarations[p]);
+      Lit2725(lesDeclarations[p]);
+    } else if (forme) {
+      Abime("le formulaire " + *codes[p] + " n° " + std::to_string(p + 1) + " n'est listé par aucun foyer");
+    }
+  }
+}
+
+// The wealth-tax form: its notes, and the elements of its annexes that
+// reading appends to (those whose `base` holds a letter), in its first
+// `declaration_2725` only.
+void Lecteur::Lit2725(const xmlNode* declaration) {
+  if (const xmlNode* notes = Premier(declaration, "notes_jointes")) {
+    lecture_.notes2725 += Enfants(notes, "note_jointe").size();
+  }
+  LitNotes(declaration);
+  const xmlNode* annexes = Premier(declaration, "declaration_2725");
+  for (const xmlNode* annexe : Enfants(annexes, "annexes")) {
+    const xmlNode* code = Requis(annexe, "code");
+    const std::optional<std::string> texte = code != nullptr ? Texte(code, "code") : std::nullopt;
+    if (code != nullptr && !texte) lecture_.juge2725 = false;
+    const bool ajoute = texte == std::optional<std::string>("annexe_1") ||
+                        texte == std::optional<std::string>("annexe_2") ||
+                        texte == std::optional<std::string>("annexe_3") ||
+                        texte == std::optional<std::string>("annexe_32") ||
+                        texte == std::optional<std::string>("annexe_5");
+    for (const xmlNode* element : Enfants(annexe, "annexe")) {
+      const xmlNode* base = Requis(element, "base");
+      if (base == nullptr || Enfants(base, "lettre").empty()) continue;
+      bool connues = true;
+      Lettres(base, connues);
+      if (ajoute) ++lecture_.annexes2725[*texte];
     }
   }
 }
@@ -472,10 +675,6 @@ void Lecteur::LitNotes(const xmlNode* declaration) {
 }
 
 void Lecteur::Lit2042(const xmlNode* declaration, Foyer& foyer) {
-  if (const xmlNode* id = Premier(declaration, "id")) {
-    const std::optional<std::string> texte = Texte(id, "id");
-    if (texte && texte->size() > 1) foyer.guid2042 = *texte;
-  }
   if (const xmlNode* formulaire = Premier(declaration, "formulaire_principal")) {
     for (const auto& [code, valeur] : Lettres(formulaire, foyer.lettresJugees)) {
       const int16_t numero = StringAsId42(code.c_str());
@@ -508,24 +707,19 @@ void Lecteur::Lit2042(const xmlNode* declaration, Foyer& foyer) {
     const auto rien = [](const auto&) {};
     items("frais_reels", "frais_reel", true, sansJugement, rien);
     items("personnes_a_charges", "personne_a_charge", false, sansJugement, rien);
-    // The amounts of an IFU item and of a carried property record, by letter
-    // name, in the order of their record (the builders' letters).
-    const auto numerosDe = [](void (*cree)(structListeLettres**, int32_t)) {
-      std::vector<std::string> noms;
-      TListeLettres liste;
-      cree(liste.address(), 1);
-      for (structListeLettres* l = liste.first(); !FinListeLettre(l); l = VaLettreSuivante(l)) {
-        char nom[81] = {};
-        if (Lettrage2042_GetNom(l->numero, nom, sizeof nom) != 0) noms.push_back(nom);
-      }
-      return noms;
-    };
-    static const std::vector<std::string> kIfu = [&] {
-      std::vector<std::string> noms = numerosDe(CreeLettrageIFU);
-      noms.erase(noms.begin());  // the paying institution
+    // The letters of the amounts of an IFU item and of a carried property
+    // record, in the order of the record's amounts (the 2042 dictionary's).
+    static const std::vector<std::string> kIfu = [] {
+      std::vector<std::string> noms = {"IFU_RevenusDistribues", "IFU_Interets", "IFU_CreditImpot", "IFU_PlusValues"};
+      for (int m = 5; m <= 14; ++m) noms.push_back("IFU_Montant" + std::to_string(m));
       return noms;
     }();
-    static const std::vector<std::string> kPropriete = numerosDe(CreeLettragePROP4442);
+    static const std::vector<std::string> kPropriete = [] {
+      std::vector<std::string> noms = {"PROP4442_RevenusFonciers", "PROP4442_DeficitImputable",
+                                       "PROP4442_DeficitReportable", "PROP4442_RevenusExceptionnels"};
+      for (int m = 5; m <= 27; ++m) noms.push_back("PROP4442_Montant" + std::to_string(m));
+      return noms;
+    }();
     constexpr size_t kMontantsIfu = 14, kMontantsPropriete = 27;  // the records' amounts
     const auto montants = [&](const std::vector<std::pair<std::string, std::string>>& lettres,
                               const std::vector<std::string>& noms, size_t taille, bool& jugees) {
@@ -652,9 +846,36 @@ std::string Texte(const Jour& j) {
 
 void Silence(void*, const char*, ...) {}
 
+// The note slot of the wealth-tax form.
+constexpr int kSlotNotes2725 = 4;
+
+// How many elements the annexes that reading appends to hold, by code.
+std::map<std::string, size_t> Annexes2725(TDonnee2725& isf) {
+  return {{"annexe_1", isf.DonneeAnnexe1ISF()->getNbElement()},
+          {"annexe_2", isf.DonneeAnnexe2ISF()->getNbElement()},
+          {"annexe_3", isf.DonneeAnnexe3ISF()->getNbElement()},
+          {"annexe_32", isf.DonneeAnnexe3_2ISF()->getNbElement()},
+          {"annexe_5", isf.DonneeEtrangerISF()->getNbElement()}};
+}
+
 }  // namespace
 
-Lecture Lit(const std::string& texte, int foyersAvant) {
+Lecture Lit(const std::string& texte, TDonneeVestra& etude) {
+  Avant avant;
+  avant.foyers = etude.getNbDonneesIR();
+  avant.version = etude.getVersionDossier();
+  for (int f = 0; f < avant.foyers; ++f) {
+    TDonneeIR& foyer = *etude.getDonneeIR(f);
+    avant.guids[{f, 0}] = foyer.getDonnee2042()->getGuid();
+    avant.guids[{f, 1}] = foyer.Donnee2044()->getGuid();
+    avant.guids[{f, 2}] = foyer.Declaration2047()->getGuid();
+    avant.guids[{f, 3}] = foyer.getDonnee2074()->getGuid();
+    avant.guids[{f, 4}] = foyer.getBouclierN()->getGuid();
+  }
+  TDonnee2725& isf = *etude.getDonneeVestra()->getDonneeFiscaleISF()->getDonnee2725();
+  avant.guids[{-1, kForme2725}] = isf.getGuid();
+  avant.notes2725 = etude.getDonneeVestra()->getListeFeuillets(kSlotNotes2725)->size();
+  for (const auto& [code, nombre] : Annexes2725(isf)) avant.annexes2725[code] = nombre;
   Lecture lecture;
   // What libxml2 finds wrong with a text is said here by the verdict alone
   // (its set-up would put back its own handlers).
@@ -672,7 +893,9 @@ Lecture Lit(const std::string& texte, int foyersAvant) {
   }
   const xmlNode* racine = xmlDocGetRootElement(document.get());
   if (racine == nullptr || !Simple(racine)) return lecture;
-  Lecteur(lecture, foyersAvant).Lit(racine);
+  Lecteur lecteur(lecture, avant);
+  lecteur.Lit(racine);
+  lecteur.Termine();
   return lecture;
 }
 
@@ -694,7 +917,15 @@ std::string Ecarts(const Lecture& lecture, TDonneeVestra& etude) {
       Ecart(ecarts, ou + "début", Texte(attendu.debut), Texte(Jour{debut.Annee(), debut.Mois(), debut.Jour()}));
       Ecart(ecarts, ou + "fin", Texte(attendu.fin), Texte(Jour{fin.Annee(), fin.Mois(), fin.Jour()}));
       TDonnee2042& f42 = *foyer.getDonnee2042();
-      if (!attendu.guid2042.empty()) Ecart(ecarts, ou + "GUID de la 2042", attendu.guid2042, f42.getGuid());
+      if (lecture.guidsJuges) {
+        const std::string guids[kFormesDuFoyer] = {f42.getGuid(), foyer.Donnee2044()->getGuid(),
+                                                   foyer.Declaration2047()->getGuid(), foyer.getDonnee2074()->getGuid(),
+                                                   foyer.getBouclierN()->getGuid()};
+        static const char* const kFormes[kFormesDuFoyer] = {"2042", "2044", "2047", "2074", "bouclier"};
+        for (int k = 0; k < kFormesDuFoyer; ++k) {
+          Ecart(ecarts, ou + "GUID de la " + kFormes[k], attendu.guids[k], guids[k]);
+        }
+      }
       if (attendu.lettresJugees) {
         Ecart(ecarts, ou + "lettres de la 2042", std::to_string(attendu.lettres2042.size()),
               std::to_string(f42.Count()));
@@ -743,6 +974,17 @@ std::string Ecarts(const Lecture& lecture, TDonneeVestra& etude) {
         compare(1, *f47.getListeRevenuTauxEffectif());
         compare(2, *f47.getListeRevenuVMEtrangeres());
       }
+    }
+  }
+  if (lecture.juge2725) {
+    TDonnee2725& isf = *etude.getDonneeVestra()->getDonneeFiscaleISF()->getDonnee2725();
+    if (lecture.guidsJuges) Ecart(ecarts, "GUID de la 2725", lecture.guid2725, isf.getGuid());
+    Ecart(ecarts, "notes de la 2725", std::to_string(lecture.notes2725),
+          std::to_string(etude.getDonneeVestra()->getListeFeuillets(kSlotNotes2725)->size()));
+    for (const auto& [code, nombre] : Annexes2725(isf)) {
+      const auto attendu = lecture.annexes2725.find(code);
+      Ecart(ecarts, "2725 " + code, std::to_string(attendu != lecture.annexes2725.end() ? attendu->second : 0),
+            std::to_string(nombre));
     }
   }
   const auto* client = etude.getDonneeVestra()->getEtatCivilDossier();

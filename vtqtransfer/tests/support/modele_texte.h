@@ -6,9 +6,13 @@
 //   number or a date that is none, an element inside a value, a declaration
 //   that two listings would read twice): such a text must be refused;
 // - for the parts it judges, what a study that took the text holds: the
-//   households (GUIDs, persons, dates), their 2042 letters, single tax-form
-//   items, carried property amounts and foreign incomes, and the numbers of
-//   the client and study sections.
+//   households (GUIDs, their forms' GUIDs, persons, dates), their 2042
+//   letters, single tax-form items, carried property amounts and foreign
+//   incomes, the numbers of the client and study sections, and of the
+//   wealth-tax form its GUID, its notes and the elements of the annexes that
+//   reading appends to.
+// How the households take their declarations is stated where they are read
+// (modele_texte.cpp, LitFoyers).
 // A text the reader does not understand (one libxml2 cannot parse, entity
 // declarations, namespaces) is not judged.
 #pragma once
@@ -36,9 +40,13 @@ struct Revenu {
   double montant = 0, impot = 0;
 };
 
+// The forms the declarations walk writes for a household, in the order the
+// household lists them: 2042, 2044, 2047, 2074, the year-N shield.
+inline constexpr int kFormesDuFoyer = 5;
+
 struct Foyer {
   std::string guid;
-  std::string guid2042;  // empty: the 2042 keeps the GUID it was created with
+  std::string guids[kFormesDuFoyer];  // the GUIDs of its forms
   std::vector<std::string> personnes;
   Jour debut, fin;
   // The values below are compared only when no name the 2042 dictionary
@@ -61,14 +69,23 @@ struct Lecture {
   // false for a text the reader does not understand.
   bool jugee = false;
   bool foyersLus = false;        // the study's households are replaced by `foyers`
+  bool guidsJuges = true;        // the forms' GUIDs below are known
   std::vector<Foyer> foyers;
   // Numeric letters of the client and study sections, by name, as the study
   // must hold them.
   std::map<std::string, double> nombresClient, nombresEtude;
+  // The wealth-tax form, when its declarations are read: its GUID, the notes
+  // of its slot and the elements of annexes 1, 2, 3, 3-2 and 5 (by code), as
+  // the study must hold them.
+  bool juge2725 = false;
+  std::string guid2725;
+  size_t notes2725 = 0;
+  std::map<std::string, size_t> annexes2725;
 };
 
-// `foyersAvant`: how many households the study holds before the import.
-Lecture Lit(const std::string& texte, int foyersAvant);
+// What the text says to `avant`, the study it is read into, as it is before
+// the import.
+Lecture Lit(const std::string& texte, TDonneeVestra& avant);
 
 // How a study that took the text differs from what the text says, one line
 // per difference; empty when it holds what the text says.
