@@ -22,7 +22,8 @@ constexpr int kFar = 1 << 30;
 // start afresh.
 constexpr std::size_t kFiledLimit = 4096;
 
-// Counts the siblings one walk visits, added to the thread's count at its end.
+// Counts the siblings one walk visits, added to the thread's count at its end
+// (none for a walk in a document the kit did not make).
 class Steps {
 public:
     explicit Steps(std::uint64_t* count) : m_count(count) {}
@@ -115,7 +116,7 @@ bool Member::Matches(const DOMNode* node) const {
 }
 
 DOMNode* OccurrenceAt(const Member& member, int index) {
-    Steps steps(VisitCount());
+    Steps steps(nullptr);
     DOMNode* node = FirstFrom(member, member.parent->getFirstChild(), steps);
     for (int at = 0; node != nullptr && at < index; ++at) {
         node = FirstFrom(member, node->getNextSibling(), steps);
@@ -124,7 +125,7 @@ DOMNode* OccurrenceAt(const Member& member, int index) {
 }
 
 int CountOccurrences(const Member& member) {
-    Steps steps(VisitCount());
+    Steps steps(nullptr);
     int count = 0;
     for (DOMNode* node = FirstFrom(member, member.parent->getFirstChild(), steps); node != nullptr;
          node = FirstFrom(member, node->getNextSibling(), steps)) {
@@ -133,8 +134,8 @@ int CountOccurrences(const Member& member) {
     return count;
 }
 
-DOMNode* NextOccurrence(const Member& member, const DOMNode* node) {
-    Steps steps(VisitCount());
+DOMNode* NextOccurrence(const Member& member, const DOMNode* node, std::uint64_t* work) {
+    Steps steps(work);
     return FirstFrom(member, node->getNextSibling(), steps);
 }
 
@@ -593,8 +594,8 @@ void MemberPositions::Replaced(const Member& member, DOMNode* old, DOMNode* plac
 
 }  // namespace detail
 
-std::uint64_t NodesVisited() {
-    const std::uint64_t* count = detail::VisitCount();
+std::uint64_t WorkDone() {
+    const std::uint64_t* count = detail::WorkCount();
     return count != nullptr ? *count : 0;
 }
 

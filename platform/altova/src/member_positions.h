@@ -48,16 +48,20 @@ struct Member {
 // Plain walks from the first child, for documents the kit did not make.
 xercesc::DOMNode* OccurrenceAt(const Member& member, int index);
 int CountOccurrences(const Member& member);
-// The occurrence after node, or null.
-xercesc::DOMNode* NextOccurrence(const Member& member, const xercesc::DOMNode* node);
+// The occurrence after node, or null; its steps counted in work (when not null).
+xercesc::DOMNode* NextOccurrence(const Member& member, const xercesc::DOMNode* node,
+                                 std::uint64_t* work);
 
 // Where one thread's look-ups in one document stopped.
 class MemberPositions {
 public:
     // Starts afresh for the document of that serial, its walks counted in
-    // visited (the thread's count).
+    // visited (the thread's count of work).
     void Reset(std::uint64_t serial, std::uint64_t* visited);
     std::uint64_t Serial() const { return m_serial; }
+    // The thread's count of work, where look-ups made for these positions
+    // add their steps.
+    std::uint64_t* Work() const { return m_visited; }
 
     // Forgets everything unless the document's count of changes is the one
     // these positions were left at.

@@ -64,25 +64,40 @@ DOMElement* AsElement(DOMNode* node) {
 }
 
 // Makes the cell designate the node it stands for now: after its node, or
-// an ancestor of it, was copied into another document, the copy there.
+// an ancestor of it, was copied into another document, the copy there. An
+// object made after the last copy out of its document (most objects) looks
+// nothing up and takes no lock; one that looked already, on this thread,
+// looks again only once another copy was made.
 void FollowCopies(NodeCell& cell) {
-    while (cell.holder != nullptr && cell.holder->HasForwards()) {
+    std::uint64_t thread = 0;
+    while (cell.holder != nullptr) {
+        const std::uint64_t last = cell.holder->LastCopy();
+        if (last <= cell.since) {
+            return;
+        }
+        if (thread == 0) {
+            thread = detail::ThreadNumber();
+        }
+        const bool lookedHere = cell.lookedThread == thread;
+        if (lookedHere && last <= cell.looked) {
+            return;
+        }
         std::shared_ptr<DocumentHolder> holder = cell.holder;  // kept while its mutex is held
         std::shared_ptr<DocumentHolder> target;
         std::lock_guard<std::mutex> lock(holder->mutex);
-        const DocumentHolder::Forward* forward =
-            holder->ForwardAfter(cell.node, cell.since, detail::ThreadNumber(), target);
+        const std::uint64_t after = lookedHere && cell.looked > cell.since ? cell.looked : cell.since;
+        const DocumentHolder::Forward* forward = holder->ForwardAfter(cell.node, after, thread, target);
         if (forward == nullptr) {
+            cell.looked = holder->LastCopy();
+            cell.lookedThread = thread;
             return;
         }
-        cell.node = forward->node;
-        cell.since = forward->copy;
-        cell.holder = std::move(target);
+        cell.Designate(forward->node, std::move(target), forward->copy);
     }
 }
 
 inline void Resolve(NodeCell& cell) {
-    if (cell.holder != nullptr && cell.holder->HasForwards()) {
+    if (cell.holder != nullptr && cell.holder->LastCopy() > cell.since) {
         FollowCopies(cell);
     }
 }
@@ -242,7 +257,6 @@ DOMAttr* FindAttribute(DOMNode* owner, const std::u16string& ns, const std::u16s
     if (element == nullptr) {
         return nullptr;
     }
-    detail::CountVisited(1);
     if (ns.empty()) {
         // An attribute in no namespace carries no prefix, so its name is the
         // one looked for: Xerces finds it by a binary search on the names
@@ -268,6 +282,7 @@ DOMAttr* LookUpAttribute(MemberPositions* positions, DOMNode* owner, const std::
         SameText(seen.attr->getNodeName(), name) && SameNamespace(seen.attr, ns)) {
         return seen.attr;
     }
+    ++*positions->Work();
     DOMAttr* attr = FindAttribute(owner, ns, name);
     if (attr != nullptr) {
         seen.owner = owner;
@@ -446,9 +461,7 @@ DOMNode* CNode::GetDOMNode() const {
 
 void CNode::InternalAttach(DOMNode* node, const CNode& sameDocument) {
     std::shared_ptr<DocumentHolder> holder = node == nullptr ? nullptr : sameDocument.m_cell->holder;
-    m_cell->node = node;
-    m_cell->holder = std::move(holder);
-    m_cell->since = detail::CopyCount();
+    m_cell->Designate(node, std::move(holder), detail::CopyCount());
     m_cell->unplaced = false;
 }
 
@@ -530,7 +543,10 @@ DOMNode* CNode::InternalGetNextChild(int kind, const std::u16string& ns,
     if (current == nullptr) {
         NoNode();
     }
-    return kind == Attribute ? nullptr : detail::NextOccurrence(Member{owner, kind, ns, name}, current);
+    MemberPositions* positions = session.Positions();
+    return kind == Attribute ? nullptr
+                             : detail::NextOccurrence(Member{owner, kind, ns, name}, current,
+                                                      positions != nullptr ? positions->Work() : nullptr);
 }
 
 std::string CNode::GetNodeTextValue(DOMNode* node) {
@@ -745,9 +761,7 @@ DOMElement* CNode::Place(const std::u16string& ns, const std::u16string& name, C
         if (childHolder != nullptr && m_cell->holder != nullptr) {
             childHolder->Forwarded(copies, copy, thread, m_cell->holder);
         }
-        child.m_cell->node = fresh;
-        child.m_cell->holder = m_cell->holder;
-        child.m_cell->since = copy;
+        child.m_cell->Designate(fresh, m_cell->holder, copy);
         child.m_cell->unplaced = false;
         return fresh;
     });

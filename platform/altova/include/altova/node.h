@@ -126,10 +126,13 @@ private:
     std::shared_ptr<detail::NodeCell> m_cell;
 };
 
-// The DOM nodes the look-ups of this thread have visited so far (reads by
-// index, counts, presence tests, the places of inserts and removals): the
-// work of an operation, told apart from its time.
-std::uint64_t NodesVisited();
+// The work the look-ups of this thread have done so far in the kit's
+// documents: the DOM nodes they visited (reads by index, counts, presence
+// tests, walks to the next occurrence, the places of inserts and removals)
+// and the copies into other documents they looked at (an object following
+// the copy of its node): the work of an operation, told apart from its time.
+// Kept by the thread as the walks go, at no cost of its own.
+std::uint64_t WorkDone();
 
 // A member of the schema's any type: any content, wrapped as it stands.
 class CAnyTypeNode : public CNode {
