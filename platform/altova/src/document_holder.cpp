@@ -123,22 +123,26 @@ struct ProcessWide {
 } g_processWide;
 
 // This thread's state; null once the key is gone.
-ThreadState* CurrentState() {
+// The thread's first use: its state made and registered.
+[[gnu::noinline]] ThreadState* NewState() {
+    auto* state = new ThreadState;
+    state->number = ++g_threads;
+    if (pthread_setspecific(g_stateKey, state) != 0) {
+        delete state;
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> lock(g_statesMutex);
+    g_states.push_back(state);
+    return state;
+}
+
+// Inline: every operation on a document asks for it.
+inline ThreadState* CurrentState() {
     if (!g_stateKeyLive) {
         return nullptr;
     }
     auto* state = static_cast<ThreadState*>(pthread_getspecific(g_stateKey));
-    if (state == nullptr) {
-        state = new ThreadState;
-        state->number = ++g_threads;
-        if (pthread_setspecific(g_stateKey, state) != 0) {
-            delete state;
-            return nullptr;
-        }
-        std::lock_guard<std::mutex> lock(g_statesMutex);
-        g_states.push_back(state);
-    }
-    return state;
+    return state != nullptr ? state : NewState();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <xercesc/dom/DOMAttr.hpp>
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMNode.hpp>
 
@@ -157,6 +158,32 @@ struct NodeCell {
     std::uint64_t looked = 0;
     std::uint64_t lookedThread = 0;
 
+    // What the look-ups through this object last found among its node's
+    // children (a test of presence is followed by a read of the same
+    // member): the first occurrence of a member near the start (null: it has
+    // none), trusted while the document's count of changes is the one it
+    // was found at; the attribute in no namespace read last, trusted while
+    // it still belongs to that element under that name. Kept by the object,
+    // which one thread uses at a time, so reads need nothing of the thread.
+    // The first occurrence found is known as one of the member by its own
+    // kind and names (an instruction also by whether every name was asked
+    // for); a member found to have none is named here, when its names are
+    // short (no allocation for an object made at every step of a walk).
+    struct FirstSeen {
+        static constexpr std::size_t kNamed = 32;
+        int changes = -1;
+        xercesc::DOMNode* node = nullptr;
+        int kind = -1;
+        bool everyName = false;  // the member of every instruction
+        std::uint8_t nsSize = 0;  // of a member found to have none
+        std::uint8_t nameSize = 0;
+        char16_t names[kNamed];  // its namespace, then its name
+    } first;
+    struct AttributeSeen {
+        const xercesc::DOMNode* owner = nullptr;
+        xercesc::DOMAttr* attr = nullptr;
+    } attribute;
+
     // Designates node of holder, with no copy to follow yet.
     void Designate(xercesc::DOMNode* designated, std::shared_ptr<DocumentHolder> owner,
                    std::uint64_t copiesBefore) {
@@ -165,6 +192,7 @@ struct NodeCell {
         since = copiesBefore;
         looked = 0;
         lookedThread = 0;
+        first.changes = -1;
     }
 };
 

@@ -63,9 +63,10 @@ public:
 
     std::vector<ModelChild>& Model() { return m_model; }
 
-    // Every occurrence of each member, and its count, as the model has them;
-    // the children as the model has them.
+    // The children as the model has them; every occurrence of each member,
+    // and its count, as the model has them.
     void Check() {
+        ASSERT_EQ(ChildrenText(HeldChildren(m_parent.GetDOMNode())), ChildrenText(m_model));
         for (const char* member : {"a", "b", "c"}) {
             const std::vector<std::size_t> at = Occurrences(member);
             ASSERT_EQ(m_parent.ChildCountInternal(0, "", member), static_cast<int>(at.size())) << member;
@@ -75,7 +76,6 @@ public:
                     << member << "[" << i << "]";
             }
         }
-        ASSERT_EQ(ChildrenText(HeldChildren(m_parent.GetDOMNode())), ChildrenText(m_model));
     }
 
     // Edits by index of the model's occurrences (which must be there).

@@ -272,7 +272,10 @@ TEST(KitSaveThenLoad, TheRootIsSavedUnderANameThatLoads) {
             EXPECT_EQ(e.GetInfo().rfind("Cannot save the document: the root", 0), 0u) << e.GetInfo();
             continue;
         }
-        ASSERT_NE(c.readNs, nullptr) << "saved " << saved;
+        if (c.readNs == nullptr) {
+            ADD_FAILURE() << "saved " << saved;
+            continue;
+        }
         // read back by a document that expects that root, and checks it
         CDoc reader;
         reader.EnableValidation(true);
