@@ -193,6 +193,7 @@ struct NodeCell {
         looked = 0;
         lookedThread = 0;
         first.changes = -1;
+        attribute = AttributeSeen();  // of the node designated before, maybe of a document gone
     }
 };
 
