@@ -21,7 +21,16 @@
 //   F N NAME1 NAME2 W       N elements, named in turn, with blank lines and tabs between them when W is 1
 //   x P N NAME1 NAME2       a pattern of N edits (see Pattern)
 //   T                       members read on two threads at once, each through its own objects
-//   s F                     save (F: 1 ISO-8859-1, 2 without the declaration) and load back
+//   W N NAME G              the first NAME child copied N times into another document (into a new one
+//                           each time, released at once, when G is 1), each copy written to, while
+//                           another thread reads the current object's members between the copies
+//   y AT NS NAME            through the DOM: the current element (AT 0) or its (AT-1)-th child element renamed
+//   z AT                    through the DOM: the AT-th child node taken out
+//   w AT NS NAME VALUE      through the DOM: an element with a text put before the AT-th child node
+//   v AT VALUE              through the DOM: the AT-th child node's value changed (user data for an element)
+//   q NAME NS NEW           through the DOM: the attribute NAME renamed NEW
+//   s F [NAME NS]           save (F: 1 ISO-8859-1, 2 without the declaration) and load back, the root
+//                           named NAME in NS ("qmx" in none without them; its own name for "-")
 #include "kit_roundtrip/documents.h"
 
 #include <string>
@@ -151,7 +160,51 @@ void Edit(Editor& editor, const std::string& line) {
     case 'T':
       if (onCurrent) editor.Threads();
       break;
-    case 's': editor.Save(words.Number()); break;
+    case 'W': {
+      const int count = words.Number() % 257;
+      const std::string name = words.Next();
+      if (onCurrent) editor.CopiesBesideReads(count, name, words.Number() == 1);
+      break;
+    }
+    case 'y': {
+      const int at = words.Number();
+      const char* ns = words.Namespace();
+      if (onCurrent) editor.DomRename(at, ns, words.Next());
+      break;
+    }
+    case 'z':
+      if (onCurrent) editor.DomRemove(words.Number());
+      break;
+    case 'w': {
+      const int at = words.Number();
+      const char* ns = words.Namespace();
+      const std::string name = words.Next();
+      if (onCurrent) editor.DomInsert(at, ns, name, words.rest);
+      break;
+    }
+    case 'v': {
+      const int at = words.Number();
+      if (onCurrent) editor.DomValue(at, words.rest);
+      break;
+    }
+    case 'q': {
+      const std::string name = words.Next();
+      const char* ns = words.Namespace();
+      if (onCurrent) editor.DomRenameAttribute(name, ns, words.Next());
+      break;
+    }
+    case 's': {
+      const int flags = words.Number();
+      const std::string name = words.Next();
+      const std::string ns = words.Namespace();
+      static const std::string kQmx = "qmx";
+      if (name.empty()) {
+        editor.Save(flags, false, &kQmx, "");
+      } else {
+        editor.Save(flags, false, name == "-" ? nullptr : &name, ns);
+      }
+      break;
+    }
     default: break;
   }
 }
@@ -180,7 +233,8 @@ void RunDocuments(const std::vector<std::string>& lines) {
   }
   // A last save, indented, whose loaded document must save again to the
   // same reading.
-  editor.Save(0, true);
+  static const std::string kQmx = "qmx";
+  editor.Save(0, true, &kQmx, "");
 }
 
 }  // namespace kitfuzz

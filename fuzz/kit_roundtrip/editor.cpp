@@ -49,14 +49,15 @@ bool TakenForSure(int kind, const std::string& name) {
 }  // namespace
 
 // Each edit of such a run finds its place from where the previous one left
-// the member: a few nodes each, and a walk of the parent at the start.
+// the member: a few nodes each, and a walk of the parent at the start; an
+// object that follows copies looks at a few of them.
 void Editor::CheckVisits(const char* what, std::uint64_t visits, std::size_t nodes, int count) const {
   constexpr std::uint64_t kPerNode = 16;
   const std::uint64_t bound = kPerNode * (nodes + static_cast<std::uint64_t>(count) + 1);
   if (visits > bound) {
-    std::fprintf(stderr, "%s: %d edits of a parent of %zu nodes visited %llu DOM nodes, more than %llu\n", what, count,
-                 nodes, static_cast<unsigned long long>(visits), static_cast<unsigned long long>(bound));
-    fuzz::Fail("a run of edits visits nodes in proportion to the product of its edits and the parent's nodes");
+    std::fprintf(stderr, "%s: %d edits of a parent of %zu nodes did work %llu (DOM nodes and copies looked at), more than %llu\n",
+                 what, count, nodes, static_cast<unsigned long long>(visits), static_cast<unsigned long long>(bound));
+    fuzz::Fail("a run of edits does work in proportion to the product of its edits and the parent's nodes");
   }
 }
 
@@ -381,22 +382,35 @@ void Editor::NewObject(Handle& slot) {
   m_s.CompareAll();
 }
 
-void Editor::Save(int flags, bool again) {
+void Editor::Save(int flags, bool again, const std::string* rootName, const std::string& rootNs) {
   Handle& root = m_s.root();
   const Cell& cell = m_s.CellOf(root);
   if (!cell.known || cell.node == nullptr) return;
   const bool latin1 = (flags & 1) != 0;
   const bool declaration = (flags & 2) == 0;
   const char32_t highest = !latin1 ? 0x10FFFF : declaration ? 0xFF : 0x7F;
+  // The root under the name given (a local name, in its namespace), else
+  // under its own: a name with a prefix has no namespace declared for it.
+  const Text wideNs = Widen(rootNs);
+  const Text wideName = rootName != nullptr ? Widen(*rootName) : Text();
+  const Text* givenNs = rootName != nullptr ? &wideNs : nullptr;
+  const Text* givenName = rootName != nullptr ? &wideName : nullptr;
   std::string reason;
-  const SaveRule rule = SaveOutcome(cell.node, highest, reason);
-  const std::string expected = ExpectedReading(cell.node, highest);
+  SaveRule rule = SaveRule::Save;
+  if (rootName != nullptr && rootName->find(':') != std::string::npos) {
+    rule = SaveRule::Refuse;
+    reason = "the root name has a prefix";
+  } else {
+    rule = SaveOutcome(cell.node, highest, reason, givenNs, givenName);
+    if (rule == SaveRule::Save && rootName != nullptr && !PlainName(*rootName)) rule = SaveRule::Either;
+  }
+  const std::string expected = ExpectedReading(cell.node, highest, givenNs, givenName);
   for (bool indented : {false, true}) {
     if (again && !indented) continue;
     auto save = [&](CNode& tree, std::string& text) {
       altova::CDoc doc;
       doc.SetEncoding(latin1 ? "ISO-8859-1" : "UTF-8");
-      doc.SetRootElementName("", "qmx");
+      if (rootName != nullptr) doc.SetRootElementName(rootNs, *rootName);
       try {
         text = doc.SaveToString(tree, indented, declaration);
         return std::string();
@@ -416,7 +430,12 @@ void Editor::Save(int flags, bool again) {
       fuzz::Fail("a save the model refuses is made");
     }
     for (int round = 0; round < (again ? 2 : 1); ++round) {
+      // a reader that checks the root it expects, when one was named
       altova::CDoc reader;
+      if (rootName != nullptr) {
+        reader.EnableValidation(true);
+        reader.SetRootElementName(rootNs, *rootName);
+      }
       CNode loaded(static_cast<xercesc::DOMNode*>(nullptr));
       try {
         loaded = CNode(reader.LoadFromString(saved));

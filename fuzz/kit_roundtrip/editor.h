@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "altova/exception.h"
 #include "altova/node.h"
@@ -53,9 +55,23 @@ class Editor {
   void Fill(int count, const std::string& first, const std::string& second, bool indented);
   void Pattern(int which, int count, const std::string& first, const std::string& second);
   void Threads();
+  // One child element copied `count` times into another document, each copy
+  // written through its object, while another thread reads the current
+  // object's members between the copies (editor_patterns.cpp).
+  void CopiesBesideReads(int count, const std::string& name, bool targetsGo);
+  // Changes made through the DOM itself, past the kit (editor_dom.cpp): the
+  // current element (at 0) or its at-th child element renamed; the at-th
+  // child node taken out; an element put before the at-th child; the value
+  // of the at-th child node changed; an attribute renamed.
+  void DomRename(int at, const std::string& ns, const std::string& name);
+  void DomRemove(int at);
+  void DomInsert(int at, const std::string& ns, const std::string& name, const std::string& value);
+  void DomValue(int at, const std::string& value);
+  void DomRenameAttribute(const std::string& from, const std::string& ns, const std::string& to);
   // Saved in an encoding and loaded back; `again` saves the loaded document
-  // too, which must read the same.
-  void Save(int flags, bool again = false);
+  // too, which must read the same. The root is saved under rootName in
+  // rootNs, or under its own name and namespace when there is no rootName.
+  void Save(int flags, bool again = false, const std::string* rootName = nullptr, const std::string& rootNs = "");
 
   Session& session() { return m_s; }
   // Counts one edit of the kit: false past the bound of an input.
@@ -70,13 +86,17 @@ class Editor {
   Node* Current() { return m_s.CellOf(m_s.current()).node; }
   Node* NewNode(int kind, Node* owner, const std::string& ns, const std::string& name, const std::string& value);
   // A run of `count` edits of one parent holding `nodes` nodes at its start
-  // visits a number of DOM nodes in proportion to their sum, whatever the
-  // edits, never to their product.
+  // does work (DOM nodes visited, copies looked at) in proportion to their
+  // sum, whatever the edits, never to their product.
   void CheckVisits(const char* what, std::uint64_t visits, std::size_t nodes, int count) const;
+  // After a change through the DOM: every tree and object as the model has
+  // them, and the element members (namespace, name) of owner as the kit
+  // reads them through an object of its own.
+  void CheckedAfterDom(Node* owner, const std::vector<std::pair<Text, Text>>& members);
 
   Session& m_s;
   int m_steps = 0;
-  // The DOM nodes the kit visited in the edits made through Run.
+  // The work the kit did in the edits made through Run.
   std::uint64_t m_visits = 0;
 };
 
@@ -84,14 +104,14 @@ template <class Kit, class Model>
 void Editor::Run(const std::string& what, const Expectation& expected, Kit kit, Model model) {
   std::string refusal;
   bool refused = false;
-  const std::uint64_t visited = altova::NodesVisited();
+  const std::uint64_t visited = altova::WorkDone();
   try {
     kit();
   } catch (const altova::CAltovaException& e) {
     refused = true;
     refusal = e.GetInfo();
   }
-  m_visits += altova::NodesVisited() - visited;
+  m_visits += altova::WorkDone() - visited;
   if (!expected.refusal.empty()) {
     if (!refused || refusal != expected.refusal) {
       std::fprintf(stderr, "%s: %s, expected the refusal \"%s\"\n", what.c_str(),

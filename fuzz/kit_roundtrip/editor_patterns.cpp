@@ -1,10 +1,13 @@
 // The edits that make many edits of the kit at once: filling an element, the
 // patterns callers repeat over a member, and reads on two threads.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "altova/doc.h"
 #include "altova/frame.h"
 #include "kit_roundtrip/editor.h"
 
@@ -13,6 +16,51 @@ namespace {
 
 using altova::CNode;
 namespace frame = altova::frame;
+
+struct MemberTextList {
+  std::string name;
+  std::vector<std::string> texts;
+};
+
+// The element members of owner in no namespace, with their texts.
+std::vector<MemberTextList> ElementMembers(Node* owner) {
+  std::vector<MemberTextList> members;
+  for (const Node* child : owner->children) {
+    if (child->type != Type::Element || !child->ns.empty()) continue;
+    const std::string name = Narrow(child->name);
+    bool listed = false;
+    for (const MemberTextList& m : members) listed = listed || m.name == name;
+    if (listed) continue;
+    MemberTextList member{name, {}};
+    for (const Text& text : MemberTexts(owner, kElement, Text(), child->name)) member.texts.push_back(Narrow(text));
+    members.push_back(member);
+  }
+  return members;
+}
+
+// Reads every occurrence of the members through object; false when one
+// reads otherwise. Counts the reads.
+bool ReadMembers(const CNode& object, const std::vector<MemberTextList>& members, std::size_t first, std::size_t step,
+                 std::uint64_t& reads) {
+  bool right = true;
+  for (std::size_t m = first; m < members.size(); m += step) {
+    const MemberTextList& member = members[m];
+    const frame::Name name(member.name);
+    try {
+      ++reads;
+      if (frame::Count(object, kElement, name) != static_cast<int>(member.texts.size())) right = false;
+      for (std::size_t i = 0; i < member.texts.size(); ++i) {
+        ++reads;
+        const std::string text =
+            CNode::GetNodeTextValue(object.InternalGetAt(kElement, frame::NoNamespace(), name.wide, static_cast<int>(i)));
+        if (text != member.texts[i]) right = false;
+      }
+    } catch (const altova::CAltovaException&) {
+      right = false;
+    }
+  }
+  return right;
+}
 
 }  // namespace
 
@@ -156,46 +204,121 @@ void Editor::Pattern(int which, int count, const std::string& first, const std::
 void Editor::Threads() {
   Node* owner = Current();
   if (owner == nullptr || !Usable(m_s.current())) return;
-  struct Member {
-    std::string name;
-    std::vector<std::string> texts;
-  };
-  std::vector<Member> members;
-  for (const Node* child : owner->children) {
-    if (child->type != Type::Element || !child->ns.empty()) continue;
-    const std::string name = Narrow(child->name);
-    bool listed = false;
-    for (const Member& m : members) listed = listed || m.name == name;
-    if (listed) continue;
-    Member member{name, {}};
-    for (const Text& text : MemberTexts(owner, kElement, Text(), child->name)) member.texts.push_back(Narrow(text));
-    members.push_back(member);
-  }
+  const std::vector<MemberTextList> members = ElementMembers(owner);
   xercesc::DOMNode* node = m_s.current().wrapper.GetDOMNode();
   bool wrong[2] = {false, false};
   auto read = [&](int half) {
     CNode own(node);
+    std::uint64_t reads = 0;
     for (int round = 0; round < 4; ++round) {
-      for (std::size_t m = static_cast<std::size_t>(half); m < members.size(); m += 2) {
-        const Member& member = members[m];
-        const frame::Name name(member.name);
-        try {
-          if (frame::Count(own, kElement, name) != static_cast<int>(member.texts.size())) wrong[half] = true;
-          for (std::size_t i = 0; i < member.texts.size(); ++i) {
-            const std::string text =
-                CNode::GetNodeTextValue(own.InternalGetAt(kElement, frame::NoNamespace(), name.wide, static_cast<int>(i)));
-            if (text != member.texts[i]) wrong[half] = true;
-          }
-        } catch (const altova::CAltovaException&) {
-          wrong[half] = true;
-        }
-      }
+      if (!ReadMembers(own, members, static_cast<std::size_t>(half), 2, reads)) wrong[half] = true;
     }
   };
   std::thread other(read, 1);
   read(0);
   other.join();
   if (wrong[0] || wrong[1]) fuzz::Fail("reads of one document on two threads at once read another value");
+}
+
+// The copies are made by another thread out of a tree that stays as it is,
+// which this thread reads meanwhile through objects of its own (the copies
+// are the other thread's objects' to follow, not this thread's), then reads
+// the copied element as many times as it was copied. The copies come out as
+// the model's, the reads read the model's texts, and neither thread's work
+// grows with the product of the copies and the reads: the copies of one
+// original are neither walked whole at each copy, nor at each read.
+void Editor::CopiesBesideReads(int count, const std::string& name, bool targetsGo) {
+  constexpr int kCopiesPerTarget = 16;  // when targets go: a new one after so many
+  Node* owner = Current();
+  if (owner == nullptr || !Usable(m_s.current()) || !PlainName(name)) return;
+  const std::vector<Node*> found = Occurrences(owner, kElement, Text(), Widen(name));
+  if (found.empty()) return;
+  Node* source = found.front();
+  const std::vector<MemberTextList> members = ElementMembers(owner);
+  const std::string sourceText = Narrow(TextOf(source));
+  xercesc::DOMNode* node = m_s.current().wrapper.GetDOMNode();
+  auto* original = const_cast<xercesc::DOMNode*>(m_s.seen().at(source));
+  std::size_t subtree = 0;
+  for (std::vector<const Node*> pending{source}; !pending.empty();) {
+    const Node* n = pending.back();
+    pending.pop_back();
+    subtree += 1 + n->attributes.size();
+    for (const Node* c : n->children) pending.push_back(c);
+  }
+
+  const CNode own(node);
+  CNode ownSource(original);
+  altova::CDoc target;
+  CNode into(target.LoadFromString("<t/>"));
+  std::uint64_t copierWork = 0;
+  std::string refused;
+  std::thread copier([&] {
+    const std::uint64_t start = altova::WorkDone();
+    auto going = std::make_unique<altova::CDoc>();
+    CNode goingInto(static_cast<xercesc::DOMNode*>(nullptr));
+    try {
+      for (int i = 0; i < count; ++i) {
+        if (targetsGo && i % kCopiesPerTarget == 0) {
+          going = std::make_unique<altova::CDoc>();
+          goingInto = CNode(going->LoadFromString("<t/>"));
+        }
+        CNode copy(original);
+        (targetsGo ? goingInto : into).InternalAppendNode("", "copy", copy);
+        copy.InternalAppend(kAttribute, "", "w", std::to_string(i));
+      }
+    } catch (const altova::CAltovaException& e) {
+      refused = e.GetInfo();
+    }
+    copierWork = altova::WorkDone() - start;
+  });
+  bool wrong = false;
+  std::uint64_t reads = 0;
+  for (int round = 0; round < 4; ++round) {
+    if (!ReadMembers(own, members, 0, 1, reads)) wrong = true;
+  }
+  copier.join();
+  if (!refused.empty()) {
+    std::fprintf(stderr, "%s\n", refused.c_str());
+    fuzz::Fail("a copy into another document, or a write into it, is refused");
+  }
+  if (wrong) fuzz::Fail("reads of a document while copies are made out of it read another value");
+  const std::uint64_t start = altova::WorkDone();
+  for (int i = 0; i < count; ++i) {
+    ++reads;
+    if (ownSource.GetDOMNode() != original || CNode::GetNodeTextValue(ownSource.GetDOMNode()) != sourceText) {
+      fuzz::Fail("an object on an original copied by another thread reads another node");
+    }
+  }
+  const std::uint64_t readerWork = altova::WorkDone() - start;
+
+  Node* intoModel = m_s.tree().Read(into.GetDOMNode(), m_s.DocumentOf(into.GetDOMNode()));
+  intoModel->children.clear();
+  for (int i = 0; i < count && !targetsGo; ++i) {
+    std::vector<std::pair<const Node*, Node*>> copies;
+    Node* copied = m_s.tree().Copy(source, intoModel->document, copies);
+    Node* top = m_s.tree().NewElement(intoModel->document, Text(), u"copy");
+    top->attributes = copied->attributes;
+    for (Node* c : std::vector<Node*>(copied->children)) InsertBefore(top, c, nullptr);
+    kitfuzz::SetAttribute(top, Text(), u"w", Widen(std::to_string(i)));
+    InsertBefore(intoModel, top, nullptr);
+  }
+  Correspondence seen;
+  const std::string difference = CompareTrees(intoModel, into.GetDOMNode(), seen);
+  if (!difference.empty()) {
+    std::fprintf(stderr, "%s\n", difference.c_str());
+    fuzz::Fail("copies made while this thread reads differ from the model");
+  }
+  // Each copy records each node copied; the records of copies whose
+  // document went are dropped once the records have doubled since the last
+  // time (past the first thousand).
+  const std::uint64_t copyBound = 16 * (static_cast<std::uint64_t>(count) * (subtree + 1) + 1) + 4 * 1024;
+  if (copierWork > copyBound) {
+    std::fprintf(stderr, "%d copies of %zu nodes did work %llu, more than %llu\n", count, subtree,
+                 static_cast<unsigned long long>(copierWork), static_cast<unsigned long long>(copyBound));
+    fuzz::Fail("copies of one original do work in proportion to the square of their number");
+  }
+  CheckVisits("reads of an original copied by another thread", readerWork, 0, count);
+  m_s.CompareAll();
 }
 
 }  // namespace kitfuzz

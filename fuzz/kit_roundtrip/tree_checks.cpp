@@ -130,8 +130,9 @@ Text ReadTree(const N* root, Children children, View view) {
   };
   std::vector<Open> open;
   auto start = [&](const N* element, bool isRoot) {
+    (void)isRoot;
     const ReadNode r = view(element);
-    out += u"<" + (isRoot ? Text(u"root") : u"{" + r.ns + u"}" + r.name);
+    out += u"<{" + r.ns + u"}" + r.name;
     std::vector<Text> attributes;
     for (const auto& [name, value] : r.attributes) attributes.push_back(u" " + name + u"=" + value);
     std::sort(attributes.begin(), attributes.end());
@@ -315,13 +316,13 @@ std::string Reading(const DOMNode* root) {
   return Utf8(ReadTree(root, children, view));
 }
 
-std::string ExpectedReading(const Node* root, char32_t highest) {
+std::string ExpectedReading(const Node* root, char32_t highest, const Text* rootNs, const Text* rootName) {
   auto children = [](const Node* element) { return std::vector<const Node*>(element->children.begin(), element->children.end()); };
-  auto view = [highest](const Node* node) {
+  auto view = [&](const Node* node) {
     ReadNode r;
     r.type = node->type;
-    r.ns = node->ns;
-    r.name = node->name;
+    r.ns = node == root && rootName != nullptr ? *rootNs : node->ns;
+    r.name = node == root && rootName != nullptr ? *rootName : node->name;
     r.value = node->type == Type::Comment ? CommentAsWritten(node->value, highest) : Carried(node->value);
     for (const Attribute& a : node->attributes) {
       if (a.ns == kXmlnsUri) continue;
@@ -332,7 +333,8 @@ std::string ExpectedReading(const Node* root, char32_t highest) {
   return Utf8(ReadTree(root, children, view));
 }
 
-SaveRule SaveOutcome(const Node* root, char32_t highest, std::string& reason) {
+SaveRule SaveOutcome(const Node* root, char32_t highest, std::string& reason, const Text* rootNs,
+                     const Text* rootName) {
   // First what decides for sure, then what leaves either answer open.
   bool namespaces = false;
   bool either = false;
@@ -346,7 +348,13 @@ SaveRule SaveOutcome(const Node* root, char32_t highest, std::string& reason) {
     if (n->type != Type::Element) continue;
     if (depth > 10000 || n->attributes.size() > 900) either = true;
     work += static_cast<unsigned long long>(depth) * (1 + n->attributes.size());
-    if (n != root) {
+    if (n == root && rootName != nullptr) {
+      if (!rootNs->empty()) namespaces = true;
+      if (!Fits(*rootName, highest)) {
+        reason = "the root name has a character the encoding lacks";
+        return SaveRule::Refuse;
+      }
+    } else {
       if (!n->ns.empty() || n->name.find(u"xmlns") != Text::npos) namespaces = true;
       if (!Fits(n->prefix, highest)) either = true;
       if (!Fits(n->name, highest)) {

@@ -32,18 +32,24 @@ std::string CompareMember(const altova::CNode& owner, Node* model, int kind, con
 // name, its attributes (namespace declarations left out) in order of
 // namespace and name, then its children: texts and CDATA sections run
 // together, the blank runs among child elements left out (indentation),
-// comments and instructions. The root is "root", whatever its name.
+// comments and instructions.
 std::string Reading(const xercesc::DOMNode* root);
 
 // What a saved text of the model's tree reads as, in an encoding that writes
 // the characters up to `highest` as they are: characters XML cannot carry
-// are spaces, and in comments, characters the encoding lacks are "?".
-std::string ExpectedReading(const Node* root, char32_t highest);
+// are spaces, and in comments, characters the encoding lacks are "?". The
+// root reads under rootName in rootNs when they are given, else under its
+// own name and namespace.
+std::string ExpectedReading(const Node* root, char32_t highest, const Text* rootNs = nullptr,
+                            const Text* rootName = nullptr);
 
 // Whether the kit must refuse to save the tree in that encoding (the reason),
 // may do either (a prefix the encoding lacks, or a tree near the loader's
-// limits), or must save it.
+// limits), or must save it. The root is saved under rootName (a name
+// without a prefix) in rootNs when they are given, else under its own name
+// and namespace.
 enum class SaveRule { Save, Refuse, Either };
-SaveRule SaveOutcome(const Node* root, char32_t highest, std::string& reason);
+SaveRule SaveOutcome(const Node* root, char32_t highest, std::string& reason, const Text* rootNs = nullptr,
+                     const Text* rootName = nullptr);
 
 }  // namespace kitfuzz

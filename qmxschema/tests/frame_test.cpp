@@ -301,9 +301,9 @@ const EditPattern kEditPatterns[] = {
 std::uint64_t Visited(const EditPattern& pattern, int n) {
     QMX_mapping::CQMX_mappingDoc doc;
     Cshape_root_type root(doc.LoadFromString(IndentedItemsAndLabels(n)));
-    const std::uint64_t before = altova::NodesVisited();
+    const std::uint64_t before = altova::WorkDone();
     pattern.run(root, n);
-    return altova::NodesVisited() - before;
+    return altova::WorkDone() - before;
 }
 
 }  // namespace

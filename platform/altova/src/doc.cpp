@@ -8,7 +8,6 @@
 #include <xercesc/dom/DOMException.hpp>
 #include <xercesc/dom/DOMNamedNodeMap.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/sax/ErrorHandler.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/SecurityManager.hpp>
@@ -16,6 +15,7 @@
 
 #include "altova/text_codec.h"
 #include "document_holder.h"
+#include "kit_document.h"
 #include "member_positions.h"
 #include "prescan.h"
 #include "xml_writer.h"
@@ -55,7 +55,7 @@ private:
 std::shared_ptr<detail::DocumentHolder> Parse(const std::string& text) {
     const detail::PrescanResult scanned = detail::Prescan(text);
     detail::EnsureXerces();
-    xercesc::XercesDOMParser parser;
+    detail::DocumentParser parser;
     // Without namespaces in the text, names are plain (the kit reads a node
     // without a local name by its name), and parsing stays linear in depth.
     parser.setDoNamespaces(scanned.namespaces);
@@ -133,11 +133,11 @@ std::string CDoc::SaveToString(CNode& root, bool prettyPrint, bool writeDeclarat
     if (node == nullptr || node->getNodeType() != DOMNode::ELEMENT_NODE) {
         throw CAltovaException(0, messages::kNoNode);
     }
-    // The tree is written as it stands, its root under the chosen name; the
-    // caller's tree is not changed.
-    std::u16string ns = text::ToUtf16(m_rootNamespace);
-    std::u16string name = m_rootName.empty() ? std::u16string(node->getNodeName())
-                                             : text::ToUtf16(m_rootName);
+    // The tree is written as it stands, its root under the chosen name (its
+    // own, with its own namespace, when none was chosen); the caller's tree
+    // is not changed.
+    std::u16string ns = m_rootName.empty() ? std::u16string() : text::ToUtf16(m_rootNamespace);
+    std::u16string name = text::ToUtf16(m_rootName);
     auto* element = static_cast<DOMElement*>(node);
     DeclareNamespaces(element);
     return detail::WriteXml(element, name, ns, m_encoding, prettyPrint, writeDeclaration);

@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <array>
 
-#include <xercesc/dom/DOMImplementation.hpp>
-#include <xercesc/dom/DOMImplementationRegistry.hpp>
 #include <xercesc/dom/DOMNamedNodeMap.hpp>
 #include <xercesc/dom/impl/DOMDocumentImpl.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include "altova/node.h"
+#include "kit_document.h"
 #include "member_positions.h"
 
 using xercesc::DOMDocument;
@@ -59,7 +58,7 @@ struct ThreadState {
     std::array<MemberPositions, 4> positions;
     std::size_t next = 0;  // the slot to give to the next document
     std::uint64_t number = 0;
-    std::uint64_t visited = 0;  // nodes its walks visited
+    std::uint64_t work = 0;  // nodes and copies its look-ups looked at
 };
 
 // Every thread's state, so that unloading the library gives back those of
@@ -124,22 +123,26 @@ struct ProcessWide {
 } g_processWide;
 
 // This thread's state; null once the key is gone.
-ThreadState* CurrentState() {
+// The thread's first use: its state made and registered.
+[[gnu::noinline]] ThreadState* NewState() {
+    auto* state = new ThreadState;
+    state->number = ++g_threads;
+    if (pthread_setspecific(g_stateKey, state) != 0) {
+        delete state;
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> lock(g_statesMutex);
+    g_states.push_back(state);
+    return state;
+}
+
+// Inline: every operation on a document asks for it.
+inline ThreadState* CurrentState() {
     if (!g_stateKeyLive) {
         return nullptr;
     }
     auto* state = static_cast<ThreadState*>(pthread_getspecific(g_stateKey));
-    if (state == nullptr) {
-        state = new ThreadState;
-        state->number = ++g_threads;
-        if (pthread_setspecific(g_stateKey, state) != 0) {
-            delete state;
-            return nullptr;
-        }
-        std::lock_guard<std::mutex> lock(g_statesMutex);
-        g_states.push_back(state);
-    }
-    return state;
+    return state != nullptr ? state : NewState();
 }
 
 }  // namespace
@@ -152,15 +155,15 @@ std::uint64_t ThreadNumber() {
     return state != nullptr ? state->number : ~std::uint64_t{0};
 }
 
-void CountVisited(std::uint64_t nodes) {
-    if (ThreadState* state = CurrentState()) {
-        state->visited += nodes;
-    }
+std::uint64_t* WorkCount() {
+    ThreadState* state = CurrentState();
+    return state != nullptr ? &state->work : nullptr;
 }
 
-std::uint64_t* VisitCount() {
-    ThreadState* state = CurrentState();
-    return state != nullptr ? &state->visited : nullptr;
+void CountWork(std::uint64_t steps) {
+    if (ThreadState* state = CurrentState()) {
+        state->work += steps;
+    }
 }
 
 void EnsureXerces() {
@@ -193,9 +196,7 @@ std::shared_ptr<DocumentHolder> DocumentHolder::Adopt(DOMDocument* doc) {
 
 std::shared_ptr<DocumentHolder> DocumentHolder::Create() {
     EnsureXerces();
-    xercesc::DOMImplementation* impl =
-        xercesc::DOMImplementationRegistry::getDOMImplementation(u"Core");
-    return Adopt(impl->createDocument());
+    return Adopt(NewDocument());
 }
 
 std::shared_ptr<DocumentHolder> DocumentHolder::Scratch() {
@@ -207,9 +208,7 @@ std::shared_ptr<DocumentHolder> DocumentHolder::Scratch() {
         return state->scratch;
     }
     EnsureXerces();
-    xercesc::DOMImplementation* impl =
-        xercesc::DOMImplementationRegistry::getDOMImplementation(u"Core");
-    DOMDocument* doc = impl->createDocument();
+    DOMDocument* doc = NewDocument();
     auto scratch = std::make_shared<DocumentHolder>(doc, true);
     {
         Registry& registry = TheRegistry();
@@ -268,34 +267,93 @@ int DocumentHolder::Changes() const {
     return static_cast<const xercesc::DOMDocumentImpl*>(document)->changes();
 }
 
+std::size_t DocumentHolder::ForwardKeyHash::operator()(const ForwardKey& key) const {
+    return std::hash<const void*>()(key.original) ^ static_cast<std::size_t>(key.thread * 0x9e3779b97f4a7c15ULL);
+}
+
 void DocumentHolder::Forwarded(const std::vector<std::pair<const DOMNode*, DOMNode*>>& copies,
                                std::uint64_t copy, std::uint64_t thread,
                                const std::shared_ptr<DocumentHolder>& target) {
     for (const auto& [original, node] : copies) {
-        std::vector<Forward>& forwards = m_forwards[original];
-        // copies whose document is gone stand for nothing any more
+        m_forwards[ForwardKey{original, thread}].push_back(Forward{copy, node, target});
+    }
+    m_forwardEntries += copies.size();
+    CountWork(copies.size());
+    // Copies into documents that are gone are dropped once the entries have
+    // doubled since the last sweep: a constant cost per copy, and at most
+    // twice the entries of live copies, whatever the number of copies made
+    // of one original.
+    if (m_forwardEntries >= 2 * m_forwardEntriesSwept + 1024) {
+        Sweep();
+    }
+    m_lastCopy.store(copy, std::memory_order_release);
+}
+
+void DocumentHolder::Sweep() {
+    std::uint64_t looked = 0;
+    for (auto it = m_forwards.begin(); it != m_forwards.end();) {
+        Forwards& forwards = it->second;
+        looked += forwards.size();
         forwards.erase(std::remove_if(forwards.begin(), forwards.end(),
                                       [](const Forward& f) { return f.holder.expired(); }),
                        forwards.end());
-        forwards.push_back(Forward{copy, thread, node, target});
+        it = forwards.empty() ? m_forwards.erase(it) : std::next(it);
     }
-    m_forwardCount.store(m_forwards.size(), std::memory_order_release);
+    m_forwardEntries = 0;
+    for (const auto& entry : m_forwards) {
+        m_forwardEntries += entry.second.size();
+    }
+    m_forwardEntriesSwept = m_forwardEntries;
+    CountWork(looked);
 }
 
-const DocumentHolder::Forward* DocumentHolder::ForwardAfter(const DOMNode* original,
-                                                            std::uint64_t since, std::uint64_t thread,
-                                                            std::shared_ptr<DocumentHolder>& holder) const {
-    auto found = m_forwards.find(original);
-    if (found == m_forwards.end()) {
-        return nullptr;
+const DocumentHolder::Forward* DocumentHolder::FirstLive(Forwards& forwards, std::uint64_t after,
+                                                         std::shared_ptr<DocumentHolder>& holder) {
+    // by number (a binary search), then past the copies whose document is gone
+    auto first = std::upper_bound(forwards.begin(), forwards.end(), after,
+                                  [](std::uint64_t n, const Forward& f) { return n < f.copy; });
+    std::uint64_t looked = 1;
+    for (std::size_t size = forwards.size(); size > 1; size /= 2) {
+        ++looked;
     }
-    for (const Forward& forward : found->second) {
-        if (forward.copy > since && (forward.thread == 0 || forward.thread == thread) &&
-            (holder = forward.holder.lock()) != nullptr) {
-            return &forward;
+    auto live = first;
+    while (live != forwards.end() && (holder = live->holder.lock()) == nullptr) {
+        ++live;
+        ++looked;
+    }
+    const std::size_t gone = static_cast<std::size_t>(live - first);
+    CountWork(looked);
+    if (gone >= 32 && 2 * gone >= forwards.size()) {
+        // paid for by the walk past them: the next look-up does not walk again
+        const std::ptrdiff_t at = first - forwards.begin();
+        forwards.erase(first, live);
+        m_forwardEntries -= gone;
+        live = forwards.begin() + at;
+        CountWork(forwards.size());
+    }
+    return live == forwards.end() ? nullptr : &*live;
+}
+
+const DocumentHolder::Forward* DocumentHolder::ForwardAfter(const DOMNode* original, std::uint64_t after,
+                                                            std::uint64_t thread,
+                                                            std::shared_ptr<DocumentHolder>& holder) {
+    const Forward* found = nullptr;
+    for (std::uint64_t whose : {std::uint64_t{0}, thread}) {
+        auto entry = m_forwards.find(ForwardKey{original, whose});
+        if (entry == m_forwards.end()) {
+            continue;
+        }
+        std::shared_ptr<DocumentHolder> live;
+        const Forward* forward = FirstLive(entry->second, after, live);
+        if (forward != nullptr && (found == nullptr || forward->copy < found->copy)) {
+            found = forward;
+            holder = std::move(live);
+        }
+        if (thread == 0) {
+            break;
         }
     }
-    return nullptr;
+    return found;
 }
 
 MemberPositions* DocumentHolder::Positions() const {
@@ -310,7 +368,7 @@ MemberPositions* DocumentHolder::Positions() const {
     }
     MemberPositions& positions = state->positions[state->next];
     state->next = (state->next + 1) % state->positions.size();
-    positions.Reset(serial, &state->visited);
+    positions.Reset(serial, &state->work);
     return &positions;
 }
 

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <xercesc/dom/DOMAttr.hpp>
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMNode.hpp>
 
@@ -63,22 +64,26 @@ struct DocumentHolder : std::enable_shared_from_this<DocumentHolder> {
     // that copy from then on: any object when the original was left in no
     // tree, else the objects used on the thread that made the copy (the
     // original still stands in its tree, which other threads may be reading
-    // through objects of their own). Written and read with the mutex held.
+    // through objects of their own). Written and read with the mutex held,
+    // except LastCopy, which lets an object made after every copy of this
+    // document (most objects) go without the mutex.
     struct Forward {
-        std::uint64_t copy;    // the copy's number
-        std::uint64_t thread;  // the thread whose objects follow; 0: every thread's
+        std::uint64_t copy;  // the copy's number
         xercesc::DOMNode* node;
         std::weak_ptr<DocumentHolder> holder;
     };
+    // thread: whose objects follow (0: every thread's).
     void Forwarded(const std::vector<std::pair<const xercesc::DOMNode*, xercesc::DOMNode*>>& copies,
                    std::uint64_t copy, std::uint64_t thread,
                    const std::shared_ptr<DocumentHolder>& target);
-    bool HasForwards() const { return m_forwardCount.load(std::memory_order_acquire) != 0; }
-    // The first copy of original that an object used on thread, designating
-    // it since the copy numbered since, follows, when its document is still
-    // there (its holder set in holder).
-    const Forward* ForwardAfter(const xercesc::DOMNode* original, std::uint64_t since,
-                                std::uint64_t thread, std::shared_ptr<DocumentHolder>& holder) const;
+    // The number of the last copy made out of this document (0: none).
+    std::uint64_t LastCopy() const { return m_lastCopy.load(std::memory_order_acquire); }
+    // The first copy of original made after the copy numbered after, whose
+    // document is still there (its holder set in holder), that an object
+    // used on thread follows. Copies of gone documents met on the way are
+    // dropped once they are many.
+    const Forward* ForwardAfter(const xercesc::DOMNode* original, std::uint64_t after,
+                                std::uint64_t thread, std::shared_ptr<DocumentHolder>& holder);
 
     // This thread's remembered positions in the document (null once the kit
     // is being unloaded).
@@ -95,8 +100,28 @@ struct DocumentHolder : std::enable_shared_from_this<DocumentHolder> {
 private:
     std::atomic<bool> m_retired{false};  // no longer given to new default-constructed nodes
     std::size_t m_discarded = 0;
-    std::unordered_map<const xercesc::DOMNode*, std::vector<Forward>> m_forwards;
-    std::atomic<std::size_t> m_forwardCount{0};
+    // The copies of one original that the objects of one thread (or of
+    // every thread) follow, by increasing number.
+    struct ForwardKey {
+        const xercesc::DOMNode* original;
+        std::uint64_t thread;
+        bool operator==(const ForwardKey& other) const {
+            return original == other.original && thread == other.thread;
+        }
+    };
+    struct ForwardKeyHash {
+        std::size_t operator()(const ForwardKey& key) const;
+    };
+    using Forwards = std::vector<Forward>;
+    const Forward* FirstLive(Forwards& forwards, std::uint64_t after,
+                             std::shared_ptr<DocumentHolder>& holder);
+    // Drops the copies whose document is gone, everywhere.
+    void Sweep();
+
+    std::unordered_map<ForwardKey, Forwards, ForwardKeyHash> m_forwards;
+    std::size_t m_forwardEntries = 0;
+    std::size_t m_forwardEntriesSwept = 0;  // entries left by the last sweep
+    std::atomic<std::uint64_t> m_lastCopy{0};
 };
 
 // The number of copies into another document made so far in the process, and
@@ -105,10 +130,11 @@ std::uint64_t CopyCount();
 std::uint64_t NextCopy();
 // A number of the calling thread's own, never 0.
 std::uint64_t ThreadNumber();
-// Counts nodes visited by a walk of the calling thread (read by
-// altova::NodesVisited); the thread's count, for walks that count many times.
-void CountVisited(std::uint64_t nodes);
-std::uint64_t* VisitCount();
+// The calling thread's count of the work its look-ups did (DOM nodes and
+// copies looked at; read by altova::WorkDone): a walk adds its steps there
+// once it ends.
+std::uint64_t* WorkCount();
+void CountWork(std::uint64_t steps);
 
 // What a wrapper and its copies designate.
 struct NodeCell {
@@ -127,6 +153,48 @@ struct NodeCell {
     std::shared_ptr<DocumentHolder> holder;
     bool unplaced = false;  // made by the default constructor and not placed since
     std::uint64_t since = CopyCount();  // copies made before it designated node do not concern it
+    // Copies up to this number were looked at for the objects of this thread
+    // and none is theirs to follow (0: none looked at).
+    std::uint64_t looked = 0;
+    std::uint64_t lookedThread = 0;
+
+    // What the look-ups through this object last found among its node's
+    // children (a test of presence is followed by a read of the same
+    // member): the first occurrence of a member near the start (null: it has
+    // none), trusted while the document's count of changes is the one it
+    // was found at; the attribute in no namespace read last, trusted while
+    // it still belongs to that element under that name. Kept by the object,
+    // which one thread uses at a time, so reads need nothing of the thread.
+    // The first occurrence found is known as one of the member by its own
+    // kind and names (an instruction also by whether every name was asked
+    // for); a member found to have none is named here, when its names are
+    // short (no allocation for an object made at every step of a walk).
+    struct FirstSeen {
+        static constexpr std::size_t kNamed = 32;
+        int changes = -1;
+        xercesc::DOMNode* node = nullptr;
+        int kind = -1;
+        bool everyName = false;  // the member of every instruction
+        std::uint8_t nsSize = 0;  // of a member found to have none
+        std::uint8_t nameSize = 0;
+        char16_t names[kNamed];  // its namespace, then its name
+    } first;
+    struct AttributeSeen {
+        const xercesc::DOMNode* owner = nullptr;
+        xercesc::DOMAttr* attr = nullptr;
+    } attribute;
+
+    // Designates node of holder, with no copy to follow yet.
+    void Designate(xercesc::DOMNode* designated, std::shared_ptr<DocumentHolder> owner,
+                   std::uint64_t copiesBefore) {
+        node = designated;
+        holder = std::move(owner);
+        since = copiesBefore;
+        looked = 0;
+        lookedThread = 0;
+        first.changes = -1;
+        attribute = AttributeSeen();  // of the node designated before, maybe of a document gone
+    }
 };
 
 }  // namespace altova::detail

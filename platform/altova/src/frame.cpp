@@ -5,12 +5,16 @@
 
 namespace altova::frame {
 
+namespace {
+
+// Made when the library is loaded, so that reading it takes no guard.
+const std::u16string g_noNamespace;
+
+}  // namespace
+
 // Defined here, not in the header: a static of an inline function would be
 // a unique symbol, which keeps the library and its users loaded for good.
-const std::u16string& NoNamespace() {
-    static const std::u16string empty;
-    return empty;
-}
+const std::u16string& NoNamespace() { return g_noNamespace; }
 
 namespace {
 

@@ -22,7 +22,8 @@ constexpr int kFar = 1 << 30;
 // start afresh.
 constexpr std::size_t kFiledLimit = 4096;
 
-// Counts the siblings one walk visits, added to the thread's count at its end.
+// Counts the siblings one walk visits, added to the thread's count at its end
+// (none for a walk in a document the kit did not make).
 class Steps {
 public:
     explicit Steps(std::uint64_t* count) : m_count(count) {}
@@ -69,53 +70,8 @@ int Plus(int cost, int steps) { return cost > kFar - steps ? kFar : cost + steps
 
 std::u16string Wide(const std::string& bytes) { return text::ToUtf16(bytes); }
 
-const XMLCh* NamespaceOrNull(const std::u16string& ns) { return ns.empty() ? nullptr : ns.c_str(); }
-
-const XMLCh* LocalName(const DOMNode* node) {
-    const XMLCh* local = node->getLocalName();
-    return local != nullptr ? local : node->getNodeName();
-}
-
-// Compares as it goes (most siblings differ at the first unit), never
-// measuring the units first.
-bool SameText(const XMLCh* units, const std::u16string& text) {
-    if (units == nullptr) {
-        return text.empty();
-    }
-    const char16_t* wanted = text.c_str();
-    const std::size_t size = text.size();
-    for (std::size_t i = 0; i < size; ++i) {
-        if (units[i] != wanted[i] || units[i] == 0) {
-            return false;
-        }
-    }
-    return units[size] == 0;
-}
-
-bool SameNamespace(const DOMNode* node, const std::u16string& ns) {
-    const XMLCh* uri = node->getNamespaceURI();
-    return ns.empty() ? (uri == nullptr || *uri == 0) : SameText(uri, ns);
-}
-
-bool Member::Matches(const DOMNode* node) const {
-    switch (node->getNodeType()) {
-        case DOMNode::ELEMENT_NODE:
-            return kind == CNode::Element && SameText(LocalName(node), name) &&
-                   SameNamespace(node, ns);
-        case DOMNode::TEXT_NODE:
-            return kind == CNode::Text;
-        case DOMNode::CDATA_SECTION_NODE:
-            return kind == CNode::CData;
-        case DOMNode::PROCESSING_INSTRUCTION_NODE:
-            return kind == CNode::ProcessingInstruction &&
-                   (name.empty() || SameText(node->getNodeName(), name));
-        default:
-            return false;
-    }
-}
-
 DOMNode* OccurrenceAt(const Member& member, int index) {
-    Steps steps(VisitCount());
+    Steps steps(nullptr);
     DOMNode* node = FirstFrom(member, member.parent->getFirstChild(), steps);
     for (int at = 0; node != nullptr && at < index; ++at) {
         node = FirstFrom(member, node->getNextSibling(), steps);
@@ -124,7 +80,7 @@ DOMNode* OccurrenceAt(const Member& member, int index) {
 }
 
 int CountOccurrences(const Member& member) {
-    Steps steps(VisitCount());
+    Steps steps(nullptr);
     int count = 0;
     for (DOMNode* node = FirstFrom(member, member.parent->getFirstChild(), steps); node != nullptr;
          node = FirstFrom(member, node->getNextSibling(), steps)) {
@@ -134,7 +90,7 @@ int CountOccurrences(const Member& member) {
 }
 
 DOMNode* NextOccurrence(const Member& member, const DOMNode* node) {
-    Steps steps(VisitCount());
+    Steps steps(nullptr);
     return FirstFrom(member, node->getNextSibling(), steps);
 }
 
@@ -163,20 +119,6 @@ void MemberPositions::Assign(Key& key, const Member& member) {
     }
 }
 
-bool MemberPositions::Is(const Key& key, const Member& member) {
-    if (key.parent != member.parent || key.kind != member.kind) {
-        return false;
-    }
-    switch (member.kind) {
-        case CNode::Element:
-            return key.name == member.name && key.ns == member.ns;
-        case CNode::ProcessingInstruction:
-            return key.name == member.name;
-        default:
-            return true;
-    }
-}
-
 // ---- the kept cursors ----
 
 void MemberPositions::Reset(std::uint64_t serial, std::uint64_t* visited) {
@@ -196,7 +138,6 @@ void MemberPositions::Forget() {
     m_stamp = -1;
     m_hasCurrent = false;
     m_filed.clear();
-    lastAttribute = AttributeSeen();
 }
 
 void MemberPositions::FileCurrent() {
@@ -236,11 +177,11 @@ MemberPositions::Cursor* MemberPositions::Current(const Member& member, bool loo
 
 MemberPositions::Cursor& MemberPositions::Fresh(const Member& member) {
     if (!(m_hasCurrent && Is(m_currentKey, member))) {
+        // The callers looked among the filed cursors first (Current with
+        // lookFiled): none is filed for the member, which would outlive the
+        // fresh one and miss the edits made through it.
         FileCurrent();
         Assign(m_currentKey, member);
-        // A cursor filed for the member earlier would outlive the fresh one
-        // and miss the edits made through it.
-        m_filed.erase(m_currentKey);
     }
     m_current = Cursor();
     m_hasCurrent = true;
@@ -266,29 +207,21 @@ DOMNode* MemberPositions::At(const Member& member, int index) {
     }
     Cursor* cursor = Current(member, false);
     if (cursor == nullptr && index == 0) {
-        // A first occurrence near the start is found before a kept position
-        // would be.
+        // A first occurrence near the start (or none, among few children) is
+        // found before a kept position would be, and is not worth one: the
+        // current position stays as it is, for the member that has it (a
+        // walk asks every member of its class, most of them near the start
+        // or absent, between the reads of one member).
         Steps steps(m_visited);
         DOMNode* node = member.parent->getFirstChild();
         for (int looked = 0; node != nullptr && looked < kNearScan; ++looked) {
             ++steps;
             if (member.Matches(node)) {
-                Cursor& fresh = Fresh(member);
-                fresh.index = 0;
-                fresh.before = Side{nullptr, true};
-                fresh.after = Side{node, true};
-                fresh.cost = steps.Taken();
                 return node;
             }
             node = node->getNextSibling();
         }
         if (node == nullptr) {
-            Cursor& fresh = Fresh(member);
-            fresh.index = 0;
-            fresh.before = Side{nullptr, true};
-            fresh.after = Side{nullptr, true};
-            fresh.count = 0;
-            fresh.cost = steps.Taken();
             return nullptr;
         }
         cursor = Current(member, true);
@@ -593,8 +526,8 @@ void MemberPositions::Replaced(const Member& member, DOMNode* old, DOMNode* plac
 
 }  // namespace detail
 
-std::uint64_t NodesVisited() {
-    const std::uint64_t* count = detail::VisitCount();
+std::uint64_t WorkDone() {
+    const std::uint64_t* count = detail::WorkCount();
     return count != nullptr ? *count : 0;
 }
 

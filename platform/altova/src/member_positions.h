@@ -23,16 +23,41 @@
 #include <xercesc/dom/DOMAttr.hpp>
 #include <xercesc/dom/DOMNode.hpp>
 
+#include "altova/node.h"
+
 namespace altova::detail {
 
 std::u16string Wide(const std::string& bytes);
 // Null for the empty namespace.
-const XMLCh* NamespaceOrNull(const std::u16string& ns);
+inline const XMLCh* NamespaceOrNull(const std::u16string& ns) { return ns.empty() ? nullptr : ns.c_str(); }
+
 // The local name of a node, or its node name when it was made without namespaces.
-const XMLCh* LocalName(const xercesc::DOMNode* node);
-// Whether the DOM's null-terminated units spell text exactly.
-bool SameText(const XMLCh* units, const std::u16string& text);
-bool SameNamespace(const xercesc::DOMNode* node, const std::u16string& ns);
+inline const XMLCh* LocalName(const xercesc::DOMNode* node) {
+    const XMLCh* local = node->getLocalName();
+    return local != nullptr ? local : node->getNodeName();
+}
+
+// Whether the DOM's null-terminated units spell text exactly. Compares as it
+// goes (most siblings differ at the first unit), never measuring the units
+// first. Inline, as the comparisons below: they run once per sibling walked.
+inline bool SameText(const XMLCh* units, const std::u16string& text) {
+    if (units == nullptr) {
+        return text.empty();
+    }
+    const char16_t* wanted = text.c_str();
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        if (units[i] != wanted[i] || units[i] == 0) {
+            return false;
+        }
+    }
+    return units[size] == 0;
+}
+
+inline bool SameNamespace(const xercesc::DOMNode* node, const std::u16string& ns) {
+    const XMLCh* uri = node->getNamespaceURI();
+    return ns.empty() ? (uri == nullptr || *uri == 0) : SameText(uri, ns);
+}
 
 // One member of one parent. A processing instruction's empty name stands for
 // every processing instruction; texts and CDATA sections have no name.
@@ -42,22 +67,39 @@ struct Member {
     const std::u16string& ns;
     const std::u16string& name;
 
-    bool Matches(const xercesc::DOMNode* node) const;
+    bool Matches(const xercesc::DOMNode* node) const {
+        switch (node->getNodeType()) {
+            case xercesc::DOMNode::ELEMENT_NODE:
+                return kind == CNode::Element && SameText(LocalName(node), name) && SameNamespace(node, ns);
+            case xercesc::DOMNode::TEXT_NODE:
+                return kind == CNode::Text;
+            case xercesc::DOMNode::CDATA_SECTION_NODE:
+                return kind == CNode::CData;
+            case xercesc::DOMNode::PROCESSING_INSTRUCTION_NODE:
+                return kind == CNode::ProcessingInstruction && (name.empty() || SameText(node->getNodeName(), name));
+            default:
+                return false;
+        }
+    }
 };
 
 // Plain walks from the first child, for documents the kit did not make.
 xercesc::DOMNode* OccurrenceAt(const Member& member, int index);
 int CountOccurrences(const Member& member);
-// The occurrence after node, or null.
+// The occurrence after node, or null (a walk of the gap after an occurrence
+// in hand: not counted).
 xercesc::DOMNode* NextOccurrence(const Member& member, const xercesc::DOMNode* node);
 
 // Where one thread's look-ups in one document stopped.
 class MemberPositions {
 public:
     // Starts afresh for the document of that serial, its walks counted in
-    // visited (the thread's count).
+    // visited (the thread's count of work).
     void Reset(std::uint64_t serial, std::uint64_t* visited);
     std::uint64_t Serial() const { return m_serial; }
+    // The thread's count of work, where look-ups made for these positions
+    // add their steps.
+    std::uint64_t* Work() const { return m_visited; }
 
     // Forgets everything unless the document's count of changes is the one
     // these positions were left at.
@@ -80,15 +122,6 @@ public:
     void Replaced(const Member& member, xercesc::DOMNode* old, xercesc::DOMNode* placed);
     // The member's occurrences changed in a way not followed.
     void ForgetMember(const Member& member);
-
-    // The attribute in no namespace that the last look-up found (a test of
-    // presence is followed by a read of the same attribute). Trusted only
-    // while the attribute still belongs to that element under that name.
-    struct AttributeSeen {
-        const xercesc::DOMNode* owner = nullptr;
-        std::u16string name;
-        xercesc::DOMAttr* attr = nullptr;
-    } lastAttribute;
 
 private:
     // One side of a gap: the occurrence next to it (known; null when there
@@ -125,11 +158,39 @@ private:
     };
 
     static void Assign(Key& key, const Member& member);
-    static bool Is(const Key& key, const Member& member);
+    // Whether key names the member. Inline: asked at every look-up.
+    static bool Is(const Key& key, const Member& member) {
+        if (key.parent != member.parent || key.kind != member.kind) {
+            return false;
+        }
+        switch (member.kind) {
+            case CNode::Element:
+                return SameString(key.name, member.name) && SameString(key.ns, member.ns);
+            case CNode::ProcessingInstruction:
+                return SameString(key.name, member.name);
+            default:
+                return true;
+        }
+    }
+    static bool SameString(const std::u16string& a, const std::u16string& b) {
+        const std::size_t size = a.size();
+        if (size != b.size()) {
+            return false;
+        }
+        const char16_t* x = a.data();
+        const char16_t* y = b.data();
+        for (std::size_t i = 0; i < size; ++i) {
+            if (x[i] != y[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
 
     // The member's cursor, made the current one; null when there is none.
     Cursor* Current(const Member& member, bool lookFiled);
-    // A new cursor for the member, made the current one.
+    // A new cursor for the member, made the current one; the caller has
+    // found none filed for it.
     Cursor& Fresh(const Member& member);
     void FileCurrent();
 

@@ -1,5 +1,6 @@
 #include "altova/node.h"
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -37,6 +38,9 @@ using detail::SameText;
 using detail::Wide;
 
 const XMLCh kPlaceholderName[] = u"node";
+// Children looked at from the first for a first occurrence before the
+// thread's positions are consulted (most members lie near the start).
+constexpr int kNearScan = 16;
 const std::u16string kNoName;
 
 [[noreturn]] void NoNode() { throw CAltovaException(0, messages::kNoNode); }
@@ -64,25 +68,40 @@ DOMElement* AsElement(DOMNode* node) {
 }
 
 // Makes the cell designate the node it stands for now: after its node, or
-// an ancestor of it, was copied into another document, the copy there.
+// an ancestor of it, was copied into another document, the copy there. An
+// object made after the last copy out of its document (most objects) looks
+// nothing up and takes no lock; one that looked already, on this thread,
+// looks again only once another copy was made.
 void FollowCopies(NodeCell& cell) {
-    while (cell.holder != nullptr && cell.holder->HasForwards()) {
+    std::uint64_t thread = 0;
+    while (cell.holder != nullptr) {
+        const std::uint64_t last = cell.holder->LastCopy();
+        if (last <= cell.since) {
+            return;
+        }
+        if (thread == 0) {
+            thread = detail::ThreadNumber();
+        }
+        const bool lookedHere = cell.lookedThread == thread;
+        if (lookedHere && last <= cell.looked) {
+            return;
+        }
         std::shared_ptr<DocumentHolder> holder = cell.holder;  // kept while its mutex is held
         std::shared_ptr<DocumentHolder> target;
         std::lock_guard<std::mutex> lock(holder->mutex);
-        const DocumentHolder::Forward* forward =
-            holder->ForwardAfter(cell.node, cell.since, detail::ThreadNumber(), target);
+        const std::uint64_t after = lookedHere && cell.looked > cell.since ? cell.looked : cell.since;
+        const DocumentHolder::Forward* forward = holder->ForwardAfter(cell.node, after, thread, target);
         if (forward == nullptr) {
+            cell.looked = holder->LastCopy();
+            cell.lookedThread = thread;
             return;
         }
-        cell.node = forward->node;
-        cell.since = forward->copy;
-        cell.holder = std::move(target);
+        cell.Designate(forward->node, std::move(target), forward->copy);
     }
 }
 
 inline void Resolve(NodeCell& cell) {
-    if (cell.holder != nullptr && cell.holder->HasForwards()) {
+    if (cell.holder != nullptr && cell.holder->LastCopy() > cell.since) {
         FollowCopies(cell);
     }
 }
@@ -94,16 +113,23 @@ inline void Resolve(NodeCell& cell) {
 // Done leaves the positions forgotten.
 class Session {
 public:
+    // Read: the thread's positions are looked up when first asked for
+    // (most reads find what they look for near the start, or through the
+    // object's own memory, and need none); Write: at once, before the
+    // document changes.
     enum Use { Read, Write };
 
     Session(NodeCell& cell, Use use) : m_writes(use == Write) {
         Resolve(cell);
         m_holder = cell.holder.get();  // kept by the cell for the whole operation
+        m_node = cell.node;
         if (m_holder != nullptr) {
             if (m_writes || m_holder->Shared()) {
                 m_lock = std::unique_lock<std::mutex>(m_holder->mutex);
             }
-            Begin(cell.node);
+            if (m_writes) {
+                Begin();
+            }
         }
     }
 
@@ -124,8 +150,9 @@ public:
         } else if (m_other != nullptr) {
             m_otherLock = std::unique_lock<std::mutex>(m_other->mutex);
         }
+        m_node = cell.node;
         if (m_holder != nullptr) {
-            Begin(cell.node);
+            Begin();
         }
     }
 
@@ -143,12 +170,25 @@ public:
     Session& operator=(const Session&) = delete;
 
     // Null for a document the kit did not make.
-    MemberPositions* Positions() const { return m_positions; }
+    MemberPositions* Positions() {
+        if (!m_begun && m_holder != nullptr) {
+            Begin();
+        }
+        return m_positions;
+    }
+    // The holder of the document of the object's node: null for a
+    // document the kit did not make.
+    DocumentHolder* Holder() const {
+        return m_holder != nullptr && m_node != nullptr && OwnerDocument(m_node) == m_holder->document
+                   ? m_holder
+                   : nullptr;
+    }
     void Done() { m_done = true; }
 
 private:
-    void Begin(DOMNode* node) {
-        if (node == nullptr || OwnerDocument(node) != m_holder->document) {
+    void Begin() {
+        m_begun = true;
+        if (m_node == nullptr || OwnerDocument(m_node) != m_holder->document) {
             return;
         }
         m_positions = m_holder->Positions();
@@ -159,6 +199,8 @@ private:
 
     bool m_writes;
     bool m_done = false;
+    bool m_begun = false;
+    DOMNode* m_node = nullptr;
     DocumentHolder* m_holder = nullptr;
     std::shared_ptr<DocumentHolder> m_other;
     std::unique_lock<std::mutex> m_lock;
@@ -242,7 +284,6 @@ DOMAttr* FindAttribute(DOMNode* owner, const std::u16string& ns, const std::u16s
     if (element == nullptr) {
         return nullptr;
     }
-    detail::CountVisited(1);
     if (ns.empty()) {
         // An attribute in no namespace carries no prefix, so its name is the
         // one looked for: Xerces finds it by a binary search on the names
@@ -256,39 +297,100 @@ DOMAttr* FindAttribute(DOMNode* owner, const std::u16string& ns, const std::u16s
     return element->getAttributeNodeNS(NamespaceOrNull(ns), name.c_str());
 }
 
-// The attribute, the one found last trusted while it still belongs to that
-// element under that name (a test of presence followed by a read looks once).
-DOMAttr* LookUpAttribute(MemberPositions* positions, DOMNode* owner, const std::u16string& ns,
-                         const std::u16string& name) {
-    if (positions == nullptr || !ns.empty()) {
+// The attribute, the one the object found last trusted while it still
+// belongs to that element under that name (a test of presence followed by a
+// read looks once).
+DOMAttr* LookUpAttribute(NodeCell& cell, DOMNode* owner, const std::u16string& ns, const std::u16string& name) {
+    if (!ns.empty()) {
         return FindAttribute(owner, ns, name);
     }
-    MemberPositions::AttributeSeen& seen = positions->lastAttribute;
-    if (seen.owner == owner && seen.name == name && seen.attr->getOwnerElement() == owner &&
+    NodeCell::AttributeSeen& seen = cell.attribute;
+    if (seen.owner == owner && seen.attr != nullptr && seen.attr->getOwnerElement() == owner &&
         SameText(seen.attr->getNodeName(), name) && SameNamespace(seen.attr, ns)) {
         return seen.attr;
     }
     DOMAttr* attr = FindAttribute(owner, ns, name);
     if (attr != nullptr) {
         seen.owner = owner;
-        seen.name.assign(name);
         seen.attr = attr;
     }
     return attr;
 }
 
+// Whether the object's memory names the member as one found to have no
+// occurrence.
+bool NamesNoneFound(const NodeCell::FirstSeen& first, const Member& member) {
+    return first.nsSize == member.ns.size() &&
+           first.nameSize == member.name.size() &&
+           std::equal(member.ns.begin(), member.ns.end(), first.names) &&
+           std::equal(member.name.begin(), member.name.end(), first.names + first.nsSize);
+}
+
+// The first occurrence of the member, or null: the one the object found
+// last while the document has not changed since, else near the start, else
+// where the thread's positions find it.
+DOMNode* FirstOccurrence(Session& session, NodeCell& cell, const Member& member) {
+    constexpr int ProcessingInstruction = CNode::ProcessingInstruction;
+    DocumentHolder* holder = session.Holder();
+    if (holder == nullptr) {
+        return detail::OccurrenceAt(member, 0);
+    }
+    const int changes = holder->Changes();
+    NodeCell::FirstSeen& first = cell.first;
+    if (first.changes == changes && first.kind == member.kind) {
+        // An instruction of the member of every instruction need not be the
+        // first of its name, nor the other way round.
+        const bool known = first.node != nullptr
+                               ? member.Matches(first.node) &&
+                                     (member.kind != ProcessingInstruction || first.everyName == member.name.empty())
+                               : NamesNoneFound(first, member);
+        if (known) {
+            return first.node;
+        }
+    }
+    DOMNode* node = member.parent->getFirstChild();
+    for (int looked = 0; node != nullptr && !member.Matches(node); ++looked) {
+        if (looked == kNearScan) {
+            MemberPositions* positions = session.Positions();
+            node = positions != nullptr ? positions->At(member, 0) : detail::OccurrenceAt(member, 0);
+            break;
+        }
+        node = node->getNextSibling();
+    }
+    first.node = node;
+    first.changes = changes;
+    first.kind = member.kind;
+    first.everyName = member.name.empty();
+    if (node == nullptr) {
+        const std::size_t nsSize = member.ns.size();
+        const std::size_t nameSize = member.name.size();
+        if (nsSize + nameSize > NodeCell::FirstSeen::kNamed) {
+            first.changes = -1;  // not kept
+            return nullptr;
+        }
+        first.nsSize = static_cast<std::uint8_t>(nsSize);
+        first.nameSize = static_cast<std::uint8_t>(nameSize);
+        std::copy(member.ns.begin(), member.ns.end(), first.names);
+        std::copy(member.name.begin(), member.name.end(), first.names + nsSize);
+    }
+    return node;
+}
+
 // The index-th child of that kind and name, or null.
-DOMNode* FindChild(MemberPositions* positions, DOMNode* owner, int kind, const std::u16string& ns,
+DOMNode* FindChild(Session& session, NodeCell& cell, DOMNode* owner, int kind, const std::u16string& ns,
                    const std::u16string& name, int index) {
     if (index < 0) {
         return nullptr;
     }
     if (kind == CNode::Attribute) {
-        return index == 0 ? LookUpAttribute(positions, owner, ns, name) : nullptr;
+        return index == 0 ? LookUpAttribute(cell, owner, ns, name) : nullptr;
     }
     const Member member{owner, kind, ns, name};
-    return positions != nullptr ? positions->At(member, index)
-                                : detail::OccurrenceAt(member, index);
+    if (index == 0) {
+        return FirstOccurrence(session, cell, member);
+    }
+    MemberPositions* positions = session.Positions();
+    return positions != nullptr ? positions->At(member, index) : detail::OccurrenceAt(member, index);
 }
 
 // A new node of that kind, name and text in the document of owner.
@@ -397,15 +499,14 @@ bool PlainName(const std::u16string& name) {
 // Where an insertion by index goes: before the index-th occurrence, or after
 // every child when the index is one past the last; throws for any other
 // index.
-DOMNode* InsertionPoint(MemberPositions* positions, const Member& member, int index, bool& last) {
+DOMNode* InsertionPoint(Session& session, NodeCell& cell, const Member& member, int index, bool& last) {
     if (index < 0) {
         NoOccurrence();
     }
-    DOMNode* before = FindChild(positions, member.parent, member.kind, member.ns, member.name, index);
+    DOMNode* before = FindChild(session, cell, member.parent, member.kind, member.ns, member.name, index);
     last = before == nullptr;
     if (last && index > 0 &&
-        FindChild(positions, member.parent, member.kind, member.ns, member.name, index - 1) ==
-            nullptr) {
+        FindChild(session, cell, member.parent, member.kind, member.ns, member.name, index - 1) == nullptr) {
         NoOccurrence();
     }
     return before;
@@ -446,9 +547,7 @@ DOMNode* CNode::GetDOMNode() const {
 
 void CNode::InternalAttach(DOMNode* node, const CNode& sameDocument) {
     std::shared_ptr<DocumentHolder> holder = node == nullptr ? nullptr : sameDocument.m_cell->holder;
-    m_cell->node = node;
-    m_cell->holder = std::move(holder);
-    m_cell->since = detail::CopyCount();
+    m_cell->Designate(node, std::move(holder), detail::CopyCount());
     m_cell->unplaced = false;
 }
 
@@ -510,7 +609,7 @@ bool CNode::InternalHasChild(int kind, const std::u16string& ns, const std::u16s
 DOMNode* CNode::InternalGetAt(int kind, const std::u16string& ns, const std::u16string& name,
                               int index) const {
     Session session(*m_cell, Session::Read);
-    DOMNode* node = FindChild(session.Positions(), RequireNode(), kind, ns, name, index);
+    DOMNode* node = FindChild(session, *m_cell, RequireNode(), kind, ns, name, index);
     if (node == nullptr) {
         NoOccurrence();
     }
@@ -520,7 +619,7 @@ DOMNode* CNode::InternalGetAt(int kind, const std::u16string& ns, const std::u16
 DOMNode* CNode::InternalGetFirstChild(int kind, const std::u16string& ns,
                                       const std::u16string& name) const {
     Session session(*m_cell, Session::Read);
-    return FindChild(session.Positions(), RequireNode(), kind, ns, name, 0);
+    return FindChild(session, *m_cell, RequireNode(), kind, ns, name, 0);
 }
 
 DOMNode* CNode::InternalGetNextChild(int kind, const std::u16string& ns,
@@ -530,6 +629,8 @@ DOMNode* CNode::InternalGetNextChild(int kind, const std::u16string& ns,
     if (current == nullptr) {
         NoNode();
     }
+    // the walk of a gap from an occurrence in hand: not counted, and no
+    // position looked up for it
     return kind == Attribute ? nullptr : detail::NextOccurrence(Member{owner, kind, ns, name}, current);
 }
 
@@ -606,7 +707,7 @@ void CNode::InternalInsertAt(int kind, const std::string& ns, const std::string&
         std::u16string wideName = Wide(name);
         const Member member{owner, kind, wideNs, wideName};
         bool last = false;
-        DOMNode* before = InsertionPoint(session.Positions(), member, index, last);
+        DOMNode* before = InsertionPoint(session, *m_cell, member, index, last);
         DOMNode* fresh = MakeNode(owner, kind, wideNs, wideName, Wide(value));
         if (last) {
             owner->appendChild(fresh);
@@ -621,7 +722,7 @@ void CNode::InternalInsertAt(int kind, const std::string& ns, const std::string&
 void CNode::InternalReplaceAt(int kind, const std::string& ns, const std::string& name, int index,
                               const std::string& value) {
     Session session(*m_cell, Session::Write);
-    DOMNode* node = FindChild(session.Positions(), RequireNode(), kind, Wide(ns), Wide(name), index);
+    DOMNode* node = FindChild(session, *m_cell, RequireNode(), kind, Wide(ns), Wide(name), index);
     if (node == nullptr) {
         NoOccurrence();
     }
@@ -635,7 +736,7 @@ void CNode::InternalRemoveAt(int kind, const std::string& ns, const std::string&
     const std::u16string wideNs = Wide(ns);
     const std::u16string wideName = Wide(name);
     MemberPositions* positions = session.Positions();
-    DOMNode* node = FindChild(positions, owner, kind, wideNs, wideName, index);
+    DOMNode* node = FindChild(session, *m_cell, owner, kind, wideNs, wideName, index);
     if (node == nullptr) {
         session.Done();
         return;
@@ -745,9 +846,7 @@ DOMElement* CNode::Place(const std::u16string& ns, const std::u16string& name, C
         if (childHolder != nullptr && m_cell->holder != nullptr) {
             childHolder->Forwarded(copies, copy, thread, m_cell->holder);
         }
-        child.m_cell->node = fresh;
-        child.m_cell->holder = m_cell->holder;
-        child.m_cell->since = copy;
+        child.m_cell->Designate(fresh, m_cell->holder, copy);
         child.m_cell->unplaced = false;
         return fresh;
     });
@@ -772,7 +871,7 @@ void CNode::InternalInsertNodeAt(const std::string& ns, const std::string& name,
     const std::u16string wideName = Wide(name);
     const Member member{owner, Element, wideNs, wideName};
     bool last = false;
-    DOMNode* before = InsertionPoint(session.Positions(), member, index, last);
+    DOMNode* before = InsertionPoint(session, *m_cell, member, index, last);
     DOMElement* placed = Place(wideNs, wideName, child, session.Positions());
     if (placed != before) {
         Guarded([&] {
@@ -793,7 +892,7 @@ void CNode::InternalReplaceNodeAt(const std::string& ns, const std::string& name
     DOMNode* owner = RequireNode();
     const std::u16string wideNs = Wide(ns);
     const std::u16string wideName = Wide(name);
-    DOMNode* old = FindChild(session.Positions(), owner, Element, wideNs, wideName, index);
+    DOMNode* old = FindChild(session, *m_cell, owner, Element, wideNs, wideName, index);
     if (old == nullptr) {
         NoOccurrence();
     }

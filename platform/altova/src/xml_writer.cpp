@@ -27,6 +27,7 @@ namespace {
 using View = std::u16string_view;
 
 constexpr View kXmlnsUri = u"http://www.w3.org/2000/xmlns/";
+constexpr View kXmlUri = u"http://www.w3.org/XML/1998/namespace";
 
 // The DOM's texts are read in place: the tree outlives the writing.
 View Str(const XMLCh* text) { return text == nullptr ? View() : View(text); }
@@ -55,6 +56,7 @@ public:
 
     // Writes the element and everything below it, walking with an explicit
     // stack so that deeply nested trees cannot exhaust the call stack.
+    // An empty rootName writes the root under its own name and namespace.
     void Tree(const DOMNode* root, View rootName, View rootNs) {
         struct Open {
             const DOMNode* next;  // next child to write
@@ -84,7 +86,8 @@ public:
             }
             open.push_back(Open{element->getFirstChild(), name, depth, indented});
         };
-        start(root, rootName, 0, true);
+        m_rootRenamed = !rootName.empty();
+        start(root, m_rootRenamed ? rootName : Str(root->getNodeName()), 0, true);
         while (!open.empty()) {
             Open& top = open.back();
             const DOMNode* child = top.next;
@@ -127,7 +130,7 @@ public:
                 m_ns.Declared(DeclaredPrefix(attr), Str(attr->getNodeValue()));
             }
         }
-        if (isRoot) {
+        if (isRoot && m_rootRenamed) {
             m_ns.Element(u"", rootNs);
         } else {
             m_ns.Element(Str(element->getPrefix()), Str(element->getNamespaceURI()));
@@ -543,6 +546,7 @@ private:
     bool m_latin1;
     char32_t m_highest;
     bool m_pretty;
+    bool m_rootRenamed = false;  // written under the caller's name, not its own
     std::string m_out;
     LimitCount m_count;  // what the loader counts
     std::u16string m_carried;  // a text whose control characters became spaces
@@ -562,10 +566,16 @@ std::string WriteXml(const xercesc::DOMElement* root, const std::u16string& root
         (named != wyq::xmlin::Encoding::Latin1 && named != wyq::xmlin::Encoding::Utf8)) {
         throw CXmlException(0, "Unsupported encoding: " + encoding);
     }
-    // The root's name is the caller's: one the loader cannot read as a name
-    // would make a text that does not load.
-    if (rootName.empty() || !xercesc::XMLChar1_0::isValidQName(rootName.c_str(), rootName.size())) {
-        CannotSave("the root name " + Quoted(rootName) + " is not an XML name");
+    // The caller names the root by a local name in a namespace, declared as
+    // the default one: a name with a prefix would need that prefix declared
+    // for a namespace, which the caller has not given (a text that does not
+    // load), and the namespaces reserved to xml and xmlns cannot be the
+    // default one.
+    if (!rootName.empty() && !xercesc::XMLChar1_0::isValidNCName(rootName.c_str(), rootName.size())) {
+        CannotSave("the root name " + Quoted(rootName) + " is not an XML name without a prefix");
+    }
+    if (!rootName.empty() && (rootNamespace == kXmlnsUri || rootNamespace == kXmlUri)) {
+        CannotSave("the root namespace " + Quoted(rootNamespace) + " cannot be declared as the default one");
     }
     bool latin1 = named == wyq::xmlin::Encoding::Latin1;
     // Without a declaration the loader reads UTF-8: ISO-8859-1 text then

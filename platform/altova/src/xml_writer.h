@@ -7,11 +7,13 @@
 
 namespace altova::detail {
 
-// The root is written under rootName in rootNamespace, whatever its own name.
+// The root is written under rootName (a local name) in rootNamespace, whatever
+// its own name; with an empty rootName, under its own name and namespace.
 // encoding: "ISO-8859-1" (characters beyond Latin-1 as character references;
 // beyond ASCII without the declaration) or "UTF-8". What the loader would
 // refuse or read back otherwise throws CXmlException "Cannot save the
-// document: ...": a root name that is no XML name, a document beyond the
+// document: ...": a root name that is no XML name without a prefix, a root
+// namespace that cannot be the default one, a document beyond the
 // loader's limits, a processing
 // instruction named xml or with data it cannot hold as it stands, a name or
 // processing instruction with a character the encoding lacks, a text with

@@ -2,6 +2,7 @@
 // parent must hold: reads, counts and edits by index, through the kit and
 // through the DOM itself, in a random order of a fixed seed.
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMElement.hpp>
 #include <xercesc/dom/DOMText.hpp>
+#include <xercesc/dom/DOMUserDataHandler.hpp>
 
 #include "altova/doc.h"
 #include "altova/node.h"
@@ -57,6 +59,48 @@ public:
             }
         }
         return at;
+    }
+
+    std::vector<ModelChild>& Model() { return m_model; }
+
+    // The children as the model has them; every occurrence of each member,
+    // and its count, as the model has them.
+    void Check() {
+        ASSERT_EQ(ChildrenText(HeldChildren(m_parent.GetDOMNode())), ChildrenText(m_model));
+        for (const char* member : {"a", "b", "c"}) {
+            const std::vector<std::size_t> at = Occurrences(member);
+            ASSERT_EQ(m_parent.ChildCountInternal(0, "", member), static_cast<int>(at.size())) << member;
+            for (std::size_t i = 0; i < at.size(); ++i) {
+                ASSERT_EQ(CNode::GetNodeTextValue(m_parent.InternalGetAt(0, "", member, static_cast<int>(i))),
+                          m_model[at[i]].value)
+                    << member << "[" << i << "]";
+            }
+        }
+    }
+
+    // Edits by index of the model's occurrences (which must be there).
+    void RemoveAt(const std::string& member, int index) {
+        const std::size_t at = Occurrences(member).at(static_cast<std::size_t>(index));
+        m_parent.InternalRemoveAt(0, "", member, index);
+        m_model.erase(m_model.begin() + static_cast<long>(at));
+    }
+    void ReplaceAt(const std::string& member, int index, const std::string& value) {
+        const std::size_t at = Occurrences(member).at(static_cast<std::size_t>(index));
+        m_parent.InternalReplaceAt(0, "", member, index, value);
+        m_model[at].value = value;
+    }
+    void ReplaceNodeAt(const std::string& member, int index, CNode& child) {
+        const std::size_t at = Occurrences(member).at(static_cast<std::size_t>(index));
+        const std::string value = child.InternalGetElementValue();
+        m_parent.InternalReplaceNodeAt("", member, index, child);
+        m_model[at].value = value;
+    }
+    void InsertAt(const std::string& member, int index, const std::string& value) {
+        const std::vector<std::size_t> at = Occurrences(member);
+        const std::size_t where = static_cast<std::size_t>(index) < at.size() ? at[static_cast<std::size_t>(index)]
+                                                                             : m_model.size();
+        m_parent.InternalInsertAt(0, "", member, index, value);
+        m_model.insert(m_model.begin() + static_cast<long>(where), ModelChild{member, value});
     }
 
     void Step(std::mt19937& random) {
@@ -162,10 +206,17 @@ public:
             case 12: {  // changes made through the DOM itself
                 xercesc::DOMNode* parent = m_parent.GetDOMNode();
                 xercesc::DOMDocument* document = parent->getOwnerDocument();
-                if (index < count && random() % 2 == 0) {
+                const unsigned how = random() % 3;
+                if (index < count && how == 0) {
                     xercesc::DOMNode* node = m_parent.InternalGetAt(0, "", member, index);
                     parent->removeChild(node);
                     m_model.erase(m_model.begin() + static_cast<long>(at[static_cast<std::size_t>(index)]));
+                } else if (index < count && how == 1) {
+                    // renamed in place: out of its member, into another
+                    const char* other = random() % 2 == 0 ? "c" : member == "a" ? "b" : "a";
+                    xercesc::DOMNode* node = m_parent.InternalGetAt(0, "", member, index);
+                    document->renameNode(node, nullptr, text::ToUtf16(other).c_str());
+                    m_model[at[static_cast<std::size_t>(index)]].member = other;
                 } else {
                     // blanks somewhere, as an indented document has them
                     xercesc::DOMNode* before = parent->getFirstChild();
@@ -204,7 +255,116 @@ std::string IndentedAandB(int count) {
     return text + "\n</qmx>";
 }
 
+// Thirty <b/> then five <a>, loaded (elements read without namespaces) or
+// built through the kit (elements made with namespaces).
+CNode ThirtyBThenFiveA(CDoc& doc, bool loaded) {
+    if (loaded) {
+        std::string text = "<qmx>";
+        for (int i = 0; i < 30; ++i) {
+            text += "<b/>";
+        }
+        for (int i = 0; i < 5; ++i) {
+            text += "<a>a" + std::to_string(i) + "</a>";
+        }
+        return CNode(doc.LoadFromString(text + "</qmx>"));
+    }
+    CNode root;
+    for (int i = 0; i < 30; ++i) {
+        root.InternalAppend(0, "", "b", "");
+    }
+    for (int i = 0; i < 5; ++i) {
+        root.InternalAppend(0, "", "a", "a" + std::to_string(i));
+    }
+    return root;
+}
+
+xercesc::DOMElement* ElementChild(xercesc::DOMNode* parent, int index) {
+    for (xercesc::DOMNode* c = parent->getFirstChild(); c != nullptr; c = c->getNextSibling()) {
+        if (c->getNodeType() == xercesc::DOMNode::ELEMENT_NODE && index-- == 0) {
+            return static_cast<xercesc::DOMElement*>(c);
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+// Whatever is changed through the DOM itself between two of the kit's
+// operations, the kit's reads and edits by index find the occurrences the
+// tree holds then: a rename takes an element out of one member and into
+// another without moving it, and the positions the kit kept must not
+// outlive it. Each change comes after reads that leave positions kept
+// around the fourth <a>; then reads and edits by index, each checked
+// against a plain list of the children.
+TEST(KitMemberEdits, ChangesMadeThroughTheDomAreFollowed) {
+    using Change = std::function<void(xercesc::DOMElement* parent, std::vector<ModelChild>& model)>;
+    auto rename = [](int child, const char16_t* ns, const char16_t* name) -> Change {
+        return [=](xercesc::DOMElement* parent, std::vector<ModelChild>& model) {
+            parent->getOwnerDocument()->renameNode(ElementChild(parent, child), ns, name);
+            model[static_cast<std::size_t>(child)].member = text::FromUtf16(name);
+        };
+    };
+    const std::pair<const char*, Change> changes[] = {
+        {"a[3] renamed c", rename(33, nullptr, u"c")},
+        {"a[1] renamed b", rename(31, nullptr, u"b")},
+        {"the last b renamed a", rename(29, nullptr, u"a")},
+        {"the first b renamed a", rename(0, nullptr, u"a")},
+        {"a[3] renamed into a namespace", rename(33, u"urn:x", u"x:a")},
+        {"a[2]'s text changed",
+         [](xercesc::DOMElement* parent, std::vector<ModelChild>& model) {
+             ElementChild(parent, 32)->getFirstChild()->setNodeValue(u"changed");
+             model[32].value = "changed";
+         }},
+        {"attributes and user data of a[3]",
+         [](xercesc::DOMElement* parent, std::vector<ModelChild>&) {
+             xercesc::DOMElement* a3 = ElementChild(parent, 33);
+             a3->setAttribute(u"k", u"v");
+             a3->removeAttribute(u"k");
+             a3->setUserData(u"key", a3, nullptr);
+         }},
+        {"a[3] taken out, an <a> put before the first b",
+         [](xercesc::DOMElement* parent, std::vector<ModelChild>& model) {
+             parent->removeChild(ElementChild(parent, 33));
+             xercesc::DOMDocument* document = parent->getOwnerDocument();
+             xercesc::DOMElement* added = document->createElementNS(nullptr, u"a");
+             added->appendChild(document->createTextNode(u"new"));
+             parent->insertBefore(added, parent->getFirstChild());
+             model.erase(model.begin() + 33);
+             model.insert(model.begin(), ModelChild{"a", "new"});
+         }},
+    };
+    using Edit = std::function<void(Edits& edits)>;
+    const std::pair<const char*, Edit> editsAt3[] = {
+        {"RemoveAt 3", [](Edits& edits) { edits.RemoveAt("a", 3); }},
+        {"ReplaceAt 3", [](Edits& edits) { edits.ReplaceAt("a", 3, "X"); }},
+        {"ReplaceNodeAt 3",
+         [](Edits& edits) {
+             CNode made;
+             made.InternalSetElementValue("Y");
+             edits.ReplaceNodeAt("a", 3, made);
+         }},
+        {"InsertAt 3", [](Edits& edits) { edits.InsertAt("a", 3, "Z"); }},
+    };
+    for (bool loaded : {true, false}) {
+        for (const auto& [what, change] : changes) {
+            for (const auto& [how, edit] : editsAt3) {
+                SCOPED_TRACE(std::string(what) + ", then " + how + (loaded ? ", loaded" : ", built"));
+                CDoc doc;
+                CNode root = ThirtyBThenFiveA(doc, loaded);
+                Edits edits(root);
+                // positions kept: a count, the occurrences read in order, then the fourth
+                ASSERT_EQ(root.ChildCountInternal(0, "", "a"), 5);
+                for (int i = 0; i < 5; ++i) {
+                    root.InternalGetAt(0, "", "a", i);
+                }
+                root.InternalGetAt(0, "", "a", 3);
+                change(static_cast<xercesc::DOMElement*>(root.GetDOMNode()), edits.Model());
+                edit(edits);
+                edits.Check();
+            }
+        }
+    }
+}
 
 // A loaded, indented document, and a tree built from default-constructed
 // objects; each with thousands of edits in a random order of a fixed seed.

@@ -224,6 +224,76 @@ TEST(KitSaveThenLoad, ARootNameThatIsNoXmlNameIsRefused) {
     EXPECT_EQ(CNode::GetNodeTextValue(reloaded.InternalGetAt(CNode::Attribute, "", "a", 0)), "1");
 }
 
+// The caller names the root by a local name in a namespace; without a name,
+// the root keeps its own name and namespace. Whatever saves loads, with the
+// root read back in the namespace and under the name it was saved with; a
+// name with a prefix, or a namespace no element can take as its default one,
+// is refused at save rather than written as a text that does not load.
+TEST(KitSaveThenLoad, TheRootIsSavedUnderANameThatLoads) {
+    struct RootCase {
+        const char* ns;    // given to SetRootElementName
+        const char* name;  // nullptr: none given
+        const char* own;   // the root's own name and namespace, set through the DOM ("" leaves it as made)
+        const char* ownNs;
+        const char* readNs;  // what the reload reads; nullptr: refused at save
+        const char* readName;
+    };
+    const RootCase cases[] = {
+        {"", "qmx", "", "", "", "qmx"},
+        {"urn:q", "mx", "", "", "urn:q", "mx"},
+        {"", "q:mx", "", "", nullptr, nullptr},
+        {"urn:q", "q:mx", "", "", nullptr, nullptr},
+        {"http://www.w3.org/2000/xmlns/", "mx", "", "", nullptr, nullptr},
+        {"http://www.w3.org/XML/1998/namespace", "mx", "", "", nullptr, nullptr},
+        {"", nullptr, "", "", "", "node"},
+        {"", nullptr, "p:r", "urn:p", "urn:p", "r"},
+        {"", nullptr, "r", "urn:p", "urn:p", "r"},
+        {"", "qmx", "p:r", "urn:p", "", "qmx"},
+    };
+    for (const RootCase& c : cases) {
+        SCOPED_TRACE(std::string(c.ns) + " " + (c.name != nullptr ? c.name : "(no name)") + " own " + c.own);
+        CNode root;
+        root.InternalAppend(CNode::Attribute, "", "a", "1");
+        CNode child;
+        root.InternalAppendNode("", "c", child);
+        if (*c.own != 0) {
+            xercesc::DOMNode* node = root.GetDOMNode();
+            node->getOwnerDocument()->renameNode(node, text::ToUtf16(c.ownNs).c_str(), text::ToUtf16(c.own).c_str());
+        }
+        CDoc doc;
+        if (c.name != nullptr) {
+            doc.SetRootElementName(c.ns, c.name);
+        }
+        std::string saved;
+        try {
+            saved = doc.SaveToString(root, false, true);
+        } catch (const CXmlException& e) {
+            EXPECT_EQ(c.readNs, nullptr) << e.GetInfo();
+            EXPECT_EQ(e.GetInfo().rfind("Cannot save the document: the root", 0), 0u) << e.GetInfo();
+            continue;
+        }
+        if (c.readNs == nullptr) {
+            ADD_FAILURE() << "saved " << saved;
+            continue;
+        }
+        // read back by a document that expects that root, and checks it
+        CDoc reader;
+        reader.EnableValidation(true);
+        reader.SetRootElementName(c.readNs, c.readName);
+        CNode loaded(static_cast<xercesc::DOMNode*>(nullptr));
+        try {
+            loaded = CNode(reader.LoadFromString(saved));
+        } catch (const CAltovaException& e) {
+            ADD_FAILURE() << e.GetInfo() << " loading " << saved;
+            continue;
+        }
+        const XMLCh* uri = loaded.GetDOMNode()->getNamespaceURI();
+        EXPECT_EQ(text::FromUtf16(uri != nullptr ? uri : u""), c.readNs) << saved;
+        EXPECT_EQ(CNode::GetNodeTextValue(loaded.InternalGetAt(CNode::Attribute, "", "a", 0)), "1") << saved;
+        EXPECT_EQ(loaded.ChildCountInternal(CNode::Element, "", "c"), 1) << saved;
+    }
+}
+
 TEST(KitSaveThenLoad, ProcessingInstructionsReloadAsWritten) {
     CNode root;
     CNode memo;

@@ -28,6 +28,10 @@ public:
     // The encoding of the saved text: "ISO-8859-1" (characters beyond Latin-1
     // as character references) or "UTF-8", the default.
     void SetEncoding(const std::string& encoding);
+    // The root element's name on save: a local name (no prefix) in the
+    // namespace ns, declared as the default one. A name with a prefix, or a
+    // namespace reserved to xml or xmlns, is refused at save. Without a
+    // name, the root is saved under its own name and namespace.
     void SetRootElementName(const std::string& ns, const std::string& name);
 
     // Parses the text (external entities and DTDs are never fetched) and gives
