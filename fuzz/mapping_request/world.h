@@ -30,6 +30,12 @@ struct Run {
   std::string versionIn;       // what the input migration found
 };
 
+// The flags of a manager that decide where its messages go.
+struct Drapeaux {
+  bool creation = false;
+  std::string idService;
+};
+
 // How the Mapping a step asked for ended.
 struct Issue {
   enum Etat { PasAppele, EnCours, Termine, ExceptionKit, AutreException } etat = PasAppele;
