@@ -5,7 +5,9 @@
 //   loader is documented to take, with the record of what a reader must read
 //   in it. Any refusal (load, walk, save, reload) is a finding; what the
 //   typed classes read, before and after the save, is compared with the
-//   record.
+//   record. A document written to break one facet must be refused by the
+//   walk with the binding's validation error, before and after the save,
+//   and save and reload all the same.
 // - any other byte: the whole input is a document from outside. The loader
 //   may refuse it, and the walk may refuse a value, each in the kit's style;
 //   a document the loader took must save (unless a name in it is beyond what
@@ -55,7 +57,8 @@ void Valid(const uint8_t* data, size_t size) {
   fuzz::session::Input input(data, size);
   const fuzz::qmx::Written written = fuzz::qmx::WriteValidDocument(input);
   const char* encoding = input.Flag() ? "UTF-8" : "ISO-8859-1";
-  input.Trace("document:" + written.trace + ", saved in " + encoding);
+  input.Trace("document:" + written.trace + ", saved in " + encoding +
+              (written.record.breach.empty() ? "" : ", breaking " + written.record.breach));
   if (input.Tracing()) std::fprintf(stderr, "%s\n", written.text.c_str());
 
   QMX_mapping::CQMX_mappingDoc doc;
@@ -68,9 +71,10 @@ void Valid(const uint8_t* data, size_t size) {
     Report("load", e);
     Fail("a valid document is refused at load");
   }
-  if (const std::string refused = Walk(root); !refused.empty()) {
-    std::fprintf(stderr, "fuzz: walk: %s\n", refused.c_str());
-    Fail("the walk refuses a value of a valid document");
+  const std::string refusal = written.record.breach.empty() ? "" : altova::messages::kValidationError;
+  if (const std::string refused = Walk(root); refused != refusal) {
+    std::fprintf(stderr, "fuzz: walk: '%s', the document breaks '%s'\n", refused.c_str(), written.record.breach.c_str());
+    Fail(refusal.empty() ? "the walk refuses a value of a valid document" : "the walk reads a value that breaks its type");
   }
   std::string saved;
   QMX_mapping::CQMX_mappingDoc again;
@@ -78,7 +82,7 @@ void Valid(const uint8_t* data, size_t size) {
   again.SetEncoding(encoding);
   QMX_mapping::Cqmx_type reloaded;
   try {
-    fuzz::qmx::CheckRecord(root, written.record, "loaded");
+    if (refusal.empty()) fuzz::qmx::CheckRecord(root, written.record, "loaded");
     saved = doc.SaveToString(root, true, true);
   } catch (const altova::CAltovaException& e) {
     Report("read or save", e);
@@ -87,12 +91,13 @@ void Valid(const uint8_t* data, size_t size) {
   if (input.Tracing()) std::fprintf(stderr, "saved:\n%s\n", saved.c_str());
   try {
     reloaded = QMX_mapping::Cqmx_type(again.LoadFromString(saved));
-    fuzz::qmx::CheckRecord(reloaded, written.record, "saved and loaded again");
+    if (refusal.empty()) fuzz::qmx::CheckRecord(reloaded, written.record, "saved and loaded again");
   } catch (const altova::CAltovaException& e) {
     Report("reload", e);
     Fail("a saved valid document does not reload");
   }
   Compare(root, reloaded);
+  if (Walk(reloaded) != refusal) Fail("the walk reads the saved document otherwise than the loaded one");
   if (again.SaveToString(reloaded, true, true) != saved) Fail("a saved document saves again differently");
 }
 
@@ -108,7 +113,7 @@ void FromOutside(const std::string& text) {
   }
   // A value the binding refuses is reported in its style; the document is
   // saved all the same, reading it changed nothing.
-  const std::string refused = Walk(root);
+  (void)Walk(root);
   std::string saved;
   try {
     saved = doc.SaveToString(root, true, true);
@@ -128,7 +133,6 @@ void FromOutside(const std::string& text) {
     Fail("a saved document does not reload");
   }
   Compare(root, reloaded);
-  if (Walk(reloaded) != refused) Fail("the walk reads the saved document otherwise than the loaded one");
   if (again.SaveToString(reloaded, true, true) != saved) Fail("a saved document saves again differently");
 }
 

@@ -29,9 +29,20 @@ const Encoded kEncodings[] = {
     {Encoding::Ascii, {"US-ASCII", "us-ascii", "US-ASCII"}},
 };
 
+// The facet a document breaks on purpose, at the first place it can.
+enum class Breach { None, EmptyIdentifier, EmptyCode, Unlisted, BuildOutOfRange };
+
 class Writer {
  public:
-  Writer(session::Input& input, Encoding encoding) : in_(input), xml_(encoding) {}
+  Writer(session::Input& input, Encoding encoding, Breach breach) : in_(input), xml_(encoding), breach_(breach) {}
+
+  // Whether the value written now is the one that breaks its facet.
+  bool Breaks(Breach breach, const char* what) {
+    if (breach != breach_ || !breached_.empty()) return false;
+    breached_ = what;
+    return true;
+  }
+  const std::string& Breached() const { return breached_; }
 
   XmlText& Xml() { return xml_; }
 
@@ -105,6 +116,8 @@ class Writer {
 
  private:
   XmlText xml_;
+  Breach breach_;
+  std::string breached_;
 };
 
 Message WriteMessage(Writer& w) {
@@ -179,7 +192,10 @@ Flow WriteFlow(Writer& w) {
   const bool id = w.in_.Flag();
   const bool simule = w.in_.Flag();
   if (id) attributes.push_back({"id", w.Value(5)});
-  if (simule) attributes.push_back({"simule", w.in_.Flag() ? "OUI" : "NON"});
+  if (simule) {
+    const char* code = w.in_.Flag() ? "OUI" : "NON";
+    attributes.push_back({"simule", w.Breaks(Breach::EmptyCode, "simule of no character") ? "" : code});
+  }
   w.Between();
   const std::vector<std::string> read = w.Open("flux", attributes);
   if (id) f.id = read[0];
@@ -201,7 +217,10 @@ Flow WriteFlow(Writer& w) {
       w.Close("flux_ids", true);
     } else {
       w.StartContent();
-      for (int i = 0; i < count; ++i) f.fluxIds->push_back(w.TextElement("flux_id", w.Value(5, 1)));
+      for (int i = 0; i < count; ++i) {
+        const std::string id = w.Value(5, 1);
+        f.fluxIds->push_back(w.TextElement("flux_id", w.Breaks(Breach::EmptyIdentifier, "flux_id of no character") ? "" : id));
+      }
       w.Between();
       w.Close("flux_ids", false);
     }
@@ -229,7 +248,10 @@ Study WriteStudy(Writer& w) {
   }
   if (w.in_.Flag()) e.conseiller = w.TextElement("conseiller_id", w.Value(5));
   if (w.in_.Flag()) e.client = w.TextElement("client_id", w.Value(5));
-  if (w.in_.Flag()) e.devise = w.TextElement("devise", kCurrencies[w.in_.Number(9)]);
+  if (w.in_.Flag()) {
+    const char* currency = kCurrencies[w.in_.Number(9)];
+    e.devise = w.TextElement("devise", w.Breaks(Breach::Unlisted, "devise eur") ? "eur" : currency);
+  }
   if (w.in_.Flag()) e.commentaire = w.TextElement("commentaire", w.Value(8));
   if (w.in_.Flag()) {
     e.fluxs.emplace();
@@ -293,13 +315,16 @@ void WriteProlog(Writer& w, const Encoded& encoded, std::string& trace) {
 
 Written WriteValidDocument(session::Input& input) {
   const Encoded& encoded = kEncodings[input.Number(4)];
-  Writer w(input, encoded.encoding);
+  static const Breach kBreaches[] = {Breach::EmptyIdentifier, Breach::EmptyCode, Breach::Unlisted,
+                                     Breach::BuildOutOfRange};
+  const int breach = input.Number(10);
+  Writer w(input, encoded.encoding, breach < 4 ? kBreaches[breach] : Breach::None);
   Written out;
   WriteProlog(w, encoded, out.trace);
   std::vector<std::pair<const char*, std::string>> attributes = {{"version", "2.4"}};
   if (input.Flag()) {
     // 1 to 999, with leading zeros, blanks or a sign the integer form reads.
-    const int build = 1 + input.Number(999);
+    const int build = w.Breaks(Breach::BuildOutOfRange, "build 1000") ? 1000 : 1 + input.Number(999);
     static const char* const kForms[] = {"%d", "%03d", " %d", "%d ", "+%d"};
     char text[16];
     std::snprintf(text, sizeof text, kForms[input.Number(5)], build);
@@ -336,6 +361,7 @@ Written WriteValidDocument(session::Input& input) {
   w.Close("qmx", false);
   w.Between();
   out.text = w.Xml().Text();
+  out.record.breach = w.Breached();
   return out;
 }
 

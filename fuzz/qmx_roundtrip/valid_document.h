@@ -3,7 +3,10 @@
 // with their texts, currency, creation date and flows, each value one its
 // type accepts, in any of the encodings and surface forms XML 1.0 allows and
 // the loader is documented to take. Beside the text, the record of what a
-// reader must read in it.
+// reader must read in it. Some documents break one facet on purpose (an
+// identifier of no character, a code or a currency outside its list, a build
+// number out of range): the binding, validating, must refuse that value
+// when it is read, and nothing else.
 #pragma once
 
 #include <optional>
@@ -48,6 +51,7 @@ struct Study {
 };
 
 struct Document {
+  std::string breach;  // the one value that breaks its type's facets, "" for none
   std::optional<int> build;
   std::optional<std::vector<Service>> services;
   std::optional<std::vector<Study>> etudes;
