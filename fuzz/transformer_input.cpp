@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <filesystem>
 #include <fstream>
@@ -116,6 +117,9 @@ void FromOutside(const std::string& input) {
   // What the transformer receives: the text up to its first NUL.
   const std::string received = input.substr(0, input.find('\0'));
   const fuzz::xslt::Judgement judgement = fuzz::xslt::Judge(received);
+  if (std::getenv("FUZZ_TRACE") != nullptr) {
+    std::fprintf(stderr, "judged: %s; %s\n", judgement.why.c_str(), answer ? "migrated" : "refused");
+  }
   if (judgement.verdict == fuzz::xslt::Verdict::MustMigrate && !answer) {
     std::fprintf(stderr, "fuzz: %s\n", judgement.why.c_str());
     for (const Line& line : logged)
@@ -241,11 +245,21 @@ void Chains(const uint8_t* data, size_t size) {
     // The folder named the Windows way, its last separator a backslash.
     if (where == 2) model.path = folder.parent_path().string() + "\\" + folder.filename().string();
   }
+  if (in.Tracing()) {
+    std::string entries;
+    for (const std::string& name : model.files) entries += " " + name;
+    for (const std::string& name : model.folders) entries += " " + name + "/";
+    in.Trace("folder " + model.path + (model.present ? ":" + entries : " (absent)"));
+  }
   registerXSLTransformer(&Recorder);
   fuzz::xslt::Catalogues catalogues;
   const int migrations = 1 + in.Number(3);
   for (int m = 0; m < migrations; ++m) {
-    if (m > 0 && model.present && in.Flag()) Create(folder, kEntries[in.Number(static_cast<int>(std::size(kEntries)))], model);
+    if (m > 0 && model.present && in.Flag()) {
+      const Entry& added = kEntries[in.Number(static_cast<int>(std::size(kEntries)))];
+      Create(folder, added, model);
+      in.Trace(std::string("added ") + added.name);
+    }
     const std::string xml = kTexts[in.Number(static_cast<int>(std::size(kTexts)))];
     const std::string source = VersionText(in);
     const std::string target = VersionText(in);
@@ -274,6 +288,11 @@ void Chains(const uint8_t* data, size_t size) {
           handed.push_back(text);
           return Answer(text, handed.size() - 1, recording.failAt);
         });
+    std::string last;
+    for (const Line& line : p.lines)
+      if (line.level != "DEBUG") last = line.text;
+    in.Trace(std::string("  ") + (p.answer ? "migrated" : "refused") + " after " + std::to_string(p.sheets.size()) +
+             " steps: " + last);
     CompareLines(p.lines, logged);
     if (answer != p.answer) Fail("the migration answered otherwise than the model says");
     if (output != (p.answer ? p.text : "unchanged")) Fail("the migration gave another text than the model says");
