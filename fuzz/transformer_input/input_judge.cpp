@@ -89,12 +89,15 @@ struct ContextFree {
   void operator()(xmlParserCtxtPtr ctxt) const { xmlFreeParserCtxt(ctxt); }
 };
 
-// libxml2's reading of the text: its document when well formed.
-std::unique_ptr<xmlDoc, DocFree> Read(const std::string& text, const char* encoding, bool& namespacesWellFormed) {
+// libxml2's reading of the text: its document when well formed. `huge`
+// lifts libxml2's own limits (depth, sizes).
+std::unique_ptr<xmlDoc, DocFree> Read(const std::string& text, const char* encoding, bool& namespacesWellFormed,
+                                      bool huge = false) {
   std::unique_ptr<xmlParserCtxt, ContextFree> ctxt(xmlNewParserCtxt());
   if (!ctxt) return nullptr;
-  std::unique_ptr<xmlDoc, DocFree> doc(xmlCtxtReadMemory(ctxt.get(), text.data(), static_cast<int>(text.size()), nullptr,
-                                                         encoding, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+  const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | (huge ? XML_PARSE_HUGE : 0);
+  std::unique_ptr<xmlDoc, DocFree> doc(
+      xmlCtxtReadMemory(ctxt.get(), text.data(), static_cast<int>(text.size()), nullptr, encoding, options));
   namespacesWellFormed = ctxt->nsWellFormed != 0;
   if (!doc || ctxt->wellFormed == 0) return nullptr;
   return doc;
@@ -106,6 +109,21 @@ std::optional<std::string> Attribute(const xmlNode* element, const char* name) {
   std::string text = reinterpret_cast<const char*>(value);
   xmlFree(value);
   return text;
+}
+
+// The depth of the deepest element under `root` (1 for the root alone),
+// counted without recursion.
+int Depth(const xmlNode* root) {
+  int deepest = 0;
+  std::vector<std::pair<const xmlNode*, int>> pending{{root, 1}};
+  while (!pending.empty()) {
+    const auto [node, depth] = pending.back();
+    pending.pop_back();
+    deepest = std::max(deepest, depth);
+    for (const xmlNode* c = node->children; c != nullptr; c = c->next)
+      if (c->type == XML_ELEMENT_NODE) pending.push_back({c, depth + 1});
+  }
+  return deepest;
 }
 
 void Elements(const xmlNode* node, std::vector<const xmlNode*>& all) {
@@ -136,7 +154,14 @@ Judgement Judge(const std::string& text) {
   }
   bool namespaces = true;
   const std::unique_ptr<xmlDoc, DocFree> doc = Read(text, encoding, namespaces);
-  if (!doc) return {Verdict::MustRefuse, "not well formed for libxml2"};
+  if (!doc) {
+    // Well formed all the same, but beyond the parser's limits: refused when
+    // an element lies more than the documented 256 levels below the root.
+    const std::unique_ptr<xmlDoc, DocFree> huge = Read(text, encoding, namespaces, true);
+    if (!huge) return {Verdict::MustRefuse, "not well formed"};
+    if (Depth(xmlDocGetRootElement(huge.get())) - 1 > 256) return {Verdict::MustRefuse, "nested deeper than 256"};
+    return {Verdict::Either, "beyond the parser's other limits"};
+  }
   if (!namespaces) return {Verdict::Either, "namespace errors"};
   const xmlDtd* subset = doc->intSubset;
   if (subset != nullptr) {
