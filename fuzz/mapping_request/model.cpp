@@ -1,48 +1,71 @@
 #include "mapping_request/model.h"
 
+#include <algorithm>
+#include <map>
+
 namespace fuzz::mapping {
 
-void EcrireServiceIsole(const Arbre& in, Arbre& out) {
-  Service service;
-  if (!in.listes.empty() && !in.listes.front().empty()) {
-    service.id = in.listes.front().front().id;
-    service.code = in.listes.front().front().code;
-  }
-  out.listes.push_back({service});
+std::string StatusSeverity(const std::optional<std::string>& own, const std::vector<Message>& received) {
+  std::vector<std::string> severities{own.value_or("INF")};
+  for (const Message& m : received) severities.push_back(m.severite);
+  const auto first = std::find_if(severities.begin(), severities.end(), [](const std::string& s) { return s != "INF"; });
+  if (first == severities.end()) return "INF";
+  if (*first == "WAR" && std::find(first + 1, severities.end(), "ERR") != severities.end()) return "ERR";
+  return *first;
 }
 
-void AjouteMessage(Statut& statut, const Message& message) {
-  std::string severite = statut.severite.value_or("INF");
-  if (severite == "INF") severite = message.severite;
-  else if (severite == "WAR" && message.severite == "ERR") severite = "ERR";
-  statut.severite = severite;
-  statut.code = severite == "ERR" ? "ERR" : "OK";
-  statut.messages.push_back(message);
-}
+std::string StatusCode(const std::string& severity) { return severity == "ERR" ? "ERR" : "OK"; }
 
-void EcrireException(const Drapeaux& m, const Message& message, Arbre& in, Arbre& out) {
-  if (m.creation) EcrireServiceIsole(in, out);
-  Arbre& cible = m.creation ? out : in;
-  // The position of the service of the current id in the first list; 0
-  // also when there is none.
-  size_t position = 0;
-  if (!m.idService.empty() && !cible.listes.empty()) {
-    const ListeServices& liste = cible.listes.front();
-    for (size_t i = 0; i < liste.size(); ++i) {
-      if (liste[i].id && *liste[i].id == m.idService) {
-        position = i;
-        break;
-      }
+std::vector<ListeServices> ExpectedLists(const Arbre& arbre) {
+  std::vector<ListeServices> lists;
+  if (arbre.requete) lists.push_back(*arbre.requete);
+  // The messages each service of the first list received, by position.
+  std::map<size_t, std::vector<Message>> received;
+  for (const Fait& fait : arbre.faits) {
+    if (fait.cadre) {
+      lists.push_back({Service{fait.id, fait.code, false, std::nullopt}});
+      continue;
     }
+    if (lists.empty()) lists.push_back({Service{}});
+    const ListeServices& first = lists.front();
+    size_t position = 0;
+    if (!fait.idService.empty()) {
+      const auto named = std::find_if(first.begin(), first.end(),
+                                      [&](const Service& s) { return s.id && *s.id == fait.idService; });
+      if (named != first.end()) position = static_cast<size_t>(named - first.begin());
+    }
+    received[position].push_back(fait.message);
   }
-  // A root without list, or a list without service, gets its frame first.
-  if (cible.listes.empty()) EcrireServiceIsole(cible, cible);
-  ListeServices& liste = cible.listes.front();
-  if (liste.empty()) liste.emplace_back();
-  Service& service = liste[position];
-  service.reponse = true;
-  if (!service.statut) service.statut = Statut{};
-  AjouteMessage(*service.statut, message);
+  for (const auto& [position, messages] : received) {
+    Service& service = lists.front()[position];
+    const Statut own = service.statut.value_or(Statut{});
+    Statut statut;
+    statut.severite = StatusSeverity(own.severite, messages);
+    statut.code = StatusCode(*statut.severite);
+    statut.messages = own.messages;
+    statut.messages.insert(statut.messages.end(), messages.begin(), messages.end());
+    service.reponse = true;
+    service.statut = statut;
+  }
+  return lists;
+}
+
+Relation RelationOf(const std::string& kind, const std::string& id1, const std::string& id2, const std::string& id3,
+                    int number) {
+  Relation relation{"R" + std::to_string(number), std::nullopt, {}};
+  if (kind == "EPOUX" || kind == "PACSES" || kind == "CONCUBIN") {
+    relation.type = "COUPLE";
+    relation.personnes = {{id1, kind}, {id2, kind}};
+  } else if (kind == "ENFANT") {
+    relation.type = "FAMILLE";
+    relation.personnes.push_back({id1, "PARENT"});
+    if (!id2.empty()) relation.personnes.push_back({id2, "PARENT"});
+    relation.personnes.push_back({id3, kind});
+  } else if (kind == "TIERCE_PERSONNE") {
+    relation.type = "TP";
+    relation.personnes = {{id1, kind}, {id2, kind}};
+  }
+  return relation;
 }
 
 }  // namespace fuzz::mapping

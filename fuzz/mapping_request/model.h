@@ -1,8 +1,11 @@
-// The model of what a mapping run writes into its two documents, kept beside
-// the run from what the target asked: service lists with their statuses and
-// messages, the relations of a study, the compartments the adapters add.
-// The rules are the mapping manager's as its description states them; the
-// model is written apart from the manager and never calls it.
+// The model of what a mapping run must leave in its two documents. The run
+// records, for each document root, what was asked of it: the request's own
+// service list (when the root holds the loaded request), each service frame
+// written into it, each message reported to it with the service id current
+// then, the relations and compartments added. What the saved document must
+// then hold is derived from that record by the rules the mapping manager's
+// description gives for the result (ExpectedLists, RelationOf); the model is
+// written apart from the manager and never calls it.
 #pragma once
 
 #include <optional>
@@ -43,9 +46,22 @@ struct Compartiment {
   std::string code, montant, cumul;
 };
 
-// One document root as the run leaves it.
+// One thing written into a root, in the order it happened: a service frame
+// (a new list of one service carrying that id and code), or a message
+// reported while `idService` was the current service.
+struct Fait {
+  bool cadre = false;
+  std::optional<std::string> id, code;  // the frame's
+  std::string idService;                // the message's
+  Message message;
+};
+
+// One document root as the run left it.
 struct Arbre {
-  std::vector<ListeServices> listes;
+  // The request's service list, when this root holds the loaded request and
+  // the request has one.
+  std::optional<ListeServices> requete;
+  std::vector<Fait> faits;
   // The study the relations of this root are written into (the request's
   // first study in the input, the adapters' own study in the output).
   bool etude = false;
@@ -56,18 +72,33 @@ struct Arbre {
   std::vector<Compartiment> compartiments;
 };
 
-// The flags of a manager that decide where its messages go.
-struct Drapeaux {
-  bool creation = false;
-  std::string idService;
-};
+// The service lists a saved root holds:
+// - the request's list, then one list per frame, in the order written; a
+//   message reported to a root that has no list yet brings one frame of its
+//   own, without id or code, before it (the manager's choice where its
+//   description leaves it open);
+// - each message lands in the first list, in the first service whose id is
+//   the service id current when it was reported, else in that list's first
+//   service;
+// - a service that received messages has a response and a status whose
+//   messages are its own followed by those, in order, and whose severity and
+//   code are StatusSeverity's and StatusCode's; the others are as written.
+std::vector<ListeServices> ExpectedLists(const Arbre& arbre);
 
-// MappingXML::EcrireServiceIsole: a new list with one service copying the
-// first service of `in` (id and code, when present), appended to `out`.
-void EcrireServiceIsole(const Arbre& in, Arbre& out);
-// MappingXML::EcrireException of a manager with these flags.
-void EcrireException(const Drapeaux& m, const Message& message, Arbre& in, Arbre& out);
-// MappingXML::AddErrorXML: the message merged into the status.
-void AjouteMessage(Statut& statut, const Message& message);
+// The severity of a status that held `own` (none: "INF") and received
+// messages of these severities, in order: the first severity other than
+// "INF" among them, "INF" when there is none; a "WAR" becomes "ERR" when an
+// "ERR" comes after it.
+std::string StatusSeverity(const std::optional<std::string>& own, const std::vector<Message>& received);
+// Its code: "ERR" for the severity "ERR", "OK" for any other.
+std::string StatusCode(const std::string& severity);
+
+// The relation that adding one of this kind between these persons must give,
+// as the object's `number`-th relation (numbered from 1): a couple for
+// "EPOUX", "PACSES" and "CONCUBIN", a family for "ENFANT" (its second parent
+// only when named), a third party for "TIERCE_PERSONNE", an id alone for any
+// other kind.
+Relation RelationOf(const std::string& kind, const std::string& id1, const std::string& id2, const std::string& id3,
+                    int number);
 
 }  // namespace fuzz::mapping

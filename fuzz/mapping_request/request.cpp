@@ -1,5 +1,6 @@
 #include "mapping_request/request.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace fuzz::mapping {
@@ -50,7 +51,7 @@ Requete LireRequete(session::Input& input) {
     ServiceRequete s;
     s.id = kIdsService[input.Number(4)];
     s.code = input.Flag();
-    s.statut = static_cast<StatutInitial>(input.Number(4));
+    s.statut = static_cast<StatutInitial>(input.Number(6));
     r.services.push_back(s);
   }
   const int personnes = input.Number(4);
@@ -88,6 +89,13 @@ std::string Requete::Texte() const {
         case StatutInitial::Aucun: t += "/>"; break;
         case StatutInitial::ReponseSansStatut: t += "><reponse/></service>"; break;
         case StatutInitial::CodeErrSansSeverite: t += "><reponse><statut code=\"ERR\"/></reponse></service>"; break;
+        case StatutInitial::AvecMessage:
+          t += "><reponse><statut code=\"OK\" severite=\"INF\"><message severite=\"INF\"><texte>Déjà là</texte>"
+               "</message></statut></reponse></service>";
+          break;
+        case StatutInitial::SeveriteInconnue:
+          t += "><reponse><statut code=\"OK\" severite=\"XXX\"/></reponse></service>";
+          break;
         case StatutInitial::SeveriteWar:
           t += "><reponse><statut code=\"OK\" severite=\"WAR\"/></reponse></service>";
           break;
@@ -136,17 +144,23 @@ std::string Requete::Texte() const {
 }
 
 Plafonds PlafondsAttendus(const Requete& requete, const std::string& id) {
+  // The product read is the first of that id that has its characteristics
+  // element; each amount is the number of its characteristic named so,
+  // whatever the case (the last such one), 0 without one.
   Plafonds p;
   if (!requete.catalogue) return p;
-  for (const Produit& produit : requete.produits) {
-    if (produit.id != id || !produit.cols) continue;
-    for (const auto& [caracteristique, texte] : produit.caracteristiques) {
-      if (EgauxSansCasse(caracteristique, "PLAFOND_DEPOTS")) p.depots = NombreDe(texte);
-      else if (EgauxSansCasse(caracteristique, "SOLDE_MIN")) p.soldeMin = NombreDe(texte);
-      else if (EgauxSansCasse(caracteristique, "PLAFOND_VERSEMENTS")) p.versements = NombreDe(texte);
-    }
-    break;
-  }
+  const auto lu = std::find_if(requete.produits.begin(), requete.produits.end(),
+                               [&](const Produit& produit) { return produit.id == id && produit.cols; });
+  if (lu == requete.produits.end()) return p;
+  const auto montant = [&](const char* caracteristique) {
+    double nombre = 0;
+    for (const auto& [nom, texte] : lu->caracteristiques)
+      if (EgauxSansCasse(nom, caracteristique)) nombre = NombreDe(texte);
+    return nombre;
+  };
+  p.depots = montant("PLAFOND_DEPOTS");
+  p.soldeMin = montant("SOLDE_MIN");
+  p.versements = montant("PLAFOND_VERSEMENTS");
   return p;
 }
 

@@ -12,7 +12,8 @@
 namespace fuzz::mapping {
 
 // What a service of the request already holds in its response.
-enum class StatutInitial { Aucun, ReponseSansStatut, CodeErrSansSeverite, SeveriteWar };
+// A status may already hold a message, or a severity outside the three.
+enum class StatutInitial { Aucun, ReponseSansStatut, CodeErrSansSeverite, SeveriteWar, AvecMessage, SeveriteInconnue };
 
 struct ServiceRequete {
   std::string id;  // "" when the service has no id

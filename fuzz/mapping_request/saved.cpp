@@ -40,10 +40,11 @@ std::optional<std::string> Attribut(const altova::CNode& node, const char16_t* n
 }
 
 void VerifieServices(QMX_mapping::Cqmx_type& racine, const Arbre& arbre) {
-  if (racine.GetservicesCount() != static_cast<int>(arbre.listes.size())) Fail("the response holds another number of service lists");
-  for (size_t i = 0; i < arbre.listes.size(); ++i) {
+  const std::vector<ListeServices> listes = ExpectedLists(arbre);
+  if (racine.GetservicesCount() != static_cast<int>(listes.size())) Fail("the response holds another number of service lists");
+  for (size_t i = 0; i < listes.size(); ++i) {
     QMX_mapping::Cservices_type liste = racine.GetservicesAt(static_cast<int>(i));
-    const ListeServices& attendue = arbre.listes[i];
+    const ListeServices& attendue = listes[i];
     if (liste.GetserviceCount() != static_cast<int>(attendue.size())) Fail("a service list holds another number of services");
     for (size_t j = 0; j < attendue.size(); ++j) {
       QMX_mapping::Cservice_type service = liste.GetserviceAt(static_cast<int>(j));

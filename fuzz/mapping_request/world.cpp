@@ -91,6 +91,30 @@ class Transformateur {
   bool hostile_;
 };
 
+// A service frame written for a response: it carries the id and code of
+// the input's first service, which is the request's when the input holds the
+// request (a root emptied by a failed load, or holding only frames, gives
+// none).
+Fait CadreDe(const Run& run) {
+  Fait cadre;
+  cadre.cadre = true;
+  if (run.in.requete && !run.in.requete->empty()) {
+    cadre.id = run.in.requete->front().id;
+    cadre.code = run.in.requete->front().code;
+  }
+  return cadre;
+}
+
+// A message reported by a manager with these flags: in creation mode it goes
+// to the output, which receives a frame first; otherwise to the input.
+void Rapporte(const Drapeaux& drapeaux, const Message& message, Run& run) {
+  Fait fait;
+  fait.idService = drapeaux.idService;
+  fait.message = message;
+  if (drapeaux.creation) run.out.faits.push_back(CadreDe(run));
+  (drapeaux.creation ? run.out : run.in).faits.push_back(fait);
+}
+
 std::string Sans(const std::string& texte) {
   return !texte.empty() && texte.back() == '.' ? texte.substr(0, texte.size() - 1) : texte;
 }
@@ -194,7 +218,7 @@ void Monde::Reglages() {
 
 bool Monde::Signale(Run& run, const std::string& texte) {
   Gestionnaire& l = L();
-  if ((l.exception & 4) != 0 && l.mode != 1) EcrireException(l.drapeaux, {"ERR", texte}, run.in, run.out);
+  if ((l.exception & 4) != 0 && l.mode != 1) Rapporte(l.drapeaux, {"ERR", texte}, run);
   return (l.exception & 2) != 0;
 }
 
@@ -207,8 +231,9 @@ bool Monde::ChargeModele(Run& run, std::string& erreur) {
   }
   if (erreur.empty() && requete_.coupe) erreur = "Impossible de charger le flux.";
   if (!erreur.empty()) {
+    // The input is an empty root; the response gets a frame.
     run.in = Arbre{};
-    EcrireServiceIsole(run.in, l.drapeaux.creation ? run.out : run.in);
+    (l.drapeaux.creation ? run.out : run.in).faits.push_back(CadreDe(run));
     return false;
   }
   run.entreeChargee = true;
@@ -222,9 +247,11 @@ bool Monde::ChargeModele(Run& run, std::string& erreur) {
       service.reponse = s.statut != StatutInitial::Aucun;
       if (s.statut == StatutInitial::CodeErrSansSeverite) service.statut = Statut{"ERR", std::nullopt, {}};
       if (s.statut == StatutInitial::SeveriteWar) service.statut = Statut{"OK", "WAR", {}};
+      if (s.statut == StatutInitial::AvecMessage) service.statut = Statut{"OK", "INF", {{"INF", "Déjà là"}}};
+      if (s.statut == StatutInitial::SeveriteInconnue) service.statut = Statut{"OK", "XXX", {}};
       liste.push_back(service);
     }
-    run.in.listes.push_back(liste);
+    run.in.requete = liste;
   }
   run.in.etude = true;
   if (requete_.relation) {
@@ -235,7 +262,7 @@ bool Monde::ChargeModele(Run& run, std::string& erreur) {
 }
 
 void Monde::Vide(Gestionnaire& m, Run& run) {
-  for (const Message& message : m.file) EcrireException(m.drapeaux, message, run.in, run.out);
+  for (const Message& message : m.file) Rapporte(m.drapeaux, message, run);
   m.file.clear();
 }
 
@@ -563,7 +590,7 @@ void Monde::Etape(Gestionnaire& g, Run& run, QMX_mapping::Cqmx_type& in, QMX_map
     case 'f':
       input_.Trace("service frame");
       g.EcrireServiceIsole(in, out);
-      EcrireServiceIsole(run.in, run.out);
+      run.out.faits.push_back(CadreDe(run));
       break;
     case 'e': {
       const int quelle = input_.Number(3);
@@ -623,20 +650,7 @@ void Monde::Etape(Gestionnaire& g, Run& run, QMX_mapping::Cqmx_type& in, QMX_map
       if (g.etudeRun == nullptr) break;
       Arbre& arbre = g.etudeSortie ? g.etudeRun->out : g.etudeRun->in;
       arbre.relationsElement = true;
-      Relation relation{"R" + std::to_string(++g.relations), std::nullopt, {}};
-      if (genre == "EPOUX" || genre == "PACSES" || genre == "CONCUBIN") {
-        relation.type = "COUPLE";
-        relation.personnes = {{id1, genre}, {id2, genre}};
-      } else if (genre == "ENFANT") {
-        relation.type = "FAMILLE";
-        relation.personnes.push_back({id1, "PARENT"});
-        if (!id2.empty()) relation.personnes.push_back({id2, "PARENT"});
-        relation.personnes.push_back({id3, genre});
-      } else if (genre == "TIERCE_PERSONNE") {
-        relation.type = "TP";
-        relation.personnes = {{id1, genre}, {id2, genre}};
-      }
-      arbre.relations.push_back(relation);
+      arbre.relations.push_back(RelationOf(genre, id1, id2, id3, ++g.relations));
       break;
     }
     case 'v': {
@@ -644,7 +658,7 @@ void Monde::Etape(Gestionnaire& g, Run& run, QMX_mapping::Cqmx_type& in, QMX_map
         // An input that did not load is an empty root, with the service
         // frames written into it since (outside creation mode).
         if (in.Hasetudes()) Fail("an empty input root holds a study");
-        if (in.Hasservices() != !run.in.listes.empty()) Fail("the empty input root's service frames differ");
+        if (in.Hasservices() != !ExpectedLists(run.in).empty()) Fail("the empty input root's service frames differ");
         break;
       }
       input_.Trace("reads the input");

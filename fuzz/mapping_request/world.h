@@ -30,6 +30,12 @@ struct Run {
   std::string versionIn;       // what the input migration found
 };
 
+// The flags of a manager that decide where its messages go.
+struct Drapeaux {
+  bool creation = false;
+  std::string idService;
+};
+
 // How the Mapping a step asked for ended.
 struct Issue {
   enum Etat { PasAppele, EnCours, Termine, ExceptionKit, AutreException } etat = PasAppele;
@@ -100,15 +106,21 @@ class Monde {
   void LoadRefuse();
   void ExecuteRefuse(Gestionnaire& x);
 
-  // ChargerFlux: true when the request loads; on failure, the input root is
-  // emptied, a frame written and `erreur` reported.
+  // What loading the request must give: true when it loads (whole, and from
+  // a version a chain leads from when it is migrated in); otherwise the input
+  // is an empty root, the response has a frame, and `erreur` is the error
+  // reported.
   bool ChargeModele(Run& run, std::string& erreur);
-  // An error report of the loader on `run`: its message when the exception
-  // mode writes it; true when it throws.
+  // An error the loader reports on `run`: an "ERR" message in the response
+  // when the exception mode asks for it (bit 4, outside input-only mode);
+  // true when it is also thrown (bit 2).
   bool Signale(Run& run, const std::string& texte);
-  // The flush of m's queue into `run`.
+  // The messages m queued are in `run`'s response, in queue order, and its
+  // queue is empty.
   void Vide(Gestionnaire& m, Run& run);
-  // SauverFlux's migration of the saved text.
+  // What saving must give: a text (migrated back to 2.2 when that is the
+  // target), or none and the error reported when no chain leads to the
+  // target.
   Sortie SortieModele(Run& run);
   // A step's answer against the model: the text thrown ("" for none).
   void Compare(const char* pas, const std::string& levee, const std::string& attendue);

@@ -17,7 +17,9 @@ constexpr int kMaxAttributesPerElement = 1000;
 // parameter entity reference), and a start tag with more attributes than the
 // limit. One linear pass over text, whose encoding was accepted before: its
 // markup is ASCII. Comments, processing instructions and CDATA sections are
-// skipped whole; other faults are left to the parser.
+// skipped whole; other faults are left to the parser, whose own limits hold
+// too (an element more than 256 levels below the root is refused as not
+// well formed: far deeper than a QMX document goes).
 std::string RefusedBeforeParsing(std::string_view text);
 
 }  // namespace wyqdotnet

@@ -631,12 +631,11 @@ def gen_simple(types, vt):
         if k not in allowed:
             fail(vt.where, f"facet {k} does not apply to a {category} type")
     body = "\n    ".join(checks)
-    # A value that was never given is not checked; an empty text is a text,
-    # checked like any other (a number or a date left empty has no value to
-    # compare).
-    unchecked = "IsNull()" if category == "string" else "IsNullOrEmpty()"
+    # A value that was never given (null) or that the kit marks empty passes
+    # whatever its facets; a text of length zero that is neither (what the
+    # kit's parse of "" gives) is checked like any other text.
     if checks:
-        defs.append(f"void {q}Validate() {{\n    if ({unchecked}) {{\n        return;\n    }}\n    {body}\n}}")
+        defs.append(f"void {q}Validate() {{\n    if (IsNullOrEmpty()) {{\n        return;\n    }}\n    {body}\n}}")
     elif category in ("string", "calendar"):
         # The test of the two flags alone: whatever it finds, nothing is checked.
         defs.append(f"void {q}Validate() {{\n    if (IsNullOrEmpty()) {{\n        return;\n    }}\n}}")

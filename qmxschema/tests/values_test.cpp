@@ -46,6 +46,13 @@ std::string FromText(const char* type, const char* text) {
 
 const std::string kInvalid = "xml:Validation error";
 
+// A kit string emptied through the kit: its empty flag set.
+altova::CSchemaString Emptied() {
+    altova::CSchemaString value("text");
+    value.Empty();
+    return value;
+}
+
 }  // namespace
 
 TEST(Validator, OneInstanceStartingOn) {
@@ -101,12 +108,23 @@ TEST(Validator, SwitchAndConstructionMatrix) {
         {"bool oui", [] { return std::string(Cbool_type("oui")); }, kInvalid, "ok:oui"},
         {"bool std::string NON", [] { return std::string(Cbool_type(std::string("NON"))); }, "ok:NON", "ok:NON"},
         {"bool copy non", [] { return std::string(Cbool_type(altova::CSchemaString("non"))); }, kInvalid, "ok:non"},
-        {"bool copy of empty", [] { return std::string(Cbool_type(altova::CSchemaString(""))); }, "ok:", "ok:"},
+        {"bool from empty text", [] { return std::string(Cbool_type("")); }, kInvalid, "ok:"},
+        {"bool copy of a parsed empty text", [] { return std::string(Cbool_type(altova::CSchemaString(""))); }, kInvalid, "ok:"},
+        {"bool copy of an emptied value", [] { return std::string(Cbool_type(Emptied())); }, "ok:", "ok:"},
         {"derived enum", [] { return std::string(CtableauType("autre")); }, kInvalid, "ok:autre"},
         {"derived enum value", [] { return std::string(CtableauType("AUCUN")); }, "ok:AUCUN", "ok:AUCUN"},
         {"vide_autorise x", [] { return std::string(Cvide_autorise("x")); }, kInvalid, "ok:x"},
         {"vide_autorise empty", [] { return std::string(Cvide_autorise("")); }, "ok:", "ok:"},
         {"id empty text", [] { return std::string(Cid_type("")); }, kInvalid, "ok:"},
+        {"id empty std::string", [] { return std::string(Cid_type(std::string())); }, kInvalid, "ok:"},
+        {"id copy of a parsed empty text", [] { return std::string(Cid_type(altova::CSchemaString(""))); }, kInvalid, "ok:"},
+        {"id copy of an emptied value", [] { return std::string(Cid_type(Emptied())); }, "ok:", "ok:"},
+        {"id copy of an empty kit text", [] { return std::string(Cid_type(altova::CSchemaString(std::string()))); }, "ok:", "ok:"},
+        {"id default", [] { return std::string(Cid_type()); }, "ok:", "ok:"},
+        {"id one byte", [] { return std::string(Cid_type(std::string("x\0y", 3))); }, "ok:x", "ok:x"},
+        {"vide_interdit empty text", [] { return std::string(Cvide_interdit("")); }, kInvalid, "ok:"},
+        {"vide_interdit copy of an emptied value", [] { return std::string(Cvide_interdit(Emptied())); }, "ok:", "ok:"},
+        {"free text empty", [] { return std::string(Cstring_optionnel_type("")); }, "ok:", "ok:"},
         {"date letters", [] { return std::string(Cdate_type("abc")); }, "kit:Format error", "kit:Format error"},
         {"month out of range", [] { return std::string(Cmois_type("2200-01")); }, "ok:2200-01", "ok:2200-01"},
         {"amount beyond digits", [] { return std::string(Cmontant_type(123456789012345.678)); }, "ok:123456789012345.67", "ok:123456789012345.67"},
@@ -416,7 +434,7 @@ TEST(SimpleTypes, TextsLengthsAndPatterns) {
     EXPECT_THROW(raw.Validate(), altova::CXmlException);
 }
 
-// Every table: each value passes, near misses fail, null and empty pass.
+// Every table: each value passes, near misses fail, the text "" only where listed.
 TEST(Enumerations, EveryTableAcceptsItsValuesOnly) {
     SwitchGuard on(true);
     int enumerations = 0;
@@ -445,7 +463,9 @@ TEST(Enumerations, EveryTableAcceptsItsValuesOnly) {
                 }
             }
         }
-        EXPECT_EQ(Outcome([&] { return type.fromText(""); }), "ok:");
+        // The parse of "" is a text of length zero, not an empty value: only
+        // a table that lists the empty text takes it.
+        EXPECT_EQ(Outcome([&] { return type.fromText(""); }), table.count("") != 0 ? "ok:" : kInvalid);
     }
     EXPECT_EQ(enumerations, 145);
     EXPECT_EQ(values, 1076);

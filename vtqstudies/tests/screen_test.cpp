@@ -5,6 +5,8 @@
 #include <set>
 
 #include "PrSuiviEtudes.h"
+#include "QMX_mapping/Cresultat_vestra_donneesIR_type.h"
+#include "QMX_mapping/Cresultat_vestra_donneesIRs_type.h"
 #include "QMX_mapping/Cresultat_vestra_etude_type.h"
 #include "QMX_mapping/Cresultat_vestra_etudes_type.h"
 #include "TMdSuiviEtudes.h"
@@ -349,6 +351,47 @@ TEST(SuiviScreenTest, AtMostThirtyFilesAreExportedAtOnce) {
       EXPECT_EQ(wyq::misc::Statements()[0].text.rfind(c.statement, 0), 0u) << wyq::misc::Statements()[0].text;
       EXPECT_EQ(wyq::misc::Statements()[0].kind, c.kind);
       EXPECT_EQ(wyq::misc::Statements()[0].title, "Vestra Patrimoine");
+    }
+  }
+}
+
+// While the binding checks its values, a household of an income-tax study
+// without GUID stops the export before the save dialog: its identifier, of
+// no character, is refused; the refusal is shown and nothing is written. A
+// study of another type gets new household GUIDs and is exported.
+TEST(SuiviScreenTest, AnIncomeTaxHouseholdWithoutGuidStopsTheExportAndIsShown) {
+  TempFolder folder;
+  const struct {
+    const char* type;
+    int dialogs;
+    bool refused;
+  } cases[] = {{"IR", 0, true}, {"Patrimoine", 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    const std::string target = folder.path() + "/sortie_" + c.type + ".xml";
+    TempFolder files;
+    files.Write("a.qzf", ClientFile(c.type, "{E}", "Sans foyer", "R", {"foyer=", "2042.SALAIRES_V=5"}));
+    Host host(files.path());
+    host.SaveAs(target);
+    host.Run([&](TPrBaseForm& d) {
+      Page page(d);
+      page.SearchAll();
+      page.tickAll->Click();
+      page.exporter->Click();
+      EXPECT_TRUE(d.IsOpen());
+    });
+    EXPECT_EQ(host.dialogs, c.dialogs);
+    if (c.refused) {
+      ASSERT_EQ(wyq::misc::Statements().size(), 1u);
+      EXPECT_EQ(wyq::misc::Statements()[0].text, "Validation error");
+      EXPECT_EQ(wyq::misc::Statements()[0].kind, 2);
+      EXPECT_FALSE(fs::exists(target));
+    } else {
+      EXPECT_TRUE(wyq::misc::Statements().empty());
+      Exported doc(ReadFile(target));
+      QMX_mapping::Cresultat_vestra_donneesIR_type household =
+          doc.response.Getresultat_vestra_suivi_etudes().Getetudes().GetetudeAt(0).GetdonneesIRs().GetdonneesIRAt(0);
+      EXPECT_FALSE(static_cast<std::string>(household.Getid()).empty());
     }
   }
 }

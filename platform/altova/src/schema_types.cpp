@@ -74,11 +74,14 @@ void CSchemaString::Empty() {
 
 bool CSchemaString::Parse(const char* text) {
     m_value.clear();
-    if (!CSchemaType::Parse(text)) {
-        return false;
+    const bool any = CSchemaType::Parse(text);
+    if (text != nullptr) {
+        // A text is kept as it reads, "" too: a text of length zero, neither
+        // null nor empty. Only Empty() marks a string empty.
+        m_value = text;
+        SetFlags(false, false);
     }
-    m_value = text;
-    return true;
+    return any;
 }
 
 void CSchemaString::Assign(const CSchemaType& other) {

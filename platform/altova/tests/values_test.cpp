@@ -50,10 +50,25 @@ TEST(KitValues, NullEmptyAndValueFlags) {
     EXPECT_FALSE(null.IsEmpty());
     EXPECT_EQ(static_cast<std::string>(null), "");
 
-    // Parse(""): the empty flag, not null, so every Validate lets it pass.
-    CSchemaString empty("");
+    // A string parsed from "" is a text of length zero, neither null nor
+    // empty, so a type of at least one character refuses it; the empty flag
+    // comes from Empty() and from the standard-string constructor.
+    CSchemaString parsedEmpty("");
+    EXPECT_FALSE(parsedEmpty.IsNull());
+    EXPECT_FALSE(parsedEmpty.IsEmpty());
+    EXPECT_EQ(static_cast<std::string>(parsedEmpty), "");
+    CSchemaString empty(std::string{});
     EXPECT_FALSE(empty.IsNull());
     EXPECT_TRUE(empty.IsEmpty());
+    CSchemaString emptied("x");
+    emptied.Empty();
+    EXPECT_TRUE(emptied.IsEmpty());
+    EXPECT_EQ(static_cast<std::string>(emptied), "");
+    CSchemaString reparsed;
+    reparsed.Parse("");
+    EXPECT_FALSE(reparsed.IsNullOrEmpty());
+    emptied.Parse("");
+    EXPECT_FALSE(emptied.IsNullOrEmpty());  // a parse clears the flag Empty() set
     CSchemaLong emptyNumber("");
     EXPECT_TRUE(emptyNumber.IsEmpty());
     EXPECT_EQ(static_cast<std::string>(emptyNumber), "");

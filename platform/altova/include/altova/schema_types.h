@@ -135,9 +135,9 @@ public:
     // Clears the value and marks it empty.
     virtual void Empty();
     // Reads a value from text. Here, the start of every parse: a null pointer
-    // gives a null value, "" an empty one, and the answer says whether there
-    // is anything left to read; each value class reads the rest and answers
-    // the same.
+    // gives a null value, "" an empty one (a string keeps "" as a text of
+    // length zero instead), and the answer says whether there is anything
+    // left to read; each value class reads the rest and answers the same.
     virtual bool Parse(const char* text);
     // Takes the value of another; what converts is each class's rule.
     virtual void Assign(const CSchemaType& other) = 0;
@@ -191,7 +191,7 @@ class CSchemaString : public CSchemaType, public CSchemaTypeNumber, public CSche
 public:
     CSchemaString() = default;
     CSchemaString(const char* text) { Parse(text); }
-    // Takes the text unchanged (embedded NULs included).
+    // Takes the text unchanged (embedded NULs included); "" gives an empty value.
     CSchemaString(const std::string& text);
     CSchemaString(const CSchemaType& other) { Assign(other); }
     CSchemaString(const CSchemaString&) = default;
@@ -201,7 +201,7 @@ public:
     bool ToBool() const override;
     operator std::string() const override;
     void Empty() override;
-    bool Parse(const char* text) override;
+    bool Parse(const char* text) override;  // "" gives a text of length zero, neither null nor empty
     void Assign(const CSchemaType& other) override;
     const CSchemaTypeNumber* GetNumberInterface() const override;
     const CSchemaTypeCalendar* GetCalendarInterface() const override;
