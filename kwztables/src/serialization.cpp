@@ -28,6 +28,10 @@ constexpr size_t kTagSize = 16;
 constexpr size_t kGuidSize = 16;
 constexpr size_t kMaxText = 32767;  // what a signed 16-bit length carries
 constexpr size_t kExtendedSize = 10;  // x87 80-bit extended real
+// The deepest nesting written or read (262 144 servers below the first):
+// far beyond any hierarchy of servers that exist, it stops a server of the
+// caller's own that makes a new one below it at every level.
+constexpr size_t kMaxDepth = size_t{1} << 18;
 // The most bytes a buffer can hold: the size function's answer, one more,
 // is a 32-bit signed number.
 constexpr size_t kMaxBytes = static_cast<size_t>(std::numeric_limits<int32_t>::max()) - 1;
@@ -334,11 +338,11 @@ class Writer {
   // The code and block of a code-12 value: its object asked for the
   // interface of a data server, whose block is written next, and given back
   // once written. A server that holds itself, or is held below itself, has
-  // no end.
+  // no end; nor has nesting past kMaxDepth.
   void nested(IUnknown* object) {
     if (unwritable_) return;
     TInterfaceRef<IReadOnlyDataServer> server = Query<IReadOnlyDataServer>(object, IID_IReadOnlyDataServer);
-    if (server && below_.count(Identity(server.get())) != 0) {
+    if (server && (below_.count(Identity(server.get())) != 0 || frames_.size() > kMaxDepth)) {
       unwritable_ = true;
       return;
     }
@@ -503,8 +507,8 @@ class FilledInPlace {
 
 // Reads blocks. The buffer comes without its length: it is trusted to hold
 // what its counts and lengths say. What it says is checked: a negative count
-// or length, an unknown value code or a nested server the factory does not
-// make fails the whole read.
+// or length, an unknown value code, nesting past kMaxDepth or a nested server
+// the factory does not make fails the whole read.
 class Reader {
  public:
   explicit Reader(const uint8_t* data) : at_(data) {}
@@ -619,6 +623,7 @@ class Reader {
 
   // The header of a nested block and the server the factory makes of it.
   bool open(std::vector<Nested>& frames, TCle&& key) {
+    if (frames.size() >= kMaxDepth) return false;
     Nested nested;
     GUID classId{}, interfaceId{};
     if (!header(classId, interfaceId, nested.left)) return false;

@@ -162,6 +162,56 @@ TEST(DeepChainTest, DeepChainsAreWrittenAndReadBackWhole) {
   }
 }
 
+// A server of the caller's own holding, under "n", a new one like it, made
+// when asked for: a hierarchy without end. The objects alive and made are
+// counted.
+class EndlessServer final : public kwz::TRefCounted<IReadOnlyDataServer, EndlessServer> {
+ public:
+  EndlessServer() { ++alive; ++made; }
+  int32_t GetClassID(GUID* out) override { *out = kwz::CLSID_TFullDataServerSTL; return 0; }
+  int32_t GetInterfaceID(GUID* out) override { *out = kwz::IID_IFullDataServer; return 0; }
+  int32_t GetLastError(int32_t* out) override { *out = 0; return 0; }
+  int32_t GetCount(int32_t* out) override { *out = 1; return 0; }
+  int32_t Exists(const TCle&, bool* out) override { *out = true; return 0; }
+  int32_t SetName(const char*) override { return 0; }
+  int32_t GetName(char*, int32_t) override { return 0; }
+  int32_t GetValue(const TCle&, TValeur* out) override { return GetAt(nullptr, nullptr, out); }
+  int32_t GetValueRef(const TCle&, const TValeur** out) override { *out = nullptr; return 0; }
+  int32_t GetFirstPos(int32_t* out) override { *out = 0; return 0; }
+  int32_t GetEndPos(int32_t* out) override { *out = 1; return 0; }
+  int32_t NextPos(int32_t* position) override { *position = 1; return 0; }
+  int32_t GetAt(int32_t*, TCle* key, TValeur* value) override {
+    if (key != nullptr) *key = TCle("n");
+    auto* below = new EndlessServer;
+    if (value != nullptr) *value = TValeur(static_cast<IUnknown*>(below));
+    below->Release();
+    return 0;
+  }
+  static bool Accepts(const GUID& id) { return id == kwz::IID_IUnknown || id == kwz::IID_IReadOnlyDataServer; }
+
+  static inline int64_t alive = 0;
+  static inline int64_t made = 0;
+
+ private:
+  ~EndlessServer() override { --alive; }
+};
+
+// A hierarchy without end is refused by the size function and the writer,
+// past 262 144 levels (far beyond any hierarchy of servers that exist), the
+// caller's buffer untouched; every object made for it goes.
+TEST(DeepChainTest, AHierarchyWithoutEndIsRefused) {
+  auto* endless = new EndlessServer;
+  EXPECT_EQ(SerializeKwzbaseSize(endless), 0);
+  EXPECT_GT(EndlessServer::made, int64_t{1} << 18);
+  EXPECT_LT(EndlessServer::made, (int64_t{1} << 18) + 10);
+  EXPECT_EQ(EndlessServer::alive, 1);
+  std::vector<uint8_t> buffer(64, 0xEE);
+  EXPECT_EQ(SerializeKwzbase(endless, kTag, buffer.data()), -1);
+  EXPECT_EQ(buffer, std::vector<uint8_t>(64, 0xEE));
+  endless->Release();
+  EXPECT_EQ(EndlessServer::alive, 0);
+}
+
 // An append through arrays that each hold the next at the index the key
 // gives goes into the last, however deep; the arrays it went through take
 // its outcome. Arrays that hold each other in a ring have no last one: 1.
