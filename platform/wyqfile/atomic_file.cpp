@@ -136,7 +136,7 @@ AtomicFile::AtomicFile(std::string target, const Options& options) : target_(std
   struct stat there {};
   if (::stat(target_.c_str(), &there) == 0) {
     replacing_ = true;
-    mode_ = there.st_mode & 0777;
+    mode_ = there.st_mode & (options_.access == Access::Private ? 0700 : 0777);
     owner_ = there.st_uid;
     group_ = there.st_gid;
   } else {
@@ -253,6 +253,8 @@ void AtomicFile::Discard() noexcept {
 }
 
 // ---------------------------------------------------------------------------
+
+std::string ReplacedFile(const std::string& path) { return followLinks(path); }
 
 void WriteReplacing(const std::string& target, std::string_view content, const Options& options) {
   AtomicFile file(target, options);

@@ -71,11 +71,12 @@ TEST_F(AtomicFileTest, ANewFileTakesItsPermissionsFromTheUmaskOrPrivate) {
   }
 }
 
-// A file that is there keeps its permission bits, whatever the umask and the
-// access asked for: a private file stays private, a shared one shared. The
-// set-id and sticky bits are not given to the new content. The same holds
-// when the writer put a file of its own in place of the temporary one (as
-// libzip does) or wrote it by name (as cairo does).
+// A file that is there keeps its permission bits, whatever the umask: a
+// private file stays private, a shared one shared; private content written
+// over a shared file leaves it readable by its owner only. The set-id and
+// sticky bits are not given to the new content. The same holds when the
+// writer put a file of its own in place of the temporary one (as libzip
+// does) or wrote it by name (as cairo does).
 TEST_F(AtomicFileTest, AReplacedFileKeepsItsPermissionBits) {
   enum class Writer { kFd, kByName, kOwnFile };
   struct Case { mode_t mode; mode_t kept; };
@@ -104,7 +105,7 @@ TEST_F(AtomicFileTest, AReplacedFileKeepsItsPermissionBits) {
           file.Commit();
         }
         ::umask(saved);
-        EXPECT_EQ(c.kept, modeOf(target_));
+        EXPECT_EQ(access == wf::Access::Private ? c.kept & 0700 : c.kept, modeOf(target_));
         ASSERT_EQ(0, ::chmod(target_.c_str(), 0600));  // readable, whoever runs the test
         EXPECT_EQ("new", ReadWholeFile(target_));
         EXPECT_EQ(std::vector<std::string>{"report.pdf"}, FolderEntries(folder_));

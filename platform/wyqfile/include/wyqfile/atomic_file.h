@@ -12,10 +12,11 @@
 //
 // A file that is there keeps its permission bits (read, write and execute
 // for owner, group and others; the set-id and sticky bits are not carried
-// over to content written anew) and, where the process may give them, its
-// owner and group; should its group not be kept, the new file grants its
-// group nothing, so that no one reads it who could not before. A new file
-// takes its permissions from the access asked for.
+// over to content written anew; a private write drops those of group and
+// others) and, where the process may give them, its owner and group; should
+// its group not be kept, the new file grants its group nothing, so that no
+// one reads it who could not before. A new file takes its permissions from
+// the access asked for.
 //
 // A file the user may not write is refused (EACCES), when opening and again
 // before the rename, and kept as it is: one this process may not open for
@@ -32,8 +33,10 @@
 
 namespace wyq::file {
 
-// Who may read a new file: Shared follows the process umask (0666 less the
-// umask), Private is 0600 whatever the umask.
+// Who may read the file: a new one follows the process umask (0666 less the
+// umask) when Shared, is 0600 whatever the umask when Private; a file that
+// is there keeps its permission bits, those of its group and others dropped
+// when Private (private content is never more readable than its owner).
 enum class Access { Shared, Private };
 
 struct Options {
@@ -51,6 +54,11 @@ class Error : public std::runtime_error {
   std::string path_;
   int code_;
 };
+
+// The file a write to `path` replaces: its symbolic links followed, link
+// after link (a dangling link gives the file it would name). Throws Error
+// for a loop.
+std::string ReplacedFile(const std::string& path);
 
 // Writes `content` to `target`, replacing it. Throws Error.
 void WriteReplacing(const std::string& target, std::string_view content, const Options& options = {});
