@@ -19,8 +19,10 @@ template <> struct IidOf<IModifyDataServer> { static const GUID& value() { retur
 template <> struct IidOf<IFullDataServer> { static const GUID& value() { return IID_IFullDataServer; } };
 template <> struct IidOf<IArrayDataServer> { static const GUID& value() { return IID_IArrayDataServer; } };
 
-// How deep forwarding through nested servers may go (a server reachable from
-// itself would otherwise forward for ever).
+// How deep forwarded calls may nest on this thread. The library's own
+// forwarding goes down one server at a time without nesting; only servers of
+// the caller's own that call back into the library's nest them (and could
+// for ever, two such servers leading to each other).
 constexpr int kMaxNesting = 64;
 
 // Counts the nesting of forwarded calls on this thread.
