@@ -66,7 +66,7 @@ std::vector<EltConfig*> GlobalConfig::elements() {
 
 void GlobalConfig::update(const std::string& name) {
   wyq::Trace trace("GlobalConfig::update", "name", name);
-  _updates.push_back(name);
+  ++_update_count;
   if (name == "vrd_config") settings::WriteIfChanged();
 }
 
@@ -91,7 +91,7 @@ void GlobalConfig::reset() {
   texte_c.clear();
   rapports_a_cacher.clear();
   _alias_table.clear();
-  _updates.clear();
+  _update_count = 0;
   _save_count = 0;
 }
 

@@ -67,6 +67,7 @@ std::string Escape(const std::string& text) {
     if (c == '\\') out += "\\\\";
     else if (c == '\n') out += "\\n";
     else if (c == '\r') out += "\\r";
+    else if (c == '\0') out += "\\0";
     else out += c;
   }
   return out;
@@ -84,6 +85,7 @@ bool Unescape(const std::string& text, std::string& out) {
       case '\\': out += '\\'; break;
       case 'n': out += '\n'; break;
       case 'r': out += '\r'; break;
+      case '0': out += '\0'; break;
       default: return false;
     }
   }
@@ -98,11 +100,9 @@ bool ValidName(const std::string& name) {
 }
 
 // The saved texts of the file's content; false with the reason otherwise.
+// A NUL byte is read as it stands in a value (the earlier writer left it
+// so), and refused elsewhere.
 bool Parse(const std::string& content, std::map<std::string, std::string>& saved, std::string& why) {
-  if (content.find('\0') != std::string::npos) {
-    why = "caractère nul";
-    return false;
-  }
   size_t start = 0;
   for (int32_t number = 1; start < content.size(); ++number) {
     size_t end = content.find('\n', start);

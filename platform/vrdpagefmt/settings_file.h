@@ -10,8 +10,8 @@
 // with a WARN naming both.
 //
 // The file: the line "[vrd_config]", then one line per element, its name,
-// "=" and its text, with "\\", "\n" and "\r" standing for a backslash, a
-// line feed and a carriage return.
+// "=" and its text, with "\\", "\n", "\r" and "\0" standing for a
+// backslash, a line feed, a carriage return and a NUL byte.
 #pragma once
 
 #include <map>

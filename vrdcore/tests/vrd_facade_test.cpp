@@ -95,11 +95,7 @@ class VrdFacadeTest : public RegistryTest {
   void DialogWrites(const std::string& marque) {
     on_dialog = [this, marque] { reg->SetDataString(DN_SETUP_HANDLE, "Edition/Dossier/Marque", marque.c_str()); };
   }
-  static int UpdateCount() {
-    int n = 0;
-    for (const auto& name : GlobalConfig::GetInstance().updates()) n += name == "vrd_config";
-    return n;
-  }
+  static int64_t UpdateCount() { return GlobalConfig::GetInstance().update_count(); }
 
   std::vector<Launch> launches;
   std::function<void()> on_dialog;

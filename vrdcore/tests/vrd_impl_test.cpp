@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "owl/window.h"
@@ -54,10 +55,10 @@ TEST_F(VrdImplTest, SessionBracketsACallAndUpdatesTheConfigurationBeforeFreeing)
   EXPECT_FALSE(param->CenterScreen());
   EXPECT_FALSE(param->enableExportRtf);
   EXPECT_TRUE(param->enableExportPdf);
-  EXPECT_TRUE(config.updates().empty());
+  EXPECT_EQ(config.update_count(), 0);
 
   impl.close_session();
-  EXPECT_EQ(config.updates(), std::vector<std::string>{"vrd_config"});
+  EXPECT_EQ(config.update_count(), 1);
   const auto scopes = Scopes(cap);
   ASSERT_EQ(scopes.size(), 3u);
   EXPECT_EQ(scopes[0], "EditionInitialiserAutonome : parent = Null, center_screen = false");
@@ -67,7 +68,7 @@ TEST_F(VrdImplTest, SessionBracketsACallAndUpdatesTheConfigurationBeforeFreeing)
   EXPECT_EQ(scopes[2], freed.str());
 
   impl.close_session();  // a second close finds no session
-  EXPECT_EQ(config.updates().size(), 1u);
+  EXPECT_EQ(config.update_count(), 1);
   EXPECT_EQ(Scopes(cap).size(), 3u);
 }
 
@@ -78,13 +79,13 @@ TEST_F(VrdImplTest, ClosingWithoutSessionAndDestroyingWithOneOpen) {
     VrdImpl idle;
     idle.close_session();
   }
-  EXPECT_TRUE(config.updates().empty());
+  EXPECT_EQ(config.update_count(), 0);
   EXPECT_TRUE(Scopes(cap).empty());
   {
     VrdImpl left_open;
     left_open.open_session(nullptr);
   }  // LeakSanitizer checks the session block is freed
-  EXPECT_EQ(config.updates(), std::vector<std::string>{"vrd_config"});
+  EXPECT_EQ(config.update_count(), 1);
 }
 
 // Calls nested in a running call (host code inside a preview) each close
@@ -118,7 +119,7 @@ TEST_F(VrdImplTest, NestedCallsCloseOnlyTheSessionsTheyOpened) {
     impl.close_session();
   }
   EXPECT_EQ(freed(), std::vector<std::string>{});
-  EXPECT_TRUE(config.updates().empty());
+  EXPECT_EQ(config.update_count(), 0);
 
   {
     const VrdImpl::Call call(impl);
@@ -141,7 +142,43 @@ TEST_F(VrdImplTest, NestedCallsCloseOnlyTheSessionsTheyOpened) {
   }  // fails too
   impl.close_session();
   EXPECT_EQ(freed(), (std::vector<std::string>{text(next), text(preview)}));
-  EXPECT_EQ(config.updates().size(), 4u);
+  EXPECT_EQ(config.update_count(), 4);
+}
+
+// The facade destroyed by host code inside one of its calls: the object and
+// its sessions live until the outermost call ends, also when it ends by an
+// exception; without a call the owner tears it down itself.
+TEST_F(VrdImplTest, AnObjectLeftByItsFacadeGoesAsTheOutermostCallEnds) {
+  {
+    VrdImpl idle;
+    EXPECT_FALSE(idle.abandon([] { ADD_FAILURE() << "no call runs"; }));
+  }
+  for (const bool throws : {false, true}) {
+    SCOPED_TRACE(throws ? "exception" : "normal end");
+    GlobalConfig& config = GlobalConfig::GetInstance();
+    config.reset();
+    int teardowns = 0;
+    auto* impl = new VrdImpl;
+    try {
+      const VrdImpl::Call outer(*impl);
+      impl->open_session(nullptr);
+      {
+        const VrdImpl::Call nested(*impl);
+        impl->open_session(nullptr);
+        EXPECT_TRUE(impl->abandon([&teardowns, impl] {
+          ++teardowns;
+          delete impl;
+        }));
+        impl->close_session();
+      }
+      EXPECT_EQ(teardowns, 0);
+      EXPECT_EQ(config.update_count(), 1);  // the nested call's session only
+      if (throws) throw std::runtime_error("hôte");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(teardowns, 1);
+    EXPECT_EQ(config.update_count(), 2);  // the outer call's, closed with the object
+  }
 }
 
 TEST_F(VrdImplTest, EditionDataHoldsTodayAndTheCustomFooter) {

@@ -89,8 +89,7 @@ TEST_F(ChartPreviewTest, PreviewShowsThePageThePluginBuildsFromTheStoredFigure) 
   EXPECT_EQ(previews, 1);
   EXPECT_TRUE(built);
   EXPECT_EQ(figure.use_count(), 1);
-  const auto& updates = vrd::GlobalConfig::GetInstance().updates();
-  EXPECT_EQ(std::count(updates.begin(), updates.end(), "vrd_config"), 1);
+  EXPECT_EQ(vrd::GlobalConfig::GetInstance().update_count(), 1);
 }
 
 TEST_F(ChartPreviewTest, WithoutTheRegistryNothingIsPreviewed) {

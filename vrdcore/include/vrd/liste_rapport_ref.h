@@ -19,7 +19,9 @@ class ListeRapportRef : public ElementEdition {
   // Keeps the file name and reads the profile's selection (its reference and
   // current values). A profile without a selection is no failure. Returns
   // false, after logging why, when the registry cannot be reached. The
-  // registry holds no "Edition/Dossier" afterwards.
+  // registry holds no "Edition/Dossier" afterwards; inside a run of the
+  // report component (a host's callback), the run's "Edition/Dossier" as it
+  // was.
   bool load(const std::string& file);
 
   // Makes `index` the current report of the list and the profile's selection.

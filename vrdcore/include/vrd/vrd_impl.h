@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 typedef struct HWND__* HWND;
@@ -30,18 +31,26 @@ class VrdImpl {
   // calls enclosing it stay open.
   void close_session();
 
-  // One call of the facade into the report screens, running while the
-  // object lives.
+  // One call of the facade into the report screens. Host code that runs
+  // inside it may destroy the facade (see `abandon`): the object then lives
+  // until the outermost call ends, which tears it down.
   class Call {
    public:
     explicit Call(VrdImpl& impl) : _impl(impl) { ++_impl._calls; }
-    ~Call() { --_impl._calls; }
+    ~Call();
     Call(const Call&) = delete;
     Call& operator=(const Call&) = delete;
 
    private:
     VrdImpl& _impl;
   };
+
+  // The facade that owns the object goes. With no call running, answers
+  // false: the owner tears the object down at once. With calls running
+  // (host code inside one of them destroyed the facade), answers true and
+  // keeps `teardown`, which the outermost call runs as it ends, after its
+  // last use of the object; `teardown` deletes the object.
+  bool abandon(std::function<void()> teardown);
 
   // Publishes "VRD_DATE_JOUR", "VRD_DATE_JOUR_PRETTY" and
   // "VRD_PIED_PAGE_PERSO" into the edition-data store.
@@ -62,6 +71,8 @@ class VrdImpl {
   // The open sessions, the innermost last, and the calls running.
   std::vector<Session> _sessions;
   std::size_t _calls = 0;
+  // The teardown left for the outermost call, once the facade went.
+  std::function<void()> _teardown;
 };
 
 }  // namespace vrd

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "guarded_call.h"
+#include "run_keys.h"
 #include "wyqmisc/profile_reg.h"
 #include "ywnstore.h"
 
@@ -53,6 +54,8 @@ bool ListeRapportRef::load(const std::string& file) {
   return detail::guarded_call(VRD_WHERE(kUnitListeRapportRef), "ListeRapportRef::load", [&] {
     rapports().set_file(file);
     IDataRegistry& store = registry();
+    detail::RunKeys run;
+    run.replace();
     import_profile(store, file);
     {
       SelectionKeys keys(store);
@@ -85,6 +88,8 @@ std::string ListeRapportRef::get_nom_rapport(int32_t index) {
 void ListeRapportRef::write_selection() {
   IDataRegistry& store = registry();
   const std::string& file = get_rapports().get_file();
+  detail::RunKeys run;
+  run.replace();
   // The choice that cannot reach the profile is told, never dropped unsaid.
   const bool imported = import_profile(store, file);
   bool written = false;

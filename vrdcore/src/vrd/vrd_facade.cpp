@@ -1,12 +1,14 @@
 // The facade object: its life, the host's callbacks and the dialogs it opens
 // inside an edition session.
 #include <cstddef>
+#include <memory>
 #include <stdexcept>
 
 #include "assertion.h"
 #include "facade_unit.h"
 #include "guarded_call.h"
 #include "profile_import.h"
+#include "run_keys.h"
 #include "vrd/element_edition.h"
 #include "vrd/vrd.h"
 #include "vrd/vrd_impl.h"
@@ -67,13 +69,29 @@ Vrd::Vrd() : _impl(std::make_unique<VrdImpl>()) {
   ++g_facades;
 }
 
-Vrd::~Vrd() {
+namespace {
+
+// What the facade's destructor does: its sessions closed with the
+// implementation object, the edition-data store freed with the last facade,
+// the configuration saved.
+void teardown(std::unique_ptr<VrdImpl> impl) {
   --g_facades;
-  detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::~Vrd", [this] {
-    _impl.reset();
+  detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::~Vrd", [&impl] {
+    impl.reset();
     if (g_facades == 0) DataEditionImpl::FreeInstance();
     GlobalConfig::GetInstance().save();
   });
+}
+
+}  // namespace
+
+// Host code inside a call of the facade (a callback, a message let through,
+// a window's script) may destroy it: the call goes on with what it uses, and
+// the facade is torn down as the outermost of its calls ends.
+Vrd::~Vrd() {
+  VrdImpl* impl = _impl.release();
+  if (impl != nullptr && impl->abandon([impl] { teardown(std::unique_ptr<VrdImpl>(impl)); })) return;
+  teardown(std::unique_ptr<VrdImpl>(impl));
 }
 
 bool Vrd::set_Callback(boost::function1<void, std::string> callback) {
@@ -92,21 +110,27 @@ std::vector<std::string> Vrd::getListeRapport(std::string file) {
   return TGestionLectureYwnstoreEdition::getListeRapport(file);
 }
 
+// The calls below keep the implementation object at hand: once host code
+// ran inside them the facade object may be gone.
 bool Vrd::options_export(HWND parent) {
+  VrdImpl* impl = _impl.get();
   return detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::options_export", [&] {
-    detail::check_impl(_impl.get());
-    const VrdImpl::Call call(*_impl);
-    EditionOuvreTraitementTexte(parent, _impl->open_session(parent));
-    _impl->close_session();
+    detail::check_impl(impl);
+    const VrdImpl::Call call(*impl);
+    const detail::RunKeys run;
+    EditionOuvreTraitementTexte(parent, impl->open_session(parent));
+    impl->close_session();
   });
 }
 
 bool Vrd::config_imprimante(HWND parent) {
+  VrdImpl* impl = _impl.get();
   return detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::config_imprimante", [&] {
-    detail::check_impl(_impl.get());
-    const VrdImpl::Call call(*_impl);
-    EditionOuvreConfigurationImprimanteAutonome(parent, _impl->open_session(parent));
-    _impl->close_session();
+    detail::check_impl(impl);
+    const VrdImpl::Call call(*impl);
+    const detail::RunKeys run;
+    EditionOuvreConfigurationImprimanteAutonome(parent, impl->open_session(parent));
+    impl->close_session();
   });
 }
 
@@ -119,8 +143,12 @@ bool dialog_on_profile(const log4cxx::spi::LocationInfo& where, const char* name
   return detail::guarded_call(where, name, [&] {
     detail::check_impl(impl);
     const VrdImpl::Call call(*impl);
+    detail::RunKeys run;
     const std::string file = edition.get_rapports().get_file();
-    if (!file.empty()) detail::import_profile(file);
+    if (!file.empty()) {
+      run.replace();
+      detail::import_profile(file);
+    }
     dialog(parent, impl->open_session(parent));
     impl->close_session();
     if (!file.empty()) detail::export_profile(file);

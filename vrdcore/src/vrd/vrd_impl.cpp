@@ -11,6 +11,18 @@ VrdImpl::~VrdImpl() {
   while (!_sessions.empty()) close_last();
 }
 
+VrdImpl::Call::~Call() {
+  if (--_impl._calls > 0 || !_impl._teardown) return;
+  const std::function<void()> teardown = std::move(_impl._teardown);
+  teardown();  // deletes the object: nothing of it is used after
+}
+
+bool VrdImpl::abandon(std::function<void()> teardown) {
+  if (_calls == 0) return false;
+  _teardown = std::move(teardown);
+  return true;
+}
+
 void* VrdImpl::open_session(HWND parent) {
   close_from_running_depth();
   _sessions.reserve(_sessions.size() + 1);  // room first: a session opened is always recorded

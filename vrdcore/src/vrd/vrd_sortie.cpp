@@ -6,6 +6,7 @@
 #include "facade_unit.h"
 #include "guarded_call.h"
 #include "profile_import.h"
+#include "run_keys.h"
 #include "vrd/element_edition.h"
 #include "vrd/rapport.h"
 #include "vrd/visitor_rapport_temporaire.h"
@@ -38,8 +39,9 @@ bool tous_rapports_caches(const std::string& file, std::vector<std::string>& nom
 }
 
 // Publishes the edition values and puts the report into the registry.
-void prepare_rapport(VrdImpl& impl, ElementEdition& edition, const std::string& file) {
+void prepare_rapport(VrdImpl& impl, detail::RunKeys& run, ElementEdition& edition, const std::string& file) {
   impl.init_edition_data();
+  run.replace();
   if (file.empty()) {
     VisitorRapportTemporaire visitor;
     edition.rapports()[0].accept(visitor);
@@ -69,15 +71,19 @@ bool Vrd::lance_traitement(HWND parent, ElementEdition& edition, type_sortie sor
   if (tous_rapports_caches(edition.get_rapports().get_file(), noms)) return false;
   const vrdengine::IssueSortieDuTraitement traitement;
   bool result = false;
+  // Once host code ran inside the run the facade object may be gone: the run
+  // goes on with its implementation object.
+  VrdImpl* impl = _impl.get();
   const bool ok = detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::lance_traitement", [&] {
-    detail::check_impl(_impl.get());
-    const VrdImpl::Call call(*_impl);
+    detail::check_impl(impl);
+    const VrdImpl::Call call(*impl);
+    detail::RunKeys run;
     const std::string file = edition.get_rapports().get_file();
     const bool manuel = file.empty();
-    prepare_rapport(*_impl, edition, file);
+    prepare_rapport(*impl, run, edition, file);
     vrdengine::OublieIssueSortie();
     auto dialogue = [&](int16_t mode) {
-      EditionLancerEditionDlgAutonome(parent, _impl->open_session(parent), titre, nom_client, mode);
+      EditionLancerEditionDlgAutonome(parent, impl->open_session(parent), titre, nom_client, mode);
       result = true;
     };
     switch (sortie) {
@@ -86,7 +92,7 @@ bool Vrd::lance_traitement(HWND parent, ElementEdition& edition, type_sortie sor
           wyq::log::Write(logger(), log4cxx::Level::getWarn(),
                           "Vrd::export_rapport : Le mode silent n'est pas compatible avec l'aperçu.",
                           VRD_WHERE(kUnitVrd));
-        result = apercu(parent, _impl->open_session(parent), titre, nom_client, manuel, zoom);
+        result = apercu(parent, impl->open_session(parent), titre, nom_client, manuel, zoom);
         break;
       case sortie_impression:
         if (silent)
@@ -104,7 +110,7 @@ bool Vrd::lance_traitement(HWND parent, ElementEdition& edition, type_sortie sor
         break;
       case sortie_rtf:
         if (silent) {
-          EditionExporterRtfDirectAutonome(parent, _impl->open_session(parent), nom_client, false, true,
+          EditionExporterRtfDirectAutonome(parent, impl->open_session(parent), nom_client, false, true,
                                            static_cast<int32_t>(edition.get_rapports().get_current_index()));
           result = true;
         } else {
@@ -115,7 +121,7 @@ bool Vrd::lance_traitement(HWND parent, ElementEdition& edition, type_sortie sor
         log_error("Vrd::lance_traitement : Type de sortie inconnue", VRD_WHERE(kUnitVrd));
         throw std::runtime_error("Type de sortie inconnue");
     }
-    _impl->close_session();
+    impl->close_session();
     if (!manuel) detail::export_profile(file);
   });
   return ok && result && (sortie == sortie_apercu || sortie_aboutie());
@@ -126,14 +132,16 @@ bool Vrd::export_rtf(HWND parent, ElementEdition& edition, type_sortie, const st
   std::vector<std::string> noms;
   if (tous_rapports_caches(edition.get_rapports().get_file(), noms)) return false;
   const vrdengine::IssueSortieDuTraitement traitement;
+  VrdImpl* impl = _impl.get();
   const bool ok = detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::export_rtf", [&] {
-    detail::check_impl(_impl.get());
-    const VrdImpl::Call call(*_impl);
+    detail::check_impl(impl);
+    const VrdImpl::Call call(*impl);
+    detail::RunKeys run;
     const std::string file = edition.get_rapports().get_file();
-    prepare_rapport(*_impl, edition, file);
+    prepare_rapport(*impl, run, edition, file);
     vrdengine::OublieIssueSortie();
-    EditionOuvreExportRTFAutonome(parent, noms, _impl->open_session(parent));
-    _impl->close_session();
+    EditionOuvreExportRTFAutonome(parent, noms, impl->open_session(parent));
+    impl->close_session();
     if (!file.empty()) detail::export_profile(file);
   });
   // The window either wrote its file or was left by the user without one.
@@ -143,12 +151,14 @@ bool Vrd::export_rtf(HWND parent, ElementEdition& edition, type_sortie, const st
 
 bool Vrd::lancer_apercu_graphique_autonome(HWND parent, ElementEdition& edition, const std::string& titre) {
   bool ouvert = false;
+  VrdImpl* impl = _impl.get();
   const bool ok = detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::lancer_apercu_graphique_autonome", [&] {
-    detail::check_impl(_impl.get());
-    const VrdImpl::Call call(*_impl);
-    prepare_rapport(*_impl, edition, std::string());
-    ouvert = apercu(parent, _impl->open_session(parent), titre, std::string(), true, false);
-    _impl->close_session();
+    detail::check_impl(impl);
+    const VrdImpl::Call call(*impl);
+    detail::RunKeys run;
+    prepare_rapport(*impl, run, edition, std::string());
+    ouvert = apercu(parent, impl->open_session(parent), titre, std::string(), true, false);
+    impl->close_session();
   });
   return ok && ouvert;
 }

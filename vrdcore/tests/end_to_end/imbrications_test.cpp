@@ -8,11 +8,17 @@
 // another one. The run goes on with what it was using: it answers as its
 // output came out and the output holds its report; the nested run answers
 // as its own output came out; nobody is told of an error.
+//
+// The host's code may also destroy the facade whose run goes on (a window of
+// the host's that owns it, closed meanwhile): the run goes on to its end and
+// answers as it would have, then the facade is torn down.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,8 +29,11 @@
 #include "mail_sandbox.h"
 #include "owl/printer.h"
 #include "suite/files.h"
+#include "suite/log_capture.h"
+#include "vrd/rapport_manuel.h"
 #include "vrd/vrd.h"
 #include "vrd/vrdteechart.h"
+#include "vrdengine/data_edition.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/TWyqMailer.h"
 #include "vrdscreens/edition_autonome.h"
@@ -39,21 +48,29 @@ namespace dialogs = vrdscreens::dialogs;
 // The run the host starts first.
 enum class Externe {
   impression, pdf, rtf, rtf_direct, pdf_envoye, rtf_envoye, apercu_impression, apercu_pdf, apercu_rtf,
-  fenetre_rtf, mise_en_page, config_imprimante, preferences
+  fenetre_rtf, mise_en_page, config_imprimante, preferences,
+  // The word-processor preferences, and the preview of a report built by
+  // program, printed from the preview.
+  traitement_texte, apercu_programme
 };
 // Where the host's code runs inside it.
 enum class Point { validation, journal, preferences_mail, message, geste };
 // What the host's code runs.
 enum class Interne {
   impression, pdf, rtf_direct, apercu, fenetre_rtf, mise_en_page, imprimante_changee, preferences,
-  traitement_texte, refusee, session_hote, graphique
+  traitement_texte, refusee, session_hote, graphique,
+  // The facade whose run goes on destroyed: by the host's code itself; then
+  // another made at once, which exports; from the script of a preview run
+  // on the same facade inside the run; from the script of a chart preview;
+  // by the host's code, which then throws.
+  destruction, destruction_recreation, destruction_imbriquee, destruction_graphique, destruction_exception
 };
 
 const char* Nom(Externe e) {
   static const char* const noms[] = {"impression", "PDF", "RTF", "RTF direct", "PDF envoyé", "RTF envoyé",
                                      "impression de l'aperçu", "PDF de l'aperçu", "RTF de l'aperçu",
                                      "fenêtre RTF", "mise en page", "configuration d'imprimante",
-                                     "préférences"};
+                                     "préférences", "traitement de texte", "aperçu d'un rapport fait par programme"};
   return noms[static_cast<int>(e)];
 }
 const char* Nom(Point p) {
@@ -64,7 +81,9 @@ const char* Nom(Interne i) {
   static const char* const noms[] = {"impression",   "PDF",          "RTF direct", "aperçu",
                                      "fenêtre RTF",  "mise en page", "imprimante changée",
                                      "préférences",  "traitement de texte", "refusée",
-                                     "session de l'hôte", "graphique"};
+                                     "session de l'hôte", "graphique", "destruction",
+                                     "destruction et nouvelle façade", "destruction dans un aperçu imbriqué",
+                                     "destruction dans un aperçu de graphique", "destruction et exception"};
   return noms[static_cast<int>(i)];
 }
 
@@ -75,7 +94,8 @@ std::vector<Point> Points(Externe e) {
   switch (e) {
     case Externe::mise_en_page:
     case Externe::config_imprimante:
-    case Externe::preferences: return {Point::geste};
+    case Externe::preferences:
+    case Externe::traitement_texte: return {Point::geste};
     case Externe::impression:
     case Externe::pdf:
     case Externe::rtf:
@@ -85,7 +105,8 @@ std::vector<Point> Points(Externe e) {
     case Externe::fenetre_rtf: return {Point::preferences_mail, Point::message};
     case Externe::apercu_impression:
     case Externe::apercu_pdf:
-    case Externe::apercu_rtf: return {Point::geste, Point::message};
+    case Externe::apercu_rtf:
+    case Externe::apercu_programme: return {Point::geste, Point::message};
   }
   return {};
 }
@@ -154,10 +175,12 @@ class ImbricationsTest : public HoteTest {
         sortie_apercu = Sortie();
       } else {
         apercu_interne = true;
+        if (interne == Interne::destruction_imbriquee || interne == Interne::destruction_graphique) Detruit();
       }
       apercu.Command(dialogs::Preview::Close);
     });
     dialogs::SetExportWindowScript([this](dialogs::ExportWindow& fenetre) {
+      if (!dedans) Hote(Point::geste);
       if (!dedans) fenetre.Press(dialogs::ExportWindow::Export);
       fenetre.Press(dialogs::ExportWindow::Close);
     });
@@ -172,6 +195,9 @@ class ImbricationsTest : public HoteTest {
       return true;
     });
     dialogs::SetPreferencesScript([this](dialogs::PreferencesDialog&) {
+      if (!dedans) Hote(Point::geste);
+    });
+    dialogs::SetWordProcessorScript([this](dialogs::WordProcessorDialog&) {
       if (!dedans) Hote(Point::geste);
     });
     Vrd::set_Workflow([this](HWND, std::string&, TWyqMailer& mailer, std::string& fichier) {
@@ -208,8 +234,41 @@ class ImbricationsTest : public HoteTest {
     hote->Poste([this] { LanceInterne(); });
   }
 
+  // The host destroys the facade whose run goes on: its teardown waits for
+  // the run's end, which still uses its sessions and the edition values.
+  void Detruit() {
+    const size_t liberees = Sessions("EditionLibererAutonome");
+    externe_vrd.reset();
+    differee = Sessions("EditionLibererAutonome") == liberees &&
+               DataEditionImpl::getInstance()->GetValue("VALEUR_HOTE") == "posée";
+  }
+  // How many times the session entry point `nom` ran since the case began.
+  size_t Sessions(const std::string& nom) const {
+    size_t n = 0;
+    for (const suite::test::LogLine& ligne : traces->Lines("tessaly.vrd", "DEBUG"))
+      n += ligne.text.rfind("Enter " + nom + " :", 0) == 0;
+    return n;
+  }
+
   void LanceInterne() {
     dedans = true;
+    if (interne == Interne::destruction_exception) {
+      Detruit();
+      dedans = false;
+      throw std::runtime_error("Exception de l'hôte");
+    }
+    if (interne == Interne::destruction || interne == Interne::destruction_recreation) {
+      Detruit();
+      if (interne == Interne::destruction_recreation) {
+        externe_vrd = std::make_unique<Vrd>();
+        auto edition = Profil();
+        reponse_interne = externe_vrd->lance_traitement(hote->GetHandle(), *edition, Vrd::sortie_rtf, "Bilan",
+                                                        "Interne", false, true);
+        attendue_interne = FichierContient(dossier + "/Interne.DOC", "Document 3");
+      }
+      dedans = false;
+      return;
+    }
     std::optional<Vrd> autre;
     if (!meme) autre.emplace();
     Vrd& vrd = meme ? *externe_vrd : *autre;
@@ -248,9 +307,17 @@ class ImbricationsTest : public HoteTest {
         EditionLibererAutonome(EditionInitialiserAutonome(parent, false));
         break;
       case Interne::graphique:
+      case Interne::destruction_graphique:
         VRDCHART::PreviewChart(parent, boost::shared_ptr<const WYQCHART::TFigure>(new Figure), "Graphique");
         attendue_interne = apercu_interne;
         break;
+      case Interne::destruction_imbriquee:
+        reponse_interne = vrd.lance_traitement(parent, *edition, Vrd::sortie_apercu, "Bilan", "Dupont", false, false);
+        attendue_interne = apercu_interne;
+        break;
+      case Interne::destruction:
+      case Interne::destruction_recreation:
+      case Interne::destruction_exception: break;
     }
     dedans = false;
   }
@@ -271,9 +338,16 @@ class ImbricationsTest : public HoteTest {
         return std::find_if(journal.begin(), journal.end(), [](const std::string& l) {
                  return l.find("Seuil eMail") != std::string::npos;
                }) != journal.end();
+      case Externe::apercu_programme:
+        return std::any_of(OWL::spooler::Jobs().begin(), OWL::spooler::Jobs().end(), [](const OWL::PrintJob& job) {
+          return job.ended && !job.pages.empty() &&
+                 std::find(job.pages[0].texts.begin(), job.pages[0].texts.end(), "Document 3") !=
+                     job.pages[0].texts.end();
+        });
       case Externe::mise_en_page:
       case Externe::config_imprimante:
-      case Externe::preferences: return fait;
+      case Externe::preferences:
+      case Externe::traitement_texte: return fait;
     }
     return false;
   }
@@ -302,6 +376,13 @@ class ImbricationsTest : public HoteTest {
                                                                 : dialogs::Preview::ExportRtf;
         return vrd.lance_traitement(parent, *edition, Vrd::sortie_apercu, "Bilan", "Dupont", false, false) &&
                apercu_ouvert;
+      case Externe::apercu_programme: {
+        commande_apercu = dialogs::Preview::Print;
+        RapportManuel manuel("Synthèse");
+        manuel.add_document("Synthèse", kModule, 3, RapportManuel::integre, RapportManuel::toujours);
+        return vrd.lancer_apercu_graphique_autonome(parent, manuel, "Synthèse") && apercu_ouvert;
+      }
+      case Externe::traitement_texte: return vrd.options_export(parent);
       case Externe::fenetre_rtf: return vrd.export_rtf(parent, *edition, Vrd::sortie_rtf, "", "", false, false);
       case Externe::mise_en_page: return vrd.mise_en_page(parent, *edition);
       case Externe::config_imprimante: return vrd.config_imprimante(parent);
@@ -315,7 +396,7 @@ class ImbricationsTest : public HoteTest {
     point = p;
     interne = i;
     meme = sur_la_meme;
-    fait = dedans = apercu_ouvert = apercu_interne = sortie_apercu = false;
+    fait = dedans = apercu_ouvert = apercu_interne = sortie_apercu = differee = false;
     reponse_interne.reset();
     attendue_interne.reset();
     journal.clear();
@@ -327,15 +408,36 @@ class ImbricationsTest : public HoteTest {
     GlobalConfig::GetInstance().printer_device.set_str("");  // each run starts on the default printer
     for (const char* f : {"externe.pdf", "externe.rtf", "interne.pdf", "interne.rtf", "Dupont.DOC", "Interne.DOC"})
       std::filesystem::remove(dossier + "/" + f);
-    externe_vrd.emplace();
+    externe_vrd = std::make_unique<Vrd>();
+    // A value of the edition-data store, which goes with the last facade.
+    DataEditionImpl::getInstance()->SetValue("VALEUR_HOTE", "posée", "");
     const bool reponse = LanceExterne();
-    const bool sortie = e == Externe::apercu_impression || e == Externe::apercu_pdf || e == Externe::apercu_rtf
+    const bool sortie = e == Externe::apercu_impression || e == Externe::apercu_pdf || e == Externe::apercu_rtf ||
+                                e == Externe::apercu_programme
                             ? sortie_apercu
                             : Sortie();
     externe_vrd.reset();
     EXPECT_TRUE(fait);
-    EXPECT_TRUE(reponse);
-    EXPECT_TRUE(sortie);
+    // An exception of the host's code ends the run, as a failure the facade
+    // tells (it logged it).
+    const bool exception = i == Interne::destruction_exception;
+    EXPECT_EQ(reponse, !exception);
+    if (!exception) {
+      EXPECT_TRUE(sortie);
+    } else if (traces) {
+      const std::vector<suite::test::LogLine> erreurs = traces->Lines("tessaly.vrd", "ERROR");
+      EXPECT_TRUE(std::any_of(erreurs.begin(), erreurs.end(), [](const suite::test::LogLine& l) {
+        return l.text.rfind("Vrd::", 0) == 0 && l.text.find(" : Exception de l'hôte") != std::string::npos;
+      }));
+    }
+    if (traces) {
+      // Every session closed once the facade went, and the edition values
+      // with the last facade.
+      EXPECT_TRUE(differee);
+      EXPECT_EQ(Sessions("EditionLibererAutonome"), Sessions("EditionInitialiserAutonome"));
+      EXPECT_TRUE(DataEditionImpl::getInstance()->Values().empty());
+      traces->Clear();
+    }
     if (reponse_interne && attendue_interne) {
       EXPECT_EQ(*reponse_interne, *attendue_interne);
     }
@@ -362,11 +464,16 @@ class ImbricationsTest : public HoteTest {
   Point point = Point::validation;
   Interne interne = Interne::impression;
   bool meme = false;
-  std::optional<Vrd> externe_vrd;
+  // The facade of the host's document window, which the host may close.
+  std::unique_ptr<Vrd> externe_vrd;
   int32_t commande_apercu = 0;
   bool fait = false, dedans = false, apercu_ouvert = false, apercu_interne = false, sortie_apercu = false;
   std::optional<bool> reponse_interne, attendue_interne;
   std::vector<std::string> journal;
+  // The traces of the sessions, kept while the cases that destroy the
+  // facade run; the teardown was left to the run's end.
+  std::optional<suite::test::LogCapture> traces;
+  bool differee = false;
 };
 
 constexpr Externe kExternes[] = {
@@ -392,6 +499,37 @@ TEST_F(ImbricationsTest, EveryEntryPointInsideEveryRunOnTheSameFacadeAndAnother)
           Un(e, p, i, meme_facade);
           if (HasFatalFailure()) return;
         }
+}
+
+// Every point where host code runs inside each run, the print and export
+// dialog's and the RTF export window's scripts included.
+std::vector<Point> PointsDeDestruction(Externe e) {
+  std::vector<Point> points = Points(e);
+  switch (e) {
+    case Externe::impression:
+    case Externe::pdf:
+    case Externe::rtf:
+    case Externe::pdf_envoye:
+    case Externe::rtf_envoye:
+    case Externe::fenetre_rtf: points.push_back(Point::geste); break;
+    default: break;
+  }
+  return points;
+}
+
+TEST_F(ImbricationsTest, TheHostDestroysTheFacadeWhoseRunGoesOn) {
+  traces.emplace();
+  std::vector<Externe> externes(std::begin(kExternes), std::end(kExternes));
+  externes.push_back(Externe::traitement_texte);
+  externes.push_back(Externe::apercu_programme);
+  for (const Externe e : externes)
+    for (const Point p : PointsDeDestruction(e))
+      for (const Interne i : {Interne::destruction, Interne::destruction_recreation, Interne::destruction_imbriquee,
+                              Interne::destruction_graphique, Interne::destruction_exception}) {
+        SCOPED_TRACE(std::string(Nom(e)) + " / " + Nom(p) + " / " + Nom(i));
+        Un(e, p, i, true);
+        if (HasFatalFailure()) return;
+      }
 }
 
 }  // namespace

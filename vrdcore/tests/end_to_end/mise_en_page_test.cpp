@@ -437,6 +437,41 @@ TEST_F(MiseEnPageTest, TheNextSessionFindsEverySettingTheLastOneSaved) {
   EXPECT_TRUE(sonde.warnings.empty());
 }
 
+// A text holding NUL bytes is a text like another: accepted, it comes back in
+// the next session, and the other settings with it; a backslash followed by
+// "0" stays those two characters. A file an earlier release wrote with the
+// NUL byte as it stands is read as it was meant.
+TEST_F(MiseEnPageTest, TextsHoldingNulBytesComeBackInTheNextSession) {
+  const std::string nul(1, '\0');
+  const std::string pied = "Cabinet" + nul + "Martin" + nul;
+  const std::string texte_c = nul + "\\0" + nul + nul;
+  EXPECT_TRUE(Vrd::set_etat(Vrd::etat_option, true));
+  EXPECT_TRUE(Vrd::set_data(Vrd::data_pied_page_perso, pied));
+  EXPECT_TRUE(Vrd::set_data(Vrd::data_texte_c, texte_c));
+  EXPECT_TRUE(Vrd::set_data(Vrd::data_table_alias, "A=" + nul));
+  {
+    GlobalConfig::GetInstance().rapports_a_cacher = {"Bilan" + nul + "2", nul};
+    Vrd vrd;
+  }
+  EXPECT_EQ(Vrd::get_data(Vrd::data_texte_c), texte_c);  // this session's too
+  Sonde sonde = Relance(fichier);
+  EXPECT_TRUE(sonde.warnings.empty());
+  EXPECT_EQ(sonde.champs["footer"], "Cabinet\\0Martin\\0");
+  EXPECT_EQ(sonde.reglages, (std::map<std::string, std::string>{{"option", "1"},
+                                                                {"impression", "1"},
+                                                                {"texte_c", "\\0\\\\0\\0\\0"},
+                                                                {"table_alias", "A=\\0"},
+                                                                {"pages_intercalaires", "0"},
+                                                                {"rapports_a_cacher", "Bilan\\02|\\0|"}}));
+
+  WriteWholeFile(fichier, "[vrd_config]\nVRD_OPTION=1\nVRD_TEXTE_C=a" + nul + "b\nVRD_MARGE_HAUT=2\n");
+  sonde = Relance(fichier);
+  EXPECT_TRUE(sonde.warnings.empty());
+  EXPECT_EQ(sonde.reglages["option"], "1");
+  EXPECT_EQ(sonde.reglages["texte_c"], "a\\0b");
+  EXPECT_EQ(sonde.champs["margin_top"], "2000");
+}
+
 TEST_F(MiseEnPageTest, OrientationTurnsThePagesThatNoDocumentTurns) {
   Vrd vrd;
   dialogs::SetPageSetupScript([](dialogs::PageSetup& s) {

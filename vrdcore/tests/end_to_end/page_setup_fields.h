@@ -11,12 +11,14 @@
 
 namespace vrd::test {
 
-// A value on one line: line breaks and backslashes written \n and \\.
+// A value on one line: line breaks, backslashes and NUL bytes written \n,
+// \\ and \0.
 inline std::string Echappe(const std::string& texte) {
   std::string out;
   for (const char c : texte) {
     if (c == '\\') out += "\\\\";
     else if (c == '\n') out += "\\n";
+    else if (c == '\0') out += "\\0";
     else out += c;
   }
   return out;

@@ -94,12 +94,13 @@ class GlobalConfig {
   void set_alias_table(const std::string& table) { _alias_table = table; }
   const std::string& alias_table() const { return _alias_table; }
 
-  // Records that the named configuration was changed; for "vrd_config",
-  // writes the saved texts to the user's settings file when they changed
-  // since it was read or written (an ERROR naming the file when it cannot
-  // be written).
+  // The named configuration was changed: for "vrd_config", writes the saved
+  // texts to the user's settings file when they changed since it was read or
+  // written (an ERROR naming the file when it cannot be written). The name
+  // goes to the trace; nothing is kept of it.
   void update(const std::string& name);
-  const std::vector<std::string>& updates() const { return _updates; }
+  // How many times `update` ran since the last `reset`.
+  int64_t update_count() const { return _update_count; }
   // Writes every element and plain member into the settings store and,
   // when what it holds changed since the file was read or written, the store to
   // the user's settings file, "$XDG_CONFIG_HOME/tessaly/vrd_config.ini"
@@ -110,13 +111,13 @@ class GlobalConfig {
   bool save() const;
   // How many times `save` ran since the last `reset`.
   int32_t save_count() const { return _save_count; }
-  // Every element back to its default, no update recorded.
+  // Every element back to its default, the counts back to 0.
   void reset();
 
  private:
   std::vector<EltConfig*> elements();
 
-  std::vector<std::string> _updates;
+  int64_t _update_count = 0;
   std::string _alias_table;
   mutable int32_t _save_count = 0;
   // The saved texts of the plain members (the names to hide one after the

@@ -1,0 +1,35 @@
+// The registry keys a run of the report component works on, and the runs
+// that host code starts inside another.
+#pragma once
+
+#include <string>
+
+namespace vrd::detail {
+
+// One run going on: a dialog or an output of the facade, a profile read or
+// written back by a report list. The run about to replace "Edition/Dossier"
+// (with a profile, or with the tree of a manual report) says so first: when
+// it runs inside another one (host code inside that run started it), the
+// enclosing run's "Edition/Dossier" is put aside, under "Edition", and is
+// given back, the same keys as they were, when the inner run ends, however
+// it ends; what the inner run left there goes. A run that is not inside
+// another leaves its tree in the registry.
+class RunKeys {
+ public:
+  RunKeys();
+  ~RunKeys();
+  RunKeys(const RunKeys&) = delete;
+  RunKeys& operator=(const RunKeys&) = delete;
+
+  // Before the run replaces "Edition/Dossier".
+  void replace();
+
+ private:
+  // The depth of the run: 1 for a run that is inside no other.
+  int _depth;
+  bool _replaced = false;
+  // The name the enclosing run's tree was given; empty when it had none.
+  std::string _aside;
+};
+
+}  // namespace vrd::detail

@@ -1,0 +1,270 @@
+// Two clients' profiles in one host session: while client A's report is
+// previewed, printed or its printed-file preferences are open, the host's
+// code (a gesture in that window) runs a report of client B's, a profile
+// read and written back by a report list, a chart preview or a report built
+// by program. Each run reads and writes its own profile only: once the inner
+// run is over the registry holds A's keys as they were, A's run goes on with
+// A's report, and each profile file holds its own client's reports.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "figure_test.h"
+#include "hote.h"
+#include "vrd/liste_rapport_ref.h"
+#include "vrd/rapport_manuel.h"
+#include "vrd/vrd.h"
+#include "vrd/vrdteechart.h"
+#include "vrdscreens/scripted_dialogs.h"
+
+namespace vrd::test::profils {
+namespace {
+
+namespace dialogs = vrdscreens::dialogs;
+
+// Client A's run, inside which the host's code runs.
+enum class Externe { apercu, impression, preferences, apercu_manuel };
+// What the host's code runs.
+enum class Interne { impression, apercu, preferences, rtf_direct, liste, graphique, manuel };
+
+const char* Nom(Externe e) {
+  static const char* const noms[] = {"aperçu de A", "impression de A", "préférences de A", "aperçu manuel"};
+  return noms[static_cast<int>(e)];
+}
+const char* Nom(Interne i) {
+  static const char* const noms[] = {"impression de B", "aperçu de B",   "préférences de B", "RTF direct de B",
+                                     "liste de B",      "graphique",     "rapport manuel"};
+  return noms[static_cast<int>(i)];
+}
+
+class ProfilsImbriquesTest : public HoteTest {
+ protected:
+  void SetUp() override {
+    HoteTest::SetUp();
+    profil_b = dossier + "/client_b.txt";
+    ASSERT_TRUE(EcrireProfil(*reg, profil,
+                             {{"Rapport A1", {Doc("Actif immobilier", kModule, 1), Doc("Projection", kModule, 2)}},
+                              {"Rapport A2", {Doc("Synthèse", kModule, 3)}}}));
+    ASSERT_TRUE(EcrireProfil(*reg, profil_b, {{"Rapport B", {Doc("Budget", kModule, 4)}}}));
+    ecrit_a = ReadWholeFile(profil);
+    ecrit_b = ReadWholeFile(profil_b);
+    dialogs::SetSaveScript([this](const dialogs::SaveRequest&) { return dossier + "/sortie.rtf"; });
+    dialogs::SetPrintDialogScript([this](dialogs::PrintDialog& d) {
+      if (!dedans) Hote();
+      d.Press(dialogs::PrintDialog::Ok);
+    });
+    dialogs::SetPreviewScript([this](dialogs::Preview& apercu) {
+      if (!dedans) Hote();
+      apercu.Command(dialogs::Preview::Close);
+    });
+    dialogs::SetPreferencesScript([this](dialogs::PreferencesDialog& d) {
+      if (!dedans) Hote();
+      d.Press(dialogs::PreferencesDialog::Ok);
+    });
+  }
+
+  // The host's code inside A's run: B's run, then what the registry holds.
+  void Hote() {
+    if (fait) return;
+    fait = true;
+    const std::string avant = ExportText("Edition/Dossier");
+    const std::vector<std::string> cles_avant = ClesEdition();
+    dedans = true;
+    Vrd vrd;
+    auto edition = std::make_unique<ElementEdition>();
+    edition->rapports().set_file(profil_b);
+    RapportManuel manuel("Edition simulateur");
+    manuel.add_document("Budget", kModule, 4, RapportManuel::integre, RapportManuel::toujours);
+    switch (interne) {
+      case Interne::impression:
+        reponse_interne = vrd.lance_traitement(nullptr, *edition, Vrd::sortie_impression, "B", "Martin", false, false);
+        imprime_interne = DocumentsImprimes();
+        break;
+      case Interne::apercu:
+        reponse_interne = vrd.lance_traitement(nullptr, *edition, Vrd::sortie_apercu, "B", "Martin", false, false);
+        break;
+      case Interne::preferences: reponse_interne = vrd.modification_rapport(nullptr, *edition); break;
+      case Interne::rtf_direct:
+        reponse_interne = vrd.lance_traitement(nullptr, *edition, Vrd::sortie_rtf, "B", "Martin", false, true);
+        break;
+      case Interne::liste: {
+        ListeRapportRef liste;
+        reponse_interne = liste.load(profil_b);
+        liste.select_rapport(0);
+        break;
+      }
+      case Interne::graphique:
+        VRDCHART::PreviewChart(nullptr, boost::shared_ptr<const WYQCHART::TFigure>(new Figure), "Graphique");
+        reponse_interne = true;
+        break;
+      case Interne::manuel:
+        reponse_interne = vrd.lance_traitement(nullptr, manuel, Vrd::sortie_impression, "B", "Martin", false, false);
+        imprime_interne = DocumentsImprimes();
+        break;
+    }
+    dedans = false;
+    cles_rendues = ExportText("Edition/Dossier") == avant && ClesEdition() == cles_avant;
+  }
+
+  // The keys under "Edition" but the chart's figure, which a chart preview
+  // writes and gives back as it was.
+  std::vector<std::string> ClesEdition() {
+    std::vector<std::string> noms;
+    int32_t edition = -1;
+    if (reg->OpenDomain(DN_SETUP_HANDLE, "Edition", &edition) != YWN_OK) return noms;
+    int32_t nombre = 0;
+    reg->GetNbChildDomains(edition, nullptr, &nombre);
+    for (int32_t i = 0; i < nombre; ++i) {
+      int32_t cle = -1;
+      char nom[256] = {};
+      if (reg->OpenChildDomainAt(edition, nullptr, i, &cle) != YWN_OK) continue;
+      reg->GetDomainName(cle, nom, sizeof nom);
+      reg->CloseDomain(cle);
+      if (std::string(nom) != "FigurePtr") noms.push_back(nom);
+    }
+    reg->CloseDomain(edition);
+    return noms;
+  }
+
+  // A's run; its answer.
+  bool LanceExterne() {
+    auto edition = Profil();
+    RapportManuel manuel("Bilan");
+    manuel.add_document("Synthèse", kModule, 3, RapportManuel::integre, RapportManuel::toujours);
+    Vrd vrd;
+    switch (externe) {
+      case Externe::apercu:
+        return vrd.lance_traitement(nullptr, *edition, Vrd::sortie_apercu, "A", "Dupont", false, false);
+      case Externe::impression:
+        return vrd.lance_traitement(nullptr, *edition, Vrd::sortie_impression, "A", "Dupont", false, false);
+      case Externe::preferences: return vrd.modification_rapport(nullptr, *edition);
+      case Externe::apercu_manuel:
+        return vrd.lance_traitement(nullptr, manuel, Vrd::sortie_apercu, "A", "Dupont", false, false);
+    }
+    return false;
+  }
+
+  void Un(Externe e, Interne i) {
+    externe = e;
+    interne = i;
+    fait = dedans = cles_rendues = false;
+    reponse_interne.reset();
+    imprime_interne.clear();
+    OWL::spooler::RestoreMachine();
+    WriteWholeFile(profil, ecrit_a);
+    WriteWholeFile(profil_b, ecrit_b);
+    reg->RemoveKey(DN_SETUP_HANDLE, "Edition/Dossier");
+
+    EXPECT_TRUE(LanceExterne());
+    ASSERT_TRUE(fait);
+    EXPECT_EQ(reponse_interne, std::optional<bool>(true));
+    EXPECT_TRUE(cles_rendues);  // the registry as the inner run found it
+    // The inner run printed its own report; A's print, after it, A's.
+    if (i == Interne::impression || i == Interne::manuel) {
+      EXPECT_EQ(imprime_interne, std::vector<std::string>{"Document 4"});
+    }
+    if (e == Externe::impression) {
+      EXPECT_EQ(DocumentsImprimes(), (std::vector<std::string>{"Document 1", "Document 2", "Document 2"}));
+    }
+    // Each profile file holds its own client's reports only.
+    EXPECT_EQ(Vrd::getListeRapport(profil), (std::vector<std::string>{"Rapport A1", "Rapport A2"}));
+    EXPECT_EQ(Vrd::getListeRapport(profil_b), std::vector<std::string>{"Rapport B"});
+    for (const std::string* fichier : {&profil, &profil_b}) {
+      const std::string texte = ReadWholeFile(*fichier);
+      EXPECT_EQ(texte.find("RapportTemporaire"), std::string::npos) << *fichier;
+      EXPECT_EQ(texte.find(fichier == &profil ? "Budget" : "Projection"), std::string::npos) << *fichier;
+    }
+  }
+
+  std::string profil_b, ecrit_a, ecrit_b;
+  Externe externe = Externe::apercu;
+  Interne interne = Interne::impression;
+  bool fait = false, dedans = false, cles_rendues = false;
+  std::optional<bool> reponse_interne;
+  std::vector<std::string> imprime_interne;
+};
+
+TEST_F(ProfilsImbriquesTest, EachRunReadsAndWritesItsOwnProfileOnly) {
+  for (const Externe e : {Externe::apercu, Externe::impression, Externe::preferences, Externe::apercu_manuel})
+    for (const Interne i : {Interne::impression, Interne::apercu, Interne::preferences, Interne::rtf_direct,
+                            Interne::liste, Interne::graphique, Interne::manuel}) {
+      SCOPED_TRACE(std::string(Nom(e)) + " / " + Nom(i));
+      Un(e, i);
+      if (HasFatalFailure()) return;
+    }
+}
+
+// Inner runs that fail (a profile that cannot be read, a kind of output
+// that does not exist) and a run three deep give the keys back all the same,
+// each level its own.
+TEST_F(ProfilsImbriquesTest, FailingInnerRunsAndRunsThreeDeepGiveTheKeysBack) {
+  const std::string profil_c = dossier + "/client_c.txt";
+  ASSERT_TRUE(EcrireProfil(*reg, profil_c, {{"Rapport C", {Doc("Synthèse", kModule, 3)}}}));
+  const auto edition = [](const std::string& fichier) {
+    auto e = std::make_unique<ElementEdition>();
+    e->rapports().set_file(fichier);
+    return e;
+  };
+  dialogs::SetPrintDialogScript([](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::Ok); });
+  // The preview's script of each level, outermost first.
+  std::vector<std::function<void()>> niveaux;
+  size_t niveau = 0;
+  dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+    if (niveau < niveaux.size()) niveaux[niveau++]();
+    apercu.Command(dialogs::Preview::Close);
+  });
+  std::vector<bool> rendues;
+  // Runs `interne` and notes whether the registry's keys came back.
+  const auto dedans = [&](const std::function<void()>& interne) {
+    const std::string avant = ExportText("Edition/Dossier");
+    const std::vector<std::string> cles = ClesEdition();
+    interne();
+    rendues.push_back(ExportText("Edition/Dossier") == avant && ClesEdition() == cles);
+  };
+  Vrd vrd;
+  niveaux = {[&] {
+               dedans([&] {
+                 EXPECT_FALSE(vrd.lance_traitement(nullptr, *edition(dossier + "/absent.txt"), Vrd::sortie_impression,
+                                                   "B", "Martin", false, false));
+               });
+               dedans([&] {
+                 EXPECT_FALSE(vrd.lance_traitement(nullptr, *edition(profil_b), static_cast<Vrd::type_sortie>(7), "B",
+                                                   "Martin", false, false));
+               });
+               dedans([&] {
+                 EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition(profil_b), Vrd::sortie_apercu, "B", "Martin",
+                                                  false, false));
+               });
+             },
+             [&] {
+               dedans([&] {
+                 EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition(profil_c), Vrd::sortie_impression, "C", "Durand",
+                                                  false, false));
+                 EXPECT_EQ(DocumentsImprimes(), std::vector<std::string>{"Document 3"});
+               });
+             }};
+  EXPECT_TRUE(vrd.lance_traitement(nullptr, *Profil(), Vrd::sortie_apercu, "A", "Dupont", false, false));
+  EXPECT_EQ(niveau, 2u);
+  EXPECT_EQ(rendues, std::vector<bool>(4, true));
+  EXPECT_EQ(Vrd::getListeRapport(profil), (std::vector<std::string>{"Rapport A1", "Rapport A2"}));
+  EXPECT_EQ(ReadWholeFile(profil_b), ecrit_b);  // the failed run wrote nothing
+  EXPECT_EQ(Vrd::getListeRapport(profil_c), std::vector<std::string>{"Rapport C"});
+}
+
+// A run inside no other leaves its profile's keys in the registry, as it
+// always did.
+TEST_F(ProfilsImbriquesTest, ARunInsideNoOtherLeavesItsKeys) {
+  dialogs::SetPreviewScript([](dialogs::Preview& apercu) { apercu.Command(dialogs::Preview::Close); });
+  auto edition = Profil();
+  Vrd vrd;
+  EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_apercu, "A", "Dupont", false, false));
+  EXPECT_TRUE(Exists("Edition/Dossier/Rapports"));
+  EXPECT_EQ(ExportText("Edition/Dossier"), ecrit_a);
+}
+
+}  // namespace
+}  // namespace vrd::test::profils
