@@ -2,18 +2,28 @@
 // longer holds them.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "kwztables/valeur.h"
 
 namespace kwz {
 
-// Moves the values of code 12 out of `values`, leaving them empty, and gives
-// them: what letting go of the values would release.
-template <typename Values>
-std::vector<TValeur> DetachObjects(Values& values) {
+// The value of an entry: an array's entry is its value, a map's the second
+// of its pair.
+inline TValeur& ValueOf(TValeur& entry) { return entry; }
+template <typename Key>
+TValeur& ValueOf(std::pair<const Key, TValeur>& entry) {
+  return entry.second;
+}
+
+// Moves the values of code 12 out of `entries`, leaving them empty, and
+// gives them: what letting go of the entries would release.
+template <typename Entries>
+std::vector<TValeur> DetachObjects(Entries& entries) {
   std::vector<TValeur> objects;
-  for (TValeur& v : values) {
+  for (auto& entry : entries) {
+    TValeur& v = ValueOf(entry);
     if (v.GetType() == TValeur::kInterface) objects.push_back(static_cast<TValeur&&>(v));
   }
   return objects;

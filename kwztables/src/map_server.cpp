@@ -5,22 +5,9 @@ namespace kwz {
 TFullDataServerSTL::TFullDataServerSTL(int32_t level)
     : TDataServer(level), first_(entries_.end()), end_(entries_.end()), current_(entries_.end()) {}
 
-namespace {
-
-// Moves the values of code 12 out of a map's entries and gives them.
-std::vector<TValeur> DetachedObjects(TMapCleValeur& entries) {
-  std::vector<TValeur> objects;
-  for (auto& entry : entries) {
-    if (entry.second.GetType() == TValeur::kInterface) objects.push_back(std::move(entry.second));
-  }
-  return objects;
-}
-
-}  // namespace
-
 // The entries are let go of with the pool they live in; what they hold is
 // let go of first, once no entry holds it.
-TFullDataServerSTL::~TFullDataServerSTL() { LetGo(DetachedObjects(entries_)); }
+TFullDataServerSTL::~TFullDataServerSTL() { LetGo(DetachObjects(entries_)); }
 
 int32_t TFullDataServerSTL::GetClassID(GUID* out) {
   if (out != nullptr) *out = CLSID_TFullDataServerSTL;
@@ -149,7 +136,7 @@ int32_t TFullDataServerSTL::SetValue(const TCle& key, const TValeur& value) {
 int32_t TFullDataServerSTL::Clear() {
   const auto steady = Steady();
   if (!Allowed(kLevelFull)) return 0;
-  std::vector<TValeur> held = DetachedObjects(entries_);
+  std::vector<TValeur> held = DetachObjects(entries_);
   entries_.clear();
   pool_.release();  // unused under AddressSanitizer, and now holding no entry otherwise
   endWalk();
