@@ -19,6 +19,14 @@
 //   the target's own that counts its walks: the size function gives the
 //   model's size, walking it as often as the buffer holds it, or, past what
 //   32 bits count, refuses without walking it more than the bytes allow.
+// Two other kinds of input (by their first byte):
+// - servers holding objects of the target's own that, when their last
+//   reference goes, call back into the server (remove, clear, add, set):
+//   every server ends as the model says, whatever lets go of them (a
+//   removal, a clear, a value set over them, a server that goes);
+// - a chain of 65 to 2105 servers, collected (every level made read-only and
+//   back), written, read, appended through and let go of, as the model says;
+//   or of 10 000 to 35 500, let go of: its end goes, once.
 #include <cstring>
 #include <string>
 #include <utility>
@@ -171,7 +179,7 @@ void NestNew(World& w, int holder, Bytes& in) {
   v.code = 12;
   v.node = fresh;
   w.Add(holder, MakeKey(in), v);
-  w.Full(fresh)->Release();  // the maker's reference
+  w.ReleaseMade(fresh);  // the maker's reference
 }
 
 // The assignment of a value read by reference: often into the entry that
@@ -182,7 +190,7 @@ void AssignFromRef(World& w, int s, Bytes& in) {
   const auto& entries = w.model.nodes[shown].entries;
   for (size_t i = 0; i < entries.size(); ++i) {
     const Value& v = entries[i].second;
-    if (v.code == 12 && w.model.nodes[v.node].kind != Kind::kProbe) {
+    if (v.code == 12 && w.model.Reads(v.node)) {
       nested.push_back({w.model.nodes[shown].kind == Kind::kArray ? Key::Long(static_cast<int32_t>(i)) : entries[i].first,
                         v.node});
     }
@@ -448,11 +456,174 @@ void SharedChain(World& w, Bytes& in) {
   w.Compare(held);
 }
 
+// An object that acts on `s` when it goes, given to `s` (or to the array it
+// appends into) under a key of the input; the maker's reference then goes,
+// so that the object goes with the entry that holds it, or at once when no
+// entry took it.
+void AddActing(World& w, int s, Bytes& in) {
+  Action a;
+  a.type = static_cast<Action::Type>(in.next() % 4);
+  a.key = HeldKey(w, s, in);
+  a.value = Number(3, in.next());
+  a.count = 1 + in.next() % 128;
+  const int x = w.NewActing(s, a);
+  Value v;
+  v.code = 12;
+  v.node = x;
+  if (w.model.nodes[s].kind == Kind::kArray && in.next() % 2 == 0) {
+    w.PushFront(s, v);
+  } else {
+    const Key key = HeldKey(w, s, in);
+    w.Add(s, key, v);
+  }
+  w.ReleaseMade(x);
+}
+
+// Servers holding objects of the target's own that call back into them when
+// they go, changed by the input's operations, written, read and collected.
+void Reentry(World& w, Bytes& in) {
+  for (int k = 1 + in.next() % 4; k > 0; --k) w.NewServer(in.next() % 2 == 1, true);
+  for (int op = in.next(); op > 0; --op) {
+    if (in.next() % 3 == 0) {
+      const int s = Pick(AliveServers(w, false), in);
+      if (s >= 0) AddActing(w, s, in);
+    } else {
+      Change(w, in);
+    }
+  }
+  WriteAndRead(w, in);
+  Commands(w, in);
+}
+
+// A chain of 65 to 2105 servers, each holding the next (maps under "n",
+// arrays at index 0, the input choosing each level's class), held by a map of
+// the target's under "c", with a probe and entries of the input at its end:
+// collected, written and read, appended through, then let go of by removing,
+// clearing or setting that entry; the probe goes, once.
+void DeepChain(World& w, Bytes& in) {
+  const int depth = 65 + in.next() * 8;
+  const uint8_t classes = in.next();
+  const auto isArray = [classes](int level) { return ((classes >> (level % 8)) & 1) != 0; };
+  const uint64_t probesBefore = Probe::gone;
+  const int modelProbesBefore = w.model.probesGone;
+  int below = w.NewServer(isArray(depth - 1), false);
+  w.Add(below, Key::Text("fin"), Number(3, 42));  // index 0 holds no server: appends end here
+  const int probe = w.NewProbe();
+  w.model.nodes[probe].pins = 1;
+  Value p;
+  p.code = 12;
+  p.node = probe;
+  w.Add(below, Key::Text("p"), p);
+  w.ReleaseMade(probe);
+  for (int k = in.next() % 4; k > 0; --k) AddAny(w, below, in);
+  for (int level = depth - 2; level >= 0; --level) {
+    const int server = w.NewServer(isArray(level), false);
+    Value v;
+    v.code = 12;
+    v.node = below;
+    w.Add(server, isArray(level) ? Key::Long(0) : Key::Text("n"), v);
+    w.ReleaseMade(below);
+    below = server;
+  }
+  const int holder = w.NewServer(false, true);
+  Value chain;
+  chain.code = 12;
+  chain.node = below;
+  w.Add(holder, Key::Text("c"), chain);
+  w.ReleaseMade(below);
+  for (int op = 1 + in.next() % 4; op > 0; --op) {
+    switch (in.next() % 3) {
+      case 0: {
+        const int group = w.NewGroup();
+        w.Collect(group, below, in.next() % 2, true);
+        w.Execute(group);
+        w.CheckLevels();
+        w.Undo(group);
+        w.CheckLevels();
+        w.ReleaseGroup(group);
+        break;
+      }
+      case 1: WrittenAsTheModelSays(w, below); break;
+      default: w.Add(below, Key::Long(0), MakeValue(w, in)); break;
+    }
+  }
+  switch (in.next() % 3) {
+    case 0: w.Remove(holder, Key::Text("c")); break;
+    case 1: w.Clear(holder); break;
+    default: w.Set(holder, Key::Text("c"), Number(3, 1)); break;
+  }
+  if (Probe::gone - probesBefore != static_cast<uint64_t>(w.model.probesGone - modelProbesBefore)) {
+    fuzz::Fail("letting go of a chain lets go of another number of objects than the model");
+  }
+}
+
+// A chain of 10 000 to 35 500 servers (maps and arrays as the input says)
+// built through calls that must all succeed, a probe at its end, let go of
+// by the input's way: the probe goes, once, whatever the depth.
+void VeryDeepChain(World& w, Bytes& in) {
+  const int depth = 10000 + in.next() * 100;
+  const uint8_t classes = in.next();
+  // Servers made through the target, which lets go of its references below.
+  std::vector<int> made;
+  const auto make = [&w, &made](bool array) {
+    made.push_back(w.NewServer(array, true));
+    return w.Full(made.back());
+  };
+  const auto check = [](IFullDataServer* s, const char* what) {
+    int32_t error = -1;
+    s->GetLastError(&error);
+    if (error != 0) fuzz::Fail(what);
+  };
+  const auto letGo = [&w](int n) {
+    w.model.nodes[n].pooled = false;
+    w.model.nodes[n].gone = true;
+    w.Full(n)->Release();
+  };
+  const uint64_t probesBefore = Probe::gone;
+  auto* probe = new Probe;
+  IFullDataServer* below = make((classes & 1) != 0);
+  below->Add(TCle("fin"), TValeur(int32_t{42}));
+  below->Add(TCle("p"), TValeur(static_cast<IUnknown*>(probe)));
+  probe->Release();
+  check(below, "a probe not added at the chain's end");
+  for (int level = depth - 2; level >= 0; --level) {
+    IFullDataServer* server = make(((classes >> (level % 8)) & 1) != 0);
+    server->Add(TCle(0), TValeur(static_cast<IUnknown*>(below)));
+    check(server, "a level not added to a chain");
+    below = server;
+  }
+  const int chain = static_cast<int>(made.size());
+  IFullDataServer* holder = make(false);
+  holder->Add(TCle("c"), TValeur(static_cast<IUnknown*>(below)));
+  for (int i = 0; i < chain; ++i) letGo(made[i]);  // the holder alone holds the chain now
+  switch (in.next() % 4) {
+    case 0: holder->Remove(TCle("c")); break;
+    case 1: holder->Clear(); break;
+    case 2: holder->SetValue(TCle("c"), TValeur(int32_t{1})); break;
+    default: letGo(made.back()); break;
+  }
+  if (Probe::gone - probesBefore != 1) fuzz::Fail("letting go of a very deep chain does not let go of its end once");
+}
+
 }  // namespace
 
 void fuzz::RunOne(const uint8_t* data, size_t size) {
   Bytes in(data, size);
   World w;
+  // Inputs beginning with 0xC0 to 0xDF hold servers with objects that act
+  // when they go; 0xE0 to 0xFB, a deep chain; 0xFC and above, a very deep
+  // one; any other, the rest.
+  if (size > 0 && data[0] >= 0xC0) {
+    in.next();
+    if (data[0] < 0xE0) {
+      Reentry(w, in);
+    } else if (data[0] < 0xFC) {
+      DeepChain(w, in);
+    } else {
+      VeryDeepChain(w, in);
+    }
+    return;
+  }
   for (int k = 1 + in.next() % 6; k > 0; --k) w.NewServer(in.next() % 2 == 1, true);
   if (in.next() % 3 == 0) w.NewCounting(Pick(AliveServers(w, false), in));
   for (int op = in.next() % 64; op > 0; --op) Change(w, in);

@@ -55,7 +55,7 @@ Extent Format::entry(const std::pair<Key, Value>& e) {
   const Value& v = e.second;
   if ((v.code == 8 || v.code == 10) && v.bytes.size() > kMaxText) x.writable = false;
   x.bytes += PayloadBytes(v);
-  if (v.code == 12 && model_.nodes[v.node].kind != Kind::kProbe) {
+  if (v.code == 12 && model_.Reads(v.node)) {
     const Extent nested = Of(v.node);
     x.writable = x.writable && nested.writable;
     x.bytes = Sum(x.bytes, nested.bytes);
@@ -71,7 +71,6 @@ Extent Format::Of(int node) {
   if (!open_.insert(node).second) {  // below itself: never ends
     Extent endless;
     endless.writable = false;
-    endless.depth = kMaxNesting + 1;
     return endless;
   }
   Extent x;
@@ -85,7 +84,6 @@ Extent Format::Of(int node) {
     x.entries = Sum(x.entries, one.entries);
     x.depth = std::max(x.depth, one.depth);
   }
-  if (x.depth > kMaxNesting) x.writable = false;
   open_.erase(node);
   done_[node] = x;
   return x;
@@ -114,7 +112,7 @@ void Format::block(int node, std::vector<uint8_t>& out, std::vector<size_t>* cod
       Put(out, k.Index());
     }
     if (codes != nullptr) codes->push_back(out.size());
-    const bool server = v.code == 12 && model_.nodes[v.node].kind != Kind::kProbe;
+    const bool server = v.code == 12 && model_.Reads(v.node);
     Put(out, static_cast<int16_t>(v.code == 11 ? 10 : v.code == 12 && !server ? 0 : v.code));
     switch (v.code) {
       case 1: case 2: Put(out, static_cast<uint16_t>(v.bits)); break;
@@ -149,7 +147,7 @@ uint64_t Format::walksUntil(int node, uint64_t start, bool& stopped) {
   for (const auto& e : model_.nodes[model_.Shown(node)].entries) {
     const Value& v = e.second;
     const uint64_t key = keyBytes(e.first);
-    if (v.code == 12 && model_.nodes[v.node].kind != Kind::kProbe) {
+    if (v.code == 12 && model_.Reads(v.node)) {
       const uint64_t code = at + key + 2;
       if (code > kMaxBytes) {
         stopped = true;
@@ -209,7 +207,7 @@ Value ReadBack(Model& model, const Value& v) {
     return raw;
   }
   if (v.code != 12) return v;
-  if (model.nodes[v.node].kind == Kind::kProbe) return Value();
+  if (!model.Reads(v.node)) return Value();
   Value server;
   server.code = 12;
   server.node = Copy(model, v.node);
@@ -221,7 +219,7 @@ Value ReadBack(Model& model, const Value& v) {
 namespace {
 
 int SnapshotOf(Model& model, int node, std::map<int, int>& made) {
-  if (model.nodes[node].kind == Kind::kProbe) return node;
+  if (!model.Reads(node)) return node;
   if (const auto known = made.find(node); known != made.end()) return known->second;
   const int shown = model.Shown(node);
   const int copy = model.Make(model.nodes[shown].kind, nullptr, false);

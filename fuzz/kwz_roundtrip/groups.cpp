@@ -11,13 +11,12 @@ int Groups::Make() {
 
 void Groups::Collect(int g, int root, int32_t level, bool recursive, std::string& lines) {
   std::set<int> seen;
-  collect(g, root, level, recursive, 1, seen, lines);
+  collect(g, root, level, recursive, seen, lines);
 }
 
-// A server met again in one collection is left; the walk of its entries
-// stops past the nesting the library allows.
-void Groups::collect(int g, int server, int32_t level, bool recursive, int depth, std::set<int>& seen,
-                     std::string& lines) {
+// A server met again in one collection is left; every other one is walked,
+// however deep.
+void Groups::collect(int g, int server, int32_t level, bool recursive, std::set<int>& seen, std::string& lines) {
   if (!seen.insert(server).second) return;
   if (level < model_.nodes[server].level) {
     Command c;
@@ -27,13 +26,13 @@ void Groups::collect(int g, int server, int32_t level, bool recursive, int depth
     commands_.push_back(c);
     groups_[g].commands.push_front(static_cast<int>(commands_.size()) - 1);
   }
-  if (!recursive || depth > kMaxNesting) return;
+  if (!recursive) return;
   const std::vector<std::pair<Key, Value>> entries = model_.nodes[server].entries;
   const bool array = model_.nodes[server].kind == Kind::kArray;
   int32_t index = 0;
   for (const auto& [key, v] : entries) {
     lines += TraceLine(array ? Key::Long(index++) : key, ValueText(model_, v));
-    if (v.code == 12 && model_.IsServer(v.node)) collect(g, v.node, level, true, depth + 1, seen, lines);
+    if (v.code == 12 && model_.IsServer(v.node)) collect(g, v.node, level, true, seen, lines);
   }
 }
 
@@ -91,22 +90,26 @@ void Groups::Release(int g) {
   leave(g);
 }
 
-// The group goes once nothing holds it: its commands front to back.
+// The group goes once nothing holds it: its commands front to back, each
+// letting go of its server.
 void Groups::leave(int g) {
   Group& group = groups_[g];
   if (--group.calls > 0 || group.held) return;
   group.gone = true;
-  const std::deque<int> commands = group.commands;
-  group.commands.clear();
-  for (int c : commands) {
-    if (commands_[c].logging) log_.push_back("~" + std::to_string(commands_[c].id));
+  while (!groups_[g].commands.empty()) {
+    const int c = groups_[g].commands.front();
+    groups_[g].commands.pop_front();
+    if (commands_[c].logging) {
+      log_.push_back("~" + std::to_string(commands_[c].id));
+    } else {
+      model_.LetGoOf(commands_[c].server);
+    }
   }
 }
 
 std::vector<int> Groups::HeldServers() const {
   std::vector<int> servers;
   for (const Group& group : groups_) {
-    if (group.gone) continue;
     for (int c : group.commands) {
       if (!commands_[c].logging) servers.push_back(commands_[c].server);
     }

@@ -43,11 +43,11 @@ class Groups {
   void Execute(int g);
   void Undo(int g);
   void Release(int g);  // the target's reference
-  // The servers the commands of the groups still there hold.
+  // The servers the commands of the groups hold, once per command.
   std::vector<int> HeldServers() const;
 
  private:
-  void collect(int g, int server, int32_t level, bool recursive, int depth, std::set<int>& seen, std::string& lines);
+  void collect(int g, int server, int32_t level, bool recursive, std::set<int>& seen, std::string& lines);
   void run(int g, int command, bool undo);
   void leave(int g);
 

@@ -4,7 +4,9 @@
 // act on their group while it runs.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kwztables/interfaces.h"
@@ -37,9 +39,42 @@ class HostObject : public Interface {
   int references_ = 1;
 };
 
+// Counts the probes that went.
 class Probe final : public HostObject<IUnknown, Probe> {
  public:
+  ~Probe() { ++gone; }
   static bool Accepts(const GUID& id) { return id == kwz::IID_IUnknown; }
+  static inline uint64_t gone = 0;
+};
+
+// An object that, when its last reference goes, calls the server it holds
+// (removing, clearing, adding, setting), then lets go of that server.
+class ActingObject final : public IUnknown {
+ public:
+  using Act = std::function<void(IFullDataServer*)>;
+  ActingObject(IFullDataServer* server, Act act) : server_(server), act_(std::move(act)) { server_->AddRef(); }
+  int32_t QueryInterface(const GUID& id, void** out) override {
+    *out = id == kwz::IID_IUnknown ? static_cast<IUnknown*>(this) : nullptr;
+    if (*out != nullptr) AddRef();
+    return 0;
+  }
+  int32_t AddRef() override {
+    ++references_;
+    return 0;
+  }
+  int32_t Release() override {
+    if (--references_ > 0) return 0;
+    act_(server_);
+    server_->Release();
+    delete this;
+    return 0;
+  }
+
+ private:
+  ~ActingObject() = default;
+  IFullDataServer* server_;
+  Act act_;
+  int references_ = 1;
 };
 
 // Shows a server of the library through its reading interface only.

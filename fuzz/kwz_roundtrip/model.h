@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,24 +44,41 @@ struct Value {
   }
 };
 
-enum class Kind { kMap, kArray, kCounting, kProbe };
+enum class Kind { kMap, kArray, kCounting, kProbe, kActing };
+
+// What an object of the target's own that acts when it goes does to the
+// server it holds, once its last reference goes: remove an entry, clear,
+// add entries (under `key` and the keys after it), or set an entry. Its
+// values hold no object.
+struct Action {
+  enum Type { kRemove, kClear, kAdd, kSet } type = kRemove;
+  Key key;
+  Value value;
+  int count = 1;  // kAdd
+};
+
+// The key of the i-th entry an acting object adds: after a long, the longs
+// that follow; after a text, that text and a letter; the empty key always.
+Key AddedKey(const Key& first, int i);
 
 // An object of the model: one of the library's servers, a server of the
-// target's own that shows another and counts its walks, or an object that is
-// no server.
+// target's own that shows another and counts its walks, an object that is
+// no server, or one that acts on a server when it goes.
 struct Node {
   Kind kind = Kind::kMap;
   void* object = nullptr;  // the object's address (no reference held for it)
   int32_t level = 2;
   int32_t lastError = 0;
   std::vector<std::pair<Key, Value>> entries;  // a map's in key order; an array's keys unused
-  int shows = -1;        // a counting server: the server it shows
+  int shows = -1;        // a counting server: the server it shows; an acting object: the server it acts on
   bool pooled = false;   // the target holds a reference on it
+  Action action;         // an acting object's
+  int pins = 0;          // references held for the length of a call, or by its maker
+  bool gone = false;     // its last reference went
 };
 
 // Last errors.
 constexpr int32_t kOk = 0, kExists = 1, kNotFound = 2, kOutOfRange = 3, kAccess = 4;
-constexpr int kMaxNesting = 64;
 
 class Model {
  public:
@@ -67,6 +86,8 @@ class Model {
 
   int Make(Kind kind, void* object, bool pooled);
   bool IsServer(int n) const { return nodes[n].kind == Kind::kMap || nodes[n].kind == Kind::kArray; }
+  // Whether the object answers the reading interface of a server.
+  bool Reads(int n) const { return IsServer(n) || nodes[n].kind == Kind::kCounting; }
   // What a server shows: a counting server shows the server it counts for.
   int Shown(int n) const { return nodes[n].kind == Kind::kCounting ? nodes[n].shows : n; }
   int NodeOf(const void* object) const;  // -1 when unknown
@@ -96,9 +117,33 @@ class Model {
   // The objects reachable from the given ones through the values they hold.
   std::vector<bool> Reachable(const std::vector<int>& roots) const;
 
+  // How many references on an object there are besides the entries and
+  // objects of the model (the commands of the target's groups): the target's.
+  std::function<int(int)> outside;
+  // A holder let go of `n` (an entry removed or replaced, a maker, a pin):
+  // when nothing holds it any more it goes, and lets go of what it held.
+  void LetGoOf(int n);
+  // The objects a server's entries held, let go of one after the other, as
+  // the server does once it no longer holds them: on one thread, those a
+  // server that goes meanwhile held wait their turn, after these.
+  void LetGoOfAll(const std::vector<int>& held);
+  // The end of a pin on `n` (a call that held it, its maker's reference).
+  void Unpin(int n);
+  // Acting objects gone, and probes gone.
+  int actingGone = 0;
+  int probesGone = 0;
+
  private:
   int findIndex(int s, const Key& key) const;  // a map's entry, or -1
-  void arrayPushBack(int s, const Key& key, const Value& value, int depth);
+  void arrayPushBack(int s, const Key& key, const Value& value);
+  // Whether anything holds `n`: the target, the entries and objects still
+  // there, the values waiting to be let go of, the pins, the outside.
+  bool referenced(int n) const;
+  void goes(int n);
+  void act(int n);
+
+  std::deque<int> waiting_;
+  bool draining_ = false;
 };
 
 }  // namespace kwzfuzz

@@ -36,7 +36,45 @@ int World::NewServer(bool array, bool pooled) {
     make_NewFullDataServer(kwz::IID_IFullDataServer, &out);
   }
   if (out == nullptr) fuzz::Fail("a factory made nothing");
-  return model.Make(array ? Kind::kArray : Kind::kMap, static_cast<IUnknown*>(out), pooled);
+  const int n = model.Make(array ? Kind::kArray : Kind::kMap, static_cast<IUnknown*>(out), pooled);
+  if (!pooled) model.nodes[n].pins = 1;  // the maker's reference, until ReleaseMade
+  return n;
+}
+
+int World::NewActing(int server, const Action& action) {
+  const TValeur value = Make(action.value);
+  const TCle key = ToCle(action.key);
+  const Action a = action;
+  auto* object = new ActingObject(Full(server), [a, value, key](IFullDataServer* s) {
+    switch (a.type) {
+      case Action::kRemove: s->Remove(key); break;
+      case Action::kClear: s->Clear(); break;
+      case Action::kSet: s->SetValue(key, value); break;
+      case Action::kAdd:
+        for (int i = 0; i < a.count; ++i) s->Add(ToCle(AddedKey(a.key, i)), value);
+        break;
+    }
+  });
+  const int n = model.Make(Kind::kActing, static_cast<IUnknown*>(object), false);
+  model.nodes[n].shows = server;
+  model.nodes[n].action = action;
+  model.nodes[n].pins = 1;
+  return n;
+}
+
+void World::ReleaseMade(int n) {
+  const int before = model.actingGone;
+  AsUnknown(model.nodes[n].object)->Release();
+  model.Unpin(n);
+  checkAfterActs(before);
+}
+
+void World::checkAfterActs(int actingBefore) {
+  if (model.actingGone == actingBefore) return;
+  const std::vector<bool> alive = Alive();
+  for (size_t n = 0; n < alive.size(); ++n) {
+    if (alive[n] && model.IsServer(static_cast<int>(n))) Compare(static_cast<int>(n));
+  }
 }
 
 int World::NewCounting(int shown) {
@@ -96,7 +134,7 @@ std::vector<bool> World::Alive() const {
 }
 
 void World::CheckError(int s, const char* what) const {
-  if (!Alive()[s]) return;  // let go of by its own call
+  if (!allAlive_ && !Alive()[s]) return;  // let go of by its own call
   int32_t error = -1;
   Reading(s)->GetLastError(&error);
   if (error != model.nodes[model.Shown(s)].lastError) {
@@ -179,14 +217,17 @@ void World::Add(int s, const Key& key, const Value& v) {
   if (model.nodes[s].kind == Kind::kArray) {
     // Where an array's PushBack goes: it may hold nothing that closes a loop either.
     int at = s;
-    for (int depth = 0; depth < kMaxNesting; ++depth) {
+    std::vector<bool> met(model.nodes.size(), false);
+    met[s] = true;
+    for (;;) {
       const auto& e = model.nodes[at].entries;
       const int32_t i = key.Index();
       if (i < 0 || static_cast<size_t>(i) >= e.size() || e[i].second.code != 12 ||
-          model.nodes[e[i].second.node].kind != Kind::kArray || e[i].second.node == at) {
+          model.nodes[e[i].second.node].kind != Kind::kArray || e[i].second.node == at || met[e[i].second.node]) {
         break;
       }
       at = e[i].second.node;
+      met[at] = true;
       if (model.ClosesUnheldLoop(at, v)) return;
     }
   }
@@ -197,21 +238,27 @@ void World::Add(int s, const Key& key, const Value& v) {
 
 void World::Set(int s, const Key& key, const Value& v) {
   if (model.ClosesUnheldLoop(s, v)) return;
+  const int actingBefore = model.actingGone;
   Full(s)->SetValue(ToCle(key), Make(v));
   model.Set(s, key, v);
   CheckError(s, "SetValue");
+  checkAfterActs(actingBefore);
 }
 
 void World::Remove(int s, const Key& key) {
+  const int actingBefore = model.actingGone;
   Full(s)->Remove(ToCle(key));
   model.Remove(s, key);
   CheckError(s, "Remove");
+  checkAfterActs(actingBefore);
 }
 
 void World::Clear(int s) {
+  const int actingBefore = model.actingGone;
   Full(s)->Clear();
   model.Clear(s);
   CheckError(s, "Clear");
+  checkAfterActs(actingBefore);
 }
 
 void World::Get(int s, const Key& key) {
@@ -266,9 +313,11 @@ void World::GetThrough(int s, const Key& first, const Key& second) {
 void World::SetThrough(int s, const Key& first, const Key& second, const Value& v) {
   const int held = model.Through(s, first);
   if (held >= 0 && model.IsServer(held) && model.ClosesUnheldLoop(held, v)) return;
+  const int actingBefore = model.actingGone;
   Full(s)->SetValue(ToCle(first, second), Make(v));
   model.SetThrough(s, first, second, v);
   CheckError(s, "SetValue through a compound key");
+  checkAfterActs(actingBefore);
 }
 
 void World::SetFromRef(int target, const Key& key, int source, const Key& first, const Key* second) {
@@ -283,13 +332,16 @@ void World::SetFromRef(int target, const Key& key, int source, const Key& first,
   CheckError(source, "GetValueRef");
   CheckValue(*ref, v, "GetValueRef");
   // The reference may point into what the assignment lets go of.
+  const int actingBefore = model.actingGone;
   Full(target)->SetValue(ToCle(key), *ref);
   model.Set(target, key, v);
   CheckError(target, "SetValue from a value read by reference");
+  checkAfterActs(actingBefore);
 }
 
 void World::CheckLevels() {
   const std::vector<bool> alive = Alive();
+  allAlive_ = true;  // removing and setting what is not there lets go of nothing
   for (size_t n = 0; n < alive.size(); ++n) {
     if (!alive[n] || !model.IsServer(static_cast<int>(n))) continue;
     const int s = static_cast<int>(n);
@@ -299,6 +351,7 @@ void World::CheckLevels() {
     Remove(s, absent);
     Set(s, absent, Value());
   }
+  allAlive_ = false;
 }
 
 void World::Compare(int n) {
@@ -309,7 +362,7 @@ void World::Compare(int n) {
 void World::compare(int n, std::vector<bool>& seen) {
   if (seen[n]) return;
   seen[n] = true;
-  if (model.nodes[n].kind == Kind::kProbe) return;
+  if (!model.Reads(n)) return;
   IReadOnlyDataServer* server = Reading(n);
   Node& shown = model.nodes[model.Shown(n)];
   const bool array = shown.kind == Kind::kArray;
@@ -377,9 +430,11 @@ void World::Collect(int g, int root, int32_t level, bool recursive) {
   }
   // Collecting changes no last error.
   const std::vector<bool> alive = Alive();
+  allAlive_ = true;
   for (size_t n = 0; n < alive.size(); ++n) {
     if (alive[n] && model.IsServer(static_cast<int>(n))) CheckError(static_cast<int>(n), "a collection");
   }
+  allAlive_ = false;
 }
 
 void World::GiveCommand(int g, Then then) {

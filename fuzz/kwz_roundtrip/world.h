@@ -14,7 +14,13 @@ namespace kwzfuzz {
 
 class World {
  public:
-  World() : groups(model, modelLog_, modelNext_) {}
+  World() : groups(model, modelLog_, modelNext_) {
+    model.outside = [this](int n) {
+      int held = 0;
+      for (const int s : groups.HeldServers()) held += s == n ? 1 : 0;
+      return held;
+    };
+  }
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -26,6 +32,10 @@ class World {
   int NewServer(bool array, bool pooled);
   int NewCounting(int shown);
   int NewProbe();
+  // An object that acts on `server` when it goes, its maker's reference held.
+  int NewActing(int server, const Action& action);
+  // The maker's reference on an object not held by the target let go of.
+  void ReleaseMade(int n);
   // A value of the library made from the model's.
   TValeur Make(const Value& v) const;
 
@@ -73,6 +83,9 @@ class World {
 
  private:
   void compare(int n, std::vector<bool>& seen);
+  // After a call that may have let go of objects that act: every server
+  // alive agrees with the model, entry by entry.
+  void checkAfterActs(int actingBefore);
   void checkLog(const char* what) const;
 
   // What the target's commands note, and what the model says they do; the
@@ -80,6 +93,8 @@ class World {
   std::vector<std::string> libraryLog_, modelLog_;
   int libraryNext_ = 1, modelNext_ = 1;
   std::vector<IMultiCommand*> groupObjects_;
+  // Set while every server checked is known alive (no call made then lets go of one).
+  bool allAlive_ = false;
 };
 
 }  // namespace kwzfuzz

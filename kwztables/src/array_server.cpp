@@ -1,3 +1,6 @@
+#include <unordered_set>
+#include <vector>
+
 #include "servers.h"
 
 namespace kwz {
@@ -75,10 +78,16 @@ int32_t TArrayDataServerSTL::SetValue(const TCle& key, const TValeur& value) {
   return 0;
 }
 
+// What the entries held is let go of once the array is empty: whatever an
+// object does then to the array meets it whole, and the call records its own
+// outcome last.
 int32_t TArrayDataServerSTL::Clear() {
   const auto steady = Steady();
   if (!Allowed(kLevelFull)) return 0;
+  std::vector<TValeur> held = DetachObjects(entries_);
   entries_.clear();
+  SetError(kOk);
+  LetGo(std::move(held));
   SetError(kOk);
   return 0;
 }
@@ -93,7 +102,11 @@ int32_t TArrayDataServerSTL::Remove(const TCle& key) {
     SetError(kErrOutOfRange);
     return 0;
   }
+  // Out of the array before it goes, as Clear does.
+  TValeur held(std::move(entries_[static_cast<size_t>(index)]));
   entries_.erase(entries_.begin() + index);
+  SetError(kOk);
+  held = TValeur();
   SetError(kOk);
   return 0;
 }
@@ -109,6 +122,7 @@ int32_t TArrayDataServerSTL::insert(const TCle& key, const TValeur& value, Inser
 int32_t TArrayDataServerSTL::Add(const TCle& key, const TValeur& value) { return PushBack(key, value); }
 
 int32_t TArrayDataServerSTL::PushBack(const TCle& key, const TValeur& value) {
+  if (key.GetSousCle() == nullptr) return appendDown(key, value);
   const TCle* own = Forwarded<IArrayDataServer>(
       key, KeyUse::kAppend, kErrExists, [&](IArrayDataServer* t, const TCle& k) { t->PushBack(k, value); }, [] {});
   if (own == nullptr) return 0;
@@ -116,6 +130,50 @@ int32_t TArrayDataServerSTL::PushBack(const TCle& key, const TValeur& value) {
     entries_.push_back(v);
     return true;
   });
+}
+
+// An array whose entry at the key's index holds another array appends there
+// instead, and that one likewise, however deep: the library's arrays are gone
+// down one after the other, any other array is asked to append, and every
+// array on the way takes the outcome of the one that appended. Arrays that
+// lead back to one already gone through have no last one: 1.
+int32_t TArrayDataServerSTL::appendDown(const TCle& key, const TValeur& value) {
+  const int32_t index = key.ArrayIndex();
+  std::vector<TInterfaceRef<IArrayDataServer>> below;  // the library's arrays gone down to
+  std::unordered_set<const TArrayDataServerSTL*> met{this};
+  TArrayDataServerSTL* at = this;
+  int32_t outcome = kOk;
+  for (;;) {
+    IUnknown* object = nullptr;
+    if (!at->inRange(index) || at->entries_[static_cast<size_t>(index)].GetInterface(&object) != 0 ||
+        object == static_cast<IUnknown*>(at)) {
+      outcome = at->Allowed(kLevelFull) ? kOk : kErrAccess;
+      if (outcome == kOk) at->entries_.push_back(value);
+      break;
+    }
+    auto next = Query<IArrayDataServer>(object, IID_IArrayDataServer);
+    auto* own = dynamic_cast<TArrayDataServerSTL*>(next.get());
+    if (!next || (own != nullptr && !met.insert(own).second)) {
+      outcome = kErrExists;
+      break;
+    }
+    if (own == nullptr) {
+      // Its code may call back into the library's servers: as deep as forwarding goes.
+      const TNestingGuard guard;
+      if (TNestingGuard::TooDeep()) {
+        outcome = kErrExists;
+      } else {
+        next->PushBack(key, value);
+        next->GetLastError(&outcome);
+      }
+      break;
+    }
+    at = own;
+    below.push_back(std::move(next));
+  }
+  SetError(outcome);
+  for (const auto& array : below) static_cast<TArrayDataServerSTL*>(array.get())->SetError(outcome);
+  return 0;
 }
 
 int32_t TArrayDataServerSTL::PushFront(const TCle& key, const TValeur& value) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <deque>
+#include <utility>
+#include <vector>
 
 #include "ref_counted.h"
 
@@ -47,19 +49,11 @@ using TDequeTCommand = std::deque<ICommand*>;
 class TMultiCommand : public TRefCounted<IMultiCommand, TMultiCommand> {
  public:
   bool CanUndo() override { return true; }
-  void Execute() override {
-    const TInterfaceRef<IMultiCommand> alive = held();
-    const TDequeTCommand commands = commands_;
-    for (ICommand* c : commands) c->Execute();
-  }
+  void Execute() override { run(false); }
   // From the back to the front: each command puts back the level it found
   // when it ran, so a server that several commands changed ends at the level
   // it had before the first of them.
-  void Undo() override {
-    const TInterfaceRef<IMultiCommand> alive = held();
-    const TDequeTCommand commands = commands_;
-    for (auto c = commands.rbegin(); c != commands.rend(); ++c) (*c)->Undo();
-  }
+  void Undo() override { run(true); }
   void Redo() override { Execute(); }
   void Add(ICommand* command) override {
     if (command == nullptr) return;
@@ -71,7 +65,7 @@ class TMultiCommand : public TRefCounted<IMultiCommand, TMultiCommand> {
   virtual void ReleaseAll() {
     TDequeTCommand commands;
     commands.swap(commands_);
-    for (ICommand* c : commands) c->Release();
+    releaseInOrder(std::move(commands));
   }
 
   static bool Accepts(const GUID& id) { return OneOf(id, {&IID_IUnknown, &IID_ICommand, &IID_IMultiCommand}); }
@@ -89,6 +83,73 @@ class TMultiCommand : public TRefCounted<IMultiCommand, TMultiCommand> {
   TInterfaceRef<IMultiCommand> held() {
     AddRef();
     return TInterfaceRef<IMultiCommand>(this);
+  }
+
+  // Groups of this library met among the commands are gone through in
+  // place, as their own call would, without a call per level: groups nested
+  // to any depth run, undo and go without a deeper stack.
+
+  // Runs (or undoes, back to front) the commands of this group, each group
+  // of this library among them as its own call would: held for the length
+  // of its run, through the commands it holds when its run begins.
+  void run(bool undo) {
+    struct Level {
+      TInterfaceRef<IMultiCommand> alive;
+      TDequeTCommand commands;
+      size_t done = 0;
+    };
+    std::vector<Level> levels;
+    levels.push_back({held(), commands_, 0});
+    while (!levels.empty()) {
+      Level& level = levels.back();
+      if (level.done == level.commands.size()) {
+        levels.pop_back();
+        continue;
+      }
+      const size_t at = level.done++;
+      ICommand* c = level.commands[undo ? level.commands.size() - 1 - at : at];
+      if (auto* group = dynamic_cast<TMultiCommand*>(c)) {
+        levels.push_back({group->held(), group->commands_, 0});
+      } else if (undo) {
+        c->Undo();
+      } else {
+        c->Execute();
+      }
+    }
+  }
+
+  // Releases `commands` front to back. A group of this library that only
+  // its place among them holds is emptied first, its commands released in
+  // its place (and those added to it meanwhile), then it goes.
+  static void releaseInOrder(TDequeTCommand commands) {
+    struct Level {
+      TDequeTCommand commands;
+      size_t done = 0;
+      TMultiCommand* group = nullptr;  // emptied here, released once its commands are
+    };
+    std::vector<Level> levels;
+    levels.push_back({std::move(commands), 0, nullptr});
+    while (!levels.empty()) {
+      Level& level = levels.back();
+      if (level.done == level.commands.size()) {
+        TMultiCommand* group = level.group;
+        levels.pop_back();
+        if (group == nullptr) continue;
+        if (group->commands_.empty()) {
+          group->Release();  // holding nothing, it goes without a call below it
+        } else {
+          levels.push_back({std::exchange(group->commands_, TDequeTCommand()), 0, group});
+        }
+        continue;
+      }
+      ICommand* c = level.commands[level.done++];
+      auto* group = dynamic_cast<TMultiCommand*>(c);
+      if (group != nullptr && group->LastReference()) {
+        levels.push_back({std::exchange(group->commands_, TDequeTCommand()), 0, group});
+      } else {
+        c->Release();
+      }
+    }
   }
 
   TDequeTCommand commands_;

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unordered_set>
 
 #include "commands.h"
 #include "ref_counted.h"
@@ -20,8 +19,10 @@ template <> struct IidOf<IModifyDataServer> { static const GUID& value() { retur
 template <> struct IidOf<IFullDataServer> { static const GUID& value() { return IID_IFullDataServer; } };
 template <> struct IidOf<IArrayDataServer> { static const GUID& value() { return IID_IArrayDataServer; } };
 
-// How deep forwarding through nested servers may go (a server reachable from
-// itself would otherwise forward for ever).
+// How deep forwarded calls may nest on this thread. The library's own
+// forwarding goes down one server at a time without nesting; only servers of
+// the caller's own that call back into the library's nest them (and could
+// for ever, two such servers leading to each other).
 constexpr int kMaxNesting = 64;
 
 // Counts the nesting of forwarded calls on this thread.
@@ -40,30 +41,12 @@ class TNestingGuard {
   }
 };
 
-// The servers one collection of level commands has been through, kept by the
-// outermost call on this thread: a server reached again (held under two keys,
-// or by itself) is collected and walked once.
-class TCollection {
- public:
-  TCollection() : outer_(current()) {
-    if (outer_ == nullptr) current() = &visited_;
-  }
-  ~TCollection() {
-    if (outer_ == nullptr) current() = nullptr;
-  }
-  TCollection(const TCollection&) = delete;
-  TCollection& operator=(const TCollection&) = delete;
-  // Whether this collection meets `server` for the first time.
-  static bool FirstVisit(const void* server) { return current()->insert(server).second; }
-
- private:
-  static std::unordered_set<const void*>*& current() {
-    thread_local std::unordered_set<const void*>* visited = nullptr;
-    return visited;
-  }
-  std::unordered_set<const void*>* outer_;
-  std::unordered_set<const void*> visited_;
-};
+// Adds to `commands` the level commands for `server` and, when recursive,
+// for every server below it that answers IModifyDataServer (the library's
+// own are walked here, one after the other; any other is asked itself), each
+// once however often it is reached, and writes the trace line of every entry
+// walked. Each server's last error is left as it was.
+void CollectLevels(IModifyDataServer* server, IMultiCommand* commands, int32_t level, bool recursive);
 
 // How an operation resolves its key.
 enum class KeyUse {
@@ -112,35 +95,7 @@ class TDataServer : public TRefCounted<Interface, Self> {
   }
 
   int32_t CollectLevelCommands(IMultiCommand* commands, int32_t level, bool recursive) override {
-    const TCollection collection;
-    if (!TCollection::FirstVisit(this)) return 0;
-    if (level < level_) {
-      ICommand* command = new TChangeFlagCommand<Self>(static_cast<Self*>(this), level);
-      if (commands != nullptr) commands->Add(command);
-      command->Release();
-    }
-    if (!recursive) return 0;
-    TNestingGuard guard;
-    if (TNestingGuard::TooDeep()) return 0;
-    // The walk's own calls set the last error; the collection leaves it as it was.
-    const int32_t lastError = lastError_;
-    int32_t position = 0, end = 0;
-    this->GetFirstPos(&position);
-    this->GetEndPos(&end);
-    while (position != end) {
-      TCle key;
-      TValeur value;
-      this->GetAt(&position, &key, &value);
-      std::printf("\ncle %s et valeur %s\n", TexteCle(key).c_str(), TexteValeur(value).c_str());
-      IUnknown* object = nullptr;
-      if (value.GetInterface(&object) == 0) {
-        if (auto nested = Query<IModifyDataServer>(object, IID_IModifyDataServer)) {
-          nested->CollectLevelCommands(commands, level, true);
-        }
-      }
-      this->NextPos(&position);
-    }
-    lastError_ = lastError;
+    CollectLevels(this, commands, level, recursive);
     return 0;
   }
 

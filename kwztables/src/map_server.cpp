@@ -5,6 +5,10 @@ namespace kwz {
 TFullDataServerSTL::TFullDataServerSTL(int32_t level)
     : TDataServer(level), first_(entries_.end()), end_(entries_.end()), current_(entries_.end()) {}
 
+// The entries are let go of with the pool they live in; what they hold is
+// let go of first, once no entry holds it.
+TFullDataServerSTL::~TFullDataServerSTL() { LetGo(DetachObjects(entries_)); }
+
 int32_t TFullDataServerSTL::GetClassID(GUID* out) {
   if (out != nullptr) *out = CLSID_TFullDataServerSTL;
   SetError(kOk);
@@ -126,12 +130,18 @@ int32_t TFullDataServerSTL::SetValue(const TCle& key, const TValeur& value) {
   return 0;
 }
 
+// What the entries held is let go of once the map is empty: whatever an
+// object does then to the map (adding, removing, clearing) meets it whole,
+// and the call records its own outcome last.
 int32_t TFullDataServerSTL::Clear() {
   const auto steady = Steady();
   if (!Allowed(kLevelFull)) return 0;
+  std::vector<TValeur> held = DetachObjects(entries_);
   entries_.clear();
   pool_.release();  // unused under AddressSanitizer, and now holding no entry otherwise
   endWalk();
+  SetError(kOk);
+  LetGo(std::move(held));
   SetError(kOk);
   return 0;
 }
@@ -143,8 +153,11 @@ int32_t TFullDataServerSTL::Remove(const TCle& key) {
   if (own == nullptr || !Allowed(kLevelFull)) return 0;
   const auto found = entries_.find(*own);
   if (found != entries_.end()) {
+    // Out of the map before it goes, as Clear does.
+    TValeur held(std::move(found->second));
     entries_.erase(found);
     endWalk();
+    SetError(kOk);
   }
   SetError(kOk);
   return 0;

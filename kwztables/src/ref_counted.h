@@ -37,6 +37,9 @@ class TRefCounted : public Interface {
   }
 
  protected:
+  // Whether one reference alone holds the object.
+  bool LastReference() const { return references_ == 1; }
+
   // Objects are destroyed by their last Release only.
   virtual ~TRefCounted() = default;
 

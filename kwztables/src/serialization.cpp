@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 #include <typeinfo>
+#include <unordered_set>
 #include <vector>
 
 #include "kwztables/kwztables.h"
@@ -26,8 +27,11 @@ namespace {
 constexpr size_t kTagSize = 16;
 constexpr size_t kGuidSize = 16;
 constexpr size_t kMaxText = 32767;  // what a signed 16-bit length carries
-constexpr int kMaxDepth = 64;
 constexpr size_t kExtendedSize = 10;  // x87 80-bit extended real
+// The deepest nesting written or read (262 144 servers below the first):
+// far beyond any hierarchy of servers that exist, it stops a server of the
+// caller's own that makes a new one below it at every level.
+constexpr size_t kMaxDepth = size_t{1} << 18;
 // The most bytes a buffer can hold: the size function's answer, one more,
 // is a 32-bit signed number.
 constexpr size_t kMaxBytes = static_cast<size_t>(std::numeric_limits<int32_t>::max()) - 1;
@@ -161,30 +165,44 @@ class Writer {
 
   // The block of a server: its identifiers and count, then every entry as
   // its walk through its interface gives them (GetFirstPos, GetEndPos, then
-  // GetAt and NextPos on each). Once a write has found something it cannot
-  // write, or gone past what a buffer can hold, the walk of the servers it is
-  // in still runs to its end, writing nothing more and entering no other
-  // server: each is left as a whole walk leaves it. A walk that gives other
-  // than the count the server gave makes a block no reader could read.
-  void block(IReadOnlyDataServer& server) {
-    const int32_t count = header(server);
-    int32_t walked = 0;
-    int32_t position = 0, end = 0;
-    server.GetFirstPos(&position);
-    server.GetEndPos(&end);
-    while (position != end) {
+  // GetAt and NextPos on each), the block of a server an entry holds written
+  // in its place before the walk goes on. The servers being written are held
+  // one frame each, the deepest last, so that any depth takes no call per
+  // level. Once a write has found something it cannot write (a server below
+  // itself among them), or gone past what a buffer can hold, the walk of the
+  // servers it is in still runs to its end, writing nothing more and entering
+  // no other server: each is left as a whole walk leaves it. A walk that
+  // gives other than the count the server gave makes a block no reader could
+  // read.
+  void block(IReadOnlyDataServer& root) {
+    root.AddRef();
+    enter(TInterfaceRef<IReadOnlyDataServer>(&root));
+    while (!frames_.empty()) {
+      Frame& frame = frames_.back();
+      IReadOnlyDataServer& server = *frame.server.get();
+      if (frame.entered) {
+        // The entry just written, with all below it: counted, then the walk goes on.
+        if (frame.walked < frame.count) {
+          ++frame.walked;
+        } else {
+          unwritable_ = true;
+        }
+        server.NextPos(&frame.position);
+        frame.entered = false;
+      }
+      if (frame.position == frame.end) {
+        if (frame.walked != frame.count) unwritable_ = true;
+        below_.erase(frame.identity);
+        frames_.pop_back();
+        continue;
+      }
       TCle key;
       TValeur value;
-      server.GetAt(&position, &key, &value);
-      entry(key, value);
-      if (walked < count) {
-        ++walked;
-      } else {
-        unwritable_ = true;
-      }
-      server.NextPos(&position);
+      server.GetAt(&frame.position, &key, &value);
+      frame.entered = true;
+      IUnknown* object = entry(key, value);
+      if (object != nullptr) nested(object);  // may add a frame: `frame` is not used after
     }
-    if (walked != count) unwritable_ = true;
   }
 
   bool unwritable() const { return unwritable_; }
@@ -231,8 +249,10 @@ class Writer {
     c.put(data, n);
   }
 
-  void entry(const TCle& key, const TValeur& value) {
-    if (unwritable_) return;
+  // Writes the key, the value's code and payload; for a code-12 value gives
+  // its object, whose code and block come next.
+  IUnknown* entry(const TCle& key, const TValeur& value) {
+    if (unwritable_) return nullptr;
     Cursor c = out_.room(kLargestEntry);
     c.number(static_cast<uint8_t>(key.GetType()));
     if (key.GetType() == TCle::kTexte) {
@@ -242,7 +262,7 @@ class Writer {
     }
     IUnknown* object = payload(c, value);
     done(c);
-    if (object != nullptr) nested(object);
+    return object;
   }
 
   static void code(Cursor& c, int32_t type) { c.number(static_cast<int16_t>(type)); }
@@ -316,12 +336,14 @@ class Writer {
   }
 
   // The code and block of a code-12 value: its object asked for the
-  // interface of a data server, whose block is written, and given back.
+  // interface of a data server, whose block is written next, and given back
+  // once written. A server that holds itself, or is held below itself, has
+  // no end; nor has nesting past kMaxDepth.
   void nested(IUnknown* object) {
     if (unwritable_) return;
-    const TInterfaceRef<IReadOnlyDataServer> server = Query<IReadOnlyDataServer>(object, IID_IReadOnlyDataServer);
-    if (depth_ >= kMaxDepth) {
-      unwritable_ = true;  // deeper than any reader accepts (or a server that holds itself)
+    TInterfaceRef<IReadOnlyDataServer> server = Query<IReadOnlyDataServer>(object, IID_IReadOnlyDataServer);
+    if (server && (below_.count(Identity(server.get())) != 0 || frames_.size() > kMaxDepth)) {
+      unwritable_ = true;
       return;
     }
     Cursor c = out_.room(sizeof(int16_t));
@@ -329,14 +351,42 @@ class Writer {
     code(c, server ? TValeur::kInterface : TValeur::kVide);
     done(c);
     if (!server || unwritable_) return;
-    ++depth_;
-    block(*server.get());
-    --depth_;
+    enter(std::move(server));
   }
+
+  // The object `server` is, as its IUnknown gives it.
+  static const void* Identity(IReadOnlyDataServer* server) {
+    const TInterfaceRef<IUnknown> unknown = Query<IUnknown>(server, IID_IUnknown);
+    return unknown ? static_cast<const void*>(unknown.get()) : static_cast<const void*>(server);
+  }
+
+  // A server whose block begins: its header, and its walk.
+  void enter(TInterfaceRef<IReadOnlyDataServer> server) {
+    Frame frame;
+    frame.identity = Identity(server.get());
+    frame.count = header(*server.get());
+    server->GetFirstPos(&frame.position);
+    server->GetEndPos(&frame.end);
+    frame.server = std::move(server);
+    below_.insert(frame.identity);
+    frames_.push_back(std::move(frame));
+  }
+
+  // A server whose block is being written.
+  struct Frame {
+    TInterfaceRef<IReadOnlyDataServer> server;
+    const void* identity = nullptr;
+    int32_t count = 0;
+    int32_t walked = 0;
+    int32_t position = 0;
+    int32_t end = 0;
+    bool entered = false;  // the entry at the position was written
+  };
 
   Sink& out_;
   size_t limit_;
-  int depth_ = 0;
+  std::vector<Frame> frames_;
+  std::unordered_set<const void*> below_;  // the servers of the frames
   bool unwritable_ = false;
   bool pastLimit_ = false;
 };
@@ -381,6 +431,7 @@ class CNewObject {
     object_ = Served<I>(created.get());
   }
   I* get() const { return object_.get(); }
+  TInterfaceRef<I> take() { return std::move(object_); }
 
  private:
   TInterfaceRef<I> object_;
@@ -456,8 +507,8 @@ class FilledInPlace {
 
 // Reads blocks. The buffer comes without its length: it is trusted to hold
 // what its counts and lengths say. What it says is checked: a negative count
-// or length, an unknown value code, nesting deeper than any writer writes or
-// a nested server the factory does not make fails the whole read.
+// or length, an unknown value code, nesting past kMaxDepth or a nested server
+// the factory does not make fails the whole read.
 class Reader {
  public:
   explicit Reader(const uint8_t* data) : at_(data) {}
@@ -507,20 +558,93 @@ class Reader {
   }
 
   // The `count` entries of a block whose header was read, each handed to
-  // `add` (key, value) as soon as it is read.
+  // `add` (key, value) as soon as it is read. A nested server is made when
+  // its header is read and takes its own entries, in a frame of its own (the
+  // deepest last, so that any depth takes no call per level), then goes as a
+  // value to the server it is nested in.
   template <typename Add>
-  bool entries(const Add& add, int depth, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) {
+  bool entries(const Add& add, int32_t count) {
+    Nesting nesting;
+    std::vector<Nested>& frames = nesting.frames;
+    int32_t topLeft = count;
+    for (;;) {
+      int32_t& left = frames.empty() ? topLeft : frames.back().left;
+      if (left == 0) {
+        if (frames.empty()) return true;
+        TCle key = std::move(frames.back().key);
+        TValeur value(static_cast<IUnknown*>(frames.back().object.get()));
+        frames.pop_back();  // the creation reference and the module go
+        put(add, frames, std::move(key), std::move(value));
+        continue;
+      }
+      --left;
       TCle key;
+      if (!readKey(key)) return false;
+      const int16_t code = number<int16_t>();
+      if (code == TValeur::kInterface) {
+        if (!open(frames, std::move(key))) return false;
+        continue;
+      }
       TValeur value;
-      if (!entry(key, value, depth)) return false;
-      add(std::move(key), std::move(value));
+      if (!this->value(code, value)) return false;
+      put(add, frames, std::move(key), std::move(value));
     }
-    return true;
   }
 
  private:
-  bool entry(TCle& key, TValeur& v, int depth) {
+  // A nested server being filled: the entries left to read into it and the
+  // key it goes under in the server above.
+  struct Nested {
+    std::unique_ptr<TNewObjectModuleSTL> module;
+    TInterfaceRef<IFullDataServer> object;
+    Adder adder{nullptr};
+    int32_t left = 0;
+    TCle key;
+  };
+  // The frames of one read; should it fail, the deepest goes first.
+  struct Nesting {
+    Nesting() = default;
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+    ~Nesting() {
+      while (!frames.empty()) frames.pop_back();
+    }
+    std::vector<Nested> frames;
+  };
+
+  template <typename Add>
+  static void put(const Add& add, std::vector<Nested>& frames, TCle&& key, TValeur&& value) {
+    if (frames.empty()) {
+      add(std::move(key), std::move(value));
+    } else {
+      frames.back().adder(key, value);
+    }
+  }
+
+  // The header of a nested block and the server the factory makes of it.
+  bool open(std::vector<Nested>& frames, TCle&& key) {
+    if (frames.size() >= kMaxDepth) return false;
+    Nested nested;
+    GUID classId{}, interfaceId{};
+    if (!header(classId, interfaceId, nested.left)) return false;
+    // The library loads itself by name for every nested block; it stays
+    // loaded, the module never frees it.
+    nested.module = std::make_unique<TNewObjectModuleSTL>();
+    // Whatever server the factory makes of the two identifiers: a new
+    // server, filled as it is read (one made below the full access level
+    // stays empty), released with what it holds should the read fail.
+    nested.object = CNewObject<IFullDataServer>(*nested.module, classId, interfaceId).take();
+    if (!nested.object) {
+      nested.module.reset();
+      return false;
+    }
+    nested.adder = Adder(nested.object.get());
+    nested.key = std::move(key);
+    frames.push_back(std::move(nested));
+    return true;
+  }
+
+  bool readKey(TCle& key) {
     if (number<uint8_t>() == TCle::kTexte) {
       const char* name = nullptr;
       if (!text(name)) return false;
@@ -528,10 +652,11 @@ class Reader {
     } else {
       key = TCle(number<int32_t>());
     }
-    return value(number<int16_t>(), v, depth);
+    return true;
   }
 
-  bool value(int16_t code, TValeur& v, int depth) {
+  // A value of any code but 12.
+  bool value(int16_t code, TValeur& v) {
     switch (code) {
       case TValeur::kShort: v = TValeur(number<int16_t>()); return true;
       case TValeur::kUShort: v = TValeur(number<uint16_t>()); return true;
@@ -574,30 +699,11 @@ class Reader {
         v = n == 0 ? TValeur(static_cast<const void*>(nullptr), 0) : TValeur(data, static_cast<uint32_t>(n));
         return true;
       }
-      case TValeur::kInterface: return nested(v, depth + 1);
       case TValeur::kVide:
       case TValeur::kTableau:
       case TValeur::kPointeur: v = TValeur(); return true;
       default: return false;
     }
-  }
-
-  bool nested(TValeur& v, int depth) {
-    if (depth > kMaxDepth) return false;
-    GUID classId{}, interfaceId{};
-    int32_t count = 0;
-    if (!header(classId, interfaceId, count)) return false;
-    // The library loads itself by name for every nested block; it stays
-    // loaded, the module never frees it.
-    const TNewObjectModuleSTL module;
-    // Whatever server the factory makes of the two identifiers.
-    CNewObject<IFullDataServer> object(module, classId, interfaceId);
-    if (object.get() == nullptr) return false;
-    // A new server: filled as it is read (one made below the full access
-    // level stays empty), released with what it holds should the read fail.
-    if (!entries(Adder(object.get()), depth, count)) return false;
-    v = TValeur(static_cast<IUnknown*>(object.get()));
-    return true;
   }
 
   const uint8_t* at_;
@@ -666,7 +772,7 @@ int32_t UnserializeKwzbase(IFullDataServer* target, void* buffer) {
     if (!reader.header(classId, interfaceId, count)) return -1;
     FilledInPlace inPlace(target);
     if (inPlace.applies()) {
-      if (!reader.entries(Adder(target), 0, count)) return -1;
+      if (!reader.entries(Adder(target), count)) return -1;
       inPlace.keep();
       return count;
     }
@@ -674,7 +780,7 @@ int32_t UnserializeKwzbase(IFullDataServer* target, void* buffer) {
     // whether each add succeeds is the target's affair (its access level).
     std::deque<ReadEntry> read;
     const auto gather = [&read](TCle&& key, TValeur&& value) { read.push_back({std::move(key), std::move(value)}); };
-    if (!reader.entries(gather, 0, count)) return -1;
+    if (!reader.entries(gather, count)) return -1;
     const Adder add(target);
     for (const ReadEntry& e : read) add(e.key, e.value);
     return count;

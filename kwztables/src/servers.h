@@ -7,6 +7,7 @@
 
 #include "data_server.h"
 #include "entry_pool.h"
+#include "letting_go.h"
 #include "suite/address_sanitizer.h"
 
 namespace kwz {
@@ -72,9 +73,13 @@ class TArrayDataServerSTL final : public TDataServer<IArrayDataServer, TArrayDat
   }
 
  private:
+  // Lets go of what the entries hold once they are gone.
+  ~TArrayDataServerSTL() override { LetGo(DetachObjects(entries_)); }
+
   bool inRange(int32_t index) const { return index >= 0 && static_cast<size_t>(index) < entries_.size(); }
   template <typename Insert>
   int32_t insert(const TCle& key, const TValeur& value, Insert insertLocally);
+  int32_t appendDown(const TCle& key, const TValeur& value);
 
   TDequeCleValeur entries_;
 };
@@ -106,6 +111,8 @@ class TFullDataServerSTL final : public TDataServer<IFullDataServer, TFullDataSe
   }
 
  private:
+  ~TFullDataServerSTL() override;
+
   using Iterator = TMapCleValeur::iterator;
   // Position tokens designate one of the three walk slots.
   enum Token : int32_t { kFirstSlot = 1, kEndSlot = 2, kCurrentSlot = 3 };

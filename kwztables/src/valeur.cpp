@@ -65,15 +65,18 @@ TValeur& TValeur::operator=(const TValeur& other) {
 TValeur::~TValeur() { release(); }
 
 void TValeur::release() {
-  switch (code_) {
-    case kTexte: std::free(u_.text); break;
-    case kTableau: std::free(u_.array); break;
-    case kBloc: std::free(u_.bloc.data); break;
-    case kInterface: u_.object->Release(); break;
-    default: break;
-  }
+  // Emptied first: the object released may look at this value.
+  const int32_t code = code_;
+  const decltype(u_) payload = u_;
   code_ = kVide;
   u_ = {};
+  switch (code) {
+    case kTexte: std::free(payload.text); break;
+    case kTableau: std::free(payload.array); break;
+    case kBloc: std::free(payload.bloc.data); break;
+    case kInterface: payload.object->Release(); break;
+    default: break;
+  }
 }
 
 void TValeur::copyFrom(const TValeur& other) {

@@ -294,3 +294,43 @@ TEST(CommandsTest, AGroupReleasedByItsCommandLivesUntilTheCallEnds) {
     }
   }
 }
+
+// Groups nested in one another 100 000 deep, each held by the one above
+// alone, with a command of the caller's own at the top and at the bottom
+// and a level command beside the bottom one: they run, undo and go as groups
+// called one inside the other would, without a deeper stack for each level.
+TEST(CommandsTest, GroupsNestedDeepRunUndoAndGo) {
+  std::vector<std::string> log;
+  int destroyed = 0;
+  IFullDataServer* server = NewMap();
+  auto* probe = new CountedProbe(&destroyed);
+  server->Add(TCle("probe"), TValeur(static_cast<IUnknown*>(probe)));
+  probe->Release();
+  auto* top = Make<IMultiCommand>(make_NewMultiCommand, IID_IMultiCommand);
+  IMultiCommand* at = top;
+  for (int level = 0; level < 100000; ++level) {
+    auto* inner = Make<IMultiCommand>(make_NewMultiCommand, IID_IMultiCommand);
+    at->Add(inner);
+    inner->Release();
+    at = inner;
+  }
+  LoggingCommand::AddTo(at, log, 2, Then::kNothing);
+  server->CollectLevelCommands(at, 0, false);
+  LoggingCommand::AddTo(top, log, 1, Then::kNothing);  // the top group: 1, then the nested ones
+
+  top->Execute();
+  EXPECT_EQ(log, (std::vector<std::string>{"x1", "x2"}));
+  server->Add(TCle("x"), TValeur(int32_t{1}));
+  EXPECT_EQ(LastError(server), kErrAccess);
+  log.clear();
+  top->Undo();
+  EXPECT_EQ(log, (std::vector<std::string>{"u2", "u1"}));
+  server->Add(TCle("x"), TValeur(int32_t{1}));
+  EXPECT_EQ(LastError(server), kOk);
+
+  log.clear();
+  top->Release();
+  EXPECT_EQ(log, (std::vector<std::string>{"~1", "~2"}));
+  server->Release();  // the level command no longer holds it: it goes, with its probe
+  EXPECT_EQ(destroyed, 1);
+}

@@ -620,7 +620,7 @@ TEST(SerializationTest, NestedServersNeedTheLibraryByName) {
 
 // A buffer that says something the reader refuses, at the top or deep in a
 // nested server, adds nothing: a negative count or length, an unknown value
-// code, nesting deeper than any writer writes.
+// code.
 TEST(SerializationTest, RefusedContentAddsNothing) {
   IFullDataServer* root = RichTree();
   const std::vector<uint8_t> valid = Serialize(root);
@@ -655,7 +655,8 @@ TEST(SerializationTest, RefusedContentAddsNothing) {
     target->Release();
   }
 
-  // Maps nested in one another, as deep as a writer writes and one deeper.
+  // Maps nested in one another, as deep as forwarding goes and one deeper:
+  // depth alone is no reason to refuse.
   for (const int depth : {64, 65}) {
     std::vector<uint8_t> bytes = GuidBytes(kTag);
     for (int level = 0; level <= depth; ++level) {
@@ -670,8 +671,8 @@ TEST(SerializationTest, RefusedContentAddsNothing) {
       }
     }
     IFullDataServer* target = NewMap();
-    EXPECT_EQ(Unserialize(target, bytes), depth == 64 ? 1 : -1) << depth;
-    EXPECT_EQ(Count(target), depth == 64 ? 1 : 0) << depth;
+    EXPECT_EQ(Unserialize(target, bytes), 1) << depth;
+    EXPECT_EQ(Count(target), 1) << depth;
     target->Release();
   }
 }

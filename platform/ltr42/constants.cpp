@@ -26,7 +26,11 @@ void TransfertCst2042(structListeLettres* list, int direction) {
     for (const ConstantLetter& c : kConstants) {
       if (c.letter != l->numero) continue;
       double value = params->Get(c.parameter);
-      TransfertDouble(&value, l->texte, direction);
+      // A constant comes back from its letter as it went, whatever its
+      // value; a text that is no number is read as the movers read it.
+      if (direction != kTexteVersChamp || !LitDoubleLettre(l->texte, value)) {
+        TransfertDouble(&value, l->texte, direction);
+      }
       if (direction == kTexteVersChamp) params->Set(c.parameter, value);
     }
   }

@@ -61,6 +61,5 @@ bool TRVExportRTF::Save(const std::string& path, wyq::file::Access access) const
   wyq::file::Options options;
   options.access = access;
   options.sync = true;
-  options.keep_read_only = true;
   return wyq::file::TryWriteReplacing(path, Text(), options);
 }

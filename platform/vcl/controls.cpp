@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 TControl* g_focused = nullptr;
@@ -75,7 +77,9 @@ bool TForm::Close() {
 }
 
 void TcxEditNum::SetValue(double value) {
-  if (value == value_) return;
+  // The same value: NaN is NaN again, and the sign of a zero counts.
+  const bool same = std::isnan(value) ? std::isnan(value_) : value == value_ && std::signbit(value) == std::signbit(value_);
+  if (same) return;
   value_ = value;
   if (OnChange) OnChange(this);
 }
@@ -136,10 +140,24 @@ void TcxEditNum::TypeText(const std::string& text) {
 
 std::string TcxEditNum::DisplayText() const {
   if (!Enabled) return DisabledText;
-  char digits[64];
-  const int precision = Format == TEditFormat::Euro ? 0 : 2;
-  const auto end = std::to_chars(digits, digits + sizeof digits, value_, std::chars_format::fixed, precision).ptr;
-  const std::string number(digits, end);
+  std::string number;
+  if (std::isfinite(value_) && std::fabs(value_) >= 0x1p53) {
+    // No decimals past 2^53: the value's shortest digits, then zeros.
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value_, std::chars_format::scientific);
+    const std::string scientific(text, result.ptr);
+    const size_t e = scientific.find('e');
+    for (size_t i = 0; i < e; ++i) {
+      if (scientific[i] != '.') number += scientific[i];
+    }
+    const size_t digits = number.size() - (value_ < 0 ? 1 : 0);
+    number.append(static_cast<size_t>(std::atoi(scientific.c_str() + e + 1)) + 1 - digits, '0');
+  } else {
+    char text[64];
+    const int precision = Format == TEditFormat::Euro ? 0 : 2;
+    const auto result = std::to_chars(text, text + sizeof text, value_, std::chars_format::fixed, precision);
+    number.assign(text, result.ec == std::errc() ? result.ptr : text);
+  }
   switch (Format) {
     case TEditFormat::Euro: return number + " €";
     case TEditFormat::Percent: return number + " %";

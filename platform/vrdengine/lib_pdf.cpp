@@ -117,7 +117,6 @@ void LibWPdf::begin_document() {
   try {
     wyq::file::Options options;
     options.access = _impl->access;
-    options.keep_read_only = true;  // a read-only document is not replaced
     _impl->file = std::make_unique<wyq::file::AtomicFile>(_impl->target, options);
   } catch (const wyq::file::Error& e) {
     _impl->fail(e.what());

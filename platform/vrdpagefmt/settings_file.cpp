@@ -241,26 +241,27 @@ bool MakeFolders(const std::string& folder, std::string& why) {
   return true;
 }
 
-// Writes the store over the settings file; a file that could not be read is
-// first kept aside, once the new content is ready to take its place.
+// Writes the store over the settings file. A file that could not be read is
+// first kept aside (through a link, the file the link names, beside it,
+// while the link stays), so that the new one takes its place as a new file
+// and the user's bytes are never written over; it is put back should the
+// new one not be written.
 bool Replace(Store& store, const std::string& path, std::string& why) {
   std::string content = std::string(kHeader) + "\n";
   for (const auto& [name, text] : store.saved) content += name + "=" + Escape(text) + "\n";
+  std::string target;
   std::string aside;
   try {
+    if (store.unreadable == path) {
+      target = wyq::file::ReplacedFile(path);
+      if (!KeepAside(target, aside, why)) return false;
+    }
     wyq::file::AtomicFile file(path, {wyq::file::Access::Shared, true});
     file.Write(content);
-    // What is kept aside is the file that gets replaced: through a link, the
-    // file the link names, beside it, while the link stays.
-    if (store.unreadable == path && !KeepAside(file.target(), aside, why)) return false;
-    try {
-      file.Commit();
-    } catch (const wyq::file::Error&) {
-      // The user's file back in its place, when nothing took it meanwhile.
-      if (!aside.empty()) ::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, file.target().c_str(), RENAME_NOREPLACE);
-      throw;
-    }
+    file.Commit();
   } catch (const wyq::file::Error& e) {
+    // The user's file back in its place, when nothing took it meanwhile.
+    if (!aside.empty()) ::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
     why = e.what();
     return false;
   }

@@ -70,8 +70,8 @@ bool readOnly(const std::string& path) {
   return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
-void refuseReadOnly(const Options& options, const std::string& target) {
-  if (options.keep_read_only && readOnly(target)) fail("read-only file", target, EACCES);
+void refuseReadOnly(const std::string& target) {
+  if (readOnly(target)) fail("the user may not write the file", target, EACCES);
 }
 
 // Links followed before a target is taken for a loop, as the kernel does.
@@ -132,7 +132,16 @@ AtomicFile::AtomicFile(std::string target, const Options& options) : target_(std
   if (target_.empty() || target_.back() == '/') throw Error("no file name in \"" + target_ + "\"", target_, EINVAL);
   target_ = followLinks(target_);
   refuseNonRegular(target_);
-  refuseReadOnly(options_, target_);
+  refuseReadOnly(target_);
+  struct stat there {};
+  if (::stat(target_.c_str(), &there) == 0) {
+    replacing_ = true;
+    mode_ = there.st_mode & (options_.access == Access::Private ? 0700 : 0777);
+    owner_ = there.st_uid;
+    group_ = there.st_gid;
+  } else {
+    mode_ = options_.access == Access::Private ? 0600 : (0666 & ~currentUmask());
+  }
   const std::string folder = folderOf(target_);
   // ".<name>.XXXXXX", the name shortened so that it stays a valid file name.
   const std::string base = baseOf(target_).substr(0, kMaxName - 8);
@@ -142,11 +151,40 @@ AtomicFile::AtomicFile(std::string target, const Options& options) : target_(std
   fd_ = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd_ < 0) fail("cannot create a temporary file in", folder, errno);
   temp_ = name.data();
-  const mode_t mode = options_.access == Access::Private ? 0600 : (0666 & ~currentUmask());
-  if (::fchmod(fd_, mode) != 0) {
-    const int code = errno;
+  try {
+    giveAccess(fd_);
+  } catch (...) {
     Discard();
-    fail("cannot set the permissions of", temp_, code);
+    throw;
+  }
+}
+
+// The temporary file by `fd`, or by its name when `fd` is -1 (links not followed).
+void AtomicFile::giveAccess(int fd) {
+  const char* name = temp_.c_str();
+  const auto examine = [&](struct stat& info) {
+    return fd >= 0 ? ::fstat(fd, &info) : ::fstatat(AT_FDCWD, name, &info, AT_SYMLINK_NOFOLLOW);
+  };
+  struct stat made {};
+  if (examine(made) != 0) fail("cannot examine", temp_, errno);
+  if (!S_ISREG(made.st_mode)) fail("is not a regular file:", temp_, EINVAL);
+  mode_t mode = mode_;
+  if (replacing_ && (made.st_uid != owner_ || made.st_gid != group_)) {
+    // Owner and group as they were where the process may give them (root
+    // may), else the group alone (a member of it may).
+    const auto give = [&](uid_t owner, gid_t group) {
+      return fd >= 0 ? ::fchown(fd, owner, group) : ::fchownat(AT_FDCWD, name, owner, group, AT_SYMLINK_NOFOLLOW);
+    };
+    if (give(owner_, group_) != 0 && give(static_cast<uid_t>(-1), group_) != 0) {
+      if (examine(made) != 0) fail("cannot examine", temp_, errno);
+      if (made.st_gid != group_) mode &= ~static_cast<mode_t>(S_IRWXG);
+    }
+  }
+  const int rc = fd >= 0 ? ::fchmod(fd, mode) : ::fchmodat(AT_FDCWD, name, mode, AT_SYMLINK_NOFOLLOW);
+  if (rc != 0) fail("cannot set the permissions of", temp_, errno);
+  if (fd >= 0) {
+    inode_ = made.st_ino;
+    device_ = made.st_dev;
   }
 }
 
@@ -155,7 +193,13 @@ AtomicFile::AtomicFile(AtomicFile&& other) noexcept
       temp_(std::exchange(other.temp_, std::string())),
       options_(other.options_),
       fd_(std::exchange(other.fd_, -1)),
-      committed_(other.committed_) {}
+      committed_(other.committed_),
+      mode_(other.mode_),
+      replacing_(other.replacing_),
+      owner_(other.owner_),
+      group_(other.group_),
+      inode_(other.inode_),
+      device_(other.device_) {}
 
 AtomicFile::~AtomicFile() { Discard(); }
 
@@ -186,8 +230,13 @@ void AtomicFile::Commit() {
       const int rc = ::close(std::exchange(fd_, -1));
       if (rc != 0 && errno != EINTR) fail("cannot close", target_, errno);
     }
+    // A writer that works by name may have put a file of its own in place
+    // of the temporary one (libzip does): it gets the same access.
+    struct stat now {};
+    if (::lstat(temp_.c_str(), &now) != 0) fail("cannot examine", temp_, errno);
+    if (now.st_ino != inode_ || now.st_dev != device_) giveAccess(-1);
     refuseNonRegular(target_);
-    refuseReadOnly(options_, target_);
+    refuseReadOnly(target_);
     if (::rename(temp_.c_str(), target_.c_str()) != 0) fail("cannot replace", target_, errno);
     temp_.clear();
     committed_ = true;
@@ -204,6 +253,8 @@ void AtomicFile::Discard() noexcept {
 }
 
 // ---------------------------------------------------------------------------
+
+std::string ReplacedFile(const std::string& path) { return followLinks(path); }
 
 void WriteReplacing(const std::string& target, std::string_view content, const Options& options) {
   AtomicFile file(target, options);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -56,15 +57,45 @@ int WYQ_YESQUESTION(const std::string& text, const std::string& title, int flags
 
 namespace KLB {
 
-std::string montant2str(double amount, const char*, int) {
-  if (!std::isfinite(amount)) return "0";
-  const long long cents = std::llround(std::fabs(amount) * 100.0);
-  const std::string units = std::to_string(cents / 100);
+namespace {
+
+// Digits with a space between groups of three, from the right.
+std::string grouped(const std::string& digits) {
   std::string text;
-  for (size_t i = 0; i < units.size(); ++i) {
-    if (i > 0 && (units.size() - i) % 3 == 0) text += ' ';
-    text += units[i];
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ' ';
+    text += digits[i];
   }
+  return text;
+}
+
+// Past this, an amount has no cents (any double above 2^53 is whole) and its
+// cents no longer fit a long long.
+constexpr double kWholeAmounts = 9e16;
+
+// The digits of a whole amount of at least kWholeAmounts: its shortest
+// digits, followed by the zeros its size gives them.
+std::string wholeDigits(double amount) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, std::fabs(amount), std::chars_format::scientific);
+  const std::string scientific(text, result.ptr);
+  const size_t e = scientific.find('e');
+  std::string digits;
+  for (size_t i = 0; i < e; ++i) {
+    if (scientific[i] != '.') digits += scientific[i];
+  }
+  const size_t exponent = static_cast<size_t>(std::atoi(scientific.c_str() + e + 1));
+  return digits + std::string(exponent + 1 - digits.size(), '0');
+}
+
+}  // namespace
+
+std::string montant2str(double amount, const char*, int) {
+  if (std::isnan(amount)) return "indéfini";
+  if (std::isinf(amount)) return amount < 0 ? "-infini" : "infini";
+  if (std::fabs(amount) >= kWholeAmounts) return (amount < 0 ? "-" : "") + grouped(wholeDigits(amount));
+  const long long cents = std::llround(std::fabs(amount) * 100.0);
+  std::string text = grouped(std::to_string(cents / 100));
   if (cents % 100 != 0) {
     char decimals[4];
     std::snprintf(decimals, sizeof decimals, "%02lld", cents % 100);

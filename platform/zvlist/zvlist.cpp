@@ -354,3 +354,18 @@ int64_t LitEntierLettre(const char* texte, int64_t min, int64_t max) {
   if (!parseInteger(texte, min, max, value)) unreadable(&value, texte);
   return value;
 }
+
+bool LitDoubleLettre(const char* texte, double& valeur) {
+  const std::string s = trimmed(texte);
+  const bool negative = !s.empty() && s[0] == '-';
+  const std::string name = s.substr(!s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0);
+  if (name == "inf" || name == "nan") {
+    const double value = name == "inf" ? std::numeric_limits<double>::infinity() : std::numeric_limits<double>::quiet_NaN();
+    valeur = negative ? -value : value;
+    return true;
+  }
+  double value = 0;
+  if (!parseDouble(texte, value)) return false;
+  valeur = value;
+  return true;
+}

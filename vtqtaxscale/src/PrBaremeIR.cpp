@@ -1,5 +1,7 @@
 #include "PrBaremeIR.h"
 
+#include <cmath>
+
 #include "TC_BAREME_IR.h"
 #include "dmqparams/param_ir.h"
 #include "ltr42/ltr42.h"
@@ -75,9 +77,11 @@ void TPrBaremeIR::RestaureDataInit() {
 }
 
 bool TPrBaremeIR::CheckIsModified() {
+  // A value that is no number is no change from its reference that is none either.
+  const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
   bool modified = false;
   for (size_t i = 0; i < ParamIRSingleton::kReference; ++i) {
-    modified = modified || params().Get(i) != params().Get(ParamIRSingleton::kReference + i);
+    modified = modified || !same(params().Get(i), params().Get(ParamIRSingleton::kReference + i));
   }
   getCompteRendu()->setModified(modified);
   return modified;
@@ -92,7 +96,19 @@ bool TPrBaremeIR::DonneesValide(bool) {
                                 ? getModel()->getInfo()->getApplicationName()
                                 : std::string();
   WYQ_STATEMENT("Les tranches du barème doivent être croissantes.", 1, title);
-  view->SetControlFocus(t3 >= t4 ? ltr42::kLettreTranche4 : t4 >= t5 ? ltr42::kLettreTranche5 : ltr42::kLettreTranche6);
+  // The first limit that breaks the order; a limit that is no number breaks
+  // it wherever it stands, and is the one to put right.
+  const double limits[] = {t3, t4, t5, t6};
+  const int16_t letters[] = {ltr42::kLettreTranche3, ltr42::kLettreTranche4, ltr42::kLettreTranche5,
+                             ltr42::kLettreTranche6};
+  int16_t focus = t3 < t4 ? (t4 < t5 ? ltr42::kLettreTranche6 : ltr42::kLettreTranche5) : ltr42::kLettreTranche4;
+  for (size_t i = 0; i < 4; ++i) {
+    if (std::isnan(limits[i])) {
+      focus = letters[i];
+      break;
+    }
+  }
+  view->SetControlFocus(focus);
   return false;
 }
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "registry_fixture.h"
+#include "suite/link_targets.h"
 #include "suite/log_capture.h"
 
 namespace ywn::test {
@@ -477,6 +478,28 @@ TEST_F(TextFormatTest, ExportThroughALinkWritesTheNamedFileAndRefusesOtherKinds)
   EXPECT_TRUE(S_ISLNK(info.st_mode));
   ASSERT_EQ(0, ::lstat(fifo.c_str(), &info));
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+// An export over a file the user protected replaces it keeping its
+// permissions (a private profile stays private); over a file the user may
+// not write (read-only, even for root), as over a FIFO or a folder, it is a
+// file error, logged, and the file stays as it was.
+TEST_F(TextFormatTest, ExportKeepsTheProtectionOfTheFileItReplaces) {
+  MakeKey("Source/Feuille");
+  const std::string expected = ExportOf("Source");
+  suite::test::LinkTargets targets(".txt");
+  for (const auto& w : targets.Writable()) {
+    EXPECT_EQ(reg->Export(DN_SETUP_HANDLE, "Source", w.path.c_str(), 0), YWN_OK) << w.path;
+    EXPECT_EQ(ReadWholeFile(w.named), expected) << w.path;
+  }
+  for (const std::string& refused : targets.Refused()) {
+    suite::test::LogCapture capture;
+    EXPECT_EQ(reg->Export(DN_SETUP_HANDLE, "Source", refused.c_str(), 0), YWN_FILE_ERROR) << refused;
+    const auto lines = capture.Lines("tessaly.ywnstore", "DEBUG");
+    ASSERT_EQ(lines.size(), 1u) << refused;
+    EXPECT_NE(lines[0].text.find("Export : Impossible d'ouvrir le fichier."), std::string::npos) << lines[0].text;
+  }
+  EXPECT_EQ(targets.Kinds(), targets.KindsAfterWrites());
 }
 
 }  // namespace

@@ -35,9 +35,12 @@ class TValeur {
     other.code_ = kVide;
     other.u_ = {};
   }
+  // The former payload is let go of once this value holds the new one: an
+  // object released then (whose Release may be anyone's code) finds this
+  // value, and any server it sits in, as the assignment leaves them.
   TValeur& operator=(TValeur&& other) noexcept {
     if (this != &other) {
-      release();
+      TValeur former(static_cast<TValeur&&>(*this));
       code_ = other.code_;
       u_ = other.u_;
       other.code_ = kVide;

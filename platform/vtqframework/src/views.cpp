@@ -7,13 +7,12 @@
 
 // ---- adapters ----
 
+// The edit shows the value the letter holds, whatever it is (an infinity,
+// not-a-number); a text that is no number shows as 0.
 void TdCcxEditNum::LettreVersControle(const structListeLettres* letter) {
   if (edit_ == nullptr) return;
   double value = 0;
-  if (letter != nullptr) {
-    char* texte = letter->texte;  // only read
-    TransfertDouble(&value, texte, kTexteVersChamp);
-  }
+  if (letter != nullptr && !LitDoubleLettre(letter->texte, value)) value = 0;
   edit_->SetValue(value);
 }
 

@@ -56,16 +56,80 @@ class AtomicFileTest : public ::testing::Test {
   std::string target_;
 };
 
-TEST_F(AtomicFileTest, ReplacesTheTargetWithPermissionsFromTheUmaskOrPrivate) {
+// A new file takes its permissions from the umask, or 0600 when private.
+TEST_F(AtomicFileTest, ANewFileTakesItsPermissionsFromTheUmaskOrPrivate) {
   struct Case { wf::Access access; bool sync; mode_t umask; mode_t expected; };
   for (const Case& c : {Case{wf::Access::Shared, false, 027, 0640}, Case{wf::Access::Shared, true, 022, 0644},
                         Case{wf::Access::Private, false, 0, 0600}}) {
+    ASSERT_EQ(0, ::unlink(target_.c_str()));
     const mode_t saved = ::umask(c.umask);
     wf::WriteReplacing(target_, "new content", wf::Options{c.access, c.sync});
     ::umask(saved);
     EXPECT_EQ("new content", ReadWholeFile(target_));
     EXPECT_EQ(c.expected, modeOf(target_)) << std::oct << c.umask;
     EXPECT_EQ(std::vector<std::string>{"report.pdf"}, FolderEntries(folder_));
+  }
+}
+
+// A file that is there keeps its permission bits, whatever the umask: a
+// private file stays private, a shared one shared; private content written
+// over a shared file leaves it readable by its owner only. The set-id and
+// sticky bits are not given to the new content. The same holds when the
+// writer put a file of its own in place of the temporary one (as libzip
+// does) or wrote it by name (as cairo does).
+TEST_F(AtomicFileTest, AReplacedFileKeepsItsPermissionBits) {
+  enum class Writer { kFd, kByName, kOwnFile };
+  struct Case { mode_t mode; mode_t kept; };
+  const Case cases[] = {{0600, 0600}, {0640, 0640}, {0644, 0644}, {0604, 0604}, {0660, 0660}, {0666, 0666},
+                        {0755, 0755}, {0200, 0200}, {0620, 0620}, {04755, 0755}, {02770, 0770}, {01666, 0666}};
+  for (const Case& c : cases) {
+    for (const wf::Access access : {wf::Access::Shared, wf::Access::Private}) {
+      for (const Writer writer : {Writer::kFd, Writer::kByName, Writer::kOwnFile}) {
+        SCOPED_TRACE(std::to_string(c.mode) + (access == wf::Access::Private ? " private" : " shared") + " writer " +
+                     std::to_string(static_cast<int>(writer)));
+        ASSERT_EQ(0, ::chmod(target_.c_str(), c.mode));
+        const mode_t saved = ::umask(c.mode == 0600 ? 0 : 077);
+        {
+          wf::AtomicFile file(target_, {access, false});
+          switch (writer) {
+            case Writer::kFd: file.Write("new"); break;
+            case Writer::kByName: WriteWholeFile(file.path(), "new"); break;
+            case Writer::kOwnFile: {
+              const std::string own = folder_ + "/own";
+              WriteWholeFile(own, "new");
+              ASSERT_EQ(0, ::chmod(own.c_str(), 0666));
+              ASSERT_EQ(0, ::rename(own.c_str(), file.path().c_str()));
+              break;
+            }
+          }
+          file.Commit();
+        }
+        ::umask(saved);
+        EXPECT_EQ(access == wf::Access::Private ? c.kept & 0700 : c.kept, modeOf(target_));
+        ASSERT_EQ(0, ::chmod(target_.c_str(), 0600));  // readable, whoever runs the test
+        EXPECT_EQ("new", ReadWholeFile(target_));
+        EXPECT_EQ(std::vector<std::string>{"report.pdf"}, FolderEntries(folder_));
+      }
+    }
+  }
+}
+
+// Run as root, the file keeps its owner and group too: a user's private file
+// replaced by a program run as root stays that user's, readable by no one
+// else.
+TEST_F(AtomicFileTest, RunAsRootAReplacedFileKeepsItsOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  constexpr uid_t kUser = 65534;
+  constexpr gid_t kGroup = 65534;
+  for (const mode_t mode : {0600, 0640}) {
+    ASSERT_EQ(0, ::chown(target_.c_str(), kUser, kGroup));
+    ASSERT_EQ(0, ::chmod(target_.c_str(), mode));
+    wf::WriteReplacing(target_, "new");
+    struct stat info {};
+    ASSERT_EQ(0, ::stat(target_.c_str(), &info));
+    EXPECT_EQ(kUser, info.st_uid);
+    EXPECT_EQ(kGroup, info.st_gid);
+    EXPECT_EQ(mode, info.st_mode & 07777);
   }
 }
 
@@ -109,31 +173,27 @@ TEST_F(AtomicFileTest, FailureRaisesANamedErrorAndLeavesNothing) {
   EXPECT_EQ(std::vector<std::string>{"report.pdf"}, FolderEntries(folder_));
 }
 
-// A target kept when read-only is refused by its mode, whoever runs the
+// A file whose mode grants writing to no one is refused, whoever runs the
 // write (the tests may run as root, whom the kernel lets write anything):
-// refused when opening, or before the rename when it became read-only
-// meanwhile; the target keeps its content and mode, no temporary file is
-// left. Without the option, or with a mode that lets someone write, it is
-// replaced.
-TEST_F(AtomicFileTest, ReadOnlyTargetIsKeptWhenAsked) {
+// refused when opening, or before the rename when it became so meanwhile;
+// the target keeps its content and mode, no temporary file is left. A mode
+// that lets someone write does not stop the owner.
+TEST_F(AtomicFileTest, AFileWritableByNoOneIsKept) {
   struct Case {
     mode_t mode;
-    bool keep;
     bool at_commit;  // made read-only between opening and the rename
     bool replaced;
   };
-  for (const Case& c : {Case{0444, true, false, false}, Case{0400, true, false, false},
-                        Case{0644, true, true, false}, Case{0200, true, false, true},
-                        Case{0644, true, false, true}, Case{0444, false, false, true}}) {
-    SCOPED_TRACE(std::to_string(c.mode) + (c.keep ? " kept" : "") + (c.at_commit ? " at commit" : ""));
+  for (const Case& c : {Case{0444, false, false}, Case{0400, false, false}, Case{0555, false, false},
+                        Case{0000, false, false}, Case{0644, true, false}, Case{0200, false, true},
+                        Case{0644, false, true}}) {
+    SCOPED_TRACE(std::to_string(c.mode) + (c.at_commit ? " at commit" : ""));
     ASSERT_EQ(0, ::chmod(target_.c_str(), 0644));
     WriteWholeFile(target_, "old");
     ASSERT_EQ(0, ::chmod(target_.c_str(), c.at_commit ? 0644 : c.mode));
-    wf::Options options;
-    options.keep_read_only = c.keep;
     bool written = false;
     try {
-      wf::AtomicFile file(target_, options);
+      wf::AtomicFile file(target_);
       file.Write("new");
       if (c.at_commit) {
         ASSERT_EQ(0, ::chmod(target_.c_str(), 0444));
@@ -145,12 +205,39 @@ TEST_F(AtomicFileTest, ReadOnlyTargetIsKeptWhenAsked) {
       EXPECT_EQ(target_, e.path());
     }
     EXPECT_EQ(c.replaced, written);
+    ASSERT_EQ(0, ::chmod(target_.c_str(), 0644));  // readable again, whoever runs the test
     EXPECT_EQ(c.replaced ? "new" : "old", ReadWholeFile(target_));
-    if (!c.replaced) {
-      EXPECT_EQ(c.at_commit ? 0444u : c.mode, modeOf(target_));
-    }
     EXPECT_EQ(std::vector<std::string>{"report.pdf"}, FolderEntries(folder_));
   }
+}
+
+// A file the user may not write though its mode lets someone else (another
+// user's file, in a folder anyone may write, where a rename alone would
+// replace it) is refused. Run as root, the write runs in a child as the
+// unprivileged user "nobody".
+TEST_F(AtomicFileTest, AnotherUsersFileIsKept) {
+  ASSERT_EQ(0, ::chmod(folder_.c_str(), 0777));
+  const bool root = ::geteuid() == 0;
+  // Not root: the owner may not write, the group may.
+  ASSERT_EQ(0, ::chmod(target_.c_str(), root ? 0644 : 0464));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    try {
+      wf::WriteReplacing(target_, "new");
+    } catch (const wf::Error& e) {
+      ::_exit(e.code() == EACCES ? 0 : 2);
+    }
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(child, ::waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(0, WEXITSTATUS(status)) << "1: replaced, 2: another error, 3: could not become nobody";
+  ASSERT_EQ(0, ::chmod(target_.c_str(), 0644));
+  EXPECT_EQ("old", ReadWholeFile(target_));
+  EXPECT_EQ(std::vector<std::string>{"report.pdf"}, FolderEntries(folder_));
 }
 
 std::string linkText(const std::string& path) {
@@ -193,10 +280,8 @@ TEST_F(AtomicFileTest, LinksAreFollowedToTheFileTheyNameAndOtherKindsRefused) {
     SCOPED_TRACE(c.path);
     WriteWholeFile(real + "/data.txt", "old");
     const std::string path = folder_ + "/" + c.path;
-    wf::Options options;
-    options.keep_read_only = true;
     try {
-      wf::AtomicFile file(path, options);
+      wf::AtomicFile file(path);
       EXPECT_EQ(real + "/", file.path().substr(0, real.size() + 1));
       file.Write(c.path);
       file.Commit();
@@ -231,9 +316,10 @@ TEST_F(AtomicFileTest, StreamedFileAppearsOnlyOnCommit) {
   EXPECT_EQ(std::vector<std::string>{"report.pdf"}, FolderEntries(folder_));
 
   // A writer that opens the file by its name (as cairo and libzip do).
+  ASSERT_EQ(0, ::unlink(target_.c_str()));
   wf::AtomicFile file(target_, {wf::Access::Private, true});
   WriteWholeFile(file.path(), "by name");
-  EXPECT_EQ("old", ReadWholeFile(target_));
+  EXPECT_NE(0, ::access(target_.c_str(), F_OK));
   file.Commit();
   EXPECT_TRUE(file.committed());
   EXPECT_EQ("by name", ReadWholeFile(target_));

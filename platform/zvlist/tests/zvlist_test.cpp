@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,41 @@ TEST(ZvlistTest, NonFiniteDoublesAreNotWrittenUnderStrictReading) {
     EXPECT_STREQ(list.get()->texte, "avant") << ecrit;
     EXPECT_THROW(TransfertDouble(&valeur, list.get()->texte, kChampVersTexte), TNombreIllisible) << ecrit;
   }
+}
+
+// Whatever double TransfertDouble wrote, LitDoubleLettre reads it back, the
+// infinities and not-a-number included, under strict reading too; a text
+// that is no number leaves the value alone, without throwing.
+TEST(ZvlistTest, LitDoubleLettreReadsBackWhateverWasWritten) {
+  const double valeurs[] = {HUGE_VAL, -HUGE_VAL, std::numeric_limits<double>::quiet_NaN(),
+                            -std::numeric_limits<double>::quiet_NaN(), 1e300, -0.0, 4.9406564584124654e-324, 158122.5};
+  TListeLettres list;
+  AjouteLettre(list.address(), 1, nullptr, 0, 0, 1, 0);
+  for (double valeur : valeurs) {
+    TransfertDouble(&valeur, list.get()->texte, kChampVersTexte);
+    for (const bool stricte : {false, true}) {
+      std::optional<TLectureStricte> lecture;
+      if (stricte) lecture.emplace();
+      double relu = 7;
+      EXPECT_TRUE(LitDoubleLettre(list.get()->texte, relu)) << list.get()->texte;
+      if (std::isnan(valeur)) {
+        EXPECT_TRUE(std::isnan(relu) && std::signbit(relu) == std::signbit(valeur)) << list.get()->texte;
+      } else {
+        EXPECT_EQ(std::memcmp(&relu, &valeur, sizeof relu), 0) << list.get()->texte;
+      }
+    }
+  }
+  for (const char* texte : {"abc", "infini", "1e999", "--inf", "in f", "0x10"}) {
+    const TLectureStricte stricte;
+    double relu = 7;
+    EXPECT_FALSE(LitDoubleLettre(texte, relu)) << texte;
+    EXPECT_EQ(relu, 7) << texte;
+  }
+  double relu = 7;
+  EXPECT_TRUE(LitDoubleLettre(" +inf ", relu));
+  EXPECT_EQ(relu, HUGE_VAL);
+  EXPECT_TRUE(LitDoubleLettre(nullptr, relu));  // as empty: 0
+  EXPECT_EQ(relu, 0);
 }
 
 // Strict reading lasts as long as its outermost guard, on its own thread.

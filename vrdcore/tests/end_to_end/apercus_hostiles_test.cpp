@@ -617,8 +617,9 @@ TEST_F(ApercusHostilesTest, TickingTheWholeReportWorksAfterANestedSessionClosed)
 // A PDF or an RTF over a file that is there read-only fails with the
 // message that says so, and leaves the file as it was, content and mode,
 // whoever runs the host (root too, whom the system lets write anything).
-// Over a file that may be written, the document replaces it and takes the
-// permissions the umask gives, the RTF like the PDF.
+// Over a file that may be written, the document replaces it and keeps its
+// permissions, whatever the umask (a private file stays private), the RTF
+// like the PDF.
 TEST_F(ApercusHostilesTest, AnOutputOverAReadOnlyFileFailsAndLeavesItAsItWas) {
   const std::string sorties = dossier + "/sorties";
   Vrd::set_data(Vrd::data_dossier_rtf, sorties);
@@ -634,7 +635,7 @@ TEST_F(ApercusHostilesTest, AnOutputOverAReadOnlyFileFailsAndLeavesItAsItWas) {
                      {"RTF direct", Vrd::sortie_rtf, true, sorties + "/Dupont.DOC"}};
   const mode_t umask_hote = umask(027);
   for (const Cas& c : cas) {
-    for (const mode_t mode : {mode_t{0444}, mode_t{0400}, mode_t{0640}}) {
+    for (const mode_t mode : {mode_t{0444}, mode_t{0400}, mode_t{0640}, mode_t{0600}, mode_t{0604}}) {
       SCOPED_TRACE(std::string(c.nom) + " " + std::to_string(mode));
       wyq::misc::ClearStatements();
       std::filesystem::remove_all(sorties);
@@ -652,7 +653,7 @@ TEST_F(ApercusHostilesTest, AnOutputOverAReadOnlyFileFailsAndLeavesItAsItWas) {
                                                        "d'utilisation par une autre application."});
       } else {
         EXPECT_NE(suite::test::ReadWholeFile(c.fichier), "ancien");
-        EXPECT_EQ(ModeDe(c.fichier), 0640u);
+        EXPECT_EQ(ModeDe(c.fichier), mode);
         EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
       }
       EXPECT_EQ(suite::test::FolderEntries(sorties), std::vector<std::string>{c.fichier.substr(sorties.size() + 1)});

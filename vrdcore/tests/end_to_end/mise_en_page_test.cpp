@@ -558,5 +558,40 @@ TEST_F(MiseEnPageTest, ASettingThatCannotBeKeptIsNotReportedAsStored) {
   EXPECT_EQ(erreurs[1].text, "Vrd::set_data : Impossible d'enregistrer la configuration");
 }
 
+// A settings file the user protected: a private one (or one shared with its
+// group only) takes the new setting and keeps its permissions; one the user
+// may not write (read-only, whoever runs the host) is left as it was and the
+// setting is not reported as stored.
+TEST_F(MiseEnPageTest, ASettingsFileKeepsTheProtectionTheUserGaveIt) {
+  const std::string avant = "[vrd_config]\nVRD_MARGE_HAUT=3\n";
+  for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0444}, mode_t{0400}}) {
+    SCOPED_TRACE(std::to_string(mode));
+    NouvelleConfiguration();
+    std::filesystem::remove_all(dossier + "/config");
+    std::filesystem::create_directories(dossier + "/config/tessaly");
+    WriteWholeFile(fichier, avant);
+    ASSERT_EQ(chmod(fichier.c_str(), mode), 0);
+    const bool ecrivable = (mode & 0200) != 0;
+    suite::test::LogCapture journal;
+    EXPECT_EQ(Vrd::set_data(Vrd::data_pied_page_perso, "Document confidentiel"), ecrivable);
+    struct stat info {};
+    ASSERT_EQ(stat(fichier.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, mode);
+    ASSERT_EQ(chmod(fichier.c_str(), 0600), 0);
+    const std::string apres = ReadWholeFile(fichier);
+    if (ecrivable) {
+      EXPECT_NE(apres.find("Document confidentiel"), std::string::npos) << apres;
+      EXPECT_TRUE(journal.Lines("tessaly.vrd", "ERROR").empty());
+    } else {
+      EXPECT_EQ(apres, avant);
+      const std::vector<suite::test::LogLine> erreurs = journal.Lines("tessaly.vrd", "ERROR");
+      ASSERT_EQ(erreurs.size(), 2u);
+      EXPECT_NE(erreurs[0].text.find("Impossible d'enregistrer la configuration : " + fichier), std::string::npos)
+          << erreurs[0].text;
+    }
+    EXPECT_EQ(suite::test::FolderEntries(dossier + "/config/tessaly"), std::vector<std::string>{"vrd_config.ini"});
+  }
+}
+
 }  // namespace
 }  // namespace vrd::test

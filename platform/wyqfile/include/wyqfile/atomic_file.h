@@ -9,6 +9,22 @@
 // reader sees the old file or the whole new one, never a part, and a failure leaves the target as it was and
 // no temporary file behind. Every write, sync, close and rename is checked;
 // a failure raises wyq::file::Error naming the file and the system's reason.
+//
+// A file that is there keeps its permission bits (read, write and execute
+// for owner, group and others; the set-id and sticky bits are not carried
+// over to content written anew; a private write drops those of group and
+// others) and, where the process may give them, its owner and group; should
+// its group not be kept, the new file grants its group nothing, so that no
+// one reads it who could not before. A new file takes its permissions from
+// the access asked for.
+//
+// A file the user may not write is refused (EACCES), when opening and again
+// before the rename, and kept as it is: one this process may not open for
+// writing (the kernel's own test, which also covers a read-only file
+// system), and, whoever runs the program, root included, one whose mode
+// grants writing to no one. That mode is how a user marks a file read-only;
+// a program run as root (a service, a container) would otherwise replace
+// the very files its user locked.
 #pragma once
 
 #include <stdexcept>
@@ -17,19 +33,15 @@
 
 namespace wyq::file {
 
-// Who may read the written file: Shared follows the process umask (0666 less
-// the umask), Private is 0600 whatever the umask.
+// Who may read the file: a new one follows the process umask (0666 less the
+// umask) when Shared, is 0600 whatever the umask when Private; a file that
+// is there keeps its permission bits, those of its group and others dropped
+// when Private (private content is never more readable than its owner).
 enum class Access { Shared, Private };
 
 struct Options {
   Access access = Access::Shared;
   bool sync = false;  // fsync the file and its folder before answering
-  // A target that is there read-only is kept as it is: the write fails
-  // (EACCES) when opening and again before the rename. Read-only is decided
-  // by the file's mode (no write permission for anyone), then by whether
-  // this process may write it, so that a process running as root keeps the
-  // mode's protection too.
-  bool keep_read_only = false;
 };
 
 class Error : public std::runtime_error {
@@ -42,6 +54,11 @@ class Error : public std::runtime_error {
   std::string path_;
   int code_;
 };
+
+// The file a write to `path` replaces: its symbolic links followed, link
+// after link (a dangling link gives the file it would name). Throws Error
+// for a loop.
+std::string ReplacedFile(const std::string& path);
 
 // Writes `content` to `target`, replacing it. Throws Error.
 void WriteReplacing(const std::string& target, std::string_view content, const Options& options = {});
@@ -65,7 +82,8 @@ class AtomicFile {
 
   // The file that will be replaced: the given path, its links followed.
   const std::string& target() const noexcept { return target_; }
-  // The temporary file, in the target's folder, with the final permissions.
+  // The temporary file, in the target's folder, with the final permissions
+  // (given again before the rename, should a writer have replaced it).
   const std::string& path() const noexcept { return temp_; }
   // Open for writing until commit or discard; -1 afterwards.
   int fd() const noexcept { return fd_; }
@@ -80,11 +98,20 @@ class AtomicFile {
   bool committed() const noexcept { return committed_; }
 
  private:
+  // Gives the temporary file the permissions, owner and group chosen.
+  void giveAccess(int fd);
+
   std::string target_;
   std::string temp_;
   Options options_;
   int fd_ = -1;
   bool committed_ = false;
+  unsigned mode_ = 0600;  // the permission bits the file gets
+  bool replacing_ = false;  // a file was there: its owner and group are kept where they can be
+  unsigned owner_ = 0;
+  unsigned group_ = 0;
+  unsigned long inode_ = 0;  // the temporary file as made
+  unsigned long device_ = 0;
 };
 
 // The folder temporary folders go under: $XDG_RUNTIME_DIR when set, else

@@ -43,8 +43,11 @@ void SetAnswers(std::vector<int> answers);
 namespace KLB {
 
 // An amount in the suite's usual form: thousands separated by a space,
-// decimals after a comma only when there are any ("10 084", "1 234,56").
-// `format` and `option` are accepted for the callers' sake.
+// decimals after a comma only when there are any ("10 084", "1 234,56"),
+// however large ("1 000 000 000 000 000 000" for 1e18, the shortest digits
+// of the amount followed by zeros); "infini", "-infini" for the infinities,
+// "indéfini" for not-a-number. `format` and `option` are accepted for the
+// callers' sake.
 std::string montant2str(double amount, const char* format, int option);
 
 // An amount rounded to `decimals` decimals (a negative count rounds to tens,

@@ -130,6 +130,14 @@ class TLectureStricte {
 // for the form objects that keep a letter as text and read it as a number.
 int64_t LitEntierLettre(const char* texte, int64_t min, int64_t max);
 
+// A letter's text read back as the double TransfertDouble wrote into it,
+// whatever that double: the texts it writes for the infinities and for
+// not-a-number ("inf", "-inf", "nan", "-nan"), which the movers take for no
+// number, included. False, `valeur` left as it was, for a text that is no
+// number; never a TNombreIllisible, whatever the reading. For the screens
+// that show a value the host gave and must hand it back as it was.
+bool LitDoubleLettre(const char* texte, double& valeur);
+
 // Owns a list and frees it on every path.
 class TListeLettres {
  public:
