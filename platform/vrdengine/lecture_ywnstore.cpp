@@ -1,6 +1,8 @@
 #include "vrdengine/lecture_ywnstore.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "registre.h"
 #include "vrdengine/profil_rapports.h"
@@ -15,6 +17,8 @@ using vrdengine::registre::Cle;
 using vrdengine::registre::Entier;
 using vrdengine::registre::NombreEnfants;
 using vrdengine::registre::Texte;
+
+using CleLue = TGestionListEdition::CleRapport;
 
 TElementPrn* g_root = nullptr;
 
@@ -167,8 +171,35 @@ bool EcrireRapport(IDataRegistry& store, int32_t handle, TElementPrn& racine) {
   return true;
 }
 
-// The report-type trees under `dossier`, null when there is none.
-std::unique_ptr<TElementPrn> LireTypes(IDataRegistry& store, int32_t dossier) {
+// The elements of a report as MemesElements compares them (kinds, ticks,
+// titles and order, pages aside), in one text: two reports hold the same
+// elements exactly when their texts are equal.
+std::string Empreinte(const TElementPrn& parent) {
+  std::string empreinte;
+  for (const TElementPrn* e = parent.GetFirstChild(); e; e = e->GetNextSibling()) {
+    if (e->GetType() == TElementPrn::PAGE) continue;
+    empreinte += std::to_string(e->GetType());
+    empreinte += e->GetEtatSelectionEx(true) != 0 ? '+' : '-';
+    empreinte += std::to_string(e->GetName().size());
+    empreinte += ':';
+    empreinte += e->GetName();
+    if (e->GetType() == TElementPrn::CHAPITRE) empreinte += '(' + Empreinte(*e) + ')';
+  }
+  return empreinte;
+}
+
+// The name of the key of `handle`, empty when it cannot be read.
+std::string NomCle(IDataRegistry& store, int32_t handle) {
+  int32_t size = 0;
+  if (store.GetDomainNameSize(handle, &size) != YWN_OK || size <= 0) return {};
+  std::vector<char> buffer(static_cast<size_t>(size) + 1, '\0');
+  if (store.GetDomainName(handle, buffer.data(), static_cast<int32_t>(buffer.size())) != YWN_OK) return {};
+  return std::string(buffer.data());
+}
+
+// The report-type trees under `dossier`, null when there is none, with the
+// keys they were read from.
+std::unique_ptr<TElementPrn> LireTypes(IDataRegistry& store, int32_t dossier, std::vector<CleLue>& cles) {
   Cle rapports(store);
   if (!rapports.ouvrir(dossier, kRapports)) return nullptr;
   const int32_t count = NombreEnfants(store, rapports.handle());
@@ -178,10 +209,37 @@ std::unique_ptr<TElementPrn> LireTypes(IDataRegistry& store, int32_t dossier) {
   auto types = std::make_unique<TElementPrn>(TElementPrn::RACINE, std::string(kRapports));
   for (int32_t i = 0; i < count; ++i) {
     Cle rapport(store);
-    if (rapport.ouvrir_enfant(rapports.handle(), i)) types->Add(LireRapport(store, rapport.handle(), false));
+    if (!rapport.ouvrir_enfant(rapports.handle(), i)) continue;
+    TElementPrn* racine = types->Add(LireRapport(store, rapport.handle(), false));
+    cles.push_back({racine, NomCle(store, rapport.handle()), Texte(store, rapport.handle(), kNom), Empreinte(*racine)});
   }
   return types;
 }
+
+// Opens into `rapport` the key under `rapports` that the report of `cle`
+// was read from: the key of that name still holding that "Nom"; else, when
+// `liste` has no other report type of that "Nom", the one key holding it.
+// False when there is none (the host removed it, or left several).
+bool OuvreCleRapport(IDataRegistry& store, int32_t rapports, const TGestionListEdition& liste, const CleLue& cle,
+                     Cle& rapport) {
+  const int32_t count = NombreEnfants(store, rapports);
+  int32_t meme_nom = -1, memes_noms = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    if (!rapport.ouvrir_enfant(rapports, i) || Texte(store, rapport.handle(), kNom) != cle.nom) continue;
+    if (!cle.cle.empty() && NomCle(store, rapport.handle()) == cle.cle) return true;
+    meme_nom = i;
+    ++memes_noms;
+  }
+  rapport.fermer();
+  if (memes_noms != 1) return false;
+  for (TElementPrn* autre = liste.ListeTypes->GetFirstChild(); autre; autre = autre->GetNextSibling())
+    if (autre != cle.racine && autre->GetName() == cle.nom && !liste.EstRapportTemporaire(autre)) return false;
+  return rapport.ouvrir_enfant(rapports, meme_nom);
+}
+
+// The report type's elements differ from those its key held when read or
+// last written (always so when that is not known).
+bool Change(const CleLue& cle) { return !cle.lu || Empreinte(*cle.racine) != *cle.lu; }
 
 }  // namespace
 
@@ -197,6 +255,22 @@ void TGestionListEdition::SetRacine(TElementPrn* racine) {
   RacinePerso = racine && racine->IsPersonalised() ? racine : nullptr;
 }
 
+TGestionListEdition::CleRapport TGestionListEdition::IdentiteDe(TElementPrn* racine) const {
+  for (const CleRapport& cle : _cles)
+    if (cle.racine == racine && cle.nom == racine->GetName()) return cle;
+  return {racine, {}, racine->GetName(), std::nullopt};
+}
+
+void TGestionListEdition::Retient(const CleRapport& cle) {
+  for (CleRapport& connue : _cles) {
+    if (connue.racine == cle.racine) {
+      connue = cle;
+      return;
+    }
+  }
+  _cles.push_back(cle);
+}
+
 TElementPrn* TGestionListEdition::TypeRapport(int32_t index) const {
   if (!ListeTypes || index < 0) return nullptr;
   TElementPrn* type = ListeTypes->GetFirstChild();
@@ -208,6 +282,8 @@ void TGestionListEdition::SetArbres(std::unique_ptr<TElementPrn> types, std::uni
   const bool root_here = Contient(_types, GetRoot()) || Contient(_temporaire, GetRoot());
   _types = std::move(types);
   _temporaire = std::move(temporaire);
+  _cles.clear();
+  _temporaire_type = nullptr;
   ListeTypes = _types.get();
   Racine = _types ? _types->GetFirstChild() : _temporaire.get();
   RacinePerso = nullptr;
@@ -217,6 +293,8 @@ void TGestionListEdition::SetArbres(std::unique_ptr<TElementPrn> types, std::uni
 std::unique_ptr<TElementPrn> TGestionListEdition::Detache() {
   ListeTypes = Racine = RacinePerso = nullptr;
   _types.reset();
+  _cles.clear();
+  _temporaire_type = nullptr;
   return std::move(_temporaire);
 }
 
@@ -225,6 +303,8 @@ TElementPrn* TGestionListEdition::RemplaceTypeRapport(int32_t index, std::unique
   if (!old || !racine) return nullptr;
   TElementPrn* raw = racine.get();
   old->AjouteApres(std::move(racine));
+  for (CleRapport& cle : _cles)
+    if (cle.racine == old) cle.racine = raw;
   if (Racine == old) Racine = raw;
   if (RacinePerso == old) RacinePerso = nullptr;
   if (GetRoot() && old->Contient(GetRoot())) SetRoot(raw);
@@ -264,8 +344,10 @@ int32_t TGestionLectureYwnstoreEdition::CreerListeElementsRapport(TGestionListEd
   Cle dossier(*store);
   if (!dossier.ouvrir(DN_SETUP_HANDLE, kDossier)) return 0;
   store->SelectValue();
-  auto types = LireTypes(*store, dossier.handle());
-  if (!types) {
+  std::vector<CleLue> cles;
+  auto types = LireTypes(*store, dossier.handle(), cles);
+  const bool manuelle = !types;
+  if (manuelle) {
     // A manual edition: its temporary report is the one report type.
     TGestionListEdition temporaire;
     if (store->ExistKey(dossier.handle(), kRapportTemporaire) != YWN_OK ||
@@ -275,6 +357,8 @@ int32_t TGestionLectureYwnstoreEdition::CreerListeElementsRapport(TGestionListEd
     types->Add(temporaire.Detache());
   }
   liste.SetArbres(std::move(types), nullptr);
+  liste._cles = std::move(cles);
+  if (manuelle) liste._temporaire_type = liste.ListeTypes->GetFirstChild();
   // A report whose elements differ from its default lists every document
   // at first. The report selected, when it is personalised, is the
   // personalised report of the session; with the personal-selection button
@@ -372,45 +456,58 @@ bool TGestionLectureYwnstoreEdition::EcritureListeElementsPropriete(TGestionList
   vrdengine::Events().push_back("EcritureListeElementsPropriete " + std::to_string(liste.IndexTypeRapportPropriete));
   TElementPrn* racine = liste.TypeRapport(liste.IndexTypeRapportPropriete);
   IDataRegistry* store = vrdengine::registre::Ywnstore();
-  if (!racine || !store) return false;
+  if (!racine || liste.EstRapportTemporaire(racine) || !store) return false;
+  CleLue cle = liste.IdentiteDe(racine);
   Cle rapports(*store), rapport(*store);
   if (!rapports.ouvrir(DN_SETUP_HANDLE, "Edition/Dossier/Rapports") ||
-      !rapport.ouvrir_enfant(rapports.handle(), liste.IndexTypeRapportPropriete))
+      !OuvreCleRapport(*store, rapports.handle(), liste, cle, rapport))
     return false;
   store->SelectValue();
-  return EcrireRapport(*store, rapport.handle(), *racine);
+  if (!EcrireRapport(*store, rapport.handle(), *racine)) return false;
+  cle.lu = Empreinte(*racine);
+  liste.Retient(cle);
+  return true;
 }
 
 bool TGestionLectureYwnstoreEdition::EcritureRapportsModifies(TGestionListEdition& liste) {
-  // Without report types (a temporary report, or nothing read) no report
-  // can have been modified: nothing to write.
+  // Without report types, or for a manual edition's temporary report,
+  // nothing is to be written. A report type the user did not change needs
+  // no write, even where its key is gone.
   if (!liste.ListeTypes) return true;
+  std::vector<CleLue> types;
+  for (TElementPrn* racine = liste.ListeTypes->GetFirstChild(); racine; racine = racine->GetNextSibling())
+    if (!liste.EstRapportTemporaire(racine)) types.push_back(liste.IdentiteDe(racine));
   IDataRegistry* store = vrdengine::registre::Ywnstore();
-  if (!store) return false;
+  if (!store) return std::none_of(types.begin(), types.end(), Change);
   Cle rapports(*store);
-  // A manual edition's temporary report is not kept: nothing to write.
-  if (!rapports.ouvrir(DN_SETUP_HANDLE, "Edition/Dossier/Rapports")) return true;
+  const bool ouvert = rapports.ouvrir(DN_SETUP_HANDLE, "Edition/Dossier/Rapports");
   store->SelectValue();
   bool ok = true;
-  int32_t index = 0;
-  for (TElementPrn* racine = liste.ListeTypes->GetFirstChild(); racine; racine = racine->GetNextSibling(), ++index) {
+  for (CleLue& cle : types) {
     Cle rapport(*store);
-    if (!rapport.ouvrir_enfant(rapports.handle(), index)) {
+    if (!ouvert || !OuvreCleRapport(*store, rapports.handle(), liste, cle, rapport)) {
+      // Its key is gone: what the user changed in it cannot be kept.
+      if (Change(cle)) ok = false;
+      continue;
+    }
+    if (LireRapport(*store, rapport.handle(), false)->MemesElements(*cle.racine)) continue;
+    if (!EcrireRapport(*store, rapport.handle(), *cle.racine)) {
       ok = false;
       continue;
     }
-    if (LireRapport(*store, rapport.handle(), false)->MemesElements(*racine)) continue;
-    ok = EcrireRapport(*store, rapport.handle(), *racine) && ok;
+    cle.lu = Empreinte(*cle.racine);
+    liste.Retient(cle);
   }
   return ok;
 }
 
 TElementPrn* TGestionLectureYwnstoreEdition::ReinitRapportArborescence(TGestionListEdition& liste) {
   IDataRegistry* store = vrdengine::registre::Ywnstore();
-  if (!store || !liste.TypeRapport(liste.IndexTypeRapportPropriete)) return nullptr;
+  TElementPrn* racine = liste.TypeRapport(liste.IndexTypeRapportPropriete);
+  if (!store || !racine || liste.EstRapportTemporaire(racine)) return nullptr;
   Cle rapports(*store), rapport(*store);
   if (!rapports.ouvrir(DN_SETUP_HANDLE, "Edition/Dossier/Rapports") ||
-      !rapport.ouvrir_enfant(rapports.handle(), liste.IndexTypeRapportPropriete))
+      !OuvreCleRapport(*store, rapports.handle(), liste, liste.IdentiteDe(racine), rapport))
     return nullptr;
   store->SelectValue();
   return liste.RemplaceTypeRapport(liste.IndexTypeRapportPropriete, LireRapport(*store, rapport.handle(), true));
