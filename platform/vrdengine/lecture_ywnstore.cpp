@@ -1,7 +1,10 @@
 #include "vrdengine/lecture_ywnstore.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "registre.h"
@@ -216,25 +219,54 @@ std::unique_ptr<TElementPrn> LireTypes(IDataRegistry& store, int32_t dossier, st
   return types;
 }
 
-// Opens into `rapport` the key under `rapports` that the report of `cle`
-// was read from: the key of that name still holding that "Nom"; else, when
-// `liste` has no other report type of that "Nom", the one key holding it.
-// False when there is none (the host removed it, or left several).
-bool OuvreCleRapport(IDataRegistry& store, int32_t rapports, const TGestionListEdition& liste, const CleLue& cle,
-                     Cle& rapport) {
-  const int32_t count = NombreEnfants(store, rapports);
-  int32_t meme_nom = -1, memes_noms = 0;
-  for (int32_t i = 0; i < count; ++i) {
-    if (!rapport.ouvrir_enfant(rapports, i) || Texte(store, rapport.handle(), kNom) != cle.nom) continue;
-    if (!cle.cle.empty() && NomCle(store, rapport.handle()) == cle.cle) return true;
-    meme_nom = i;
-    ++memes_noms;
+// The keys under "Rapports" as they are now, read once for a save: where
+// each report type of `liste` is kept. A report type is kept under the key
+// of the name it was read from, still holding its "Nom"; else, when the
+// list has no other report type of that "Nom", under the one key holding
+// it. None when the host removed that key, or left several.
+class ClesPresentes {
+ public:
+  ClesPresentes(IDataRegistry& store, int32_t rapports, const TGestionListEdition& liste) {
+    const int32_t count = NombreEnfants(store, rapports);
+    for (int32_t i = 0; i < count; ++i) {
+      Cle rapport(store);
+      if (!rapport.ouvrir_enfant(rapports, i)) continue;
+      const std::string nom = Texte(store, rapport.handle(), kNom);
+      _exactes.emplace(std::make_pair(NomCle(store, rapport.handle()), nom), i);
+      ParNom& par_nom = _par_nom[nom];
+      par_nom.index = i;
+      ++par_nom.cles;
+    }
+    for (TElementPrn* racine = liste.ListeTypes->GetFirstChild(); racine; racine = racine->GetNextSibling())
+      if (!liste.EstRapportTemporaire(racine)) ++_par_nom[racine->GetName()].rapports;
   }
-  rapport.fermer();
-  if (memes_noms != 1) return false;
-  for (TElementPrn* autre = liste.ListeTypes->GetFirstChild(); autre; autre = autre->GetNextSibling())
-    if (autre != cle.racine && autre->GetName() == cle.nom && !liste.EstRapportTemporaire(autre)) return false;
-  return rapport.ouvrir_enfant(rapports, meme_nom);
+  // The index of the key under "Rapports" of the report type `cle`, -1
+  // when there is none.
+  int32_t Index(const CleLue& cle) const {
+    if (!cle.cle.empty()) {
+      const auto exacte = _exactes.find({cle.cle, cle.nom});
+      if (exacte != _exactes.end()) return exacte->second;
+    }
+    const auto par_nom = _par_nom.find(cle.nom);
+    if (par_nom == _par_nom.end() || par_nom->second.cles != 1 || par_nom->second.rapports != 1) return -1;
+    return par_nom->second.index;
+  }
+
+ private:
+  struct ParNom {
+    int32_t index = -1;  // the last key of the name
+    int32_t cles = 0;
+    int32_t rapports = 0;
+  };
+  std::map<std::pair<std::string, std::string>, int32_t> _exactes;
+  std::map<std::string, ParNom> _par_nom;
+};
+
+// Opens into `rapport` the key of the report type `cle`; false when it has
+// none.
+bool OuvreCleRapport(const ClesPresentes& presentes, int32_t rapports, const CleLue& cle, Cle& rapport) {
+  const int32_t index = presentes.Index(cle);
+  return index >= 0 && rapport.ouvrir_enfant(rapports, index);
 }
 
 // The report type's elements differ from those its key held when read or
@@ -459,10 +491,9 @@ bool TGestionLectureYwnstoreEdition::EcritureListeElementsPropriete(TGestionList
   if (!racine || liste.EstRapportTemporaire(racine) || !store) return false;
   CleLue cle = liste.IdentiteDe(racine);
   Cle rapports(*store), rapport(*store);
-  if (!rapports.ouvrir(DN_SETUP_HANDLE, "Edition/Dossier/Rapports") ||
-      !OuvreCleRapport(*store, rapports.handle(), liste, cle, rapport))
-    return false;
+  if (!rapports.ouvrir(DN_SETUP_HANDLE, "Edition/Dossier/Rapports")) return false;
   store->SelectValue();
+  if (!OuvreCleRapport(ClesPresentes(*store, rapports.handle(), liste), rapports.handle(), cle, rapport)) return false;
   if (!EcrireRapport(*store, rapport.handle(), *racine)) return false;
   cle.lu = Empreinte(*racine);
   liste.Retient(cle);
@@ -482,10 +513,12 @@ bool TGestionLectureYwnstoreEdition::EcritureRapportsModifies(TGestionListEditio
   Cle rapports(*store);
   const bool ouvert = rapports.ouvrir(DN_SETUP_HANDLE, "Edition/Dossier/Rapports");
   store->SelectValue();
+  std::optional<ClesPresentes> presentes;
+  if (ouvert) presentes.emplace(*store, rapports.handle(), liste);
   bool ok = true;
   for (CleLue& cle : types) {
     Cle rapport(*store);
-    if (!ouvert || !OuvreCleRapport(*store, rapports.handle(), liste, cle, rapport)) {
+    if (!presentes || !OuvreCleRapport(*presentes, rapports.handle(), cle, rapport)) {
       // Its key is gone: what the user changed in it cannot be kept.
       if (Change(cle)) ok = false;
       continue;
@@ -506,10 +539,11 @@ TElementPrn* TGestionLectureYwnstoreEdition::ReinitRapportArborescence(TGestionL
   TElementPrn* racine = liste.TypeRapport(liste.IndexTypeRapportPropriete);
   if (!store || !racine || liste.EstRapportTemporaire(racine)) return nullptr;
   Cle rapports(*store), rapport(*store);
-  if (!rapports.ouvrir(DN_SETUP_HANDLE, "Edition/Dossier/Rapports") ||
-      !OuvreCleRapport(*store, rapports.handle(), liste, liste.IdentiteDe(racine), rapport))
-    return nullptr;
+  if (!rapports.ouvrir(DN_SETUP_HANDLE, "Edition/Dossier/Rapports")) return nullptr;
   store->SelectValue();
+  if (!OuvreCleRapport(ClesPresentes(*store, rapports.handle(), liste), rapports.handle(), liste.IdentiteDe(racine),
+                       rapport))
+    return nullptr;
   return liste.RemplaceTypeRapport(liste.IndexTypeRapportPropriete, LireRapport(*store, rapport.handle(), true));
 }
 

@@ -224,5 +224,46 @@ TEST_F(ClesRapportsTest, ThePreferencesWriteUnderTheReportsOwnKeyOrTellTheUser) 
   }
 }
 
+// Two report types of one name ("Complet", keys R1 and R2), the preview on
+// the second: each is told apart by its key's name; when the host leaves two
+// keys of that name and neither has the second's key name, its change is
+// not saved rather than given to the first.
+TEST_F(ClesRapportsTest, TwoReportsOfOneNameAreToldApartByTheirKeys) {
+  const std::vector<std::string> premier{"Actif", "Passif"}, second{"Bilan", "Passif"},
+      second_decoche{"Bilan", "Passif (non coché)"};
+  const struct {
+    const char* nom;
+    std::function<void(ClesRapportsTest&)> hote;
+    bool non_enregistre;
+    std::vector<Rapport> profil;
+  } cas[] = {
+      {"the first removed", [](ClesRapportsTest& t) { t.Retire("R1"); }, false, {{"Complet", second_decoche}}},
+      {"the first moved after the second",
+       [](ClesRapportsTest& t) { t.Deplace("R1", "R1"); },
+       false,
+       {{"Complet", second_decoche}, {"Complet", premier}}},
+      {"the second's key renamed",
+       [](ClesRapportsTest& t) { t.Deplace("R2", "R9"); },
+       true,
+       {{"Complet", premier}, {"Complet", second}}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    wyq::misc::ClearStatements();
+    ASSERT_TRUE(EcrireProfil(*reg, profil,
+                             {{"Complet", {Doc("Actif", kModule, 1), Doc("Passif", kModule, 3)}},
+                              {"Complet", {Doc("Bilan", kModule, 2), Doc("Passif", kModule, 3)}}},
+                             1));
+    suite::test::LogCapture journal;
+    Apercu([&](dialogs::Preview& apercu) {
+      ASSERT_GE(Ligne(apercu.List(), "Bilan"), 0);
+      c.hote(*this);
+      apercu.List().ToggleCheck(Ligne(apercu.List(), "Passif"));
+    });
+    EXPECT_EQ(ProfilEnregistre(), c.profil);
+    EXPECT_EQ(journal.Contains("tessaly.vrd", "ERROR", kNonEnregistres), c.non_enregistre);
+  }
+}
+
 }  // namespace
 }  // namespace vrd::test
