@@ -187,15 +187,34 @@ std::vector<int32_t> SelectedPlace(const dialogs::DocumentList& list, const TEle
   return element ? PathOf(element) : std::vector<int32_t>{};
 }
 
-// Once the pages were laid out again (page or printer set-up), the element
-// that was selected is selected again when it is still listed.
+// Once the pages were laid out again (page or printer set-up), the place that
+// was selected is selected again: a chapter's or a document's own line; for a
+// page, the line as many lines below its document's as the page's number, at
+// most the document's page count (the document's own line for a document of
+// a single page). Nothing to check when that line is not listed.
 void CheckSelectionKept(const std::vector<int32_t>& before, const dialogs::DocumentList& list,
                         const TElementPrn* root) {
   if (before.empty()) return;
+  const TElementPrn* element = root;
+  for (const int32_t index : before) {
+    element = element ? element->GetFirstChild() : nullptr;
+    for (int32_t i = 0; element && i < index; ++i) element = element->GetNextSibling();
+  }
+  if (!element) return;
+  int32_t numPage = 0;
+  if (element->GetType() == TElementPrn::PAGE) {
+    numPage = before.back() + 1;
+    element = element->GetParent();
+  }
   const std::vector<const TElementPrn*> listed = ShownElements(list, root, ListKind::Print, "print");
-  const bool still =
-      std::any_of(listed.begin(), listed.end(), [&](const TElementPrn* e) { return PathOf(e) == before; });
-  if (still && SelectedPlace(list, root) != before)
+  const auto found = std::find(listed.begin(), listed.end(), element);
+  if (found == listed.end()) return;
+  int32_t line = static_cast<int32_t>(found - listed.begin());
+  if (numPage > 0 && element->GetDeveloppe()) {
+    const int32_t pages = element->GetNombrePages(false);
+    line += pages == 1 ? 0 : std::min(numPage, pages);
+  }
+  if (line < static_cast<int32_t>(listed.size()) && list.Selected() != line)
     Fail("after the pages were laid out again another element is selected");
 }
 

@@ -415,6 +415,13 @@ TEST_F(DocumentTree, LocatesAndReselectsElementsAndPages) {
     list.RepositionneSelection(report.c, numPage);
     EXPECT_EQ(list.GetSelIndex(), row) << numPage;
   }
+  // No row that far below (C and c1 the last rows): the selection stays.
+  list.ClearList();
+  for (TElementPrn* e : {report.ch2, static_cast<TElementPrn*>(report.c), report.c->GetFirstChild()})
+    list.SetItemData(list.AddString(e->SupprCaracEchappement()), reinterpret_cast<uintptr_t>(e));
+  list.SetSelIndex(0);
+  list.RepositionneSelection(report.c, 2);
+  EXPECT_EQ(list.GetSelIndex(), 0);
 
   // A page row that is not a page object breaks the tree: fatal.
   auto odd = std::make_unique<TElementPrn>(TElementPrn::PAGE, "odd");

@@ -139,9 +139,11 @@ void TListBoxPrint::RepositionneSelection(TElementPrn* element, int32_t numPage)
       return;
     }
     // The row numPage rows below the element, numPage capped at its page
-    // count; an element of a single page keeps its own row.
+    // count; an element of a single page keeps its own row. Past the last
+    // row there is none to select: the selection stays.
     const int32_t pages = element->GetNombrePages(false);
-    SetSelIndex(i + (pages == 1 ? 0 : std::min(numPage, pages)));
+    const int32_t row = i + (pages == 1 ? 0 : std::min(numPage, pages));
+    if (row < count) SetSelIndex(row);
     return;
   }
 }
