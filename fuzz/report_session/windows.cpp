@@ -29,6 +29,13 @@ namespace dialogs = vrdscreens::dialogs;
 // Gestures a window takes at most before it is left (closed as by its close
 // box), so that every input stays short.
 constexpr int kMaxGestures = 24;
+// The work a gesture may take on a list of n lines: the list laid out again
+// twice at most (each line measured once, and emptied, inserted, given its
+// element, read back and placed: about five visits), plus the lines it
+// touches and those in view. A third re-listing, or a scan of the list for
+// each of its lines, goes past these.
+constexpr int64_t kMeasuresPerLine = 2, kMeasuresPerGesture = 100;
+constexpr int64_t kVisitsPerLine = 12, kVisitsPerGesture = 400;
 
 class Deeper {
  public:
@@ -218,14 +225,17 @@ void CheckSelectionKept(const std::vector<int32_t>& before, const dialogs::Docum
     Fail("after the pages were laid out again another element is selected");
 }
 
-// The work a gesture on a list may take, counted in rows measured (the list
-// box counts each row its owner measures): a few times the list's length
-// (its rows laid out again once), never its square.
-void CheckWork(char gesture, int32_t lines, int64_t measured) {
-  const int64_t allowed = 64 * static_cast<int64_t>(lines) + 2000;
-  if (measured <= allowed) return;
-  std::fprintf(stderr, "the gesture '%c' on a list of %d lines measured %lld rows\n", gesture, lines,
-               static_cast<long long>(measured));
+// The work a gesture on a list may take, in rows measured (each row its
+// owner measures, as it is listed) and rows visited (each row read, placed,
+// inserted, deleted or emptied through the list: scans, searches, erases and
+// re-listings): the rows it touches, those in view, and the list laid out
+// again a few times at most; never its square.
+void CheckWork(char gesture, int32_t lines, int64_t measured, int64_t visited) {
+  const int64_t n = lines;
+  if (measured <= kMeasuresPerLine * n + kMeasuresPerGesture && visited <= kVisitsPerLine * n + kVisitsPerGesture)
+    return;
+  std::fprintf(stderr, "the gesture '%c' on a list of %d lines measured %lld rows and visited %lld\n", gesture,
+               lines, static_cast<long long>(measured), static_cast<long long>(visited));
   Fail("the work of one gesture on a list grows past what the list's length allows");
 }
 
@@ -245,7 +255,7 @@ bool Gestures(Input& in, const char* letters, dialogs::DocumentList& list, bool 
     const char gesture = letters[g];
     Effect effect;
     const int32_t lines = list.Count();
-    const int64_t measured = OWL::RowsMeasured();
+    const int64_t measured = OWL::RowsMeasured(), visited = OWL::RowsVisited();
     if (ListGesture(in, gesture, list, doubleClickTicks, effect)) {
     } else if (std::strchr("DVUL", gesture)) {
       effect.ticks = watch.mouse.Gesture(in, gesture);
@@ -253,9 +263,13 @@ bool Gestures(Input& in, const char* letters, dialogs::DocumentList& list, bool 
       effect = own(gesture);
     }
     if (std::strchr("skdyDVUlg", gesture)) {
-      const int64_t rows = OWL::RowsMeasured() - measured;
-      in.Trace("rows measured: " + std::to_string(rows));
-      CheckWork(gesture, lines, rows);
+      const int64_t rows = OWL::RowsMeasured() - measured, visits = OWL::RowsVisited() - visited;
+      // A gesture that opens a chapter lists its lines: the longer of the
+      // list before and after it is the length that counts.
+      const int32_t longest = std::max(lines, open() ? list.Count() : 0);
+      in.Trace("rows measured: " + std::to_string(rows) + ", visited: " + std::to_string(visits) + ", lines " +
+               std::to_string(longest));
+      CheckWork(gesture, longest, rows, visits);
     }
     if (!open()) return false;
     report.AfterGesture(effect.type_changed);

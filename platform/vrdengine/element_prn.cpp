@@ -185,8 +185,7 @@ void TDocumentPrn::CreeLesPages(TZelParam& param, bool) {
     ConstruitPageUtilisateur();
   else
     vrdengine::ConstruitPagesModule(*this, param);
-  _coches_retenues = vrdengine::RendCochesPages(*this, std::move(connues), defaut);
-  if (_coches_retenues.size() > kCochesRetenues) _coches_retenues.resize(kCochesRetenues);
+  RetientCoches(vrdengine::RendCochesPages(*this, std::move(connues), defaut));
   // The document and its chapters show what its pages now hold.
   int32_t tous = -1;
   for (const TElementPrn* page = GetFirstChild(); page; page = page->GetNextSibling()) {
@@ -202,6 +201,13 @@ std::vector<CochePage> TDocumentPrn::CochesConnues() const {
     if (const auto* page = dynamic_cast<const TPagePrn*>(child)) connues.push_back(vrdengine::IdentitePage(*this, *page));
   connues.insert(connues.end(), _coches_retenues.begin(), _coches_retenues.end());
   return connues;
+}
+
+void TDocumentPrn::RetientCoches(std::vector<CochePage> coches) {
+  _pages_max = std::max(_pages_max, static_cast<size_t>(GetNombrePages(true)));
+  const size_t borne = std::max(kCochesRetenues, _pages_max);
+  if (coches.size() > borne) coches.resize(borne);
+  _coches_retenues = std::move(coches);
 }
 
 void TDocumentPrn::SetEtatSelectionArbre(bool selected, bool flag) {
@@ -226,8 +232,7 @@ void TDocumentPrn::DetruitLesPages() {
   _created = false;
   vrdengine::Events().push_back("DetruitLesPages " + GetName());
   if ((!_nom_dll.empty() || IsPageUtilisateur()) && !IsSommaire()) {
-    _coches_retenues = CochesConnues();
-    if (_coches_retenues.size() > kCochesRetenues) _coches_retenues.resize(kCochesRetenues);
+    RetientCoches(CochesConnues());
     SupprimePages();
   }
 }

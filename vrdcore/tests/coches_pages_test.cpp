@@ -170,5 +170,28 @@ TEST_F(CochesPagesTest, TheTicksOfPagesGoneAreBounded) {
   EXPECT_NE(document->CochesRetenues().front().texte.find("Feuillet 2_0"), std::string::npos);
 }
 
+// A document longer than that bound: every page finds its tick again after
+// its pages were destroyed, or were gone for a making.
+TEST_F(CochesPagesTest, ALongDocumentsPagesAllFindTheirTicksAgain) {
+  const size_t kPages = TDocumentPrn::kCochesRetenues + 44;
+  std::string noms;
+  for (size_t i = 0; i < kPages; ++i) noms += (i ? "," : "") + std::to_string(i);
+  Fait(noms);
+  Decoche(static_cast<int32_t>(kPages) - 20);
+  const auto decochees = [&] {
+    std::vector<std::string> lues;
+    for (const auto& [nom, coche] : Lues())
+      if (coche == 0) lues.push_back(nom);
+    return lues;
+  };
+  const std::vector<std::string> attendu{std::to_string(kPages - 20)};
+  document->DetruitLesPages();
+  Fait(noms);
+  EXPECT_EQ(decochees(), attendu);
+  Fait("");
+  Fait(noms);
+  EXPECT_EQ(decochees(), attendu);
+}
+
 }  // namespace
 }  // namespace vrd::test

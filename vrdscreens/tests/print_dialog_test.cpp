@@ -254,7 +254,7 @@ TEST_F(PrintDialog, WithoutAnyPrinterEveryButtonIsHarmless) {
 // page; with a page before it no longer listed (only ticked pages are) it is
 // the row that now lies there; for a document of a single page it is the
 // document's own row. The space bar then unticks what is selected.
-TEST_F(PrintDialog, PageSetupSelectsTheRowAsManyRowsBelowTheDocumentAsThePagesNumber) {
+TEST_F(PrintDialog, PageSetupSelectsTheRowThePagesNumberBelowItsDocument) {
   auto* a = dynamic_cast<TDocumentPrn*>(report->GetFirstChild()->GetFirstChild());
   ASSERT_NE(a, nullptr);
   TPagePrn* a3 = a->AddPage("a3");

@@ -315,7 +315,8 @@ class TDocumentPrn : public TElementPrn {
   // The pages go; their ticks are remembered for when they are made again.
   void DetruitLesPages();
   // The ticks remembered for pages the document does not have now, the most
-  // recent first (at most kCochesRetenues).
+  // recent first: at most kCochesRetenues, or as many as the document ever
+  // had pages, so that a long document's pages all find theirs again.
   const std::vector<CochePage>& CochesRetenues() const { return _coches_retenues; }
   static constexpr size_t kCochesRetenues = 256;
 
@@ -342,6 +343,8 @@ class TDocumentPrn : public TElementPrn {
   // The pages' ticks by identity, the present pages first, then those
   // remembered.
   std::vector<CochePage> CochesConnues() const;
+  // Keeps `coches` as the ticks remembered, within their bound.
+  void RetientCoches(std::vector<CochePage> coches);
   int32_t _type;
   bool _created = false;
   std::string _nom_dll;
@@ -349,6 +352,7 @@ class TDocumentPrn : public TElementPrn {
   ModeleTitre _modele_titre = ModeleTitre::integre;
   bool _conditionnelle = false;
   std::vector<CochePage> _coches_retenues;
+  size_t _pages_max = 0;  // the most pages the document had
 };
 
 // What a page shows, as the document module built it: lines of text in
