@@ -198,7 +198,8 @@ std::vector<int32_t> SelectedPlace(const dialogs::DocumentList& list, const TEle
 // was selected is selected again: a chapter's or a document's own line; for a
 // page, the line as many lines below its document's as the page's number, at
 // most the document's page count (the document's own line for a document of
-// a single page). Nothing to check when that line is not listed.
+// a single page). Nothing to check when that line is not listed. A set-up
+// the user cancelled lays nothing out again: the place selected stays.
 void CheckSelectionKept(const std::vector<int32_t>& before, const dialogs::DocumentList& list,
                         const TElementPrn* root) {
   if (before.empty()) return;
@@ -221,7 +222,7 @@ void CheckSelectionKept(const std::vector<int32_t>& before, const dialogs::Docum
     const int32_t pages = element->GetNombrePages(false);
     line += pages == 1 ? 0 : std::min(numPage, pages);
   }
-  if (line < static_cast<int32_t>(listed.size()) && list.Selected() != line)
+  if (line < static_cast<int32_t>(listed.size()) && list.Selected() != line && SelectedPlace(list, root) != before)
     Fail("after the pages were laid out again another element is selected");
 }
 
