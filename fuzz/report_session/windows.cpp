@@ -29,6 +29,13 @@ namespace dialogs = vrdscreens::dialogs;
 // Gestures a window takes at most before it is left (closed as by its close
 // box), so that every input stays short.
 constexpr int kMaxGestures = 24;
+// The work a gesture may take on a list of n lines: the list laid out again
+// twice at most (each line measured once, and emptied, inserted, given its
+// element, read back and placed: about five visits), plus the lines it
+// touches and those in view. A third re-listing, or a scan of the list for
+// each of its lines, goes past these.
+constexpr int64_t kMeasuresPerLine = 2, kMeasuresPerGesture = 100;
+constexpr int64_t kVisitsPerLine = 12, kVisitsPerGesture = 400;
 
 class Deeper {
  public:
@@ -187,26 +194,49 @@ std::vector<int32_t> SelectedPlace(const dialogs::DocumentList& list, const TEle
   return element ? PathOf(element) : std::vector<int32_t>{};
 }
 
-// Once the pages were laid out again (page or printer set-up), the element
-// that was selected is selected again when it is still listed.
+// Once the pages were laid out again (page or printer set-up), the place that
+// was selected is selected again: a chapter's or a document's own line; for a
+// page, the line as many lines below its document's as the page's number, at
+// most the document's page count (the document's own line for a document of
+// a single page). Nothing to check when that line is not listed. A set-up
+// the user cancelled lays nothing out again: the place selected stays.
 void CheckSelectionKept(const std::vector<int32_t>& before, const dialogs::DocumentList& list,
                         const TElementPrn* root) {
   if (before.empty()) return;
+  const TElementPrn* element = root;
+  for (const int32_t index : before) {
+    element = element ? element->GetFirstChild() : nullptr;
+    for (int32_t i = 0; element && i < index; ++i) element = element->GetNextSibling();
+  }
+  if (!element) return;
+  int32_t numPage = 0;
+  if (element->GetType() == TElementPrn::PAGE) {
+    numPage = before.back() + 1;
+    element = element->GetParent();
+  }
   const std::vector<const TElementPrn*> listed = ShownElements(list, root, ListKind::Print, "print");
-  const bool still =
-      std::any_of(listed.begin(), listed.end(), [&](const TElementPrn* e) { return PathOf(e) == before; });
-  if (still && SelectedPlace(list, root) != before)
+  const auto found = std::find(listed.begin(), listed.end(), element);
+  if (found == listed.end()) return;
+  int32_t line = static_cast<int32_t>(found - listed.begin());
+  if (numPage > 0 && element->GetDeveloppe()) {
+    const int32_t pages = element->GetNombrePages(false);
+    line += pages == 1 ? 0 : std::min(numPage, pages);
+  }
+  if (line < static_cast<int32_t>(listed.size()) && list.Selected() != line && SelectedPlace(list, root) != before)
     Fail("after the pages were laid out again another element is selected");
 }
 
-// The work a gesture on a list may take, counted in rows measured (the list
-// box counts each row its owner measures): a few times the list's length
-// (its rows laid out again once), never its square.
-void CheckWork(char gesture, int32_t lines, int64_t measured) {
-  const int64_t allowed = 64 * static_cast<int64_t>(lines) + 2000;
-  if (measured <= allowed) return;
-  std::fprintf(stderr, "the gesture '%c' on a list of %d lines measured %lld rows\n", gesture, lines,
-               static_cast<long long>(measured));
+// The work a gesture on a list may take, in rows measured (each row its
+// owner measures, as it is listed) and rows visited (each row read, placed,
+// inserted, deleted or emptied through the list: scans, searches, erases and
+// re-listings): the rows it touches, those in view, and the list laid out
+// again a few times at most; never its square.
+void CheckWork(char gesture, int32_t lines, int64_t measured, int64_t visited) {
+  const int64_t n = lines;
+  if (measured <= kMeasuresPerLine * n + kMeasuresPerGesture && visited <= kVisitsPerLine * n + kVisitsPerGesture)
+    return;
+  std::fprintf(stderr, "the gesture '%c' on a list of %d lines measured %lld rows and visited %lld\n", gesture,
+               lines, static_cast<long long>(measured), static_cast<long long>(visited));
   Fail("the work of one gesture on a list grows past what the list's length allows");
 }
 
@@ -226,7 +256,7 @@ bool Gestures(Input& in, const char* letters, dialogs::DocumentList& list, bool 
     const char gesture = letters[g];
     Effect effect;
     const int32_t lines = list.Count();
-    const int64_t measured = OWL::RowsMeasured();
+    const int64_t measured = OWL::RowsMeasured(), visited = OWL::RowsVisited();
     if (ListGesture(in, gesture, list, doubleClickTicks, effect)) {
     } else if (std::strchr("DVUL", gesture)) {
       effect.ticks = watch.mouse.Gesture(in, gesture);
@@ -234,9 +264,13 @@ bool Gestures(Input& in, const char* letters, dialogs::DocumentList& list, bool 
       effect = own(gesture);
     }
     if (std::strchr("skdyDVUlg", gesture)) {
-      const int64_t rows = OWL::RowsMeasured() - measured;
-      in.Trace("rows measured: " + std::to_string(rows));
-      CheckWork(gesture, lines, rows);
+      const int64_t rows = OWL::RowsMeasured() - measured, visits = OWL::RowsVisited() - visited;
+      // A gesture that opens a chapter lists its lines: the longer of the
+      // list before and after it is the length that counts.
+      const int32_t longest = std::max(lines, open() ? list.Count() : 0);
+      in.Trace("rows measured: " + std::to_string(rows) + ", visited: " + std::to_string(visits) + ", lines " +
+               std::to_string(longest));
+      CheckWork(gesture, longest, rows, visits);
     }
     if (!open()) return false;
     report.AfterGesture(effect.type_changed);

@@ -252,13 +252,16 @@ TListBox::TListBox(TWindow* parent, int32_t resId, TModule* module) : TWindowEx(
 
 namespace {
 int64_t g_rows_measured = 0;
+int64_t g_rows_visited = 0;
 }  // namespace
 
 int64_t RowsMeasured() { return g_rows_measured; }
+int64_t RowsVisited() { return g_rows_visited; }
 
 int32_t TListBox::AddString(const std::string& text) { return InsertString(text, -1); }
 
 int32_t TListBox::InsertString(const std::string& text, int32_t index) {
+  ++g_rows_visited;
   if (index == -1) index = GetCount();
   if (index < 0 || index > GetCount()) return LB_ERR;
   // The owner tells the new row's height once, as the system asks it.
@@ -272,6 +275,7 @@ int32_t TListBox::InsertString(const std::string& text, int32_t index) {
 }
 
 int32_t TListBox::DeleteString(int32_t index) {
+  ++g_rows_visited;
   if (index < 0 || index >= GetCount()) return LB_ERR;
   _rows.erase(_rows.begin() + index);
   if (_sel == index) {
@@ -287,6 +291,7 @@ int32_t TListBox::DeleteString(int32_t index) {
 }
 
 void TListBox::ClearList() {
+  g_rows_visited += GetCount();
   _rows.clear();
   _sel = -1;
   _top = 0;
@@ -309,6 +314,7 @@ int32_t TListBox::TopOf(int32_t index) const {
 }
 
 int32_t TListBox::GetString(char* buf, int32_t size, int32_t index) const {
+  ++g_rows_visited;
   if (index < 0 || index >= GetCount() || size <= 0) return LB_ERR;
   const std::string& t = _rows[index].text;
   const size_t n = std::min(t.size(), static_cast<size_t>(size - 1));
@@ -318,10 +324,12 @@ int32_t TListBox::GetString(char* buf, int32_t size, int32_t index) const {
 }
 
 uintptr_t TListBox::GetItemData(int32_t index) const {
+  ++g_rows_visited;
   return (index < 0 || index >= GetCount()) ? 0 : _rows[index].data;
 }
 
 int32_t TListBox::SetItemData(int32_t index, uintptr_t data) {
+  ++g_rows_visited;
   if (index < 0 || index >= GetCount()) return LB_ERR;
   _rows[index].data = data;
   return 0;
@@ -337,6 +345,7 @@ int32_t TListBox::SetSelIndex(int32_t index) {
 }
 
 int32_t TListBox::GetItemRect(int32_t index, TRect& rect) const {
+  ++g_rows_visited;
   if (index < 0 || index >= GetCount()) return LB_ERR;
   // Rows are stacked from the top row shown; those above it lie above the
   // client area.

@@ -112,7 +112,9 @@ void ConstruitPagesModule(TDocumentPrn& document, TZelParam& param) {
     PageContent page;
     for (const auto& text : built_page->texts) page.lignes.push_back({text.text, text.style});
     for (const auto& picture : built_page->pictures) page.images.push_back({picture.picture, picture.placement});
-    document.AddPage(NomPage(document), true, built_page->orientation)->SetContent(std::move(page));
+    TPagePrn* made = document.AddPage(NomPage(document), true, built_page->orientation);
+    made->SetContent(std::move(page));
+    made->SetNumeroModule(built_page->number);
   }
 }
 

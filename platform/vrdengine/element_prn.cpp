@@ -2,6 +2,7 @@
 
 #include "vrdengine/document_properties.h"
 #include "vrdengine/element_prn.h"
+#include "coches_pages.h"
 #include "document_module.h"
 #include "sommaire.h"
 #include "vrdpagefmt/page_dims.h"
@@ -175,18 +176,43 @@ void TDocumentPrn::CreeLesPages(TZelParam& param, bool) {
   }
   // A document made by program keeps its pages.
   if (_nom_dll.empty() && !IsPageUtilisateur()) return;
-  // Pages made again keep the ticks the user gave the pages they replace.
-  std::vector<int32_t> etats;
-  for (const TElementPrn* page = GetFirstChild(); page; page = page->GetNextSibling())
-    etats.push_back(page->GetEtatSelectionEx(true));
+  // Pages made again keep the ticks the user gave the same pages; a new
+  // page is ticked as the document is.
+  std::vector<CochePage> connues = CochesConnues();
+  const int32_t defaut = GetEtatSelectionEx(true) == 0 ? 0 : 1;
   SupprimePages();
   if (IsPageUtilisateur())
     ConstruitPageUtilisateur();
   else
     vrdengine::ConstruitPagesModule(*this, param);
-  size_t n = 0;
-  for (TElementPrn* page = GetFirstChild(); page && n < etats.size(); page = page->GetNextSibling(), ++n)
-    page->SetEtatSelection(etats[n]);
+  RetientCoches(vrdengine::RendCochesPages(*this, std::move(connues), defaut));
+  // The document and its chapters show what its pages now hold.
+  int32_t tous = -1;
+  for (const TElementPrn* page = GetFirstChild(); page; page = page->GetNextSibling()) {
+    const int32_t etat = page->GetEtatSelectionEx(true) == 0 ? 0 : 1;
+    tous = tous < 0 || tous == etat ? etat : 2;
+  }
+  if (tous >= 0 && tous != GetEtatSelectionEx(true)) GetFirstChild()->CoherenceSuperieure(false);
+}
+
+std::vector<CochePage> TDocumentPrn::CochesConnues() const {
+  std::vector<CochePage> connues;
+  for (const TElementPrn* child = GetFirstChild(); child; child = child->GetNextSibling())
+    if (const auto* page = dynamic_cast<const TPagePrn*>(child)) connues.push_back(vrdengine::IdentitePage(*this, *page));
+  connues.insert(connues.end(), _coches_retenues.begin(), _coches_retenues.end());
+  return connues;
+}
+
+void TDocumentPrn::RetientCoches(std::vector<CochePage> coches) {
+  _pages_max = std::max(_pages_max, static_cast<size_t>(GetNombrePages(true)));
+  const size_t borne = std::max(kCochesRetenues, _pages_max);
+  if (coches.size() > borne) coches.resize(borne);
+  _coches_retenues = std::move(coches);
+}
+
+void TDocumentPrn::SetEtatSelectionArbre(bool selected, bool flag) {
+  TElementPrn::SetEtatSelectionArbre(selected, flag);
+  for (CochePage& coche : _coches_retenues) coche.etat = selected ? 1 : 0;
 }
 
 void TDocumentPrn::ConstruitPageUtilisateur() {
@@ -205,7 +231,10 @@ void TDocumentPrn::PrepareCreationPages(bool) {
 void TDocumentPrn::DetruitLesPages() {
   _created = false;
   vrdengine::Events().push_back("DetruitLesPages " + GetName());
-  if ((!_nom_dll.empty() || IsPageUtilisateur()) && !IsSommaire()) SupprimePages();
+  if ((!_nom_dll.empty() || IsPageUtilisateur()) && !IsSommaire()) {
+    RetientCoches(CochesConnues());
+    SupprimePages();
+  }
 }
 
 void TDocumentPrn::SupprimePages() {

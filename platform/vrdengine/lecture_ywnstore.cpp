@@ -1,6 +1,11 @@
 #include "vrdengine/lecture_ywnstore.h"
 
+#include <algorithm>
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "registre.h"
 #include "vrdengine/profil_rapports.h"
@@ -15,6 +20,8 @@ using vrdengine::registre::Cle;
 using vrdengine::registre::Entier;
 using vrdengine::registre::NombreEnfants;
 using vrdengine::registre::Texte;
+
+using CleLue = TGestionListEdition::CleRapport;
 
 TElementPrn* g_root = nullptr;
 
@@ -167,8 +174,35 @@ bool EcrireRapport(IDataRegistry& store, int32_t handle, TElementPrn& racine) {
   return true;
 }
 
-// The report-type trees under `dossier`, null when there is none.
-std::unique_ptr<TElementPrn> LireTypes(IDataRegistry& store, int32_t dossier) {
+// The elements of a report as MemesElements compares them (kinds, ticks,
+// titles and order, pages aside), in one text: two reports hold the same
+// elements exactly when their texts are equal.
+std::string Empreinte(const TElementPrn& parent) {
+  std::string empreinte;
+  for (const TElementPrn* e = parent.GetFirstChild(); e; e = e->GetNextSibling()) {
+    if (e->GetType() == TElementPrn::PAGE) continue;
+    empreinte += std::to_string(e->GetType());
+    empreinte += e->GetEtatSelectionEx(true) != 0 ? '+' : '-';
+    empreinte += std::to_string(e->GetName().size());
+    empreinte += ':';
+    empreinte += e->GetName();
+    if (e->GetType() == TElementPrn::CHAPITRE) empreinte += '(' + Empreinte(*e) + ')';
+  }
+  return empreinte;
+}
+
+// The name of the key of `handle`, empty when it cannot be read.
+std::string NomCle(IDataRegistry& store, int32_t handle) {
+  int32_t size = 0;
+  if (store.GetDomainNameSize(handle, &size) != YWN_OK || size <= 0) return {};
+  std::vector<char> buffer(static_cast<size_t>(size) + 1, '\0');
+  if (store.GetDomainName(handle, buffer.data(), static_cast<int32_t>(buffer.size())) != YWN_OK) return {};
+  return std::string(buffer.data());
+}
+
+// The report-type trees under `dossier`, null when there is none, with the
+// keys they were read from.
+std::unique_ptr<TElementPrn> LireTypes(IDataRegistry& store, int32_t dossier, std::vector<CleLue>& cles) {
   Cle rapports(store);
   if (!rapports.ouvrir(dossier, kRapports)) return nullptr;
   const int32_t count = NombreEnfants(store, rapports.handle());
@@ -178,10 +212,66 @@ std::unique_ptr<TElementPrn> LireTypes(IDataRegistry& store, int32_t dossier) {
   auto types = std::make_unique<TElementPrn>(TElementPrn::RACINE, std::string(kRapports));
   for (int32_t i = 0; i < count; ++i) {
     Cle rapport(store);
-    if (rapport.ouvrir_enfant(rapports.handle(), i)) types->Add(LireRapport(store, rapport.handle(), false));
+    if (!rapport.ouvrir_enfant(rapports.handle(), i)) continue;
+    TElementPrn* racine = types->Add(LireRapport(store, rapport.handle(), false));
+    cles.push_back({racine, NomCle(store, rapport.handle()), Texte(store, rapport.handle(), kNom), Empreinte(*racine)});
   }
   return types;
 }
+
+// The keys under "Rapports" as they are now, read once for a save: where
+// each report type of `liste` is kept. A report type is kept under the key
+// of the name it was read from, still holding its "Nom"; else, when the
+// list has no other report type of that "Nom", under the one key holding
+// it. None when the host removed that key, or left several.
+class ClesPresentes {
+ public:
+  ClesPresentes(IDataRegistry& store, int32_t rapports, const TGestionListEdition& liste) {
+    const int32_t count = NombreEnfants(store, rapports);
+    for (int32_t i = 0; i < count; ++i) {
+      Cle rapport(store);
+      if (!rapport.ouvrir_enfant(rapports, i)) continue;
+      const std::string nom = Texte(store, rapport.handle(), kNom);
+      _exactes.emplace(std::make_pair(NomCle(store, rapport.handle()), nom), i);
+      ParNom& par_nom = _par_nom[nom];
+      par_nom.index = i;
+      ++par_nom.cles;
+    }
+    for (TElementPrn* racine = liste.ListeTypes->GetFirstChild(); racine; racine = racine->GetNextSibling())
+      if (!liste.EstRapportTemporaire(racine)) ++_par_nom[racine->GetName()].rapports;
+  }
+  // The index of the key under "Rapports" of the report type `cle`, -1
+  // when there is none.
+  int32_t Index(const CleLue& cle) const {
+    if (!cle.cle.empty()) {
+      const auto exacte = _exactes.find({cle.cle, cle.nom});
+      if (exacte != _exactes.end()) return exacte->second;
+    }
+    const auto par_nom = _par_nom.find(cle.nom);
+    if (par_nom == _par_nom.end() || par_nom->second.cles != 1 || par_nom->second.rapports != 1) return -1;
+    return par_nom->second.index;
+  }
+
+ private:
+  struct ParNom {
+    int32_t index = -1;  // the last key of the name
+    int32_t cles = 0;
+    int32_t rapports = 0;
+  };
+  std::map<std::pair<std::string, std::string>, int32_t> _exactes;
+  std::map<std::string, ParNom> _par_nom;
+};
+
+// Opens into `rapport` the key of the report type `cle`; false when it has
+// none.
+bool OuvreCleRapport(const ClesPresentes& presentes, int32_t rapports, const CleLue& cle, Cle& rapport) {
+  const int32_t index = presentes.Index(cle);
+  return index >= 0 && rapport.ouvrir_enfant(rapports, index);
+}
+
+// The report type's elements differ from those its key held when read or
+// last written (always so when that is not known).
+bool Change(const CleLue& cle) { return !cle.lu || Empreinte(*cle.racine) != *cle.lu; }
 
 }  // namespace
 
@@ -197,6 +287,22 @@ void TGestionListEdition::SetRacine(TElementPrn* racine) {
   RacinePerso = racine && racine->IsPersonalised() ? racine : nullptr;
 }
 
+TGestionListEdition::CleRapport TGestionListEdition::IdentiteDe(TElementPrn* racine) const {
+  for (const CleRapport& cle : _cles)
+    if (cle.racine == racine && cle.nom == racine->GetName()) return cle;
+  return {racine, {}, racine->GetName(), std::nullopt};
+}
+
+void TGestionListEdition::Retient(const CleRapport& cle) {
+  for (CleRapport& connue : _cles) {
+    if (connue.racine == cle.racine) {
+      connue = cle;
+      return;
+    }
+  }
+  _cles.push_back(cle);
+}
+
 TElementPrn* TGestionListEdition::TypeRapport(int32_t index) const {
   if (!ListeTypes || index < 0) return nullptr;
   TElementPrn* type = ListeTypes->GetFirstChild();
@@ -208,6 +314,8 @@ void TGestionListEdition::SetArbres(std::unique_ptr<TElementPrn> types, std::uni
   const bool root_here = Contient(_types, GetRoot()) || Contient(_temporaire, GetRoot());
   _types = std::move(types);
   _temporaire = std::move(temporaire);
+  _cles.clear();
+  _temporaire_type = nullptr;
   ListeTypes = _types.get();
   Racine = _types ? _types->GetFirstChild() : _temporaire.get();
   RacinePerso = nullptr;
@@ -217,6 +325,8 @@ void TGestionListEdition::SetArbres(std::unique_ptr<TElementPrn> types, std::uni
 std::unique_ptr<TElementPrn> TGestionListEdition::Detache() {
   ListeTypes = Racine = RacinePerso = nullptr;
   _types.reset();
+  _cles.clear();
+  _temporaire_type = nullptr;
   return std::move(_temporaire);
 }
 
@@ -225,6 +335,8 @@ TElementPrn* TGestionListEdition::RemplaceTypeRapport(int32_t index, std::unique
   if (!old || !racine) return nullptr;
   TElementPrn* raw = racine.get();
   old->AjouteApres(std::move(racine));
+  for (CleRapport& cle : _cles)
+    if (cle.racine == old) cle.racine = raw;
   if (Racine == old) Racine = raw;
   if (RacinePerso == old) RacinePerso = nullptr;
   if (GetRoot() && old->Contient(GetRoot())) SetRoot(raw);
@@ -264,8 +376,10 @@ int32_t TGestionLectureYwnstoreEdition::CreerListeElementsRapport(TGestionListEd
   Cle dossier(*store);
   if (!dossier.ouvrir(DN_SETUP_HANDLE, kDossier)) return 0;
   store->SelectValue();
-  auto types = LireTypes(*store, dossier.handle());
-  if (!types) {
+  std::vector<CleLue> cles;
+  auto types = LireTypes(*store, dossier.handle(), cles);
+  const bool manuelle = !types;
+  if (manuelle) {
     // A manual edition: its temporary report is the one report type.
     TGestionListEdition temporaire;
     if (store->ExistKey(dossier.handle(), kRapportTemporaire) != YWN_OK ||
@@ -275,6 +389,8 @@ int32_t TGestionLectureYwnstoreEdition::CreerListeElementsRapport(TGestionListEd
     types->Add(temporaire.Detache());
   }
   liste.SetArbres(std::move(types), nullptr);
+  liste._cles = std::move(cles);
+  if (manuelle) liste._temporaire_type = liste.ListeTypes->GetFirstChild();
   // A report whose elements differ from its default lists every document
   // at first. The report selected, when it is personalised, is the
   // personalised report of the session; with the personal-selection button
@@ -372,47 +488,62 @@ bool TGestionLectureYwnstoreEdition::EcritureListeElementsPropriete(TGestionList
   vrdengine::Events().push_back("EcritureListeElementsPropriete " + std::to_string(liste.IndexTypeRapportPropriete));
   TElementPrn* racine = liste.TypeRapport(liste.IndexTypeRapportPropriete);
   IDataRegistry* store = vrdengine::registre::Ywnstore();
-  if (!racine || !store) return false;
+  if (!racine || liste.EstRapportTemporaire(racine) || !store) return false;
+  CleLue cle = liste.IdentiteDe(racine);
   Cle rapports(*store), rapport(*store);
-  if (!rapports.ouvrir(DN_SETUP_HANDLE, "Edition/Dossier/Rapports") ||
-      !rapport.ouvrir_enfant(rapports.handle(), liste.IndexTypeRapportPropriete))
-    return false;
+  if (!rapports.ouvrir(DN_SETUP_HANDLE, "Edition/Dossier/Rapports")) return false;
   store->SelectValue();
-  return EcrireRapport(*store, rapport.handle(), *racine);
+  if (!OuvreCleRapport(ClesPresentes(*store, rapports.handle(), liste), rapports.handle(), cle, rapport)) return false;
+  if (!EcrireRapport(*store, rapport.handle(), *racine)) return false;
+  cle.lu = Empreinte(*racine);
+  liste.Retient(cle);
+  return true;
 }
 
 bool TGestionLectureYwnstoreEdition::EcritureRapportsModifies(TGestionListEdition& liste) {
-  // Without report types (a temporary report, or nothing read) no report
-  // can have been modified: nothing to write.
+  // Without report types, or for a manual edition's temporary report,
+  // nothing is to be written. A report type the user did not change needs
+  // no write, even where its key is gone.
   if (!liste.ListeTypes) return true;
+  std::vector<CleLue> types;
+  for (TElementPrn* racine = liste.ListeTypes->GetFirstChild(); racine; racine = racine->GetNextSibling())
+    if (!liste.EstRapportTemporaire(racine)) types.push_back(liste.IdentiteDe(racine));
   IDataRegistry* store = vrdengine::registre::Ywnstore();
-  if (!store) return false;
+  if (!store) return std::none_of(types.begin(), types.end(), Change);
   Cle rapports(*store);
-  // A manual edition's temporary report is not kept: nothing to write.
-  if (!rapports.ouvrir(DN_SETUP_HANDLE, "Edition/Dossier/Rapports")) return true;
+  const bool ouvert = rapports.ouvrir(DN_SETUP_HANDLE, "Edition/Dossier/Rapports");
   store->SelectValue();
+  std::optional<ClesPresentes> presentes;
+  if (ouvert) presentes.emplace(*store, rapports.handle(), liste);
   bool ok = true;
-  int32_t index = 0;
-  for (TElementPrn* racine = liste.ListeTypes->GetFirstChild(); racine; racine = racine->GetNextSibling(), ++index) {
+  for (CleLue& cle : types) {
     Cle rapport(*store);
-    if (!rapport.ouvrir_enfant(rapports.handle(), index)) {
+    if (!presentes || !OuvreCleRapport(*presentes, rapports.handle(), cle, rapport)) {
+      // Its key is gone: what the user changed in it cannot be kept.
+      if (Change(cle)) ok = false;
+      continue;
+    }
+    if (LireRapport(*store, rapport.handle(), false)->MemesElements(*cle.racine)) continue;
+    if (!EcrireRapport(*store, rapport.handle(), *cle.racine)) {
       ok = false;
       continue;
     }
-    if (LireRapport(*store, rapport.handle(), false)->MemesElements(*racine)) continue;
-    ok = EcrireRapport(*store, rapport.handle(), *racine) && ok;
+    cle.lu = Empreinte(*cle.racine);
+    liste.Retient(cle);
   }
   return ok;
 }
 
 TElementPrn* TGestionLectureYwnstoreEdition::ReinitRapportArborescence(TGestionListEdition& liste) {
   IDataRegistry* store = vrdengine::registre::Ywnstore();
-  if (!store || !liste.TypeRapport(liste.IndexTypeRapportPropriete)) return nullptr;
+  TElementPrn* racine = liste.TypeRapport(liste.IndexTypeRapportPropriete);
+  if (!store || !racine || liste.EstRapportTemporaire(racine)) return nullptr;
   Cle rapports(*store), rapport(*store);
-  if (!rapports.ouvrir(DN_SETUP_HANDLE, "Edition/Dossier/Rapports") ||
-      !rapport.ouvrir_enfant(rapports.handle(), liste.IndexTypeRapportPropriete))
-    return nullptr;
+  if (!rapports.ouvrir(DN_SETUP_HANDLE, "Edition/Dossier/Rapports")) return nullptr;
   store->SelectValue();
+  if (!OuvreCleRapport(ClesPresentes(*store, rapports.handle(), liste), rapports.handle(), liste.IdentiteDe(racine),
+                       rapport))
+    return nullptr;
   return liste.RemplaceTypeRapport(liste.IndexTypeRapportPropriete, LireRapport(*store, rapport.handle(), true));
 }
 

@@ -397,13 +397,31 @@ TEST_F(DocumentTree, LocatesAndReselectsElementsAndPages) {
   TElementPrn stranger(TElementPrn::DOCUMENT, "X");
   const std::vector<Case> cases{
       {nullptr, 0, true, 0},     {report.a, 3, true, 3},  {report.a, 1, true, 2},  {report.a, 0, true, 1},
-      {report.a, 2, false, 1},   {report.b, 1, true, 5},  {report.c, 3, true, 10}, {&stranger, 1, true, 10},
+      {report.a, 2, false, 1},   {report.b, 1, true, 4},  {report.c, 3, true, 10}, {&stranger, 1, true, 10},
   };
   for (const Case& c : cases) {
     c.element && c.element != &stranger ? c.element->SetDeveloppe(c.expanded) : void();
     list.RepositionneSelection(c.element, c.page);
     EXPECT_EQ(list.GetSelIndex(), c.row) << (c.element ? c.element->GetName() : "Null") << " " << c.page;
   }
+  // The row is counted from the element's, whatever pages are listed: with
+  // c2 not listed, page 2 of C is the row two below C's (c3's), page 9 the
+  // row three below it.
+  report.c->GetFirstChild()->GetNextSibling()->SetVisible(false);
+  list.ClearList();
+  ListAll();
+  ASSERT_EQ(RowOf(report.c), 7);
+  for (const auto& [numPage, row] : {std::pair{2, 9}, std::pair{9, 10}}) {
+    list.RepositionneSelection(report.c, numPage);
+    EXPECT_EQ(list.GetSelIndex(), row) << numPage;
+  }
+  // No row that far below (C and c1 the last rows): the selection stays.
+  list.ClearList();
+  for (TElementPrn* e : {report.ch2, static_cast<TElementPrn*>(report.c), report.c->GetFirstChild()})
+    list.SetItemData(list.AddString(e->SupprCaracEchappement()), reinterpret_cast<uintptr_t>(e));
+  list.SetSelIndex(0);
+  list.RepositionneSelection(report.c, 2);
+  EXPECT_EQ(list.GetSelIndex(), 0);
 
   // A page row that is not a page object breaks the tree: fatal.
   auto odd = std::make_unique<TElementPrn>(TElementPrn::PAGE, "odd");

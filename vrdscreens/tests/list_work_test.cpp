@@ -1,8 +1,11 @@
 // The work a gesture costs on the document lists, at two lengths of the
-// report in one run: each row is measured once, as it is listed, and a
-// click near the top or on the last line, a drag from the last line, or a
-// paint measures no row again (the rows list boxes measured,
-// OWL::RowsMeasured); a paint draws the lines in view only.
+// report in one run. Two measures of the list boxes: the rows measured
+// (OWL::RowsMeasured), once per row as it is listed, and the rows visited
+// (OWL::RowsVisited), every row read, placed, inserted, deleted or emptied,
+// which sees scans, searches, erases and re-listings. A click near the top
+// or on the last line, a drag from the last line or a paint measures no row
+// again, and visits as many rows at either length: the rows it touches and
+// the rows in view, nothing that grows with the list.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,17 +24,20 @@ namespace {
 
 namespace dialogs = vrdscreens::dialogs;
 
-// The rows measured while `gesture` runs.
-int64_t Measured(const std::function<void()>& gesture) {
-  const int64_t before = OWL::RowsMeasured();
+// The rows measured and visited while a gesture runs.
+struct Cost {
+  int64_t measured = -1, visited = -1;
+};
+Cost Measured(const std::function<void()>& gesture) {
+  const int64_t measured = OWL::RowsMeasured(), visited = OWL::RowsVisited();
   gesture();
-  return OWL::RowsMeasured() - before;
+  return {OWL::RowsMeasured() - measured, OWL::RowsVisited() - visited};
 }
 
 // What the gestures cost on one list.
 struct Work {
   int32_t lines = 0;
-  int64_t click_top = -1, click_last = -1, drag = -1, paint = -1;
+  Cost click_top, click_last, drag, paint;
   size_t painted = 0;
 };
 
@@ -49,6 +55,15 @@ Work Gestures(dialogs::DocumentList& list, const std::function<void(int32_t, int
   work.painted = painted.size();
   return work;
 }
+
+// The bounds of the rows a gesture visits: a click reads and places a few
+// rows, a drop a few more (the line moved out and in again), a paint a few
+// for each line in view (read, placed, drawn). A scan of the shorter list
+// alone is well past each.
+constexpr int64_t kVisitsPerClick = 24;
+constexpr int64_t kVisitsPerDrop = 40;
+constexpr int64_t kVisitsPerLineInView = 5;
+constexpr int64_t kVisitsPerPaint = 8;
 
 class ListWork : public ::testing::Test, protected ReportRegistry {
  protected:
@@ -123,18 +138,30 @@ TEST_F(ListWork, AGestureCostsTheSameAtAnyLengthAndOnAnyLine) {
     for (const Work* work : {&short_list, &long_list}) {
       SCOPED_TRACE(work->lines);
       // Nothing is listed anew by a click or a paint: no row is measured.
-      EXPECT_EQ(work->click_top, 0);
-      EXPECT_EQ(work->click_last, 0);
-      EXPECT_EQ(work->paint, 0);
+      EXPECT_EQ(work->click_top.measured, 0);
+      EXPECT_EQ(work->click_last.measured, 0);
+      EXPECT_EQ(work->paint.measured, 0);
       // The list shows some of its lines, the same number at any length.
       EXPECT_GT(work->painted, 0u);
       EXPECT_LT(work->painted, 100u);
+      // A gesture visits the rows it touches and those in view, not the
+      // list: a scan, a search, an erase or a re-listing visits them all.
+      EXPECT_LE(work->click_top.visited, kVisitsPerClick);
+      EXPECT_LE(work->click_last.visited, kVisitsPerClick);
+      EXPECT_LE(work->drag.visited, kVisitsPerDrop);
+      EXPECT_LE(work->paint.visited, kVisitsPerLineInView * static_cast<int64_t>(work->painted) + kVisitsPerPaint);
     }
     EXPECT_EQ(short_list.painted, long_list.painted);
-    // A drop lists the moved line again: one row measured, at any length.
-    EXPECT_EQ(short_list.drag, long_list.drag);
-    if (long_list.drag >= 0) {
-      EXPECT_EQ(long_list.drag, 1);
+    // The same work at both lengths, row for row.
+    EXPECT_EQ(short_list.click_top.visited, long_list.click_top.visited);
+    EXPECT_EQ(short_list.click_last.visited, long_list.click_last.visited);
+    EXPECT_EQ(short_list.paint.visited, long_list.paint.visited);
+    // A drop lists the moved line again: one row measured, at any length,
+    // and the same rows visited.
+    EXPECT_EQ(short_list.drag.measured, long_list.drag.measured);
+    EXPECT_EQ(short_list.drag.visited, long_list.drag.visited);
+    if (long_list.drag.measured >= 0) {
+      EXPECT_EQ(long_list.drag.measured, 1);
     }
   }
 }

@@ -379,29 +379,39 @@ TEST_F(PreferencesDialog, ASecondClickRenamesOnlyAfterTheDelay) {
   }
 }
 
-// "Tout développer" holds the drawing of the list while it opens the
-// chapters when the list is shown, and lets it draw afterwards.
-TEST_F(PreferencesDialog, ExpandAllHoldsTheDrawingOfAShownList) {
+// "Tout développer" and "Tout réduire" hold the drawing of the list while
+// they open or close the chapters when the list is shown, and let it draw
+// again afterwards; a hidden list is neither held nor let go.
+TEST_F(PreferencesDialog, ExpandAndCollapseAllHoldTheDrawingOfAShownListOnly) {
   using Prefs = vrdscreens::dialogs::PreferencesDialog;
-  for (bool shown : {true, false}) {
-    SCOPED_TRACE(shown ? "shown" : "hidden");
-    std::vector<intptr_t> redraws;
+  const struct {
+    int32_t before, button;
     std::vector<std::string> rows;
-    vrdscreens::dialogs::SetPreferencesScript([&](Prefs& d) {
-      TListBoxParam& list = RunningWindow<TParamEditionDlg>()->Liste();
-      d.Press(Prefs::CollapseAll);
-      ASSERT_EQ(d.List().Count(), 4);
-      if (!shown) list.Attr.Style &= ~uint32_t{WS_VISIBLE};
-      const size_t before = list.Received().size();
-      d.Press(Prefs::ExpandAll);
-      for (size_t i = before; i < list.Received().size(); ++i)
-        if (list.Received()[i].msg == WM_SETREDRAW) redraws.push_back(list.Received()[i].wparam);
-      rows = Rows(list);
-      d.Press(Prefs::Cancel);
-    });
-    LanceParamEditionDlg(&client);
-    EXPECT_EQ(redraws, shown ? (std::vector<intptr_t>{0, 1}) : (std::vector<intptr_t>{1}));
-    EXPECT_EQ(rows, (std::vector<std::string>{"D1", "D2", "Ch1", "A", "B", "Ch2", "C"}));
+  } cases[] = {
+      {Prefs::CollapseAll, Prefs::ExpandAll, {"D1", "D2", "Ch1", "A", "B", "Ch2", "C"}},
+      {Prefs::ExpandAll, Prefs::CollapseAll, {"D1", "D2", "Ch1", "Ch2"}},
+  };
+  for (const auto& c : cases) {
+    for (bool shown : {true, false}) {
+      SCOPED_TRACE(std::to_string(c.button) + (shown ? " shown" : " hidden"));
+      std::vector<intptr_t> redraws;
+      std::vector<std::string> rows;
+      vrdscreens::dialogs::SetPreferencesScript([&](Prefs& d) {
+        TListBoxParam& list = RunningWindow<TParamEditionDlg>()->Liste();
+        d.Press(c.before);
+        list.SetSelIndex(2);
+        if (!shown) list.Attr.Style &= ~uint32_t{WS_VISIBLE};
+        const size_t before = list.Received().size();
+        d.Press(c.button);
+        for (size_t i = before; i < list.Received().size(); ++i)
+          if (list.Received()[i].msg == WM_SETREDRAW) redraws.push_back(list.Received()[i].wparam);
+        rows = Rows(list);
+        d.Press(Prefs::Cancel);
+      });
+      LanceParamEditionDlg(&client);
+      EXPECT_EQ(redraws, shown ? (std::vector<intptr_t>{0, 1}) : std::vector<intptr_t>{});
+      EXPECT_EQ(rows, c.rows);
+    }
   }
 }
 

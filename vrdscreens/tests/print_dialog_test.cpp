@@ -249,32 +249,39 @@ TEST_F(PrintDialog, WithoutAnyPrinterEveryButtonIsHarmless) {
 }
 
 // "Mise en page" lists the tree again and selects the place that was
-// selected: the same page of the same document, also when a page before it
-// is no longer listed (only ticked pages are), or when it is its document's
-// only page; the space bar then unticks that page alone.
-TEST_F(PrintDialog, PageSetupSelectsTheSamePageAgain) {
+// selected again: the row as many rows below the document as the page's
+// number, at most its page count. With every page listed that is the same
+// page; with a page before it no longer listed (only ticked pages are) it is
+// the row that now lies there; for a document of a single page it is the
+// document's own row. The space bar then unticks what is selected.
+TEST_F(PrintDialog, PageSetupSelectsTheRowThePagesNumberBelowItsDocument) {
   auto* a = dynamic_cast<TDocumentPrn*>(report->GetFirstChild()->GetFirstChild());
   ASSERT_NE(a, nullptr);
   TPagePrn* a3 = a->AddPage("a3");
-  TElementPrn* a2 = a->GetFirstChild()->GetNextSibling();
+  TElementPrn* a1 = a->GetFirstChild();
+  TElementPrn* a2 = a1->GetNextSibling();
   TElementPrn* b = a->GetNextSibling();
-  TElementPrn* b1 = b->GetFirstChild();
   dialogs::SetPageSetupScript([](dialogs::PageSetup& setup) {
     setup.margin_left += 100;
     return true;
   });
+  const std::vector<std::string> all{"Chapitre", "A", "a1", "a2", "a3", "B", "b1", "C", "D"};
   struct Case {
     const char* untick;  // a line unticked first, or none
     const char* page;    // the page selected
     std::vector<std::string> lines;
-    TElementPrn* unticked;  // the page the space bar unticks
+    const char* selected;   // the line selected after the page set-up
+    TElementPrn* unticked;  // what the space bar unticks
     TElementPrn* kept;      // a page still ticked
   };
   const std::vector<Case> cases{
-      {"a1", "a3", {"Chapitre", "A", "a2", "a3", "B", "b1", "C", "D"}, a3, a2},
-      {nullptr, "b1", {"Chapitre", "A", "a2", "B", "b1", "C", "D"}, b1, a2},
+      {nullptr, "a2", all, "a2", a2, a3},
+      {"a1", "a3", {"Chapitre", "A", "a2", "a3", "B", "b1", "C", "D"}, "B", b, a3},
+      {nullptr, "b1", all, "B", b, a2},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    report->SetEtatSelectionArbre(true, false);
     std::vector<std::string> lines;
     std::string selected;
     Launch(3, [&](Dlg& d) {
@@ -285,10 +292,10 @@ TEST_F(PrintDialog, PageSetupSelectsTheSamePageAgain) {
       if (d.List().Selected() >= 0) selected = lines[static_cast<size_t>(d.List().Selected())];
       d.List().Key(dialogs::kKeySpace);
     });
-    EXPECT_EQ(lines, c.lines) << c.page;
-    EXPECT_EQ(selected, c.page);
-    EXPECT_EQ(c.unticked->GetEtatSelectionEx(true), 0) << c.page;
-    EXPECT_EQ(c.kept->GetEtatSelectionEx(true), 1) << c.page;
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(selected, c.selected);
+    EXPECT_EQ(c.unticked->GetEtatSelectionEx(true), 0);
+    EXPECT_EQ(c.kept->GetEtatSelectionEx(true), 1);
   }
 }
 

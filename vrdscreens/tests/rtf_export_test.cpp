@@ -33,6 +33,7 @@
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/TWyqMailer.h"
 #include "vrdscreens/scripted_dialogs.h"
+#include "wyq/loader.h"
 #include "wyqmisc/wyqmisc.h"
 
 namespace {
@@ -331,6 +332,63 @@ TEST_F(RtfExport, ProgressBarsCountSelectedDocumentsAndCancelStopsTheWalk) {
   vrdscreens::dialogs::SetProgressScript(nullptr);
   EXPECT_TRUE(second.is_cancelled());
   EXPECT_EQ(PagesRtf(cancelled), 1);
+}
+
+// A document printed under a condition whose pages its module builds from
+// the host's data: each export makes them for the file and destroys them,
+// then the window makes them again. Between two exports the host's data
+// changes (a page in front, a page gone, the pages reordered): each export
+// holds the pages ticked and no other, and afterwards each page has the tick
+// the user gave that page, a new page ticked.
+TEST_F(RtfExport, AConditionalDocumentsPagesKeepTheirOwnTicksAcrossExports) {
+  config().dossier_rtf.set(dir_);
+  config().extension_rtf.set("rtf");
+  auto definir = reinterpret_cast<void (*)(const char*)>(
+      wyq::loader::Symbol(wyq::loader::Load("vrddocumentstest.dll"), "DefinirPages"));
+  ASSERT_NE(definir, nullptr);
+  definir("A,B,C");
+  auto* annexes = root_->Add(std::make_unique<TDocumentPrn>("Annexes", 4));
+  annexes->SetModule("vrddocumentstest.dll", 5);
+  annexes->SetImpressionConditionnelle(true);
+  annexes->PrepareCreationPages(false);
+  // The user unticks the page showing B.
+  const auto feuillet = [](const TElementPrn* page) {
+    for (const PageContent::Ligne& ligne : static_cast<const TPagePrn*>(page)->GetContent().lignes)
+      if (ligne.texte.rfind("Feuillet ", 0) == 0) return ligne.texte.substr(9);
+    return std::string("?");
+  };
+  const auto coches = [&] {
+    std::vector<std::pair<std::string, int32_t>> lues;
+    for (const TElementPrn* page = annexes->GetFirstChild(); page; page = page->GetNextSibling())
+      lues.emplace_back(feuillet(page), page->GetEtatSelectionEx(true));
+    return lues;
+  };
+  TElementPrn* b = annexes->GetFirstChild()->GetNextSibling();
+  ASSERT_EQ(feuillet(b), "B");
+  b->SetEtatSelectionArbre(false, false);
+  b->CoherenceSuperieure(false);
+  using Coches = std::vector<std::pair<std::string, int32_t>>;
+  const struct {
+    const char* pages;
+    std::vector<std::string> ecrites;  // the pages in the file, in order
+    Coches apres;
+  } etapes[] = {
+      {"X,A,B,C", {"X", "A", "C"}, {{"X", 1}, {"A", 1}, {"B", 0}, {"C", 1}}},
+      {"A,C", {"A", "C"}, {{"A", 1}, {"C", 1}}},
+      {"C,B,A", {"C", "A"}, {{"C", 1}, {"B", 0}, {"A", 1}}},
+  };
+  for (const auto& etape : etapes) {
+    SCOPED_TRACE(etape.pages);
+    definir(etape.pages);
+    client_.TrtExporterRTF(true);
+    const std::string texte = RtfText(ReadWholeFile(dir_ + "/Dupont.rtf"));
+    std::vector<std::string> ecrites;
+    for (size_t at = texte.find("Feuillet "); at != std::string::npos; at = texte.find("Feuillet ", at + 1))
+      ecrites.push_back(texte.substr(at + 9, texte.find('\n', at) - at - 9));
+    EXPECT_EQ(ecrites, etape.ecrites) << texte;
+    EXPECT_EQ(coches(), etape.apres);
+  }
+  definir("A,B,C");
 }
 
 TEST_F(RtfExport, UnwritableFileIsReportedAndNothingIsLogged) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -154,6 +155,38 @@ TEST(ListBox, RowsLieWhereTheHeightsBeforeThemPutThem) {
       }
       ASSERT_EQ(drawn, expected);
     }
+  }
+}
+
+// The rows visited: one for each row read, written, placed, inserted or
+// deleted through the list's operations, a whole list for a clearing; the
+// list's own finding of a row under a height, scrolling and measuring add
+// none, a paint the rows it draws.
+TEST(ListBox, RowsVisitedCountEachRowTheListIsAskedFor) {
+  NotingWindow parent;
+  parent.Create();
+  MeasuredList list(&parent);
+  list.Create();
+  for (int32_t i = 0; i < 50; ++i) list.AddString("row");
+  const struct {
+    const char* what;
+    std::function<void()> gesture;
+    int64_t visited;
+  } cases[] = {
+      {"a text read", [&] { char text[8]; list.GetString(text, sizeof text, 3); }, 1},
+      {"a data read and written", [&] { list.SetItemData(4, list.GetItemData(3)); }, 2},
+      {"a place", [&] { OWL::TRect r; list.GetItemRect(40, r); }, 1},
+      {"a scan of every row", [&] { for (int32_t i = 0; i < list.GetCount(); ++i) list.GetItemData(i); }, 50},
+      {"a row under a height", [&] { list.RowAtHeight(300); }, 0},
+      {"a scroll", [&] { OWL::SendMessage(&list, WM_VSCROLL, SB_BOTTOM, 0); }, 0},
+      {"an insertion and a deletion", [&] { list.DeleteString(list.InsertString("new", 0)); }, 2},
+      {"a selection", [&] { list.SetSelIndex(7); }, 0},
+      {"a clearing", [&] { list.ClearList(); }, 50},
+  };
+  for (const auto& c : cases) {
+    const int64_t before = OWL::RowsVisited();
+    c.gesture();
+    EXPECT_EQ(OWL::RowsVisited() - before, c.visited) << c.what;
   }
 }
 

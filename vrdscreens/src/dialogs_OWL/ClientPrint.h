@@ -197,17 +197,12 @@ class TClientPrint : public OWL::TWindowEx {
   // (the table of contents keeps its page, made again after the output by
   // _recree_sommaire). When the tree holds such documents with pages, the
   // preview and the lists let go of their pages before the output
-  // (LachePagesRecreees, keeping the place selected and each page's tick);
-  // after it the documents get their pages again, each page ticked as the
-  // page it replaces was, and the preview and the lists show them, at that
-  // place (ReprendPagesRecreees).
-  struct DocumentLache {
-    TDocumentPrn* document = nullptr;
-    // The selection state of each of its pages, in their order.
-    std::vector<int32_t> coches;
-  };
+  // (LachePagesRecreees, keeping the place selected); after it the documents
+  // get their pages again, each page with the tick the user gave the same
+  // page (the engine keeps them), and the preview and the lists show them,
+  // at that place (ReprendPagesRecreees).
   struct PagesLachees {
-    std::vector<DocumentLache> documents;
+    std::vector<TDocumentPrn*> documents;
     TElementPrn* element = nullptr;
     int32_t numPage = 0;
   };

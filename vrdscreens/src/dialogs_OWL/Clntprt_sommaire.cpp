@@ -104,29 +104,16 @@ void TClientPrint::ReinitialiseDonneesApercu() {
 namespace {
 
 // The documents under `element` whose pages an output makes and destroys,
-// and that have pages now, with the ticks of those pages. The table of
-// contents keeps its page, made again after every output (_recree_sommaire).
-void DocumentsRecreesAvecPages(TElementPrn* element, std::vector<TClientPrint::DocumentLache>& documents) {
+// and that have pages now. The table of contents keeps its page, made again
+// after every output (_recree_sommaire).
+void DocumentsRecreesAvecPages(TElementPrn* element, std::vector<TDocumentPrn*>& documents) {
   for (TElementPrn* child = element ? element->GetFirstChild() : nullptr; child; child = child->GetNextSibling()) {
     auto* document = dynamic_cast<TDocumentPrn*>(child);
-    if (!document) {
+    if (!document)
       DocumentsRecreesAvecPages(child, documents);
-    } else if (document->DoitEtreRecree() && !document->IsSommaire() && document->PagesCreees()) {
-      TClientPrint::DocumentLache lache{document, {}};
-      for (TElementPrn* page = document->GetFirstChild(); page; page = page->GetNextSibling())
-        lache.coches.push_back(page->GetEtatSelectionEx(true));
-      documents.push_back(std::move(lache));
-    }
+    else if (document->DoitEtreRecree() && !document->IsSommaire() && document->PagesCreees())
+      documents.push_back(document);
   }
-}
-
-// The pages made again take, in their order, the ticks of the pages they
-// replace; pages beyond those keep the tick they were made with.
-void RendCoches(const TClientPrint::DocumentLache& lache) {
-  auto coche = lache.coches.begin();
-  for (TElementPrn* page = lache.document->GetFirstChild(); page && coche != lache.coches.end();
-       page = page->GetNextSibling(), ++coche)
-    page->SetEtatSelection(*coche);
 }
 
 }  // namespace
@@ -148,11 +135,9 @@ TClientPrint::PagesLachees TClientPrint::LachePagesRecreees() {
 void TClientPrint::ReprendPagesRecreees(const PagesLachees& lachees) {
   wyq::Trace trace("TClientPrint::ReprendPagesRecreees", "element", lachees.element, "numPage", lachees.numPage);
   if (lachees.documents.empty()) return;
-  for (const DocumentLache& lache : lachees.documents) {
-    if (lache.document->PagesCreees()) continue;
-    RecreeElement(lache.document);
-    RendCoches(lache);
-  }
+  // The engine gives each page made again the tick of the same page.
+  for (TDocumentPrn* document : lachees.documents)
+    if (!document->PagesCreees()) RecreeElement(document);
   if (GetHandle()) {
     RecreeListeElement(lachees.element, lachees.numPage);
   } else if (Dialogue && Dialogue->Liste()) {

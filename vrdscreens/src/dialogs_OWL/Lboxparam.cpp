@@ -214,12 +214,14 @@ int32_t TListBoxParam::DevelopperChapitre(int32_t line) {
 
 void TListBoxParam::ToutDevelopper() {
   wyq::Trace trace("TListBoxParam::ToutDevelopper");
-  if (IsWindowVisible()) WindowProc(WM_SETREDRAW, 0, 0);
+  // Drawing is suspended, and resumed, only while the list is shown.
+  const bool visible = IsWindowVisible();
+  if (visible) WindowProc(WM_SETREDRAW, 0, 0);
   for (int32_t line = 0; line < GetCount(); ++line) {
     TElementPrn* e = ElementAt(line);
     if (e && e->GetType() == TElementPrn::CHAPITRE && !e->GetDeveloppe()) DevelopperChapitre(line);
   }
-  WindowProc(WM_SETREDRAW, 1, 0);
+  if (visible) WindowProc(WM_SETREDRAW, 1, 0);
   Invalidate(true);
 }
 
@@ -228,14 +230,15 @@ void TListBoxParam::ToutRefermer() {
   TElementPrn* top = ElementAt(GetSelIndex());
   if (!top) return;
   while (top->GetIndentLevel() > 0 && top->GetParent()) top = top->GetParent();
-  WindowProc(WM_SETREDRAW, 0, 0);
+  const bool visible = IsWindowVisible();
+  if (visible) WindowProc(WM_SETREDRAW, 0, 0);
   for (int32_t line = 0; line < GetCount();) {
     TElementPrn* e = ElementAt(line);
     if (e) e->SetDeveloppe(false);
     if (e && e->GetIndentLevel() > 0) DeleteString(line);
     else ++line;
   }
-  WindowProc(WM_SETREDRAW, 1, 0);
+  if (visible) WindowProc(WM_SETREDRAW, 1, 0);
   Invalidate(true);
   SelectionneElement(top, 0);
 }

@@ -63,8 +63,8 @@ class TListBoxParam : public TListBoxTessaly {
   // Moves and user pages (Lboxparam_move.cpp).
   bool DepotAutorise(const OWL::TPoint& point);
   // Applies the drop to the tree, then lists the moved element where the
-  // tree now holds it.
-  void DeplaceElement();
+  // tree now holds it; answers its line (-1 when it has none now).
+  int32_t DeplaceElement();
   int32_t SupprimeSousArbre(int32_t line, int32_t depth);
   // The last line of the block that starts at `line`: the line before the
   // first following one of `depth` or shallower; the last line of the list

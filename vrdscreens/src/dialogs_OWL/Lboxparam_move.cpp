@@ -129,10 +129,9 @@ void TListBoxParam::EvLButtonUp(uint32_t modKeys, const OWL::TPoint& point) {
       if (_target_line < _source_line) _source_line += inserted;
     }
     if (DepotAutorise(point)) {
-      DeplaceElement();
       // The dragged element now stands on another line, which its old line's
       // index may hold another element: the line selected again is its own.
-      const int32_t line = LigneDe(_dragged);
+      const int32_t line = DeplaceElement();
       if (line >= 0) _source_line = line;
     }
     _target_line = GetSelIndex();
@@ -179,24 +178,31 @@ bool TListBoxParam::InsereLigneDeplacee(int32_t line) {
   return true;
 }
 
-void TListBoxParam::DeplaceElement() {
+int32_t TListBoxParam::DeplaceElement() {
   wyq::Trace trace("TListBoxParam::DeplaceElement");
-  if (_source_line == _target_line || !_dragged || !_target) return;
+  if (_source_line == _target_line || !_dragged || !_target) return trace.result(_dragged ? _source_line : -1);
   const bool expanded = IsChapitre(_dragged) && _dragged->GetDeveloppe();
   // The list follows the tree: the moved element's block leaves its old
   // place while the depths are still those it was listed with; its line
-  // then goes where the tree puts it, an open chapter with its chapters and
-  // documents listed under it.
-  SupprimeSousArbre(LigneDe(_dragged), _dragged->GetIndentLevel());
+  // then goes where the tree puts it (right after the target's block, or
+  // first under the target chapter), an open chapter with its chapters and
+  // documents listed under it. The lines are those of the drag, checked
+  // against their elements.
+  const int32_t source = ElementAt(_source_line) == _dragged ? _source_line : LigneDe(_dragged);
+  int32_t target = ElementAt(_target_line) == _target ? _target_line : LigneDe(_target);
+  const int32_t removed = SupprimeSousArbre(source, _dragged->GetIndentLevel());
+  if (source >= 0 && source < target) target -= removed;
+  int32_t line = -1;
   if (IsDocument(_dragged) && IsChapitre(_target)) {
     _dragged->DeplaceDansChapitre(_target);
+    // Under a closed chapter the element has no line.
+    if (target >= 0 && _target->GetDeveloppe()) line = target + 1;
   } else {
     _dragged->DeplaceApres(_target);
+    if (target >= 0) line = FinDeBloc(target, _target->GetIndentLevel()) + 1;
   }
-  // Under a closed chapter the element has no line.
-  const int32_t line = LigneSelonArbre(_dragged);
   if (line >= 0) {
-    if (!InsereLigneDeplacee(line)) return;
+    if (!InsereLigneDeplacee(line)) return trace.result(-1);
     if (expanded) {
       SetSelIndex(line);
       int32_t position = line;
@@ -206,6 +212,7 @@ void TListBoxParam::DeplaceElement() {
   }
   Invalidate(true);
   NumerotePositions();
+  return trace.result(line);
 }
 
 int32_t TListBoxParam::SupprimeSousArbre(int32_t line, int32_t depth) {

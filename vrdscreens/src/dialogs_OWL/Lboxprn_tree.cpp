@@ -1,4 +1,5 @@
 // Ticking, expansion, collapse and selection of the document tree list.
+#include <algorithm>
 #include <stdexcept>
 
 #include "dialogs_OWL/Lboxprn.h"
@@ -133,20 +134,16 @@ void TListBoxPrint::RepositionneSelection(TElementPrn* element, int32_t numPage)
   const int32_t count = GetCount();
   for (int32_t i = 0; i < count; ++i) {
     if (ElementAt(i) != element) continue;
-    const int32_t pages = element->GetNombrePages(false);
     if (numPage == 0 || !element->GetDeveloppe()) {
       SetSelIndex(i);
       return;
     }
-    // The page's own row among the element's page rows (a page not shown
-    // has none); a number past the element's last page gives its last page.
-    int32_t row = i;
-    for (int32_t r = i + 1; r < count; ++r) {
-      auto* page = dynamic_cast<TPagePrn*>(ElementAt(r));
-      if (!page || page->GetParent() != element) break;
-      if (page->get_num_page_doc() == numPage || (numPage > pages && page->get_num_page_doc() <= pages)) row = r;
-    }
-    SetSelIndex(row);
+    // The row numPage rows below the element, numPage capped at its page
+    // count; an element of a single page keeps its own row. Past the last
+    // row there is none to select: the selection stays.
+    const int32_t pages = element->GetNombrePages(false);
+    const int32_t row = i + (pages == 1 ? 0 : std::min(numPage, pages));
+    if (row < count) SetSelIndex(row);
     return;
   }
 }

@@ -552,6 +552,16 @@ class TListBox : public TWindowEx {
 // for, which finding places, hits and rows to paint never adds to.
 int64_t RowsMeasured();
 
+// The rows of list boxes visited since the process started: one for each
+// row read, written, placed, inserted or deleted through the list's
+// operations (GetString, GetItemData, SetItemData, GetItemRect,
+// InsertString, DeleteString), and every row a ClearList empties. A scan,
+// a search, an erase or a re-listing of the rows adds as many rows as it
+// goes through; the list's own finding of the row under a point and of the
+// rows to paint adds only the rows it hands on. Counting costs nothing that
+// grows with the list.
+int64_t RowsVisited();
+
 }  // namespace OWL
 
 namespace OWL {

@@ -266,6 +266,15 @@ class TElementPrn {
 
 class TPagePrn;
 
+// The tick of a page a document had, by what identifies the page in its
+// module: the number the module gave it (0 for a page the engine makes) and
+// its texts other than the document's title.
+struct CochePage {
+  int32_t numero = 0;
+  std::string texte;
+  int32_t etat = 1;
+};
+
 // How a document's title is shown: in its first page, on a page of its own,
 // or not at all.
 enum class ModeleTitre : int32_t { integre = 0, isole = 1, cache = 2 };
@@ -277,6 +286,9 @@ class TDocumentPrn : public TElementPrn {
 
   int32_t GetTypeDocument() const { return _type; }
   int32_t GetNombrePages(bool) const override;
+  // The document, its pages, and the pages it had that are not made now
+  // (remembered for when they come back), all ticked or unticked.
+  void SetEtatSelectionArbre(bool selected, bool) override;
   virtual bool PagesCreees() const { return _created; }
   // A document named by a document module has its pages built by that
   // module (loaded by name): the module's information block, then its pages
@@ -286,6 +298,13 @@ class TDocumentPrn : public TElementPrn {
   // it was given. The table of contents lays out its page from the global
   // list (vrdengine/toc.h), also when made again before a page of it is
   // printed.
+  // Pages made again keep the ticks the user gave them, matched on what
+  // identifies a page in its module (CochePage), not on their rank: the
+  // same number and texts, else the same texts (a page that moved), pages
+  // of one identity in their order; a page matching none takes the
+  // document's tick (ticked unless the document is unticked). The ticks of
+  // pages not made again are remembered for when they come back, never
+  // handed to another page.
   void CreeLesPages(TZelParam& param, bool);
   void ReCreeLeDocument(TZelParam& param);
   void PrepareCreationPages(bool) override;
@@ -294,7 +313,13 @@ class TDocumentPrn : public TElementPrn {
   // output decides. The table of contents is always made for an output, from
   // the list numbered for it; its page stays.
   bool DoitEtreRecree() const { return IsImpressionConditionnelle() || IsSommaire(); }
+  // The pages go; their ticks are remembered for when they are made again.
   void DetruitLesPages();
+  // The ticks remembered for pages the document does not have now, the most
+  // recent first: at most kCochesRetenues, or as many as the document ever
+  // had pages, so that a long document's pages all find theirs again.
+  const std::vector<CochePage>& CochesRetenues() const { return _coches_retenues; }
+  static constexpr size_t kCochesRetenues = 256;
 
   // The document module that renders the document and the document's number
   // in it; an empty module name for a document made by program.
@@ -316,12 +341,19 @@ class TDocumentPrn : public TElementPrn {
  private:
   void SupprimePages();
   void ConstruitPageUtilisateur();
+  // The pages' ticks by identity, the present pages first, then those
+  // remembered.
+  std::vector<CochePage> CochesConnues() const;
+  // Keeps `coches` as the ticks remembered, within their bound.
+  void RetientCoches(std::vector<CochePage> coches);
   int32_t _type;
   bool _created = false;
   std::string _nom_dll;
   int32_t _numero = 0;
   ModeleTitre _modele_titre = ModeleTitre::integre;
   bool _conditionnelle = false;
+  std::vector<CochePage> _coches_retenues;
+  size_t _pages_max = 0;  // the most pages the document had
 };
 
 // What a page shows, as the document module built it: lines of text in
@@ -349,6 +381,10 @@ class TPagePrn : public TElementPrn {
 
   bool Is_Numbered() const { return _numbered; }
   int32_t get_num_page_doc() const { return _num; }
+  // The number the document module gave the page (0 for a page the engine
+  // or a program makes).
+  int32_t GetNumeroModule() const { return _numero_module; }
+  void SetNumeroModule(int32_t numero) { _numero_module = numero; }
   // The page's number in the whole output (0 until numbered).
   int32_t get_num_page_imprime() const { return _num_imprime; }
   void set_num_page_imprime(int32_t num) { _num_imprime = num; }
@@ -372,6 +408,7 @@ class TPagePrn : public TElementPrn {
   orientation_page _orientation;
   int32_t _num;
   int32_t _num_imprime = 0;
+  int32_t _numero_module = 0;
   PageContent _content;
 };
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,12 +51,34 @@ class TGestionListEdition {
   void SetArbres(std::unique_ptr<TElementPrn> types, std::unique_ptr<TElementPrn> temporaire);
   // Hands over the temporary report; the manager is left empty.
   std::unique_ptr<TElementPrn> Detache();
-  // Puts `racine` in place of the report type at `index`; answers it.
+  // Puts `racine` in place of the report type at `index`; answers it. It
+  // is kept under the key of the report it replaces.
   TElementPrn* RemplaceTypeRapport(int32_t index, std::unique_ptr<TElementPrn> racine);
 
+  // Where a report type is kept under "Rapports": the name of its key and
+  // the report's "Nom" when it was read, and its elements as read or last
+  // written there (Empreinte), which tell whether the user changed it. A
+  // report type the reader did not read (made by program) is known by its
+  // name alone, and counts as changed.
+  // True for the temporary report of a manual edition, which is never written.
+  bool EstRapportTemporaire(const TElementPrn* racine) const { return racine && racine == _temporaire_type; }
+  struct CleRapport {
+    TElementPrn* racine = nullptr;
+    std::string cle;
+    std::string nom;
+    std::optional<std::string> lu;
+  };
+
  private:
+  friend class TGestionLectureYwnstoreEdition;
+  // Where the report type `racine` (one of ListeTypes) is kept.
+  CleRapport IdentiteDe(TElementPrn* racine) const;
+  // The report type was written under its key: its elements as written.
+  void Retient(const CleRapport& cle);
+  const TElementPrn* _temporaire_type = nullptr;
   std::unique_ptr<TElementPrn> _types;
   std::unique_ptr<TElementPrn> _temporaire;
+  std::vector<CleRapport> _cles;
 };
 
 class TGestionLectureYwnstoreEdition {
@@ -95,20 +118,29 @@ class TGestionLectureYwnstoreEdition {
   // the first child of `parent`, its page made at once with the print flags
   // `print_options` (those of TZelParam); null without a parent.
   TElementPrn* AddNewPageListeEltEditions(const void* print_options, TElementPrn* parent, const std::string& name);
+  // A report type is written under the key it was read from, found by the
+  // key's name and the report's "Nom" as they were then; when the key has
+  // another name now, the one key holding that "Nom" (when the list has a
+  // single report of that name). Never under another report's key: when
+  // the host removed the key, or "Rapports", the report is not written.
+  //
   // Writes the report type of the printed-file preferences (its titles,
   // ticks, order and user pages) back under its report; the first write
   // keeps the report's previous elements as its default tree, which the
   // report can go back to from then on (IsPersonalisedFactory). False when the
-  // registry or the report cannot be reached. Recorded in the engine's
+  // registry or the report's key cannot be reached. Recorded in the engine's
   // events as "EcritureListeElementsPropriete <index>".
   bool EcritureListeElementsPropriete(TGestionListEdition& liste);
   // Writes back, the same way, every report type whose elements (titles,
-  // ticks, order) differ from what the registry holds; the others are left
-  // as they are (so is a manual edition's temporary report; without report
-  // types nothing is written). False when one could not be written.
+  // ticks, order) differ from what its key holds; the others are left as
+  // they are (so is a manual edition's temporary report; without report
+  // types nothing is written). False when a report type the user changed
+  // could not be written (its key, or "Rapports", gone; a write refused);
+  // the others are written all the same.
   bool EcritureRapportsModifies(TGestionListEdition& liste);
   // The default tree of the report type of the printed-file preferences
-  // read again and put in its place in `liste`; null when it cannot be read.
+  // read again from its key and put in its place in `liste`; null when it
+  // cannot be read.
   TElementPrn* ReinitRapportArborescence(TGestionListEdition& liste);
   // The names of the reports the profile file defines, in order; empty when
   // the file or the registry cannot be read. The registry is left as it was.
