@@ -205,7 +205,7 @@ std::vector<CochePage> TDocumentPrn::CochesConnues() const {
 
 void TDocumentPrn::RetientCoches(std::vector<CochePage> coches) {
   _pages_max = std::max(_pages_max, static_cast<size_t>(GetNombrePages(true)));
-  const size_t borne = std::max(kCochesRetenues, _pages_max);
+  const size_t borne = std::max(size_t{kCochesRetenues}, _pages_max);
   if (coches.size() > borne) coches.resize(borne);
   _coches_retenues = std::move(coches);
 }

@@ -6,7 +6,6 @@
 namespace altova::detail {
 namespace {
 
-constexpr std::u16string_view kXmlUri = u"http://www.w3.org/XML/1998/namespace";
 const std::u16string kXmlPrefix = u"xml";
 
 }  // namespace

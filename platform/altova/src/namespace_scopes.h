@@ -11,6 +11,9 @@
 
 namespace altova::detail {
 
+// The namespace the xml prefix is bound to.
+constexpr std::u16string_view kXmlUri = u"http://www.w3.org/XML/1998/namespace";
+
 class NamespaceScopes {
 public:
     using View = std::u16string_view;

@@ -27,7 +27,6 @@ namespace {
 using View = std::u16string_view;
 
 constexpr View kXmlnsUri = u"http://www.w3.org/2000/xmlns/";
-constexpr View kXmlUri = u"http://www.w3.org/XML/1998/namespace";
 
 // The DOM's texts are read in place: the tree outlives the writing.
 View Str(const XMLCh* text) { return text == nullptr ? View() : View(text); }
