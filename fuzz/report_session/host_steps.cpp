@@ -103,7 +103,7 @@ class Facade {
 // What a run may leave behind: print jobs, files in the documents folder,
 // mails taken by the mailing program (its outbox); and what it may have told.
 struct Traces {
-  size_t jobs = 0;
+  int32_t jobs = 0;  // the latest job's number
   std::map<std::string, std::string> files, mails;  // file -> size and time of change
   size_t messages = 0;  // statements and message boxes shown
   size_t logged = 0;
@@ -111,10 +111,10 @@ struct Traces {
   static Traces Now() {
     World& world = World::Get();
     Traces t;
-    t.jobs = OWL::spooler::Jobs().size();
+    t.jobs = OWL::spooler::LastJobNumber();
     t.files = FileStamps(world.documents);
     t.mails = FileStamps(world.Outbox());
-    t.messages = wyq::misc::Statements().size() + KLB::RecordedMessages().size();
+    t.messages = wyq::misc::StatementsShown() + KLB::MessagesShown();
     t.logged = LoggedLines().size();
     return t;
   }
@@ -132,7 +132,7 @@ void CheckRefused(const Traces& before, const Outcome& outcome, const std::strin
   if (outcome.host_failed) return;
   const Traces after = Traces::Now();
   if (!before.SameOutputs(after)) {
-    std::fprintf(stderr, "%s answered false: jobs %zu -> %zu, mails %zu -> %zu, files %zu -> %zu\n", run,
+    std::fprintf(stderr, "%s answered false: latest job %d -> %d, mails %zu -> %zu, files %zu -> %zu\n", run,
                  before.jobs, after.jobs, before.mails.size(), after.mails.size(), before.files.size(),
                  after.files.size());
     Fail("a run answered false and wrote its output all the same");
@@ -219,7 +219,7 @@ void FacadeRun(Input& in) {
     case vrd::Vrd::sortie_apercu: Fail("a preview answered true and was never shown");
     case vrd::Vrd::sortie_impression:
       // A print the host asked to be mailed is a PDF in a mail.
-      if (world.printer_changes == printers && OWL::spooler::Jobs().size() <= before.jobs &&
+      if (world.printer_changes == printers && OWL::spooler::LastJobNumber() == before.jobs &&
           Traces::Now().mails == before.mails)
         Fail("a print answered true and printed nothing");
       break;

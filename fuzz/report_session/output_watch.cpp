@@ -62,7 +62,7 @@ OutputWatch::OutputWatch(OutputKind kind, const TElementPrn* root, const TreeMod
   // the host's window) may make outputs of its own: those are not this one's.
   _checked = root != nullptr && world.log != Callback::HostStep && world.workflow != Callback::HostStep &&
              world.mail != Callback::HostStep && world.figure != Callback::HostStep;
-  _jobs = OWL::spooler::Jobs().size();
+  _jobs = OWL::spooler::LastJobNumber();
   _nested = world.nested_steps;
   _cancels = world.cancels;
   _documents = FileStamps(world.documents);
@@ -74,8 +74,8 @@ void OutputWatch::Check() const {
   if (!_checked || world.nested_steps != _nested) return;
   const bool whole = world.cancels == _cancels;  // a run cancelled stops part way
   const auto& jobs = OWL::spooler::Jobs();
-  for (size_t i = _jobs; i < jobs.size(); ++i) {
-    const OWL::PrintJob& job = jobs[i];
+  for (const OWL::PrintJob& job : jobs) {
+    if (job.number <= _jobs) continue;
     if (!world.printer_chosen.empty() && job.device != world.printer_chosen) {
       std::fprintf(stderr, "the job went to \"%s\"; the user chose \"%s\"\n", job.device.c_str(),
                    world.printer_chosen.c_str());

@@ -28,7 +28,7 @@ class OutputWatch {
   std::vector<ExpectedPage> _printed, _rtf;
   bool _footer;
   bool _checked;  // false when host code may make outputs of its own meanwhile
-  size_t _jobs;
+  int32_t _jobs;  // the number of the latest job started before the output
   int32_t _nested;
   int32_t _cancels;
   std::map<std::string, std::string> _documents, _outbox;

@@ -514,12 +514,14 @@ std::vector<Save>& PendingSaves() {
 }
 
 Save SaveOf(const TElementPrn* root) {
-  return {root ? root->GetName() : std::string(), ReportLines(root), wyq::misc::Statements().size()};
+  return {root ? root->GetName() : std::string(), ReportLines(root), wyq::misc::StatementsShown()};
 }
 
+// `from`: the count of statements shown before the save.
 bool ToldNotSaved(size_t from) {
   const auto& statements = wyq::misc::Statements();
-  for (size_t i = from; i < statements.size(); ++i)
+  const size_t first_kept = wyq::misc::StatementsShown() - statements.size();
+  for (size_t i = from > first_kept ? from - first_kept : 0; i < statements.size(); ++i)
     if (statements[i].text == kNotSaved) return true;
   return false;
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <deque>
 
 #include "owl/printer.h"
 
@@ -13,6 +14,7 @@ struct Spooler {
   std::vector<PrinterSpec> printers;
   std::string default_device;
   std::vector<PrintJob> jobs;
+  std::deque<int32_t> ended;  // the numbers of the ended jobs kept, in the order they ended
 };
 // The machine as it starts: one default printer.
 Spooler Machine() {
@@ -24,6 +26,10 @@ Spooler Machine() {
 Spooler& spool() {
   static Spooler s = Machine();
   return s;
+}
+int32_t& last_job_number() {
+  static int32_t number = 0;
+  return number;
 }
 std::function<bool(TPrintDialog::TData&)>& dialog_script() {
   static std::function<bool(TPrintDialog::TData&)> script;
@@ -65,6 +71,7 @@ const PrinterSpec* Find(const std::string& device) {
 }
 const PrinterSpec* Default() { return Find(spool().default_device); }
 const std::vector<PrintJob>& Jobs() { return spool().jobs; }
+int32_t LastJobNumber() { return last_job_number(); }
 }  // namespace spooler
 
 bool OpenPrinter(const char* device) {
@@ -107,8 +114,17 @@ TPrintDC::TPrintDC(const char* driver, const char* device, const char* output, c
   if (dm && (dm->dmFields & DM_ORIENTATION)) _orientation = dm->dmOrientation;
 }
 
+PrintJob* TPrintDC::job() {
+  if (_job <= 0) return nullptr;
+  auto& jobs = spool().jobs;
+  for (auto it = jobs.rbegin(); it != jobs.rend(); ++it)
+    if (it->number == _job) return &*it;
+  return nullptr;
+}
+
 PrintedPage* TPrintDC::current_page() {
-  return _in_page ? &spool().jobs[static_cast<size_t>(_job)].pages.back() : nullptr;
+  PrintJob* open = _in_page ? job() : nullptr;
+  return open && !open->pages.empty() ? &open->pages.back() : nullptr;
 }
 
 TSize TPrintDC::GetTextExtent(const std::string& text) const {
@@ -151,16 +167,18 @@ int32_t TPrintDC::GetDeviceCaps(int32_t index) const {
 
 int32_t TPrintDC::StartDoc(const char* document, const char*) {
   // A device context whose job is still open starts no other one.
-  if (_job >= 0) return -1;
+  if (job()) return -1;
   if (_spec.start_doc_result != 0) return _spec.start_doc_result;
-  spool().jobs.push_back(PrintJob{document ? document : "", _spec.device, {}, false});
-  _job = static_cast<int32_t>(spool().jobs.size() - 1);
+  _job = ++last_job_number();
+  spool().jobs.push_back(PrintJob{_job, document ? document : "", _spec.device, {}, false});
   _page = 0;
-  return _job + 1;
+  _in_page = false;
+  return _job;
 }
 
 int32_t TPrintDC::StartPage() {
-  if (_job < 0) return -1;
+  PrintJob* open = job();
+  if (!open) return -1;
   ++_page;
   if (_page == _spec.fail_page) return _spec.fail_code;
   if (_abort && !_abort(this, 0)) return -2;
@@ -171,7 +189,7 @@ int32_t TPrintDC::StartPage() {
   printed.offset = {GetDeviceCaps(PHYSICALOFFSETX), GetDeviceCaps(PHYSICALOFFSETY)};
   printed.dpi_x = GetDeviceCaps(LOGPIXELSX);
   printed.dpi_y = GetDeviceCaps(LOGPIXELSY);
-  spool().jobs[static_cast<size_t>(_job)].pages.push_back(std::move(printed));
+  open->pages.push_back(std::move(printed));
   _in_page = true;
   return 1;
 }
@@ -183,9 +201,19 @@ int32_t TPrintDC::EndPage() {
 }
 
 int32_t TPrintDC::EndDoc() {
-  if (_job < 0) return -1;
-  spool().jobs[static_cast<size_t>(_job)].ended = true;
-  _job = -1;
+  PrintJob* open = job();
+  _job = 0;
+  _in_page = false;
+  if (!open) return -1;
+  open->ended = true;
+  // The job that ended first goes once more than kEndedKept are ended.
+  Spooler& s = spool();
+  s.ended.push_back(open->number);
+  if (s.ended.size() > spooler::kEndedKept) {
+    const int32_t gone = s.ended.front();
+    s.ended.pop_front();
+    s.jobs.erase(std::find_if(s.jobs.begin(), s.jobs.end(), [gone](const PrintJob& j) { return j.number == gone; }));
+  }
   return 1;
 }
 

@@ -80,12 +80,22 @@ intptr_t TDockableControlBarWyq::WindowProc(uint32_t msg, intptr_t wparam, intpt
 
 namespace KLB {
 namespace {
+// The latest messages only: once kKeptMessages are kept, the older half goes.
+constexpr size_t kKeptMessages = 512;
 std::vector<Message> g_messages;
-}
+size_t g_shown = 0;
+}  // namespace
 int32_t Messages(const std::string& text, const std::string& title, uint32_t style) {
+  if (g_messages.size() >= kKeptMessages)
+    g_messages.erase(g_messages.begin(), g_messages.begin() + static_cast<std::ptrdiff_t>(kKeptMessages / 2));
   g_messages.push_back({text, title, style});
+  ++g_shown;
   return OWL::IDOK;
 }
 const std::vector<Message>& RecordedMessages() { return g_messages; }
-void ClearMessages() { g_messages.clear(); }
+size_t MessagesShown() { return g_shown; }
+void ClearMessages() {
+  g_messages.clear();
+  g_shown = 0;
+}
 }  // namespace KLB

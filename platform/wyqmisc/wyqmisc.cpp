@@ -8,15 +8,31 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace wyq::misc {
 namespace {
+// The statements and questions kept for the tests that read them: the
+// latest only, so that a process showing message boxes for ever keeps no
+// more than kKept of each (once kKept are kept, the older half goes).
+constexpr size_t kKept = 512;
+template <typename T>
+void keep(std::vector<T>& record, T entry) {
+  if (record.size() >= kKept) record.erase(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(kKept / 2));
+  record.push_back(std::move(entry));
+}
+
+size_t& statements_shown() {
+  static size_t shown = 0;
+  return shown;
+}
 std::vector<Statement>& statements() {
   static std::vector<Statement> s;
   return s;
@@ -33,7 +49,11 @@ std::deque<int>& answers() {
 }  // namespace
 
 const std::vector<Statement>& Statements() { return statements(); }
-void ClearStatements() { statements().clear(); }
+size_t StatementsShown() { return statements_shown(); }
+void ClearStatements() {
+  statements().clear();
+  statements_shown() = 0;
+}
 
 const std::vector<Question>& Questions() { return questions(); }
 void ClearQuestions() { questions().clear(); }
@@ -42,12 +62,13 @@ void SetAnswers(std::vector<int> a) { answers().assign(a.begin(), a.end()); }
 }  // namespace wyq::misc
 
 int WYQ_STATEMENT(const std::string& text, int kind, const std::string& title) {
-  wyq::misc::statements().push_back({text, kind, title});
+  wyq::misc::keep(wyq::misc::statements(), {text, kind, title});
+  ++wyq::misc::statements_shown();
   return 1;
 }
 
 int WYQ_YESQUESTION(const std::string& text, const std::string& title, int flags) {
-  wyq::misc::questions().push_back({text, title, flags});
+  wyq::misc::keep(wyq::misc::questions(), {text, title, flags});
   std::deque<int>& queue = wyq::misc::answers();
   if (queue.empty()) return kReponseOui;
   const int answer = queue.front();

@@ -1,8 +1,9 @@
 // What the libraries a host loads keep of the calls they are given: the
 // assertion reports (a report name asked outside the list), the report
-// engine's record of its calls and the PDF writer's record of its calls.
-// Each keeps its latest entries for the tests that read them, and nothing
-// more: the memory held is the same after 1 000 calls and after 40 000.
+// engine's record of its calls, the PDF writer's record of its calls, the
+// message boxes shown and the printers' jobs. Each keeps its latest entries
+// for the tests that read them, and nothing more: the memory held is the same
+// after 1 000 calls and after 40 000 (5 000 print jobs).
 #include <gtest/gtest.h>
 #include <malloc.h>
 
@@ -17,10 +18,13 @@
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
+#include "owl/printer.h"
 #include "vrd/liste_rapport_ref.h"
 #include "vrdengine/element_prn.h"
 #include "vrdengine/lib_pdf.h"
 #include "wyq/assert.h"
+#include "wyqctrl/docking.h"
+#include "wyqmisc/wyqmisc.h"
 
 namespace vrd::test {
 namespace {
@@ -109,6 +113,105 @@ TEST(Records, PdfWriterCallsKeepTheLatestOnly) {
   EXPECT_EQ(vrdengine::PdfCalls()[vrdengine::PdfCalls().size() - 2], "set_orientation landscape");
   EXPECT_EQ(vrdengine::PdfCalls().back(), "end_page");
   vrdengine::PdfCalls().clear();
+}
+
+// The suite's statements and the kit's message boxes.
+TEST(Records, MessageBoxesKeepTheLatestOnly) {
+  struct Boite {
+    const char* quoi;
+    std::function<void()> vide;
+    std::function<void(const std::string&)> montre;
+    std::function<std::vector<std::string>()> gardes;
+    std::function<size_t()> montres;
+  };
+  const Boite boites[] = {
+      {"statements", [] { wyq::misc::ClearStatements(); },
+       [](const std::string& texte) { WYQ_STATEMENT(texte, 2, "Attention"); },
+       [] {
+         std::vector<std::string> textes;
+         for (const wyq::misc::Statement& s : wyq::misc::Statements()) textes.push_back(s.text);
+         return textes;
+       },
+       [] { return wyq::misc::StatementsShown(); }},
+      {"kit messages", [] { KLB::ClearMessages(); },
+       [](const std::string& texte) { KLB::Messages(texte, "Attention", 16); },
+       [] {
+         std::vector<std::string> textes;
+         for (const KLB::Message& m : KLB::RecordedMessages()) textes.push_back(m.text);
+         return textes;
+       },
+       [] { return KLB::MessagesShown(); }},
+  };
+  for (const Boite& b : boites) {
+    SCOPED_TRACE(b.quoi);
+    const auto appel = [&b](int32_t i) { b.montre("Impression impossible " + std::to_string(i)); };
+    const size_t mille = Retenus(b.vide, appel, 1000);
+    const size_t quarante_mille = Retenus(b.vide, appel, 40000);
+    EXPECT_LE(quarante_mille, mille + kEcart) << mille << " then " << quarante_mille;
+    // The latest ones, in their order; the count of those shown takes in the
+    // ones no longer kept.
+    const std::vector<std::string> gardes = b.gardes();
+    EXPECT_EQ(b.montres(), 40000u);
+    ASSERT_GE(gardes.size(), 2u);
+    EXPECT_LE(gardes.size(), 1000u);
+    EXPECT_EQ(gardes[gardes.size() - 2], "Impression impossible 39998");
+    EXPECT_EQ(gardes.back(), "Impression impossible 39999");
+    b.vide();
+    EXPECT_TRUE(b.gardes().empty());
+    EXPECT_EQ(b.montres(), 0u);
+  }
+}
+
+// Jobs printed one after the other on the machine's printer keep the latest
+// ones only; a job left open meanwhile stays whole and goes on taking pages.
+TEST(Records, PrintJobsKeepTheLatestEndedOnly) {
+  OWL::spooler::RestoreMachine();
+  const OWL::PrinterSpec* printer = OWL::spooler::Default();
+  ASSERT_NE(printer, nullptr);
+  auto imprime = [](OWL::TPrintDC& dc, const std::string& document) {
+    ASSERT_GT(dc.StartDoc(document.c_str(), nullptr), 0);
+    for (int32_t page = 0; page < 2; ++page) {
+      ASSERT_EQ(dc.StartPage(), 1);
+      dc.TextOut(10, 10, document + " page " + std::to_string(page + 1));
+      ASSERT_EQ(dc.EndPage(), 1);
+    }
+  };
+  OWL::TPrintDC ouvert(printer->driver.c_str(), printer->device.c_str(), printer->output.c_str(), nullptr);
+  OWL::TPrintDC dc(printer->driver.c_str(), printer->device.c_str(), printer->output.c_str(), nullptr);
+  const auto vide = [] { OWL::spooler::RestoreMachine(); };
+  int32_t premier = 0;
+  const auto appel = [&](int32_t i) {
+    if (i == 0) {  // a job left open while the others print (the reset before forgot the one before)
+      imprime(ouvert, "ouvert");
+      premier = OWL::spooler::LastJobNumber();
+    }
+    imprime(dc, "travail " + std::to_string(i));
+    ASSERT_EQ(dc.EndDoc(), 1);
+  };
+  const size_t mille = Retenus(vide, appel, 1000);
+  const size_t cinq_mille = Retenus(vide, appel, 5000);
+  EXPECT_LE(cinq_mille, mille + kEcart) << mille << " then " << cinq_mille;
+  const std::vector<OWL::PrintJob>& jobs = OWL::spooler::Jobs();
+  ASSERT_EQ(jobs.size(), OWL::spooler::kEndedKept + 1);
+  EXPECT_EQ(jobs.back().document, "travail 4999");
+  EXPECT_EQ(jobs.back().number, OWL::spooler::LastJobNumber());
+  EXPECT_EQ(jobs[jobs.size() - 2].document, "travail 4998");
+  EXPECT_TRUE(jobs.back().ended);
+  // The open job is there, first, whole, and takes its next page.
+  EXPECT_EQ(jobs.front().number, premier);
+  EXPECT_FALSE(jobs.front().ended);
+  ASSERT_EQ(ouvert.StartPage(), 1);
+  ouvert.TextOut(10, 10, "ouvert page 3");
+  ASSERT_EQ(ouvert.EndPage(), 1);
+  ASSERT_EQ(ouvert.EndDoc(), 1);
+  const OWL::PrintJob& fini = OWL::spooler::Jobs().front();  // started first, ended last
+  EXPECT_EQ(OWL::spooler::Jobs().size(), OWL::spooler::kEndedKept);
+  EXPECT_EQ(OWL::spooler::Jobs()[1].document, "travail 4937");  // "travail 4936" went
+  EXPECT_EQ(fini.number, premier);
+  EXPECT_TRUE(fini.ended);
+  ASSERT_EQ(fini.pages.size(), 3u);
+  EXPECT_EQ(fini.pages[2].texts, std::vector<std::string>{"ouvert page 3"});
+  OWL::spooler::RestoreMachine();
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ struct PrintedPage {
   int32_t dpi_x = 0, dpi_y = 0;
 };
 struct PrintJob {
+  int32_t number = 0;  // the job number StartDoc answered
   std::string document;
   std::string device;
   std::vector<PrintedPage> pages;
@@ -78,7 +79,13 @@ void Reset();
 void RestoreMachine();
 const PrinterSpec* Find(const std::string& device);
 const PrinterSpec* Default();
+// The jobs, in the order they were started: every open job, and the
+// kEndedKept that ended last (a job that ended before them is forgotten).
+constexpr size_t kEndedKept = 64;
 const std::vector<PrintJob>& Jobs();
+// The number of the latest job started in the process (0 before any): job
+// numbers go up by one with each job, and Reset does not start them again.
+int32_t LastJobNumber();
 }  // namespace spooler
 
 // Opening a printer by device name and asking its driver for its settings.
@@ -137,7 +144,8 @@ class TPrintDC : public HDC__ {
   HDC GetHDC() { return this; }
 
   // A job number, or -1 while the job started last on this device context
-  // is not ended (EndDoc): the printer's job stays open until then.
+  // is not ended (EndDoc): the printer's job stays open until then (or
+  // until the spooler is reset).
   int32_t StartDoc(const char* document, const char* output);
   int32_t StartPage();
   int32_t EndPage();
@@ -154,9 +162,12 @@ class TPrintDC : public HDC__ {
   PrinterSpec _spec;
   int16_t _orientation = DMORIENT_PORTRAIT;
   ABORTPROC _abort = nullptr;
-  int32_t _job = -1;
+  int32_t _job = 0;  // the number of the job open on this device context, 0 when none
   int32_t _page = 0;
   bool _in_page = false;
+  // The job open on this device context, null when none (or forgotten by a
+  // reset of the spooler).
+  PrintJob* job();
   // The page being printed, null outside a page.
   PrintedPage* current_page();
 };

@@ -3,6 +3,7 @@
 // their gadgets, the auto-sizing combo base and the kit's message box.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -119,12 +120,16 @@ class TComboBoxTessaly : public OWL::TComboBox {
 };
 
 namespace KLB {
-// The kit's message box (headless: recorded); style 16 shows the error icon.
+// The kit's message box (headless: recorded, the latest few hundred only);
+// style 16 shows the error icon.
 struct Message {
   std::string text, title;
   uint32_t style;
 };
 int32_t Messages(const std::string& text, const std::string& title, uint32_t style);
 const std::vector<Message>& RecordedMessages();
+// How many were shown since the record was last emptied, the ones no longer
+// kept included.
+size_t MessagesShown();
 void ClearMessages();
 }  // namespace KLB

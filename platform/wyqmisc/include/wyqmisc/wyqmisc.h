@@ -2,6 +2,7 @@
 // (message boxes), amount texts, GUID texts and small path helpers.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,12 @@ struct Statement {
   std::string title;
 };
 
-// Headless: statements are recorded instead of shown.
+// Headless: statements are recorded instead of shown, the latest ones only
+// (at most a few hundred, in the order they were shown).
 const std::vector<Statement>& Statements();
+// How many statements were shown since the record was last emptied, the
+// ones no longer kept included.
+size_t StatementsShown();
 void ClearStatements();
 
 struct Question {
@@ -31,7 +36,7 @@ struct Question {
   int flags;
 };
 
-// Headless: questions are recorded and answered from the queue a test sets,
+// Headless: questions are recorded (the latest ones only) and answered from the queue a test sets,
 // oldest answer first; with the queue empty the answer is yes, the box's
 // first button.
 const std::vector<Question>& Questions();
