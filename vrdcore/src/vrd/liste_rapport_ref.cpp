@@ -56,7 +56,10 @@ bool ListeRapportRef::load(const std::string& file) {
     IDataRegistry& store = registry();
     detail::RunKeys run;
     run.replace();
-    if (!import_profile(store, file)) throw std::runtime_error("Impossible d'importer le profil " + file);
+    // A profile that cannot be read leaves no selection to read: no failure.
+    if (!detail::clear_key(store, DN_SETUP_HANDLE, detail::kEdition, detail::kDossier))
+      throw std::runtime_error("Impossible d'importer le profil " + file);
+    TWqrProfileReg::ImportYwnstore(file.c_str(), detail::kEdition);
     {
       SelectionKeys keys(store);
       if (keys.opened) {
