@@ -356,9 +356,9 @@ TEST_F(VrdFacadeTest, EachDialogRunsInsideItsOwnSession) {
 }
 
 // The host holds the report tree of the last run open: a manual report
-// cannot replace it, the run fails before anything is shown and the tree is
-// left as it was; the visitor closes the report key it was given all the same.
-TEST_F(VrdFacadeTest, AReportTreeTheHostHoldsOpenIsNotReplacedAndTheRunFails) {
+// cannot remove it, so it is put aside, the host's key staying valid on it,
+// and the run goes on with a tree of its own.
+TEST_F(VrdFacadeTest, AReportTreeTheHostHoldsOpenIsPutAsideAndTheRunGoesOn) {
   RapportManuel premier("Edition simulateur");
   ASSERT_TRUE(premier.add_document("Bilan", "vrdgraphs.dll", 1, RapportManuel::integre, RapportManuel::toujours));
   RapportManuel second("Edition simulateur");
@@ -369,20 +369,14 @@ TEST_F(VrdFacadeTest, AReportTreeTheHostHoldsOpenIsNotReplacedAndTheRunFails) {
   ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, "Edition/Dossier/RapportTemporaire", &held), YWN_OK);
   launches.clear();
   wyq::Assert::ClearReports();
-  suite::test::LogCapture cap;
-  EXPECT_FALSE(vrd.lance_traitement(nullptr, second, Vrd::sortie_apercu, "Titre", "Dupont", false, false));
-  EXPECT_TRUE(launches.empty());
-  ASSERT_EQ(wyq::Assert::Reports().size(), 1u);
-  EXPECT_EQ(wyq::Assert::Reports()[0].expression, "_hrapport >= 0");
-  EXPECT_EQ(wyq::Assert::Reports()[0].severity, "error");
-  EXPECT_EQ(wyq::Assert::Reports()[0].level, 1);
-  EXPECT_EQ(wyq::Assert::Reports()[0].message, "Erreur dans la création d'un domaine du ywnstore.");
-  EXPECT_TRUE(
-      cap.Contains(kLogger, "ERROR", "Vrd::lance_traitement : Erreur dans la création d'un domaine du ywnstore."));
-  int32_t closes_refused = 0;
-  for (const auto& line : cap.Lines("tessaly.ywnstore", "DEBUG"))
-    closes_refused += line.text.find("HANDLE N° -1  ==> CloseDomain") != std::string::npos;
-  EXPECT_EQ(closes_refused, 1);
+  EXPECT_TRUE(vrd.lance_traitement(nullptr, second, Vrd::sortie_apercu, "Titre", "Dupont", false, false));
+  EXPECT_EQ(launches.size(), 1u);
+  EXPECT_TRUE(wyq::Assert::Reports().empty());
+  int32_t nouveau = -1;
+  ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, "Edition/Dossier/RapportTemporaire", &nouveau), YWN_OK);
+  ASSERT_EQ(reg->SetPosition(nouveau, 1), YWN_OK);
+  EXPECT_EQ(ReadString("Chapitre/Titre", nouveau), "Annexe");
+  reg->CloseDomain(nouveau);
   ASSERT_EQ(reg->SetPosition(held, 1), YWN_OK);
   EXPECT_EQ(ReadString("Chapitre/Titre", held), "Bilan");
   reg->CloseDomain(held);

@@ -24,8 +24,8 @@ IDataRegistry& registry() {
 // Replaces "Edition/Dossier" of the registry with the profile's; false when
 // the profile could not be read (nothing of it was imported).
 bool import_profile(IDataRegistry& store, const std::string& file) {
-  store.RemoveKey(DN_SETUP_HANDLE, detail::kEditionDossier);
-  return TWqrProfileReg::ImportYwnstore(file.c_str(), detail::kEdition);
+  return detail::clear_key(store, DN_SETUP_HANDLE, detail::kEdition, detail::kDossier) &&
+         TWqrProfileReg::ImportYwnstore(file.c_str(), detail::kEdition);
 }
 
 // The registry keys down to "SelectionRapport", open while the object lives.
@@ -56,7 +56,10 @@ bool ListeRapportRef::load(const std::string& file) {
     IDataRegistry& store = registry();
     detail::RunKeys run;
     run.replace();
-    import_profile(store, file);
+    // A profile that cannot be read leaves no selection to read: no failure.
+    if (!detail::clear_key(store, DN_SETUP_HANDLE, detail::kEdition, detail::kDossier))
+      throw std::runtime_error("Impossible d'importer le profil " + file);
+    TWqrProfileReg::ImportYwnstore(file.c_str(), detail::kEdition);
     {
       SelectionKeys keys(store);
       if (keys.opened) {

@@ -34,7 +34,27 @@ std::string AsideName(const char* what, int depth) {
   return std::string(kDossier) + " (" + what + " " + std::to_string(depth) + ")";
 }
 
+// How many trees held by the host may wait under one key for it to let go.
+constexpr int kMaxAside = 64;
+
 }  // namespace
+
+bool clear_key(IDataRegistry& store, int32_t handle, const std::string& parent, const char* name) {
+  // A key looked for and not found, or held, is no error of the host's.
+  const bool clean = store.GetFirstError() == YWN_OK;
+  const auto path = [&parent](const std::string& key) { return parent.empty() ? key : parent + "/" + key; };
+  const std::string target = path(name);
+  bool cleared = store.ExistKey(handle, target.c_str()) != YWN_OK || store.RemoveKey(handle, target.c_str()) == YWN_OK;
+  for (int n = 1; !cleared && n <= kMaxAside; ++n) {
+    const std::string aside = std::string(name) + " (tenu " + std::to_string(n) + ")";
+    const std::string where = path(aside);
+    if (store.ExistKey(handle, where.c_str()) == YWN_OK && store.RemoveKey(handle, where.c_str()) != YWN_OK) continue;
+    cleared = store.RenameKey(handle, target.c_str(), aside.c_str()) == YWN_OK;
+    break;
+  }
+  if (clean) store.ResetFirstError();
+  return cleared;
+}
 
 RunKeys::RunKeys() : _depth(++g_runs) {}
 
@@ -54,11 +74,9 @@ RunKeys::~RunKeys() {
   const Registry registry;
   IDataRegistry* store = registry.get();
   if (store == nullptr) return;
-  // What the inner run left goes; left open by someone, it is renamed out of
-  // the way all the same.
-  if (store->ExistKey(DN_SETUP_HANDLE, kEditionDossier) == YWN_OK &&
-      store->RemoveKey(DN_SETUP_HANDLE, kEditionDossier) != YWN_OK)
-    store->RenameKey(DN_SETUP_HANDLE, kEditionDossier, AsideName("imbriqué", _depth).c_str());
+  // What the inner run left goes; left open by someone, it is put out of the
+  // way all the same.
+  clear_key(*store, DN_SETUP_HANDLE, kEdition, kDossier);
   if (!_aside.empty())
     store->RenameKey(DN_SETUP_HANDLE, (std::string(kEdition) + "/" + _aside).c_str(), kDossier);
 }

@@ -2,9 +2,20 @@
 // that host code starts inside another.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+class IDataRegistry;
+
 namespace vrd::detail {
+
+// Makes room for a new tree at `name` under the key `parent` (a path under
+// `handle`, empty for that key itself): the tree there goes; one that the
+// host holds open (a key of it or below it) cannot go and is put aside under
+// another name instead, so that the host's keys stay valid and the run does
+// not work on it. Trees put aside earlier that nobody holds any longer go on
+// the way. False when the room could not be made.
+bool clear_key(IDataRegistry& store, int32_t handle, const std::string& parent, const char* name);
 
 // One run going on: a dialog or an output of the facade, a profile read or
 // written back by a report list. The run about to replace "Edition/Dossier"

@@ -1,6 +1,7 @@
 #include "vrd/visitor_rapport_temporaire.h"
 
 #include "assertion.h"
+#include "run_keys.h"
 #include "vrd/chapitre.h"
 #include "vrd/document_dll.h"
 #include "ywnstore.h"
@@ -51,10 +52,11 @@ void VisitorRapportTemporaire::visit_rapport(Rapport&) {
   const int32_t hdossier = dossier.handle();
   VRD_CHECK(hdossier >= 0, kUnitVisitorRapportTemporaire, 1, kErreurOuverture);
 
-  if (_ywn_store->ExistKey(hdossier, kRapportTemporaire) == YWN_OK) {
-    _ywn_store->RemoveKey(hdossier, kRapportTemporaire);
+  // A tree of an earlier visit that the host still holds is put aside: this
+  // visit writes a tree of its own.
+  if (clear_key(*_ywn_store, hdossier, std::string(), kRapportTemporaire)) {
+    _ywn_store->CreateDomain(hdossier, kRapportTemporaire, &_hrapport);
   }
-  _ywn_store->CreateDomain(hdossier, kRapportTemporaire, &_hrapport);
   VRD_CHECK(_hrapport >= 0, kUnitVisitorRapportTemporaire, 1, kErreurCreation);
 }
 

@@ -48,7 +48,9 @@ void import_profile(const std::string& file) {
   IDataRegistry* store = nullptr;
   LoadYwnstore(&store);
   if (store == nullptr) throw std::runtime_error("DataRegistry is untraceable");
-  store->RemoveKey(DN_SETUP_HANDLE, kEditionDossier);
+  // The run works on its own profile only, never on a tree the host holds.
+  if (!clear_key(*store, DN_SETUP_HANDLE, kEdition, kDossier))
+    throw std::runtime_error("Impossible de mettre en place le profil " + file + " : traitement refusé.");
   // What a half-read profile would show is not the host's report: the run is
   // refused.
   if (!TWqrProfileReg::ImportYwnstore(file.c_str(), kEdition))

@@ -255,6 +255,100 @@ TEST_F(ProfilsImbriquesTest, FailingInnerRunsAndRunsThreeDeepGiveTheKeysBack) {
   EXPECT_EQ(Vrd::getListeRapport(profil_c), std::vector<std::string>{"Rapport C"});
 }
 
+// Keys the host holds open in the registry, opened outside any run or by its
+// code inside a preview of A's and kept: a run of client B's that follows (or
+// runs inside that preview) cannot remove that tree; it puts it aside and
+// goes on with B's profile. Each profile file holds its own client's reports after the
+// run, and the host's key stays valid.
+TEST_F(ProfilsImbriquesTest, KeysTheHostHoldsNeverTakeARunsProfile) {
+  enum Quand { avant, dans_a, dans_a_puis_b_dedans };
+  enum Run { apercu, impression, preferences, rtf_direct, fenetre_rtf, liste, graphique, manuel };
+  const char* const quands[] = {"tenue avant", "ouverte dans un aperçu", "ouverte dans un aperçu, B dedans"};
+  const char* const runs[] = {"aperçu",  "impression", "préférences", "RTF direct",
+                              "fenêtre RTF", "liste",  "graphique",   "rapport manuel"};
+  const char* const cles[] = {"Edition", "Edition/Dossier", "Edition/Dossier/Rapports",
+                              "Edition/Dossier/RapportTemporaire"};
+  dialogs::SetSaveScript([this](const dialogs::SaveRequest&) { return dossier + "/sortie.rtf"; });
+  dialogs::SetPrintDialogScript([](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::Ok); });
+  dialogs::SetPreferencesScript([](dialogs::PreferencesDialog& d) { d.Press(dialogs::PreferencesDialog::Ok); });
+  std::function<void()> dans_apercu;
+  dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+    const std::function<void()> script = std::move(dans_apercu);
+    dans_apercu = nullptr;
+    if (script) script();
+    apercu.Command(dialogs::Preview::Close);
+  });
+  const auto b = [&](Run run) {
+    Vrd vrd;
+    ElementEdition edition;
+    edition.rapports().set_file(profil_b);
+    RapportManuel rapport("Edition simulateur");
+    rapport.add_document("Budget", kModule, 4, RapportManuel::integre, RapportManuel::toujours);
+    switch (run) {
+      case apercu: return vrd.lance_traitement(nullptr, edition, Vrd::sortie_apercu, "B", "Martin", false, false);
+      case impression:
+        return vrd.lance_traitement(nullptr, edition, Vrd::sortie_impression, "B", "Martin", false, false) &&
+               DocumentsImprimes() == std::vector<std::string>{"Document 4"};
+      case preferences: return vrd.modification_rapport(nullptr, edition);
+      case rtf_direct: return vrd.lance_traitement(nullptr, edition, Vrd::sortie_rtf, "B", "Martin", false, true);
+      case fenetre_rtf: return vrd.export_rtf(nullptr, edition, Vrd::sortie_rtf, "B", "Martin", false, false);
+      case liste: {
+        ListeRapportRef liste;
+        const bool lu = liste.load(profil_b);
+        liste.select_rapport(0);
+        return lu;
+      }
+      case graphique:
+        VRDCHART::PreviewChart(nullptr, boost::shared_ptr<const WYQCHART::TFigure>(new Figure), "Graphique");
+        return true;
+      case manuel:  // what it prints is another matter: a manual print's pages follow the profile left
+        return vrd.lance_traitement(nullptr, rapport, Vrd::sortie_impression, "B", "Martin", false, false);
+    }
+    return false;
+  };
+  for (const Quand quand : {avant, dans_a, dans_a_puis_b_dedans})
+    for (const char* cle : cles)
+      for (const Run run : {apercu, impression, preferences, rtf_direct, fenetre_rtf, liste, graphique, manuel}) {
+        SCOPED_TRACE(std::string(quands[quand]) + " / " + cle + " / " + runs[run]);
+        OWL::spooler::RestoreMachine();
+        WriteWholeFile(profil, ecrit_a);
+        WriteWholeFile(profil_b, ecrit_b);
+        reg->RemoveKey(DN_SETUP_HANDLE, "Edition");
+        // A's run, then a report of A's built by program, leave their keys.
+        int32_t tenue = -1;
+        bool reponse_b = false;
+        const auto tenir = [&] {
+          ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, cle, &tenue), YWN_OK);
+          if (quand == dans_a_puis_b_dedans) reponse_b = b(run);
+        };
+        Vrd vrd;
+        RapportManuel bilan("Bilan");
+        bilan.add_document("Synthèse", kModule, 3, RapportManuel::integre, RapportManuel::toujours);
+        dans_apercu = nullptr;
+        ASSERT_TRUE(vrd.lance_traitement(nullptr, *Profil(), Vrd::sortie_apercu, "A", "Dupont", false, false));
+        if (quand != avant) dans_apercu = tenir;
+        ASSERT_TRUE(vrd.lance_traitement(nullptr, bilan, Vrd::sortie_apercu, "A", "Dupont", false, false));
+        if (quand == avant) tenir();
+        ASSERT_GE(tenue, 0);
+        if (quand != dans_a_puis_b_dedans) reponse_b = b(run);
+        EXPECT_TRUE(reponse_b);
+        EXPECT_EQ(Vrd::getListeRapport(profil), (std::vector<std::string>{"Rapport A1", "Rapport A2"}));
+        EXPECT_EQ(Vrd::getListeRapport(profil_b), std::vector<std::string>{"Rapport B"});
+        for (const std::string* fichier : {&profil, &profil_b}) {
+          const std::string texte = ReadWholeFile(*fichier);
+          EXPECT_EQ(texte.find("RapportTemporaire"), std::string::npos) << *fichier;
+          EXPECT_EQ(texte.find(fichier == &profil ? "Budget" : "Projection"), std::string::npos) << *fichier;
+        }
+        // The host's key is still the one it opened (put aside under a name
+        // of its own when it was in the way).
+        char nom[256] = {};
+        EXPECT_EQ(reg->GetDomainName(tenue, nom, sizeof nom), YWN_OK);
+        EXPECT_EQ(std::string(nom).rfind(std::string(cle).substr(std::string(cle).rfind('/') + 1), 0), 0u) << nom;
+        reg->CloseDomain(tenue);
+        if (HasFatalFailure()) return;
+      }
+}
+
 // A run inside no other leaves its profile's keys in the registry, as it
 // always did.
 TEST_F(ProfilsImbriquesTest, ARunInsideNoOtherLeavesItsKeys) {
