@@ -19,6 +19,7 @@
 #include "report_session/output_watch.h"
 #include "report_session/pixel_sizes.h"
 #include "report_session/report_tree.h"
+#include "report_session/settings_step.h"
 #include "report_session/tree_checks.h"
 #include "report_session/windows.h"
 #include "report_session/world.h"
@@ -722,6 +723,7 @@ void Run(Input& in, char step) {
         world.ThrowingDocuments(!world.throwing_documents);
       break;
     case 'K': ReportKeys(in); break;
+    case 'S': SetText(in); break;
     default: break;
   }
 }
@@ -729,7 +731,7 @@ void Run(Input& in, char step) {
 }  // namespace
 
 bool HostStep(Input& in) {
-  static constexpr const char* kSteps = "oczdxtmeiwVRgGMPIOnNrhkaCFDYyEpTuXQJK";
+  static constexpr const char* kSteps = "oczdxtmeiwVRgGMPIOnNrhkaCFDYyEpTuXQJKS";
   const int step = in.Step(kSteps);
   if (step < 0) return true;
   World::Get().BeforeStep(in.depth == 0);

@@ -55,6 +55,7 @@
 //   K n     the host changes the report types' keys: the first removed;
 //            the first moved last; a report added in front; "Rapports"
 //            removed
+//   S e v   the host sets a text setting (see settings_step.h)
 #pragma once
 
 #include "report_session/input.h"

@@ -31,6 +31,7 @@
 #include "vrd/vrd.h"
 #include "vrdengine/document_properties.h"
 #include "vrdengine/element_prn.h"
+#include "vrdengine/lib_pdf.h"
 #include "vrdengine/profil_rapports.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/TWyqMailer.h"
@@ -489,6 +490,16 @@ void World::CheckAfterStep(bool top) {
     Fail("a fatal assertion of the report component");
   }
   if (!top) return;
+  // What the engine's stand-ins and the assertions record is bounded: a
+  // host that prints all day keeps nothing per call (an output of the host's
+  // report records about 100 entries; an input makes at most 120 steps).
+  static constexpr size_t kRecordsKept = 1024;
+  const size_t events = vrdengine::Events().size(), calls = vrdengine::PdfCalls().size(),
+               assertions = wyq::Assert::Reports().size();
+  if (events > kRecordsKept || calls > kRecordsKept || assertions > kRecordsKept) {
+    std::fprintf(stderr, "%zu engine events, %zu PDF calls, %zu assertion reports kept\n", events, calls, assertions);
+    Fail("a record kept for the life of the process grows with every call");
+  }
   // Nothing runs at the host's top: every print job the runs began was
   // ended, the page numbers they set were cleared, each client's profile
   // holds its own reports.
