@@ -256,13 +256,13 @@ void CheckSelectionKept(const std::vector<int32_t>& before, const dialogs::Docum
 }
 
 // The work a gesture on a list may take, counted in rows measured (the list
-// box counts each row its owner measures): a few times the list's length
-// (its rows laid out again once), never its square.
-void CheckWork(char gesture, int32_t lines, int64_t measured) {
-  const int64_t allowed = 64 * static_cast<int64_t>(lines) + 2000;
+// box counts each row its owner measures): at most the list laid out once
+// again, before or after the gesture, and a few rows; never its square.
+void CheckWork(char gesture, int32_t lines, int32_t after, int64_t measured) {
+  const int64_t allowed = 2 * static_cast<int64_t>(std::max(lines, after)) + 64;
   if (measured <= allowed) return;
-  std::fprintf(stderr, "the gesture '%c' on a list of %d lines measured %lld rows\n", gesture, lines,
-               static_cast<long long>(measured));
+  std::fprintf(stderr, "the gesture '%c' on a list of %d lines (%d after) measured %lld rows\n", gesture, lines,
+               after, static_cast<long long>(measured));
   Fail("the work of one gesture on a list grows past what the list's length allows");
 }
 
@@ -305,7 +305,7 @@ bool Gestures(Input& in, const char* letters, dialogs::DocumentList& list, Owner
     if (std::strchr("skdyDVUlg", gesture)) {
       const int64_t rows = OWL::RowsMeasured() - measured;
       in.Trace("rows measured: " + std::to_string(rows));
-      CheckWork(gesture, lines, rows);
+      CheckWork(gesture, lines, open() ? list.Count() : lines, rows);
     }
     if (!open()) return false;
     report.AfterGesture(effect.type_changed);
