@@ -30,9 +30,9 @@ void CheckPixels(int32_t pixels, int32_t length, int32_t unit, int32_t page_prop
   double paper_width = dims.get_page_width().hmm(), paper_height = dims.get_page_height().hmm();
   if (paper_width > 0 && paper_height > 0) {
     // Measured on a printer of the host's, in either orientation.
-    const OWL::PrinterSpec spec = OWL::spooler::DefaultPrinterSpec();
-    const double w = PrinterLength(spec.physical_width, spec.dpi_x);
-    const double h = PrinterLength(spec.physical_height, spec.dpi_y);
+    const OWL::PrinterSpec printer = OWL::spooler::DefaultPrinterSpec();
+    const double w = PrinterLength(printer.physical_width, printer.dpi_x);
+    const double h = PrinterLength(printer.physical_height, printer.dpi_y);
     if (!((paper_width == w && paper_height == h) || (paper_width == h && paper_height == w))) {
       std::fprintf(stderr, "the paper is %g x %g; the printers' is %g x %g\n", paper_width, paper_height, w, h);
       Fail("the page dimensions are not those of the printer");
