@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,6 +135,10 @@ struct Traces {
     Traces t;
     t.jobs = OWL::spooler::Jobs().size();
     t.files = FileStamps(world.documents);
+    // The read-only outputs are the host's, made by a step that may run
+    // inside the run; no run may change them (checked after every step).
+    for (auto it = t.files.begin(); it != t.files.end();)
+      it = world.IsReadOnlyOutput(it->first) ? t.files.erase(it) : std::next(it);
     t.mails = FileStamps(world.Outbox());
     t.messages = wyq::misc::Statements().size() + KLB::RecordedMessages().size();
     t.logged = LoggedLines().size();
@@ -294,7 +299,8 @@ void CheckWindowRefused(const Traces& before, const Outcome& outcome) {
   };
   bool one_left = false;
   for (const std::string& file : outcome.files)
-    if (!file.empty() && stamp(before, file) == stamp(after, file)) one_left = true;
+    if (!file.empty() && (World::Get().IsReadOnlyOutput(file) || stamp(before, file) == stamp(after, file)))
+      one_left = true;
   if (!one_left) {
     std::fprintf(stderr, "export_rtf answered false and every export of the window wrote its file\n");
     Fail("a run answered false and wrote its output all the same");

@@ -373,6 +373,7 @@ void World::Begin(Input& in) {
   _assertions = 0;
   ClearLoggedLines();
   vrdengine::Events().clear();
+  vrdengine::PdfCalls().clear();
   OWL::ClearPostedMessages();
   log = workflow = figure = mail = Callback::Normal;
   cancel_at = step_at = looks = 0;
