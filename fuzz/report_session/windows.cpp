@@ -74,9 +74,9 @@ bool ReadAsOpened() {
 // mouse, and whether the footer of its pages must show the edition values
 // expanded (they were published when it opened, and still are: no facade
 // object let them go since).
-class Watch {
+class WindowWatch {
  public:
-  Watch(dialogs::DocumentList& list, const ShownReport& report)
+  WindowWatch(dialogs::DocumentList& list, const ShownReport& report)
       : model(report.root(), ReadAsOpened()),
         mouse(list),
         _published(World::Get().published),
@@ -275,7 +275,7 @@ void CheckWork(char gesture, int32_t lines, int32_t after, int64_t measured) {
 // ended.
 template <class Own, class Open, class Check>
 bool Gestures(Input& in, const char* letters, dialogs::DocumentList& list, Owner owner, ShownReport& report,
-              Watch& watch, Own own, Open open, Check check) {
+              WindowWatch& watch, Own own, Open open, Check check) {
   // The printed-file preferences move elements when a held button drops
   // one.
   Reshaping dropping;
@@ -317,7 +317,7 @@ bool Gestures(Input& in, const char* letters, dialogs::DocumentList& list, Owner
 
 // A page shown in a window whose footer must be expanded shows no edition
 // value left as it was written.
-void CheckShownPage(dialogs::Preview& preview, const Watch& watch) {
+void CheckShownPage(dialogs::Preview& preview, const WindowWatch& watch) {
   const dialogs::DrawnPage page = preview.PaintPage();
   if (!watch.FooterExpanded()) return;
   std::vector<std::string> texts;
@@ -343,7 +343,7 @@ bool SetUpWithoutPrinter(dialogs::Preview& preview) {
   return preview.List().Count() == 0 && !OWL::spooler::Default();
 }
 
-void CheckPreview(const Input& in, dialogs::Preview& preview, const ShownReport& report, const Watch& watch,
+void CheckPreview(const Input& in, dialogs::Preview& preview, const ShownReport& report, const WindowWatch& watch,
                   bool mayBeEmpty) {
   if (mayBeEmpty && preview.List().Count() == 0) {
     in.Trace("the preview shows nothing: no printer");
@@ -372,7 +372,7 @@ std::optional<OutputKind> OutputOf(int32_t command) {
 struct OpenPreview {
   dialogs::Preview& preview;
   ShownReport& report;
-  Watch& watch;
+  WindowWatch& watch;
   int32_t outputs = 0;  // outputs of the preview running
 };
 
@@ -435,7 +435,7 @@ void PreviewScript(Input& in, dialogs::Preview& preview) {
   const Deeper deeper(in);
   in.Trace("preview opens");
   ShownReport report;
-  Watch watch(preview.List(), report);
+  WindowWatch watch(preview.List(), report);
   OpenPreview open_preview{preview, report, watch};
   const Registered registered(open_preview);
   const bool withoutPrinter = SetUpWithoutPrinter(preview);
@@ -525,7 +525,7 @@ void PrintDialogScript(Input& in, dialogs::PrintDialog& dialog) {
   const Deeper deeper(in);
   in.Trace("print dialog 1414 opens: " + dialog.Caption());
   ShownReport report;
-  Watch watch(dialog.List(), report);
+  WindowWatch watch(dialog.List(), report);
   CheckList(dialog.List(), report.root(), ListKind::Print, "dialog 1414");
   TraceLines(in, dialog.List());
   const OutputKind kind = OutputOf(dialog.Caption());
@@ -675,7 +675,7 @@ void PreferencesScript(Input& in, dialogs::PreferencesDialog& dialog) {
   const Deeper deeper(in);
   in.Trace("preferences 2050 open");
   ShownReport report;
-  Watch watch(dialog.List(), report);
+  WindowWatch watch(dialog.List(), report);
   TitleWatch titles;
   bool rereads = false;  // the gesture read the report again
   CheckList(dialog.List(), report.root(), ListKind::Preferences, "dialog 2050");
