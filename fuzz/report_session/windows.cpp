@@ -338,7 +338,8 @@ bool Gestures(Input& in, const char* letters, dialogs::DocumentList& list, Owner
     if (std::strchr("skdyDVUlg", gesture)) {
       const int64_t rows = OWL::RowsMeasured() - measured, visits = OWL::RowsVisited() - visited;
       const int32_t after = open() ? list.Count() : lines;
-      in.Trace("rows measured: " + std::to_string(rows) + ", visited: " + std::to_string(visits));
+      in.Trace("rows measured: " + std::to_string(rows) + ", visited: " + std::to_string(visits) + ", lines " +
+               std::to_string(lines) + ", after " + std::to_string(after));
       CheckWork(gesture, lines, after, rows, visits);
     }
     if (!open()) return false;
