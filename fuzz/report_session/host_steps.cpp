@@ -7,16 +7,20 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "owl/printer.h"
+#include "report_session/document_pages.h"
 #include "report_session/log_watch.h"
 #include "report_session/outcome.h"
 #include "report_session/output_content.h"
 #include "report_session/output_watch.h"
+#include "report_session/pixel_sizes.h"
 #include "report_session/report_tree.h"
+#include "report_session/settings_step.h"
 #include "report_session/tree_checks.h"
 #include "report_session/windows.h"
 #include "report_session/world.h"
@@ -27,11 +31,13 @@
 #include "vrd/rapport_manuel.h"
 #include "vrd/vrd.h"
 #include "vrd/vrdteechart.h"
+#include "vrdengine/profil_rapports.h"
 #include "vrdscreens/edition_autonome.h"
 #include "vrdscreens/edition_launch.h"
 #include "vrdscreens/scripted_dialogs.h"
 #include "wyqctrl/docking.h"
 #include "wyqmisc/wyqmisc.h"
+#include "ywnkeeper/data_registry.h"
 
 namespace fuzz::session {
 namespace {
@@ -43,12 +49,21 @@ HWND Parent(Input& in) { return in.Flag() ? World::Get().Host() : nullptr; }
 // A session of the host's, or the null handle (3).
 void* Session(Input& in) { return in.Number(4) == 3 ? nullptr : World::Get().SessionAt(in.Number(3)); }
 
-// The report of a facade run: the profile file's, or a report built by
-// program (one chapter per document).
-std::unique_ptr<vrd::ElementEdition> Edition(bool manual) {
-  if (!manual) {
+// The report of a facade run: a client's profile file, or a report built
+// by program (one chapter per document).
+enum class Report { Dupont = 0, Manual = 1, Martin = 2 };
+
+Report ReportOf(Input& in) { return static_cast<Report>(in.Number(3)); }
+
+std::string Named(Report report) {
+  return report == Report::Manual ? "manual" : report == Report::Martin ? "Martin's profile" : "Dupont's profile";
+}
+
+std::unique_ptr<vrd::ElementEdition> Edition(Report report) {
+  if (report != Report::Manual) {
     auto edition = std::make_unique<vrd::ElementEdition>();
-    edition->rapports().set_file(World::Get().profile);
+    const World& world = World::Get();
+    edition->rapports().set_file(report == Report::Martin ? world.other_profile : world.profile);
     return edition;
   }
   auto manuel = std::make_unique<vrd::RapportManuel>("Edition simulateur");
@@ -59,8 +74,10 @@ std::unique_ptr<vrd::ElementEdition> Edition(bool manual) {
 }
 
 // The facade object a facade step runs on: one the host holds (made at its
-// first use), or a new one that goes with the step. A held object that is
-// running is not destroyed by the host meanwhile.
+// first use), or a new one that goes with the step. The host may destroy a
+// held object while it runs (from a callback, a message pumped, a window's
+// script): the run goes on, and the object is gone for the host at once;
+// its edition values go when its last run ends.
 class Facade {
  public:
   Facade() {
@@ -69,9 +86,11 @@ class Facade {
     if (_index < World::kHeldFacades) {
       if (!world.held[_index]) {
         world.held[_index] = std::make_unique<vrd::Vrd>();
+        world.held_number[_index] = ++world.facades_made;
         world.FacadeMade();
       }
-      ++world.running[_index];
+      _number = world.held_number[_index];
+      ++world.running[_number];
       _vrd = world.held[_index].get();
     } else {
       _own = std::make_unique<vrd::Vrd>();
@@ -82,7 +101,9 @@ class Facade {
   ~Facade() {
     World& world = World::Get();
     if (_index < World::kHeldFacades) {
-      --world.running[_index];
+      if (--world.running[_number] > 0) return;
+      world.running.erase(_number);
+      if (world.destroyed_running.erase(_number) > 0) world.FacadeGone();
       return;
     }
     _own.reset();
@@ -96,6 +117,7 @@ class Facade {
 
  private:
   int _index;
+  int32_t _number = 0;
   vrd::Vrd* _vrd = nullptr;
   std::unique_ptr<vrd::Vrd> _own;
 };
@@ -113,6 +135,10 @@ struct Traces {
     Traces t;
     t.jobs = OWL::spooler::LastJobNumber();
     t.files = FileStamps(world.documents);
+    // The read-only outputs are the host's, made by a step that may run
+    // inside the run; no run may change them (checked after every step).
+    for (auto it = t.files.begin(); it != t.files.end();)
+      it = world.IsReadOnlyOutput(it->first) ? t.files.erase(it) : std::next(it);
     t.mails = FileStamps(world.Outbox());
     t.messages = wyq::misc::StatementsShown() + KLB::MessagesShown();
     t.logged = LoggedLines().size();
@@ -168,26 +194,40 @@ void CloseSessionC(void* session) {
 
 // The RTF file a silent direct export writes, and the report it exports (the
 // first report type in the registry, every element ticked).
-void CheckDirectRtf(const std::string& file, bool written_expected) {
+void CheckDirectRtf(const std::string& file, bool written_expected,
+                    const std::vector<RegistryDocument>& documents = RegistryDocuments(0)) {
   struct stat st {};
   const bool there = ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   if (!there) {
     if (written_expected) Fail("a direct RTF export answered true and wrote no file");
     return;
   }
-  CheckPages(RtfFilePages(file), DirectRtfPages(RegistryDocuments(0)), "the direct RTF export " + file);
+  CheckPages(RtfFilePages(file), DirectRtfPages(documents), "the direct RTF export " + file);
+}
+
+// The documents of the first report of a facade run: those of the client's
+// profile, or those of the report built by program (each in a chapter of its
+// own title).
+std::vector<RegistryDocument> DocumentsOf(Report source) {
+  const World& world = World::Get();
+  if (source != Report::Manual) return ProfileDocuments(source == Report::Martin ? world.other_profile : world.profile, 0);
+  std::vector<RegistryDocument> documents(3);
+  documents[0] = {"Bilan successoral", kModule, 1, 0, false, false, false};
+  documents[1] = {"Projection", kModule, 2, 1, false, false, true};
+  documents[2] = {"Repartition", kChartModule, 1, 0, false, false, false};
+  return documents;
 }
 
 // A facade output run: its answer true has its outcome, its answer false
 // wrote nothing and said why.
 void FacadeRun(Input& in) {
-  const bool manual = in.Flag();
+  const Report source = ReportOf(in);
   const auto sortie = static_cast<vrd::Vrd::type_sortie>(in.Number(4));
   const bool zoom = in.Flag(), silent = in.Flag();
   const HWND parent = Parent(in);
-  auto edition = Edition(manual);
+  auto edition = Edition(source);
   Facade vrd;
-  in.Trace("facade run on " + vrd.Name() + ": manual " + Yes(manual) + ", output " + std::to_string(sortie) +
+  in.Trace("facade run on " + vrd.Name() + ": " + Named(source) + ", output " + std::to_string(sortie) +
            ", zoom " + Yes(zoom) + ", silent " + Yes(silent) + ", parent " + Yes(parent != nullptr));
   World& world = World::Get();
   const int printers = world.printer_changes;
@@ -236,7 +276,7 @@ void FacadeRun(Input& in) {
         // A refusal puts the extension back to its reference before the file
         // is named.
         const std::string file = world.OutputFor(vrd::Vrd::get_data(vrd::Vrd::data_extension_rtf));
-        CheckDirectRtf(file, !world.IsReadOnlyOutput(file) && !outcome.host_failed);
+        CheckDirectRtf(file, !world.IsReadOnlyOutput(file) && !outcome.host_failed, DocumentsOf(source));
         break;
       }
       [[fallthrough]];
@@ -259,7 +299,8 @@ void CheckWindowRefused(const Traces& before, const Outcome& outcome) {
   };
   bool one_left = false;
   for (const std::string& file : outcome.files)
-    if (!file.empty() && stamp(before, file) == stamp(after, file)) one_left = true;
+    if (!file.empty() && (World::Get().IsReadOnlyOutput(file) || stamp(before, file) == stamp(after, file)))
+      one_left = true;
   if (!one_left) {
     std::fprintf(stderr, "export_rtf answered false and every export of the window wrote its file\n");
     Fail("a run answered false and wrote its output all the same");
@@ -269,11 +310,11 @@ void CheckWindowRefused(const Traces& before, const Outcome& outcome) {
 }
 
 void FacadeExportRtf(Input& in) {
-  const bool manual = in.Flag();
+  const Report source = ReportOf(in);
   const HWND parent = Parent(in);
-  auto edition = Edition(manual);
+  auto edition = Edition(source);
   Facade vrd;
-  in.Trace("facade RTF export window on " + vrd.Name() + ": manual " + Yes(manual));
+  in.Trace("facade RTF export window on " + vrd.Name() + ": " + Named(source));
   const Traces before = Traces::Now();
   RunScope run;
   bool answer = false;
@@ -298,11 +339,11 @@ void FacadeExportRtf(Input& in) {
 }
 
 void FacadeChartPreview(Input& in) {
-  const bool manual = in.Flag();
-  auto edition = Edition(manual);
+  const Report source = ReportOf(in);
+  auto edition = Edition(source);
   const HWND parent = Parent(in);
   Facade vrd;
-  in.Trace("facade chart preview on " + vrd.Name() + ": manual " + Yes(manual));
+  in.Trace("facade chart preview on " + vrd.Name() + ": " + Named(source));
   const Traces before = Traces::Now();
   RunScope run;
   bool answer = false;
@@ -320,7 +361,7 @@ void FacadeChartPreview(Input& in) {
 // The facade's dialogs: their answer says only that they ran.
 void FacadeDialog(Input& in, char which) {
   const HWND parent = Parent(in);
-  auto edition = Edition(false);
+  auto edition = Edition(Report::Dupont);
   Facade vrd;
   RunScope run;
   try {
@@ -476,19 +517,27 @@ void UseFacade(Input& in) {
 void DestroyFacade(Input& in) {
   World& world = World::Get();
   const int index = in.Number(World::kHeldFacades);
-  in.Trace("the host destroys facade " + std::to_string(index));
-  if (!world.held[index] || world.running[index] > 0) return;
+  if (!world.held[index]) {
+    in.Trace("the host destroys facade " + std::to_string(index) + ": it has none");
+    return;
+  }
+  const int32_t number = world.held_number[index];
+  const bool running = world.running.count(number) > 0;
+  in.Trace("the host destroys facade " + std::to_string(index) + (running ? ", which is running" : ""));
   std::unique_ptr<vrd::Vrd> gone = std::move(world.held[index]);
   try {
     gone.reset();
   } catch (...) {
     Fail("an exception left vrd::Vrd::~Vrd");
   }
-  world.FacadeGone();
+  if (running)
+    world.destroyed_running.insert(number);
+  else
+    world.FacadeGone();
 }
 
-// The pixel sizes the chart library asks: a positive length never gives a
-// negative size, through the facade or the interface handed to the library.
+// The pixel sizes the chart library asks, through the facade and through
+// the interface handed to the chart library (the neutral one answers 0).
 void PixelSize(Input& in) {
   static constexpr int32_t kLengths[] = {1, 100, 2970, 21000, 1000000, 50000000, 1073741824, INT32_MAX};
   static constexpr vrd::ENUNIT kUnits[] = {vrd::UNIT_HMM, vrd::UNIT_MM, vrd::UNIT_POINT, vrd::UNIT_CM,
@@ -496,22 +545,99 @@ void PixelSize(Input& in) {
   const int32_t length = kLengths[in.Number(8)];
   const vrd::ENUNIT unit = kUnits[in.Number(6)];
   const bool height = in.Flag();
-  in.Trace("pixels of " + std::to_string(length) + " in unit " + std::to_string(unit) + (height ? ", height" : ", width"));
-  const auto check = [&](int32_t pixels, const char* through) {
-    if (pixels >= 0) return;
-    std::fprintf(stderr, "%s: %d in unit %d gives %d pixels\n", through, length, unit, pixels);
-    Fail("a positive length gives a negative size in pixels");
-  };
+  const int32_t page = in.Number(2);
+  in.Trace("pixels of " + std::to_string(length) + " in unit " + std::to_string(unit) + (height ? ", height" : ", width") +
+           ", page properties " + std::to_string(page));
   try {
-    check(height ? vrd::Vrd::getDrawAreaHeightPixel(length, unit, 0) : vrd::Vrd::getDrawAreaWidthPixel(length, unit, 0),
-          "the facade");
-    if (const auto& chart = WYQCHART::TFigure::getInterfaceVrd())
-      check(height ? chart->getDrawAreaHeightPixel(length, unit, 0) : chart->getDrawAreaWidthPixel(length, unit, 0),
-            "the chart interface");
+    const int32_t pixels =
+        height ? vrd::Vrd::getDrawAreaHeightPixel(length, unit, page) : vrd::Vrd::getDrawAreaWidthPixel(length, unit, page);
+    CheckPixels(pixels, length, unit, page, height, "the facade");
+    if (const auto& chart = WYQCHART::TFigure::getInterfaceVrd()) {
+      const int32_t answered =
+          height ? chart->getDrawAreaHeightPixel(length, unit, page) : chart->getDrawAreaWidthPixel(length, unit, page);
+      if (dynamic_cast<const DefaultVrd*>(chart.get())) {
+        if (answered != 0) Fail("the neutral chart interface answered a size");
+      } else {
+        CheckPixels(answered, length, unit, page, height, "the chart interface");
+      }
+    }
   } catch (const std::exception& e) {
     // These calls' failures reach their caller: the host.
     in.Trace(std::string("refused: ") + e.what());
   }
+}
+
+// The pages the host's data asks of its module's document 5.
+void DataPages(Input& in) {
+  static const std::vector<std::vector<std::string>> kPages{
+      {"A", "B", "C"}, {"X", "A", "B", "C"}, {"A", "B"}, {"C", "B", "A"},
+      {"A", "C"},      {},                   {"A#10", "B#20", "C#30"}, {"B", "C", "D"}};
+  const auto& pages = kPages[static_cast<size_t>(in.Number(static_cast<int>(kPages.size())))];
+  std::string names;
+  for (const std::string& name : pages) names += " " + name;
+  in.Trace("the host's data asks for the pages" + (names.empty() ? std::string(" (none)") : names));
+  SetDataPages(pages);
+}
+
+// The host changes the report types' keys behind the windows that read
+// them: the first removed, the first moved last (copied after the others,
+// then removed), a report added in front (the others copied after it), the
+// whole "Rapports" key removed.
+void ReportKeys(Input& in) {
+  using namespace vrdengine::profil;
+  static const char* const kWhat[] = {"the first report's key removed", "the first report's key moved last",
+                                      "a report added in front", "the report types' key removed"};
+  const int what = in.Number(4);
+  in.Trace(std::string("the host changes the report keys: ") + kWhat[what]);
+  IDataRegistry& reg = Registry();
+  const std::string rapports = std::string(kDossier) + "/" + kRapports;
+  int32_t h = -1;
+  if (reg.OpenDomain(DN_SETUP_HANDLE, rapports.c_str(), &h) != YWN_OK) return;
+  std::vector<std::string> keys;
+  int32_t count = 0;
+  reg.GetNbChildDomains(h, "", &count);
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t child = -1;
+    if (reg.OpenChildDomainAt(h, "", i, &child) != YWN_OK) continue;
+    int32_t size = 0;
+    if (reg.GetDomainNameSize(child, &size) == YWN_OK && size > 0) {
+      std::string name(static_cast<size_t>(size), '\0');
+      if (reg.GetDomainName(child, name.data()) == YWN_OK) keys.emplace_back(name.c_str());
+    }
+    reg.CloseDomain(child);
+  }
+  static int32_t fresh = 0;
+  const auto moved_last = [&](const std::string& key) {
+    const std::string copy = "K" + std::to_string(++fresh);
+    if (reg.CopyDomain(h, key.c_str(), h, copy.c_str()) == YWN_OK) reg.RemoveKey(h, key.c_str());
+  };
+  switch (what) {
+    case 0:
+      if (!keys.empty()) reg.RemoveKey(h, keys.front().c_str());
+      break;
+    case 1:
+      if (!keys.empty()) moved_last(keys.front());
+      break;
+    case 2: {
+      int32_t added = -1;
+      const std::string key = "K" + std::to_string(++fresh);
+      if (reg.CreateDomain(h, key.c_str(), &added) != YWN_OK) break;
+      reg.SetDataString(added, kNom, "Annexe fiscale");
+      int32_t element = -1;
+      if (reg.CreateDomain(added, "Elements/E1", &element) == YWN_OK) {
+        reg.SetDataString(element, kTitre, "Plus-values");
+        reg.SetDataString(element, "Identifiant/NomDll", kModule);
+        reg.SetDataInteger(element, "Identifiant/Numero", 3);
+        reg.CloseDomain(element);
+      }
+      reg.CloseDomain(added);
+      for (const std::string& k : keys) moved_last(k);
+      break;
+    }
+    default: break;
+  }
+  reg.CloseDomain(h);
+  if (what == 3) reg.RemoveKey(DN_SETUP_HANDLE, rapports.c_str());
 }
 
 void Run(Input& in, char step) {
@@ -592,21 +718,39 @@ void Run(Input& in, char step) {
       if (in.depth == 0 && world.sessions.empty() && !world.HoldsReportKey()) world.ResizeReportTree(extra);
       break;
     }
+    case 'X':
+      in.Trace("the host's code throws");
+      HostFails("the host's code fails", true);
+    case 'Q': DataPages(in); break;
+    case 'J':
+      in.Trace(world.throwing_documents ? "the report tree no longer holds documents whose module throws"
+                                        : "the report tree holds documents whose module throws");
+      if (in.depth == 0 && world.sessions.empty() && !world.HoldsReportKey())
+        world.ThrowingDocuments(!world.throwing_documents);
+      break;
+    case 'K': ReportKeys(in); break;
+    case 'S': SetText(in); break;
     default: break;
   }
 }
 
 }  // namespace
 
-void HostStep(Input& in) {
-  static constexpr const char* kSteps = "oczdxtmeiwVRgGMPIOnNrhkaCFDYyEpT";
+bool HostStep(Input& in) {
+  static constexpr const char* kSteps = "oczdxtmeiwVRgGMPIOnNrhkaCFDYyEpTuXQJKS";
   const int step = in.Step(kSteps);
-  if (step < 0) return;
+  if (step < 0) return true;
   World::Get().BeforeStep(in.depth == 0);
+  bool quiet = false;
   try {
-    Run(in, kSteps[step]);
+    if (kSteps[step] == 'u')
+      quiet = PreviewGestureFromHost(in);
+    else
+      Run(in, kSteps[step]);
   } catch (const HostFailure& e) {
     in.Trace(std::string("the host's own code threw: ") + e.what());
+    // Out of the call that ran this step, up to the host's top.
+    if (e.escapes && in.depth > 0) throw;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "step '%c': %s\n", kSteps[step], e.what());
     Fail("an exception of the report component reached the host");
@@ -615,6 +759,7 @@ void HostStep(Input& in) {
   }
   CheckSavedPreferences();
   World::Get().CheckAfterStep(in.depth == 0);
+  return quiet;
 }
 
 }  // namespace fuzz::session

@@ -16,14 +16,16 @@
 //   x s p t q  direct RTF export (temporary, silent)
 //   t s p   dialog 2050       m s p  page set-up      e s p  RTF export window
 //   i s p   printer set-up    w s p  word-processor preferences
-//   V k o z q p  facade run (k: 1 a report built by program, else the
-//            profile; o: 0 preview, 1 print, 2 PDF, 3 RTF; zoom, silent)
+//   V k o z q p  facade run (k: 0 the profile of the client "Dupont", 1 a
+//            report built by program, 2 the profile of another client,
+//            "Martin"; o: 0 preview, 1 print, 2 PDF, 3 RTF; zoom, silent)
 //   R k p   facade RTF export window      g k p  facade chart preview
 //   G p     the host's chart previewed    M P I O p  facade dialogs 2050,
 //            page set-up, printer set-up, word-processor preferences
 //   F n     the facade steps use the host's facade object n (0 to 2, made
 //            at its first use), or (3) a new object each
-//   D n     the host destroys its facade object n (unless it is running)
+//   D n     the host destroys its facade object n, running or not (a run
+//            of it goes on; it is gone for the host at once)
 //   n N     printer taken away, given back      r   read-only outputs
 //   h       the host holds the report's key open, or lets it go
 //   k w b   host callback w (0 log, 1 workflow, 2 chart, 3 mail
@@ -36,9 +38,24 @@
 //   y       the host posts its window a message, on which it takes a host
 //            step when the message comes (the next time messages are pumped)
 //   E n     the end-of-output dialogs answer 0 close, 1 open, 2 mail
-//   p v u h  the facade asked for a length (v: one of a table, up to the
-//            largest 32-bit value) in unit u as pixels, width or height (h)
+//   p v u h l  the facade and the chart library's interface asked for a
+//            length (v: one of a table, up to the largest 32-bit value) in
+//            unit u as pixels, across or (h) down the drawing area of a
+//            portrait or (l) landscape page
 //   T a b   the report tree grows by a * 100 + b empty chapters (top level)
+//   u ...   the user's gesture in the innermost preview open, sent by the
+//            host's code (see PreviewGestureFromHost in windows.h)
+//   X       the host's code throws, out of the report component's call
+//            that runs it (a message it pumps, a callback) up to the host
+//   Q n     the host's data changes the pages of its module's document 5:
+//            A B C; X A B C; A B; C B A; A C; none; A B C numbered 10 20
+//            30; B C D
+//   J       the report tree holds, or no longer holds, documents whose
+//            module's entry point throws (top level)
+//   K n     the host changes the report types' keys: the first removed;
+//            the first moved last; a report added in front; "Rapports"
+//            removed
+//   S e v   the host sets a text setting (see settings_step.h)
 #pragma once
 
 #include "report_session/input.h"
@@ -46,6 +63,8 @@
 namespace fuzz::session {
 
 // Takes one host step from the input (nothing once it is exhausted).
-void HostStep(Input& in);
+// Answers true for a step that could neither make an output nor change what
+// one writes (see PreviewGestureFromHost).
+bool HostStep(Input& in);
 
 }  // namespace fuzz::session

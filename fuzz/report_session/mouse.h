@@ -7,6 +7,8 @@
 // sends, each handled by the list's own handlers.
 #pragma once
 
+#include <functional>
+
 #include "report_session/input.h"
 #include "vrdscreens/scripted_dialogs.h"
 
@@ -23,11 +25,18 @@ class Mouse {
   // 'U' l    the button released at line l (after the last: off the list,
   //          over the window around it)
   // 'L'      the capture lost: another application takes it
-  // Answers whether the gesture may have ticked or unticked an element.
-  bool Gesture(Input& in, char gesture);
+  // `pressing_check_mark` is called with the line before the button goes
+  // down on its check mark.
+  void Gesture(Input& in, char gesture, const std::function<void(int32_t)>& pressing_check_mark);
+  // A gesture that presses the button begins by letting go of a button
+  // held, where the pointer is: done here first, so that what the gesture
+  // aims at is known once the drop that release makes is done. True when a
+  // button was let go.
+  bool LetGo(Input& in);
 
  private:
   vrdscreens::dialogs::DocumentList& _list;
+  int32_t _x = 8, _y = 1 << 20;  // where the pointer is, in the list's pixels
 };
 
 }  // namespace fuzz::session

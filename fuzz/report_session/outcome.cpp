@@ -1,5 +1,7 @@
 #include "report_session/outcome.h"
 
+#include "report_session/world.h"
+
 namespace fuzz::session {
 namespace {
 
@@ -13,7 +15,10 @@ void HostFailedInRuns() {
   for (RunScope* run = g_current; run; run = run->_outer) run->outcome.host_failed = true;
 }
 
-RunScope::RunScope() : _outer(g_current) { g_current = this; }
+RunScope::RunScope() : _outer(g_current) {
+  outcome.nested_at_start = World::Get().nested_steps;
+  g_current = this;
+}
 
 RunScope::~RunScope() { g_current = _outer; }
 

@@ -2,6 +2,7 @@
 // note it, and the host step compares it with the run's answer.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct Outcome {
   int exports = 0;
   // The files the save dialog was answered with.
   std::vector<std::string> files;
+  // The host steps taken from inside calls when the run began (a window
+  // whose run saw none since read the registry as the run found it).
+  int32_t nested_at_start = 0;
 };
 
 // The run in progress, innermost first; null outside any run.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "report_session/document_pages.h"
 #include "report_session/report_tree.h"
 #include "report_session/world.h"
 #include "support/fuzz_target.h"
@@ -21,55 +22,16 @@ extern char** environ;
 namespace fuzz::session {
 namespace {
 
-// A document as its pages show it.
-struct Shape {
-  std::string title;  // escapes removed
-  std::string module;
-  int32_t numero = 0;
-  int32_t modele = 0;  // 0 title in the first page, 1 on a page of its own, 2 none
-  bool sommaire = false;
-  bool user_page = false;
-};
-
-Shape ShapeOf(const TDocumentPrn& document) {
-  return {document.SupprCaracEchappement(), document.GetNomDll(), document.GetNumero(),
-          static_cast<int32_t>(document.GetModeleTitre()), document.IsSommaire(), document.IsPageUtilisateur()};
+ExpectedPage Expected(const DocumentShape& document, const PageMade& page, int32_t number) {
+  return {page.lines, document.title + ", page " + std::to_string(number) + " (" + page.identity + ")"};
 }
 
-Shape ShapeOf(const RegistryDocument& document) {
-  return {document.title, document.module, document.numero, document.modele, document.sommaire, document.user_page};
+// The page of the document as the model has it (nothing known of a page
+// of a document made by program).
+PageMade PageOf(const TreeModel& model, const TDocumentPrn& document, int32_t number) {
+  const PageMade* page = model.Page(&document, number);
+  return page ? *page : PageMade{};
 }
-
-// The lines a page of the document (number `page`, from 1) shows of its own
-// content, as the host's document module and the engine make it.
-std::vector<std::string> ContentLines(const Shape& document, int32_t page) {
-  if (document.sommaire) return {};
-  if (document.user_page) return {document.title};
-  if (document.module == kChartModule)
-    return document.modele == 0 && page == 1 ? std::vector<std::string>{document.title} : std::vector<std::string>{};
-  if (document.module != kModule) return {};
-  const std::string text = ModuleText(document.numero);
-  if (document.modele == 1) return page == 1 ? std::vector<std::string>{document.title} : std::vector<std::string>{text};
-  if (document.modele == 0 && page == 1) return {document.title, text};
-  return {text};
-}
-
-// The pages the document's module makes, its title page included; -1 when
-// the fuzzer cannot tell (a document made by program).
-int32_t PagesMade(const Shape& document) {
-  // The chart page is built from the host's chart: a chart that fails leaves
-  // the document without its page, as a module that fails does.
-  if (document.module == kChartModule) return World::Get().figure == Callback::Throws ? 0 : 1;
-  if (document.sommaire || document.user_page) return 1;
-  if (document.module != kModule) return -1;
-  const int32_t pages = ModulePages(document.numero);
-  return pages > 0 && document.modele == 1 ? pages + 1 : pages;
-}
-
-ExpectedPage Expected(const Shape& document, int32_t page) {
-  return {ContentLines(document, page), document.title + ", page " + std::to_string(page)};
-}
-ExpectedPage Expected(const TDocumentPrn& document, int32_t page) { return Expected(ShapeOf(document), page); }
 
 void AddPrinted(const TElementPrn* parent, const TreeModel& model, std::vector<ExpectedPage>& out) {
   for (const TElementPrn* e = parent->GetFirstChild(); e; e = e->GetNextSibling()) {
@@ -80,19 +42,15 @@ void AddPrinted(const TElementPrn* parent, const TreeModel& model, std::vector<E
     }
     const auto* document = dynamic_cast<const TDocumentPrn*>(page->GetParent());
     if (!document || !page->IsVisible()) continue;
-    if (model.PageTick(document, page->get_num_page_doc()) == 1) out.push_back(Expected(*document, page->get_num_page_doc()));
+    const int32_t number = page->get_num_page_doc();
+    if (model.PageTick(document, number) == 1)
+      out.push_back(Expected(ShapeOf(*document), PageOf(model, *document, number), number));
   }
 }
 
 // A document is ticked (wholly or partly) when one of its pages is, or, with
 // no page, when it is itself.
-bool Ticked(const TDocumentPrn& document, const TreeModel& model) {
-  if (!document.GetFirstChild()) return model.PageTick(&document, 0) != 0;
-  for (const TElementPrn* p = document.GetFirstChild(); p; p = p->GetNextSibling())
-    if (const auto* page = dynamic_cast<const TPagePrn*>(p); page && model.PageTick(&document, page->get_num_page_doc()) != 0)
-      return true;
-  return false;
-}
+bool Ticked(const TDocumentPrn& document, const TreeModel& model) { return model.PageTick(&document, 0) != 0; }
 
 void AddRtf(const TElementPrn* parent, const TreeModel& model, std::vector<ExpectedPage>& out) {
   for (const TElementPrn* e = parent->GetFirstChild(); e; e = e->GetNextSibling()) {
@@ -102,19 +60,20 @@ void AddRtf(const TElementPrn* parent, const TreeModel& model, std::vector<Expec
       continue;
     }
     if (!Ticked(*document, model) || !document->IsVisible()) continue;
+    const DocumentShape shape = ShapeOf(*document);
     if (document->DoitEtreRecree()) {
-      // Made anew for the export, its pages taking the ticks they had.
+      // Made anew for the export, each page with the tick of the same page.
       if (!document->GetDocInfos() && !document->IsSommaire() && document->GetNomDll().empty()) continue;
-      const int32_t pages = std::max(PagesMade(ShapeOf(*document)), document->GetNombrePages(true));
-      for (int32_t n = 1; n <= pages; ++n)
-        if (model.PageTick(document, n) != 0) out.push_back(Expected(*document, n));
+      int32_t number = 0;
+      for (const auto& [page, tick] : model.Making(document))
+        if (++number, tick != 0) out.push_back(Expected(shape, page, number));
       continue;
     }
     if (!document->GetDocInfos()) continue;  // a page without its document's block is not written
     for (const TElementPrn* p = document->GetFirstChild(); p; p = p->GetNextSibling()) {
       const auto* page = dynamic_cast<const TPagePrn*>(p);
       if (page && page->IsVisible() && model.PageTick(document, page->get_num_page_doc()) != 0)
-        out.push_back(Expected(*document, page->get_num_page_doc()));
+        out.push_back(Expected(shape, PageOf(model, *document, page->get_num_page_doc()), page->get_num_page_doc()));
     }
   }
 }
@@ -208,10 +167,11 @@ std::vector<ExpectedPage> RtfPages(const TElementPrn* root, const TreeModel& mod
 std::vector<ExpectedPage> DirectRtfPages(const std::vector<RegistryDocument>& documents) {
   std::vector<ExpectedPage> pages;
   for (const RegistryDocument& document : documents) {
-    const Shape shape = ShapeOf(document);
+    const DocumentShape shape = ShapeOf(document);
     // A page the user added has no information block: it is not written.
     if (shape.user_page) continue;
-    for (int32_t n = 1; n <= PagesMade(shape); ++n) pages.push_back(Expected(shape, n));
+    int32_t number = 0;
+    for (const PageMade& page : PagesNow(shape)) pages.push_back(Expected(shape, page, ++number));
   }
   return pages;
 }

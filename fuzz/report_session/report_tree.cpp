@@ -1,7 +1,13 @@
 #include "report_session/report_tree.h"
 
+#include <dlfcn.h>
+
+#include <map>
+
 #include "support/fuzz_target.h"
+#include "vrdengine/element_prn.h"
 #include "vrdengine/profil_rapports.h"
+#include "vrdengine/toc.h"
 #include "ywnkeeper/data_registry.h"
 
 namespace fuzz::session {
@@ -26,7 +32,8 @@ struct Report {
 // Two report types. The first has two documents before its chapters (the
 // second printed under a condition, of two pages), a chapter inside a
 // chapter, the chart page, a document not ticked and the table of contents;
-// the second a document whose module fails and one without a page.
+// the second a document whose module fails, one without a page and one
+// whose pages follow the host's data.
 const std::vector<Report>& Reports() {
   static const std::vector<Report> reports{
       {"Bilan patrimonial",
@@ -41,8 +48,35 @@ const std::vector<Report>& Reports() {
         {"Sommaire", nullptr, 0, {}, false, true, true}}},
       {"Synthese",
        {{"Synthese", nullptr, 0, {{"Resume", kModule, 1}, {"Panne", kModule, 8}, {"Vide", kModule, 9}}},
-        {"Conditions", kModule, 2, {}, true, true, false, "TITRE_ISOLE"}}}};
+        {"Conditions", kModule, 2, {}, true, true, false, "TITRE_ISOLE"},
+        {"Feuillets", kModule, 5}}}};
   return reports;
+}
+
+// Documents whose module's entry point throws (a standard exception, one of
+// no known type), appended to the second report type when the host asks.
+const std::vector<Element>& ThrowingDocuments() {
+  static const std::vector<Element> documents{{"Refus", kModule, 7}, {"Inconnu", kModule, 6}};
+  return documents;
+}
+
+// The other client's profile: one report.
+const std::vector<Report>& MartinReports() {
+  static const std::vector<Report> reports{
+      {"Rapport Martin",
+       {{"Situation", kModule, 1}, {"Fiscalite", nullptr, 0, {{"Impots", kModule, 3}}}}}};
+  return reports;
+}
+
+const std::vector<Report>& ReportsOf(Client client) {
+  return client == Client::Martin ? MartinReports() : Reports();
+}
+
+void AddTitles(const std::vector<Element>& elements, std::vector<std::string>& out) {
+  for (const Element& e : elements) {
+    out.emplace_back(e.titre);
+    AddTitles(e.elements, out);
+  }
 }
 
 int32_t Create(IDataRegistry& reg, int32_t parent, const std::string& path) {
@@ -91,13 +125,22 @@ IDataRegistry& Registry() {
 }
 
 
-std::vector<std::string> ReportTypeNames() {
+std::vector<std::string> ReportTypeNames(Client client) {
   std::vector<std::string> names;
-  for (const Report& r : Reports()) names.emplace_back(r.nom);
+  for (const Report& r : ReportsOf(client)) names.emplace_back(r.nom);
   return names;
 }
 
-void WriteReportTree(int32_t extra) {
+std::vector<std::string> HostTitles(const std::string& name) {
+  std::vector<std::string> titles;
+  for (const Client client : {Client::Dupont, Client::Martin})
+    for (const Report& r : ReportsOf(client))
+      if (r.nom == name) AddTitles(r.elements, titles);
+  if (name == Reports()[1].nom) AddTitles(ThrowingDocuments(), titles);
+  return titles;
+}
+
+void WriteReportTree(int32_t extra, bool throwing, Client client) {
   using namespace vrdengine::profil;
   IDataRegistry& reg = Registry();
   reg.RemoveKey(DN_SETUP_HANDLE, kDossier);
@@ -105,18 +148,49 @@ void WriteReportTree(int32_t extra) {
   reg.SetDataInteger(dossier, kSelectionRapport, 0);
   const int32_t rapports = Create(reg, dossier, kRapports);
   int n = 0;
-  for (const Report& r : Reports()) {
+  for (const Report& r : ReportsOf(client)) {
     const int32_t h = Create(reg, rapports, "R" + std::to_string(++n));
     reg.SetDataString(h, kNom, r.nom);
-    WriteElements(reg, h, r.elements, n == 1 ? extra : 0);
+    std::vector<Element> elements = r.elements;
+    if (throwing && n == 2) elements.insert(elements.end(), ThrowingDocuments().begin(), ThrowingDocuments().end());
+    WriteElements(reg, h, elements, n == 1 ? extra : 0);
     reg.CloseDomain(h);
   }
   reg.CloseDomain(rapports);
   reg.CloseDomain(dossier);
 }
 
+namespace {
+
+// Whether the module's entry point throws for document `numero`: asked of
+// the module itself once (a host's module of an older release builds those
+// documents as any other).
+bool EntryPointThrows(int32_t numero) {
+  static std::map<int32_t, bool> known;
+  if (const auto found = known.find(numero); found != known.end()) return found->second;
+  using EventDocInit = TZelDocInfos* (*)(TZelParam*);
+  // The module is linked in: found loaded, by its library's name.
+  void* module = dlopen("libvrddocumentstest.so", RTLD_NOW | RTLD_NOLOAD);
+  const auto entry = module ? reinterpret_cast<EventDocInit>(dlsym(module, "EventDocInit")) : nullptr;
+  bool throws = false;
+  if (entry) {
+    TZelParam param;
+    param.chart_page = numero;
+    try {
+      delete entry(&param);
+    } catch (...) {
+      throws = true;
+    }
+  }
+  if (module) dlclose(module);
+  return known[numero] = throws;
+}
+
+}  // namespace
+
 int32_t ModulePages(int32_t numero) {
   if (numero == 8 || numero == 9) return 0;
+  if ((numero == 6 || numero == 7) && EntryPointThrows(numero)) return 0;
   return numero == 2 ? 2 : 1;
 }
 

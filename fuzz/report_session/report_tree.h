@@ -22,19 +22,28 @@ IDataRegistry& Registry();
 constexpr const char* kModule = "vrddocumentstest.dll";
 constexpr const char* kChartModule = "vrdgraphs.dll";
 
-// The names of the two report types, in their order.
-std::vector<std::string> ReportTypeNames();
+// The host's clients: "Dupont", whose two report types the host's runs
+// mostly print, and "Martin", whose profile holds one report of its own.
+enum class Client { Dupont, Martin };
 
-// Writes the report tree under "Edition/Dossier" of the registry's setup
-// domain, with `extra` empty chapters appended to the first report type.
-void WriteReportTree(int32_t extra);
+// The names of a client's report types, in their order.
+std::vector<std::string> ReportTypeNames(Client client = Client::Dupont);
+// The titles of the elements of the report type `name` as the host writes
+// it (any client's), empty for a name the host never wrote.
+std::vector<std::string> HostTitles(const std::string& name);
+
+// Writes a client's report tree under "Edition/Dossier" of the registry's
+// setup domain, with `extra` empty chapters appended to the first report
+// type and, when `throwing`, documents whose module's entry point throws.
+void WriteReportTree(int32_t extra, bool throwing = false, Client client = Client::Dupont);
 
 // The largest number of lines an input may add.
 constexpr int32_t kMaxExtraLines = 3099;
 
 // What the host's document module answers for document `numero`, as its
-// source says: how many pages it builds (none when it fails or gives no
-// information block), and the text its pages show.
+// source says: how many pages it builds (none when it fails, its entry
+// point throws or it gives no information block), and the text its pages
+// show.
 int32_t ModulePages(int32_t numero);
 std::string ModuleText(int32_t numero);
 

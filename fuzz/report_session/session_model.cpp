@@ -1,8 +1,12 @@
 #include "report_session/session_model.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <set>
 
+#include "report_session/document_pages.h"
 #include "support/fuzz_target.h"
 
 namespace fuzz::session {
@@ -12,7 +16,7 @@ bool IsChapterOrDocument(const TElementPrn* e) {
   return e->GetType() == TElementPrn::CHAPITRE || e->GetType() == TElementPrn::DOCUMENT;
 }
 
-// The report roots of the tree: the report types under their list, or the
+// The report roots of a tree: the report types under their list, or the
 // one report built by program.
 std::vector<const TElementPrn*> Reports(const TElementPrn* top) {
   std::vector<const TElementPrn*> reports;
@@ -23,25 +27,104 @@ std::vector<const TElementPrn*> Reports(const TElementPrn* top) {
   return reports;
 }
 
-void AddChaptersAndDocuments(const TElementPrn* parent, const std::string& type,
-              std::vector<std::pair<const TElementPrn*, std::string>>& out) {
-  for (const TElementPrn* e = parent->GetFirstChild(); e; e = e->GetNextSibling()) {
-    if (!IsChapterOrDocument(e)) continue;
-    out.emplace_back(e, type);
-    AddChaptersAndDocuments(e, type, out);
-  }
-}
-
-std::vector<std::pair<const TElementPrn*, std::string>> ChaptersAndDocuments(const TElementPrn* root) {
-  std::vector<std::pair<const TElementPrn*, std::string>> elements;
-  for (const TElementPrn* report : Reports(TypesRoot(root))) AddChaptersAndDocuments(report, report->GetName(), elements);
-  return elements;
+std::vector<const TPagePrn*> PagesOf(const TElementPrn* document) {
+  std::vector<const TPagePrn*> pages;
+  for (const TElementPrn* p = document->GetFirstChild(); p; p = p->GetNextSibling())
+    if (const auto* page = dynamic_cast<const TPagePrn*>(p)) pages.push_back(page);
+  return pages;
 }
 
 std::string Describe(const TElementPrn* e) {
   std::string text = e->GetName();
   for (const TElementPrn* p = e->GetParent(); p; p = p->GetParent()) text = p->GetName() + " / " + text;
   return text;
+}
+
+const char* StateText(int32_t state) { return state == 0 ? "unticked" : state == 1 ? "ticked" : "partly ticked"; }
+
+// The page shows the lines of its document's content expected on it.
+bool Shows(const TPagePrn& page, const PageMade& made) {
+  const std::vector<std::string> shown = page.ParagraphesExport();
+  return std::all_of(made.lines.begin(), made.lines.end(), [&](const std::string& line) {
+    return std::find(shown.begin(), shown.end(), line) != shown.end();
+  });
+}
+
+bool SameShape(const DocumentShape& a, const DocumentShape& b) {
+  return a.title == b.title && a.module == b.module && a.numero == b.numero && a.modele == b.modele &&
+         a.sommaire == b.sommaire && a.user_page == b.user_page && a.conditional == b.conditional;
+}
+
+void PrintPages(const char* what, const std::vector<const TPagePrn*>& pages) {
+  std::fprintf(stderr, "%s:\n", what);
+  for (const TPagePrn* page : pages) {
+    std::fprintf(stderr, "  ");
+    for (const std::string& line : page->ParagraphesExport()) std::fprintf(stderr, " \"%s\"", line.c_str());
+    std::fprintf(stderr, "\n");
+  }
+}
+
+void PrintMaking(const std::vector<PageMade>& making) {
+  std::fprintf(stderr, "  a making of %zu pages:", making.size());
+  for (const PageMade& page : making) std::fprintf(stderr, " %s", page.identity.c_str());
+  std::fprintf(stderr, "\n");
+}
+
+// The chapters and documents under `node`, each with its parent, in order.
+void Sequence(const Node& node, std::vector<std::pair<const TElementPrn*, const TElementPrn*>>& out) {
+  for (const auto& child : node.children) {
+    if (child->IsPage()) continue;
+    out.emplace_back(child->element, node.element);
+    Sequence(*child, out);
+  }
+}
+
+// Takes the chapters and documents out of the tree under `node` into
+// `pool`, by their element; pages stay with their documents.
+void Detach(Node& node, std::map<const TElementPrn*, std::unique_ptr<Node>>& pool) {
+  std::vector<std::unique_ptr<Node>> kept;
+  for (auto& child : node.children) {
+    if (child->IsPage()) {
+      kept.push_back(std::move(child));
+      continue;
+    }
+    Detach(*child, pool);
+    child->parent = nullptr;
+    const TElementPrn* element = child->element;
+    pool[element] = std::move(child);
+  }
+  node.children = std::move(kept);
+}
+
+void AddDefaults(const Node& node, std::vector<std::pair<std::string, bool>>& out) {
+  for (const auto& child : node.children) {
+    if (child->IsPage()) continue;
+    out.emplace_back(DefaultKey(*child), child->state != 0);
+    AddDefaults(*child, out);
+  }
+}
+
+// Each document (and chapter without elements) takes the tick of the first
+// element of the default with its key not taken yet; chapters with
+// elements take one too, and their elements follow in turn.
+void Restore(Node& parent, std::vector<std::pair<std::string, bool>>& defaults, std::vector<bool>& taken) {
+  for (auto& child : parent.children) {
+    if (child->IsPage()) continue;
+    const std::string key = DefaultKey(*child);
+    std::optional<bool> found;
+    for (size_t i = 0; i < defaults.size(); ++i)
+      if (!taken[i] && defaults[i].first == key) {
+        taken[i] = true;
+        found = defaults[i].second;
+        break;
+      }
+    const bool has_elements = std::any_of(child->children.begin(), child->children.end(),
+                                          [](const auto& c) { return !c->IsPage(); });
+    if (child->kind != TElementPrn::DOCUMENT && has_elements)
+      Restore(*child, defaults, taken);
+    else if (found)
+      SetTree(*child, *found);
+  }
 }
 
 }  // namespace
@@ -51,86 +134,338 @@ const TElementPrn* TypesRoot(const TElementPrn* root) {
   return root;
 }
 
-TreeModel::TreeModel(const TElementPrn* root) {
-  for (const auto& [element, type] : ChaptersAndDocuments(root)) _types[element] = type;
-  TakeTicks(root);
-}
-
-void TreeModel::TicksChanged(const TElementPrn* root, const char* gesture) {
-  CheckTypes(root, gesture);
-  TakeTicks(root);
-}
-
-void TreeModel::Check(const TElementPrn* root, const char* gesture) {
-  CheckTypes(root, gesture);
-  CheckTicks(root, gesture);
-}
-
-void TreeModel::CheckTypes(const TElementPrn* root, const char* gesture) {
-  std::map<const TElementPrn*, std::string> now;
-  for (const auto& [element, type] : ChaptersAndDocuments(root)) {
-    const auto was = _types.find(element);
-    if (was != _types.end() && was->second != type) {
-      std::fprintf(stderr, "after %s: \"%s\" of the report type \"%s\" now belongs to \"%s\"\n", gesture,
-                   Describe(element).c_str(), was->second.c_str(), type.c_str());
-      Fail("an element moved into another report type");
+TreeModel::TreeModel(const TElementPrn* root, bool checked) : _top(TypesRoot(root)), _epoch(Epoch()) {
+  if (!_top) return;
+  if (checked) {
+    _tree = RegistryReports(_top->IsRacineRapport());
+    if (!_tree) {
+      std::fprintf(stderr, "the window shows the report \"%s\"; the registry holds none\n", _top->GetName().c_str());
+      Fail("a window shows a report the registry does not hold");
     }
-    now[element] = type;
+    Bind(_top, *_tree, "the window opens");
+  } else {
+    // The registry may have changed since the window read it: the tree as
+    // it is, each page ticked as it shows.
+    _tree = std::make_unique<Node>();
+    _tree->kind = TElementPrn::RACINE;
+    _tree->title = _top->GetName();
+    _tree->element = _top;
+    _nodes[_top] = _tree.get();
+    std::function<void(const TElementPrn*, Node&)> adopt = [&](const TElementPrn* element, Node& node) {
+      for (const TElementPrn* c = element->GetFirstChild(); c; c = c->GetNextSibling()) {
+        auto child = std::make_unique<Node>();
+        child->kind = c->GetType();
+        child->title = c->GetName();
+        child->state = c->GetEtatSelectionEx(true);
+        child->element = c;
+        if (const auto* document = dynamic_cast<const TDocumentPrn*>(c)) child->shape = ShapeOf(*document);
+        if (const auto* page = dynamic_cast<const TPagePrn*>(c)) {
+          const auto* document = dynamic_cast<const TDocumentPrn*>(element);
+          const auto made = document ? PagesNow(ShapeOf(*document)) : std::vector<PageMade>{};
+          const size_t rank = static_cast<size_t>(page->get_num_page_doc() - 1);
+          if (rank < made.size()) child->page = made[rank];
+        }
+        _nodes[c] = child.get();
+        adopt(c, *node.Add(std::move(child)));
+      }
+    };
+    adopt(_top, *_tree);
   }
-  // Elements no longer in the tree are forgotten: their memory may serve a
-  // new element of another type.
-  _types = std::move(now);
+  if (_tree->kind == TElementPrn::RACINE && _top->IsRacineRapport()) {
+    TakeDefaults(*_tree);
+  } else {
+    for (auto& report : _tree->children) TakeDefaults(*report);
+  }
 }
 
-void TreeModel::TakeTicks(const TElementPrn* root) {
-  std::map<Key, int32_t> now;
-  for (const auto& [element, type] : ChaptersAndDocuments(root)) {
-    if (element->GetType() != TElementPrn::DOCUMENT) continue;
-    if (!element->GetFirstChild()) now[{element, 0}] = element->GetEtatSelectionEx(true);
-    for (const TElementPrn* p = element->GetFirstChild(); p; p = p->GetNextSibling())
-      if (const auto* page = dynamic_cast<const TPagePrn*>(p))
-        now[{element, page->get_num_page_doc()}] = page->GetEtatSelectionEx(true);
-  }
-  _ticks = std::move(now);
+void TreeModel::TakeDefaults(Node& report) {
+  std::vector<std::pair<std::string, bool>> defaults;
+  // The temporary report has no default of its own: its elements as read.
+  std::unique_ptr<Node> kept = report.title.empty() ? nullptr : RegistryReport(report.title, true);
+  AddDefaults(kept ? *kept : report, defaults);
+  _defaults[&report] = std::move(defaults);
 }
 
-void TreeModel::CheckTicks(const TElementPrn* root, const char* gesture) {
-  std::set<const TElementPrn*> documents;
-  std::map<Key, int32_t> now;
-  for (const auto& [element, type] : ChaptersAndDocuments(root)) {
-    if (element->GetType() != TElementPrn::DOCUMENT) continue;
-    documents.insert(element);
-    if (!element->GetFirstChild()) now[{element, 0}] = element->GetEtatSelectionEx(true);
-    for (const TElementPrn* p = element->GetFirstChild(); p; p = p->GetNextSibling())
-      if (const auto* page = dynamic_cast<const TPagePrn*>(p))
-        now[{element, page->get_num_page_doc()}] = page->GetEtatSelectionEx(true);
+void TreeModel::Bind(const TElementPrn* element, Node& node, const char* when) {
+  const auto* document = dynamic_cast<const TDocumentPrn*>(element);
+  const bool same = element->GetType() == node.kind && element->GetName() == node.title &&
+                    (!document || SameShape(ShapeOf(*document), node.shape));
+  std::vector<const TElementPrn*> children;
+  for (const TElementPrn* c = element->GetFirstChild(); c; c = c->GetNextSibling())
+    if (c->GetType() != TElementPrn::PAGE) children.push_back(c);
+  std::vector<Node*> expected;
+  for (auto& c : node.children)
+    if (!c->IsPage()) expected.push_back(c.get());
+  if (!same || children.size() != expected.size()) {
+    std::fprintf(stderr, "when %s: \"%s\" (%d, %zu elements) is \"%s\" (%d, %zu elements) in the registry\n", when,
+                 Describe(element).c_str(), element->GetType(), children.size(), node.title.c_str(), node.kind,
+                 expected.size());
+    Fail("a report tree read is not the one the registry holds");
   }
-  for (const auto& [key, tick] : now) {
-    const auto was = _ticks.find(key);
-    // A document whose pages were made meanwhile: they take its tick.
-    if (was == _ticks.end()) continue;
-    if (key.page == 0 && key.element->GetFirstChild()) continue;
-    if (was->second != tick) {
-      std::fprintf(stderr, "after %s: %s of \"%s\" was %s by the user and is now %s\n", gesture,
-                   key.page == 0 ? "the document" : ("page " + std::to_string(key.page)).c_str(),
-                   Describe(key.element).c_str(), was->second == 0 ? "unticked" : "ticked",
-                   tick == 0 ? "unticked" : tick == 1 ? "ticked" : "partly ticked");
-      Fail("a tick changed without the user");
+  node.element = element;
+  _nodes[element] = &node;
+  for (size_t i = 0; i < children.size(); ++i) Bind(children[i], *expected[i], when);
+  if (document) BindPages(element, node, when);
+}
+
+void TreeModel::BindPages(const TElementPrn* document, Node& node, const char* when) {
+  const std::vector<const TPagePrn*> pages = PagesOf(document);
+  std::vector<Node*> expected;
+  for (auto& c : node.children)
+    if (c->IsPage()) expected.push_back(c.get());
+  bool same = pages.size() == expected.size();
+  for (size_t i = 0; same && i < pages.size(); ++i) same = Shows(*pages[i], expected[i]->page);
+  if (!same) {
+    std::fprintf(stderr, "when %s, \"%s\":\n", when, Describe(document).c_str());
+    PrintPages("its pages", pages);
+    for (const Node* page : expected) std::fprintf(stderr, "   expected %s\n", page->page.identity.c_str());
+    Fail("a document's pages are not those its module makes");
+  }
+  for (size_t i = 0; i < pages.size(); ++i) {
+    expected[i]->element = pages[i];
+    _nodes[pages[i]] = expected[i];
+  }
+}
+
+const Node* TreeModel::NodeOf(const TElementPrn* element) const {
+  const auto found = _nodes.find(element);
+  return found == _nodes.end() ? nullptr : found->second;
+}
+
+Node* TreeModel::ReportOf(Node* node) const {
+  while (node && node->parent && node->parent->parent) node = node->parent;
+  // A report alone (built by program) is the tree itself.
+  return node && node->kind == TElementPrn::RACINE ? node : node ? node->parent : nullptr;
+}
+
+void TreeModel::Toggle(const TElementPrn* element) {
+  Node* node = const_cast<Node*>(NodeOf(element));
+  if (!node) return;
+  const int32_t old = node->state;
+  const int32_t now = old == 2 ? node->previous : old == 0 ? 1 : 0;
+  node->previous = old;
+  SetTree(*node, now != 0);
+  Recompute(*_tree);
+}
+
+void TreeModel::TickAll(const TElementPrn* report, bool ticked) {
+  Node* node = const_cast<Node*>(NodeOf(report));
+  if (!node) return;
+  SetTree(*node, ticked);
+  Recompute(*_tree);
+}
+
+void TreeModel::RestoreDefault(const TElementPrn* report) {
+  Node* node = const_cast<Node*>(NodeOf(report));
+  if (!node) return;
+  auto defaults = _defaults[node];
+  std::vector<bool> taken(defaults.size(), false);
+  Restore(*node, defaults, taken);
+  Recompute(*_tree);
+}
+
+void TreeModel::Check(const TElementPrn* root, const char* gesture, const Reshaping& reshaping) {
+  if (!_top || TypesRoot(root) != _top) return;
+  // The reports, the one read again replaced by its default.
+  std::vector<const TElementPrn*> reports = Reports(_top);
+  std::vector<Node*> nodes;
+  if (_top->IsRacineRapport())
+    nodes.push_back(_tree.get());
+  else
+    for (auto& report : _tree->children) nodes.push_back(report.get());
+  if (reports.size() != nodes.size()) {
+    std::fprintf(stderr, "after %s: %zu reports, %zu before\n", gesture, reports.size(), nodes.size());
+    Fail("a report appeared or vanished without the user");
+  }
+  for (size_t i = 0; i < reports.size(); ++i) {
+    if (nodes[i]->element == reports[i]) continue;
+    if (reshaping.reread.empty() || reports[i]->GetName() != reshaping.reread) {
+      std::fprintf(stderr, "after %s: the report \"%s\" was made again\n", gesture, reports[i]->GetName().c_str());
+      Fail("a report was made again without the user");
+    }
+    std::unique_ptr<Node> fresh = RegistryReport(reshaping.reread, true);
+    if (!fresh) Fail("a report read again from its default is not in the registry");
+    for (auto& [element, node] : std::vector<std::pair<const TElementPrn*, Node*>>(_nodes.begin(), _nodes.end()))
+      if (ReportOf(node) == nodes[i]) _nodes.erase(element);
+    _defaults.erase(nodes[i]);
+    Bind(reports[i], *fresh, gesture);
+    fresh->parent = nodes[i]->parent;
+    Node* placed = fresh.get();
+    for (auto& report : _tree->children)
+      if (report.get() == nodes[i]) report = std::move(fresh);
+    nodes[i] = placed;
+    TakeDefaults(*placed);
+  }
+  for (size_t i = 0; i < reports.size(); ++i) SyncReport(reports[i], *nodes[i], gesture, reshaping);
+  Recompute(*_tree);
+  for (size_t i = 0; i < reports.size(); ++i) CompareStates(reports[i], *nodes[i], gesture);
+  _epoch = Epoch();
+}
+
+void TreeModel::SyncReport(const TElementPrn* report, Node& node, const char* gesture, const Reshaping& reshaping) {
+  std::vector<std::pair<const TElementPrn*, const TElementPrn*>> before, after;
+  Sequence(node, before);
+  std::map<const TElementPrn*, std::unique_ptr<Node>> pool;
+  Detach(node, pool);
+  std::vector<const TElementPrn*> added;
+  std::function<void(const TElementPrn*, Node&)> attach = [&](const TElementPrn* parent, Node& parent_node) {
+    for (const TElementPrn* e = parent->GetFirstChild(); e; e = e->GetNextSibling()) {
+      if (!IsChapterOrDocument(e)) continue;
+      std::unique_ptr<Node> child;
+      if (auto found = pool.find(e); found != pool.end()) {
+        child = std::move(found->second);
+        pool.erase(found);
+      } else if (NodeOf(e)) {
+        std::fprintf(stderr, "after %s: \"%s\" now belongs to the report type \"%s\"\n", gesture, Describe(e).c_str(),
+                     report->GetName().c_str());
+        Fail("an element moved into another report type");
+      } else {
+        // Only a page the user adds is new.
+        const auto* document = dynamic_cast<const TDocumentPrn*>(e);
+        if (!reshaping.adds_user_page || !document || !document->IsPageUtilisateur() || !added.empty()) {
+          std::fprintf(stderr, "after %s: \"%s\" appeared\n", gesture, Describe(e).c_str());
+          Fail("an element appeared that no gesture made");
+        }
+        added.push_back(e);
+        child = std::make_unique<Node>();
+        child->kind = TElementPrn::DOCUMENT;
+        child->title = e->GetName();
+        child->shape = ShapeOf(*document);
+        child->element = e;
+        // A page the user adds is ticked.
+        child->state = 1;
+        _nodes[e] = child.get();
+      }
+      // Titles are the user's to change (the title checks follow them).
+      child->title = e->GetName();
+      Node* placed = parent_node.Add(std::move(child));
+      attach(e, *placed);
+    }
+  };
+  attach(report, node);
+  for (auto& [element, gone] : pool) {
+    if (!reshaping.deletes_user_page || !gone->shape.user_page || pool.size() > 1) {
+      std::fprintf(stderr, "after %s: \"%s\" of the report \"%s\" is gone\n", gesture, gone->title.c_str(),
+                   report->GetName().c_str());
+      Fail("an element vanished without the user");
+    }
+    std::function<void(const Node&)> forget = [&](const Node& n) {
+      _nodes.erase(n.element);
+      for (const auto& c : n.children) forget(*c);
+    };
+    forget(*gone);
+  }
+  Sequence(node, after);
+  if (!reshaping.moves) {
+    auto without = [&](std::vector<std::pair<const TElementPrn*, const TElementPrn*>> seq,
+                       const std::set<const TElementPrn*>& left_out) {
+      seq.erase(std::remove_if(seq.begin(), seq.end(), [&](const auto& p) { return left_out.count(p.first) > 0; }),
+                seq.end());
+      return seq;
+    };
+    std::set<const TElementPrn*> changed(added.begin(), added.end());
+    for (const auto& [element, gone] : pool) changed.insert(element);
+    if (without(before, changed) != without(after, changed)) {
+      std::fprintf(stderr, "after %s: the elements of the report \"%s\" were moved\n", gesture,
+                   report->GetName().c_str());
+      Fail("an element moved without the user");
     }
   }
-  // Pages that are gone keep their tick while their document is there: a
-  // page made again must come back with it.
-  for (const auto& [key, tick] : _ticks)
-    if (!now.count(key) && documents.count(key.element) && key.page > 0) now[key] = tick;
-  _ticks = std::move(now);
+  // The pages of each document: the same, or made again as its module makes
+  // them now (or made them since the last look).
+  std::function<void(Node&)> pages = [&](Node& n) {
+    for (auto& child : n.children) {
+      if (child->IsPage()) continue;
+      if (child->kind == TElementPrn::DOCUMENT) {
+        const auto* document = static_cast<const TDocumentPrn*>(child->element);
+        const std::vector<const TPagePrn*> now = PagesOf(document);
+        std::vector<Node*> had;
+        for (auto& c : child->children)
+          if (c->IsPage()) had.push_back(c.get());
+        bool same = now.size() == had.size();
+        for (size_t i = 0; same && i < now.size(); ++i)
+          same = had[i]->element == now[i] && Shows(*now[i], had[i]->page);
+        if (!same) {
+          for (const Node* page : had) _nodes.erase(page->element);
+          const auto makings = PagesOfMaking(child->shape, _epoch);
+          const std::vector<PageMade>* made = nullptr;
+          for (auto it = makings.rbegin(); it != makings.rend() && !made; ++it) {
+            bool fits = it->size() == now.size();
+            for (size_t i = 0; fits && i < now.size(); ++i) fits = Shows(*now[i], (*it)[i]);
+            if (fits) made = &*it;
+          }
+          // Pages taken away after an output that made them.
+          static const std::vector<PageMade> kNone;
+          if (!made && now.empty() && child->shape.conditional) made = &kNone;
+          if (!made) {
+            std::fprintf(stderr, "after %s, \"%s\":\n", gesture, Describe(document).c_str());
+            PrintPages("its pages", now);
+            std::fprintf(stderr, "its module makes:\n");
+            for (const auto& making : makings) PrintMaking(making);
+            Fail("a document's pages are not those its module makes");
+          }
+          child->RemakePages(*made);
+          size_t i = 0;
+          for (auto& c : child->children)
+            if (c->IsPage()) {
+              c->element = now[i++];
+              _nodes[c->element] = c.get();
+            }
+        }
+      }
+      pages(*child);
+    }
+  };
+  pages(node);
+  for (const TElementPrn* e : added) {
+    Node* page = const_cast<Node*>(NodeOf(e));
+    if (page->children.empty()) Fail("a page the user added has no page");
+  }
 }
 
-int32_t TreeModel::PageTick(const TElementPrn* document, int32_t index) const {
-  const auto found = _ticks.find({document, index});
-  if (found != _ticks.end()) return found->second;
-  const auto own = _ticks.find({document, 0});
-  if (own != _ticks.end()) return own->second;
-  return document->GetEtatSelectionEx(true) == 0 ? 0 : 1;
+void TreeModel::CompareStates(const TElementPrn* element, const Node& node, const char* gesture) const {
+  const int32_t now = element->GetEtatSelectionEx(true);
+  if (now != node.state) {
+    const TElementPrn* shown = element;
+    std::string what = "\"" + Describe(element) + "\"";
+    if (const auto* page = dynamic_cast<const TPagePrn*>(element)) {
+      shown = page->GetParent();
+      what = "page " + std::to_string(page->get_num_page_doc()) + " (" + node.page.identity + ") of \"" +
+             Describe(shown) + "\"";
+    }
+    std::fprintf(stderr, "after %s: %s is %s; the user's gestures leave it %s\n", gesture, what.c_str(),
+                 StateText(now), StateText(node.state));
+    Fail("a tick is not the one the user's gestures give");
+  }
+  for (const auto& child : node.children)
+    if (child->element) CompareStates(child->element, *child, gesture);
+}
+
+int32_t TreeModel::PageTick(const TElementPrn* document, int32_t number) const {
+  const Node* node = NodeOf(document);
+  if (!node) return 0;
+  if (number == 0) return node->state;
+  int32_t n = 0;
+  for (const auto& child : node->children)
+    if (child->IsPage() && ++n == number) return child->state;
+  const auto making = node->TicksOf(PagesNow(node->shape));
+  if (number - 1 < static_cast<int32_t>(making.size())) return making[static_cast<size_t>(number - 1)].second;
+  return node->state == 0 ? 0 : 1;
+}
+
+const PageMade* TreeModel::Page(const TElementPrn* document, int32_t number) const {
+  const Node* node = NodeOf(document);
+  if (!node) return nullptr;
+  int32_t n = 0;
+  for (const auto& child : node->children)
+    if (child->IsPage() && ++n == number) return &child->page;
+  return nullptr;
+}
+
+std::vector<std::pair<PageMade, int32_t>> TreeModel::Making(const TElementPrn* document) const {
+  const Node* node = NodeOf(document);
+  if (!node) return {};
+  return node->TicksOf(PagesNow(node->shape));
 }
 
 }  // namespace fuzz::session

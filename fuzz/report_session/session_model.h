@@ -1,59 +1,76 @@
-// The model kept beside a window that shows a report tree: which report
-// type each chapter and document belongs to, and the tick of each page (and
-// of each document without pages), as the user left them. Only the user's
-// ticking gestures change ticks; only a drag within one report type moves an
-// element. After every other gesture or host step the tree must agree with
-// the model.
+// The model kept beside a window that shows a report tree: every chapter,
+// document and page of its reports with the selection state the user's
+// gestures give it, worked out from the gestures alone; the report type each
+// belongs to; and the pages each document's module makes. The tree read
+// when the window opens is compared with what the registry holds; after each
+// gesture or host step the tree must agree with the model: the same elements
+// (unless the gesture may move, add or remove them), the pages the modules
+// make, each page with the tick of the same page before (or its document's
+// default for a page it never had), every state as predicted.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "report_session/model_tree.h"
 #include "vrdengine/element_prn.h"
 
 namespace fuzz::session {
 
+// What a gesture may change in the shape of the tree beside the ticks.
+struct Reshaping {
+  bool moves = false;               // the printed-file preferences' drags
+  bool adds_user_page = false;      // "Nouvelle page"
+  bool deletes_user_page = false;   // "Supprimer page"
+  std::string reread;               // this report read again from its default ("Par défaut")
+};
+
 class TreeModel {
  public:
   // The model of the tree `root` belongs to (the report shown, and the
-  // other report types beside it), as it is now.
-  explicit TreeModel(const TElementPrn* root);
+  // other report types beside it): what the registry holds, compared with
+  // the tree when `checked` (else, when the registry may have changed since
+  // the window read it, the tree as it is).
+  TreeModel(const TElementPrn* root, bool checked);
 
-  // After a gesture that may tick or untick (a click on a check mark, the
-  // space bar, "Tout cocher" ...) or read a report again ("Par défaut"):
-  // the ticks are taken as the user left them. The report types are checked
-  // first: ticking moves nothing.
-  void TicksChanged(const TElementPrn* root, const char* gesture);
-  // After any other gesture or step: the report types and the ticks are as
-  // the model has them. Elements that were made meanwhile (a page added, a
-  // report read again) join the model.
-  void Check(const TElementPrn* root, const char* gesture);
+  // The predictions of the gestures that tick, made before the gesture:
+  // the element toggled from a list; every element of a report ticked or
+  // unticked; a report given back the ticks of its default tree.
+  void Toggle(const TElementPrn* element);
+  void TickAll(const TElementPrn* report, bool ticked);
+  void RestoreDefault(const TElementPrn* report);
 
-  // The tick the model gives a page of `document` (index from 1), or the
-  // document's own when the model has none for that page yet (a page made
-  // anew is ticked as its document).
-  int32_t PageTick(const TElementPrn* document, int32_t index) const;
+  // After a gesture or step: the tree must be as the model has it.
+  void Check(const TElementPrn* root, const char* gesture, const Reshaping& reshaping = {});
+
+  // The tick of page `number` (from 1) of a document of the tree; of the
+  // document itself with 0.
+  int32_t PageTick(const TElementPrn* document, int32_t number) const;
+  // Page `number` (from 1) of a document as the model has it, null when
+  // it has none.
+  const PageMade* Page(const TElementPrn* document, int32_t number) const;
+  // The pages a making of the document gives now, each with its tick.
+  std::vector<std::pair<PageMade, int32_t>> Making(const TElementPrn* document) const;
 
  private:
-  struct Key {
-    const TElementPrn* element;  // the document, for a page
-    int32_t page;                // 0 for the element itself
-    bool operator<(const Key& other) const {
-      return element != other.element ? element < other.element : page < other.page;
-    }
-  };
-  void CheckTypes(const TElementPrn* root, const char* gesture);
-  void CheckTicks(const TElementPrn* root, const char* gesture);
-  void TakeTicks(const TElementPrn* root);
+  const Node* NodeOf(const TElementPrn* element) const;
+  Node* ReportOf(Node* node) const;
+  void Bind(const TElementPrn* element, Node& node, const char* when);
+  void BindPages(const TElementPrn* document, Node& node, const char* when);
+  void TakeDefaults(Node& report);
+  void SyncReport(const TElementPrn* report, Node& node, const char* gesture, const Reshaping& reshaping);
+  void CompareStates(const TElementPrn* element, const Node& node, const char* gesture) const;
 
-  // Chapters and documents, with the name of their report type.
-  std::map<const TElementPrn*, std::string> _types;
-  // Pages (by document and number) and documents without pages, with their
-  // tick.
-  std::map<Key, int32_t> _ticks;
+  const TElementPrn* _top = nullptr;
+  std::unique_ptr<Node> _tree;
+  std::map<const TElementPrn*, Node*> _nodes;
+  // The ticks of each report's default tree, in its order.
+  std::map<const Node*, std::vector<std::pair<std::string, bool>>> _defaults;
+  size_t _epoch = 0;
 };
 
 // The report-type list a report root hangs under (itself when it has none:

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "report_session/report_tree.h"
 #include "support/fuzz_target.h"
 #include "vrdengine/profil_rapports.h"
+#include "wyqmisc/profile_reg.h"
 #include "ywnkeeper/data_registry.h"
 
 namespace fuzz::session {
@@ -63,50 +65,78 @@ void AddReportLines(const TElementPrn* parent, int depth, std::vector<std::strin
   }
 }
 
-std::string Text(IDataRegistry& reg, int32_t handle, const char* path) {
-  int32_t size = 0;
-  if (reg.GetSizeData(handle, path, &size) != YWN_OK || size <= 0) return {};
-  std::string text(static_cast<size_t>(size), '\0');
-  if (reg.GetDataString(handle, path, text.data(), size) != YWN_OK) return {};
-  return text.c_str();
+// The elements of `handle`, each as its depth and title.
+void AddRegistryLines(IDataRegistry& reg, int32_t handle, int depth, std::vector<std::string>& out) {
+  ForEachPresentElement(reg, handle, [&](int32_t h) {
+    out.push_back(std::to_string(depth) + ":" + RegistryText(reg, h, vrdengine::profil::kTitre));
+    if (!IsRegistryDocument(reg, h)) AddRegistryLines(reg, h, depth + 1, out);
+  });
 }
 
-bool Boolean(IDataRegistry& reg, int32_t handle, const char* path, bool otherwise) {
-  bool value = otherwise;
-  if (reg.GetDataBoolean(handle, path, &value) != YWN_OK) return otherwise;
-  return value;
+
+void AddRegistryDocuments(IDataRegistry& reg, int32_t handle, std::vector<RegistryDocument>& out) {
+  ForEachPresentElement(reg, handle, [&](int32_t h) {
+    if (IsRegistryDocument(reg, h))
+      out.push_back(ReadRegistryDocument(reg, h));
+    else
+      AddRegistryDocuments(reg, h, out);
+  });
 }
 
-// Calls `visit` with the handle of each present element under the
-// "Elements" key of `handle`, in order; an absent one is left out.
-template <class Visit>
-void ForEachPresentElement(IDataRegistry& reg, int32_t handle, Visit visit) {
+// The titles of every element under `handle`, present or not.
+void AddElementTitles(IDataRegistry& reg, int32_t handle, std::vector<std::string>& out) {
   using namespace vrdengine::profil;
   int32_t elements = -1;
   if (reg.OpenDomain(handle, kElements, &elements) != YWN_OK) return;
   for (int32_t i = 0;; ++i) {
     int32_t h = -1;
     if (reg.OpenChildDomainAt(elements, "", i, &h) != YWN_OK) break;
-    if (Boolean(reg, h, kPresence, true)) visit(h);
+    out.push_back(RegistryText(reg, h, kTitre));
+    AddElementTitles(reg, h, out);
     reg.CloseDomain(h);
   }
   reg.CloseDomain(elements);
 }
 
-// As the engine reads them: a key with an identifier, a user page or the
-// table of contents is a document, any other a chapter.
-bool IsDocument(IDataRegistry& reg, int32_t h) {
-  using namespace vrdengine::profil;
-  return reg.ExistKey(h, kIdentifiant) == YWN_OK || Boolean(reg, h, "PageUtilisateur", false) ||
-         Boolean(reg, h, kSommaire, false);
+}  // namespace
+
+void CheckOwnElements(IDataRegistry& reg, int32_t report, const std::string& name, const std::string& where) {
+  const std::vector<std::string> own = HostTitles(name);
+  std::vector<std::string> names = ReportTypeNames(Client::Dupont), others;
+  for (const std::string& other : ReportTypeNames(Client::Martin)) names.push_back(other);
+  for (const std::string& other : names)
+    if (other != name)
+      for (const std::string& title : HostTitles(other)) others.push_back(title);
+  // The chapters the host adds by the hundred belong to the first report.
+  const bool volumes = name == ReportTypeNames(Client::Dupont).front();
+  std::vector<std::string> titles;
+  AddElementTitles(reg, report, titles);
+  for (const std::string& title : titles) {
+    const bool foreign = (std::find(others.begin(), others.end(), title) != others.end() &&
+                          std::find(own.begin(), own.end(), title) == own.end()) ||
+                         (!volumes && title.rfind("Volume ", 0) == 0);
+    if (!foreign) continue;
+    std::fprintf(stderr, "%s: the report \"%s\" holds \"%s\", an element of another report\n", where.c_str(),
+                 name.c_str(), title.c_str());
+    Fail("a report holds the elements of another report");
+  }
 }
 
-// The elements of `handle`, each as its depth and title.
-void AddRegistryLines(IDataRegistry& reg, int32_t handle, int depth, std::vector<std::string>& out) {
-  ForEachPresentElement(reg, handle, [&](int32_t h) {
-    out.push_back(std::to_string(depth) + ":" + Text(reg, h, vrdengine::profil::kTitre));
-    if (!IsDocument(reg, h)) AddRegistryLines(reg, h, depth + 1, out);
-  });
+void CheckRegistryReports() {
+  using namespace vrdengine::profil;
+  IDataRegistry* reg = nullptr;
+  if (!GetYwnstore(&reg) || !reg) return;
+  reg->SelectValue();
+  int32_t rapports = -1;
+  if (reg->OpenDomain(DN_SETUP_HANDLE, (std::string(kDossier) + "/" + kRapports).c_str(), &rapports) != YWN_OK)
+    return;
+  for (int32_t i = 0;; ++i) {
+    int32_t h = -1;
+    if (reg->OpenChildDomainAt(rapports, "", i, &h) != YWN_OK) break;
+    CheckOwnElements(*reg, h, RegistryText(*reg, h, kNom), "the registry");
+    reg->CloseDomain(h);
+  }
+  reg->CloseDomain(rapports);
 }
 
 std::string WithoutEscapes(const std::string& title) {
@@ -116,35 +146,61 @@ std::string WithoutEscapes(const std::string& title) {
   return out;
 }
 
-void AddRegistryDocuments(IDataRegistry& reg, int32_t handle, std::vector<RegistryDocument>& out) {
-  using namespace vrdengine::profil;
-  ForEachPresentElement(reg, handle, [&](int32_t h) {
-    if (!IsDocument(reg, h)) {
-      AddRegistryDocuments(reg, h, out);
-      return;
-    }
-    RegistryDocument d;
-    d.title = WithoutEscapes(Text(reg, h, kTitre));
-    d.sommaire = Boolean(reg, h, kSommaire, false);
-    d.user_page = Boolean(reg, h, "PageUtilisateur", false);
-    d.module = Text(reg, h, "Identifiant/NomDll");
-    int32_t numero = 0;
-    if (reg.GetDataInteger(h, "Identifiant/Numero", &numero) == YWN_OK) d.numero = numero;
-    const std::string modele = Text(reg, h, kModeleTitre);
-    d.modele = modele == "TITRE_ISOLE" ? 1 : modele == "TITRE_CACHE" ? 2 : 0;
-    out.push_back(d);
-  });
+std::string RegistryText(IDataRegistry& reg, int32_t handle, const char* path) {
+  int32_t size = 0;
+  if (reg.GetSizeData(handle, path, &size) != YWN_OK || size <= 0) return {};
+  std::string text(static_cast<size_t>(size), '\0');
+  if (reg.GetDataString(handle, path, text.data(), size) != YWN_OK) return {};
+  return text.c_str();
 }
 
-}  // namespace
+bool RegistryBoolean(IDataRegistry& reg, int32_t handle, const char* path, bool otherwise) {
+  bool value = otherwise;
+  if (reg.GetDataBoolean(handle, path, &value) != YWN_OK) return otherwise;
+  return value;
+}
 
-std::vector<RegistryDocument> RegistryDocuments(int32_t index) {
+void ForEachPresentElement(IDataRegistry& reg, int32_t handle, const std::function<void(int32_t)>& visit) {
+  using namespace vrdengine::profil;
+  int32_t elements = -1;
+  if (reg.OpenDomain(handle, kElements, &elements) != YWN_OK) return;
+  for (int32_t i = 0;; ++i) {
+    int32_t h = -1;
+    if (reg.OpenChildDomainAt(elements, "", i, &h) != YWN_OK) break;
+    if (RegistryBoolean(reg, h, kPresence, true)) visit(h);
+    reg.CloseDomain(h);
+  }
+  reg.CloseDomain(elements);
+}
+
+bool IsRegistryDocument(IDataRegistry& reg, int32_t h) {
+  using namespace vrdengine::profil;
+  return reg.ExistKey(h, kIdentifiant) == YWN_OK || RegistryBoolean(reg, h, "PageUtilisateur", false) ||
+         RegistryBoolean(reg, h, kSommaire, false);
+}
+
+RegistryDocument ReadRegistryDocument(IDataRegistry& reg, int32_t h) {
+  using namespace vrdengine::profil;
+  RegistryDocument d;
+  d.title = WithoutEscapes(RegistryText(reg, h, kTitre));
+  d.sommaire = RegistryBoolean(reg, h, kSommaire, false);
+  d.user_page = RegistryBoolean(reg, h, "PageUtilisateur", false);
+  d.module = RegistryText(reg, h, "Identifiant/NomDll");
+  int32_t numero = 0;
+  if (reg.GetDataInteger(h, "Identifiant/Numero", &numero) == YWN_OK) d.numero = numero;
+  const std::string modele = RegistryText(reg, h, kModeleTitre);
+  d.modele = modele == kTitreIsole ? 1 : modele == kTitreCache ? 2 : 0;
+  d.conditional = RegistryText(reg, h, kTypeImpression) == kImpressionConditionnelle;
+  return d;
+}
+
+std::vector<RegistryDocument> RegistryDocuments(int32_t index, const std::string& dossier) {
   using namespace vrdengine::profil;
   std::vector<RegistryDocument> out;
   IDataRegistry* reg = nullptr;
   if (!GetYwnstore(&reg) || !reg) return out;
   int32_t rapports = -1;
-  if (reg->OpenDomain(DN_SETUP_HANDLE, (std::string(kDossier) + "/" + kRapports).c_str(), &rapports) != YWN_OK)
+  if (reg->OpenDomain(DN_SETUP_HANDLE, (dossier + "/" + kRapports).c_str(), &rapports) != YWN_OK)
     return out;
   reg->SelectValue();
   int32_t h = -1;
@@ -153,6 +209,18 @@ std::vector<RegistryDocument> RegistryDocuments(int32_t index) {
     reg->CloseDomain(h);
   }
   reg->CloseDomain(rapports);
+  return out;
+}
+
+std::vector<RegistryDocument> ProfileDocuments(const std::string& file, int32_t index) {
+  IDataRegistry* reg = nullptr;
+  if (!GetYwnstore(&reg) || !reg) return {};
+  static constexpr const char* kLecture = "FuzzLectureDocuments";
+  reg->RemoveKey(DN_SETUP_HANDLE, kLecture);
+  std::vector<RegistryDocument> out;
+  if (TWqrProfileReg::ImportYwnstore(file.c_str(), kLecture))
+    out = RegistryDocuments(index, std::string(kLecture) + "/Dossier");
+  reg->RemoveKey(DN_SETUP_HANDLE, kLecture);
   return out;
 }
 
@@ -259,7 +327,7 @@ std::vector<std::string> RegistryReportLines(const std::string& name) {
   for (int32_t i = 0;; ++i) {
     int32_t h = -1;
     if (reg->OpenChildDomainAt(rapports, "", i, &h) != YWN_OK) break;
-    const bool found = Text(*reg, h, kNom) == name;
+    const bool found = RegistryText(*reg, h, kNom) == name;
     if (found) AddRegistryLines(*reg, h, 0, out);
     reg->CloseDomain(h);
     if (found) break;

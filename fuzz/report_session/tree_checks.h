@@ -3,12 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "vrdengine/element_prn.h"
 #include "vrdscreens/scripted_dialogs.h"
+
+class IDataRegistry;
 
 namespace fuzz::session {
 
@@ -60,10 +63,35 @@ struct RegistryDocument {
   int32_t modele = 0;
   bool sommaire = false;
   bool user_page = false;
+  bool conditional = false;
 };
-// The documents of report type `index` (from 0) in the registry, in the
-// report's order; empty when it keeps none.
-std::vector<RegistryDocument> RegistryDocuments(int32_t index);
+// The documents of report type `index` (from 0) in the registry (under
+// `dossier` of its setup domain), in the report's order; empty when it keeps
+// none. The same in a profile file.
+std::vector<RegistryDocument> RegistryDocuments(int32_t index, const std::string& dossier = "Edition/Dossier");
+std::vector<RegistryDocument> ProfileDocuments(const std::string& file, int32_t index);
+
+// A title without its '&' escapes.
+std::string WithoutEscapes(const std::string& title);
+
+// Values of the registry as the host reads them: a text (empty when there
+// is none), a boolean (`otherwise` when there is none); whether the element
+// key `handle` is a document (a key with an identifier, a user page or the
+// table of contents) rather than a chapter; the handle of each element key
+// present under the "Elements" key of `handle`, in order.
+std::string RegistryText(IDataRegistry& reg, int32_t handle, const char* path);
+bool RegistryBoolean(IDataRegistry& reg, int32_t handle, const char* path, bool otherwise);
+bool IsRegistryDocument(IDataRegistry& reg, int32_t handle);
+void ForEachPresentElement(IDataRegistry& reg, int32_t handle, const std::function<void(int32_t)>& visit);
+// A document key of the registry read (its pages aside).
+RegistryDocument ReadRegistryDocument(IDataRegistry& reg, int32_t handle);
+
+// Aborts when the report key `report` of the registry, whose name is
+// `name`, holds an element of another report the host wrote (as the host
+// titled it), `where` naming the registry or file in the report.
+void CheckOwnElements(IDataRegistry& reg, int32_t report, const std::string& name, const std::string& where);
+// The same for every report type of the registry's "Edition/Dossier".
+void CheckRegistryReports();
 
 // The previous sibling of an element, null for a first child.
 const TElementPrn* PreviousSibling(const TElementPrn* element);

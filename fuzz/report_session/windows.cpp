@@ -29,12 +29,13 @@ namespace dialogs = vrdscreens::dialogs;
 // Gestures a window takes at most before it is left (closed as by its close
 // box), so that every input stays short.
 constexpr int kMaxGestures = 24;
-// The work a gesture may take on a list of n lines: the list laid out again
-// twice at most (each line measured once, and emptied, inserted, given its
-// element, read back and placed: about five visits), plus the lines it
-// touches and those in view. A third re-listing, or a scan of the list for
-// each of its lines, goes past these.
-constexpr int64_t kMeasuresPerLine = 2, kMeasuresPerGesture = 100;
+// The work a gesture may take on a list of n lines: rows measured, the list
+// laid out once again (each line measured at most twice) and a few rows;
+// rows visited, the list laid out again twice at most (each line emptied,
+// inserted, given its element, read back and placed: about five visits),
+// plus the lines it touches and those in view. A third re-listing, or a scan
+// of the list for each of its lines, goes past these.
+constexpr int64_t kMeasuresPerLine = 2, kMeasuresPerGesture = 64;
 constexpr int64_t kVisitsPerLine = 12, kVisitsPerGesture = 400;
 
 class Deeper {
@@ -70,14 +71,24 @@ class ShownReport {
   bool _other_session = false;
 };
 
+// Whether the registry is as the run of the window found it: no host code
+// ran from inside a call since the run began.
+bool ReadAsOpened() {
+  const Outcome* outcome = CurrentOutcome();
+  return !outcome || outcome->nested_at_start == World::Get().nested_steps;
+}
+
 // What a window is watched with beside its list: the model of its tree, its
 // mouse, and whether the footer of its pages must show the edition values
 // expanded (they were published when it opened, and still are: no facade
 // object let them go since).
-class Watch {
+class WindowWatch {
  public:
-  Watch(dialogs::DocumentList& list, const ShownReport& report)
-      : model(report.root()), mouse(list), _published(World::Get().published), _unpublished(World::Get().unpublished) {}
+  WindowWatch(dialogs::DocumentList& list, const ShownReport& report)
+      : model(report.root(), ReadAsOpened()),
+        mouse(list),
+        _published(World::Get().published),
+        _unpublished(World::Get().unpublished) {}
   bool FooterExpanded() const {
     const World& world = World::Get();
     return _published && world.published && world.unpublished == _unpublished;
@@ -93,7 +104,44 @@ class Watch {
 // What a gesture did that the watch must know.
 struct Effect {
   bool type_changed = false;  // another report type is shown
-  bool ticks = false;         // it may have ticked or unticked elements
+  Reshaping reshaping;        // what it may change of the tree's shape
+};
+
+// Which window a list belongs to: the preview's list ticks a line clicked
+// on its check mark only while some line is selected, and keeps the
+// selection; the dialogs' lists select the line and tick it. In the
+// printed-file preferences a double click on a document ticks it too.
+enum class Owner { Preview, PrintDialog, Preferences };
+
+ListKind KindOf(Owner owner) { return owner == Owner::Preferences ? ListKind::Preferences : ListKind::Print; }
+
+// The element a line of the list shows, null when none.
+const TElementPrn* ElementAt(const dialogs::DocumentList& list, const TElementPrn* root, Owner owner,
+                             int32_t line) {
+  const std::vector<const TElementPrn*> shown = ShownElements(list, root, KindOf(owner), "the list");
+  return line >= 0 && line < static_cast<int32_t>(shown.size()) ? shown[static_cast<size_t>(line)] : nullptr;
+}
+
+// What a list gesture aims at: its window, its list, the report shown and
+// the model that predicts what it does.
+struct Aim {
+  dialogs::DocumentList& list;
+  const TElementPrn* root;
+  Owner owner;
+  TreeModel& model;
+
+  void Toggle(int32_t line) const {
+    if (const TElementPrn* element = ElementAt(list, root, owner, line)) model.Toggle(element);
+  }
+  // The line's check mark clicked or pressed.
+  void CheckMark(int32_t line) const {
+    if (owner == Owner::Preview && list.Selected() < 0) return;
+    Toggle(line);
+  }
+  bool Reaches(int32_t line, dialogs::DocumentList::Spot spot) const {
+    int32_t x = 0, y = 0;
+    return list.SpotPoint(line, spot, x, y);
+  }
 };
 
 // A gesture both the host and the user can make in any window: a host step
@@ -134,9 +182,10 @@ void TraceLines(const Input& in, const dialogs::DocumentList& list) {
 int LineOf(Input& in, const dialogs::DocumentList& list) { return in.Number(std::max(list.Count(), 1)); }
 
 // The gestures on a list's lines: 's' select, 'k' tick, 'd' double click,
-// 'y' a key; false for any other gesture. `doubleClickTicks`: a double
-// click on a document ticks or unticks it (the printed-file preferences).
-bool ListGesture(Input& in, char gesture, dialogs::DocumentList& list, bool doubleClickTicks, Effect& effect) {
+// 'y' a key; false for any other gesture. What they tick is predicted
+// first.
+bool ListGesture(Input& in, char gesture, const Aim& aim) {
+  dialogs::DocumentList& list = aim.list;
   switch (gesture) {
     case 's': {
       const int line = LineOf(in, list);
@@ -147,22 +196,30 @@ bool ListGesture(Input& in, char gesture, dialogs::DocumentList& list, bool doub
     case 'k': {
       const int line = LineOf(in, list);
       in.Trace("tick line " + std::to_string(line));
+      if (aim.Reaches(line, dialogs::DocumentList::CheckMark)) aim.CheckMark(line);
       list.ToggleCheck(line);
-      effect.ticks = true;
       return true;
     }
     case 'd': {
       const int line = LineOf(in, list);
       in.Trace("double click line " + std::to_string(line));
+      if (aim.owner == Owner::Preferences && aim.Reaches(line, dialogs::DocumentList::Text)) {
+        const TElementPrn* element = ElementAt(list, aim.root, aim.owner, line);
+        if (element && element->GetType() == TElementPrn::DOCUMENT) aim.model.Toggle(element);
+      }
       list.DoubleClick(line);
-      effect.ticks = doubleClickTicks;
       return true;
     }
     case 'y': {
       const int key = in.Number(kKeyCount);
       in.Trace("key " + std::to_string(kKeys[key]));
+      const int32_t selected = list.Selected();
+      // The preview's list takes keys only while it can take the user's
+      // input; a dialog hands them to its list.
+      if (kKeys[key] == dialogs::kKeySpace && selected >= 0 &&
+          (aim.owner != Owner::Preview || aim.Reaches(selected, dialogs::DocumentList::Text)))
+        aim.Toggle(selected);
       list.Key(kKeys[key]);
-      effect.ticks = kKeys[key] == dialogs::kKeySpace;
       return true;
     }
     default: return false;
@@ -229,14 +286,16 @@ void CheckSelectionKept(const std::vector<int32_t>& before, const dialogs::Docum
 // The work a gesture on a list may take, in rows measured (each row its
 // owner measures, as it is listed) and rows visited (each row read, placed,
 // inserted, deleted or emptied through the list: scans, searches, erases and
-// re-listings): the rows it touches, those in view, and the list laid out
-// again a few times at most; never its square.
-void CheckWork(char gesture, int32_t lines, int64_t measured, int64_t visited) {
-  const int64_t n = lines;
+// re-listings), on a list of n lines, the longer of the list before and after
+// the gesture (a gesture that opens a chapter lists its lines): at most the
+// list laid out once again and a few rows measured, the list laid out again a
+// few times at most visited; never its square.
+void CheckWork(char gesture, int32_t lines, int32_t after, int64_t measured, int64_t visited) {
+  const int64_t n = std::max(lines, after);
   if (measured <= kMeasuresPerLine * n + kMeasuresPerGesture && visited <= kVisitsPerLine * n + kVisitsPerGesture)
     return;
-  std::fprintf(stderr, "the gesture '%c' on a list of %d lines measured %lld rows and visited %lld\n", gesture,
-               lines, static_cast<long long>(measured), static_cast<long long>(visited));
+  std::fprintf(stderr, "the gesture '%c' on a list of %d lines (%d after) measured %lld rows and visited %lld\n",
+               gesture, lines, after, static_cast<long long>(measured), static_cast<long long>(visited));
   Fail("the work of one gesture on a list grows past what the list's length allows");
 }
 
@@ -248,37 +307,44 @@ void CheckWork(char gesture, int32_t lines, int64_t measured, int64_t visited) {
 // gesture. Answers whether the window was still open when the gestures
 // ended.
 template <class Own, class Open, class Check>
-bool Gestures(Input& in, const char* letters, dialogs::DocumentList& list, bool doubleClickTicks,
-              ShownReport& report, Watch& watch, Own own, Open open, Check check) {
+bool Gestures(Input& in, const char* letters, dialogs::DocumentList& list, Owner owner, ShownReport& report,
+              WindowWatch& watch, Own own, Open open, Check check) {
+  // The printed-file preferences move elements when a held button drops
+  // one.
+  Reshaping dropping;
+  dropping.moves = owner == Owner::Preferences;
   for (int n = 0; n < kMaxGestures; ++n) {
     const int g = in.Step(letters);
     if (g < 0) break;
     const char gesture = letters[g];
+    const std::string what = std::string("the gesture '") + gesture + "'";
+    // A gesture that presses the button lets go of a button held first.
+    if (std::strchr("kdsDlg", gesture) && watch.mouse.LetGo(in)) {
+      if (!open()) return false;
+      watch.model.Check(report.root(), (what + ", as the button held is let go").c_str(), dropping);
+    }
     Effect effect;
+    effect.reshaping = dropping;
     const int32_t lines = list.Count();
     const int64_t measured = OWL::RowsMeasured(), visited = OWL::RowsVisited();
-    if (ListGesture(in, gesture, list, doubleClickTicks, effect)) {
+    const Aim aim{list, report.root(), owner, watch.model};
+    if (ListGesture(in, gesture, aim)) {
     } else if (std::strchr("DVUL", gesture)) {
-      effect.ticks = watch.mouse.Gesture(in, gesture);
+      watch.mouse.Gesture(in, gesture, [&](int32_t line) { aim.CheckMark(line); });
     } else if (!HostGesture(in, gesture, report)) {
-      effect = own(gesture);
+      effect = own(gesture, aim);
+      effect.reshaping.moves = effect.reshaping.moves || dropping.moves;
     }
     if (std::strchr("skdyDVUlg", gesture)) {
       const int64_t rows = OWL::RowsMeasured() - measured, visits = OWL::RowsVisited() - visited;
-      // A gesture that opens a chapter lists its lines: the longer of the
-      // list before and after it is the length that counts.
-      const int32_t longest = std::max(lines, open() ? list.Count() : 0);
+      const int32_t after = open() ? list.Count() : lines;
       in.Trace("rows measured: " + std::to_string(rows) + ", visited: " + std::to_string(visits) + ", lines " +
-               std::to_string(longest));
-      CheckWork(gesture, longest, rows, visits);
+               std::to_string(lines) + ", after " + std::to_string(after));
+      CheckWork(gesture, lines, after, rows, visits);
     }
     if (!open()) return false;
     report.AfterGesture(effect.type_changed);
-    const std::string what = std::string("the gesture '") + gesture + "'";
-    if (effect.ticks)
-      watch.model.TicksChanged(report.root(), what.c_str());
-    else
-      watch.model.Check(report.root(), what.c_str());
+    watch.model.Check(report.root(), what.c_str(), effect.reshaping);
     check(gesture);
   }
   return true;
@@ -286,7 +352,7 @@ bool Gestures(Input& in, const char* letters, dialogs::DocumentList& list, bool 
 
 // A page shown in a window whose footer must be expanded shows no edition
 // value left as it was written.
-void CheckShownPage(dialogs::Preview& preview, const Watch& watch) {
+void CheckShownPage(dialogs::Preview& preview, const WindowWatch& watch) {
   const dialogs::DrawnPage page = preview.PaintPage();
   if (!watch.FooterExpanded()) return;
   std::vector<std::string> texts;
@@ -312,7 +378,7 @@ bool SetUpWithoutPrinter(dialogs::Preview& preview) {
   return preview.List().Count() == 0 && !OWL::spooler::Default();
 }
 
-void CheckPreview(const Input& in, dialogs::Preview& preview, const ShownReport& report, const Watch& watch,
+void CheckPreview(const Input& in, dialogs::Preview& preview, const ShownReport& report, const WindowWatch& watch,
                   bool mayBeEmpty) {
   if (mayBeEmpty && preview.List().Count() == 0) {
     in.Trace("the preview shows nothing: no printer");
@@ -335,36 +401,92 @@ std::optional<OutputKind> OutputOf(int32_t command) {
   }
 }
 
+// A preview whose script runs: the host's code may send it commands (the
+// host step 'u'), as a user does while an output of the preview runs and
+// lets messages through.
+struct OpenPreview {
+  dialogs::Preview& preview;
+  ShownReport& report;
+  WindowWatch& watch;
+  int32_t outputs = 0;  // outputs of the preview running
+};
+
+std::vector<OpenPreview*>& OpenPreviews() {
+  static std::vector<OpenPreview*> previews;
+  return previews;
+}
+
+class Registered {
+ public:
+  explicit Registered(OpenPreview& open) : _open(open) { OpenPreviews().push_back(&open); }
+  ~Registered() { OpenPreviews().erase(std::find(OpenPreviews().begin(), OpenPreviews().end(), &_open)); }
+  Registered(const Registered&) = delete;
+  Registered& operator=(const Registered&) = delete;
+
+ private:
+  OpenPreview& _open;
+};
+
+class OutputRunning {
+ public:
+  explicit OutputRunning(OpenPreview& open) : _open(open) { ++_open.outputs; }
+  ~OutputRunning() { --_open.outputs; }
+  OutputRunning(const OutputRunning&) = delete;
+  OutputRunning& operator=(const OutputRunning&) = delete;
+
+ private:
+  OpenPreview& _open;
+};
+
+// A command of the preview's menu: what it ticks is predicted (nothing while
+// an output of the preview runs: the commands that would change what it
+// writes are refused meanwhile); an output it runs is read back.
+void SendPreviewCommand(Input& in, OpenPreview& open, int32_t command) {
+  dialogs::Preview& preview = open.preview;
+  const TElementPrn* root = open.report.root();
+  TreeModel& model = open.watch.model;
+  in.Trace("command " + std::to_string(command) + (open.outputs > 0 ? ", while an output of the preview runs" : ""));
+  const bool enabled = preview.IsEnabled(command);
+  if (enabled && open.outputs == 0) {
+    if (command == dialogs::Preview::SelectAll || command == dialogs::Preview::ClearSelection)
+      model.TickAll(root, command == dialogs::Preview::SelectAll);
+    if (command == dialogs::Preview::DefaultSelection) model.RestoreDefault(root);
+  }
+  std::optional<OutputWatch> output;
+  if (const auto kind = OutputOf(command); kind && enabled)
+    output.emplace(*kind, root, model, open.watch.FooterExpanded());
+  {
+    const OutputRunning running(open);
+    preview.Command(command);
+  }
+  if (output) output->Check();
+  const bool all = (command == dialogs::Preview::SelectAll || command == dialogs::Preview::ClearSelection) &&
+                   enabled && open.outputs == 0 && preview.IsEnabled(dialogs::Preview::Close);
+  if (all) CheckAllLines(preview.List(), command == dialogs::Preview::SelectAll ? 1 : 0);
+}
+
 void PreviewScript(Input& in, dialogs::Preview& preview) {
   if (Outcome* outcome = CurrentOutcome()) outcome->preview_shown = true;
   const Deeper deeper(in);
   in.Trace("preview opens");
   ShownReport report;
-  Watch watch(preview.List(), report);
+  WindowWatch watch(preview.List(), report);
+  OpenPreview open_preview{preview, report, watch};
+  const Registered registered(open_preview);
   const bool withoutPrinter = SetUpWithoutPrinter(preview);
   CheckPreview(in, preview, report, watch, withoutPrinter);
   // The place selected before the pages are laid out again, for the check
   // after the gesture.
   std::vector<int32_t> selected;
-  auto own = [&](char gesture) {
+  auto own = [&](char gesture, const Aim&) {
     Effect effect;
     switch (gesture) {
       case 'c': {
         const int32_t command = kPreviewCommands[in.Number(kPreviewCommandCount)];
-        in.Trace("command " + std::to_string(command));
         if ((command == dialogs::Preview::PageSetup || command == dialogs::Preview::PrinterSetup) &&
             preview.List().Count() > 0)
           selected = SelectedPlace(preview.List(), report.root());
-        const bool all = (command == dialogs::Preview::SelectAll || command == dialogs::Preview::ClearSelection) &&
-                         preview.IsEnabled(command);
-        std::optional<OutputWatch> output;
-        if (const auto kind = OutputOf(command); kind && preview.IsEnabled(command))
-          output.emplace(*kind, report.root(), watch.model, watch.FooterExpanded());
-        preview.Command(command);
-        if (output) output->Check();
-        if (all) CheckAllLines(preview.List(), command == dialogs::Preview::SelectAll ? 1 : 0);
-        effect.ticks = command == dialogs::Preview::SelectAll || command == dialogs::Preview::ClearSelection ||
-                       command == dialogs::Preview::DefaultSelection;
+        SendPreviewCommand(in, open_preview, command);
         return effect;
       }
       case 'P': {
@@ -372,7 +494,10 @@ void PreviewScript(Input& in, dialogs::Preview& preview) {
         std::optional<OutputWatch> output;
         if (preview.IsEnabled(dialogs::Preview::Print))
           output.emplace(OutputKind::Print, report.root(), watch.model, watch.FooterExpanded());
-        preview.Key('P', true);
+        {
+          const OutputRunning running(open_preview);
+          preview.Key('P', true);
+        }
         if (output) output->Check();
         return effect;
       }
@@ -410,7 +535,7 @@ void PreviewScript(Input& in, dialogs::Preview& preview) {
     CheckSelectionKept(selected, preview.List(), report.root());
     selected.clear();
   };
-  if (!Gestures(in, "skdycPpztbqHXDVUL", preview.List(), false, report, watch, own, open, check)) return;
+  if (!Gestures(in, "skdycPpztbqHXDVUL", preview.List(), Owner::Preview, report, watch, own, open, check)) return;
   in.Trace("the preview is closed");
 }
 
@@ -435,12 +560,12 @@ void PrintDialogScript(Input& in, dialogs::PrintDialog& dialog) {
   const Deeper deeper(in);
   in.Trace("print dialog 1414 opens: " + dialog.Caption());
   ShownReport report;
-  Watch watch(dialog.List(), report);
+  WindowWatch watch(dialog.List(), report);
   CheckList(dialog.List(), report.root(), ListKind::Print, "dialog 1414");
   TraceLines(in, dialog.List());
   const OutputKind kind = OutputOf(dialog.Caption());
   std::vector<int32_t> selected;
-  auto own = [&](char gesture) {
+  auto own = [&](char gesture, const Aim& aim) {
     Effect effect;
     if (gesture == 't') {
       effect.type_changed = ChooseType(in, dialog);
@@ -451,17 +576,18 @@ void PrintDialogScript(Input& in, dialogs::PrintDialog& dialog) {
     in.Trace("button " + std::to_string(button));
     if (button == dialogs::PrintDialog::PageSetup || button == dialogs::PrintDialog::PrinterSetup)
       selected = SelectedPlace(dialog.List(), report.root());
-    if (button == dialogs::PrintDialog::Cancel && dialog.IsEnabled(button)) Cancelled();
-    const bool all = (button == dialogs::PrintDialog::CheckAll || button == dialogs::PrintDialog::UncheckAll) &&
-                     dialog.IsEnabled(button);
+    const bool enabled = dialog.IsEnabled(button);
+    if (button == dialogs::PrintDialog::Cancel && enabled) Cancelled();
+    const bool all = (button == dialogs::PrintDialog::CheckAll || button == dialogs::PrintDialog::UncheckAll) && enabled;
+    if (all) aim.model.TickAll(aim.root, button == dialogs::PrintDialog::CheckAll);
+    if (button == dialogs::PrintDialog::DefaultSelection && enabled) aim.model.RestoreDefault(aim.root);
     std::optional<OutputWatch> output;
-    if (button == dialogs::PrintDialog::Ok && dialog.IsEnabled(button))
+    if (button == dialogs::PrintDialog::Ok && enabled)
       output.emplace(kind, report.root(), watch.model, watch.FooterExpanded());
     dialog.Press(button);
     if (output) output->Check();
-    if (all) CheckAllLines(dialog.List(), button == dialogs::PrintDialog::CheckAll ? 1 : 0);
-    effect.ticks = button == dialogs::PrintDialog::CheckAll || button == dialogs::PrintDialog::UncheckAll ||
-                   button == dialogs::PrintDialog::DefaultSelection;
+    if (all && dialog.IsVisible(dialogs::PrintDialog::Ok))
+      CheckAllLines(dialog.List(), button == dialogs::PrintDialog::CheckAll ? 1 : 0);
     return effect;
   };
   auto open = [&] { return dialog.IsVisible(dialogs::PrintDialog::Ok); };
@@ -471,7 +597,7 @@ void PrintDialogScript(Input& in, dialogs::PrintDialog& dialog) {
     CheckSelectionKept(selected, dialog.List(), report.root());
     selected.clear();
   };
-  if (!Gestures(in, "skdybtHXDVUL", dialog.List(), false, report, watch, own, open, check)) return;
+  if (!Gestures(in, "skdybtHXDVUL", dialog.List(), Owner::PrintDialog, report, watch, own, open, check)) return;
   // Left open: closed as by its close box.
   Cancelled();
 }
@@ -586,12 +712,12 @@ void PreferencesScript(Input& in, dialogs::PreferencesDialog& dialog) {
   const Deeper deeper(in);
   in.Trace("preferences 2050 open");
   ShownReport report;
-  Watch watch(dialog.List(), report);
+  WindowWatch watch(dialog.List(), report);
   TitleWatch titles;
   bool rereads = false;  // the gesture read the report again
   CheckList(dialog.List(), report.root(), ListKind::Preferences, "dialog 2050");
   TraceLines(in, dialog.List());
-  auto own = [&](char gesture) {
+  auto own = [&](char gesture, const Aim& aim) {
     Effect effect;
     switch (gesture) {
       case 'l': {
@@ -616,17 +742,26 @@ void PreferencesScript(Input& in, dialogs::PreferencesDialog& dialog) {
         in.Trace("button " + std::to_string(button));
         if (button == kNoButton) return effect;
         const Save save = SaveOf(report.root());
+        const bool enabled = dialog.IsEnabled(button);
         const bool all =
             (button == dialogs::PreferencesDialog::CheckAll || button == dialogs::PreferencesDialog::UncheckAll) &&
-            dialog.IsEnabled(button);
+            enabled;
+        if (all) aim.model.TickAll(aim.root, button == dialogs::PreferencesDialog::CheckAll);
+        // The report read again is named before its tree goes.
+        const std::string shown = aim.root ? aim.root->GetName() : std::string();
         dialog.Press(button);
         if (button == dialogs::PreferencesDialog::Ok && !dialog.IsVisible(dialogs::PreferencesDialog::Ok))
           PendingSaves().push_back(save);
-        if (all) CheckAllLines(dialog.List(), button == dialogs::PreferencesDialog::CheckAll ? 1 : 0);
+        if (all && dialog.IsVisible(dialogs::PreferencesDialog::Ok))
+          CheckAllLines(dialog.List(), button == dialogs::PreferencesDialog::CheckAll ? 1 : 0);
         // "Par défaut" reads the report type again: the dialog shows the new tree.
-        effect.type_changed = button == dialogs::PreferencesDialog::Default;
+        if (button == dialogs::PreferencesDialog::Default && enabled) {
+          effect.type_changed = true;
+          effect.reshaping.reread = shown;
+        }
         rereads = effect.type_changed;
-        effect.ticks = all || button == dialogs::PreferencesDialog::Default;
+        effect.reshaping.adds_user_page = button == dialogs::PreferencesDialog::NewPage && enabled;
+        effect.reshaping.deletes_user_page = button == dialogs::PreferencesDialog::DeletePage && enabled;
         return effect;
       }
       case 'e': {
@@ -659,7 +794,7 @@ void PreferencesScript(Input& in, dialogs::PreferencesDialog& dialog) {
     rereads = false;
     titles.Before(dialog, report.root());
   };
-  Gestures(in, "skdylgbetHXDVUL", dialog.List(), true, report, watch, own, open, check);
+  Gestures(in, "skdylgbetHXDVUL", dialog.List(), Owner::Preferences, report, watch, own, open, check);
 }
 
 // --- The smaller windows ---------------------------------------------------
@@ -766,6 +901,37 @@ void RunDialogScript(Dialog& dialog, int32_t cancel) {
 }
 
 }  // namespace
+
+bool PreviewGestureFromHost(Input& in) {
+  // A menu command, Ctrl+P, or a click on a line's check mark.
+  const int what = in.Number(kPreviewCommandCount + 2);
+  if (OpenPreviews().empty()) {
+    in.Trace("a gesture in the preview: none is open");
+    return true;
+  }
+  OpenPreview& open = *OpenPreviews().back();
+  const bool running = open.outputs > 0;
+  if (what < kPreviewCommandCount) {
+    const int32_t command = kPreviewCommands[what];
+    SendPreviewCommand(in, open, command);
+    return running && !OutputOf(command);
+  }
+  if (what == kPreviewCommandCount) {
+    in.Trace("Ctrl+P in the preview");
+    const OutputRunning output(open);
+    open.preview.Key('P', true);
+    return false;
+  }
+  dialogs::DocumentList& list = open.preview.List();
+  const int line = LineOf(in, list);
+  in.Trace("a click on the check mark of line " + std::to_string(line) + " of the preview" +
+           (running ? ", while an output of the preview runs" : ""));
+  const Aim aim{list, open.report.root(), Owner::Preview, open.watch.model};
+  // The list takes no input while an output of the preview runs.
+  if (!running && aim.Reaches(line, dialogs::DocumentList::CheckMark)) aim.CheckMark(line);
+  list.ToggleCheck(line);
+  return running;
+}
 
 void InstallScripts(Input& input) {
   Input* in = &input;

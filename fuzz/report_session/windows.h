@@ -43,6 +43,15 @@
 
 namespace fuzz::session {
 
+// The host's code sends the innermost preview open a gesture of its user:
+//   u n   n a menu command (as 'c' of the preview), then Ctrl+P, then a
+//         click on the check mark of a line (its number follows)
+// as a user does while an output of the preview runs and lets messages
+// through. Answers true when the gesture could not make an output nor
+// change what one writes (the preview runs one, which refuses such
+// gestures meanwhile, or no preview is open).
+bool PreviewGestureFromHost(Input& in);
+
 // Sets every window's script for this input.
 void InstallScripts(Input& input);
 

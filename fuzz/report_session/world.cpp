@@ -20,14 +20,18 @@
 #include "report_session/host_steps.h"
 #include "report_session/log_watch.h"
 #include "report_session/outcome.h"
+#include "report_session/document_pages.h"
 #include "report_session/report_tree.h"
+#include "report_session/tree_checks.h"
 #include "suite/address_sanitizer.h"
 #include "support/fuzz_target.h"
 #if SUITE_ADDRESS_SANITIZER
 #include <sanitizer/common_interface_defs.h>
 #endif
 #include "vrd/vrd.h"
+#include "vrdengine/document_properties.h"
 #include "vrdengine/element_prn.h"
+#include "vrdengine/lib_pdf.h"
 #include "vrdengine/profil_rapports.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/TWyqMailer.h"
@@ -115,19 +119,27 @@ intptr_t HostWindow::WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) 
   return OWL::TFrameWindow::WindowProc(msg, wparam, lparam);
 }
 
-void HostFails(const char* what) {
+void HostFails(const char* what, bool escapes) {
   HostFailedInRuns();
-  throw HostFailure(what);
+  HostFailure failure(what);
+  failure.escapes = escapes;
+  throw failure;
 }
 
 void NestedHostStep(const char* from) {
   Input* in = World::Get().input;
   if (!in || in->depth >= Input::kMaxDepth) return;
   in->Trace(from);
-  ++World::Get().nested_steps;
+  World& world = World::Get();
+  ++world.nested_steps;
+  struct Deeper {
+    Input& in;
+    ~Deeper() { --in.depth; }
+  } deeper{*in};
   ++in->depth;
-  HostStep(*in);
-  --in->depth;
+  // A step that could neither make an output nor change what one writes
+  // does not count.
+  if (HostStep(*in)) --world.nested_steps;
 }
 
 struct World::Objects {
@@ -154,6 +166,7 @@ World::World() : _host(std::make_unique<Objects>()) {
   RemoveFolderAtTheEnd();
   documents = folder + "/documents";
   profile = folder + "/profil.txt";
+  other_profile = folder + "/profil_martin.txt";
   for (const char* sub : {"/config", "/home", "/documents", "/tmp", "/outbox"})
     std::filesystem::create_directories(folder + sub);
   // Settings, documents, mail folders and temporary files all go inside;
@@ -247,7 +260,10 @@ void World::FacadeGone() {
 
 void World::WriteHostFiles() {
   using namespace vrdengine::profil;
-  WriteReportTree(extra_lines);
+  // The other client's profile first: the registry keeps "Dupont"'s tree.
+  WriteReportTree(0, false, Client::Martin);
+  if (!TWqrProfileReg::ExportYwnstore(other_profile.c_str(), kDossier)) Fail("the host cannot write its profile file");
+  WriteReportTree(extra_lines, throwing_documents);
   // The host keeps its chart where the chart page looks for it.
   IDataRegistry& reg = Registry();
   int32_t edition = -1;
@@ -260,6 +276,50 @@ void World::WriteHostFiles() {
 void World::ResizeReportTree(int32_t extra) {
   extra_lines = extra;
   WriteHostFiles();
+}
+
+void World::ThrowingDocuments(bool throwing) {
+  throwing_documents = throwing;
+  WriteHostFiles();
+}
+
+void World::CheckProfiles() const {
+  using namespace vrdengine::profil;
+  IDataRegistry& reg = Registry();
+  static constexpr const char* kLecture = "FuzzLectureProfil";
+  for (const auto& [file, client] : {std::pair{profile, Client::Dupont}, std::pair{other_profile, Client::Martin}}) {
+    reg.RemoveKey(DN_SETUP_HANDLE, kLecture);
+    if (!TWqrProfileReg::ImportYwnstore(file.c_str(), kLecture)) {
+      std::fprintf(stderr, "%s\n", file.c_str());
+      Fail("a client's profile file cannot be read");
+    }
+    const std::string dossier = std::string(kLecture) + "/Dossier";
+    std::vector<std::string> names;
+    int32_t rapports = -1;
+    if (reg.OpenDomain(DN_SETUP_HANDLE, (dossier + "/" + kRapports).c_str(), &rapports) == YWN_OK) {
+      for (int32_t i = 0;; ++i) {
+        int32_t h = -1;
+        if (reg.OpenChildDomainAt(rapports, "", i, &h) != YWN_OK) break;
+        names.push_back(RegistryText(reg, h, kNom));
+        CheckOwnElements(reg, h, names.back(), file);
+        reg.CloseDomain(h);
+      }
+      reg.CloseDomain(rapports);
+    }
+    // A key the host held open keeps the import of a profile from clearing
+    // what an earlier run of a report built by program left there.
+    const bool temporary = !_held_key_ever &&
+                           reg.ExistKey(DN_SETUP_HANDLE, (dossier + "/" + kRapportTemporaire).c_str()) == YWN_OK;
+    reg.RemoveKey(DN_SETUP_HANDLE, kLecture);
+    if (names != ReportTypeNames(client) || temporary) {
+      std::fprintf(stderr, "%s holds%s:", file.c_str(), temporary ? " a temporary report and" : "");
+      for (const std::string& name : names) std::fprintf(stderr, " [%s]", name.c_str());
+      std::fprintf(stderr, "\nits host wrote:");
+      for (const std::string& name : ReportTypeNames(client)) std::fprintf(stderr, " [%s]", name.c_str());
+      std::fprintf(stderr, "\n");
+      Fail("a client's profile file holds other reports than its host wrote");
+    }
+  }
 }
 
 void World::InstallPrinters() {
@@ -288,6 +348,9 @@ void World::MailPossible() {
 void World::Begin(Input& in) {
   input = &in;
   extra_lines = 0;
+  throwing_documents = false;
+  _held_key_ever = false;
+  ResetHostData();
   if (!CreateYwnstore()) Fail("no data registry");
   WriteHostFiles();
   std::error_code ignored;
@@ -310,6 +373,7 @@ void World::Begin(Input& in) {
   _assertions = 0;
   ClearLoggedLines();
   vrdengine::Events().clear();
+  vrdengine::PdfCalls().clear();
   OWL::ClearPostedMessages();
   log = workflow = figure = mail = Callback::Normal;
   cancel_at = step_at = looks = 0;
@@ -332,6 +396,8 @@ void World::End() {
     facade.reset();
     FacadeGone();
   }
+  running.clear();
+  destroyed_running.clear();
   CloseSessions();
   // The printer the screens chose outside any session (an entry point given
   // no session) is let go too, as the closing of a session does: the next
@@ -389,6 +455,7 @@ std::string World::FreshFile(const std::string& extension) {
 
 void World::HoldReportKey(bool hold) {
   IDataRegistry& reg = Registry();
+  if (hold) _held_key_ever = true;
   if (hold && _held_key < 0) {
     if (reg.OpenDomain(DN_SETUP_HANDLE, kHeldKey, &_held_key) != YWN_OK) _held_key = -1;
   } else if (!hold && _held_key >= 0) {
@@ -427,6 +494,32 @@ void World::CheckAfterStep(bool top) {
   wyq::Assert::ClearReports();
   _assertions = 0;
   if (!top) return;
+  // What the engine's stand-ins and the assertions record is bounded: a
+  // host that prints all day keeps nothing per call (an output of the host's
+  // report records about 100 entries; an input makes at most 120 steps).
+  static constexpr size_t kRecordsKept = 1024;
+  const size_t events = vrdengine::Events().size(), calls = vrdengine::PdfCalls().size(),
+               assertions = wyq::Assert::Reports().size();
+  if (events > kRecordsKept || calls > kRecordsKept || assertions > kRecordsKept) {
+    std::fprintf(stderr, "%zu engine events, %zu PDF calls, %zu assertion reports kept\n", events, calls, assertions);
+    Fail("a record kept for the life of the process grows with every call");
+  }
+  // Nothing runs at the host's top: every print job the runs began was
+  // ended, the page numbers they set were cleared, each client's profile
+  // holds its own reports.
+  for (const OWL::PrintJob& job : OWL::spooler::Jobs())
+    if (!job.ended) {
+      std::fprintf(stderr, "the job \"%s\" on %s, %zu pages\n", job.document.c_str(), job.device.c_str(),
+                   job.pages.size());
+      Fail("a print job was left open after its run");
+    }
+  const TDocumentProperties& properties = TDocumentProperties::getInstance();
+  if (properties.get_current_page_number() != -1 || properties.get_total_pages() != -1) {
+    std::fprintf(stderr, "page %d of %d\n", properties.get_current_page_number(), properties.get_total_pages());
+    Fail("the page numbers of a run were left after it");
+  }
+  CheckProfiles();
+  CheckRegistryReports();
   HostWindow& window = _host->window;
   OWL::RunDry();
   if (window.received != _posted) Fail("a message posted to the host's window was thrown away");

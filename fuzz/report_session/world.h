@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,10 +30,14 @@ namespace fuzz::session {
 // that may leave a call of the report component, and never a C entry point.
 struct HostFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
+  // Thrown by a host step taken from inside a call (a message the screens
+  // pump, a callback): it leaves that step and goes on through the report
+  // component's call, up to the host's top.
+  bool escapes = false;
 };
 // The host's code fails: every run in progress notes it, then HostFailure is
 // thrown.
-[[noreturn]] void HostFails(const char* what);
+[[noreturn]] void HostFails(const char* what, bool escapes = false);
 
 // The host's main window: it notes the messages the host posts to it and the
 // ticks of its timer, which nothing of the report screens may take away; a
@@ -95,10 +101,16 @@ class World {
   static void OpenAndCloseSession();
 
   // The facade objects the host holds (the facade steps use one of them, or
-  // a new one each), and those alive in all.
+  // a new one each), and those alive in all. Each object the host makes is
+  // told apart by a number of its own: the runs going on on each, and the
+  // objects the host destroyed while they ran (torn down as their last run
+  // ends).
   static constexpr int kHeldFacades = 3;
   std::unique_ptr<vrd::Vrd> held[kHeldFacades];
-  int32_t running[kHeldFacades] = {0, 0, 0};
+  int32_t held_number[kHeldFacades] = {0, 0, 0};
+  int32_t facades_made = 0;
+  std::map<int32_t, int32_t> running;
+  std::set<int32_t> destroyed_running;
   int32_t facade_mode = kHeldFacades;  // kHeldFacades: a new object per step
   void FacadeMade();
   void FacadeGone();
@@ -109,16 +121,24 @@ class World {
   int32_t unpublished = 0;  // times the values went with the last facade
   void Published() { published = true; }
 
-  // The report a facade run takes: the profile file, or a manual report.
+  // The report a facade run takes: a client's profile file ("Dupont"'s, or
+  // "Martin"'s), or a manual report.
   std::string profile;
+  std::string other_profile;
+  // Each client's profile file holds the reports its host wrote there, by
+  // name, none with another report's elements, and no temporary report.
+  void CheckProfiles() const;
   // Where the outputs go ($XDG_DOCUMENTS_DIR) and the names the screens
   // propose there for the client "Dupont".
   std::string documents;
   std::string OutputFor(const std::string& extension) const { return documents + "/Dupont." + extension; }
   std::string folder;
-  // The lines added to the report tree.
+  // The lines added to the report tree, and whether it holds documents whose
+  // module's entry point throws.
   int32_t extra_lines = 0;
+  bool throwing_documents = false;
   void ResizeReportTree(int32_t extra);
+  void ThrowingDocuments(bool throwing);
 
   // The read-only outputs made by a step (mode 0444, known content), which
   // no run may change.
@@ -177,6 +197,7 @@ class World {
   std::unique_ptr<Objects> _host;
   std::vector<std::string> _read_only;
   int32_t _held_key = -1;
+  bool _held_key_ever = false;
   int32_t _posted = 0;
   int32_t _fresh = 0;
   int32_t _live_facades = 0;
