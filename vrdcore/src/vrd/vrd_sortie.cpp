@@ -110,7 +110,9 @@ bool Vrd::lance_traitement(HWND parent, ElementEdition& edition, type_sortie sor
         break;
       case sortie_rtf:
         if (silent) {
-          EditionExporterRtfDirectAutonome(parent, impl->open_session(parent), nom_client, false, true,
+          // A manual edition's report is the temporary one it just wrote,
+          // not the profile tree the registry may still hold.
+          EditionExporterRtfDirectAutonome(parent, impl->open_session(parent), nom_client, manuel, true,
                                            static_cast<int32_t>(edition.get_rapports().get_current_index()));
           result = true;
         } else {

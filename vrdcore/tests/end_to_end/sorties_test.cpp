@@ -284,6 +284,25 @@ TEST_F(SortiesTest, TheRtfOfTheManualReportHoldsEachDocumentsTitle) {
     EXPECT_TRUE(Contient(texte, titre)) << titre << " in\n" << texte;
 }
 
+// The silent RTF of a manual report holds that report's documents, not the
+// profile's report that an earlier run left in the registry.
+TEST_F(SortiesTest, TheSilentRtfOfTheManualReportHoldsItsOwnDocuments) {
+  const std::string sorties = dossier + "/sorties";
+  std::filesystem::create_directories(sorties);
+  Vrd::set_data(Vrd::data_dossier_rtf, sorties);
+  DialogueOk(dossier + "/bilan.pdf");
+  auto edition = Profil();
+  auto manuel = Manuel();
+  Vrd vrd;
+  ASSERT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_pdf, "Bilan", "Dupont", false, false));
+  EXPECT_TRUE(vrd.lance_traitement(nullptr, *manuel, Vrd::sortie_rtf, "Projection", "Dupont", false, true));
+  const std::string texte = ProgramOutput({"unrtf", "--text", sorties + "/Dupont.DOC"});
+  for (const char* titre : {"Bilan successoral", "Projection"})
+    EXPECT_TRUE(Contient(texte, titre)) << titre << " in\n" << texte;
+  for (const char* titre : {"Actif immobilier", "Synthèse"})
+    EXPECT_FALSE(Contient(texte, titre)) << titre << " in\n" << texte;
+}
+
 // The RTF made only to be mailed is readable by its owner alone, whatever
 // the umask lets others read: the zip keeps its mode.
 TEST_F(SortiesTest, AMailedRtfReachesTheMailerAsAZipOfTheNamedFile) {
