@@ -170,7 +170,11 @@ class ProfilsImbriquesTest : public HoteTest {
     if (e == Externe::impression) {
       EXPECT_EQ(DocumentsImprimes(), (std::vector<std::string>{"Document 1", "Document 2", "Document 2"}));
     }
-    // Each profile file holds its own client's reports only.
+    ChaqueProfilTientSesRapports();
+  }
+
+  // Each profile file holds its own client's reports only.
+  void ChaqueProfilTientSesRapports() const {
     EXPECT_EQ(Vrd::getListeRapport(profil), (std::vector<std::string>{"Rapport A1", "Rapport A2"}));
     EXPECT_EQ(Vrd::getListeRapport(profil_b), std::vector<std::string>{"Rapport B"});
     for (const std::string* fichier : {&profil, &profil_b}) {
@@ -332,13 +336,7 @@ TEST_F(ProfilsImbriquesTest, KeysTheHostHoldsNeverTakeARunsProfile) {
         ASSERT_GE(tenue, 0);
         if (quand != dans_a_puis_b_dedans) reponse_b = b(run);
         EXPECT_TRUE(reponse_b);
-        EXPECT_EQ(Vrd::getListeRapport(profil), (std::vector<std::string>{"Rapport A1", "Rapport A2"}));
-        EXPECT_EQ(Vrd::getListeRapport(profil_b), std::vector<std::string>{"Rapport B"});
-        for (const std::string* fichier : {&profil, &profil_b}) {
-          const std::string texte = ReadWholeFile(*fichier);
-          EXPECT_EQ(texte.find("RapportTemporaire"), std::string::npos) << *fichier;
-          EXPECT_EQ(texte.find(fichier == &profil ? "Budget" : "Projection"), std::string::npos) << *fichier;
-        }
+        ChaqueProfilTientSesRapports();
         // The host's key is still the one it opened (put aside under a name
         // of its own when it was in the way).
         char nom[256] = {};
