@@ -1,6 +1,7 @@
 // A report built by program (a manual edition) after a run of the host's
 // profile, and inside one: every output the manual run offers holds the
 // manual report's documents, never the profile's that the registry kept.
+// Trees put aside because the host held a key of them go once it lets go.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,28 @@ class RapportManuelApresProfilTest : public HoteTest {
   void TearDown() override {
     VrdCallbacks::ValidationMail.clear();
     HoteTest::TearDown();
+  }
+
+  // The children of `cle` whose names hold " (tenu ": the trees put aside
+  // for the host.
+  std::vector<std::string> MisDeCote(const char* cle) const {
+    std::vector<std::string> noms;
+    int32_t nombre = 0;
+    reg->GetNbChildDomains(DN_SETUP_HANDLE, cle, &nombre);
+    for (int32_t i = 0; i < nombre; ++i) {
+      int32_t enfant = -1;
+      if (reg->OpenChildDomainAt(DN_SETUP_HANDLE, cle, i, &enfant) != YWN_OK) continue;
+      char nom[256] = {};
+      reg->GetDomainName(enfant, nom, sizeof nom);
+      reg->CloseDomain(enfant);
+      if (std::string(nom).find(" (tenu ") != std::string::npos) noms.push_back(nom);
+    }
+    return noms;
+  }
+  std::vector<std::string> ToutMisDeCote() const {
+    std::vector<std::string> noms = MisDeCote("Edition");
+    for (const std::string& nom : MisDeCote("Edition/Dossier")) noms.push_back("Dossier/" + nom);
+    return noms;
   }
 
   RapportManuel manuel{"Edition simulateur"};
@@ -157,6 +181,94 @@ TEST_F(RapportManuelApresProfilTest, EveryOutputOfTheManualReportHoldsItsOwnDocu
       EXPECT_EQ(lus, std::vector<std::string>{"Document 4"});
     }
 }
+
+// The host holds a key of the tree the last run left, and lets go of it
+// after the next run (or inside it): the tree that run put aside goes by
+// the next run at the latest; a key the host keeps open all along stays
+// valid and reads what it read. Ten runs and a thousand leave the same.
+TEST_F(RapportManuelApresProfilTest, TreesPutAsideGoOnceTheHostLetsGoOfThem) {
+  int32_t gardee = -1;
+  ASSERT_TRUE(Lance(Vrd::sortie_apercu, false));
+  ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, "Edition/Dossier/Rapports", &gardee), YWN_OK);
+  const std::string lu_avant = ExportText("Edition/Dossier/Rapports");
+  // Runs `n` runs, a profile's preview and a manual report's preview in
+  // turn; before each the host opens a key of what the last one left,
+  // released after the run or, one time in three, inside it.
+  const auto runs = [&](int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+      const bool profil = i % 2 == 0;
+      int32_t tenue = -1;
+      const char* cle = profil ? "Edition/Dossier/RapportTemporaire" : "Edition/Dossier/Rapports";
+      if (i > 0 || !profil) {
+        EXPECT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, cle, &tenue), YWN_OK) << i;
+      }
+      if (i % 3 == 1) {
+        hote = [&] {
+          reg->CloseDomain(tenue);
+          tenue = -1;
+        };
+      }
+      Vrd vrd;
+      EXPECT_TRUE(profil ? vrd.lance_traitement(nullptr, *Profil(), Vrd::sortie_apercu, "A", "Dupont", false, false)
+                         : vrd.lance_traitement(nullptr, manuel, Vrd::sortie_apercu, "M", "Dupont", false, false))
+          << i;
+      hote = nullptr;
+      if (tenue >= 0) reg->CloseDomain(tenue);
+    }
+    return ToutMisDeCote();
+  };
+  // The kept key's tree, and the last run's until the next run.
+  const std::vector<std::string> apres_dix = runs(10);
+  EXPECT_EQ(apres_dix, (std::vector<std::string>{"Dossier (tenu 1)", "Dossier (tenu 2)"}));
+  EXPECT_EQ(runs(1000), apres_dix);
+  EXPECT_TRUE(Lance(Vrd::sortie_apercu, false));
+  EXPECT_EQ(ToutMisDeCote(), std::vector<std::string>{"Dossier (tenu 1)"});
+  char nom[256] = {};
+  EXPECT_EQ(reg->GetDomainName(gardee, nom, sizeof nom), YWN_OK);
+  EXPECT_EQ(std::string(nom), "Rapports");
+  EXPECT_EQ(ExportText("Edition/Dossier (tenu 1)/Rapports"), lu_avant);
+  reg->CloseDomain(gardee);
+  // Let go of too: the next run removes it.
+  EXPECT_TRUE(Lance(Vrd::sortie_apercu, false));
+  EXPECT_EQ(ToutMisDeCote(), std::vector<std::string>{});
+}
+
+// The host lets go of its key inside a manual run and then does what a host
+// may do there: runs another report, destroys the facade, throws. The run
+// answers as it would have, prints its own report, and leaves nothing aside.
+TEST_F(RapportManuelApresProfilTest, AKeyLetGoOfInsideARunLeavesNothingAside) {
+  enum Geste { rien, run_imbrique, facade_detruite, exception };
+  const char* const noms[] = {"rien", "run imbriqué", "façade détruite", "exception"};
+  for (const Geste geste : {rien, run_imbrique, facade_detruite, exception}) {
+    SCOPED_TRACE(noms[geste]);
+    OWL::spooler::RestoreMachine();
+    ASSERT_TRUE(Lance(Vrd::sortie_apercu, false));
+    int32_t tenue = -1;
+    ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, "Edition/Dossier/Rapports", &tenue), YWN_OK);
+    auto vrd = std::make_unique<Vrd>();
+    hote = [&] {
+      reg->CloseDomain(tenue);
+      tenue = -1;
+      switch (geste) {
+        case rien: break;
+        case run_imbrique: EXPECT_TRUE(Lance(Vrd::sortie_apercu, false)); break;
+        case facade_detruite: vrd.reset(); break;
+        case exception: throw std::runtime_error("hôte");
+      }
+      commande = dialogs::Preview::Print;
+    };
+    Vrd* appelee = vrd.get();
+    const bool reponse = appelee->lance_traitement(nullptr, manuel, Vrd::sortie_apercu, "M", "Dupont", false, false);
+    commande = 0;
+    EXPECT_EQ(reponse, geste != exception);
+    EXPECT_EQ(tenue, -1);
+    if (geste != exception) {
+      EXPECT_EQ(DocumentsImprimes(), std::vector<std::string>{"Document 4"});
+    }
+    EXPECT_EQ(ToutMisDeCote(), std::vector<std::string>{});
+  }
+}
+
 
 // A manual edition without a report fails before it changes the registry:
 // the profile's tree an earlier run left is still there.
