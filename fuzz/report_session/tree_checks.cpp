@@ -194,21 +194,47 @@ RegistryDocument ReadRegistryDocument(IDataRegistry& reg, int32_t h) {
   return d;
 }
 
+// The documents of the temporary report under `dossier`: the "Chapitre" of
+// each item from item 1 on that is present.
+std::vector<RegistryDocument> TemporaryDocuments(IDataRegistry& reg, const std::string& dossier) {
+  using namespace vrdengine::profil;
+  std::vector<RegistryDocument> out;
+  int32_t list = -1;
+  if (reg.OpenDomain(DN_SETUP_HANDLE, (dossier + "/" + kRapportTemporaire).c_str(), &list) != YWN_OK) return out;
+  int32_t items = 0;
+  reg.GetNbItems(list, &items);
+  for (int32_t i = 1; i < items; ++i) {
+    int32_t item = -1;
+    if (reg.SetPosition(list, i) != YWN_OK || reg.OpenDomain(list, kChapitre, &item) != YWN_OK) continue;
+    if (RegistryBoolean(reg, item, kPresence, true)) out.push_back(ReadRegistryDocument(reg, item));
+    reg.CloseDomain(item);
+  }
+  reg.CloseDomain(list);
+  return out;
+}
+
 std::vector<RegistryDocument> RegistryDocuments(int32_t index, const std::string& dossier) {
   using namespace vrdengine::profil;
   std::vector<RegistryDocument> out;
   IDataRegistry* reg = nullptr;
   if (!GetYwnstore(&reg) || !reg) return out;
-  int32_t rapports = -1;
-  if (reg->OpenDomain(DN_SETUP_HANDLE, (dossier + "/" + kRapports).c_str(), &rapports) != YWN_OK)
-    return out;
   reg->SelectValue();
-  int32_t h = -1;
-  if (reg->OpenChildDomainAt(rapports, "", index, &h) == YWN_OK) {
-    AddRegistryDocuments(*reg, h, out);
-    reg->CloseDomain(h);
+  int32_t rapports = -1;
+  bool types = false;
+  if (reg->OpenDomain(DN_SETUP_HANDLE, (dossier + "/" + kRapports).c_str(), &rapports) == YWN_OK) {
+    int32_t h = -1;
+    if (reg->OpenChildDomainAt(rapports, "", 0, &h) == YWN_OK) {
+      types = true;
+      reg->CloseDomain(h);
+    }
+    if (reg->OpenChildDomainAt(rapports, "", index, &h) == YWN_OK) {
+      AddRegistryDocuments(*reg, h, out);
+      reg->CloseDomain(h);
+    }
+    reg->CloseDomain(rapports);
   }
-  reg->CloseDomain(rapports);
+  // Without report types, the temporary report is the one type.
+  if (!types && index == 0) out = TemporaryDocuments(*reg, dossier);
   return out;
 }
 

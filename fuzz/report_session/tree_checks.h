@@ -67,7 +67,8 @@ struct RegistryDocument {
 };
 // The documents of report type `index` (from 0) in the registry (under
 // `dossier` of its setup domain), in the report's order; empty when it keeps
-// none. The same in a profile file.
+// none. Without report types, the temporary report there is the one type,
+// as the report engine reads it. The same in a profile file.
 std::vector<RegistryDocument> RegistryDocuments(int32_t index, const std::string& dossier = "Edition/Dossier");
 std::vector<RegistryDocument> ProfileDocuments(const std::string& file, int32_t index);
 

@@ -17,6 +17,12 @@ void check_impl(const VrdImpl* impl);
 // Replaces "Edition/Dossier" with the profile's tree; fails when the registry
 // or the file cannot be reached.
 void import_profile(const std::string& file);
+// Before a report built by program is written into the registry: the
+// profile tree an earlier run left in "Edition/Dossier" goes (put aside when
+// the host holds a key of it), so that every output of the run, whichever
+// way it reads the registry, finds that report as the only one. Fails when
+// the tree can neither go nor be put aside.
+void clear_for_manual_report();
 // Writes "Edition/Dossier" back into the profile file; fails when it cannot.
 void export_profile(const std::string& file);
 

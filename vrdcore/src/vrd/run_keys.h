@@ -13,9 +13,13 @@ namespace vrd::detail {
 // `handle`, empty for that key itself): the tree there goes; one that the
 // host holds open (a key of it or below it) cannot go and is put aside under
 // another name instead, so that the host's keys stay valid and the run does
-// not work on it. Trees put aside earlier that nobody holds any longer go on
-// the way. False when the room could not be made.
+// not work on it. Trees put aside earlier that nobody holds any longer go
+// first. False when the room could not be made.
 bool clear_key(IDataRegistry& store, int32_t handle, const std::string& parent, const char* name);
+
+// Removes the trees put aside for `name` under `parent` (as clear_key) that
+// the host no longer holds; those it still holds stay, its keys valid.
+void sweep_aside(IDataRegistry& store, int32_t handle, const std::string& parent, const char* name);
 
 // One run going on: a dialog or an output of the facade, a profile read or
 // written back by a report list. The run about to replace "Edition/Dossier"
@@ -24,7 +28,8 @@ bool clear_key(IDataRegistry& store, int32_t handle, const std::string& parent, 
 // enclosing run's "Edition/Dossier" is put aside, under "Edition", and is
 // given back, the same keys as they were, when the inner run ends, however
 // it ends; what the inner run left there goes. A run that is not inside
-// another leaves its tree in the registry.
+// another leaves its tree in the registry; as it ends, the trees put aside
+// for the host that it no longer holds go.
 class RunKeys {
  public:
   RunKeys();

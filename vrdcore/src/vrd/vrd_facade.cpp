@@ -44,17 +44,34 @@ namespace detail {
 
 void check_impl(const VrdImpl* _impl) { VRD_CHECK_FATAL(_impl, kUnitVrd, 2, "Implémentation non instanciée"); }
 
+namespace {
+
+// Takes "Edition/Dossier" out of the way of the run's own report: removed,
+// or put aside when the host holds a key of it. Fails when it cannot.
+void clear_edition_tree(IDataRegistry& store, const std::string& what) {
+  if (!clear_key(store, DN_SETUP_HANDLE, kEdition, kDossier))
+    throw std::runtime_error("Impossible de mettre en place " + what + " : traitement refusé.");
+}
+
+}  // namespace
+
 void import_profile(const std::string& file) {
   IDataRegistry* store = nullptr;
   LoadYwnstore(&store);
   if (store == nullptr) throw std::runtime_error("DataRegistry is untraceable");
   // The run works on its own profile only, never on a tree the host holds.
-  if (!clear_key(*store, DN_SETUP_HANDLE, kEdition, kDossier))
-    throw std::runtime_error("Impossible de mettre en place le profil " + file + " : traitement refusé.");
+  clear_edition_tree(*store, "le profil " + file);
   // What a half-read profile would show is not the host's report: the run is
   // refused.
   if (!TWqrProfileReg::ImportYwnstore(file.c_str(), kEdition))
     throw std::runtime_error("Impossible d'importer le profil " + file + " : traitement refusé.");
+}
+
+void clear_for_manual_report() {
+  IDataRegistry* store = nullptr;
+  LoadYwnstore(&store);
+  // Without a registry the report's visit says so.
+  if (store != nullptr) clear_edition_tree(*store, "le rapport");
 }
 
 void export_profile(const std::string& file) {

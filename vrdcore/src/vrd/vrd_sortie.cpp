@@ -43,8 +43,11 @@ void prepare_rapport(VrdImpl& impl, detail::RunKeys& run, ElementEdition& editio
   impl.init_edition_data();
   run.replace();
   if (file.empty()) {
+    // An edition without a report fails here, before the registry changes.
+    Rapport& rapport = edition.rapports()[0];
+    detail::clear_for_manual_report();
     VisitorRapportTemporaire visitor;
-    edition.rapports()[0].accept(visitor);
+    rapport.accept(visitor);
   } else {
     detail::import_profile(file);
   }

@@ -260,7 +260,8 @@ TEST_F(ProfilsImbriquesTest, FailingInnerRunsAndRunsThreeDeepGiveTheKeysBack) {
 }
 
 // Keys the host holds open in the registry, opened outside any run or by its
-// code inside a preview of A's and kept: a run of client B's that follows (or
+// code inside a preview of A's (of its profile's report, or of a report of
+// A's built by program) and kept: a run of client B's that follows (or
 // runs inside that preview) cannot remove that tree; it puts it aside and
 // goes on with B's profile. Each profile file holds its own client's reports after the
 // run, and the host's key stays valid.
@@ -305,8 +306,9 @@ TEST_F(ProfilsImbriquesTest, KeysTheHostHoldsNeverTakeARunsProfile) {
       case graphique:
         VRDCHART::PreviewChart(nullptr, boost::shared_ptr<const WYQCHART::TFigure>(new Figure), "Graphique");
         return true;
-      case manuel:  // what it prints is another matter: a manual print's pages follow the profile left
-        return vrd.lance_traitement(nullptr, rapport, Vrd::sortie_impression, "B", "Martin", false, false);
+      case manuel:
+        return vrd.lance_traitement(nullptr, rapport, Vrd::sortie_impression, "B", "Martin", false, false) &&
+               DocumentsImprimes() == std::vector<std::string>{"Document 4"};
     }
     return false;
   };
@@ -328,11 +330,16 @@ TEST_F(ProfilsImbriquesTest, KeysTheHostHoldsNeverTakeARunsProfile) {
         Vrd vrd;
         RapportManuel bilan("Bilan");
         bilan.add_document("Synthèse", kModule, 3, RapportManuel::integre, RapportManuel::toujours);
+        // The profile's reports are there until the report built by program
+        // takes their place: the host holds them from A's profile run.
+        const bool du_profil = std::string(cle) == "Edition/Dossier/Rapports";
         dans_apercu = nullptr;
+        if (quand != avant && du_profil) dans_apercu = tenir;
         ASSERT_TRUE(vrd.lance_traitement(nullptr, *Profil(), Vrd::sortie_apercu, "A", "Dupont", false, false));
-        if (quand != avant) dans_apercu = tenir;
+        if (quand == avant && du_profil) tenir();
+        if (quand != avant && !du_profil) dans_apercu = tenir;
         ASSERT_TRUE(vrd.lance_traitement(nullptr, bilan, Vrd::sortie_apercu, "A", "Dupont", false, false));
-        if (quand == avant) tenir();
+        if (quand == avant && !du_profil) tenir();
         ASSERT_GE(tenue, 0);
         if (quand != dans_a_puis_b_dedans) reponse_b = b(run);
         EXPECT_TRUE(reponse_b);
