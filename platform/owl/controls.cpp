@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "latest.h"
 #include "owl/user_input.h"
 
 namespace OWL {
@@ -34,7 +35,7 @@ std::vector<int32_t>& cursor_changes() {
 int32_t SetCurrentCursor(int32_t id) {
   const int32_t previous = g_current_cursor;
   g_current_cursor = id;
-  cursor_changes().push_back(id);
+  KeepLatest(cursor_changes(), id);
   return previous;
 }
 int32_t GetCurrentCursor() { return g_current_cursor; }

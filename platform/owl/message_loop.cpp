@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "closing.h"
+#include "latest.h"
 
 namespace OWL {
 namespace {
@@ -60,7 +61,7 @@ TWindowEx* OpenWindow(HWND handle) {
 }  // namespace
 
 void PostMessage(TWindow* target, uint32_t msg, intptr_t wparam, intptr_t lparam) {
-  g_posted.push_back({target, {msg, wparam, lparam}});
+  KeepLatest(g_posted, {target, {msg, wparam, lparam}});
   if (target && target->GetHandle() && target->IsCreated())
     queue().push_back({target->GetHandle(), {msg, wparam, lparam}});
 }
@@ -80,7 +81,7 @@ void TakeInbox() {
     taken.swap(box.waiting);
   }
   for (const Waiting& w : taken) {
-    g_posted.push_back({GetWindowPtr(w.window), w.message});
+    KeepLatest(g_posted, {GetWindowPtr(w.window), w.message});
     queue().push_back(w);
   }
 }

@@ -68,7 +68,8 @@ bool NumerosSignificatifs(const std::vector<std::pair<TPagePrn*, CochePage>>& pa
 
 }  // namespace
 
-std::vector<CochePage> RendCochesPages(TDocumentPrn& document, std::vector<CochePage> connues, int32_t defaut) {
+std::vector<CochePage> RendCochesPages(TDocumentPrn& document, std::vector<CochePage> connues, int32_t defaut,
+                                       bool& numeros_propres) {
   std::vector<std::pair<TPagePrn*, CochePage>> pages;
   for (TElementPrn* child = document.GetFirstChild(); child; child = child->GetNextSibling())
     if (auto* page = dynamic_cast<TPagePrn*>(child)) pages.emplace_back(page, IdentitePage(document, *page));
@@ -82,7 +83,8 @@ std::vector<CochePage> RendCochesPages(TDocumentPrn& document, std::vector<Coche
   std::vector<std::optional<size_t>> trouvees(pages.size());
   // The same number and texts first, for every page, when the numbers tell
   // pages apart: a page that moved never takes the tick of one that stayed.
-  if (NumerosSignificatifs(pages)) {
+  numeros_propres = numeros_propres || NumerosSignificatifs(pages);
+  if (numeros_propres) {
     for (size_t p = 0; p < pages.size(); ++p)
       trouvees[p] = memes_numeros.Take({pages[p].second.numero, pages[p].second.texte}, prises);
   }

@@ -16,11 +16,14 @@ CochePage IdentitePage(const TDocumentPrn& document, const TPagePrn& page);
 
 // Gives the pages of `document`, just made, the ticks of `connues` (the
 // pages it had, the most recent first). When the module's numbers tell pages
-// apart (they are not just 1, 2, 3... in page order), a page takes the tick
-// of the first entry not taken yet with its number and texts; a page left
-// takes the first entry not taken yet with its texts (pages of one identity
-// in their order); a page matching none takes `defaut`. Answers the entries
-// no page took, in their order.
-std::vector<CochePage> RendCochesPages(TDocumentPrn& document, std::vector<CochePage> connues, int32_t defaut);
+// apart (`numeros_propres`, or they are not just 1, 2, 3... in page order
+// this time, which sets `numeros_propres`: a module that showed once that its
+// numbers are not ranks names its pages by them), a page takes the tick of
+// the first entry not taken yet with its number and texts; a page left takes
+// the first entry not taken yet with its texts (pages of one identity in
+// their order); a page matching none takes `defaut`. Answers the entries no
+// page took, in their order.
+std::vector<CochePage> RendCochesPages(TDocumentPrn& document, std::vector<CochePage> connues, int32_t defaut,
+                                       bool& numeros_propres);
 
 }  // namespace vrdengine

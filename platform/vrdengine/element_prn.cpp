@@ -185,7 +185,7 @@ void TDocumentPrn::CreeLesPages(TZelParam& param, bool) {
     ConstruitPageUtilisateur();
   else
     vrdengine::ConstruitPagesModule(*this, param);
-  RetientCoches(vrdengine::RendCochesPages(*this, std::move(connues), defaut));
+  RetientCoches(vrdengine::RendCochesPages(*this, std::move(connues), defaut, _numeros_propres));
   // The document and its chapters show what its pages now hold.
   int32_t tous = -1;
   for (const TElementPrn* page = GetFirstChild(); page; page = page->GetNextSibling()) {

@@ -241,14 +241,21 @@ bool MakeFolders(const std::string& folder, std::string& why) {
   return true;
 }
 
-// Writes the store over the settings file. A file that could not be read is
-// first kept aside (through a link, the file the link names, beside it,
-// while the link stays), so that the new one takes its place as a new file
-// and the user's bytes are never written over; it is put back should the
-// new one not be written.
+// Writes the store over the settings file, unless it would be larger than
+// the reader takes. A file that could not be read is first kept aside
+// (through a link, the file the link names, beside it, while the link
+// stays), so that the new one takes its place as a new file and the user's
+// bytes are never written over; it is put back should the new one not be
+// written.
 bool Replace(Store& store, const std::string& path, std::string& why) {
   std::string content = std::string(kHeader) + "\n";
   for (const auto& [name, text] : store.saved) content += name + "=" + Escape(text) + "\n";
+  // A file the reader would not take is not written: the one in place, and
+  // every setting it holds, stays readable.
+  if (content.size() > static_cast<size_t>(kMaxSize)) {
+    why = "fichier trop grand";
+    return false;
+  }
   std::string target;
   std::string aside;
   try {

@@ -118,6 +118,22 @@ TEST_F(CochesPagesTest, EachPageKeepsItsOwnTickWhateverMovesAroundIt) {
   }
 }
 
+// A module that names its pages by their numbers, which at one making happen
+// to read 1, 2, 3 in page order: once its numbers showed they are not ranks,
+// they still tell apart pages that show the same.
+TEST_F(CochesPagesTest, NumbersThatOnceToldPagesApartStillDoWhenTheyReadAsRanks) {
+  Fait("A#1,A#2,A#3");
+  Decoche(1);
+  Fait("A#2,A#3");
+  EXPECT_EQ(Lues(), (Coches{{"A", 0}, {"A", 1}}));
+  Fait("A#1,A#2,A#3");
+  EXPECT_EQ(Lues(), (Coches{{"A", 1}, {"A", 0}, {"A", 1}}));
+  Fait("A#3,A#1");
+  EXPECT_EQ(Lues(), (Coches{{"A", 1}, {"A", 1}}));
+  Fait("A#1,A#2");
+  EXPECT_EQ(Lues(), (Coches{{"A", 1}, {"A", 0}}));
+}
+
 // The pages an output destroys and makes again keep their ticks, also when
 // the module's pages changed meanwhile.
 TEST_F(CochesPagesTest, PagesDestroyedThenMadeAgainKeepTheirTicks) {
@@ -195,3 +211,4 @@ TEST_F(CochesPagesTest, ALongDocumentsPagesAllFindTheirTicksAgain) {
 
 }  // namespace
 }  // namespace vrd::test
+

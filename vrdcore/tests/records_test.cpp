@@ -18,6 +18,8 @@
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
+#include "owl/controls.h"
+#include "owl/message_loop.h"
 #include "owl/printer.h"
 #include "vrd/liste_rapport_ref.h"
 #include "vrdengine/element_prn.h"
@@ -160,6 +162,50 @@ TEST(Records, MessageBoxesKeepTheLatestOnly) {
     EXPECT_TRUE(b.gardes().empty());
     EXPECT_EQ(b.montres(), 0u);
   }
+}
+
+// The window kit's records: the cursors made current (each wait a screen
+// shows) and the messages posted (each window closed, each document opened
+// and each message the host posts from its threads).
+TEST(Records, CursorsAndPostedMessagesKeepTheLatestOnly) {
+  struct Trace {
+    const char* quoi;
+    std::function<void()> vide;
+    std::function<void(int32_t)> appel;
+    std::function<std::vector<int64_t>()> gardes;
+  };
+  const HWND partie = reinterpret_cast<HWND>(uintptr_t{0x7fff0000});  // a window no longer open
+  const Trace traces[] = {
+      {"cursors", [] { OWL::ClearCursorChanges(); }, [](int32_t i) { OWL::SetCurrentCursor(i); },
+       [] { return std::vector<int64_t>(OWL::CursorChanges().begin(), OWL::CursorChanges().end()); }},
+      {"posted messages", [] { OWL::ClearPostedMessages(); },
+       [partie](int32_t i) {
+         OWL::PostMessage(partie, OWL::WM_USER, i, 0);
+         OWL::DeliverPostedMessages();
+       },
+       [] {
+         std::vector<int64_t> gardes;
+         for (const auto& posted : OWL::PostedMessages()) gardes.push_back(posted.second.wparam);
+         return gardes;
+       }},
+  };
+  const int32_t avant = OWL::GetCurrentCursor();
+  for (const Trace& t : traces) {
+    SCOPED_TRACE(t.quoi);
+    const size_t mille = Retenus(t.vide, t.appel, 1000);
+    const size_t quarante_mille = Retenus(t.vide, t.appel, 40000);
+    EXPECT_LE(quarante_mille, mille + kEcart) << mille << " then " << quarante_mille;
+    // The latest ones, in their order.
+    const std::vector<int64_t> gardes = t.gardes();
+    ASSERT_GE(gardes.size(), 2u);
+    EXPECT_LE(gardes.size(), 1000u);
+    EXPECT_EQ(gardes[gardes.size() - 2], 39998);
+    EXPECT_EQ(gardes.back(), 39999);
+    t.vide();
+    EXPECT_TRUE(t.gardes().empty());
+  }
+  OWL::SetCurrentCursor(avant);
+  OWL::ClearCursorChanges();
 }
 
 // Jobs printed one after the other on the machine's printer keep the latest

@@ -472,6 +472,37 @@ TEST_F(MiseEnPageTest, TextsHoldingNulBytesComeBackInTheNextSession) {
   EXPECT_EQ(sonde.champs["margin_top"], "2000");
 }
 
+// The settings file holds up to 1 MiB (past that a reader takes it for
+// another program's): a text that would make it larger is refused with the
+// reason, the file keeps what it held and the next session reads it whole;
+// a text that fits, however long, comes back.
+TEST_F(MiseEnPageTest, ATextTheSettingsFileCannotHoldIsRefusedAndTheFileStaysReadable) {
+  EXPECT_TRUE(Vrd::set_etat(Vrd::etat_option, true));
+  EXPECT_TRUE(Vrd::set_data(Vrd::data_pied_page_perso, "Cabinet Martin"));
+  {
+    suite::test::LogCapture journal;
+    EXPECT_FALSE(Vrd::set_data(Vrd::data_texte_c, std::string(size_t{1} << 20, 'x')));
+    const std::vector<suite::test::LogLine> erreurs = journal.Lines("tessaly.vrd", "ERROR");
+    EXPECT_EQ(erreurs.size(), 2u);
+    if (erreurs.size() == 2) {
+      EXPECT_NE(erreurs[0].text.find(fichier + " (fichier trop grand)"), std::string::npos) << erreurs[0].text;
+      EXPECT_EQ(erreurs[1].text, "Vrd::set_data : Impossible d'enregistrer la configuration");
+    }
+  }
+  Sonde sonde = Relance(fichier);
+  EXPECT_TRUE(sonde.warnings.empty()) << ::testing::PrintToString(sonde.warnings);
+  EXPECT_EQ(sonde.reglages["option"], "1");
+  EXPECT_EQ(sonde.reglages["texte_c"], "");
+  EXPECT_EQ(sonde.champs["footer"], "Cabinet Martin");
+
+  const std::string long_texte(size_t{900} << 10, 'y');
+  EXPECT_TRUE(Vrd::set_data(Vrd::data_texte_c, long_texte));
+  sonde = Relance(fichier);
+  EXPECT_TRUE(sonde.warnings.empty()) << ::testing::PrintToString(sonde.warnings);
+  EXPECT_EQ(sonde.reglages["texte_c"], long_texte);
+  EXPECT_EQ(sonde.champs["footer"], "Cabinet Martin");
+}
+
 TEST_F(MiseEnPageTest, OrientationTurnsThePagesThatNoDocumentTurns) {
   Vrd vrd;
   dialogs::SetPageSetupScript([](dialogs::PageSetup& s) {

@@ -136,7 +136,8 @@ int16_t GetKeyState(uint32_t key);  // high bit set when held
 void SetCursorPos(TPoint screen);
 TPoint GetCursorPos();
 // The system cursor shown (IDC_ARROW at first): making one current answers
-// the one it replaced; every change is recorded in order.
+// the one it replaced; the latest changes are recorded in order (the older
+// half goes once 512 are kept).
 constexpr int32_t IDC_ARROW = 32512;
 constexpr int32_t IDC_WAIT = 32514;
 int32_t SetCurrentCursor(int32_t id);

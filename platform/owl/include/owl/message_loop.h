@@ -18,8 +18,8 @@ namespace OWL {
 // A message posted to a window: it waits until the loop delivers it to its
 // window. A window that is not open when the message is posted, or that is
 // closed or deleted before it is delivered, never gets it, even when it is
-// opened again meanwhile. Every message posted is also recorded, delivered
-// or not.
+// opened again meanwhile. The latest messages posted are also recorded,
+// delivered or not (the older half goes once 512 are kept).
 void PostMessage(TWindow* target, uint32_t msg, intptr_t wparam = 0, intptr_t lparam = 0);
 const std::vector<std::pair<TWindow*, Message>>& PostedMessages();
 void ClearPostedMessages();

@@ -354,6 +354,9 @@ class TDocumentPrn : public TElementPrn {
   bool _conditionnelle = false;
   std::vector<CochePage> _coches_retenues;
   size_t _pages_max = 0;  // the most pages the document had
+  // Its module once numbered its pages otherwise than by their rank: its
+  // numbers name its pages.
+  bool _numeros_propres = false;
 };
 
 // What a page shows, as the document module built it: lines of text in
