@@ -170,6 +170,25 @@ const Lettre* LettreDe(Sorte sorte, int16_t numero) {
   return nullptr;
 }
 
+const Lettre* LettreNommee(Sorte sorte, const std::string& code) {
+  for (const Lettre& lettre : LettresDe(sorte)) {
+    if (!code.empty() && code == lettre.nom) return &lettre;
+  }
+  for (const Lettre& lettre : LettresDe(sorte)) {
+    if (lettre.ancien != nullptr && code == lettre.ancien) return &lettre;
+  }
+  return nullptr;
+}
+
+const std::string& VersionCourante() {
+  static const std::string kVersion = "2012.2";
+  return kVersion;
+}
+
+bool AnneeCourante(const std::string& version) {
+  return version.empty() || version.substr(0, 4) == VersionCourante().substr(0, 4);
+}
+
 const std::vector<Sorte>& SortesDuCode(const std::string& code) {
   static const std::map<std::string, std::vector<Sorte>> sortes = {
       {"2042",

@@ -52,11 +52,21 @@ const std::vector<Lettre>& LettresDe(Sorte sorte);
 // The letter of that number in a list of that kind, null when the model does
 // not know it.
 const Lettre* LettreDe(Sorte sorte, int16_t numero);
+// The letter a code of a text designates in a list of that kind: the letter
+// of that name, else the letter an earlier release named so (the reader puts
+// its value back under the current letter); null when the model knows no
+// letter of that name.
+const Lettre* LettreNommee(Sorte sorte, const std::string& code);
 
 // The forms whose letters earlier releases named otherwise, by the code of
 // their declaration ("2042", "2044", "2074"), and the kinds of the lists a
 // declaration of that code holds.
 const std::vector<Sorte>& SortesDuCode(const std::string& code);
+
+// The release that writes the texts ("L2012", the last label known), and
+// whether a text of that label is of its year (an empty label is).
+const std::string& VersionCourante();
+bool AnneeCourante(const std::string& version);
 
 // Letters the forms read as numbers: the 2042's year of incomes (16 bits) and
 // the category of an annex-4 element (32 bits). The text is a number when the

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "ltr42/ltr42.h"
+#include "exchange_lettres.h"
 #include "vtqdonnee/donnee_vestra.h"
 
 namespace fuzz::exchange_import {
@@ -16,6 +16,9 @@ const char* const kNombres[] = {"0", "12000", "-5.25", "1234567.89", "0.5", "42"
 const char* const kTextes[] = {"Façade", "Rue <&> \"x\" 'y'", "  deux  espaces  ", "Zoé", "Ligne\nsuivante",
                                "]]>", "€uro", ""};
 constexpr size_t kValeurs = 8;
+
+// The number the model's tables give the letter of that name.
+int16_t Numero(exchange::Sorte sorte, const char* nom) { return exchange::LettreNommee(sorte, nom)->numero; }
 
 class Remplissage {
  public:
@@ -62,8 +65,8 @@ void Remplissage::Foyer(int i, std::vector<bool>& sansGuid) {
 
   TDonnee2042& f42 = *foyer.getDonnee2042();
   sansGuid.push_back(PoseGuid(f42));
-  f42.Set(StringAsId42("SALAIRES_V"), Nombre());
-  if (r_.Oui()) f42.Set(StringAsId42("SALAIRES_C"), Nombre());
+  f42.Set(Numero(exchange::Sorte::Formulaire2042, "SALAIRES_V"), Nombre());
+  if (r_.Oui()) f42.Set(Numero(exchange::Sorte::Formulaire2042, "PENSIONS_V"), Nombre());
   if (r_.Oui()) {
     TDonneeUnIFU ifu{};
     std::strncpy(ifu.etablissement, TexteDUnItem().c_str(), sizeof ifu.etablissement - 1);
@@ -77,7 +80,7 @@ void Remplissage::Foyer(int i, std::vector<bool>& sansGuid) {
   }
   if (r_.Oui()) {
     TPersCharge enfant;
-    enfant.Set(StringAsId42("PCH_Prenom"), TexteDUnItem());
+    enfant.Set(Numero(exchange::Sorte::PersonneCharge, "PCH_Prenom"), TexteDUnItem());
     f42.getListePercha()->AjouteEnfantEntierAlaFin(enfant);
   }
 

@@ -347,13 +347,6 @@ std::string NonFini(const Etat& etat, const std::string& lieu, std::initializer_
 
 }  // namespace
 
-const std::string& VersionCourante() {
-  static const std::string kVersion = "2012.2";  // the release of "L2012", the last label known
-  return kVersion;
-}
-
-bool AnneeCourante(const std::string& version) { return version.empty() || version.substr(0, 4) == VersionCourante().substr(0, 4); }
-
 std::string RefusDuRedacteur(const Etat& e, const Lecture& lecture) {
   // The binding's doubles and the letters read as numbers carry no infinity
   // or NaN: the writer refuses them.

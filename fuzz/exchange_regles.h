@@ -20,10 +20,6 @@ struct Lecture {
   bool etrangeres = false;     // every `base` of the text also holds a letter no dictionary knows
 };
 
-// The release that writes the texts, and the labels a text may carry.
-const std::string& VersionCourante();
-bool AnneeCourante(const std::string& version);
-
 // Why the writer refuses a study in that state, empty when it writes it.
 std::string RefusDuRedacteur(const Etat& etude, const Lecture& lecture);
 

@@ -532,6 +532,7 @@ TEST_F(ExchangeDocument, DamagedTextsAreRefusedOrRead) {
     ASSERT_EQ(lecture.foyers.size(), 2u);
     EXPECT_EQ(lecture.foyers[1].personnes.size(), 2u);
     EXPECT_GT(lecture.foyers[1].lettres2042.size(), 1u);
+    EXPECT_TRUE(lecture.foyers[1].lettresJugees && lecture.foyers[1].ifusJuges && lecture.foyers[1].proprietesJugees);
     EXPECT_EQ(lecture.foyers[1].ifus.size(), 1u);
     EXPECT_EQ(lecture.foyers[1].revenus[0].size(), 1u);
     EXPECT_EQ(lecture.foyers[1].guids[3], "{2074-1}");

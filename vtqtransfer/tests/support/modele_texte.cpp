@@ -14,10 +14,9 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include "ltr42/ltr42.h"
+#include "exchange_lettres.h"
 #include "vtqdonnee/donnee_vestra.h"
 #include "vtqdonnee/formulaires.h"
-#include "vtqdonnee/utilitaires.h"
 
 namespace vtqtransfer::modele {
 namespace {
@@ -209,10 +208,46 @@ struct Avant {
   std::map<std::string, size_t> annexes2725;
 };
 
-// The label of the running release.
-const std::string& VersionCourante() {
-  static const std::string version = getNumeroVersion("L2012");
-  return version;
+using fuzz::exchange::Lettre;
+using fuzz::exchange::Sorte;
+
+// The letters of the amounts of an IFU item and of a carried property
+// record, in the order of the record's amounts (the 2042 dictionary's).
+const std::vector<std::string>& NomsIfu() {
+  static const std::vector<std::string> noms = [] {
+    std::vector<std::string> n = {"IFU_RevenusDistribues", "IFU_Interets", "IFU_CreditImpot", "IFU_PlusValues"};
+    for (int m = 5; m <= 14; ++m) n.push_back("IFU_Montant" + std::to_string(m));
+    return n;
+  }();
+  return noms;
+}
+const std::vector<std::string>& NomsPropriete() {
+  static const std::vector<std::string> noms = [] {
+    std::vector<std::string> n = {"PROP4442_RevenusFonciers", "PROP4442_DeficitImputable",
+                                  "PROP4442_DeficitReportable", "PROP4442_RevenusExceptionnels"};
+    for (int m = 5; m <= 27; ++m) n.push_back("PROP4442_Montant" + std::to_string(m));
+    return n;
+  }();
+  return noms;
+}
+constexpr const char* kEtablissementIfu = "IFU_Etablissement";
+
+// Whether `code` is the current name of a letter of the 2042 dictionary that
+// this reader knows: such a name is read as that letter, never as another
+// (a name it does not know may be a retired one, which the release tables
+// put back under a letter it cannot tell).
+bool NomCourant2042(const std::string& code) {
+  for (const std::vector<std::string>* noms : {&NomsIfu(), &NomsPropriete()}) {
+    for (const std::string& nom : *noms) {
+      if (nom == code) return true;
+    }
+  }
+  if (code == kEtablissementIfu) return true;
+  for (Sorte sorte : fuzz::exchange::SortesDuCode("2042")) {
+    const Lettre* lettre = fuzz::exchange::LettreNommee(sorte, code);
+    if (lettre != nullptr && lettre->portee && code == lettre->nom) return true;
+  }
+  return false;
 }
 
 // Reads the parts of one text; the verdicts go into `lecture`.
@@ -458,7 +493,7 @@ std::optional<int> Lecteur::FormeLue(const std::string& code) const {
   static const char* const kCodes[kFormesDuFoyer] = {"2042", "2044", "2047", "2074", "BOUCLIER"};
   for (int k = 0; k < kFormesDuFoyer; ++k) {
     if (code != kCodes[k]) continue;
-    if (k == 3 && !version_.empty() && version_.substr(0, 4) != VersionCourante().substr(0, 4)) return std::nullopt;
+    if (k == 3 && !fuzz::exchange::AnneeCourante(version_)) return std::nullopt;
     return k;
   }
   return std::nullopt;
@@ -676,11 +711,17 @@ void Lecteur::LitNotes(const xmlNode* declaration) {
 
 void Lecteur::Lit2042(const xmlNode* declaration, Foyer& foyer) {
   if (const xmlNode* formulaire = Premier(declaration, "formulaire_principal")) {
+    // A letter is read under the number of the letter its name designates,
+    // current or of an earlier release; a name this reader does not know as
+    // a letter the form's list carries leaves the letters unjudged.
     for (const auto& [code, valeur] : Lettres(formulaire, foyer.lettresJugees)) {
-      const int16_t numero = StringAsId42(code.c_str());
-      if (numero == 0) foyer.lettresJugees = false;
-      if (numero == ltr42::kLettreAnnee) Entier(code, valeur, INT16_MIN, INT16_MAX);
-      foyer.lettres2042[numero] = {code, valeur};
+      const Lettre* lettre = fuzz::exchange::LettreNommee(Sorte::Formulaire2042, code);
+      if (lettre == nullptr || !lettre->portee) {
+        foyer.lettresJugees = false;
+        continue;
+      }
+      if (lettre->numero == fuzz::exchange::kAnnee2042) Entier(code, valeur, INT16_MIN, INT16_MAX);
+      foyer.lettres2042[lettre->numero] = {code, valeur};
     }
   }
   if (const xmlNode* resultat = Premier(declaration, "resultat")) {
@@ -698,7 +739,7 @@ void Lecteur::Lit2042(const xmlNode* declaration, Foyer& foyer) {
         if (base == nullptr || Enfants(base, "lettre").empty()) continue;
         const auto lettres = Lettres(base, jugees);
         for (const auto& l : lettres) {
-          if (StringAsId42(l.first.c_str()) == 0) jugees = false;
+          if (!NomCourant2042(l.first)) jugees = false;
         }
         lit(lettres);
       }
@@ -707,19 +748,6 @@ void Lecteur::Lit2042(const xmlNode* declaration, Foyer& foyer) {
     const auto rien = [](const auto&) {};
     items("frais_reels", "frais_reel", true, sansJugement, rien);
     items("personnes_a_charges", "personne_a_charge", false, sansJugement, rien);
-    // The letters of the amounts of an IFU item and of a carried property
-    // record, in the order of the record's amounts (the 2042 dictionary's).
-    static const std::vector<std::string> kIfu = [] {
-      std::vector<std::string> noms = {"IFU_RevenusDistribues", "IFU_Interets", "IFU_CreditImpot", "IFU_PlusValues"};
-      for (int m = 5; m <= 14; ++m) noms.push_back("IFU_Montant" + std::to_string(m));
-      return noms;
-    }();
-    static const std::vector<std::string> kPropriete = [] {
-      std::vector<std::string> noms = {"PROP4442_RevenusFonciers", "PROP4442_DeficitImputable",
-                                       "PROP4442_DeficitReportable", "PROP4442_RevenusExceptionnels"};
-      for (int m = 5; m <= 27; ++m) noms.push_back("PROP4442_Montant" + std::to_string(m));
-      return noms;
-    }();
     constexpr size_t kMontantsIfu = 14, kMontantsPropriete = 27;  // the records' amounts
     const auto montants = [&](const std::vector<std::pair<std::string, std::string>>& lettres,
                               const std::vector<std::string>& noms, size_t taille, bool& jugees) {
@@ -738,9 +766,9 @@ void Lecteur::Lit2042(const xmlNode* declaration, Foyer& foyer) {
     };
     items("ifus", "ifu", false, foyer.ifusJuges, [&](const auto& lettres) {
       Ifu ifu;
-      ifu.montants = montants(lettres, kIfu, kMontantsIfu, foyer.ifusJuges);
+      ifu.montants = montants(lettres, NomsIfu(), kMontantsIfu, foyer.ifusJuges);
       for (const auto& [code, valeur] : lettres) {
-        if (code == "IFU_Etablissement") ifu.etablissement = valeur.substr(0, 87);
+        if (code == kEtablissementIfu) ifu.etablissement = valeur.substr(0, 87);
       }
       foyer.ifus.push_back(ifu);
     });
@@ -748,7 +776,7 @@ void Lecteur::Lit2042(const xmlNode* declaration, Foyer& foyer) {
     items("investissements_logement", "investissement_logement", false, sansJugement, rien);
     items("investissements_entreprise", "investissement_entreprise", false, sansJugement, rien);
     items("propriete2044reports", "propriete2044report", true, foyer.proprietesJugees,
-          [&](const auto& lettres) { foyer.proprietes.push_back(montants(lettres, kPropriete, kMontantsPropriete, foyer.proprietesJugees)); });
+          [&](const auto& lettres) { foyer.proprietes.push_back(montants(lettres, NomsPropriete(), kMontantsPropriete, foyer.proprietesJugees)); });
   }
   LitNotes(declaration);
 }

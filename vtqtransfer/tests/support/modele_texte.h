@@ -1,6 +1,7 @@
 // What a study-exchange text says, read by a strict reader of its own: the
 // text is parsed by libxml2 (not by the XML kit the exchange reads with), its
-// numbers, dates and ids by a few lines of this file. The reading follows
+// numbers, dates and ids by a few lines of this file, the forms' letter names
+// and the running release by the fuzzers' own tables (fuzz/exchange_lettres.h). The reading follows
 // the order in which the exchange reads the sections, and says
 // - whether the text carries a damaged value that the exchange reads (a
 //   number or a date that is none, an element inside a value, a declaration
@@ -49,8 +50,10 @@ struct Foyer {
   std::string guids[kFormesDuFoyer];  // the GUIDs of its forms
   std::vector<std::string> personnes;
   Jour debut, fin;
-  // The values below are compared only when no name the 2042 dictionary
-  // does not know could land on one of them (through the release tables).
+  // The values below are compared only when every letter name they are read
+  // from is one this reader knows (the fuzzers' letter tables,
+  // fuzz/exchange_lettres.h): another name may be a letter it does not know,
+  // or a retired one that the release tables put back under such a letter.
   bool lettresJugees = true;
   std::map<int, std::pair<std::string, std::string>> lettres2042;  // by letter number: name, value
   bool ifusJuges = true;
