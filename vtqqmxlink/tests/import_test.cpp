@@ -208,6 +208,21 @@ TEST(ImportFile, AFolderIsAFileThatCannotBeOpened) {
   msgbox::ClearBoxes();
 }
 
+TEST(ImportFile, FilesThatCannotBeOpenedAllDayKeepOnlyTheLatestBoxes) {
+  Dossier d;
+  Etude e;
+  Prepare(e, true);
+  msgbox::ClearBoxes();
+  for (int i = 0; i < 5000; ++i) {
+    const std::string fichier = d.Fichier("absent" + std::to_string(i) + ".qmx");
+    EXPECT_FALSE(LanceMappingXMLFile(fichier.c_str(), &e, false));
+  }
+  EXPECT_LE(msgbox::Boxes().size(), 512u);
+  ASSERT_FALSE(msgbox::Boxes().empty());
+  EXPECT_EQ(msgbox::Boxes().back().text, "Le fichier " + d.Fichier("absent4999.qmx") + " n'a pas pu être ouvert.");
+  msgbox::ClearBoxes();
+}
+
 TEST(ImportFile, EmptyFileAnswersFalseWithoutMessage) {
   Dossier d;
   const std::string fichier = d.Fichier("vide.qmx");

@@ -1,6 +1,7 @@
 // Plain message boxes (an owner window, a text, a caption and a style of
 // buttons and icon). Headless: each box is recorded with what it showed and
-// answered at once with its first button; tests read the record.
+// answered at once with its first button; tests read the record, which keeps
+// the latest boxes only.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +32,7 @@ struct Shown {
   uint32_t style;
 };
 
-// The boxes shown so far, oldest first.
+// The latest boxes shown (at most 512), oldest first.
 const std::vector<Shown>& Boxes();
 void ClearBoxes();
 
