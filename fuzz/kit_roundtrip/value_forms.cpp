@@ -424,7 +424,9 @@ Outcome ReadForm(Form form, const char* text) {
 Outcome ReadSchemaType(const std::string& name, const std::string& kitWord, const char* const* values,
                        int valueCount, bool validating, const char* text) {
   if (values != nullptr) {
-    if (validating && *text != '\0') {
+    // An empty text is a text like any other here: under validation it
+    // passes only where the list holds it.
+    if (validating) {
       bool listed = false;
       for (int i = 0; i < valueCount && !listed; ++i) listed = std::strcmp(values[i], text) == 0;
       if (!listed) return Refusal(kValidationError);

@@ -156,11 +156,11 @@ std::uint64_t ThreadNumber() {
 }
 
 std::uint64_t* WorkCount() {
-    ThreadState* state = CurrentState();
+    ThreadState* state = kCountsWork ? CurrentState() : nullptr;
     return state != nullptr ? &state->work : nullptr;
 }
 
-void CountWork(std::uint64_t steps) {
+void AddWork(std::uint64_t steps) {
     if (ThreadState* state = CurrentState()) {
         state->work += steps;
     }
@@ -368,7 +368,7 @@ MemberPositions* DocumentHolder::Positions() const {
     }
     MemberPositions& positions = state->positions[state->next];
     state->next = (state->next + 1) % state->positions.size();
-    positions.Reset(serial, &state->work);
+    positions.Reset(serial, kCountsWork ? &state->work : nullptr);
     return &positions;
 }
 

@@ -132,9 +132,21 @@ std::uint64_t NextCopy();
 std::uint64_t ThreadNumber();
 // The calling thread's count of the work its look-ups did (DOM nodes and
 // copies looked at; read by altova::WorkDone): a walk adds its steps there
-// once it ends.
+// once it ends. Only tests read it: builds for tests and fuzzing keep it
+// (ALTOVA_COUNT_WORK); a Release build counts nothing, WorkCount answers
+// null and CountWork compiles to nothing.
+#ifdef ALTOVA_COUNT_WORK
+inline constexpr bool kCountsWork = true;
+#else
+inline constexpr bool kCountsWork = false;
+#endif
 std::uint64_t* WorkCount();
-void CountWork(std::uint64_t steps);
+void AddWork(std::uint64_t steps);
+inline void CountWork(std::uint64_t steps) {
+    if constexpr (kCountsWork) {
+        AddWork(steps);
+    }
+}
 
 // What a wrapper and its copies designate.
 struct NodeCell {
@@ -159,26 +171,25 @@ struct NodeCell {
     std::uint64_t lookedThread = 0;
 
     // What the look-ups through this object last found among its node's
-    // children (a test of presence is followed by a read of the same
-    // member): the first occurrence of a member near the start (null: it has
-    // none), trusted while the document's count of changes is the one it
-    // was found at; the attribute in no namespace read last, trusted while
-    // it still belongs to that element under that name. Kept by the object,
-    // which one thread uses at a time, so reads need nothing of the thread.
-    // The first occurrence found is known as one of the member by its own
-    // kind and names (an instruction also by whether every name was asked
-    // for); a member found to have none is named here, when its names are
-    // short (no allocation for an object made at every step of a walk).
-    struct FirstSeen {
+    // children, for one member (a test of presence is followed by a read of
+    // the same member, a count by reads at 0, 1, 2...): the occurrence at one
+    // index (null: there is none at that index) and the number of
+    // occurrences, each when known, trusted while the document's count of
+    // changes is the one they were found at. The member is named here when
+    // its names are short (no allocation for an object made at every step of
+    // a walk); a longer one is not kept. Kept by the object, which one thread
+    // uses at a time, so reads need nothing of the thread.
+    struct Seen {
         static constexpr std::size_t kNamed = 32;
-        int changes = -1;
-        xercesc::DOMNode* node = nullptr;
+        int changes = -1;  // -1: nothing kept
         int kind = -1;
-        bool everyName = false;  // the member of every instruction
-        std::uint8_t nsSize = 0;  // of a member found to have none
+        std::uint8_t nsSize = 0;
         std::uint8_t nameSize = 0;
         char16_t names[kNamed];  // its namespace, then its name
-    } first;
+        int index = -1;          // -1: no occurrence kept
+        xercesc::DOMNode* node = nullptr;
+        int count = -1;  // -1: not known
+    } seen;
     struct AttributeSeen {
         const xercesc::DOMNode* owner = nullptr;
         xercesc::DOMAttr* attr = nullptr;
@@ -192,7 +203,7 @@ struct NodeCell {
         since = copiesBefore;
         looked = 0;
         lookedThread = 0;
-        first.changes = -1;
+        seen.changes = -1;
         attribute = AttributeSeen();  // of the node designated before, maybe of a document gone
     }
 };

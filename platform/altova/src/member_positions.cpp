@@ -22,7 +22,8 @@ constexpr int kFar = 1 << 30;
 // start afresh.
 constexpr std::size_t kFiledLimit = 4096;
 
-// Counts the siblings one walk visits, added to the thread's count at its end
+// Counts the siblings one walk visits (what a cursor costs to know again),
+// added to the thread's count of work at its end when the build keeps one
 // (none for a walk in a document the kit did not make).
 class Steps {
 public:
@@ -30,7 +31,7 @@ public:
     Steps(const Steps&) = delete;
     Steps& operator=(const Steps&) = delete;
     ~Steps() {
-        if (m_count != nullptr) {
+        if (kCountsWork && m_count != nullptr) {
             *m_count += m_steps;
         }
     }

@@ -106,35 +106,87 @@ inline void Resolve(NodeCell& cell) {
     }
 }
 
-// One operation's hold on the documents it uses: the objects resolved, their
-// documents kept alive and locked where other threads may use them (every
-// change; every use of a scratch document), and this thread's positions in
-// the document of the first brought up to date. A write that does not reach
-// Done leaves the positions forgotten.
-class Session {
+// What an operation knows of the document of the object it works on: its
+// holder (null for a document the kit did not make) and this thread's
+// positions in it, looked up when first asked for (most reads find what
+// they look for near the start, or through the object's own memory, and
+// need none).
+class Operation {
 public:
-    // Read: the thread's positions are looked up when first asked for
-    // (most reads find what they look for near the start, or through the
-    // object's own memory, and need none); Write: at once, before the
-    // document changes.
-    enum Use { Read, Write };
+    Operation(const Operation&) = delete;
+    Operation& operator=(const Operation&) = delete;
 
-    Session(NodeCell& cell, Use use) : m_writes(use == Write) {
-        Resolve(cell);
-        m_holder = cell.holder.get();  // kept by the cell for the whole operation
-        m_node = cell.node;
-        if (m_holder != nullptr) {
-            if (m_writes || m_holder->Shared()) {
-                m_lock = std::unique_lock<std::mutex>(m_holder->mutex);
-            }
-            if (m_writes) {
-                Begin();
-            }
+    // Null for a document the kit did not make.
+    MemberPositions* Positions() {
+        if (!m_begun && m_holder != nullptr) {
+            Begin();
+        }
+        return m_positions;
+    }
+    // The holder of the document of the object's node: null for a
+    // document the kit did not make.
+    DocumentHolder* Holder() const {
+        return m_holder != nullptr && m_node != nullptr && OwnerDocument(m_node) == m_holder->document
+                   ? m_holder
+                   : nullptr;
+    }
+
+protected:
+    Operation() = default;
+    ~Operation() = default;
+
+    void Begin() {
+        m_begun = true;
+        if (m_node == nullptr || OwnerDocument(m_node) != m_holder->document) {
+            return;
+        }
+        m_positions = m_holder->Positions();
+        if (m_positions != nullptr) {
+            m_positions->Sync(m_holder->Changes());
         }
     }
 
-    // A write on the first object that reads the second (placing it).
-    Session(NodeCell& cell, NodeCell& other) : m_writes(true) {
+    DOMNode* m_node = nullptr;
+    DocumentHolder* m_holder = nullptr;  // kept by the cell for the whole operation
+    MemberPositions* m_positions = nullptr;
+    bool m_begun = false;
+};
+
+// A read: the object resolved, and its document locked only when other
+// threads may use it (a scratch document).
+class Reading : public Operation {
+public:
+    explicit Reading(NodeCell& cell) {
+        Resolve(cell);
+        m_holder = cell.holder.get();
+        m_node = cell.node;
+        if (m_holder != nullptr && m_holder->Shared()) {
+            m_lock = std::unique_lock<std::mutex>(m_holder->mutex);
+        }
+    }
+
+private:
+    std::unique_lock<std::mutex> m_lock;
+};
+
+// A change: the objects resolved, their documents kept alive and locked,
+// and this thread's positions in the document of the first brought up to
+// date before it changes. A change that does not reach Done leaves the
+// positions forgotten.
+class Session : public Operation {
+public:
+    explicit Session(NodeCell& cell) {
+        Resolve(cell);
+        m_holder = cell.holder.get();
+        m_node = cell.node;
+        if (m_holder != nullptr) {
+            m_lock = std::unique_lock<std::mutex>(m_holder->mutex);
+            Begin();
+        }
+    }
+
+    // A change of the first object that reads the second (placing it).
+    Session(NodeCell& cell, NodeCell& other) {
         Resolve(cell);
         Resolve(other);
         m_holder = cell.holder.get();
@@ -157,7 +209,7 @@ public:
     }
 
     ~Session() {
-        if (m_writes && m_positions != nullptr) {
+        if (m_positions != nullptr) {
             if (m_done) {
                 m_positions->Stamp(m_holder->Changes());
             } else {
@@ -166,46 +218,13 @@ public:
         }
     }
 
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-
-    // Null for a document the kit did not make.
-    MemberPositions* Positions() {
-        if (!m_begun && m_holder != nullptr) {
-            Begin();
-        }
-        return m_positions;
-    }
-    // The holder of the document of the object's node: null for a
-    // document the kit did not make.
-    DocumentHolder* Holder() const {
-        return m_holder != nullptr && m_node != nullptr && OwnerDocument(m_node) == m_holder->document
-                   ? m_holder
-                   : nullptr;
-    }
     void Done() { m_done = true; }
 
 private:
-    void Begin() {
-        m_begun = true;
-        if (m_node == nullptr || OwnerDocument(m_node) != m_holder->document) {
-            return;
-        }
-        m_positions = m_holder->Positions();
-        if (m_positions != nullptr) {
-            m_positions->Sync(m_holder->Changes());
-        }
-    }
-
-    bool m_writes;
     bool m_done = false;
-    bool m_begun = false;
-    DOMNode* m_node = nullptr;
-    DocumentHolder* m_holder = nullptr;
     std::shared_ptr<DocumentHolder> m_other;
     std::unique_lock<std::mutex> m_lock;
     std::unique_lock<std::mutex> m_otherLock;
-    MemberPositions* m_positions = nullptr;
 };
 
 // The member a child belongs to; a processing instruction belongs to the
@@ -317,67 +336,82 @@ DOMAttr* LookUpAttribute(NodeCell& cell, DOMNode* owner, const std::u16string& n
     return attr;
 }
 
-// Whether the object's memory names the member as one found to have no
-// occurrence.
-bool NamesNoneFound(const NodeCell::FirstSeen& first, const Member& member) {
-    return first.nsSize == member.ns.size() &&
-           first.nameSize == member.name.size() &&
-           std::equal(member.ns.begin(), member.ns.end(), first.names) &&
-           std::equal(member.name.begin(), member.name.end(), first.names + first.nsSize);
+// Whether the object's memory is about the member, as the document stands.
+// Texts and CDATA sections are one member each whatever name they are asked
+// for; a processing instruction has no namespace (its empty name stands for
+// every processing instruction).
+bool Knows(const NodeCell::Seen& seen, const Member& member, int changes) {
+    if (seen.changes != changes || seen.kind != member.kind) {
+        return false;
+    }
+    switch (member.kind) {
+        case CNode::Element:
+            return seen.nsSize == member.ns.size() && seen.nameSize == member.name.size() &&
+                   std::equal(member.ns.begin(), member.ns.end(), seen.names) &&
+                   std::equal(member.name.begin(), member.name.end(), seen.names + seen.nsSize);
+        case CNode::ProcessingInstruction:
+            return seen.nameSize == member.name.size() &&
+                   std::equal(member.name.begin(), member.name.end(), seen.names);
+        default:
+            return true;
+    }
 }
 
-// The first occurrence of the member, or null: the one the object found
-// last while the document has not changed since, else near the start, else
-// where the thread's positions find it.
-DOMNode* FirstOccurrence(Session& session, NodeCell& cell, const Member& member) {
-    constexpr int ProcessingInstruction = CNode::ProcessingInstruction;
-    DocumentHolder* holder = session.Holder();
-    if (holder == nullptr) {
-        return detail::OccurrenceAt(member, 0);
+// Makes the object's memory about the member, nothing known of it yet;
+// false when its names are too long to be kept.
+bool Keep(NodeCell::Seen& seen, const Member& member, int changes) {
+    const std::u16string& ns = member.kind == CNode::Element ? member.ns : kNoName;
+    const std::u16string& name =
+        member.kind == CNode::Element || member.kind == CNode::ProcessingInstruction ? member.name : kNoName;
+    if (ns.size() + name.size() > NodeCell::Seen::kNamed) {
+        seen.changes = -1;
+        return false;
     }
-    const int changes = holder->Changes();
-    NodeCell::FirstSeen& first = cell.first;
-    if (first.changes == changes && first.kind == member.kind) {
-        // An instruction of the member of every instruction need not be the
-        // first of its name, nor the other way round.
-        const bool known = first.node != nullptr
-                               ? member.Matches(first.node) &&
-                                     (member.kind != ProcessingInstruction || first.everyName == member.name.empty())
-                               : NamesNoneFound(first, member);
-        if (known) {
-            return first.node;
-        }
-    }
+    seen.changes = changes;
+    seen.kind = member.kind;
+    seen.nsSize = static_cast<std::uint8_t>(ns.size());
+    seen.nameSize = static_cast<std::uint8_t>(name.size());
+    std::copy(ns.begin(), ns.end(), seen.names);
+    std::copy(name.begin(), name.end(), seen.names + ns.size());
+    seen.index = -1;
+    seen.node = nullptr;
+    seen.count = -1;
+    return true;
+}
+
+// The first occurrence of the member, or null: near the start, else where
+// the thread's positions find it.
+DOMNode* FirstOccurrence(Operation& session, const Member& member) {
     DOMNode* node = member.parent->getFirstChild();
     for (int looked = 0; node != nullptr && !member.Matches(node); ++looked) {
         if (looked == kNearScan) {
             MemberPositions* positions = session.Positions();
-            node = positions != nullptr ? positions->At(member, 0) : detail::OccurrenceAt(member, 0);
-            break;
+            return positions != nullptr ? positions->At(member, 0) : detail::OccurrenceAt(member, 0);
         }
         node = node->getNextSibling();
-    }
-    first.node = node;
-    first.changes = changes;
-    first.kind = member.kind;
-    first.everyName = member.name.empty();
-    if (node == nullptr) {
-        const std::size_t nsSize = member.ns.size();
-        const std::size_t nameSize = member.name.size();
-        if (nsSize + nameSize > NodeCell::FirstSeen::kNamed) {
-            first.changes = -1;  // not kept
-            return nullptr;
-        }
-        first.nsSize = static_cast<std::uint8_t>(nsSize);
-        first.nameSize = static_cast<std::uint8_t>(nameSize);
-        std::copy(member.ns.begin(), member.ns.end(), first.names);
-        std::copy(member.name.begin(), member.name.end(), first.names + nsSize);
     }
     return node;
 }
 
-// The index-th child of that kind and name, or null.
-DOMNode* FindChild(Session& session, NodeCell& cell, DOMNode* owner, int kind, const std::u16string& ns,
+// The number of occurrences of the member among a few children, or -1 when
+// there are more children than a walk near the start looks at.
+int NearCount(const Member& member) {
+    int count = 0;
+    int looked = 0;
+    for (DOMNode* node = member.parent->getFirstChild(); node != nullptr; node = node->getNextSibling()) {
+        if (++looked > kNearScan) {
+            return -1;
+        }
+        count += member.Matches(node) ? 1 : 0;
+    }
+    return count;
+}
+
+// The index-th child of that kind and name, or null: the one the object
+// found last, or the one after it, while the document has not changed
+// since; else the first near the start, else where the thread's positions
+// find it.
+DOMNode* FindChild(Operation& session, NodeCell& cell, DOMNode* owner, int kind, const std::u16string& ns,
                    const std::u16string& name, int index) {
     if (index < 0) {
         return nullptr;
@@ -386,11 +420,46 @@ DOMNode* FindChild(Session& session, NodeCell& cell, DOMNode* owner, int kind, c
         return index == 0 ? LookUpAttribute(cell, owner, ns, name) : nullptr;
     }
     const Member member{owner, kind, ns, name};
-    if (index == 0) {
-        return FirstOccurrence(session, cell, member);
+    DocumentHolder* holder = session.Holder();
+    if (holder == nullptr) {
+        return detail::OccurrenceAt(member, index);
     }
-    MemberPositions* positions = session.Positions();
-    return positions != nullptr ? positions->At(member, index) : detail::OccurrenceAt(member, index);
+    const int changes = holder->Changes();
+    NodeCell::Seen& seen = cell.seen;
+    const bool known = Knows(seen, member, changes);
+    if (known) {
+        if (seen.count >= 0 && index >= seen.count) {
+            return nullptr;
+        }
+        if (index == seen.index) {
+            return seen.node;
+        }
+        if (index == seen.index + 1 && seen.node != nullptr) {
+            // the walk of the gap after an occurrence in hand
+            DOMNode* next = detail::NextOccurrence(member, seen.node);
+            seen.index = index;
+            seen.node = next;
+            if (next == nullptr) {
+                seen.count = index;
+            }
+            return next;
+        }
+    }
+    DOMNode* node = nullptr;
+    if (index == 0) {
+        node = FirstOccurrence(session, member);
+    } else {
+        MemberPositions* positions = session.Positions();
+        node = positions != nullptr ? positions->At(member, index) : detail::OccurrenceAt(member, index);
+    }
+    if (known || Keep(seen, member, changes)) {
+        seen.index = index;
+        seen.node = node;
+        if (node == nullptr && index == 0) {
+            seen.count = 0;
+        }
+    }
+    return node;
 }
 
 // A new node of that kind, name and text in the document of owner.
@@ -592,14 +661,32 @@ DOMNode* CNode::InternalGetNextChild(int kind, const std::string& ns, const std:
 
 int CNode::ChildCountInternal(int kind, const std::u16string& ns,
                               const std::u16string& name) const {
-    Session session(*m_cell, Session::Read);
+    Reading session(*m_cell);
     DOMNode* owner = RequireNode();
     if (kind == Attribute) {
         return FindAttribute(owner, ns, name) != nullptr ? 1 : 0;
     }
     const Member member{owner, kind, ns, name};
-    MemberPositions* positions = session.Positions();
-    return positions != nullptr ? positions->Count(member) : detail::CountOccurrences(member);
+    DocumentHolder* holder = session.Holder();
+    if (holder == nullptr) {
+        return detail::CountOccurrences(member);
+    }
+    // the object's memory, else a walk of a few children, else the thread's positions
+    const int changes = holder->Changes();
+    NodeCell::Seen& seen = m_cell->seen;
+    const bool known = Knows(seen, member, changes);
+    if (known && seen.count >= 0) {
+        return seen.count;
+    }
+    int count = NearCount(member);
+    if (count < 0) {
+        MemberPositions* positions = session.Positions();
+        count = positions != nullptr ? positions->Count(member) : detail::CountOccurrences(member);
+    }
+    if (known || Keep(seen, member, changes)) {
+        seen.count = count;
+    }
+    return count;
 }
 
 bool CNode::InternalHasChild(int kind, const std::u16string& ns, const std::u16string& name) const {
@@ -608,7 +695,7 @@ bool CNode::InternalHasChild(int kind, const std::u16string& ns, const std::u16s
 
 DOMNode* CNode::InternalGetAt(int kind, const std::u16string& ns, const std::u16string& name,
                               int index) const {
-    Session session(*m_cell, Session::Read);
+    Reading session(*m_cell);
     DOMNode* node = FindChild(session, *m_cell, RequireNode(), kind, ns, name, index);
     if (node == nullptr) {
         NoOccurrence();
@@ -618,13 +705,13 @@ DOMNode* CNode::InternalGetAt(int kind, const std::u16string& ns, const std::u16
 
 DOMNode* CNode::InternalGetFirstChild(int kind, const std::u16string& ns,
                                       const std::u16string& name) const {
-    Session session(*m_cell, Session::Read);
+    Reading session(*m_cell);
     return FindChild(session, *m_cell, RequireNode(), kind, ns, name, 0);
 }
 
 DOMNode* CNode::InternalGetNextChild(int kind, const std::u16string& ns,
                                      const std::u16string& name, DOMNode* current) const {
-    Session session(*m_cell, Session::Read);
+    Reading session(*m_cell);
     DOMNode* owner = RequireNode();
     if (current == nullptr) {
         NoNode();
@@ -676,7 +763,7 @@ std::string CNode::GetNodeTextValue(DOMNode* node) {
 
 void CNode::InternalAppend(int kind, const std::string& ns, const std::string& name,
                            const std::string& value) {
-    Session session(*m_cell, Session::Write);
+    Session session(*m_cell);
     DOMNode* owner = RequireNode();
     Guarded([&] {
         std::u16string wideNs = Wide(ns);
@@ -700,7 +787,7 @@ void CNode::InternalInsertAt(int kind, const std::string& ns, const std::string&
         InternalAppend(kind, ns, name, value);
         return;
     }
-    Session session(*m_cell, Session::Write);
+    Session session(*m_cell);
     DOMNode* owner = RequireNode();
     Guarded([&] {
         std::u16string wideNs = Wide(ns);
@@ -721,7 +808,7 @@ void CNode::InternalInsertAt(int kind, const std::string& ns, const std::string&
 
 void CNode::InternalReplaceAt(int kind, const std::string& ns, const std::string& name, int index,
                               const std::string& value) {
-    Session session(*m_cell, Session::Write);
+    Session session(*m_cell);
     DOMNode* node = FindChild(session, *m_cell, RequireNode(), kind, Wide(ns), Wide(name), index);
     if (node == nullptr) {
         NoOccurrence();
@@ -731,7 +818,7 @@ void CNode::InternalReplaceAt(int kind, const std::string& ns, const std::string
 }
 
 void CNode::InternalRemoveAt(int kind, const std::string& ns, const std::string& name, int index) {
-    Session session(*m_cell, Session::Write);
+    Session session(*m_cell);
     DOMNode* owner = RequireNode();
     const std::u16string wideNs = Wide(ns);
     const std::u16string wideName = Wide(name);
@@ -754,7 +841,7 @@ void CNode::InternalRemoveAt(int kind, const std::string& ns, const std::string&
 
 DOMNode* CNode::InternalCreate(int kind, const std::string& ns, const std::string& name,
                                const std::string& value) {
-    Session session(*m_cell, Session::Write);
+    Session session(*m_cell);
     DOMNode* owner = RequireNode();
     DOMNode* made = Guarded([&] { return MakeNode(owner, kind, Wide(ns), Wide(name), Wide(value)); });
     session.Done();
@@ -950,7 +1037,7 @@ void CNode::InternalAdjustPrefix(DOMNode* node, bool qualified) {
 
 void CNode::InternalSetAttribute(const std::string& name, const std::string& ns,
                                  const std::string& value) {
-    Session session(*m_cell, Session::Write);
+    Session session(*m_cell);
     DOMElement* element = RequireElement();
     Guarded([&] {
         std::u16string wideNs = Wide(ns);
@@ -969,7 +1056,7 @@ void CNode::InternalSetAttribute(const std::string& name, const std::string& ns,
 }
 
 void CNode::InternalSetElementValue(const std::string& value) {
-    Session session(*m_cell, Session::Write);
+    Session session(*m_cell);
     DOMElement* element = RequireElement();
     Guarded([&] {
         if (MemberPositions* positions = session.Positions()) {
@@ -993,7 +1080,7 @@ void CNode::InternalSetElementValue(const std::string& value) {
 }
 
 std::string CNode::InternalGetElementValue() const {
-    Session session(*m_cell, Session::Read);
+    Reading session(*m_cell);
     DOMElement* element = RequireElement();
     std::string value;
     for (DOMNode* child = element->getFirstChild(); child != nullptr;

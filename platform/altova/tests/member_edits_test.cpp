@@ -64,17 +64,29 @@ public:
     std::vector<ModelChild>& Model() { return m_model; }
 
     // The children as the model has them; every occurrence of each member,
-    // and its count, as the model has them.
-    void Check() {
+    // and its count, as the model has them, read through the parent or
+    // through another object of the same node: in order, the last once
+    // more, one past the last, and the count again.
+    void Check() { Check(m_parent); }
+    void Check(const CNode& reader) {
         ASSERT_EQ(ChildrenText(HeldChildren(m_parent.GetDOMNode())), ChildrenText(m_model));
         for (const char* member : {"a", "b", "c"}) {
             const std::vector<std::size_t> at = Occurrences(member);
-            ASSERT_EQ(m_parent.ChildCountInternal(0, "", member), static_cast<int>(at.size())) << member;
-            for (std::size_t i = 0; i < at.size(); ++i) {
-                ASSERT_EQ(CNode::GetNodeTextValue(m_parent.InternalGetAt(0, "", member, static_cast<int>(i))),
-                          m_model[at[i]].value)
+            const int count = static_cast<int>(at.size());
+            ASSERT_EQ(reader.ChildCountInternal(0, "", member), count) << member;
+            for (int i = 0; i < count; ++i) {
+                ASSERT_EQ(CNode::GetNodeTextValue(reader.InternalGetAt(0, "", member, i)),
+                          m_model[at[static_cast<std::size_t>(i)]].value)
                     << member << "[" << i << "]";
             }
+            if (count > 0) {
+                ASSERT_EQ(CNode::GetNodeTextValue(reader.InternalGetAt(0, "", member, count - 1)),
+                          m_model[at.back()].value)
+                    << member << " last";
+            }
+            ASSERT_THROW(reader.InternalGetAt(0, "", member, count), CAltovaException) << member;
+            ASSERT_EQ(reader.InternalHasChild(0, "", member), count > 0) << member;
+            ASSERT_EQ(reader.ChildCountInternal(0, "", member), count) << member;
         }
     }
 
@@ -361,6 +373,28 @@ TEST(KitMemberEdits, ChangesMadeThroughTheDomAreFollowed) {
                 change(static_cast<xercesc::DOMElement*>(root.GetDOMNode()), edits.Model());
                 edit(edits);
                 edits.Check();
+            }
+        }
+    }
+}
+
+// An object that only reads remembers what it found last (a count, the
+// occurrence read last): whatever another object of the same parent, or the
+// DOM itself, changed since, its reads and counts agree with the plain list.
+TEST(KitMemberEdits, AnotherObjectsReadsFollowEveryEdit) {
+    for (bool loaded : {true, false}) {
+        SCOPED_TRACE(loaded ? "loaded" : "built");
+        CDoc doc;
+        CNode root = loaded ? CNode(doc.LoadFromString(IndentedAandB(60))) : CNode();
+        const CNode reader(root.GetDOMNode());
+        Edits edits(root);
+        std::mt19937 random(20261216);
+        for (int step = 0; step < 3000; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            edits.Step(random);
+            edits.Check(reader);
+            if (::testing::Test::HasFatalFailure()) {
+                return;
             }
         }
     }
