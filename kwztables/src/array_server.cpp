@@ -28,6 +28,7 @@ int32_t TArrayDataServerSTL::Exists(const TCle& key, bool* out) {
 }
 
 int32_t TArrayDataServerSTL::GetValue(const TCle& key, TValeur* out) {
+  const auto steady = SteadyWhileReadingInto(out);
   const TCle* own = Forwarded<IReadOnlyDataServer>(
       key, KeyUse::kEntry, kErrNotFound, [&](IReadOnlyDataServer* t, const TCle& k) { t->GetValue(k, out); },
       [&] { if (out != nullptr) *out = TValeur(); });
@@ -50,6 +51,7 @@ int32_t TArrayDataServerSTL::GetValueRef(const TCle& key, const TValeur** out) {
 }
 
 int32_t TArrayDataServerSTL::GetAt(int32_t* position, TCle* key, TValeur* value) {
+  const auto steady = SteadyWhileReadingInto(value);
   const bool ok = position != nullptr && inRange(*position);
   if (key != nullptr) *key = ok ? TCle(*position) : TCle();
   if (value != nullptr) {

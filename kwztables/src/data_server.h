@@ -113,6 +113,13 @@ class TDataServer : public TRefCounted<Interface, Self> {
     this->AddRef();
     return TInterfaceRef<IUnknown>(static_cast<IUnknown*>(this));
   }
+  // The same for a read into the caller's value, when that value holds an
+  // object: letting go of it may let go of this server (a read costs nothing
+  // more otherwise).
+  TInterfaceRef<IUnknown> SteadyWhileReadingInto(const TValeur* out) {
+    if (out == nullptr || out->GetType() != TValeur::kInterface) return TInterfaceRef<IUnknown>();
+    return Steady();
+  }
 
   // Resolves every component of `key`, whatever server each lands on, and
   // runs `call(target, lastComponent)` on the server it ends on when that is

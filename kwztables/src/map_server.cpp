@@ -38,6 +38,7 @@ int32_t TFullDataServerSTL::Exists(const TCle& key, bool* out) {
 }
 
 int32_t TFullDataServerSTL::GetValue(const TCle& key, TValeur* out) {
+  const auto steady = SteadyWhileReadingInto(out);
   const TCle* own = Forwarded<IReadOnlyDataServer>(
       key, KeyUse::kEntry, kErrNotFound, [&](IReadOnlyDataServer* t, const TCle& k) { t->GetValue(k, out); },
       [&] { if (out != nullptr) *out = TValeur(); });
@@ -94,6 +95,7 @@ int32_t TFullDataServerSTL::NextPos(int32_t* position) {
 }
 
 int32_t TFullDataServerSTL::GetAt(int32_t* position, TCle* key, TValeur* value) {
+  const auto steady = SteadyWhileReadingInto(value);
   const Iterator at = position != nullptr ? slot(*position) : entries_.end();
   const bool ok = at != entries_.end();
   // Copied straight into the caller's key and value, without a copy between.

@@ -200,4 +200,85 @@ TEST(HostReleaseTest, TheObjectLetsGoOfTheServerItsReleaseCallsInto) {
   }
 }
 
+// A read into the caller's value, whose former object holds the caller's
+// only reference to the server: the read ends on a server that is still
+// there, the value holds what was read, and the server then goes with what
+// it held.
+// An object of the caller's own that holds the caller's only reference to a
+// server, and lets go of it when it goes itself.
+class HoldsTheServer final : public IUnknown {
+ public:
+  explicit HoldsTheServer(IUnknown* server) : server_(server) {}
+  int32_t QueryInterface(const GUID& id, void** out) override {
+    *out = id == kwz::IID_IUnknown ? this : nullptr;
+    if (*out != nullptr) AddRef();
+    return 0;
+  }
+  int32_t AddRef() override {
+    ++references_;
+    return 0;
+  }
+  int32_t Release() override {
+    if (--references_ > 0) return 0;
+    server_->Release();
+    delete this;
+    return 0;
+  }
+
+ private:
+  ~HoldsTheServer() = default;
+  IUnknown* server_;
+  int32_t references_ = 1;
+};
+
+TEST(HostReleaseTest, AReadIntoAValueHoldingTheServerEndsBeforeTheServerGoes) {
+  const auto nested = [](int32_t inner) { return TCle(1).Ajoute(TCle(inner)); };
+  struct Read {
+    const char* what;
+    std::function<void(IFullDataServer*, TValeur*)> read;
+    int32_t type;  // of the value read
+    int32_t long_value;
+  };
+  const Read reads[] = {
+      {"GetValue", [](IFullDataServer* s, TValeur* v) { s->GetValue(TCle(0), v); }, TValeur::kLong, 5},
+      {"GetValue of a missing key", [](IFullDataServer* s, TValeur* v) { s->GetValue(TCle(77), v); }, TValeur::kVide, 0},
+      {"GetValue through a nested server",
+       [&](IFullDataServer* s, TValeur* v) { s->GetValue(nested(3), v); }, TValeur::kLong, 8},
+      {"GetValue of a key missing in the nested server",
+       [&](IFullDataServer* s, TValeur* v) { s->GetValue(nested(99), v); }, TValeur::kVide, 0},
+      {"GetAt",
+       [](IFullDataServer* s, TValeur* v) {
+         int32_t position = 0;
+         s->GetFirstPos(&position);
+         TCle key;
+         s->GetAt(&position, &key, v);
+       },
+       TValeur::kLong, 5},
+  };
+  for (const bool array : {false, true}) {
+    for (const Read& r : reads) {
+      SCOPED_TRACE(std::string(array ? "array: " : "map: ") + r.what);
+      int destroyed = 0;
+      IFullDataServer* s = array ? static_cast<IFullDataServer*>(NewArray()) : NewMap();
+      s->Add(TCle(0), TValeur(int32_t{5}));
+      IFullDataServer* inner = NewMap();
+      inner->Add(TCle(3), TValeur(int32_t{8}));
+      s->Add(TCle(1), TValeur(static_cast<IUnknown*>(inner)));
+      inner->Release();
+      auto* probe = new CountedProbe(&destroyed);
+      s->Add(TCle(2), TValeur(static_cast<IUnknown*>(probe)));
+      probe->Release();
+      auto* holder = new HoldsTheServer(s);
+      TValeur value(static_cast<IUnknown*>(holder));
+      holder->Release();
+      r.read(s, &value);
+      EXPECT_EQ(destroyed, 1);
+      EXPECT_EQ(value.GetType(), r.type);
+      int32_t n = 0;
+      value.GetLong(&n);
+      EXPECT_EQ(n, r.long_value);
+    }
+  }
+}
+
 }  // namespace

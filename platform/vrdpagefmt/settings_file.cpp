@@ -245,7 +245,8 @@ bool MakeFolders(const std::string& folder, std::string& why) {
 // the reader takes. A file that could not be read is first kept aside
 // (through a link, the file the link names, beside it, while the link
 // stays), so that the new one takes its place as a new file and the user's
-// bytes are never written over; it is put back should the new one not be
+// bytes are never written over (the new one grants the group and others no
+// more than it did); it is put back should the new one not be
 // written.
 bool Replace(Store& store, const std::string& path, std::string& why) {
   std::string content = std::string(kHeader) + "\n";
@@ -263,7 +264,11 @@ bool Replace(Store& store, const std::string& path, std::string& why) {
       target = wyq::file::ReplacedFile(path);
       if (!KeepAside(target, aside, why)) return false;
     }
-    wyq::file::AtomicFile file(path, {wyq::file::Access::Shared, true});
+    wyq::file::Options options{wyq::file::Access::Shared, true};
+    // The new file is read by no one who could not read the one set aside.
+    struct stat kept{};
+    if (!aside.empty() && ::lstat(aside.c_str(), &kept) == 0) options.new_file_at_most = (kept.st_mode & 0777) | 0600;
+    wyq::file::AtomicFile file(path, options);
     file.Write(content);
     file.Commit();
   } catch (const wyq::file::Error& e) {

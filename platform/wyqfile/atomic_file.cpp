@@ -140,7 +140,7 @@ AtomicFile::AtomicFile(std::string target, const Options& options) : target_(std
     owner_ = there.st_uid;
     group_ = there.st_gid;
   } else {
-    mode_ = options_.access == Access::Private ? 0600 : (0666 & ~currentUmask());
+    mode_ = (options_.access == Access::Private ? 0600 : (0666 & ~currentUmask())) & options_.new_file_at_most;
   }
   const std::string folder = folderOf(target_);
   // ".<name>.XXXXXX", the name shortened so that it stays a valid file name.

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <string>
+#include <unordered_set>
 
 #include "contexte_lecture.h"
 #include "declarations_par_id.h"
@@ -61,9 +63,11 @@ bool EcritDeclaration(TEchangeXmlImpl& impl, const std::string& guid, const char
 // The ids of the declarations written so far, as the text carries them (two
 // GUIDs that differ only in characters XML cannot carry are read back as
 // one). A household reads every declaration that carries an id it lists: two
-// forms under one id would each be read into the other's place, so the study
-// is refused before the text is written (altova::CXmlException). A study an
-// import leaves never holds two (GuidsEtude).
+// forms under one id would each be read into the other's place. The writer
+// gives each form a GUID of its own first (DonneGuidsPropres), and a study an
+// import leaves never holds two (GuidsEtude): two here are a fault of this
+// library, and the study is refused before the text is written
+// (altova::CXmlException).
 class IdsEcrits {
  public:
   const std::string& Unique(const std::string& guid, const char* code) {
@@ -111,6 +115,33 @@ std::string vtqtransfer::GuidDesBoucliers(TDonneeIR& foyer) {
     if (!EstGuid(foyer.getBouclierN1()->getGuid().c_str())) foyer.getBouclierN1()->setGuid(guid);
   }
   return guid;
+}
+
+void vtqtransfer::DonneGuidsPropres(TDonneeVestra& donnee) {
+  std::unordered_set<std::string> ecrits;
+  const auto propre = [&ecrits](auto& formulaire) {
+    std::string guid = GuidDuFormulaire(formulaire);
+    while (!ecrits.insert(GuidEcrit(guid)).second) {
+      guid = KLB::GenerateStringGUID();
+      formulaire.setGuid(guid);
+    }
+  };
+  DonneeVestra* etude = donnee.GetDonneeVestra();
+  auto* ir = dynamic_cast<TDonneeFiscaleIR*>(etude->getDonneeFiscaleIR());
+  if (ir != nullptr) {
+    for (TDonneeIR& foyer : ir->getListeDonneeIR()) {
+      propre(*foyer.getDonnee2042());
+      propre(*foyer.Donnee2044());
+      propre(*foyer.Declaration2047());
+      propre(*foyer.getDonnee2074());
+      const std::string avant = GuidDesBoucliers(foyer);
+      const bool ensemble = std::string(foyer.getBouclierN1()->getGuid().c_str()) == avant;
+      propre(*foyer.getBouclierN());
+      const std::string apres = foyer.getBouclierN()->getGuid().c_str();
+      if (ensemble && apres != avant) foyer.getBouclierN1()->setGuid(apres);
+    }
+  }
+  propre(*etude->getDonneeFiscaleISF()->getDonnee2725());
 }
 
 vtqtransfer::GuidsFoyer vtqtransfer::GuidsDuFoyer(TDonneeIR& foyer) {

@@ -7,6 +7,7 @@
 #include "declarations_par_id.h"
 #include "formulaires_communs.h"
 #include "guids_etude.h"
+#include "guids_foyer.h"
 #include "lettres_nombres.h"
 #include "wyq/loader.h"
 #include "sections.h"
@@ -86,6 +87,7 @@ bool TEchangeXmlImpl::ecritTexte(std::string& texte, int32_t typeRacine) {
   if (exportXmlEtatsCivils(etatcivils)) fiscalite.Addetatcivils(etatcivils);
 
   if (!estTypeSansFoyer(donnee_.GetParamVestra()->getTypeDossier())) {
+    vtqtransfer::DonneGuidsPropres(donnee_);
     vestra::CdonneeirsType donneeirs;
     if (exportXmlDonneeIrs(donneeirs)) fiscalite.Adddonneeirs(donneeirs);
   }

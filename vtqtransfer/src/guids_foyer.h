@@ -12,6 +12,7 @@
 #include "wyqmisc/wyqmisc.h"
 
 class TDonneeIR;
+class TDonneeVestra;
 
 namespace vtqtransfer {
 
@@ -37,5 +38,13 @@ struct GuidsFoyer {
 
 // The five, in the order the household lists them.
 GuidsFoyer GuidsDuFoyer(TDonneeIR& foyer);
+
+// Before a study's households and declarations are written: every form the
+// declarations walk writes gets a GUID of its own, as the text carries it. A
+// form without one, or holding one that a form before it in the walk holds
+// (a household the host copied, one GUID given to two forms), gets a new
+// one, as a form without a GUID does; the year N-1 shield that went with
+// the year-N one follows it.
+void DonneGuidsPropres(TDonneeVestra& donnee);
 
 }  // namespace vtqtransfer

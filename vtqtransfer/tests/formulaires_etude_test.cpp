@@ -154,42 +154,73 @@ TEST(FormsOfAStudy, FormsWithoutGuidAreReadBackAfterOneExport) {
 }
 
 // Two forms under one GUID could not be told apart by the households that
-// list them, which read every declaration of an id: the study is refused
-// before its text is written, naming the two forms.
-TEST(FormsOfAStudy, TwoFormsUnderOneGuidAreRefusedBeforeTheTextIsWritten) {
+// list them, which read every declaration of an id. A study the host gave
+// two (a household copied, a GUID set twice) is written all the same: the
+// form the walk writes first keeps the GUID, the other gets one of its own,
+// and each comes back in its own place.
+// A GUID as the text carries it: up to its first NUL, control characters
+// written as spaces.
+std::string Ecrit(const std::string& guid) {
+  std::string ecrit = guid.c_str();
+  for (char& c : ecrit) {
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') c = ' ';
+  }
+  return ecrit;
+}
+
+TEST(FormsOfAStudy, TwoFormsUnderOneGuidAreWrittenEachUnderItsOwn) {
   const struct {
     const char* nom;
     void (*partage)(Etude&);
-    const char* message;
+    std::string (*garde)(Etude&);   // the form that keeps the GUID
+    std::string (*change)(Etude&);  // the form that gets another
   } cas[] = {
       {"2042 and 2044 of one household",
        [](Etude& e) { e.foyer(0).Donnee2044()->setGuid(e.foyer(0).getDonnee2042()->getGuid()); },
-       "les formulaires 2042 et 2044 ont le même identifiant « {2042-0} »"},
+       [](Etude& e) { return std::string(e.foyer(0).getDonnee2042()->getGuid().c_str()); },
+       [](Etude& e) { return std::string(e.foyer(0).Donnee2044()->getGuid().c_str()); }},
       {"the 2074 of two households",
        [](Etude& e) { e.foyer(1).getDonnee2074()->setGuid(e.foyer(0).getDonnee2074()->getGuid()); },
-       "les formulaires 2074 et 2074 ont le même identifiant"},
+       [](Etude& e) { return std::string(e.foyer(0).getDonnee2074()->getGuid().c_str()); },
+       [](Etude& e) { return std::string(e.foyer(1).getDonnee2074()->getGuid().c_str()); }},
       {"a household's shield and the wealth tax",
        [](Etude& e) { e.record().getDonnee2725()->setGuid(e.foyer(1).getBouclierN()->getGuid()); },
-       "les formulaires BOUCLIER et 2725 ont le même identifiant"},
+       [](Etude& e) { return std::string(e.foyer(1).getBouclierN()->getGuid().c_str()); },
+       [](Etude& e) { return std::string(e.record().getDonnee2725()->getGuid().c_str()); }},
       {"2042 and 2047 whose GUIDs differ only by control characters, both written as a space",
        [](Etude& e) {
          e.foyer(0).getDonnee2042()->setGuid("{A}\x01");
          e.foyer(0).Declaration2047()->setGuid("{A}\x1F");
        },
-       "les formulaires 2042 et 2047 ont le même identifiant"},
+       [](Etude& e) { return std::string(e.foyer(0).getDonnee2042()->getGuid().c_str()); },
+       [](Etude& e) { return std::string(e.foyer(0).Declaration2047()->getGuid().c_str()); }},
+      {"a household copied by the host",
+       [](Etude& e) { e.ir().getListeDonneeIR().push_back(e.ir().getListeDonneeIR()[0]); },
+       [](Etude& e) { return std::string(e.foyer(0).getBouclierN()->getGuid().c_str()); },
+       [](Etude& e) { return std::string(e.foyer(2).getBouclierN()->getGuid().c_str()); }},
   };
   for (const auto& c : cas) {
-    Etude source;
-    RemplitTout(source, 2);
-    c.partage(source);
-    std::string texte = "inchangé";
-    try {
-      TEchangeXml(source.donnee).exportXml(texte, 0);
-      ADD_FAILURE() << c.nom << ": written";
-    } catch (const altova::CXmlException& refus) {
-      EXPECT_NE(refus.GetInfo().find(c.message), std::string::npos) << c.nom << ": " << refus.GetInfo();
+    for (const int32_t racine : {0, TEchangeXmlImpl::kRacineFiscalite}) {
+      SCOPED_TRACE(std::string(c.nom) + (racine == 0 ? ", whole study" : ", fiscal save"));
+      Etude source;
+      RemplitTout(source, 2);
+      c.partage(source);
+      const std::string avant = c.garde(source);
+      std::string texte;
+      ASSERT_TRUE(TEchangeXml(source.donnee).exportXml(texte, racine));
+      EXPECT_EQ(c.garde(source), avant);
+      EXPECT_NE(Ecrit(c.change(source)), Ecrit(avant));
+      EXPECT_EQ(Compte(texte, "<id>" + c.change(source) + "</id>"), 1u);
+
+      // Read back, each form in its place: the text written again is the same.
+      Etude lu;
+      ASSERT_TRUE(lu.impl.importXml(texte, false)) << lu.impl.getMessageRefus();
+      EXPECT_EQ(lu.ir().getListeDonneeIR().size(), source.ir().getListeDonneeIR().size());
+      EXPECT_EQ(c.change(lu), c.change(source));
+      std::string encore;
+      ASSERT_TRUE(TEchangeXml(lu.donnee).exportXml(encore, racine));
+      EXPECT_EQ(vtqtransfer::test::SansMotDePasse(encore), vtqtransfer::test::SansMotDePasse(texte));
     }
-    EXPECT_EQ(texte, "inchangé") << c.nom;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -168,6 +169,26 @@ TEST_F(ConfigurationIllisibleTest, ASettingChangedKeepsTheUnreadableFileAside) {
       EXPECT_EQ(session.texte_a, "Cabinet Martin");
       EXPECT_TRUE(session.warnings.empty()) << session.warnings[0];
     }
+  }
+}
+
+// The new settings file, written in place of an unreadable one, is read by
+// no one who could not read the old one: a private file stays private.
+TEST_F(ConfigurationIllisibleTest, TheNewFileGrantsNoOneMoreThanTheFileKeptAside) {
+  ASSERT_TRUE(PermissionsLient()) << "setpriv cannot drop root's file capabilities here";
+  const mode_t masque = umask(022);
+  umask(masque);
+  for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0604}, mode_t{0400}, mode_t{0}, mode_t{0666}}) {
+    char octal[8];
+    std::snprintf(octal, sizeof octal, "%04o", static_cast<unsigned>(mode));
+    SCOPED_TRACE(std::string("mode ") + octal);
+    Prepare({"binaire", Damages()[0].contenu, mode});
+    const Session session = Lance(std::string("Cabinet Martin"));
+    ASSERT_EQ(session.status, 0);
+    std::snprintf(octal, sizeof octal, "%04o", static_cast<unsigned>(Mode(fichier)));
+    EXPECT_EQ(Mode(fichier), (0666 & ~masque) & (mode | 0600)) << "the new file is " << octal;
+    EXPECT_EQ(Mode(fichier + ".illisible"), mode);
+    EXPECT_EQ(Lance().texte_a, "Cabinet Martin");
   }
 }
 

@@ -42,6 +42,10 @@ enum class Access { Shared, Private };
 struct Options {
   Access access = Access::Shared;
   bool sync = false;  // fsync the file and its folder before answering
+  // A new file grants no permission bit outside these (a caller writing in
+  // place of a file it has set aside passes that file's bits, so that the
+  // new one is read by no one who could not read the old one).
+  unsigned new_file_at_most = 0777;
 };
 
 class Error : public std::runtime_error {
