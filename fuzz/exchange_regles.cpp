@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <set>
 
 namespace fuzz::exchange {
 
@@ -30,15 +29,6 @@ double Double(const std::string& texte) {
 }
 
 bool Fini(const std::string& texte) { return std::isfinite(Double(texte)); }
-
-// XML carries no control character but tab, line feed and carriage return:
-// the writer puts a space in their place.
-std::string Xml(std::string texte) {
-  for (char& c : texte) {
-    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') c = ' ';
-  }
-  return texte;
-}
 
 // The study writes its rate of change with two decimals.
 std::string DeuxDecimales(const std::string& texte) {
@@ -334,7 +324,6 @@ void Porte2072(const Etat& e, Etat& p, const Lecture& lecture) {
   PorteNotes(e, p, "notes.5");
 }
 
-bool AvecFoyers(const std::string& type) { return type != "2035" && type != "SCI"; }
 
 // The first value of `noms` in `etat` that no letter carries as a number.
 std::string NonFini(const Etat& etat, const std::string& lieu, std::initializer_list<std::string> noms) {
@@ -367,18 +356,6 @@ std::string RefusDuRedacteur(const Etat& e, const Lecture& lecture) {
       }
     }
   }
-  if (!raison.empty()) return raison;
-  // A household reads every declaration whose id it lists: the forms' ids
-  // (as the text carries them) are all different, or the study is refused.
-  std::set<std::string> ids;
-  const auto id = [&](const Etat& etat, const char* nom) {
-    const std::string guid = Xml(Valeur(etat, nom));
-    if (guid.size() >= 2 && !ids.insert(guid).second && raison.empty()) raison = std::string("two forms of id ") + guid;
-  };
-  for (const Etat& foyer : foyers) {
-    for (const char* nom : {"2042.guid", "2044.guid", "2047.guid", "2074.guid", "bn.guid"}) id(foyer, nom);
-  }
-  id(e, "2725.guid");
   if (!raison.empty()) return raison;
   // The letters the forms read as numbers: a text that is none refuses the
   // study, whose reader would refuse its text.
@@ -423,6 +400,15 @@ Etat CeQueLeTextePorte(const Etat& e, const Lecture& lecture) {
   }
   Porte2725(e, p, lecture);
   return p;
+}
+
+bool AvecFoyers(const std::string& type) { return type != "2035" && type != "SCI"; }
+
+std::string Xml(std::string texte) {
+  for (char& c : texte) {
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') c = ' ';
+  }
+  return texte;
 }
 
 }  // namespace fuzz::exchange

@@ -20,6 +20,13 @@ struct Lecture {
   bool etrangeres = false;     // every `base` of the text also holds a letter no dictionary knows
 };
 
+// A text as XML carries it: no control character but tab, line feed and
+// carriage return; the writer puts a space in their place.
+std::string Xml(std::string texte);
+
+// Whether a study of that type has households (and so declarations).
+bool AvecFoyers(const std::string& type);
+
 // Why the writer refuses a study in that state, empty when it writes it.
 std::string RefusDuRedacteur(const Etat& etude, const Lecture& lecture);
 

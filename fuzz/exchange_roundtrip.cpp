@@ -24,6 +24,7 @@
 // drops, and every annex one more entry of such letters only.
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -185,26 +186,54 @@ std::string LaDifference(const std::string& premier, const std::string& second) 
 }
 
 // A form writes its GUID, or makes one for it when it has none of two
-// characters or more and stores it back: the study after its export is the
-// study before it with the GUIDs made.
-Etat AvecLesGuidsFaits(Etat avant, const Etat& apres) {
+// characters or more and stores it back. In a study with households, each
+// form the declarations' walk writes (household after household: 2042,
+// 2044, 2047, 2074, year-N shield; then the 2725) also takes a new GUID when
+// a form before it holds its own as the text carries it (a household the
+// host copied), and the year N-1 shield that went with the year-N one
+// follows it. The study after its export is the study before it with the
+// GUIDs made; each new one is unlike every GUID written before it.
+Etat AvecLesGuidsFaits(Etat avant, const Etat& apres, bool avecFoyers) {
   static const char* const kGuids[] = {"2042.guid", "2044.guid", "2047.guid", "2074.guid", "bn.guid",
                                        "bn1.guid",  "2725.guid", "2035.guid", "2072.guid"};
-  const auto prend = [](Etat& etat, const Etat& fait) {
+  const auto faite = [](const Etat& fait, const char* nom) {
+    const auto trouvee = fait.valeurs.find(nom);
+    return trouvee != fait.valeurs.end() ? trouvee->second : std::string();
+  };
+  const auto ecrit = [](const std::string& guid) { return fuzz::exchange::Xml(guid.c_str()); };
+  std::set<std::string> ecrits;
+  // One form of the walk: its GUID, made or kept, joins those written.
+  const auto propre = [&](Etat& etat, const Etat& fait, const char* nom) {
+    const auto valeur = etat.valeurs.find(nom);
+    if (valeur == etat.valeurs.end()) return false;
+    const bool refait = valeur->second.size() < 2 || ecrits.count(ecrit(valeur->second)) != 0;
+    if (refait) valeur->second = faite(fait, nom);
+    if (!ecrits.insert(ecrit(valeur->second)).second) {
+      Constat("the export", std::string("a form is written under a GUID written before it: ") + nom);
+    }
+    return refait;
+  };
+  const auto prend = [&](Etat& etat, const Etat& fait) {
     for (const char* nom : kGuids) {
       const auto valeur = etat.valeurs.find(nom);
-      const auto faite = fait.valeurs.find(nom);
-      if (valeur != etat.valeurs.end() && faite != fait.valeurs.end() && valeur->second.size() < 2) {
-        valeur->second = faite->second;
-      }
+      if (valeur != etat.valeurs.end() && valeur->second.size() < 2) valeur->second = faite(fait, nom);
     }
   };
-  prend(avant, apres);
   std::vector<Etat>& foyers = avant.listes["foyers"];
   const auto faits = apres.listes.find("foyers");
   for (size_t i = 0; faits != apres.listes.end() && i < foyers.size() && i < faits->second.size(); ++i) {
-    prend(foyers[i], faits->second[i]);
+    Etat& foyer = foyers[i];
+    const Etat& fait = faits->second[i];
+    if (avecFoyers) {
+      for (const char* nom : {"2042.guid", "2044.guid", "2047.guid", "2074.guid"}) propre(foyer, fait, nom);
+      const std::string bn = foyer.valeurs["bn.guid"].c_str();
+      const bool ensemble = bn.size() >= 2 && bn == foyer.valeurs["bn1.guid"].c_str();
+      if (propre(foyer, fait, "bn.guid") && ensemble) foyer.valeurs["bn1.guid"] = faite(fait, "bn1.guid");
+    }
+    prend(foyer, fait);
   }
+  if (avecFoyers) propre(avant, apres, "2725.guid");
+  prend(avant, apres);
   return avant;
 }
 
@@ -249,7 +278,7 @@ std::string Ecrit(Etude& etude, const Etat& avant, int32_t racine, const fuzz::e
   if (refuse) return std::string();
   if (!echec.empty()) Constat(quoi, "the export fails: " + echec);
   const Etat apres = fuzz::exchange::Releve(etude.donnee);
-  ecrite = AvecLesGuidsFaits(avant, apres);
+  ecrite = AvecLesGuidsFaits(avant, apres, fuzz::exchange::AvecFoyers(lecture.type));
   const std::string change = fuzz::exchange::PremiereDifference(ecrite, apres);
   if (!change.empty()) Constat(quoi, "the export changes the study: " + change);
   return texte;
