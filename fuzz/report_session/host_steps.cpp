@@ -20,6 +20,7 @@
 #include "report_session/output_watch.h"
 #include "report_session/pixel_sizes.h"
 #include "report_session/report_tree.h"
+#include "report_session/session_memory.h"
 #include "report_session/settings_step.h"
 #include "report_session/tree_checks.h"
 #include "report_session/windows.h"
@@ -730,6 +731,7 @@ void Run(Input& in, char step) {
       break;
     case 'K': ReportKeys(in); break;
     case 'S': SetText(in); break;
+    case 'W': ManySessions(in); break;
     default: break;
   }
 }
@@ -737,7 +739,7 @@ void Run(Input& in, char step) {
 }  // namespace
 
 bool HostStep(Input& in) {
-  static constexpr const char* kSteps = "oczdxtmeiwVRgGMPIOnNrhkaCFDYyEpTuXQJKS";
+  static constexpr const char* kSteps = "oczdxtmeiwVRgGMPIOnNrhkaCFDYyEpTuXQJKSW";
   const int step = in.Step(kSteps);
   if (step < 0) return true;
   World::Get().BeforeStep(in.depth == 0);
