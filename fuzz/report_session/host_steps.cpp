@@ -446,11 +446,17 @@ void EntryPoint(Input& in, char which) {
       const std::string file = world.OutputFor(vrd::Vrd::get_data(vrd::Vrd::data_extension_rtf));
       const Traces before = Traces::Now();
       EditionExporterRtfDirectAutonome(parent, session, "Dupont", temporaire, silent, 0);
+      if (run.outcome.host_failed) break;
+      const Traces after = Traces::Now();
+      // A silent export the host mails is written into a temporary folder,
+      // zipped and sent.
+      if (silent && world.workflow == Callback::Mails) {
+        if (after.files != before.files) Fail("a direct RTF export to be mailed wrote into the documents folder");
+        break;
+      }
       // A silent export of the report types writes its file in the folder
       // chosen, whole: each document ticked for the export.
-      if (silent && !temporaire && !world.IsReadOnlyOutput(file) && !run.outcome.host_failed &&
-          !Traces::Now().SameFiles(before))
-        CheckDirectRtf(file, true);
+      if (silent && !temporaire && !world.IsReadOnlyOutput(file) && !after.SameFiles(before)) CheckDirectRtf(file, true);
       break;
     }
     case 't':
