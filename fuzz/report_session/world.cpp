@@ -32,6 +32,7 @@
 #include "vrdengine/element_prn.h"
 #include "vrdengine/lib_pdf.h"
 #include "vrdengine/profil_rapports.h"
+#include "vrdpagefmt/elt_config.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/TWyqMailer.h"
 #include "vrdscreens/edition_autonome.h"
@@ -354,6 +355,10 @@ void World::Begin(Input& in) {
   // The host's settings: its footer names the day of the edition.
   vrd::GlobalConfig& config = vrd::GlobalConfig::GetInstance();
   config.reset();
+  // The settings file went with the folder: what the component holds as
+  // written there goes too, as in a process started afresh (else a text set
+  // again to what an earlier input saved is never written).
+  vrd::EltConfig::ClearSavedSettings();
   const std::string footer = folder + "/pied.xml";
   std::ofstream(footer, std::ios::binary) << kFooterText;
   config.mode_pied_page.set(1);
