@@ -9,6 +9,7 @@
 #include <map>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "report_session/output_watch.h"
 #include "report_session/pixel_sizes.h"
 #include "report_session/report_tree.h"
+#include "report_session/session_memory.h"
 #include "report_session/settings_step.h"
 #include "report_session/tree_checks.h"
 #include "report_session/windows.h"
@@ -144,10 +146,40 @@ struct Traces {
     t.logged = LoggedLines().size();
     return t;
   }
-  bool SameOutputs(const Traces& other) const {
-    return jobs == other.jobs && files == other.files && mails == other.mails;
+  // The files and mails that differ from `other`'s: made, changed or gone.
+  std::set<std::string> Changed(const Traces& other) const {
+    std::set<std::string> changed;
+    for (const auto* pair : {&files, &mails})
+      for (const auto& [file, stamp] : *pair) changed.insert(file + "\n" + stamp);
+    for (const auto* pair : {&other.files, &other.mails})
+      for (const auto& [file, stamp] : *pair) {
+        const auto found = changed.find(file + "\n" + stamp);
+        if (found != changed.end()) {
+          changed.erase(found);
+        } else {
+          changed.insert(file + "\n" + stamp);
+        }
+      }
+    std::set<std::string> names;
+    for (const std::string& entry : changed) names.insert(entry.substr(0, entry.find('\n')));
+    return names;
   }
-  bool SameFiles(const Traces& other) const { return files == other.files && mails == other.mails; }
+  // Whether a run wrote nothing between `this` and `other`, beside what the
+  // host's own steps wrote inside it.
+  bool SameOutputs(const Traces& other, const Outcome& run) const {
+    return other.jobs - jobs <= run.host_jobs && SameFiles(other, run);
+  }
+  bool SameFiles(const Traces& other, const Outcome& run) const {
+    for (const std::string& file : Changed(other))
+      if (run.host_files.count(file) == 0) return false;
+    return true;
+  }
+  bool SameDocuments(const Traces& other, const Outcome& run) const {
+    Traces documents = *this, others = other;
+    documents.mails.clear();
+    others.mails.clear();
+    return documents.SameFiles(others, run);
+  }
 };
 
 // A run that answered false: it wrote nothing (unless the host's own code
@@ -157,7 +189,7 @@ struct Traces {
 void CheckRefused(const Traces& before, const Outcome& outcome, const std::string& expected, const char* run) {
   if (outcome.host_failed) return;
   const Traces after = Traces::Now();
-  if (!before.SameOutputs(after)) {
+  if (!before.SameOutputs(after, outcome)) {
     std::fprintf(stderr, "%s answered false: latest job %d -> %d, mails %zu -> %zu, files %zu -> %zu\n", run,
                  before.jobs, after.jobs, before.mails.size(), after.mails.size(), before.files.size(),
                  after.files.size());
@@ -269,7 +301,8 @@ void FacadeRun(Input& in) {
         if (outcome.host_failed) break;
         const Traces after = Traces::Now();
         if (after.mails == before.mails) Fail("a direct RTF export to be mailed answered true and mailed nothing");
-        if (after.files != before.files) Fail("a direct RTF export to be mailed wrote into the documents folder");
+        if (!before.SameDocuments(after, outcome))
+          Fail("a direct RTF export to be mailed wrote into the documents folder");
         break;
       }
       if (silent) {
@@ -281,7 +314,7 @@ void FacadeRun(Input& in) {
       }
       [[fallthrough]];
     default:
-      if (!outcome.host_failed && Traces::Now().SameFiles(before) && outcome.files.empty())
+      if (!outcome.host_failed && before.SameFiles(Traces::Now(), outcome) && outcome.files.empty())
         Fail("an output answered true and wrote no file");
       break;
   }
@@ -334,7 +367,7 @@ void FacadeExportRtf(Input& in) {
     return;
   }
   // True: the window wrote its file, or the user left it without one.
-  if (outcome.exports > 0 && !outcome.cancelled && !outcome.host_failed && Traces::Now().SameFiles(before))
+  if (outcome.exports > 0 && !outcome.cancelled && !outcome.host_failed && before.SameFiles(Traces::Now(), outcome))
     Fail("an RTF export answered true and wrote no file");
 }
 
@@ -445,10 +478,18 @@ void EntryPoint(Input& in, char which) {
       const std::string file = world.OutputFor(vrd::Vrd::get_data(vrd::Vrd::data_extension_rtf));
       const Traces before = Traces::Now();
       EditionExporterRtfDirectAutonome(parent, session, "Dupont", temporaire, silent, 0);
+      if (run.outcome.host_failed) break;
+      const Traces after = Traces::Now();
+      // A silent export the host mails is written into a temporary folder,
+      // zipped and sent.
+      if (silent && world.workflow == Callback::Mails) {
+        if (!before.SameDocuments(after, run.outcome))
+          Fail("a direct RTF export to be mailed wrote into the documents folder");
+        break;
+      }
       // A silent export of the report types writes its file in the folder
       // chosen, whole: each document ticked for the export.
-      if (silent && !temporaire && !world.IsReadOnlyOutput(file) && !run.outcome.host_failed &&
-          !Traces::Now().SameFiles(before))
+      if (silent && !temporaire && !world.IsReadOnlyOutput(file) && !before.SameFiles(after, run.outcome))
         CheckDirectRtf(file, true);
       break;
     }
@@ -730,6 +771,7 @@ void Run(Input& in, char step) {
       break;
     case 'K': ReportKeys(in); break;
     case 'S': SetText(in); break;
+    case 'W': ManySessions(in); break;
     default: break;
   }
 }
@@ -737,10 +779,20 @@ void Run(Input& in, char step) {
 }  // namespace
 
 bool HostStep(Input& in) {
-  static constexpr const char* kSteps = "oczdxtmeiwVRgGMPIOnNrhkaCFDYyEpTuXQJKS";
+  static constexpr const char* kSteps = "oczdxtmeiwVRgGMPIOnNrhkaCFDYyEpTuXQJKSW";
   const int step = in.Step(kSteps);
   if (step < 0) return true;
   World::Get().BeforeStep(in.depth == 0);
+  // A step taken inside runs: what it writes is the host's, not theirs.
+  struct HostWrites {
+    const bool inside = CurrentOutcome() != nullptr;
+    const Traces before = inside ? Traces::Now() : Traces{};
+    ~HostWrites() {
+      if (!inside) return;
+      const Traces after = Traces::Now();
+      HostWroteInRuns(before.Changed(after), after.jobs - before.jobs);
+    }
+  } host_writes;
   bool quiet = false;
   try {
     if (kSteps[step] == 'u')

@@ -56,6 +56,7 @@
 //            the first moved last; a report added in front; "Rapports"
 //            removed
 //   S e v   the host sets a text setting (see settings_step.h)
+//   W       sessions opened and closed all day (see session_memory.h)
 #pragma once
 
 #include "report_session/input.h"

@@ -15,6 +15,13 @@ void HostFailedInRuns() {
   for (RunScope* run = g_current; run; run = run->_outer) run->outcome.host_failed = true;
 }
 
+void HostWroteInRuns(const std::set<std::string>& files, int32_t jobs) {
+  for (RunScope* run = g_current; run; run = run->_outer) {
+    run->outcome.host_files.insert(files.begin(), files.end());
+    run->outcome.host_jobs += jobs;
+  }
+}
+
 RunScope::RunScope() : _outer(g_current) {
   outcome.nested_at_start = World::Get().nested_steps;
   g_current = this;

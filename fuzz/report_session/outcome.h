@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ struct Outcome {
   // The host steps taken from inside calls when the run began (a window
   // whose run saw none since read the registry as the run found it).
   int32_t nested_at_start = 0;
+  // What the host's own steps wrote while the run lasted, which is not the
+  // run's: the files and mails they made or changed, the print jobs they
+  // began.
+  std::set<std::string> host_files;
+  int32_t host_jobs = 0;
 };
 
 // The run in progress, innermost first; null outside any run.
@@ -29,6 +35,9 @@ Outcome* CurrentOutcome();
 // Every run in progress: the host's code threw (the exception may leave them
 // all).
 void HostFailedInRuns();
+// Every run in progress: a host step taken inside them wrote these files or
+// mails and began this many print jobs.
+void HostWroteInRuns(const std::set<std::string>& files, int32_t jobs);
 
 // One run: its outcome is the current one while it lives.
 class RunScope {
@@ -41,6 +50,7 @@ class RunScope {
 
  private:
   friend void HostFailedInRuns();
+  friend void HostWroteInRuns(const std::set<std::string>& files, int32_t jobs);
   RunScope* _outer;
 };
 

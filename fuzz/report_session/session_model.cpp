@@ -134,48 +134,112 @@ const TElementPrn* TypesRoot(const TElementPrn* root) {
   return root;
 }
 
+namespace {
+
+// The models of the windows open, innermost last.
+std::vector<const TreeModel*>& OpenModels() {
+  static std::vector<const TreeModel*> models;
+  return models;
+}
+
+}  // namespace
+
 TreeModel::TreeModel(const TElementPrn* root, bool checked) : _top(TypesRoot(root)), _epoch(Epoch()) {
+  const TreeModel* open = nullptr;
+  for (auto it = OpenModels().rbegin(); it != OpenModels().rend() && !open; ++it)
+    if ((*it)->_top == _top && (*it)->_tree) open = *it;
+  OpenModels().push_back(this);
   if (!_top) return;
-  if (checked) {
-    _tree = RegistryReports(_top->IsRacineRapport());
-    if (!_tree) {
-      std::fprintf(stderr, "the window shows the report \"%s\"; the registry holds none\n", _top->GetName().c_str());
-      Fail("a window shows a report the registry does not hold");
-    }
-    Bind(_top, *_tree, "the window opens");
-  } else {
-    // The registry may have changed since the window read it: the tree as
-    // it is, each page ticked as it shows.
-    _tree = std::make_unique<Node>();
-    _tree->kind = TElementPrn::RACINE;
-    _tree->title = _top->GetName();
-    _tree->element = _top;
-    _nodes[_top] = _tree.get();
-    std::function<void(const TElementPrn*, Node&)> adopt = [&](const TElementPrn* element, Node& node) {
-      for (const TElementPrn* c = element->GetFirstChild(); c; c = c->GetNextSibling()) {
-        auto child = std::make_unique<Node>();
-        child->kind = c->GetType();
-        child->title = c->GetName();
-        child->state = c->GetEtatSelectionEx(true);
-        child->element = c;
-        if (const auto* document = dynamic_cast<const TDocumentPrn*>(c)) child->shape = ShapeOf(*document);
-        if (const auto* page = dynamic_cast<const TPagePrn*>(c)) {
-          const auto* document = dynamic_cast<const TDocumentPrn*>(element);
-          const auto made = document ? PagesNow(ShapeOf(*document)) : std::vector<PageMade>{};
-          const size_t rank = static_cast<size_t>(page->get_num_page_doc() - 1);
-          if (rank < made.size()) child->page = made[rank];
-        }
-        _nodes[c] = child.get();
-        adopt(c, *node.Add(std::move(child)));
-      }
-    };
-    adopt(_top, *_tree);
+  if (!checked && open) {
+    // A window open on the same tree: its model goes on.
+    CopyOf(*open);
+    Check(root, "the window opens inside its run after host code ran");
+    return;
   }
+  _tree = RegistryReports(_top->IsRacineRapport());
+  if (checked && !_tree) {
+    std::fprintf(stderr, "the window shows the report \"%s\"; the registry holds none\n", _top->GetName().c_str());
+    Fail("a window shows a report the registry does not hold");
+  }
+  // A tree read afresh after host code ran inside the run is read from the
+  // registry as it is now, unless the host changed the shape of the
+  // reports there since: then the tree as it is.
+  const bool fresh = checked || (_tree && Binds(_top, *_tree));
+  if (fresh)
+    Bind(_top, *_tree, checked ? "the window opens" : "the window opens inside its run after host code ran");
+  else
+    Adopt();
   if (_tree->kind == TElementPrn::RACINE && _top->IsRacineRapport()) {
     TakeDefaults(*_tree);
   } else {
     for (auto& report : _tree->children) TakeDefaults(*report);
   }
+  if (fresh && !checked) {
+    Recompute(*_tree);
+    const std::vector<const TElementPrn*> reports = Reports(_top);
+    std::vector<Node*> nodes;
+    if (_top->IsRacineRapport())
+      nodes.push_back(_tree.get());
+    else
+      for (auto& report : _tree->children) nodes.push_back(report.get());
+    for (size_t i = 0; i < reports.size() && i < nodes.size(); ++i)
+      CompareStates(reports[i], *nodes[i], "the window opens inside its run after host code ran");
+  }
+}
+
+TreeModel::~TreeModel() { OpenModels().erase(std::find(OpenModels().begin(), OpenModels().end(), this)); }
+
+void TreeModel::Adopt() {
+  // No window shows the tree: as it is, each page ticked as it shows.
+  _tree = std::make_unique<Node>();
+  _tree->kind = TElementPrn::RACINE;
+  _tree->title = _top->GetName();
+  _tree->element = _top;
+  _nodes[_top] = _tree.get();
+  std::function<void(const TElementPrn*, Node&)> adopt = [&](const TElementPrn* element, Node& node) {
+    for (const TElementPrn* c = element->GetFirstChild(); c; c = c->GetNextSibling()) {
+      auto child = std::make_unique<Node>();
+      child->kind = c->GetType();
+      child->title = c->GetName();
+      child->state = c->GetEtatSelectionEx(true);
+      child->element = c;
+      if (const auto* document = dynamic_cast<const TDocumentPrn*>(c)) child->shape = ShapeOf(*document);
+      if (const auto* page = dynamic_cast<const TPagePrn*>(c)) {
+        const auto* document = dynamic_cast<const TDocumentPrn*>(element);
+        const auto made = document ? PagesNow(ShapeOf(*document)) : std::vector<PageMade>{};
+        const size_t rank = static_cast<size_t>(page->get_num_page_doc() - 1);
+        if (rank < made.size()) child->page = made[rank];
+      }
+      _nodes[c] = child.get();
+      adopt(c, *node.Add(std::move(child)));
+    }
+  };
+  adopt(_top, *_tree);
+}
+
+void TreeModel::CopyOf(const TreeModel& open) {
+  // The same elements, ticks, remembered ticks and defaults; the makings of
+  // pages since the open window last looked.
+  std::map<const Node*, Node*> copies;
+  std::function<std::unique_ptr<Node>(const Node&)> copy = [&](const Node& from) {
+    auto node = std::make_unique<Node>();
+    node->kind = from.kind;
+    node->title = from.title;
+    node->state = from.state;
+    node->previous = from.previous;
+    node->shape = from.shape;
+    node->page = from.page;
+    node->remembered = from.remembered;
+    node->element = from.element;
+    if (node->element) _nodes[node->element] = node.get();
+    copies[&from] = node.get();
+    for (const auto& child : from.children) node->Add(copy(*child));
+    return node;
+  };
+  _tree = copy(*open._tree);
+  for (const auto& [report, defaults] : open._defaults)
+    if (const auto found = copies.find(report); found != copies.end()) _defaults[found->second] = defaults;
+  _epoch = open._epoch;
 }
 
 void TreeModel::TakeDefaults(Node& report) {
@@ -206,6 +270,31 @@ void TreeModel::Bind(const TElementPrn* element, Node& node, const char* when) {
   _nodes[element] = &node;
   for (size_t i = 0; i < children.size(); ++i) Bind(children[i], *expected[i], when);
   if (document) BindPages(element, node, when);
+}
+
+bool TreeModel::Binds(const TElementPrn* element, const Node& node) {
+  const auto* document = dynamic_cast<const TDocumentPrn*>(element);
+  if (element->GetType() != node.kind || element->GetName() != node.title ||
+      (document && !SameShape(ShapeOf(*document), node.shape)))
+    return false;
+  std::vector<const TElementPrn*> children;
+  for (const TElementPrn* c = element->GetFirstChild(); c; c = c->GetNextSibling())
+    if (c->GetType() != TElementPrn::PAGE) children.push_back(c);
+  std::vector<const Node*> expected;
+  for (const auto& c : node.children)
+    if (!c->IsPage()) expected.push_back(c.get());
+  if (children.size() != expected.size()) return false;
+  for (size_t i = 0; i < children.size(); ++i)
+    if (!Binds(children[i], *expected[i])) return false;
+  if (!document) return true;
+  const std::vector<const TPagePrn*> pages = PagesOf(document);
+  std::vector<const Node*> made;
+  for (const auto& c : node.children)
+    if (c->IsPage()) made.push_back(c.get());
+  if (pages.size() != made.size()) return false;
+  for (size_t i = 0; i < pages.size(); ++i)
+    if (!Shows(*pages[i], made[i]->page)) return false;
+  return true;
 }
 
 void TreeModel::BindPages(const TElementPrn* document, Node& node, const char* when) {

@@ -33,9 +33,16 @@ class TreeModel {
  public:
   // The model of the tree `root` belongs to (the report shown, and the
   // other report types beside it): what the registry holds, compared with
-  // the tree when `checked` (else, when the registry may have changed since
-  // the window read it, the tree as it is).
+  // the tree when `checked`. Else (host code ran inside the window's run,
+  // and the registry may have changed since the run read it) the model of
+  // the innermost window open on the same tree goes on; a tree read afresh
+  // takes what the registry holds now when it holds the same elements. Both
+  // have their ticks compared with the tree at once. The tree as it is when
+  // the host changed the shape of the reports since.
   TreeModel(const TElementPrn* root, bool checked);
+  ~TreeModel();
+  TreeModel(const TreeModel&) = delete;
+  TreeModel& operator=(const TreeModel&) = delete;
 
   // The predictions of the gestures that tick, made before the gesture:
   // the element toggled from a list; every element of a report ticked or
@@ -60,8 +67,12 @@ class TreeModel {
   const Node* NodeOf(const TElementPrn* element) const;
   Node* ReportOf(Node* node) const;
   void Bind(const TElementPrn* element, Node& node, const char* when);
+  // Whether Bind would find the same elements and pages.
+  static bool Binds(const TElementPrn* element, const Node& node);
   void BindPages(const TElementPrn* document, Node& node, const char* when);
   void TakeDefaults(Node& report);
+  void Adopt();
+  void CopyOf(const TreeModel& open);
   void SyncReport(const TElementPrn* report, Node& node, const char* gesture, const Reshaping& reshaping);
   void CompareStates(const TElementPrn* element, const Node& node, const char* gesture) const;
 

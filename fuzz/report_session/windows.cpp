@@ -939,7 +939,7 @@ void InstallScripts(Input& input) {
   dialogs::SetPreviewScript([in](dialogs::Preview& preview) { PreviewScript(*in, preview); });
   dialogs::SetPrintDialogScript([in](dialogs::PrintDialog& dialog) { PrintDialogScript(*in, dialog); });
   dialogs::SetPreferencesScript([in](dialogs::PreferencesDialog& dialog) { PreferencesScript(*in, dialog); });
-  dialogs::SetWordProcessorScript([in](dialogs::WordProcessorDialog& dialog) { WordProcessorScript(*in, dialog); });
+  InstallWordProcessorScript(input);
   dialogs::SetOpenFileScript([](dialogs::OpenFileRequest&) { return false; });
   dialogs::SetPrinterSetupScript([in](dialogs::PrinterSetup& setup) { return PrinterSetupScript(*in, setup); });
   dialogs::SetPageSetupScript([in](dialogs::PageSetup& setup) { return PageSetupScript(*in, setup); });
@@ -950,6 +950,11 @@ void InstallScripts(Input& input) {
   dialogs::SetPdfAbortScript([](dialogs::AbortDialog& d) { RunDialogScript(d, dialogs::AbortDialog::Cancel); });
   dialogs::SetProgressScript([](dialogs::ProgressDialog& d) { RunDialogScript(d, dialogs::ProgressDialog::Cancel); });
   PendingSaves().clear();
+}
+
+void InstallWordProcessorScript(Input& input) {
+  Input* in = &input;
+  dialogs::SetWordProcessorScript([in](dialogs::WordProcessorDialog& dialog) { WordProcessorScript(*in, dialog); });
 }
 
 void CheckSavedPreferences() {

@@ -52,8 +52,10 @@ namespace fuzz::session {
 // gestures meanwhile, or no preview is open).
 bool PreviewGestureFromHost(Input& in);
 
-// Sets every window's script for this input.
+// Sets every window's script for this input; the word-processor
+// preferences' alone (after a step that left them without one).
 void InstallScripts(Input& input);
+void InstallWordProcessorScript(Input& input);
 
 // Once the host's call that ran the printed-file preferences has returned:
 // each OK they took was saved into the registry, or the user was told it

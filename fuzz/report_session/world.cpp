@@ -1,7 +1,5 @@
 #include "report_session/world.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +18,7 @@
 #include "report_session/host_steps.h"
 #include "report_session/log_watch.h"
 #include "report_session/outcome.h"
+#include "report_session/own_shared_memory.h"
 #include "report_session/document_pages.h"
 #include "report_session/report_tree.h"
 #include "report_session/tree_checks.h"
@@ -33,6 +32,7 @@
 #include "vrdengine/element_prn.h"
 #include "vrdengine/lib_pdf.h"
 #include "vrdengine/profil_rapports.h"
+#include "vrdpagefmt/elt_config.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/TWyqMailer.h"
 #include "vrdscreens/edition_autonome.h"
@@ -53,9 +53,6 @@ constexpr const char* kHeldKey = "Edition/Dossier/Rapports/R1/Elements";
 constexpr const char* kFooterText = "<pied>Edite le %VRD_DATE_JOUR%</pied>\n";
 // The second printer of the host's machine.
 constexpr const char* kBureau = "Bureau";
-// What the mail stand-in and the report component's mail tests share: one
-// shared-memory name for every process, taken in turn.
-constexpr const char* kMailLock = "/tmp/vrdscreens_mail_handoff.lock";
 
 std::string Contents(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
@@ -154,6 +151,9 @@ World& World::Get() {
 }
 
 World::World() : _host(std::make_unique<Objects>()) {
+  // Before any folder is made in /dev/shm: the process's own one hides the
+  // machine's.
+  OwnSharedMemory();
   // In memory when the machine has a memory file system: the runs write
   // their files through fsync, which would cost most of an input's time.
   char in_memory[] = "/dev/shm/fuzz_report_session_XXXXXX";
@@ -337,12 +337,7 @@ std::string World::Outbox() const { return folder + "/outbox"; }
 
 void World::MailPossible() {
   ++mails_possible;
-  if (_mail_lock >= 0) return;
-  _mail_lock = ::open(kMailLock, O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-  if (_mail_lock >= 0 && ::flock(_mail_lock, LOCK_EX) != 0) {
-    ::close(_mail_lock);
-    _mail_lock = -1;
-  }
+  TakeMailLock();
 }
 
 void World::Begin(Input& in) {
@@ -360,6 +355,10 @@ void World::Begin(Input& in) {
   // The host's settings: its footer names the day of the edition.
   vrd::GlobalConfig& config = vrd::GlobalConfig::GetInstance();
   config.reset();
+  // The settings file went with the folder: what the component holds as
+  // written there goes too, as in a process started afresh (else a text set
+  // again to what an earlier input saved is never written).
+  vrd::EltConfig::ClearSavedSettings();
   const std::string footer = folder + "/pied.xml";
   std::ofstream(footer, std::ios::binary) << kFooterText;
   config.mode_pied_page.set(1);
@@ -382,6 +381,7 @@ void World::Begin(Input& in) {
   published = false;
   unpublished = 0;
   mails_possible = 0;
+  sessions_all_day = false;
   _fresh = 0;
   HostWindow& window = _host->window;
   window.received = window.ticks = 0;
@@ -409,10 +409,7 @@ void World::End() {
   OWL::RunDry();
   DestroyYwnstore();
   RemoveOutputs();
-  if (_mail_lock >= 0) {
-    ::close(_mail_lock);
-    _mail_lock = -1;
-  }
+  ReleaseMailLock();
   input = nullptr;
 }
 

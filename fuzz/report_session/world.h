@@ -171,7 +171,12 @@ class World {
   // files it was given).
   std::string MailRecord() const;
   std::string Outbox() const;
+  // The rounds of sessions of the step 'W' ran (once per input).
+  bool sessions_all_day = false;
   int32_t mails_possible = 0;  // mail was made possible (validation, mail preferences)
+  // Mail was made possible: from then until the input ends, a process
+  // without shared memory of its own takes the machine-wide mail lock (see
+  // own_shared_memory.h).
   void MailPossible();
 
   Callback log = Callback::Normal;
@@ -202,7 +207,6 @@ class World {
   int32_t _fresh = 0;
   int32_t _live_facades = 0;
   size_t _assertions = 0;  // the assertion reports looked at
-  int _mail_lock = -1;
 };
 
 // Runs a host step taken from a callback, a window procedure or a run's

@@ -71,13 +71,18 @@ TElementPrn* TElementPrn::AddNewPageListeEltEditions(TElementPrn* parent, const 
   page->SetPageUtilisateur(true);
   TElementPrn* raw = page.get();
   parent->Insere(std::move(page), 0);
+  // The new page is ticked: the chapters above it show it.
+  raw->CoherenceSuperieure(false);
   return raw;
 }
 
 void TElementPrn::DetruitElement(TElementPrn*& element) {
   if (!element) return;
+  TElementPrn* parent = element->_parent;
   element->Detache();  // the returned owner frees the subtree
   element = nullptr;
+  // The chapters above show what is left under them.
+  if (parent && parent->GetFirstChild()) parent->GetFirstChild()->CoherenceSuperieure(false);
 }
 
 void TElementPrn::AppliqueParam(TZelParam* param) {

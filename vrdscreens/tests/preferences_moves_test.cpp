@@ -95,6 +95,53 @@ TEST_F(PreferencesMoves, AChapterIsRefusedOnALeadingDocumentMovedIntoAChapter) {
   EXPECT_EQ(report.ch1->GetNextSibling(), report.ch2);
 }
 
+// A page added is ticked, and the chapter it goes into shows it at once; a
+// page deleted leaves its chapter showing what it still holds. Chapter Ch2
+// holds the document C, unticked before or after the page is added, or
+// not; the page is added from C's line or from Ch2's.
+TEST_F(PreferencesMoves, AChapterShowsThePagesAddedToItAndDeletedFromIt) {
+  const struct {
+    const char* name;
+    bool c_unticked, c_unticked_after;
+    int32_t selected;  // 7: Ch2, 8: C
+    int32_t with_page, after_delete;
+  } cases[] = {
+      {"C unticked, page added from C", true, false, 8, 2, 0},
+      {"C unticked, page added from Ch2", true, false, 7, 2, 0},
+      {"C ticked, page added from C", false, false, 8, 1, 1},
+      {"page added from C, then C unticked", false, true, 8, 2, 0},
+  };
+  for (const auto& c : cases) {
+    NestedReport nested;
+    std::vector<int32_t> shown, held;  // Ch2's line, Ch2's element: with the page, then without
+    LaunchOn(nested, [&](Dlg& d) {
+      ASSERT_EQ(d.List().Lines(),
+                (std::vector<std::string>{"D1", "D2", "Ch1", "Ch3", "D3", "A", "B", "Ch2", "C", "G"}));
+      if (c.c_unticked) d.List().ToggleCheck(8);
+      d.List().Select(c.selected);
+      d.Press(Dlg::NewPage);
+      for (int32_t line = 0; c.c_unticked_after && line < d.List().Count(); ++line)
+        if (List().ElementAt(line) == nested.report.c) d.List().ToggleCheck(line);
+      const auto note = [&] {
+        shown.push_back(d.List().CheckState(7));
+        held.push_back(nested.report.ch2->GetEtatSelectionEx(true));
+      };
+      note();
+      for (int32_t line = 0; line < d.List().Count(); ++line) {
+        if (!List().ElementAt(line)->IsPageUtilisateur()) continue;
+        EXPECT_EQ(d.List().CheckState(line), 1) << c.name;
+        d.List().Select(line);
+        d.Press(Dlg::DeletePage);
+        break;
+      }
+      note();
+      d.Press(Dlg::Cancel);
+    });
+    EXPECT_EQ(shown, (std::vector<int32_t>{c.with_page, c.after_delete})) << c.name;
+    EXPECT_EQ(held, (std::vector<int32_t>{c.with_page, c.after_delete})) << c.name;
+  }
+}
+
 // A hurried user: from each way the list can be opened, every line dragged
 // onto every line; then everything opened, each chapter double-clicked, a
 // page added where the dropped element is and deleted again, everything
