@@ -36,20 +36,38 @@ bool TElementPrn::Contient(const TElementPrn* element) const {
   return false;
 }
 
+namespace {
+
+// A chapter that lost an element shows what it still holds; one left empty
+// keeps its own state.
+void MontreCeQuIlReste(TElementPrn* chapitre) {
+  if (chapitre && chapitre->GetFirstChild()) chapitre->GetFirstChild()->CoherenceSuperieure(false);
+}
+
+}  // namespace
+
 void TElementPrn::DeplaceDansChapitre(TElementPrn* chapitre) {
   if (!chapitre || Contient(chapitre)) return;
+  TElementPrn* quitte = _parent;
   auto self = Detache();
-  if (self) chapitre->Insere(std::move(self), 0);
+  if (!self) return;
+  chapitre->Insere(std::move(self), 0);
+  // The chapters left and reached show what they hold now.
+  MontreCeQuIlReste(quitte);
+  CoherenceSuperieure(false);
 }
 
 void TElementPrn::DeplaceApres(TElementPrn* cible) {
   if (!cible || cible == this || !cible->_parent || Contient(cible)) return;
+  TElementPrn* quitte = _parent;
   auto self = Detache();
   if (!self) return;
   TElementPrn* parent = cible->_parent;
   auto& siblings = parent->_children;
   const auto it = std::find_if(siblings.begin(), siblings.end(), [cible](const auto& c) { return c.get() == cible; });
   parent->Insere(std::move(self), static_cast<size_t>(it - siblings.begin()) + 1);
+  MontreCeQuIlReste(quitte);
+  CoherenceSuperieure(false);
 }
 
 TElementPrn* TElementPrn::AjouteApres(std::unique_ptr<TElementPrn> element) {
@@ -81,8 +99,7 @@ void TElementPrn::DetruitElement(TElementPrn*& element) {
   TElementPrn* parent = element->_parent;
   element->Detache();  // the returned owner frees the subtree
   element = nullptr;
-  // The chapters above show what is left under them.
-  if (parent && parent->GetFirstChild()) parent->GetFirstChild()->CoherenceSuperieure(false);
+  MontreCeQuIlReste(parent);
 }
 
 void TElementPrn::AppliqueParam(TZelParam* param) {

@@ -142,6 +142,41 @@ TEST_F(PreferencesMoves, AChapterShowsThePagesAddedToItAndDeletedFromIt) {
   }
 }
 
+// A ticked or unticked element dragged into a chapter, or out of one: the
+// chapters it left and reached show what they hold now, in the tree and on
+// their lines. Ch1 holds Ch3 (D3), A and B; Ch2 holds C.
+TEST_F(PreferencesMoves, TheChaptersAMoveLeavesAndReachesShowWhatTheyHold) {
+  const struct {
+    const char* name;
+    std::vector<int32_t> unticked;  // lines unticked first
+    int32_t from, onto;
+    int32_t ch1, ch2;  // their states after the move
+  } cases[] = {
+      {"A ticked into Ch2 whose C is unticked", {8}, 5, 7, 1, 2},
+      {"A unticked into Ch2", {5}, 5, 7, 1, 2},
+      {"A unticked out of Ch1 onto G", {5}, 5, 9, 1, 1},
+      {"B ticked into Ch2, A and C unticked", {5, 8}, 6, 7, 2, 2},
+  };
+  for (const auto& c : cases) {
+    NestedReport nested;
+    std::vector<int32_t> shown, held;
+    LaunchOn(nested, [&](Dlg& d) {
+      ASSERT_EQ(d.List().Lines(),
+                (std::vector<std::string>{"D1", "D2", "Ch1", "Ch3", "D3", "A", "B", "Ch2", "C", "G"}));
+      for (int32_t line : c.unticked) d.List().ToggleCheck(line);
+      d.Drag(c.from, c.onto);
+      for (TElementPrn* chapter : {nested.report.ch1, nested.report.ch2}) {
+        held.push_back(chapter->GetEtatSelectionEx(true));
+        for (int32_t line = 0; line < d.List().Count(); ++line)
+          if (List().ElementAt(line) == chapter) shown.push_back(d.List().CheckState(line));
+      }
+      d.Press(Dlg::Cancel);
+    });
+    EXPECT_EQ(held, (std::vector<int32_t>{c.ch1, c.ch2})) << c.name;
+    EXPECT_EQ(shown, (std::vector<int32_t>{c.ch1, c.ch2})) << c.name;
+  }
+}
+
 // A hurried user: from each way the list can be opened, every line dragged
 // onto every line; then everything opened, each chapter double-clicked, a
 // page added where the dropped element is and deleted again, everything
