@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "owl/window.h"
+
 namespace fuzz::session {
 namespace {
 
@@ -29,10 +31,21 @@ void Mouse::Gesture(Input& in, char gesture, const std::function<void(int32_t)>&
   }
   switch (gesture) {
     case 'D':
-      in.Trace("button down on line " + std::to_string(line) + ", spot " + std::to_string(spot));
+      if (spot == DocumentList::CheckMark) {
+        const Reach reach = Reaches(line, y);
+        if (reach == Reach::Unknown) {
+          in.Trace("button down on line " + std::to_string(line) +
+                   ", spot 1: the line may be cut by the list's bottom edge");
+          return;
+        }
+        in.Trace("button down on line " + std::to_string(line) + ", spot 1" +
+                 (reach == Reach::Out ? ": above the list, on the window around it" : ""));
+        if (reach == Reach::In) pressing_check_mark(line);
+      } else {
+        in.Trace("button down on line " + std::to_string(line) + ", spot " + std::to_string(spot));
+      }
       _x = x;
       _y = y;
-      if (spot == DocumentList::CheckMark) pressing_check_mark(line);
       _list.ButtonDown(x, y);
       return;
     case 'V':
@@ -48,6 +61,32 @@ void Mouse::Gesture(Input& in, char gesture, const std::function<void(int32_t)>&
       _list.ButtonUp(x, y);
       return;
   }
+}
+
+Mouse::Reach Mouse::Reaches(int32_t line, int32_t y) {
+  // While a window holds the capture the press goes to it wherever it is:
+  // taken here as the list.
+  if (OWL::GetCapture()) return Reach::In;
+  // The list's client area begins at its top edge: a line scrolled above it
+  // has its points above the list.
+  if (y < 0) return Reach::Out;
+  // The lines in view are painted from the first one shown down to the
+  // list's bottom edge: all but the last painted lie wholly inside the list.
+  // Where that edge cuts the last one is not told: its middle may lie below
+  // it. The first line shown is the first whose points are not above the
+  // list.
+  int32_t first = 0, last = line;
+  while (first < last) {
+    const int32_t middle = first + (last - first) / 2;
+    int32_t x = 0, top = 0;
+    if (_list.SpotPoint(middle, DocumentList::CheckMark, x, top) && top >= 0) {
+      last = middle;
+    } else {
+      first = middle + 1;
+    }
+  }
+  const auto painted = static_cast<int32_t>(_list.Paint().size());
+  return line < first + painted - 1 ? Reach::In : Reach::Unknown;
 }
 
 bool Mouse::LetGo(Input& in) {

@@ -26,7 +26,11 @@ class Mouse {
   //          over the window around it)
   // 'L'      the capture lost: another application takes it
   // `pressing_check_mark` is called with the line before the button goes
-  // down on its check mark.
+  // down on its check mark, when the press reaches the list: a point above
+  // the list's top edge lies on the window around it, which gets the press
+  // instead. A press on the check mark of a line the list's bottom edge may
+  // cut (the last line in view, or one below it) is not made: where that
+  // edge lies is not known.
   void Gesture(Input& in, char gesture, const std::function<void(int32_t)>& pressing_check_mark);
   // A gesture that presses the button begins by letting go of a button
   // held, where the pointer is: done here first, so that what the gesture
@@ -35,6 +39,10 @@ class Mouse {
   bool LetGo(Input& in);
 
  private:
+  enum class Reach { In, Out, Unknown };
+  // Whether a press at height y of the line reaches the list.
+  Reach Reaches(int32_t line, int32_t y);
+
   vrdscreens::dialogs::DocumentList& _list;
   int32_t _x = 8, _y = 1 << 20;  // where the pointer is, in the list's pixels
 };
