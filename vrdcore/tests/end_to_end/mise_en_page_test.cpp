@@ -476,7 +476,7 @@ TEST_F(MiseEnPageTest, TextsHoldingNulBytesComeBackInTheNextSession) {
 // another program's): a text that would make it larger is refused with the
 // reason, the file keeps what it held and the next session reads it whole;
 // a text that fits, however long, comes back.
-TEST_F(MiseEnPageTest, ATextTheSettingsFileCannotHoldIsRefusedAndTheFileStaysReadable) {
+TEST_F(MiseEnPageTest, ATextTooLargeIsRefusedAndTheFileStaysReadable) {
   EXPECT_TRUE(Vrd::set_etat(Vrd::etat_option, true));
   EXPECT_TRUE(Vrd::set_data(Vrd::data_pied_page_perso, "Cabinet Martin"));
   {

@@ -110,7 +110,7 @@ class RapportManuelApresProfilTest : public HoteTest {
 
 // Each way the manual report comes out, after the profile's preview and
 // from the host's code inside it; what it holds is read back.
-TEST_F(RapportManuelApresProfilTest, EveryOutputOfTheManualReportHoldsItsOwnDocuments) {
+TEST_F(RapportManuelApresProfilTest, EveryOutputHoldsTheManualReportsDocuments) {
   MailSandbox sandbox("vrd_e2e_manuel", "mail.txt", true);
   ASSERT_TRUE(sandbox.Ready());
   enum Lecture { travail, fichier, fichier_direct, boite };
@@ -272,7 +272,7 @@ TEST_F(RapportManuelApresProfilTest, AKeyLetGoOfInsideARunLeavesNothingAside) {
 
 // A manual edition without a report fails before it changes the registry:
 // the profile's tree an earlier run left is still there.
-TEST_F(RapportManuelApresProfilTest, AManualEditionWithoutAReportLeavesTheRegistryAsItWas) {
+TEST_F(RapportManuelApresProfilTest, AnEditionWithoutReportChangesNoKey) {
   ASSERT_TRUE(Lance(Vrd::sortie_apercu, false));
   const std::string avant = ExportText("Edition");
   ElementEdition sans_rapport;
