@@ -200,10 +200,6 @@ TEST(HostReleaseTest, TheObjectLetsGoOfTheServerItsReleaseCallsInto) {
   }
 }
 
-// A read into the caller's value, whose former object holds the caller's
-// only reference to the server: the read ends on a server that is still
-// there, the value holds what was read, and the server then goes with what
-// it held.
 // An object of the caller's own that holds the caller's only reference to a
 // server, and lets go of it when it goes itself.
 class HoldsTheServer final : public IUnknown {
@@ -231,6 +227,10 @@ class HoldsTheServer final : public IUnknown {
   int32_t references_ = 1;
 };
 
+// A read into the caller's value, whose former object holds the caller's
+// only reference to the server: the read ends on a server that is still
+// there, the value holds what was read, and the server then goes with what
+// it held.
 TEST(HostReleaseTest, AReadIntoAValueHoldingTheServerEndsBeforeTheServerGoes) {
   const auto nested = [](int32_t inner) { return TCle(1).Ajoute(TCle(inner)); };
   struct Read {
