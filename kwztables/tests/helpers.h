@@ -154,11 +154,10 @@ class CallersServer final : public kwz::TRefCounted<IReadOnlyDataServer, Callers
   int32_t countSaidMore_;
 };
 
-// An object of the caller's own, held by values and servers, that counts its
-// references and its destructions.
-class CountedProbe final : public IUnknown {
+// An object of the caller's own: answers for IUnknown only and counts its
+// references; what its last Release does is the derived class's.
+class HostObject : public IUnknown {
  public:
-  explicit CountedProbe(int* destroyed) : destroyed_(destroyed) {}
   int32_t QueryInterface(const GUID& id, void** out) override {
     *out = id == kwz::IID_IUnknown ? this : nullptr;
     if (*out != nullptr) AddRef();
@@ -168,15 +167,27 @@ class CountedProbe final : public IUnknown {
     ++references;
     return 0;
   }
+
+  int32_t references = 1;
+
+ protected:
+  ~HostObject() = default;
+  // True when the reference let go of was the last.
+  bool LastLetGo() { return --references == 0; }
+};
+
+// An object of the caller's own, held by values and servers, that counts its
+// references and its destructions.
+class CountedProbe final : public HostObject {
+ public:
+  explicit CountedProbe(int* destroyed) : destroyed_(destroyed) {}
   int32_t Release() override {
-    if (--references == 0) {
+    if (LastLetGo()) {
       ++*destroyed_;
       delete this;
     }
     return 0;
   }
-
-  int32_t references = 1;
 
  private:
   ~CountedProbe() = default;

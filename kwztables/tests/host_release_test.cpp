@@ -34,21 +34,12 @@ std::vector<int32_t> LongValues(IReadOnlyDataServer* s) {
 
 // An object of the caller's own that, when its last reference goes, acts on
 // a server (of which it holds no reference) and notes what it saw there.
-class ActsWhenReleased final : public IUnknown {
+class ActsWhenReleased final : public HostObject {
  public:
   using Action = std::function<void(IFullDataServer*)>;
   ActsWhenReleased(IFullDataServer* server, Action action) : server_(server), action_(std::move(action)) {}
-  int32_t QueryInterface(const GUID& id, void** out) override {
-    *out = id == kwz::IID_IUnknown ? this : nullptr;
-    if (*out != nullptr) AddRef();
-    return 0;
-  }
-  int32_t AddRef() override {
-    ++references_;
-    return 0;
-  }
   int32_t Release() override {
-    if (--references_ > 0) return 0;
+    if (!LastLetGo()) return 0;
     seen.push_back({Count(server_), WalkedEntries(server_)});
     action_(server_);
     seen.push_back({Count(server_), WalkedEntries(server_)});
@@ -63,7 +54,6 @@ class ActsWhenReleased final : public IUnknown {
   ~ActsWhenReleased() = default;
   IFullDataServer* server_;
   Action action_;
-  int32_t references_ = 1;
 };
 
 // A value holding a new ActsWhenReleased, which the value alone holds.
@@ -202,20 +192,11 @@ TEST(HostReleaseTest, TheObjectLetsGoOfTheServerItsReleaseCallsInto) {
 
 // An object of the caller's own that holds the caller's only reference to a
 // server, and lets go of it when it goes itself.
-class HoldsTheServer final : public IUnknown {
+class HoldsTheServer final : public HostObject {
  public:
   explicit HoldsTheServer(IUnknown* server) : server_(server) {}
-  int32_t QueryInterface(const GUID& id, void** out) override {
-    *out = id == kwz::IID_IUnknown ? this : nullptr;
-    if (*out != nullptr) AddRef();
-    return 0;
-  }
-  int32_t AddRef() override {
-    ++references_;
-    return 0;
-  }
   int32_t Release() override {
-    if (--references_ > 0) return 0;
+    if (!LastLetGo()) return 0;
     server_->Release();
     delete this;
     return 0;
@@ -224,7 +205,6 @@ class HoldsTheServer final : public IUnknown {
  private:
   ~HoldsTheServer() = default;
   IUnknown* server_;
-  int32_t references_ = 1;
 };
 
 // A read into the caller's value, whose former object holds the caller's
