@@ -139,6 +139,29 @@ void NestedHostStep(const char* from) {
   if (HostStep(*in)) --world.nested_steps;
 }
 
+namespace {
+
+// The host's own message loop, outside any call of the report component:
+// what the host's code throws while its window takes a message reaches the
+// host's top, which notes it and goes on taking the messages left. A message
+// whose code threw has left the queue; the count only guards against code
+// that throws every time the messages are taken.
+void HostRunsItsMessagesDry() {
+  static constexpr int kMostThrows = 1000;
+  for (int thrown = 0;; ++thrown) {
+    try {
+      OWL::RunDry();
+      return;
+    } catch (const HostFailure& e) {
+      if (const Input* in = World::Get().input)
+        in->Trace(std::string("the host's top takes what its code threw: ") + e.what());
+      if (thrown == kMostThrows) Fail("the host's messages never run dry: its code throws each time they are taken");
+    }
+  }
+}
+
+}  // namespace
+
 struct World::Objects {
   OWL::TApplication app{"hote"};
   HostWindow window{nullptr, "Hote", &app};
@@ -406,7 +429,7 @@ void World::End() {
   HoldReportKey(false);
   vrdscreens::dialogs::ResetScripts();
   _host->window.KillTimer(HostWindow::kTimer);
-  OWL::RunDry();
+  HostRunsItsMessagesDry();
   DestroyYwnstore();
   RemoveOutputs();
   ReleaseMailLock();
@@ -518,7 +541,7 @@ void World::CheckAfterStep(bool top) {
   CheckProfiles();
   CheckRegistryReports();
   HostWindow& window = _host->window;
-  OWL::RunDry();
+  HostRunsItsMessagesDry();
   if (window.received != _posted) Fail("a message posted to the host's window was thrown away");
   const int32_t ticks = window.ticks;
   OWL::LetTimePass(HostWindow::kPeriod);
