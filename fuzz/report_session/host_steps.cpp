@@ -225,16 +225,31 @@ void CloseSessionC(void* session) {
 }
 
 // The RTF file a silent direct export writes, and the report it exports (the
-// first report type in the registry, every element ticked).
-void CheckDirectRtf(const std::string& file, bool written_expected,
+// first report type in the registry, every element ticked). The host's log
+// callback, told of the file once it is written, may replace it by a
+// read-only file of its own: the run's file is then the one the host
+// replaced, written by the run when it is not the one the run began with.
+void CheckDirectRtf(const std::string& file, bool written_expected, const Traces& before, const Outcome& outcome,
                     const std::vector<RegistryDocument>& documents = RegistryDocuments(0)) {
+  const std::string output = "the direct RTF export " + file;
+  const auto locked = outcome.host_locked.find(file);
+  if (locked != outcome.host_locked.end()) {
+    const std::string& stamp = locked->second.stamp;
+    const auto began = before.files.find(file);
+    if (stamp.empty() || (began != before.files.end() && began->second == stamp)) {
+      if (written_expected) Fail("a direct RTF export answered true and wrote no file");
+      return;
+    }
+    CheckPages(RtfTextPages(locked->second.content), DirectRtfPages(documents), output + " the host replaced");
+    return;
+  }
   struct stat st {};
   const bool there = ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   if (!there) {
     if (written_expected) Fail("a direct RTF export answered true and wrote no file");
     return;
   }
-  CheckPages(RtfFilePages(file), DirectRtfPages(documents), "the direct RTF export " + file);
+  CheckPages(RtfFilePages(file), DirectRtfPages(documents), output);
 }
 
 // The documents of the first report of a facade run: those of the client's
@@ -309,7 +324,7 @@ void FacadeRun(Input& in) {
         // A refusal puts the extension back to its reference before the file
         // is named.
         const std::string file = world.OutputFor(vrd::Vrd::get_data(vrd::Vrd::data_extension_rtf));
-        CheckDirectRtf(file, !world.IsReadOnlyOutput(file) && !outcome.host_failed, DocumentsOf(source));
+        CheckDirectRtf(file, !outcome.host_failed, before, outcome, DocumentsOf(source));
         break;
       }
       [[fallthrough]];
@@ -488,9 +503,13 @@ void EntryPoint(Input& in, char which) {
         break;
       }
       // A silent export of the report types writes its file in the folder
-      // chosen, whole: each document ticked for the export.
-      if (silent && !temporaire && !world.IsReadOnlyOutput(file) && !before.SameFiles(after, run.outcome))
-        CheckDirectRtf(file, true);
+      // chosen, whole: each document ticked for the export (the file the
+      // host replaced once written, when it did).
+      if (!silent || temporaire) break;
+      if (run.outcome.host_locked.count(file) != 0)
+        CheckDirectRtf(file, false, before, run.outcome);
+      else if (!world.IsReadOnlyOutput(file) && !before.SameFiles(after, run.outcome))
+        CheckDirectRtf(file, true, before, run.outcome);
       break;
     }
     case 't':

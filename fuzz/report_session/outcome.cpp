@@ -22,6 +22,10 @@ void HostWroteInRuns(const std::set<std::string>& files, int32_t jobs) {
   }
 }
 
+void HostLockedInRuns(const std::string& file, const Outcome::Replaced& replaced) {
+  for (RunScope* run = g_current; run; run = run->_outer) run->outcome.host_locked.emplace(file, replaced);
+}
+
 RunScope::RunScope() : _outer(g_current) {
   outcome.nested_at_start = World::Get().nested_steps;
   g_current = this;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +28,13 @@ struct Outcome {
   // began.
   std::set<std::string> host_files;
   int32_t host_jobs = 0;
+  // The outputs the host's own steps replaced by read-only files of theirs
+  // while the run lasted, with what each replaced: its stamp (size and time
+  // of change, empty when there was no file) and its content.
+  struct Replaced {
+    std::string stamp, content;
+  };
+  std::map<std::string, Replaced> host_locked;
 };
 
 // The run in progress, innermost first; null outside any run.
@@ -38,6 +46,9 @@ void HostFailedInRuns();
 // Every run in progress: a host step taken inside them wrote these files or
 // mails and began this many print jobs.
 void HostWroteInRuns(const std::set<std::string>& files, int32_t jobs);
+// Every run in progress: a host step taken inside them replaced the output
+// `file` by a read-only file of its own (the first replacement counts).
+void HostLockedInRuns(const std::string& file, const Outcome::Replaced& replaced);
 
 // One run: its outcome is the current one while it lives.
 class RunScope {
@@ -51,6 +62,7 @@ class RunScope {
  private:
   friend void HostFailedInRuns();
   friend void HostWroteInRuns(const std::set<std::string>& files, int32_t jobs);
+  friend void HostLockedInRuns(const std::string& file, const Outcome::Replaced& replaced);
   RunScope* _outer;
 };
 

@@ -18,6 +18,7 @@
 #include "report_session/host_steps.h"
 #include "report_session/log_watch.h"
 #include "report_session/outcome.h"
+#include "report_session/output_watch.h"
 #include "report_session/own_shared_memory.h"
 #include "report_session/document_pages.h"
 #include "report_session/report_tree.h"
@@ -451,6 +452,12 @@ void World::MakeReadOnlyOutputs() {
   for (const vrd::Vrd::elt_str extension : {vrd::Vrd::data_extension_pdf, vrd::Vrd::data_extension_rtf}) {
     const std::string file = OutputFor(vrd::Vrd::get_data(extension));
     if (IsReadOnlyOutput(file)) continue;
+    // What the host replaces is noted for the runs going on: an output a
+    // run wrote before its host locked the file is the run's all the same.
+    const auto stamps = FileStamps(documents);
+    const auto stamp = stamps.find(file);
+    HostLockedInRuns(file,
+                     stamp == stamps.end() ? Outcome::Replaced{} : Outcome::Replaced{stamp->second, Contents(file)});
     std::error_code ignored;
     std::filesystem::remove(file, ignored);
     std::ofstream(file, std::ios::binary) << kReadOnlyText;
