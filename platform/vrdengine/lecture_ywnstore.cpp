@@ -30,6 +30,7 @@ constexpr const char* kLectureProfil = "VrdLectureListeRapport";
 // Under a report, the copy of its elements kept as its default tree.
 constexpr const char* kDefaut = "Defaut";
 constexpr const char* kPageUtilisateur = "PageUtilisateur";
+constexpr const char* kRapportsDossier = "Edition/Dossier/Rapports";
 
 bool Contient(const std::unique_ptr<TElementPrn>& tree, const TElementPrn* element) {
   return tree && element && tree->Contient(element);
@@ -273,6 +274,39 @@ bool OuvreCleRapport(const ClesPresentes& presentes, int32_t rapports, const Cle
 // last written (always so when that is not known).
 bool Change(const CleLue& cle) { return !cle.lu || Empreinte(*cle.racine) != *cle.lu; }
 
+// A name for a new key under "Rapports": the one the report's key had when
+// it is free, else the first free "R<n>".
+std::string NomCleLibre(IDataRegistry& store, int32_t rapports, const std::string& ancien) {
+  if (!ancien.empty() && store.ExistKey(rapports, ancien.c_str()) != YWN_OK) return ancien;
+  for (int32_t n = NombreEnfants(store, rapports) + 1;; ++n) {
+    const std::string nom = "R" + std::to_string(n);
+    if (store.ExistKey(rapports, nom.c_str()) != YWN_OK) return nom;
+  }
+}
+
+// The report type `cle`, whose key the host removed, written again under
+// its name in a new key after the others ("Rapports", and the keys above
+// it, made again when gone), with the default tree it keeps when its
+// elements differ from it. `cle` then names that key. False when it could
+// not be written.
+bool RecreeRapport(IDataRegistry& store, Cle& rapports, CleLue& cle) {
+  if (rapports.handle() < 0 && !rapports.ouvrir_ou_creer(DN_SETUP_HANDLE, kRapportsDossier)) return false;
+  const std::string nom_cle = NomCleLibre(store, rapports.handle(), cle.cle);
+  Cle rapport(store);
+  if (!rapport.creer(rapports.handle(), nom_cle.c_str())) return false;
+  const TElementPrn& racine = *cle.racine;
+  if (store.SetDataString(rapport.handle(), kNom, racine.GetName().c_str()) != YWN_OK) return false;
+  if (racine.IsPersonalised()) {
+    Cle defaut(store);
+    if (!defaut.creer(rapport.handle(), kDefaut)) return false;
+    EcrireElements(store, defaut.handle(), *racine.GetDefaut());
+  }
+  if (!EcrireRapport(store, rapport.handle(), *cle.racine)) return false;
+  cle.cle = nom_cle;
+  cle.nom = racine.GetName();
+  return true;
+}
+
 }  // namespace
 
 TElementPrn* GetRoot() { return g_root; }
@@ -491,10 +525,13 @@ bool TGestionLectureYwnstoreEdition::EcritureListeElementsPropriete(TGestionList
   if (!racine || liste.EstRapportTemporaire(racine) || !store) return false;
   CleLue cle = liste.IdentiteDe(racine);
   Cle rapports(*store), rapport(*store);
-  if (!rapports.ouvrir(DN_SETUP_HANDLE, "Edition/Dossier/Rapports")) return false;
+  const bool ouvert = rapports.ouvrir(DN_SETUP_HANDLE, kRapportsDossier);
   store->SelectValue();
-  if (!OuvreCleRapport(ClesPresentes(*store, rapports.handle(), liste), rapports.handle(), cle, rapport)) return false;
-  if (!EcrireRapport(*store, rapport.handle(), *racine)) return false;
+  if (ouvert && OuvreCleRapport(ClesPresentes(*store, rapports.handle(), liste), rapports.handle(), cle, rapport)) {
+    if (!EcrireRapport(*store, rapport.handle(), *racine)) return false;
+  } else if (!RecreeRapport(*store, rapports, cle)) {
+    return false;
+  }
   cle.lu = Empreinte(*racine);
   liste.Retient(cle);
   return true;
@@ -502,8 +539,7 @@ bool TGestionLectureYwnstoreEdition::EcritureListeElementsPropriete(TGestionList
 
 bool TGestionLectureYwnstoreEdition::EcritureRapportsModifies(TGestionListEdition& liste) {
   // Without report types, or for a manual edition's temporary report,
-  // nothing is to be written. A report type the user did not change needs
-  // no write, even where its key is gone.
+  // nothing is to be written.
   if (!liste.ListeTypes) return true;
   std::vector<CleLue> types;
   for (TElementPrn* racine = liste.ListeTypes->GetFirstChild(); racine; racine = racine->GetNextSibling())
@@ -511,7 +547,7 @@ bool TGestionLectureYwnstoreEdition::EcritureRapportsModifies(TGestionListEditio
   IDataRegistry* store = vrdengine::registre::Ywnstore();
   if (!store) return std::none_of(types.begin(), types.end(), Change);
   Cle rapports(*store);
-  const bool ouvert = rapports.ouvrir(DN_SETUP_HANDLE, "Edition/Dossier/Rapports");
+  const bool ouvert = rapports.ouvrir(DN_SETUP_HANDLE, kRapportsDossier);
   store->SelectValue();
   std::optional<ClesPresentes> presentes;
   if (ouvert) presentes.emplace(*store, rapports.handle(), liste);
@@ -519,8 +555,14 @@ bool TGestionLectureYwnstoreEdition::EcritureRapportsModifies(TGestionListEditio
   for (CleLue& cle : types) {
     Cle rapport(*store);
     if (!presentes || !OuvreCleRapport(*presentes, rapports.handle(), cle, rapport)) {
-      // Its key is gone: what the user changed in it cannot be kept.
-      if (Change(cle)) ok = false;
+      // Its key is gone: the report the window holds, changed or not, is
+      // written again, so that the profile saved after the run keeps it.
+      if (!RecreeRapport(*store, rapports, cle)) {
+        ok = false;
+        continue;
+      }
+      cle.lu = Empreinte(*cle.racine);
+      liste.Retient(cle);
       continue;
     }
     if (LireRapport(*store, rapport.handle(), false)->MemesElements(*cle.racine)) continue;
@@ -539,7 +581,7 @@ TElementPrn* TGestionLectureYwnstoreEdition::ReinitRapportArborescence(TGestionL
   TElementPrn* racine = liste.TypeRapport(liste.IndexTypeRapportPropriete);
   if (!store || !racine || liste.EstRapportTemporaire(racine)) return nullptr;
   Cle rapports(*store), rapport(*store);
-  if (!rapports.ouvrir(DN_SETUP_HANDLE, "Edition/Dossier/Rapports")) return nullptr;
+  if (!rapports.ouvrir(DN_SETUP_HANDLE, kRapportsDossier)) return nullptr;
   store->SelectValue();
   if (!OuvreCleRapport(ClesPresentes(*store, rapports.handle(), liste), rapports.handle(), liste.IdentiteDe(racine),
                        rapport))
@@ -552,19 +594,25 @@ std::vector<std::string> TGestionLectureYwnstoreEdition::getListeRapport(const s
   IDataRegistry* store = vrdengine::registre::Ywnstore();
   if (!store || file.empty()) return noms;
   store->RemoveKey(DN_SETUP_HANDLE, kLectureProfil);
-  if (TWqrProfileReg::ImportYwnstore(file.c_str(), kLectureProfil)) {
-    store->SelectValue();
-    Cle rapports(*store);
-    if (rapports.ouvrir(DN_SETUP_HANDLE, (std::string(kLectureProfil) + "/Dossier/" + kRapports).c_str())) {
-      const int32_t count = NombreEnfants(*store, rapports.handle());
-      for (int32_t i = 0; i < count; ++i) {
-        Cle rapport(*store);
-        if (rapport.ouvrir_enfant(rapports.handle(), i)) noms.push_back(Texte(*store, rapport.handle(), kNom));
-      }
-    }
-  } else {
+  if (TWqrProfileReg::ImportYwnstore(file.c_str(), kLectureProfil))
+    noms = NomsRapports(std::string(kLectureProfil) + "/Dossier");
+  else
     vrd::log_error("Lecture de la liste des rapports impossible : " + file, LOG4CXX_LOCATION);
-  }
   store->RemoveKey(DN_SETUP_HANDLE, kLectureProfil);
+  return noms;
+}
+
+std::vector<std::string> TGestionLectureYwnstoreEdition::NomsRapports(const std::string& dossier) {
+  std::vector<std::string> noms;
+  IDataRegistry* store = vrdengine::registre::Ywnstore();
+  if (!store) return noms;
+  store->SelectValue();
+  Cle rapports(*store);
+  if (!rapports.ouvrir(DN_SETUP_HANDLE, (dossier + "/" + kRapports).c_str())) return noms;
+  const int32_t count = NombreEnfants(*store, rapports.handle());
+  for (int32_t i = 0; i < count; ++i) {
+    Cle rapport(*store);
+    if (rapport.ouvrir_enfant(rapports.handle(), i)) noms.push_back(Texte(*store, rapport.handle(), kNom));
+  }
   return noms;
 }

@@ -755,7 +755,7 @@ TEST_F(PreferencesDialog, AFailedWriteIsToldAndDiscardsNothing) {
   std::vector<std::string> lines;
   vrdscreens::dialogs::SetPreferencesScript([&](Prefs& d) {
     d.Press(Prefs::UncheckAll);
-    RegistryLost();
+    RegistryOutOfReach();
     d.Choose(1);
     chosen = d.Chosen();
     lines = d.List().Lines();
@@ -763,7 +763,7 @@ TEST_F(PreferencesDialog, AFailedWriteIsToldAndDiscardsNothing) {
     d.Press(Prefs::Ok);
     stillOpen = d.IsVisible(Prefs::Ok);
     for (const auto& statement : wyq::misc::Statements()) told.push_back(statement.text);
-    Ecrire({{"Rapport", {}}, {"Autre", {}}});
+    RegistryBack();
     d.Press(Prefs::Ok);
   });
   LanceParamEditionDlg(&client);
@@ -787,7 +787,7 @@ TEST_F(PreferencesDialog, AFailedWriteIsToldAndDiscardsNothing) {
 TEST_F(PreferencesDialog, CancelAfterAFailedWriteWarnsThatTheChangesAreDropped) {
   vrdscreens::dialogs::SetPreferencesScript([&](Prefs& d) {
     d.Press(Prefs::UncheckAll);
-    RegistryLost();
+    RegistryOutOfReach();
     d.Press(Prefs::Ok);
     d.Press(Prefs::Cancel);
   });

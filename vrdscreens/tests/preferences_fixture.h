@@ -17,6 +17,7 @@
 #include "running_window.h"
 #include "vrdengine/lecture_ywnstore.h"
 #include "vrdscreens/scripted_dialogs.h"
+#include "wyq/loader.h"
 #include "wyqmisc/wyqmisc.h"
 
 namespace vrdscreens::test {
@@ -139,6 +140,7 @@ class PreferencesDialog : public ::testing::Test, protected ReportRegistry {
     vrdengine::Events().clear();
   }
   ~PreferencesDialog() override {
+    RegistryBack();
     dialogs::ResetScripts();
     client.ListEdition->ListeTypes = nullptr;  // the types go with the test
     client.SetRoot(nullptr);
@@ -147,8 +149,13 @@ class PreferencesDialog : public ::testing::Test, protected ReportRegistry {
     ScriptPreferences(std::move(script));
     LanceParamEditionDlg(&client);
   }
-  // The registry's key of the report types goes: writing fails.
+  // The registry's key of the report types goes (a window's write makes
+  // its report types again).
   void RegistryLost() { reg->RemoveKey(DN_SETUP_HANDLE, vrdengine::profil::kDossier); }
+  // The registry cannot be reached (its library is not found): writing
+  // fails until RegistryBack.
+  static void RegistryOutOfReach() { wyq::loader::HideLibraryForTests("ywnkeeper"); }
+  static void RegistryBack() { wyq::loader::ClearHiddenForTests(); }
 
   OWL::TWindow parent{nullptr};
   Report report{"Rapport"};

@@ -1,5 +1,6 @@
 // The facade object: its life, the host's callbacks and the dialogs it opens
 // inside an edition session.
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
@@ -55,7 +56,7 @@ void clear_edition_tree(IDataRegistry& store, const std::string& what) {
 
 }  // namespace
 
-void import_profile(const std::string& file) {
+std::vector<std::string> import_profile(const std::string& file) {
   IDataRegistry* store = nullptr;
   LoadYwnstore(&store);
   if (store == nullptr) throw std::runtime_error("DataRegistry is untraceable");
@@ -65,6 +66,7 @@ void import_profile(const std::string& file) {
   // refused.
   if (!TWqrProfileReg::ImportYwnstore(file.c_str(), kEdition))
     throw std::runtime_error("Impossible d'importer le profil " + file + " : traitement refusé.");
+  return TGestionLectureYwnstoreEdition::NomsRapports(kEditionDossier);
 }
 
 void clear_for_manual_report() {
@@ -74,7 +76,15 @@ void clear_for_manual_report() {
   if (store != nullptr) clear_edition_tree(*store, "le rapport");
 }
 
-void export_profile(const std::string& file) {
+void export_profile(const std::string& file, const std::vector<std::string>& imported) {
+  std::vector<std::string> present = TGestionLectureYwnstoreEdition::NomsRapports(kEditionDossier);
+  for (const std::string& nom : imported) {
+    const auto found = std::find(present.begin(), present.end(), nom);
+    if (found == present.end())
+      throw std::runtime_error("Impossible d'exporter le profil " + file + " : le rapport " + nom +
+                               " n'est plus dans le registre.");
+    present.erase(found);
+  }
   if (!TWqrProfileReg::ExportYwnstore(file.c_str(), kEditionDossier))
     throw std::runtime_error("Impossible d'exporter le profil " + file);
 }
@@ -164,13 +174,14 @@ bool dialog_on_profile(const log4cxx::spi::LocationInfo& where, const char* name
     const VrdImpl::Call call(*impl);
     detail::RunKeys run;
     const std::string file = edition.get_rapports().get_file();
+    std::vector<std::string> imported;
     if (!file.empty()) {
       run.replace();
-      detail::import_profile(file);
+      imported = detail::import_profile(file);
     }
     dialog(parent, impl->open_session(parent));
     impl->close_session();
-    if (!file.empty()) detail::export_profile(file);
+    if (!file.empty()) detail::export_profile(file, imported);
   });
 }
 

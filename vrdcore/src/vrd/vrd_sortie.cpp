@@ -2,6 +2,8 @@
 // the report engine (a manual report written as "RapportTemporaire", or a
 // profile imported under "Edition"), then previewed, printed or exported.
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "facade_unit.h"
 #include "guarded_call.h"
@@ -39,7 +41,9 @@ bool tous_rapports_caches(const std::string& file, std::vector<std::string>& nom
 }
 
 // Publishes the edition values and puts the report into the registry.
-void prepare_rapport(VrdImpl& impl, detail::RunKeys& run, ElementEdition& edition, const std::string& file) {
+// Answers the names of the profile's reports (none for a manual edition).
+std::vector<std::string> prepare_rapport(VrdImpl& impl, detail::RunKeys& run, ElementEdition& edition,
+                                         const std::string& file) {
   impl.init_edition_data();
   run.replace();
   if (file.empty()) {
@@ -48,9 +52,9 @@ void prepare_rapport(VrdImpl& impl, detail::RunKeys& run, ElementEdition& editio
     detail::clear_for_manual_report();
     VisitorRapportTemporaire visitor;
     rapport.accept(visitor);
-  } else {
-    detail::import_profile(file);
+    return {};
   }
+  return detail::import_profile(file);
 }
 
 // A run that was started answers true unless its output could not be
@@ -83,7 +87,7 @@ bool Vrd::lance_traitement(HWND parent, ElementEdition& edition, type_sortie sor
     detail::RunKeys run;
     const std::string file = edition.get_rapports().get_file();
     const bool manuel = file.empty();
-    prepare_rapport(*impl, run, edition, file);
+    const std::vector<std::string> importes = prepare_rapport(*impl, run, edition, file);
     vrdengine::OublieIssueSortie();
     auto dialogue = [&](int16_t mode) {
       EditionLancerEditionDlgAutonome(parent, impl->open_session(parent), titre, nom_client, mode);
@@ -127,7 +131,7 @@ bool Vrd::lance_traitement(HWND parent, ElementEdition& edition, type_sortie sor
         throw std::runtime_error("Type de sortie inconnue");
     }
     impl->close_session();
-    if (!manuel) detail::export_profile(file);
+    if (!manuel) detail::export_profile(file, importes);
   });
   return ok && result && (sortie == sortie_apercu || sortie_aboutie());
 }
@@ -143,11 +147,11 @@ bool Vrd::export_rtf(HWND parent, ElementEdition& edition, type_sortie, const st
     const VrdImpl::Call call(*impl);
     detail::RunKeys run;
     const std::string file = edition.get_rapports().get_file();
-    prepare_rapport(*impl, run, edition, file);
+    const std::vector<std::string> importes = prepare_rapport(*impl, run, edition, file);
     vrdengine::OublieIssueSortie();
     EditionOuvreExportRTFAutonome(parent, noms, impl->open_session(parent));
     impl->close_session();
-    if (!file.empty()) detail::export_profile(file);
+    if (!file.empty()) detail::export_profile(file, importes);
   });
   // The window either wrote its file or was left by the user without one.
   const vrdengine::IssueSortie issue = vrdengine::DerniereIssueSortie();

@@ -1,13 +1,16 @@
 // The report types' keys that the host removes, reorders, renames or adds
 // while a report window is open on them: what the user changed in a report
-// lands under that report's own key, wherever it now stands, or, when the
-// key (or "Rapports") is gone, is not saved and the failure is logged; no
-// report's elements ever land under another report. Driven through the
-// facade and the public dialog scripts; the profile file written back at
-// the end of the run is read.
+// lands under that report's own key, wherever it now stands; when the key
+// (or "Rapports", or "Edition/Dossier") is gone, the report the window holds
+// is written again under its name, so that the client's profile never loses
+// it; a run whose window could not write it keeps the profile file as it
+// was and fails. No report's elements ever land under another report.
+// Driven through the facade and the public dialog scripts; the profile file
+// written back at the end of the run is read.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +81,16 @@ class ClesRapportsTest : public SessionTest {
   void Renomme(const std::string& cle, const std::string& nom) {
     reg->SetDataString(DN_SETUP_HANDLE, (std::string(kRapportsCle) + "/" + cle + "/" + kNom).c_str(), nom.c_str());
   }
+  void RetireDossier() { reg->RemoveKey(DN_SETUP_HANDLE, "Edition/Dossier"); }
+  // The key `cle` removed, and a key of another name holding a report of
+  // the same "Nom" added after the others.
+  void Remplace(const std::string& cle, const std::string& nom) {
+    Retire(cle);
+    int32_t nouveau = -1;
+    ASSERT_EQ(reg->CreateDomain(DN_SETUP_HANDLE, (std::string(kRapportsCle) + "/R7").c_str(), &nouveau), YWN_OK);
+    reg->SetDataString(nouveau, kNom, nom.c_str());
+    reg->CloseDomain(nouveau);
+  }
 
  protected:
   void TearDown() override {
@@ -135,12 +148,23 @@ std::vector<Cas> LesCas() {
       {"nothing", [](ClesRapportsTest&) {}, false, {{"Complet", kCompletPassifDecoche}, {"Court", kCourt}}},
       {"the edited report's key removed",
        [](ClesRapportsTest& t) { t.Retire("R1"); },
-       true,
-       {{"Court", kCourt}}},
+       false,
+       {{"Court", kCourt}, {"Complet", kCompletPassifDecoche}}},
       {"the other report's key removed",
        [](ClesRapportsTest& t) { t.Retire("R2"); },
        false,
-       {{"Complet", kCompletPassifDecoche}}},
+       {{"Complet", kCompletPassifDecoche}, {"Court", kCourt}}},
+      {"both keys removed",
+       [](ClesRapportsTest& t) {
+         t.Retire("R1");
+         t.Retire("R2");
+       },
+       false,
+       {{"Complet", kCompletPassifDecoche}, {"Court", kCourt}}},
+      {"the edited report's key removed and another of its name added",
+       [](ClesRapportsTest& t) { t.Remplace("R1", "Complet"); },
+       false,
+       {{"Court", kCourt}, {"Complet", kCompletPassifDecoche}}},
       {"the edited report's key moved after the other",
        [](ClesRapportsTest& t) { t.Deplace("R1", "R1"); },
        false,
@@ -155,12 +179,16 @@ std::vector<Cas> LesCas() {
        {{"Nouveau", {}}, {"Complet", kCompletPassifDecoche}, {"Court", kCourt}}},
       {"the edited report renamed by the host",
        [](ClesRapportsTest& t) { t.Renomme("R1", "Autre"); },
-       true,
-       {{"Autre", kComplet}, {"Court", kCourt}}},
+       false,
+       {{"Autre", kComplet}, {"Court", kCourt}, {"Complet", kCompletPassifDecoche}}},
       {"\"Rapports\" removed",
        [](ClesRapportsTest& t) { t.RetireRapports(); },
-       true,
-       {}},
+       false,
+       {{"Complet", kCompletPassifDecoche}, {"Court", kCourt}}},
+      {"\"Edition/Dossier\" removed",
+       [](ClesRapportsTest& t) { t.RetireDossier(); },
+       false,
+       {{"Complet", kCompletPassifDecoche}, {"Court", kCourt}}},
   };
 }
 
@@ -180,8 +208,9 @@ TEST_F(ClesRapportsTest, ThePreviewSavesEachReportUnderItsOwnKeyOrSaysItCannot) 
   }
 }
 
-// The same keys changed while the user changes nothing: there is nothing to
-// write, and no failure, whatever key is gone.
+// The same keys changed while the user changes nothing: no failure,
+// whatever key is gone, and each report whose key is gone is written again
+// as it was read.
 TEST_F(ClesRapportsTest, NothingChangedIsNothingToWrite) {
   for (const Cas& c : LesCas()) {
     SCOPED_TRACE(c.nom);
@@ -198,8 +227,8 @@ TEST_F(ClesRapportsTest, NothingChangedIsNothingToWrite) {
 
 // The printed-file preferences of "Complet" (dialog 2050): the host changes
 // the keys, the user unticks "Passif" and presses OK. Written under the
-// report's own key; when it is gone the user is told, the dialog stays
-// open, and Cancel leaves every report as the host left it.
+// report's own key, or again under its name when it is gone; the user is
+// told only of a write that failed (the dialog then stays open).
 TEST_F(ClesRapportsTest, ThePreferencesWriteUnderTheReportsOwnKeyOrTellTheUser) {
   for (const Cas& c : LesCas()) {
     SCOPED_TRACE(c.nom);
@@ -226,8 +255,8 @@ TEST_F(ClesRapportsTest, ThePreferencesWriteUnderTheReportsOwnKeyOrTellTheUser) 
 
 // Two report types of one name ("Complet", keys R1 and R2), the preview on
 // the second: each is told apart by its key's name; when the host leaves two
-// keys of that name and neither has the second's key name, its change is
-// not saved rather than given to the first.
+// keys of that name and neither has the second's key name, the second is
+// written again under a key of its own rather than given to the first.
 TEST_F(ClesRapportsTest, TwoReportsOfOneNameAreToldApartByTheirKeys) {
   const std::vector<std::string> premier{"Actif", "Passif"}, second{"Bilan", "Passif"},
       second_decoche{"Bilan", "Passif (non coché)"};
@@ -237,15 +266,18 @@ TEST_F(ClesRapportsTest, TwoReportsOfOneNameAreToldApartByTheirKeys) {
     bool non_enregistre;
     std::vector<Rapport> profil;
   } cas[] = {
-      {"the first removed", [](ClesRapportsTest& t) { t.Retire("R1"); }, false, {{"Complet", second_decoche}}},
+      {"the first removed",
+       [](ClesRapportsTest& t) { t.Retire("R1"); },
+       false,
+       {{"Complet", second_decoche}, {"Complet", premier}}},
       {"the first moved after the second",
        [](ClesRapportsTest& t) { t.Deplace("R1", "R1"); },
        false,
        {{"Complet", second_decoche}, {"Complet", premier}}},
       {"the second's key renamed",
        [](ClesRapportsTest& t) { t.Deplace("R2", "R9"); },
-       true,
-       {{"Complet", premier}, {"Complet", second}}},
+       false,
+       {{"Complet", premier}, {"Complet", second}, {"Complet", second_decoche}}},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -262,6 +294,125 @@ TEST_F(ClesRapportsTest, TwoReportsOfOneNameAreToldApartByTheirKeys) {
     });
     EXPECT_EQ(ProfilEnregistre(), c.profil);
     EXPECT_EQ(journal.Contains("tessaly.vrd", "ERROR", kNonEnregistres), c.non_enregistre);
+  }
+}
+
+// Each kind of run that writes its client's profile back at its end, the
+// host removing keys behind its window: the file keeps every report the
+// host wrote, with the user's change where the window wrote it again. A
+// window that writes nothing (the preferences cancelled; a silent export,
+// which keeps the user's ticks out of the profile) leaves the file as it
+// was, and the run fails. A profile run inside another (client B's preview
+// inside A's) does the same for B and leaves A's file as A's run left it.
+TEST_F(ClesRapportsTest, EveryRunKeepsItsClientsReportsWhenTheirKeysGo) {
+  enum class Sortie { impression, fenetre_rtf, preferences_annulees, rtf_silencieux, imbrique };
+  const struct {
+    const char* nom;
+    Sortie sortie;
+  } sorties[] = {{"print dialog", Sortie::impression},
+                 {"RTF export window", Sortie::fenetre_rtf},
+                 {"preferences cancelled", Sortie::preferences_annulees},
+                 {"silent RTF", Sortie::rtf_silencieux},
+                 {"client B's preview inside A's", Sortie::imbrique}};
+  // The host's gesture; the report it takes away first; the reports in the
+  // order a window that writes them again leaves them.
+  const struct {
+    const char* nom;
+    std::function<void(ClesRapportsTest&)> hote;
+    const char* perdu;
+    std::vector<const char*> ordre;
+  } gestes[] = {{"the first key removed", [](ClesRapportsTest& t) { t.Retire("R1"); }, "Complet", {"Court", "Complet"}},
+                {"\"Rapports\" removed", [](ClesRapportsTest& t) { t.RetireRapports(); }, "Complet",
+                 {"Complet", "Court"}},
+                {"\"Edition/Dossier\" removed", [](ClesRapportsTest& t) { t.RetireDossier(); }, "Complet",
+                 {"Complet", "Court"}}};
+  const std::string profil_b = dossier + "/profil_b.txt";
+  for (const auto& sortie : sorties) {
+    for (const auto& geste : gestes) {
+      SCOPED_TRACE(std::string(sortie.nom) + ", " + geste.nom);
+      Prepare();
+      ASSERT_TRUE(EcrireProfil(*reg, profil_b, {{"Rapport B", {Doc("Budget", kModule, 4)}}}));
+      const std::string ecrit_a = ReadWholeFile(profil);
+      const bool imbrique = sortie.sortie == Sortie::imbrique;
+      dialogs::SetSaveScript([this](const dialogs::SaveRequest&) { return dossier + "/sortie.rtf"; });
+      dialogs::SetPrintDialogScript([&](dialogs::PrintDialog& d) {
+        geste.hote(*this);
+        d.List().ToggleCheck(Ligne(d.List(), "Passif"));
+        d.Press(dialogs::PrintDialog::Ok);
+      });
+      dialogs::SetExportWindowScript([&](dialogs::ExportWindow& w) {
+        geste.hote(*this);
+        w.Press(dialogs::ExportWindow::Export);
+        w.Press(dialogs::ExportWindow::Close);
+      });
+      dialogs::SetPreferencesScript([&](dialogs::PreferencesDialog& d) {
+        geste.hote(*this);
+        d.List().ToggleCheck(Ligne(d.List(), "Passif"));
+        d.Press(dialogs::PreferencesDialog::Cancel);
+      });
+      bool dedans = false, reponse_b = false;
+      dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+        if (imbrique && !dedans) {
+          dedans = true;
+          auto edition_b = std::make_unique<ElementEdition>();
+          edition_b->rapports().set_file(profil_b);
+          Vrd vrd_b;
+          reponse_b = vrd_b.lance_traitement(nullptr, *edition_b, Vrd::sortie_apercu, "B", "Martin", false, false);
+        } else {
+          geste.hote(*this);
+          apercu.List().ToggleCheck(Ligne(apercu.List(), imbrique ? "Budget" : "Passif"));
+        }
+        apercu.Command(dialogs::Preview::Close);
+      });
+      suite::test::LogCapture journal;
+      auto edition = Profil();
+      Vrd vrd;
+      bool reponse = false;
+      switch (sortie.sortie) {
+        case Sortie::imbrique:
+          reponse = vrd.lance_traitement(nullptr, *edition, Vrd::sortie_apercu, "Bilan", "Dupont", false, false);
+          break;
+        case Sortie::impression:
+          reponse = vrd.lance_traitement(nullptr, *edition, Vrd::sortie_impression, "Bilan", "Dupont", false, false);
+          break;
+        case Sortie::fenetre_rtf:
+          reponse = vrd.export_rtf(nullptr, *edition, Vrd::sortie_rtf, "", "", false, false);
+          break;
+        case Sortie::preferences_annulees: reponse = vrd.modification_rapport(nullptr, *edition); break;
+        case Sortie::rtf_silencieux:
+          Vrd::set_Callback([&](const std::string&) { geste.hote(*this); });
+          reponse = vrd.lance_traitement(nullptr, *edition, Vrd::sortie_rtf, "Bilan", "Dupont", false, true);
+          VrdCallbacks::CallbackLog.clear();
+          break;
+      }
+      dialogs::ResetScripts();
+      const bool reecrit = sortie.sortie != Sortie::preferences_annulees && sortie.sortie != Sortie::rtf_silencieux;
+      EXPECT_EQ(reponse, reecrit);
+      if (imbrique) {
+        EXPECT_TRUE(reponse_b);
+        EXPECT_EQ(ReadWholeFile(profil), ecrit_a);
+        const std::string a_lire = profil;
+        profil = profil_b;
+        EXPECT_EQ(ProfilEnregistre(), (std::vector<Rapport>{{"Rapport B", {"Budget (non coché)"}}}));
+        profil = a_lire;
+      } else if (reecrit) {
+        // The user's untick reaches the profile from the windows that have a list.
+        const bool decoche = sortie.sortie != Sortie::fenetre_rtf;
+        std::vector<Rapport> attendu;
+        for (const char* nom : geste.ordre) {
+          if (std::string(nom) == "Court") attendu.emplace_back(nom, kCourt);
+          else attendu.emplace_back(nom, decoche ? kCompletPassifDecoche : kComplet);
+        }
+        EXPECT_EQ(ProfilEnregistre(), attendu);
+      } else {
+        EXPECT_EQ(ReadWholeFile(profil), ecrit_a);
+        const std::string operation =
+            sortie.sortie == Sortie::rtf_silencieux ? "Vrd::lance_traitement" : "Vrd::modification_rapport";
+        EXPECT_TRUE(journal.Contains("tessaly.vrd", "ERROR",
+                                     operation + " : Impossible d'exporter le profil " + profil + " : le rapport " +
+                                         geste.perdu + " n'est plus dans le registre."));
+      }
+    }
   }
 }
 

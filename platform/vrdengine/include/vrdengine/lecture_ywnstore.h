@@ -122,7 +122,9 @@ class TGestionLectureYwnstoreEdition {
   // key's name and the report's "Nom" as they were then; when the key has
   // another name now, the one key holding that "Nom" (when the list has a
   // single report of that name). Never under another report's key: when
-  // the host removed the key, or "Rapports", the report is not written.
+  // the host removed the key, or "Rapports" (or the keys above it), the
+  // report is written again under its name, in a new key after the others,
+  // with the default tree it keeps.
   //
   // Writes the report type of the printed-file preferences (its titles,
   // ticks, order and user pages) back under its report; the first write
@@ -132,11 +134,11 @@ class TGestionLectureYwnstoreEdition {
   // events as "EcritureListeElementsPropriete <index>".
   bool EcritureListeElementsPropriete(TGestionListEdition& liste);
   // Writes back, the same way, every report type whose elements (titles,
-  // ticks, order) differ from what its key holds; the others are left as
-  // they are (so is a manual edition's temporary report; without report
-  // types nothing is written). False when a report type the user changed
-  // could not be written (its key, or "Rapports", gone; a write refused);
-  // the others are written all the same.
+  // ticks, order) differ from what its key holds, and every report type
+  // whose key is gone, changed or not; the others are left as they are (so
+  // is a manual edition's temporary report; without report types nothing is
+  // written). False when a report type could not be written (a write
+  // refused); the others are written all the same.
   bool EcritureRapportsModifies(TGestionListEdition& liste);
   // The default tree of the report type of the printed-file preferences
   // read again from its key and put in its place in `liste`; null when it
@@ -145,6 +147,10 @@ class TGestionLectureYwnstoreEdition {
   // The names of the reports the profile file defines, in order; empty when
   // the file or the registry cannot be read. The registry is left as it was.
   static std::vector<std::string> getListeRapport(const std::string& file);
+  // The names of the report types under "Rapports" of the key `dossier`
+  // (a path under the setup domain, such as "Edition/Dossier"), in order;
+  // empty when there is none or the registry cannot be reached.
+  static std::vector<std::string> NomsRapports(const std::string& dossier);
 
  private:
   bool _chgt_rapport = false;
