@@ -653,6 +653,7 @@ void ReportKeys(Input& in) {
   const std::string rapports = std::string(kDossier) + "/" + kRapports;
   int32_t h = -1;
   if (reg.OpenDomain(DN_SETUP_HANDLE, rapports.c_str(), &h) != YWN_OK) return;
+  World::Get().ReportKeysChanged(what == 2);
   std::vector<std::string> keys;
   int32_t count = 0;
   reg.GetNbChildDomains(h, "", &count);
@@ -667,9 +668,14 @@ void ReportKeys(Input& in) {
     reg.CloseDomain(child);
   }
   static int32_t fresh = 0;
+  // The registry copies a key under the one it is given: the report goes
+  // under a key of its own, then back under its name, after the others. A
+  // key the host holds cannot go, and then nothing moves.
   const auto moved_last = [&](const std::string& key) {
-    const std::string copy = "K" + std::to_string(++fresh);
-    if (reg.CopyDomain(h, key.c_str(), h, copy.c_str()) == YWN_OK) reg.RemoveKey(h, key.c_str());
+    const std::string aside = "K" + std::to_string(++fresh);
+    if (reg.CopyDomain(h, key.c_str(), h, aside.c_str()) == YWN_OK && reg.RemoveKey(h, key.c_str()) == YWN_OK)
+      reg.CopyDomain(h, (aside + "/" + key).c_str(), DN_SETUP_HANDLE, rapports.c_str());
+    reg.RemoveKey(h, aside.c_str());
   };
   switch (what) {
     case 0:
@@ -682,7 +688,7 @@ void ReportKeys(Input& in) {
       int32_t added = -1;
       const std::string key = "K" + std::to_string(++fresh);
       if (reg.CreateDomain(h, key.c_str(), &added) != YWN_OK) break;
-      reg.SetDataString(added, kNom, "Annexe fiscale");
+      reg.SetDataString(added, kNom, kReportTheHostAdds);
       int32_t element = -1;
       if (reg.CreateDomain(added, "Elements/E1", &element) == YWN_OK) {
         reg.SetDataString(element, kTitre, "Plus-values");

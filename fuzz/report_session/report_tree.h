@@ -25,6 +25,8 @@ constexpr const char* kChartModule = "vrdgraphs.dll";
 // The host's clients: "Dupont", whose two report types the host's runs
 // mostly print, and "Martin", whose profile holds one report of its own.
 enum class Client { Dupont, Martin };
+// The report type the host adds itself behind a run.
+constexpr const char* kReportTheHostAdds = "Annexe fiscale";
 
 // The names of a client's report types, in their order.
 std::vector<std::string> ReportTypeNames(Client client = Client::Dupont);

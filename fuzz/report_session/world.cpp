@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -307,6 +308,17 @@ void World::ThrowingDocuments(bool throwing) {
   WriteHostFiles();
 }
 
+bool World::HoldsWhatTheHostWrote(std::vector<std::string> names, Client client) const {
+  if (!_report_keys_changed) return false;
+  for (const std::string& wrote : ReportTypeNames(client)) {
+    const auto found = std::find(names.begin(), names.end(), wrote);
+    if (found == names.end()) return false;
+    names.erase(found);
+  }
+  const auto added = std::count(names.begin(), names.end(), kReportTheHostAdds);
+  return added == static_cast<std::ptrdiff_t>(names.size()) && added <= _reports_added;
+}
+
 void World::CheckProfiles() const {
   using namespace vrdengine::profil;
   IDataRegistry& reg = Registry();
@@ -335,7 +347,7 @@ void World::CheckProfiles() const {
     const bool temporary = !_held_key_ever &&
                            reg.ExistKey(DN_SETUP_HANDLE, (dossier + "/" + kRapportTemporaire).c_str()) == YWN_OK;
     reg.RemoveKey(DN_SETUP_HANDLE, kLecture);
-    if (names != ReportTypeNames(client) || temporary) {
+    if ((names != ReportTypeNames(client) && !HoldsWhatTheHostWrote(names, client)) || temporary) {
       std::fprintf(stderr, "%s holds%s:", file.c_str(), temporary ? " a temporary report and" : "");
       for (const std::string& name : names) std::fprintf(stderr, " [%s]", name.c_str());
       std::fprintf(stderr, "\nits host wrote:");
@@ -369,6 +381,8 @@ void World::Begin(Input& in) {
   extra_lines = 0;
   throwing_documents = false;
   _held_key_ever = false;
+  _report_keys_changed = false;
+  _reports_added = 0;
   ResetHostData();
   if (!CreateYwnstore()) Fail("no data registry");
   WriteHostFiles();

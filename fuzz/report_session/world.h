@@ -17,6 +17,7 @@
 
 #include "owl/controls.h"
 #include "report_session/input.h"
+#include "report_session/report_tree.h"
 #include "vrdscreens/win_types.h"
 #include "wyqchart/figure.h"
 
@@ -127,7 +128,14 @@ class World {
   std::string other_profile;
   // Each client's profile file holds the reports its host wrote there, by
   // name, none with another report's elements, and no temporary report.
+  // Once the host has changed the report types' keys behind a run (a report
+  // removed, moved or added), a file holds every report its host wrote and
+  // those the host added, in an order the keys' changes decide.
   void CheckProfiles() const;
+  void ReportKeysChanged(bool added) {
+    _report_keys_changed = true;
+    if (added) ++_reports_added;
+  }
   // Where the outputs go ($XDG_DOCUMENTS_DIR) and the names the screens
   // propose there for the client "Dupont".
   std::string documents;
@@ -197,12 +205,15 @@ class World {
   World();
   void WriteHostFiles();
   void RemoveOutputs();
+  bool HoldsWhatTheHostWrote(std::vector<std::string> names, Client client) const;
 
   struct Objects;
   std::unique_ptr<Objects> _host;
   std::vector<std::string> _read_only;
   int32_t _held_key = -1;
   bool _held_key_ever = false;
+  bool _report_keys_changed = false;
+  int32_t _reports_added = 0;
   int32_t _posted = 0;
   int32_t _fresh = 0;
   int32_t _live_facades = 0;
