@@ -236,6 +236,11 @@ bool ChooseType(Input& in, dialogs::ReportTypes& types) {
   return !types.Types().empty() && line != before;
 }
 
+// The show-all position the window keeps in the report's root ("Tout voir"
+// 1, "Voir sélection" 0), which lets the default selection be restored
+// whether or not the report differs from its default.
+int32_t ShowAllPosition(const TElementPrn* root) { return root ? root->GetToutVoir() : 0; }
+
 // "Tout cocher" and "Tout décocher" tick or untick every line of the list.
 void CheckAllLines(const dialogs::DocumentList& list, int32_t state) {
   for (int32_t i = 0; i < list.Count(); ++i)
@@ -450,7 +455,7 @@ void SendPreviewCommand(Input& in, OpenPreview& open, int32_t command) {
   if (enabled && open.outputs == 0) {
     if (command == dialogs::Preview::SelectAll || command == dialogs::Preview::ClearSelection)
       model.TickAll(root, command == dialogs::Preview::SelectAll);
-    if (command == dialogs::Preview::DefaultSelection) model.RestoreDefault(root);
+    if (command == dialogs::Preview::DefaultSelection) model.RestoreDefault(root, ShowAllPosition(root));
   }
   std::optional<OutputWatch> output;
   if (const auto kind = OutputOf(command); kind && enabled)
@@ -580,7 +585,8 @@ void PrintDialogScript(Input& in, dialogs::PrintDialog& dialog) {
     if (button == dialogs::PrintDialog::Cancel && enabled) Cancelled();
     const bool all = (button == dialogs::PrintDialog::CheckAll || button == dialogs::PrintDialog::UncheckAll) && enabled;
     if (all) aim.model.TickAll(aim.root, button == dialogs::PrintDialog::CheckAll);
-    if (button == dialogs::PrintDialog::DefaultSelection && enabled) aim.model.RestoreDefault(aim.root);
+    if (button == dialogs::PrintDialog::DefaultSelection && enabled)
+      aim.model.RestoreDefault(aim.root, ShowAllPosition(aim.root));
     std::optional<OutputWatch> output;
     if (button == dialogs::PrintDialog::Ok && enabled)
       output.emplace(kind, report.root(), watch.model, watch.FooterExpanded());
