@@ -399,14 +399,20 @@ void TListBox::EvLButtonDown(uint32_t, const TPoint& point) {
   SetFocus();
   const int32_t row = RowAt(point);
   if (row < 0) return;
+  _tracking = true;
   SetSelIndex(row);
   Notify(LBN_SELCHANGE);
 }
 
-void TListBox::EvLButtonUp(uint32_t, const TPoint&) { ++DefaultButtonUps; }
+void TListBox::EvLButtonUp(uint32_t, const TPoint&) {
+  ++DefaultButtonUps;
+  _tracking = false;
+}
 
 void TListBox::EvMouseMove(uint32_t modKeys, const TPoint& point) {
-  if (!(modKeys & MK_LBUTTON)) return;
+  // The button went up where the list did not hear it: the press is over.
+  if (!(modKeys & MK_LBUTTON)) _tracking = false;
+  if (!_tracking) return;
   const int32_t row = RowAt(point);
   if (row >= 0) SetSelIndex(row);
 }
