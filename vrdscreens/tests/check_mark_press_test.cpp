@@ -145,5 +145,32 @@ TEST_F(CheckMarkPress, APressOnTheTextSelectsTheLineThePointerReaches) {
   }
 }
 
+TEST_F(CheckMarkPress, APressTheListNeverHeardSelectsNothingThere) {
+  // B's text pressed, the button let go below the list and pressed again
+  // there, the pointer brought onto C: the list heard neither.
+  const auto press = [](List& list) {
+    int32_t x = 0, y = 0;
+    EXPECT_TRUE(list.SpotPoint(LineOf(list, "B"), List::Text, x, y));
+    list.ButtonDown(x, y);
+    list.ButtonUp(x, 1 << 20);
+    list.ButtonDown(x, 1 << 20);
+    EXPECT_TRUE(list.SpotPoint(LineOf(list, "C"), List::Text, x, y));
+    list.MoveMouse(x, y);
+    list.ButtonUp(x, y);
+    return list.Lines()[static_cast<size_t>(std::max(list.Selected(), 0))];
+  };
+  std::string preview, dialog;
+  InPreview([&](List& list) {
+    preview = press(list);
+    return Outcome{};
+  });
+  InDialog([&](List& list) {
+    dialog = press(list);
+    return Outcome{};
+  });
+  EXPECT_EQ(preview, "B");
+  EXPECT_EQ(dialog, "B");
+}
+
 }  // namespace
 }  // namespace vrdscreens::test

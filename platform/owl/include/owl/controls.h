@@ -544,8 +544,10 @@ class TListBox : public TWindowEx {
   std::vector<Row> _rows;
   int32_t _sel = -1;
   int32_t _top = 0;
-  // The default handling took the press that holds the button: moves select.
+  // The default handling took the press that holds the button (the press
+  // counted `_tracked_press`): moves select.
   bool _tracking = false;
+  uint64_t _tracked_press = 0;
   // _tops[i]: the height of the rows before row i; the first `_tops_valid`
   // entries are up to date.
   mutable std::vector<int32_t> _tops{0};
