@@ -84,9 +84,9 @@ bool ReadAsOpened() {
 // object let them go since).
 class WindowWatch {
  public:
-  WindowWatch(dialogs::DocumentList& list, const ShownReport& report)
+  WindowWatch(dialogs::DocumentList& list, const ShownReport& report, bool print_list)
       : model(report.root(), ReadAsOpened()),
-        mouse(list),
+        mouse(list, print_list),
         _published(World::Get().published),
         _unpublished(World::Get().unpublished) {}
   bool FooterExpanded() const {
@@ -475,7 +475,7 @@ void PreviewScript(Input& in, dialogs::Preview& preview) {
   const Deeper deeper(in);
   in.Trace("preview opens");
   ShownReport report;
-  WindowWatch watch(preview.List(), report);
+  WindowWatch watch(preview.List(), report, true);
   OpenPreview open_preview{preview, report, watch};
   const Registered registered(open_preview);
   const bool withoutPrinter = SetUpWithoutPrinter(preview);
@@ -565,7 +565,7 @@ void PrintDialogScript(Input& in, dialogs::PrintDialog& dialog) {
   const Deeper deeper(in);
   in.Trace("print dialog 1414 opens: " + dialog.Caption());
   ShownReport report;
-  WindowWatch watch(dialog.List(), report);
+  WindowWatch watch(dialog.List(), report, true);
   CheckList(dialog.List(), report.root(), ListKind::Print, "dialog 1414");
   TraceLines(in, dialog.List());
   const OutputKind kind = OutputOf(dialog.Caption());
@@ -718,7 +718,7 @@ void PreferencesScript(Input& in, dialogs::PreferencesDialog& dialog) {
   const Deeper deeper(in);
   in.Trace("preferences 2050 open");
   ShownReport report;
-  WindowWatch watch(dialog.List(), report);
+  WindowWatch watch(dialog.List(), report, false);
   TitleWatch titles;
   bool rereads = false;  // the gesture read the report again
   CheckList(dialog.List(), report.root(), ListKind::Preferences, "dialog 2050");
