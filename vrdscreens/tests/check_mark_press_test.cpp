@@ -111,7 +111,7 @@ class CheckMarkPress : public ::testing::Test, protected ReportRegistry {
   }
 };
 
-TEST_F(CheckMarkPress, MovesWithTheButtonHeldLeaveTheSelectionWhereThePressLeftIt) {
+TEST_F(CheckMarkPress, MovesWithTheButtonHeldLeaveTheSelectionWhereThePressPutIt) {
   const struct {
     const char* name;
     std::vector<Stop> stops;
