@@ -1,9 +1,11 @@
 #include "report_session/mouse.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "owl/window.h"
+#include "support/fuzz_target.h"
 
 namespace fuzz::session {
 namespace {
@@ -19,6 +21,8 @@ void Mouse::Gesture(Input& in, char gesture, const std::function<void(int32_t)>&
   if (gesture == 'L') {
     in.Trace("the mouse capture is lost");
     _list.LoseMouseCapture();
+    // Whether a list that took the press goes on selecting is the system's.
+    if (_press == Press::Taken) _press = Press::Unknown;
     return;
   }
   const int32_t line = in.Number(std::max(_list.Count() + 1, 1));
@@ -30,9 +34,9 @@ void Mouse::Gesture(Input& in, char gesture, const std::function<void(int32_t)>&
     return;
   }
   switch (gesture) {
-    case 'D':
+    case 'D': {
+      const Reach reach = Reaches(line, y);
       if (spot == DocumentList::CheckMark) {
-        const Reach reach = Reaches(line, y);
         if (reach == Reach::Unknown) {
           in.Trace("button down on line " + std::to_string(line) +
                    ", spot 1: the line may be cut by the list's bottom edge");
@@ -44,21 +48,34 @@ void Mouse::Gesture(Input& in, char gesture, const std::function<void(int32_t)>&
       } else {
         in.Trace("button down on line " + std::to_string(line) + ", spot " + std::to_string(spot));
       }
+      _press = reach == Reach::Out       ? Press::None
+               : reach == Reach::Unknown ? Press::Unknown
+               : spot == DocumentList::Text ? Press::Taken
+                                            : Press::Kept;
       _x = x;
       _y = y;
       _list.ButtonDown(x, y);
       return;
-    case 'V':
+    }
+    case 'V': {
       in.Trace("mouse moved to line " + std::to_string(line) + (_list.ButtonHeld() ? ", the button held" : ""));
       _x = x;
       _y = y;
+      const int32_t selected = _list.Selected();
+      const bool kept = _keeps_presses && _press == Press::Kept && _list.ButtonHeld();
       _list.MoveMouse(x, y);
+      if (kept && _list.Selected() != selected) {
+        std::fprintf(stderr, "line %d selected, line %d before\n", _list.Selected(), selected);
+        Fail("the pointer moved with a press the list kept for itself changed the selection");
+      }
       return;
+    }
     default:
       in.Trace("button up on line " + std::to_string(line));
       _x = x;
       _y = y;
       _list.ButtonUp(x, y);
+      _press = Press::None;
       return;
   }
 }
@@ -93,6 +110,7 @@ bool Mouse::LetGo(Input& in) {
   if (!_list.ButtonHeld()) return false;
   in.Trace("the button held is let go where the pointer is");
   _list.ButtonUp(_x, _y);
+  _press = Press::None;
   return true;
 }
 

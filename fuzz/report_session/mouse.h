@@ -16,12 +16,15 @@ namespace fuzz::session {
 
 class Mouse {
  public:
-  explicit Mouse(vrdscreens::dialogs::DocumentList& list) : _list(list) {}
+  // `keeps_presses`: the list keeps a press on a check mark or in a margin
+  // for itself (the preview's and dialog 1414's lists): the pointer moved
+  // with that press held selects nothing, which is checked.
+  Mouse(vrdscreens::dialogs::DocumentList& list, bool keeps_presses) : _list(list), _keeps_presses(keeps_presses) {}
 
   // 'D' l s  the button pressed at spot s (0 indentation, 1 check mark, 2
   //          text) of line l
   // 'V' l    the pointer moved to line l (the line after the last: off the
-  //          list)
+  //          list); with a press the list kept held, the selection stays
   // 'U' l    the button released at line l (after the last: off the list,
   //          over the window around it)
   // 'L'      the capture lost: another application takes it
@@ -42,8 +45,12 @@ class Mouse {
   enum class Reach { In, Out, Unknown };
   // Whether a press at height y of the line reaches the list.
   Reach Reaches(int32_t line, int32_t y);
+  // Which press holds the button, as the list heard it.
+  enum class Press { None, Kept, Taken, Unknown };
 
   vrdscreens::dialogs::DocumentList& _list;
+  const bool _keeps_presses;
+  Press _press = Press::None;
   int32_t _x = 8, _y = 1 << 20;  // where the pointer is, in the list's pixels
 };
 

@@ -96,6 +96,20 @@ void Detach(Node& node, std::map<const TElementPrn*, std::unique_ptr<Node>>& poo
   node.children = std::move(kept);
 }
 
+// The chapters and documents under `node` in one text (kind, ticked or not,
+// title, a chapter's own elements), pages aside: two reports hold the same
+// elements exactly when their texts are equal.
+std::string Elements(const Node& node) {
+  std::string text;
+  for (const auto& child : node.children) {
+    if (child->IsPage()) continue;
+    text += std::to_string(child->kind) + (child->state != 0 ? "+" : "-") + std::to_string(child->title.size()) + ":" +
+            child->title;
+    if (child->kind == TElementPrn::CHAPITRE) text += "(" + Elements(*child) + ")";
+  }
+  return text;
+}
+
 void AddDefaults(const Node& node, std::vector<std::pair<std::string, bool>>& out) {
   for (const auto& child : node.children) {
     if (child->IsPage()) continue;
@@ -243,10 +257,15 @@ void TreeModel::CopyOf(const TreeModel& open) {
 }
 
 void TreeModel::TakeDefaults(Node& report) {
-  std::vector<std::pair<std::string, bool>> defaults;
-  // The temporary report has no default of its own: its elements as read.
-  std::unique_ptr<Node> kept = report.title.empty() ? nullptr : RegistryReport(report.title, true);
-  AddDefaults(kept ? *kept : report, defaults);
+  // The temporary report has no default tree: nothing to go back to.
+  if (report.title.empty()) return;
+  // A report type's default: the tree kept when its elements were first
+  // changed, else its elements as read.
+  std::unique_ptr<Node> kept = RegistryReport(report.title, true);
+  const Node& tree = kept ? *kept : report;
+  Default defaults;
+  AddDefaults(tree, defaults.ticks);
+  defaults.elements = Elements(tree);
   _defaults[&report] = std::move(defaults);
 }
 
@@ -344,10 +363,14 @@ void TreeModel::TickAll(const TElementPrn* report, bool ticked) {
   Recompute(*_tree);
 }
 
-void TreeModel::RestoreDefault(const TElementPrn* report) {
+void TreeModel::RestoreDefault(const TElementPrn* report, int32_t show_all) {
   Node* node = const_cast<Node*>(NodeOf(report));
   if (!node) return;
-  auto defaults = _defaults[node];
+  const auto found = _defaults.find(node);
+  if (found == _defaults.end()) return;
+  Recompute(*_tree);
+  if (show_all != 1 && Elements(*node) == found->second.elements) return;
+  auto defaults = found->second.ticks;
   std::vector<bool> taken(defaults.size(), false);
   Restore(*node, defaults, taken);
   Recompute(*_tree);

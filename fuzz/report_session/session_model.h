@@ -46,10 +46,13 @@ class TreeModel {
 
   // The predictions of the gestures that tick, made before the gesture:
   // the element toggled from a list; every element of a report ticked or
-  // unticked; a report given back the ticks of its default tree.
+  // unticked; a report given back the ticks of its default tree, which
+  // happens only when the report has one and its elements differ from it
+  // (chapters and documents: kind, title, order, ticked or not; pages play
+  // no part) or the window shows all documents (`show_all` 1).
   void Toggle(const TElementPrn* element);
   void TickAll(const TElementPrn* report, bool ticked);
-  void RestoreDefault(const TElementPrn* report);
+  void RestoreDefault(const TElementPrn* report, int32_t show_all);
 
   // After a gesture or step: the tree must be as the model has it.
   void Check(const TElementPrn* root, const char* gesture, const Reshaping& reshaping = {});
@@ -79,8 +82,14 @@ class TreeModel {
   const TElementPrn* _top = nullptr;
   std::unique_ptr<Node> _tree;
   std::map<const TElementPrn*, Node*> _nodes;
-  // The ticks of each report's default tree, in its order.
-  std::map<const Node*, std::vector<std::pair<std::string, bool>>> _defaults;
+  // Each report's default tree: its ticks in its order, and its elements
+  // as the report's are compared with them (Elements). The temporary report
+  // has none.
+  struct Default {
+    std::vector<std::pair<std::string, bool>> ticks;
+    std::string elements;
+  };
+  std::map<const Node*, Default> _defaults;
   size_t _epoch = 0;
 };
 

@@ -84,9 +84,9 @@ bool ReadAsOpened() {
 // object let them go since).
 class WindowWatch {
  public:
-  WindowWatch(dialogs::DocumentList& list, const ShownReport& report)
+  WindowWatch(dialogs::DocumentList& list, const ShownReport& report, bool print_list)
       : model(report.root(), ReadAsOpened()),
-        mouse(list),
+        mouse(list, print_list),
         _published(World::Get().published),
         _unpublished(World::Get().unpublished) {}
   bool FooterExpanded() const {
@@ -235,6 +235,11 @@ bool ChooseType(Input& in, dialogs::ReportTypes& types) {
   types.Choose(line);
   return !types.Types().empty() && line != before;
 }
+
+// The show-all position the window keeps in the report's root ("Tout voir"
+// 1, "Voir sélection" 0), which lets the default selection be restored
+// whether or not the report differs from its default.
+int32_t ShowAllPosition(const TElementPrn* root) { return root ? root->GetToutVoir() : 0; }
 
 // "Tout cocher" and "Tout décocher" tick or untick every line of the list.
 void CheckAllLines(const dialogs::DocumentList& list, int32_t state) {
@@ -450,7 +455,7 @@ void SendPreviewCommand(Input& in, OpenPreview& open, int32_t command) {
   if (enabled && open.outputs == 0) {
     if (command == dialogs::Preview::SelectAll || command == dialogs::Preview::ClearSelection)
       model.TickAll(root, command == dialogs::Preview::SelectAll);
-    if (command == dialogs::Preview::DefaultSelection) model.RestoreDefault(root);
+    if (command == dialogs::Preview::DefaultSelection) model.RestoreDefault(root, ShowAllPosition(root));
   }
   std::optional<OutputWatch> output;
   if (const auto kind = OutputOf(command); kind && enabled)
@@ -470,7 +475,7 @@ void PreviewScript(Input& in, dialogs::Preview& preview) {
   const Deeper deeper(in);
   in.Trace("preview opens");
   ShownReport report;
-  WindowWatch watch(preview.List(), report);
+  WindowWatch watch(preview.List(), report, true);
   OpenPreview open_preview{preview, report, watch};
   const Registered registered(open_preview);
   const bool withoutPrinter = SetUpWithoutPrinter(preview);
@@ -560,7 +565,7 @@ void PrintDialogScript(Input& in, dialogs::PrintDialog& dialog) {
   const Deeper deeper(in);
   in.Trace("print dialog 1414 opens: " + dialog.Caption());
   ShownReport report;
-  WindowWatch watch(dialog.List(), report);
+  WindowWatch watch(dialog.List(), report, true);
   CheckList(dialog.List(), report.root(), ListKind::Print, "dialog 1414");
   TraceLines(in, dialog.List());
   const OutputKind kind = OutputOf(dialog.Caption());
@@ -580,7 +585,8 @@ void PrintDialogScript(Input& in, dialogs::PrintDialog& dialog) {
     if (button == dialogs::PrintDialog::Cancel && enabled) Cancelled();
     const bool all = (button == dialogs::PrintDialog::CheckAll || button == dialogs::PrintDialog::UncheckAll) && enabled;
     if (all) aim.model.TickAll(aim.root, button == dialogs::PrintDialog::CheckAll);
-    if (button == dialogs::PrintDialog::DefaultSelection && enabled) aim.model.RestoreDefault(aim.root);
+    if (button == dialogs::PrintDialog::DefaultSelection && enabled)
+      aim.model.RestoreDefault(aim.root, ShowAllPosition(aim.root));
     std::optional<OutputWatch> output;
     if (button == dialogs::PrintDialog::Ok && enabled)
       output.emplace(kind, report.root(), watch.model, watch.FooterExpanded());
@@ -712,7 +718,7 @@ void PreferencesScript(Input& in, dialogs::PreferencesDialog& dialog) {
   const Deeper deeper(in);
   in.Trace("preferences 2050 open");
   ShownReport report;
-  WindowWatch watch(dialog.List(), report);
+  WindowWatch watch(dialog.List(), report, false);
   TitleWatch titles;
   bool rereads = false;  // the gesture read the report again
   CheckList(dialog.List(), report.root(), ListKind::Preferences, "dialog 2050");

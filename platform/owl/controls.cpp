@@ -14,9 +14,15 @@ std::map<uint32_t, bool>& keys() {
   return k;
 }
 TPoint g_cursor;
+// The presses of the left button so far: which press holds it now.
+uint64_t g_left_presses = 0;
 }  // namespace
 
-void SetKeyDown(uint32_t key, bool down) { keys()[key] = down; }
+void SetKeyDown(uint32_t key, bool down) {
+  bool& held = keys()[key];
+  if (key == VK_LBUTTON && down && !held) ++g_left_presses;
+  held = down;
+}
 int16_t GetKeyState(uint32_t key) {
   auto it = keys().find(key);
   return (it != keys().end() && it->second) ? static_cast<int16_t>(0x8000) : 0;
@@ -399,14 +405,22 @@ void TListBox::EvLButtonDown(uint32_t, const TPoint& point) {
   SetFocus();
   const int32_t row = RowAt(point);
   if (row < 0) return;
+  _tracking = true;
+  _tracked_press = g_left_presses;
   SetSelIndex(row);
   Notify(LBN_SELCHANGE);
 }
 
-void TListBox::EvLButtonUp(uint32_t, const TPoint&) { ++DefaultButtonUps; }
+void TListBox::EvLButtonUp(uint32_t, const TPoint&) {
+  ++DefaultButtonUps;
+  _tracking = false;
+}
 
 void TListBox::EvMouseMove(uint32_t modKeys, const TPoint& point) {
-  if (!(modKeys & MK_LBUTTON)) return;
+  // The button went up where the list did not hear it (and may be held by
+  // another press since): the press is over.
+  if (!(modKeys & MK_LBUTTON) || _tracked_press != g_left_presses) _tracking = false;
+  if (!_tracking) return;
   const int32_t row = RowAt(point);
   if (row >= 0) SetSelIndex(row);
 }

@@ -501,9 +501,11 @@ class TListBox : public TWindowEx {
 
   // Mouse, key and scroll handling; the defaults select the row under the
   // point (the list taking the keyboard focus) and notify the parent as the
-  // system list does; a double click notifies it, a release does nothing, a
-  // move with the left button held (MK_LBUTTON) selects the row under the
-  // pointer. The keys move the selection (Up, Down, Page Up, Page Down by
+  // system list does; a double click notifies it, a release ends the press;
+  // a move with the left button held (MK_LBUTTON) selects the row under the
+  // pointer while the press that holds it went through the default handling
+  // and hit a row (a press a derived list keeps for itself, on a check mark
+  // or in a margin, leaves the selection where it is). The keys move the selection (Up, Down, Page Up, Page Down by
   // the rows shown less one, Home, End) and notify its change. A scroll
   // request moves the top row shown (by one row, by the rows shown, to the
   // first or the last page, to the thumb's row). WM_KEYDOWN reaches
@@ -542,6 +544,10 @@ class TListBox : public TWindowEx {
   std::vector<Row> _rows;
   int32_t _sel = -1;
   int32_t _top = 0;
+  // The default handling took the press that holds the button (the press
+  // counted `_tracked_press`): moves select.
+  bool _tracking = false;
+  uint64_t _tracked_press = 0;
   // _tops[i]: the height of the rows before row i; the first `_tops_valid`
   // entries are up to date.
   mutable std::vector<int32_t> _tops{0};
