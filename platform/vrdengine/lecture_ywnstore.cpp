@@ -31,6 +31,8 @@ constexpr const char* kLectureProfil = "VrdLectureListeRapport";
 constexpr const char* kDefaut = "Defaut";
 constexpr const char* kPageUtilisateur = "PageUtilisateur";
 constexpr const char* kRapportsDossier = "Edition/Dossier/Rapports";
+// The number of the tree of "Edition/Dossier" in place.
+uint64_t g_dossier = 0;
 
 bool Contient(const std::unique_ptr<TElementPrn>& tree, const TElementPrn* element) {
   return tree && element && tree->Contient(element);
@@ -424,6 +426,7 @@ int32_t TGestionLectureYwnstoreEdition::CreerListeElementsRapport(TGestionListEd
   }
   liste.SetArbres(std::move(types), nullptr);
   liste._cles = std::move(cles);
+  liste._dossier = g_dossier;
   if (manuelle) liste._temporaire_type = liste.ListeTypes->GetFirstChild();
   // A report whose elements differ from its default lists every document
   // at first. The report selected, when it is personalised, is the
@@ -529,7 +532,7 @@ bool TGestionLectureYwnstoreEdition::EcritureListeElementsPropriete(TGestionList
   store->SelectValue();
   if (ouvert && OuvreCleRapport(ClesPresentes(*store, rapports.handle(), liste), rapports.handle(), cle, rapport)) {
     if (!EcrireRapport(*store, rapport.handle(), *racine)) return false;
-  } else if (!RecreeRapport(*store, rapports, cle)) {
+  } else if (liste._dossier != g_dossier || !RecreeRapport(*store, rapports, cle)) {
     return false;
   }
   cle.lu = Empreinte(*racine);
@@ -556,8 +559,9 @@ bool TGestionLectureYwnstoreEdition::EcritureRapportsModifies(TGestionListEditio
     Cle rapport(*store);
     if (!presentes || !OuvreCleRapport(*presentes, rapports.handle(), cle, rapport)) {
       // Its key is gone: the report the window holds, changed or not, is
-      // written again, so that the profile saved after the run keeps it.
-      if (!RecreeRapport(*store, rapports, cle)) {
+      // written again, so that the profile saved after the run keeps it;
+      // not into a tree another run put in place since it was read.
+      if (liste._dossier != g_dossier || !RecreeRapport(*store, rapports, cle)) {
         ok = false;
         continue;
       }
@@ -616,3 +620,13 @@ std::vector<std::string> TGestionLectureYwnstoreEdition::NomsRapports(const std:
   }
   return noms;
 }
+
+uint64_t TGestionLectureYwnstoreEdition::DossierEnPlace() { return g_dossier; }
+
+uint64_t TGestionLectureYwnstoreEdition::NouveauDossier() {
+  static uint64_t dernier = 0;
+  g_dossier = ++dernier;
+  return g_dossier;
+}
+
+void TGestionLectureYwnstoreEdition::DossierRendu(uint64_t numero) { g_dossier = numero; }

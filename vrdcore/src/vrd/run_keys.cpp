@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "vrdengine/lecture_ywnstore.h"
 #include "ywnstore.h"
 
 namespace vrd::detail {
@@ -92,6 +93,7 @@ RunKeys::RunKeys() : _depth(++g_runs) {}
 void RunKeys::replace() {
   if (_depth == 1 || _replaced) return;
   _replaced = true;
+  _dossier = TGestionLectureYwnstoreEdition::DossierEnPlace();
   const Registry registry;
   IDataRegistry* store = registry.get();
   if (store == nullptr || store->ExistKey(DN_SETUP_HANDLE, kEditionDossier) != YWN_OK) return;
@@ -110,6 +112,9 @@ RunKeys::~RunKeys() {
     // the way all the same.
     clear_key(*store, DN_SETUP_HANDLE, kEdition, kDossier);
     if (!_aside.empty()) store->RenameKey(DN_SETUP_HANDLE, (std::string(kEdition) + "/" + _aside).c_str(), kDossier);
+    // The enclosing run's windows find their tree again (or none, as they
+    // left it).
+    TGestionLectureYwnstoreEdition::DossierRendu(_dossier);
   }
   if (g_runs == 0) {
     // The last run over: trees put aside for the host that it let go of

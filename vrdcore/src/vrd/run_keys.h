@@ -46,6 +46,8 @@ class RunKeys {
   bool _replaced = false;
   // The name the enclosing run's tree was given; empty when it had none.
   std::string _aside;
+  // The number the engine gave that tree (the windows that read it know it).
+  uint64_t _dossier = 0;
 };
 
 }  // namespace vrd::detail

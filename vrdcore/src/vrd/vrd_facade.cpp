@@ -62,6 +62,7 @@ std::vector<std::string> import_profile(const std::string& file) {
   if (store == nullptr) throw std::runtime_error("DataRegistry is untraceable");
   // The run works on its own profile only, never on a tree the host holds.
   clear_edition_tree(*store, "le profil " + file);
+  TGestionLectureYwnstoreEdition::NouveauDossier();
   // What a half-read profile would show is not the host's report: the run is
   // refused.
   if (!TWqrProfileReg::ImportYwnstore(file.c_str(), kEdition))
@@ -73,7 +74,9 @@ void clear_for_manual_report() {
   IDataRegistry* store = nullptr;
   LoadYwnstore(&store);
   // Without a registry the report's visit says so.
-  if (store != nullptr) clear_edition_tree(*store, "le rapport");
+  if (store == nullptr) return;
+  clear_edition_tree(*store, "le rapport");
+  TGestionLectureYwnstoreEdition::NouveauDossier();
 }
 
 void export_profile(const std::string& file, const std::vector<std::string>& imported) {

@@ -21,6 +21,8 @@
 #include "suite/log_capture.h"
 #include "vrd/vrd.h"
 #include "vrdengine/profil_rapports.h"
+#include "vrdscreens/edition_autonome.h"
+#include "vrdscreens/edition_launch.h"
 #include "vrdscreens/scripted_dialogs.h"
 #include "wyqmisc/profile_reg.h"
 #include "wyqmisc/wyqmisc.h"
@@ -126,6 +128,23 @@ class ClesRapportsTest : public SessionTest {
     }
     reg->RemoveKey(DN_SETUP_HANDLE, kLecture);
     return rapports;
+  }
+
+  // The names of the report types "Edition/Dossier" holds now.
+  std::vector<std::string> RapportsEnPlace() const {
+    std::vector<std::string> noms;
+    int32_t liste = -1;
+    if (reg->OpenDomain(DN_SETUP_HANDLE, kRapportsCle, &liste) != YWN_OK) return noms;
+    for (int32_t i = 0;; ++i) {
+      int32_t rapport = -1;
+      if (reg->OpenChildDomainAt(liste, "", i, &rapport) != YWN_OK) break;
+      char nom[256] = {};
+      reg->GetDataString(rapport, kNom, nom, sizeof nom);
+      noms.emplace_back(nom);
+      reg->CloseDomain(rapport);
+    }
+    reg->CloseDomain(liste);
+    return noms;
   }
 
   static std::vector<std::string> Messages() {
@@ -412,6 +431,62 @@ TEST_F(ClesRapportsTest, EveryRunKeepsItsClientsReportsWhenTheirKeysGo) {
                                      operation + " : Impossible d'exporter le profil " + profil + " : le rapport " +
                                          geste.perdu + " n'est plus dans le registre."));
       }
+    }
+  }
+}
+
+// The host's own preview on a session shows the tree a run left (client
+// A's); from it the host runs client B's profile, whose tree the run leaves
+// in place. The user then unticks a line of A's report and closes the
+// preview: A's reports are not written into B's tree (nor into B's file by
+// B's next run); the user is told they were not saved. Without B's run, a
+// key the host removed behind the same preview is written again.
+TEST_F(ClesRapportsTest, AWindowWritesAReportAgainOnlyIntoTheTreeItRead) {
+  for (const bool autre_client : {true, false}) {
+    SCOPED_TRACE(autre_client ? "client B's run inside the preview" : "the host removes R1 inside the preview");
+    Prepare();
+    const std::string profil_b = dossier + "/profil_b.txt";
+    ASSERT_TRUE(EcrireProfil(*reg, profil_b, {{"Rapport B", {Doc("Budget", kModule, 4)}}}));
+    Apercu([](dialogs::Preview&) {});
+    ASSERT_EQ(RapportsEnPlace(), (std::vector<std::string>{"Complet", "Court"}));
+    bool dedans = false, reponse_b = false;
+    dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+      if (!dedans) {
+        dedans = true;
+        if (autre_client) {
+          auto edition_b = std::make_unique<ElementEdition>();
+          edition_b->rapports().set_file(profil_b);
+          Vrd vrd_b;
+          reponse_b = vrd_b.lance_traitement(nullptr, *edition_b, Vrd::sortie_apercu, "B", "Martin", false, false);
+        } else {
+          Retire("R1");
+        }
+        apercu.List().ToggleCheck(Ligne(apercu.List(), "Passif"));
+      }
+      apercu.Command(dialogs::Preview::Close);
+    });
+    suite::test::LogCapture journal;
+    void* session = EditionInitialiserAutonome(nullptr, false);
+    EditionLancerApercuAutonomeZoome(nullptr, session, "Aperçu", "Dupont", true, false, false);
+    EditionLibererAutonome(session);
+    dialogs::ResetScripts();
+    EXPECT_EQ(journal.Contains("tessaly.vrd", "ERROR", kNonEnregistres), autre_client);
+    if (autre_client) {
+      EXPECT_TRUE(reponse_b);
+      EXPECT_EQ(RapportsEnPlace(), (std::vector<std::string>{"Rapport B"}));
+      // B's next run writes B's file from that tree.
+      auto edition_b = std::make_unique<ElementEdition>();
+      edition_b->rapports().set_file(profil_b);
+      Vrd vrd_b;
+      dialogs::SetPreviewScript([](dialogs::Preview& apercu) { apercu.Command(dialogs::Preview::Close); });
+      EXPECT_TRUE(vrd_b.lance_traitement(nullptr, *edition_b, Vrd::sortie_apercu, "B", "Martin", false, false));
+      dialogs::ResetScripts();
+      const std::string a_lire = profil;
+      profil = profil_b;
+      EXPECT_EQ(ProfilEnregistre(), (std::vector<Rapport>{{"Rapport B", {"Budget"}}}));
+      profil = a_lire;
+    } else {
+      EXPECT_EQ(RapportsEnPlace(), (std::vector<std::string>{"Court", "Complet"}));
     }
   }
 }

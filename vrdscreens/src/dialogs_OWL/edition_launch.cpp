@@ -114,9 +114,12 @@ class PreviewWindows {
 }  // namespace
 }  // namespace vrdscreens
 
-void EditionLancerApercuAutonomeZoome(HWND Parent, void* EditionParam, const std::string& Titre,
-                                      const std::string& nomClient, bool bFlatGadget, bool bEditionTemporaire,
-                                      bool bStartZoomed) {
+namespace {
+
+// The preview of the session, as its entry point opens it (the print
+// dialog's "Aperçu" opens it the same way, inside the dialog's own call).
+void LanceApercuZoome(HWND Parent, void* EditionParam, const std::string& Titre, const std::string& nomClient,
+                      bool bFlatGadget, bool bEditionTemporaire, bool bStartZoomed) {
   wyq::Trace trace("EditionLancerApercuAutonomeZoome", "Parent", Parent, "EditionParam", EditionParam, "Titre",
                    Titre, "nomClient", nomClient, "bFlatGadget", bFlatGadget, "bEditionTemporaire",
                    bEditionTemporaire, "bStartZoomed", bStartZoomed);
@@ -172,8 +175,21 @@ void EditionLancerApercuAutonomeZoome(HWND Parent, void* EditionParam, const std
   frame->Execute();
 }
 
+}  // namespace
+
+// Each entry point is one call of the report screens: host code that calls
+// one inside a run of the report component keeps what became of its outputs
+// to itself (vrdengine::IssueSortieDAppel).
+void EditionLancerApercuAutonomeZoome(HWND Parent, void* EditionParam, const std::string& Titre,
+                                      const std::string& nomClient, bool bFlatGadget, bool bEditionTemporaire,
+                                      bool bStartZoomed) {
+  const vrdengine::IssueSortieDAppel appel;
+  LanceApercuZoome(Parent, EditionParam, Titre, nomClient, bFlatGadget, bEditionTemporaire, bStartZoomed);
+}
+
 void EditionLancerEditionDlgAutonome(HWND parent, void* EditionParam, const std::string& Titre,
                                      const std::string& nomClient, int16_t fSelectMode) {
+  const vrdengine::IssueSortieDAppel appel;
   wyq::Trace trace("EditionLancerEditionDlgAutonome", "parent", parent, "EditionParam", EditionParam, "Titre", Titre,
                    "nomClient", nomClient, "fSelectMode", fSelectMode);
   int16_t action = 0;
@@ -186,11 +202,12 @@ void EditionLancerEditionDlgAutonome(HWND parent, void* EditionParam, const std:
     action = client->CodeRetourDialogue;
     vrdscreens::CloseClient(*client);
   }
-  if (action == 1) EditionLancerApercuAutonomeZoome(parent, EditionParam, Titre, nomClient, true, false, false);
+  if (action == 1) LanceApercuZoome(parent, EditionParam, Titre, nomClient, true, false, false);
 }
 
 void EditionExporterRtfDirectAutonome(HWND parent, void* EditionParam, const std::string& NomClient,
                                       bool bEditionTemporaire, bool bSilent, int32_t index) {
+  const vrdengine::IssueSortieDAppel appel;
   wyq::Trace trace("EditionExporterRtfDirectAutonome", "parent", parent, "EditionParam", EditionParam, "NomClient",
                    NomClient, "bEditionTemporaire", bEditionTemporaire, "bSilent", bSilent);
   vrdscreens::ParentWindow window(parent);
@@ -202,6 +219,7 @@ void EditionExporterRtfDirectAutonome(HWND parent, void* EditionParam, const std
 }
 
 int32_t EditionOuvreSelectionTypeRapport(HWND hParent, void* EditionParam) {
+  const vrdengine::IssueSortieDAppel appel;
   wyq::Trace trace("EditionOuvreSelectionTypeRapport", "hParent", hParent, "EditionParam", EditionParam);
   {
     vrdscreens::ParentWindow window(hParent);
@@ -214,12 +232,14 @@ int32_t EditionOuvreSelectionTypeRapport(HWND hParent, void* EditionParam) {
 }
 
 void EditionOuvreTraitementTexte(HWND parent, void* EditionParam) {
+  const vrdengine::IssueSortieDAppel appel;
   wyq::Trace trace("EditionOuvreTraitementTexte", "parent", parent, "EditionParam", EditionParam);
   vrdscreens::ParentWindow window(parent);
   LanceFenetreTraitementTexte(window.get()->GetHandle());
 }
 
 void EditionOuvreMiseEnPageAutonome(HWND parent, void* EditionParam) {
+  const vrdengine::IssueSortieDAppel appel;
   wyq::Trace trace("EditionOuvreMiseEnPageAutonome", "parent", parent, "EditionParam", EditionParam);
   vrdscreens::ParentWindow window(parent);
   vrdscreens::PrepareApplication();
@@ -237,6 +257,7 @@ void EditionOuvreMiseEnPageAutonome(HWND parent, void* EditionParam) {
 }
 
 void EditionOuvreExportRTFAutonome(HWND parent, std::vector<std::string>& rapports, void* EditionParam) {
+  const vrdengine::IssueSortieDAppel appel;
   wyq::Trace trace("EditionOuvreExportRTFAutonome", "parent", parent, "EditionParam", EditionParam);
   (void)rapports;
   vrdscreens::ParentWindow window(parent);
@@ -253,6 +274,7 @@ void EditionOuvreExportRTFAutonome(HWND parent, std::vector<std::string>& rappor
 }
 
 void EditionOuvreConfigurationImprimanteAutonome(HWND parent, void* EditionParam) {
+  const vrdengine::IssueSortieDAppel appel;
   wyq::Trace trace("EditionOuvreConfigurationImprimanteAutonome", "parent", parent, "EditionParam", EditionParam);
   // The printer dialogs open over the session's own window: without a
   // session nothing opens.

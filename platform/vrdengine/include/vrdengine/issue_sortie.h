@@ -35,6 +35,24 @@ class IssueSortieDuTraitement {
 
  private:
   IssueSortie _englobante;
+  int32_t _appels;
+};
+
+// One call of an entry point of the report screens. The call a run makes
+// for its own output reports into that run; a call that host code makes
+// inside one (from a callback, or a message the run's window pumps) keeps
+// what became of its outputs to itself, and the run's outcome is back as it
+// was once it is over: a run answers for its own outputs only.
+class IssueSortieDAppel {
+ public:
+  IssueSortieDAppel();
+  ~IssueSortieDAppel();
+  IssueSortieDAppel(const IssueSortieDAppel&) = delete;
+  IssueSortieDAppel& operator=(const IssueSortieDAppel&) = delete;
+
+ private:
+  bool _a_part;
+  IssueSortie _englobante;
 };
 
 // The report screens count every preview whose window opened (a preview

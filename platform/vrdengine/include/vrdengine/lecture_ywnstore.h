@@ -76,6 +76,8 @@ class TGestionListEdition {
   // The report type was written under its key: its elements as written.
   void Retient(const CleRapport& cle);
   const TElementPrn* _temporaire_type = nullptr;
+  // The tree of "Edition/Dossier" the report types were read from.
+  uint64_t _dossier = 0;
   std::unique_ptr<TElementPrn> _types;
   std::unique_ptr<TElementPrn> _temporaire;
   std::vector<CleRapport> _cles;
@@ -151,6 +153,15 @@ class TGestionLectureYwnstoreEdition {
   // (a path under the setup domain, such as "Edition/Dossier"), in order;
   // empty when there is none or the registry cannot be reached.
   static std::vector<std::string> NomsRapports(const std::string& dossier);
+
+  // The tree of "Edition/Dossier" in place, by number. A run that puts
+  // another one there (a profile imported, a manual report's folder) takes
+  // a new number; the enclosing run's tree given back takes its own again.
+  // A window writes a report whose key is gone again only into the tree it
+  // read: another client's tree never receives it.
+  static uint64_t DossierEnPlace();
+  static uint64_t NouveauDossier();
+  static void DossierRendu(uint64_t numero);
 
  private:
   bool _chgt_rapport = false;
