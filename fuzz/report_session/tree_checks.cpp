@@ -341,14 +341,14 @@ std::vector<std::string> ReportLines(const TElementPrn* root) {
   return out;
 }
 
-std::vector<std::string> RegistryReportLines(const std::string& name) {
+namespace {
+
+// The lines of the report `name` under "Rapports" of the key `dossier`.
+std::vector<std::string> ReportLinesUnder(IDataRegistry* reg, const std::string& dossier, const std::string& name) {
   using namespace vrdengine::profil;
   std::vector<std::string> out;
-  IDataRegistry* reg = nullptr;
-  if (!GetYwnstore(&reg) || !reg) return out;
   int32_t rapports = -1;
-  if (reg->OpenDomain(DN_SETUP_HANDLE, (std::string(kDossier) + "/" + kRapports).c_str(), &rapports) != YWN_OK)
-    return out;
+  if (reg->OpenDomain(DN_SETUP_HANDLE, (dossier + "/" + kRapports).c_str(), &rapports) != YWN_OK) return out;
   reg->SelectValue();
   for (int32_t i = 0;; ++i) {
     int32_t h = -1;
@@ -359,6 +359,26 @@ std::vector<std::string> RegistryReportLines(const std::string& name) {
     if (found) break;
   }
   reg->CloseDomain(rapports);
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> RegistryReportLines(const std::string& name) {
+  IDataRegistry* reg = nullptr;
+  if (!GetYwnstore(&reg) || !reg) return {};
+  return ReportLinesUnder(reg, vrdengine::profil::kDossier, name);
+}
+
+std::vector<std::string> ProfileReportLines(const std::string& file, const std::string& name) {
+  static constexpr const char* kLecture = "FuzzLectureRapport";
+  IDataRegistry* reg = nullptr;
+  if (!GetYwnstore(&reg) || !reg) return {};
+  reg->RemoveKey(DN_SETUP_HANDLE, kLecture);
+  std::vector<std::string> out;
+  if (TWqrProfileReg::ImportYwnstore(file.c_str(), kLecture))
+    out = ReportLinesUnder(reg, std::string(kLecture) + "/Dossier", name);
+  reg->RemoveKey(DN_SETUP_HANDLE, kLecture);
   return out;
 }
 

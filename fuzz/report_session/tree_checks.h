@@ -51,6 +51,9 @@ std::map<const TElementPrn*, std::string> Titles(const TElementPrn* root);
 // when it keeps none).
 std::vector<std::string> ReportLines(const TElementPrn* root);
 std::vector<std::string> RegistryReportLines(const std::string& name);
+// The same lines for the report `name` of the profile file `file`, read
+// aside; empty when the file or the report cannot be read.
+std::vector<std::string> ProfileReportLines(const std::string& file, const std::string& name);
 
 // A document of a report as the registry keeps it, with what its pages
 // show: its title (escapes removed), its module and number, how its title is

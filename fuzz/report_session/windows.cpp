@@ -662,6 +662,11 @@ void CheckSave(const Save& save) {
   if (save.report.empty()) return;
   const std::vector<std::string> saved = RegistryReportLines(save.report);
   if (saved == save.lines || ToldNotSaved(save.statements)) return;
+  // A run inside another gives the enclosing run's tree back as it ends:
+  // what its preferences saved is in the profile file it wrote back.
+  const World& world = World::Get();
+  for (const std::string& file : {world.profile, world.other_profile})
+    if (ProfileReportLines(file, save.report) == save.lines) return;
   std::fprintf(stderr, "the report \"%s\" shown:\n", save.report.c_str());
   for (const std::string& line : save.lines) std::fprintf(stderr, "  %s\n", line.c_str());
   std::fprintf(stderr, "the registry's:\n");
