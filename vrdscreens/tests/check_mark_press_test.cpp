@@ -43,17 +43,8 @@ struct Stop {
   List::Spot spot;
 };
 
-class CheckMarkPress : public ::testing::Test, protected ReportRegistry {
+class CheckMarkPress : public ScreensOverRegistry {
  protected:
-  void SetUp() override {
-    ASSERT_NE(reg, nullptr);
-    OWL::spooler::RestoreMachine();
-  }
-  void TearDown() override {
-    dialogs::ResetScripts();
-    OWL::spooler::RestoreMachine();
-  }
-
   // "A" selected, the button pressed on `line`'s `spot`, moved through
   // `stops` and let go at the last.
   static Outcome Press(List& list, const char* line, List::Spot spot, const std::vector<Stop>& stops) {

@@ -65,16 +65,8 @@ constexpr int64_t kVisitsPerDrop = 40;
 constexpr int64_t kVisitsPerLineInView = 5;
 constexpr int64_t kVisitsPerPaint = 8;
 
-class ListWork : public ::testing::Test, protected ReportRegistry {
+class ListWork : public ScreensOverRegistry {
  protected:
-  void SetUp() override {
-    ASSERT_NE(reg, nullptr);
-    OWL::spooler::RestoreMachine();
-  }
-  void TearDown() override {
-    dialogs::ResetScripts();
-    OWL::spooler::RestoreMachine();
-  }
   // One report type: a chapter of `documents` documents, each a page of
   // its own that shows its title.
   void WriteReport(int32_t documents) {

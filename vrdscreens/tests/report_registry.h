@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "element_lines.h"
+#include "owl/printer.h"
 #include "vrdengine/profil_rapports.h"
+#include "vrdscreens/scripted_dialogs.h"
 #include "ywnkeeper/data_registry.h"
 
 namespace vrdscreens::test {
@@ -107,6 +109,20 @@ class ReportRegistry {
   }
 
   IDataRegistry* reg = nullptr;
+};
+
+// A test of the screens over such a registry: each starts on the machine's
+// default printers and leaves no dialog script behind.
+class ScreensOverRegistry : public ::testing::Test, protected ReportRegistry {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(reg, nullptr);
+    OWL::spooler::RestoreMachine();
+  }
+  void TearDown() override {
+    dialogs::ResetScripts();
+    OWL::spooler::RestoreMachine();
+  }
 };
 
 // Two report types: "Complet" (two chapters) and "Court" (one).
