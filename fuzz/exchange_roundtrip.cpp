@@ -1,8 +1,10 @@
 // The study exchange's writer and reader against a model of the exchange.
 // The input fills a study and records every value it sets (exchange_study.h).
 // The study is exported: the writer refuses it exactly when the model's
-// rules say it must (exchange_regles.h), and changes nothing in it but the
-// GUIDs it makes for forms without one. The text is read into a new study
+// rules say it must (exchange_regles.h), and then changes nothing in it, not
+// even a list's current element; otherwise it changes nothing but the GUIDs
+// it makes for forms without one and the elements it leaves current. The
+// text is read into a new study
 // and, now and then, into a study that already holds data: each must then
 // hold what it held, with what the rules say the text carries read into it
 // (exchange_etat.h). A refusal of the writer's own text is a finding. When
@@ -23,6 +25,7 @@
 // one under the retired name of another form's letter, which the reader
 // drops, and every annex one more entry of such letters only.
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -185,6 +188,44 @@ std::string LaDifference(const std::string& premier, const std::string& second) 
          "\nsecond: ..." + second.substr(debut, p - debut + 200);
 }
 
+// The current element of each wealth-tax list and the current household,
+// which no text carries: a save makes each element of a list it writes
+// current in turn, and each household, and leaves the last current; a
+// refused save leaves them as they were.
+constexpr const char* kListes2725[] = {"2725.annexe1",  "2725.annexe2", "2725.annexe3", "2725.annexe32",
+                                       "2725.annexe4",  "2725.etranger", "2725.impots"};
+
+std::vector<int> Courants(TDonneeVestra& donnee) {
+  TDonnee2725& f = *donnee.GetDonneeVestra()->getDonnee2725();
+  return {f.DonneeAnnexe1ISF()->getIndexAnnexe1(),     f.DonneeAnnexe2ISF()->getIndexAnnexe2(),
+          f.DonneeAnnexe3ISF()->getIndexAnnexe3(),     f.DonneeAnnexe3_2ISF()->getIndexAnnexe3_2(),
+          f.DonneeAnnexe4ISF()->getIndexAnnexe4(),     f.DonneeEtrangerISF()->getIndexEtranger(),
+          f.DonneeImpotISF()->getIndexImpot(),         donnee.GetParamVestra()->getIndiceDonneeIR()};
+}
+
+// What a save that succeeds leaves current in a study in state `etude`
+// whose current elements were `courants`: a study of a type without
+// households writes no wealth-tax form and walks no household.
+std::vector<int> CourantsApres(std::vector<int> courants, const Etat& etude, const std::string& type) {
+  if (!fuzz::exchange::AvecFoyers(type)) return courants;
+  for (size_t i = 0; i < std::size(kListes2725); ++i) {
+    const auto liste = etude.listes.find(kListes2725[i]);
+    if (liste != etude.listes.end() && !liste->second.empty()) courants[i] = static_cast<int>(liste->second.size() - 1);
+  }
+  const auto foyers = etude.listes.find("foyers");
+  if (foyers != etude.listes.end() && !foyers->second.empty()) courants[7] = static_cast<int>(foyers->second.size() - 1);
+  return courants;
+}
+
+std::string TexteCourants(const std::vector<int>& courants) {
+  std::string texte;
+  for (size_t i = 0; i < courants.size(); ++i) {
+    texte += (i < std::size(kListes2725) ? kListes2725[i] : "foyer courant") + std::string(" ") +
+             std::to_string(courants[i]) + "; ";
+  }
+  return texte;
+}
+
 // A form writes its GUID, or makes one for it when it has none of two
 // characters or more and stores it back. In a study with households, each
 // form the declarations' walk writes (household after household: 2042,
@@ -264,18 +305,29 @@ Etat Lit(Etude& etude, const Etat& avant, const std::string& texte, const Etat& 
 }
 
 // Exports `etude`, whose state is `avant`, as `lecture` says: the writer
-// refuses it exactly when the rules say it must, and changes nothing but the
-// GUIDs it makes. Gives the text and the study as written (empty when the
-// study was refused, as it must).
+// refuses it exactly when the rules say it must, and then changes nothing in
+// it; otherwise it changes nothing but the GUIDs it makes and the current
+// elements it walks. Gives the text and the study as written (empty when
+// the study was refused, as it must).
 std::string Ecrit(Etude& etude, const Etat& avant, int32_t racine, const fuzz::exchange::Lecture& lecture,
                   Etat& ecrite, const char* quoi) {
   std::string texte;
   bool refuse = false;
+  const std::vector<int> courants = Courants(etude.donnee);
   const std::string echec = Exporte(etude, racine, texte, refuse);
   const std::string raison = fuzz::exchange::RefusDuRedacteur(avant, lecture);
   if (refuse && raison.empty()) Constat(quoi, "the writer refuses a study it can write: " + echec);
   if (!refuse && !raison.empty()) Constat(quoi, "the writer writes a study it must refuse: " + raison);
-  if (refuse) return std::string();
+  const std::vector<int> attendus = refuse ? courants : CourantsApres(courants, avant, lecture.type);
+  if (Courants(etude.donnee) != attendus) {
+    Constat(quoi, std::string(refuse ? "the refused export" : "the export") + " leaves other elements current: " +
+                      TexteCourants(Courants(etude.donnee)) + "instead of " + TexteCourants(attendus));
+  }
+  if (refuse) {
+    const std::string change = fuzz::exchange::PremiereDifference(avant, fuzz::exchange::Releve(etude.donnee));
+    if (!change.empty()) Constat(quoi, "the refused export changes the study: " + change);
+    return std::string();
+  }
   if (!echec.empty()) Constat(quoi, "the export fails: " + echec);
   const Etat apres = fuzz::exchange::Releve(etude.donnee);
   ecrite = AvecLesGuidsFaits(avant, apres, fuzz::exchange::AvecFoyers(lecture.type));

@@ -9,6 +9,10 @@ namespace {
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr size_t kLongueurLigne = 76;
 
+bool dansLAlphabet(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
 uint32_t valeur(char c) {
   if (c >= 'A' && c <= 'Z') return static_cast<uint32_t>(c - 'A');
   if (c >= 'a' && c <= 'z') return static_cast<uint32_t>(c - 'a' + 26);
@@ -61,21 +65,32 @@ void DecodeBase64(const std::string& texte, std::string& octets) {
   }
 }
 
+// Walks the text as the decoder does: line ends are passed over between
+// groups only, and each group is four characters of the alphabet, the last
+// group possibly ended by "=" or "==". A line end inside a group, which the
+// decoder would read as a character worth 0, refuses the text.
 bool EstBase64(const std::string& texte) {
-  std::string groupes;
-  groupes.reserve(texte.size());
-  for (char c : texte) {
-    if (c != '\r' && c != '\n') groupes += c;
-  }
-  if (groupes.size() % 4 != 0) return false;
-  size_t remplissage = 0;
-  while (remplissage < 2 && remplissage < groupes.size() && groupes[groupes.size() - 1 - remplissage] == '=') {
-    ++remplissage;
-  }
-  for (size_t i = 0; i + remplissage < groupes.size(); ++i) {
-    const char c = groupes[i];
-    const bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
-    if (!alphabet) return false;
+  size_t position = 0;
+  bool fini = false;  // a padded group has ended the data
+  while (position < texte.size()) {
+    if (texte[position] == '\r' || texte[position] == '\n') {
+      ++position;
+      continue;
+    }
+    if (fini || texte.size() - position < 4) return false;
+    const char* groupe = texte.data() + position;
+    if (!dansLAlphabet(groupe[0]) || !dansLAlphabet(groupe[1])) return false;
+    if (groupe[2] == '=') {
+      if (groupe[3] != '=') return false;
+      fini = true;
+    } else if (!dansLAlphabet(groupe[2])) {
+      return false;
+    } else if (groupe[3] == '=') {
+      fini = true;
+    } else if (!dansLAlphabet(groupe[3])) {
+      return false;
+    }
+    position += 4;
   }
   return true;
 }

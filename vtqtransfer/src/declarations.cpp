@@ -5,13 +5,12 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <unordered_set>
 
 #include "contexte_lecture.h"
 #include "declarations_par_id.h"
+#include "ecriture_etude.h"
 #include "formulaires_communs.h"
 #include "guids_etude.h"
-#include "guids_foyer.h"
 #include "sections.h"
 #include "versions.h"
 #include "vtqdonnee/donnee_vestra.h"
@@ -41,9 +40,9 @@ const vtqtransfer::SectionDeclaration* SectionLue(const std::string& code, const
   return section;
 }
 
-// Writes one declaration (its GUID is taken, or made, by the caller just
-// before): the section's writer when there is one, else the frame of the
-// declaration and its attached notes. Appended when it succeeds.
+// Writes one declaration under the GUID the write chose for its form: the
+// section's writer when there is one, else the frame of the declaration and
+// its attached notes. Appended when it succeeds.
 bool EcritDeclaration(TEchangeXmlImpl& impl, const std::string& guid, const char* code,
                       vestra::CdeclarationsType& declarations) {
   const vtqtransfer::SectionDeclaration* section = vtqtransfer::SectionParCode(code);
@@ -63,8 +62,8 @@ bool EcritDeclaration(TEchangeXmlImpl& impl, const std::string& guid, const char
 // The ids of the declarations written so far, as the text carries them (two
 // GUIDs that differ only in characters XML cannot carry are read back as
 // one). A household reads every declaration that carries an id it lists: two
-// forms under one id would each be read into the other's place. The writer
-// gives each form a GUID of its own first (DonneGuidsPropres), and a study an
+// forms under one id would each be read into the other's place. The write
+// chooses a GUID of its own for each form (EcritureEtude), and a study an
 // import leaves never holds two (GuidsEtude): two here are a fault of this
 // library, and the study is refused before the text is written
 // (altova::CXmlException).
@@ -108,74 +107,44 @@ void vtqtransfer::Rassemble(TEchangeXmlImpl& impl, DeclarationsParId& index, ves
   index.FinDesDeclarations();
 }
 
-std::string vtqtransfer::GuidDesBoucliers(TDonneeIR& foyer) {
-  std::string guid = foyer.getBouclierN()->getGuid().c_str();
-  if (!EstGuid(guid)) {
-    guid = GuidDuFormulaire(*foyer.getBouclierN());
-    if (!EstGuid(foyer.getBouclierN1()->getGuid().c_str())) foyer.getBouclierN1()->setGuid(guid);
-  }
-  return guid;
-}
-
-void vtqtransfer::DonneGuidsPropres(TDonneeVestra& donnee) {
-  std::unordered_set<std::string> ecrits;
-  const auto propre = [&ecrits](auto& formulaire) {
-    std::string guid = GuidDuFormulaire(formulaire);
-    while (!ecrits.insert(GuidEcrit(guid)).second) {
-      guid = KLB::GenerateStringGUID();
-      formulaire.setGuid(guid);
-    }
-  };
-  DonneeVestra* etude = donnee.GetDonneeVestra();
-  auto* ir = dynamic_cast<TDonneeFiscaleIR*>(etude->getDonneeFiscaleIR());
-  if (ir != nullptr) {
-    for (TDonneeIR& foyer : ir->getListeDonneeIR()) {
-      propre(*foyer.getDonnee2042());
-      propre(*foyer.Donnee2044());
-      propre(*foyer.Declaration2047());
-      propre(*foyer.getDonnee2074());
-      const std::string avant = GuidDesBoucliers(foyer);
-      const bool ensemble = std::string(foyer.getBouclierN1()->getGuid().c_str()) == avant;
-      propre(*foyer.getBouclierN());
-      const std::string apres = foyer.getBouclierN()->getGuid().c_str();
-      if (ensemble && apres != avant) foyer.getBouclierN1()->setGuid(apres);
-    }
-  }
-  propre(*etude->getDonneeFiscaleISF()->getDonnee2725());
-}
-
-vtqtransfer::GuidsFoyer vtqtransfer::GuidsDuFoyer(TDonneeIR& foyer) {
-  GuidsFoyer guids;
-  guids.d2042 = GuidDuFormulaire(*foyer.getDonnee2042());
-  guids.d2044 = GuidDuFormulaire(*foyer.getDonnee2044());
-  guids.d2047 = GuidDuFormulaire(*foyer.Declaration2047());
-  guids.d2074 = GuidDuFormulaire(*foyer.getDonnee2074());
-  guids.bouclier = GuidDesBoucliers(foyer);
-  return guids;
-}
-
-// Each form's GUID is taken, or made, just before its own declaration.
+// Each form is written under the GUID the write chose for it; the household
+// walked is made current in turn and the last one stays current, as it was
+// should the write fail.
 bool TEchangeXmlImpl::ExportXMLDeclarations(vestra::CdeclarationsType& declarations) {
-  using vtqtransfer::GuidDuFormulaire;
-  const std::string type = donnee_.GetParamVestra()->getTypeDossier();
+  vtqtransfer::EcritureEtude ecriture(ecriture_, donnee_);
+  const bool ok = ecritDeclarations(ecriture, declarations);
+  ecriture.Reussie();
+  return ok;
+}
+
+bool TEchangeXmlImpl::ecritDeclarations(vtqtransfer::EcritureEtude& ecriture,
+                                        vestra::CdeclarationsType& declarations) {
+  InfoParametreVestra& parametres = *donnee_.GetParamVestra();
+  const std::string type = parametres.getTypeDossier();
   DonneeVestra* etude = donnee_.GetDonneeVestra();
-  if (type == "2035") return EcritDeclaration(*this, GuidDuFormulaire(*donnee_.GetDonnee2035()), "2035", declarations);
-  if (type == "SCI") return EcritDeclaration(*this, GuidDuFormulaire(*donnee_.GetDonnee2072()), "2072", declarations);
+  if (type == "2035") return EcritDeclaration(*this, ecriture.Guid(*donnee_.GetDonnee2035()), "2035", declarations);
+  if (type == "SCI") return EcritDeclaration(*this, ecriture.Guid(*donnee_.GetDonnee2072()), "2072", declarations);
 
   IdsEcrits ids;
   auto* ir = dynamic_cast<TDonneeFiscaleIR*>(etude->getDonneeFiscaleIR());
   const size_t foyers = ir != nullptr ? ir->getListeDonneeIR().size() : 0;
-  for (size_t i = 0; i < foyers; ++i) {
-    donnee_.GetParamVestra()->setIndiceDonneeIR(static_cast<int>(i));
-    TDonneeIR& foyer = ir->getListeDonneeIR()[i];
-    EcritDeclaration(*this, ids.Unique(GuidDuFormulaire(*foyer.getDonnee2042()), "2042"), "2042", declarations);
-    EcritDeclaration(*this, ids.Unique(GuidDuFormulaire(*foyer.Donnee2044()), "2044"), "2044", declarations);
-    EcritDeclaration(*this, ids.Unique(GuidDuFormulaire(*foyer.Declaration2047()), "2047"), "2047", declarations);
-    EcritDeclaration(*this, ids.Unique(GuidDuFormulaire(*foyer.getDonnee2074()), "2074"), "2074", declarations);
-    EcritDeclaration(*this, ids.Unique(vtqtransfer::GuidDesBoucliers(foyer), "BOUCLIER"), "BOUCLIER", declarations);
+  if (foyers > 0) {
+    const int courant = parametres.getIndiceDonneeIR();
+    ecriture.ARemettre([&parametres, courant] { parametres.setIndiceDonneeIR(courant); });
   }
-  TDonnee2725& formulaire2725 = *etude->getDonneeFiscaleISF()->getDonnee2725();
-  return EcritDeclaration(*this, ids.Unique(GuidDuFormulaire(formulaire2725), "2725"), "2725", declarations);
+  const auto ecrit = [&](auto& formulaire, const char* code) {
+    return EcritDeclaration(*this, ids.Unique(ecriture.GuidDuParcours(formulaire), code), code, declarations);
+  };
+  for (size_t i = 0; i < foyers; ++i) {
+    parametres.setIndiceDonneeIR(static_cast<int>(i));
+    TDonneeIR& foyer = ir->getListeDonneeIR()[i];
+    ecrit(*foyer.getDonnee2042(), "2042");
+    ecrit(*foyer.Donnee2044(), "2044");
+    ecrit(*foyer.Declaration2047(), "2047");
+    ecrit(*foyer.getDonnee2074(), "2074");
+    ecrit(*foyer.getBouclierN(), "BOUCLIER");
+  }
+  return ecrit(*etude->getDonneeFiscaleISF()->getDonnee2725(), "2725");
 }
 
 // A form takes the declaration's id as its GUID only when no other form the

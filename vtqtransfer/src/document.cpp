@@ -5,9 +5,9 @@
 
 #include "contexte_lecture.h"
 #include "declarations_par_id.h"
+#include "ecriture_etude.h"
 #include "formulaires_communs.h"
 #include "guids_etude.h"
-#include "guids_foyer.h"
 #include "lettres_nombres.h"
 #include "wyq/loader.h"
 #include "sections.h"
@@ -49,11 +49,16 @@ bool estTypeSansFoyer(const std::string& type) { return type == "2035" || type =
 }  // namespace
 
 // A letter the study reads as a number whose text is none (a text its
-// reader would refuse) refuses the study instead (altova::CXmlException).
+// reader would refuse) refuses the study instead (altova::CXmlException). A
+// refused study is left as it was: the forms take the GUIDs made for them
+// only once the text is written.
 bool TEchangeXmlImpl::exportXml(std::string& texte, int32_t typeRacine) {
   const TLectureStricte stricte;
+  vtqtransfer::EcritureEtude ecriture(ecriture_, donnee_);
   try {
-    return ecritTexte(texte, typeRacine);
+    const bool resultat = ecritTexte(texte, typeRacine);
+    ecriture.Reussie();
+    return resultat;
   } catch (const TNombreIllisible& illisible) {
     throw altova::CXmlException(0, vtqtransfer::MessageNombre(illisible.Valeur(), std::string()));
   }
@@ -87,7 +92,6 @@ bool TEchangeXmlImpl::ecritTexte(std::string& texte, int32_t typeRacine) {
   if (exportXmlEtatsCivils(etatcivils)) fiscalite.Addetatcivils(etatcivils);
 
   if (!estTypeSansFoyer(donnee_.GetParamVestra()->getTypeDossier())) {
-    vtqtransfer::DonneGuidsPropres(donnee_);
     vestra::CdonneeirsType donneeirs;
     if (exportXmlDonneeIrs(donneeirs)) fiscalite.Adddonneeirs(donneeirs);
   }

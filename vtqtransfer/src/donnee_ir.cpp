@@ -5,8 +5,8 @@
 
 #include "contexte_lecture.h"
 #include "declarations_par_id.h"
+#include "ecriture_etude.h"
 #include "guids_etude.h"
-#include "guids_foyer.h"
 #include "vtqdonnee/donnee_vestra.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
 
@@ -94,20 +94,24 @@ void PlaceLesNonListees(TEchangeXmlImpl& impl, vtqtransfer::DeclarationsParId& i
 
 }  // namespace
 
+// Each household lists its forms by the GUIDs the declarations walk writes
+// them under (EcritureEtude), whether the declarations are written by the
+// same write or by another one after this one has succeeded.
 bool TEchangeXmlImpl::exportXmlDonneeIrs(vestra::CdonneeirsType& donneeirs) {
   auto* ir = dynamic_cast<TDonneeFiscaleIR*>(donnee_.GetDonneeVestra()->getDonneeFiscaleIR());
   if (ir == nullptr) return true;
+  vtqtransfer::EcritureEtude ecriture(ecriture_, donnee_);
   const size_t nombre = ir->getListeDonneeIR().size();
   for (size_t i = 0; i < nombre; ++i) {
     TDonneeIR& foyer = *donnee_.getDonneeIR(static_cast<int>(i));
     vestra::CdonneeirType donneeir;
     donneeir.Addid(altova::CSchemaString(vtqtransfer::TexteHote(foyer.getGuid())));
 
-    // Written before the declarations: forms without a GUID get it now, so
-    // that the household lists every declaration the walk writes after it.
-    const vtqtransfer::GuidsFoyer guids = vtqtransfer::GuidsDuFoyer(foyer);
     vestra::Cdeclaration_idsType ids;
-    for (const std::string& guid : {guids.d2042, guids.d2044, guids.d2047, guids.d2074, guids.bouclier}) {
+    for (const std::string& guid :
+         {ecriture.GuidDuParcours(*foyer.getDonnee2042()), ecriture.GuidDuParcours(*foyer.Donnee2044()),
+          ecriture.GuidDuParcours(*foyer.Declaration2047()), ecriture.GuidDuParcours(*foyer.getDonnee2074()),
+          ecriture.GuidDuParcours(*foyer.getBouclierN())}) {
       vestra::Cdeclaration_idType id(guid);
       ids.Adddeclaration_id(id);
     }
@@ -128,6 +132,7 @@ bool TEchangeXmlImpl::exportXmlDonneeIrs(vestra::CdonneeirsType& donneeirs) {
     donneeir.Addidentdonnee(identdonnee);
     donneeirs.Adddonneeir(donneeir);
   }
+  ecriture.Reussie();
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "ecriture_etude.h"
 #include "formulaires_communs.h"
 #include "vtqtransfer/TEchangeXmlImpl.h"
 
@@ -75,6 +76,14 @@ void AvecAcces(int annexe, Action action) {
       break;
     default: break;
   }
+}
+
+// The list's current index, put back should the write fail.
+template <class Acces>
+void CourantARemettre(vtqtransfer::EcritureEtude& ecriture, TDonneeVestra& donnee, Acces acces) {
+  auto* liste = (donnee.*acces.ecriture)();
+  const int16_t courant = (liste->*acces.courant)();
+  ecriture.ARemettre([liste, choisit = acces.choisit, courant] { (liste->*choisit)(courant); });
 }
 
 TDonnee2725& Formulaire(TDonneeVestra& donnee) { return *donnee.GetDonneeVestra()->getDonneeFiscaleISF()->getDonnee2725(); }
@@ -211,7 +220,9 @@ size_t EcritListe(TEchangeXmlImpl& impl, vestra::CannexesType& annexes, Acces ac
 
 }  // namespace
 
+// A write that fails leaves every list on the element it found current.
 bool TEchangeXmlImpl::ExportXMLDeclaration2725(vestra::CdeclarationType& declaration) {
+  vtqtransfer::EcritureEtude ecriture(ecriture_, donnee_);
   const TListeFeuillet* notes = donnee_.getDonneeVestra()->getListeFeuillets(kSlotNotes2725);
   const size_t nombreNotes = notes != nullptr ? notes->size() : 0;
   {
@@ -223,6 +234,7 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2725(vestra::CdeclarationType& declara
     for (int annexe = 0; annexe < kNombreListes2725; ++annexe) {
       AvecAcces(annexe, [&](auto acces) {
         courants[static_cast<size_t>(annexe)] = ((donnee_.*acces.ecriture)()->*acces.courant)();
+        CourantARemettre(ecriture, donnee_, acces);
       });
     }
     for (int annexe = 0; annexe < kNombreListes2725; ++annexe) {
@@ -261,13 +273,16 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2725(vestra::CdeclarationType& declara
     uneAnnexe = true;
   }
   if (uneAnnexe) declaration.Adddeclaration_2725(declaration2725);
+  ecriture.Reussie();
   return ok;
 }
 
 // Each element is made current in turn: a written list is left on its last
-// element, an empty one keeps its current index. A list longer than its
-// 16-bit count and current index reach is refused (EcritListe).
+// element, an empty one keeps its current index, and a write that fails
+// leaves it where it was. A list longer than its 16-bit count and current
+// index reach is refused (EcritListe).
 bool TEchangeXmlImpl::ExportXMLDeclaration2725Annexes(vestra::CannexesType& annexes) {
+  vtqtransfer::EcritureEtude ecriture(ecriture_, donnee_);
   const int annexe = AnnexeParCode(annexes.Getcode());
   size_t nombre = 0;
   if (annexe == kRevenus) {
@@ -276,8 +291,10 @@ bool TEchangeXmlImpl::ExportXMLDeclaration2725Annexes(vestra::CannexesType& anne
                  [&](structListeLettres* lettres) { donnee_.GetDonneeRevenuISF()->TransfertLettres(lettres, 1); });
   }
   AvecAcces(annexe, [&](auto acces) {
+    CourantARemettre(ecriture, donnee_, acces);
     nombre = EcritListe(*this, annexes, acces, *(donnee_.*acces.ecriture)(), kCodes[annexe]);
   });
+  ecriture.Reussie();
   return nombre > 0;
 }
 

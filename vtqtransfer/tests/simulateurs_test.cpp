@@ -12,6 +12,7 @@ namespace {
 
 using vtqtransfer::DecodeBase64;
 using vtqtransfer::EncodeBase64;
+using vtqtransfer::EstBase64;
 using vtqtransfer::test::Etude;
 
 // A base 64 value holding those bytes, filled as the export fills its own.
@@ -94,7 +95,38 @@ TEST(SimulationBase64, RoundTripOfEveryLength) {
   for (size_t n = 0; n < 400; ++n) {
     std::string octets(n, '\0');
     for (char& c : octets) c = static_cast<char>(alea());
-    EXPECT_EQ(Decode(Encode(octets, n % 2 == 0)), octets) << n;
+    const std::string texte = Encode(octets, n % 2 == 0);
+    EXPECT_TRUE(EstBase64(texte)) << n;
+    EXPECT_EQ(Decode(texte), octets) << n;
+  }
+}
+
+// The checker takes a text exactly when the decoder reads it as groups of
+// four: line ends between groups only, where the encoder writes them.
+TEST(SimulationBase64, TheCheckerTakesWhatTheDecoderReadsAsGroups) {
+  const struct {
+    const char* texte;
+    bool pris;
+    const char* octets;  // decoded, when taken
+  } cas[] = {
+      {"", true, ""},
+      {"QUJD", true, "ABC"},
+      {"QUJD\nRA==", true, "ABCD"},
+      {"QUJD\r\nRA==", true, "ABCD"},
+      {"\r\nQUJD\n\n\r\nRA==\r\n", true, "ABCD"},
+      {"QU\nJD", false, nullptr},
+      {"QUJ\r\nD", false, nullptr},
+      {"Q\rUJD", false, nullptr},
+      {"QUJDR\nA==", false, nullptr},
+      {"QUJDRA=\n=", false, nullptr},
+      {"QUJD\nRA=", false, nullptr},
+      {"RA==QUJD", false, nullptr},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(EstBase64(c.texte), c.pris) << c.texte;
+    if (c.pris) {
+      EXPECT_EQ(Decode(c.texte), c.octets) << c.texte;
+    }
   }
 }
 
@@ -274,6 +306,12 @@ TEST(Simulations, DamagedElementsAddNothing) {
       {"data not the program's base 64",
        [](vestra::CsimulateurType& s) {
          altova::frame::ReplaceValue(s, altova::CNode::Element, "data", Base64De("Zm9*"), 0);
+       },
+       "base 64"},
+      {"a line end inside a group",
+       [](vestra::CsimulateurType& s) {
+         altova::frame::ReplaceValue(s, altova::CNode::Element, "data", Base64De("QU\nJD"), 0);
+         altova::frame::ReplaceValue(s, altova::CNode::Element, "size", vestra::CSchemaInt64(3), 0);
        },
        "base 64"},
       {"more bytes than a simulation holds",

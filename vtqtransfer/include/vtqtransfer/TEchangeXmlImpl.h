@@ -20,6 +20,7 @@ class TPropriete2044;
 namespace vtqtransfer {
 class ContexteLecture;
 class DeclarationsParId;
+class EcritureEtude;
 class GuidsEtude;
 }  // namespace vtqtransfer
 struct TSimulation;
@@ -37,7 +38,9 @@ class TEchangeXmlImpl {
 
   // Entry points. An import reads the whole text or nothing: when it answers
   // false the study is exactly as it was, and getMessageRefus says why in a
-  // text the host can show (which member, in which household and form).
+  // text the host can show (which member, in which household and form). A
+  // save or an export that is refused (it throws) leaves the study exactly as
+  // it was too, whichever writer below the host called.
   bool chargementXML(const std::string& texte);
   bool sauvegardeXML(std::string& texte);
   bool importXml(const std::string& texte, bool clientEtEtudeSeuls);
@@ -214,6 +217,7 @@ class TEchangeXmlImpl {
  private:
   friend class vtqtransfer::ContexteLecture;
   bool ecritTexte(std::string& texte, int32_t typeRacine);
+  bool ecritDeclarations(vtqtransfer::EcritureEtude& ecriture, vestra::CdeclarationsType& declarations);
   // Reads the text into the study; false, with the refusal's message, when
   // the text is refused (the study then holds what was read before).
   bool litOuRefuse(const std::string& texte, bool clientEtEtudeSeuls);
@@ -254,4 +258,6 @@ class TEchangeXmlImpl {
   vtqtransfer::DeclarationsParId* declarationsParId_ = nullptr;
   // The GUIDs the study's forms are written under, while a text is read.
   vtqtransfer::GuidsEtude* guidsEtude_ = nullptr;
+  // The write of the study under way, while a writer runs.
+  vtqtransfer::EcritureEtude* ecriture_ = nullptr;
 };

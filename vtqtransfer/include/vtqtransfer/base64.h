@@ -15,8 +15,10 @@ size_t EncodeBase64(const void* donnees, size_t n, std::string& texte, bool reto
 // cut short ends like one padded with "=".
 void DecodeBase64(const std::string& texte, std::string& octets);
 
-// True when `texte`, line ends between groups aside, is groups of four
-// characters of the alphabet, the last one possibly ended by one or two "=".
+// True when `texte` is groups of four characters of the alphabet, the last
+// one possibly ended by one or two "=", with line ends between groups only:
+// the texts the decoder reads group for group. A line end inside a group,
+// which the decoder would count as a 0, makes it false.
 bool EstBase64(const std::string& texte);
 
 }  // namespace vtqtransfer
