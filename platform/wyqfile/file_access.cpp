@@ -3,6 +3,7 @@
 #include <acl/libacl.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -63,6 +64,10 @@ void EachEntry(acl_t acl, Visit visit) {
 
 bool Unsupported(int code) { return code == ENOTSUP || code == ENOSYS; }
 
+// The extended attribute that holds a file's access ACL; the system keeps it
+// only for entries beyond the permission bits.
+constexpr const char* kAccessAcl = "system.posix_acl_access";
+
 }  // namespace
 
 FileAccess FileAccess::Of(const std::string& path) {
@@ -74,11 +79,12 @@ FileAccess FileAccess::Of(const std::string& path) {
   access.owner_ = info.st_uid;
   access.group_ = info.st_gid;
   access.mode_ = info.st_mode & 0777;
-  acl_t acl = ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
-  if (acl == nullptr) {
-    if (!Unsupported(errno)) Fail("cannot read the ACL of", path, errno);
+  if (::lgetxattr(path.c_str(), kAccessAcl, nullptr, 0) < 0) {
+    if (errno != ENODATA && !Unsupported(errno)) Fail("cannot read the ACL of", path, errno);
     return access;
   }
+  acl_t acl = ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
+  if (acl == nullptr) Fail("cannot read the ACL of", path, errno);
   // Entries beyond the permission bits (named users and groups, a mask).
   if (::acl_equiv_mode(acl, nullptr) == 1) {
     access.entries_ = Held(acl);
@@ -149,13 +155,9 @@ bool FileAccess::GiveTo(int fd, const std::string& name) const {
   } else {
     if (::fchmod(fd, mode_) != 0 && refused("cannot set the permissions of")) return false;
     // Entries the file took from its folder's default ACL go.
-    const int extended = ::acl_extended_fd(fd);
-    if (extended < 0 && !Unsupported(errno)) Fail("cannot read the ACL of", name, errno);
-    if (extended == 1) {
-      acl_t bits = ::acl_from_mode(mode_);
-      const int rc = bits != nullptr ? ::acl_set_fd(fd, bits) : -1;
-      if (bits != nullptr) ::acl_free(bits);
-      if (rc != 0 && refused("cannot set the ACL of")) return false;
+    if (::fremovexattr(fd, kAccessAcl) != 0 && errno != ENODATA && !Unsupported(errno)) {
+      if (errno == EPERM) return false;
+      Fail("cannot remove the ACL of", name, errno);
     }
   }
   // The file grants exactly what was asked.
@@ -163,7 +165,7 @@ bool FileAccess::GiveTo(int fd, const std::string& name) const {
   if ((keepsOwner_ && (info.st_uid != owner_ || info.st_gid != group_)) || (info.st_mode & 0777) != mode_) {
     return false;
   }
-  if (entries_ == nullptr) return ::acl_extended_fd(fd) != 1;
+  if (entries_ == nullptr) return true;
   acl_t now = ::acl_get_fd(fd);
   const bool same = now != nullptr && ::acl_cmp(now, static_cast<acl_t>(entries_.get())) == 0;
   if (now != nullptr) ::acl_free(now);
