@@ -125,8 +125,9 @@ extern "C" int DZip32Ordinal1(DZipCommandBlock* block) {
     zip_discard(zip);
     return report(*block, dzip32::kCannotWriteZip);
   }
-  // libzip replaced the temporary file by one of its own: give it the
-  // permissions chosen above before it takes the archive's name.
+  // libzip replaced the temporary file by one of its own: it stays as
+  // private as the temporary file until the commit gives it the access the
+  // archive must have.
   try {
     if (chmod(output->path().c_str(), made.st_mode & 07777) != 0)
       throw wyq::file::Error("cannot set the permissions of " + output->path(), output->path(), errno);

@@ -10,21 +10,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <mutex>
 #include <utility>
 #include <vector>
 
+#include "failure.h"
+#include "file_access.h"
+#include "in_place.h"
+
 namespace wyq::file {
+
+void Fail(const std::string& doing, const std::string& path, int code) {
+  throw Error(doing + " " + path + ": " + (code != 0 ? std::string(std::strerror(code)) : "unknown error"), path, code);
+}
+
 namespace {
 
 constexpr size_t kMaxName = 255;  // NAME_MAX of the usual file systems
-
-std::string reason(int code) { return code != 0 ? std::string(std::strerror(code)) : std::string("unknown error"); }
-
-[[noreturn]] void fail(const std::string& doing, const std::string& path, int code) {
-  throw Error(doing + " " + path + ": " + reason(code), path, code);
-}
 
 std::string folderOf(const std::string& path) {
   const auto cut = path.find_last_of('/');
@@ -38,28 +39,14 @@ std::string baseOf(const std::string& path) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-// The process umask, read without changing it where the kernel tells it.
-mode_t currentUmask() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
-  }
-  static std::mutex lock;
-  std::lock_guard<std::mutex> guard(lock);
-  const mode_t mask = ::umask(022);
-  ::umask(mask);
-  return mask;
-}
-
 void syncFolder(const std::string& folder) {
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) fail("cannot open folder", folder, errno);
+  if (dir < 0) Fail("cannot open folder", folder, errno);
   const int rc = ::fsync(dir);
   const int code = errno;
   ::close(dir);
   // Some file systems cannot sync a folder; the file itself is on disk.
-  if (rc != 0 && code != EINVAL && code != EROFS) fail("cannot sync folder", folder, code);
+  if (rc != 0 && code != EINVAL && code != EROFS) Fail("cannot sync folder", folder, code);
 }
 
 // A file is there that its mode lets nobody write, or that this process
@@ -71,7 +58,7 @@ bool readOnly(const std::string& path) {
 }
 
 void refuseReadOnly(const std::string& target) {
-  if (readOnly(target)) fail("the user may not write the file", target, EACCES);
+  if (readOnly(target)) Fail("the user may not write the file", target, EACCES);
 }
 
 // Links followed before a target is taken for a loop, as the kernel does.
@@ -86,13 +73,13 @@ std::string followLinks(const std::string& path) {
   for (int followed = 0;; ++followed) {
     struct stat info {};
     if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
-    if (followed == kMaxLinks) fail("too many symbolic links at", path, ELOOP);
+    if (followed == kMaxLinks) Fail("too many symbolic links at", path, ELOOP);
     std::vector<char> named(static_cast<size_t>(info.st_size > 0 ? info.st_size : PATH_MAX) + 1);
     const ssize_t n = ::readlink(current.c_str(), named.data(), named.size());
-    if (n < 0) fail("cannot read the symbolic link", current, errno);
-    if (static_cast<size_t>(n) >= named.size()) fail("symbolic link changed while read:", current, EAGAIN);
+    if (n < 0) Fail("cannot read the symbolic link", current, errno);
+    if (static_cast<size_t>(n) >= named.size()) Fail("symbolic link changed while read:", current, EAGAIN);
     std::string next(named.data(), static_cast<size_t>(n));
-    if (next.empty()) fail("empty symbolic link", current, ENOENT);
+    if (next.empty()) Fail("empty symbolic link", current, ENOENT);
     if (next.front() != '/') {
       const std::string folder = folderOf(current);
       next = (folder == "/" ? std::string() : folder) + "/" + next;
@@ -103,17 +90,29 @@ std::string followLinks(const std::string& path) {
 
 // Only a regular file is replaced: a folder, a device, a FIFO or a socket
 // at the target is refused, before anything is written and again before the
-// rename.
-void refuseNonRegular(const std::string& target) {
+// rename. Answers whether a file is there.
+bool refuseNonRegular(const std::string& target) {
   struct stat info {};
   if (::lstat(target.c_str(), &info) != 0) {
-    if (errno == ENOENT) return;
-    fail("cannot examine", target, errno);
+    if (errno == ENOENT) return false;
+    Fail("cannot examine", target, errno);
   }
-  if (S_ISREG(info.st_mode)) return;
-  if (S_ISDIR(info.st_mode)) fail("is a folder, not a file:", target, EISDIR);
-  if (S_ISLNK(info.st_mode)) fail("became a symbolic link while written:", target, ELOOP);
-  fail("is not a regular file:", target, EINVAL);
+  if (S_ISREG(info.st_mode)) return true;
+  if (S_ISDIR(info.st_mode)) Fail("is a folder, not a file:", target, EISDIR);
+  if (S_ISLNK(info.st_mode)) Fail("became a symbolic link while written:", target, ELOOP);
+  Fail("is not a regular file:", target, EINVAL);
+}
+
+// What the file at `target` must grant: the access of the file there, kept;
+// else that of a new file in its folder.
+FileAccess wanted(const std::string& target, const Options& options, bool replacing) {
+  const bool own = options.access == Access::Private;
+  if (replacing) {
+    const FileAccess there = FileAccess::Of(target);
+    return own ? there.Private() : there;
+  }
+  if (own) return FileAccess::OwnerOnly(0600 & options.new_file_at_most);
+  return FileAccess::ForNewFile(folderOf(target), 0666 & options.new_file_at_most);
 }
 
 int removeEntry(const char* path, const struct stat*, int type, struct FTW*) {
@@ -128,78 +127,64 @@ Error::Error(const std::string& what, std::string path, int code)
 
 // ---------------------------------------------------------------------------
 
+// A file that is there is replaced by a rename when the new file can be
+// given exactly what the old one grants (its owner, group, permission bits
+// and ACL): this process writes the file as its owner, or may give files to
+// others (root). Otherwise (another user's file, a group the user is not a
+// member of, a folder the user may not write, a sticky folder) it is
+// written in place, its temporary file in a private folder of its own.
 AtomicFile::AtomicFile(std::string target, const Options& options) : target_(std::move(target)), options_(options) {
   if (target_.empty() || target_.back() == '/') throw Error("no file name in \"" + target_ + "\"", target_, EINVAL);
   target_ = followLinks(target_);
-  refuseNonRegular(target_);
+  const bool replacing = refuseNonRegular(target_);
   refuseReadOnly(target_);
-  struct stat there {};
-  if (::stat(target_.c_str(), &there) == 0) {
-    replacing_ = true;
-    mode_ = there.st_mode & (options_.access == Access::Private ? 0700 : 0777);
-    owner_ = there.st_uid;
-    group_ = there.st_gid;
-  } else {
-    mode_ = (options_.access == Access::Private ? 0600 : (0666 & ~currentUmask())) & options_.new_file_at_most;
-  }
   const std::string folder = folderOf(target_);
-  // ".<name>.XXXXXX", the name shortened so that it stays a valid file name.
-  const std::string base = baseOf(target_).substr(0, kMaxName - 8);
-  std::string pattern = (folder == "/" ? std::string() : folder) + "/." + base + ".XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd_ < 0) fail("cannot create a temporary file in", folder, errno);
-  temp_ = name.data();
+  if (!replacing) {
+    makeTemporary(folder, true);
+    return;
+  }
   try {
-    giveAccess(fd_);
+    if (makeTemporary(folder, false)) {
+      // Tried on the temporary file, which stays its owner's alone until
+      // the commit gives it the access again.
+      const bool exact = wanted(target_, options_, true).GiveTo(fd_, temp_);
+      if (exact && ::fchmod(fd_, 0600) == 0) return;
+      Discard();
+    }
+    const FileAccess there = FileAccess::Of(target_);
+    if (options_.access == Access::Private && there.GrantsOthers() && there.owner() != ::geteuid()) {
+      Fail("private content would be read by others in", target_, EACCES);
+    }
+    // Its content is kept until the new one is written.
+    if (::access(target_.c_str(), R_OK) != 0) Fail("the user may not read the file", target_, EACCES);
+    private_folder_ = MakeTemporaryFolder("wyqfile");
+    makeTemporary(private_folder_, true);
   } catch (...) {
     Discard();
     throw;
   }
 }
 
-// The temporary file by `fd`, or by its name when `fd` is -1 (links not followed).
-void AtomicFile::giveAccess(int fd) {
-  const char* name = temp_.c_str();
-  const auto examine = [&](struct stat& info) {
-    return fd >= 0 ? ::fstat(fd, &info) : ::fstatat(AT_FDCWD, name, &info, AT_SYMLINK_NOFOLLOW);
-  };
-  struct stat made {};
-  if (examine(made) != 0) fail("cannot examine", temp_, errno);
-  if (!S_ISREG(made.st_mode)) fail("is not a regular file:", temp_, EINVAL);
-  mode_t mode = mode_;
-  if (replacing_ && (made.st_uid != owner_ || made.st_gid != group_)) {
-    // Owner and group as they were where the process may give them (root
-    // may), else the group alone (a member of it may).
-    const auto give = [&](uid_t owner, gid_t group) {
-      return fd >= 0 ? ::fchown(fd, owner, group) : ::fchownat(AT_FDCWD, name, owner, group, AT_SYMLINK_NOFOLLOW);
-    };
-    if (give(owner_, group_) != 0 && give(static_cast<uid_t>(-1), group_) != 0) {
-      if (examine(made) != 0) fail("cannot examine", temp_, errno);
-      if (made.st_gid != group_) mode &= ~static_cast<mode_t>(S_IRWXG);
-    }
+bool AtomicFile::makeTemporary(const std::string& folder, bool required) {
+  // ".<name>.XXXXXX", the name shortened so that it stays a valid file name.
+  const std::string base = baseOf(target_).substr(0, kMaxName - 8);
+  std::string pattern = (folder == "/" ? std::string() : folder) + "/." + base + ".XXXXXX";
+  fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd_ < 0) {
+    if (!required && (errno == EACCES || errno == EPERM)) return false;
+    Fail("cannot create a temporary file in", folder, errno);
   }
-  const int rc = fd >= 0 ? ::fchmod(fd, mode) : ::fchmodat(AT_FDCWD, name, mode, AT_SYMLINK_NOFOLLOW);
-  if (rc != 0) fail("cannot set the permissions of", temp_, errno);
-  if (fd >= 0) {
-    inode_ = made.st_ino;
-    device_ = made.st_dev;
-  }
+  temp_ = pattern;
+  return true;
 }
 
 AtomicFile::AtomicFile(AtomicFile&& other) noexcept
     : target_(std::move(other.target_)),
       temp_(std::exchange(other.temp_, std::string())),
+      private_folder_(std::exchange(other.private_folder_, std::string())),
       options_(other.options_),
       fd_(std::exchange(other.fd_, -1)),
-      committed_(other.committed_),
-      mode_(other.mode_),
-      replacing_(other.replacing_),
-      owner_(other.owner_),
-      group_(other.group_),
-      inode_(other.inode_),
-      device_(other.device_) {}
+      committed_(other.committed_) {}
 
 AtomicFile::~AtomicFile() { Discard(); }
 
@@ -208,7 +193,7 @@ void AtomicFile::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail("cannot write", target_, n < 0 ? errno : ENOSPC);
+    if (n <= 0) Fail("cannot write", target_, n < 0 ? errno : ENOSPC);
     bytes.remove_prefix(static_cast<size_t>(n));
   }
 }
@@ -217,39 +202,78 @@ void AtomicFile::Commit() {
   if (committed_) return;
   if (temp_.empty()) throw Error("file " + target_ + " was discarded", target_, EBADF);
   try {
-    if (options_.sync) {
+    const bool inPlace = !private_folder_.empty();
+    if (options_.sync && !inPlace) {
       // Synced by name: a writer may have replaced the file behind fd().
       const int check = ::open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
-      if (check < 0) fail("cannot open", temp_, errno);
+      if (check < 0) Fail("cannot open", temp_, errno);
       const int rc = ::fsync(check);
       const int code = errno;
       ::close(check);
-      if (rc != 0) fail("cannot sync", target_, code);
+      if (rc != 0) Fail("cannot sync", target_, code);
     }
     if (fd_ >= 0) {
       const int rc = ::close(std::exchange(fd_, -1));
-      if (rc != 0 && errno != EINTR) fail("cannot close", target_, errno);
+      if (rc != 0 && errno != EINTR) Fail("cannot close", target_, errno);
     }
-    // A writer that works by name may have put a file of its own in place
-    // of the temporary one (libzip does): it gets the same access.
-    struct stat now {};
-    if (::lstat(temp_.c_str(), &now) != 0) fail("cannot examine", temp_, errno);
-    if (now.st_ino != inode_ || now.st_dev != device_) giveAccess(-1);
-    refuseNonRegular(target_);
+    const bool replacing = refuseNonRegular(target_);
     refuseReadOnly(target_);
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) fail("cannot replace", target_, errno);
-    temp_.clear();
+    if (inPlace || !renamed(replacing)) {
+      if (private_folder_.empty()) private_folder_ = MakeTemporaryFolder("wyqfile");
+      bool copyLeft = false;
+      try {
+        WriteInPlace(temp_, target_, private_folder_, options_.access == Access::Private, &copyLeft);
+      } catch (...) {
+        // The old content that could not be put back stays in its folder.
+        if (copyLeft) private_folder_.clear();
+        throw;
+      }
+    }
     committed_ = true;
-    if (options_.sync) syncFolder(folderOf(target_));
   } catch (...) {
     Discard();
     throw;
   }
+  Discard();
+}
+
+// Gives the temporary file the access it must have and renames it onto the
+// target; false, the target untouched, when that cannot keep what the file
+// there grants.
+bool AtomicFile::renamed(bool replacing) {
+  // A writer that works by name may have put a file of its own in place of
+  // the temporary one (libzip does): it is the one given the access.
+  const int fd = ::open(temp_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) Fail("cannot open", temp_, errno);
+  struct stat info {};
+  bool exact = false;
+  try {
+    if (::fstat(fd, &info) != 0) Fail("cannot examine", temp_, errno);
+    if (!S_ISREG(info.st_mode)) Fail("is not a regular file:", temp_, EINVAL);
+    exact = wanted(target_, options_, replacing).GiveTo(fd, temp_);
+    if (!exact && !replacing) Fail("cannot set the permissions of", temp_, EPERM);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  if (exact && ::rename(temp_.c_str(), target_.c_str()) == 0) {
+    ::close(fd);
+    temp_.clear();
+    if (options_.sync) syncFolder(folderOf(target_));
+    return true;
+  }
+  const int code = errno;
+  // Readable again for the copy in place.
+  ::fchmod(fd, 0600);
+  ::close(fd);
+  if (exact && !(replacing && (code == EACCES || code == EPERM))) Fail("cannot replace", target_, code);
+  return false;
 }
 
 void AtomicFile::Discard() noexcept {
   if (fd_ >= 0) ::close(std::exchange(fd_, -1));
   if (!temp_.empty()) ::unlink(std::exchange(temp_, std::string()).c_str());
+  if (!private_folder_.empty()) RemoveTree(std::exchange(private_folder_, std::string()));
 }
 
 // ---------------------------------------------------------------------------
@@ -262,8 +286,7 @@ void WriteReplacing(const std::string& target, std::string_view content, const O
   file.Commit();
 }
 
-bool TryWriteReplacing(const std::string& target, std::string_view content, const Options& options,
-                       std::string* why) {
+bool TryWriteReplacing(const std::string& target, std::string_view content, const Options& options, std::string* why) {
   try {
     WriteReplacing(target, content, options);
     return true;
@@ -292,7 +315,7 @@ std::string MakeTemporaryFolder(const std::string& prefix) {
   std::string pattern = (root == "/" ? std::string() : root) + "/" + (prefix.empty() ? "wyq" : prefix) + ".XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  if (::mkdtemp(name.data()) == nullptr) fail("cannot create a temporary folder in", root, errno);
+  if (::mkdtemp(name.data()) == nullptr) Fail("cannot create a temporary folder in", root, errno);
   return name.data();
 }
 

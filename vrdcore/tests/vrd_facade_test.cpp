@@ -21,6 +21,7 @@
 #include "running_window.h"
 #include "suite/link_targets.h"
 #include "suite/log_capture.h"
+#include "suite/shared_targets.h"
 #include "vrd_logger.h"
 #include "vrd/element_edition.h"
 #include "vrd/rapport_manuel.h"
@@ -541,6 +542,25 @@ TEST_F(VrdFacadeTest, ProfileThroughALinkWritesTheNamedFileAndRefusesOtherKinds)
     EXPECT_FALSE(TWqrProfileReg::ExportYwnstore(refused.c_str(), "Edition/Dossier")) << refused;
   }
   EXPECT_EQ(targets.Kinds(), targets.KindsAfterWrites());
+}
+
+// A profile exported by a second user over files of another that he may
+// write replaces them, keeping who may read and write them; over one he may
+// not write, the export fails.
+TEST_F(VrdFacadeTest, ProfileOverAnotherUsersFilesKeepsWhoMayUseThem) {
+  if (!suite::test::MayBecomeOtherUsers()) GTEST_SKIP() << "only root may become the test users";
+  int32_t handle = -1;
+  ASSERT_EQ(reg->CreateDomain(DN_SETUP_HANDLE, "Edition/Dossier", &handle), YWN_OK);
+  reg->SetDataString(handle, "Marque", "partagé");
+  reg->CloseDomain(handle);
+  suite::test::SharedTargets targets(".txt");
+  const auto write = [](const std::string& path) {
+    return TWqrProfileReg::ExportYwnstore(path.c_str(), "Edition/Dossier");
+  };
+  const auto written = [](const std::string& content) {
+    return content.find("<Valeur>partagé</Valeur>") != std::string::npos;
+  };
+  EXPECT_EQ(std::vector<std::string>{}, targets.Faults(write, written));
 }
 
 }  // namespace

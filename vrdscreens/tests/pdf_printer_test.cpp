@@ -22,6 +22,7 @@
 #include "suite/files.h"
 #include "suite/link_targets.h"
 #include "suite/log_capture.h"
+#include "suite/shared_targets.h"
 #include "vrdengine/callbacks.h"
 #include "vrdengine/lib_pdf.h"
 #include "vrdpagefmt/page_dims.h"
@@ -313,6 +314,28 @@ TEST_F(PdfPrinter, PrintThroughALinkWritesTheNamedFileAndRefusesOtherKinds) {
     EXPECT_THROW(pdf.print(&parent, printout), std::runtime_error) << refused;
   }
   EXPECT_EQ(targets.Kinds(), targets.KindsAfterWrites());
+}
+
+// A PDF printed by a second user over files of another that he may write
+// replaces them, keeping who may read and write them; over one he may not
+// write, the print fails.
+TEST_F(PdfPrinter, PrintOverAnotherUsersFilesKeepsWhoMayUseThem) {
+  if (!suite::test::MayBecomeOtherUsers()) GTEST_SKIP() << "only root may become the test users";
+  auto tree = MakeTree({{"A", "a1"}});
+  TMDIPrintOut printout(&parent, tree.get(), &client);
+  const auto print = [&](const std::string& path) {
+    try {
+      TPDFPrinter pdf(path);
+      return pdf.print(&parent, printout);
+    } catch (const std::runtime_error&) {
+      return false;
+    }
+  };
+  const auto whole = [](const std::string& written) {
+    return written.rfind("%PDF-", 0) == 0 && written.find("%%EOF", written.size() - 8) != std::string::npos;
+  };
+  suite::test::SharedTargets targets(".pdf");
+  EXPECT_EQ(std::vector<std::string>{}, targets.Faults(print, whole));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "suite/files.h"
 #include "suite/link_targets.h"
+#include "suite/shared_targets.h"
 #include "vrdscreens/zip_command.h"
 #include "vrdscreens/zip_message.h"
 #include "wyq/cp1252.h"
@@ -275,6 +276,36 @@ TEST_F(ZipFolder, ArchiveThroughALinkWritesTheNamedFileAndRefusesOtherKinds) {
     EXPECT_EQ(g_reported, std::vector<int>{dzip32::kCannotWriteZip}) << refused;
   }
   EXPECT_EQ(targets.Kinds(), targets.KindsAfterWrites());
+  wyq::loader::Release(library);
+}
+
+// An archive written by a second user over files of another that he may
+// write (libzip writing a file of its own beside the temporary one) replaces
+// them, keeping who may read and write them; over one he may not write, it
+// is "cannot write the archive".
+TEST_F(ZipFolder, ArchiveOverAnotherUsersFilesKeepsWhoMayUseThem) {
+  if (!suite::test::MayBecomeOtherUsers()) GTEST_SKIP() << "only root may become the test users";
+  ASSERT_EQ(chmod(root_.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(items_.c_str(), 0755), 0);
+  wyq::loader::Handle library = wyq::loader::Load("DZIP32.DLL");
+  ASSERT_NE(library, nullptr);
+  auto zip = reinterpret_cast<int (*)(DZipCommandBlock*)>(wyq::loader::Symbol(library, dzip32::kEntryName));
+  ASSERT_NE(zip, nullptr);
+  const auto run = [&](const std::string& archive) {
+    DZipCommandBlock block;
+    const std::string spec = vrd::zip::FolderItemSpec(items_);
+    vrd::zip::FillCommandBlock(block, archive.c_str(), spec.c_str());
+    return zip(&block) == 0;
+  };
+  const auto packed = [&](const std::string& content) {
+    const std::string check = root_ + "/docs.zip";
+    write(check, content);
+    const auto found = entries(check);
+    std::remove(check.c_str());
+    return found.size() == 3 && found.count("annexe.pdf") == 1 && found.at("annexe.pdf") == std::string(3000, 'p');
+  };
+  suite::test::SharedTargets targets(".zip");
+  EXPECT_EQ(std::vector<std::string>{}, targets.Faults(run, packed));
   wyq::loader::Release(library);
 }
 

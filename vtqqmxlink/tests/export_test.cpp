@@ -10,6 +10,7 @@
 #include "suite/files.h"
 #include "suite/link_targets.h"
 #include "suite/log_capture.h"
+#include "suite/shared_targets.h"
 
 namespace {
 
@@ -237,6 +238,26 @@ TEST(Export, ThroughALinkWritesTheNamedFileAndRefusesOtherKinds) {
       EXPECT_EQ(line.text.rfind("Le fichier " + refused + " n'a pas pu être écrit : ", 0), 0u) << line.text;
   }
   EXPECT_EQ(targets.Kinds(), targets.KindsAfterWrites());
+}
+
+// A study exported by a second user over files of another that he may write
+// replaces them, keeping who may read and write them; over one he may not
+// write, the failure is logged.
+TEST(Export, OverAnotherUsersFilesKeepsWhoMayUseThem) {
+  if (!suite::test::MayBecomeOtherUsers()) GTEST_SKIP() << "only root may become the test users";
+  const auto write = [](const std::string& path) {
+    Etude e;
+    Etude::Texte(e.idEtude, "E7");
+    suite::test::LogCapture cap;
+    return LanceExportXMLFile(path.c_str(), &e) && cap.Lines("tessaly.mappingxml", "ERROR").empty();
+  };
+  const auto written = [](const std::string& texte) {
+    if (texte.rfind("<?xml", 0) != 0) return false;
+    const auto dump = linktest::Dump(texte);
+    return dump.size() > 8 && dump[8] == kEtude + " @id=E7";
+  };
+  suite::test::SharedTargets targets(".qmx");
+  EXPECT_EQ(std::vector<std::string>{}, targets.Faults(write, written));
 }
 
 }  // namespace

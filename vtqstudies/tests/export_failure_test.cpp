@@ -11,6 +11,7 @@
 #include "suite/files.h"
 #include "suite/link_targets.h"
 #include "suite/log_capture.h"
+#include "suite/shared_targets.h"
 #include "vcl/dialogs.h"
 #include "vcl/wyqcxvcl.h"
 #include "vtqdonnee/configuration.h"
@@ -115,6 +116,30 @@ TEST(SuiviExportTest, SavingThroughALinkWritesTheNamedFileAndRefusesOtherKinds) 
   }
   TSaveDialog::SetExecuteScript(nullptr);
   EXPECT_EQ(targets.Kinds(), targets.KindsAfterWrites());
+}
+
+// An export saved by a second user over files of another that he may write
+// replaces them, keeping who may read and write them; over one he may not
+// write, the user is told the file could not be written.
+TEST(SuiviExportTest, SavingOverAnotherUsersFilesKeepsWhoMayUseThem) {
+  if (!suite::test::MayBecomeOtherUsers()) GTEST_SKIP() << "only root may become the test users";
+  TWyqCxVclConfig::setApplicationName("Vestra Patrimoine");
+  std::string typed;
+  TSaveDialog::SetExecuteScript([&](TSaveDialog& d) {
+    d.TypeFileName(typed);
+    d.ClickSave();
+  });
+  const auto save = [&](const std::string& target) {
+    typed = target;
+    wyq::misc::ClearStatements();
+    TMdSuiviEtudes model(nullptr);
+    const bool saved = model.SaveDocumentAs(0, "", "xml", "Fichier xml (*.xml)|*.xml", "Dossiers.xml", "<qmx/>");
+    return saved && wyq::misc::Statements().empty();
+  };
+  suite::test::SharedTargets targets(".xml");
+  EXPECT_EQ(std::vector<std::string>{},
+            targets.Faults(save, [](const std::string& content) { return content == "<qmx/>\n"; }));
+  TSaveDialog::SetExecuteScript(nullptr);
 }
 
 }  // namespace

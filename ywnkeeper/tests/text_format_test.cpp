@@ -7,12 +7,16 @@
 #include <iterator>
 #include <limits>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "registry_fixture.h"
 #include "suite/link_targets.h"
 #include "suite/log_capture.h"
+#include "suite/other_users.h"
+#include "suite/shared_targets.h"
+#include "wyqfile/atomic_file.h"
 
 namespace ywn::test {
 namespace {
@@ -500,6 +504,89 @@ TEST_F(TextFormatTest, ExportKeepsTheProtectionOfTheFileItReplaces) {
     EXPECT_NE(lines[0].text.find("Export : Impossible d'ouvrir le fichier."), std::string::npos) << lines[0].text;
   }
   EXPECT_EQ(targets.Kinds(), targets.KindsAfterWrites());
+}
+
+// Run by a second user over files of another that he may write (shared
+// through ACL entries, a group, a sticky folder), an export replaces them,
+// keeping who may read and write them; over one he may not write, it is a
+// file error.
+TEST_F(TextFormatTest, ExportOverAnotherUsersFilesKeepsWhoMayUseThem) {
+  if (!suite::test::MayBecomeOtherUsers()) GTEST_SKIP() << "only root may become the test users";
+  MakeKey("Source/Feuille");
+  const std::string expected = ExportOf("Source");
+  suite::test::SharedTargets targets(".txt");
+  const auto write = [&](const std::string& path) {
+    return reg->Export(DN_SETUP_HANDLE, "Source", path.c_str(), 0) == YWN_OK;
+  };
+  EXPECT_EQ(std::vector<std::string>{},
+            targets.Faults(write, [&](const std::string& content) { return content == expected; }));
+}
+
+// Two users share a folder through ACL entries of their own (its group
+// granted nothing, a default ACL for what is made there). B's export over
+// A's profile keeps it hers, with its ACL: A still reads it and exports over
+// it. A user the folder does not let in gets a file error and the file
+// stays. A's export of a new profile there makes it as the folder says any
+// new file is made, so that B may write it in turn.
+TEST_F(TextFormatTest, ExportOverAnotherUsersProfileInASharedFolderKeepsItHers) {
+  using suite::test::GrantsOf;
+  using suite::test::kUserA;
+  using suite::test::kUserB;
+  using suite::test::RunAs;
+  if (!suite::test::MayBecomeOtherUsers()) GTEST_SKIP() << "only root may become the test users";
+  struct Removed {
+    std::string path;
+    ~Removed() { wyq::file::RemoveTree(path); }
+  } base{suite::test::PrivateFolderOf({0, 0, {}}, "ywn_shared")};
+  ASSERT_EQ(0, ::chmod(base.path.c_str(), 0755));
+  const std::string folder = base.path + "/profiles";
+  ASSERT_EQ(0, ::mkdir(folder.c_str(), 0770));
+  ASSERT_EQ(0, ::chown(folder.c_str(), kUserA.uid, suite::test::kNobodysGroup));
+  const char* acl = "u::rwx,u:61001:rwx,u:61002:rwx,g::---,m::rwx,o::---";
+  if (!suite::test::SetAcl(folder, acl) || !suite::test::SetAcl(folder, acl, true)) GTEST_SKIP() << "no ACL here";
+  // A's profile, as a plain program of hers makes it.
+  const std::string profile = folder + "/profil.txt";
+  ASSERT_EQ(0, RunAs(kUserA, [&] {
+              const int fd = ::open(profile.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666);
+              return fd >= 0 && ::close(fd) == 0 ? 0 : 1;
+            }));
+  const suite::test::Grants hers = GrantsOf(profile);
+  // Each user exports the key holding a text of his own.
+  MakeKey("Source");
+  const auto exportAs = [&](const suite::test::TestUser& user, const char* text, const std::string& file) {
+    const std::string root = suite::test::PrivateFolderOf(user, "ywn_root");
+    const int answer = RunAs(
+        user,
+        [&] {
+          if (reg->SetDataString(DN_SETUP_HANDLE, "Source/Auteur", text) != YWN_OK) return 100;
+          return static_cast<int>(reg->Export(DN_SETUP_HANDLE, "Source", file.c_str(), 0));
+        },
+        root);
+    EXPECT_EQ(std::vector<std::string>{}, suite::test::AllFolderEntries(root)) << "left behind";
+    wyq::file::RemoveTree(root);
+    return answer;
+  };
+  const auto holds = [&](const std::string& file, const char* text) {
+    return ReadWholeFile(file).find(std::string("<Valeur>") + text + "</Valeur>") != std::string::npos;
+  };
+
+  EXPECT_EQ(YWN_OK, exportAs(kUserB, "de B", profile));
+  EXPECT_TRUE(holds(profile, "de B"));
+  EXPECT_EQ(hers, GrantsOf(profile));
+  EXPECT_TRUE(suite::test::MayOpen(kUserA, profile, O_RDONLY));
+  EXPECT_EQ(YWN_OK, exportAs(kUserA, "encore de A", profile));
+  EXPECT_TRUE(holds(profile, "encore de A"));
+  EXPECT_EQ(hers, GrantsOf(profile));
+  EXPECT_EQ(YWN_FILE_ERROR, exportAs({61003, 61003, {}}, "d'un autre", profile));
+  EXPECT_TRUE(holds(profile, "encore de A"));
+
+  const std::string made = folder + "/nouveau.txt";
+  EXPECT_EQ(YWN_OK, exportAs(kUserA, "de A", made));
+  EXPECT_EQ(hers, GrantsOf(made));
+  EXPECT_EQ(YWN_OK, exportAs(kUserB, "de B", made));
+  EXPECT_TRUE(holds(made, "de B"));
+  const std::vector<std::string> names = {"nouveau.txt", "profil.txt"};
+  EXPECT_EQ(names, suite::test::AllFolderEntries(folder));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "altova/doc.h"
 #include "suite/files.h"
 #include "suite/link_targets.h"
+#include "suite/shared_targets.h"
 
 using namespace altova;
 
@@ -154,4 +155,30 @@ TEST(KitDoc, SaveThroughALinkWritesTheNamedFileAndRefusesOtherKinds) {
         EXPECT_THROW(doc.Save(refused, root, true, true), CXmlException) << refused;
     }
     EXPECT_EQ(targets.Kinds(), targets.KindsAfterWrites());
+}
+
+// Saved by a second user over files of another that he may write, a
+// document replaces them, keeping who may read and write them; over one he
+// may not write, the save throws.
+TEST(KitDoc, SaveOverAnotherUsersFilesKeepsWhoMayUseThem) {
+    if (!suite::test::MayBecomeOtherUsers())
+        GTEST_SKIP() << "only root may become the test users";
+    CNode root;
+    root.InternalAppend(CNode::Attribute, "", "version", "2.4");
+    CDoc doc;
+    doc.SetEncoding("ISO-8859-1");
+    doc.SetRootElementName("", "qmx");
+    const auto save = [&](const std::string& path) {
+        try {
+            doc.Save(path, root, true, true);
+            return true;
+        } catch (const CXmlException&) {
+            return false;
+        }
+    };
+    const auto saved = [](const std::string& content) {
+        return content == kDeclaration + "<qmx version=\"2.4\"/>\n";
+    };
+    suite::test::SharedTargets targets(".xml");
+    EXPECT_EQ(std::vector<std::string>{}, targets.Faults(save, saved));
 }

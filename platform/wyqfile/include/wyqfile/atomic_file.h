@@ -6,17 +6,25 @@
 // to the file it would name), which is replaced while the link stays; a loop
 // is refused (ELOOP). Only a regular file or an absent one is replaced: a
 // folder (EISDIR), a device, a FIFO or a socket (EINVAL) is refused. A
-// reader sees the old file or the whole new one, never a part, and a failure leaves the target as it was and
-// no temporary file behind. Every write, sync, close and rename is checked;
-// a failure raises wyq::file::Error naming the file and the system's reason.
+// failure leaves the target as it was and no temporary file behind; where
+// the file is renamed, a reader sees the old file or the whole new one.
+// Every write, sync, close and rename is checked; a failure raises
+// wyq::file::Error naming the file and the system's reason.
 //
-// A file that is there keeps its permission bits (read, write and execute
-// for owner, group and others; the set-id and sticky bits are not carried
-// over to content written anew; a private write drops those of group and
-// others) and, where the process may give them, its owner and group; should
-// its group not be kept, the new file grants its group nothing, so that no
-// one reads it who could not before. A new file takes its permissions from
-// the access asked for.
+// A file that is there keeps who may read and write it: its owner, group,
+// permission bits (read, write and execute for owner, group and others; the
+// set-id and sticky bits are not carried over to content written anew) and
+// ACL entries; a private write leaves it to its owner alone (the owner's
+// bits, no ACL entry). A user who may write a file may replace it. Where
+// the renamed file cannot be given exactly what the old one grants (another
+// user's file, a group the user is not a member of; a folder the user may
+// not write, a sticky folder), the new content is written in a private
+// temporary folder (see TempFolder) and then copied over the old file in
+// place, the old content kept aside and put back, at its old size, should
+// the copy fail (should that fail too, the copy stays in that folder and the
+// error names it); the file is synced before the write answers. A new file
+// gets the bits its folder's default ACL gives any new file there, when the
+// folder has one, else 0666 less the umask; 0600 when private.
 //
 // A file the user may not write is refused (EACCES), when opening and again
 // before the rename, and kept as it is: one this process may not open for
@@ -24,7 +32,10 @@
 // system), and, whoever runs the program, root included, one whose mode
 // grants writing to no one. That mode is how a user marks a file read-only;
 // a program run as root (a service, a container) would otherwise replace
-// the very files its user locked.
+// the very files its user locked. Where the file is written in place, one
+// the user may not read either (its content could not be kept until the new
+// one is whole), and private content over a file that others may read and
+// the user does not own, are refused (EACCES) too.
 #pragma once
 
 #include <stdexcept>
@@ -34,9 +45,10 @@
 namespace wyq::file {
 
 // Who may read the file: a new one follows the process umask (0666 less the
-// umask) when Shared, is 0600 whatever the umask when Private; a file that
-// is there keeps its permission bits, those of its group and others dropped
-// when Private (private content is never more readable than its owner).
+// umask; what the folder's default ACL gives, where it has one) when Shared,
+// is 0600 whatever the umask when Private; a file that is there keeps what it
+// grants, all but its owner's bits dropped when Private (private content is
+// never more readable than its owner).
 enum class Access { Shared, Private };
 
 struct Options {
@@ -86,36 +98,34 @@ class AtomicFile {
 
   // The file that will be replaced: the given path, its links followed.
   const std::string& target() const noexcept { return target_; }
-  // The temporary file, in the target's folder, with the final permissions
-  // (given again before the rename, should a writer have replaced it).
+  // The temporary file, readable and writable by its owner alone until the
+  // commit gives it its access: in the target's folder, or in a private
+  // folder of its own where the file is written in place.
   const std::string& path() const noexcept { return temp_; }
   // Open for writing until commit or discard; -1 afterwards.
   int fd() const noexcept { return fd_; }
 
   // Writes all of `bytes` at the current offset of fd(). Throws Error.
   void Write(std::string_view bytes);
-  // Syncs if asked, closes, renames onto the target. Throws Error, after
-  // removing the temporary file.
+  // Syncs if asked, closes, renames onto the target (or writes in place).
+  // Throws Error, after removing the temporary file.
   void Commit();
   // Drops the temporary file; the target is left as it was.
   void Discard() noexcept;
   bool committed() const noexcept { return committed_; }
 
  private:
-  // Gives the temporary file the permissions, owner and group chosen.
-  void giveAccess(int fd);
+  // Makes the temporary file in `folder`; false when the user may not make
+  // files there and it is not `required`. Throws Error.
+  bool makeTemporary(const std::string& folder, bool required);
+  bool renamed(bool replacing);
 
   std::string target_;
   std::string temp_;
+  std::string private_folder_;  // holds the temporary file where the target is written in place
   Options options_;
   int fd_ = -1;
   bool committed_ = false;
-  unsigned mode_ = 0600;  // the permission bits the file gets
-  bool replacing_ = false;  // a file was there: its owner and group are kept where they can be
-  unsigned owner_ = 0;
-  unsigned group_ = 0;
-  unsigned long inode_ = 0;  // the temporary file as made
-  unsigned long device_ = 0;
 };
 
 // The folder temporary folders go under: $XDG_RUNTIME_DIR when set, else

@@ -1,0 +1,50 @@
+// Who may read and write a file: its owner and group, its permission bits
+// and its access ACL. Read from the file a write replaces, or worked out for
+// a new file, then given to the file that takes its place.
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+
+namespace wyq::file {
+
+class FileAccess {
+ public:
+  // What the regular file at `path` grants (its links are not followed).
+  // Throws Error.
+  static FileAccess Of(const std::string& path);
+
+  // What a file made in `folder` by a creation asking for the bits
+  // `creation` gets: the folder's default ACL, when it has one, limited to
+  // those bits (the umask then plays no part, as for any program's new
+  // file); else those bits less the umask. Owner and group are the maker's.
+  static FileAccess ForNewFile(const std::string& folder, mode_t creation);
+
+  // A file of its owner alone: the bits of the owner, no ACL entry.
+  static FileAccess OwnerOnly(mode_t ownerBits);
+
+  // The same for its owner, and nothing for anyone else.
+  FileAccess Private() const;
+
+  // Whether it lets anyone but the owner at the file.
+  bool GrantsOthers() const;
+  uid_t owner() const { return owner_; }
+
+  // Gives it to the file open as `fd` (any access mode) and answers whether
+  // the file now grants exactly it; false when this process may not give it
+  // (the file is to be another user's, or of a group the process is not a
+  // member of; ACLs are not supported there). Throws Error (for `name`) on
+  // any other failure.
+  bool GiveTo(int fd, const std::string& name) const;
+
+ private:
+  bool keepsOwner_ = false;  // false for a new file: its maker's
+  uid_t owner_ = 0;
+  gid_t group_ = 0;
+  mode_t mode_ = 0;                // the 0777 bits
+  std::shared_ptr<void> entries_;  // an ACL beyond those bits (acl_t), or null
+};
+
+}  // namespace wyq::file
