@@ -90,8 +90,8 @@ std::string grouped(const std::string& digits) {
   return text;
 }
 
-// Past this, an amount has no cents (any double above 2^53 is whole) and its
-// cents no longer fit a long long.
+// Past this, an amount has no cents (any double above 2^53 is whole) and is
+// shown by its shortest digits.
 constexpr double kWholeAmounts = 9e16;
 
 // The digits of a whole amount of at least kWholeAmounts: its shortest
@@ -109,17 +109,36 @@ std::string wholeDigits(double amount) {
   return digits + std::string(exponent + 1 - digits.size(), '0');
 }
 
+// The cents of an amount below kWholeAmounts in magnitude, from its exact
+// binary value, halves away from zero. The product by 100 in doubles would
+// round first (from about 9e13 on, and at some halves below): the value is
+// taken apart instead, mantissa * 2^shift, and the product made in integers
+// (the mantissa has 53 bits, 100 takes 7 more).
+uint64_t exactCents(double magnitude) {
+  int exponent = 0;
+  const double fraction = std::frexp(magnitude, &exponent);  // in [0.5, 1), or 0
+  const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+  const int shift = exponent - 53;
+  if (shift >= 0) return (mantissa << shift) * 100;  // whole: below 2^57, its cents below 2^64
+  const uint64_t product = mantissa * 100;            // below 2^60
+  const int right = -shift;
+  if (right > 60) return 0;  // below half a cent
+  const uint64_t cents = product >> right;
+  const uint64_t rest = product & ((uint64_t{1} << right) - 1);
+  return rest >= (uint64_t{1} << (right - 1)) ? cents + 1 : cents;
+}
+
 }  // namespace
 
 std::string montant2str(double amount, const char*, int) {
   if (std::isnan(amount)) return "indéfini";
   if (std::isinf(amount)) return amount < 0 ? "-infini" : "infini";
   if (std::fabs(amount) >= kWholeAmounts) return (amount < 0 ? "-" : "") + grouped(wholeDigits(amount));
-  const long long cents = std::llround(std::fabs(amount) * 100.0);
+  const uint64_t cents = exactCents(std::fabs(amount));
   std::string text = grouped(std::to_string(cents / 100));
   if (cents % 100 != 0) {
     char decimals[4];
-    std::snprintf(decimals, sizeof decimals, "%02lld", cents % 100);
+    std::snprintf(decimals, sizeof decimals, "%02u", static_cast<unsigned>(cents % 100));
     text += ',';
     text += decimals;
   }
