@@ -1,11 +1,12 @@
 // Amount texts: thousands apart, cents after a comma when there are any,
-// compared with the exact decimal value of the double as printf writes it.
+// compared with the shortest decimal text of the double rounded by hand.
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -13,12 +14,35 @@
 
 namespace {
 
-// The amount text of `amount` (below 9e16 in magnitude) made from its exact
-// decimal expansion: rounded to cents, halves away from zero.
+// The shortest decimal text that reads back as `magnitude`, in plain
+// notation ("2.675", "370000000000001"), found by printf and strtod.
+std::string ShortestText(double magnitude) {
+  char text[1200];
+  for (int precision = 1; precision <= 17; ++precision) {
+    std::snprintf(text, sizeof text, "%.*e", precision - 1, magnitude);
+    if (std::strtod(text, nullptr) == magnitude) break;
+  }
+  // Plain notation from "d.ddde±xx".
+  const std::string scientific(text);
+  const size_t e = scientific.find('e');
+  std::string digits;
+  for (size_t i = 0; i < e; ++i) {
+    if (scientific[i] != '.') digits += scientific[i];
+  }
+  const int exponent = std::atoi(scientific.c_str() + e + 1);
+  if (exponent < 0) return "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+  const size_t units = static_cast<size_t>(exponent) + 1;
+  if (digits.size() <= units) return digits + std::string(units - digits.size(), '0');
+  return digits.substr(0, units) + "." + digits.substr(units);
+}
+
+// The amount text of `amount` (below 9e16 in magnitude): its shortest
+// decimal text rounded to cents, halves away from zero, as a person rounds
+// what is written.
 std::string Expected(double amount) {
-  static char text[1200];
-  std::snprintf(text, sizeof text, "%.1100f", std::fabs(amount));
-  std::string whole(text);
+  std::string whole = ShortestText(std::fabs(amount));
+  if (whole.find('.') == std::string::npos) whole += '.';
+  whole += "000";
   const size_t point = whole.find('.');
   std::string digits = whole.substr(0, point) + whole.substr(point + 1, 2);  // in cents
   if (whole[point + 3] >= '5') {
@@ -56,6 +80,9 @@ TEST(Montant2Str, AmountsAtTheirEnds) {
   }
   EXPECT_EQ(KLB::montant2str(370000000000001.0, "", 0), "370 000 000 000 001");
   EXPECT_EQ(KLB::montant2str(0.125, "", 0), "0,13");
+  EXPECT_EQ(KLB::montant2str(2.675, "", 0), "2,68");
+  EXPECT_EQ(KLB::montant2str(10.005, "", 0), "10,01");
+  EXPECT_EQ(KLB::montant2str(-999.995, "", 0), "-1 000");
   EXPECT_EQ(KLB::montant2str(-0.004, "", 0), "0");
 }
 
@@ -78,8 +105,8 @@ TEST(Montant2Str, WholeAmountsAndWhatIsNoNumber) {
 }
 
 // Amounts of every magnitude below 9e16, drawn from a fixed seed: each the
-// exact value rounded to cents.
-TEST(Montant2Str, DrawnAmountsMatchTheirExactValue) {
+// shortest decimal text rounded to cents.
+TEST(Montant2Str, DrawnAmountsMatchTheirDecimalValue) {
   uint64_t state = 0x9E3779B97F4A7C15u;
   const auto next = [&state] {
     state ^= state << 13;
