@@ -159,21 +159,15 @@ inline Item Exported(const Item& item) {
   return kept;
 }
 
-// Whether the text could carry `item` back: under every item, one key or
-// list per name (ignoring case), and no list without a name. The export
-// refuses what it could not.
-inline bool Exportable(const Item& item) {
-  for (size_t i = 0; i < item.children.size(); ++i) {
-    const List& child = *item.children[i];
-    if (child.name.empty() && child.items.size() > 1) return false;
-    for (size_t j = 0; j < i && !child.name.empty(); ++j) {
-      if (SameName(item.children[j]->name, child.name)) return false;
-    }
-    for (const Item& each : child.items) {
-      if (!Exportable(each)) return false;
-    }
+// What a rename of the child `child` of `item` to `name` answers: a list is
+// never left without a name (1), and no key takes the name of a sibling,
+// ignoring case (3); a key may take its own name.
+inline int32_t Rename(Item& item, const List& child, const std::string& name) {
+  if (name.empty()) return child.items.size() > 1 ? 1 : 0;
+  for (const auto& other : item.children) {
+    if (other.get() != &child && SameName(other->name, name)) return 3;
   }
-  return true;
+  return 0;
 }
 
 }  // namespace model

@@ -7,14 +7,14 @@
 // from). A model of the tree, kept by the rules of each operation, says what
 // every operation answers and what the tree holds; reads in an order the
 // input chooses compare the tree with it. Then:
-// - the export is refused exactly when the model says its text could not
-//   carry the tree back, and its import holds what the model's tree reads
-//   back as;
-// - the export either answers an error, writing nothing, or writes a text
-//   that imports into an empty key, and whose import exports to the same
-//   text and holds what the format carries of the tree (names, lists, types,
-//   both slots, flags; floats and rates to two decimals, blocks, pointers and
-//   currencies without their value);
+// - whatever the commands built exports (a rename onto a sibling's name, a
+//   list left without a name and an item of a key without a name are
+//   refused as the model says, so no tree holds keys its text could not
+//   carry back), and its import holds what the model's tree reads back as;
+// - the export writes a text that imports into an empty key, and whose
+//   import exports to the same text and holds what the format carries of the
+//   tree (names, lists, types, both slots, flags; floats and rates to two
+//   decimals, blocks, pointers and currencies without their value);
 // - that text cut short anywhere is refused and changes nothing; a cut that
 //   leaves out only its last line break reads whole;
 // - that text with one byte inserted or replaced either is refused and
@@ -401,7 +401,7 @@ class Builder {
     if (reg_->CreateDomain(DN_SETUP_HANDLE, "Arbre", &root) != YWN_OK) Fail("cannot create the tree's key");
     open_.push_back(root);
     lists_.push_back(&root_);
-    while (!in_.Empty() && keys_ < kMostKeys && textBytes_ < kMostTextBytes) Command(in_.Byte() % 22);
+    while (!in_.Empty() && keys_ < kMostKeys && textBytes_ < kMostTextBytes) Command(in_.Byte() % 23);
     reg_->SelectValue();
     registry_.valueSelected = true;
     for (auto it = open_.rbegin(); it != open_.rend(); ++it) reg_->CloseDomain(*it);
@@ -431,9 +431,12 @@ class Builder {
     if (there) return -1;
     ++keys_;
     textBytes_ += name.size();
-    Expect(reg_->RenameKey(child, "", name.c_str()), YWN_OK, "RenameKey");
     auto list = std::make_unique<model::List>();
-    list->name = name.c_str();
+    list->name = made;
+    const std::string named = name.c_str();  // the name up to a NUL byte
+    const int32_t renamed = model::Rename(HereItem(), *list, named);
+    Expect(reg_->RenameKey(child, "", name.c_str()), renamed, "RenameKey");
+    if (renamed == YWN_OK) list->name = named;
     made_list_ = list.get();
     HereItem().children.push_back(std::move(list));
     return child;
@@ -544,9 +547,12 @@ class Builder {
         model::SetModifiableBelow(HereItem(), flag);
         break;
       }
-      case 12: {  // one more item, selected
+      case 12: {  // one more item, selected; a key without a name takes none
         int32_t index = -1;
-        if (open_.size() > 1) {
+        if (open_.size() > 1 && HereList().name.empty()) {
+          Expect(reg_->AddItem(Here(), &index), YWN_FAILED, "AddItem");
+          Expect(index, -1, "AddItem's index");
+        } else if (open_.size() > 1) {
           Expect(reg_->AddItem(Here(), &index), YWN_OK, "AddItem");
           Expect(index, static_cast<int32_t>(HereList().items.size()), "AddItem's index");
           HereList().items.emplace_back();
@@ -593,8 +599,9 @@ class Builder {
         model::List& list = HereList();
         const auto count = static_cast<int32_t>(list.items.size());
         const int32_t index = in_.Byte() % (count + 1);
-        Expect(reg_->InsertItem(Here(), index), index < count ? YWN_OK : YWN_BAD_INDEX, "InsertItem");
-        if (index < count) {
+        const int32_t expected = index >= count ? YWN_BAD_INDEX : list.name.empty() ? YWN_FAILED : YWN_OK;
+        Expect(reg_->InsertItem(Here(), index), expected, "InsertItem");
+        if (expected == YWN_OK) {
           list.items.insert(list.items.begin() + index, model::Item());
           ++keys_;
         }
@@ -648,11 +655,8 @@ class Builder {
         model::List* child = NamedChild();
         if (!child || keys_ + CountKeys(child->items[0]) >= kMostKeys) break;
         const std::string file = folder_.File("edit.txt");
-        const bool exportable = model::Exportable(child->items[0]);
-        Expect(reg_->Export(Here(), child->name.c_str(), file.c_str(), 0), exportable ? YWN_OK : YWN_FAILED,
-               "Export of a child");
+        Expect(reg_->Export(Here(), child->name.c_str(), file.c_str(), 0), YWN_OK, "Export of a child");
         child->position = 0;
-        if (!exportable) break;
         Expect(reg_->Import(Here(), "", file.c_str(), 0), YWN_OK, "Import into a populated key");
         registry_.valueSelected = true;
         keys_ += CountKeys(child->items[0]);
@@ -660,7 +664,25 @@ class Builder {
         child->position = static_cast<int32_t>(child->items.size()) - 1;
         break;
       }
-      default: {  // the whole tree read and compared with the model
+      case 22: {  // a child renamed, a list or a key, maybe to a sibling's name or to none
+        model::Item& item = HereItem();
+        if (item.children.empty()) break;
+        const size_t at = in_.Byte() % item.children.size();
+        model::List& child = *item.children[at];
+        const std::string name = Text();
+        const std::string named = name.c_str();
+        int32_t handle = -1;
+        if (reg_->OpenChildDomainAt(Here(), "", static_cast<int32_t>(at), &handle) != YWN_OK) {
+          Fail("a child does not open");
+        }
+        child.position = 0;
+        const int32_t renamed = model::Rename(item, child, named);
+        Expect(reg_->RenameKey(handle, "", name.c_str()), renamed, "RenameKey of a child");
+        reg_->CloseDomain(handle);
+        if (renamed == YWN_OK) child.name = named;
+        break;
+      }
+      default: {  // 21: the whole tree read and compared with the model
         Order order{in_.Byte()};
         CompareWithModel(reg_, open_.front(), root_, order);
         if (registry_.valueSelected) {
@@ -761,14 +783,7 @@ void fuzz::RunOne(const uint8_t* data, size_t size) {
   const std::string first = folder.File("first.txt");
   std::remove(first.c_str());
   const model::Item& tree = builder.Root().items[0];
-  const bool exportable = model::Exportable(tree);
-  if (reg->Export(DN_SETUP_HANDLE, "Arbre", first.c_str(), 0) != YWN_OK) {
-    if (exportable) Fail("the export of a tree its text carries was refused");
-    if (::access(first.c_str(), F_OK) == 0) Fail("a refused export wrote its file");
-    DestroyYwnstore();
-    return;
-  }
-  if (!exportable) Fail("a tree its text cannot carry was exported");
+  if (reg->Export(DN_SETUP_HANDLE, "Arbre", first.c_str(), 0) != YWN_OK) Fail("the export of a tree was refused");
   const std::string text = Contents(first);
 
   // Read back whole: the same export, the same tree, what the model says.

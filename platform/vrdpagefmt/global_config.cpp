@@ -1,4 +1,7 @@
 #include "vrdpagefmt/global_config.h"
+
+#include <utility>
+
 #include "settings_file.h"
 #include "wyq/trace.h"
 
@@ -72,14 +75,61 @@ void GlobalConfig::update(const std::string& name) {
 
 bool GlobalConfig::save() const {
   ++_save_count;
-  _impression.set(print_enabled);
-  _option.set(option);
-  _pages_intercalaires.set(pages_intercalaires);
-  _texte_c.set(texte_c);
-  _rapports_a_cacher.set(JoinNames(rapports_a_cacher));
-  _table_alias.set(_alias_table);
-  for (const EltConfig* e : const_cast<GlobalConfig*>(this)->elements()) e->save();
-  return settings::WriteIfChanged();
+  // What cannot be written does not stay in the settings store: the next
+  // save writes what it held, with that save's own changes.
+  settings::Kept before = settings::Keep();
+  bool written = false;
+  try {
+    _impression.set(print_enabled);
+    _option.set(option);
+    _pages_intercalaires.set(pages_intercalaires);
+    _texte_c.set(texte_c);
+    _rapports_a_cacher.set(JoinNames(rapports_a_cacher));
+    _table_alias.set(_alias_table);
+    for (const EltConfig* e : const_cast<GlobalConfig*>(this)->elements()) e->save();
+    written = settings::WriteIfChanged();
+  } catch (...) {
+    settings::PutBack(std::move(before));
+    throw;
+  }
+  if (!written) settings::PutBack(std::move(before));
+  return written;
+}
+
+GlobalConfig::Values GlobalConfig::values() {
+  Values values;
+  for (const EltConfig* e : elements()) values.texts.push_back(e->get_str());
+  values.print_enabled = print_enabled;
+  values.option = option;
+  values.pages_intercalaires = pages_intercalaires;
+  values.texte_c = texte_c;
+  values.rapports_a_cacher = rapports_a_cacher;
+  values.alias_table = _alias_table;
+  return values;
+}
+
+void GlobalConfig::restore(Values values) {
+  const std::vector<EltConfig*> all = elements();
+  for (size_t i = 0; i < all.size() && i < values.texts.size(); ++i) all[i]->set_str(std::move(values.texts[i]));
+  print_enabled = values.print_enabled;
+  option = values.option;
+  pages_intercalaires = values.pages_intercalaires;
+  texte_c = std::move(values.texte_c);
+  rapports_a_cacher = std::move(values.rapports_a_cacher);
+  _alias_table = std::move(values.alias_table);
+}
+
+bool GlobalConfig::save_change(const std::function<bool(GlobalConfig&)>& change) {
+  Values before = values();
+  bool kept = false;
+  try {
+    kept = change(*this) && save();
+  } catch (...) {
+    restore(std::move(before));
+    throw;
+  }
+  if (!kept) restore(std::move(before));
+  return kept;
 }
 
 void GlobalConfig::reset() {

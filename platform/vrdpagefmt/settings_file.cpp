@@ -286,6 +286,18 @@ bool Replace(Store& store, const std::string& path, std::string& why) {
 
 std::map<std::string, std::string>& Saved() { return TheStore().saved; }
 
+Kept Keep() {
+  const Store& store = TheStore();
+  return Kept{store.saved, store.changed, store.setting_changed};
+}
+
+void PutBack(Kept kept) {
+  Store& store = TheStore();
+  store.saved = std::move(kept.saved);
+  store.changed = kept.changed;
+  store.setting_changed = kept.setting_changed;
+}
+
 void MarkChanged(bool setting) {
   Store& store = TheStore();
   store.changed = true;

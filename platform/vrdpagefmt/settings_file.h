@@ -26,6 +26,16 @@ std::map<std::string, std::string>& Saved();
 // recorded by the report component rather than set by the user.
 void MarkChanged(bool setting = true);
 
+// The saved texts and what they are to the file, as they stand: taken before
+// they change, to be put back should the change not be written.
+struct Kept {
+  std::map<std::string, std::string> saved;
+  bool changed = false;
+  bool setting_changed = false;
+};
+Kept Keep();
+void PutBack(Kept kept);
+
 // The settings file; empty when the user has no home folder at all.
 std::string FilePath();
 

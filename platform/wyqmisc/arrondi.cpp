@@ -4,24 +4,15 @@
 #include <system_error>
 
 #include "wyqmisc/wyqmisc.h"
+#include "decimal_value.h"
 
 namespace KLB {
 
-namespace {
-
-// An amount's decimal value: the shortest digits that read back as the
-// double, most significant first, the first one at the place 10^exponent.
-struct Decimal {
-  bool negative = false;
-  std::string digits;
-  int exponent = 0;
-};
-
-Decimal DecimalOf(double amount) {
+DecimalValue DecimalValueOf(double amount) {
   char text[64];
   const std::to_chars_result written = std::to_chars(text, text + sizeof text, amount, std::chars_format::scientific);
   // "-d.ddde+xx": sign, digits around the point, then the exponent.
-  Decimal value;
+  DecimalValue value;
   const char* p = text;
   if (*p == '-') {
     value.negative = true;
@@ -38,14 +29,12 @@ Decimal DecimalOf(double amount) {
   return value;
 }
 
-}  // namespace
-
 double Arrondi(double amount, int decimals) {
   if (!std::isfinite(amount)) return amount;
   if (amount == 0.0) return 0.0;
   // No double has a digit beyond 10^±400.
   const int places = decimals < -400 ? -400 : decimals > 400 ? 400 : decimals;
-  const Decimal value = DecimalOf(amount);
+  const DecimalValue value = DecimalValueOf(amount);
   // Digits kept: those at the place 10^-places and above.
   const int kept = value.exponent + places + 1;
   if (kept >= static_cast<int>(value.digits.size())) return amount;

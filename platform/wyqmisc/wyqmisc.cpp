@@ -1,5 +1,7 @@
 #include "wyqmisc/wyqmisc.h"
 
+#include "decimal_value.h"
+
 #include <pwd.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -90,23 +92,41 @@ std::string grouped(const std::string& digits) {
   return text;
 }
 
-// Past this, an amount has no cents (any double above 2^53 is whole) and its
-// cents no longer fit a long long.
+// Past this, an amount has no cents (any double above 2^53 is whole) and is
+// shown by its shortest digits.
 constexpr double kWholeAmounts = 9e16;
 
 // The digits of a whole amount of at least kWholeAmounts: its shortest
 // digits, followed by the zeros its size gives them.
 std::string wholeDigits(double amount) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, std::fabs(amount), std::chars_format::scientific);
-  const std::string scientific(text, result.ptr);
-  const size_t e = scientific.find('e');
-  std::string digits;
-  for (size_t i = 0; i < e; ++i) {
-    if (scientific[i] != '.') digits += scientific[i];
+  const DecimalValue value = DecimalValueOf(std::fabs(amount));
+  return value.digits + std::string(static_cast<size_t>(value.exponent) + 1 - value.digits.size(), '0');
+}
+
+// The amount in cents, as decimal digits, from its decimal value (the
+// shortest digits that read back as the double, what the user typed or the
+// computation gave: 2.675 is shown "2,68", as KLB::Arrondi rounds it), halves
+// away from zero. Made on the digits, never by a product by 100 in doubles,
+// which rounds first (false cents from about 3.6e14). `value` is below
+// kWholeAmounts in magnitude.
+std::string centsDigits(const DecimalValue& value) {
+  if (value.digits == "0") return "0";
+  // Digits at the places 10^-2 and above.
+  const int kept = value.exponent + 3;
+  if (kept <= 0) return kept == 0 && value.digits[0] >= '5' ? "1" : "0";
+  const size_t count = static_cast<size_t>(kept);
+  std::string cents = value.digits.substr(0, count);
+  cents.resize(count, '0');
+  if (count < value.digits.size() && value.digits[count] >= '5') {
+    size_t i = cents.size();
+    while (i > 0 && cents[i - 1] == '9') cents[--i] = '0';
+    if (i == 0) {
+      cents.insert(cents.begin(), '1');
+    } else {
+      ++cents[i - 1];
+    }
   }
-  const size_t exponent = static_cast<size_t>(std::atoi(scientific.c_str() + e + 1));
-  return digits + std::string(exponent + 1 - digits.size(), '0');
+  return cents;
 }
 
 }  // namespace
@@ -115,15 +135,13 @@ std::string montant2str(double amount, const char*, int) {
   if (std::isnan(amount)) return "indéfini";
   if (std::isinf(amount)) return amount < 0 ? "-infini" : "infini";
   if (std::fabs(amount) >= kWholeAmounts) return (amount < 0 ? "-" : "") + grouped(wholeDigits(amount));
-  const long long cents = std::llround(std::fabs(amount) * 100.0);
-  std::string text = grouped(std::to_string(cents / 100));
-  if (cents % 100 != 0) {
-    char decimals[4];
-    std::snprintf(decimals, sizeof decimals, "%02lld", cents % 100);
-    text += ',';
-    text += decimals;
-  }
-  return (amount < 0 && cents != 0 ? "-" : "") + text;
+  std::string cents = centsDigits(DecimalValueOf(std::fabs(amount)));
+  if (cents.size() < 3) cents.insert(0, 3 - cents.size(), '0');
+  std::string text = grouped(cents.substr(0, cents.size() - 2));
+  const std::string decimals = cents.substr(cents.size() - 2);
+  if (decimals != "00") text += ',' + decimals;
+  const bool zero = cents.find_first_not_of('0') == std::string::npos;
+  return (amount < 0 && !zero ? "-" : "") + text;
 }
 
 namespace {

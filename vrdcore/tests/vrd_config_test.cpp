@@ -2,6 +2,8 @@
 // accepted change is saved once, and how a number that is no switch fails.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -136,6 +138,69 @@ TEST_F(VrdConfigTest, NumbersThatAreNoSwitchFailWithTwoErrorLinesAndNoSave) {
   }
   EXPECT_EQ(config().save_count(), 0);
   EXPECT_FALSE(config().export_rtf.get_str().empty());
+}
+
+// The user's settings file, as the configuration writes it.
+std::string SettingsFile() { return std::string(std::getenv("XDG_CONFIG_HOME")) + "/tessaly/vrd_config.ini"; }
+
+// A setting that cannot be kept (the settings file would pass what its reader
+// takes, alone or with the others; the file cannot be written) is refused:
+// the settings stay as they were, in memory and in the file, and the next
+// settings are kept as before.
+TEST_F(VrdConfigTest, ARefusedSettingLeavesTheSettingsAsTheyWere) {
+  GlobalConfig& c = config();
+  const std::string huge(size_t{1} << 20, 'x');
+  const std::string half(size_t{600} << 10, 'y');
+  // What a text switch reads, the alias table included.
+  const auto read = [&c](Vrd::elt_str number) {
+    return number == Vrd::data_table_alias ? c.alias_table() : Vrd::get_data(number);
+  };
+  // Too large alone, or with another text of the same size.
+  const std::pair<Vrd::elt_str, const std::string*> refused[] = {
+      {Vrd::data_texte_a, &half},          {Vrd::data_texte_b, &half},        {Vrd::data_libelle_rtf, &huge},
+      {Vrd::data_dossier_pdf, &huge},      {Vrd::data_extension_rtf, &huge},  {Vrd::data_table_alias, &huge},
+      {Vrd::data_pied_page_perso, &huge},  {Vrd::data_texte_c, &huge},
+  };
+  for (const auto& [number, text] : refused) {
+    SCOPED_TRACE(number);
+    const Vrd::elt_str other = number == Vrd::data_texte_a ? Vrd::data_texte_b : Vrd::data_texte_a;
+    ASSERT_TRUE(Vrd::set_data(other, text == &half ? half : ""));
+    ASSERT_TRUE(Vrd::set_data(number, "avant"));
+    const std::string file = suite::test::ReadWholeFile(SettingsFile());
+    EXPECT_FALSE(Vrd::set_data(number, *text));
+    // Compared by size first: a refused text is too long to print.
+    EXPECT_EQ(read(number).size(), 5u);
+    EXPECT_TRUE(read(number) == "avant");
+    EXPECT_TRUE(suite::test::ReadWholeFile(SettingsFile()) == file) << "the settings file changed";
+    // The settings that follow are kept.
+    EXPECT_TRUE(Vrd::set_etat(Vrd::etat_export_pdf, false));
+    EXPECT_TRUE(Vrd::set_data(number, "après"));
+    EXPECT_EQ(read(number), "après");
+    EXPECT_NE(suite::test::ReadWholeFile(SettingsFile()).find("=après\n"), std::string::npos);
+    EXPECT_TRUE(Vrd::set_etat(Vrd::etat_export_pdf, true));
+    EXPECT_TRUE(Vrd::set_data(other, ""));
+  }
+
+  // A settings file that cannot be written: no switch changes.
+  const std::string home = std::getenv("XDG_CONFIG_HOME");
+  const std::string blocked = suite::test::TempFile("vrd", "fichier");
+  suite::test::WriteWholeFile(blocked, "pas un dossier");
+  setenv("XDG_CONFIG_HOME", (blocked + "/config").c_str(), 1);
+  const bool option = c.option;
+  const std::string pdf = Vrd::get_data(Vrd::data_libelle_pdf);
+  EXPECT_FALSE(Vrd::set_etat(Vrd::etat_option, !option));
+  EXPECT_EQ(Vrd::get_etat(Vrd::etat_option), option);
+  EXPECT_FALSE(Vrd::set_etat(Vrd::etat_export_rtf, false));
+  EXPECT_TRUE(Vrd::get_etat(Vrd::etat_export_rtf));
+  EXPECT_FALSE(Vrd::set_data(Vrd::data_libelle_pdf, "Portable"));
+  EXPECT_EQ(Vrd::get_data(Vrd::data_libelle_pdf), pdf);
+  setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+  std::remove(blocked.c_str());
+  EXPECT_TRUE(Vrd::set_etat(Vrd::etat_option, !option));
+  EXPECT_EQ(Vrd::get_etat(Vrd::etat_option), !option);
+  const std::string written = suite::test::ReadWholeFile(SettingsFile());
+  EXPECT_EQ(written.find("Portable"), std::string::npos);
+  EXPECT_NE(written.find("VRD_EXPORT_RTF=1\n"), std::string::npos);
 }
 
 TEST_F(VrdConfigTest, PageDressingGoesToThePageGeometryAndTheDocumentProperties) {

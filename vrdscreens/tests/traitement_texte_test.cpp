@@ -82,6 +82,27 @@ TEST_F(TraitementTexteTest, OkStoresAndSavesWhatWasTypedAndBrowsed) {
   }
 }
 
+// Preferences the settings file cannot take (a program path past what it
+// holds) are not stored: OK leaves the window open on what was typed, the
+// preferences and their saved values stay as they were, and the settings
+// are saved again as before.
+TEST_F(TraitementTexteTest, OkThatTheSettingsFileCannotTakeStoresNothing) {
+  bool open_after_ok = false;
+  dialogs::SetWordProcessorScript([&](Dlg& dlg) {
+    dlg.Type(Dlg::Folder, "/home/cabinet/Générés");
+    dlg.Type(Dlg::Program, std::string(size_t{1} << 20, 'x'));
+    dlg.Press(kOk);
+    open_after_ok = RunningWindow<TDialogTraitementTexte>() != nullptr;
+  });
+  EXPECT_EQ(LanceFenetreTraitementTexte(nullptr), kCancel);
+  EXPECT_TRUE(open_after_ok);
+  EXPECT_EQ(DossierGenerationRtf().get(), "/tmp/rtf");
+  EXPECT_EQ(ProgrammeTraitementTexte().get().size(), 0u);  // a refused text is too long to print
+  EXPECT_EQ(Saved(DossierGenerationRtf()), "C:/Sorties");
+  EXPECT_EQ(Saved(ProgrammeTraitementTexte()).size(), std::string("C:/Office/winword.exe").size());
+  EXPECT_TRUE(vrd::GlobalConfig::GetInstance().save());
+}
+
 // The dialog is made from template 10001 of the library: each field shows
 // its label beside it.
 TEST_F(TraitementTexteTest, FieldsAreShownWithTheirLabels) {

@@ -53,7 +53,7 @@ struct Model {
     for (const auto& f : files) model.FoundFiles()->push_back(f.first);
     model.ResetChecks(false);
     for (size_t i = 0; i < files.size(); ++i) {
-      model.SetEditedRow(static_cast<int16_t>(i));
+      model.SetEditedRow(static_cast<int>(i));
       model.SetEditedRowCheck(files[i].second ? 1 : 0);
     }
   }

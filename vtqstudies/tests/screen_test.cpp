@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "PrSuiviEtudes.h"
 #include "QMX_mapping/Cresultat_vestra_donneesIR_type.h"
@@ -353,6 +355,54 @@ TEST(SuiviScreenTest, AtMostThirtyFilesAreExportedAtOnce) {
       EXPECT_EQ(wyq::misc::Statements()[0].title, "Vestra Patrimoine");
     }
   }
+}
+
+// A list longer than a 16-bit row number counts, as a search of a firm's
+// whole client share gives: the row the user ticks in the grid is the file
+// ticked, shown ticked and exported, wherever it stands.
+TEST(SuiviScreenTest, TheRowTickedIsTheFileExportedAtAnyCount) {
+  constexpr int kFiles = 65540;
+  TempFolder searched, others;
+  const std::string target = others.path() + "/sortie.xml";
+  // Real client files at the rows ticked and at those a 16-bit number
+  // would reach instead; the other rows name files that are never read.
+  const auto client = [](const TempFolder& folder, int row) {
+    const std::string n = std::to_string(row);
+    return folder.Write(n + ".qzf", ClientFile("IR", "{" + n + "}", "Étude " + n, "R" + n));
+  };
+  client(searched, 0);
+  std::vector<std::string> more;  // rows 1 on
+  for (int row = 1; row < kFiles; ++row) more.push_back("/dossiers/f" + std::to_string(row) + ".qzf");
+  for (const int row : {1, 40000, 65535, 65536, 65539}) more[static_cast<size_t>(row - 1)] = client(others, row);
+  Host host(searched.path());
+  host.SaveAs(target);
+  host.Run([&](TPrBaseForm& d) {
+    Page page(d);
+    page.search->Click();
+    for (int i = 0; i < 1000 && !Application()->DoIdle(); ++i) {
+    }
+    ASSERT_EQ(host.Model().Files().size(), 1u);
+    // What a search of a whole client share appends after it.
+    host.Model().FoundFiles()->insert(host.Model().FoundFiles()->end(), more.begin(), more.end());
+    page.untickAll->Click();  // one unticked state per file, the page refreshed
+    ASSERT_EQ(page.list->Count(), kFiles);
+    page.list->UserCheck(40000, 1, true);
+    page.list->UserCheck(65536, 1, true);
+    page.list->UserCheck(65539, 1, true);
+    page.list->UserCheck(65539, 1, false);
+    EXPECT_TRUE(page.exporter->Enabled);
+    page.list->UserFocus(1);  // the page refreshed from the model
+    for (const int row : {0, 1, 40000, 65535, 65536, 65539}) {
+      EXPECT_EQ(page.list->Value(row, 1), row == 40000 || row == 65536 ? "1" : "0") << row;
+    }
+    page.exporter->Click();
+  });
+  ASSERT_EQ(host.dialogs, 1);
+  Exported doc(ReadFile(target));
+  std::set<std::string> names;
+  QMX_mapping::Cresultat_vestra_etudes_type etudes = doc.response.Getresultat_vestra_suivi_etudes().Getetudes();
+  for (int i = 0; i < etudes.GetetudeCount(); ++i) names.insert(static_cast<std::string>(etudes.GetetudeAt(i).Getnom()));
+  EXPECT_EQ(names, (std::set<std::string>{"Étude 40000", "Étude 65536"}));
 }
 
 // While the binding checks its values, a household of an income-tax study

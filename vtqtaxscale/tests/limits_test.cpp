@@ -72,6 +72,8 @@ TEST(BaremeLimitsTest, EveryTopLimitIsShownAndKeptUnlessEdited) {
       {DBL_TRUE_MIN, "0", "0 €"},
       {-0.0, "0", "-0 €"},
       {158122.5, "158 122,50", "158122 €"},
+      {370000000000001.0, "370 000 000 000 001", "370000000000001 €"},
+      {360000000000000.25, "360 000 000 000 000,25", "360000000000000 €"},
   };
   enum class End { kCancel, kOk, kClosed };
   for (const Case& c : cases) {

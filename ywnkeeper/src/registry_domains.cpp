@@ -212,6 +212,17 @@ int32_t CDataRegistry::RenameKey(int32_t handle, const char* path, const char* n
   const int32_t code = LocateLogged("RenameKey", handle, path, &target);
   if (code != YWN_OK || !newName) return code;
   Key* head = target.key->head;
+  // Keys of one name under one key are the items of one list, and keys
+  // without a name are keys of their own: a list keeps a name, and no key
+  // takes the name of a sibling outside its list (its own in another case
+  // it may). So the text export always has one list or key per name to
+  // write, and its import reads back the same keys.
+  const std::string_view name(newName);
+  if (name.empty() && head->itemCount > 1) {
+    return YWN_REPORT(YWN_FAILED, "RenameKey", target.key, PathText(path));
+  }
+  const Key* named = head->parent && !name.empty() ? FindChild(*head->parent, name) : nullptr;
+  if (named && named->head != head) return YWN_REPORT(YWN_KEY_EXISTS, "RenameKey", target.key, PathText(path));
   Key* item = head;
   for (int32_t i = 0; i < head->itemCount && item; ++i, item = item->next) Rename(item, newName);
   return YWN_OK;

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <charconv>
-#include <vector>
 
 #include "registry_text.h"
 #include "registry_text_forms.h"
@@ -94,7 +93,7 @@ void AppendElementName(std::string& out, const Key* key, bool inAttribute) {
 
 }  // namespace
 
-ExportWritten ExportText(Key* start, const std::function<bool(std::string_view)>& write, const Key** keyOf) {
+ExportWritten ExportText(Key* start, const std::function<bool(std::string_view)>& write) {
   // The text goes out in chunks of about this size, built in one buffer.
   constexpr size_t kChunk = size_t{256} << 10;
   std::string out;
@@ -106,26 +105,10 @@ ExportWritten ExportText(Key* start, const std::function<bool(std::string_view)>
       out.clear();
     }
   };
-  // The import reads one list from the siblings of one name (ignoring case),
-  // and a key of its own from each sibling without a name: below each key
-  // there must be as many lists and lone keys with a name as names, and no
-  // list without one. lists[d + 1] counts those below the key at depth d.
-  std::vector<size_t> lists;
-  const Key* ambiguous = nullptr;
   out += "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
   WalkSubtree(
       start,
-      [&out, &flush, &lists, &ambiguous, start](Key* key, int depth) {
-        const auto level = static_cast<size_t>(depth);
-        lists.resize(level + 2);
-        lists[level + 1] = 0;
-        if (key != start && key->head == key) {
-          if (!key->name.empty()) {
-            ++lists[level];
-          } else if (key->itemCount > 1 && !ambiguous) {
-            ambiguous = key->parent;
-          }
-        }
+      [&out, &flush, start](Key* key, int depth) {
         flush(false);
         out.append(Indent(depth), ' ');
         out += '<';
@@ -147,19 +130,13 @@ ExportWritten ExportText(Key* start, const std::function<bool(std::string_view)>
           AppendTag(out, inner, "ValeurDefaut", key->type, key->defaultValue);
         }
       },
-      [&out, &lists, &ambiguous, start](Key* key, int depth) {
-        const size_t names = key->children ? key->children->Names() : 0;
-        if (lists[static_cast<size_t>(depth) + 1] != names && !ambiguous) ambiguous = key;
+      [&out, start](Key* key, int depth) {
         out.append(Indent(depth), ' ');
         out += "</";
         out += InAttribute(key, start) ? kNamedElement : std::string_view(key->name);
         out += ">\n";
       });
   flush(true);
-  if (ambiguous) {
-    *keyOf = ambiguous;
-    return ExportWritten::Ambiguous;
-  }
   return written ? ExportWritten::Whole : ExportWritten::Unwritten;
 }
 

@@ -237,22 +237,14 @@ int32_t CDataRegistry::Export(int32_t handle, const char* path, const char* file
   if (!start) return YWN_REPORT(YWN_BAD_INDEX, "Export", target.key, PathText(path));
   if (!fileName || !*fileName) return YWN_REPORT(YWN_FILE_ERROR, "Export", start, PathText(path));
   bool exhausted = false;
-  const Key* ambiguous = nullptr;
-  const bool written = WriteFileReplacing(fileName, [start, &exhausted, &ambiguous](const auto& write) {
+  const bool written = WriteFileReplacing(fileName, [start, &exhausted](const auto& write) {
     try {
-      return ExportText(start, write, &ambiguous) == ExportWritten::Whole;
+      return ExportText(start, write) == ExportWritten::Whole;
     } catch (const std::bad_alloc&) {
       exhausted = true;
       return false;
     }
   });
-  if (ambiguous) {
-    // What its own import would read otherwise is not written.
-    LogError("Export : des sous-clés de la clé " + (ambiguous->name.empty() ? "<vide>" : ambiguous->name) +
-                 " portent le même nom sans former une liste ; rien n'a été exporté.",
-             LOG4CXX_LOCATION);
-    return YWN_REPORT(YWN_FAILED, "Export", start, PathText(path));
-  }
   if (exhausted) return YWN_REPORT(YWN_FAILED, "Export", start, PathText(path));
   if (!written) return YWN_REPORT(YWN_FILE_ERROR, "Export", start, PathText(path));
   return YWN_OK;

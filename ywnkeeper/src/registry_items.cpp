@@ -10,7 +10,9 @@ int32_t CDataRegistry::AddItem(int32_t handle, int32_t* index) {
   Key* head = nullptr;
   const int32_t code = HeadOf("AddItem", handle, &head);
   if (code != YWN_OK) return code;
-  if (!head->parent) return YWN_REPORT(YWN_FAILED, "AddItem", head, "");
+  // The root takes no sibling, and a key without a name heads no list (its
+  // items would share no name).
+  if (!head->parent || head->name.empty()) return YWN_REPORT(YWN_FAILED, "AddItem", head, "");
   if (index) *index = head->itemCount;
   AppendItem(head, Tree::NewKey(head->name));
   return YWN_OK;
@@ -22,7 +24,7 @@ int32_t CDataRegistry::InsertItem(int32_t handle, int32_t index) {
   if (code != YWN_OK) return code;
   Key* at = ItemAt(head, index);
   if (!at) return YWN_REPORT(YWN_BAD_INDEX, "InsertItem", head, "");
-  if (!head->parent) return YWN_REPORT(YWN_FAILED, "InsertItem", head, "");
+  if (!head->parent || head->name.empty()) return YWN_REPORT(YWN_FAILED, "InsertItem", head, "");
   Key* first = LinkItemAt(head, index, Tree::NewKey(head->name));
   // At index 0 the new key becomes the head: the caller's handle now designates it.
   if (first != head) CurrentTree()->MoveHandle(head, first);

@@ -96,8 +96,6 @@ class ChildIndex {
   void Erase(NameRun* run);
   // Makes room for `names` more names without growing again.
   void Reserve(size_t names);
-  // The number of names held.
-  size_t Names() const { return used_; }
 
  private:
   size_t Mask() const { return slots_.size() - 1; }

@@ -17,16 +17,16 @@ namespace ywn {
 constexpr int kMaxIndentDepth = 32;
 
 // What an export text holds: `start` and its subtree, declaration line
-// first, handed to `write` in chunks.
+// first, handed to `write` in chunks. The import reads it back as the same
+// keys: the siblings of one name (ignoring case) are always the items of
+// one list, which has a name (the registry refuses what would make them
+// otherwise), and it reads one list from them; a key without a name is read
+// as a key of its own.
 enum class ExportWritten {
   Whole,
   Unwritten,  // `write` refused a chunk: nothing more was handed to it
-  // Two children of `*keyOf` share a name (ignoring case) without being
-  // items of one list, or a list has no name: the import would read them as
-  // other keys (one list, separate keys). Chunks may have been handed over.
-  Ambiguous,
 };
-ExportWritten ExportText(Key* start, const std::function<bool(std::string_view)>& write, const Key** keyOf);
+ExportWritten ExportText(Key* start, const std::function<bool(std::string_view)>& write);
 
 // One element read back from an export text; its texts are valid until the
 // reader moves on.

@@ -219,26 +219,105 @@ TEST_F(HandlesTest, RenameKeyRenamesEveryItem) {
   EXPECT_EQ(count, 2);
   reg->SetPosition(h, 1);
   EXPECT_EQ(reg->SetDataInteger(h, "", 3), YWN_OK);
-  // A null name changes nothing; an empty one leaves a key no path reaches.
+  // A null name changes nothing; an empty one leaves a key no path reaches,
+  // which a list of several items never is.
   EXPECT_EQ(reg->RenameKey(h, "", nullptr), YWN_OK);
+  EXPECT_EQ(reg->RenameKey(h, "", ""), YWN_FAILED);
+  ASSERT_EQ(reg->RemoveItem(h, 1), YWN_OK);
   EXPECT_EQ(reg->RenameKey(h, "", ""), YWN_OK);
   int32_t size = 0;
   reg->GetDomainNameSize(h, &size);
   EXPECT_EQ(size, 1);
+  EXPECT_EQ(reg->ExistKey(DN_SETUP_HANDLE, "Nouveau"), YWN_KEY_MISSING);
   EXPECT_EQ(reg->GetNbChildDomains(DN_SETUP_HANDLE, "", &count), YWN_OK);
   EXPECT_EQ(count, 1);
 }
 
-TEST_F(HandlesTest, RenamingOntoAnExistingNameFindsTheFirstInOrder) {
-  reg->SetDataInteger(DN_SETUP_HANDLE, "X", 1);
-  reg->SetDataInteger(DN_SETUP_HANDLE, "Y", 2);
-  reg->SetDataInteger(DN_SETUP_HANDLE, "Z", 3);
-  ASSERT_EQ(reg->RenameKey(DN_SETUP_HANDLE, "Z", "x"), YWN_OK);
-  EXPECT_EQ(ReadInteger(DN_SETUP_HANDLE, "X"), 1);
-  ASSERT_EQ(reg->RemoveKey(DN_SETUP_HANDLE, "X"), YWN_OK);
-  EXPECT_EQ(ReadInteger(DN_SETUP_HANDLE, "X"), 3);
-  ASSERT_EQ(reg->RenameKey(DN_SETUP_HANDLE, "Y", "X"), YWN_OK);  // now before the other X
-  EXPECT_EQ(ReadInteger(DN_SETUP_HANDLE, "X"), 2);
+// The children of `path` under DN_SETUP, in order: each name (<> for none),
+// with "*n" for a list of n items.
+std::string ChildrenOf(IDataRegistry* reg, const char* path) {
+  std::string listing;
+  int32_t count = 0;
+  reg->GetNbChildDomains(DN_SETUP_HANDLE, path, &count);
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t child = -1, items = 0;
+    char name[64] = {};
+    if (reg->OpenChildDomainAt(DN_SETUP_HANDLE, path, i, &child) != YWN_OK) return listing + " ?";
+    reg->GetDomainName(child, name, sizeof name);
+    reg->GetNbItems(child, &items);
+    reg->CloseDomain(child);
+    listing += std::string(listing.empty() ? "" : " ") + (*name ? name : "<>");
+    if (items > 1) listing += "*" + std::to_string(items);
+  }
+  return listing;
+}
+
+// No two children of one key share a name (ignoring case) unless they are
+// the items of one list: a rename onto a sibling's name is refused, the tree
+// unchanged; a key may take its own name in another case, a name used under
+// another key, or no name (keys without a name are keys of their own, never
+// a list).
+TEST_F(HandlesTest, RenameKeyRefusesASiblingsName) {
+  const struct {
+    const char* path;  // under T
+    const char* name;
+    int32_t code;
+    const char* after;  // the children of T
+  } cases[] = {
+      {"Z", "x", YWN_KEY_EXISTS, "X Y Z L*2 S"},
+      {"Y", "X", YWN_KEY_EXISTS, "X Y Z L*2 S"},
+      {"Y", "l", YWN_KEY_EXISTS, "X Y Z L*2 S"},
+      {"L", "Z", YWN_KEY_EXISTS, "X Y Z L*2 S"},
+      {"L", "", YWN_FAILED, "X Y Z L*2 S"},
+      {"X", "x", YWN_OK, "x Y Z L*2 S"},
+      {"L", "l", YWN_OK, "X Y Z l*2 S"},
+      {"Z", "W", YWN_OK, "X Y W L*2 S"},
+      {"Z", "Sous", YWN_OK, "X Y Sous L*2 S"},
+      {"Z", "", YWN_OK, "X Y <> L*2 S"},
+      {"Z", nullptr, YWN_OK, "X Y Z L*2 S"},
+  };
+  for (const auto& c : cases) {
+    const std::string what = std::string(c.path) + " -> " + (c.name ? c.name : "null");
+    for (const char* key : {"T/X", "T/Y", "T/Z", "T/L", "T/S/Sous"}) {
+      ASSERT_EQ(reg->SetDataInteger(DN_SETUP_HANDLE, key, 1), YWN_OK) << key;
+    }
+    const int32_t list = Open("T/L");
+    int32_t index = -1;
+    ASSERT_EQ(reg->AddItem(list, &index), YWN_OK);
+    reg->ResetFirstError();
+    EXPECT_EQ(reg->RenameKey(DN_SETUP_HANDLE, ("T/" + std::string(c.path)).c_str(), c.name), c.code) << what;
+    EXPECT_EQ(reg->GetFirstError(), c.code) << what;
+    EXPECT_EQ(ChildrenOf(reg, "T"), c.after) << what;
+    reg->CloseDomain(list);
+    reg->ResetFirstError();
+    ASSERT_EQ(reg->RemoveKey(DN_SETUP_HANDLE, "T"), YWN_OK) << what;
+  }
+  // Keys without a name side by side stay keys of their own.
+  for (const char* key : {"T/A", "T/B"}) ASSERT_EQ(reg->SetDataInteger(DN_SETUP_HANDLE, key, 1), YWN_OK);
+  EXPECT_EQ(reg->RenameKey(DN_SETUP_HANDLE, "T/A", ""), YWN_OK);
+  EXPECT_EQ(reg->RenameKey(DN_SETUP_HANDLE, "T/B", ""), YWN_OK);
+  EXPECT_EQ(ChildrenOf(reg, "T"), "<> <>");
+}
+
+// A list is a run of keys of one name: a key without a name heads none. An
+// item asked for on it is refused, the key unchanged; a named key takes one.
+TEST_F(HandlesTest, AKeyWithoutANameTakesNoItem) {
+  for (const char* key : {"T/A", "T/B"}) ASSERT_EQ(reg->SetDataInteger(DN_SETUP_HANDLE, key, 1), YWN_OK);
+  ASSERT_EQ(reg->RenameKey(DN_SETUP_HANDLE, "T/A", ""), YWN_OK);
+  int32_t unnamed = -1, index = 7;
+  ASSERT_EQ(reg->OpenChildDomainAt(DN_SETUP_HANDLE, "T", 0, &unnamed), YWN_OK);
+  reg->ResetFirstError();
+  EXPECT_EQ(reg->AddItem(unnamed, &index), YWN_FAILED);
+  EXPECT_EQ(index, -1);
+  EXPECT_EQ(reg->InsertItem(unnamed, 0), YWN_FAILED);
+  EXPECT_EQ(reg->InsertItem(unnamed, 1), YWN_BAD_INDEX);
+  EXPECT_EQ(reg->GetFirstError(), YWN_FAILED);
+  int32_t items = 0;
+  reg->GetNbItems(unnamed, &items);
+  EXPECT_EQ(items, 1);
+  EXPECT_EQ(ChildrenOf(reg, "T"), "<> B");
+  EXPECT_EQ(ReadInteger(unnamed, ""), 1);
+  reg->CloseDomain(unnamed);
 }
 
 TEST_F(HandlesTest, RemoveKey) {

@@ -73,6 +73,12 @@ TEST_F(LogLinesTest, FailuresOfTheOperations) {
                          "Clé = A   ==> SetPosition : L'indice indiquée est invalide.",
                          "Clé = HANDLE N° -1  ==> SetPosition : La clé n'est pas définie.",
                      }));
+  // A rename onto a sibling's name, and a list left without a name, are
+  // logged with the key renamed.
+  EXPECT_EQ(reg->RenameKey(DN_SETUP_HANDLE, "t", "a"), YWN_KEY_EXISTS);
+  EXPECT_EQ(reg->RenameKey(a, "", ""), YWN_FAILED);
+  EXPECT_EQ(Logged(), (Lines{"Clé = T   ==> RenameKey : La clé existe déjà.",
+                             "Clé = A   ==> RenameKey : L'exécution s'est mal déroulée."}));
   EXPECT_EQ(reg->GetFirstError(), YWN_KEY_MISSING);  // the first failure stays recorded
 }
 

@@ -364,60 +364,87 @@ TEST_F(TextFormatTest, ExportAtItsLimitsReadsBack) {
 }
 
 // The import makes one list of the siblings of one name (ignoring case), and
-// separate keys of the siblings without a name. Keys that a rename left
-// otherwise would come back changed: their export is refused, and a file
-// already there stays as it was.
-TEST_F(TextFormatTest, SiblingsTheImportWouldJoinAreNotExported) {
+// separate keys of the siblings without a name. Every way a host has to
+// bring two keys of one name under one key either is refused, the tree
+// unchanged, or makes them one list: whatever is built exports, and the
+// export reads back as the same tree.
+TEST_F(TextFormatTest, WhateverAHostBuildsExportsAndReadsBack) {
   const auto rename = [this](const char* path, const char* name) {
-    ASSERT_EQ(reg->RenameKey(DN_SETUP_HANDLE, path, name), YWN_OK) << path;
+    return reg->RenameKey(DN_SETUP_HANDLE, path, name);
   };
   const auto list = [this](const char* path) {
     int32_t handle = -1, index = -1;
-    ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, path, &handle), YWN_OK) << path;
-    ASSERT_EQ(reg->AddItem(handle, &index), YWN_OK) << path;
+    EXPECT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, path, &handle), YWN_OK) << path;
+    const int32_t code = reg->AddItem(handle, &index);
     reg->CloseDomain(handle);
+    return code;
+  };
+  // An item asked for on the child of Racine at `index`.
+  const auto item = [this](int32_t index, bool insert) {
+    int32_t handle = -1, added = -1;
+    EXPECT_EQ(reg->OpenChildDomainAt(DN_SETUP_HANDLE, "Racine", index, &handle), YWN_OK);
+    const int32_t code = insert ? reg->InsertItem(handle, 0) : reg->AddItem(handle, &added);
+    reg->CloseDomain(handle);
+    return code;
+  };
+  const auto import = [this](const char* names) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
+    for (const char* name = names; *name; ++name) {
+      text += std::string("<") + *name + " Type=\"DR_INTEGER\">\n<Valeur>7</Valeur>\n</" + *name + ">\n";
+    }
+    return ImportText(text, "Racine");
   };
   const struct {
     const char* what;
-    std::function<void()> make;  // under "Racine"
-    const char* refusedUnder;    // null: exported
+    std::function<void()> prepare;  // under "Racine", before the gesture
+    std::function<int32_t()> gesture;
+    int32_t code;
   } cases[] = {
-      {"two keys of one name apart", [&] { rename("Racine/C", "A"); }, "Racine"},
-      {"two keys of one name in a row", [&] { rename("Racine/B", "A"); }, "Racine"},
-      {"two keys whose names differ in case only", [&] { rename("Racine/B", "a"); }, "Racine"},
-      {"a key of the name of a list", [&] { list("Racine/A"); rename("Racine/B", "A"); }, "Racine"},
-      {"a list without a name", [&] { list("Racine/B"); rename("Racine/B", ""); }, "Racine"},
-      {"a deeper key", [&] { MakeKey("Racine/C/D/E"); MakeKey("Racine/C/D/F"); rename("Racine/C/D/F", "e"); }, "D"},
-      {"keys without a name", [&] { rename("Racine/A", ""); rename("Racine/C", ""); }, nullptr},
-      {"a list", [&] { list("Racine/B"); }, nullptr},
+      {"a key renamed to the name of a key apart", nullptr, [&] { return rename("Racine/C", "A"); }, YWN_KEY_EXISTS},
+      {"a key renamed to the name of the next", nullptr, [&] { return rename("Racine/B", "A"); }, YWN_KEY_EXISTS},
+      {"a key renamed to a name differing in case", nullptr, [&] { return rename("Racine/B", "a"); }, YWN_KEY_EXISTS},
+      {"a key renamed to the name of a list", [&] { list("Racine/A"); }, [&] { return rename("Racine/B", "A"); },
+       YWN_KEY_EXISTS},
+      {"a list renamed to the name of a key", [&] { list("Racine/A"); }, [&] { return rename("Racine/A", "c"); },
+       YWN_KEY_EXISTS},
+      {"a deeper key", [&] { MakeKey("Racine/C/D/E"); MakeKey("Racine/C/D/F"); },
+       [&] { return rename("Racine/C/D/F", "e"); }, YWN_KEY_EXISTS},
+      {"a list left without a name", [&] { list("Racine/B"); }, [&] { return rename("Racine/B", ""); }, YWN_FAILED},
+      {"an item added to a key without a name", [&] { rename("Racine/B", ""); }, [&] { return item(1, false); },
+       YWN_FAILED},
+      {"an item inserted before a key without a name", [&] { rename("Racine/B", ""); },
+       [&] { return item(1, true); }, YWN_FAILED},
+      {"a key copied beside one of its name", [&] { MakeKey("Ailleurs/b"); },
+       [&] { return reg->CopyDomain(DN_SETUP_HANDLE, "Ailleurs/b", DN_SETUP_HANDLE, "Racine"); }, YWN_KEY_EXISTS},
+      {"a key made again in another case", nullptr,
+       [&] { int32_t h = -1; return reg->CreateDomain(DN_SETUP_HANDLE, "Racine/c", &h); }, YWN_KEY_EXISTS},
+      {"a value written to a key named in another case", nullptr,
+       [&] { return reg->SetDataInteger(DN_SETUP_HANDLE, "Racine/c", 3); }, YWN_OK},
+      {"a file naming keys of the tree and one twice", nullptr, [&] { return import("ADbad"); }, YWN_OK},
+      {"items added and inserted", nullptr, [&] { return list("Racine/B") | item(1, true); }, YWN_OK},
+      {"keys without a name side by side", [&] { rename("Racine/A", ""); },
+       [&] { return rename("Racine/B", "") | rename("Racine/C", ""); }, YWN_OK},
+      {"a list given a name of its own in another case", [&] { list("Racine/B"); },
+       [&] { return rename("Racine/B", "b"); }, YWN_OK},
   };
-  const std::string file = File("export.txt");
   for (const auto& c : cases) {
     for (const char* child : {"Racine/A", "Racine/B", "Racine/C"}) MakeKey(child);
-    c.make();
-    WriteWholeFile(file, "before");
-    suite::test::LogCapture capture;
-    const int32_t code = reg->Export(DN_SETUP_HANDLE, "Racine", file.c_str(), 0);
-    if (!c.refusedUnder) {
-      ASSERT_EQ(code, YWN_OK) << c.what;
-      MakeKey("Cible");
-      ASSERT_EQ(reg->Import(DN_SETUP_HANDLE, "Cible", file.c_str(), 0), YWN_OK) << c.what;
-      int32_t children[2] = {};
-      reg->GetNbChildDomains(DN_SETUP_HANDLE, "Racine", &children[0]);
-      reg->GetNbChildDomains(DN_SETUP_HANDLE, "Cible/Racine", &children[1]);
-      EXPECT_EQ(children[0], children[1]) << c.what;
-      EXPECT_EQ(ExportOf("Cible/Racine"), ReadWholeFile(file)) << c.what;
-      ASSERT_EQ(reg->RemoveKey(DN_SETUP_HANDLE, "Cible"), YWN_OK);
-    } else {
-      EXPECT_EQ(code, YWN_FAILED) << c.what;
-      EXPECT_EQ(ReadWholeFile(file), "before") << c.what;
-      const auto errors = capture.Lines("tessaly.ywnstore", "ERROR");
-      ASSERT_EQ(errors.size(), 1u) << c.what;
-      EXPECT_EQ(errors[0].text, std::string("Export : des sous-clés de la clé ") + c.refusedUnder +
-                                    " portent le même nom sans former une liste ; rien n'a été exporté.")
-          << c.what;
+    if (c.prepare) c.prepare();
+    const std::string before = ExportOf("Racine");
+    EXPECT_EQ(c.gesture(), c.code) << c.what;
+    const std::string text = ExportOf("Racine");
+    if (c.code != YWN_OK) {
+      EXPECT_EQ(text, before) << c.what << ": the refused gesture changed the tree";
     }
-    ASSERT_EQ(reg->RemoveKey(DN_SETUP_HANDLE, "Racine"), YWN_OK) << c.what;
+    MakeKey("Cible");
+    ASSERT_EQ(ImportText(text, "Cible"), YWN_OK) << c.what;
+    int32_t children[2] = {};
+    reg->GetNbChildDomains(DN_SETUP_HANDLE, "Racine", &children[0]);
+    reg->GetNbChildDomains(DN_SETUP_HANDLE, "Cible/Racine", &children[1]);
+    EXPECT_EQ(children[0], children[1]) << c.what;
+    EXPECT_EQ(ExportOf("Cible/Racine"), text) << c.what;
+    for (const char* key : {"Cible", "Racine", "Ailleurs"}) reg->RemoveKey(DN_SETUP_HANDLE, key);
+    reg->ResetFirstError();
   }
 }
 

@@ -31,9 +31,11 @@ int32_t WyqCreateObject(void* unused, GUID classId, GUID interfaceId, void** out
 // The size of the buffer to give SerializeKwzbase for the server: one byte
 // more than it writes (16 + the server's block + 1; that last byte is left
 // as it was); 0 when the server cannot be written: it holds a text or block
-// too long for the format (more than 32767 bytes), servers nested deeper than
-// 64 (or itself), a server whose walk gives other than its count, or more
-// than a 32-bit size counts (the walk stops as soon as it passes that).
+// too long for the format (more than 32767 bytes), servers nested more than
+// 262 144 levels below it (a server of the caller's own that makes a new one
+// at every level) or itself, a server whose walk gives other than its count,
+// or more than a 32-bit size counts (the walk stops as soon as it passes
+// that). Any nesting short of that is written.
 int32_t SerializeKwzbaseSize(IReadOnlyDataServer* server);
 // Writes the buffer; returns the number of bytes written (the size above less
 // one), -1 (nothing written) when the server cannot be written.
@@ -42,6 +44,6 @@ int32_t SerializeKwzbase(IReadOnlyDataServer* server, GUID tag, void* buffer);
 // keys, an array at its end, in order); returns how many top-level entries
 // were read. The buffer is trusted to hold what its counts and lengths say.
 // A buffer whose content is refused (a negative count or length, an unknown
-// value code, nesting deeper than 64, a nested server that cannot be made)
-// gives -1 and adds nothing.
+// value code, nesting more than 262 144 levels below the top block, a nested
+// server that cannot be made) gives -1 and adds nothing.
 int32_t UnserializeKwzbase(IFullDataServer* target, void* buffer);

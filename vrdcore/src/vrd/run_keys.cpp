@@ -32,13 +32,16 @@ class Registry {
   bool _clean = false;
 };
 
-// The name under "Edition" of what the run at `depth` keeps aside.
-std::string AsideName(const char* what, int depth) {
-  return std::string(kDossier) + " (" + what + " " + std::to_string(depth) + ")";
-}
-
-// How many trees held by the host may wait under one key for it to let go.
+// How many trees held by the host may wait under one key for it to let go,
+// and how many names a run tries for the tree it puts aside.
 constexpr int kMaxAside = 64;
+
+// The names under "Edition" that the run at `depth` puts the enclosing run's
+// tree aside under: the n-th it tries.
+const std::string kEnclosing = std::string(kDossier) + " (englobant ";
+std::string EnclosingName(int depth, int n) {
+  return kEnclosing + std::to_string(depth) + (n == 1 ? std::string() : "-" + std::to_string(n)) + ")";
+}
 
 // The path of `key` under `parent` (empty: the key the handle designates).
 std::string InPath(const std::string& parent, const std::string& key) {
@@ -48,13 +51,13 @@ std::string InPath(const std::string& parent, const std::string& key) {
 // The name the n-th tree held by the host is put aside under.
 std::string HeldName(const char* name, int n) { return std::string(name) + " (tenu " + std::to_string(n) + ")"; }
 
-}  // namespace
-
-void sweep_aside(IDataRegistry& store, int32_t handle, const std::string& parent, const char* name) {
+// Removes the children of `parent` whose names begin with `prefix` and that
+// no one holds: the registry refuses to remove a tree while a key of it is
+// open, so what the host or a run holds stays.
+void RemoveUnheld(IDataRegistry& store, int32_t handle, const std::string& parent, const std::string& prefix) {
   const bool clean = store.GetFirstError() == YWN_OK;
   // The children are listed, not looked for one name after the other: the
   // registry logs every key looked for and missing.
-  const std::string prefix = std::string(name) + " (tenu ";
   const char* path = parent.empty() ? nullptr : parent.c_str();
   std::vector<std::string> aside;
   int32_t count = 0;
@@ -67,9 +70,14 @@ void sweep_aside(IDataRegistry& store, int32_t handle, const std::string& parent
       aside.emplace_back(text);
     store.CloseDomain(child);
   }
-  // The registry refuses to remove a tree while a key of it is open.
   for (const std::string& tree : aside) store.RemoveKey(handle, InPath(parent, tree).c_str());
   if (clean) store.ResetFirstError();
+}
+
+}  // namespace
+
+void sweep_aside(IDataRegistry& store, int32_t handle, const std::string& parent, const char* name) {
+  RemoveUnheld(store, handle, parent, std::string(name) + " (tenu ");
 }
 
 bool clear_key(IDataRegistry& store, int32_t handle, const std::string& parent, const char* name) {
@@ -97,8 +105,23 @@ void RunKeys::replace() {
   const Registry registry;
   IDataRegistry* store = registry.get();
   if (store == nullptr || store->ExistKey(DN_SETUP_HANDLE, kEditionDossier) != YWN_OK) return;
-  const std::string aside = AsideName("englobant", _depth);
-  if (store->RenameKey(DN_SETUP_HANDLE, kEditionDossier, aside.c_str()) == YWN_OK) _aside = aside;
+  // Trees left under the names enclosing trees are put aside under, that
+  // no run keeps (each keeps its own open) and no one holds, go first.
+  RemoveUnheld(*store, DN_SETUP_HANDLE, kEdition, kEnclosing);
+  // The enclosing tree is held open while it is aside: its handle finds it
+  // again whatever it is named meanwhile, and nothing removes it.
+  int32_t tree = -1;
+  if (store->OpenDomain(DN_SETUP_HANDLE, kEditionDossier, &tree) != YWN_OK) return;
+  for (int n = 1; n <= kMaxAside; ++n) {
+    // The registry refuses a name another key there holds.
+    const int32_t code = store->RenameKey(tree, nullptr, EnclosingName(_depth, n).c_str());
+    if (code == YWN_OK) {
+      _aside = tree;
+      return;
+    }
+    if (code != YWN_KEY_EXISTS) break;
+  }
+  store->CloseDomain(tree);
 }
 
 RunKeys::~RunKeys() {
@@ -111,16 +134,22 @@ RunKeys::~RunKeys() {
     // What the inner run left goes; left open by someone, it is put out of
     // the way all the same.
     clear_key(*store, DN_SETUP_HANDLE, kEdition, kDossier);
-    if (!_aside.empty()) store->RenameKey(DN_SETUP_HANDLE, (std::string(kEdition) + "/" + _aside).c_str(), kDossier);
+    if (_aside >= 0) {
+      // The very tree put aside, whatever the host named it meanwhile.
+      store->RenameKey(_aside, nullptr, kDossier);
+      store->CloseDomain(_aside);
+    }
     // The enclosing run's windows find their tree again (or none, as they
     // left it).
     TGestionLectureYwnstoreEdition::DossierRendu(_dossier);
   }
   if (g_runs == 0) {
     // The last run over: trees put aside for the host that it let go of
-    // since go now rather than at the next run.
+    // since go now rather than at the next run, and so do trees left under
+    // the names enclosing trees are put aside under (no run keeps one now).
     sweep_aside(*store, DN_SETUP_HANDLE, kEdition, kDossier);
     sweep_aside(*store, DN_SETUP_HANDLE, kEditionDossier, kRapportTemporaire);
+    RemoveUnheld(*store, DN_SETUP_HANDLE, kEdition, kEnclosing);
   }
 }
 

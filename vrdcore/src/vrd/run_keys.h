@@ -25,11 +25,17 @@ void sweep_aside(IDataRegistry& store, int32_t handle, const std::string& parent
 // written back by a report list. The run about to replace "Edition/Dossier"
 // (with a profile, or with the tree of a manual report) says so first: when
 // it runs inside another one (host code inside that run started it), the
-// enclosing run's "Edition/Dossier" is put aside, under "Edition", and is
-// given back, the same keys as they were, when the inner run ends, however
-// it ends; what the inner run left there goes. A run that is not inside
-// another leaves its tree in the registry; as it ends, the trees put aside
-// for the host that it no longer holds go.
+// enclosing run's "Edition/Dossier" is put aside, under "Edition", renamed
+// "Dossier (englobant N)" for the run at depth N (or "Dossier (englobant
+// N-2)", ... when the host holds a key of that name), and held open meanwhile:
+// nothing removes it, and it is given back, the very tree with the same keys
+// whatever the host named it meanwhile, when the inner run ends, however it
+// ends; what the inner run left there goes. A tree left under such a name
+// that no run keeps aside (the host made it, or named it so, or a run could
+// not give its own back because "Dossier" was held) is stale: it goes, when
+// no one holds it, before a run puts a tree aside and when the outermost run
+// ends. A run that is not inside another leaves its tree in the registry; as
+// it ends, the trees put aside for the host that it no longer holds go.
 class RunKeys {
  public:
   RunKeys();
@@ -44,8 +50,9 @@ class RunKeys {
   // The depth of the run: 1 for a run that is inside no other.
   int _depth;
   bool _replaced = false;
-  // The name the enclosing run's tree was given; empty when it had none.
-  std::string _aside;
+  // The handle held on the enclosing run's tree while it is aside; -1 when
+  // none was put aside.
+  int32_t _aside = -1;
   // The number the engine gave that tree (the windows that read it know it).
   uint64_t _dossier = 0;
 };

@@ -1,4 +1,5 @@
 // The facade's numbered switches onto the configuration singleton.
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -29,10 +30,16 @@ EltConfigText& str_vrd_to_config(GlobalConfig& config, Vrd::elt_str element) {
   }
 }
 
-// Saves the configuration; a change that cannot be kept is not reported
-// as stored (the configuration logged the file and the reason).
-void save_config(const GlobalConfig& config) {
-  if (!config.save()) throw std::runtime_error("Impossible d'enregistrer la configuration");
+// Makes `change` and saves the configuration. A change that cannot be kept
+// is undone, the settings left as they were in memory and in the file, and
+// is not reported as stored (the configuration logged the file and the
+// reason).
+void save_change(const std::function<void(GlobalConfig&)>& change) {
+  const bool kept = GlobalConfig::GetInstance().save_change([&change](GlobalConfig& config) {
+    change(config);
+    return true;
+  });
+  if (!kept) throw std::runtime_error("Impossible d'enregistrer la configuration");
 }
 
 }  // namespace
@@ -56,16 +63,16 @@ bool Vrd::get_etat(elt_bool element) {
 
 bool Vrd::set_etat(elt_bool element, bool value) {
   return detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::set_etat", [&] {
-    GlobalConfig& config = GlobalConfig::GetInstance();
-    switch (element) {
-      case etat_export_rtf: config.export_rtf.set(value); break;
-      case etat_export_pdf: config.export_pdf.set(value); break;
-      case etat_option: config.option = value; break;
-      case etat_impression: config.print_enabled = value; break;
-      default:
-        detail::element_inconnu(VRD_WHERE(kUnitVrd), "vrd::Vrd::set_etat", element);  // read only, or not a switch
-    }
-    save_config(config);
+    save_change([&](GlobalConfig& config) {
+      switch (element) {
+        case etat_export_rtf: config.export_rtf.set(value); break;
+        case etat_export_pdf: config.export_pdf.set(value); break;
+        case etat_option: config.option = value; break;
+        case etat_impression: config.print_enabled = value; break;
+        default:
+          detail::element_inconnu(VRD_WHERE(kUnitVrd), "vrd::Vrd::set_etat", element);  // read only, or not a switch
+      }
+    });
   });
 }
 
@@ -80,15 +87,15 @@ std::string Vrd::get_data(elt_str element) {
 
 bool Vrd::set_data(elt_str element, const std::string& value) {
   return detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::set_data", [&] {
-    GlobalConfig& config = GlobalConfig::GetInstance();
-    if (element == data_table_alias) {
-      config.set_alias_table(value);
-    } else if (element == data_texte_c) {
-      config.texte_c = value;
-    } else {
-      str_vrd_to_config(config, element).set(value);
-    }
-    save_config(config);
+    save_change([&](GlobalConfig& config) {
+      if (element == data_table_alias) {
+        config.set_alias_table(value);
+      } else if (element == data_texte_c) {
+        config.texte_c = value;
+      } else {
+        str_vrd_to_config(config, element).set(value);
+      }
+    });
   });
 }
 

@@ -503,6 +503,40 @@ TEST_F(MiseEnPageTest, ATextTooLargeIsRefusedAndTheFileStaysReadable) {
   EXPECT_EQ(sonde.champs["footer"], "Cabinet Martin");
 }
 
+// A page set-up the settings file cannot take (a footer past what it holds)
+// is refused as a whole: the window opens again on the settings as they
+// were, the next session finds them too, and the settings that follow are
+// kept.
+TEST_F(MiseEnPageTest, APageSetUpTheSettingsFileCannotTakeChangesNothing) {
+  EXPECT_TRUE(Vrd::set_data(Vrd::data_pied_page_perso, "Cabinet Martin"));
+  dialogs::PageSetup avant;
+  std::vector<std::map<std::string, std::string>> vus;
+  dialogs::SetPageSetupScript([&](dialogs::PageSetup& s) {
+    vus.push_back(Champs(s));
+    avant = s;
+    s.margin_top += 1500;
+    s.header_on = true;
+    s.header = "Cabinet Martin";
+    s.footer = std::string(size_t{1} << 20, 'x');
+    return true;
+  });
+  Vrd vrd;
+  auto edition = Profil();
+  vrd.mise_en_page(nullptr, *edition);
+  EXPECT_EQ(Vrd::get_data(Vrd::data_pied_page_perso).size(), 14u);  // a refused text is too long to print
+  dialogs::SetPageSetupScript([&](dialogs::PageSetup& s) {
+    vus.push_back(Champs(s));
+    return false;
+  });
+  vrd.mise_en_page(nullptr, *edition);
+  ASSERT_EQ(vus.size(), 2u);
+  EXPECT_TRUE(vus[1] == vus[0]) << "the window opened on other settings";
+  EXPECT_TRUE(Vrd::set_etat(Vrd::etat_option, true));
+  Sonde sonde = Relance(fichier);
+  EXPECT_TRUE(sonde.champs == Champs(avant)) << "the next session found other settings";
+  EXPECT_EQ(sonde.reglages["option"], "1");
+}
+
 TEST_F(MiseEnPageTest, OrientationTurnsThePagesThatNoDocumentTurns) {
   Vrd vrd;
   dialogs::SetPageSetupScript([](dialogs::PageSetup& s) {

@@ -259,6 +259,73 @@ TEST_F(ProfilsImbriquesTest, FailingInnerRunsAndRunsThreeDeepGiveTheKeysBack) {
   EXPECT_EQ(Vrd::getListeRapport(profil_c), std::vector<std::string>{"Rapport C"});
 }
 
+// Each inner run gives back the very tree it put aside: not a tree left
+// under the name it chose (by the host, or by a run that could not give its
+// own back), nor one the host holds under the name the next run would
+// choose; a tree the host renames meanwhile comes back all the same, and
+// cannot be removed while it is aside. Trees left under those names go once
+// no run keeps them aside and no one holds them.
+TEST_F(ProfilsImbriquesTest, EachInnerRunGivesBackTheTreeItPutAside) {
+  const std::string profil_c = dossier + "/client_c.txt";
+  ASSERT_TRUE(EcrireProfil(*reg, profil_c, {{"Rapport C", {Doc("Synthèse", kModule, 3)}}}));
+  const auto edition = [](const std::string& fichier) {
+    auto e = std::make_unique<ElementEdition>();
+    e->rapports().set_file(fichier);
+    return e;
+  };
+  dialogs::SetPrintDialogScript([](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::Ok); });
+  std::vector<std::function<void()>> niveaux;  // the preview's script of each level, outermost first
+  size_t niveau = 0;
+  dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+    if (niveau < niveaux.size()) niveaux[niveau++]();
+    apercu.Command(dialogs::Preview::Close);
+  });
+  // The keys under "Edition" but the run's own tree.
+  const auto a_cote = [this] {
+    std::vector<std::string> noms;
+    for (const std::string& nom : ClesEdition())
+      if (nom != "Dossier") noms.push_back(nom);
+    return noms;
+  };
+  for (const char* perime : {"Edition/Dossier (englobant 2)/Périmé", "Edition/Dossier (englobant 3)/Périmé"})
+    ASSERT_EQ(reg->SetDataInteger(DN_SETUP_HANDLE, perime, 1), YWN_OK);
+  Vrd vrd;
+  std::string arbre_a, arbre_b;
+  bool a_rendu = false, b_rendu = false;
+  niveaux = {[&] {  // in A's preview: B's preview
+               arbre_a = ExportText("Edition/Dossier");
+               EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition(profil_b), Vrd::sortie_apercu, "B", "Martin",
+                                                false, false));
+               a_rendu = ExportText("Edition/Dossier") == arbre_a;
+             },
+             [&] {  // in B's preview: the host renames what is aside, holds a key, and prints C
+               arbre_b = ExportText("Edition/Dossier");
+               const std::vector<std::string> noms = a_cote();
+               EXPECT_EQ(noms, std::vector<std::string>{"Dossier (englobant 2)"});
+               for (const std::string& nom : noms) {
+                 const std::string renommee = "Edition/Renommée " + nom;
+                 EXPECT_EQ(reg->RenameKey(DN_SETUP_HANDLE, ("Edition/" + nom).c_str(), ("Renommée " + nom).c_str()),
+                           YWN_OK);
+                 EXPECT_NE(reg->RemoveKey(DN_SETUP_HANDLE, renommee.c_str()), YWN_OK);
+               }
+               int32_t tenue = -1;
+               ASSERT_EQ(reg->CreateDomain(DN_SETUP_HANDLE, "Edition/Dossier (englobant 3)", &tenue), YWN_OK);
+               EXPECT_TRUE(vrd.lance_traitement(nullptr, *edition(profil_c), Vrd::sortie_impression, "C", "Durand",
+                                                false, false));
+               EXPECT_EQ(DocumentsImprimes(), std::vector<std::string>{"Document 3"});
+               b_rendu = ExportText("Edition/Dossier") == arbre_b;
+               reg->CloseDomain(tenue);
+             }};
+  EXPECT_TRUE(vrd.lance_traitement(nullptr, *Profil(), Vrd::sortie_apercu, "A", "Dupont", false, false));
+  EXPECT_EQ(niveau, 2u);
+  EXPECT_TRUE(a_rendu);
+  EXPECT_TRUE(b_rendu);
+  EXPECT_EQ(ExportText("Edition/Dossier"), arbre_a);
+  EXPECT_EQ(a_cote(), std::vector<std::string>{});
+  EXPECT_EQ(Vrd::getListeRapport(profil), (std::vector<std::string>{"Rapport A1", "Rapport A2"}));
+  EXPECT_EQ(Vrd::getListeRapport(profil_b), std::vector<std::string>{"Rapport B"});
+}
+
 // Keys the host holds open in the registry, opened outside any run or by its
 // code inside a preview of A's (of its profile's report, or of a report of
 // A's built by program) and kept: a run of client B's that follows (or

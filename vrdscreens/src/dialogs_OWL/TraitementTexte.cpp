@@ -108,12 +108,14 @@ void TDialogTraitementTexte::CmParcourir() {
 
 void TDialogTraitementTexte::CmOk() {
   wyq::Trace trace("TDialogTraitementTexte::CmOk");
-  for (const Field& f : kFields) {
-    vrd::EltConfigText& element = f.element();
-    element.set(GetText(f.control));
-    element.save();
-  }
-  Destroy(OWL::IDOK);
+  // The preferences become the current and saved values, kept in the
+  // settings file. Preferences the file cannot take (the configuration
+  // logged why) are not stored: the window stays open on what was typed.
+  const bool kept = vrd::GlobalConfig::GetInstance().save_change([this](vrd::GlobalConfig&) {
+    for (const Field& f : kFields) f.element().set(GetText(f.control));
+    return true;
+  });
+  if (kept) Destroy(OWL::IDOK);
 }
 
 int32_t LanceFenetreTraitementTexte(HWND parent) {

@@ -3,7 +3,8 @@
 // and hands it to the engine, so that the next outputs, of this session and
 // the next ones, are laid out with it; Cancel changes nothing. OK with
 // margins that leave nothing of the page to print on is refused with a
-// message, and the window stays open on what the user typed.
+// message, and the window stays open on what the user typed. A set-up the
+// settings file cannot take changes nothing.
 #include "dialogs_OWL/vcl_windows.h"
 
 #include <charconv>
@@ -115,13 +116,13 @@ int32_t LanceFenetreOptMiseEnPage(HWND parent, TGestionListEdition* liste) {
     WYQ_STATEMENT(kMargesSansSurface, 2, "");
     ok = false;
   }
-  const bool changed = ok && Ecrire(shown, chosen, config);
-  if (changed) {
-    // The user's page set-up is kept for the next sessions too, and the
-    // engine lays the pages it makes from now on out with it.
-    config.save();
-    vrdengine::AppliqueDimPageEdition();
-  }
+  // The user's page set-up is kept for the next sessions too, and the
+  // engine lays the pages it makes from now on out with it. One the
+  // settings file cannot take (the configuration logged why) is undone:
+  // nothing changed, for this session as for the next.
+  const bool changed =
+      ok && config.save_change([&](vrd::GlobalConfig& c) { return Ecrire(shown, chosen, c); });
+  if (changed) vrdengine::AppliqueDimPageEdition();
   trace.result(changed ? 1 : 0);
   return changed ? 1 : 0;
 }

@@ -64,6 +64,12 @@ class IDataRegistry {
   virtual int32_t CopyDomain(int32_t sourceHandle, const char* sourcePath, int32_t targetHandle,
                              const char* targetPath) = 0;
   virtual int32_t ExistKey(int32_t handle, const char* path) = 0;
+  // Renames the key and every item of its list. Keys of one name under one
+  // key (ignoring case) are always the items of one list: a name a sibling
+  // outside the list holds is refused (YWN_KEY_EXISTS), and so is leaving a
+  // list of several items without a name (YWN_FAILED); the tree is then
+  // unchanged. A key without a name is a key of its own, matched by no path:
+  // AddItem and InsertItem refuse it (YWN_FAILED).
   virtual int32_t RenameKey(int32_t handle, const char* path, const char* newName) = 0;
   virtual int32_t RemoveKey(int32_t handle, const char* path) = 0;
   virtual int32_t RemoveData(int32_t handle, const char* path) = 0;
@@ -114,8 +120,8 @@ class IDataRegistry {
   // sections. Floats and rates keep two decimals; binary blocks, pointers
   // and currencies do not travel. Import adds nothing unless the whole file
   // reads well. The import makes one list of the siblings of one name
-  // (ignoring case): a subtree where a rename left such siblings apart from
-  // a list, or a list without a name, is not exported (YWN_FAILED).
+  // (ignoring case), as the tree holds them, and a key of its own of each
+  // key without a name: whatever the tree holds reads back as it was.
   virtual int32_t Export(int32_t handle, const char* path, const char* fileName, int32_t unused) = 0;
   virtual int32_t Import(int32_t handle, const char* path, const char* fileName, int32_t unused) = 0;
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -108,13 +109,37 @@ class GlobalConfig {
   // false, with an ERROR naming the file, when it cannot be written. A file
   // that could not be read keeps its bytes: it is moved aside, with a WARN,
   // before a changed setting is written.
+  // The settings store is left as it was when the file cannot be written.
   bool save() const;
+  // Makes `change`, which answers whether it changed a setting, and saves
+  // (as `save`) when it did: true when a setting changed and was saved. A
+  // change that cannot be saved (the file cannot be written, or would pass
+  // what its reader takes) is undone: every setting of this object is put
+  // back as it was before `change`, and the settings store and the file
+  // keep what they held, so that the settings that follow are saved as
+  // before. A change or a save that throws is undone the same way; the
+  // exception goes on.
+  bool save_change(const std::function<bool(GlobalConfig&)>& change);
   // How many times `save` ran since the last `reset`.
   int32_t save_count() const { return _save_count; }
   // Every element back to its default, the counts back to 0.
   void reset();
 
  private:
+  // What the settings of this object hold: the texts of the elements, in
+  // the order `elements` gives them, and the plain members `save` writes.
+  struct Values {
+    std::vector<std::string> texts;
+    bool print_enabled = true;
+    bool option = false;
+    bool pages_intercalaires = false;
+    std::string texte_c;
+    std::vector<std::string> rapports_a_cacher;
+    std::string alias_table;
+  };
+  Values values();
+  void restore(Values values);
+
   std::vector<EltConfig*> elements();
 
   int64_t _update_count = 0;

@@ -49,10 +49,13 @@ namespace KLB {
 
 // An amount in the suite's usual form: thousands separated by a space,
 // decimals after a comma only when there are any ("10 084", "1 234,56"),
-// however large ("1 000 000 000 000 000 000" for 1e18, the shortest digits
-// of the amount followed by zeros); "infini", "-infini" for the infinities,
-// "indéfini" for not-a-number. `format` and `option` are accepted for the
-// callers' sake.
+// the cents rounded from the amount's decimal value as KLB::Arrondi reads
+// it, halves away from zero ("370 000 000 000 001" for 370000000000001,
+// "0,13" for 0.125, "2,68" for 2.675); from 9e16 on, where no double
+// has cents, the shortest digits of the amount followed by zeros
+// ("1 000 000 000 000 000 000" for 1e18); "infini", "-infini" for the
+// infinities, "indéfini" for not-a-number. `format` and `option` are
+// accepted for the callers' sake.
 std::string montant2str(double amount, const char* format, int option);
 
 // An amount rounded to `decimals` decimals (a negative count rounds to tens,

@@ -66,7 +66,7 @@ std::vector<bool> TPrSuiviEtudes::TickedFiles() const {
   const TMdSuiviEtudes* m = model();
   return m != nullptr ? m->TickedFiles() : std::vector<bool>();
 }
-void TPrSuiviEtudes::SetEditedRow(int16_t row) {
+void TPrSuiviEtudes::SetEditedRow(int row) {
   if (TMdSuiviEtudes* m = model()) m->SetEditedRow(row);
 }
 void TPrSuiviEtudes::SetEditedRowCheck(int value) {

@@ -49,7 +49,7 @@ class TPrSuiviEtudes : public TPrEcranVCL {
   std::string GetFolder() const;
   std::vector<std::string>* FoundFiles();
   std::vector<bool> TickedFiles() const;
-  void SetEditedRow(int16_t row);
+  void SetEditedRow(int row);
   void SetEditedRowCheck(int value);
   void SetAllChecks(const std::string& value);
   void ResetChecks(bool value);

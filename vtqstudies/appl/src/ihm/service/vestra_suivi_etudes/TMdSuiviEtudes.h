@@ -49,7 +49,9 @@ class TMdSuiviEtudes : public TModelAbstract {
   std::vector<std::string>* FoundFiles() { return &files_; }
   // One true per ticked file, as HasTickedFiles last counted them.
   std::vector<bool> TickedFiles() const { return tickedSubset_; }
-  void SetEditedRow(int16_t row) { editedRow_ = row; }
+  // The row the user ticked or unticked last, as the file list numbers its
+  // rows (the same index as Files()), whatever their count.
+  void SetEditedRow(int row) { editedRow_ = row; }
   // Ticks (non-zero) or unticks the edited row.
   void SetEditedRowCheck(int value);
   // "1" ticks every file, anything else unticks them all.

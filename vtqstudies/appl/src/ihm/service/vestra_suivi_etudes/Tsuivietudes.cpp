@@ -115,7 +115,7 @@ void TSuiviEtudes::infoTreeListColumnExportPropertiesEditValueChanged(TObject* s
   TcxTreeListNode* focused = o_NL_FilesTreeList->FocusedNode();
   TPrSuiviEtudes* p = pagePresenter();
   if (edit == nullptr || focused == nullptr || p == nullptr) return;
-  p->SetEditedRow(static_cast<int16_t>(focused->AbsoluteIndex));
+  p->SetEditedRow(focused->AbsoluteIndex);
   int value = 0;
   std::from_chars(edit->EditValue.data(), edit->EditValue.data() + edit->EditValue.size(), value);
   p->SetEditedRowCheck(value);
