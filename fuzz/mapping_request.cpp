@@ -3,6 +3,11 @@
 // - 'r': the rest is a request from outside, answered by the example adapter
 //   in one run; whatever the request holds, the manager answers with a
 //   response (errors written into it) that loads again;
+// - 'f': a run in file mode, over a request file the target writes (whole,
+//   cut, undecodable, old) or a path that holds no such file; the path is
+//   compared with the model after the run (mapping_request/file_mode.h);
+// - 'l': the study link's imports and exports against a model of the host's
+//   record (mapping_request/study_link.h);
 // - any other byte: a request the target writes itself, loaded, mapped by
 //   adapters that call back into the loader (Save, Load, Execute with another
 //   adapter, a one-shot Execute), write messages, compartments and relations,
@@ -18,7 +23,9 @@
 #include "BilanEtude.h"
 #include "QMX_mapping/CQMX_mappingDoc.h"
 #include "altova/exception.h"
+#include "mapping_request/file_mode.h"
 #include "mapping_request/request.h"
+#include "mapping_request/study_link.h"
 #include "mapping_request/world.h"
 #include "report_session/input.h"
 #include "support/fuzz_target.h"
@@ -50,6 +57,14 @@ void fuzz::RunOne(const uint8_t* data, size_t size) {
     return;
   }
   session::Input input(size > 0 ? data + 1 : data, size > 0 ? size - 1 : 0);
+  if (size > 0 && data[0] == 'f') {
+    mapping::RunFileMode(input);
+    return;
+  }
+  if (size > 0 && data[0] == 'l') {
+    mapping::RunStudyLink(input);
+    return;
+  }
   const mapping::Requete requete = mapping::LireRequete(input);
   mapping::Monde monde(input, requete);
   monde.Deroule();

@@ -50,6 +50,66 @@ std::vector<ListeServices> ExpectedLists(const Arbre& arbre) {
   return lists;
 }
 
+Fait CadreDe(const Run& run) {
+  Fait cadre;
+  cadre.cadre = true;
+  if (run.in.requete && !run.in.requete->empty()) {
+    cadre.id = run.in.requete->front().id;
+    cadre.code = run.in.requete->front().code;
+  }
+  return cadre;
+}
+
+void Rapporte(const Drapeaux& drapeaux, const Message& message, Run& run) {
+  Fait fait;
+  fait.idService = drapeaux.idService;
+  fait.message = message;
+  if (drapeaux.creation) run.out.faits.push_back(CadreDe(run));
+  (drapeaux.creation ? run.out : run.in).faits.push_back(fait);
+}
+
+bool LoadModel(const Requete& requete, const Lecture& lu, bool migration, bool creation, Run& run,
+               std::string& erreur) {
+  erreur.clear();
+  if (!lu.present) {
+    erreur = "Le fichier n'existe pas.";
+  } else if (migration) {
+    run.versionIn = lu.version;
+    const bool chaine = lu.version == "2.4" || lu.version == "2.2";
+    if (!chaine || (!lu.entier && lu.version != "2.4")) erreur = "Echec lors de la transformation du flux entrée.";
+  }
+  if (erreur.empty() && !lu.entier) erreur = "Impossible de charger le flux.";
+  if (!erreur.empty()) {
+    // The input is an empty root; the response gets a frame.
+    run.in = Arbre{};
+    (creation ? run.out : run.in).faits.push_back(CadreDe(run));
+    return false;
+  }
+  run.entreeChargee = true;
+  run.idsVisibles = lu.version == "2.4" || migration;
+  if (!requete.services.empty()) {
+    ListeServices liste;
+    for (const ServiceRequete& s : requete.services) {
+      Service service;
+      if (!s.id.empty()) service.id = s.id;
+      if (s.code) service.code = "vestra_suivi_etudes";
+      service.reponse = s.statut != StatutInitial::Aucun;
+      if (s.statut == StatutInitial::CodeErrSansSeverite) service.statut = Statut{"ERR", std::nullopt, {}};
+      if (s.statut == StatutInitial::SeveriteWar) service.statut = Statut{"OK", "WAR", {}};
+      if (s.statut == StatutInitial::AvecMessage) service.statut = Statut{"OK", "INF", {{"INF", "Déjà là"}}};
+      if (s.statut == StatutInitial::SeveriteInconnue) service.statut = Statut{"OK", "XXX", {}};
+      liste.push_back(service);
+    }
+    run.in.requete = liste;
+  }
+  run.in.etude = true;
+  if (requete.relation) {
+    run.in.relationsElement = true;
+    run.in.relations.push_back({"R0", "COUPLE", {{"P1", "EPOUX"}, {"P2", "EPOUX"}}});
+  }
+  return true;
+}
+
 Relation RelationOf(const std::string& kind, const std::string& id1, const std::string& id2, const std::string& id3,
                     int number) {
   Relation relation{"R" + std::to_string(number), std::nullopt, {}};

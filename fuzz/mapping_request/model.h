@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "mapping_request/request.h"
+
 namespace fuzz::mapping {
 
 struct Message {
@@ -71,6 +73,47 @@ struct Arbre {
   bool chemin = false;
   std::vector<Compartiment> compartiments;
 };
+
+// One run's documents as the model sees them.
+struct Run {
+  Arbre in, out;
+  bool entreeChargee = false;  // the input root is the request
+  bool idsVisibles = false;    // ids as "id" (a 2.4 request, or one migrated in)
+  std::string versionIn;       // what the input migration found
+};
+
+// The flags of a manager that decide where its messages go.
+struct Drapeaux {
+  bool creation = false;
+  std::string idService;
+};
+
+// A service frame written for a response: it carries the id and code of
+// the input's first service, which is the request's when the input holds the
+// request (a root emptied by a failed load, or holding only frames, gives
+// none).
+Fait CadreDe(const Run& run);
+// A message reported by a manager with these flags: in creation mode it goes
+// to the output, which receives a frame first; otherwise to the input.
+void Rapporte(const Drapeaux& drapeaux, const Message& message, Run& run);
+
+// What the load step finds: a text to read or nothing at all (a missing
+// file); the version its root names ("" when none can be read); whether it
+// is the whole request in an encoding the manager reads.
+struct Lecture {
+  bool present = true;
+  std::string version;
+  bool entier = true;
+};
+// The request's text as the target wrote it (cut short or whole).
+inline Lecture LectureDe(const Requete& requete) { return {true, requete.version, !requete.coupe}; }
+
+// What loading must give: true when the request loads (a whole text, and
+// when migrated in, of 2.4 or of a version a chain of the shipped
+// stylesheets leads from, 2.2); otherwise the input is an empty root, the
+// response has a frame, and `erreur` is the error reported.
+bool LoadModel(const Requete& requete, const Lecture& lu, bool migration, bool creation, Run& run,
+               std::string& erreur);
 
 // The service lists a saved root holds:
 // - the request's list, then one list per frame, in the order written; a

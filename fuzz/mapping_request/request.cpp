@@ -36,9 +36,10 @@ double NombreDe(const std::string& texte) {
   return 0;
 }
 
-// The attribute that names an element: "id", or "identifiant" in a 2.2 text.
+// The attribute that names an element: "id" in a 2.4 text, "identifiant" in
+// the older ones.
 std::string Id(const Requete& r, const std::string& valeur) {
-  return (r.version == "2.2" ? " identifiant=\"" : " id=\"") + valeur + "\"";
+  return (r.version != "2.4" ? " identifiant=\"" : " id=\"") + valeur + "\"";
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ struct Produit {
 };
 
 struct Requete {
-  std::string version;  // "2.4", or "2.2" (ids written as identifiant)
+  std::string version;  // "2.4", or an older one, "2.2" or "2.1" (ids written as identifiant)
   std::vector<ServiceRequete> services;
   std::vector<std::string> personnes, stocks, fluxs;
   bool relation = false;  // the study holds one relation "R0" already

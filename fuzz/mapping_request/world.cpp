@@ -91,30 +91,6 @@ class Transformateur {
   bool hostile_;
 };
 
-// A service frame written for a response: it carries the id and code of
-// the input's first service, which is the request's when the input holds the
-// request (a root emptied by a failed load, or holding only frames, gives
-// none).
-Fait CadreDe(const Run& run) {
-  Fait cadre;
-  cadre.cadre = true;
-  if (run.in.requete && !run.in.requete->empty()) {
-    cadre.id = run.in.requete->front().id;
-    cadre.code = run.in.requete->front().code;
-  }
-  return cadre;
-}
-
-// A message reported by a manager with these flags: in creation mode it goes
-// to the output, which receives a frame first; otherwise to the input.
-void Rapporte(const Drapeaux& drapeaux, const Message& message, Run& run) {
-  Fait fait;
-  fait.idService = drapeaux.idService;
-  fait.message = message;
-  if (drapeaux.creation) run.out.faits.push_back(CadreDe(run));
-  (drapeaux.creation ? run.out : run.in).faits.push_back(fait);
-}
-
 std::string Sans(const std::string& texte) {
   return !texte.empty() && texte.back() == '.' ? texte.substr(0, texte.size() - 1) : texte;
 }
@@ -223,42 +199,7 @@ bool Monde::Signale(Run& run, const std::string& texte) {
 }
 
 bool Monde::ChargeModele(Run& run, std::string& erreur) {
-  Gestionnaire& l = L();
-  erreur.clear();
-  if (transformeEntree_) {
-    run.versionIn = requete_.version;
-    if (requete_.coupe && requete_.version != kVersionCourante) erreur = "Echec lors de la transformation du flux entrée.";
-  }
-  if (erreur.empty() && requete_.coupe) erreur = "Impossible de charger le flux.";
-  if (!erreur.empty()) {
-    // The input is an empty root; the response gets a frame.
-    run.in = Arbre{};
-    (l.drapeaux.creation ? run.out : run.in).faits.push_back(CadreDe(run));
-    return false;
-  }
-  run.entreeChargee = true;
-  run.idsVisibles = requete_.version == kVersionCourante || transformeEntree_;
-  if (!requete_.services.empty()) {
-    ListeServices liste;
-    for (const ServiceRequete& s : requete_.services) {
-      Service service;
-      if (!s.id.empty()) service.id = s.id;
-      if (s.code) service.code = "vestra_suivi_etudes";
-      service.reponse = s.statut != StatutInitial::Aucun;
-      if (s.statut == StatutInitial::CodeErrSansSeverite) service.statut = Statut{"ERR", std::nullopt, {}};
-      if (s.statut == StatutInitial::SeveriteWar) service.statut = Statut{"OK", "WAR", {}};
-      if (s.statut == StatutInitial::AvecMessage) service.statut = Statut{"OK", "INF", {{"INF", "Déjà là"}}};
-      if (s.statut == StatutInitial::SeveriteInconnue) service.statut = Statut{"OK", "XXX", {}};
-      liste.push_back(service);
-    }
-    run.in.requete = liste;
-  }
-  run.in.etude = true;
-  if (requete_.relation) {
-    run.in.relationsElement = true;
-    run.in.relations.push_back({"R0", "COUPLE", {{"P1", "EPOUX"}, {"P2", "EPOUX"}}});
-  }
-  return true;
+  return LoadModel(requete_, LectureDe(requete_), transformeEntree_, L().drapeaux.creation, run, erreur);
 }
 
 void Monde::Vide(Gestionnaire& m, Run& run) {

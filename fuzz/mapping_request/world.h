@@ -22,20 +22,6 @@ namespace fuzz::mapping {
 
 class Monde;
 
-// One run's documents as the model sees them.
-struct Run {
-  Arbre in, out;
-  bool entreeChargee = false;  // the input root is the request
-  bool idsVisibles = false;    // ids as "id" (a 2.4 request, or one migrated in)
-  std::string versionIn;       // what the input migration found
-};
-
-// The flags of a manager that decide where its messages go.
-struct Drapeaux {
-  bool creation = false;
-  std::string idService;
-};
-
 // How the Mapping a step asked for ended.
 struct Issue {
   enum Etat { PasAppele, EnCours, Termine, ExceptionKit, AutreException } etat = PasAppele;
@@ -106,10 +92,7 @@ class Monde {
   void LoadRefuse();
   void ExecuteRefuse(Gestionnaire& x);
 
-  // What loading the request must give: true when it loads (whole, and from
-  // a version a chain leads from when it is migrated in); otherwise the input
-  // is an empty root, the response has a frame, and `erreur` is the error
-  // reported.
+  // What loading the request must give (LoadModel on the request's text).
   bool ChargeModele(Run& run, std::string& erreur);
   // An error the loader reports on `run`: an "ERR" message in the response
   // when the exception mode asks for it (bit 4, outside input-only mode);

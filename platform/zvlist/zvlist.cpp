@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <locale.h>
 #include <vector>
 
@@ -45,10 +46,24 @@ structListeLettres* chain(structListeLettres* list, structListeLettres* letter) 
   return letter;
 }
 
+// A letter whose text could not be copied (out of memory) is not added.
 int32_t append(structListeLettres** list, int16_t numero, const char* texte) {
   if (list == nullptr) return 0;
-  *list = chain(*list, newLetter(numero, texte, -1, -1));
+  structListeLettres* letter = newLetter(numero, texte, -1, -1);
+  if (texte != nullptr && letter->texte == nullptr) {
+    delete letter;
+    return 0;
+  }
+  *list = chain(*list, letter);
   return 1;
+}
+
+// The first letter of that number that belongs to no table, or null.
+structListeLettres* plainLetterOf(structListeLettres* list, int16_t numero) {
+  for (structListeLettres* l = VaPremiereLettre(list); l != nullptr; l = l->suivant) {
+    if (l->numero == numero && l->indice < 0 && l->indice2 < 0) return l;
+  }
+  return nullptr;
 }
 
 int32_t appendToTable(structListeLettres* list, int16_t numero, const char* texte, int32_t indice, int32_t indice2) {
@@ -211,7 +226,42 @@ int32_t AjouteLettre(structListeLettres** list, int16_t numero, const char* text
 }
 
 int32_t AjouteLettreDirect(structListeLettres** list, int16_t numero, const char* texte, int32_t, int32_t, int32_t) {
-  return append(list, numero, texte);
+  if (list == nullptr) return 0;
+  structListeLettres* held = plainLetterOf(*list, numero);
+  if (held == nullptr) return append(list, numero, texte);
+  char* copy = copyText(texte);
+  if (texte != nullptr && copy == nullptr) return 0;
+  std::free(held->texte);
+  held->texte = copy;
+  *list = held;
+  return 1;
+}
+
+void DeplaceLettresDirect(structListeLettres** list, structListeLettres** ajouts) {
+  if (list == nullptr || ajouts == nullptr || list == ajouts) return;
+  // The letter `ajouts` designates is the one added last.
+  const structListeLettres* derniere = *ajouts;
+  structListeLettres* designee = nullptr;
+  structListeLettres* ajout = VaPremiereLettre(*ajouts);
+  while (ajout != nullptr) {
+    structListeLettres* suivante = ajout->suivant;
+    structListeLettres* held = ajout->indice < 0 && ajout->indice2 < 0 ? plainLetterOf(*list, ajout->numero) : nullptr;
+    if (ajout == derniere) designee = held != nullptr ? held : ajout;
+    if (held != nullptr) {
+      // The letter held takes the text; its old text goes with `ajouts`.
+      std::swap(held->texte, ajout->texte);
+    } else {
+      // Out of `ajouts`, which is then held from a neighbour, to the end of the list.
+      *ajouts = ajout->suivant != nullptr ? ajout->suivant : ajout->precedent;
+      if (ajout->precedent != nullptr) ajout->precedent->suivant = ajout->suivant;
+      if (ajout->suivant != nullptr) ajout->suivant->precedent = ajout->precedent;
+      ajout->precedent = ajout->suivant = nullptr;
+      *list = chain(*list, ajout);
+    }
+    ajout = suivante;
+  }
+  LibereLettre(ajouts);
+  if (designee != nullptr) *list = designee;
 }
 
 int32_t AjouteTabLettre(structListeLettres* list, int32_t indice, int16_t numero, const char* texte, int32_t) {

@@ -1,6 +1,11 @@
 // Runs of the mapping manager: modes, inputs, migrations, error reports.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -303,9 +308,145 @@ class FileMode : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
+  // Writes the request file with these bits, and records what it holds.
+  void ecrire(const std::string& text, mode_t mode) {
+    if (fs::exists(path_)) fs::permissions(path_, fs::perms::owner_all);
+    std::ofstream(path_, std::ios::binary | std::ios::trunc) << text;
+    ASSERT_EQ(::chmod(path_.c_str(), mode), 0);
+  }
+  // The request file's bytes and permission bits, and what else the folder holds.
+  std::string etat() const {
+    struct stat info {};
+    if (::lstat(path_.c_str(), &info) != 0) return "absent";
+    std::string state = std::to_string(info.st_mode & 07777) + (S_ISREG(info.st_mode) ? " file " : " other ");
+    if (S_ISREG(info.st_mode)) state += contents();
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      if (entry.path() != path_) state += " + " + entry.path().filename().string();
+    }
+    return state;
+  }
   fs::path folder_;
   std::string path_;
 };
+
+// What an adapter does when a run reaches it.
+void traite(Adaptateur& self, QMX_mapping::Cqmx_type&, QMX_mapping::Cqmx_type&) { self.AddError("Traité", "INF"); }
+
+// A request file that holds something the run cannot read (cut while it was
+// written, in an encoding that is refused, of a version no stylesheet leads
+// from) is left as it was, whatever the exception mode, in one run or
+// staged: the failure is logged, kept as the last error and thrown with bit
+// 2, and no response is written anywhere.
+TEST_F(FileMode, ARequestThatCannotBeReadIsNotWrittenOver) {
+  std::string nul = qmxtest::kRequete24;
+  nul[nul.size() / 2] = '\0';
+  std::string encoding = qmxtest::kRequete24;
+  encoding.replace(encoding.find("ISO-8859-1"), 10, "UTF-7");
+  std::string ancienne = qmxtest::kRequete24;
+  ancienne.replace(ancienne.find("version=\"2.4\""), 13, "version=\"2.1\"");
+  const std::string kChargement = "Impossible de charger le flux.";
+  const std::string kMigration = "Echec lors de la transformation du flux entrée.";
+  const struct {
+    const char* name;
+    std::string text;
+    bool migration;
+    const std::string& error;
+  } cases[] = {
+      {"cut", qmxtest::kRequete24.substr(0, qmxtest::kRequete24.size() / 2), false, kChargement},
+      {"cut by a NUL byte", nul, false, kChargement},
+      {"refused encoding", encoding, false, kChargement},
+      {"older version without stylesheets", ancienne, true, kMigration},
+      {"migrated and cut", qmxtest::kRequete22.substr(0, qmxtest::kRequete22.size() - 20), true, kMigration},
+  };
+  for (const auto& c : cases) {
+    for (const int32_t exceptions : {0, 4, 6}) {
+      for (const bool staged : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + ", exceptions " + std::to_string(exceptions) + (staged ? ", staged" : ""));
+        ecrire(c.text, 0640);
+        const std::string avant = etat();
+        Adaptateur adapter(path_, traite);
+        adapter.SetModeString(false);
+        adapter.SetActiveTransformIn(c.migration);
+        adapter.SetModeException(exceptions);
+        suite::test::LogCapture log;
+        std::string thrown;
+        std::string saved = "untouched";
+        try {
+          if (staged) {
+            try {
+              EXPECT_FALSE(adapter.Load(""));
+            } catch (const std::runtime_error& e) {
+              thrown = e.what();
+            }
+            saved = adapter.Save();
+          } else {
+            saved = adapter.Execute();
+          }
+        } catch (const std::runtime_error& e) {
+          thrown = e.what();
+        }
+        EXPECT_EQ(thrown, exceptions == 6 ? c.error : "");
+        EXPECT_EQ(saved, staged || exceptions != 6 ? "" : "untouched");
+        EXPECT_EQ(adapter.appels, 0);
+        EXPECT_EQ(etat(), avant);
+        EXPECT_TRUE(log.Contains(kLogger, "ERROR", c.error));
+        EXPECT_EQ(adapter.GetDerniereErreur().rfind(c.error.substr(0, c.error.size() - 1), 0), 0u)
+            << adapter.GetDerniereErreur();
+      }
+    }
+  }
+}
+
+// A file that holds nothing, like a missing one, receives the response.
+TEST_F(FileMode, AnEmptyRequestFileReceivesTheResponse) {
+  ecrire("", 0640);
+  Adaptateur adapter(path_, traite);
+  adapter.SetModeString(false);
+  EXPECT_EQ(adapter.Execute(), "");
+  EXPECT_EQ(adapter.appels, 0);
+  EXPECT_EQ(StatutDe(contents()).messages, (std::vector<Message>{{"ERR", "Impossible de charger le flux."}}));
+  EXPECT_EQ(fs::status(path_).permissions() & fs::perms::all, fs::perms(0640));
+}
+
+// Paths the run cannot read a request from, each run in a child: a FIFO no
+// one writes into (the run must not wait for a writer: the child's alarm
+// ends a run that does), and a file the user may write but not read (run
+// as the unprivileged user "nobody" when the tests run as root, whom the
+// kernel lets read anything). Neither is written over.
+TEST_F(FileMode, AFifoOrAFileTheUserMayNotReadIsLeftAsItWas) {
+  const bool root = ::geteuid() == 0;
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "write-only file");
+    fs::remove(path_);
+    if (fifo) {
+      ASSERT_EQ(::mkfifo(path_.c_str(), 0640), 0);
+    } else {
+      ecrire(qmxtest::kRequete24, 0200);
+      ASSERT_EQ(::chmod(folder_.c_str(), 0777), 0);
+      if (root) {
+        ASSERT_EQ(::chown(path_.c_str(), 65534, 65534), 0);
+      }
+    }
+    const std::string avant = etat();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::alarm(60);
+      if (!fifo && root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+      Adaptateur adapter(path_, traite);
+      adapter.SetModeString(false);
+      const std::string saved = adapter.Execute();
+      const bool refused = adapter.GetDerniereErreur().rfind("Impossible de charger le flux", 0) == 0;
+      ::_exit(adapter.appels == 0 && saved.empty() && refused ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) << "the run waited on the path";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "1: read, or another error; 3: could not become nobody; status " << status;
+    EXPECT_EQ(etat(), avant);
+  }
+}
 
 TEST_F(FileMode, TheResponseReplacesTheRequestFile) {
   std::ofstream(path_, std::ios::binary) << qmxtest::kRequete22;

@@ -74,6 +74,19 @@ void Prepare(Etude& e, bool lireFoyer) {
 }
 const Champs kAvant{"avant", "avant", "avant", "avant", "avant", 0};
 
+// Every byte of a record, with the list's first letter (its address and
+// what it holds).
+using Octets = std::string;
+Octets OctetsDe(const Etude& e) {
+  const structEtudeFiscale& champs = e;
+  Octets octets(reinterpret_cast<const char*>(&champs), sizeof champs);
+  for (const structListeLettres* l = VaPremiereLettre(e.lettrage2042); l != nullptr; l = l->suivant) {
+    octets += std::to_string(reinterpret_cast<uintptr_t>(l)) + ":" + std::to_string(l->numero) + "=" +
+              (l->texte != nullptr ? l->texte : "<null>") + ";";
+  }
+  return octets;
+}
+
 TEST(Import, Cases) {
   struct Case {
     const char* nom;
@@ -97,13 +110,21 @@ TEST(Import, Cases) {
       {"etudes without etude", true, "<qmx version=\"2.4\"><etudes/></qmx>", false, kAvant, {}, {kAucuneEtude}},
       {"household not read", false,
        Etude1(Fiscalite(foyerF1, "<declarations>" + Declaration("D1", "2042", "F1", "") + "</declarations>")),
-       false, {"E1", "avant", "avant", "avant", "avant", 0}, {}, {kAucunFoyer}},
-      {"no fiscalite", true, Etude1(""), false, {"E1", "avant", "avant", "avant", "avant", 0}, {}, {kAucunFoyer}},
+       false, kAvant, {}, {kAucunFoyer}},
+      {"no fiscalite", true, Etude1(""), false, kAvant, {}, {kAucunFoyer}},
       {"no foyers_fiscaux", true,
        Etude1(Fiscalite("", "<declarations>" + Declaration("D1", "2042", "F1", "") + "</declarations>")), false,
-       {"E1", "avant", "avant", "avant", "avant", 0}, {}, {kAucunFoyer}},
-      {"no declarations", true, Etude1(Fiscalite(foyerF1, "")), false, {"E1", "F1", "P1", "P1", "avant", 1}, {},
-       {kAucuneDeclaration}},
+       kAvant, {}, {kAucunFoyer}},
+      {"no declarations", true, Etude1(Fiscalite(foyerF1, "")), false, kAvant, {}, {kAucuneDeclaration}},
+      // The binding cannot read what the reading asks for: the run reports it,
+      // the import is refused.
+      {"households without a household", true,
+       Etude1(Fiscalite("<foyers_fiscaux/>", "<declarations>" + Declaration("D1", "2042", "F1", "") + "</declarations>")),
+       false, kAvant, {}, {}},
+      {"household without an id", true,
+       Etude1(Fiscalite("<foyers_fiscaux><foyer_fiscal code=\"ir\"/></foyers_fiscaux>",
+                        "<declarations>" + Declaration("D1", "2042", "", "") + "</declarations>")),
+       false, kAvant, {}, {}},
       {"household without client", true,
        Etude1(Fiscalite(Foyer("F1", "<personne_id role=\"CONJOINT\">P2</personne_id>"),
                         "<declarations>" + Declaration("D1", "2042", "F1", "") + "</declarations>")),
@@ -111,7 +132,7 @@ TEST(Import, Cases) {
       {"declaration of another household", true,
        Etude1(Fiscalite(foyerF1, "<declarations>" + Declaration("D1", "2042", "F2", Lettre("SALAIRES_V", "1")) +
                                      "</declarations>")),
-       false, {"E1", "F1", "P1", "P1", "avant", 1}, {}, {Discordance("D1"), kAucuneDeclaration}},
+       false, kAvant, {}, {Discordance("D1"), kAucuneDeclaration}},
       {"2044 passed over", true,
        Etude1(Fiscalite(foyerF1, "<declarations>" + Declaration("D0", "2044", "F2", Lettre("SALAIRES_V", "1")) +
                                      Declaration("D1", "2042", "F1", Lettre("SALAIRES_C", "2")) +
@@ -124,7 +145,7 @@ TEST(Import, Cases) {
                                  "<declaration id=\"D3\"><modele/><foyer_fiscal_id>F1</foyer_fiscal_id></declaration>"
                                  "<declaration id=\"D4\"><modele code=\"2042\"/></declaration>"
                                  "</declarations>")),
-       false, {"E1", "F1", "P1", "P1", "avant", 1}, {}, {kAucuneDeclaration}},
+       false, kAvant, {}, {kAucuneDeclaration}},
       {"two matching declarations: the later one", true,
        Etude1(Fiscalite(foyerF1, "<declarations>" + Declaration("D1", "2042", "F1", Lettre("SALAIRES_V", "1")) +
                                      Declaration("D2", "2042", "F1", Lettre("SALAIRES_V", "2")) +
@@ -145,8 +166,7 @@ TEST(Import, Cases) {
                          "</declarations>") +
            "</etude></etudes></qmx>",
        // the household's full id no longer equals the record's copy: no client, no declaration
-       false, {"ETUDE678901234567890", "FOYER678901234567890", "avant", "avant", "avant", 0}, {},
-       {Discordance("DECLA6789012345678901"), kAucuneDeclaration}},
+       false, kAvant, {}, {Discordance("DECLA6789012345678901"), kAucuneDeclaration}},
       {"not a QMX text", true, "<qmx", false, kAvant, {}, {}},
       {"empty text", true, "", false, kAvant, {}, {}},
   };
@@ -156,25 +176,80 @@ TEST(Import, Cases) {
     e.Ajoute2042(Numero("NBENFANTSCHARGE"), "2");  // letters are appended after what the list holds
     Lettres attendues{{Numero("NBENFANTSCHARGE"), "2"}};
     attendues.insert(attendues.end(), c.lettres.begin(), c.lettres.end());
+    const Octets avant = OctetsDe(e);
     suite::test::LogCapture cap;
     EXPECT_EQ(mappingqmx::LanceMappingFiscalite(c.qmx, &e, false), c.resultat) << c.nom;
     EXPECT_EQ(ChampsDe(e), c.champs) << c.nom;
     EXPECT_EQ(linktest::Lettres(e.lettrage2042), attendues) << c.nom;
+    // A refused import leaves every byte of the record as it was.
+    if (!c.resultat) {
+      EXPECT_EQ(OctetsDe(e), avant) << c.nom;
+    }
     Lines messages;
     for (const auto& line : cap.Lines(kLogger, "INFO")) messages.push_back(line.text);
     EXPECT_EQ(messages, c.messages) << c.nom;
   }
 }
 
+// An id of 25 characters lands in its field as its first 20; the 21st byte
+// stays as the host left it.
 TEST(Import, LongIdLeavesTheLastByteOfItsField) {
   Etude e;
   Prepare(e, true);
   e.idEtude[20] = 'Z';
   e.idFoyerFiscal[20] = 'Z';
-  mappingqmx::LanceMappingFiscalite(Etude1(Fiscalite(Foyer("FOYER6789012345678901", ""), "")), &e, false);
-  EXPECT_EQ(mappingqmx::TexteChamp(e.idEtude), "E1");
-  EXPECT_EQ(e.idEtude[20], 'Z');
+  // The declaration is matched against the record's copy of the household
+  // id, its 21st byte included.
+  EXPECT_TRUE(mappingqmx::LanceMappingFiscalite(
+      "<qmx version=\"2.4\"><etudes><etude id=\"ETUDE67890123456789012345\">" +
+          Fiscalite(Foyer("FOYER6789012345678901", ""),
+                    "<declarations>" + Declaration("D1", "2042", "FOYER678901234567890Z", "") + "</declarations>") +
+          "</etude></etudes></qmx>",
+      &e, false));
+  EXPECT_EQ(std::string(e.idEtude, 21), "ETUDE678901234567890Z");
   EXPECT_EQ(std::string(e.idFoyerFiscal, 21), "FOYER678901234567890Z");
+  EXPECT_EQ(mappingqmx::TexteChamp(e.idDeclaration), "D1");
+}
+
+// A letter read for a number the list holds replaces that letter where it
+// stands (the host's pointer to it stays good); a number read twice keeps
+// the later text. Reading the file again changes nothing, with or without
+// validation, through the text or through the file.
+TEST(Import, ReadingAFileTwiceGivesWhatReadingItOnceGives) {
+  const std::string qmx =
+      Etude1(Fiscalite(Foyer("F1", kClient),
+                       "<declarations>" +
+                           Declaration("D1", "2042", "F1",
+                                       Lettre("SALAIRES_V", "30000") + Lettre("DIVIDENDES", "1200") +
+                                           Lettre("SALAIRES_V", "31000") + Lettre("PENSIONS_C", "")) +
+                           "</declarations>"));
+  Dossier d;
+  const std::string fichier = d.Fichier("deux_fois.qmx");
+  suite::test::WriteWholeFile(fichier, qmx);
+  const Lettres attendues{{Numero("NBENFANTSCHARGE"), "2"},
+                          {Numero("DIVIDENDES"), "1200"},
+                          {Numero("SALAIRES_V"), "31000"},
+                          {Numero("PENSIONS_C"), ""}};
+  for (const bool validate : {false, true}) {
+    for (const bool parFichier : {false, true}) {
+      SCOPED_TRACE(std::string(validate ? "validated" : "not validated") + (parFichier ? ", file" : ", text"));
+      Etude e;
+      Prepare(e, true);
+      e.Ajoute2042(Numero("NBENFANTSCHARGE"), "2");
+      e.Ajoute2042(Numero("DIVIDENDES"), "5");
+      const structListeLettres* dividendes = CherchePremiereLettre(e.lettrage2042, Numero("DIVIDENDES"));
+      const auto importe = [&] {
+        return parFichier ? LanceMappingXMLFile(fichier.c_str(), &e, validate)
+                          : mappingqmx::LanceMappingFiscalite(qmx, &e, validate);
+      };
+      ASSERT_TRUE(importe());
+      EXPECT_EQ(linktest::Lettres(e.lettrage2042), attendues);
+      EXPECT_EQ(CherchePremiereLettre(e.lettrage2042, Numero("DIVIDENDES")), dividendes);
+      const Octets une = OctetsDe(e);
+      ASSERT_TRUE(importe());
+      EXPECT_EQ(OctetsDe(e), une);
+    }
+  }
 }
 
 TEST(ImportFile, MissingFileIsReportedInAMessageBox) {

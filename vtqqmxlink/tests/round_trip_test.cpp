@@ -78,3 +78,51 @@ TEST(RoundTrip, ControlCharactersDoNotCostTheStudy) {
 }
 
 }  // namespace
+
+namespace {
+
+// A study exported and read back into itself, again and again, stays as it
+// was: its letters neither grow nor move, its ids keep their texts.
+TEST(RoundTrip, AStudyReadBackIntoItselfStaysAsItWas) {
+  Etude etude;
+  etude.lireFoyerFiscal = 1;
+  etude.Ajoute2042(Numero("SALAIRES_V"), "30000");
+  etude.Ajoute2042(999, "sans nom");
+  etude.Ajoute2042(Numero("PENSIONS_C"), "");
+  etude.Ajoute2042(Numero("PERP_V"), "1500,25");
+  Etude::Texte(etude.idEtude, "ETUDE-2024");
+  Etude::Texte(etude.idClient, "CLIENT");
+  Etude::Texte(etude.idClientCopie, "CLIENT");
+  Etude::Texte(etude.idFoyerFiscal, "FOYER-IR");
+  Etude::Texte(etude.idDeclaration, "DECL-2042");
+  etude.clientTrouve = 1;
+  std::vector<const structListeLettres*> noeuds;
+  for (const structListeLettres* l = VaPremiereLettre(etude.lettrage2042); l != nullptr; l = l->suivant) {
+    noeuds.push_back(l);
+  }
+  const Lettres lettres = linktest::Lettres(etude.lettrage2042);
+  const structEtudeFiscale avant = etude;
+
+  linktest::Dossier d;
+  const std::string fichier = d.Fichier("cycle.qmx");
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    SCOPED_TRACE(cycle);
+    ASSERT_TRUE(LanceExportXMLFile(fichier.c_str(), &etude));
+    ASSERT_TRUE(LanceMappingXMLFile(fichier.c_str(), &etude, cycle == 1));
+    EXPECT_EQ(linktest::Lettres(etude.lettrage2042), lettres);
+    std::vector<const structListeLettres*> apres;
+    for (const structListeLettres* l = VaPremiereLettre(etude.lettrage2042); l != nullptr; l = l->suivant) {
+      apres.push_back(l);
+    }
+    EXPECT_EQ(apres, noeuds);
+    const auto champ = [](const char (&c)[21]) { return std::string(c, sizeof c); };
+    EXPECT_EQ(champ(etude.idEtude), champ(avant.idEtude));
+    EXPECT_EQ(champ(etude.idClient), champ(avant.idClient));
+    EXPECT_EQ(champ(etude.idClientCopie), champ(avant.idClientCopie));
+    EXPECT_EQ(champ(etude.idFoyerFiscal), champ(avant.idFoyerFiscal));
+    EXPECT_EQ(champ(etude.idDeclaration), champ(avant.idDeclaration));
+    EXPECT_EQ(etude.clientTrouve, 1);
+  }
+}
+
+}  // namespace

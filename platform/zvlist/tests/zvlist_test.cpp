@@ -70,6 +70,74 @@ TEST(ZvlistTest, ListDesignatesTheLastLetterAddedAndWalksFromTheFirst) {
   LibereLettre(&raw);
 }
 
+// A letter added directly for a number the list holds as a plain letter
+// replaces that letter's text where it stands: the node stays (pointers to it
+// stay good) and the list then designates it. A letter of a table of that
+// number is another letter; AjouteLettre still appends.
+TEST(ZvlistTest, ADirectAddReplacesThePlainLetterOfItsNumber) {
+  TListeLettres list;
+  AjouteLettre(list.address(), 10, "a", 0, 0, 1, 1);
+  AjouteTabLettre(list.get(), 0, 20, "t0", 0);
+  AjouteLettre(list.address(), 30, "c", 0, 0, 1, 1);
+  const structListeLettres* dix = list.first();
+  EXPECT_EQ(AjouteLettreDirect(list.address(), 10, "A", 0, 0, 2), 1);
+  EXPECT_EQ(list.get(), dix);
+  EXPECT_EQ(AjouteLettreDirect(list.address(), 10, nullptr, 0, 0, 2), 1);
+  EXPECT_EQ(AjouteLettreDirect(list.address(), 20, "p", 0, 0, 2), 1);
+  EXPECT_EQ(AjouteLettreDirect(list.address(), 20, "p2", 0, 0, 2), 1);
+  EXPECT_EQ(AjouteLettre(list.address(), 30, "c2", 0, 0, 1, 1), 1);
+  EXPECT_EQ(AjouteLettreDirect(list.address(), 30, "C", 0, 0, 2), 1);
+  // number=text, then [index] for a letter of a table
+  std::vector<std::string> letters;
+  for (structListeLettres* l = list.first(); !FinListeLettre(l); l = VaLettreSuivante(l)) {
+    letters.push_back(std::to_string(l->numero) + "=" + (l->texte != nullptr ? l->texte : "<null>") +
+                      (l->indice >= 0 ? "[" + std::to_string(l->indice) + "]" : ""));
+  }
+  EXPECT_EQ(letters, (std::vector<std::string>{"10=<null>", "20=t0[0]", "30=C", "20=p2", "30=c2"}));
+  EXPECT_EQ(list.first(), dix);
+  EXPECT_EQ(AjouteLettreDirect(nullptr, 10, "a", 0, 0, 2), 0);
+}
+
+// Letters moved from another list take their places as direct adds would,
+// one after another, and nothing is allocated: the host's letters stay where
+// they are, the other list is emptied.
+TEST(ZvlistTest, MovedLettersTakeTheirPlacesAsDirectAddsWould) {
+  TListeLettres list;
+  AjouteLettre(list.address(), 10, "a", 0, 0, 1, 1);
+  AjouteTabLettre(list.get(), 0, 20, "t0", 0);
+  AjouteLettre(list.address(), 30, "c", 0, 0, 1, 1);
+  const structListeLettres* dix = list.first();
+  TListeLettres ajouts;
+  AjouteLettre(ajouts.address(), 10, "A", 0, 0, 1, 1);
+  AjouteTabLettre(ajouts.get(), 1, 50, "t", 0);
+  AjouteLettre(ajouts.address(), 20, "p", 0, 0, 1, 1);
+  AjouteLettre(ajouts.address(), 40, "d", 0, 0, 1, 1);
+  AjouteLettre(ajouts.address(), 10, nullptr, 0, 0, 1, 1);
+  AjouteLettre(ajouts.address(), 40, "D", 0, 0, 1, 1);
+  DeplaceLettresDirect(list.address(), ajouts.address());
+  EXPECT_EQ(ajouts.get(), nullptr);
+  std::vector<std::string> letters;
+  for (structListeLettres* l = list.first(); !FinListeLettre(l); l = VaLettreSuivante(l)) {
+    letters.push_back(std::to_string(l->numero) + "=" + (l->texte != nullptr ? l->texte : "<null>") +
+                      (l->indice >= 0 ? "[" + std::to_string(l->indice) + "]" : ""));
+  }
+  EXPECT_EQ(letters, (std::vector<std::string>{"10=<null>", "20=t0[0]", "30=c", "50=t[1]", "20=p", "40=D"}));
+  EXPECT_EQ(list.first(), dix);
+  EXPECT_EQ(list.get()->numero, 40);
+  // Nothing to move leaves the list as it is.
+  DeplaceLettresDirect(list.address(), ajouts.address());
+  EXPECT_EQ(list.get()->numero, 40);
+  // Letters made by direct adds: the list designates the letter that took
+  // the one added last, not the last one moved.
+  AjouteLettreDirect(ajouts.address(), 60, "x", 0, 0, 2);
+  AjouteLettreDirect(ajouts.address(), 30, "C", 0, 0, 2);
+  AjouteLettreDirect(ajouts.address(), 60, "y", 0, 0, 2);
+  DeplaceLettresDirect(list.address(), ajouts.address());
+  EXPECT_EQ(list.get()->numero, 60);
+  EXPECT_STREQ(list.get()->texte, "y");
+  EXPECT_STREQ(CherchePremiereLettre(list.get(), 30)->texte, "C");
+}
+
 TEST(ZvlistTest, KindTable) {
   const TLettrageType table[] = {{501, "NOM", "", 8}, {502, "AGE", "", 1}, {0, nullptr, nullptr, 0}};
   EXPECT_EQ(GetIDType("AGE", table), 502);

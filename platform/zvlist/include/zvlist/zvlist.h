@@ -30,10 +30,25 @@ int16_t FinListeLettre(const structListeLettres* letter);  // non-zero past the 
 
 // Adding through the list's address: the list is created when null and then
 // designates the letter added. The trailing arguments are the fixed values
-// the callers pass. The result is 1 when a letter was added, 0 otherwise.
+// the callers pass. The result is 1 when a letter was added, 0 otherwise
+// (no list address, or no memory for its text).
 int32_t AjouteLettre(structListeLettres** list, int16_t numero, const char* texte, int32_t, int32_t, int32_t,
                      int32_t lu);
+// The same for a letter read from outside, which takes the place of the
+// letter of that number the list already holds outside any table: that
+// letter's text is replaced where it stands (the letter itself stays, so
+// that pointers to it stay good) and the list then designates it. Adding
+// the same letters twice thus gives what adding them once gives.
 int32_t AjouteLettreDirect(structListeLettres** list, int16_t numero, const char* texte, int32_t, int32_t, int32_t);
+// Moves the letters of `ajouts`, in order, into the list as AjouteLettreDirect
+// adds letters one after another (the letter of that number outside any
+// table takes the text, or the letter goes at the end), without allocating
+// anything: it cannot fail. The list then designates the letter that took
+// the one `ajouts` designated, so that a list `ajouts` made by
+// AjouteLettreDirect gives what its adds would give made on the list itself.
+// `ajouts` is freed and set to null. A letter of a table in `ajouts` goes at
+// the end with its indexes.
+void DeplaceLettresDirect(structListeLettres** list, structListeLettres** ajouts);
 // Adding a letter of a table (one index) or of a table of tables (two) to an
 // existing list: the letter goes at the end of the chain and the caller's
 // pointer keeps designating the letter it did. A null list has no chain to

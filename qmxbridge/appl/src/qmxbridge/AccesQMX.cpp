@@ -1,13 +1,11 @@
 #include "qmxbridge/AccesQMX.h"
 
-#include <unistd.h>
 #include <xercesc/util/OutOfMemoryException.hpp>
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "QMX_mapping/CversionType.h"
+#include "qmxbridge/FichierRequete.h"
 #include "qmxbridge/MappingLog.h"
 #include "wyqxslt/XMLTransform.h"
 
@@ -24,26 +22,6 @@ std::string VersionDuFlux(const std::string& text) {
   const auto end = text.find('"', from);
   return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
-
-namespace {
-
-// The whole file, up to its first NUL byte; "" when it cannot be opened or
-// read (a folder, a read error).
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::string text;
-  char block[1 << 16];
-  while (in.read(block, sizeof block) || in.gcount() > 0) text.append(block, static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) return {};
-  const auto nul = text.find('\0');
-  if (nul != std::string::npos) text.resize(nul);
-  return text;
-}
-
-bool fileExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
-
-}  // namespace
 
 InterfaceAccesQMX::InterfaceAccesQMX(MappingXML& owner)
     : qmxOut(std::make_unique<QMX_mapping::Cqmx_type>()), mapping(&owner) {
@@ -73,11 +51,17 @@ bool InterfaceAccesQMX::ChargerFlux() {
     }
     text = mapping->dataIn;
   } else {
-    if (!fileExists(mapping->dataIn)) {
+    // What cannot be read as a file (a folder, a FIFO, a file the user may
+    // not read) gives "", which does not load.
+    const FichierRequete fichier = LireFichierRequete(mapping->dataIn);
+    if (fichier.etat == FichierRequete::Absent) {
       EchecChargement("Le fichier n'existe pas.");
       return false;
     }
-    text = readFile(mapping->dataIn);
+    // Until the request has loaded, what the path holds is kept from the
+    // save; an empty file holds nothing to keep.
+    requeteAGarder = fichier.etat == FichierRequete::Illisible || fichier.octets > 0;
+    text = fichier.texte;
   }
 
   if (mapping->GetActiveTransformIn()) {
@@ -95,6 +79,7 @@ bool InterfaceAccesQMX::ChargerFlux() {
   try {
     xercesc::DOMNode* root = document.LoadFromString(fluxTransforme);
     qmxIn = std::make_unique<QMX_mapping::Cqmx_type>(root);
+    requeteAGarder = false;
     return true;
   } catch (const xercesc::OutOfMemoryException&) {
     // The parser's own allocations; any other (std::bad_alloc among them) is
@@ -177,6 +162,12 @@ void InterfaceAccesQMX::EcrireMessagesEnAttente(MappingXML& m) {
 }
 
 std::string InterfaceAccesQMX::SauverFlux() {
+  if (!mapping->GetModeString() && requeteAGarder) {
+    // The load has reported why; the request stays as it was.
+    WYQ_LOG_FROM(MappingLog(), log4cxx::Level::getWarn(), "ReadWriteQMX",
+                 "Le fichier " + mapping->dataIn + " n'a pas pu être lu : la réponse n'y est pas enregistrée.");
+    return {};
+  }
   const bool creation = mapping->GetModeCreation();
   QMX_mapping::Cqmx_type& root = creation ? *qmxOut : Entree();
   mapping->UpdateVersion(root);
@@ -242,7 +233,8 @@ class ModeOutQMX : public InterfaceAccesQMX {
   }
 };
 
-// Any other mode: load, map, and save whatever the load gave.
+// Any other mode: load, map, and save whatever the load gave; in file mode
+// never over a request file that could not be read (SauverFlux).
 class ModeInOutQMX : public ModeOutQMX {
  public:
   using ModeOutQMX::ModeOutQMX;

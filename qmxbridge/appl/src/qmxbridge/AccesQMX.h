@@ -44,7 +44,9 @@ class InterfaceAccesQMX {
   void MappingAutre(MappingXML& other, bool flush);
   // Writes m's queued messages into the response and empties the queue.
   void EcrireMessagesEnAttente(MappingXML& m);
-  // Stamps the version and saves the answer; the text in string mode.
+  // Stamps the version and saves the answer; the text in string mode. In
+  // file mode nothing is written over a request file that holds what the
+  // load could not read (a WARN line says so).
   std::string SauverFlux();
   // The error report the owner's exception mode selects; a detail (the
   // kit's line and column) is logged after the text, and goes nowhere else.
@@ -64,6 +66,9 @@ class InterfaceAccesQMX {
   std::string versionCourante = VERSION_COURANTE;
   std::string fluxTransforme;
   std::string fluxSortie;
+  // File mode: the request file holds something the load has not read
+  // (cut, refused, not a file): the response must not replace it.
+  bool requeteAGarder = false;
   MappingXML* mapping;
 };
 

@@ -80,6 +80,15 @@ class MappingXML {
   std::string GetDataIn() const;
   bool GetModeCreation() const;
   void SetModeCreation(bool on);
+  // String mode (the default): dataIn is the request text and the saved
+  // document is returned as text. File mode: dataIn is the path of the
+  // request file, and the saved document replaces that file. A request file
+  // that holds something the load could not read (cut, in a refused
+  // encoding, of a version no stylesheet leads from, a folder, a FIFO, a
+  // file the user may not read) is never written over: its response is not
+  // written anywhere, the failure is reported as any other (log, the last
+  // error, the response in memory, bit 2 of the exception mode). A missing
+  // or empty file receives the response.
   bool GetModeString() const;
   void SetModeString(bool on);
   tModeMapping GetModeMapping() const;

@@ -1,6 +1,7 @@
 #include "mappingqmx/MappingFiscalite.h"
 
 #include <memory>
+#include <utility>
 
 #include "mappingqmx/ServiceMixte.h"
 #include "mappingqmx/servicemixte.h"
@@ -21,15 +22,24 @@ void MappingFiscalite::Mapping(QMX_mapping::Cqmx_type& in, QMX_mapping::Cqmx_typ
   QMX_mapping::Cservices_type services;
   out.Addservices(services);
 
-  std::unique_ptr<ServiceFiscalite> service = std::make_unique<ServiceMixte>(in, out, etudeFiscale);
+  const std::unique_ptr<ServiceMixte> mixte = std::make_unique<ServiceMixte>(in, out, etudeFiscale);
+  ServiceFiscalite& service = *mixte;
   if (sortieSeule) {
-    service->EcrireEtude();
-  } else if (service->GetStatut()) {
-    service->LireEtude();
+    service.EcrireEtude();
+  } else if (service.GetStatut()) {
+    service.LireEtude();
   } else {
-    service->LectureImpossible();
+    service.LectureImpossible();
   }
-  statut = service->GetStatut();
+  statut = service.GetStatut();
+  if (statut && !sortieSeule) lue.emplace(std::move(mixte->Lue()));
+}
+
+bool MappingFiscalite::EcrireLecture() {
+  if (!statut || !lue) return false;
+  EcrireDansEtude(*lue, *etudeFiscale);
+  lue.reset();
+  return true;
 }
 
 }  // namespace mappingqmx

@@ -2,7 +2,10 @@
 // tax-study record and a QMX document, through the mixed tax service.
 #pragma once
 
+#include <optional>
+
 #include "mappingqmx/EtudeFiscale.h"
+#include "mappingqmx/EtudeLue.h"
 #include "qmxbridge/MappingXML.h"
 
 namespace mappingqmx {
@@ -18,10 +21,16 @@ class MappingFiscalite : public MappingXML {
 
   // The service's status at the end of Mapping; false until Mapping has run.
   bool GetStatut() const { return statut; }
+  // An import whose run ended with a true status: writes what it read into
+  // the record, in a step that cannot fail. False when there is nothing
+  // accepted to write.
+  bool EcrireLecture();
 
  private:
   structEtudeFiscale* etudeFiscale;
   bool statut = false;
+  // What an import read, kept until the run has ended.
+  std::optional<EtudeLue> lue;
 };
 
 }  // namespace mappingqmx

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "mappingqmx/EtudeFiscale.h"
+#include "mappingqmx/EtudeLue.h"
 #include "mappingqmx/ServiceFiscalite.h"
 
 namespace mappingqmx {
@@ -22,6 +23,8 @@ class ServiceMixte : public ServiceFiscalite {
   void LireEtude() override;
   void EcrireEtude() override;
   void LireLettrage() override;
+  // What the reading found, for the record once the whole input is read.
+  EtudeLue& Lue() { return lue; }
 
  private:
   // Reading (ServiceMixteLecture.cpp).
@@ -38,11 +41,13 @@ class ServiceMixte : public ServiceFiscalite {
   LettresParNom lettresParNom;
   QMX_mapping::CdeclarationType declarationRetenue;
   structEtudeFiscale* etudeFiscale;
+  // The reading writes here, never into the record.
+  EtudeLue lue;
 };
 
-// Appends the letter of that name to the record's 2042 list; false (nothing
-// added) when the 2042 dictionary has no such name.
-bool AjouteLettreParNom(structEtudeFiscale* etude, const std::string& nom, const std::string& texte,
+// Adds the letter of that name to the letters read (AjouteLettreDirect);
+// false (nothing added) when the 2042 dictionary has no such name.
+bool AjouteLettreParNom(EtudeLue& lue, const std::string& nom, const std::string& texte,
                         const LettresParNom& lettresParNom);
 
 }  // namespace mappingqmx

@@ -1,7 +1,9 @@
-// Reading a QMX study into the host's record: the study id, the tax
-// household with its client, the household's form-2042 declaration and that
-// declaration's letters. A missing part is logged and turns the status false;
-// what was written before stays in the record.
+// Reading a QMX study for the host's record: the study id, the tax household
+// with its client, the household's form-2042 declaration and that
+// declaration's letters. A missing part is logged and turns the status false.
+// Everything read goes into the letters and ids read (EtudeLue), which reach
+// the record only once the whole input has been read and accepted.
+#include <new>
 #include <string>
 
 #include "mappingqmx/LogMapping.h"
@@ -14,11 +16,12 @@ void Informer(const std::string& texte) { WYQ_LOG(LogMapping(), log4cxx::Level::
 
 }  // namespace
 
-bool AjouteLettreParNom(structEtudeFiscale* etude, const std::string& nom, const std::string& texte,
+bool AjouteLettreParNom(EtudeLue& lue, const std::string& nom, const std::string& texte,
                         const LettresParNom& lettresParNom) {
   const auto trouvee = lettresParNom.find(nom);
   if (trouvee == lettresParNom.end()) return false;
-  AjouteLettreDirect(&etude->lettrage2042, trouvee->second, texte.c_str(), 0, 0, 2);
+  // A letter the list cannot take (no memory for its text) ends the import.
+  if (AjouteLettreDirect(lue.lettres.address(), trouvee->second, texte.c_str(), 0, 0, 2) == 0) throw std::bad_alloc();
   return true;
 }
 
@@ -33,7 +36,7 @@ void ServiceMixte::LireFoyerEtDeclarations() {
     statut = false;
     return;
   }
-  CopieIdentifiant(etudeFiscale->idEtude, idEtude);
+  CopieIdentifiant(lue.idEtude, idEtude);
 
   if (etudeFiscale->lireFoyerFiscal == 0 || !etudeCourante.Hasfiscalite() ||
       !etudeCourante.Getfiscalite().Hasfoyers_fiscaux()) {
@@ -54,16 +57,16 @@ void ServiceMixte::LireFoyerEtDeclarations() {
 
 void ServiceMixte::LireFoyerFiscal(const QMX_mapping::Cfoyer_fiscalType& foyer) {
   const std::string idFoyer = static_cast<std::string>(foyer.Getid());
-  CopieIdentifiant(etudeFiscale->idFoyerFiscal, idFoyer);
+  CopieIdentifiant(lue.idFoyerFiscal, idFoyer);
   if (!foyer.Haspersonne_ids()) return;
   const QMX_mapping::Cpersonne_idsType personneIds = foyer.Getpersonne_ids();
   for (int i = 0; i < personneIds.Getpersonne_idCount(); ++i) {
     QMX_mapping::Cpersonne_id_foyer_fiscal_type personneId = personneIds.Getpersonne_idAt(i);
     if (!personneId.Hasrole() || static_cast<std::string>(personneId.Getrole()) != "CLIENT") continue;
-    if (idFoyer != TexteChamp(etudeFiscale->idFoyerFiscal)) continue;
-    CopieIdentifiant(etudeFiscale->idClient, static_cast<std::string>(personneId));
-    CopieIdentifiant(etudeFiscale->idClientCopie, TexteChamp(etudeFiscale->idClient));
-    etudeFiscale->clientTrouve = 1;
+    if (idFoyer != TexteChamp(lue.idFoyerFiscal)) continue;
+    CopieIdentifiant(lue.idClient, static_cast<std::string>(personneId));
+    CopieIdentifiant(lue.idClientCopie, TexteChamp(lue.idClient));
+    lue.clientTrouve = 1;
   }
 }
 
@@ -76,9 +79,9 @@ void ServiceMixte::LireDeclarations(const QMX_mapping::CdeclarationsType& declar
       continue;
     }
     const std::string id = static_cast<std::string>(declaration.Getid());
-    if (static_cast<std::string>(declaration.Getfoyer_fiscal_id()) == TexteChamp(etudeFiscale->idFoyerFiscal)) {
+    if (static_cast<std::string>(declaration.Getfoyer_fiscal_id()) == TexteChamp(lue.idFoyerFiscal)) {
       declarationRetenue = declaration;
-      CopieIdentifiant(etudeFiscale->idDeclaration, id);
+      CopieIdentifiant(lue.idDeclaration, id);
     } else {
       Informer("La déclaration " + id +
                " a un identifiant du foyer fiscal qui ne correspond pas avec celui de foyers_fiscaux.");
@@ -96,8 +99,7 @@ void ServiceMixte::LireLettresDeclaration(const QMX_mapping::CdeclarationType& d
   for (int i = 0; i < formulaire.GetlettreCount(); ++i) {
     QMX_mapping::ClettreType lettre = formulaire.GetlettreAt(i);
     if (!lettre.Hascode()) continue;
-    AjouteLettreParNom(etudeFiscale, static_cast<std::string>(lettre.Getcode()), static_cast<std::string>(lettre),
-                       lettresParNom);
+    AjouteLettreParNom(lue, static_cast<std::string>(lettre.Getcode()), static_cast<std::string>(lettre), lettresParNom);
   }
 }
 

@@ -43,10 +43,12 @@ bool ExporteEtudeFiscale(const char* path, structEtudeFiscale* etude) {
 }
 
 bool LanceMappingFiscalite(const std::string& texte, structEtudeFiscale* etude, bool validate) {
+  if (etude == nullptr) return false;
   try {
     MappingFiscalite mapping(texte.c_str(), etude, validate);
     mapping.Execute();
-    return mapping.GetStatut();
+    // The record changes only once the whole run has ended well.
+    return mapping.EcrireLecture();
   } catch (...) {
     return false;
   }

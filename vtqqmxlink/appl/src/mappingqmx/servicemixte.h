@@ -15,7 +15,10 @@ bool LanceExportXMLFile(const char* path, structEtudeFiscale* etude);
 
 // Reads the QMX file at `path` into `etude`; true when the file was read and
 // the study, its household and its 2042 declaration were found. A file that
-// cannot be opened is reported in a message box.
+// cannot be opened is reported in a message box. Nothing of `etude` changes
+// unless the answer is true; a letter read for a number the 2042 list holds
+// replaces that letter, so reading one file twice gives what reading it once
+// gives.
 bool LanceMappingXMLFile(const char* path, structEtudeFiscale* etude, bool validate);
 }
 
@@ -27,7 +30,8 @@ constexpr const char* kVersionExport = "2.1.10";
 // The export, answering whether the file was written.
 bool ExporteEtudeFiscale(const char* path, structEtudeFiscale* etude);
 
-// Maps a QMX text into the record; false when anything failed.
+// Maps a QMX text into the record; false when anything failed, the record
+// then left exactly as it was.
 bool LanceMappingFiscalite(const std::string& texte, structEtudeFiscale* etude, bool validate);
 
 // Puts `version` in place of the characters between the first exact

@@ -1,0 +1,25 @@
+// The request file of a run in file mode, as the load step reads it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace qmxbridge {
+
+struct FichierRequete {
+  enum Etat {
+    Absent,     // nothing at the path (a dangling link included)
+    Lu,         // a regular file, read whole
+    Illisible,  // something is there that cannot be read as a file: a folder,
+                // a FIFO, a file the user may not read, a read error
+  };
+  Etat etat = Absent;
+  std::string texte;     // what was read, up to the first NUL byte
+  std::size_t octets = 0;  // the bytes read, the NUL bytes and what follows included
+};
+
+// Reads the file at `path` without waiting: a FIFO or a device is not opened
+// for what it may deliver some day, it is not a file.
+FichierRequete LireFichierRequete(const std::string& path);
+
+}  // namespace qmxbridge
