@@ -157,8 +157,8 @@ TEST(KitThreads, ReadsOfOneLoadedDocumentThroughObjectsOfTheirOwn) {
 // attributes. Meanwhile copies of an object made before its node was copied
 // into another document out of no tree (which every thread's objects
 // follow), made by each thread at once, and copies of an object made before
-// this thread copied its node out of the tree (which only this thread's
-// objects follow) read their nodes.
+// this thread copied its node out of its tree (which this thread's objects
+// follow, so copies made here designate the copy) read their nodes.
 TEST(KitThreads, CopiesOfOneObjectReadOnSeveralThreads) {
     constexpr int kCount = 40;
     constexpr int kRounds = 400;
@@ -181,7 +181,7 @@ TEST(KitThreads, CopiesOfOneObjectReadOnSeveralThreads) {
     CNode early(root.InternalGetAt(CNode::Element, "", "a", 0));
     root.InternalAppendNode("", "apart", apart);
     // This thread copies a node that stays in its tree: its own objects made
-    // before follow the copy, the other threads' go on reading the node.
+    // before follow the copy (other threads' objects go on reading the node).
     CDoc other;
     CNode into(other.LoadFromString("<t/>"));
     CNode copied(root.InternalGetAt(CNode::Element, "", "a", 0));
