@@ -799,6 +799,10 @@ void CNode::InternalReplaceNodeAt(const std::string& ns, const std::string& name
 }
 
 void CNode::InternalRemove(CNode& child) {
+    // The record the child held before, let go once the documents are
+    // unlocked (its last holder counts left-overs under the scratch
+    // document's lock).
+    std::shared_ptr<detail::MadeApart> before;
     Session session(m_at, child.m_at);
     DOMNode* owner = RequireNode();
     DOMNode* node = child.RequireNode();
@@ -817,6 +821,7 @@ void CNode::InternalRemove(CNode& child) {
     // it once the object and its copies go, unless placed again.
     DocumentHolder* holder = child.m_at.holder.get();
     if (holder != nullptr && holder->scratch && (child.m_apart == nullptr || child.m_apart->node != node)) {
+        before = std::move(child.m_apart);
         child.m_apart = std::make_shared<detail::MadeApart>(node, child.m_at.holder);
     }
     session.Done();
