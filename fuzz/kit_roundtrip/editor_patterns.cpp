@@ -422,14 +422,16 @@ void Editor::DocumentsInRotation(int documents, int count, const std::string& na
   std::vector<std::vector<std::string>> model;
   std::size_t nodes = owner->children.size();
   for (int d = 0; d < documents; ++d) {
-    std::string text = "<r>";
+    // filled through the kit: the name is one the DOM takes, in any encoding
+    docs.push_back(std::make_unique<altova::CDoc>());
+    roots.emplace_back(docs.back()->LoadFromString("<r/>"));
     std::vector<std::string> texts;
     for (int i = 0; i < count; ++i) {
       texts.push_back("d" + std::to_string(d) + "-" + std::to_string(i));
-      text += "\n\t<" + name + ">" + texts.back() + "</" + name + ">";
+      roots.back().InternalAppend(kText, "", "", "\n\t");
+      roots.back().InternalAppend(kElement, "", name, texts.back());
     }
-    docs.push_back(std::make_unique<altova::CDoc>());
-    roots.emplace_back(docs.back()->LoadFromString(text + "\n</r>"));
+    roots.back().InternalAppend(kText, "", "", "\n");
     model.push_back(texts);
     nodes += 2 * static_cast<std::size_t>(count) + 1;
   }
