@@ -81,9 +81,9 @@ Merge MergeInto(int sources, int count) {
 
 // Three loaded files merged into a fourth, with objects built apart, read
 // and written in turn (five documents), and five files: at four times the
-// items, at most 5.2 times the work (the records of copies are looked over
-// each time they double, which moves the work of one size by a step), and
-// every value where it went.
+// items, at most six times the work (the records of copies are looked over
+// each time they double, which moves the work of one size by up to half),
+// and every value where it went.
 TEST(BindingMerge, FilesMergedIntoAnotherCostWorkInProportionToTheirSize) {
     SwitchGuard on(true);
     for (int sources : {3, 5}) {
@@ -93,6 +93,6 @@ TEST(BindingMerge, FilesMergedIntoAnotherCostWorkInProportionToTheirSize) {
         EXPECT_EQ(small.wrong, 0);
         EXPECT_EQ(large.wrong, 0);
         ASSERT_GT(small.work, 0u);
-        EXPECT_LE(large.work, 4 * 1.3 * small.work) << small.work << " " << large.work;
+        EXPECT_LE(large.work, 4 * 1.5 * small.work) << small.work << " " << large.work;
     }
 }

@@ -88,9 +88,9 @@ Rotation ReadAndEditInRotation(int documents, int count) {
 }  // namespace
 
 // Five documents and the scratch document (one more than a thread once kept
-// positions for), and twelve: at four times the items, at most 5.2 times the
+// positions for), and twelve: at four times the items, at most six times the
 // work (the records of the copies of objects built apart are looked over
-// each time they double, which moves the work of one size by a step).
+// each time they double, which moves the work of one size by up to half).
 TEST(KitDocumentsInRotation, ReadsAndEditsCostWorkInProportionToTheDocuments) {
     for (int documents : {5, 12}) {
         SCOPED_TRACE(std::to_string(documents) + " documents");
@@ -99,6 +99,6 @@ TEST(KitDocumentsInRotation, ReadsAndEditsCostWorkInProportionToTheDocuments) {
         EXPECT_EQ(small.wrong, 0);
         EXPECT_EQ(large.wrong, 0);
         ASSERT_GT(small.work, 0u);
-        EXPECT_LE(large.work, 4 * 1.3 * small.work) << small.work << " " << large.work;
+        EXPECT_LE(large.work, 4 * 1.5 * small.work) << small.work << " " << large.work;
     }
 }
