@@ -21,6 +21,9 @@
 //   F N NAME1 NAME2 W       N elements, named in turn, with blank lines and tabs between them when W is 1
 //   x P N NAME1 NAME2       a pattern of N edits (see Pattern)
 //   T                       members read on two threads at once, each through its own objects
+//   H N R                   copies of every object held, made here, read on 2 + N % 3 threads at once, R rounds
+//   M D N NAME              5 + D % 5 loaded documents of N elements NAME each, read and edited in turn
+//                           with the current object's members, the work counted
 //   W N NAME G              the first NAME child copied N times into another document (into a new one
 //                           each time, released at once, when G is 1), each copy written to, while
 //                           another thread reads the current object's members between the copies
@@ -160,6 +163,17 @@ void Edit(Editor& editor, const std::string& line) {
     case 'T':
       if (onCurrent) editor.Threads();
       break;
+    case 'H': {
+      const int threads = words.Number();
+      if (onCurrent) editor.CopiesOnThreads(threads, words.Number());
+      break;
+    }
+    case 'M': {
+      const int documents = words.Number();
+      const int count = words.Number() % 257;
+      if (onCurrent) editor.DocumentsInRotation(documents, count, words.Next());
+      break;
+    }
     case 'W': {
       const int count = words.Number() % 257;
       const std::string name = words.Next();

@@ -55,6 +55,12 @@ class Editor {
   void Fill(int count, const std::string& first, const std::string& second, bool indented);
   void Pattern(int which, int count, const std::string& first, const std::string& second);
   void Threads();
+  // Copies of every object the input holds on a node, made here and handed
+  // to `threads` threads, which read through them at once (editor_patterns.cpp).
+  void CopiesOnThreads(int threads, int rounds);
+  // `documents` loaded documents of `count` elements, read and edited in
+  // turn with the current object's members (editor_patterns.cpp).
+  void DocumentsInRotation(int documents, int count, const std::string& name);
   // One child element copied `count` times into another document, each copy
   // written through its object, while another thread reads the current
   // object's members between the copies (editor_patterns.cpp).

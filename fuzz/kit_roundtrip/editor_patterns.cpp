@@ -322,3 +322,172 @@ void Editor::CopiesBesideReads(int count, const std::string& name, bool targetsG
 }
 
 }  // namespace kitfuzz
+
+namespace kitfuzz {
+
+// Copies of every object the input holds on an element the model knows,
+// made on this thread and handed to 2 to 4 threads (a copy is an object of
+// its own, and designates what the object designates here): each thread
+// reads, through its copies, every element member and every attribute in no
+// namespace of each element, starting at a member of its own so that the
+// threads read different members of one object at once, and compares them
+// with the model's texts. No thread changes a document meanwhile.
+void Editor::CopiesOnThreads(int threads, int rounds) {
+  threads = 2 + threads % 3;
+  rounds = 1 + rounds % 64;
+  struct Target {
+    const CNode* object;
+    std::vector<MemberTextList> members;  // element members, then attributes (marked by kind)
+    std::vector<int> kinds;
+  };
+  std::vector<Target> targets;
+  for (Handle* handle : m_s.Handles()) {
+    const Cell& cell = m_s.CellOf(*handle);
+    if (!cell.known || cell.node == nullptr || cell.node->type != Type::Element) continue;
+    Target target{&handle->wrapper, ElementMembers(cell.node), {}};
+    target.kinds.assign(target.members.size(), kElement);
+    for (const Attribute& attribute : cell.node->attributes) {
+      if (!attribute.ns.empty()) continue;
+      MemberTextList member{Narrow(attribute.name), {}};
+      for (const Text& text : MemberTexts(cell.node, kAttribute, Text(), attribute.name)) {
+        member.texts.push_back(Narrow(text));
+      }
+      target.members.push_back(member);
+      target.kinds.push_back(kAttribute);
+    }
+    targets.push_back(std::move(target));
+  }
+  if (targets.empty()) return;
+  std::vector<std::vector<CNode>> copies(static_cast<std::size_t>(threads));
+  for (std::vector<CNode>& mine : copies) {
+    for (const Target& target : targets) mine.push_back(*target.object);
+  }
+  std::vector<std::string> wrong(static_cast<std::size_t>(threads));
+  auto read = [&targets, &wrong, rounds](std::size_t thread, std::vector<CNode> mine) {
+    std::string& seen = wrong[thread];
+    for (int round = 0; round < rounds && seen.empty(); ++round) {
+      for (std::size_t k = 0; k < targets.size() && seen.empty(); ++k) {
+        const Target& target = targets[k];
+        const std::size_t members = target.members.size();
+        for (std::size_t j = 0; j < members && seen.empty(); ++j) {
+          const std::size_t m = (j + thread + static_cast<std::size_t>(round)) % members;
+          const MemberTextList& member = target.members[m];
+          const int kind = target.kinds[m];
+          const frame::Name name(member.name);
+          try {
+            const int count = frame::Count(mine[k], kind, name);
+            if (count != static_cast<int>(member.texts.size()) ||
+                frame::Has(mine[k], kind, name) != !member.texts.empty()) {
+              seen = member.name + ": count " + std::to_string(count);
+            }
+            for (std::size_t i = 0; i < member.texts.size() && seen.empty(); ++i) {
+              const std::string text = CNode::GetNodeTextValue(
+                  mine[k].InternalGetAt(kind, frame::NoNamespace(), name.wide, static_cast<int>(i)));
+              if (text != member.texts[i]) seen = member.name + " " + std::to_string(i) + ": read \"" + text + "\"";
+            }
+          } catch (const altova::CAltovaException& e) {
+            seen = member.name + ": " + e.GetInfo();
+          }
+        }
+      }
+    }
+  };
+  std::vector<std::thread> running;
+  for (std::size_t t = 0; t < copies.size(); ++t) running.emplace_back(read, t, std::move(copies[t]));
+  for (std::thread& t : running) t.join();
+  for (const std::string& w : wrong) {
+    if (!w.empty()) {
+      std::fprintf(stderr, "%s\n", w.c_str());
+      fuzz::Fail("copies of one object read on several threads at once read another value");
+    }
+  }
+  m_s.CompareAll();
+}
+
+// Each round visits, in turn, the current object (its element members read
+// at the round's index) and every loaded document: there, the count, the
+// round's occurrence read and replaced, one inserted after it, and an object
+// built apart appended. So one thread reads and edits six to ten documents
+// (the scratch document of the objects built apart among them) in rotation;
+// the documents must read as plain lists of what went in, and the work grow
+// as the sum of the documents' nodes and the edits, never their product.
+void Editor::DocumentsInRotation(int documents, int count, const std::string& name) {
+  Node* owner = Current();
+  if (owner == nullptr || !Usable(m_s.current()) || !PlainName(name)) return;
+  documents = 5 + documents % 5;
+  const std::vector<MemberTextList> members = ElementMembers(owner);
+  const CNode& current = m_s.current().wrapper;
+  std::vector<std::unique_ptr<altova::CDoc>> docs;
+  std::vector<CNode> roots;
+  std::vector<std::vector<std::string>> model;
+  std::size_t nodes = owner->children.size();
+  for (int d = 0; d < documents; ++d) {
+    // filled through the kit: the name is one the DOM takes, in any encoding
+    docs.push_back(std::make_unique<altova::CDoc>());
+    roots.emplace_back(docs.back()->LoadFromString("<r/>"));
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i) {
+      texts.push_back("d" + std::to_string(d) + "-" + std::to_string(i));
+      roots.back().InternalAppend(kText, "", "", "\n\t");
+      roots.back().InternalAppend(kElement, "", name, texts.back());
+    }
+    roots.back().InternalAppend(kText, "", "", "\n");
+    model.push_back(texts);
+    nodes += 2 * static_cast<std::size_t>(count) + 1;
+  }
+  const frame::Name member(name);
+  std::string wrong;
+  auto expect = [&wrong](bool right, const std::string& what) {
+    if (!right && wrong.empty()) wrong = what;
+  };
+  int edits = 0;
+  const std::uint64_t start = altova::WorkDone();
+  for (int round = 0; round < count && wrong.empty(); ++round) {
+    for (const MemberTextList& m : members) {
+      if (static_cast<std::size_t>(round) >= m.texts.size()) continue;
+      ++edits;
+      const std::string text = CNode::GetNodeTextValue(current.InternalGetAt(kElement, frame::NoNamespace(),
+                                                                             frame::Name(m.name).wide, round));
+      expect(text == m.texts[static_cast<std::size_t>(round)], "the current object's " + m.name + " " + std::to_string(round));
+    }
+    for (int d = 0; d < documents; ++d) {
+      CNode& root = roots[static_cast<std::size_t>(d)];
+      std::vector<std::string>& texts = model[static_cast<std::size_t>(d)];
+      const int at = 2 * round;  // each round before inserted one
+      const std::string where = "document " + std::to_string(d) + " at " + std::to_string(at);
+      edits += 5;
+      expect(frame::Count(root, kElement, member) == static_cast<int>(texts.size()), where + ": count");
+      expect(CNode::GetNodeTextValue(root.InternalGetAt(kElement, frame::NoNamespace(), member.wide, at)) ==
+                 texts[static_cast<std::size_t>(at)],
+             where + ": read");
+      texts[static_cast<std::size_t>(at)] = "r" + std::to_string(round);
+      root.InternalReplaceAt(kElement, "", name, at, texts[static_cast<std::size_t>(at)]);
+      texts.insert(texts.begin() + at + 1, "n" + std::to_string(round));
+      root.InternalInsertAt(kElement, "", name, at + 1, texts[static_cast<std::size_t>(at) + 1]);
+      CNode apart;
+      apart.InternalAppend(kAttribute, "", "round", std::to_string(round));
+      root.InternalAppendNode("", "made", apart);
+    }
+  }
+  for (int d = 0; d < documents && wrong.empty(); ++d) {
+    const CNode& root = roots[static_cast<std::size_t>(d)];
+    const std::vector<std::string>& texts = model[static_cast<std::size_t>(d)];
+    edits += 2 + static_cast<int>(texts.size());
+    expect(frame::Count(root, kElement, member) == static_cast<int>(texts.size()), "count at the end");
+    expect(root.ChildCountInternal(kElement, "", "made") == count, "objects built apart at the end");
+    for (std::size_t i = 0; i < texts.size() && wrong.empty(); ++i) {
+      expect(CNode::GetNodeTextValue(root.InternalGetAt(kElement, frame::NoNamespace(), member.wide, static_cast<int>(i))) ==
+                 texts[i],
+             "document " + std::to_string(d) + " at the end, at " + std::to_string(i));
+    }
+  }
+  const std::uint64_t work = altova::WorkDone() - start;
+  if (!wrong.empty()) {
+    std::fprintf(stderr, "%s\n", wrong.c_str());
+    fuzz::Fail("documents read and edited in turn read otherwise than the lists of what went in");
+  }
+  CheckVisits("documents in rotation", work, nodes, edits);
+  m_s.CompareAll();
+}
+
+}  // namespace kitfuzz

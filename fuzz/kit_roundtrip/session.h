@@ -51,6 +51,8 @@ class Session {
   // A default-constructed object, beside its model.
   Node* NewApart(altova::CNode& wrapper);
 
+  // Every object the input holds: the root, the current one, the slots.
+  std::vector<Handle*> Handles();
   // The DOM nodes the last comparison saw for the model's nodes.
   const Correspondence& seen() const { return m_seen; }
   // Compares every tree a known object designates a node of with the model,
@@ -65,7 +67,6 @@ class Session {
                     const std::vector<std::pair<const Node*, Node*>>& copies);
 
  private:
-  std::vector<Handle*> Handles();
 
   Tree m_tree;
   std::vector<Cell> m_cells;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "QMX_mapping/CQMX_mappingDoc.h"
+#include "QMX_mapping/Cetude_type.h"
 #include "QMX_shapes/all.h"
 #include "switch_guard.h"
 
@@ -85,4 +86,43 @@ TEST(BindingThreads, TwoThreadsReadDifferentMembersOfOneLoadedDocument) {
     items.join();
     EXPECT_EQ(wrong[0], 0);
     EXPECT_EQ(wrong[1], 0);
+}
+
+// One study handed by value to two threads, each reading other members
+// through its copy: a copy is an object of its own, and reads through copies
+// of one object run at once on one loaded document.
+TEST(BindingThreads, CopiesOfOneStudyHandedByValueToTwoThreads) {
+    SwitchGuard on(true);
+    constexpr int kReads = 100000;  // per thread and member
+    QMX_mapping::CQMX_mappingDoc doc;
+    QMX_mapping::Cetude_type etude(doc.LoadFromString(
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<etude id=\"E1\">\n  <libelle>Étude de M. Dupont</libelle>\n  <conseiller_id>C1</conseiller_id>"
+        "\n  <client_id>K1</client_id>\n  <commentaire>M1</commentaire>\n</etude>"));
+    std::string wrong[2];
+    auto note = [](std::string& wrongHere, const std::string& read, const std::string& expected) {
+        if (read != expected && wrongHere.empty()) {
+            wrongHere = "read \"" + read + "\" for \"" + expected + "\"";
+        }
+    };
+    std::thread first(
+        [&](QMX_mapping::Cetude_type mine) {
+            for (int i = 0; i < kReads && wrong[0].empty(); ++i) {
+                note(wrong[0], mine.Hasid() ? mine.Getid().GetValue() : "(none)", "E1");
+                note(wrong[0], mine.Haslibelle() ? mine.Getlibelle().GetValue() : "(none)", "Étude de M. Dupont");
+            }
+        },
+        etude);
+    std::thread second(
+        [&](QMX_mapping::Cetude_type mine) {
+            for (int i = 0; i < kReads && wrong[1].empty(); ++i) {
+                note(wrong[1], mine.Hasconseiller_id() ? mine.Getconseiller_id().GetValue() : "(none)", "C1");
+                note(wrong[1], mine.Hasclient_id() ? mine.Getclient_id().GetValue() : "(none)", "K1");
+                note(wrong[1], mine.Getcommentaire().GetValue(), "M1");
+            }
+        },
+        etude);
+    first.join();
+    second.join();
+    EXPECT_EQ(wrong[0], "");
+    EXPECT_EQ(wrong[1], "");
 }

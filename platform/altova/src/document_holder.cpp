@@ -3,7 +3,6 @@
 #include <pthread.h>
 
 #include <algorithm>
-#include <array>
 
 #include <xercesc/dom/DOMNamedNodeMap.hpp>
 #include <xercesc/dom/impl/DOMDocumentImpl.hpp>
@@ -12,6 +11,7 @@
 #include "altova/node.h"
 #include "kit_document.h"
 #include "member_positions.h"
+#include "read_memory.h"
 
 using xercesc::DOMDocument;
 using xercesc::DOMNode;
@@ -51,14 +51,13 @@ std::atomic<std::uint64_t> g_copies{0};
 std::atomic<std::uint64_t> g_threads{0};
 
 // What a thread keeps for itself: the scratch document it gives to new
-// default-constructed nodes, and its remembered positions in the documents it
-// used last.
+// default-constructed nodes, and its positions in each document it reads or
+// edits.
 struct ThreadState {
     std::shared_ptr<DocumentHolder> scratch;
-    std::array<MemberPositions, 4> positions;
-    std::size_t next = 0;  // the slot to give to the next document
     std::uint64_t number = 0;
     std::uint64_t work = 0;  // nodes and copies its look-ups looked at
+    ThreadPositions positions{kCountsWork ? &work : nullptr};
 };
 
 // Every thread's state, so that unloading the library gives back those of
@@ -358,18 +357,7 @@ const DocumentHolder::Forward* DocumentHolder::ForwardAfter(const DOMNode* origi
 
 MemberPositions* DocumentHolder::Positions() const {
     ThreadState* state = CurrentState();
-    if (state == nullptr) {
-        return nullptr;
-    }
-    for (MemberPositions& positions : state->positions) {
-        if (positions.Serial() == serial) {
-            return &positions;
-        }
-    }
-    MemberPositions& positions = state->positions[state->next];
-    state->next = (state->next + 1) % state->positions.size();
-    positions.Reset(serial, kCountsWork ? &state->work : nullptr);
-    return &positions;
+    return state != nullptr ? &state->positions.In(*this) : nullptr;
 }
 
 std::shared_ptr<DocumentHolder> HolderOf(const DOMNode* node) {

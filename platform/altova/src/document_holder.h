@@ -1,5 +1,6 @@
 // Shared ownership of the kit's DOM documents, the scratch documents of
-// default-constructed nodes, and what a thread keeps for itself (internal).
+// default-constructed nodes, the copies made out of a document that objects
+// follow, and what a thread keeps for itself (internal).
 #pragma once
 
 #include <atomic>
@@ -10,7 +11,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <xercesc/dom/DOMAttr.hpp>
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/dom/DOMNode.hpp>
 
@@ -25,7 +25,8 @@ class MemberPositions;
 // Threads: every change to the document, and every use of a scratch document
 // (whose nodes belong to objects the caller sees as unrelated), is made with
 // the holder's mutex held. A document read by several threads at once is
-// read without it: nothing a read touches is shared between threads.
+// read without it: nothing a read writes is shared between threads (each
+// object keeps its own reads, each thread its own positions: read_memory.h).
 struct DocumentHolder : std::enable_shared_from_this<DocumentHolder> {
     DocumentHolder(xercesc::DOMDocument* document, bool scratch);
     ~DocumentHolder();
@@ -85,15 +86,15 @@ struct DocumentHolder : std::enable_shared_from_this<DocumentHolder> {
     const Forward* ForwardAfter(const xercesc::DOMNode* original, std::uint64_t after,
                                 std::uint64_t thread, std::shared_ptr<DocumentHolder>& holder);
 
-    // This thread's remembered positions in the document (null once the kit
-    // is being unloaded).
+    // This thread's positions in the document (read_memory.h; null once the
+    // kit is being unloaded).
     MemberPositions* Positions() const;
 
     xercesc::DOMDocument* const document;
     const bool scratch;
-    // Identifies the holder for the whole process: a thread's remembered
-    // positions name the document by it, never by an address that a later
-    // document may take.
+    // Identifies the holder for the whole process: the reads an object keeps
+    // and a thread's positions name the document by it, never by an address
+    // that a later document may take.
     const std::uint64_t serial;
     std::mutex mutex;
 
@@ -148,64 +149,26 @@ inline void CountWork(std::uint64_t steps) {
     }
 }
 
-// What a wrapper and its copies designate.
-struct NodeCell {
-    NodeCell() = default;
-    NodeCell(const NodeCell&) = delete;
-    NodeCell& operator=(const NodeCell&) = delete;
-    // A default-constructed object that goes without having been placed
-    // leaves its node to the scratch document.
-    ~NodeCell() {
-        if (unplaced && node != nullptr && holder != nullptr) {
+// A default-constructed object's node, shared by the object and its copies
+// (and given to an object taken out of its tree in a scratch document): when
+// the last of them goes while the node lies in no tree, the node and what is
+// below it are left-overs of its scratch document.
+struct MadeApart {
+    MadeApart(xercesc::DOMNode* apart, std::shared_ptr<DocumentHolder> owner)
+        : node(apart), holder(std::move(owner)) {}
+    ~MadeApart() {
+        if (!counted) {
             holder->Dropped(node);
         }
     }
+    MadeApart(const MadeApart&) = delete;
+    MadeApart& operator=(const MadeApart&) = delete;
 
-    xercesc::DOMNode* node = nullptr;
-    std::shared_ptr<DocumentHolder> holder;
-    bool unplaced = false;  // made by the default constructor and not placed since
-    std::uint64_t since = CopyCount();  // copies made before it designated node do not concern it
-    // Copies up to this number were looked at for the objects of this thread
-    // and none is theirs to follow (0: none looked at).
-    std::uint64_t looked = 0;
-    std::uint64_t lookedThread = 0;
-
-    // What the look-ups through this object last found among its node's
-    // children, for one member (a test of presence is followed by a read of
-    // the same member, a count by reads at 0, 1, 2...): the occurrence at one
-    // index (null: there is none at that index) and the number of
-    // occurrences, each when known, trusted while the document's count of
-    // changes is the one they were found at. The member is named here when
-    // its names are short (no allocation for an object made at every step of
-    // a walk); a longer one is not kept. Kept by the object, which one thread
-    // uses at a time, so reads need nothing of the thread.
-    struct Seen {
-        static constexpr std::size_t kNamed = 32;
-        int changes = -1;  // -1: nothing kept
-        int kind = -1;
-        std::uint8_t nsSize = 0;
-        std::uint8_t nameSize = 0;
-        char16_t names[kNamed];  // its namespace, then its name
-        int index = -1;          // -1: no occurrence kept
-        xercesc::DOMNode* node = nullptr;
-        int count = -1;  // -1: not known
-    } seen;
-    struct AttributeSeen {
-        const xercesc::DOMNode* owner = nullptr;
-        xercesc::DOMAttr* attr = nullptr;
-    } attribute;
-
-    // Designates node of holder, with no copy to follow yet.
-    void Designate(xercesc::DOMNode* designated, std::shared_ptr<DocumentHolder> owner,
-                   std::uint64_t copiesBefore) {
-        node = designated;
-        holder = std::move(owner);
-        since = copiesBefore;
-        looked = 0;
-        lookedThread = 0;
-        seen.changes = -1;
-        attribute = AttributeSeen();  // of the node designated before, maybe of a document gone
-    }
+    xercesc::DOMNode* const node;
+    const std::shared_ptr<DocumentHolder> holder;
+    // Counted already: the original of a copy into another document, which
+    // the copy counted as left behind.
+    bool counted = false;
 };
 
 }  // namespace altova::detail

@@ -12,7 +12,8 @@
 // one, with the number of occurrences when known. The kit's own changes move
 // the gaps of the members they touch; any other change to the document (made
 // through the DOM itself, or by another thread) makes the thread forget all of
-// its positions in that document.
+// its positions in that document. read_memory.h tells what else is kept of
+// reads, for whom, and what makes it forget.
 #pragma once
 
 #include <cstddef>

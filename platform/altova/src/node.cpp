@@ -18,6 +18,7 @@
 #include "altova/text_codec.h"
 #include "document_holder.h"
 #include "member_positions.h"
+#include "read_memory.h"
 
 using xercesc::DOMAttr;
 using xercesc::DOMDocument;
@@ -32,15 +33,11 @@ using detail::LocalName;
 using detail::Member;
 using detail::MemberPositions;
 using detail::NamespaceOrNull;
-using detail::NodeCell;
 using detail::SameNamespace;
 using detail::SameText;
 using detail::Wide;
 
 const XMLCh kPlaceholderName[] = u"node";
-// Children looked at from the first for a first occurrence before the
-// thread's positions are consulted (most members lie near the start).
-constexpr int kNearScan = 16;
 const std::u16string kNoName;
 
 [[noreturn]] void NoNode() { throw CAltovaException(0, messages::kNoNode); }
@@ -67,99 +64,68 @@ DOMElement* AsElement(DOMNode* node) {
                : nullptr;
 }
 
-// Makes the cell designate the node it stands for now: after its node, or
-// an ancestor of it, was copied into another document, the copy there. An
-// object made after the last copy out of its document (most objects) looks
-// nothing up and takes no lock; one that looked already, on this thread,
-// looks again only once another copy was made.
-void FollowCopies(NodeCell& cell) {
+// Makes the object designate node of holder, with no copy to follow yet.
+// What its reads kept is about the node it designated before, and is no
+// longer trusted (read_memory.h).
+void Designate(detail::Designation& at, DOMNode* node, std::shared_ptr<DocumentHolder> holder,
+               std::uint64_t copiesBefore) {
+    at.node = node;
+    at.holder = std::move(holder);
+    at.since = copiesBefore;
+    at.looked = 0;
+    at.lookedThread = 0;
+}
+
+// Makes the object designate the node it stands for now: after its node, or
+// an ancestor of it, was copied into another document, the copy there (see
+// DocumentHolder::Forward: the copies any object follows, and those that
+// the objects used on the copying thread follow). An object made after the
+// last copy out of its document (most objects) looks nothing up and takes
+// no lock; one that looked already, on this thread, looks again only once
+// another copy was made. Writes the object alone, which one thread uses at
+// a time: its copies follow on their own.
+void FollowCopies(detail::Designation& at) {
     std::uint64_t thread = 0;
-    while (cell.holder != nullptr) {
-        const std::uint64_t last = cell.holder->LastCopy();
-        if (last <= cell.since) {
+    while (at.holder != nullptr) {
+        const std::uint64_t last = at.holder->LastCopy();
+        if (last <= at.since) {
             return;
         }
         if (thread == 0) {
             thread = detail::ThreadNumber();
         }
-        const bool lookedHere = cell.lookedThread == thread;
-        if (lookedHere && last <= cell.looked) {
+        const bool lookedHere = at.lookedThread == thread;
+        if (lookedHere && last <= at.looked) {
             return;
         }
-        std::shared_ptr<DocumentHolder> holder = cell.holder;  // kept while its mutex is held
+        std::shared_ptr<DocumentHolder> holder = at.holder;  // kept while its mutex is held
         std::shared_ptr<DocumentHolder> target;
         std::lock_guard<std::mutex> lock(holder->mutex);
-        const std::uint64_t after = lookedHere && cell.looked > cell.since ? cell.looked : cell.since;
-        const DocumentHolder::Forward* forward = holder->ForwardAfter(cell.node, after, thread, target);
+        const std::uint64_t after = lookedHere && at.looked > at.since ? at.looked : at.since;
+        const DocumentHolder::Forward* forward = holder->ForwardAfter(at.node, after, thread, target);
         if (forward == nullptr) {
-            cell.looked = holder->LastCopy();
-            cell.lookedThread = thread;
+            at.looked = holder->LastCopy();
+            at.lookedThread = thread;
             return;
         }
-        cell.Designate(forward->node, std::move(target), forward->copy);
+        Designate(at, forward->node, std::move(target), forward->copy);
     }
 }
 
-inline void Resolve(NodeCell& cell) {
-    if (cell.holder != nullptr && cell.holder->LastCopy() > cell.since) {
-        FollowCopies(cell);
+inline void Resolve(detail::Designation& at) {
+    if (at.holder != nullptr && at.holder->LastCopy() > at.since) {
+        FollowCopies(at);
     }
 }
-
-// What an operation knows of the document of the object it works on: its
-// holder (null for a document the kit did not make) and this thread's
-// positions in it, looked up when first asked for (most reads find what
-// they look for near the start, or through the object's own memory, and
-// need none).
-class Operation {
-public:
-    Operation(const Operation&) = delete;
-    Operation& operator=(const Operation&) = delete;
-
-    // Null for a document the kit did not make.
-    MemberPositions* Positions() {
-        if (!m_begun && m_holder != nullptr) {
-            Begin();
-        }
-        return m_positions;
-    }
-    // The holder of the document of the object's node: null for a
-    // document the kit did not make.
-    DocumentHolder* Holder() const {
-        return m_holder != nullptr && m_node != nullptr && OwnerDocument(m_node) == m_holder->document
-                   ? m_holder
-                   : nullptr;
-    }
-
-protected:
-    Operation() = default;
-    ~Operation() = default;
-
-    void Begin() {
-        m_begun = true;
-        if (m_node == nullptr || OwnerDocument(m_node) != m_holder->document) {
-            return;
-        }
-        m_positions = m_holder->Positions();
-        if (m_positions != nullptr) {
-            m_positions->Sync(m_holder->Changes());
-        }
-    }
-
-    DOMNode* m_node = nullptr;
-    DocumentHolder* m_holder = nullptr;  // kept by the cell for the whole operation
-    MemberPositions* m_positions = nullptr;
-    bool m_begun = false;
-};
 
 // A read: the object resolved, and its document locked only when other
 // threads may use it (a scratch document).
-class Reading : public Operation {
+class Reading : public detail::ReadScope {
 public:
-    explicit Reading(NodeCell& cell) {
-        Resolve(cell);
-        m_holder = cell.holder.get();
-        m_node = cell.node;
+    explicit Reading(detail::Designation& at) {
+        Resolve(at);
+        m_holder = at.holder.get();
+        m_node = at.node;
         if (m_holder != nullptr && m_holder->Shared()) {
             m_lock = std::unique_lock<std::mutex>(m_holder->mutex);
         }
@@ -173,12 +139,12 @@ private:
 // and this thread's positions in the document of the first brought up to
 // date before it changes. A change that does not reach Done leaves the
 // positions forgotten.
-class Session : public Operation {
+class Session : public detail::ReadScope {
 public:
-    explicit Session(NodeCell& cell) {
-        Resolve(cell);
-        m_holder = cell.holder.get();
-        m_node = cell.node;
+    explicit Session(detail::Designation& at) {
+        Resolve(at);
+        m_holder = at.holder.get();
+        m_node = at.node;
         if (m_holder != nullptr) {
             m_lock = std::unique_lock<std::mutex>(m_holder->mutex);
             Begin();
@@ -186,12 +152,12 @@ public:
     }
 
     // A change of the first object that reads the second (placing it).
-    Session(NodeCell& cell, NodeCell& other) {
-        Resolve(cell);
+    Session(detail::Designation& at, detail::Designation& other) {
+        Resolve(at);
         Resolve(other);
-        m_holder = cell.holder.get();
+        m_holder = at.holder.get();
         if (other.holder.get() != m_holder) {
-            m_other = other.holder;  // held: placing re-points the other cell
+            m_other = other.holder;  // held: placing gives the other object another node
         }
         if (m_holder != nullptr && m_other != nullptr) {
             m_lock = std::unique_lock<std::mutex>(m_holder->mutex, std::defer_lock);
@@ -202,7 +168,7 @@ public:
         } else if (m_other != nullptr) {
             m_otherLock = std::unique_lock<std::mutex>(m_other->mutex);
         }
-        m_node = cell.node;
+        m_node = at.node;
         if (m_holder != nullptr) {
             Begin();
         }
@@ -298,169 +264,6 @@ void ForgetChild(MemberPositions* positions, DOMNode* parent, const DOMNode* chi
     }
 }
 
-DOMAttr* FindAttribute(DOMNode* owner, const std::u16string& ns, const std::u16string& name) {
-    DOMElement* element = AsElement(owner);
-    if (element == nullptr) {
-        return nullptr;
-    }
-    if (ns.empty()) {
-        // An attribute in no namespace carries no prefix, so its name is the
-        // one looked for: Xerces finds it by a binary search on the names
-        // (the search by namespace is a linear one). Only an attribute that a
-        // program gave a namespace without a prefix can share that name.
-        DOMAttr* attr = element->getAttributeNode(name.c_str());
-        if (attr == nullptr || SameNamespace(attr, ns)) {
-            return attr;
-        }
-    }
-    return element->getAttributeNodeNS(NamespaceOrNull(ns), name.c_str());
-}
-
-// The attribute, the one the object found last trusted while it still
-// belongs to that element under that name (a test of presence followed by a
-// read looks once).
-DOMAttr* LookUpAttribute(NodeCell& cell, DOMNode* owner, const std::u16string& ns, const std::u16string& name) {
-    if (!ns.empty()) {
-        return FindAttribute(owner, ns, name);
-    }
-    NodeCell::AttributeSeen& seen = cell.attribute;
-    if (seen.owner == owner && seen.attr != nullptr && seen.attr->getOwnerElement() == owner &&
-        SameText(seen.attr->getNodeName(), name) && SameNamespace(seen.attr, ns)) {
-        return seen.attr;
-    }
-    DOMAttr* attr = FindAttribute(owner, ns, name);
-    if (attr != nullptr) {
-        seen.owner = owner;
-        seen.attr = attr;
-    }
-    return attr;
-}
-
-// Whether the object's memory is about the member, as the document stands.
-// Texts and CDATA sections are one member each whatever name they are asked
-// for; a processing instruction has no namespace (its empty name stands for
-// every processing instruction).
-bool Knows(const NodeCell::Seen& seen, const Member& member, int changes) {
-    if (seen.changes != changes || seen.kind != member.kind) {
-        return false;
-    }
-    switch (member.kind) {
-        case CNode::Element:
-            return seen.nsSize == member.ns.size() && seen.nameSize == member.name.size() &&
-                   std::equal(member.ns.begin(), member.ns.end(), seen.names) &&
-                   std::equal(member.name.begin(), member.name.end(), seen.names + seen.nsSize);
-        case CNode::ProcessingInstruction:
-            return seen.nameSize == member.name.size() &&
-                   std::equal(member.name.begin(), member.name.end(), seen.names);
-        default:
-            return true;
-    }
-}
-
-// Makes the object's memory about the member, nothing known of it yet;
-// false when its names are too long to be kept.
-bool Keep(NodeCell::Seen& seen, const Member& member, int changes) {
-    const std::u16string& ns = member.kind == CNode::Element ? member.ns : kNoName;
-    const std::u16string& name =
-        member.kind == CNode::Element || member.kind == CNode::ProcessingInstruction ? member.name : kNoName;
-    if (ns.size() + name.size() > NodeCell::Seen::kNamed) {
-        seen.changes = -1;
-        return false;
-    }
-    seen.changes = changes;
-    seen.kind = member.kind;
-    seen.nsSize = static_cast<std::uint8_t>(ns.size());
-    seen.nameSize = static_cast<std::uint8_t>(name.size());
-    std::copy(ns.begin(), ns.end(), seen.names);
-    std::copy(name.begin(), name.end(), seen.names + ns.size());
-    seen.index = -1;
-    seen.node = nullptr;
-    seen.count = -1;
-    return true;
-}
-
-// The first occurrence of the member, or null: near the start, else where
-// the thread's positions find it.
-DOMNode* FirstOccurrence(Operation& session, const Member& member) {
-    DOMNode* node = member.parent->getFirstChild();
-    for (int looked = 0; node != nullptr && !member.Matches(node); ++looked) {
-        if (looked == kNearScan) {
-            MemberPositions* positions = session.Positions();
-            return positions != nullptr ? positions->At(member, 0) : detail::OccurrenceAt(member, 0);
-        }
-        node = node->getNextSibling();
-    }
-    return node;
-}
-
-// The number of occurrences of the member among a few children, or -1 when
-// there are more children than a walk near the start looks at.
-int NearCount(const Member& member) {
-    int count = 0;
-    int looked = 0;
-    for (DOMNode* node = member.parent->getFirstChild(); node != nullptr; node = node->getNextSibling()) {
-        if (++looked > kNearScan) {
-            return -1;
-        }
-        count += member.Matches(node) ? 1 : 0;
-    }
-    return count;
-}
-
-// The index-th child of that kind and name, or null: the one the object
-// found last, or the one after it, while the document has not changed
-// since; else the first near the start, else where the thread's positions
-// find it.
-DOMNode* FindChild(Operation& session, NodeCell& cell, DOMNode* owner, int kind, const std::u16string& ns,
-                   const std::u16string& name, int index) {
-    if (index < 0) {
-        return nullptr;
-    }
-    if (kind == CNode::Attribute) {
-        return index == 0 ? LookUpAttribute(cell, owner, ns, name) : nullptr;
-    }
-    const Member member{owner, kind, ns, name};
-    DocumentHolder* holder = session.Holder();
-    if (holder == nullptr) {
-        return detail::OccurrenceAt(member, index);
-    }
-    const int changes = holder->Changes();
-    NodeCell::Seen& seen = cell.seen;
-    const bool known = Knows(seen, member, changes);
-    if (known) {
-        if (seen.count >= 0 && index >= seen.count) {
-            return nullptr;
-        }
-        if (index == seen.index) {
-            return seen.node;
-        }
-        if (index == seen.index + 1 && seen.node != nullptr) {
-            // the walk of the gap after an occurrence in hand
-            DOMNode* next = detail::NextOccurrence(member, seen.node);
-            seen.index = index;
-            seen.node = next;
-            if (next == nullptr) {
-                seen.count = index;
-            }
-            return next;
-        }
-    }
-    DOMNode* node = nullptr;
-    if (index == 0) {
-        node = FirstOccurrence(session, member);
-    } else {
-        MemberPositions* positions = session.Positions();
-        node = positions != nullptr ? positions->At(member, index) : detail::OccurrenceAt(member, index);
-    }
-    if (known || Keep(seen, member, changes)) {
-        seen.index = index;
-        seen.node = node;
-        if (node == nullptr && index == 0) {
-            seen.count = 0;
-        }
-    }
-    return node;
-}
 
 // A new node of that kind, name and text in the document of owner.
 DOMNode* MakeNode(DOMNode* owner, int kind, const std::u16string& ns, const std::u16string& name,
@@ -567,15 +370,17 @@ bool PlainName(const std::u16string& name) {
 
 // Where an insertion by index goes: before the index-th occurrence, or after
 // every child when the index is one past the last; throws for any other
+
+// Where an insertion by index goes: before the index-th occurrence, or after
+// every child when the index is one past the last; throws for any other
 // index.
-DOMNode* InsertionPoint(Session& session, NodeCell& cell, const Member& member, int index, bool& last) {
+DOMNode* InsertionPoint(Session& session, detail::ObjectReads& reads, const Member& member, int index, bool& last) {
     if (index < 0) {
         NoOccurrence();
     }
-    DOMNode* before = FindChild(session, cell, member.parent, member.kind, member.ns, member.name, index);
+    DOMNode* before = detail::ChildAt(session, reads, member, index);
     last = before == nullptr;
-    if (last && index > 0 &&
-        FindChild(session, cell, member.parent, member.kind, member.ns, member.name, index - 1) == nullptr) {
+    if (last && index > 0 && detail::ChildAt(session, reads, member, index - 1) == nullptr) {
         NoOccurrence();
     }
     return before;
@@ -583,25 +388,39 @@ DOMNode* InsertionPoint(Session& session, NodeCell& cell, const Member& member, 
 
 }  // namespace
 
-CNode::CNode() : m_cell(std::make_shared<detail::NodeCell>()) {
+CNode::CNode() {
     std::shared_ptr<DocumentHolder> scratch = DocumentHolder::Scratch();
     {
         std::lock_guard<std::mutex> lock(scratch->mutex);
-        m_cell->node = scratch->document->createElementNS(nullptr, kPlaceholderName);
+        m_at.node = scratch->document->createElementNS(nullptr, kPlaceholderName);
     }
-    m_cell->holder = std::move(scratch);
-    m_cell->unplaced = true;
+    m_at.since = detail::CopyCount();
+    m_at.holder = scratch;
+    m_apart = std::make_shared<detail::MadeApart>(m_at.node, std::move(scratch));
 }
 
-CNode::CNode(DOMNode* node) : m_cell(std::make_shared<detail::NodeCell>()) {
-    m_cell->node = node;
-    m_cell->holder = detail::HolderOf(node);
+CNode::CNode(DOMNode* node) {
+    m_at.node = node;
+    m_at.holder = detail::HolderOf(node);
+    m_at.since = detail::CopyCount();
 }
 
-CNode::CNode(const CNode& other) = default;
+// A copy designates the node the other designates on the copying thread
+// (followed here, the other left as it is, so that copies of one object may
+// be made on several threads at once), and follows the copies of that node
+// made afterwards; it keeps nothing of the other's reads.
+CNode::CNode(const CNode& other) : CBaseObject(other), m_at(other.m_at), m_apart(other.m_apart) {
+    Resolve(m_at);
+}
 
 CNode& CNode::operator=(const CNode& other) {
-    m_cell = other.m_cell;
+    if (&other != this) {
+        m_at = other.m_at;
+        Resolve(m_at);
+        m_reads.serial = 0;
+        m_reads.attributeSerial = 0;
+        m_apart = other.m_apart;
+    }
     return *this;
 }
 
@@ -610,22 +429,30 @@ CNode::~CNode() = default;
 CAnyTypeNode::~CAnyTypeNode() = default;
 
 DOMNode* CNode::GetDOMNode() const {
-    Resolve(*m_cell);
-    return m_cell->node;
+    Resolve(m_at);
+    return m_at.node;
 }
 
 void CNode::InternalAttach(DOMNode* node, const CNode& sameDocument) {
-    std::shared_ptr<DocumentHolder> holder = node == nullptr ? nullptr : sameDocument.m_cell->holder;
-    m_cell->Designate(node, std::move(holder), detail::CopyCount());
-    m_cell->unplaced = false;
+    std::shared_ptr<DocumentHolder> holder = node == nullptr ? nullptr : sameDocument.m_at.holder;
+    Designate(m_at, node, std::move(holder), detail::CopyCount());
+    m_apart.reset();
+}
+
+// The object's default-constructed node, when it is original, was counted
+// as left behind by its copy into another document.
+void CNode::CountedApart(const DOMNode* original) {
+    if (m_apart != nullptr && m_apart->node == original) {
+        m_apart->counted = true;
+    }
 }
 
 // Within an operation, whose session has resolved the object already.
 DOMNode* CNode::RequireNode() const {
-    if (m_cell->node == nullptr) {
+    if (m_at.node == nullptr) {
         NoNode();
     }
-    return m_cell->node;
+    return m_at.node;
 }
 
 DOMElement* CNode::RequireElement() const {
@@ -661,32 +488,8 @@ DOMNode* CNode::InternalGetNextChild(int kind, const std::string& ns, const std:
 
 int CNode::ChildCountInternal(int kind, const std::u16string& ns,
                               const std::u16string& name) const {
-    Reading session(*m_cell);
-    DOMNode* owner = RequireNode();
-    if (kind == Attribute) {
-        return FindAttribute(owner, ns, name) != nullptr ? 1 : 0;
-    }
-    const Member member{owner, kind, ns, name};
-    DocumentHolder* holder = session.Holder();
-    if (holder == nullptr) {
-        return detail::CountOccurrences(member);
-    }
-    // the object's memory, else a walk of a few children, else the thread's positions
-    const int changes = holder->Changes();
-    NodeCell::Seen& seen = m_cell->seen;
-    const bool known = Knows(seen, member, changes);
-    if (known && seen.count >= 0) {
-        return seen.count;
-    }
-    int count = NearCount(member);
-    if (count < 0) {
-        MemberPositions* positions = session.Positions();
-        count = positions != nullptr ? positions->Count(member) : detail::CountOccurrences(member);
-    }
-    if (known || Keep(seen, member, changes)) {
-        seen.count = count;
-    }
-    return count;
+    Reading session(m_at);
+    return detail::ChildCount(session, m_reads, Member{RequireNode(), kind, ns, name});
 }
 
 bool CNode::InternalHasChild(int kind, const std::u16string& ns, const std::u16string& name) const {
@@ -695,8 +498,8 @@ bool CNode::InternalHasChild(int kind, const std::u16string& ns, const std::u16s
 
 DOMNode* CNode::InternalGetAt(int kind, const std::u16string& ns, const std::u16string& name,
                               int index) const {
-    Reading session(*m_cell);
-    DOMNode* node = FindChild(session, *m_cell, RequireNode(), kind, ns, name, index);
+    Reading session(m_at);
+    DOMNode* node = detail::ChildAt(session, m_reads, Member{RequireNode(), kind, ns, name}, index);
     if (node == nullptr) {
         NoOccurrence();
     }
@@ -705,13 +508,13 @@ DOMNode* CNode::InternalGetAt(int kind, const std::u16string& ns, const std::u16
 
 DOMNode* CNode::InternalGetFirstChild(int kind, const std::u16string& ns,
                                       const std::u16string& name) const {
-    Reading session(*m_cell);
-    return FindChild(session, *m_cell, RequireNode(), kind, ns, name, 0);
+    Reading session(m_at);
+    return detail::ChildAt(session, m_reads, Member{RequireNode(), kind, ns, name}, 0);
 }
 
 DOMNode* CNode::InternalGetNextChild(int kind, const std::u16string& ns,
                                      const std::u16string& name, DOMNode* current) const {
-    Reading session(*m_cell);
+    Reading session(m_at);
     DOMNode* owner = RequireNode();
     if (current == nullptr) {
         NoNode();
@@ -763,7 +566,7 @@ std::string CNode::GetNodeTextValue(DOMNode* node) {
 
 void CNode::InternalAppend(int kind, const std::string& ns, const std::string& name,
                            const std::string& value) {
-    Session session(*m_cell);
+    Session session(m_at);
     DOMNode* owner = RequireNode();
     Guarded([&] {
         std::u16string wideNs = Wide(ns);
@@ -787,14 +590,14 @@ void CNode::InternalInsertAt(int kind, const std::string& ns, const std::string&
         InternalAppend(kind, ns, name, value);
         return;
     }
-    Session session(*m_cell);
+    Session session(m_at);
     DOMNode* owner = RequireNode();
     Guarded([&] {
         std::u16string wideNs = Wide(ns);
         std::u16string wideName = Wide(name);
         const Member member{owner, kind, wideNs, wideName};
         bool last = false;
-        DOMNode* before = InsertionPoint(session, *m_cell, member, index, last);
+        DOMNode* before = InsertionPoint(session, m_reads, member, index, last);
         DOMNode* fresh = MakeNode(owner, kind, wideNs, wideName, Wide(value));
         if (last) {
             owner->appendChild(fresh);
@@ -808,8 +611,10 @@ void CNode::InternalInsertAt(int kind, const std::string& ns, const std::string&
 
 void CNode::InternalReplaceAt(int kind, const std::string& ns, const std::string& name, int index,
                               const std::string& value) {
-    Session session(*m_cell);
-    DOMNode* node = FindChild(session, *m_cell, RequireNode(), kind, Wide(ns), Wide(name), index);
+    Session session(m_at);
+    const std::u16string wideNs = Wide(ns);
+    const std::u16string wideName = Wide(name);
+    DOMNode* node = detail::ChildAt(session, m_reads, Member{RequireNode(), kind, wideNs, wideName}, index);
     if (node == nullptr) {
         NoOccurrence();
     }
@@ -818,12 +623,12 @@ void CNode::InternalReplaceAt(int kind, const std::string& ns, const std::string
 }
 
 void CNode::InternalRemoveAt(int kind, const std::string& ns, const std::string& name, int index) {
-    Session session(*m_cell);
+    Session session(m_at);
     DOMNode* owner = RequireNode();
     const std::u16string wideNs = Wide(ns);
     const std::u16string wideName = Wide(name);
     MemberPositions* positions = session.Positions();
-    DOMNode* node = FindChild(session, *m_cell, owner, kind, wideNs, wideName, index);
+    DOMNode* node = detail::ChildAt(session, m_reads, Member{owner, kind, wideNs, wideName}, index);
     if (node == nullptr) {
         session.Done();
         return;
@@ -841,7 +646,7 @@ void CNode::InternalRemoveAt(int kind, const std::string& ns, const std::string&
 
 DOMNode* CNode::InternalCreate(int kind, const std::string& ns, const std::string& name,
                                const std::string& value) {
-    Session session(*m_cell);
+    Session session(m_at);
     DOMNode* owner = RequireNode();
     DOMNode* made = Guarded([&] { return MakeNode(owner, kind, Wide(ns), Wide(name), Wide(value)); });
     session.Done();
@@ -881,7 +686,6 @@ DOMElement* CNode::Place(const std::u16string& ns, const std::u16string& name, C
         if (!sameName) {
             Guarded([&] { doc->renameNode(source, nullptr, name.c_str()); });
         }
-        child.m_cell->unplaced = false;
         return source;
     }
     return Guarded([&] {
@@ -899,7 +703,7 @@ DOMElement* CNode::Place(const std::u16string& ns, const std::u16string& name, C
                 fresh->setAttributeNodeNS(copy);
             }
         }
-        const std::shared_ptr<DocumentHolder> childHolder = child.m_cell->holder;
+        const std::shared_ptr<DocumentHolder> childHolder = child.m_at.holder;
         const std::uint64_t copy = detail::NextCopy();
         std::uint64_t thread = 0;  // whose objects follow: every thread's
         std::vector<std::pair<const DOMNode*, DOMNode*>> copies{{source, fresh}};
@@ -916,31 +720,32 @@ DOMElement* CNode::Place(const std::u16string& ns, const std::u16string& name, C
             }
             if (childHolder != nullptr) {
                 childHolder->Discarded(1 + attributes->getLength());  // the emptied original
+                child.CountedApart(source);
             }
         } else {
             // The objects of the subtree follow their copies. An original left
             // out of any tree is garbage of its document, which every object
             // leaves; one that stays in its tree is left by this thread's only.
-            const bool follow = childHolder != nullptr && m_cell->holder != nullptr;
+            const bool follow = childHolder != nullptr && m_at.holder != nullptr;
             const bool orphan = source->getParentNode() == nullptr;
             const std::size_t copied = 1 + attributes->getLength() +
                                        ImportChildren(doc, source, fresh, follow ? &copies : nullptr);
             if (childHolder != nullptr && orphan) {
                 childHolder->Discarded(copied);
+                child.CountedApart(source);
             }
             thread = orphan ? 0 : detail::ThreadNumber();
         }
-        if (childHolder != nullptr && m_cell->holder != nullptr) {
-            childHolder->Forwarded(copies, copy, thread, m_cell->holder);
+        if (childHolder != nullptr && m_at.holder != nullptr) {
+            childHolder->Forwarded(copies, copy, thread, m_at.holder);
         }
-        child.m_cell->Designate(fresh, m_cell->holder, copy);
-        child.m_cell->unplaced = false;
+        Designate(child.m_at, fresh, m_at.holder, copy);
         return fresh;
     });
 }
 
 void CNode::InternalAppendNode(const std::string& ns, const std::string& name, CNode& child) {
-    Session session(*m_cell, *child.m_cell);
+    Session session(m_at, child.m_at);
     DOMNode* owner = RequireNode();
     const std::u16string wideNs = Wide(ns);
     const std::u16string wideName = Wide(name);
@@ -952,13 +757,13 @@ void CNode::InternalAppendNode(const std::string& ns, const std::string& name, C
 
 void CNode::InternalInsertNodeAt(const std::string& ns, const std::string& name, int index,
                                  CNode& child) {
-    Session session(*m_cell, *child.m_cell);
+    Session session(m_at, child.m_at);
     DOMNode* owner = RequireNode();
     const std::u16string wideNs = Wide(ns);
     const std::u16string wideName = Wide(name);
     const Member member{owner, Element, wideNs, wideName};
     bool last = false;
-    DOMNode* before = InsertionPoint(session, *m_cell, member, index, last);
+    DOMNode* before = InsertionPoint(session, m_reads, member, index, last);
     DOMElement* placed = Place(wideNs, wideName, child, session.Positions());
     if (placed != before) {
         Guarded([&] {
@@ -975,11 +780,11 @@ void CNode::InternalInsertNodeAt(const std::string& ns, const std::string& name,
 
 void CNode::InternalReplaceNodeAt(const std::string& ns, const std::string& name, int index,
                                   CNode& child) {
-    Session session(*m_cell, *child.m_cell);
+    Session session(m_at, child.m_at);
     DOMNode* owner = RequireNode();
     const std::u16string wideNs = Wide(ns);
     const std::u16string wideName = Wide(name);
-    DOMNode* old = FindChild(session, *m_cell, owner, Element, wideNs, wideName, index);
+    DOMNode* old = detail::ChildAt(session, m_reads, Member{owner, Element, wideNs, wideName}, index);
     if (old == nullptr) {
         NoOccurrence();
     }
@@ -994,7 +799,11 @@ void CNode::InternalReplaceNodeAt(const std::string& ns, const std::string& name
 }
 
 void CNode::InternalRemove(CNode& child) {
-    Session session(*m_cell, *child.m_cell);
+    // The record the child held before, let go once the documents are
+    // unlocked (its last holder counts left-overs under the scratch
+    // document's lock).
+    std::shared_ptr<detail::MadeApart> before;
+    Session session(m_at, child.m_at);
     DOMNode* owner = RequireNode();
     DOMNode* node = child.RequireNode();
     if (node->getParentNode() != owner) {
@@ -1008,7 +817,13 @@ void CNode::InternalRemove(CNode& child) {
         }
         owner->removeChild(node);
     });
-    child.m_cell->unplaced = true;  // a left-over of its scratch document if it goes unplaced
+    // A node of a scratch document taken out of its tree is a left-over of
+    // it once the object and its copies go, unless placed again.
+    DocumentHolder* holder = child.m_at.holder.get();
+    if (holder != nullptr && holder->scratch && (child.m_apart == nullptr || child.m_apart->node != node)) {
+        before = std::move(child.m_apart);
+        child.m_apart = std::make_shared<detail::MadeApart>(node, child.m_at.holder);
+    }
     session.Done();
 }
 
@@ -1037,7 +852,7 @@ void CNode::InternalAdjustPrefix(DOMNode* node, bool qualified) {
 
 void CNode::InternalSetAttribute(const std::string& name, const std::string& ns,
                                  const std::string& value) {
-    Session session(*m_cell);
+    Session session(m_at);
     DOMElement* element = RequireElement();
     Guarded([&] {
         std::u16string wideNs = Wide(ns);
@@ -1056,7 +871,7 @@ void CNode::InternalSetAttribute(const std::string& name, const std::string& ns,
 }
 
 void CNode::InternalSetElementValue(const std::string& value) {
-    Session session(*m_cell);
+    Session session(m_at);
     DOMElement* element = RequireElement();
     Guarded([&] {
         if (MemberPositions* positions = session.Positions()) {
@@ -1080,7 +895,7 @@ void CNode::InternalSetElementValue(const std::string& value) {
 }
 
 std::string CNode::InternalGetElementValue() const {
-    Reading session(*m_cell);
+    Reading session(m_at);
     DOMElement* element = RequireElement();
     std::string value;
     for (DOMNode* child = element->getFirstChild(); child != nullptr;

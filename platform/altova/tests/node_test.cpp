@@ -95,6 +95,19 @@ TEST(KitNode, ChildDesignatesThePlacedNode) {
     EXPECT_EQ(Save(root),
               "<qmx><personne id=\"P1\"><nom>Dupont</nom><civilite>M</civilite></personne></qmx>");
     EXPECT_EQ(person.GetDOMNode()->getParentNode(), root.GetDOMNode());
+
+    // Another object over a default-constructed node places it under a name
+    // in a namespace (a new element takes over); the object made with the
+    // node follows, and is taken out of the tree again.
+    CNode made;
+    made.InternalAppend(CNode::Attribute, "", "k", "v");
+    CNode parent;
+    CNode same(made.GetDOMNode());
+    parent.InternalAppendNode("urn:n", "q", same);
+    EXPECT_EQ(made.GetDOMNode(), same.GetDOMNode());
+    parent.InternalRemove(made);
+    EXPECT_EQ(parent.ChildCountInternal(CNode::Element, "urn:n", "q"), 0);
+    EXPECT_EQ(CNode::GetNodeTextValue(made.InternalGetAt(CNode::Attribute, "", "k", 0)), "v");
 }
 
 TEST(KitNode, ChildFromAnotherDocumentIsImported) {

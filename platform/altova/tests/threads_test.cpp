@@ -150,3 +150,85 @@ TEST(KitThreads, ReadsOfOneLoadedDocumentThroughObjectsOfTheirOwn) {
     EXPECT_EQ(wrong[0] + wrong[1] + wrong[2], 0);
     EXPECT_EQ(copied, kCount);
 }
+
+// Copies of one object, each handed to a thread of its own, read one loaded
+// document at once (a copy is an object of its own): four copies of the root
+// read a member each, by index both ways, with counts, presence tests and
+// attributes. Meanwhile copies of an object made before its node was copied
+// into another document out of no tree (which every thread's objects
+// follow), made by each thread at once, and copies of an object made before
+// this thread copied its node out of its tree (which this thread's objects
+// follow, so copies made here designate the copy) read their nodes.
+TEST(KitThreads, CopiesOfOneObjectReadOnSeveralThreads) {
+    constexpr int kCount = 40;
+    constexpr int kRounds = 400;
+    const std::string members[] = {"a", "b", "c", "d"};
+    std::string text = "<qmx>";
+    for (int i = 0; i < kCount; ++i) {
+        for (const std::string& m : members) {
+            text += "\n  <" + m + " k=\"" + m + std::to_string(i) + "\">" + m + std::to_string(i) + "</" + m + ">";
+        }
+    }
+    text += "\n</qmx>";
+    CDoc doc;
+    CNode root(doc.LoadFromString(text));
+    // An object built apart, with a child whose object is kept, placed into
+    // the loaded document: the kept object follows the copy of its node.
+    CNode apart;
+    CNode kid;
+    kid.InternalAppend(CNode::Attribute, "", "k", "kid");
+    apart.InternalAppendNode("", "kid", kid);
+    CNode early(root.InternalGetAt(CNode::Element, "", "a", 0));
+    root.InternalAppendNode("", "apart", apart);
+    // This thread copies a node that stays in its tree: its own objects made
+    // before follow the copy (other threads' objects go on reading the node).
+    CDoc other;
+    CNode into(other.LoadFromString("<t/>"));
+    CNode copied(root.InternalGetAt(CNode::Element, "", "a", 0));
+    into.InternalAppendNode("", "a", copied);
+
+    std::vector<std::string> wrong(4);
+    auto reader = [&wrong, &kid](CNode mine, CNode earlyCopy, const std::string& member, int slot) {
+        const CNode kidCopy = kid;  // copies of one object made on every thread at once
+        std::string& seen = wrong[static_cast<std::size_t>(slot)];
+        auto check = [&seen, &member](bool right, const std::string& what) {
+            if (!right && seen.empty()) {
+                seen = "member " + member + ": " + what;
+            }
+        };
+        for (int round = 0; round < kRounds && seen.empty(); ++round) {
+            try {
+                check(mine.ChildCountInternal(CNode::Element, "", member) == kCount, "count");
+                check(mine.InternalHasChild(CNode::Element, "", member), "presence");
+                for (int j = 0; j < kCount; ++j) {
+                    const int i = round % 2 == 0 ? j : kCount - 1 - j;
+                    const std::string expected = member + std::to_string(i);
+                    CNode child(mine.InternalGetAt(CNode::Element, "", member, i));
+                    const std::string read = CNode::GetNodeTextValue(child.GetDOMNode());
+                    check(read == expected, "index " + std::to_string(i) + " read '" + read + "'");
+                    check(child.InternalHasChild(CNode::Attribute, "", "k") &&
+                              CNode::GetNodeTextValue(child.InternalGetAt(CNode::Attribute, "", "k", 0)) == expected,
+                          "attribute at index " + std::to_string(i));
+                }
+                check(CNode::GetNodeTextValue(kidCopy.InternalGetAt(CNode::Attribute, "", "k", 0)) == "kid",
+                      "the object that follows a copy");
+                check(CNode::GetNodeTextValue(earlyCopy.GetDOMNode()) == "a0", "the object made before a copy");
+            } catch (const CAltovaException& e) {
+                check(false, e.GetInfo());
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < 4; ++t) {
+        threads.emplace_back(reader, root, early, members[t], static_cast<int>(t));
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    for (const std::string& w : wrong) {
+        EXPECT_EQ(w, "");
+    }
+    // this thread's objects made before its copy designate the copy
+    EXPECT_EQ(early.GetDOMNode()->getOwnerDocument(), into.GetDOMNode()->getOwnerDocument());
+    EXPECT_EQ(kid.GetDOMNode()->getOwnerDocument(), root.GetDOMNode()->getOwnerDocument());
+}

@@ -1,17 +1,18 @@
 // Wrappers over nodes of a Xerces-C DOM tree.
 //
 // Ownership: every wrapper keeps the document of its node alive (shared
-// ownership), so no wrapper ever points into a released document. Copies of a
-// wrapper share one reference cell: when a node is placed under a parent
-// (InternalAppendNode and the like) the cell is re-pointed at the placed node,
-// so every copy of the child keeps designating the node in the tree, whichever
-// document the child was made in. A default-constructed node is an element of
-// a scratch document shared by the thread; placing it under a parent of
-// another document copies it in, and the objects of its descendants follow
-// their copies.
+// ownership), so no wrapper ever points into a released document. A copy of
+// a wrapper is an object of its own that designates the same node. When a
+// node is placed under a parent (InternalAppendNode and the like) the object
+// placed designates the placed node, whichever document it was made in; so
+// do the objects that designated that node or a node below it before: those
+// of any thread when it lay in no tree, else those used on the thread that
+// placed it (other threads go on reading the tree it stays in). A
+// default-constructed node is an element of a scratch document of the
+// thread; placing it under a parent of another document copies it in.
 //
-// Threads: an object (with its copies) is used by one thread at a time;
-// different objects, and reads of one loaded document through objects of
+// Threads: an object is used by one thread at a time; different objects
+// (copies included), and reads of one loaded document through objects of
 // their own, may run on different threads at once.
 #pragma once
 
@@ -25,13 +26,12 @@
 #include <xercesc/dom/DOMNode.hpp>
 
 #include "altova/exception.h"
+#include "altova/object_state.h"
 #include "altova/schema_types.h"
 
 namespace altova {
 
 namespace detail {
-struct DocumentHolder;
-struct NodeCell;
 class MemberPositions;
 // Starts Xerces-C once per process; the kit shuts it down when it is
 // unloaded with no document of its own left.
@@ -122,8 +122,13 @@ protected:
 private:
     xercesc::DOMElement* Place(const std::u16string& ns, const std::u16string& name, CNode& child,
                                detail::MemberPositions* positions);
+    void CountedApart(const xercesc::DOMNode* original);
 
-    std::shared_ptr<detail::NodeCell> m_cell;
+    // Written by reads too (following a copy, remembering what was found):
+    // an object is used by one thread at a time, and a copy has its own.
+    mutable detail::Designation m_at;
+    mutable detail::ObjectReads m_reads;
+    std::shared_ptr<detail::MadeApart> m_apart;  // while default-constructed, shared with its copies
 };
 
 // The work the look-ups of this thread have done so far in the kit's
