@@ -245,19 +245,23 @@ void DocumentHolder::Dropped(const DOMNode* element) {
     if (element->getNodeType() != DOMNode::ELEMENT_NODE || element->getParentNode() != nullptr) {
         return;
     }
-    // An attribute counts with its text; walked without recursion.
+    // An attribute counts with its text. Walked by the tree's own links,
+    // without recursion and without allocating: a destructor calls this.
     std::size_t nodes = 0;
-    std::vector<const DOMNode*> pending{element};
-    while (!pending.empty()) {
-        const DOMNode* node = pending.back();
-        pending.pop_back();
+    const DOMNode* node = element;
+    while (node != nullptr) {
         ++nodes;
         if (const xercesc::DOMNamedNodeMap* attributes = node->getAttributes()) {
             nodes += 2 * attributes->getLength();
         }
-        for (const DOMNode* c = node->getFirstChild(); c != nullptr; c = c->getNextSibling()) {
-            pending.push_back(c);
+        if (const DOMNode* child = node->getFirstChild()) {
+            node = child;
+            continue;
         }
+        while (node != element && node->getNextSibling() == nullptr) {
+            node = node->getParentNode();
+        }
+        node = node == element ? nullptr : node->getNextSibling();
     }
     Discarded(nodes);
 }
