@@ -76,9 +76,12 @@ void TListBoxPrint::EvKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags
   TListBoxTessaly::EvKeyDown(key, repeatCount, flags);
 }
 
+bool TListBoxPrint::TicksHeld() const { return PrintWindow && PrintWindow->SortieEnCours(); }
+
 void TListBoxPrint::CheckDocumentPrn(bool souris, int32_t SelIndex) {
   wyq::Trace trace("TListBoxPrint::CheckDocumentPrn", "souris", souris, "SelIndex", SelIndex);
   if (!InPrintWindow) SetSelIndex(SelIndex);
+  if (TicksHeld()) return;
   if (!souris) SelIndex = GetSelIndex();
   if (GetSelIndex() < 0 || SelIndex < 0) return;
   TElementPrn* element = ElementAt(SelIndex);
@@ -97,6 +100,7 @@ void TListBoxPrint::CheckDocumentPrn(bool souris, int32_t SelIndex) {
 
 void TListBoxPrint::CheckAllItems(bool Check) {
   wyq::Trace trace("TListBoxPrint::CheckAllItems", "Check", Check);
+  if (TicksHeld()) return;
   // The report of the window the list belongs to: a session opened and
   // closed meanwhile may have left the engine without a current root.
   TElementPrn* root = PrintWindow && PrintWindow->GetRoot() ? PrintWindow->GetRoot() : ::GetRoot();
