@@ -55,6 +55,9 @@ class TListBoxPrint : public TListBoxTessaly {
   void CheckDocumentPrn(bool souris, int32_t SelIndex);
   void CheckAllItems(bool Check);
   void LocaliseSelection(TElementPrn*& element, int32_t& numPage);
+  // Selects the element's row, or the row of its page `numPage` (its last
+  // page past it): the page's own row, the element's when the page is not
+  // listed, the element is collapsed or has a single page.
   void RepositionneSelection(TElementPrn* element, int32_t numPage);
   void ToutDevelopper();
   void ToutRefermer();
