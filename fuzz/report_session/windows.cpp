@@ -640,6 +640,9 @@ void PressPrintButton(Input& in, OpenPrintDialog& open, int32_t button, std::vec
   if (all) model.TickAll(root, button == dialogs::PrintDialog::CheckAll);
   if (button == dialogs::PrintDialog::DefaultSelection && enabled && !running)
     model.RestoreDefault(root, ShowAllPosition(root));
+  // "Aperçu" closes the dialog on a preview, which opens only on a printer.
+  if (button == dialogs::PrintDialog::Preview && enabled && !running && World::Get().printers_taken_away)
+    MayFail("the preview asked for opens on no printer");
   std::optional<OutputWatch> output;
   const bool ok = button == dialogs::PrintDialog::Ok && enabled && !running;
   if (ok) {
