@@ -779,6 +779,7 @@ void Run(Input& in, char step) {
       world.InstallPrinters();
       ++world.printer_changes;
       world.printer_chosen.clear();
+      world.PrintersSound();
       break;
     case 'r':
       in.Trace("read-only outputs");

@@ -386,12 +386,18 @@ void World::InstallPrinters(PrinterFailure failure) {
 void World::FailingPrinters(PrinterFailure failure) {
   InstallPrinters(failure);
   ++printer_changes;
-  if (failure != PrinterFailure::None) {
+  if (failure != PrinterFailure::None)
     _printers_fail = true;
-  } else if (_printers_fail && input && input->depth == 0 && sessions.empty() && !CurrentOutcome()) {
-    OpenAndCloseSession();
-    _printers_fail = false;
-  }
+  else
+    PrintersSound();
+}
+
+void World::PrintersSound() {
+  if (!_printers_fail && !printers_taken_away) return;
+  if (!input || input->depth != 0 || !sessions.empty() || CurrentOutcome()) return;
+  OpenAndCloseSession();
+  _printers_fail = false;
+  printers_taken_away = false;
 }
 
 std::string World::PrintMayFail() const {

@@ -181,17 +181,21 @@ class World {
   // The machine's printers: the default one, and "Bureau", failing as
   // `failure` says.
   void InstallPrinters(PrinterFailure failure = PrinterFailure::None);
-  // The step 'f': the printers installed again, failing as `failure` says.
-  // Printers that no longer fail, installed at the host's top while it holds
-  // no session, come with a session opened and closed, so that the screens
-  // let go of the printer they chose while the printers failed; otherwise
-  // that printer may still fail.
+  // The step 'f': the printers installed again, failing as `failure` says;
+  // printers that do not fail are sound (PrintersSound).
   void FailingPrinters(PrinterFailure failure);
+  // Printers installed again that do not fail, at the host's top while it
+  // holds no session, come with a session opened and closed, so that the
+  // screens let go of the printer they chose while the printers failed or
+  // were taken away: from then on a print or a preview has no printer cause
+  // to fail. Otherwise the printer the screens hold may still fail, or be
+  // none.
+  void PrintersSound();
   // Why a print asked now may fail, empty when the host knows of nothing:
   // the printers fail (or did when the printer the screens hold may have
-  // been chosen), the printers were taken away during the input (a printer
-  // chosen then is none), another job is open (a printer prints one job at
-  // a time).
+  // been chosen), the printers were taken away since they were last sound
+  // (a printer chosen then is none), another job is open (a printer prints
+  // one job at a time).
   std::string PrintMayFail() const;
   bool printers_taken_away = false;
 
