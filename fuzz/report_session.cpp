@@ -10,17 +10,24 @@
 // a run goes on, report-type changes, titles, page and printer set-up); host
 // code that runs while the screens pump messages or call back (callbacks,
 // the host's window, the runs' dialogs), opening and closing sessions,
-// running facades, destroying them; validation and mail answers that mail the
-// outputs, zipped; no printer; read-only outputs.
+// running facades, destroying them, zooming the preview and working its list
+// or dialog 1414's while their outputs run; validation and mail answers that
+// mail the outputs, zipped; no printer, printers whose jobs or pages fail;
+// read-only outputs.
 //
 // Checked against a model kept beside the session: each element stays in its
 // report type; each page keeps the tick the user gave it; prints go to the
 // printer the user chose; footers show the edition values expanded; every
 // output holds the pages ticked (print jobs, PDF read back with pdftotext,
-// RTF files, zipped and mailed ones); a run answered false wrote nothing and
-// said why; no exception of the report component reaches the host, nor a
-// fatal assertion; a gesture on a list costs work in proportion to its
-// length, counted in rows measured. The lists must show the report tree, the
+// RTF files, zipped and mailed ones; a job that failed, the pages before
+// the one that failed); the lists keep the ticks an output was asked with
+// while it runs, and the preview's list takes input in the normal view only,
+// never while an output runs; a run answered false had a cause the host
+// knows of (an output that cannot be written, printers that fail, went away
+// or changed, another job printing), wrote nothing and said why; no
+// exception of the report component reaches the host, nor a fatal
+// assertion; a gesture on a list costs work in proportion to its length,
+// counted in rows measured. The lists must show the report tree, the
 // host's window keeps its messages and timer, and AddressSanitizer watches
 // every read. The steps are described in report_session/host_steps.h and
 // report_session/windows.h; FUZZ_TRACE=1 prints them as they run.

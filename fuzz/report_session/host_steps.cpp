@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -182,14 +183,27 @@ struct Traces {
   }
 };
 
+// Why a run may answer false, as the host knows: the causes met while it
+// lasted, and the machine's printers changed meanwhile (a job then loses its
+// printer).
+std::vector<std::string> Causes(const Outcome& outcome) {
+  std::vector<std::string> causes = outcome.may_fail;
+  if (World::Get().printer_changes != outcome.printer_changes_at_start)
+    causes.push_back("the printers changed while it ran");
+  return causes;
+}
+
 // A run that answered false: it wrote nothing (unless the host's own code
-// threw, which may end a run after its outputs), and the user or the log was
-// told why: the ERROR line of its refusal when it has one, else some
-// message or ERROR line.
+// threw, which may end a run after its outputs; a job that failed holds the
+// pages printed before), it had a reason the host knows of, and the user or
+// the log was told why: the ERROR line of its refusal when it has one, else
+// some message or ERROR line.
 void CheckRefused(const Traces& before, const Outcome& outcome, const std::string& expected, const char* run) {
   if (outcome.host_failed) return;
   const Traces after = Traces::Now();
-  if (!before.SameOutputs(after, outcome)) {
+  const bool wrote_nothing =
+      outcome.print_may_fail ? before.SameFiles(after, outcome) : before.SameOutputs(after, outcome);
+  if (!wrote_nothing) {
     std::fprintf(stderr, "%s answered false: latest job %d -> %d, mails %zu -> %zu, files %zu -> %zu\n", run,
                  before.jobs, after.jobs, before.mails.size(), after.mails.size(), before.files.size(),
                  after.files.size());
@@ -202,6 +216,12 @@ void CheckRefused(const Traces& before, const Outcome& outcome, const std::strin
     }
     return;
   }
+  const std::vector<std::string> causes = Causes(outcome);
+  if (causes.empty()) {
+    std::fprintf(stderr, "%s answered false; the host knows of nothing that may make it fail\n", run);
+    Fail("a run answered false for no reason the host knows of");
+  }
+  if (const Input* traced = World::Get().input) traced->Trace("refused, as may happen: " + causes.front());
   if (after.messages == before.messages && !LoggedStartingWith("ERROR", "", before.logged)) {
     std::fprintf(stderr, "%s answered false\n", run);
     Fail("a run answered false and told nobody why");
@@ -282,6 +302,12 @@ void FacadeRun(Input& in) {
   RunScope run;
   bool answer = false;
   world.Published();
+  // A silent RTF export writes the file proposed; a preview opens only on
+  // a printer.
+  if (silent && sortie == vrd::Vrd::sortie_rtf && world.workflow != Callback::Mails &&
+      world.IsReadOnlyOutput(world.OutputFor(vrd::Vrd::get_data(vrd::Vrd::data_extension_rtf))))
+    MayFail("the RTF file proposed is read-only");
+  if (sortie == vrd::Vrd::sortie_apercu && world.printers_taken_away) MayFail("the printers were taken away");
   try {
     answer = vrd->lance_traitement(parent, *edition, sortie, "Bilan", "Dupont", zoom, silent);
   } catch (...) {
@@ -353,6 +379,10 @@ void CheckWindowRefused(const Traces& before, const Outcome& outcome) {
     std::fprintf(stderr, "export_rtf answered false and every export of the window wrote its file\n");
     Fail("a run answered false and wrote its output all the same");
   }
+  if (Causes(outcome).empty()) {
+    std::fprintf(stderr, "export_rtf answered false; the host knows of nothing that may make it fail\n");
+    Fail("a run answered false for no reason the host knows of");
+  }
   if (after.messages == before.messages && !LoggedStartingWith("ERROR", "", before.logged))
     Fail("a run answered false and told nobody why");
 }
@@ -394,6 +424,10 @@ void FacadeChartPreview(Input& in) {
   in.Trace("facade chart preview on " + vrd.Name() + ": " + Named(source));
   const Traces before = Traces::Now();
   RunScope run;
+  if (World::Get().printers_taken_away) MayFail("the printers were taken away: the preview opens on none");
+  // The chart previewed is the one of the edition's own report, which a
+  // profile's edition has not.
+  if (source != Report::Manual) MayFail("the edition of a profile holds no report of its own");
   bool answer = false;
   World::Get().Published();
   try {
@@ -738,12 +772,14 @@ void Run(Input& in, char step) {
       OWL::spooler::Reset();
       ++world.printer_changes;
       world.printer_chosen.clear();
+      world.printers_taken_away = true;
       break;
     case 'N':
       in.Trace("the printers are back");
       world.InstallPrinters();
       ++world.printer_changes;
       world.printer_chosen.clear();
+      world.PrintersSound();
       break;
     case 'r':
       in.Trace("read-only outputs");
@@ -797,6 +833,14 @@ void Run(Input& in, char step) {
     case 'K': ReportKeys(in); break;
     case 'S': SetText(in); break;
     case 'W': ManySessions(in); break;
+    case 'f': {
+      static const char* const kHow[] = {"do not fail", "fail to start a job", "fail to start a job, the disk full",
+                                         "fail on the first page", "fail on the second page, the memory out"};
+      const int how = in.Number(kPrinterFailures);
+      in.Trace(std::string("the printers ") + kHow[how]);
+      world.FailingPrinters(static_cast<PrinterFailure>(how));
+      break;
+    }
     default: break;
   }
 }
@@ -804,8 +848,10 @@ void Run(Input& in, char step) {
 }  // namespace
 
 bool HostStep(Input& in) {
-  static constexpr const char* kSteps = "oczdxtmeiwVRgGMPIOnNrhkaCFDYyEpTuXQJKSW";
-  const int step = in.Step(kSteps);
+  // The steps 'f', 'A' and 'v' came last: other bytes choose among those
+  // before them.
+  static constexpr const char* kSteps = "oczdxtmeiwVRgGMPIOnNrhkaCFDYyEpTuXQJKSWfAv";
+  const int step = in.Step(kSteps, std::strlen(kSteps) - 3);
   if (step < 0) return true;
   World::Get().BeforeStep(in.depth == 0);
   // A step taken inside runs: what it writes is the host's, not theirs.
@@ -822,6 +868,10 @@ bool HostStep(Input& in) {
   try {
     if (kSteps[step] == 'u')
       quiet = PreviewGestureFromHost(in);
+    else if (kSteps[step] == 'A')
+      quiet = PreviewZoomFromHost(in);
+    else if (kSteps[step] == 'v')
+      quiet = PrintDialogGestureFromHost(in);
     else
       Run(in, kSteps[step]);
   } catch (const HostFailure& e) {

@@ -45,6 +45,13 @@
 //   T a b   the report tree grows by a * 100 + b empty chapters (top level)
 //   u ...   the user's gesture in the innermost preview open, sent by the
 //            host's code (see PreviewGestureFromHost in windows.h)
+//   A ...   the user zooms the innermost preview open in and out, then
+//            works its list (see PreviewZoomFromHost in windows.h)
+//   v ...   the user's gestures in the innermost dialog 1414 open (see
+//            PrintDialogGestureFromHost in windows.h)
+//   f n     the machine's printers installed again: 0 they do not fail,
+//            1 their jobs fail to start, 2 the same for a full disk, 3 their
+//            first page fails to start, 4 their second page (the memory out)
 //   X       the host's code throws, out of the report component's call
 //            that runs it (a message it pumps, a callback) up to the host
 //   Q n     the host's data changes the pages of its module's document 5:

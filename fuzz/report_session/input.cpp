@@ -8,11 +8,11 @@ namespace fuzz::session {
 Input::Input(const uint8_t* data, size_t size)
     : _data(data), _size(size), _trace(std::getenv("FUZZ_TRACE") != nullptr) {}
 
-int Input::Step(const char* letters) {
+int Input::Step(const char* letters, size_t others) {
   if (!More()) return -1;
   ++_steps;
   const uint8_t byte = _data[_pos++];
-  const size_t count = std::strlen(letters);
+  const size_t count = others != 0 ? others : std::strlen(letters);
   if (const char* found = byte != 0 ? std::strchr(letters, byte) : nullptr) return static_cast<int>(found - letters);
   return static_cast<int>(byte % count);
 }

@@ -20,9 +20,11 @@ class Input {
   // cap taken so far.
   bool More() const { return _pos < _size && _steps < kMaxSteps; }
   // The next step among the letters of `letters` (its index): a byte that is
-  // one of them gives it, any other byte is taken modulo their number.
+  // one of them gives it, any other byte is taken modulo their number, or
+  // modulo `others` when given (letters added after the first `others` are
+  // reached by their own byte only, so that older inputs read as before).
   // Counts against the cap; -1 when no step is left.
-  int Step(const char* letters);
+  int Step(const char* letters, size_t others = 0);
   // A number below `count`: '0'..'9' give 0..9, 'a'..'z' 10..35, other
   // bytes themselves, modulo `count`; 0 once the input is exhausted. Above
   // 256 it takes two bytes, hundreds then units ("k5" is 2005).

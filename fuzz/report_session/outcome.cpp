@@ -11,6 +11,13 @@ RunScope* g_current = nullptr;
 
 Outcome* CurrentOutcome() { return g_current ? &g_current->outcome : nullptr; }
 
+void MayFail(const std::string& why, bool print) {
+  Outcome* outcome = CurrentOutcome();
+  if (!outcome) return;
+  outcome->may_fail.push_back(why);
+  outcome->print_may_fail = outcome->print_may_fail || print;
+}
+
 void HostFailedInRuns() {
   for (RunScope* run = g_current; run; run = run->_outer) run->outcome.host_failed = true;
 }
@@ -23,11 +30,15 @@ void HostWroteInRuns(const std::set<std::string>& files, int32_t jobs) {
 }
 
 void HostLockedInRuns(const std::string& file, const Outcome::Replaced& replaced) {
-  for (RunScope* run = g_current; run; run = run->_outer) run->outcome.host_locked.emplace(file, replaced);
+  for (RunScope* run = g_current; run; run = run->_outer) {
+    run->outcome.host_locked.emplace(file, replaced);
+    run->outcome.may_fail.push_back("the host made its output " + file + " read-only meanwhile");
+  }
 }
 
 RunScope::RunScope() : _outer(g_current) {
   outcome.nested_at_start = World::Get().nested_steps;
+  outcome.printer_changes_at_start = World::Get().printer_changes;
   g_current = this;
 }
 

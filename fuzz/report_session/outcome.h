@@ -35,10 +35,23 @@ struct Outcome {
     std::string stamp, content;
   };
   std::map<std::string, Replaced> host_locked;
+  // What the host knows may make the run fail, met while it lasted: a run
+  // that answers false must have one (an output into a folder that does not
+  // exist or onto a read-only file, a print on printers that fail, that were
+  // taken away or changed meanwhile, or while another job prints).
+  std::vector<std::string> may_fail;
+  // One of them is a print's: its job may hold the pages before it failed.
+  bool print_may_fail = false;
+  // The changes of the machine's printers when the run began.
+  int32_t printer_changes_at_start = 0;
 };
 
 // The run in progress, innermost first; null outside any run.
 Outcome* CurrentOutcome();
+
+// The run in progress (innermost) may fail for `why` (a print's cause when
+// `print`); nothing outside runs.
+void MayFail(const std::string& why, bool print = false);
 
 // Every run in progress: the host's code threw (the exception may leave them
 // all).

@@ -62,6 +62,7 @@ OutputWatch::OutputWatch(OutputKind kind, const TElementPrn* root, const TreeMod
   // the host's window) may make outputs of its own: those are not this one's.
   _checked = root != nullptr && world.log != Callback::HostStep && world.workflow != Callback::HostStep &&
              world.mail != Callback::HostStep && world.figure != Callback::HostStep;
+  _print_may_fail = !world.PrintMayFail().empty();
   _jobs = OWL::spooler::LastJobNumber();
   _nested = world.nested_steps;
   _cancels = world.cancels;
@@ -84,7 +85,11 @@ void OutputWatch::Check() const {
     const auto pages = JobPages(job);
     Trace("print job of " + std::to_string(pages.size()) + " pages on " + job.device);
     if (_footer) CheckExpanded(pages, "the print job");
-    if (whole && _kind != OutputKind::Rtf) CheckPages(pages, _printed, "the print job");
+    if (whole && _kind != OutputKind::Rtf) {
+      std::vector<ExpectedPage> expected = _printed;
+      if (_print_may_fail && pages.size() < expected.size()) expected.resize(pages.size());
+      CheckPages(pages, expected, "the print job");
+    }
   }
   auto read = [&](const std::string& file, const std::string& content_of) {
     Trace("output read back: " + content_of);

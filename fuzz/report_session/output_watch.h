@@ -2,7 +2,8 @@
 // commands, OK of dialog 1414): what it must hold is taken from the window's
 // model before it runs; once it has run, every print job, file and mail it
 // made is read back and compared with that: the ticked pages, in order, on
-// the printer the user chose, with the footer's edition values expanded.
+// the printer the user chose, with the footer's edition values expanded (a
+// job on printers that fail: the pages before the one that failed).
 #pragma once
 
 #include <map>
@@ -28,6 +29,7 @@ class OutputWatch {
   std::vector<ExpectedPage> _printed, _rtf;
   bool _footer;
   bool _checked;  // false when host code may make outputs of its own meanwhile
+  bool _print_may_fail;  // a job may stop at a page that failed
   int32_t _jobs;  // the number of the latest job started before the output
   int32_t _nested;
   int32_t _cancels;

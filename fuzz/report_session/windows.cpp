@@ -129,8 +129,11 @@ struct Aim {
   const TElementPrn* root;
   Owner owner;
   TreeModel& model;
+  // An output of the window runs: its lists keep their ticks meanwhile.
+  bool held = false;
 
   void Toggle(int32_t line) const {
+    if (held) return;
     if (const TElementPrn* element = ElementAt(list, root, owner, line)) model.Toggle(element);
   }
   // The line's check mark clicked or pressed.
@@ -258,14 +261,16 @@ std::vector<int32_t> SelectedPlace(const dialogs::DocumentList& list, const TEle
 
 // Once the pages were laid out again (page or printer set-up), the place that
 // was selected is selected again: a chapter's or a document's own line; for a
-// page, the line as many lines below its document's as the page's number, at
-// most the document's page count (the document's own line for a document of
-// a single page). Nothing to check when that line is not listed. A set-up
+// page, the page's own line (its document's last page past it), or its
+// document's line when the page is not listed, the document is closed or has
+// a single page. Nothing to check when the document is not listed. A set-up
 // the user cancelled lays nothing out again: the place selected stays.
 void CheckSelectionKept(const std::vector<int32_t>& before, const dialogs::DocumentList& list,
                         const TElementPrn* root) {
   if (before.empty()) return;
+  // The place is counted from the top of the report's tree (PathOf).
   const TElementPrn* element = root;
+  while (element && element->GetParent()) element = element->GetParent();
   for (const int32_t index : before) {
     element = element ? element->GetFirstChild() : nullptr;
     for (int32_t i = 0; element && i < index; ++i) element = element->GetNextSibling();
@@ -279,13 +284,23 @@ void CheckSelectionKept(const std::vector<int32_t>& before, const dialogs::Docum
   const std::vector<const TElementPrn*> listed = ShownElements(list, root, ListKind::Print, "print");
   const auto found = std::find(listed.begin(), listed.end(), element);
   if (found == listed.end()) return;
-  int32_t line = static_cast<int32_t>(found - listed.begin());
-  if (numPage > 0 && element->GetDeveloppe()) {
-    const int32_t pages = element->GetNombrePages(false);
-    line += pages == 1 ? 0 : std::min(numPage, pages);
+  const TElementPrn* expected = element;
+  const int32_t pages = element->GetNombrePages(false);
+  if (numPage > 0 && element->GetDeveloppe() && pages != 1) {
+    int32_t rank = 0;
+    for (const TElementPrn* page = element->GetFirstChild(); page; page = page->GetNextSibling())
+      if (page->GetType() == TElementPrn::PAGE && ++rank == std::min(numPage, pages) &&
+          std::find(listed.begin(), listed.end(), page) != listed.end())
+        expected = page;
   }
-  if (line < static_cast<int32_t>(listed.size()) && list.Selected() != line && SelectedPlace(list, root) != before)
+  const int32_t line = list.Selected();
+  const TElementPrn* selected =
+      line >= 0 && line < static_cast<int32_t>(listed.size()) ? listed[static_cast<size_t>(line)] : nullptr;
+  if (selected != expected && SelectedPlace(list, root) != before) {
+    std::fprintf(stderr, "selected \"%s\", expected \"%s\"\n", selected ? selected->GetName().c_str() : "nothing",
+                 expected->GetName().c_str());
     Fail("after the pages were laid out again another element is selected");
+  }
 }
 
 // The work a gesture on a list may take, in rows measured (each row its
@@ -383,12 +398,34 @@ bool SetUpWithoutPrinter(dialogs::Preview& preview) {
   return preview.List().Count() == 0 && !OWL::spooler::Default();
 }
 
+// Whether the preview's list takes the user's clicks: it is shown and
+// enabled (the spot of a line can be clicked).
+bool ListTakesClicks(const dialogs::DocumentList& list) {
+  int32_t x = 0, y = 0;
+  return list.Count() > 0 && list.SpotPoint(0, dialogs::DocumentList::Text, x, y);
+}
+
+// The preview's list is shown and takes the user's input outside the zoomed
+// view, and only there, while no output of the preview runs; none while one
+// runs, whatever the view.
+void CheckListInput(dialogs::Preview& preview, bool running) {
+  const dialogs::DocumentList& list = preview.List();
+  if (list.Count() == 0) return;
+  const bool takes = ListTakesClicks(list);
+  if (running && takes) Fail("the preview's list takes the user's input while an output of the preview runs");
+  if (!running && takes == preview.Zoomed()) {
+    std::fprintf(stderr, "zoomed %d, the list takes clicks %d\n", preview.Zoomed(), takes);
+    Fail("the preview's list takes the user's input in the zoomed view, or none outside it");
+  }
+}
+
 void CheckPreview(const Input& in, dialogs::Preview& preview, const ShownReport& report, const WindowWatch& watch,
                   bool mayBeEmpty) {
   if (mayBeEmpty && preview.List().Count() == 0) {
     in.Trace("the preview shows nothing: no printer");
     return;
   }
+  CheckListInput(preview, false);
   CheckList(preview.List(), report.root(), ListKind::Print, "preview");
   TraceLines(in, preview.List());
   // The page shown is read and painted: a page freed meanwhile is a read of
@@ -421,26 +458,48 @@ std::vector<OpenPreview*>& OpenPreviews() {
   return previews;
 }
 
+// A dialog 1414 whose script runs: the host's code may send it gestures
+// (the host step 'v'), as a user does while its print runs and lets
+// messages through.
+struct OpenPrintDialog {
+  dialogs::PrintDialog& dialog;
+  ShownReport& report;
+  WindowWatch& watch;
+  OutputKind kind;   // what its OK makes
+  int32_t outputs = 0;  // outputs of the dialog running
+};
+
+std::vector<OpenPrintDialog*>& OpenPrintDialogs() {
+  static std::vector<OpenPrintDialog*> dialogs;
+  return dialogs;
+}
+
+// An open window in its list for the time of its script.
+template <class Open>
 class Registered {
  public:
-  explicit Registered(OpenPreview& open) : _open(open) { OpenPreviews().push_back(&open); }
-  ~Registered() { OpenPreviews().erase(std::find(OpenPreviews().begin(), OpenPreviews().end(), &_open)); }
+  Registered(std::vector<Open*>& list, Open& open) : _list(list), _open(open) { _list.push_back(&open); }
+  ~Registered() { _list.erase(std::find(_list.begin(), _list.end(), &_open)); }
   Registered(const Registered&) = delete;
   Registered& operator=(const Registered&) = delete;
 
  private:
-  OpenPreview& _open;
+  std::vector<Open*>& _list;
+  Open& _open;
 };
 
 class OutputRunning {
  public:
-  explicit OutputRunning(OpenPreview& open) : _open(open) { ++_open.outputs; }
-  ~OutputRunning() { --_open.outputs; }
+  template <class Open>
+  explicit OutputRunning(Open& open) : _outputs(open.outputs) {
+    ++_outputs;
+  }
+  ~OutputRunning() { --_outputs; }
   OutputRunning(const OutputRunning&) = delete;
   OutputRunning& operator=(const OutputRunning&) = delete;
 
  private:
-  OpenPreview& _open;
+  int32_t& _outputs;
 };
 
 // A command of the preview's menu: what it ticks is predicted (nothing while
@@ -477,7 +536,7 @@ void PreviewScript(Input& in, dialogs::Preview& preview) {
   ShownReport report;
   WindowWatch watch(preview.List(), report, true);
   OpenPreview open_preview{preview, report, watch};
-  const Registered registered(open_preview);
+  const Registered<OpenPreview> registered(OpenPreviews(), open_preview);
   const bool withoutPrinter = SetUpWithoutPrinter(preview);
   CheckPreview(in, preview, report, watch, withoutPrinter);
   // The place selected before the pages are laid out again, for the check
@@ -561,39 +620,74 @@ OutputKind OutputOf(const std::string& caption) {
   return OutputKind::Print;
 }
 
+// A button of dialog 1414 pressed, by its user or by the host's code while
+// an output of the dialog runs: what it ticks is predicted (nothing while
+// the output runs: the dialog refuses meanwhile whatever would change it),
+// the output OK makes is read back, and the tree then holds the ticks the
+// output was made with.
+void PressPrintButton(Input& in, OpenPrintDialog& open, int32_t button, std::vector<int32_t>& selected) {
+  dialogs::PrintDialog& dialog = open.dialog;
+  const TElementPrn* root = open.report.root();
+  TreeModel& model = open.watch.model;
+  const bool running = open.outputs > 0;
+  in.Trace("button " + std::to_string(button) + (running ? ", while the dialog's output runs" : ""));
+  if (button == dialogs::PrintDialog::PageSetup || button == dialogs::PrintDialog::PrinterSetup)
+    selected = SelectedPlace(dialog.List(), root);
+  const bool enabled = dialog.IsEnabled(button);
+  if (button == dialogs::PrintDialog::Cancel && enabled) Cancelled();
+  const bool all =
+      (button == dialogs::PrintDialog::CheckAll || button == dialogs::PrintDialog::UncheckAll) && enabled && !running;
+  if (all) model.TickAll(root, button == dialogs::PrintDialog::CheckAll);
+  if (button == dialogs::PrintDialog::DefaultSelection && enabled && !running)
+    model.RestoreDefault(root, ShowAllPosition(root));
+  // "Aperçu" closes the dialog on a preview, which opens only on a printer.
+  if (button == dialogs::PrintDialog::Preview && enabled && !running && World::Get().printers_taken_away)
+    MayFail("the preview asked for opens on no printer");
+  std::optional<OutputWatch> output;
+  const bool ok = button == dialogs::PrintDialog::Ok && enabled && !running;
+  if (ok) {
+    output.emplace(open.kind, root, model, open.watch.FooterExpanded());
+    // A print the host does not ask to be mailed goes to the printer.
+    World& world = World::Get();
+    if (open.kind == OutputKind::Print && world.workflow != Callback::Mails) {
+      const std::string why = world.PrintMayFail();
+      if (!why.empty()) MayFail(why, true);
+    }
+  }
+  {
+    std::optional<OutputRunning> runs;
+    if (button == dialogs::PrintDialog::Ok) runs.emplace(open);
+    dialog.Press(button);
+  }
+  if (running && button != dialogs::PrintDialog::Cancel && !dialog.IsVisible(dialogs::PrintDialog::Ok))
+    Fail("a button of dialog 1414 closed it while its output ran");
+  if (output) {
+    output->Check();
+    // The dialog is gone with its output; the tree is the one it printed.
+    open.report.AfterGesture(false);
+    model.Check(open.report.root(), "OK, once its output was made");
+  }
+  if (all && dialog.IsVisible(dialogs::PrintDialog::Ok))
+    CheckAllLines(dialog.List(), button == dialogs::PrintDialog::CheckAll ? 1 : 0);
+}
+
 void PrintDialogScript(Input& in, dialogs::PrintDialog& dialog) {
   const Deeper deeper(in);
   in.Trace("print dialog 1414 opens: " + dialog.Caption());
   ShownReport report;
   WindowWatch watch(dialog.List(), report, true);
+  OpenPrintDialog open_dialog{dialog, report, watch, OutputOf(dialog.Caption())};
+  const Registered<OpenPrintDialog> registered(OpenPrintDialogs(), open_dialog);
   CheckList(dialog.List(), report.root(), ListKind::Print, "dialog 1414");
   TraceLines(in, dialog.List());
-  const OutputKind kind = OutputOf(dialog.Caption());
   std::vector<int32_t> selected;
-  auto own = [&](char gesture, const Aim& aim) {
+  auto own = [&](char gesture, const Aim&) {
     Effect effect;
     if (gesture == 't') {
       effect.type_changed = ChooseType(in, dialog);
       return effect;
     }
-    if (gesture != 'b') return effect;
-    const int32_t button = kPrintButtons[in.Number(kPrintButtonCount)];
-    in.Trace("button " + std::to_string(button));
-    if (button == dialogs::PrintDialog::PageSetup || button == dialogs::PrintDialog::PrinterSetup)
-      selected = SelectedPlace(dialog.List(), report.root());
-    const bool enabled = dialog.IsEnabled(button);
-    if (button == dialogs::PrintDialog::Cancel && enabled) Cancelled();
-    const bool all = (button == dialogs::PrintDialog::CheckAll || button == dialogs::PrintDialog::UncheckAll) && enabled;
-    if (all) aim.model.TickAll(aim.root, button == dialogs::PrintDialog::CheckAll);
-    if (button == dialogs::PrintDialog::DefaultSelection && enabled)
-      aim.model.RestoreDefault(aim.root, ShowAllPosition(aim.root));
-    std::optional<OutputWatch> output;
-    if (button == dialogs::PrintDialog::Ok && enabled)
-      output.emplace(kind, report.root(), watch.model, watch.FooterExpanded());
-    dialog.Press(button);
-    if (output) output->Check();
-    if (all && dialog.IsVisible(dialogs::PrintDialog::Ok))
-      CheckAllLines(dialog.List(), button == dialogs::PrintDialog::CheckAll ? 1 : 0);
+    if (gesture == 'b') PressPrintButton(in, open_dialog, kPrintButtons[in.Number(kPrintButtonCount)], selected);
     return effect;
   };
   auto open = [&] { return dialog.IsVisible(dialogs::PrintDialog::Ok); };
@@ -865,6 +959,8 @@ std::string SaveScript(Input& in, const dialogs::SaveRequest& request) {
     else
       outcome->files.push_back(file);
   }
+  if (!file.empty() && (file == world.MissingFolderFile(extension) || world.IsReadOnlyOutput(file)))
+    MayFail("the output " + file + " cannot be written");
   return file;
 }
 
@@ -942,6 +1038,86 @@ bool PreviewGestureFromHost(Input& in) {
   if (!running && aim.Reaches(line, dialogs::DocumentList::CheckMark)) aim.CheckMark(line);
   list.ToggleCheck(line);
   return running;
+}
+
+bool PreviewZoomFromHost(Input& in) {
+  const int count = 1 + in.Number(4);
+  if (OpenPreviews().empty()) {
+    in.Trace("the preview zoomed: none is open");
+    return true;
+  }
+  OpenPreview& open = *OpenPreviews().back();
+  dialogs::Preview& preview = open.preview;
+  const bool running = open.outputs > 0;
+  in.Trace("the preview zoomed " + std::to_string(count) + " times" +
+           (running ? ", while an output of the preview runs" : ""));
+  for (int n = 0; n < count; ++n) {
+    switch (in.Number(3)) {
+      case 0:
+        in.Trace("zoom command");
+        preview.Command(dialogs::Preview::Zoom);
+        break;
+      case 1:
+        in.Trace("click on the page");
+        preview.ClickPage();
+        break;
+      default: {
+        const int line = in.Number(std::max<int>(static_cast<int>(preview.ZoomLines().size()), 1));
+        in.Trace("zoom line " + std::to_string(line));
+        preview.PickZoom(line);
+        break;
+      }
+    }
+    if (!preview.IsEnabled(dialogs::Preview::Close)) return running;  // closed meanwhile
+    CheckListInput(preview, running);
+  }
+  // Then a gesture on the list, which takes none while the output runs.
+  static constexpr const char* kListGestures = "skyd";
+  const int g = in.Step(kListGestures);
+  if (g < 0) return running;
+  const Aim aim{preview.List(), open.report.root(), Owner::Preview, open.watch.model, running};
+  ListGesture(in, kListGestures[g], aim);
+  return running;
+}
+
+bool PrintDialogGestureFromHost(Input& in) {
+  const int count = 1 + in.Number(4);
+  if (OpenPrintDialogs().empty()) {
+    in.Trace("gestures in dialog 1414: none is open");
+    return true;
+  }
+  OpenPrintDialog& open = *OpenPrintDialogs().back();
+  dialogs::PrintDialog& dialog = open.dialog;
+  // The dialog's own user works it while it is idle.
+  if (open.outputs == 0) {
+    in.Trace("gestures in dialog 1414: it runs no output");
+    return true;
+  }
+  in.Trace(std::to_string(count) + " gestures in dialog 1414 while its output runs");
+  static constexpr const char* kGestures = "skydbt";
+  std::vector<int32_t> selected;
+  for (int n = 0; n < count && dialog.IsVisible(dialogs::PrintDialog::Ok); ++n) {
+    const int g = in.Step(kGestures);
+    if (g < 0) break;
+    const char gesture = kGestures[g];
+    const Aim aim{dialog.List(), open.report.root(), Owner::PrintDialog, open.watch.model, true};
+    if (ListGesture(in, gesture, aim)) continue;
+    if (gesture == 'b') {
+      PressPrintButton(in, open, kPrintButtons[in.Number(kPrintButtonCount)], selected);
+      continue;
+    }
+    const int32_t chosen = dialog.Chosen();
+    ChooseType(in, dialog);
+    if (dialog.Chosen() != chosen) Fail("the report type of dialog 1414 changed while its output ran");
+  }
+  // A print leaves the dialog's tree as it is: its list shows it, with the
+  // ticks the print was asked with.
+  if (open.kind == OutputKind::Print && dialog.IsVisible(dialogs::PrintDialog::Ok)) {
+    CheckList(dialog.List(), open.report.root(), ListKind::Print, "dialog 1414 while it prints");
+    TraceLines(in, dialog.List());
+    open.watch.model.Check(open.report.root(), "the gestures in dialog 1414 while it prints");
+  }
+  return true;
 }
 
 void InstallScripts(Input& input) {

@@ -52,6 +52,27 @@ namespace fuzz::session {
 // gestures meanwhile, or no preview is open).
 bool PreviewGestureFromHost(Input& in);
 
+// The host's code zooms the innermost preview open, as its user does while
+// an output of the preview runs and lets messages through:
+//   A c g...  c+1 zoom gestures (0 the zoom command, 1 a click on the page,
+//             2 a line of the zoom combo and its number), then a gesture on
+//             the list ('s', 'k', 'y' or 'd' of the lists, with its numbers)
+// After each, the list is shown and takes the user's input in the normal
+// view only, and none while the output runs. Answers true as
+// PreviewGestureFromHost does.
+bool PreviewZoomFromHost(Input& in);
+
+// The host's code sends the innermost dialog 1414 open gestures of its user
+// while an output of the dialog runs:
+//   v c g...  c+1 gestures: 's', 'k', 'y', 'd' of the lists, 'b' a button,
+//             't' a report type, each with its numbers
+// Nothing while the dialog runs no output (its own user works it then).
+// Whatever would change the output is refused meanwhile: the ticks stay,
+// the report type stays, no button closes the dialog but Cancel; once a
+// print's gestures are over, the list shows the tree with its ticks.
+// Answers true: nothing it does may make an output or change one.
+bool PrintDialogGestureFromHost(Input& in);
+
 // Sets every window's script for this input; the word-processor
 // preferences' alone (after a step that left them without one).
 void InstallScripts(Input& input);

@@ -358,13 +358,54 @@ void World::CheckProfiles() const {
   }
 }
 
-void World::InstallPrinters() {
+void World::InstallPrinters(PrinterFailure failure) {
   OWL::spooler::RestoreMachine();
   OWL::PrinterSpec bureau = OWL::spooler::DefaultPrinterSpec();
   bureau.device = kBureau;
   bureau.output = "LPT2:";
   OWL::spooler::Install(bureau);
+  if (failure != PrinterFailure::None) {
+    // The printer codes of the spooler: a general error, the disk full,
+    // the memory out.
+    constexpr int32_t kError = -1, kDiskFull = -4, kMemoryOut = -5;
+    const std::vector<std::string> devices{OWL::spooler::Default()->device, kBureau};
+    for (const std::string& device : devices) {
+      OWL::PrinterSpec spec = *OWL::spooler::Find(device);
+      switch (failure) {
+        case PrinterFailure::StartDoc: spec.start_doc_result = kError; break;
+        case PrinterFailure::DiskFull: spec.start_doc_result = kDiskFull; break;
+        case PrinterFailure::FirstPage: spec.fail_page = 1; spec.fail_code = kError; break;
+        default: spec.fail_page = 2; spec.fail_code = kMemoryOut; break;
+      }
+      OWL::spooler::Install(spec);
+    }
+  }
   printer_chosen = OWL::spooler::Default() ? OWL::spooler::Default()->device : "";
+}
+
+void World::FailingPrinters(PrinterFailure failure) {
+  InstallPrinters(failure);
+  ++printer_changes;
+  if (failure != PrinterFailure::None)
+    _printers_fail = true;
+  else
+    PrintersSound();
+}
+
+void World::PrintersSound() {
+  if (!_printers_fail && !printers_taken_away) return;
+  if (!input || input->depth != 0 || !sessions.empty() || CurrentOutcome()) return;
+  OpenAndCloseSession();
+  _printers_fail = false;
+  printers_taken_away = false;
+}
+
+std::string World::PrintMayFail() const {
+  if (_printers_fail) return "the printers fail";
+  if (printers_taken_away) return "the printers were taken away";
+  for (const OWL::PrintJob& job : OWL::spooler::Jobs())
+    if (!job.ended) return "another job prints";
+  return {};
 }
 
 std::string World::MailRecord() const { return folder + "/mail.txt"; }
@@ -403,6 +444,8 @@ void World::Begin(Input& in) {
   config.pied_page_xml.set(footer);
   InstallPrinters();
   printer_changes = 0;
+  printers_taken_away = false;
+  _printers_fail = false;
   wyq::misc::ClearStatements();
   wyq::misc::ClearQuestions();
   KLB::ClearMessages();

@@ -66,6 +66,12 @@ enum class Callback : int32_t {
 };
 constexpr int32_t kCallbackBehaviours = 7;
 
+// How the machine's printers fail (the step 'f'): not at all; their
+// StartDoc fails (a general error, or the disk full); the StartPage of their
+// first page fails (a general error), or of their second page (memory out).
+enum class PrinterFailure : int32_t { None = 0, StartDoc = 1, DiskFull = 2, FirstPage = 3, SecondPage = 4 };
+constexpr int32_t kPrinterFailures = 5;
+
 class World {
  public:
   // The world of the process, made at the first call.
@@ -172,8 +178,26 @@ class World {
   // The printer the user chose last (in any printer set-up; the machine's
   // default at first); empty when the machine's printers changed since.
   std::string printer_chosen;
-  // The machine's printers: the default one, and "Bureau".
-  void InstallPrinters();
+  // The machine's printers: the default one, and "Bureau", failing as
+  // `failure` says.
+  void InstallPrinters(PrinterFailure failure = PrinterFailure::None);
+  // The step 'f': the printers installed again, failing as `failure` says;
+  // printers that do not fail are sound (PrintersSound).
+  void FailingPrinters(PrinterFailure failure);
+  // Printers installed again that do not fail, at the host's top while it
+  // holds no session, come with a session opened and closed, so that the
+  // screens let go of the printer they chose while the printers failed or
+  // were taken away: from then on a print or a preview has no printer cause
+  // to fail. Otherwise the printer the screens hold may still fail, or be
+  // none.
+  void PrintersSound();
+  // Why a print asked now may fail, empty when the host knows of nothing:
+  // the printers fail (or did when the printer the screens hold may have
+  // been chosen), the printers were taken away since they were last sound
+  // (a printer chosen then is none), another job is open (a printer prints
+  // one job at a time).
+  std::string PrintMayFail() const;
+  bool printers_taken_away = false;
 
   // The mails handed to the mailer (what the mailing program read, and the
   // files it was given).
@@ -218,6 +242,7 @@ class World {
   int32_t _fresh = 0;
   int32_t _live_facades = 0;
   size_t _assertions = 0;  // the assertion reports looked at
+  bool _printers_fail = false;
 };
 
 // Runs a host step taken from a callback, a window procedure or a run's

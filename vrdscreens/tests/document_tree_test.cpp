@@ -404,24 +404,26 @@ TEST_F(DocumentTree, LocatesAndReselectsElementsAndPages) {
     list.RepositionneSelection(c.element, c.page);
     EXPECT_EQ(list.GetSelIndex(), c.row) << (c.element ? c.element->GetName() : "Null") << " " << c.page;
   }
-  // The row is counted from the element's, whatever pages are listed: with
-  // c2 not listed, page 2 of C is the row two below C's (c3's), page 9 the
-  // row three below it.
+  // A page goes back to its own row, whatever pages are listed before it:
+  // with c2 not listed, page 3 of C is c3's row, page 9 (past its last page)
+  // too; page 2 has no row and C's own row is selected, never a row of
+  // another element.
   report.c->GetFirstChild()->GetNextSibling()->SetVisible(false);
   list.ClearList();
   ListAll();
   ASSERT_EQ(RowOf(report.c), 7);
-  for (const auto& [numPage, row] : {std::pair{2, 9}, std::pair{9, 10}}) {
+  for (const auto& [numPage, row] : {std::pair{3, 9}, std::pair{9, 9}, std::pair{2, 7}}) {
+    list.SetSelIndex(0);
     list.RepositionneSelection(report.c, numPage);
     EXPECT_EQ(list.GetSelIndex(), row) << numPage;
   }
-  // No row that far below (C and c1 the last rows): the selection stays.
+  // C and c1 the last rows: page 2 has no row, C's own row is selected.
   list.ClearList();
   for (TElementPrn* e : {report.ch2, static_cast<TElementPrn*>(report.c), report.c->GetFirstChild()})
     list.SetItemData(list.AddString(e->SupprCaracEchappement()), reinterpret_cast<uintptr_t>(e));
   list.SetSelIndex(0);
   list.RepositionneSelection(report.c, 2);
-  EXPECT_EQ(list.GetSelIndex(), 0);
+  EXPECT_EQ(list.GetSelIndex(), 1);
 
   // A page row that is not a page object breaks the tree: fatal.
   auto odd = std::make_unique<TElementPrn>(TElementPrn::PAGE, "odd");

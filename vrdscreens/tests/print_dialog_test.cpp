@@ -249,38 +249,42 @@ TEST_F(PrintDialog, WithoutAnyPrinterEveryButtonIsHarmless) {
 }
 
 // "Mise en page" lists the tree again and selects the place that was
-// selected again: the row as many rows below the document as the page's
-// number, at most its page count. With every page listed that is the same
-// page; with a page before it no longer listed (only ticked pages are) it is
-// the row that now lies there; for a document of a single page it is the
-// document's own row. The space bar then unticks what is selected.
-TEST_F(PrintDialog, PageSetupSelectsTheRowThePagesNumberBelowItsDocument) {
+// selected again: the page's own row, also with a page before it no longer
+// listed (only ticked pages are); for a document of a single page the
+// document's own row. The space bar then unticks what is selected, and
+// nothing of another document.
+TEST_F(PrintDialog, PageSetupSelectsThePagesOwnRowAgain) {
   auto* a = dynamic_cast<TDocumentPrn*>(report->GetFirstChild()->GetFirstChild());
   ASSERT_NE(a, nullptr);
   TPagePrn* a3 = a->AddPage("a3");
   TElementPrn* a1 = a->GetFirstChild();
   TElementPrn* a2 = a1->GetNextSibling();
   TElementPrn* b = a->GetNextSibling();
-  dialogs::SetPageSetupScript([](dialogs::PageSetup& setup) {
+  bool confirm = true;
+  dialogs::SetPageSetupScript([&confirm](dialogs::PageSetup& setup) {
     setup.margin_left += 100;
-    return true;
+    return confirm;
   });
   const std::vector<std::string> all{"Chapitre", "A", "a1", "a2", "a3", "B", "b1", "C", "D"};
+  const std::vector<std::string> without_a1{"Chapitre", "A", "a2", "a3", "B", "b1", "C", "D"};
   struct Case {
     const char* untick;  // a line unticked first, or none
     const char* page;    // the page selected
+    bool confirmed;      // the page set-up confirmed, or cancelled
     std::vector<std::string> lines;
     const char* selected;   // the line selected after the page set-up
     TElementPrn* unticked;  // what the space bar unticks
     TElementPrn* kept;      // a page still ticked
   };
   const std::vector<Case> cases{
-      {nullptr, "a2", all, "a2", a2, a3},
-      {"a1", "a3", {"Chapitre", "A", "a2", "a3", "B", "b1", "C", "D"}, "B", b, a3},
-      {nullptr, "b1", all, "B", b, a2},
+      {nullptr, "a2", true, all, "a2", a2, a3},
+      {"a1", "a3", true, without_a1, "a3", a3, b},
+      {"a1", "a3", false, without_a1, "a3", a3, b},
+      {nullptr, "b1", true, all, "B", b, a2},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.page);
+    SCOPED_TRACE(std::string(c.page) + (c.confirmed ? "" : ", cancelled"));
+    confirm = c.confirmed;
     report->SetEtatSelectionArbre(true, false);
     std::vector<std::string> lines;
     std::string selected;

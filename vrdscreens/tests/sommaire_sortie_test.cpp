@@ -13,11 +13,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "owl/controls.h"
 #include "owl/printer.h"
 #include "suite/files.h"
 #include "report_registry.h"
@@ -234,6 +236,104 @@ TEST_F(SommaireSortie, PreviewShowsContentsPageNumberedFromTheFirstPage) {
   const std::vector<int32_t> attendus = NumerosAttendus(7);
   for (size_t i = 0; i < std::size(kDocuments); ++i)
     EXPECT_EQ(NumeroListe(textes, kDocuments[i].titre), attendus[i]) << textes;
+}
+
+// While an output of the preview runs, its table of contents stays the one
+// numbered when it began, whatever the user does meanwhile with the
+// contents selected: a document unticked after the view was zoomed in and
+// out again, the tree collapsed. The PDF, the RTF and the print each hold
+// every document on the page their contents page gives, and the list keeps
+// its ticks.
+TEST_F(SommaireSortie, ContentsStayAsTheOutputBeganWhateverTheUserDoes) {
+  auto lineOf = [](dialogs::DocumentList& list, const std::string& text) {
+    const std::vector<std::string> lines = list.Lines();
+    const auto at = std::find(lines.begin(), lines.end(), text);
+    return at == lines.end() ? -1 : static_cast<int32_t>(at - lines.begin());
+  };
+  struct Geste {
+    const char* nom;
+    std::function<void(dialogs::Preview&)> faire;
+  };
+  const Geste gestes[] = {
+      {"zoom in and out, Passif unticked",
+       [&](dialogs::Preview& p) {
+         p.Command(dialogs::Preview::Zoom);
+         p.Command(dialogs::Preview::Zoom);
+         p.List().ToggleCheck(lineOf(p.List(), "Passif"));
+       }},
+      {"collapse all", [](dialogs::Preview& p) { p.Command(dialogs::Preview::CollapseAll); }},
+  };
+  auto& config = vrd::GlobalConfig::GetInstance();
+  config.dossier_rtf.set(dossier + "/");
+  config.dossier_pdf.set(dossier + "/");
+  config.extension_rtf.set("rtf");
+  for (const Geste& geste : gestes) {
+    for (const int32_t commande : {dialogs::Preview::Print, dialogs::Preview::ExportPdf, dialogs::Preview::ExportRtf}) {
+      SCOPED_TRACE(std::string(geste.nom) + ", command " + std::to_string(commande));
+      std::filesystem::remove_all(dossier);
+      std::filesystem::create_directories(dossier);
+      const std::string fichier = dossier + (commande == dialogs::Preview::ExportRtf ? "/bilan.rtf" : "/bilan.pdf");
+      dialogs::SetSaveScript([fichier](const dialogs::SaveRequest&) { return fichier; });
+      dialogs::Preview* ouvert = nullptr;
+      bool fait = false;
+      auto tour = [&] {
+        if (fait || !ouvert) return;
+        fait = true;
+        geste.faire(*ouvert);
+      };
+      dialogs::SetPdfAbortScript([&](dialogs::AbortDialog&) { tour(); });
+      dialogs::SetProgressScript([&](dialogs::ProgressDialog&) { tour(); });
+      dialogs::SetPrintAbortScript([&](dialogs::AbortDialog& a) {
+        if (a.Page() > 0) tour();
+      });
+      std::vector<int32_t> coches_avant, coches_apres;
+      auto coches = [](dialogs::DocumentList& list) {
+        std::vector<int32_t> etats;
+        for (int32_t i = 0; i < list.Count(); ++i) etats.push_back(list.CheckState(i));
+        return etats;
+      };
+      dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
+        preview.Command(dialogs::Preview::SelectAll);
+        preview.List().Select(0);  // the table of contents
+        coches_avant = coches(preview.List());
+        ouvert = &preview;
+        preview.Command(commande);
+        ouvert = nullptr;
+        coches_apres = coches(preview.List());
+        preview.Command(dialogs::Preview::Close);
+      });
+      {
+        // The print's abort dialog goes over the application's main window.
+        OWL::TApplication* app = OWL::GetApplicationObject() ? OWL::GetApplicationObject() : OWL::DefaultApplication();
+        OWL::TFrameWindow principale(nullptr, "Hote", app);
+        principale.Create();
+        app->SetMainWindow(&principale);
+        EditionLancerApercuAutonomeZoome(nullptr, param, "Bilan", "Dupont", true, false, false);
+        app->SetMainWindow(nullptr);
+        principale.Destroy();
+      }
+      EXPECT_TRUE(fait);
+      EXPECT_EQ(coches_apres, coches_avant);
+      std::vector<std::string> pages;
+      if (commande == dialogs::Preview::Print) {
+        ASSERT_FALSE(OWL::spooler::Jobs().empty());
+        for (const OWL::PrintedPage& page : OWL::spooler::Jobs().back().pages) {
+          std::string texte;
+          for (const std::string& t : page.texts) texte += t + "\n";
+          pages.push_back(texte);
+        }
+      } else if (commande == dialogs::Preview::ExportRtf) {
+        ASSERT_TRUE(std::filesystem::exists(fichier));
+        pages = Coupe(ProgramOutput({"unrtf", "--html", fichier}), "<hr>");
+      } else {
+        ASSERT_TRUE(std::filesystem::exists(fichier));
+        pages = Coupe(ProgramOutput({"pdftotext", "-layout", fichier, "-"}), "\f");
+        if (!pages.empty() && pages.back().find_first_not_of(" \n") == std::string::npos) pages.pop_back();
+      }
+      VerifiePages(pages, 1);
+      if (HasFatalFailure()) return;
+    }
+  }
 }
 
 // Once the selection is the user's own, a tick shows everything, and

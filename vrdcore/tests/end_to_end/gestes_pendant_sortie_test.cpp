@@ -80,6 +80,16 @@ OWL::TWindowEx* ClientApercu() {
   return nullptr;
 }
 
+// The document list of the preview open now, as a window (child 100 of its
+// client window); null when none.
+OWL::TWindowEx* FenetreListe() {
+  OWL::TWindowEx* client = ClientApercu();
+  if (!client) return nullptr;
+  for (OWL::TWindow* child : client->GetChildren())
+    if (auto* list = dynamic_cast<OWL::TListBox*>(child); list && list->GetId() == 100) return list;
+  return nullptr;
+}
+
 std::map<int32_t, bool> Etats(const Preview& apercu) {
   std::map<int32_t, bool> etats;
   for (const int32_t c : kCommandes) etats[c] = apercu.IsEnabled(c);
@@ -161,6 +171,7 @@ class GestesPendantSortieTest : public HoteTest {
     dialogs::SetPreviewScript([&](Preview& apercu) {
       // A page of the second document shown, then the output asked for.
       apercu.List().Select(Ligne(apercu.List(), "Projection"));
+      if (avant) avant(apercu);
       lignes_avant = apercu.List().Lines();
       coches_avant = Coches(apercu.List());
       selection_avant = apercu.List().Selected();
@@ -235,6 +246,8 @@ class GestesPendantSortieTest : public HoteTest {
   int32_t type_avant = -1, type_apres = -1;
   std::string montree_avant, montree_apres;
   std::map<int32_t, bool> etats_avant, etats_pendant, etats_apres;
+  // What the user does in the preview before asking for the output, when set.
+  std::function<void(Preview&)> avant;
 };
 
 // Every gesture of the preview at once, the first time each output lets
@@ -338,6 +351,87 @@ TEST_F(GestesPendantSortieTest, ZoomAndTheListsShapeGoOnWhileAnOutputRuns) {
   }
 }
 
+// The view zoomed in and out again while an output runs (by the zoom
+// command or a click on the page), or zoomed out after the output began in
+// the zoomed view: the list is shown, and still takes no tick, no key and
+// no click until the output is over; the output holds the documents ticked
+// when it began. Once it is over the list is shown and takes the user's
+// input as the view says: a view left zoomed is zoomed out first.
+TEST_F(GestesPendantSortieTest, ZoomingOutWhileAnOutputRunsGivesTheListNoInput) {
+  struct Sequence {
+    const char* nom;
+    bool zoome_avant;
+    std::function<void(Preview&)> zoom;
+  };
+  const Sequence sequences[] = {
+      {"zoom command twice", false,
+       [](Preview& apercu) {
+         apercu.Command(Preview::Zoom);
+         apercu.Command(Preview::Zoom);
+       }},
+      {"page clicked twice", false,
+       [](Preview& apercu) {
+         apercu.ClickPage();
+         apercu.ClickPage();
+       }},
+      {"zoomed before, zoomed out meanwhile", true, [](Preview& apercu) { apercu.Command(Preview::Zoom); }},
+      {"zoomed in meanwhile", false, [](Preview& apercu) { apercu.Command(Preview::Zoom); }},
+  };
+  for (const Sequence& sequence : sequences) {
+    for (const Sortie sortie : kSorties) {
+      SCOPED_TRACE(std::string(sequence.nom) + ", " + Nom(sortie));
+      OWL::spooler::RestoreMachine();
+      fichiers = 0;
+      journal.clear();
+      wyq::misc::ClearStatements();
+      // Every line ticked first: each run starts from the same ticks.
+      avant = [zoome = sequence.zoome_avant](Preview& apercu) {
+        apercu.Command(Preview::SelectAll);
+        if (zoome) apercu.Command(Preview::Zoom);
+      };
+      std::vector<int32_t> coches_pendant, coches_ensuite;
+      bool zoome_pendant = true, zoome_apres = true, montree_apres = false, prise_apres = true;
+      Lance(
+          sortie,
+          [&](Preview& apercu) {
+            sequence.zoom(apercu);
+            zoome_pendant = apercu.Zoomed();
+            dialogs::DocumentList& liste = apercu.List();
+            liste.ToggleCheck(Ligne(liste, "Actif immobilier"));
+            liste.Select(Ligne(liste, "Synthèse"));
+            liste.Key(dialogs::kKeySpace);
+            liste.Key(dialogs::kKeyUp);
+            liste.Key(dialogs::kKeySpace);
+            coches_pendant = Coches(liste);
+          },
+          [&](Preview& apercu) {
+            zoome_apres = apercu.Zoomed();
+            if (OWL::TWindowEx* liste = FenetreListe()) {
+              montree_apres = liste->IsWindowVisible();
+              prise_apres = liste->IsWindowEnabled();
+            }
+            if (apercu.Zoomed()) apercu.Command(Preview::Zoom);
+            apercu.List().ToggleCheck(Ligne(apercu.List(), "Synthèse"));
+            coches_ensuite = Coches(apercu.List());
+          });
+      avant = nullptr;
+      EXPECT_TRUE(reponse);
+      SortieEntiere(sortie);
+      EXPECT_EQ(zoome_pendant, std::string(sequence.nom) == "zoomed in meanwhile");
+      EXPECT_EQ(zoome_apres, zoome_pendant);
+      // The list is shown and takes input outside the zoomed view only.
+      EXPECT_EQ(montree_apres, !zoome_apres);
+      EXPECT_EQ(prise_apres, !zoome_apres);
+      EXPECT_EQ(coches_pendant, coches_avant);
+      EXPECT_EQ(coches_apres, coches_avant);
+      EXPECT_EQ(lignes_apres, lignes_avant);
+      EXPECT_NE(coches_ensuite, coches_avant);  // the list takes the user's ticks again
+      EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
 // "Fermer l'aperçu" while each output runs: the output is finished, then the
 // preview closes.
 TEST_F(GestesPendantSortieTest, CloseWhileEachOutputRunsWaitsForItsEnd) {
@@ -424,6 +518,80 @@ TEST_F(GestesPendantSortieTest, EveryGestureOfThePrintDialogWhileItPrints) {
   SortieEntiere(Sortie::impression);
   EXPECT_EQ(type_pendant, type_avant);
   EXPECT_EQ(lignes_pendant, lignes_avant);
+}
+
+// While the print and export dialog prints, its list keeps the ticks the
+// job prints: "Tout décocher", a tick, the space bar on a line, "Aperçu" are
+// refused meanwhile; the list shows every line with its tick, no preview
+// opens afterwards, and the next run finds the ticks the job printed.
+TEST_F(GestesPendantSortieTest, ThePrintDialogsTicksStayWhileItPrints) {
+  struct Geste {
+    const char* nom;
+    std::function<void(dialogs::PrintDialog&)> faire;
+  };
+  const Geste gestes[] = {
+      {"Tout décocher", [](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::UncheckAll); }},
+      {"a tick", [](dialogs::PrintDialog& d) { d.List().ToggleCheck(Ligne(d.List(), "Actif immobilier")); }},
+      {"the space bar",
+       [](dialogs::PrintDialog& d) {
+         d.List().Select(Ligne(d.List(), "Synthèse"));
+         d.List().Key(dialogs::kKeySpace);
+       }},
+      {"Aperçu", [](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::Preview); }},
+  };
+  for (const Geste& geste : gestes) {
+    SCOPED_TRACE(geste.nom);
+    OWL::spooler::RestoreMachine();
+    journal.clear();
+    wyq::misc::ClearStatements();
+    dialogs::PrintDialog* ouvert = nullptr;
+    int32_t tours = 0;
+    std::vector<int32_t> coches_pendant, coches_ensuite, coches_suivantes;
+    std::vector<std::string> lignes_pendant;
+    bool apercu = false;
+    dialogs::SetPreviewScript([&](Preview&) { apercu = true; });
+    dialogs::SetPrintDialogScript([&](dialogs::PrintDialog& d) {
+      d.Press(dialogs::PrintDialog::CheckAll);  // each run starts from the same ticks
+      coches_avant = Coches(d.List());
+      lignes_avant = d.List().Lines();
+      ouvert = &d;
+      d.Press(dialogs::PrintDialog::Ok);
+      ouvert = nullptr;
+    });
+    // The gesture at the first page; what the dialog shows at the next one.
+    dialogs::SetPrintAbortScript([&](dialogs::AbortDialog& a) {
+      if (a.Page() == 0 || !ouvert) return;
+      ++tours;
+      if (tours == 1) {
+        geste.faire(*ouvert);
+        coches_pendant = Coches(ouvert->List());
+      } else if (tours == 2) {
+        lignes_pendant = ouvert->List().Lines();
+        coches_ensuite = Coches(ouvert->List());
+      }
+    });
+    auto edition = Profil();
+    Vrd vrd;
+    reponse =
+        vrd.lance_traitement(hote->GetHandle(), *edition, Vrd::sortie_impression, "Bilan", "Dupont", false, false);
+    EXPECT_GE(tours, 2);
+    EXPECT_TRUE(reponse);
+    SortieEntiere(Sortie::impression);
+    EXPECT_EQ(coches_pendant, coches_avant);
+    EXPECT_EQ(coches_ensuite, coches_avant);
+    EXPECT_EQ(lignes_pendant, lignes_avant);
+    EXPECT_FALSE(apercu);
+    // The next run lists the ticks the job printed.
+    dialogs::SetPrintAbortScript(nullptr);
+    dialogs::SetPrintDialogScript([&](dialogs::PrintDialog& d) {
+      coches_suivantes = Coches(d.List());
+      d.Press(dialogs::PrintDialog::Cancel);
+    });
+    auto suivante = Profil();
+    EXPECT_TRUE(vrd.lance_traitement(hote->GetHandle(), *suivante, Vrd::sortie_impression, "Bilan", "Dupont", false,
+                                     false));
+    EXPECT_EQ(coches_suivantes, coches_avant);
+  }
 }
 
 }  // namespace

@@ -160,7 +160,26 @@ bool TApercuVRDForm::CmVoirEnable() const {
   return trace.result(_liste && _types_tree);
 }
 
+namespace {
+// The commands that would start another output, close the dialog on the
+// preview, change the ticks or the documents listed, or make the pages
+// again, while an output of the dialog runs.
+bool RefuseePendantSortie(int32_t id) {
+  switch (id) {
+    case OWL::IDOK: case TApercuVRDForm::IDC_CHECK_ALL: case TApercuVRDForm::IDC_UNCHECK_ALL:
+    case TApercuVRDForm::IDC_DEFAUT: case TApercuVRDForm::IDC_TOUT_VOIR: case TApercuVRDForm::IDC_VOIR_SELECTION:
+    case TApercuVRDForm::IDC_IMPRIMANTE: case TApercuVRDForm::IDC_MISE_EN_PAGE: case TApercuVRDForm::IDC_APERCU:
+    case TApercuVRDForm::IDC_IMPRIMER: case TApercuVRDForm::IDC_GENERER: return true;
+    default: return false;
+  }
+}
+}  // namespace
+
 void TApercuVRDForm::EvCommandEnable(OWL::TCommandEnabler& ce) {
+  if (_client && _client->SortieEnCours() && RefuseePendantSortie(ce.GetId())) {
+    ce.Enable(false);
+    return;
+  }
   switch (ce.GetId()) {
     case OWL::IDOK: ce.Enable(CmOkEnable()); break;
     case IDC_UNCHECK_ALL: case IDC_CHECK_ALL: case IDC_DEFAUT: case IDC_EXPAND: case IDC_COLLAPSE:

@@ -70,7 +70,9 @@ class TApercuVRDForm : public mvp::TOWLForm, public IApercuVRDVue {
   bool EvChildNotify(int32_t id, uint32_t notifyCode) override;
   intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
   // What the enabler of `ce`'s command says (a command without one stays
-  // enabled).
+  // enabled). While an output of the dialog runs, OK, the preview, the
+  // printer and page set-up, and the commands that change the ticks or the
+  // documents listed are disabled; Cancel, expanding and collapsing go on.
   void EvCommandEnable(OWL::TCommandEnabler& ce) override;
   // Command enablers: OK, the list commands, the show buttons.
   bool CmOkEnable() const;

@@ -107,6 +107,9 @@ class TClientPrint : public OWL::TWindowEx {
   // Enabled while there are a page and a page area; checked while zoomed.
   void CmActiverZoom(OWL::TCommandEnabler& ce) const;
   void CmZoom();
+  // The document list is shown outside the zoomed layout, and takes input
+  // there while no output of the window runs.
+  void AccesListe();
   void ZoomInOrOut();
   intptr_t HandleZoomFromCombo(intptr_t zoom);
   void PPR_PrecedentEnable(OWL::TCommandEnabler& ce) const;
@@ -225,12 +228,13 @@ class TClientPrint : public OWL::TWindowEx {
 
   // An output of the window (print, PDF or RTF, mailed or not) is being
   // produced. Until it ends, whichever way it ends, nothing the user does
-  // in the window makes its pages again or changes what it holds: the
-  // outputs, the printer and page set-up, the report type, the tick,
-  // untick, default-selection, show-all, show-selection and page-step
-  // commands are refused (their enablers grey them, their handlers do
-  // nothing), and the document list takes no input; zoom, expanding and
-  // collapsing the list, and close go on.
+  // in the window, or in the print and export dialog, makes its pages again
+  // or changes what it holds: the outputs, the printer and page set-up, the
+  // report type, the tick, untick, default-selection, show-all,
+  // show-selection and page-step commands are refused (their enablers grey
+  // them, their handlers do nothing), the document lists keep their ticks
+  // and the window's list takes no input, in whichever layout; zoom,
+  // expanding and collapsing the list, and close go on.
   bool SortieEnCours() const { return _sorties_en_cours > 0; }
   // Marks an output of `window` for the time of its run.
   class SortieEnCoursScope {
@@ -375,8 +379,6 @@ class TClientPrint : public OWL::TWindowEx {
   int32_t _index_demande = -1;
   // The outputs of the window running now.
   int32_t _sorties_en_cours = 0;
-  // The document list took input when the first of them began.
-  bool _liste_active = false;
 };
 
 // The first document of a subtree that can be previewed: a valid document

@@ -61,18 +61,12 @@ std::string MailedPdfFile(const std::string& mailFileName) {
 
 TClientPrint::SortieEnCoursScope::SortieEnCoursScope(TClientPrint& window) : _window(window) {
   wyq::Trace trace("TClientPrint::SortieEnCoursScope::SortieEnCoursScope");
-  if (_window._sorties_en_cours++ > 0) return;
-  TListBoxPrint* list = _window.ListBox;
-  _window._liste_active = list && list->GetHandle() && list->IsWindowEnabled();
-  if (_window._liste_active) list->EnableWindow(false);
+  if (_window._sorties_en_cours++ == 0 && _window.GetHandle()) _window.AccesListe();
 }
 
 TClientPrint::SortieEnCoursScope::~SortieEnCoursScope() {
   wyq::Trace trace("TClientPrint::SortieEnCoursScope::~SortieEnCoursScope");
-  if (--_window._sorties_en_cours > 0) return;
-  TListBoxPrint* list = _window.ListBox;
-  if (_window._liste_active && list && list->GetHandle()) list->EnableWindow(true);
-  _window._liste_active = false;
+  if (--_window._sorties_en_cours == 0 && _window.GetHandle()) _window.AccesListe();
 }
 
 void TClientPrint::CmActiverEdition(OWL::TCommandEnabler& ce) const {

@@ -42,22 +42,26 @@ void TClientPrint::CmZoom() {
   if (!PreviewPage) wyq::Assert::Warn("Page", kUnitClntprt, __LINE__, 0, "");
   // The zoom combo is usable in the zoomed layout only.
   if (ZoomCombo) ZoomCombo->EnableWindow(!bZoome);
-  if (ListBox) {
-    if (bZoome)
-      ListBox->Attr.Style |= WS_VISIBLE;
-    else
-      ListBox->Attr.Style &= ~uint32_t{WS_VISIBLE};
-    ListBox->EnableWindow(bZoome);
-  }
-  // Back in the normal layout the keys go to the list again.
-  if (bZoome && ListBox) OWL::SetFocus(ListBox->GetHandle());
   bZoome = !bZoome;
+  AccesListe();
+  // Back in the normal layout the keys go to the list again, once it takes
+  // them.
+  if (!bZoome && ListBox && ListBox->IsWindowEnabled()) OWL::SetFocus(ListBox->GetHandle());
   if (PreviewPage) {
     PreviewPage->SetCursor(&vrdscreens::Module(), bZoome ? kCursorZoomOut : kCursorZoomIn);
     PreviewPage->_zoom = bZoome;
   }
   PlaceChildren();
   ZoomInOrOut();
+}
+
+void TClientPrint::AccesListe() {
+  if (!ListBox) return;
+  if (bZoome)
+    ListBox->Attr.Style &= ~uint32_t{WS_VISIBLE};
+  else
+    ListBox->Attr.Style |= WS_VISIBLE;
+  ListBox->EnableWindow(!bZoome && !SortieEnCours());
 }
 
 void TClientPrint::ZoomInOrOut() {

@@ -49,10 +49,15 @@ class TListBoxPrint : public TListBoxTessaly {
   void EvLButtonDblClk(uint32_t modKeys, const OWL::TPoint& point) override;
   void EvKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags) override;
 
-  // Ticking, whole-tree expansion and selection.
+  // Ticking, whole-tree expansion and selection. The ticks stay as they
+  // are while an output of the print client window runs, whichever window
+  // the list belongs to: what the output writes was ticked when it began.
   void CheckDocumentPrn(bool souris, int32_t SelIndex);
   void CheckAllItems(bool Check);
   void LocaliseSelection(TElementPrn*& element, int32_t& numPage);
+  // Selects the element's row, or the row of its page `numPage` (its last
+  // page past it): the page's own row, the element's when the page is not
+  // listed, the element is collapsed or has a single page.
   void RepositionneSelection(TElementPrn* element, int32_t numPage);
   void ToutDevelopper();
   void ToutRefermer();
@@ -72,6 +77,8 @@ class TListBoxPrint : public TListBoxTessaly {
  private:
   int32_t StripHeight() const { return Bitmaps ? Bitmaps->Height() : 0; }
   bool ListVisible() const;
+  // An output of the print client window runs: no tick changes.
+  bool TicksHeld() const;
 };
 
 // Inserts a visible child's row after the row `*index`, then moves `*index`

@@ -76,9 +76,12 @@ void TListBoxPrint::EvKeyDown(uint32_t key, uint32_t repeatCount, uint32_t flags
   TListBoxTessaly::EvKeyDown(key, repeatCount, flags);
 }
 
+bool TListBoxPrint::TicksHeld() const { return PrintWindow && PrintWindow->SortieEnCours(); }
+
 void TListBoxPrint::CheckDocumentPrn(bool souris, int32_t SelIndex) {
   wyq::Trace trace("TListBoxPrint::CheckDocumentPrn", "souris", souris, "SelIndex", SelIndex);
   if (!InPrintWindow) SetSelIndex(SelIndex);
+  if (TicksHeld()) return;
   if (!souris) SelIndex = GetSelIndex();
   if (GetSelIndex() < 0 || SelIndex < 0) return;
   TElementPrn* element = ElementAt(SelIndex);
@@ -97,6 +100,7 @@ void TListBoxPrint::CheckDocumentPrn(bool souris, int32_t SelIndex) {
 
 void TListBoxPrint::CheckAllItems(bool Check) {
   wyq::Trace trace("TListBoxPrint::CheckAllItems", "Check", Check);
+  if (TicksHeld()) return;
   // The report of the window the list belongs to: a session opened and
   // closed meanwhile may have left the engine without a current root.
   TElementPrn* root = PrintWindow && PrintWindow->GetRoot() ? PrintWindow->GetRoot() : ::GetRoot();
@@ -134,16 +138,26 @@ void TListBoxPrint::RepositionneSelection(TElementPrn* element, int32_t numPage)
   const int32_t count = GetCount();
   for (int32_t i = 0; i < count; ++i) {
     if (ElementAt(i) != element) continue;
-    if (numPage == 0 || !element->GetDeveloppe()) {
+    const int32_t pages = element->GetNombrePages(false);
+    if (numPage == 0 || !element->GetDeveloppe() || pages == 1) {
       SetSelIndex(i);
       return;
     }
-    // The row numPage rows below the element, numPage capped at its page
-    // count; an element of a single page keeps its own row. Past the last
-    // row there is none to select: the selection stays.
-    const int32_t pages = element->GetNombrePages(false);
-    const int32_t row = i + (pages == 1 ? 0 : std::min(numPage, pages));
-    if (row < count) SetSelIndex(row);
+    // The page's own row among the element's page rows, right below it (a
+    // page past the element's last one is its last page). A page not listed
+    // has none: the element's own row is selected, never a row that another
+    // element's line took.
+    const int32_t wanted = std::min(numPage, pages);
+    int32_t row = i;
+    for (int32_t r = i + 1; r < count; ++r) {
+      auto* page = dynamic_cast<TPagePrn*>(ElementAt(r));
+      if (!page || page->GetParent() != element) break;
+      if (page->get_num_page_doc() == wanted) {
+        row = r;
+        break;
+      }
+    }
+    SetSelIndex(row);
     return;
   }
 }
