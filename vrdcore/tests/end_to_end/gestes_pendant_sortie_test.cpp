@@ -594,5 +594,59 @@ TEST_F(GestesPendantSortieTest, ThePrintDialogsTicksStayWhileItPrints) {
   }
 }
 
+// The host's code, between two pages of an output of the preview, opens the
+// page set-up through the facade, and the user puts a header on: the set-up
+// is kept, but the output goes on dressed as it began (no page of it has the
+// header); the next output has it on every page.
+TEST_F(GestesPendantSortieTest, APageSetUpTheHostOpensWhileAnOutputRunsDressesTheNextOne) {
+  dialogs::SetPrintDialogScript([](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::Ok); });
+  for (const Sortie sortie : {Sortie::impression, Sortie::pdf, Sortie::rtf}) {
+    SCOPED_TRACE(Nom(sortie));
+    OWL::spooler::RestoreMachine();
+    GlobalConfig::GetInstance().entete.set(false);
+    fichiers = 0;
+    journal.clear();
+    dialogs::SetPageSetupScript([](dialogs::PageSetup& page) {
+      page.header_on = true;
+      page.header = "Confidentiel";
+      return true;
+    });
+    bool reglee = false;
+    Lance(sortie, [this, &reglee](Preview&) {
+      Vrd vrd;
+      auto edition = Profil();
+      reglee = vrd.mise_en_page(nullptr, *edition);
+    });
+    EXPECT_TRUE(reponse);
+    EXPECT_TRUE(reglee);
+    SortieEntiere(sortie);
+    int32_t entetes = 0;
+    if (sortie == Sortie::impression) {
+      ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
+      for (const OWL::PrintedPage& page : OWL::spooler::Jobs()[0].pages)
+        for (const std::string& t : page.texts) entetes += lues::Occurrences(t, "Confidentiel");
+    } else {
+      const std::string texte = sortie == Sortie::pdf ? lues::TextePdf(dossier + "/sortie1.pdf")
+                                                      : lues::TexteRtf(dossier + "/sortie1.rtf");
+      entetes = lues::Occurrences(texte, "Confidentiel");
+    }
+    EXPECT_EQ(entetes, 0);
+    // The next output is dressed with the set-up kept.
+    dialogs::SetPrintAbortScript(nullptr);
+    OWL::spooler::RestoreMachine();
+    auto edition = Profil();
+    Vrd vrd;
+    EXPECT_TRUE(vrd.lance_traitement(hote->GetHandle(), *edition, Vrd::sortie_impression, "Bilan", "Dupont", false,
+                                     false));
+    ASSERT_EQ(OWL::spooler::Jobs().size(), 1u);
+    for (const OWL::PrintedPage& page : OWL::spooler::Jobs()[0].pages) {
+      int32_t n = 0;
+      for (const std::string& t : page.texts) n += lues::Occurrences(t, "Confidentiel");
+      EXPECT_EQ(n, 1);
+    }
+    if (HasFatalFailure()) return;
+  }
+}
+
 }  // namespace
 }  // namespace vrd::test::gestes

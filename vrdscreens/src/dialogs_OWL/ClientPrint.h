@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs_OWL/habillage_sorties.h"
 #include "owl/controls.h"
 #include "vrdengine/element_prn.h"
 #include "vrdengine/lecture_ywnstore.h"
@@ -246,6 +247,8 @@ class TClientPrint : public OWL::TWindowEx {
 
    private:
     TClientPrint& _window;
+    // The engine's page dressing stays the one the output began with.
+    const vrdscreens::HabillageDeSortie _habillage;
   };
 
   // Printer set-up (Clntprt_setup.cpp): after a change the preview, pages,

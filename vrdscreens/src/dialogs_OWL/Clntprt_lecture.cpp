@@ -4,7 +4,7 @@
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/ComboGadget.h"
 #include "dialogs_OWL/Lboxprn.h"
-#include "vrdengine/dim_page_edition.h"
+#include "dialogs_OWL/habillage_sorties.h"
 #include "vrdengine/lecture_ywnstore.h"
 #include "vrdscreens/edition_autonome.h"
 #include "wyq/trace.h"
@@ -40,7 +40,7 @@ void TClientPrint::TraitementTypeDeRapport(bool bApercu) {
 
 void TClientPrint::GetDimPageEdition() {
   wyq::Trace trace("TClientPrint::GetDimPageEdition");
-  const vrdengine::PrintFlags flags = vrdengine::AppliqueDimPageEdition();
+  const vrdengine::PrintFlags flags = vrdscreens::AppliqueHabillage();
   PrintParams.BlancSurNoir = flags.BlancSurNoir;
   PrintParams.Color = flags.Color;
   PrintParams.EcritureTrame = flags.EcritureTrame;

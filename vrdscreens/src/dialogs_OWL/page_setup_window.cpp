@@ -1,7 +1,8 @@
 // The page set-up window: it opens on the page set-up the configuration
 // holds; OK writes what the user changed into the configuration, saves it
 // and hands it to the engine, so that the next outputs, of this session and
-// the next ones, are laid out with it; Cancel changes nothing. OK with
+// the next ones, are laid out with it (an output running meanwhile ends as it
+// began); Cancel changes nothing. OK with
 // margins that leave nothing of the page to print on is refused with a
 // message, and the window stays open on what the user typed. A set-up the
 // settings file cannot take changes nothing.
@@ -10,8 +11,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "dialogs_OWL/habillage_sorties.h"
 #include "dialogs_OWL/scripts.h"
-#include "vrdengine/dim_page_edition.h"
 #include "vrdengine/lecture_ywnstore.h"
 #include "vrdpagefmt/dimension.h"
 #include "vrdpagefmt/global_config.h"
@@ -117,12 +118,13 @@ int32_t LanceFenetreOptMiseEnPage(HWND parent, TGestionListEdition* liste) {
     ok = false;
   }
   // The user's page set-up is kept for the next sessions too, and the
-  // engine lays the pages it makes from now on out with it. One the
+  // engine lays the pages it makes from now on out with it (once the
+  // outputs running are over). One the
   // settings file cannot take (the configuration logged why) is undone:
   // nothing changed, for this session as for the next.
   const bool changed =
       ok && config.save_change([&](vrd::GlobalConfig& c) { return Ecrire(shown, chosen, c); });
-  if (changed) vrdengine::AppliqueDimPageEdition();
+  if (changed) vrdscreens::AppliqueHabillage();
   trace.result(changed ? 1 : 0);
   return changed ? 1 : 0;
 }
