@@ -251,7 +251,16 @@ bool AtomicFile::renamed(bool replacing) {
     if (::fstat(fd, &info) != 0) Fail("cannot examine", temp_, errno);
     if (!S_ISREG(info.st_mode)) Fail("is not a regular file:", temp_, EINVAL);
     exact = wanted(target_, options_, replacing).GiveTo(fd, temp_);
-    if (!exact && !replacing) Fail("cannot set the permissions of", temp_, EPERM);
+    if (!exact && !replacing) {
+      // A file system that keeps permission bits of its own (a Windows
+      // share, a FAT stick) makes the new file as it makes any; private
+      // content only goes where no one else is granted a bit.
+      if (::fstat(fd, &info) != 0) Fail("cannot examine", temp_, errno);
+      if (options_.access == Access::Private && (info.st_mode & 077) != 0) {
+        Fail("private content would be read by others in", target_, EACCES);
+      }
+      exact = true;
+    }
   } catch (...) {
     ::close(fd);
     throw;

@@ -24,7 +24,10 @@
 // the copy fail (should that fail too, the copy stays in that folder and the
 // error names it); the file is synced before the write answers. A new file
 // gets the bits its folder's default ACL gives any new file there, when the
-// folder has one, else 0666 less the umask; 0600 when private.
+// folder has one, else 0666 less the umask; 0600 when private. A file
+// system that keeps permission bits of its own (a Windows share mounted
+// without Unix extensions, a FAT stick) gives a new file what it gives any,
+// private content only where that grants no one else a bit.
 //
 // A file the user may not write is refused (EACCES), when opening and again
 // before the rename, and kept as it is: one this process may not open for
