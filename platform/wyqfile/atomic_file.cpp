@@ -64,16 +64,31 @@ void refuseReadOnly(const std::string& target) {
 // Links followed before a target is taken for a loop, as the kernel does.
 constexpr int kMaxLinks = 40;
 
+// A link that another user left in a sticky folder anyone may write (/tmp)
+// is not followed, as the system follows none for a plain program: whoever
+// planted it would choose which of the writer's files a write replaces.
+void refusePlantedLink(const std::string& link, const struct stat& info) {
+  if (info.st_uid == ::geteuid()) return;
+  struct stat folder {};
+  if (::stat(folderOf(link).c_str(), &folder) != 0) Fail("cannot examine the folder of", link, errno);
+  const mode_t shared = S_ISVTX | S_IWOTH;
+  if ((folder.st_mode & shared) == shared && folder.st_uid != info.st_uid) {
+    Fail("will not follow another user's symbolic link in a folder anyone may write:", link, EACCES);
+  }
+}
+
 // The file a written path stands for: a symbolic link is followed, link after
 // link, to the file it names, so that the file is replaced and the link kept.
 // A dangling link names a file to create. A loop, or a chain longer than
-// kMaxLinks, is refused (ELOOP).
+// kMaxLinks, is refused (ELOOP); a link planted by another user (see
+// refusePlantedLink) is refused (EACCES).
 std::string followLinks(const std::string& path) {
   std::string current = path;
   for (int followed = 0;; ++followed) {
     struct stat info {};
     if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
     if (followed == kMaxLinks) Fail("too many symbolic links at", path, ELOOP);
+    refusePlantedLink(current, info);
     std::vector<char> named(static_cast<size_t>(info.st_size > 0 ? info.st_size : PATH_MAX) + 1);
     const ssize_t n = ::readlink(current.c_str(), named.data(), named.size());
     if (n < 0) Fail("cannot read the symbolic link", current, errno);
@@ -251,7 +266,16 @@ bool AtomicFile::renamed(bool replacing) {
     if (::fstat(fd, &info) != 0) Fail("cannot examine", temp_, errno);
     if (!S_ISREG(info.st_mode)) Fail("is not a regular file:", temp_, EINVAL);
     exact = wanted(target_, options_, replacing).GiveTo(fd, temp_);
-    if (!exact && !replacing) Fail("cannot set the permissions of", temp_, EPERM);
+    if (!exact && !replacing) {
+      // A file system that keeps permission bits of its own (a Windows
+      // share, a FAT stick) makes the new file as it makes any; private
+      // content only goes where no one else is granted a bit.
+      if (::fstat(fd, &info) != 0) Fail("cannot examine", temp_, errno);
+      if (options_.access == Access::Private && (info.st_mode & 077) != 0) {
+        Fail("private content would be read by others in", target_, EACCES);
+      }
+      exact = true;
+    }
   } catch (...) {
     ::close(fd);
     throw;

@@ -337,4 +337,50 @@ TEST_F(SharedFilesTest, AWriteInPlaceThatFailsLeavesTheOldContent) {
   }
 }
 
+// A symbolic link that another user left in a sticky folder anyone may write
+// (/tmp) is not followed, as the system follows none for a plain program:
+// whoever planted it there would otherwise choose which of the writer's
+// files the write replaces, or where it makes one. The writer's own links,
+// and those of the folder's owner or in other folders, are followed.
+TEST_F(SharedFilesTest, ALinkAnotherUserLeftInAFolderAnyoneMayWriteIsNotFollowed) {
+  const std::string home = base_ + "/home";
+  ASSERT_EQ(0, ::mkdir(home.c_str(), 0700));
+  ASSERT_EQ(0, ::chown(home.c_str(), kUserB.uid, kUserB.gid));
+  const std::string precious = home + "/precious.txt";
+  struct Case {
+    const char* what;
+    mode_t folder;
+    uid_t linkOwner;
+    const char* to;  // in B's folder
+    Outcome expected;
+  };
+  const Case cases[] = {
+      {"A's link to B's file in a sticky folder anyone may write", 01777, kUserA.uid, "precious.txt", kRefused},
+      {"A's dangling link there", 01777, kUserA.uid, "made.txt", kRefused},
+      {"B's own link there", 01777, kUserB.uid, "precious.txt", kWritten},
+      {"the folder owner's link there", 01777, 0, "precious.txt", kWritten},
+      {"A's link in a sticky folder of a group", 01775, kUserA.uid, "precious.txt", kWritten},
+      {"A's link in a folder anyone may write, not sticky", 0777, kUserA.uid, "precious.txt", kWritten},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteWholeFile(precious, "old");
+    ASSERT_EQ(0, ::chown(precious.c_str(), kUserB.uid, kUserB.gid));
+    const std::string folder = base_ + "/public";
+    wf::RemoveTree(folder);
+    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0700));
+    ASSERT_EQ(0, ::chmod(folder.c_str(), c.folder));
+    const std::string link = folder + "/report.txt";
+    const std::string to = home + "/" + c.to;
+    ASSERT_EQ(0, ::symlink(to.c_str(), link.c_str()));
+    ASSERT_EQ(0, ::lchown(link.c_str(), c.linkOwner, c.linkOwner));
+
+    EXPECT_EQ(c.expected, WriteAs(kUserB, link, "new"));
+    EXPECT_EQ(c.expected == kWritten && to == precious ? "new" : "old", ReadWholeFile(precious));
+    EXPECT_EQ(std::vector<std::string>{"precious.txt"}, AllFolderEntries(home));
+    EXPECT_EQ(std::vector<std::string>{"report.txt"}, AllFolderEntries(folder));
+    wf::RemoveTree(home + "/made.txt");
+  }
+}
+
 }  // namespace

@@ -4,10 +4,13 @@
 // folder, then renamed onto the target. A target that is a symbolic link is
 // followed to the file it names (a chain of links to its end, a dangling link
 // to the file it would name), which is replaced while the link stays; a loop
-// is refused (ELOOP). Only a regular file or an absent one is replaced: a
-// folder (EISDIR), a device, a FIFO or a socket (EINVAL) is refused. A
-// failure leaves the target as it was and no temporary file behind; where
-// the file is renamed, a reader sees the old file or the whole new one.
+// is refused (ELOOP), and so is a link that another user left in a sticky
+// folder anyone may write (EACCES; the folder's owner's links are followed),
+// as the system refuses to follow it for a plain program. Only a regular
+// file or an absent one is replaced: a folder (EISDIR), a device, a FIFO or
+// a socket (EINVAL) is refused. A failure leaves the target as it was and
+// no temporary file behind; where the file is renamed, a reader sees the old
+// file or the whole new one.
 // Every write, sync, close and rename is checked; a failure raises
 // wyq::file::Error naming the file and the system's reason.
 //
@@ -24,7 +27,10 @@
 // the copy fail (should that fail too, the copy stays in that folder and the
 // error names it); the file is synced before the write answers. A new file
 // gets the bits its folder's default ACL gives any new file there, when the
-// folder has one, else 0666 less the umask; 0600 when private.
+// folder has one, else 0666 less the umask; 0600 when private. A file
+// system that keeps permission bits of its own (a Windows share mounted
+// without Unix extensions, a FAT stick) gives a new file what it gives any,
+// private content only where that grants no one else a bit.
 //
 // A file the user may not write is refused (EACCES), when opening and again
 // before the rename, and kept as it is: one this process may not open for
@@ -73,7 +79,7 @@ class Error : public std::runtime_error {
 
 // The file a write to `path` replaces: its symbolic links followed, link
 // after link (a dangling link gives the file it would name). Throws Error
-// for a loop.
+// for a loop and for a link another user planted (see above).
 std::string ReplacedFile(const std::string& path);
 
 // Writes `content` to `target`, replacing it. Throws Error.
