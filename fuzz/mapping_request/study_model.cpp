@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "ltr42/ltr42.h"
 
@@ -113,14 +114,19 @@ bool Importe(const EtudeQmx& e, bool validation, Fiche& fiche) {
     }
   }
   if (retenue == nullptr) return false;
-  // Each letter of a 2042 name takes the place of the letter of its number
-  // outside any table, or goes at the end; the list then designates it.
+  // The n-th letter of a 2042 name read for a number takes the place of the
+  // n-th letter of that number outside any table the record held; the others
+  // go at the end in their order; the list then designates the place of the
+  // last one read.
+  const size_t tenues = lue.lettres.size();
+  std::map<int16_t, size_t> rangs;
   for (const LettreQmx& l : retenue->lettres) {
     const int16_t numero = l.code ? StringAsId42(l.code->c_str()) : 0;
     if (numero == 0) continue;
+    size_t rang = rangs[numero]++;
     int place = -1;
-    for (size_t i = 0; i < lue.lettres.size() && place < 0; ++i) {
-      if (lue.lettres[i].numero == numero && lue.lettres[i].indice < 0) place = static_cast<int>(i);
+    for (size_t i = 0; i < tenues && place < 0; ++i) {
+      if (lue.lettres[i].numero == numero && lue.lettres[i].indice < 0 && rang-- == 0) place = static_cast<int>(i);
     }
     if (place < 0) {
       lue.lettres.push_back({nullptr, numero, std::nullopt, -1});

@@ -58,12 +58,33 @@ int32_t append(structListeLettres** list, int16_t numero, const char* texte) {
   return 1;
 }
 
-// The first letter of that number that belongs to no table, or null.
-structListeLettres* plainLetterOf(structListeLettres* list, int16_t numero) {
+bool isPlain(const structListeLettres* letter) { return letter->indice < 0 && letter->indice2 < 0; }
+
+// The letter of that number that belongs to no table and comes after `rang`
+// others of them in the list, or null.
+structListeLettres* plainLetterOf(structListeLettres* list, int16_t numero, size_t rang = 0) {
   for (structListeLettres* l = VaPremiereLettre(list); l != nullptr; l = l->suivant) {
-    if (l->numero == numero && l->indice < 0 && l->indice2 < 0) return l;
+    if (l->numero == numero && isPlain(l) && rang-- == 0) return l;
   }
   return nullptr;
+}
+
+// The letter of the list whose place a letter of another chain takes: the
+// letter of its number outside any table that holds, among those of the
+// list, the rank the letter holds among those of its chain; null when the
+// list holds fewer (or the letter belongs to a table). The chain is counted
+// back from the letter only as far as the list's letters of that number go.
+structListeLettres* placeOf(structListeLettres* list, const structListeLettres* ajout) {
+  if (!isPlain(ajout)) return nullptr;
+  size_t tenues = 0;
+  for (const structListeLettres* l = VaPremiereLettre(list); l != nullptr; l = l->suivant) {
+    if (l->numero == ajout->numero && isPlain(l)) ++tenues;
+  }
+  size_t rang = 0;
+  for (const structListeLettres* b = ajout->precedent; b != nullptr && rang < tenues; b = b->precedent) {
+    if (b->numero == ajout->numero && isPlain(b)) ++rang;
+  }
+  return rang < tenues ? plainLetterOf(list, ajout->numero, rang) : nullptr;
 }
 
 int32_t appendToTable(structListeLettres* list, int16_t numero, const char* texte, int32_t indice, int32_t indice2) {
@@ -238,29 +259,41 @@ int32_t AjouteLettreDirect(structListeLettres** list, int16_t numero, const char
 }
 
 void DeplaceLettresDirect(structListeLettres** list, structListeLettres** ajouts) {
-  if (list == nullptr || ajouts == nullptr || list == ajouts) return;
+  if (list == nullptr || ajouts == nullptr || list == ajouts || *ajouts == nullptr) return;
   // The letter `ajouts` designates is the one added last.
   const structListeLettres* derniere = *ajouts;
   structListeLettres* designee = nullptr;
-  structListeLettres* ajout = VaPremiereLettre(*ajouts);
-  while (ajout != nullptr) {
-    structListeLettres* suivante = ajout->suivant;
-    structListeLettres* held = ajout->indice < 0 && ajout->indice2 < 0 ? plainLetterOf(*list, ajout->numero) : nullptr;
-    if (ajout == derniere) designee = held != nullptr ? held : ajout;
-    if (held != nullptr) {
-      // The letter held takes the text; its old text goes with `ajouts`.
+  // First every letter that has a place in the list gives it its text (its
+  // old text goes with `ajouts`), both chains still as they were.
+  for (structListeLettres* ajout = VaPremiereLettre(*ajouts); ajout != nullptr; ajout = ajout->suivant) {
+    if (structListeLettres* held = placeOf(*list, ajout)) {
       std::swap(held->texte, ajout->texte);
-    } else {
-      // Out of `ajouts`, which is then held from a neighbour, to the end of the list.
-      *ajouts = ajout->suivant != nullptr ? ajout->suivant : ajout->precedent;
-      if (ajout->precedent != nullptr) ajout->precedent->suivant = ajout->suivant;
-      if (ajout->suivant != nullptr) ajout->suivant->precedent = ajout->precedent;
-      ajout->precedent = ajout->suivant = nullptr;
-      *list = chain(*list, ajout);
+      if (ajout == derniere) designee = held;
     }
-    ajout = suivante;
   }
+  // Then the others leave `ajouts`, walked from its end so that what lies
+  // before each letter is still as it was, into a chain of their own in
+  // their order, which goes at the end of the list.
+  structListeLettres* nouvelles = nullptr;
+  structListeLettres* reste = nullptr;  // a letter that stays in `ajouts`
+  for (structListeLettres* ajout = lastOf(*ajouts); ajout != nullptr;) {
+    structListeLettres* precedente = ajout->precedent;
+    if (placeOf(*list, ajout) != nullptr) {
+      reste = ajout;
+    } else {
+      if (precedente != nullptr) precedente->suivant = ajout->suivant;
+      if (ajout->suivant != nullptr) ajout->suivant->precedent = precedente;
+      ajout->precedent = nullptr;
+      ajout->suivant = nouvelles;
+      if (nouvelles != nullptr) nouvelles->precedent = ajout;
+      nouvelles = ajout;
+      if (ajout == derniere) designee = ajout;
+    }
+    ajout = precedente;
+  }
+  *ajouts = reste;
   LibereLettre(ajouts);
+  if (nouvelles != nullptr) *list = chain(*list, nouvelles);
   if (designee != nullptr) *list = designee;
 }
 

@@ -397,15 +397,42 @@ TEST_F(FileMode, ARequestThatCannotBeReadIsNotWrittenOver) {
   }
 }
 
-// A file that holds nothing, like a missing one, receives the response.
+// A file that holds nothing, like a missing one, receives the response:
+// an empty file, or one an editor left with only a byte order mark or white
+// space. One mark or space more than nothing is kept.
 TEST_F(FileMode, AnEmptyRequestFileReceivesTheResponse) {
-  ecrire("", 0640);
-  Adaptateur adapter(path_, traite);
-  adapter.SetModeString(false);
-  EXPECT_EQ(adapter.Execute(), "");
-  EXPECT_EQ(adapter.appels, 0);
-  EXPECT_EQ(StatutDe(contents()).messages, (std::vector<Message>{{"ERR", "Impossible de charger le flux."}}));
-  EXPECT_EQ(fs::status(path_).permissions() & fs::perms::all, fs::perms(0640));
+  using namespace std::string_literals;
+  const struct {
+    const char* name;
+    std::string text;
+    bool response;
+  } cases[] = {
+      {"empty", "", true},
+      {"UTF-8 byte order mark", "\xEF\xBB\xBF", true},
+      {"white space", " \t\r\n\n", true},
+      {"UTF-8 mark and a line end", "\xEF\xBB\xBF\r\n", true},
+      {"UTF-16 mark", "\xFF\xFE", true},
+      {"UTF-16 mark and a line end", "\xFE\xFF\0\n"s, true},
+      {"a mark and a character", "\xEF\xBB\xBF<", false},
+      {"a NUL byte", "\0"s, false},
+      {"half a UTF-16 space", "\xFF\xFE "s, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ecrire(c.text, 0640);
+    Adaptateur adapter(path_, traite);
+    adapter.SetModeString(false);
+    adapter.SetModeException(MappingXML::EXCEPTION_REPONSE);
+    EXPECT_EQ(adapter.Execute(), "");
+    EXPECT_EQ(adapter.appels, 0);
+    if (c.response) {
+      ASSERT_NE(contents().find("<qmx"), std::string::npos) << "no response; the file holds " << contents().size() << " bytes";
+      EXPECT_EQ(StatutDe(contents()).messages, (std::vector<Message>{{"ERR", "Impossible de charger le flux."}}));
+    } else {
+      EXPECT_EQ(contents(), c.text);
+    }
+    EXPECT_EQ(fs::status(path_).permissions() & fs::perms::all, fs::perms(0640));
+  }
 }
 
 // Paths the run cannot read a request from, each run in a child: a FIFO no

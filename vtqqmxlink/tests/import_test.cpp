@@ -226,8 +226,11 @@ TEST(Import, ReadingAFileTwiceGivesWhatReadingItOnceGives) {
   Dossier d;
   const std::string fichier = d.Fichier("deux_fois.qmx");
   suite::test::WriteWholeFile(fichier, qmx);
+  // The file's two SALAIRES_V are two letters of the record, each read
+  // again into its own place.
   const Lettres attendues{{Numero("NBENFANTSCHARGE"), "2"},
                           {Numero("DIVIDENDES"), "1200"},
+                          {Numero("SALAIRES_V"), "30000"},
                           {Numero("SALAIRES_V"), "31000"},
                           {Numero("PENSIONS_C"), ""}};
   for (const bool validate : {false, true}) {

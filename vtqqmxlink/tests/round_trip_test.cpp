@@ -126,3 +126,31 @@ TEST(RoundTrip, AStudyReadBackIntoItselfStaysAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record that holds a letter number twice (as records an older release
+// doubled do), exported and read back into itself: each letter keeps its
+// own text, the record is as the host set it.
+TEST(RoundTrip, ALetterNumberHeldTwiceKeepsBothTexts) {
+  Etude etude;
+  etude.lireFoyerFiscal = 1;
+  Etude::Texte(etude.idEtude, "ETUDE");
+  Etude::Texte(etude.idClient, "CLIENT");
+  Etude::Texte(etude.idFoyerFiscal, "FOYER");
+  Etude::Texte(etude.idDeclaration, "DECL");
+  etude.Ajoute2042(Numero("SALAIRES_V"), "100");
+  etude.Ajoute2042(Numero("DIVIDENDES"), "7");
+  etude.Ajoute2042(Numero("SALAIRES_V"), "200");
+  const Lettres hote{{Numero("SALAIRES_V"), "100"}, {Numero("DIVIDENDES"), "7"}, {Numero("SALAIRES_V"), "200"}};
+  linktest::Dossier d;
+  const std::string fichier = d.Fichier("double.qmx");
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    SCOPED_TRACE(cycle);
+    ASSERT_TRUE(LanceExportXMLFile(fichier.c_str(), &etude));
+    ASSERT_TRUE(LanceMappingXMLFile(fichier.c_str(), &etude, false));
+    EXPECT_EQ(linktest::Lettres(etude.lettrage2042), hote);
+  }
+}
+
+}  // namespace

@@ -98,9 +98,10 @@ TEST(ZvlistTest, ADirectAddReplacesThePlainLetterOfItsNumber) {
   EXPECT_EQ(AjouteLettreDirect(nullptr, 10, "a", 0, 0, 2), 0);
 }
 
-// Letters moved from another list take their places as direct adds would,
-// one after another, and nothing is allocated: the host's letters stay where
-// they are, the other list is emptied.
+// Letters moved from another list each take the place of the letter of
+// their number at the same rank (the n-th of a number the n-th), the others
+// go at the end in their order, and nothing is allocated: the host's letters
+// stay where they are, the other list is emptied.
 TEST(ZvlistTest, MovedLettersTakeTheirPlacesAsDirectAddsWould) {
   TListeLettres list;
   AjouteLettre(list.address(), 10, "a", 0, 0, 1, 1);
@@ -121,7 +122,8 @@ TEST(ZvlistTest, MovedLettersTakeTheirPlacesAsDirectAddsWould) {
     letters.push_back(std::to_string(l->numero) + "=" + (l->texte != nullptr ? l->texte : "<null>") +
                       (l->indice >= 0 ? "[" + std::to_string(l->indice) + "]" : ""));
   }
-  EXPECT_EQ(letters, (std::vector<std::string>{"10=<null>", "20=t0[0]", "30=c", "50=t[1]", "20=p", "40=D"}));
+  EXPECT_EQ(letters, (std::vector<std::string>{"10=A", "20=t0[0]", "30=c", "50=t[1]", "20=p", "40=d", "10=<null>",
+                                               "40=D"}));
   EXPECT_EQ(list.first(), dix);
   EXPECT_EQ(list.get()->numero, 40);
   // Nothing to move leaves the list as it is.
@@ -136,6 +138,22 @@ TEST(ZvlistTest, MovedLettersTakeTheirPlacesAsDirectAddsWould) {
   EXPECT_EQ(list.get()->numero, 60);
   EXPECT_STREQ(list.get()->texte, "y");
   EXPECT_STREQ(CherchePremiereLettre(list.get(), 30)->texte, "C");
+
+  // A number held twice, read three times, twice over: the same list each
+  // time, designating the letter that took the third.
+  TListeLettres deux;
+  AjouteLettre(deux.address(), 20, "a", 0, 0, 1, 1);
+  AjouteLettre(deux.address(), 20, "b", 0, 0, 1, 1);
+  const structListeLettres* premiere = deux.first();
+  for (int fois = 0; fois < 2; ++fois) {
+    for (const char* texte : {"x", "y", "z"}) AjouteLettre(ajouts.address(), 20, texte, 0, 0, 1, 1);
+    DeplaceLettresDirect(deux.address(), ajouts.address());
+    std::vector<std::string> textes;
+    for (structListeLettres* l = deux.first(); !FinListeLettre(l); l = VaLettreSuivante(l)) textes.push_back(l->texte);
+    EXPECT_EQ(textes, (std::vector<std::string>{"x", "y", "z"})) << fois;
+    EXPECT_EQ(deux.first(), premiere);
+    EXPECT_STREQ(deux.get()->texte, "z");
+  }
 }
 
 TEST(ZvlistTest, KindTable) {

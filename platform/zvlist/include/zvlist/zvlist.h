@@ -40,14 +40,15 @@ int32_t AjouteLettre(structListeLettres** list, int16_t numero, const char* text
 // that pointers to it stay good) and the list then designates it. Adding
 // the same letters twice thus gives what adding them once gives.
 int32_t AjouteLettreDirect(structListeLettres** list, int16_t numero, const char* texte, int32_t, int32_t, int32_t);
-// Moves the letters of `ajouts`, in order, into the list as AjouteLettreDirect
-// adds letters one after another (the letter of that number outside any
-// table takes the text, or the letter goes at the end), without allocating
-// anything: it cannot fail. The list then designates the letter that took
-// the one `ajouts` designated, so that a list `ajouts` made by
-// AjouteLettreDirect gives what its adds would give made on the list itself.
-// `ajouts` is freed and set to null. A letter of a table in `ajouts` goes at
-// the end with its indexes.
+// Moves the letters of `ajouts` into the list, without allocating anything:
+// it cannot fail. A letter outside any table that is the n-th of its number
+// in `ajouts` gives its text to the n-th letter of that number outside any
+// table in the list; the others go at the end of the list, in their order (a
+// letter of a table with its indexes). So letters read from a text the list
+// was written to come back each to its own place, a number the list holds
+// twice included, and moving the same letters twice gives what moving them
+// once gives. The list then designates the letter that took the place of
+// the one `ajouts` designated. `ajouts` is freed and set to null.
 void DeplaceLettresDirect(structListeLettres** list, structListeLettres** ajouts);
 // Adding a letter of a table (one index) or of a table of tables (two) to an
 // existing list: the letter goes at the end of the chain and the caller's

@@ -59,8 +59,9 @@ bool InterfaceAccesQMX::ChargerFlux() {
       return false;
     }
     // Until the request has loaded, what the path holds is kept from the
-    // save; an empty file holds nothing to keep.
-    requeteAGarder = fichier.etat == FichierRequete::Illisible || fichier.octets > 0;
+    // save; an empty file (a byte order mark and white space at most) holds
+    // nothing to keep.
+    requeteAGarder = fichier.etat == FichierRequete::Illisible || !fichier.vide;
     text = fichier.texte;
   }
 

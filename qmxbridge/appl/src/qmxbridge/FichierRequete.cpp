@@ -26,6 +26,27 @@ class Descripteur {
   int fd_;
 };
 
+bool EstBlanc(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Only a byte order mark and white space, in the encoding the mark gives
+// (UTF-16: each space a pair of bytes, its zero on the mark's side).
+bool SansDonnees(const std::string& octets) {
+  const auto commence = [&](const char* marque) { return octets.compare(0, 2, marque) == 0; };
+  if (octets.size() >= 2 && (commence("\xFF\xFE") || commence("\xFE\xFF"))) {
+    if (octets.size() % 2 != 0) return false;
+    const std::size_t zero = octets[0] == '\xFF' ? 1 : 0;  // little-endian: the zero comes second
+    for (std::size_t i = 2; i < octets.size(); i += 2) {
+      if (octets[i + zero] != '\0' || !EstBlanc(octets[i + 1 - zero])) return false;
+    }
+    return true;
+  }
+  const std::size_t debut = octets.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  for (std::size_t i = debut; i < octets.size(); ++i) {
+    if (!EstBlanc(octets[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 FichierRequete LireFichierRequete(const std::string& path) {
@@ -48,6 +69,7 @@ FichierRequete LireFichierRequete(const std::string& path) {
   }
   fichier.etat = FichierRequete::Lu;
   fichier.octets = lu.size();
+  fichier.vide = SansDonnees(lu);
   const auto nul = lu.find('\0');
   if (nul != std::string::npos) lu.resize(nul);
   fichier.texte = std::move(lu);

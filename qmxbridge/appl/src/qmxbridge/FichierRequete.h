@@ -16,6 +16,10 @@ struct FichierRequete {
   Etat etat = Absent;
   std::string texte;     // what was read, up to the first NUL byte
   std::size_t octets = 0;  // the bytes read, the NUL bytes and what follows included
+  // The file holds nothing: no byte, or only a byte order mark (UTF-8 or
+  // UTF-16) and white space in its encoding, as an editor leaves an empty
+  // file. Such a file has nothing a response would write over.
+  bool vide = true;
 };
 
 // Reads the file at `path` without waiting: a FIFO or a device is not opened

@@ -88,7 +88,8 @@ class MappingXML {
   // file the user may not read) is never written over: its response is not
   // written anywhere, the failure is reported as any other (log, the last
   // error, the response in memory, bit 2 of the exception mode). A missing
-  // or empty file receives the response.
+  // or empty file (no byte, or only a byte order mark and white space)
+  // receives the response.
   bool GetModeString() const;
   void SetModeString(bool on);
   tModeMapping GetModeMapping() const;

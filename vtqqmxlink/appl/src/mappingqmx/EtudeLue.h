@@ -1,7 +1,6 @@
 // What an import reads from a QMX study, held apart from the host's record
 // until the whole input has been read: the record's identifier fields as the
-// reading leaves them, and a list of the 2042 letters read, made as the
-// record's list would take them. A refused import never reaches the record;
+// reading leaves them, and a list of the 2042 letters read. A refused import never reaches the record;
 // an accepted one is written into it in one step that cannot fail.
 #pragma once
 
@@ -22,12 +21,13 @@ struct EtudeLue {
   char idClientCopie[sizeof(structEtudeFiscale::idClientCopie)];
   char idFoyerFiscal[sizeof(structEtudeFiscale::idFoyerFiscal)];
   char idDeclaration[sizeof(structEtudeFiscale::idDeclaration)];
-  // The letters read, each added by AjouteLettreDirect.
+  // The letters read, in the text's order.
   TListeLettres lettres;
 };
 
-// Writes what was read into the record: the letters (a letter whose number
-// the record's list holds replaces it), then the ids. Allocates nothing.
+// Writes what was read into the record: the letters (the n-th letter read
+// of a number takes the place of the n-th of that number the record's list
+// holds, DeplaceLettresDirect), then the ids. Allocates nothing.
 void EcrireDansEtude(EtudeLue& lue, structEtudeFiscale& etude);
 
 }  // namespace mappingqmx

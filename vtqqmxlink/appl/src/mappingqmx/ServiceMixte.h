@@ -45,7 +45,7 @@ class ServiceMixte : public ServiceFiscalite {
   EtudeLue lue;
 };
 
-// Adds the letter of that name to the letters read (AjouteLettreDirect);
+// Appends the letter of that name to the letters read;
 // false (nothing added) when the 2042 dictionary has no such name.
 bool AjouteLettreParNom(EtudeLue& lue, const std::string& nom, const std::string& texte,
                         const LettresParNom& lettresParNom);

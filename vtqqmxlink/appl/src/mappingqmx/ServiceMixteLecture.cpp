@@ -20,8 +20,10 @@ bool AjouteLettreParNom(EtudeLue& lue, const std::string& nom, const std::string
                         const LettresParNom& lettresParNom) {
   const auto trouvee = lettresParNom.find(nom);
   if (trouvee == lettresParNom.end()) return false;
-  // A letter the list cannot take (no memory for its text) ends the import.
-  if (AjouteLettreDirect(lue.lettres.address(), trouvee->second, texte.c_str(), 0, 0, 2) == 0) throw std::bad_alloc();
+  // Every letter is kept, in the text's order (a number read twice included):
+  // the record's list takes them in one step (EcrireDansEtude). A letter the
+  // list cannot take (no memory for its text) ends the import.
+  if (AjouteLettre(lue.lettres.address(), trouvee->second, texte.c_str(), 0, 0, 1, 1) == 0) throw std::bad_alloc();
   return true;
 }
 

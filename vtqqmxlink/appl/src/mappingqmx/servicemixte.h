@@ -16,9 +16,10 @@ bool LanceExportXMLFile(const char* path, structEtudeFiscale* etude);
 // Reads the QMX file at `path` into `etude`; true when the file was read and
 // the study, its household and its 2042 declaration were found. A file that
 // cannot be opened is reported in a message box. Nothing of `etude` changes
-// unless the answer is true; a letter read for a number the 2042 list holds
-// replaces that letter, so reading one file twice gives what reading it once
-// gives.
+// unless the answer is true; the n-th letter read for a number the 2042 list
+// holds takes the place of the n-th letter of that number there, so reading
+// one file twice gives what reading it once gives, and a study exported and
+// read back is as it was.
 bool LanceMappingXMLFile(const char* path, structEtudeFiscale* etude, bool validate);
 }
 
