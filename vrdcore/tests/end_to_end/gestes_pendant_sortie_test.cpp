@@ -598,7 +598,7 @@ TEST_F(GestesPendantSortieTest, ThePrintDialogsTicksStayWhileItPrints) {
 // page set-up through the facade, and the user puts a header on: the set-up
 // is kept, but the output goes on dressed as it began (no page of it has the
 // header); the next output has it on every page.
-TEST_F(GestesPendantSortieTest, APageSetUpTheHostOpensWhileAnOutputRunsDressesTheNextOne) {
+TEST_F(GestesPendantSortieTest, AHostsPageSetUpDuringAnOutputDressesTheNextOne) {
   dialogs::SetPrintDialogScript([](dialogs::PrintDialog& d) { d.Press(dialogs::PrintDialog::Ok); });
   for (const Sortie sortie : {Sortie::impression, Sortie::pdf, Sortie::rtf}) {
     SCOPED_TRACE(Nom(sortie));
