@@ -44,6 +44,15 @@ FooterRTF ExecuteVrdMappingPiedPagexml(const std::string& fichier, const std::st
   return {style, debut == std::string::npos ? std::string() : Expanse(texte.substr(debut, fin - debut + 1))};
 }
 
+PrintFlags PrintFlagsDeConfig() {
+  const vrd::GlobalConfig& config = vrd::GlobalConfig::GetInstance();
+  PrintFlags flags;
+  flags.Color = config.getColor();
+  flags.EcritureTrame = config.getEcritureTrame();
+  flags.BlancSurNoir = config.getBlancSurNoir();
+  return flags;
+}
+
 PrintFlags AppliqueDimPageEdition() {
   const vrd::GlobalConfig& config = vrd::GlobalConfig::GetInstance();
   TDocumentProperties& proprietes = TDocumentProperties::getInstance();
@@ -54,11 +63,6 @@ PrintFlags AppliqueDimPageEdition() {
   dims.set_margin_left(vrd::Dimension(config.marge_gauche.get(), vrd::UNIT_CM));
   dims.set_margin_right(vrd::Dimension(config.marge_droite.get(), vrd::UNIT_CM));
   dims.set_margin_Footer(vrd::Dimension(config.marge_pied.get(), vrd::UNIT_CM));
-
-  PrintFlags flags;
-  flags.Color = config.getColor();
-  flags.EcritureTrame = config.getEcritureTrame();
-  flags.BlancSurNoir = config.getBlancSurNoir();
 
   proprietes.setStartPageNumber(config.premier_numero_page.get());
   proprietes.setNumberPages(config.numerotation_pages.get());
@@ -77,7 +81,7 @@ PrintFlags AppliqueDimPageEdition() {
   proprietes.set_default_background(config.fond_portrait.get());
   proprietes.set_default_background_paysage(config.fond_paysage.get());
   proprietes.set_default_orientation(config.orientation.get() == 1 ? 1 : 0);
-  return flags;
+  return PrintFlagsDeConfig();
 }
 
 }  // namespace vrdengine

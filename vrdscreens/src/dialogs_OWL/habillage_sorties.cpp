@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "vrdpagefmt/global_config.h"
 #include "wyq/trace.h"
 
 namespace vrdscreens {
@@ -18,12 +17,7 @@ vrdengine::PrintFlags AppliqueHabillage() {
   wyq::Trace trace("vrdscreens::AppliqueHabillage", "sorties", g_sorties);
   if (g_sorties == 0) return vrdengine::AppliqueDimPageEdition();
   g_en_attente = true;
-  const vrd::GlobalConfig& config = vrd::GlobalConfig::GetInstance();
-  vrdengine::PrintFlags flags;
-  flags.Color = config.getColor();
-  flags.EcritureTrame = config.getEcritureTrame();
-  flags.BlancSurNoir = config.getBlancSurNoir();
-  return flags;
+  return vrdengine::PrintFlagsDeConfig();
 }
 
 HabillageDeSortie::HabillageDeSortie() { ++g_sorties; }

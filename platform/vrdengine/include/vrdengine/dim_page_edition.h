@@ -28,6 +28,10 @@ struct PrintFlags {
 // too.
 PrintFlags AppliqueDimPageEdition();
 
+// The configuration's print flags (colour, screen pattern, white on black),
+// nothing applied.
+PrintFlags PrintFlagsDeConfig();
+
 // The footer that a footer file gives, in `style`: the file's text without
 // the markup, its edition values ("%NAME%") expanded. A file that cannot be
 // read gives no text, but for the custom footer template, which the engine
