@@ -12,24 +12,10 @@
 #include "failure.h"
 #include "file_access.h"
 #include "wyqfile/atomic_file.h"
+#include "wyqfile/descriptor.h"
 
 namespace wyq::file {
 namespace {
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
 
 // Opens a regular file, never through a link, without waiting on a FIFO.
 int OpenRegular(const std::string& path, int flags) {

@@ -1,0 +1,69 @@
+// A lock on one file that every process of the machine takes before it reads
+// the file to change it and until it has written it back, so that two
+// processes of one user (two windows of a host, a host and a batch job) never
+// write over what the other saved meanwhile; and that a writer of the file
+// holds while the file is written in place, so that no reader or other writer
+// sees it half-written.
+//
+// The lock is the system's advisory lock (flock) on the file itself. A file
+// replaced by a rename is a new file: whoever waited on the old one, once it
+// has the lock, sees that the name now names another file and locks that one
+// instead, so it reads what was renamed in place. Where no file is there yet,
+// the lock is taken on its folder (two processes creating the file in turn,
+// the second reads what the first wrote); a folder the user may not read is
+// not locked (the rename that creates the file cannot tear it). So the lock
+// keeps the name for its holder until the holder's write replaces or makes
+// the file: a holder reads, then writes once, last. Symbolic links are
+// followed, as the file helper follows them.
+//
+// The same thread may take the lock again while it holds it (a writer that
+// holds it across its read calls the file helper, which takes it for its
+// write): the inner lock holds nothing of its own. Another thread of the
+// process, or a child it made by fork, waits as another process does.
+//
+// A process that dies holding the lock lets go of it (the system does). A
+// wait is bounded by a guard (a process that holds the lock for minutes is
+// stuck, not busy): past it the lock is refused with EWOULDBLOCK.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+
+namespace wyq::file {
+
+class FileLock {
+ public:
+  enum class Kind { Shared, Exclusive };
+
+  // How long a lock is waited for before it is refused.
+  static constexpr std::chrono::milliseconds kGuard{30000};
+
+  // Waits for the lock on `path`. Throws Error (EWOULDBLOCK past the guard;
+  // ELOOP, EACCES for links the file helper refuses; the system's reason for
+  // a folder or file that cannot be opened).
+  explicit FileLock(const std::string& path, Kind kind = Kind::Exclusive,
+                    std::chrono::milliseconds guard = kGuard);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  // The file locked: the given path, its links followed.
+  const std::string& path() const noexcept { return path_; }
+
+  // The file is not there: the lock is held on its folder.
+  bool onFolder() const noexcept { return on_folder_; }
+
+ private:
+  bool takeOnce(Kind kind, std::chrono::steady_clock::time_point until);
+
+  std::string path_;
+  int fd_ = -1;            // the locked file or folder; -1 when held by an outer lock, or not taken
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+  bool on_folder_ = false;
+  bool nested_ = false;
+};
+
+}  // namespace wyq::file
