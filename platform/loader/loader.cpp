@@ -15,10 +15,22 @@
 #include <unordered_map>
 #include <vector>
 
+#include "wyq/system_text.h"
+
 namespace wyq::loader {
 namespace {
 
 thread_local std::string t_lastError;
+
+// What the last dlopen or dlsym of this thread failed of, as the C locale
+// says it (the system forms the text when it is asked for, in the thread's
+// locale): one text whatever locale the host runs in, which the suite's
+// messages and the look for a missing file in openLibrary both read. Null
+// when none.
+const char* ReasonOfLastCall() {
+  const wyq::system::InCLocale c;
+  return dlerror();
+}
 
 struct Hidden {
   std::mutex lock;
@@ -168,7 +180,7 @@ Handle openLibrary(const void* caller, const std::string& name, int mode) {
     for (const std::string& candidate : candidates) {
       const std::string path = folders[i] + candidate;
       if (Handle h = dlopen(path.c_str(), mode)) return h;
-      const char* why = dlerror();
+      const char* why = ReasonOfLastCall();
       if (failure.empty() && why != nullptr && (folders[i].empty() || access(path.c_str(), F_OK) == 0) &&
           std::strstr(why, "cannot open shared object file") == nullptr) {
         failure = why;
@@ -228,7 +240,7 @@ void* Symbol(Handle library, const char* symbol) {
   dlerror();
   void* address = dlsym(library, symbol);
   if (address == nullptr) {
-    const char* why = dlerror();
+    const char* why = ReasonOfLastCall();
     t_lastError = why != nullptr ? why : std::string(symbol) + ": not found";
   } else {
     table().keepSymbol(library, symbol, address);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "wyq/log.h"
+#include "wyq/system_text.h"
 
 namespace vrd {
 
@@ -18,7 +19,7 @@ void log_error(const std::string& text, const log4cxx::spi::LocationInfo& where)
 
 void log_last_error(const std::string& text, const log4cxx::spi::LocationInfo& where) {
   const int code = errno;
-  log_error(text + std::to_string(code) + " (" + std::strerror(code) + ")", where);
+  log_error(text + std::to_string(code) + " (" + wyq::system::Reason(code) + ")", where);
 }
 
 }  // namespace vrd

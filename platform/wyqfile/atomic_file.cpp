@@ -16,11 +16,12 @@
 #include "failure.h"
 #include "file_access.h"
 #include "in_place.h"
+#include "wyq/system_text.h"
 
 namespace wyq::file {
 
 void Fail(const std::string& doing, const std::string& path, int code) {
-  throw Error(doing + " " + path + ": " + (code != 0 ? std::string(std::strerror(code)) : "unknown error"), path, code);
+  throw Error(doing + " " + path + ": " + (code != 0 ? wyq::system::Reason(code) : "unknown error"), path, code);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "wyqmisc/wyqmisc.h"
 
 #include "decimal_value.h"
+#include "wyq/system_text.h"
 
 #include <pwd.h>
 #include <sys/random.h>
@@ -151,7 +152,7 @@ void randomBytes(unsigned char* out, size_t size) {
   while (size > 0) {
     const ssize_t n = getrandom(out, size, 0);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw std::runtime_error(std::string("getrandom: ") + std::strerror(errno));
+    if (n <= 0) throw std::runtime_error(std::string("getrandom: ") + wyq::system::Reason(errno));
     out += n;
     size -= static_cast<size_t>(n);
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "suite/french_locale.h"
+
 namespace {
 
 struct NameCase {
@@ -78,6 +80,24 @@ TEST(LoaderTest, MissingLibraryAndHiddenItemsFailCleanly) {
   EXPECT_NE(wyq::loader::Symbol(h, "loader_probe_answer"), nullptr);
   wyq::loader::Release(h);
   wyq::loader::Release(nullptr);
+}
+
+// The reasons a host reads are the same in the French locale it runs in:
+// the system's texts in the C locale, never translated bytes of another
+// encoding in the suite's Windows-1252 messages.
+TEST(LoaderTest, ReasonsDoNotFollowTheProcessLocale) {
+  const suite::test::FrenchLocale french;
+  ASSERT_TRUE(french.active()) << "the fr_FR.UTF-8 locale is missing (scripts/setup generates it)";
+  EXPECT_EQ(wyq::loader::Load("no_such_library_anywhere"), nullptr);
+  const std::string why = wyq::loader::LastError();
+  EXPECT_EQ(why.rfind("libno_such_library_anywhere.so cannot be loaded: not found (tried ", 0), 0u) << why;
+  wyq::loader::Handle h = wyq::loader::Load("loader_probe");
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(wyq::loader::Symbol(h, "loader_probe_absent"), nullptr);
+  const std::string symbol = wyq::loader::LastError();
+  EXPECT_NE(symbol.find("undefined symbol: loader_probe_absent"), std::string::npos) << symbol;
+  for (const char c : why + symbol) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << why << symbol;
+  wyq::loader::Release(h);
 }
 
 // Loading a library again, under any of its names or for another caller,

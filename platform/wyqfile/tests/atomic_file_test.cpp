@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "suite/files.h"
+#include "suite/french_locale.h"
 
 namespace {
 
@@ -143,7 +144,12 @@ TEST_F(AtomicFileTest, FailureRaisesANamedErrorAndLeavesNothing) {
     EXPECT_NE(std::string::npos, std::string(e.what()).find("no such folder")) << e.what();
   }
   std::string why;
-  EXPECT_FALSE(wf::TryWriteReplacing(missing, "x", {}, &why));
+  {
+    // The reason is the system's text in the C locale, whatever the host's.
+    const suite::test::FrenchLocale french;
+    ASSERT_TRUE(french.active()) << "the fr_FR.UTF-8 locale is missing (scripts/setup generates it)";
+    EXPECT_FALSE(wf::TryWriteReplacing(missing, "x", {}, &why));
+  }
   // The longest name a folder takes still gets its temporary file.
   const std::string longest = folder_ + "/" + std::string(255, 'n');
   EXPECT_TRUE(wf::TryWriteReplacing(longest, "x", {}, &why)) << why;
