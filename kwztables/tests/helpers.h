@@ -65,6 +65,16 @@ inline int32_t LongAt(IReadOnlyDataServer* s, const TCle& key) {
   return n;
 }
 
+// The server held under `key`, through its interface to modify; empty when
+// the entry holds none.
+inline kwz::TInterfaceRef<IModifyDataServer> NestedAt(IReadOnlyDataServer* s, const TCle& key) {
+  TValeur v;
+  s->GetValue(key, &v);
+  IUnknown* object = nullptr;
+  if (v.GetInterface(&object) != 0) return {};
+  return kwz::Query<IModifyDataServer>(object, kwz::IID_IModifyDataServer);
+}
+
 // Goes through the server's entries with the walk of its interface, handing
 // each key and value to `visit`.
 template <typename Visit>

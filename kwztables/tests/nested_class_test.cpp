@@ -87,13 +87,9 @@ TEST(NestedClassTest, AServerOfTheCallersOwnIsWrittenOnlyWhenItsReaderMakesItAga
     IFullDataServer* back = NewMap();
     ASSERT_EQ(Unserialize(back, bytes), 2) << c.what;
     EXPECT_EQ(LongAt(back, TCle("A")), 7) << c.what;
-    TValeur held;
-    back->GetValue(TCle("h"), &held);
-    IUnknown* object = nullptr;
-    ASSERT_EQ(held.GetInterface(&object), 0) << c.what;
-    auto nested = Query<IModifyDataServer>(object, IID_IModifyDataServer);
+    const auto nested = NestedAt(back, TCle("h"));
     ASSERT_TRUE(nested) << c.what;
-    EXPECT_NE(object, static_cast<IUnknown*>(own.server)) << c.what;
+    EXPECT_NE(static_cast<void*>(nested.get()), static_cast<void*>(own.server)) << c.what;
     GUID classId{};
     nested->GetClassID(&classId);
     EXPECT_EQ(classId, *c.classBack) << c.what;
