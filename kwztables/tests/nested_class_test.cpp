@@ -45,7 +45,7 @@ void ExpectRefused(IReadOnlyDataServer* server, const char* what) {
 // new server of the class named (the library's when it names none) holding
 // what it held. Otherwise both the size function and the writer refuse the
 // map, and nothing of it is lost.
-TEST(NestedClassTest, AServerOfTheCallersOwnIsWrittenOnlyWhenItsReaderMakesItAgain) {
+TEST(NestedClassTest, WrittenOnlyWhenItsReaderMakesItAgain) {
   const GUID& array = CLSID_TArrayDataServerSTL;
   const GUID& map = CLSID_TFullDataServerSTL;
   struct Case {
