@@ -19,7 +19,12 @@
 //   the target's own that counts its walks: the size function gives the
 //   model's size, walking it as often as the buffer holds it, or, past what
 //   32 bits count, refuses without walking it more than the bytes allow.
-// Two other kinds of input (by their first byte):
+// Three other kinds of input (by their first byte):
+// - servers of the target's own that show the library's under identifiers
+//   they name (a class of their own, pairs the library's factory makes
+//   nothing of, or makes a server of at any level), held among plain
+//   entries: written, and read, as the model says; a buffer holding one the
+//   reader would not make again with its entries is refused whole;
 // - servers holding objects of the target's own that, when their last
 //   reference goes, call back into the server (remove, clear, add, set):
 //   every server ends as the model says, whatever lets go of them (a
@@ -479,6 +484,20 @@ void AddActing(World& w, int s, Bytes& in) {
   w.ReleaseMade(x);
 }
 
+// Servers of the target's own naming identifiers of the input's choice,
+// among the library's servers changed by the input's operations; then
+// written and read.
+void OwnClasses(World& w, Bytes& in) {
+  for (int k = 1 + in.next() % 4; k > 0; --k) w.NewServer(in.next() % 2 == 1, true);
+  for (int k = 1 + in.next() % 4; k > 0; --k) {
+    const int shown = Pick(AliveServers(w, false), in);
+    const int names = static_cast<int>(in.next() % (kNamings + 1)) - 1;  // -1: its server's
+    w.NewCounting(shown, names);
+  }
+  for (int op = in.next() % 64; op > 0; --op) Change(w, in);
+  for (int round = 1 + in.next() % 2; round > 0; --round) WriteAndRead(w, in);
+}
+
 // Servers holding objects of the target's own that call back into them when
 // they go, changed by the input's operations, written, read and collected.
 void Reentry(World& w, Bytes& in) {
@@ -610,12 +629,15 @@ void VeryDeepChain(World& w, Bytes& in) {
 void fuzz::RunOne(const uint8_t* data, size_t size) {
   Bytes in(data, size);
   World w;
-  // Inputs beginning with 0xC0 to 0xDF hold servers with objects that act
-  // when they go; 0xE0 to 0xFB, a deep chain; 0xFC and above, a very deep
-  // one; any other, the rest.
-  if (size > 0 && data[0] >= 0xC0) {
+  // Inputs beginning with 0xB0 to 0xBF hold servers of the target's own
+  // naming identifiers; 0xC0 to 0xDF, servers with objects that act when
+  // they go; 0xE0 to 0xFB, a deep chain; 0xFC and above, a very deep one;
+  // any other, the rest.
+  if (size > 0 && data[0] >= 0xB0) {
     in.next();
-    if (data[0] < 0xE0) {
+    if (data[0] < 0xC0) {
+      OwnClasses(w, in);
+    } else if (data[0] < 0xE0) {
       Reentry(w, in);
     } else if (data[0] < 0xFC) {
       DeepChain(w, in);

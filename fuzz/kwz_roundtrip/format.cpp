@@ -43,7 +43,56 @@ uint64_t PayloadBytes(const Value& v) {
   }
 }
 
+constexpr GUID kOwnClass = {0x0F0E0D0C, 0x0B0A, 0x0908, {7, 6, 5, 4, 3, 2, 1, 0}};
+
 }  // namespace
+
+const Naming& NamingAt(int i) {
+  using namespace kwz;
+  static const Naming kAll[kNamings] = {
+      {kOwnClass, IID_IFullDataServer},
+      {kOwnClass, IID_IReadOnlyDataServer},
+      {CLSID_TFullDataServerSTL, IID_IArrayDataServer},
+      {CLSID_TArrayDataServerSTL, IID_IFullDataServer},
+      {CLSID_TMultiCommand, IID_IMultiCommand},
+      {CLSID_TArrayDataServerSTL, IID_IReadOnlyDataServer},
+      {CLSID_TArrayDataServerSTL, IID_IModifyDataServer},
+      {CLSID_TArrayDataServerSTL, IID_IArrayDataServer},
+      {CLSID_TFullDataServerSTL, IID_IReadOnlyDataServer},
+      {CLSID_TFullDataServerSTL, IID_IFullDataServer},
+  };
+  return kAll[i];
+}
+
+Naming NamedBy(const Model& model, int node) {
+  if (model.nodes[node].names >= 0) return NamingAt(model.nodes[node].names);
+  if (model.nodes[model.Shown(node)].kind == Kind::kArray) return {kwz::CLSID_TArrayDataServerSTL, kwz::IID_IArrayDataServer};
+  return {kwz::CLSID_TFullDataServerSTL, kwz::IID_IFullDataServer};
+}
+
+// The factory's table: the array class makes an array of level 0 as a
+// reading server, 1 as a server to modify, 2 as an array; the map class a
+// map of level 2 as any of the first three; nothing else makes a server.
+Remade RemadeOf(const Model& model, int node) {
+  using namespace kwz;
+  const Naming n = NamedBy(model, node);
+  Remade r;
+  if (n.classId == CLSID_TArrayDataServerSTL) {
+    r.kind = Kind::kArray;
+    r.made = true;
+    if (n.interfaceId == IID_IReadOnlyDataServer) {
+      r.level = 0;
+    } else if (n.interfaceId == IID_IModifyDataServer) {
+      r.level = 1;
+    } else {
+      r.made = n.interfaceId == IID_IArrayDataServer;
+    }
+  } else if (n.classId == CLSID_TFullDataServerSTL) {
+    r.made = n.interfaceId == IID_IReadOnlyDataServer || n.interfaceId == IID_IModifyDataServer ||
+             n.interfaceId == IID_IFullDataServer;
+  }
+  return r;
+}
 
 uint64_t Format::keyBytes(const Key& key) const { return 1 + (key.type == 2 ? 2 + key.text.size() : 4); }
 
@@ -57,7 +106,10 @@ Extent Format::entry(const std::pair<Key, Value>& e) {
   x.bytes += PayloadBytes(v);
   if (v.code == 12 && model_.Reads(v.node)) {
     const Extent nested = Of(v.node);
-    x.writable = x.writable && nested.writable;
+    // The reader must make the server again and give it its entries.
+    const Remade remade = RemadeOf(model_, v.node);
+    const bool takesItsEntries = model_.nodes[model_.Shown(v.node)].entries.empty() || remade.level == 2;
+    x.writable = x.writable && nested.writable && remade.made && takesItsEntries;
     x.bytes = Sum(x.bytes, nested.bytes);
     x.counted = nested.counted;
     x.entries = Sum(x.entries, nested.entries);
@@ -98,8 +150,9 @@ bool Format::Writable(int root, uint64_t* length) {
 void Format::block(int node, std::vector<uint8_t>& out, std::vector<size_t>* codes) {
   const Node& shown = model_.nodes[model_.Shown(node)];
   const bool array = shown.kind == Kind::kArray;
-  PutGuid(out, array ? kwz::CLSID_TArrayDataServerSTL : kwz::CLSID_TFullDataServerSTL);
-  PutGuid(out, array ? kwz::IID_IArrayDataServer : kwz::IID_IFullDataServer);
+  const Naming named = NamedBy(model_, node);
+  PutGuid(out, named.classId);
+  PutGuid(out, named.interfaceId);
   Put(out, static_cast<int32_t>(shown.entries.size()));
   int32_t index = 0;
   for (const auto& [key, v] : shown.entries) {
@@ -185,17 +238,20 @@ namespace {
 // back null, an object that is no server empty, a server as a new one.
 Value ReadBack(Model& model, const Value& v);
 
-// A new server holding what the reader reads of `node`'s block.
+// A new server holding what the reader reads of `node`'s block: of the
+// kind and level the factory makes of the identifiers the block names.
 int Copy(Model& model, int node) {
   const int shown = model.Shown(node);
-  const Kind kind = model.nodes[shown].kind;
-  const int copy = model.Make(kind, nullptr, false);
+  const bool fromArray = model.nodes[shown].kind == Kind::kArray;
+  const Remade remade = RemadeOf(model, node);
+  const int copy = model.Make(remade.kind, nullptr, false);
+  model.nodes[copy].level = remade.level;
   const std::vector<std::pair<Key, Value>> entries = model.nodes[shown].entries;
   int32_t index = 0;
   for (const auto& [key, v] : entries) {
-    const Key k = kind == Kind::kArray ? Key::Long(index++) : key.type == 0 ? Key::Long(0) : key;
+    const Key k = fromArray ? Key::Long(index++) : key.type == 0 ? Key::Long(0) : key;
     const Value read = ReadBack(model, v);
-    model.Add(copy, kind == Kind::kArray ? Key::Long(-1) : k, read);
+    model.Add(copy, remade.kind == Kind::kArray ? Key::Long(-1) : k, read);
   }
   return copy;
 }
@@ -223,6 +279,7 @@ int SnapshotOf(Model& model, int node, std::map<int, int>& made) {
   if (const auto known = made.find(node); known != made.end()) return known->second;
   const int shown = model.Shown(node);
   const int copy = model.Make(model.nodes[shown].kind, nullptr, false);
+  model.nodes[copy].names = model.nodes[node].names;
   made[node] = copy;
   std::vector<std::pair<Key, Value>> entries = model.nodes[shown].entries;
   for (auto& e : entries) {

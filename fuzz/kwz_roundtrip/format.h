@@ -9,8 +9,31 @@
 #include <vector>
 
 #include "kwz_roundtrip/model.h"
+#include "kwztables/guid.h"
 
 namespace kwzfuzz {
+
+// Identifiers a server of the target's own may name as its class and its
+// interface instead of those of the server it shows: a class of its own,
+// pairs the library's factory makes nothing of, and every pair it makes a
+// server of.
+struct Naming {
+  GUID classId;
+  GUID interfaceId;
+};
+constexpr int kNamings = 10;
+const Naming& NamingAt(int i);
+// The identifiers the block of `node` names.
+Naming NamedBy(const Model& model, int node);
+
+// What the reader makes of a nested block of the identifiers `node` names:
+// whether it makes a server, of which kind, at which access level.
+struct Remade {
+  bool made = false;
+  Kind kind = Kind::kMap;
+  int32_t level = 2;
+};
+Remade RemadeOf(const Model& model, int node);
 
 // The most bytes a buffer holds: the size function's answer, one more, is a
 // 32-bit signed number.

@@ -77,15 +77,30 @@ class ActingObject final : public IUnknown {
   int references_ = 1;
 };
 
-// Shows a server of the library through its reading interface only.
+// Shows a server of the library through its reading interface only, under
+// that server's identifiers or under others it names (a class of its own).
 class CountingServer final : public HostObject<IReadOnlyDataServer, CountingServer> {
  public:
   explicit CountingServer(IReadOnlyDataServer* shown) : shown_(shown) { shown_->AddRef(); }
+  CountingServer(IReadOnlyDataServer* shown, const GUID& classId, const GUID& interfaceId)
+      : CountingServer(shown) {
+    named_ = true;
+    classId_ = classId;
+    interfaceId_ = interfaceId;
+  }
   ~CountingServer() { shown_->Release(); }
   static bool Accepts(const GUID& id) { return id == kwz::IID_IUnknown || id == kwz::IID_IReadOnlyDataServer; }
 
-  int32_t GetClassID(GUID* out) override { return shown_->GetClassID(out); }
-  int32_t GetInterfaceID(GUID* out) override { return shown_->GetInterfaceID(out); }
+  int32_t GetClassID(GUID* out) override {
+    if (!named_) return shown_->GetClassID(out);
+    *out = classId_;
+    return 0;
+  }
+  int32_t GetInterfaceID(GUID* out) override {
+    if (!named_) return shown_->GetInterfaceID(out);
+    *out = interfaceId_;
+    return 0;
+  }
   int32_t GetLastError(int32_t* out) override { return shown_->GetLastError(out); }
   int32_t GetCount(int32_t* out) override { return shown_->GetCount(out); }
   int32_t Exists(const TCle& key, bool* out) override { return shown_->Exists(key, out); }
@@ -105,6 +120,9 @@ class CountingServer final : public HostObject<IReadOnlyDataServer, CountingServ
 
  private:
   IReadOnlyDataServer* shown_;
+  bool named_ = false;
+  GUID classId_{};
+  GUID interfaceId_{};
 };
 
 // What a logging command does to its group while it runs, once.

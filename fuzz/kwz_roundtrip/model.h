@@ -71,6 +71,7 @@ struct Node {
   int32_t lastError = 0;
   std::vector<std::pair<Key, Value>> entries;  // a map's in key order; an array's keys unused
   int shows = -1;        // a counting server: the server it shows; an acting object: the server it acts on
+  int names = -1;        // a counting server: the identifiers it names (kNamings), -1 for its server's
   bool pooled = false;   // the target holds a reference on it
   Action action;         // an acting object's
   int pins = 0;          // references held for the length of a call, or by its maker

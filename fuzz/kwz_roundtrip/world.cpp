@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "kwz_roundtrip/format.h"
 #include "kwz_roundtrip/host_objects.h"
 #include "kwz_roundtrip/printed.h"
 #include "kwz_roundtrip/text_forms.h"
@@ -77,9 +78,12 @@ void World::checkAfterActs(int actingBefore) {
   }
 }
 
-int World::NewCounting(int shown) {
-  const int n = model.Make(Kind::kCounting, static_cast<IUnknown*>(new CountingServer(Reading(shown))), true);
+int World::NewCounting(int shown, int names) {
+  CountingServer* server = names < 0 ? new CountingServer(Reading(shown))
+                                     : new CountingServer(Reading(shown), NamingAt(names).classId, NamingAt(names).interfaceId);
+  const int n = model.Make(Kind::kCounting, static_cast<IUnknown*>(server), true);
   model.nodes[n].shows = shown;
+  model.nodes[n].names = names;
   return n;
 }
 

@@ -30,7 +30,9 @@ class World {
 
   // New objects, held by the target (pooled) or not.
   int NewServer(bool array, bool pooled);
-  int NewCounting(int shown);
+  // A server of the target's own showing `shown`, under its identifiers or
+  // under those of NamingAt(names).
+  int NewCounting(int shown, int names = -1);
   int NewProbe();
   // An object that acts on `server` when it goes, its maker's reference held.
   int NewActing(int server, const Action& action);

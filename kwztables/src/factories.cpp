@@ -1,3 +1,4 @@
+#include "factory_levels.h"
 #include "kwztables/kwztables.h"
 #include "servers.h"
 
@@ -11,6 +12,29 @@ int32_t hand(IUnknown* object, void** out) {
 }
 
 }  // namespace
+
+namespace kwz {
+
+int32_t ArrayLevelMadeFor(const GUID& interfaceId) {
+  if (interfaceId == IID_IReadOnlyDataServer) return kLevelReadOnly;
+  if (interfaceId == IID_IModifyDataServer) return kLevelModify;
+  if (interfaceId == IID_IArrayDataServer) return kLevelFull;
+  return kNoServer;
+}
+
+int32_t MapLevelMadeFor(const GUID& interfaceId) {
+  const bool served = interfaceId == IID_IReadOnlyDataServer || interfaceId == IID_IModifyDataServer ||
+                      interfaceId == IID_IFullDataServer;
+  return served ? kLevelFull : kNoServer;
+}
+
+int32_t ServerLevelMadeFor(const GUID& classId, const GUID& interfaceId) {
+  if (classId == CLSID_TArrayDataServerSTL) return ArrayLevelMadeFor(interfaceId);
+  if (classId == CLSID_TFullDataServerSTL) return MapLevelMadeFor(interfaceId);
+  return kNoServer;
+}
+
+}  // namespace kwz
 
 extern "C" {
 
@@ -32,20 +56,15 @@ GUID* Get_IID_TMultiCommand(GUID* out) {
 int32_t make_NewArrayDataServer(GUID interfaceId, void** out) {
   if (out == nullptr) return 0;
   *out = nullptr;
-  if (interfaceId == IID_IReadOnlyDataServer) return hand(new TArrayDataServerSTL(kLevelReadOnly), out);
-  if (interfaceId == IID_IModifyDataServer) return hand(new TArrayDataServerSTL(kLevelModify), out);
-  if (interfaceId == IID_IArrayDataServer) return hand(new TArrayDataServerSTL(kLevelFull), out);
-  return 0;
+  const int32_t level = ArrayLevelMadeFor(interfaceId);
+  return level == kNoServer ? 0 : hand(new TArrayDataServerSTL(level), out);
 }
 
 int32_t make_NewFullDataServer(GUID interfaceId, void** out) {
   if (out == nullptr) return 0;
   *out = nullptr;
-  if (interfaceId == IID_IReadOnlyDataServer || interfaceId == IID_IModifyDataServer ||
-      interfaceId == IID_IFullDataServer) {
-    return hand(new TFullDataServerSTL(kLevelFull), out);
-  }
-  return 0;
+  const int32_t level = MapLevelMadeFor(interfaceId);
+  return level == kNoServer ? 0 : hand(new TFullDataServerSTL(level), out);
 }
 
 int32_t make_NewMultiCommand(GUID interfaceId, void** out) {

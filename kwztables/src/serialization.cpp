@@ -16,6 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "factory_levels.h"
 #include "kwztables/kwztables.h"
 #include "servers.h"
 #include "wyq/module.h"
@@ -169,14 +170,16 @@ class Writer {
   // in its place before the walk goes on. The servers being written are held
   // one frame each, the deepest last, so that any depth takes no call per
   // level. Once a write has found something it cannot write (a server below
-  // itself among them), or gone past what a buffer can hold, the walk of the
-  // servers it is in still runs to its end, writing nothing more and entering
-  // no other server: each is left as a whole walk leaves it. A walk that
+  // itself among them, a nested server its reader could not make again), or
+  // gone past what a buffer can hold, the walk of the servers it is in still
+  // runs to its end, writing nothing more and entering no other server: each
+  // is left as a whole walk leaves it. A walk that
   // gives other than the count the server gave makes a block no reader could
   // read.
   void block(IReadOnlyDataServer& root) {
     root.AddRef();
-    enter(TInterfaceRef<IReadOnlyDataServer>(&root));
+    const Header header = Read(root);
+    enter(TInterfaceRef<IReadOnlyDataServer>(&root), header);
     while (!frames_.empty()) {
       Frame& frame = frames_.back();
       IReadOnlyDataServer& server = *frame.server.get();
@@ -211,20 +214,40 @@ class Writer {
   bool pastLimit() const { return pastLimit_; }
 
  private:
-  // The identifiers and the count, as the server gives them; the count.
-  int32_t header(IReadOnlyDataServer& server) {
-    GUID classId{}, interfaceId{};
+  // The identifiers and the count of a block.
+  struct Header {
+    GUID classId{};
+    GUID interfaceId{};
     int32_t count = 0;
-    server.GetClassID(&classId);
-    server.GetInterfaceID(&interfaceId);
-    server.GetCount(&count);
-    if (unwritable_) return count;
+  };
+  // As the server gives them.
+  static Header Read(IReadOnlyDataServer& server) {
+    Header h;
+    server.GetClassID(&h.classId);
+    server.GetInterfaceID(&h.interfaceId);
+    server.GetCount(&h.count);
+    return h;
+  }
+  // Whether the reader makes again the server of a nested block, with its
+  // entries: it has the server made by the library's own factory (it loads
+  // the library by name) of the block's two identifiers, and adds the
+  // entries to it. A class the factory does not make (a server of the
+  // caller's own that names a class of its own), an interface its class is
+  // not made under, or entries in a server made below the full access level
+  // (which takes none) would not come back. A server of the caller's own that
+  // shows one of the library's under that one's identifiers comes back as it.
+  static bool MadeAgain(const Header& h) {
+    const int32_t level = ServerLevelMadeFor(h.classId, h.interfaceId);
+    return level != kNoServer && (h.count == 0 || level >= kLevelFull);
+  }
+
+  void header(const Header& h) {
+    if (unwritable_) return;
     Cursor c = out_.room(kHeaderSize);
-    guid(c, classId);
-    guid(c, interfaceId);
-    c.number(count);
+    guid(c, h.classId);
+    guid(c, h.interfaceId);
+    c.number(h.count);
     done(c);
-    return count;
   }
 
   // Hands the cursor back; past the limit, nothing more is written.
@@ -338,7 +361,8 @@ class Writer {
   // The code and block of a code-12 value: its object asked for the
   // interface of a data server, whose block is written next, and given back
   // once written. A server that holds itself, or is held below itself, has
-  // no end; nor has nesting past kMaxDepth.
+  // no end; nor has nesting past kMaxDepth; nor can a server the reader
+  // would not make again be written.
   void nested(IUnknown* object) {
     if (unwritable_) return;
     TInterfaceRef<IReadOnlyDataServer> server = Query<IReadOnlyDataServer>(object, IID_IReadOnlyDataServer);
@@ -346,12 +370,20 @@ class Writer {
       unwritable_ = true;
       return;
     }
+    Header h;
+    if (server) {
+      h = Read(*server.get());
+      if (!MadeAgain(h)) {
+        unwritable_ = true;
+        return;
+      }
+    }
     Cursor c = out_.room(sizeof(int16_t));
     // Not a data server: written as an empty value, which reads back as one.
     code(c, server ? TValeur::kInterface : TValeur::kVide);
     done(c);
     if (!server || unwritable_) return;
-    enter(std::move(server));
+    enter(std::move(server), h);
   }
 
   // The object `server` is, as its IUnknown gives it.
@@ -360,11 +392,12 @@ class Writer {
     return unknown ? static_cast<const void*>(unknown.get()) : static_cast<const void*>(server);
   }
 
-  // A server whose block begins: its header, and its walk.
-  void enter(TInterfaceRef<IReadOnlyDataServer> server) {
+  // A server whose block begins: its header, read from it, and its walk.
+  void enter(TInterfaceRef<IReadOnlyDataServer> server, const Header& h) {
     Frame frame;
     frame.identity = Identity(server.get());
-    frame.count = header(*server.get());
+    header(h);
+    frame.count = h.count;
     server->GetFirstPos(&frame.position);
     server->GetEndPos(&frame.end);
     frame.server = std::move(server);

@@ -65,6 +65,16 @@ inline int32_t LongAt(IReadOnlyDataServer* s, const TCle& key) {
   return n;
 }
 
+// The server held under `key`, through its interface to modify; empty when
+// the entry holds none.
+inline kwz::TInterfaceRef<IModifyDataServer> NestedAt(IReadOnlyDataServer* s, const TCle& key) {
+  TValeur v;
+  s->GetValue(key, &v);
+  IUnknown* object = nullptr;
+  if (v.GetInterface(&object) != 0) return {};
+  return kwz::Query<IModifyDataServer>(object, kwz::IID_IModifyDataServer);
+}
+
 // Goes through the server's entries with the walk of its interface, handing
 // each key and value to `visit`.
 template <typename Visit>
@@ -123,8 +133,23 @@ class CallersServer final : public kwz::TRefCounted<IReadOnlyDataServer, Callers
       : inner_(inner), countSaidMore_(countSaidMore) {
     inner_->AddRef();
   }
-  int32_t GetClassID(GUID* out) override { return inner_->GetClassID(out); }
-  int32_t GetInterfaceID(GUID* out) override { return inner_->GetInterfaceID(out); }
+  // From now on names these identifiers as its class and its interface,
+  // instead of those of the server it forwards to.
+  void Name(const GUID& classId, const GUID& interfaceId) {
+    named_ = true;
+    classId_ = classId;
+    interfaceId_ = interfaceId;
+  }
+  int32_t GetClassID(GUID* out) override {
+    if (!named_) return inner_->GetClassID(out);
+    *out = classId_;
+    return 0;
+  }
+  int32_t GetInterfaceID(GUID* out) override {
+    if (!named_) return inner_->GetInterfaceID(out);
+    *out = interfaceId_;
+    return 0;
+  }
   int32_t GetLastError(int32_t* out) override { return inner_->GetLastError(out); }
   int32_t GetCount(int32_t* out) override {
     inner_->GetCount(out);
@@ -152,6 +177,9 @@ class CallersServer final : public kwz::TRefCounted<IReadOnlyDataServer, Callers
 
   IReadOnlyDataServer* inner_;
   int32_t countSaidMore_;
+  bool named_ = false;
+  GUID classId_{};
+  GUID interfaceId_{};
 };
 
 // An object of the caller's own: answers for IUnknown only and counts its

@@ -480,11 +480,7 @@ TEST(SerializationTest, EveryServerTheFactoryMakesIsReadAtItsLevel) {
     const int32_t read = Unserialize(back, buffer);
     EXPECT_EQ(read, c.read ? 1 : -1) << c.what;
     if (c.read) {
-      TValeur v;
-      back->GetValue(TCle("n"), &v);
-      IUnknown* object = nullptr;
-      ASSERT_EQ(v.GetInterface(&object), 0) << c.what;
-      auto nested = Query<IModifyDataServer>(object, IID_IModifyDataServer);
+      const auto nested = NestedAt(back, TCle("n"));
       ASSERT_TRUE(nested) << c.what;
       GUID classId{};
       nested->GetClassID(&classId);

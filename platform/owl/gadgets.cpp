@@ -1,8 +1,9 @@
 #include "owl/gadgets.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
+
+#include "wyq/cp1252.h"
 
 namespace OWL {
 
@@ -10,13 +11,6 @@ namespace {
 int32_t g_screen_w = kScreenWidth, g_screen_h = kScreenHeight;
 int32_t g_vscroll_w = kScrollBarSize, g_hscroll_h = kScrollBarSize;
 
-bool starts_nocase(const std::string& text, const std::string& prefix) {
-  if (prefix.size() > text.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-      return false;
-  return true;
-}
 }  // namespace
 
 int32_t GetSystemMetrics(int32_t index) {
@@ -140,7 +134,7 @@ int32_t TComboBox::FindString(const std::string& prefix, int32_t start) const {
   const int32_t first = (start < 0 || start >= n) ? 0 : start + 1;
   for (int32_t k = 0; k < n; ++k) {
     const int32_t i = (first + k) % n;
-    if (starts_nocase(_rows[i].text, prefix)) return i;
+    if (wyq::cp1252::StartsIgnoringCase(_rows[i].text, prefix)) return i;
   }
   return -1;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "suite/locales.h"
 #include "test_qmx.h"
 
 using qmxtest::Adaptateur;
@@ -99,6 +100,51 @@ TEST(Recherche, ByIdWithoutRegardToCase) {
   EXPECT_TRUE(found);
   manager.RecherchePersonne(personnes, "P3", found);
   EXPECT_FALSE(found);
+}
+
+// Ids are compared as the C runtime's _stricmp compares them in its C
+// locale, whatever the process's: A to Z without regard to case, every
+// other byte (accented capitals among them) exactly.
+TEST(Recherche, IdsFoldOnlyAsciiLettersInEveryLocale) {
+  const std::string text =
+      "<?xml version=\"1.0\" encoding=\"windows-1252\"?><qmx><etudes><etude id=\"E\">"
+      "<personnes><personne id=\"ÉLISE\"/><personne id=\"élise\"/></personnes>"
+      "<stocks><stock id=\"Épargne\"/><stock id=\"livret\"/></stocks><fluxs><flux id=\"ŒUVRE\"/></fluxs>"
+      "</etude></etudes></qmx>";
+  struct Case {
+    char kind;  // s stock, p person, f flow
+    const char* id;
+    const char* found;  // the id of the element found, "" for none
+  };
+  const Case cases[] = {
+      {'s', "Épargne", "Épargne"}, {'s', "éPARGNE", ""},    {'s', "ÉPARGNE", "Épargne"}, {'s', "LIVRET", "livret"},
+      {'p', "éLISE", "élise"},     {'p', "Élise", "ÉLISE"}, {'p', "élise", "élise"},     {'f', "œuvre", ""},
+      {'f', "Œuvre", "ŒUVRE"},
+  };
+  for (const char* locale : suite::test::kFrenchAndCLocales) {
+    const suite::test::LocaleScope scope(locale);
+    ASSERT_TRUE(scope.Set()) << "the " << locale << " locale is missing (scripts/setup generates it)";
+    Adaptateur manager("");
+    QMX_mapping::Cetude_type e = etude(text);
+    QMX_mapping::Cstocks_type stocks = e.Getstocks();
+    QMX_mapping::Cpersonnes_type personnes = e.Getpersonnes();
+    QMX_mapping::Cfluxs_type fluxs = e.Getfluxs();
+    for (const Case& c : cases) {
+      bool found = false;
+      std::string id;  // the id of the element found (the object given back with none is not to be used)
+      if (c.kind == 's') {
+        QMX_mapping::Cstock_type s = manager.RechercheStock(stocks, c.id, found);
+        if (found) id = std::string(s.Getid());
+      } else if (c.kind == 'p') {
+        QMX_mapping::Cpersonne_type p = manager.RecherchePersonne(personnes, c.id, found);
+        if (found) id = std::string(p.Getid());
+      } else {
+        QMX_mapping::Cflux_type f = manager.RechercheFlux(fluxs, c.id, found);
+        if (found) id = std::string(f.Getid());
+      }
+      EXPECT_EQ(id, c.found) << c.id << " in " << locale;
+    }
+  }
 }
 
 TEST(Recherche, InsuredPersons) {

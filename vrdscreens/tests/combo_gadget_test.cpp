@@ -11,6 +11,7 @@
 #include "dialogs_OWL/FramePrint.h"
 #include "dialogs_OWL/ToolBarPrint.h"
 #include "dialogs_OWL/module.h"
+#include "suite/locales.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/edition_autonome.h"
 
@@ -258,6 +259,21 @@ TEST(ComboTypeRapport, FindExactComparesWholeTextsWithoutCase) {
   EXPECT_EQ(combo->FindExact("a", -1), -1);  // prefix hits only: the search comes round
   EXPECT_EQ(combo->FindExact("Z", -1), -1);
   EXPECT_EQ(combo->FindExact("abc", 0), 0);  // found again after going round
+}
+
+// Texts are compared without regard to the case of their Windows-1252
+// letters, accented capitals among them, whatever the process's locale.
+TEST(ComboTypeRapport, FindExactFoldsAccentedLettersInEveryLocale) {
+  for (const char* locale : suite::test::kFrenchAndCLocales) {
+    const suite::test::LocaleScope scope(locale);
+    ASSERT_TRUE(scope.Set()) << "the " << locale << " locale is missing (scripts/setup generates it)";
+    std::unique_ptr<TComboBoxGadget1> combo(NewTypes());
+    for (const char* s : {"Synthèse", "ÉTAT CIVIL", "Œuvres", "état"}) combo->AddString(s);
+    const std::pair<const char*, int32_t> cases[] = {
+        {"état civil", 1}, {"SYNTHÈSE", 0}, {"œUVRES", 2}, {"ÉTAT", 3}, {"ETAT CIVIL", -1}, {"Etat", -1},
+    };
+    for (const auto& [text, index] : cases) EXPECT_EQ(combo->FindExact(text, -1), index) << text << " in " << locale;
+  }
 }
 
 TEST(ComboTypeRapport, ASelectionIsSentOnceToTheClientWindow) {

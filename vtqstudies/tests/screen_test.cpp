@@ -46,10 +46,18 @@ struct Page {
   // end; then untick all refreshes the page, which shows every file found.
   void SearchAll() {
     search->Click();
-    for (int i = 0; i < 1000 && !Application()->DoIdle(); ++i) {
-    }
+    ASSERT_TRUE(FollowSearch());
     ASSERT_FALSE(SearchFollowed());
     untickAll->Click();
+  }
+  // The message loop's idle calls until one joins the search, as many as
+  // the worker takes: true once joined. The count is only a guard against a
+  // search that never ends (3000 calls, each pausing 20 ms: a minute).
+  static bool FollowSearch() {
+    for (int i = 0; i < 3000; ++i) {
+      if (Application()->DoIdle()) return true;
+    }
+    return false;
   }
   int Row(const std::string& path) const {
     for (int r = 0; r < list->Count(); ++r) {
@@ -96,8 +104,7 @@ TEST(SuiviScreenTest, SearchTickAndExportAsAUserDoes) {
     EXPECT_FALSE(page.search->Enabled);
     EXPECT_TRUE(page.stop->Enabled);
     EXPECT_TRUE(page.progress->Visible);
-    for (int i = 0; i < 1000 && !Application()->DoIdle(); ++i) {
-    }
+    ASSERT_TRUE(Page::FollowSearch());
     EXPECT_FALSE(SearchFollowed());
     EXPECT_TRUE(page.search->Enabled);
     EXPECT_FALSE(page.stop->Enabled);
@@ -137,32 +144,34 @@ TEST(SuiviScreenTest, SearchTickAndExportAsAUserDoes) {
   EXPECT_EQ(Application()->OnIdle, nullptr);
 }
 
-// The idle calls during a search refresh the page with what was found so
-// far; the call that joins the worker does not: the list keeps what the last
-// refresh showed until the page is refreshed again.
+// The click and the idle calls during a search refresh the page with what
+// was found so far; the call that joins the worker does not: the list keeps
+// what the last refresh showed until the page is refreshed again. However
+// far the worker has gone at each call (the click's refresh may already
+// show every file): before each idle call the host puts one more file in
+// the model's list, which a refresh shows and the joining call does not.
 TEST(SuiviScreenTest, TheJoiningIdleCallDoesNotRefreshThePage) {
   TempFolder folder;
   for (int i = 0; i < 40; ++i) folder.Write("d" + std::to_string(i % 4) + "/f" + std::to_string(i) + ".qzf", "x");
   Host host(folder.path());
   host.Run([&](TPrBaseForm& d) {
     Page page(d);
+    std::vector<std::string>& files = *host.Model().FoundFiles();
     page.search->Click();
-    int shown = page.list->Count();
-    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(page.list->Count(), static_cast<int>(files.size()));
+    int added = 0;
     bool joined = false;
-    for (int i = 0; i < 1000 && !joined; ++i) {
+    for (int i = 0; i < 3000 && !joined; ++i) {  // a guard: the worker's end joins
+      const int shown = page.list->Count();
+      files.push_back("/hote/" + std::to_string(++added) + ".qzf");
       joined = Application()->DoIdle();
-      if (!joined) {
-        EXPECT_EQ(page.list->Count(), static_cast<int>(host.Model().Files().size()));
-        shown = page.list->Count();
-      }
+      EXPECT_EQ(page.list->Count(), joined ? shown : static_cast<int>(files.size())) << "idle call " << i;
     }
     ASSERT_TRUE(joined);
-    EXPECT_EQ(host.Model().Files().size(), 40u);
-    EXPECT_EQ(page.list->Count(), shown);
+    EXPECT_EQ(files.size(), 40u + added);
     EXPECT_TRUE(page.tickAll->Enabled);
     page.untickAll->Click();
-    EXPECT_EQ(page.list->Count(), 40);
+    EXPECT_EQ(page.list->Count(), 40 + added);
   });
 }
 
@@ -379,8 +388,7 @@ TEST(SuiviScreenTest, TheRowTickedIsTheFileExportedAtAnyCount) {
   host.Run([&](TPrBaseForm& d) {
     Page page(d);
     page.search->Click();
-    for (int i = 0; i < 1000 && !Application()->DoIdle(); ++i) {
-    }
+    ASSERT_TRUE(Page::FollowSearch());
     ASSERT_EQ(host.Model().Files().size(), 1u);
     // What a search of a whole client share appends after it.
     host.Model().FoundFiles()->insert(host.Model().FoundFiles()->end(), more.begin(), more.end());
@@ -479,7 +487,7 @@ TEST(SuiviScreenTest, StoppedSearchIsJoinedAndClosingTheDialogJoinsARunningOne) 
     written.insert(folder.Write("d" + std::to_string(i % 20) + "/s/f" + std::to_string(i) + ".qzf", "x"));
   }
   // However far the worker went before it stopped, the list holds client
-  // files of the folder, each once, and the page shows the model's list.
+  // files of the folder, each once.
   auto foundOnce = [&written](const std::vector<std::string>& files) {
     const std::set<std::string> distinct(files.begin(), files.end());
     EXPECT_EQ(distinct.size(), files.size());
@@ -492,10 +500,15 @@ TEST(SuiviScreenTest, StoppedSearchIsJoinedAndClosingTheDialogJoinsARunningOne) 
     page.stop->Click();
     EXPECT_FALSE(page.stop->Enabled);
     EXPECT_TRUE(page.search->Enabled);
+    // The stop refreshes the page; the worker, told to stop, may still add
+    // the file it was handling, which the joining call does not show.
+    const int shown = page.list->Count();
+    EXPECT_EQ(shown, static_cast<int>(host.Model().Files().size()));
     EXPECT_TRUE(Application()->DoIdle());  // the next idle call joins
     EXPECT_FALSE(SearchFollowed());
     foundOnce(host.Model().Files());
-    EXPECT_EQ(page.list->Count(), static_cast<int>(host.Model().Files().size()));
+    EXPECT_EQ(page.list->Count(), shown);
+    EXPECT_LE(host.Model().Files().size(), static_cast<size_t>(shown) + 1);
     page.search->Click();
     EXPECT_TRUE(SearchFollowed());
     // The user closes the window while the search runs.

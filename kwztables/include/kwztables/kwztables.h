@@ -34,8 +34,14 @@ int32_t WyqCreateObject(void* unused, GUID classId, GUID interfaceId, void** out
 // too long for the format (more than 32767 bytes), servers nested more than
 // 262 144 levels below it (a server of the caller's own that makes a new one
 // at every level) or itself, a server whose walk gives other than its count,
-// or more than a 32-bit size counts (the walk stops as soon as it passes
-// that). Any nesting short of that is written.
+// a nested server that UnserializeKwzbase could not make again with its
+// entries (one whose class and interface identifiers are not a pair the
+// library's WyqCreateObject makes a data server of, such as a server of the
+// caller's own naming a class of its own; or one holding entries whose pair
+// makes an array server below the full access level, which takes none), or
+// more than a 32-bit size counts (the walk stops as soon as it passes that).
+// Any nesting short of that is written. The identifiers of `server` itself
+// are written as it gives them: the reader adds its entries to a target.
 int32_t SerializeKwzbaseSize(IReadOnlyDataServer* server);
 // Writes the buffer; returns the number of bytes written (the size above less
 // one), -1 (nothing written) when the server cannot be written.

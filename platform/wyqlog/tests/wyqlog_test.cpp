@@ -31,6 +31,29 @@ TEST(Cp1252Test, WhatWindows1252LacksBecomesAQuestionMark) {
   EXPECT_EQ(wyq::cp1252::FromUtf8("\xF0\x9F\x98\x80"), "?");  // outside the basic plane
 }
 
+// Every capital of the code page has its small letter, by the code page's
+// own table; every other byte, the small letters and the signs among them
+// (×, ÷, ß, µ, ª), stays as it is.
+TEST(Cp1252Test, CapitalsAndTheirSmallLetters) {
+  const std::string capitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞŠŒŽŸ";
+  const std::string small = "abcdefghijklmnopqrstuvwxyzàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþšœžÿ";
+  ASSERT_EQ(capitals.size(), small.size());
+  for (int b = 0; b < 256; ++b) {
+    const size_t at = capitals.find(static_cast<char>(b));
+    const unsigned char expected =
+        static_cast<unsigned char>(at == std::string::npos ? static_cast<char>(b) : small[at]);
+    EXPECT_EQ(wyq::cp1252::ToLower(static_cast<unsigned char>(b)), expected) << "byte " << b;
+  }
+  EXPECT_TRUE(wyq::cp1252::EqualIgnoringCase(capitals, small));
+  EXPECT_TRUE(wyq::cp1252::EqualIgnoringCase("Œuvres d'ÉTÉ", "œUVRES D'été"));
+  EXPECT_FALSE(wyq::cp1252::EqualIgnoringCase("Étude", "Etude"));
+  EXPECT_FALSE(wyq::cp1252::EqualIgnoringCase("×", "÷"));
+  EXPECT_FALSE(wyq::cp1252::EqualIgnoringCase("ab", "abc"));
+  EXPECT_TRUE(wyq::cp1252::StartsIgnoringCase("ÉTAT CIVIL", "état"));
+  EXPECT_TRUE(wyq::cp1252::StartsIgnoringCase("État", ""));
+  EXPECT_FALSE(wyq::cp1252::StartsIgnoringCase("Ét", "État"));
+}
+
 TEST(LogTest, TextsReachTheLoggerAndComeBackAsTheyWereWritten) {
   suite::test::LogCapture capture;
   auto logger = log4cxx::Logger::getLogger("tessaly.test");

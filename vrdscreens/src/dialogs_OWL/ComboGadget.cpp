@@ -7,6 +7,7 @@
 #include "dialogs_OWL/PourChaqueEnfant.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/edition_autonome.h"
+#include "wyq/cp1252.h"
 #include "wyq/trace.h"
 
 namespace {
@@ -20,13 +21,6 @@ std::unique_ptr<OWL::TFont> ComboFont() {
   font->out_precision = 2;
   font->quality = 2;
   return font;
-}
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
 }
 
 // The leading integer of a text, blanks skipped; digits past 4 cannot give a
@@ -194,7 +188,7 @@ int32_t TComboBoxGadget1::FindExact(const std::string& text, int32_t start) cons
   wyq::Trace trace("TComboBoxGadget1::FindExact", "text", text, "start", start);
   const int32_t first = FindString(text, start);
   for (int32_t hit = first; hit >= 0;) {
-    if (EqualNoCase(GetString(hit), text)) return trace.result(hit);
+    if (wyq::cp1252::EqualIgnoringCase(GetString(hit), text)) return trace.result(hit);
     hit = FindString(text, hit);
     if (hit == first) break;
   }

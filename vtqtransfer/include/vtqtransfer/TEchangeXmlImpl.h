@@ -211,6 +211,11 @@ class TEchangeXmlImpl {
   bool ImportXMLDeclaration2725(vestra::CdeclarationType declaration, const std::string& version);
   bool ExportXMLDeclaration2725Annexes(vestra::CannexesType& annexes);
   bool ImportXMLDeclaration2725Annexes(vestra::CannexesType annexes, const std::string& version);
+  // The tax shields of a household, years N and N-1, in one declaration
+  // "BOUCLIER", which carries one id: the year-N shield's GUID when written
+  // (the declarations walk chooses it). Read, the declaration's GUID becomes
+  // the GUID of both shields: a year N-1 shield whose own GUID differed
+  // comes back with the year-N one.
   bool ExportXMLDeclarationBF(vestra::CdeclarationType& declaration);
   bool ImportXMLDeclarationBF(vestra::CdeclarationType declaration, const std::string& version);
 

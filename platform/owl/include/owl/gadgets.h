@@ -197,7 +197,8 @@ class TComboBox : public TWindowEx {
   // outside the list.
   void PickFromList(int32_t index);
   // The first entry after `start` (-1: from the first) that begins with
-  // `prefix` without regard to case, searching round to the start; -1 when none.
+  // `prefix` without regard to the case of its Windows-1252 letters (é as
+  // É, in every locale), searching round to the start; -1 when none.
   int32_t FindString(const std::string& prefix, int32_t start) const;
   // The control's font (WM_SETFONT), redrawn when `redraw`.
   void SetFont(TFont* font, bool redraw = true) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace wyq::cp1252 {
 
@@ -18,5 +19,15 @@ std::string ToTerminal(const std::string& text);
 // The Unicode character of one Windows-1252 byte, and back (-1 when none).
 char32_t ToUnicode(unsigned char byte);
 int FromUnicode(char32_t character);
+
+// Letter case of Windows-1252 texts, the same whatever the process's locale
+// (std::tolower of a byte follows LC_CTYPE: a Latin-1 locale folds É and é,
+// the C or a UTF-8 locale does not). The capitals A to Z, À to Þ (but the
+// sign ×), Š, Œ, Ž and Ÿ become their small letters; any other byte stays.
+unsigned char ToLower(unsigned char byte);
+// Whether the texts are equal, or the text begins with the prefix, once both
+// are lowered so.
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
+bool StartsIgnoringCase(std::string_view text, std::string_view prefix);
 
 }  // namespace wyq::cp1252

@@ -17,11 +17,18 @@ double LireDecimal(const std::string& text) {
   return strtod_l(text.c_str(), nullptr, c);
 }
 
+namespace {
+
+// A to Z lowered, as the C runtime's _stricmp lowers in its C locale; no
+// other byte, whatever the process's locale.
+char MinusculeAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
 bool EgalSansCasse(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
+    if (MinusculeAscii(a[i]) != MinusculeAscii(b[i])) return false;
   }
   return true;
 }
