@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "suite/french_locale.h"
+#include "suite/locales.h"
 
 namespace {
 
@@ -86,8 +86,8 @@ TEST(LoaderTest, MissingLibraryAndHiddenItemsFailCleanly) {
 // the system's texts in the C locale, never translated bytes of another
 // encoding in the suite's Windows-1252 messages.
 TEST(LoaderTest, ReasonsDoNotFollowTheProcessLocale) {
-  const suite::test::FrenchLocale french;
-  ASSERT_TRUE(french.active()) << "the fr_FR.UTF-8 locale is missing (scripts/setup generates it)";
+  const suite::test::LocaleScope french("fr_FR.UTF-8");
+  ASSERT_TRUE(french.Set()) << "the fr_FR.UTF-8 locale is missing (scripts/setup generates it)";
   EXPECT_EQ(wyq::loader::Load("no_such_library_anywhere"), nullptr);
   const std::string why = wyq::loader::LastError();
   EXPECT_EQ(why.rfind("libno_such_library_anywhere.so cannot be loaded: not found (tried ", 0), 0u) << why;

@@ -2,7 +2,7 @@
 // them is the same as in the C locale.
 #include "wyq/system_text.h"
 
-#include "suite/french_locale.h"
+#include "suite/locales.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -28,8 +28,8 @@ TEST(SystemText, TheSystemsTextsAreTheCLocalesWhateverTheProcessLocale) {
     ::dlopen("/aucun/dossier/libabsente.so", RTLD_NOW);
     loadInC = ::dlerror();
   }
-  const suite::test::FrenchLocale french;
-  ASSERT_TRUE(french.active()) << "the fr_FR.UTF-8 locale is missing (scripts/setup generates it)";
+  const suite::test::LocaleScope french("fr_FR.UTF-8");
+  ASSERT_TRUE(french.Set()) << "the fr_FR.UTF-8 locale is missing (scripts/setup generates it)";
   // The process's own texts are French here ...
   EXPECT_NE(std::string(std::strerror(EACCES)), reasonInC);
   // ... the suite's stay those of the C locale.

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "suite/files.h"
-#include "suite/french_locale.h"
+#include "suite/locales.h"
 
 namespace {
 
@@ -146,8 +146,8 @@ TEST_F(AtomicFileTest, FailureRaisesANamedErrorAndLeavesNothing) {
   std::string why;
   {
     // The reason is the system's text in the C locale, whatever the host's.
-    const suite::test::FrenchLocale french;
-    ASSERT_TRUE(french.active()) << "the fr_FR.UTF-8 locale is missing (scripts/setup generates it)";
+    const suite::test::LocaleScope french("fr_FR.UTF-8");
+    ASSERT_TRUE(french.Set()) << "the fr_FR.UTF-8 locale is missing (scripts/setup generates it)";
     EXPECT_FALSE(wf::TryWriteReplacing(missing, "x", {}, &why));
   }
   // The longest name a folder takes still gets its temporary file.

@@ -75,7 +75,7 @@ TEST(FileLockProcesses, WritersInTurnLoseNoChange) {
   }
 }
 
-TEST(FileLockProcesses, AHeldLockIsRefusedPastTheGuardAndLetGoWhenItsProcessDies) {
+TEST(FileLockProcesses, HeldLockRefusedPastTheGuardFreedWhenItsProcessDies) {
   const wf::TempFolder folder("filelock");
   const std::string path = folder.path() + "/profil";
   wf::WriteReplacing(path, "x");

@@ -12,17 +12,29 @@
 
 namespace wyq::system {
 
-// The C locale, made once and kept for the life of the process.
-inline locale_t CLocale() {
-  static const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return c;
-}
+// The C locale for one use, freed when it ends. Made at each use rather than
+// kept for the process: a library that holds a function-local static in an
+// inline function could never be unloaded, and these texts are only asked
+// for on failures.
+class CLocale {
+ public:
+  CLocale() noexcept : locale_(::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr))) {}
+  ~CLocale() {
+    if (locale_ != static_cast<locale_t>(nullptr)) ::freelocale(locale_);
+  }
+  CLocale(const CLocale&) = delete;
+  CLocale& operator=(const CLocale&) = delete;
+  locale_t get() const noexcept { return locale_; }
+
+ private:
+  locale_t locale_;
+};
 
 // The system's reason for the error number `code` (an errno value).
 inline std::string Reason(int code) {
-  const locale_t c = CLocale();
-  if (c == static_cast<locale_t>(nullptr)) return "error " + std::to_string(code);
-  return ::strerror_l(code, c);
+  const CLocale c;
+  if (c.get() == static_cast<locale_t>(nullptr)) return "error " + std::to_string(code);
+  return ::strerror_l(code, c.get());
 }
 
 // Makes the system speak in the C locale on this thread for the calls of its
@@ -31,8 +43,8 @@ inline std::string Reason(int code) {
 class InCLocale {
  public:
   InCLocale() noexcept
-      : previous_(CLocale() != static_cast<locale_t>(nullptr) ? ::uselocale(CLocale())
-                                                               : static_cast<locale_t>(nullptr)) {}
+      : previous_(c_.get() != static_cast<locale_t>(nullptr) ? ::uselocale(c_.get())
+                                                              : static_cast<locale_t>(nullptr)) {}
   ~InCLocale() {
     if (previous_ != static_cast<locale_t>(nullptr)) ::uselocale(previous_);
   }
@@ -40,6 +52,7 @@ class InCLocale {
   InCLocale& operator=(const InCLocale&) = delete;
 
  private:
+  CLocale c_;
   locale_t previous_;
 };
 
