@@ -3,9 +3,10 @@
 // - 'r': the rest is a request from outside, answered by the example adapter
 //   in one run; whatever the request holds, the manager answers with a
 //   response (errors written into it) that loads again;
-// - 'f': a run in file mode, over a request file the target writes (whole,
-//   cut, undecodable, old) or a path that holds no such file; the path is
-//   compared with the model after the run (mapping_request/file_mode.h);
+// - 'f': runs of one manager in file mode, each over a request file the
+//   target writes (whole, cut, undecodable, old, unwritable) or a path that
+//   holds no such file; the path, what the run threw and its last error are
+//   compared with the model after each run (mapping_request/file_mode.h);
 // - 'l': the study link's imports and exports against a model of the host's
 //   record (mapping_request/study_link.h);
 // - any other byte: a request the target writes itself, loaded, mapped by

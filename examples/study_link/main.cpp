@@ -9,7 +9,6 @@
 #include <log4cxx/helpers/transcoder.h>
 #include <log4cxx/logger.h>
 #include <log4cxx/spi/loggingevent.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -123,16 +122,8 @@ std::string Lire(int argc, char** argv, std::string& dossier, std::string& journ
   return "unknown log level '" + journal + "'";
 }
 
-// The identity of a file (device and inode), or none: a file replaced by a
-// new write has a new one.
-std::optional<std::pair<dev_t, ino_t>> Identite(const std::string& chemin) {
-  struct stat info {};
-  if (::stat(chemin.c_str(), &info) != 0) return std::nullopt;
-  return std::make_pair(info.st_dev, info.st_ino);
-}
-
-// The link answers true whatever happens and tells why a file was not
-// written only in its log: this keeps the last ERROR line it logs.
+// The link tells why a file was not written only in its log: this keeps the
+// last ERROR line it logs.
 class DerniereErreur : public log4cxx::AppenderSkeleton {
  public:
   DerniereErreur() { setThreshold(log4cxx::Level::getError()); }
@@ -202,18 +193,16 @@ int main(int argc, char** argv) {
   structEtudeFiscale etude;
   structListeLettres* resultats = nullptr;
   RemplirEtude(etude, resultats);
-  // The export answers true whatever happens: a file written by this run is
-  // a new file, whatever was there before; why it was not, the link logs.
-  const auto avant = Identite(fichier);
+  // The export answers whether it wrote the file; why it did not, the link
+  // logs.
   erreurs->Prendre();
-  LanceExportXMLFile(fichier.c_str(), &etude);
-  const auto apres = Identite(fichier);
+  const bool ecrit = LanceExportXMLFile(fichier.c_str(), &etude);
   const std::string pourquoi = erreurs->Prendre();
 
   int code = 0;
   std::string texte;
   std::ostringstream out;
-  if (!apres || apres == avant || !LireTexte(fichier, texte)) {
+  if (!ecrit || !LireTexte(fichier, texte)) {
     code = Echec(fichier, wyq::cp1252::ToTerminal("le fichier n'a pas été écrit" +
                                                   (pourquoi.empty() ? std::string(".") : " : " + pourquoi)));
   } else {

@@ -129,8 +129,8 @@ TEST(StudyLinkExample, UnusableFoldersFailWithOneLineSayingWhy) {
   EXPECT_NE(run.out.find("statut OK"), std::string::npos) << run.out;
 }
 
-// The link answers true whatever happens: the example tells a file it could
-// not write, with the reason the link logged, the system's.
+// The example tells a file the link could not write (its export answers
+// false), with the reason the link logged, the system's.
 TEST(StudyLinkExample, AFileThatCannotBeWrittenFailsWithTheSystemsReason) {
   const std::string base = TempFile("examples", "study_link");
   const std::string taken = base + "_taken";  // etude.qmx is a folder there

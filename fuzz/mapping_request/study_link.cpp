@@ -1,16 +1,20 @@
 #include "mapping_request/study_link.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "ltr42/ltr42.h"
 #include "mapping_request/study_model.h"
 #include "mappingqmx/servicemixte.h"
 #include "msgbox/msgbox.h"
+#include "suite/file_size_limit.h"
 #include "support/fuzz_target.h"
 
 namespace fuzz::mapping {
@@ -38,7 +42,8 @@ std::optional<std::string> IdOuRien(session::Input& input) {
   return std::string(kIds[n]);
 }
 
-EtudeQmx LireEtudeQmx(session::Input& input) {
+// A study the target writes; with `types`, its letters may carry a type.
+EtudeQmx LireEtudeQmx(session::Input& input, bool types) {
   EtudeQmx e;
   e.racine = input.Number(8) == 7 ? "autre" : "qmx";
   e.coupe = input.Number(8) == 7;
@@ -66,7 +71,11 @@ EtudeQmx LireEtudeQmx(session::Input& input) {
     d.foyer = IdOuRien(input);
     for (int j = input.Number(5); j > 0; --j) {
       const int nom = input.Number(7);
-      d.lettres.push_back({nom == 6 ? std::nullopt : std::optional<std::string>(kNoms[nom]), kValeursLettres[input.Number(6)]});
+      lien::LettreQmx l{nom == 6 ? std::nullopt : std::optional<std::string>(kNoms[nom]), kValeursLettres[input.Number(6)],
+                        std::nullopt};
+      const int type = types ? input.Number(lien::kNombreTypes + 1) : lien::kNombreTypes;
+      if (type < lien::kNombreTypes) l.type = lien::kTypes[type].texte;
+      d.lettres.push_back(l);
     }
     e.decls.push_back(d);
   }
@@ -113,7 +122,8 @@ void CompareFiche(const char* pas, Hote& hote, Fiche& fiche, session::Input& inp
     lien::LettreHote& attendue = fiche.lettres[i];
     if (attendue.noeud != nullptr && attendue.noeud != l) echec("a letter of the record moved");
     const std::optional<std::string> texte = l->texte != nullptr ? std::optional<std::string>(l->texte) : std::nullopt;
-    if (l->numero != attendue.numero || texte != attendue.texte || l->indice != attendue.indice) {
+    if (l->numero != attendue.numero || texte != attendue.texte || l->indice != attendue.indice ||
+        l->indice2 != attendue.indice2) {
       echec("a letter of the record differs from the model's");
     }
     attendue.noeud = l;
@@ -121,6 +131,75 @@ void CompareFiche(const char* pas, Hote& hote, Fiche& fiche, session::Input& inp
   if (i != fiche.lettres.size()) echec("the record holds fewer letters than the model");
   const void* designee = fiche.designee < 0 ? nullptr : fiche.lettres[static_cast<size_t>(fiche.designee)].noeud;
   if (hote.lettrage2042 != designee) echec("the record's list designates another letter");
+}
+
+}  // namespace
+
+namespace {
+
+// A letter the host adds to its 2042 list: outside any table (the list then
+// designates it), or of a table (of tables when `indice2` is not -1), which
+// an existing list takes at its end.
+void AjouteLettreHote(Hote& hote, Fiche& fiche, int16_t numero, const char* valeur, int32_t indice, int32_t indice2) {
+  if (indice < 0 && indice2 < 0) {
+    AjouteLettre(&hote.lettrage2042, numero, valeur, 0, 0, 1, 1);
+    fiche.designee = static_cast<int>(fiche.lettres.size());
+  } else if (indice2 < 0) {
+    AjouteTabLettre(hote.lettrage2042, indice, numero, valeur, 0);
+  } else {
+    AjouteTabTabLettre(hote.lettrage2042, indice, indice2, numero, valeur, 0);
+  }
+  fiche.lettres.push_back(
+      {nullptr, numero, valeur ? std::optional<std::string>(valeur) : std::nullopt, indice, indice2});
+}
+
+// What a path holds, to compare before and after a write: the kind of
+// thing, its permission bits and, for a file, its bytes; and the names of
+// its folder.
+std::string Etat(const std::string& dossier, const std::string& chemin) {
+  std::string etat;
+  struct stat info {};
+  if (::lstat(chemin.c_str(), &info) != 0) {
+    etat = "absent";
+  } else if (S_ISREG(info.st_mode)) {
+    std::ifstream in(chemin, std::ios::binary);
+    etat = "file " + std::to_string(info.st_mode & 07777) + " " +
+           std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } else {
+    etat = (S_ISDIR(info.st_mode) ? "folder " : S_ISFIFO(info.st_mode) ? "fifo " : "other ") +
+           std::to_string(info.st_mode & 07777);
+  }
+  std::error_code ignored;
+  for (const auto& entree : fs::directory_iterator(dossier, ignored)) etat += " + " + entree.path().filename().string();
+  return etat;
+}
+
+// An export whose file cannot be written: a folder or a FIFO at the path, a
+// file no one may write, a folder that does not exist, a disk that fills up.
+// The export answers false and leaves the path, its folder and the record
+// as they were.
+void ExportRefuse(session::Input& input, Hote& hote, Fiche& fiche, const std::string& dossier) {
+  const char* const kSortes[] = {"a folder", "a FIFO", "a read-only file", "a missing folder", "a full disk"};
+  const int sorte = input.Number(5);
+  const std::string chemin = sorte == 3 ? dossier + "/absent/etude.qmx" : dossier + "/bloque.qmx";
+  if (sorte == 0 && ::mkdir(chemin.c_str(), 0700) != 0) Fail("no folder made");
+  if (sorte == 1 && ::mkfifo(chemin.c_str(), 0600) != 0) Fail("no FIFO made");
+  if (sorte == 2 || sorte == 4) {
+    std::ofstream(chemin, std::ios::binary) << "ancien";
+    if (::chmod(chemin.c_str(), sorte == 2 ? 0444 : 0640) != 0) Fail("the file's bits cannot be set");
+  }
+  input.Trace(std::string("export to ") + kSortes[sorte]);
+  const std::string avant = Etat(dossier, chemin);
+  bool ecrit = true;
+  {
+    const suite::test::FileSizeLimit disque(64, sorte == 4);
+    ecrit = LanceExportXMLFile(chemin.c_str(), &hote);
+  }
+  if (ecrit) Fail("an export that could not write its file answered true");
+  if (Etat(dossier, chemin) != avant) Fail("an export that could not write its file changed what the path holds");
+  CompareFiche("refused export", hote, fiche, input);
+  std::error_code ignored;
+  fs::remove_all(sorte == 3 ? dossier + "/absent" : chemin, ignored);
 }
 
 }  // namespace
@@ -147,13 +226,7 @@ void RunStudyLink(session::Input& input) {
     const int texte = input.Number(7);
     const char* valeur = texte == 6 ? nullptr : kValeursLettres[texte];
     const bool table = input.Number(4) == 3 && hote.lettrage2042 != nullptr;
-    if (table) {
-      AjouteTabLettre(hote.lettrage2042, 0, numero, valeur, 0);
-    } else {
-      AjouteLettre(&hote.lettrage2042, numero, valeur, 0, 0, 1, 1);
-      fiche.designee = static_cast<int>(fiche.lettres.size());
-    }
-    fiche.lettres.push_back({nullptr, numero, valeur ? std::optional<std::string>(valeur) : std::nullopt, table ? 0 : -1});
+    AjouteLettreHote(hote, fiche, numero, valeur, table ? 0 : -1, -1);
   }
   input.Trace("study link: " + std::to_string(fiche.lettres.size()) + " letters, household " +
               (fiche.lireFoyerFiscal ? "read" : "not read"));
@@ -170,11 +243,16 @@ void RunStudyLink(session::Input& input) {
   } efface{modele};
   const std::string fichier = modele + "/etude.qmx";
 
+  // The steps: i, f, r imports (through the text, through the file, the
+  // same again), e an export read back, m a missing file, c the household
+  // switch; then a the host adds a letter, t an import whose letters carry
+  // types, x an export that cannot write its file.
+  constexpr const char* kPas = "ifremcatx";
   std::optional<EtudeQmx> derniere;
   while (input.More()) {
-    const int pas = input.Step("ifremc");
+    const int pas = input.Step(kPas, 6);
     if (pas < 0) break;
-    const char quoi = "ifremc"[pas];
+    const char quoi = kPas[pas];
     if (quoi == 'c') {
       hote.lireFoyerFiscal = fiche.lireFoyerFiscal = fiche.lireFoyerFiscal ? 0 : 1;
       input.Trace(std::string("the household is ") + (fiche.lireFoyerFiscal ? "read" : "not read"));
@@ -189,23 +267,53 @@ void RunStudyLink(session::Input& input) {
       CompareFiche("missing file", hote, fiche, input);
       continue;
     }
+    if (quoi == 'a') {
+      const int nom = input.Number(7);
+      const int16_t numero = nom == 6 ? int16_t{999} : StringAsId42(kNoms[nom]);
+      const int texte = input.Number(7);
+      const char* valeur = texte == 6 ? nullptr : kValeursLettres[texte];
+      const int sorte = input.Number(3);  // outside any table, of a table, of a table of tables
+      const int32_t indice = static_cast<int32_t>(input.Number(3)) - (sorte == 2 ? 1 : 0);
+      const int32_t indice2 = input.Number(2);
+      const bool table = sorte != 0 && hote.lettrage2042 != nullptr;
+      input.Trace("the host adds " + std::to_string(numero) + "=" + (valeur ? valeur : "<null>") +
+                  (table ? " of a table" : ""));
+      AjouteLettreHote(hote, fiche, numero, valeur, table ? indice : -1, table && sorte == 2 ? indice2 : -1);
+      CompareFiche("the host's letter", hote, fiche, input);
+      continue;
+    }
+    if (quoi == 'x') {
+      ExportRefuse(input, hote, fiche, modele);
+      continue;
+    }
     const bool validation = input.Flag();
-    EtudeQmx etude;
     if (quoi == 'e') {
-      etude = lien::Exporte(fiche);
+      // Exported and read back, the record is as it was: its letters, their
+      // nodes, their tables; the ids the export wrote read back into their
+      // fields (the client's copy and the flag that it was found with them).
+      input.Trace(std::string("export, then import through the file") + (validation ? ", validated" : ""));
       if (!LanceExportXMLFile(fichier.c_str(), &hote)) Fail("the export answered false");
-    } else if (quoi == 'r') {
+      Fiche attendue = fiche;
+      const bool accepte = lien::Importe(lien::Exporte(fiche), validation, attendue);
+      if (accepte) attendue.designee = lien::DesigneeApresAllerRetour(fiche);
+      const bool obtenu = LanceMappingXMLFile(fichier.c_str(), &hote, validation);
+      if (obtenu != accepte) Fail("the export read back answered otherwise than the model says");
+      fiche = attendue;
+      CompareFiche(accepte ? "export read back" : "refused export read back", hote, fiche, input);
+      continue;
+    }
+    EtudeQmx etude;
+    if (quoi == 'r') {
       if (!derniere) continue;
       etude = *derniere;
     } else {
-      etude = LireEtudeQmx(input);
+      etude = LireEtudeQmx(input, quoi == 't');
       derniere = etude;
     }
-    const bool parFichier = quoi == 'e' || quoi == 'f' || (quoi == 'r' && input.Flag());
-    if (quoi != 'e' && parFichier) std::ofstream(fichier, std::ios::binary | std::ios::trunc) << etude.Texte();
-    input.Trace(std::string(quoi == 'e' ? "export, then import" : quoi == 'r' ? "the same import" : "import") +
-                (parFichier ? " through the file" : "") + (validation ? ", validated" : "") + ": " +
-                (quoi == 'e' ? std::string() : etude.Texte()));
+    const bool parFichier = quoi == 'f' || (quoi != 'i' && input.Flag());
+    if (parFichier) std::ofstream(fichier, std::ios::binary | std::ios::trunc) << etude.Texte();
+    input.Trace(std::string(quoi == 'r' ? "the same import" : "import") + (parFichier ? " through the file" : "") +
+                (validation ? ", validated" : "") + ": " + etude.Texte());
     const bool attendu = lien::Importe(etude, validation, fiche);
     const bool obtenu = parFichier ? LanceMappingXMLFile(fichier.c_str(), &hote, validation)
                                    : mappingqmx::LanceMappingFiscalite(etude.Texte(), &hote, validation);

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
+#include <cstddef>
+#include <vector>
 
 #include "ltr42/ltr42.h"
 
@@ -48,7 +49,9 @@ std::string EtudeQmx::Texte() const {
             t += "<declaration" + Attribut("id", d.id) + ">";
             if (d.modele) t += "<modele" + Attribut("code", d.modele->empty() ? std::nullopt : d.modele) + "/>";
             t += "<formulaire_principal>";
-            for (const LettreQmx& l : d.lettres) t += "<lettre" + Attribut("code", l.code) + ">" + Echappe(l.texte) + "</lettre>";
+            for (const LettreQmx& l : d.lettres) {
+              t += "<lettre" + Attribut("code", l.code) + Attribut("type", l.type) + ">" + Echappe(l.texte) + "</lettre>";
+            }
             t += "</formulaire_principal>";
             if (d.foyer) t += "<foyer_fiscal_id>" + Echappe(*d.foyer) + "</foyer_fiscal_id>";
             t += "</declaration>";
@@ -114,25 +117,64 @@ bool Importe(const EtudeQmx& e, bool validation, Fiche& fiche) {
     }
   }
   if (retenue == nullptr) return false;
-  // The n-th letter of a 2042 name read for a number takes the place of the
-  // n-th letter of that number outside any table the record held; the others
-  // go at the end in their order; the list then designates the place of the
-  // last one read.
-  const size_t tenues = lue.lettres.size();
-  std::map<int16_t, size_t> rangs;
+  // The letters read of a 2042 name, in the text's order, with their tables.
+  std::vector<LettreHote> lues;
   for (const LettreQmx& l : retenue->lettres) {
     const int16_t numero = l.code ? StringAsId42(l.code->c_str()) : 0;
     if (numero == 0) continue;
-    size_t rang = rangs[numero]++;
-    int place = -1;
-    for (size_t i = 0; i < tenues && place < 0; ++i) {
-      if (lue.lettres[i].numero == numero && lue.lettres[i].indice < 0 && rang-- == 0) place = static_cast<int>(i);
+    LettreHote r{nullptr, numero, l.texte, -1, -1};
+    for (const TypeLettre& t : kTypes) {
+      if (l.type && *l.type == t.texte) {
+        r.indice = t.indice;
+        r.indice2 = t.indice2;
+      }
     }
+    lues.push_back(r);
+  }
+  const auto pleine = [](const LettreHote& l) { return l.texte && !l.texte->empty(); };
+  const auto memeTable = [](const LettreHote& a, const LettreHote& b) {
+    const bool horsA = a.indice < 0 && a.indice2 < 0, horsB = b.indice < 0 && b.indice2 < 0;
+    return a.numero == b.numero && (horsA ? horsB : !horsB && a.indice == b.indice && a.indice2 == b.indice2);
+  };
+  const size_t tenues = lue.lettres.size();
+  std::vector<int> places(lues.size(), -1);
+  std::vector<bool> vue(lues.size(), false);
+  for (size_t k = 0; k < lues.size(); ++k) {
+    if (vue[k]) continue;
+    std::vector<size_t> pleines, vides, avecValeur, sansValeur;
+    for (size_t i = 0; i < tenues; ++i) {
+      if (memeTable(lue.lettres[i], lues[k])) (pleine(lue.lettres[i]) ? pleines : vides).push_back(i);
+    }
+    for (size_t m = k; m < lues.size(); ++m) {
+      if (!memeTable(lues[m], lues[k])) continue;
+      vue[m] = true;
+      (pleine(lues[m]) ? avecValeur : sansValeur).push_back(m);
+    }
+    std::vector<size_t> prises(pleines.begin(), pleines.begin() + std::min(avecValeur.size(), pleines.size()));
+    if (avecValeur.size() > pleines.size()) {
+      const size_t encore = std::min(avecValeur.size() - pleines.size(), vides.size());
+      prises.insert(prises.end(), vides.begin(), vides.begin() + static_cast<std::ptrdiff_t>(encore));
+      std::sort(prises.begin(), prises.end());
+    }
+    std::vector<size_t> restantes;
+    for (size_t v : vides) {
+      if (std::find(prises.begin(), prises.end(), v) == prises.end()) restantes.push_back(v);
+    }
+    for (size_t p : pleines) {
+      if (std::find(prises.begin(), prises.end(), p) == prises.end()) restantes.push_back(p);
+    }
+    for (size_t a = 0; a < avecValeur.size() && a < prises.size(); ++a) places[avecValeur[a]] = static_cast<int>(prises[a]);
+    for (size_t a = 0; a < sansValeur.size() && a < restantes.size(); ++a) {
+      places[sansValeur[a]] = static_cast<int>(restantes[a]);
+    }
+  }
+  for (size_t k = 0; k < lues.size(); ++k) {
+    int place = places[k];
     if (place < 0) {
-      lue.lettres.push_back({nullptr, numero, std::nullopt, -1});
+      lue.lettres.push_back(lues[k]);
       place = static_cast<int>(lue.lettres.size()) - 1;
     }
-    lue.lettres[static_cast<size_t>(place)].texte = l.texte;
+    lue.lettres[static_cast<size_t>(place)].texte = lues[k].texte;
     lue.designee = place;
   }
   fiche = lue;
@@ -146,15 +188,22 @@ EtudeQmx Exporte(const Fiche& fiche) {
   d.id = TexteDe(fiche.idDeclaration);
   d.modele = "2042";
   d.foyer = TexteDe(fiche.idFoyerFiscal);
-  for (const LettreHote& l : fiche.lettres) {
-    char nom[80];
-    if (Lettrage2042_GetNom(l.numero, nom, sizeof nom) == 0 || !l.texte || l.texte->empty()) continue;
-    d.lettres.push_back({std::string(nom), *l.texte});
-  }
   e.decls.push_back(d);
   e.idFoyer = TexteDe(fiche.idFoyerFiscal);
   e.personnes.push_back({"CLIENT", TexteDe(fiche.idClient)});
   return e;
+}
+
+int DesigneeApresAllerRetour(const Fiche& fiche) {
+  int designee = fiche.designee;
+  for (size_t i = 0; i < fiche.lettres.size(); ++i) {
+    const LettreHote& l = fiche.lettres[i];
+    char nom[80];
+    if (Lettrage2042_GetNom(l.numero, nom, sizeof nom) != 0 && l.texte && !l.texte->empty()) {
+      designee = static_cast<int>(i);
+    }
+  }
+  return designee;
 }
 
 }  // namespace fuzz::mapping::lien

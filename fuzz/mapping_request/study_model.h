@@ -15,7 +15,22 @@ namespace fuzz::mapping::lien {
 struct LettreQmx {
   std::optional<std::string> code;
   std::string texte;
+  std::optional<std::string> type;  // one of kTypes' texts, or none
 };
+
+// The types the target gives letters of the studies it writes, with the
+// table each names: "[i]" and "[i][j]" name one; any other text (a type of
+// another meaning, an index past 32 bits, a second index below 0) names none
+// and leaves the letter outside any table (indexes -1).
+struct TypeLettre {
+  const char* texte;
+  int32_t indice, indice2;
+};
+inline constexpr TypeLettre kTypes[] = {
+    {"[0]", 0, -1},      {"[1]", 1, -1},     {"[0][1]", 0, 1},        {"[2][0]", 2, 0},     {"[-1][1]", -1, 1},
+    {"montant", -1, -1}, {"[-1]", -1, -1},   {"[1][-1]", -1, -1},     {"[4294967296]", -1, -1}, {"[1] ", -1, -1},
+};
+inline constexpr int kNombreTypes = sizeof kTypes / sizeof kTypes[0];
 
 struct DeclarationQmx {
   std::optional<std::string> id;
@@ -55,6 +70,7 @@ struct LettreHote {
   int16_t numero = 0;
   std::optional<std::string> texte;
   int32_t indice = -1;
+  int32_t indice2 = -1;
 };
 
 using Champ = std::array<char, 21>;
@@ -74,10 +90,24 @@ std::string TexteDe(const Champ& champ);
 
 // What importing that study must give: true with the record as it becomes,
 // or false and the record as it was. Texts are read as their letters name
-// them (the 2042 dictionary's numbers).
+// them (the 2042 dictionary's numbers), into the tables their types name.
+// For each number and table, the letters read with a value take the
+// record's letters holding one (as many as read, the earliest first), and,
+// when more are read, its empty letters too, the earliest first, given out
+// in list order; the letters read without value take the empty letters left,
+// then the letters left holding a value, the earliest first; the others are
+// added at the end in the order read; the list then designates the place of
+// the last letter read.
 bool Importe(const EtudeQmx& etude, bool validation, Fiche& fiche);
 
-// The study the export writes for that record.
+// The study the export writes for that record, its letters aside: an export
+// read back must give back the letters the record held before, which the
+// target checks against the record itself.
 EtudeQmx Exporte(const Fiche& fiche);
+
+// The letter the list designates after an export of that record is read
+// back: the last one the export writes (a 2042 name and a value), or the one
+// designated before when it writes none.
+int DesigneeApresAllerRetour(const Fiche& fiche);
 
 }  // namespace fuzz::mapping::lien

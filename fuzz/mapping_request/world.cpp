@@ -264,9 +264,13 @@ void Monde::Sauve() {
   if (!obtenue.empty()) return;
   if (texte.empty() != !sortie.texte) Fail("Save gave a text where the model gives none, or none where it gives one");
   if (sortie.texte) VerifieSauvegarde(texte, etage_, l.drapeaux.creation, sortie.retrograde, requete_);
-  // The run is over: the loader loads and saves again.
+  // The run is over: the loader loads and saves again. That Load starts a
+  // run of its own: what the host reads of the last error then is its outcome.
   l.SetModeException(0);
-  if ((l.mode == 2 || !requete_.coupe) && !l.Load(texte_)) Fail("a Load after the Save was refused");
+  if (l.mode == 2 || !requete_.coupe) {
+    if (!l.Load(texte_)) Fail("a Load after the Save was refused");
+    if (!l.GetDerniereErreur().empty()) Fail("a Load that loaded shows an earlier run's error");
+  }
   l.Save();
 }
 

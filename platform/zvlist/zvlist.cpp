@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <utility>
 #include <locale.h>
 #include <vector>
 
@@ -56,35 +55,6 @@ int32_t append(structListeLettres** list, int16_t numero, const char* texte) {
   }
   *list = chain(*list, letter);
   return 1;
-}
-
-bool isPlain(const structListeLettres* letter) { return letter->indice < 0 && letter->indice2 < 0; }
-
-// The letter of that number that belongs to no table and comes after `rang`
-// others of them in the list, or null.
-structListeLettres* plainLetterOf(structListeLettres* list, int16_t numero, size_t rang = 0) {
-  for (structListeLettres* l = VaPremiereLettre(list); l != nullptr; l = l->suivant) {
-    if (l->numero == numero && isPlain(l) && rang-- == 0) return l;
-  }
-  return nullptr;
-}
-
-// The letter of the list whose place a letter of another chain takes: the
-// letter of its number outside any table that holds, among those of the
-// list, the rank the letter holds among those of its chain; null when the
-// list holds fewer (or the letter belongs to a table). The chain is counted
-// back from the letter only as far as the list's letters of that number go.
-structListeLettres* placeOf(structListeLettres* list, const structListeLettres* ajout) {
-  if (!isPlain(ajout)) return nullptr;
-  size_t tenues = 0;
-  for (const structListeLettres* l = VaPremiereLettre(list); l != nullptr; l = l->suivant) {
-    if (l->numero == ajout->numero && isPlain(l)) ++tenues;
-  }
-  size_t rang = 0;
-  for (const structListeLettres* b = ajout->precedent; b != nullptr && rang < tenues; b = b->precedent) {
-    if (b->numero == ajout->numero && isPlain(b)) ++rang;
-  }
-  return rang < tenues ? plainLetterOf(list, ajout->numero, rang) : nullptr;
 }
 
 int32_t appendToTable(structListeLettres* list, int16_t numero, const char* texte, int32_t indice, int32_t indice2) {
@@ -244,57 +214,6 @@ int16_t FinListeLettre(const structListeLettres* letter) { return letter == null
 int32_t AjouteLettre(structListeLettres** list, int16_t numero, const char* texte, int32_t, int32_t, int32_t,
                      int32_t) {
   return append(list, numero, texte);
-}
-
-int32_t AjouteLettreDirect(structListeLettres** list, int16_t numero, const char* texte, int32_t, int32_t, int32_t) {
-  if (list == nullptr) return 0;
-  structListeLettres* held = plainLetterOf(*list, numero);
-  if (held == nullptr) return append(list, numero, texte);
-  char* copy = copyText(texte);
-  if (texte != nullptr && copy == nullptr) return 0;
-  std::free(held->texte);
-  held->texte = copy;
-  *list = held;
-  return 1;
-}
-
-void DeplaceLettresDirect(structListeLettres** list, structListeLettres** ajouts) {
-  if (list == nullptr || ajouts == nullptr || list == ajouts || *ajouts == nullptr) return;
-  // The letter `ajouts` designates is the one added last.
-  const structListeLettres* derniere = *ajouts;
-  structListeLettres* designee = nullptr;
-  // First every letter that has a place in the list gives it its text (its
-  // old text goes with `ajouts`), both chains still as they were.
-  for (structListeLettres* ajout = VaPremiereLettre(*ajouts); ajout != nullptr; ajout = ajout->suivant) {
-    if (structListeLettres* held = placeOf(*list, ajout)) {
-      std::swap(held->texte, ajout->texte);
-      if (ajout == derniere) designee = held;
-    }
-  }
-  // Then the others leave `ajouts`, walked from its end so that what lies
-  // before each letter is still as it was, into a chain of their own in
-  // their order, which goes at the end of the list.
-  structListeLettres* nouvelles = nullptr;
-  structListeLettres* reste = nullptr;  // a letter that stays in `ajouts`
-  for (structListeLettres* ajout = lastOf(*ajouts); ajout != nullptr;) {
-    structListeLettres* precedente = ajout->precedent;
-    if (placeOf(*list, ajout) != nullptr) {
-      reste = ajout;
-    } else {
-      if (precedente != nullptr) precedente->suivant = ajout->suivant;
-      if (ajout->suivant != nullptr) ajout->suivant->precedent = precedente;
-      ajout->precedent = nullptr;
-      ajout->suivant = nouvelles;
-      if (nouvelles != nullptr) nouvelles->precedent = ajout;
-      nouvelles = ajout;
-      if (ajout == derniere) designee = ajout;
-    }
-    ajout = precedente;
-  }
-  *ajouts = reste;
-  LibereLettre(ajouts);
-  if (nouvelles != nullptr) *list = chain(*list, nouvelles);
-  if (designee != nullptr) *list = designee;
 }
 
 int32_t AjouteTabLettre(structListeLettres* list, int32_t indice, int16_t numero, const char* texte, int32_t) {

@@ -1,7 +1,8 @@
 // What the mapping manager's library exports, loaded by name as a host loads
 // it: the class MappingXML (with its virtual table and type information for
-// the adapters that derive from it), MappingXML_Context, ID and MakeMessage,
-// and nothing of what it keeps inside (the access strategies, the helpers
+// the adapters that derive from it), MappingXML_Context, ID, MakeMessage and
+// the reader of QMX files the study link shares, and nothing of what it
+// keeps inside (the access strategies, the helpers
 // behind the members, the copies of the binding's templates it holds).
 #include <cxxabi.h>
 #include <dlfcn.h>
@@ -58,7 +59,8 @@ std::string Demangled(const std::string& name) {
 
 bool Public(const std::string& name) {
   const std::string text = Demangled(name);
-  for (const char* prefix : {"MappingXML::", "MappingXML_Context::", "ID::", "MakeMessage("}) {
+  for (const char* prefix :
+       {"MappingXML::", "MappingXML_Context::", "ID::", "MakeMessage(", "qmxbridge::LireFichierRequete("}) {
     if (text.rfind(prefix, 0) == 0) return true;
   }
   for (const char* whole : {"typeinfo for MappingXML", "typeinfo name for MappingXML", "vtable for MappingXML"}) {
@@ -103,6 +105,7 @@ TEST_F(QmxbridgeExports, WhatAdaptersAndHostsCallIsThere) {
       {"_ZN2IDC1ERKS_", true},
       {"_ZN2IDaSERKS_", true},
       {"_Z11MakeMessageRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES6_", true},
+      {"_ZN9qmxbridge18LireFichierRequeteERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE", true},
       {"_ZN9qmxbridge10CreerAccesER10MappingXMLNS0_12tModeMappingE", false},
       {"_ZN9qmxbridge17InterfaceAccesQMX11ChargerFluxEv", false},
       {"_ZTIN9qmxbridge17InterfaceAccesQMXE", false},

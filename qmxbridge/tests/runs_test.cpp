@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "suite/file_size_limit.h"
 #include "suite/log_capture.h"
 #include "test_qmx.h"
 
@@ -271,6 +272,50 @@ TEST(Runs, SaveOrExecuteWithoutLoadReportsInsteadOfCrashing) {
   EXPECT_EQ(adapter.Save(), "");
 }
 
+// What a host reads after a run tells that run's outcome: the last error is
+// cleared when a run the host starts begins (a one-shot Execute, the Load of
+// a staged run), so a manager used again does not show an earlier run's
+// error; a run started from inside a call of the manager adds to that call's.
+TEST(Runs, TheLastErrorTellsTheOutcomeOfEachRun) {
+  Adaptateur m("");
+  const auto execute = [&m] {
+    m.Execute();
+    return m.GetDerniereErreur();
+  };
+  const auto staged = [&m](const std::string& text) {
+    m.Load(text);
+    m.Execute(m);
+    m.Save();
+    return m.GetDerniereErreur();
+  };
+  EXPECT_EQ(execute(), "Le flux est vide.");
+  EXPECT_EQ(staged(qmxtest::kRequete24), "");
+  EXPECT_EQ(execute(), "");  // the text the staged run loaded
+  EXPECT_EQ(staged("<qmx").rfind("Impossible de charger le flux : ", 0), 0u) << m.GetDerniereErreur();
+  EXPECT_EQ(execute().rfind("Impossible de charger le flux : ", 0), 0u) << m.GetDerniereErreur();
+  EXPECT_EQ(staged(qmxtest::kRequete24), "");
+  EXPECT_EQ(execute(), "");
+
+  // An adapter fails in a staged run; a one-shot run that goes well inside
+  // a later adapter of the same run does not hide it.
+  const std::string kEchec = "Problème sur le mapping du flux xml : Validation error";
+  Adaptateur echoue("", [](Adaptateur&, QMX_mapping::Cqmx_type&, QMX_mapping::Cqmx_type&) {
+    throw altova::CXmlException(0, "Validation error");
+  });
+  std::string interieur = "not run";
+  Adaptateur relance("", [&m, &interieur](Adaptateur&, QMX_mapping::Cqmx_type&, QMX_mapping::Cqmx_type&) {
+    interieur = m.Execute();
+  });
+  ASSERT_TRUE(m.Load(qmxtest::kRequete24));
+  m.Execute(echoue);
+  EXPECT_EQ(m.GetDerniereErreur(), kEchec);
+  m.Execute(relance);
+  EXPECT_NE(interieur.find("<qmx"), std::string::npos) << interieur;
+  EXPECT_EQ(m.GetDerniereErreur(), kEchec);
+  m.Save();
+  EXPECT_EQ(m.GetDerniereErreur(), kEchec);
+}
+
 TEST(Runs, OutputOnlyLoadAcceptsAnything) {
   Adaptateur adapter("pas du xml");
   adapter.SetModeMapping(MappingXML::MODE_SORTIE);
@@ -335,8 +380,10 @@ void traite(Adaptateur& self, QMX_mapping::Cqmx_type&, QMX_mapping::Cqmx_type&) 
 // A request file that holds something the run cannot read (cut while it was
 // written, in an encoding that is refused, of a version no stylesheet leads
 // from) is left as it was, whatever the exception mode, in one run or
-// staged: the failure is logged, kept as the last error and thrown with bit
-// 2, and no response is written anywhere.
+// staged: the failure is logged and kept as the last error, and no response
+// is written anywhere. Bit 2 throws it from the load; bit 4, whose response
+// cannot carry it, throws it from the end of Execute, or from Save (Load
+// answers false).
 TEST_F(FileMode, ARequestThatCannotBeReadIsNotWrittenOver) {
   std::string nul = qmxtest::kRequete24;
   nul[nul.size() / 2] = '\0';
@@ -369,24 +416,23 @@ TEST_F(FileMode, ARequestThatCannotBeReadIsNotWrittenOver) {
         adapter.SetActiveTransformIn(c.migration);
         adapter.SetModeException(exceptions);
         suite::test::LogCapture log;
-        std::string thrown;
+        std::string thrownByLoad, thrownBySave;
         std::string saved = "untouched";
-        try {
-          if (staged) {
-            try {
-              EXPECT_FALSE(adapter.Load(""));
-            } catch (const std::runtime_error& e) {
-              thrown = e.what();
-            }
-            saved = adapter.Save();
-          } else {
-            saved = adapter.Execute();
+        if (staged) {
+          try {
+            EXPECT_FALSE(adapter.Load(""));
+          } catch (const std::runtime_error& e) {
+            thrownByLoad = e.what();
           }
-        } catch (const std::runtime_error& e) {
-          thrown = e.what();
         }
-        EXPECT_EQ(thrown, exceptions == 6 ? c.error : "");
-        EXPECT_EQ(saved, staged || exceptions != 6 ? "" : "untouched");
+        try {
+          saved = staged ? adapter.Save() : adapter.Execute();
+        } catch (const std::runtime_error& e) {
+          (staged || exceptions != 6 ? thrownBySave : thrownByLoad) = e.what();
+        }
+        EXPECT_EQ(thrownByLoad, exceptions == 6 ? c.error : "");
+        EXPECT_EQ(thrownBySave, (exceptions & 4) != 0 && (staged || exceptions != 6) ? c.error : "");
+        EXPECT_EQ(saved, exceptions == 0 ? "" : "untouched");
         EXPECT_EQ(adapter.appels, 0);
         EXPECT_EQ(etat(), avant);
         EXPECT_TRUE(log.Contains(kLogger, "ERROR", c.error));
@@ -423,7 +469,15 @@ TEST_F(FileMode, AnEmptyRequestFileReceivesTheResponse) {
     Adaptateur adapter(path_, traite);
     adapter.SetModeString(false);
     adapter.SetModeException(MappingXML::EXCEPTION_REPONSE);
-    EXPECT_EQ(adapter.Execute(), "");
+    // A file kept: the response that was to say why is not written, the
+    // failure is thrown instead.
+    std::string thrown;
+    try {
+      EXPECT_EQ(adapter.Execute(), "");
+    } catch (const std::runtime_error& e) {
+      thrown = e.what();
+    }
+    EXPECT_EQ(thrown, c.response ? "" : "Impossible de charger le flux.");
     EXPECT_EQ(adapter.appels, 0);
     if (c.response) {
       ASSERT_NE(contents().find("<qmx"), std::string::npos) << "no response; the file holds " << contents().size() << " bytes";
@@ -439,7 +493,8 @@ TEST_F(FileMode, AnEmptyRequestFileReceivesTheResponse) {
 // one writes into (the run must not wait for a writer: the child's alarm
 // ends a run that does), and a file the user may write but not read (run
 // as the unprivileged user "nobody" when the tests run as root, whom the
-// kernel lets read anything). Neither is written over.
+// kernel lets read anything). Neither is written over; the response that
+// was to say why is not written, the failure is thrown instead.
 TEST_F(FileMode, AFifoOrAFileTheUserMayNotReadIsLeftAsItWas) {
   const bool root = ::geteuid() == 0;
   for (const bool fifo : {true, false}) {
@@ -462,9 +517,14 @@ TEST_F(FileMode, AFifoOrAFileTheUserMayNotReadIsLeftAsItWas) {
       if (!fifo && root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
       Adaptateur adapter(path_, traite);
       adapter.SetModeString(false);
-      const std::string saved = adapter.Execute();
+      std::string thrown;
+      try {
+        adapter.Execute();
+      } catch (const std::runtime_error& e) {
+        thrown = e.what();
+      }
       const bool refused = adapter.GetDerniereErreur().rfind("Impossible de charger le flux", 0) == 0;
-      ::_exit(adapter.appels == 0 && saved.empty() && refused ? 0 : 1);
+      ::_exit(adapter.appels == 0 && thrown == "Impossible de charger le flux." && refused ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -496,27 +556,71 @@ TEST_F(FileMode, TheResponseReplacesTheRequestFile) {
   staged.Save();
 }
 
+// A valid request whose response cannot be saved over it leaves it whole:
+// a file no one may write, a disk that fills up, a path so long that no
+// temporary file can be made beside the request. The failure is logged and
+// kept as the last error; with bit 4, whose response is what could not be
+// written, it is thrown from Execute (and from Save), as with bit 2.
 TEST_F(FileMode, AFailedSaveLeavesTheRequestWhole) {
-  // A path so long that the file can be read but no temporary file can be
-  // made beside it (its name would pass the system's limit on paths).
-  fs::path folder = folder_;
-  while (folder.string().size() < 3800) folder /= std::string(200, 'd');
-  fs::create_directories(folder);
-  path_ = (folder / std::string(4090 - folder.string().size(), 'r')).string();
-  std::ofstream(path_, std::ios::binary) << qmxtest::kRequete24;
-  ASSERT_EQ(contents(), qmxtest::kRequete24);
-  Adaptateur adapter(path_);
-  adapter.SetModeString(false);
-  suite::test::LogCapture log;
-  EXPECT_EQ(adapter.Execute(), "");
-  EXPECT_EQ(adapter.appels, 1);
-  EXPECT_EQ(contents(), qmxtest::kRequete24);
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
-  const auto errors = log.Lines(kLogger, "ERROR");
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].text.rfind("Impossible d'enregistrer le flux : Cannot write " + path_, 0), 0u) << errors[0].text;
+  const std::string kEchec = "Impossible d'enregistrer le flux : ";
+  enum Cible { LectureSeule, DisquePlein, CheminLong };
+  for (const Cible cible : {LectureSeule, DisquePlein, CheminLong}) {
+    for (const int32_t exceptions : {0, 2, 4}) {
+      for (const bool staged : {false, true}) {
+        SCOPED_TRACE(std::to_string(cible) + ", exceptions " + std::to_string(exceptions) + (staged ? ", staged" : ""));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        fs::path folder = folder_;
+        if (cible == CheminLong) {
+          // The file can be read, but the name of a temporary file beside it
+          // would pass the system's limit on paths.
+          while (folder.string().size() < 3800) folder /= std::string(200, 'd');
+          fs::create_directories(folder);
+          path_ = (folder / std::string(4090 - folder.string().size(), 'r')).string();
+        } else {
+          path_ = (folder_ / "requete.xml").string();
+        }
+        ecrire(qmxtest::kRequete24, cible == LectureSeule ? 0444 : 0640);
+        Adaptateur adapter(path_, traite);
+        adapter.SetModeString(false);
+        adapter.SetModeException(exceptions);
+        suite::test::LogCapture log;
+        std::string thrown;
+        std::string saved = "untouched";
+        {
+          const suite::test::FileSizeLimit disque(100, cible == DisquePlein);
+          try {
+            if (staged) {
+              EXPECT_TRUE(adapter.Load(""));
+              adapter.Execute(adapter);
+            }
+            saved = staged ? adapter.Save() : adapter.Execute();
+          } catch (const std::runtime_error& e) {
+            thrown = e.what();
+          }
+        }
+        EXPECT_EQ(adapter.appels, 1);
+        EXPECT_EQ(thrown.rfind(exceptions != 0 ? kEchec : "", 0), 0u) << thrown;
+        EXPECT_EQ(thrown.empty(), exceptions == 0) << thrown;
+        EXPECT_EQ(saved, exceptions == 0 ? "" : "untouched");
+        EXPECT_EQ(contents(), qmxtest::kRequete24);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+        const auto errors = log.Lines(kLogger, "ERROR");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].text.rfind(kEchec + "Cannot write " + path_, 0), 0u) << errors[0].text;
+        EXPECT_EQ(adapter.GetDerniereErreur(), errors[0].text);
+        if (!thrown.empty()) {
+          EXPECT_EQ(thrown, errors[0].text);
+        }
+      }
+    }
+  }
+  path_ = (folder_ / "requete.xml").string();
 }
 
+// A folder is kept as any request that cannot be read: with the default
+// exception mode the failure is thrown where a response would have carried
+// it (input and output), and only logged where none would (input only).
 TEST_F(FileMode, AFolderGivenAsTheRequestIsAFileThatCannotBeRead) {
   for (const auto mode : {MappingXML::MODE_ENTREE_SORTIE, MappingXML::MODE_ENTREE}) {
     Adaptateur adapter(folder_.string());
@@ -524,8 +628,15 @@ TEST_F(FileMode, AFolderGivenAsTheRequestIsAFileThatCannotBeRead) {
     adapter.SetModeMapping(mode);
     suite::test::LogCapture log;
     std::string saved = "untouched";
-    EXPECT_NO_THROW(saved = adapter.Execute()) << mode;
-    EXPECT_EQ(saved, "") << mode;
+    std::string thrown;
+    try {
+      saved = adapter.Execute();
+    } catch (const std::runtime_error& e) {
+      thrown = e.what();
+    }
+    const bool response = mode == MappingXML::MODE_ENTREE_SORTIE;
+    EXPECT_EQ(thrown, response ? "Impossible de charger le flux." : "") << mode;
+    EXPECT_EQ(saved, response ? "untouched" : "") << mode;
     EXPECT_EQ(adapter.appels, 0) << mode;
     EXPECT_TRUE(log.Contains(kLogger, "ERROR", "Impossible de charger le flux.")) << mode;
     EXPECT_TRUE(fs::is_directory(folder_)) << mode;

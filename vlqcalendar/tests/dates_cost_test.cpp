@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "vlqcalendar/vlqcalendar.h"
-#include "work_count.h"
+#include "suite/work_count.h"
 
 namespace {
 
-using vlqcalendar::test::WorkOf;
+using suite::test::WorkOf;
 
 TEST(DatesCostTest, AddingDaysCostsTheSameWhateverTheSpan) {
   struct Case {

@@ -37,6 +37,15 @@ struct Etude : structEtudeFiscale {
     AjouteLettre(&resultats, numero, texte, 0, 0, 1, 1);
     lettrageResultat = VaPremiereLettre(resultats);
   }
+  // Gives the record what an export read back into it needs: the household
+  // read, and the study, client, household and declaration ids.
+  void Identifie() {
+    lireFoyerFiscal = 1;
+    Texte(idEtude, "ETUDE");
+    Texte(idClient, "CLIENT");
+    Texte(idFoyerFiscal, "FOYER");
+    Texte(idDeclaration, "DECL");
+  }
   template <size_t N>
   static void Texte(char (&champ)[N], const std::string& texte) {
     std::memset(champ, 0, N);

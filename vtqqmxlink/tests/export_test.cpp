@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "etude_test_support.h"
-#include "mappingqmx/FichierTexte.h"
 #include "mappingqmx/MappingFiscalite.h"
 #include "mappingqmx/servicemixte.h"
 #include "suite/files.h"
@@ -25,9 +24,7 @@ std::string Exporte(Etude& e) {
   Dossier d;
   const std::string fichier = d.Fichier("etude.qmx");
   EXPECT_TRUE(mappingqmx::ExporteEtudeFiscale(fichier.c_str(), &e));
-  std::string texte;
-  EXPECT_TRUE(mappingqmx::LireFichier(fichier, texte));
-  return texte;
+  return suite::test::ReadWholeFile(fichier);
 }
 
 const std::string kService = "/qmx/services/service";
@@ -178,13 +175,15 @@ TEST(Export, VersionIsReplacedInTheSavedText) {
             "/qmx @build=42 @version=2.4");
 }
 
+// An export that cannot write its file says so: it answers false, logs why,
+// and leaves nothing behind.
 TEST(Export, FileThatCannotBeWrittenIsLoggedAndLeavesNothing) {
   Dossier d;
   const std::string fichier = d.Fichier("absent/etude.qmx");
   Etude e;
   suite::test::LogCapture cap;
   EXPECT_FALSE(mappingqmx::ExporteEtudeFiscale(fichier.c_str(), &e));
-  EXPECT_TRUE(LanceExportXMLFile(fichier.c_str(), &e));  // the host's contract
+  EXPECT_FALSE(LanceExportXMLFile(fichier.c_str(), &e));
   EXPECT_EQ(cap.Lines("tessaly.mappingxml", "ERROR").size(), 2u);
   // The line names the file and the reason.
   const std::string attendu = "Le fichier " + fichier + " n'a pas pu être écrit : ";
@@ -202,17 +201,16 @@ TEST(Export, ReplacesAnExistingFile) {
   Etude e;
   Etude::Texte(e.idEtude, "E2");
   EXPECT_TRUE(LanceExportXMLFile(fichier.c_str(), &e));
-  std::string texte;
-  ASSERT_TRUE(mappingqmx::LireFichier(fichier, texte));
-  EXPECT_EQ(linktest::Dump(texte).at(8), kEtude + " @id=E2");
+  EXPECT_EQ(linktest::Dump(suite::test::ReadWholeFile(fichier)).at(8), kEtude + " @id=E2");
   size_t fichiers = 0;
   for ([[maybe_unused]] const auto& entree : std::filesystem::directory_iterator(d.Chemin())) ++fichiers;
   EXPECT_EQ(fichiers, 1u);  // no temporary file left beside it
 }
 
 // A study exported to a symbolic link is written to the file the link names
-// (created where a dangling link points) and the link stays; a FIFO or a
-// folder is logged as a file that could not be written and left as it is.
+// (created where a dangling link points) and the link stays; a FIFO, a
+// folder or a file no one may write is logged as a file that could not be
+// written, left as it is, and the export answers false.
 TEST(Export, ThroughALinkWritesTheNamedFileAndRefusesOtherKinds) {
   suite::test::LinkTargets targets(".qmx");
   for (const auto& w : targets.Writable()) {
@@ -221,8 +219,8 @@ TEST(Export, ThroughALinkWritesTheNamedFileAndRefusesOtherKinds) {
     suite::test::LogCapture cap;
     EXPECT_TRUE(LanceExportXMLFile(w.path.c_str(), &e));
     EXPECT_TRUE(cap.Lines("tessaly.mappingxml", "ERROR").empty()) << w.path;
-    std::string texte;
-    if (!mappingqmx::LireFichier(w.named, texte) || texte.rfind("<?xml", 0) != 0) {
+    const std::string texte = suite::test::ReadWholeFile(w.named);
+    if (texte.rfind("<?xml", 0) != 0) {
       ADD_FAILURE() << w.path << " did not write " << w.named << ": \"" << texte << '"';
       continue;
     }
@@ -231,7 +229,7 @@ TEST(Export, ThroughALinkWritesTheNamedFileAndRefusesOtherKinds) {
   for (const std::string& refused : targets.Refused()) {
     Etude e;
     suite::test::LogCapture cap;
-    EXPECT_TRUE(LanceExportXMLFile(refused.c_str(), &e));  // the host's contract
+    EXPECT_FALSE(LanceExportXMLFile(refused.c_str(), &e)) << refused;
     const auto errors = cap.Lines("tessaly.mappingxml", "ERROR");
     EXPECT_EQ(errors.size(), 1u) << refused;
     for (const auto& line : errors)
@@ -242,7 +240,7 @@ TEST(Export, ThroughALinkWritesTheNamedFileAndRefusesOtherKinds) {
 
 // A study exported by a second user over files of another that he may write
 // replaces them, keeping who may read and write them; over one he may not
-// write, the failure is logged.
+// write, the export answers false and logs why.
 TEST(Export, OverAnotherUsersFilesKeepsWhoMayUseThem) {
   if (!suite::test::MayBecomeOtherUsers()) GTEST_SKIP() << "only root may become the test users";
   const auto write = [](const std::string& path) {

@@ -1,8 +1,15 @@
 // Import of QMX studies into the host's record.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+
 #include "etude_test_support.h"
-#include "mappingqmx/FichierTexte.h"
 #include "mappingqmx/servicemixte.h"
 #include "msgbox/msgbox.h"
 #include "suite/files.h"
@@ -255,6 +262,93 @@ TEST(Import, ReadingAFileTwiceGivesWhatReadingItOnceGives) {
   }
 }
 
+// Letters as the tests write them: "S=1" a SALAIRES_V of text 1 outside any
+// table, "S[2]=" one of table 2 without text, "D[0][1]=5" a DIVIDENDES of a
+// table of tables, "S=<null>" one without value.
+struct LettreDecrite {
+  int16_t numero;
+  std::string texte;  // "<null>" for no value
+  int32_t indice = -1, indice2 = -1;
+};
+LettreDecrite Decrit(const std::string& d) {
+  LettreDecrite l{Numero(d[0] == 'S' ? "SALAIRES_V" : "DIVIDENDES"), d.substr(d.find('=') + 1)};
+  std::sscanf(d.c_str() + 1, "[%d][%d]", &l.indice, &l.indice2);
+  return l;
+}
+std::vector<std::string> Decrit(structListeLettres* liste) {
+  std::vector<std::string> out;
+  for (structListeLettres* l = VaPremiereLettre(liste); !FinListeLettre(l); l = VaLettreSuivante(l)) {
+    std::string d = l->numero == Numero("SALAIRES_V") ? "S" : "D";
+    if (l->indice >= 0 || l->indice2 >= 0) d += "[" + std::to_string(l->indice) + "]";
+    if (l->indice2 >= 0) d += "[" + std::to_string(l->indice2) + "]";
+    out.push_back(d + "=" + (l->texte != nullptr ? l->texte : "<null>"));
+  }
+  return out;
+}
+
+// Each letter read takes the place its number, its table and its value give
+// it (PlacesLettres.h): the record's letters stay where they are, the new
+// ones go at the end, and reading the same file again changes nothing.
+TEST(Import, LettersReadTakeTheirPlaces) {
+  struct Case {
+    const char* nom;
+    std::vector<std::string> hote;
+    std::string lettres;  // of the file's declaration
+    std::vector<std::string> attendues;
+  };
+  const auto s = [](const std::string& texte) { return Lettre("SALAIRES_V", texte); };
+  const auto t = [](const std::string& type, const std::string& texte) {
+    return "<lettre code=\"SALAIRES_V\" type=\"" + type + "\">" + texte + "</lettre>";
+  };
+  const Case cases[] = {
+      {"a list of empty letters is filled in order", {"S=<null>", "S=", "D="}, s("1") + s("2"),
+       {"S=1", "S=2", "D="}},
+      {"the letters holding a value are taken first", {"S=", "S=x", "S=<null>", "S=y"}, s("1"),
+       {"S=", "S=1", "S=<null>", "S=y"}},
+      {"then the earliest empty ones", {"S=", "S=x", "S=<null>", "S=y"}, s("1") + s("2") + s("3"),
+       {"S=1", "S=2", "S=<null>", "S=3"}},
+      {"a letter read without value empties one", {"S=x", "S=y"}, s(""), {"S=", "S=y"}},
+      {"an empty one first", {"S=x", "S=<null>", "S=y"}, s("") + s("1"), {"S=1", "S=", "S=y"}},
+      {"left over at the end, in the order read", {"S=x", "D=5"}, s("1") + Lettre("DIVIDENDES", "6") + s("") + s("2"),
+       {"S=1", "D=6", "S=", "S=2"}},
+      {"letters of tables by their table", {"S=x", "S[0]=t0", "S[1]=t1", "S[0][2]=u"},
+       t("[1]", "v1") + s("1") + t("[0][2]", "w") + t("[0][3]", "z") + t("[-1][4]", "n"),
+       {"S=1", "S[0]=t0", "S[1]=v1", "S[0][2]=w", "S[0][3]=z", "S[-1][4]=n"}},
+      {"a type of another meaning is no table", {"S=x"},
+       t("montant", "1") + t("[x]", "2") + t("[-1]", "3") + t("[2147483648]", "4") + t("[1][-1]", "5") + t("[1] ", "6"),
+       {"S=1", "S=2", "S=3", "S=4", "S=5", "S=6"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nom);
+    Etude e;
+    Prepare(e, true);
+    for (const std::string& d : c.hote) {
+      const LettreDecrite l = Decrit(d);
+      const char* texte = l.texte == "<null>" ? nullptr : l.texte.c_str();
+      if (l.indice2 >= 0) {
+        AjouteTabTabLettre(e.lettrage2042, l.indice, l.indice2, l.numero, texte, 0);
+      } else if (l.indice >= 0) {
+        AjouteTabLettre(e.lettrage2042, l.indice, l.numero, texte, 0);
+      } else {
+        AjouteLettre(&e.lettrage2042, l.numero, texte, 0, 0, 1, 1);
+      }
+    }
+    ASSERT_EQ(Decrit(e.lettrage2042), c.hote);
+    std::vector<const structListeLettres*> noeuds;
+    for (const structListeLettres* l = VaPremiereLettre(e.lettrage2042); l != nullptr; l = l->suivant) noeuds.push_back(l);
+    const std::string qmx = Etude1(Fiscalite(
+        Foyer("F1", kClient), "<declarations>" + Declaration("D1", "2042", "F1", c.lettres) + "</declarations>"));
+    for (int fois = 0; fois < 2; ++fois) {
+      ASSERT_TRUE(mappingqmx::LanceMappingFiscalite(qmx, &e, fois == 1)) << fois;
+      EXPECT_EQ(Decrit(e.lettrage2042), c.attendues) << fois;
+      std::vector<const structListeLettres*> apres;
+      for (const structListeLettres* l = VaPremiereLettre(e.lettrage2042); l != nullptr; l = l->suivant) apres.push_back(l);
+      ASSERT_GE(apres.size(), noeuds.size());
+      EXPECT_TRUE(std::equal(noeuds.begin(), noeuds.end(), apres.begin())) << "a letter of the record moved";
+    }
+  }
+}
+
 TEST(ImportFile, MissingFileIsReportedInAMessageBox) {
   Dossier d;
   const std::string fichier = d.Fichier("absent.qmx");
@@ -272,18 +366,38 @@ TEST(ImportFile, MissingFileIsReportedInAMessageBox) {
   msgbox::ClearBoxes();
 }
 
-TEST(ImportFile, AFolderIsAFileThatCannotBeOpened) {
+// What cannot be read as a file is reported as a file that could not be
+// opened, at once: a folder, a FIFO no one writes into (the import must not
+// wait for a writer: the child's alarm ends an import that does), a link to
+// that FIFO, a device. Each runs in a child, which answers 0 when the import
+// answered false, showed the box and left the record as it was.
+TEST(ImportFile, WhatIsNoFileIsReportedWithoutWaiting) {
   Dossier d;
-  Etude e;
-  Prepare(e, true);
-  msgbox::ClearBoxes();
-  bool lu = true;
-  EXPECT_NO_THROW(lu = LanceMappingXMLFile(d.Chemin().c_str(), &e, false));
-  EXPECT_FALSE(lu);
-  ASSERT_EQ(msgbox::Boxes().size(), 1u);
-  EXPECT_EQ(msgbox::Boxes()[0].text, "Le fichier " + d.Chemin() + " n'a pas pu être ouvert.");
-  EXPECT_EQ(ChampsDe(e), kAvant);
-  msgbox::ClearBoxes();
+  const std::string fifo = d.Fichier("fifo.qmx");
+  const std::string lien = d.Fichier("lien.qmx");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("fifo.qmx", lien.c_str()), 0);
+  for (const std::string& chemin : {d.Chemin(), fifo, lien, std::string("/dev/null")}) {
+    SCOPED_TRACE(chemin);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::alarm(60);
+      Etude e;
+      Prepare(e, true);
+      e.Ajoute2042(Numero("SALAIRES_V"), "1");
+      const Octets avant = OctetsDe(e);
+      msgbox::ClearBoxes();
+      const bool lu = LanceMappingXMLFile(chemin.c_str(), &e, false);
+      const bool boite = msgbox::Boxes().size() == 1 &&
+                         msgbox::Boxes()[0].text == "Le fichier " + chemin + " n'a pas pu être ouvert.";
+      ::_exit(!lu && boite && OctetsDe(e) == avant ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) << "the import waited on the path";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
 }
 
 TEST(ImportFile, FilesThatCannotBeOpenedAllDayKeepOnlyTheLatestBoxes) {

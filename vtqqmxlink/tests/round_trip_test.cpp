@@ -134,11 +134,7 @@ namespace {
 // own text, the record is as the host set it.
 TEST(RoundTrip, ALetterNumberHeldTwiceKeepsBothTexts) {
   Etude etude;
-  etude.lireFoyerFiscal = 1;
-  Etude::Texte(etude.idEtude, "ETUDE");
-  Etude::Texte(etude.idClient, "CLIENT");
-  Etude::Texte(etude.idFoyerFiscal, "FOYER");
-  Etude::Texte(etude.idDeclaration, "DECL");
+  etude.Identifie();
   etude.Ajoute2042(Numero("SALAIRES_V"), "100");
   etude.Ajoute2042(Numero("DIVIDENDES"), "7");
   etude.Ajoute2042(Numero("SALAIRES_V"), "200");
@@ -150,6 +146,77 @@ TEST(RoundTrip, ALetterNumberHeldTwiceKeepsBothTexts) {
     ASSERT_TRUE(LanceExportXMLFile(fichier.c_str(), &etude));
     ASSERT_TRUE(LanceMappingXMLFile(fichier.c_str(), &etude, false));
     EXPECT_EQ(linktest::Lettres(etude.lettrage2042), hote);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// number=text[index][index] of each letter, from the first.
+std::vector<std::string> Decrites(structListeLettres* liste) {
+  std::vector<std::string> out;
+  for (structListeLettres* l = VaPremiereLettre(liste); !FinListeLettre(l); l = VaLettreSuivante(l)) {
+    out.push_back(std::to_string(l->numero) + "=" + (l->texte != nullptr ? l->texte : "<null>") + "[" +
+                  std::to_string(l->indice) + "][" + std::to_string(l->indice2) + "]");
+  }
+  return out;
+}
+
+// A record whose list holds tables (of one index and of two), empty letters
+// beside filled ones of the same number and table, letters without a name
+// and a letter without value, exported and read back into itself three
+// times: each time the list is as the host made it, letter for letter, node
+// for node. A letter of a table travels as a `lettre` whose `type` names its
+// table.
+TEST(RoundTrip, TablesAndEmptyLettersComeBackAsTheyWere) {
+  Etude etude;
+  etude.Identifie();
+  const int16_t s = Numero("SALAIRES_V");
+  const int16_t p = Numero("PERP_V");
+  etude.Ajoute2042(s, "");
+  etude.Ajoute2042(s, "100");
+  etude.Ajoute2042(Numero("DIVIDENDES"), nullptr);
+  etude.Ajoute2042(Numero("DIVIDENDES"), "7");
+  etude.Ajoute2042(999, "sans nom");
+  AjouteTabLettre(etude.lettrage2042, 0, p, "10", 0);
+  AjouteTabLettre(etude.lettrage2042, 1, p, "", 0);
+  AjouteTabLettre(etude.lettrage2042, 1, p, "11", 0);
+  AjouteTabLettre(etude.lettrage2042, 2, s, "12", 0);
+  AjouteTabTabLettre(etude.lettrage2042, 0, 1, p, "13", 0);
+  AjouteTabTabLettre(etude.lettrage2042, 3, 0, s, "14", 0);
+  AjouteTabLettre(etude.lettrage2042, 0, 999, "sans nom", 0);
+  etude.Ajoute2042(s, "200");
+  const std::vector<std::string> hote = Decrites(etude.lettrage2042);
+  std::vector<const structListeLettres*> noeuds;
+  for (const structListeLettres* l = VaPremiereLettre(etude.lettrage2042); l != nullptr; l = l->suivant) {
+    noeuds.push_back(l);
+  }
+
+  linktest::Dossier d;
+  const std::string fichier = d.Fichier("tables.qmx");
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    SCOPED_TRACE(cycle);
+    ASSERT_TRUE(LanceExportXMLFile(fichier.c_str(), &etude));
+    if (cycle == 0) {
+      std::vector<std::string> lettres;
+      for (const std::string& ligne : linktest::Dump(suite::test::ReadWholeFile(fichier))) {
+        const size_t at = ligne.find("/formulaire_principal/lettre ");
+        if (at != std::string::npos) lettres.push_back(ligne.substr(at + 29));
+      }
+      EXPECT_EQ(lettres, (std::vector<std::string>{
+                             "@code=SALAIRES_V \"100\"", "@code=DIVIDENDES \"7\"", "@code=PERP_V @type=[0] \"10\"",
+                             "@code=PERP_V @type=[1] \"11\"", "@code=SALAIRES_V @type=[2] \"12\"",
+                             "@code=PERP_V @type=[0][1] \"13\"", "@code=SALAIRES_V @type=[3][0] \"14\"",
+                             "@code=SALAIRES_V \"200\""}));
+    }
+    ASSERT_TRUE(LanceMappingXMLFile(fichier.c_str(), &etude, cycle == 1));
+    EXPECT_EQ(Decrites(etude.lettrage2042), hote);
+    std::vector<const structListeLettres*> apres;
+    for (const structListeLettres* l = VaPremiereLettre(etude.lettrage2042); l != nullptr; l = l->suivant) {
+      apres.push_back(l);
+    }
+    EXPECT_EQ(apres, noeuds);
   }
 }
 

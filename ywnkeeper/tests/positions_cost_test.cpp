@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "registry_fixture.h"
-#include "work_count.h"
+#include "suite/work_count.h"
 
 namespace ywn::test {
 namespace {
+
+using suite::test::WorkOf;
 
 class PositionsCostTest : public RegistryTest {
  protected:

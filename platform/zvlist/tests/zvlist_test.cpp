@@ -42,7 +42,7 @@ TEST(ZvlistTest, ListDesignatesTheLastLetterAddedAndWalksFromTheFirst) {
   TListeLettres list;
   EXPECT_EQ(list.first(), nullptr);
   EXPECT_EQ(AjouteLettre(list.address(), 10, "a", 0, 0, 1, 1), 1);
-  EXPECT_EQ(AjouteLettreDirect(list.address(), 20, nullptr, 0, 0, 2), 1);
+  EXPECT_EQ(AjouteLettre(list.address(), 20, nullptr, 0, 0, 1, 0), 1);
   EXPECT_EQ(list.get()->numero, 20);
   // Letters of tables are given the list itself: they go at the end of the
   // chain, and the list goes on designating the letter it did.
@@ -68,92 +68,6 @@ TEST(ZvlistTest, ListDesignatesTheLastLetterAddedAndWalksFromTheFirst) {
   LibereLettre(&raw);
   EXPECT_EQ(raw, nullptr);
   LibereLettre(&raw);
-}
-
-// A letter added directly for a number the list holds as a plain letter
-// replaces that letter's text where it stands: the node stays (pointers to it
-// stay good) and the list then designates it. A letter of a table of that
-// number is another letter; AjouteLettre still appends.
-TEST(ZvlistTest, ADirectAddReplacesThePlainLetterOfItsNumber) {
-  TListeLettres list;
-  AjouteLettre(list.address(), 10, "a", 0, 0, 1, 1);
-  AjouteTabLettre(list.get(), 0, 20, "t0", 0);
-  AjouteLettre(list.address(), 30, "c", 0, 0, 1, 1);
-  const structListeLettres* dix = list.first();
-  EXPECT_EQ(AjouteLettreDirect(list.address(), 10, "A", 0, 0, 2), 1);
-  EXPECT_EQ(list.get(), dix);
-  EXPECT_EQ(AjouteLettreDirect(list.address(), 10, nullptr, 0, 0, 2), 1);
-  EXPECT_EQ(AjouteLettreDirect(list.address(), 20, "p", 0, 0, 2), 1);
-  EXPECT_EQ(AjouteLettreDirect(list.address(), 20, "p2", 0, 0, 2), 1);
-  EXPECT_EQ(AjouteLettre(list.address(), 30, "c2", 0, 0, 1, 1), 1);
-  EXPECT_EQ(AjouteLettreDirect(list.address(), 30, "C", 0, 0, 2), 1);
-  // number=text, then [index] for a letter of a table
-  std::vector<std::string> letters;
-  for (structListeLettres* l = list.first(); !FinListeLettre(l); l = VaLettreSuivante(l)) {
-    letters.push_back(std::to_string(l->numero) + "=" + (l->texte != nullptr ? l->texte : "<null>") +
-                      (l->indice >= 0 ? "[" + std::to_string(l->indice) + "]" : ""));
-  }
-  EXPECT_EQ(letters, (std::vector<std::string>{"10=<null>", "20=t0[0]", "30=C", "20=p2", "30=c2"}));
-  EXPECT_EQ(list.first(), dix);
-  EXPECT_EQ(AjouteLettreDirect(nullptr, 10, "a", 0, 0, 2), 0);
-}
-
-// Letters moved from another list each take the place of the letter of
-// their number at the same rank (the n-th of a number the n-th), the others
-// go at the end in their order, and nothing is allocated: the host's letters
-// stay where they are, the other list is emptied.
-TEST(ZvlistTest, MovedLettersTakeTheirPlacesAsDirectAddsWould) {
-  TListeLettres list;
-  AjouteLettre(list.address(), 10, "a", 0, 0, 1, 1);
-  AjouteTabLettre(list.get(), 0, 20, "t0", 0);
-  AjouteLettre(list.address(), 30, "c", 0, 0, 1, 1);
-  const structListeLettres* dix = list.first();
-  TListeLettres ajouts;
-  AjouteLettre(ajouts.address(), 10, "A", 0, 0, 1, 1);
-  AjouteTabLettre(ajouts.get(), 1, 50, "t", 0);
-  AjouteLettre(ajouts.address(), 20, "p", 0, 0, 1, 1);
-  AjouteLettre(ajouts.address(), 40, "d", 0, 0, 1, 1);
-  AjouteLettre(ajouts.address(), 10, nullptr, 0, 0, 1, 1);
-  AjouteLettre(ajouts.address(), 40, "D", 0, 0, 1, 1);
-  DeplaceLettresDirect(list.address(), ajouts.address());
-  EXPECT_EQ(ajouts.get(), nullptr);
-  std::vector<std::string> letters;
-  for (structListeLettres* l = list.first(); !FinListeLettre(l); l = VaLettreSuivante(l)) {
-    letters.push_back(std::to_string(l->numero) + "=" + (l->texte != nullptr ? l->texte : "<null>") +
-                      (l->indice >= 0 ? "[" + std::to_string(l->indice) + "]" : ""));
-  }
-  EXPECT_EQ(letters, (std::vector<std::string>{"10=A", "20=t0[0]", "30=c", "50=t[1]", "20=p", "40=d", "10=<null>",
-                                               "40=D"}));
-  EXPECT_EQ(list.first(), dix);
-  EXPECT_EQ(list.get()->numero, 40);
-  // Nothing to move leaves the list as it is.
-  DeplaceLettresDirect(list.address(), ajouts.address());
-  EXPECT_EQ(list.get()->numero, 40);
-  // Letters made by direct adds: the list designates the letter that took
-  // the one added last, not the last one moved.
-  AjouteLettreDirect(ajouts.address(), 60, "x", 0, 0, 2);
-  AjouteLettreDirect(ajouts.address(), 30, "C", 0, 0, 2);
-  AjouteLettreDirect(ajouts.address(), 60, "y", 0, 0, 2);
-  DeplaceLettresDirect(list.address(), ajouts.address());
-  EXPECT_EQ(list.get()->numero, 60);
-  EXPECT_STREQ(list.get()->texte, "y");
-  EXPECT_STREQ(CherchePremiereLettre(list.get(), 30)->texte, "C");
-
-  // A number held twice, read three times, twice over: the same list each
-  // time, designating the letter that took the third.
-  TListeLettres deux;
-  AjouteLettre(deux.address(), 20, "a", 0, 0, 1, 1);
-  AjouteLettre(deux.address(), 20, "b", 0, 0, 1, 1);
-  const structListeLettres* premiere = deux.first();
-  for (int fois = 0; fois < 2; ++fois) {
-    for (const char* texte : {"x", "y", "z"}) AjouteLettre(ajouts.address(), 20, texte, 0, 0, 1, 1);
-    DeplaceLettresDirect(deux.address(), ajouts.address());
-    std::vector<std::string> textes;
-    for (structListeLettres* l = deux.first(); !FinListeLettre(l); l = VaLettreSuivante(l)) textes.push_back(l->texte);
-    EXPECT_EQ(textes, (std::vector<std::string>{"x", "y", "z"})) << fois;
-    EXPECT_EQ(deux.first(), premiere);
-    EXPECT_STREQ(deux.get()->texte, "z");
-  }
 }
 
 TEST(ZvlistTest, KindTable) {

@@ -34,22 +34,6 @@ int16_t FinListeLettre(const structListeLettres* letter);  // non-zero past the 
 // (no list address, or no memory for its text).
 int32_t AjouteLettre(structListeLettres** list, int16_t numero, const char* texte, int32_t, int32_t, int32_t,
                      int32_t lu);
-// The same for a letter read from outside, which takes the place of the
-// letter of that number the list already holds outside any table: that
-// letter's text is replaced where it stands (the letter itself stays, so
-// that pointers to it stay good) and the list then designates it. Adding
-// the same letters twice thus gives what adding them once gives.
-int32_t AjouteLettreDirect(structListeLettres** list, int16_t numero, const char* texte, int32_t, int32_t, int32_t);
-// Moves the letters of `ajouts` into the list, without allocating anything:
-// it cannot fail. A letter outside any table that is the n-th of its number
-// in `ajouts` gives its text to the n-th letter of that number outside any
-// table in the list; the others go at the end of the list, in their order (a
-// letter of a table with its indexes). So letters read from a text the list
-// was written to come back each to its own place, a number the list holds
-// twice included, and moving the same letters twice gives what moving them
-// once gives. The list then designates the letter that took the place of
-// the one `ajouts` designated. `ajouts` is freed and set to null.
-void DeplaceLettresDirect(structListeLettres** list, structListeLettres** ajouts);
 // Adding a letter of a table (one index) or of a table of tables (two) to an
 // existing list: the letter goes at the end of the chain and the caller's
 // pointer keeps designating the letter it did. A null list has no chain to

@@ -62,7 +62,8 @@ bool InterfaceAccesQMX::ChargerFlux() {
     // save; an empty file (a byte order mark and white space at most) holds
     // nothing to keep.
     requeteAGarder = fichier.etat == FichierRequete::Illisible || !fichier.vide;
-    text = fichier.texte;
+    // The request ends at its first NUL byte.
+    text = fichier.contenu.substr(0, fichier.contenu.find('\0'));
   }
 
   if (mapping->GetActiveTransformIn()) {
@@ -100,6 +101,7 @@ bool InterfaceAccesQMX::ChargerFlux() {
 }
 
 void InterfaceAccesQMX::EchecChargement(const std::string& text, const std::string& detail) {
+  erreurChargement = text;
   EntreeVide();
   mapping->EcrireServiceIsole(*qmxIn, Cible(*mapping));
   SignalerErreur(text, detail);
@@ -165,8 +167,10 @@ void InterfaceAccesQMX::EcrireMessagesEnAttente(MappingXML& m) {
 std::string InterfaceAccesQMX::SauverFlux() {
   if (!mapping->GetModeString() && requeteAGarder) {
     // The load has reported why; the request stays as it was.
-    WYQ_LOG_FROM(MappingLog(), log4cxx::Level::getWarn(), "ReadWriteQMX",
-                 "Le fichier " + mapping->dataIn + " n'a pas pu être lu : la réponse n'y est pas enregistrée.");
+    const std::string avertissement =
+        "Le fichier " + mapping->dataIn + " n'a pas pu être lu : la réponse n'y est pas enregistrée.";
+    WYQ_LOG_FROM(MappingLog(), log4cxx::Level::getWarn(), "ReadWriteQMX", avertissement);
+    ReponseNonEnregistree(erreurChargement.empty() ? avertissement : erreurChargement);
     return {};
   }
   const bool creation = mapping->GetModeCreation();
@@ -184,7 +188,9 @@ std::string InterfaceAccesQMX::SauverFlux() {
     }
     fluxSortie = doc.SaveToString(root, true, true);
   } catch (const altova::CAltovaException& e) {
-    SignalerErreur("Impossible d'enregistrer le flux : " + e.GetInfo());
+    const std::string text = "Impossible d'enregistrer le flux : " + e.GetInfo();
+    SignalerErreur(text);
+    if (!mapping->GetModeString()) ReponseNonEnregistree(text);
     return {};
   }
   if (mapping->GetActiveTransformOut()) {
@@ -196,6 +202,10 @@ std::string InterfaceAccesQMX::SauverFlux() {
     fluxSortie = fluxTransforme;
   }
   return fluxSortie;
+}
+
+void InterfaceAccesQMX::ReponseNonEnregistree(const std::string& text) {
+  if ((mapping->GetModeException() & MappingXML::EXCEPTION_REPONSE) != 0) throw std::runtime_error(text);
 }
 
 namespace {

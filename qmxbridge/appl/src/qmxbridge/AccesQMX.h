@@ -48,6 +48,11 @@ class InterfaceAccesQMX {
   // file mode nothing is written over a request file that holds what the
   // load could not read (a WARN line says so).
   std::string SauverFlux();
+  // File mode: the response, which the exception mode's bit 4 made the
+  // channel of the run's errors, is not in the file (the request was kept, or
+  // the save failed): the failure then reaches the caller as the exception
+  // bit 2 throws. Does nothing without bit 4.
+  void ReponseNonEnregistree(const std::string& text);
   // The error report the owner's exception mode selects; a detail (the
   // kit's line and column) is logged after the text, and goes nowhere else.
   void SignalerErreur(const std::string& text, const std::string& detail = {});
@@ -69,6 +74,8 @@ class InterfaceAccesQMX {
   // File mode: the request file holds something the load has not read
   // (cut, refused, not a file): the response must not replace it.
   bool requeteAGarder = false;
+  // The report of a failed load, for a response that cannot carry it.
+  std::string erreurChargement;
   MappingXML* mapping;
 };
 

@@ -68,11 +68,8 @@ FichierRequete LireFichierRequete(const std::string& path) {
     lu.append(bloc, static_cast<std::size_t>(n));
   }
   fichier.etat = FichierRequete::Lu;
-  fichier.octets = lu.size();
   fichier.vide = SansDonnees(lu);
-  const auto nul = lu.find('\0');
-  if (nul != std::string::npos) lu.resize(nul);
-  fichier.texte = std::move(lu);
+  fichier.contenu = std::move(lu);
   return fichier;
 }
 

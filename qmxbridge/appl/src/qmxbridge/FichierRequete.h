@@ -1,7 +1,8 @@
-// The request file of a run in file mode, as the load step reads it.
+// A QMX file read whole: the request of a run in file mode, as the load step
+// reads it, and the study file the study link imports. Exported by the
+// library for the link.
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 namespace qmxbridge {
@@ -14,8 +15,7 @@ struct FichierRequete {
                 // a FIFO, a file the user may not read, a read error
   };
   Etat etat = Absent;
-  std::string texte;     // what was read, up to the first NUL byte
-  std::size_t octets = 0;  // the bytes read, the NUL bytes and what follows included
+  std::string contenu;  // every byte read, NUL bytes included
   // The file holds nothing: no byte, or only a byte order mark (UTF-8 or
   // UTF-16) and white space in its encoding, as an editor leaves an empty
   // file. Such a file has nothing a response would write over.

@@ -45,6 +45,18 @@ class Occupation {
   bool mapping_;
 };
 
+// Counts a call under way for its length, also when it leaves by an exception.
+class Compte {
+ public:
+  explicit Compte(int32_t& n) : n_(n) { ++n_; }
+  ~Compte() { --n_; }
+  Compte(const Compte&) = delete;
+  Compte& operator=(const Compte&) = delete;
+
+ private:
+  int32_t& n_;
+};
+
 }  // namespace
 
 MappingXML::MappingXML(const char* text) : dataIn(text != nullptr ? text : "") { setValidation(false); }
@@ -82,7 +94,13 @@ void MappingXML::SetModeException(int32_t mode) { modeException = mode; }
 const std::string& MappingXML::GetDerniereErreur() const { return derniereErreur; }
 int32_t MappingXML::GetPerimetre() const { return perimetre; }
 
+bool MappingXML::AppelEnCours() const {
+  return executionsEnCours > 0 || mappingsEnCours > 0 || chargementOuSauvegarde;
+}
+
 std::string MappingXML::Execute() {
+  if (!AppelEnCours()) derniereErreur.clear();
+  const Compte execution(executionsEnCours);
   std::unique_ptr<qmxbridge::InterfaceAccesQMX> run = qmxbridge::CreerAcces(*this, modeMapping);
   return run->Executer();
 }
@@ -95,6 +113,7 @@ bool MappingXML::Load(const std::string& text) {
     signalerEtapeRefusee("Le flux chargé est en cours d'utilisation (Load).", derniereErreur, modeException);
     return false;
   }
+  if (!AppelEnCours()) derniereErreur.clear();
   const Occupation occupation(mappingsEnCours, chargementOuSauvegarde, false);
   acces = qmxbridge::CreerAcces(*this, modeMapping);
   if (modeString) dataIn = text;

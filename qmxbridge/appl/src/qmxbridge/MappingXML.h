@@ -56,6 +56,11 @@ class MappingXML {
 
   // One-shot run: the saved text in string mode for mapping modes 0 and 2,
   // "" otherwise.
+  //
+  // A run the host starts (Execute, or the Load of a staged run) clears the
+  // last error, which then tells that run's outcome; one started from inside
+  // a call of this manager (an adapter's Mapping, a migration's transformer)
+  // adds its errors to that call's.
   std::string Execute();
   // Staged run: Load, any number of Execute(other), then Save once. While
   // the loaded documents are in use (an Execute(other) runs on them, or a Load
@@ -86,10 +91,13 @@ class MappingXML {
   // that holds something the load could not read (cut, in a refused
   // encoding, of a version no stylesheet leads from, a folder, a FIFO, a
   // file the user may not read) is never written over: its response is not
-  // written anywhere, the failure is reported as any other (log, the last
-  // error, the response in memory, bit 2 of the exception mode). A missing
-  // or empty file (no byte, or only a byte order mark and white space)
-  // receives the response.
+  // written anywhere. A missing or empty file (no byte, or only a byte order
+  // mark and white space) receives the response. A failure is reported as
+  // any other (log, the last error, bit 2 of the exception mode); where bit
+  // 4 asks for it in the response and the response is not in the file (the
+  // request kept, or a save that failed: a folder, a FIFO, a file no one may
+  // write, a full disk), it is thrown to the caller as bit 2 throws it, by
+  // Execute or by Save.
   bool GetModeString() const;
   void SetModeString(bool on);
   tModeMapping GetModeMapping() const;
@@ -182,6 +190,11 @@ class MappingXML {
   // whether a Load or a Save is among them.
   int32_t mappingsEnCours = 0;
   bool chargementOuSauvegarde = false;
+  // One-shot Execute calls under way.
+  int32_t executionsEnCours = 0;
+  // Whether a call of this manager is under way (a run started now is
+  // started from inside it).
+  bool AppelEnCours() const;
 };
 
 // Marks a manager as the kit's current context of the calling thread for the

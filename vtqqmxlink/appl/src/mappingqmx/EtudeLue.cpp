@@ -1,6 +1,9 @@
 #include "mappingqmx/EtudeLue.h"
 
 #include <cstring>
+#include <vector>
+
+#include "mappingqmx/PlacesLettres.h"
 
 namespace mappingqmx {
 
@@ -13,7 +16,8 @@ EtudeLue::EtudeLue(const structEtudeFiscale& etude) : clientTrouve(etude.clientT
 }
 
 void EcrireDansEtude(EtudeLue& lue, structEtudeFiscale& etude) {
-  DeplaceLettresDirect(&etude.lettrage2042, lue.lettres.address());
+  const std::vector<structListeLettres*> places = PlacesDesLettres(etude.lettrage2042, lue.lettres.get());
+  DeplaceLettres(etude.lettrage2042, lue.lettres.handle(), places);
   etude.clientTrouve = lue.clientTrouve;
   std::memcpy(etude.idClient, lue.idClient, sizeof lue.idClient);
   std::memcpy(etude.idEtude, lue.idEtude, sizeof lue.idEtude);

@@ -1,7 +1,7 @@
 // What an import reads from a QMX study, held apart from the host's record
 // until the whole input has been read: the record's identifier fields as the
-// reading leaves them, and a list of the 2042 letters read. A refused import never reaches the record;
-// an accepted one is written into it in one step that cannot fail.
+// reading leaves them, and a list of the 2042 letters read. A refused import
+// never reaches the record; an accepted one is written into it in one step.
 #pragma once
 
 #include <cstdint>
@@ -21,13 +21,13 @@ struct EtudeLue {
   char idClientCopie[sizeof(structEtudeFiscale::idClientCopie)];
   char idFoyerFiscal[sizeof(structEtudeFiscale::idFoyerFiscal)];
   char idDeclaration[sizeof(structEtudeFiscale::idDeclaration)];
-  // The letters read, in the text's order.
+  // The letters read, in the text's order, with their tables' indexes.
   TListeLettres lettres;
 };
 
-// Writes what was read into the record: the letters (the n-th letter read
-// of a number takes the place of the n-th of that number the record's list
-// holds, DeplaceLettresDirect), then the ids. Allocates nothing.
+// Writes what was read into the record: the letters, each in its place
+// (PlacesLettres.h), then the ids. Throws std::bad_alloc when memory runs
+// out, before anything of the record has changed; past that, nothing fails.
 void EcrireDansEtude(EtudeLue& lue, structEtudeFiscale& etude);
 
 }  // namespace mappingqmx

@@ -22,8 +22,8 @@ class MappingFiscalite : public MappingXML {
   // The service's status at the end of Mapping; false until Mapping has run.
   bool GetStatut() const { return statut; }
   // An import whose run ended with a true status: writes what it read into
-  // the record, in a step that cannot fail. False when there is nothing
-  // accepted to write.
+  // the record (EcrireDansEtude: all of it, or, out of memory, nothing).
+  // False when there is nothing accepted to write.
   bool EcrireLecture();
 
  private:

@@ -45,9 +45,10 @@ class ServiceMixte : public ServiceFiscalite {
   EtudeLue lue;
 };
 
-// Appends the letter of that name to the letters read;
-// false (nothing added) when the 2042 dictionary has no such name.
-bool AjouteLettreParNom(EtudeLue& lue, const std::string& nom, const std::string& texte,
+// Appends the letter of that name to the letters read, of the table its
+// `type` names (TypeLettre.h; outside any table for any other type); false
+// (nothing added) when the 2042 dictionary has no such name.
+bool AjouteLettreParNom(EtudeLue& lue, const std::string& nom, const std::string& texte, const std::string& type,
                         const LettresParNom& lettresParNom);
 
 }  // namespace mappingqmx

@@ -6,13 +6,15 @@
 
 #include "ltr42/ltr42.h"
 #include "mappingqmx/ServiceMixte.h"
+#include "mappingqmx/TypeLettre.h"
 #include "wyq/date.h"
 
 namespace mappingqmx {
 namespace {
 
 // The letters from `premiere` to the end of its list that have a 2042 name
-// and a value, in list order, as `lettre` elements of `parent`.
+// and a value, in list order, as `lettre` elements of `parent`; a letter of
+// a table carries its indexes as its `type` (TypeLettre.h).
 template <typename Parent>
 void EcrireLettres(Parent& parent, structListeLettres* premiere) {
   for (structListeLettres* l = premiere; !FinListeLettre(l); l = VaLettreSuivante(l)) {
@@ -20,6 +22,8 @@ void EcrireLettres(Parent& parent, structListeLettres* premiere) {
     if (Lettrage2042_GetNom(l->numero, nom, sizeof nom) == 0 || !SiLettreExisteEtNonVide(l)) continue;
     QMX_mapping::ClettreType lettre{std::string(l->texte)};
     lettre.Addcode(altova::CSchemaString(nom));
+    const std::string type = TypeLettre(*l);
+    if (!type.empty()) lettre.Addtype(altova::CSchemaString(type));
     parent.Addlettre(lettre);
   }
 }

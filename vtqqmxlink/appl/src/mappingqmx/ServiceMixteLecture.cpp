@@ -8,6 +8,7 @@
 
 #include "mappingqmx/LogMapping.h"
 #include "mappingqmx/ServiceMixte.h"
+#include "mappingqmx/TypeLettre.h"
 
 namespace mappingqmx {
 namespace {
@@ -16,7 +17,7 @@ void Informer(const std::string& texte) { WYQ_LOG(LogMapping(), log4cxx::Level::
 
 }  // namespace
 
-bool AjouteLettreParNom(EtudeLue& lue, const std::string& nom, const std::string& texte,
+bool AjouteLettreParNom(EtudeLue& lue, const std::string& nom, const std::string& texte, const std::string& type,
                         const LettresParNom& lettresParNom) {
   const auto trouvee = lettresParNom.find(nom);
   if (trouvee == lettresParNom.end()) return false;
@@ -24,6 +25,8 @@ bool AjouteLettreParNom(EtudeLue& lue, const std::string& nom, const std::string
   // the record's list takes them in one step (EcrireDansEtude). A letter the
   // list cannot take (no memory for its text) ends the import.
   if (AjouteLettre(lue.lettres.address(), trouvee->second, texte.c_str(), 0, 0, 1, 1) == 0) throw std::bad_alloc();
+  // The list designates the letter just added.
+  LitTypeLettre(type, lue.lettres.get()->indice, lue.lettres.get()->indice2);
   return true;
 }
 
@@ -101,7 +104,9 @@ void ServiceMixte::LireLettresDeclaration(const QMX_mapping::CdeclarationType& d
   for (int i = 0; i < formulaire.GetlettreCount(); ++i) {
     QMX_mapping::ClettreType lettre = formulaire.GetlettreAt(i);
     if (!lettre.Hascode()) continue;
-    AjouteLettreParNom(lue, static_cast<std::string>(lettre.Getcode()), static_cast<std::string>(lettre), lettresParNom);
+    const std::string type = lettre.Hastype() ? static_cast<std::string>(lettre.Gettype()) : std::string();
+    AjouteLettreParNom(lue, static_cast<std::string>(lettre.Getcode()), static_cast<std::string>(lettre), type,
+                       lettresParNom);
   }
 }
 

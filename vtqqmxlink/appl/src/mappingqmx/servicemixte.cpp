@@ -4,10 +4,10 @@
 #include <exception>
 #include <string>
 
-#include "mappingqmx/FichierTexte.h"
 #include "mappingqmx/LogMapping.h"
 #include "mappingqmx/MappingFiscalite.h"
 #include "msgbox/msgbox.h"
+#include "qmxbridge/FichierRequete.h"
 #include "wyqfile/atomic_file.h"
 
 namespace mappingqmx {
@@ -58,22 +58,23 @@ bool LanceMappingFiscalite(const std::string& texte, structEtudeFiscale* etude, 
 
 bool LanceExportXMLFile(const char* path, structEtudeFiscale* etude) {
   try {
-    mappingqmx::ExporteEtudeFiscale(path, etude);
+    return mappingqmx::ExporteEtudeFiscale(path, etude);
   } catch (const std::exception& e) {
     mappingqmx::SignalerErreur(std::string("Export de l'étude : ") + e.what());
   } catch (...) {
     mappingqmx::SignalerErreur("Export de l'étude : exception inconnue");
   }
-  return true;
+  return false;
 }
 
 bool LanceMappingXMLFile(const char* path, structEtudeFiscale* etude, bool validate) {
   const std::string chemin = path != nullptr ? path : "";
-  std::string texte;
-  if (path == nullptr || !mappingqmx::LireFichier(chemin, texte)) {
+  qmxbridge::FichierRequete fichier;
+  if (path != nullptr) fichier = qmxbridge::LireFichierRequete(chemin);
+  if (fichier.etat != qmxbridge::FichierRequete::Lu) {
     msgbox::MessageBox(nullptr, "Le fichier " + chemin + " n'a pas pu être ouvert.", " Erreur ", msgbox::MB_OK);
     return false;
   }
   if (etude == nullptr) return false;
-  return mappingqmx::LanceMappingFiscalite(texte, etude, validate);
+  return mappingqmx::LanceMappingFiscalite(fichier.contenu, etude, validate);
 }

@@ -9,17 +9,20 @@
 extern "C" {
 
 // Writes the study held in `etude` as a QMX file at `path` (replacing it).
-// Answers true whatever happens; a file that cannot be written is logged at
-// ERROR on "tessaly.mappingxml".
+// True when the file was written; false when it was not (the path names a
+// folder, a FIFO, a file no one may write, a missing folder; the disk is
+// full), the file then left as it was and the reason logged at ERROR on
+// "tessaly.mappingxml".
 bool LanceExportXMLFile(const char* path, structEtudeFiscale* etude);
 
 // Reads the QMX file at `path` into `etude`; true when the file was read and
-// the study, its household and its 2042 declaration were found. A file that
-// cannot be opened is reported in a message box. Nothing of `etude` changes
-// unless the answer is true; the n-th letter read for a number the 2042 list
-// holds takes the place of the n-th letter of that number there, so reading
-// one file twice gives what reading it once gives, and a study exported and
-// read back is as it was.
+// the study, its household and its 2042 declaration were found. A path that
+// cannot be read as a file (missing, a folder, a FIFO or a device, which are
+// not waited on, a file the user may not read) is reported in a message box.
+// Nothing of `etude` changes unless the answer is true; the letters read take
+// their places in the 2042 list as PlacesLettres.h says, so that a study
+// exported and read back is as it was, tables and empty letters included,
+// and reading one file twice gives what reading it once gives.
 bool LanceMappingXMLFile(const char* path, structEtudeFiscale* etude, bool validate);
 }
 

@@ -1,4 +1,4 @@
-#include "work_count.h"
+#include "suite/work_count.h"
 
 namespace {
 
@@ -9,8 +9,8 @@ uint64_t g_blocks = 0;
 // Called at each basic block of the code built with -fsanitize-coverage=trace-pc.
 extern "C" void __sanitizer_cov_trace_pc() { ++g_blocks; }
 
-namespace vlqcalendar::test {
+namespace suite::test {
 
 uint64_t BlocksRun() { return g_blocks; }
 
-}  // namespace vlqcalendar::test
+}  // namespace suite::test
