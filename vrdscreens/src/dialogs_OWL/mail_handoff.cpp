@@ -170,7 +170,7 @@ HandOff startMailProgram(const std::string& program, int lock) {
   close(lent);
   if (started != 0) {
     close(ready[0]);
-    vrd::log_error(program + " : " + std::strerror(started), VRD_WHERE(kUnitMailHandoff));
+    vrd::log_error(program + " : " + ErrorText(started), VRD_WHERE(kUnitMailHandoff));
     return HandOff::NoProgram;
   }
 
