@@ -306,8 +306,10 @@ class TwoSenders : public ::testing::Test {
     pollfd watched[2] = {{parked_, POLLIN, 0}, {other != nullptr ? other->Output() : -1, POLLIN, 0}};
     if (poll(watched, 2, static_cast<int>(std::chrono::milliseconds(kGuard).count())) <= 0) return false;
     if ((watched[0].revents & POLLIN) == 0) return false;
-    char line[64];
-    return read(parked_, line, sizeof line) > 0;
+    char line[64] = {};
+    if (read(parked_, line, sizeof line - 1) <= 0) return false;
+    parkedPid_ = static_cast<pid_t>(std::atoi(line));
+    return true;
   }
   void LetGo() { ASSERT_EQ(write(go_, "go\n", 3), 3); }
 
@@ -315,6 +317,7 @@ class TwoSenders : public ::testing::Test {
   SenderFolder ours_, other_;
   std::optional<OtherSender> parkedOther_;
   int parked_ = -1, go_ = -1;
+  pid_t parkedPid_ = -1;  // the program that parked last
 };
 
 // The other sender's hand-off is live: its block made, its program started
@@ -354,21 +357,34 @@ TEST_F(TwoSenders, HandOffGivesUpAfterTheWaitAndSaysSo) {
   EXPECT_EQ(other.Finish(), allSent(1));
 }
 
-// The other sender dies while its program has not read its block yet. The
-// program still takes that mail, never ours; ours waits for the program to
-// end, then the object it leaves is removed and ours goes.
-TEST_F(TwoSenders, DeadSendersProgramStillTakesItsMailAndOursGoesAfter) {
+// The other sender dies while its program has not read its block yet. A
+// program that lives on still takes that mail, never ours: ours waits for the
+// program to end. One that dies too leaves the block to nobody. Either way the
+// block left under the name is removed, and ours goes.
+class DeadSender : public TwoSenders, public ::testing::WithParamInterface<bool> {};
+TEST_P(DeadSender, OursGoesOnceNoProgramMayReadItsBlock) {
+  const bool programLivesOn = GetParam();
   ASSERT_NO_FATAL_FAILURE(StartParkedOther());
   OtherSender& other = *parkedOther_;
   other.Kill();
+  if (!programLivesOn) {
+    ASSERT_GT(parkedPid_, 0);
+    ASSERT_EQ(kill(parkedPid_, SIGKILL), 0);
+  }
+  const int leftOver = shm_open(vrd::mail::kSharedMemoryName, O_RDONLY, 0);
+  ASSERT_GE(leftOver, 0) << "the dead sender left no block";
+  close(leftOver);
 
   OurSend ours("nous", ours_.Files());
-  EXPECT_FALSE(ours.EndedBeforeTheLock()) << "a hand-off went through while a dead sender's program had not read";
-  LetGo();
+  if (programLivesOn) {
+    EXPECT_FALSE(ours.EndedBeforeTheLock()) << "a hand-off went through while a dead sender's program had not read";
+    LetGo();
+  }
   EXPECT_EQ(ours.Summary(), allSent(1));
-  EXPECT_EQ(ReadWholeFile(other_.Record()), NumberedMailRecord("autre", 0, other_.Files()));
+  EXPECT_EQ(ReadWholeFile(other_.Record()), programLivesOn ? NumberedMailRecord("autre", 0, other_.Files()) : "");
   EXPECT_LT(shm_open(vrd::mail::kSharedMemoryName, O_RDONLY, 0), 0);
 }
+INSTANTIATE_TEST_SUITE_P(ProgramLivesOn, DeadSender, ::testing::Bool());
 
 // A program that goes on running once it has read does not hold up the next
 // hand-off.
