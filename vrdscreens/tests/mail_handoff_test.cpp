@@ -28,6 +28,8 @@
 #include "print_fixture.h"
 #include "rvexport/doc_dialogs.h"
 #include "suite/files.h"
+#include "suite/log_capture.h"
+#include "suite/other_users.h"
 #include "vrdengine/callbacks.h"
 #include "vrdscreens/TWyqMailer.h"
 #include "vrdscreens/edition_autonome.h"
@@ -104,7 +106,10 @@ TEST_F(MailHandOff, SecondSendOfALargerMailIsReadWholeAndNothingIsLeftBehind) {
   EXPECT_EQ(childProcesses(), 0);
 }
 
-TEST_F(MailHandOff, StaleObjectOfTheSameNameDoesNotLimitTheBlock) {
+// An object under the name while no hand-off holds it was left over by one
+// that did not end: the user's own is removed, so its size never limits the
+// block.
+TEST_F(MailHandOff, LeftOverObjectOfTheUserIsRemoved) {
   const int stale = shm_open("/WYQ_EMAIL_DATA", O_CREAT | O_RDWR, 0600);
   ASSERT_GE(stale, 0);
   ASSERT_EQ(ftruncate(stale, 8), 0);
@@ -113,6 +118,37 @@ TEST_F(MailHandOff, StaleObjectOfTheSameNameDoesNotLimitTheBlock) {
   mailer.setObject("Sujet plus long que huit octets");
   ASSERT_NE(mailer.sendEmail(), 0);
   EXPECT_NE(ReadWholeFile(output_).find("object=Sujet plus long que huit octets\n"), std::string::npos);
+}
+
+// Another user's is not this user's to remove nor to fill: the send is
+// refused and says so, and the object stays as it was.
+TEST_F(MailHandOff, LeftOverObjectOfAnotherUserIsLeftAndTheSendRefused) {
+  if (!suite::test::MayBecomeOtherUsers()) GTEST_SKIP() << "needs root to become another user";
+  const std::string theirs = "courrier de l'autre";
+  ASSERT_EQ(suite::test::RunAs(suite::test::kUserA,
+                               [&] {
+                                 const int fd = shm_open("/WYQ_EMAIL_DATA", O_CREAT | O_EXCL | O_RDWR, 0600);
+                                 const bool written = fd >= 0 && write(fd, theirs.data(), theirs.size()) ==
+                                                                     static_cast<ssize_t>(theirs.size());
+                                 return written && close(fd) == 0 ? 0 : 1;
+                               }),
+            0);
+  suite::test::LogCapture logged;
+  TWyqMailer mailer;
+  mailer.setObject("Sujet");
+  EXPECT_EQ(mailer.sendEmail(), 0);
+  ASSERT_EQ(wyq::misc::Statements().size(), 1u);
+  EXPECT_EQ(wyq::misc::Statements()[0].text,
+            "Impossible de transmettre le message au programme d'envoi : le document n'a pas été envoyé.");
+  EXPECT_TRUE(logged.Contains("tessaly.vrd", "ERROR",
+                              "La mémoire partagée WYQ_EMAIL_DATA laissée par un envoi interrompu appartient à un "
+                              "autre utilisateur : le message n'est pas transmis"));
+  EXPECT_EQ(ReadWholeFile(output_), "");
+  struct stat info {};
+  ASSERT_EQ(stat("/dev/shm/WYQ_EMAIL_DATA", &info), 0);
+  EXPECT_EQ(info.st_uid, suite::test::kUserA.uid);
+  EXPECT_EQ(ReadWholeFile("/dev/shm/WYQ_EMAIL_DATA"), theirs);
+  shm_unlink("/WYQ_EMAIL_DATA");
 }
 
 // The mailing program beside the library is started though PATH does not

@@ -32,9 +32,12 @@ class TWyqMailer {
   int32_t getAttachments() const;
 
   // Packs the mail into the shared memory and starts wyqmail02, waiting until
-  // the program has read it. Non-zero when it did; otherwise (no program, or
-  // one that ended without taking the mail: an exit status other than 0, or
-  // killed) the user is told the document was not sent, and 0 is answered.
+  // the program has read it. Hand-offs of every process of the machine take
+  // turns: one waits for another to end. Non-zero when the program read this
+  // mail; otherwise (no program, one that ended without taking the mail: an
+  // exit status other than 0, or killed; the shared memory not to be had:
+  // another hand-off running too long, one of another user's left behind)
+  // the user is told the document was not sent, and 0 is answered.
   // Attachments made only to be mailed are removed either way.
   int32_t sendEmail();
 

@@ -14,6 +14,9 @@ constexpr const char* kNoSharedMemory =
 constexpr const char* kNotRead =
     "Le programme d'envoi de messages \"wyqmail02\" s'est arrêté sans prendre le message : le document n'a pas "
     "été envoyé.";
+constexpr const char* kBusy =
+    "Un autre envoi de message est en cours depuis trop longtemps : le document n'a pas été envoyé. Réessayez "
+    "lorsqu'il sera terminé.";
 
 }  // namespace
 
@@ -90,6 +93,9 @@ int32_t TWyqMailer::sendEmail() {
       return trace.result(0);
     case vrd::mail::HandOff::NotRead:
       WYQ_STATEMENT(kNotRead, 2, "");
+      return trace.result(0);
+    case vrd::mail::HandOff::Busy:
+      WYQ_STATEMENT(kBusy, 2, "");
       return trace.result(0);
   }
   return trace.result(0);

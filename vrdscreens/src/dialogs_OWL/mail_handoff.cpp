@@ -9,12 +9,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <set>
 
+#include "dialogs_OWL/error_text.h"
+#include "dialogs_OWL/hand_off_lock.h"
 #include "dialogs_OWL/start_program.h"
 #include "vrdpagefmt/logger.h"
 #include "wyqfile/atomic_file.h"
@@ -25,11 +28,9 @@ namespace vrd::mail {
 namespace {
 
 constexpr const char* kUnitMailHandoff = "src/dialogs_OWL/mail_handoff";
+constexpr int kLockDescriptor = kReadyDescriptor + 1;
 
-std::mutex& handOffLock() {
-  static std::mutex lock;
-  return lock;
-}
+std::atomic<long long> g_lockWaitMs{30000};
 
 // ---------------------------------------------------------------------------
 // The program.
@@ -50,21 +51,66 @@ std::string folderOfThisLibrary() {
 // ---------------------------------------------------------------------------
 // The shared memory.
 
-// A new object under the name. One left over by a hand-off that did not end
-// (its process died) is removed first, so its size never constrains ours.
-int createSharedMemory() {
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    const int fd = shm_open(kSharedMemoryName, O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0 || errno != EEXIST) return fd;
-    shm_unlink(kSharedMemoryName);
+// Removes an object found under the name while the lock is held: no live
+// hand-off holds it. One of another user is not this hand-off's to remove
+// (nor to write into): false, with an ERROR line.
+bool removeLeftOver() {
+  const int fd = shm_open(kSharedMemoryName, O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+  if (fd < 0 && errno == ENOENT) return true;
+  const std::string leftOver = "La mémoire partagée WYQ_EMAIL_DATA laissée par un envoi interrompu ";
+  if (fd < 0) {
+    vrd::log_error(leftOver + "ne peut être ouverte : " + ErrorText(errno) + " ; le message n'est pas transmis",
+                   VRD_WHERE(kUnitMailHandoff));
+    return false;
   }
-  return -1;
+  struct stat info {};
+  const bool own = fstat(fd, &info) == 0 && info.st_uid == geteuid();
+  close(fd);
+  if (!own) {
+    vrd::log_error(leftOver + "appartient à un autre utilisateur : le message n'est pas transmis",
+                   VRD_WHERE(kUnitMailHandoff));
+    return false;
+  }
+  if (shm_unlink(kSharedMemoryName) != 0 && errno != ENOENT) {
+    vrd::log_error(leftOver + "ne peut être supprimée : " + ErrorText(errno) + " ; le message n'est pas transmis",
+                   VRD_WHERE(kUnitMailHandoff));
+    return false;
+  }
+  return true;
 }
 
+// A new object under the name, private to this user, made while the lock is
+// held; one left over is removed first, so its size never constrains ours.
+int createSharedMemory() {
+  constexpr int kCreate = O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC;
+  int fd = shm_open(kSharedMemoryName, kCreate, 0600);
+  if (fd < 0 && errno == EEXIST) {
+    if (!removeLeftOver()) return -1;
+    fd = shm_open(kSharedMemoryName, kCreate, 0600);
+  }
+  if (fd < 0) {
+    vrd::log_error("La mémoire partagée WYQ_EMAIL_DATA ne peut être créée : " + ErrorText(errno) +
+                       " ; le message n'est pas transmis",
+                   VRD_WHERE(kUnitMailHandoff));
+  }
+  return fd;
+}
+
+// The memory is reserved before it is written: a full memory file system is
+// an error here, not a fault in the middle of the copy.
 bool copyToSharedMemory(int fd, const unsigned char* block, std::size_t size) {
-  if (ftruncate(fd, static_cast<off_t>(size)) != 0) return false;
-  void* view = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  if (view == MAP_FAILED) return false;
+  int error = posix_fallocate(fd, 0, static_cast<off_t>(size));
+  void* view = MAP_FAILED;
+  if (error == 0) {
+    view = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (view == MAP_FAILED) error = errno;
+  }
+  if (error != 0) {
+    vrd::log_error("La mémoire partagée WYQ_EMAIL_DATA ne peut recevoir le message (" + std::to_string(size) +
+                       " octets) : " + ErrorText(error) + " ; le message n'est pas transmis",
+                   VRD_WHERE(kUnitMailHandoff));
+    return false;
+  }
   std::memcpy(view, block, size);
   munmap(view, size);
   return true;
@@ -85,23 +131,35 @@ HandOff awaitEnd(pid_t pid, const std::string& program) {
   return HandOff::NotRead;
 }
 
-// Starts the program and waits until it has read the mail, or has ended.
-HandOff startMailProgram(const std::string& program) {
+// Starts the program, lending it the hand-off's lock, and waits until it has
+// read the mail, or has ended.
+HandOff startMailProgram(const std::string& program, int lock) {
   int ready[2];
-  if (pipe2(ready, O_CLOEXEC) != 0) return HandOff::NoProgram;
-  // The write end is moved above descriptor 3 so that placing it there always
-  // makes a descriptor the program inherits.
+  if (pipe2(ready, O_CLOEXEC) != 0) {
+    vrd::log_error("Le programme d'envoi ne peut être lancé : " + ErrorText(errno), VRD_WHERE(kUnitMailHandoff));
+    return HandOff::NoProgram;
+  }
+  // The write end and the lock are moved above the descriptors they take in
+  // the program, so that placing them there always makes descriptors the
+  // program inherits.
   const int writeEnd = fcntl(ready[1], F_DUPFD_CLOEXEC, kReadyDescriptor + 1);
+  int error = errno;
+  const int lent = writeEnd < 0 ? -1 : fcntl(lock, F_DUPFD_CLOEXEC, kLockDescriptor + 1);
+  if (lent < 0 && writeEnd >= 0) error = errno;
   close(ready[1]);
-  if (writeEnd < 0) {
+  if (writeEnd < 0 || lent < 0) {
+    vrd::log_error("Le programme d'envoi ne peut être lancé : " + ErrorText(error), VRD_WHERE(kUnitMailHandoff));
     close(ready[0]);
+    if (writeEnd >= 0) close(writeEnd);
+    if (lent >= 0) close(lent);
     return HandOff::NoProgram;
   }
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, writeEnd, kReadyDescriptor);
-  posix_spawn_file_actions_addclosefrom_np(&actions, kReadyDescriptor + 1);
+  posix_spawn_file_actions_adddup2(&actions, lent, kLockDescriptor);
+  posix_spawn_file_actions_addclosefrom_np(&actions, kLockDescriptor + 1);
   char name[sizeof kMailProgram];
   std::memcpy(name, kMailProgram, sizeof kMailProgram);
   char* argv[] = {name, nullptr};
@@ -109,9 +167,10 @@ HandOff startMailProgram(const std::string& program) {
   const int started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   close(writeEnd);
+  close(lent);
   if (started != 0) {
     close(ready[0]);
-    vrd::log_error(program + " : " + std::strerror(started), VRD_WHERE(kUnitMailHandoff));
+    vrd::log_error(program + " : " + ErrorText(started), VRD_WHERE(kUnitMailHandoff));
     return HandOff::NoProgram;
   }
 
@@ -178,20 +237,36 @@ std::string FindMailProgram() {
   return {};
 }
 
+void SetLockWait(std::chrono::milliseconds wait) { g_lockWaitMs = wait.count(); }
+
 HandOff HandOffMailBlock(const unsigned char* block, std::size_t size) {
-  if (block == nullptr || size == 0) return HandOff::NoSharedMemory;
+  if (block == nullptr || size == 0) {
+    vrd::log_error("Le bloc du message n'a pu être constitué : le message n'est pas transmis",
+                   VRD_WHERE(kUnitMailHandoff));
+    return HandOff::NoSharedMemory;
+  }
   const std::string program = FindMailProgram();
   if (program.empty()) {
     vrd::log_error(std::string("Programme d'envoi introuvable : ") + kMailProgram, VRD_WHERE(kUnitMailHandoff));
     return HandOff::NoProgram;
   }
-  std::lock_guard<std::mutex> guard(handOffLock());
+  HandOffLock lock;
+  switch (lock.Take(std::chrono::milliseconds(g_lockWaitMs.load()))) {
+    case HandOffLock::Taken::Yes:
+      break;
+    case HandOffLock::Taken::Busy:
+      return HandOff::Busy;
+    case HandOffLock::Taken::Unavailable:
+      return HandOff::NoSharedMemory;
+  }
   const int fd = createSharedMemory();
   if (fd < 0) return HandOff::NoSharedMemory;
   const bool copied = copyToSharedMemory(fd, block, size);
   close(fd);
   HandOff outcome = HandOff::NoSharedMemory;
-  if (copied) outcome = startMailProgram(program);
+  if (copied) outcome = startMailProgram(program, lock.Descriptor());
+  // The name goes while the lock is still held: the next hand-off starts from
+  // a new object.
   shm_unlink(kSharedMemoryName);
   return outcome;
 }

@@ -2,21 +2,31 @@
 // private folders of the documents made to be mailed.
 //
 // The block is copied into the POSIX shared memory "/WYQ_EMAIL_DATA", made
-// fresh for each hand-off and sized to the block, so a later hand-off never
-// writes past what is mapped. The program is looked up next to this library
-// first, then in the stand-ins' folder "tessaly/" beside it (as the loader
-// finds the suite's libraries), then along PATH, and
-// started with the argument vector {"wyqmail02"}, the caller's environment
-// and folder, and no descriptor of the caller but one: the write end of a
-// pipe on descriptor 3. The program writes one byte there once it has read
-// the block and the attached files; until then the caller waits, without
-// time-out. A program that gives no byte (it closed the pipe or ended) is
-// waited for: an end with status 0 counts as read, any other status or a
-// signal means the mail was not taken. The name is then removed: the program
-// keeps what it mapped, and the next hand-off starts from a new object. A
-// program still running is reaped by a thread of its own, so no zombie is
-// left.
-// Hand-offs of one process are serialised: only one name exists.
+// fresh for each hand-off, private to the user and sized to the block, so a
+// later hand-off never writes past what is mapped. The name is one for the
+// whole machine: a hand-off holds the lock of hand_off_lock.h from before it
+// makes the object until the name is removed, so hand-offs of any processes
+// never overlap. An object found under the name meanwhile was left over by a
+// hand-off that did not end (its process died, and its program too): it is
+// removed when it is the user's, and the hand-off is refused when it is
+// another user's. A hand-off that cannot take the lock within the wait
+// (SetLockWait) gives up.
+//
+// The program is looked up next to this library first, then in the
+// stand-ins' folder "tessaly/" beside it (as the loader finds the suite's
+// libraries), then along PATH, and started with the argument vector
+// {"wyqmail02"}, the caller's environment and folder, and no descriptor of
+// the caller but two: the write end of a pipe on descriptor 3, and the lock
+// on descriptor 4, which the program holds without knowing: should the
+// caller die before the program has read the block, the next hand-off waits
+// for the program to end. The program writes one byte on descriptor 3 once
+// it has read the block and the attached files; until then the caller waits,
+// without time-out. A program that gives no byte (it closed the pipe or
+// ended) is waited for: an end with status 0 counts as read, any other
+// status or a signal means the mail was not taken. The name is then removed
+// and the lock dropped: the program keeps what it mapped, and the next
+// hand-off starts from a new object. A program still running is reaped by a
+// thread of its own, so no zombie is left.
 //
 // A document made only to be mailed goes into a folder of its own made with
 // mkdtemp (mode 0700) under $XDG_RUNTIME_DIR, else $TMPDIR, else /tmp. Such
@@ -25,6 +35,7 @@
 // unloaded.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -40,9 +51,14 @@ enum class HandOff {
   NoSharedMemory,  // the block could not be placed (or was empty)
   NoProgram,       // the program could not be found or started
   NotRead,         // the program ended without reading the mail
+  Busy,            // another hand-off held the name for the whole wait
 };
 
 HandOff HandOffMailBlock(const unsigned char* block, std::size_t size);
+
+// How long a hand-off waits for one of another process (or thread) to end
+// before it gives up (30 seconds unless set).
+void SetLockWait(std::chrono::milliseconds wait);
 
 // The program that will be started: next to this library (or in "tessaly/"
 // beside it) when it is there, else the first one along PATH; empty when
