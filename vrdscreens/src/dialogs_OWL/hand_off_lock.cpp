@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "dialogs_OWL/error_text.h"
 #include "vrdpagefmt/logger.h"
+#include "wyq/system_text.h"
 
 namespace vrd::mail {
 namespace {
@@ -93,7 +93,7 @@ HandOffLock::Taken HandOffLock::Take(std::chrono::milliseconds wait) {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
   vrd::log_error(std::string("Le verrou des envois de messages ") + kHandOffLockName +
-                     " ne peut être pris : " + ErrorText(openError) + " ; le message n'est pas transmis",
+                     " ne peut être pris : " + wyq::system::Reason(openError) + " ; le message n'est pas transmis",
                  VRD_WHERE(kUnitHandOffLock));
   return Taken::Unavailable;
 }

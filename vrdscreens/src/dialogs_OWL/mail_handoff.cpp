@@ -16,10 +16,10 @@
 #include <mutex>
 #include <set>
 
-#include "dialogs_OWL/error_text.h"
 #include "dialogs_OWL/hand_off_lock.h"
 #include "dialogs_OWL/start_program.h"
 #include "vrdpagefmt/logger.h"
+#include "wyq/system_text.h"
 #include "wyqfile/atomic_file.h"
 
 extern char** environ;
@@ -59,7 +59,7 @@ bool removeLeftOver() {
   if (fd < 0 && errno == ENOENT) return true;
   const std::string leftOver = "La mémoire partagée WYQ_EMAIL_DATA laissée par un envoi interrompu ";
   if (fd < 0) {
-    vrd::log_error(leftOver + "ne peut être ouverte : " + ErrorText(errno) + " ; le message n'est pas transmis",
+    vrd::log_error(leftOver + "ne peut être ouverte : " + wyq::system::Reason(errno) + " ; le message n'est pas transmis",
                    VRD_WHERE(kUnitMailHandoff));
     return false;
   }
@@ -72,7 +72,7 @@ bool removeLeftOver() {
     return false;
   }
   if (shm_unlink(kSharedMemoryName) != 0 && errno != ENOENT) {
-    vrd::log_error(leftOver + "ne peut être supprimée : " + ErrorText(errno) + " ; le message n'est pas transmis",
+    vrd::log_error(leftOver + "ne peut être supprimée : " + wyq::system::Reason(errno) + " ; le message n'est pas transmis",
                    VRD_WHERE(kUnitMailHandoff));
     return false;
   }
@@ -89,7 +89,7 @@ int createSharedMemory() {
     fd = shm_open(kSharedMemoryName, kCreate, 0600);
   }
   if (fd < 0) {
-    vrd::log_error("La mémoire partagée WYQ_EMAIL_DATA ne peut être créée : " + ErrorText(errno) +
+    vrd::log_error("La mémoire partagée WYQ_EMAIL_DATA ne peut être créée : " + wyq::system::Reason(errno) +
                        " ; le message n'est pas transmis",
                    VRD_WHERE(kUnitMailHandoff));
   }
@@ -107,7 +107,7 @@ bool copyToSharedMemory(int fd, const unsigned char* block, std::size_t size) {
   }
   if (error != 0) {
     vrd::log_error("La mémoire partagée WYQ_EMAIL_DATA ne peut recevoir le message (" + std::to_string(size) +
-                       " octets) : " + ErrorText(error) + " ; le message n'est pas transmis",
+                       " octets) : " + wyq::system::Reason(error) + " ; le message n'est pas transmis",
                    VRD_WHERE(kUnitMailHandoff));
     return false;
   }
@@ -136,7 +136,7 @@ HandOff awaitEnd(pid_t pid, const std::string& program) {
 HandOff startMailProgram(const std::string& program, int lock) {
   int ready[2];
   if (pipe2(ready, O_CLOEXEC) != 0) {
-    vrd::log_error("Le programme d'envoi ne peut être lancé : " + ErrorText(errno), VRD_WHERE(kUnitMailHandoff));
+    vrd::log_error("Le programme d'envoi ne peut être lancé : " + wyq::system::Reason(errno), VRD_WHERE(kUnitMailHandoff));
     return HandOff::NoProgram;
   }
   // The write end and the lock are moved above the descriptors they take in
@@ -148,7 +148,7 @@ HandOff startMailProgram(const std::string& program, int lock) {
   if (lent < 0 && writeEnd >= 0) error = errno;
   close(ready[1]);
   if (writeEnd < 0 || lent < 0) {
-    vrd::log_error("Le programme d'envoi ne peut être lancé : " + ErrorText(error), VRD_WHERE(kUnitMailHandoff));
+    vrd::log_error("Le programme d'envoi ne peut être lancé : " + wyq::system::Reason(error), VRD_WHERE(kUnitMailHandoff));
     close(ready[0]);
     if (writeEnd >= 0) close(writeEnd);
     if (lent >= 0) close(lent);
@@ -170,7 +170,7 @@ HandOff startMailProgram(const std::string& program, int lock) {
   close(lent);
   if (started != 0) {
     close(ready[0]);
-    vrd::log_error(program + " : " + ErrorText(started), VRD_WHERE(kUnitMailHandoff));
+    vrd::log_error(program + " : " + wyq::system::Reason(started), VRD_WHERE(kUnitMailHandoff));
     return HandOff::NoProgram;
   }
 
