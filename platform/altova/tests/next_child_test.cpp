@@ -54,6 +54,15 @@ TEST(KitNextChild, OnlyAnOccurrenceOfTheMemberUnderTheNodeWalkedLeadsOn) {
          "a",
          [&] { return frame::GetNode<CNode>(frame::GetNode<CNode>(root, "other", 0), "a", 0); },
          refused},
+        {"an occurrence removed since",
+         "a",
+         [&] {
+             frame::AddValue(root, CNode::Element, "a", CSchemaString("gone"));
+             CNode gone = frame::GetNode<CNode>(root, "a", 3);
+             frame::RemoveNode(root, gone);
+             return gone;
+         },
+         refused},
         {"the node walked", "a", [&] { return root; }, refused},
         {"an occurrence in another document", "a", [&] { return frame::GetNode<CNode>(otherRoot, "a", 0); },
          refused},
