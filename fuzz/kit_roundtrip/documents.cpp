@@ -27,6 +27,11 @@
 //   W N NAME G              the first NAME child copied N times into another document (into a new one
 //                           each time, released at once, when G is 1), each copy written to, while
 //                           another thread reads the current object's members between the copies
+//   g NAME HOW T            the host's walk by GetNext over the NAME children, each current object
+//                           placed into another document holding T % 4 NAME (HOW 0: appended, 1:
+//                           inserted at 0) before GetNext (refused), or after it (the whole list)
+//   Z P N NAME              reads of NAME by index with look-ups of the first between them, in the
+//                           order P (see IndexZeroLookups), N steps, the work counted
 //   y AT NS NAME            through the DOM: the current element (AT 0) or its (AT-1)-th child element renamed
 //   z AT                    through the DOM: the AT-th child node taken out
 //   w AT NS NAME VALUE      through the DOM: an element with a text put before the AT-th child node
@@ -178,6 +183,18 @@ void Edit(Editor& editor, const std::string& line) {
       const int count = words.Number() % 257;
       const std::string name = words.Next();
       if (onCurrent) editor.CopiesBesideReads(count, name, words.Number() == 1);
+      break;
+    }
+    case 'g': {
+      const std::string name = words.Next();
+      const bool atZero = words.Number() % 2 == 1;
+      if (onCurrent) editor.WalkPlacing(name, atZero, words.Number());
+      break;
+    }
+    case 'Z': {
+      const int which = words.Number();
+      const int count = words.Number() % 257;
+      if (onCurrent) editor.IndexZeroLookups(which, count, words.Next());
       break;
     }
     case 'y': {

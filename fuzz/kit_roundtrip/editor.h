@@ -65,6 +65,12 @@ class Editor {
   // written through its object, while another thread reads the current
   // object's members between the copies (editor_patterns.cpp).
   void CopiesBesideReads(int count, const std::string& name, bool targetsGo);
+  // The host's walk by GetNext over the current object's `name` children,
+  // each current object placed into another document on the way; reads by
+  // index with look-ups of the first occurrence between them
+  // (editor_walks.cpp).
+  void WalkPlacing(const std::string& name, bool atZero, int held);
+  void IndexZeroLookups(int which, int count, const std::string& name);
   // Changes made through the DOM itself, past the kit (editor_dom.cpp): the
   // current element (at 0) or its at-th child element renamed; the at-th
   // child node taken out; an element put before the at-th child; the value

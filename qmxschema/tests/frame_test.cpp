@@ -13,6 +13,7 @@
 #include "QMX_shapes/all.h"
 #include "QMX_shapes/meta.h"
 #include "switch_guard.h"
+#include "work_in_proportion.h"
 
 using namespace QMX_shapes;
 using QMX_mapping::Cage_type;
@@ -203,13 +204,8 @@ std::vector<std::string> LabelsFrom(int first, int end) {
     return labels;
 }
 
-struct EditPattern {
-    const char* name;
-    // runs the pattern on a root of n items and n labels, and checks its outcome
-    void (*run)(Cshape_root_type& root, int n);
-};
-
-const EditPattern kEditPatterns[] = {
+// Each pattern runs on a root of n items and n labels, and checks its outcome.
+const SizedRun kEditPatterns[] = {
     {"replace every label and item by index, counting each time",
      [](Cshape_root_type& root, int n) {
          for (int i = 0; i < root.GetlibelleCount(); ++i) {
@@ -297,26 +293,11 @@ const EditPattern kEditPatterns[] = {
      }},
 };
 
-// The nodes the kit visited for the pattern on a fresh document of n of each.
-std::uint64_t Visited(const EditPattern& pattern, int n) {
-    QMX_mapping::CQMX_mappingDoc doc;
-    Cshape_root_type root(doc.LoadFromString(IndentedItemsAndLabels(n)));
-    const std::uint64_t before = altova::WorkDone();
-    pattern.run(root, n);
-    return altova::WorkDone() - before;
-}
-
 }  // namespace
 
 TEST(Frame, EditsVisitNodesInProportionToTheirCount) {
     SwitchGuard on(true);
-    for (const EditPattern& pattern : kEditPatterns) {
-        SCOPED_TRACE(pattern.name);
-        const std::uint64_t small = Visited(pattern, 1000);
-        const std::uint64_t large = Visited(pattern, 2000);
-        EXPECT_GT(small, 0u);
-        EXPECT_LE(large, 2.2 * small) << small;
-    }
+    ExpectWorkInProportion(kEditPatterns, IndentedItemsAndLabels, 1000);
 }
 
 TEST(Frame, MixedContentClasses) {

@@ -231,6 +231,7 @@ DOMNode* MemberPositions::At(const Member& member, int index) {
             fresh.index = 0;
             fresh.before = Side{nullptr, true};
             fresh.after = Side{FirstFrom(member, node, steps), true};
+            fresh.first = fresh.after;
             if (fresh.after.node == nullptr) {
                 fresh.count = 0;
             }
@@ -243,7 +244,7 @@ DOMNode* MemberPositions::At(const Member& member, int index) {
     if (cursor == nullptr) {
         return FromStart(Fresh(member), member, index);
     }
-    return Seek(*cursor, member, index);
+    return index == 0 ? First(*cursor, member) : Seek(*cursor, member, index);
 }
 
 int MemberPositions::Count(const Member& member) {
@@ -265,8 +266,9 @@ int MemberPositions::Count(const Member& member) {
     }
     Cursor& fresh = Fresh(member);
     int count = 0;
-    for (DOMNode* node = FirstFrom(member, member.parent->getFirstChild(), steps); node != nullptr;
-         node = FirstFrom(member, node->getNextSibling(), steps)) {
+    DOMNode* node = FirstFrom(member, member.parent->getFirstChild(), steps);
+    fresh.first = Side{node, true};
+    for (; node != nullptr; node = FirstFrom(member, node->getNextSibling(), steps)) {
         ++count;
     }
     fresh.count = count;
@@ -278,6 +280,13 @@ int MemberPositions::Count(const Member& member) {
 // describes the children.
 bool MemberPositions::ResolveAfter(Cursor& cursor, const Member& member) {
     if (cursor.after.known) {
+        return true;
+    }
+    if (cursor.index == 0 && cursor.first.known) {
+        cursor.after = cursor.first;  // the occurrence after the gap before the first
+        if (cursor.after.node == nullptr) {
+            cursor.count = 0;
+        }
         return true;
     }
     DOMNode* from = nullptr;
@@ -322,6 +331,7 @@ DOMNode* MemberPositions::FromStart(Cursor& cursor, const Member& member, int in
     Steps steps(m_visited);
     Side before{nullptr, true};
     DOMNode* node = FirstFrom(member, member.parent->getFirstChild(), steps);
+    cursor.first = Side{node, true};
     int at = 0;
     while (node != nullptr && at < index) {
         before = Side{node, true};
@@ -334,6 +344,33 @@ DOMNode* MemberPositions::FromStart(Cursor& cursor, const Member& member, int in
     cursor.count = node == nullptr ? at : -1;
     cursor.cost = steps.Taken();
     return node;
+}
+
+// The first occurrence: kept, else what the gap knows near it, else walked to
+// from the first child. The gap stays where it is, for the walk by index
+// between whose reads the first was asked for.
+DOMNode* MemberPositions::First(Cursor& cursor, const Member& member) {
+    if (cursor.first.known) {
+        return cursor.first.node;
+    }
+    if (cursor.count == 0) {
+        cursor.first = Side{nullptr, true};
+        return nullptr;
+    }
+    if (cursor.index < 0) {
+        return Seek(cursor, member, 0);  // no gap to keep: it starts from the first
+    }
+    if (cursor.index == 0 && ResolveAfter(cursor, member)) {
+        cursor.first = cursor.after;
+        return cursor.first.node;
+    }
+    if (cursor.index == 1 && ResolveBefore(cursor, member)) {
+        cursor.first = cursor.before;
+        return cursor.first.node;
+    }
+    Steps steps(m_visited);
+    cursor.first = Side{FirstFrom(member, member.parent->getFirstChild(), steps), true};
+    return cursor.first.node;
 }
 
 DOMNode* MemberPositions::Seek(Cursor& cursor, const Member& member, int index) {
@@ -414,6 +451,9 @@ void MemberPositions::Inserted(const Member& member, DOMNode* node, int index) {
         return;
     }
     cursor->cost = kFar;
+    if (index == 0 || (cursor->first.known && cursor->first.node == nullptr)) {
+        cursor->first = Side{node, true};  // before the first occurrence, or the only one
+    }
     if (cursor->count >= 0) {
         ++cursor->count;
     }
@@ -447,18 +487,44 @@ void MemberPositions::Removing(const Member& member, DOMNode* node, int index) {
     if (cursor->count >= 0) {
         --cursor->count;
     }
-    if (cursor->index < 0) {
+    const bool wasFirst = cursor->first.known && cursor->first.node == node;
+    if (cursor->index >= 0) {
+        GapBeforeRemoval(*cursor, member, node, wasFirst && index < 0 ? 0 : index);
+    }
+    if (!wasFirst) {
         return;
     }
-    const bool isAfter = cursor->after.known && cursor->after.node == node;
-    const bool isBefore = cursor->index > 0 && cursor->before.known && cursor->before.node == node;
-    if ((!isAfter && !isBefore) || (index >= 0 && index != (isAfter ? cursor->index : cursor->index - 1))) {
-        cursor->index = -1;
+    if (cursor->index == 0) {
+        cursor->first = cursor->after;  // found by the gap's move, or looked for from the first child
+    } else {
+        // the occurrence after it, found while it is still there
+        Steps steps(m_visited);
+        cursor->first = Side{FirstFrom(member, node->getNextSibling(), steps), true};
+    }
+}
+
+void MemberPositions::GapBeforeRemoval(Cursor& cursor, const Member& member, DOMNode* node, int index) {
+    const bool isAfter = cursor.after.known && cursor.after.node == node;
+    const bool isBefore = cursor.index > 0 && cursor.before.known && cursor.before.node == node;
+    if (!isAfter && !isBefore) {
+        // Away from the gap, or an unknown side of it: the gap stays, its
+        // index one less when the occurrence lay before it. Unless its index
+        // is known, where it lay is not.
+        if (index < 0 || (index == cursor.index - 1 && cursor.before.known) ||
+            (index == cursor.index && cursor.after.known)) {
+            cursor.index = -1;
+        } else if (index < cursor.index && --cursor.index == 0) {
+            cursor.before = Side{nullptr, true};
+        }
         return;
     }
-    if (isBefore && cursor->index == 1) {
-        cursor->index = 0;  // it was the first occurrence
-        cursor->before = Side{nullptr, true};
+    if (index >= 0 && index != (isAfter ? cursor.index : cursor.index - 1)) {
+        cursor.index = -1;
+        return;
+    }
+    if (isBefore && cursor.index == 1) {
+        cursor.index = 0;  // it was the first occurrence
+        cursor.before = Side{nullptr, true};
         return;
     }
     // walking on the side where the replacement is looked for ("out"), and
@@ -466,8 +532,8 @@ void MemberPositions::Removing(const Member& member, DOMNode* node, int index) {
     Steps steps(m_visited);
     DOMNode* out = isAfter ? node->getNextSibling() : node->getPreviousSibling();
     DOMNode* in = isAfter ? node->getPreviousSibling() : node->getNextSibling();
-    Side other = isAfter ? cursor->before : cursor->after;
-    const bool otherIsEdge = isAfter && cursor->index == 0;  // no occurrence before the first
+    Side other = isAfter ? cursor.before : cursor.after;
+    const bool otherIsEdge = isAfter && cursor.index == 0;  // no occurrence before the first
     Side replacement;  // unknown unless found
     bool inDone = otherIsEdge && in == nullptr;
     while (true) {
@@ -487,7 +553,7 @@ void MemberPositions::Removing(const Member& member, DOMNode* node, int index) {
         if (in == nullptr) {
             inDone = true;
             if (!otherIsEdge && !(other.known && other.node == nullptr)) {
-                cursor->index = -1;  // the other side's occurrence is not there
+                cursor.index = -1;  // the other side's occurrence is not there
                 return;
             }
             break;
@@ -500,21 +566,27 @@ void MemberPositions::Removing(const Member& member, DOMNode* node, int index) {
         in = isAfter ? in->getPreviousSibling() : in->getNextSibling();
     }
     if (isAfter) {
-        cursor->before = otherIsEdge ? Side{nullptr, true} : other;
-        cursor->after = replacement;
+        cursor.before = otherIsEdge ? Side{nullptr, true} : other;
+        cursor.after = replacement;
     } else {
-        cursor->index -= 1;
-        cursor->before = cursor->index == 0 ? Side{nullptr, true} : replacement;
-        cursor->after = other;
+        cursor.index -= 1;
+        cursor.before = cursor.index == 0 ? Side{nullptr, true} : replacement;
+        cursor.after = other;
     }
-    if (!cursor->before.known && !cursor->after.known) {
-        cursor->index = -1;
+    if (!cursor.before.known && !cursor.after.known) {
+        cursor.index = -1;
     }
 }
 
 void MemberPositions::Replaced(const Member& member, DOMNode* old, DOMNode* placed) {
     Cursor* cursor = Current(member, true);
-    if (cursor == nullptr || cursor->index < 0) {
+    if (cursor == nullptr) {
+        return;
+    }
+    if (cursor->first.known && cursor->first.node == old) {
+        cursor->first.node = placed;
+    }
+    if (cursor->index < 0) {
         return;
     }
     if (cursor->after.known && cursor->after.node == old) {

@@ -9,11 +9,12 @@
 // earlier removals left behind). A thread remembers, per document and per
 // member, a gap between two consecutive occurrences: the occurrence before it
 // and the one after it, each found already or to be looked for from the other
-// one, with the number of occurrences when known. The kit's own changes move
-// the gaps of the members they touch; any other change to the document (made
-// through the DOM itself, or by another thread) makes the thread forget all of
-// its positions in that document. read_memory.h tells what else is kept of
-// reads, for whom, and what makes it forget.
+// one, with the first occurrence and the number of occurrences when known.
+// The kit's own changes move the gaps of the members they touch; any other
+// change to the document (made through the DOM itself, or by another thread)
+// makes the thread forget all of its positions in that document.
+// read_memory.h tells what else is kept of reads, for whom, and what makes it
+// forget.
 #pragma once
 
 #include <cstddef>
@@ -134,10 +135,15 @@ private:
     // The gap before the index-th occurrence (index -1: no position kept,
     // only the count). An unknown side is the first occurrence met from the
     // known one (or, before the first occurrence, from the first child).
+    // The first occurrence is kept apart from the gap once known: a look-up
+    // at index 0 (a presence test, a read of the first) between the reads of
+    // a walk by index is answered from it, and the gap stays where the walk
+    // left it.
     struct Cursor {
         int index = -1;
         Side before;
         Side after;
+        Side first;
         int count = -1;
         // About how many children a walk from the first child takes to know
         // again what the cursor knows: a cursor that costs a few is not worth
@@ -195,10 +201,12 @@ private:
     Cursor& Fresh(const Member& member);
     void FileCurrent();
 
+    xercesc::DOMNode* First(Cursor& cursor, const Member& member);
     xercesc::DOMNode* Seek(Cursor& cursor, const Member& member, int index);
     xercesc::DOMNode* FromStart(Cursor& cursor, const Member& member, int index);
     bool ResolveAfter(Cursor& cursor, const Member& member);
     bool ResolveBefore(Cursor& cursor, const Member& member);
+    void GapBeforeRemoval(Cursor& cursor, const Member& member, xercesc::DOMNode* node, int index);
 
     std::uint64_t m_serial = 0;
     std::uint64_t* m_visited = nullptr;

@@ -42,6 +42,7 @@ const std::u16string kNoName;
 
 [[noreturn]] void NoNode() { throw CAltovaException(0, messages::kNoNode); }
 [[noreturn]] void NoOccurrence() { throw CAltovaException(0, messages::kNoOccurrence); }
+[[noreturn]] void NotAnOccurrence() { throw CAltovaException(0, messages::kNotAnOccurrence); }
 
 // DOM failures reach callers as kit exceptions.
 template <class F>
@@ -370,9 +371,6 @@ bool PlainName(const std::u16string& name) {
 
 // Where an insertion by index goes: before the index-th occurrence, or after
 // every child when the index is one past the last; throws for any other
-
-// Where an insertion by index goes: before the index-th occurrence, or after
-// every child when the index is one past the last; throws for any other
 // index.
 DOMNode* InsertionPoint(Session& session, detail::ObjectReads& reads, const Member& member, int index, bool& last) {
     if (index < 0) {
@@ -435,6 +433,11 @@ DOMNode* CNode::GetDOMNode() const {
 
 void CNode::InternalAttach(DOMNode* node, const CNode& sameDocument) {
     std::shared_ptr<DocumentHolder> holder = node == nullptr ? nullptr : sameDocument.m_at.holder;
+    if (holder != nullptr && OwnerDocument(node) != holder->document) {
+        // A node of another document than the other object's: the object
+        // keeps the node's own document, which may outlive the other one.
+        holder = detail::HolderOf(node);
+    }
     Designate(m_at, node, std::move(holder), detail::CopyCount());
     m_apart.reset();
 }
@@ -519,9 +522,14 @@ DOMNode* CNode::InternalGetNextChild(int kind, const std::u16string& ns,
     if (current == nullptr) {
         NoNode();
     }
-    // the walk of a gap from an occurrence in hand: not counted, and no
-    // position looked up for it
-    return kind == Attribute ? nullptr : detail::NextOccurrence(Member{owner, kind, ns, name}, current);
+    // An object placed elsewhere since it was read (into another document,
+    // where it designates the copy, or under another parent) is no longer an
+    // occurrence here: walking on from it would walk another list.
+    DOMNode* next = nullptr;
+    if (!detail::NextChild(session, m_reads, Member{owner, kind, ns, name}, current, next)) {
+        NotAnOccurrence();
+    }
+    return next;
 }
 
 std::string CNode::GetNodeTextValue(DOMNode* node) {

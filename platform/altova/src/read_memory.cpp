@@ -95,6 +95,28 @@ DOMAttr* AttributeOf(const DocumentHolder* document, ObjectReads& mine, DOMNode*
     return attr;
 }
 
+// Whether node is one of the member's occurrences under its parent: a child
+// of the parent that the member takes, or for an attribute, the parent's own
+// attribute of that namespace and name. The documents are compared first: a
+// node of another document (another thread's scratch document among them)
+// is told apart by what it was made with, never by its place in a tree that
+// another thread may be changing.
+bool IsOccurrence(const Member& member, const DOMNode* node) {
+    auto documentOf = [](const DOMNode* n) {
+        return n->getNodeType() == DOMNode::DOCUMENT_NODE ? static_cast<const xercesc::DOMDocument*>(n)
+                                                          : n->getOwnerDocument();
+    };
+    if (documentOf(node) != documentOf(member.parent)) {
+        return false;
+    }
+    if (member.kind == CNode::Attribute) {
+        return node->getNodeType() == DOMNode::ATTRIBUTE_NODE &&
+               static_cast<const DOMAttr*>(node)->getOwnerElement() == member.parent &&
+               SameText(LocalName(node), member.name) && SameNamespace(node, member.ns);
+    }
+    return node->getParentNode() == member.parent && member.Matches(node);
+}
+
 // ---- plain walks, then the thread's positions ----
 
 // The first occurrence of the member, or null: near the start, else where
@@ -226,6 +248,28 @@ int ChildCount(ReadScope& scope, ObjectReads& mine, const Member& member) {
         mine.count = count;
     }
     return count;
+}
+
+bool NextChild(ReadScope& scope, ObjectReads& mine, const Member& member, DOMNode* current, DOMNode*& next) {
+    next = nullptr;
+    const DocumentHolder* document =
+        current == mine.node && mine.index >= 0 && member.kind != CNode::Attribute ? scope.KeptHolder() : nullptr;
+    const bool walked = document != nullptr && Recalls(mine, *document, document->Changes(), member);
+    if (!walked && !IsOccurrence(member, current)) {
+        return false;
+    }
+    if (member.kind == CNode::Attribute) {
+        return true;
+    }
+    next = NextOccurrence(member, current);
+    if (walked) {
+        mine.index += 1;
+        mine.node = next;
+        if (next == nullptr) {
+            mine.count = mine.index;
+        }
+    }
+    return true;
 }
 
 // ---- the thread's positions per document ----

@@ -12,7 +12,8 @@
 //   occurrences once it counted them; and the attribute of its node it read
 //   last. A test of presence followed by a read looks once; a count followed
 //   by the reads at 0, 1, 2... walks each gap once, from the occurrence in
-//   hand.
+//   hand. A step of the walk from an occurrence in hand (GetNext) from the
+//   occurrence kept moves it on to the next.
 //   For: that object alone. A copy of an object, or an object assigned
 //   another's node, starts with nothing kept, so copies handed to other
 //   threads share nothing; an object is used by one thread at a time.
@@ -26,9 +27,11 @@
 //   (placed, following the copy of its node, assigned, attached).
 //
 // - A thread's positions in a document (MemberPositions): per member of a
-//   parent, a gap between two consecutive occurrences, with the number of
-//   occurrences once known. One set per document the thread reads or edits,
-//   whatever the number of documents.
+//   parent, a gap between two consecutive occurrences, the first occurrence
+//   once known (a look-up at index 0 between the reads of a walk by index is
+//   answered from it and leaves the gap where the walk is), and the number
+//   of occurrences once known. One set per document the thread reads or
+//   edits, whatever the number of documents.
 //   For: one thread and one document, named by its serial.
 //   Trusted: while the document's count of changes is the one the thread
 //   left them at: the kit's own changes, made by the thread, move the
@@ -76,6 +79,10 @@ public:
         return m_holder != nullptr && m_node != nullptr && DocumentOf(m_node) == m_holder->document ? m_holder
                                                                                                      : nullptr;
     }
+    // The holder the object keeps, not checked against the node's document:
+    // for what was found through Holder() before (an object's reads, which
+    // name the document and the node they were found in).
+    const DocumentHolder* KeptHolder() const { return m_holder; }
     // Null for a document the kit did not make.
     MemberPositions* Positions() {
         if (!m_begun && m_holder != nullptr) {
@@ -110,6 +117,14 @@ protected:
 xercesc::DOMNode* ChildAt(ReadScope& scope, ObjectReads& mine, const Member& member, int index);
 // The number of occurrences of the member (for an attribute, 0 or 1).
 int ChildCount(ReadScope& scope, ObjectReads& mine, const Member& member);
+// Whether current is one of the member's occurrences; when it is, next is
+// the occurrence after it (null after the last, and for an attribute). The
+// occurrence the object's reads hold is one while they are trusted, so a
+// walk that goes on from the occurrence it was handed last does not ask the
+// DOM for its parent (Xerces answers that through a dynamic cast); each step
+// keeps the occurrence walked to. The walk of the gap is not counted.
+bool NextChild(ReadScope& scope, ObjectReads& mine, const Member& member, xercesc::DOMNode* current,
+               xercesc::DOMNode*& next);
 // The attribute of owner, an element, of that namespace and name; null when
 // there is none or owner is no element. Nothing kept.
 xercesc::DOMAttr* FindAttribute(xercesc::DOMNode* owner, const std::u16string& ns, const std::u16string& name);

@@ -258,8 +258,13 @@ private:
     int m_next = 0;
 };
 
-std::string IndentedAandB(int count) {
+// After `leading` <c/>: a list of another member before them, so that the
+// first occurrences lie past the children a walk from the start looks at.
+std::string IndentedAandB(int count, int leading = 0) {
     std::string text = "<qmx>";
+    for (int i = 0; i < leading; ++i) {
+        text += "\n  <c>c" + std::to_string(i) + "</c>";
+    }
     for (int i = 0; i < count; ++i) {
         text += std::string("\n  <") + (i % 3 == 0 ? "b" : "a") + ">" + std::to_string(i) + "</" +
                 (i % 3 == 0 ? "b" : "a") + ">";
@@ -400,13 +405,15 @@ TEST(KitMemberEdits, AnotherObjectsReadsFollowEveryEdit) {
     }
 }
 
-// A loaded, indented document, and a tree built from default-constructed
-// objects; each with thousands of edits in a random order of a fixed seed.
+// A loaded, indented document, the same after a list of another member, and
+// a tree built from default-constructed objects; each with thousands of
+// edits in a random order of a fixed seed.
 TEST(KitMemberEdits, EveryEditAgreesWithAPlainList) {
-    for (bool loaded : {true, false}) {
-        SCOPED_TRACE(loaded ? "loaded" : "built");
+    for (int leading : {0, 40, -1}) {
+        const bool loaded = leading >= 0;
+        SCOPED_TRACE(loaded ? "loaded after " + std::to_string(leading) : "built");
         CDoc doc;
-        CNode root = loaded ? CNode(doc.LoadFromString(IndentedAandB(60))) : CNode();
+        CNode root = loaded ? CNode(doc.LoadFromString(IndentedAandB(60, leading))) : CNode();
         Edits edits(root);
         std::mt19937 random(20240611);
         for (int step = 0; step < 6000; ++step) {

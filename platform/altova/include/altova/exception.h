@@ -39,6 +39,9 @@ inline constexpr const char* kTypesIncompatible = "Types incompatible!";
 inline constexpr const char* kValidationError = "Validation error";
 inline constexpr const char* kNoNode = "The object designates no node";
 inline constexpr const char* kNoOccurrence = "No occurrence at this index";
+// GetNext with an object that is not one of the member's occurrences under
+// the node asked (placed elsewhere since, or never there).
+inline constexpr const char* kNotAnOccurrence = "The current object is not an occurrence of this member";
 }  // namespace messages
 
 }  // namespace altova
