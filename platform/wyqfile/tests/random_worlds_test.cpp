@@ -26,8 +26,9 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <utility>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "scratch.h"
 #include "suite/files.h"
@@ -600,7 +601,11 @@ TEST_F(RandomWorldsTest, WritesKeepWhoMayUseTheFileAndLeaveOneWholeContent) {
   int pairs = 0;
   int failing = 0;
   int faulty = 0;
-  for (uint64_t seed = first; seed < first + count; ++seed) {
+  // Worlds past the first ones that are run every time: a private write in
+  // place killed once the file was its owner's alone.
+  std::vector<uint64_t> seeds = {1903};
+  for (uint64_t seed = first; seed < first + count; ++seed) seeds.push_back(seed);
+  for (const uint64_t seed : seeds) {
     const World w = Make(seed);
     pairs += w.writers.size() > 1 ? 1 : 0;
     failing += w.failure != Failure::kNone ? 1 : 0;
@@ -611,8 +616,8 @@ TEST_F(RandomWorldsTest, WritesKeepWhoMayUseTheFileAndLeaveOneWholeContent) {
     for (const std::string& f : faults) all += "\n  " + f;
     ADD_FAILURE() << Describe(w) << all;
   }
-  std::printf("%llu worlds from seed %llu (%d with two writers, %d with a failure): %d with faults\n",
-              static_cast<unsigned long long>(count), static_cast<unsigned long long>(first), pairs, failing, faulty);
+  std::printf("%zu worlds, from seed %llu (%d with two writers, %d with a failure): %d with faults\n", seeds.size(),
+              static_cast<unsigned long long>(first), pairs, failing, faulty);
 }
 
 }  // namespace
