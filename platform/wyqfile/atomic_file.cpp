@@ -18,6 +18,7 @@
 #include "file_access.h"
 #include "in_place.h"
 #include "kept_writes.h"
+#include "planted.h"
 #include "wyqfile/file_lock.h"
 
 namespace wyq::file {
@@ -57,32 +58,19 @@ void refuseReadOnly(const std::string& target) {
 // Links followed before a target is taken for a loop, as the kernel does.
 constexpr int kMaxLinks = 40;
 
-// Whether `path`, whose lstat is `info`, is another user's in a sticky
-// folder anyone may write (/tmp), who does not own the folder either.
-bool planted(const std::string& path, const struct stat& info) {
-  if (info.st_uid == ::geteuid()) return false;
-  struct stat folder {};
-  if (::stat(folderOf(path).c_str(), &folder) != 0) Fail("cannot examine the folder of", path, errno);
-  const mode_t shared = S_ISVTX | S_IWOTH;
-  return (folder.st_mode & shared) == shared && folder.st_uid != info.st_uid;
-}
-
-// Such a link is not followed, as the system follows none for a plain
-// program: whoever planted it would choose which of the writer's files a
-// write replaces.
+// A link another user planted (see planted.h) is not followed, as the
+// system follows none for a plain program: whoever planted it would choose
+// which of the writer's files a write replaces.
 void refusePlantedLink(const std::string& link, const struct stat& info) {
-  if (planted(link, info)) {
+  if (Planted(link, info)) {
     Fail("will not follow another user's symbolic link in a folder anyone may write:", link, EACCES);
   }
 }
 
-// Nor is such a regular file written, as the system opens none to create it
-// for a plain program: whoever planted it would read what the writer puts in
-// it, or keep it from being written as the writer's own.
+// Nor is such a regular file written (see planted.h).
 void refusePlantedFile(const std::string& target) {
   struct stat info {};
-  if (::lstat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-  if (planted(target, info)) Fail("will not write another user's file in a folder anyone may write:", target, EACCES);
+  if (::lstat(target.c_str(), &info) == 0) RefusePlantedFile(target, info);
 }
 
 // The file a written path stands for: a symbolic link is followed, link after

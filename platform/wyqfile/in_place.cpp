@@ -11,6 +11,7 @@
 #include "failure.h"
 #include "file_access.h"
 #include "kept_writes.h"
+#include "planted.h"
 #include "wyqfile/atomic_file.h"
 #include "wyqfile/descriptor.h"
 
@@ -21,6 +22,9 @@ void WriteInPlace(const std::string& source, const std::string& target, const st
   Descriptor out(OpenRegular(target, O_RDWR));
   struct stat info {};
   if (::fstat(out.get(), &info) != 0) Fail("cannot examine", target, errno);
+  // The file opened, not only the one examined before: whoever planted one
+  // may have put another in its place meanwhile.
+  RefusePlantedFile(target, info);
   if ((info.st_mode & 0222) == 0) Fail("the user may not write the file", target, EACCES);
   std::optional<FileAccess> before;
   if (makePrivate) {
