@@ -13,10 +13,14 @@
 #include <utility>
 #include <vector>
 
+#include "copy_over.h"
 #include "failure.h"
 #include "file_access.h"
 #include "in_place.h"
+#include "kept_writes.h"
+#include "planted.h"
 #include "wyq/system_text.h"
+#include "wyqfile/file_lock.h"
 
 namespace wyq::file {
 
@@ -40,16 +44,6 @@ std::string baseOf(const std::string& path) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-void syncFolder(const std::string& folder) {
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) Fail("cannot open folder", folder, errno);
-  const int rc = ::fsync(dir);
-  const int code = errno;
-  ::close(dir);
-  // Some file systems cannot sync a folder; the file itself is on disk.
-  if (rc != 0 && code != EINVAL && code != EROFS) Fail("cannot sync folder", folder, code);
-}
-
 // A file is there that its mode lets nobody write, or that this process
 // may not write.
 bool readOnly(const std::string& path) {
@@ -65,17 +59,19 @@ void refuseReadOnly(const std::string& target) {
 // Links followed before a target is taken for a loop, as the kernel does.
 constexpr int kMaxLinks = 40;
 
-// A link that another user left in a sticky folder anyone may write (/tmp)
-// is not followed, as the system follows none for a plain program: whoever
-// planted it would choose which of the writer's files a write replaces.
+// A link another user planted (see planted.h) is not followed, as the
+// system follows none for a plain program: whoever planted it would choose
+// which of the writer's files a write replaces.
 void refusePlantedLink(const std::string& link, const struct stat& info) {
-  if (info.st_uid == ::geteuid()) return;
-  struct stat folder {};
-  if (::stat(folderOf(link).c_str(), &folder) != 0) Fail("cannot examine the folder of", link, errno);
-  const mode_t shared = S_ISVTX | S_IWOTH;
-  if ((folder.st_mode & shared) == shared && folder.st_uid != info.st_uid) {
+  if (Planted(link, info)) {
     Fail("will not follow another user's symbolic link in a folder anyone may write:", link, EACCES);
   }
+}
+
+// Nor is such a regular file written (see planted.h).
+void refusePlantedFile(const std::string& target) {
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) == 0) RefusePlantedFile(target, info);
 }
 
 // The file a written path stands for: a symbolic link is followed, link after
@@ -151,8 +147,10 @@ Error::Error(const std::string& what, std::string path, int code)
 // written in place, its temporary file in a private folder of its own.
 AtomicFile::AtomicFile(std::string target, const Options& options) : target_(std::move(target)), options_(options) {
   if (target_.empty() || target_.back() == '/') throw Error("no file name in \"" + target_ + "\"", target_, EINVAL);
+  RecoverKilledWrites();
   target_ = followLinks(target_);
   const bool replacing = refuseNonRegular(target_);
+  refusePlantedFile(target_);
   refuseReadOnly(target_);
   const std::string folder = folderOf(target_);
   if (!replacing) {
@@ -173,7 +171,7 @@ AtomicFile::AtomicFile(std::string target, const Options& options) : target_(std
     }
     // Its content is kept until the new one is written.
     if (::access(target_.c_str(), R_OK) != 0) Fail("the user may not read the file", target_, EACCES);
-    private_folder_ = MakeTemporaryFolder("wyqfile");
+    private_folder_ = MakeKeptFolder(target_, &kept_lock_);
     makeTemporary(private_folder_, true);
   } catch (...) {
     Discard();
@@ -200,18 +198,14 @@ AtomicFile::AtomicFile(AtomicFile&& other) noexcept
       private_folder_(std::exchange(other.private_folder_, std::string())),
       options_(other.options_),
       fd_(std::exchange(other.fd_, -1)),
+      kept_lock_(std::exchange(other.kept_lock_, -1)),
       committed_(other.committed_) {}
 
 AtomicFile::~AtomicFile() { Discard(); }
 
 void AtomicFile::Write(std::string_view bytes) {
   if (fd_ < 0) throw Error("file " + target_ + " is no longer open for writing", target_, EBADF);
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) Fail("cannot write", target_, n < 0 ? errno : ENOSPC);
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
+  WriteAll(fd_, target_, bytes);
 }
 
 void AtomicFile::Commit() {
@@ -232,16 +226,27 @@ void AtomicFile::Commit() {
       const int rc = ::close(std::exchange(fd_, -1));
       if (rc != 0 && errno != EINTR) Fail("cannot close", target_, errno);
     }
+    // Refused before its lock is waited for: whoever planted it may hold that.
+    refusePlantedFile(target_);
+    // No writer that takes the lock (nor a reader, for a write in place)
+    // comes between the checks and the end of the write, nor between a
+    // holder's read of the file and its write.
+    const FileLock lock(target_);
     const bool replacing = refuseNonRegular(target_);
+    refusePlantedFile(target_);
     refuseReadOnly(target_);
     if (inPlace || !renamed(replacing)) {
-      if (private_folder_.empty()) private_folder_ = MakeTemporaryFolder("wyqfile");
+      if (private_folder_.empty()) private_folder_ = MakeKeptFolder(target_, &kept_lock_);
       bool copyLeft = false;
       try {
         WriteInPlace(temp_, target_, private_folder_, options_.access == Access::Private, &copyLeft);
       } catch (...) {
-        // The old content that could not be put back stays in its folder.
-        if (copyLeft) private_folder_.clear();
+        // The old content that could not be put back stays in its folder,
+        // with the new one, for the next use of the helper to put it back.
+        if (copyLeft) {
+          private_folder_.clear();
+          temp_.clear();
+        }
         throw;
       }
     }
@@ -284,7 +289,7 @@ bool AtomicFile::renamed(bool replacing) {
   if (exact && ::rename(temp_.c_str(), target_.c_str()) == 0) {
     ::close(fd);
     temp_.clear();
-    if (options_.sync) syncFolder(folderOf(target_));
+    if (options_.sync) SyncFolder(folderOf(target_));
     return true;
   }
   const int code = errno;
@@ -298,7 +303,10 @@ bool AtomicFile::renamed(bool replacing) {
 void AtomicFile::Discard() noexcept {
   if (fd_ >= 0) ::close(std::exchange(fd_, -1));
   if (!temp_.empty()) ::unlink(std::exchange(temp_, std::string()).c_str());
-  if (!private_folder_.empty()) RemoveTree(std::exchange(private_folder_, std::string()));
+  if (!private_folder_.empty()) RemoveKeptFolder(std::exchange(private_folder_, std::string()));
+  // Let go once its folder is gone; a folder kept with the old content it
+  // could not put back is then taken up by the next use of the helper.
+  if (kept_lock_ >= 0) ::close(std::exchange(kept_lock_, -1));
 }
 
 // ---------------------------------------------------------------------------

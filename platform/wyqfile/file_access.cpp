@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <string>
 
 #include "failure.h"
 
@@ -170,6 +171,50 @@ bool FileAccess::GiveTo(int fd, const std::string& name) const {
   const bool same = now != nullptr && ::acl_cmp(now, static_cast<acl_t>(entries_.get())) == 0;
   if (now != nullptr) ::acl_free(now);
   return same;
+}
+
+std::string FileAccess::Text() const {
+  std::string text = std::to_string(keepsOwner_ ? 1 : 0) + " " + std::to_string(owner_) + " " +
+                     std::to_string(group_) + " " + std::to_string(mode_) + "\n";
+  if (entries_ == nullptr) return text;
+  char* entries = ::acl_to_any_text(static_cast<acl_t>(entries_.get()), nullptr, ',', TEXT_NUMERIC_IDS);
+  if (entries == nullptr) Fail("cannot write down an ACL", "", errno);
+  text += entries;
+  ::acl_free(entries);
+  return text;
+}
+
+bool FileAccess::Parse(const std::string& text, FileAccess& access) {
+  const auto line = text.find('\n');
+  if (line == std::string::npos) return false;
+  // Four decimal numbers, one space apart.
+  unsigned long numbers[4] = {};
+  const char* at = text.c_str();
+  for (unsigned long& number : numbers) {
+    if (*at < '0' || *at > '9') return false;
+    char* end = nullptr;
+    errno = 0;
+    number = std::strtoul(at, &end, 10);
+    if (errno != 0) return false;
+    at = end;
+    if (*at != (&number == &numbers[3] ? '\n' : ' ')) return false;
+    ++at;
+  }
+  if (numbers[0] > 1 || numbers[3] > 0777) return false;
+  FileAccess read;
+  read.keepsOwner_ = numbers[0] == 1;
+  read.owner_ = static_cast<uid_t>(numbers[1]);
+  read.group_ = static_cast<gid_t>(numbers[2]);
+  read.mode_ = static_cast<mode_t>(numbers[3]);
+  if (read.owner_ != numbers[1] || read.group_ != numbers[2]) return false;
+  const std::string entries = text.substr(line + 1);
+  if (!entries.empty()) {
+    acl_t acl = ::acl_from_text(entries.c_str());
+    if (acl == nullptr) return false;
+    read.entries_ = Held(acl);
+  }
+  access = std::move(read);
+  return true;
 }
 
 }  // namespace wyq::file

@@ -39,6 +39,12 @@ class FileAccess {
   // any other failure.
   bool GiveTo(int fd, const std::string& name) const;
 
+  // A text that Parse reads back as the same (owner, group, bits, ACL
+  // entries), for a record kept on disk. Throws Error.
+  std::string Text() const;
+  // Reads a Text back; false when it is not one.
+  static bool Parse(const std::string& text, FileAccess& access);
+
  private:
   bool keepsOwner_ = false;  // false for a new file: its maker's
   uid_t owner_ = 0;

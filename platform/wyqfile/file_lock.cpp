@@ -12,7 +12,9 @@
 #include <thread>
 #include <utility>
 
+#include "copy_over.h"
 #include "failure.h"
+#include "kept_writes.h"
 #include "wyqfile/atomic_file.h"
 #include "wyqfile/descriptor.h"
 
@@ -46,13 +48,15 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, cut);
 }
 
-// Opens what the lock is taken on: the file, or its folder when no file is
-// there (-1 when the user may not read that folder). Throws Error for what
-// the file helper would refuse to write.
-int OpenLockable(const std::string& path, bool& onFolder) {
+// Opens what the lock is taken on: the file (for writing first when
+// `writing`), or its folder when no file is there (-1 when the user may not
+// read that folder). Throws Error for what the file helper would refuse to
+// write.
+int OpenLockable(const std::string& path, bool writing, bool& onFolder) {
   onFolder = false;
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  constexpr int kHow = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = ::open(path.c_str(), (writing ? O_WRONLY : O_RDONLY) | kHow);
+  if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), (writing ? O_RDONLY : O_WRONLY) | kHow);
   if (fd < 0 && errno == ENOENT) {
     onFolder = true;
     fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -64,13 +68,7 @@ int OpenLockable(const std::string& path, bool& onFolder) {
     if (errno == ELOOP) Fail("became a symbolic link while locked:", path, ELOOP);
     Fail("cannot open", path, errno);
   }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const int code = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    ::close(fd);
-    Fail("is not a regular file:", path, code);
-  }
-  return fd;
+  return RegularOnly(fd, path);
 }
 
 // The name still stands for what was locked: the same file, or still no
@@ -84,14 +82,17 @@ bool StillNamed(const std::string& path, bool onFolder, const struct stat& locke
 }  // namespace
 
 FileLock::FileLock(const std::string& path, Kind kind, std::chrono::milliseconds guard) : path_(ReplacedFile(path)) {
+  // What this user's writes killed part-way left is put back first.
+  RecoverKilledWrites();
   const auto until = Clock::now() + guard;
-  while (!takeOnce(kind, until)) {
+  bool writing = false;
+  while (!takeOnce(kind, until, writing)) {
   }
 }
 
-bool FileLock::takeOnce(Kind kind, Clock::time_point until) {
+bool FileLock::takeOnce(Kind kind, Clock::time_point until, bool& writing) {
   bool onFolder = false;
-  Descriptor fd(OpenLockable(path_, onFolder));
+  Descriptor fd(OpenLockable(path_, writing, onFolder));
   on_folder_ = onFolder;
   if (fd.get() < 0) return true;  // a folder the user may not read: nothing to hold
   struct stat info {};
@@ -113,6 +114,12 @@ bool FileLock::takeOnce(Kind kind, Clock::time_point until) {
   auto pause = std::chrono::milliseconds(1);
   while (::flock(fd.get(), operation) != 0) {
     if (errno == EINTR) continue;
+    if (errno == EBADF && kind == Kind::Exclusive && !onFolder && !writing) {
+      // A file system that takes the lock alone only on a file open for
+      // writing (NFS emulates it by a lock of the whole file).
+      writing = true;
+      return false;
+    }
     if (errno != EWOULDBLOCK) Fail("cannot lock", path_, errno);
     if (Clock::now() >= until) Fail("is held by another process for too long:", path_, EWOULDBLOCK);
     std::this_thread::sleep_for(pause);

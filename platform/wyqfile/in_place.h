@@ -10,13 +10,17 @@ namespace wyq::file {
 // Copies the whole of the file `source` over the regular file `target`,
 // which stays the same file: its owner, group, permission bits and ACL are
 // not touched (the kernel drops its set-id bits when another user writes
-// it). Its old content is first copied into a private file in `keepFolder`
-// and put back, at its old size, should any step fail (a read, a short or
-// failed write, the size limit, the sync); the copy is removed afterwards,
-// unless putting it back failed too: then `*copyLeft` is set and the error
-// names the copy. With `makePrivate`, the file is made its owner's alone
-// before the new content goes in, which only its owner may do (EACCES
-// otherwise); a failure gives its access back too. Throws Error.
+// it). The caller holds the target's lock. Its old content is first copied
+// into `keepFolder` (a write's folder, see kept_writes.h) and synced, with a
+// record of the write, before the target is touched; it is put back, at its
+// old size, should any step fail (a read, a short or failed write, the size
+// limit, the sync). Should putting it back fail too, `*copyLeft` is set,
+// the error names the copy, and the folder stays for the next use of the
+// helper to put it back. With `makePrivate`, the file is made its owner's
+// alone before the new content goes in, which only its owner may do
+// (EACCES otherwise); a failure, or the recovery of a write killed
+// part-way, gives its access back too. The caller removes `keepFolder`
+// unless `*copyLeft`. Throws Error.
 void WriteInPlace(const std::string& source, const std::string& target, const std::string& keepFolder, bool makePrivate,
                   bool* copyLeft);
 

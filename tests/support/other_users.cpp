@@ -17,33 +17,40 @@ namespace suite::test {
 
 bool MayBecomeOtherUsers() { return ::geteuid() == 0; }
 
-int RunAs(const TestUser& user, const std::function<int()>& work, const std::string& temporaryRoot) {
+pid_t StartAs(const TestUser& user, const std::function<int()>& work, const std::string& temporaryRoot) {
   std::fflush(nullptr);
   const pid_t child = ::fork();
-  if (child < 0) return 127;
-  if (child == 0) {
-    std::vector<gid_t> groups = user.groups;
-    groups.push_back(user.gid);
-    if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0) {
-      ::_exit(126);
-    }
-    ::umask(022);
-    if (!temporaryRoot.empty()) {
-      ::unsetenv("XDG_RUNTIME_DIR");
-      ::setenv("TMPDIR", temporaryRoot.c_str(), 1);
-    }
-    int answer = 125;
-    try {
-      answer = work();
-    } catch (...) {
-      answer = 125;
-    }
-    std::fflush(nullptr);
-    ::_exit(answer < 0 || answer > 125 ? 125 : answer);
+  if (child != 0) return child;
+  std::vector<gid_t> groups = user.groups;
+  groups.push_back(user.gid);
+  if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0) {
+    ::_exit(126);
   }
+  ::umask(022);
+  if (!temporaryRoot.empty()) {
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::setenv("TMPDIR", temporaryRoot.c_str(), 1);
+  }
+  int answer = 125;
+  try {
+    answer = work();
+  } catch (...) {
+    answer = 125;
+  }
+  std::fflush(nullptr);
+  ::_exit(answer < 0 || answer > 125 ? 125 : answer);
+}
+
+int EndOf(pid_t child) {
   int status = 0;
-  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 127;
-  return WEXITSTATUS(status);
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return 127;
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 127;
+}
+
+int RunAs(const TestUser& user, const std::function<int()>& work, const std::string& temporaryRoot) {
+  const int answer = EndOf(StartAs(user, work, temporaryRoot));
+  return answer > 127 ? 127 : answer;
 }
 
 std::string PrivateFolderOf(const TestUser& user, const std::string& name) {

@@ -70,12 +70,15 @@ SharedTargets::SharedTargets(const std::string& extension) : extension_(extensio
   const Target group = add("group file in A's folder", true);
   MakeFolder(group.folder, kUserA.uid, kUserA.gid, 0755);
   MakeFile(group.file, kSharedGroup, 0664, false);
-  const Target sticky = add("0666 file in a sticky folder", true);
-  MakeFolder(sticky.folder, 0, 0, 01777);
+  const Target sticky = add("0666 file in its owner's sticky folder", true);
+  MakeFolder(sticky.folder, kUserA.uid, kUserA.gid, 01777);
   MakeFile(sticky.file, kUserA.gid, 0666, false);
   const Target locked = add("0644 file in a sticky folder", false);
   MakeFolder(locked.folder, 0, 0, 01777);
   MakeFile(locked.file, kUserA.gid, 0644, false);
+  const Target planted = add("0666 file in another's sticky folder", false);
+  MakeFolder(planted.folder, 0, 0, 01777);
+  MakeFile(planted.file, kUserA.gid, 0666, false);
 }
 
 SharedTargets::~SharedTargets() {

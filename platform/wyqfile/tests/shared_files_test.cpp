@@ -180,12 +180,36 @@ TEST_F(SharedFilesTest, AUserWhoMayWriteAFileReplacesItKeepingWhoMayUseIt) {
        kUserB,
        wf::Access::Shared,
        kWritten},
-      {"0666 file in a sticky folder",
-       {0, 0, 01777, nullptr},
+      {"0666 file in its owner's sticky folder",
+       {a, a, 01777, nullptr},
        {a, a, 0666, nullptr},
        kUserB,
        wf::Access::Shared,
        kWritten},
+      {"A over her 0644 file in a sticky folder",
+       {0, 0, 01777, nullptr},
+       {a, a, 0644, nullptr},
+       kUserA,
+       wf::Access::Shared,
+       kWritten},
+      {"0666 file A left in root's sticky folder",
+       {0, 0, 01777, nullptr},
+       {a, a, 0666, nullptr},
+       kUserB,
+       wf::Access::Shared,
+       kRefused},
+      {"root over A's file in a sticky folder",
+       {0, 0, 01777, nullptr},
+       {a, a, 0666, nullptr},
+       kRoot,
+       wf::Access::Shared,
+       kRefused},
+      {"0666 file A left in a sticky folder of B's",
+       {kUserB.uid, kUserB.gid, 01777, nullptr},
+       {a, a, 0666, nullptr},
+       kUserB,
+       wf::Access::Shared,
+       kRefused},
       {"A's group not hers",
        {a, a, 0777, nullptr},
        {a, kNobodysGroup, 0646, nullptr},
@@ -303,6 +327,7 @@ TEST_F(SharedFilesTest, ANewFileInAFolderWithADefaultAclIsSharedAsTheFolderSays)
 TEST_F(SharedFilesTest, AWriteInPlaceThatFailsLeavesTheOldContent) {
   const std::string folder = base_ + "/sticky";
   ASSERT_EQ(0, ::mkdir(folder.c_str(), 0700));
+  ASSERT_EQ(0, ::chown(folder.c_str(), kUserA.uid, kUserA.gid));
   ASSERT_EQ(0, ::chmod(folder.c_str(), 01777));
   const std::string target = folder + "/report.txt";
   for (const size_t oldSize : {6000u, 20000u}) {

@@ -6,13 +6,24 @@
 // to the file it would name), which is replaced while the link stays; a loop
 // is refused (ELOOP), and so is a link that another user left in a sticky
 // folder anyone may write (EACCES; the folder's owner's links are followed),
-// as the system refuses to follow it for a plain program. Only a regular
-// file or an absent one is replaced: a folder (EISDIR), a device, a FIFO or
-// a socket (EINVAL) is refused. A failure leaves the target as it was and
-// no temporary file behind; where the file is renamed, a reader sees the old
-// file or the whole new one.
-// Every write, sync, close and rename is checked; a failure raises
-// wyq::file::Error naming the file and the system's reason.
+// as the system refuses to follow it for a plain program. A regular file
+// that another user left in such a folder, who does not own the folder
+// either, is refused too (EACCES), as the system refuses a plain program's
+// creating open of it: whoever planted it would read what is written there.
+// Only a regular file or an absent one is replaced: a folder (EISDIR), a
+// device, a FIFO or a socket (EINVAL) is refused. A failure leaves the
+// target as it was and no temporary file behind; where the file is renamed,
+// a reader sees the old file or the whole new one. Every write, sync, close
+// and rename is checked; a failure raises wyq::file::Error naming the file
+// and the system's reason.
+//
+// The commit holds the file's lock (see file_lock.h; its folder's where no
+// file is there yet) from its last checks to the end of the write: a writer
+// that holds the lock across its read of the file is not overtaken, two
+// writers in place write one after the other, and a reader that takes the
+// lock shared (see read_file.h) never sees a write in place half done. A
+// lock that another process holds past the lock's guard fails the commit
+// (EWOULDBLOCK); the thread that holds it already takes it again at no cost.
 //
 // A file that is there keeps who may read and write it: its owner, group,
 // permission bits (read, write and execute for owner, group and others; the
@@ -22,15 +33,33 @@
 // the renamed file cannot be given exactly what the old one grants (another
 // user's file, a group the user is not a member of; a folder the user may
 // not write, a sticky folder), the new content is written in a private
-// temporary folder (see TempFolder) and then copied over the old file in
-// place, the old content kept aside and put back, at its old size, should
-// the copy fail (should that fail too, the copy stays in that folder and the
-// error names it); the file is synced before the write answers. A new file
-// gets the bits its folder's default ACL gives any new file there, when the
-// folder has one, else 0666 less the umask; 0600 when private. A file
-// system that keeps permission bits of its own (a Windows share mounted
-// without Unix extensions, a FAT stick) gives a new file what it gives any,
-// private content only where that grants no one else a bit.
+// folder of its own and then copied over the old file in place, its old
+// content first copied beside the new one and synced, and put back, at its
+// old size, should the copy fail; the file is synced before the write
+// answers. Those folders lie in the user's folder "wyqfile-kept.<uid>"
+// under TemporaryRoot() (mode 0700, removed once empty; where another user
+// took that name, in a temporary folder anyone may write, each write has a
+// private folder of its own instead, which nothing finds should the write be
+// killed).
+//
+// A write in place that was killed part-way, or whose put-back failed too
+// (the error names the copy), is taken up by the next use of the helper by
+// the same user with the same TemporaryRoot() (a write, a lock, a read),
+// without waiting for a file that is being written: where the file holds
+// what that write left (at each place
+// a byte of the old content or of the new one), the old content is put back
+// and synced; where it holds the old content or that write's whole new one,
+// it stays; the access a private write took away is given back with the old
+// content; a file written whole since by anyone else, or that its name no
+// longer stands for, is left as it is. What the write left is then removed.
+// A write by a rename that was killed may leave its temporary file
+// (".name.XXXXXX") beside the target.
+//
+// A new file gets the bits its folder's default ACL gives any new file
+// there, when the folder has one, else 0666 less the umask; 0600 when
+// private. A file system that keeps permission bits of its own (a Windows
+// share mounted without Unix extensions, a FAT stick) gives a new file what
+// it gives any, private content only where that grants no one else a bit.
 //
 // A file the user may not write is refused (EACCES), when opening and again
 // before the rename, and kept as it is: one this process may not open for
@@ -131,6 +160,7 @@ class AtomicFile {
   std::string private_folder_;  // holds the temporary file where the target is written in place
   Options options_;
   int fd_ = -1;
+  int kept_lock_ = -1;  // held on private_folder_ while the write runs
   bool committed_ = false;
 };
 

@@ -24,6 +24,9 @@
 // A process that dies holding the lock lets go of it (the system does). A
 // wait is bounded by a guard (a process that holds the lock for minutes is
 // stuck, not busy): past it the lock is refused with EWOULDBLOCK.
+//
+// Before it waits, the lock puts back what this user's writes in place
+// killed part-way left (see atomic_file.h), without waiting for any lock.
 #pragma once
 
 #include <sys/types.h>
@@ -56,7 +59,10 @@ class FileLock {
   bool onFolder() const noexcept { return on_folder_; }
 
  private:
-  bool takeOnce(Kind kind, std::chrono::steady_clock::time_point until);
+  // Opens and locks what the name stands for; false when that changed, or
+  // when the file must be open for writing to be locked alone (`writing`
+  // is then set): to be tried again.
+  bool takeOnce(Kind kind, std::chrono::steady_clock::time_point until, bool& writing);
 
   std::string path_;
   int fd_ = -1;            // the locked file or folder; -1 when held by an outer lock, or not taken

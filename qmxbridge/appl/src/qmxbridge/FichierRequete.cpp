@@ -7,24 +7,11 @@
 #include <cerrno>
 #include <utility>
 
+#include "wyqfile/descriptor.h"
+
 namespace qmxbridge {
 
 namespace {
-
-// Closes a descriptor on every path.
-class Descripteur {
- public:
-  explicit Descripteur(int fd) : fd_(fd) {}
-  ~Descripteur() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descripteur(const Descripteur&) = delete;
-  Descripteur& operator=(const Descripteur&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 bool EstBlanc(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -53,7 +40,7 @@ FichierRequete LireFichierRequete(const std::string& path) {
   FichierRequete fichier;
   if (::access(path.c_str(), F_OK) != 0) return fichier;
   fichier.etat = FichierRequete::Illisible;
-  const Descripteur fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  const wyq::file::Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   struct stat info {};
   if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return fichier;
   std::string lu;

@@ -37,6 +37,14 @@ bool MayBecomeOtherUsers();
 // destructor of the parent's objects runs in it.
 int RunAs(const TestUser& user, const std::function<int()>& work, const std::string& temporaryRoot = "");
 
+// The same, without waiting: answers the child's pid (-1 when it could not
+// be made), for EndOf.
+pid_t StartAs(const TestUser& user, const std::function<int()>& work, const std::string& temporaryRoot = "");
+
+// Waits for a child StartAs made: what `work` returned, 126 when it could
+// not become the user, or 128 plus the number of the signal that ended it.
+int EndOf(pid_t child);
+
 // A folder that belongs to `user` (mode 0700), for RunAs's `temporaryRoot`.
 std::string PrivateFolderOf(const TestUser& user, const std::string& name);
 

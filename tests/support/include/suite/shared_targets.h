@@ -1,13 +1,15 @@
 // Files of one user that a second user writes over, for a writer's tests run
 // as root: user A's file in a folder the two share through ACL entries (its
 // group granted nothing, a default ACL too), A's file of their common group
-// in A's folder (which B may not write), A's 0666 file in a sticky folder,
-// A's file with an ACL entry of its own for B, and A's 0644 file in a sticky
-// folder, which B may not write. A writer run by B must replace the first
-// four, after which the file has the same owner, group, permission bits and
-// ACL entries and whoever could read or write it still can, and refuse the
-// last, leaving it as it was; nothing may be left beside the files or in B's
-// temporary folder.
+// in A's folder (which B may not write), A's 0666 file in her sticky folder,
+// A's file with an ACL entry of its own for B; A's 0644 file in a sticky
+// folder, which B may not write, and A's 0666 file in root's sticky folder
+// anyone may write, which B must not write (as the system refuses to open
+// another user's file there to create it). A writer run by B must replace
+// the first four, after which the file has the same owner, group,
+// permission bits and ACL entries and whoever could read or write it still
+// can, and refuse the last two, leaving them as they were; nothing may be
+// left beside the files or in B's temporary folder.
 #pragma once
 
 #include <functional>

@@ -1,0 +1,93 @@
+#include "copy_over.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "failure.h"
+
+namespace wyq::file {
+
+int OpenRegular(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    const int code = errno;
+    if (code == ELOOP) Fail("became a symbolic link while written:", path, ELOOP);
+    Fail("cannot open", path, code);
+  }
+  return RegularOnly(fd, path);
+}
+
+int RegularOnly(int fd, const std::string& path) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int code = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    Fail("is not a regular file:", path, code);
+  }
+  return fd;
+}
+
+off_t CopyOver(int from, const std::string& fromName, int to, const std::string& toName) {
+  std::vector<char> buffer(1 << 16);
+  off_t at = 0;
+  for (;;) {
+    const ssize_t got = ::pread(from, buffer.data(), buffer.size(), at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) Fail("cannot read", fromName, errno);
+    if (got == 0) return at;
+    for (ssize_t put = 0; put < got;) {
+      const ssize_t n = ::pwrite(to, buffer.data() + put, static_cast<size_t>(got - put), at + put);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) Fail("cannot write", toName, n < 0 ? errno : ENOSPC);
+      put += n;
+    }
+    at += got;
+  }
+}
+
+void WriteAll(int fd, const std::string& name, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) Fail("cannot write", name, n < 0 ? errno : ENOSPC);
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+void Sync(int fd, const std::string& name) {
+  if (::fsync(fd) != 0 && errno != EINVAL) Fail("cannot sync", name, errno);
+}
+
+void SyncFolder(const std::string& folder) {
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) Fail("cannot open folder", folder, errno);
+  const int rc = ::fsync(dir);
+  const int code = errno;
+  ::close(dir);
+  if (rc != 0 && code != EINVAL && code != EROFS) Fail("cannot sync folder", folder, code);
+}
+
+void CopyWhole(int from, const std::string& fromName, int to, const std::string& toName) {
+  const off_t copied = CopyOver(from, fromName, to, toName);
+  if (::ftruncate(to, copied) != 0) Fail("cannot set the size of", toName, errno);
+  Sync(to, toName);
+}
+
+std::string ReadRest(int fd, const std::string& name, std::size_t atMost) {
+  std::string content;
+  std::vector<char> buffer(1 << 16);
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) Fail("cannot read", name, errno);
+    if (got == 0) return content;
+    if (static_cast<std::size_t>(got) > atMost - content.size()) Fail("is too large to read:", name, EFBIG);
+    content.append(buffer.data(), static_cast<size_t>(got));
+  }
+}
+
+}  // namespace wyq::file

@@ -1,0 +1,624 @@
+// Worlds of users, folders, files and links drawn from a seed, and writes of
+// one file in them through the helper: alone, two at once (with a reader
+// meanwhile), or failing (the file-size limit reached, killed there, a small
+// temporary folder). Run as root: every writer, reader and look at who may
+// open the file is a child that became a test user. Each world is checked
+// from outside the helper against what went in: the answer is what the
+// rules on files give (written, or refused only where they refuse), the file
+// holds its old content or one writer's whole, who may read and write it is
+// as before, and nothing is left behind.
+//
+// WYQFILE_WORLDS_SEED (the first world's seed) and WYQFILE_WORLDS (how many
+// worlds, each with the next seed) replay or widen the run.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "scratch.h"
+#include "suite/files.h"
+#include "suite/other_users.h"
+#include "wyqfile/atomic_file.h"
+#include "wyqfile/file_lock.h"
+#include "wyqfile/read_file.h"
+
+// Named: the test program compiles its files together.
+namespace random_worlds_test {
+namespace {
+
+namespace wf = wyq::file;
+using suite::test::AllFolderEntries;
+using suite::test::EndOf;
+using suite::test::Grants;
+using suite::test::GrantsOf;
+using suite::test::ReadWholeFile;
+using suite::test::RunAs;
+using suite::test::StartAs;
+using suite::test::TestUser;
+
+constexpr gid_t kShared = suite::test::kSharedGroup;
+constexpr gid_t kNobodys = suite::test::kNobodysGroup;
+const TestUser kA = suite::test::kUserA;
+const TestUser kB = suite::test::kUserB;
+const TestUser kC{61003, 61003, {}};
+const TestUser kRoot{0, 0, {}};
+const TestUser kUsers[] = {kA, kB, kC};
+
+// A small generator of our own, the same on every platform.
+class Draw {
+ public:
+  explicit Draw(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+  uint64_t Next() {
+    state_ ^= state_ >> 12;
+    state_ ^= state_ << 25;
+    state_ ^= state_ >> 27;
+    return state_ * 0x2545F4914F6CDD1Dull;
+  }
+  size_t Below(size_t n) { return static_cast<size_t>(Next() % n); }
+  bool Chance(int percent) { return Below(100) < static_cast<size_t>(percent); }
+  size_t Between(size_t low, size_t high) { return low + Below(high - low + 1); }
+  template <typename T, size_t N>
+  const T& Of(const T (&items)[N]) {
+    return items[Below(N)];
+  }
+
+ private:
+  uint64_t state_;
+};
+
+enum class Failure { kNone, kSizeLimit, kKilled, kSmallRoot };
+enum class NextUse { kWriteAnother, kLock, kRead };
+enum class Via { kName, kLinkBeside, kLinkElsewhere };
+
+// What a write answered.
+enum Answer { kWritten = 0, kRefused = 1, kTooLarge = 2, kNoSpace = 3, kOtherError = 4 };
+constexpr int kKilledAnswer = 128 + SIGXFSZ;
+
+struct Writer {
+  TestUser user;
+  wf::Access access = wf::Access::Shared;
+  std::string content;
+};
+
+struct World {
+  uint64_t seed = 0;
+  uid_t folderOwner = 0;
+  gid_t folderGroup = 0;
+  mode_t folderMode = 0755;
+  const char* folderAcl = nullptr;
+  bool exists = true;
+  uid_t fileOwner = 0;
+  gid_t fileGroup = 0;
+  mode_t fileMode = 0644;
+  const char* fileAcl = nullptr;
+  std::string old;
+  Via via = Via::kName;
+  uid_t linkOwner = 0;
+  mode_t linksMode = 0755;  // of the folder of a link elsewhere
+  bool hardLink = false;
+  std::vector<Writer> writers;
+  bool reader = false;
+  Failure failure = Failure::kNone;
+  rlim_t limit = 0;
+  NextUse next = NextUse::kWriteAnother;
+};
+
+std::string Content(Draw& draw, char letter, bool large) {
+  const size_t size = large ? draw.Between(100000, 400000) : draw.Between(1, 8000);
+  std::string content(size, letter);
+  // A few bytes that differ between contents of one size.
+  for (int i = 0; i < 8; ++i) content[draw.Below(size)] = static_cast<char>('0' + draw.Below(10));
+  content.front() = letter;
+  return content;
+}
+
+World Make(uint64_t seed) {
+  Draw draw(seed);
+  World w;
+  w.seed = seed;
+  const uid_t owners[] = {0, kA.uid, kA.uid, kB.uid};
+  const gid_t folderGroups[] = {0, kA.gid, kShared, kNobodys};
+  const mode_t folderModes[] = {0755, 0775, 0777, 01777, 01777, 01775, 02775, 0770, 0711, 0555};
+  w.folderOwner = draw.Of(owners);
+  w.folderGroup = draw.Of(folderGroups);
+  w.folderMode = draw.Of(folderModes);
+  if (draw.Chance(20)) w.folderAcl = "u::rwx,u:61001:rwx,u:61002:rwx,u:61003:r-x,g::r-x,m::rwx,o::r-x";
+  w.exists = draw.Chance(85);
+  const uid_t fileOwners[] = {kA.uid, kA.uid, kB.uid, kC.uid, 0};
+  w.fileOwner = draw.Of(fileOwners);
+  const gid_t fileGroups[] = {w.fileOwner, kShared, kNobodys, 0};
+  w.fileGroup = draw.Of(fileGroups);
+  const mode_t fileModes[] = {0600, 0644, 0664, 0666, 0660, 0640, 0604, 0602, 0620, 0444, 0400, 0200, 0646, 0606};
+  w.fileMode = draw.Of(fileModes);
+  const char* fileAcls[] = {"u::rw-,u:61002:rw-,g::r--,m::rw-,o::---",
+                            "u::rw-,u:61003:rw-,u:61002:r--,g::---,m::rw-,o::---",
+                            "u::rw-,g::rw-,g:61010:rw-,m::rw-,o::r--"};
+  if (draw.Chance(20)) w.fileAcl = draw.Of(fileAcls);
+  const Via vias[] = {Via::kName, Via::kName, Via::kName, Via::kLinkBeside, Via::kLinkElsewhere};
+  w.via = draw.Of(vias);
+  const uid_t linkOwners[] = {0, kA.uid, kB.uid, kC.uid};
+  w.linkOwner = draw.Of(linkOwners);
+  const mode_t linksModes[] = {0755, 01777};
+  w.linksMode = draw.Of(linksModes);
+  w.hardLink = w.exists && draw.Chance(25);
+  const TestUser writers[] = {kA, kB, kB, kC, kC, kRoot};
+  // Two writers at once over a file that is there (each one's answer then
+  // does not hang on the other's), a reader with them now and then; or one
+  // writer, failing now and then.
+  const bool pair = w.exists && draw.Chance(35);
+  if (pair) {
+    // One large enough for the other to land while it is written.
+    std::string larger = Content(draw, 'p', true);
+    larger += std::string(draw.Between(1, 4) << 18, 'P');
+    w.writers.push_back({draw.Of(writers), wf::Access::Shared, std::move(larger)});
+    w.writers.push_back({draw.Of(writers), wf::Access::Shared, Content(draw, 'q', draw.Chance(50))});
+    w.reader = draw.Chance(50);
+    w.old = Content(draw, 'o', draw.Chance(50));
+    return w;
+  }
+  const bool largeNew = draw.Chance(50);
+  const bool largeOld = draw.Chance(50);
+  w.old = Content(draw, 'o', largeOld);
+  w.writers.push_back({draw.Of(writers), draw.Chance(25) ? wf::Access::Private : wf::Access::Shared,
+                       Content(draw, 'n', largeNew)});
+  if (w.exists && draw.Chance(45)) {
+    const Failure failures[] = {Failure::kSizeLimit, Failure::kKilled, Failure::kKilled, Failure::kSmallRoot};
+    w.failure = draw.Of(failures);
+    w.limit = draw.Between(1024, std::max(w.old.size(), w.writers[0].content.size()) + 1024);
+    const NextUse nexts[] = {NextUse::kWriteAnother, NextUse::kLock, NextUse::kRead};
+    w.next = draw.Of(nexts);
+  }
+  return w;
+}
+
+std::string Describe(const World& w) {
+  std::ostringstream out;
+  out << "world " << w.seed << ": folder " << w.folderOwner << ":" << w.folderGroup << " " << std::oct
+      << w.folderMode << std::dec << (w.folderAcl ? " ACL" : "");
+  if (w.exists) {
+    out << "; file " << w.fileOwner << ":" << w.fileGroup << " " << std::oct << w.fileMode << std::dec
+        << (w.fileAcl ? std::string(" ") + w.fileAcl : "") << ", " << w.old.size() << " bytes";
+  } else {
+    out << "; no file";
+  }
+  if (w.via != Via::kName) {
+    out << "; through " << (w.via == Via::kLinkBeside ? "a link beside it" : "a link elsewhere") << " of "
+        << w.linkOwner;
+    if (w.via == Via::kLinkElsewhere) out << " in a folder " << std::oct << w.linksMode << std::dec;
+  }
+  if (w.hardLink) out << "; a hard link";
+  for (const Writer& writer : w.writers) {
+    out << "; writer " << writer.user.uid << (writer.access == wf::Access::Private ? " private" : "") << " "
+        << writer.content.size() << " bytes";
+  }
+  if (w.reader) out << "; a reader";
+  const char* failures[] = {"", "; the size limit at ", "; killed at ", "; a small temporary folder, limit "};
+  if (w.failure != Failure::kNone) out << failures[static_cast<int>(w.failure)] << w.limit;
+  return out.str();
+}
+
+// What a user may do, asked of the system in one child that became the
+// user: open the file for reading, for writing, make files in its folder.
+enum Ability { kMayRead = 1, kMayWrite = 2, kMayMake = 4 };
+int AbilitiesOf(const TestUser& user, const std::string& target, const std::string& folder) {
+  return RunAs(user, [&] {
+    int may = 0;
+    for (const auto& [flags, ability] : {std::pair{O_RDONLY, kMayRead}, std::pair{O_WRONLY, kMayWrite}}) {
+      const int fd = ::open(target.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0 && ::close(fd) == 0) may |= ability;
+    }
+    return ::access(folder.c_str(), W_OK | X_OK) == 0 ? may | kMayMake : may;
+  });
+}
+
+// Who may open the file, for reading and for writing: A, B and C.
+std::string WhoMayOpen(const std::function<int(const TestUser&)>& abilities) {
+  std::string who;
+  for (const TestUser& user : kUsers) {
+    const int may = abilities(user);
+    who += (may & kMayRead) != 0 ? "r" : "-";
+    who += (may & kMayWrite) != 0 ? "w" : "-";
+  }
+  return who;
+}
+
+// The rules on files, from what the system lets each user do.
+class Rules {
+ public:
+  Rules(const World& w, const std::string& folder, const std::string& target, const std::string& linkFolder)
+      : w_(w), folder_(folder), target_(target), linkFolder_(linkFolder) {}
+
+  static bool InGroup(const TestUser& user, gid_t group) {
+    if (user.uid == 0 || user.gid == group) return true;
+    for (const gid_t member : user.groups) {
+      if (member == group) return true;
+    }
+    return false;
+  }
+
+  // A sticky folder anyone may write, and a thing in it of a user who is
+  // neither `user` nor the folder's owner.
+  static bool Planted(const std::string& folder, uid_t thing, const TestUser& user) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) return false;
+    return (info.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH) && thing != user.uid && thing != info.st_uid;
+  }
+
+  // The write goes in place: a rename cannot give the new file what the
+  // old one grants.
+  bool InPlace(const TestUser& user) const {
+    if (!w_.exists || user.uid == 0) return false;
+    return !(w_.fileOwner == user.uid && InGroup(user, w_.fileGroup) && (May(user) & kMayMake) != 0);
+  }
+
+  Answer Expected(const Writer& writer) const {
+    const TestUser& user = writer.user;
+    if (w_.via != Via::kName && Planted(linkFolder_, w_.linkOwner, user)) return kRefused;
+    const int may = May(user);
+    if (!w_.exists) return (may & kMayMake) != 0 ? kWritten : kRefused;
+    struct stat info {};
+    ::stat(target_.c_str(), &info);
+    if ((info.st_mode & 0222) == 0 || (may & kMayWrite) == 0) return kRefused;
+    if (Planted(folder_, w_.fileOwner, user)) return kRefused;
+    if (InPlace(user)) {
+      if ((may & kMayRead) == 0) return kRefused;
+      const bool othersMay = w_.fileAcl != nullptr || (info.st_mode & 077) != 0;
+      if (writer.access == wf::Access::Private && othersMay && w_.fileOwner != user.uid) return kRefused;
+    }
+    return kWritten;
+  }
+
+  // What the user may do before the writes.
+  int May(const TestUser& user) const {
+    auto known = may_.find(user.uid);
+    if (known == may_.end()) known = may_.emplace(user.uid, AbilitiesOf(user, target_, folder_)).first;
+    return known->second;
+  }
+
+ private:
+  const World& w_;
+  std::string folder_;
+  std::string target_;
+  std::string linkFolder_;
+  mutable std::map<uid_t, int> may_;
+};
+
+int AnswerOf(const wf::Error& e) {
+  switch (e.code()) {
+    case EACCES: return kRefused;
+    case EFBIG: return kTooLarge;
+    case ENOSPC: return kNoSpace;
+    default: return kOtherError;
+  }
+}
+
+// One write through the helper, with the failure the world injects once
+// the content is written (the limit then bites only what the commit writes);
+// `ready` is called then too (false: the write is dropped).
+int WriteOnce(const std::string& path, const Writer& writer, const World& w, const std::function<bool()>& ready) {
+  try {
+    wf::AtomicFile file(path, {writer.access, false});
+    file.Write(writer.content);
+    if (!ready()) return 8;
+    if (w.failure == Failure::kSizeLimit || w.failure == Failure::kKilled) {
+      std::signal(SIGXFSZ, w.failure == Failure::kKilled ? SIG_DFL : SIG_IGN);
+      const rlimit noCore{0, 0};
+      const rlimit fileSize{w.limit, w.limit};
+      if (::setrlimit(RLIMIT_CORE, &noCore) != 0 || ::setrlimit(RLIMIT_FSIZE, &fileSize) != 0) return 9;
+    }
+    file.Commit();
+    return kWritten;
+  } catch (const wf::Error& e) {
+    return AnswerOf(e);
+  }
+}
+
+// The next use of the helper by a writer that was killed.
+int UseAgain(NextUse next, const std::string& target, const std::string& root) {
+  try {
+    switch (next) {
+      case NextUse::kWriteAnother:
+        wf::WriteReplacing(root + "/another", "x");
+        return ::unlink((root + "/another").c_str()) == 0 ? 0 : 1;
+      case NextUse::kLock: {
+        const wf::FileLock lock(root + "/another");
+        return 0;
+      }
+      case NextUse::kRead:
+        wf::ReadWhole(target);
+        return 0;
+    }
+  } catch (const wf::Error&) {
+  }
+  return 1;
+}
+
+class RandomWorldsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!suite::test::MayBecomeOtherUsers()) GTEST_SKIP() << "only root may become the test users";
+    scratch_.emplace();
+    base_ = scratch_->path();
+    const std::string probe = base_ + "/acl";
+    ASSERT_EQ(0, ::mkdir(probe.c_str(), 0700));
+    acl_ = suite::test::SetAcl(probe, "u::rwx,g::---,o::---,u:61001:r-x,m::r-x");
+    ::rmdir(probe.c_str());
+  }
+
+  // Makes the world on disk, runs its writes and checks it; answers the
+  // faults found.
+  std::vector<std::string> Run(const World& w);
+
+  std::optional<wyqfile_test::ScratchFolder> scratch_;
+  std::string base_;
+  bool acl_ = false;
+};
+
+std::vector<std::string> RandomWorldsTest::Run(const World& w) {
+  std::vector<std::string> faults;
+  const auto fault = [&](const std::string& what) { faults.push_back(what); };
+  const std::string top = base_ + "/w" + std::to_string(w.seed);
+  const std::string folder = top + "/folder";
+  const std::string target = folder + "/report.txt";
+  const std::string links = top + "/links";
+  const std::string others = top + "/others";
+  if (::mkdir(top.c_str(), 0755) != 0 || ::mkdir(folder.c_str(), 0700) != 0 || ::mkdir(links.c_str(), 0700) != 0 ||
+      ::mkdir(others.c_str(), 0755) != 0 || ::chmod(links.c_str(), w.linksMode) != 0) {
+    return {"cannot make the world"};
+  }
+  if (w.exists) {
+    suite::test::WriteWholeFile(target, w.old);
+    if (::chown(target.c_str(), w.fileOwner, w.fileGroup) != 0 || ::chmod(target.c_str(), w.fileMode) != 0) {
+      return {"cannot make the file"};
+    }
+    if (w.fileAcl != nullptr && acl_) suite::test::SetAcl(target, w.fileAcl);
+    if (w.hardLink && ::link(target.c_str(), (others + "/copy.txt").c_str()) != 0) return {"cannot make a hard link"};
+  }
+  if (::chown(folder.c_str(), w.folderOwner, w.folderGroup) != 0 || ::chmod(folder.c_str(), w.folderMode) != 0) {
+    return {"cannot make the folder"};
+  }
+  if (w.folderAcl != nullptr && acl_) {
+    suite::test::SetAcl(folder, w.folderAcl);
+    suite::test::SetAcl(folder, w.folderAcl, true);
+  }
+  // The path the writers are given.
+  std::string path = target;
+  std::string linkFolder = folder;
+  if (w.via != Via::kName) {
+    linkFolder = w.via == Via::kLinkBeside ? folder : links;
+    path = linkFolder + "/link.txt";
+    const std::string to = w.via == Via::kLinkBeside ? "report.txt" : target;
+    if (::symlink(to.c_str(), path.c_str()) != 0 || ::lchown(path.c_str(), w.linkOwner, w.linkOwner) != 0) {
+      return {"cannot make the link"};
+    }
+  }
+
+  const Rules rules(w, folder, target, linkFolder);
+  const Grants before = GrantsOf(target);
+  const std::vector<std::string> entriesBefore = AllFolderEntries(folder);
+  const std::string mayOpenBefore = w.exists ? WhoMayOpen([&](const TestUser& u) { return rules.May(u); }) : "";
+  std::vector<int> expected;
+  for (const Writer& writer : w.writers) expected.push_back(rules.Expected(writer));
+  // A new file grants what one a plain program of the writer makes there.
+  Grants made;
+  if (!w.exists && expected[0] == kWritten) {
+    const std::string model = folder + "/model.txt";
+    RunAs(w.writers[0].user, [&] {
+      const int fd = ::open(model.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666);
+      return fd >= 0 && ::close(fd) == 0 ? 0 : 1;
+    });
+    made = GrantsOf(model);
+    ::unlink(model.c_str());
+  }
+
+  // Each user's temporary folder, one for all of that user's processes;
+  // a small file system of its own when the world says so.
+  std::vector<std::string> roots;
+  const auto rootOf = [&](const TestUser& user) {
+    const std::string root = top + "/root" + std::to_string(user.uid);
+    if (::access(root.c_str(), F_OK) != 0) {
+      if (::mkdir(root.c_str(), 0700) != 0) return root;
+      if (w.failure == Failure::kSmallRoot) ::mount("tmpfs", root.c_str(), "tmpfs", 0, "size=64k,mode=0700");
+      if (::chown(root.c_str(), user.uid, user.gid) != 0) fault("cannot give " + root);
+      roots.push_back(root);
+    }
+    return root;
+  };
+
+  // The failures a world injects, in place (nothing else writes what they bite).
+  const Writer& first = w.writers[0];
+  const bool inPlace = rules.InPlace(first.user);
+  const bool bitten = w.old.size() > w.limit || first.content.size() > w.limit;
+  if (w.failure != Failure::kNone && expected[0] == kWritten && inPlace) {
+    if (w.failure == Failure::kSizeLimit && bitten) expected[0] = kTooLarge;
+    if (w.failure == Failure::kKilled && bitten) expected[0] = kKilledAnswer;
+    if (w.failure == Failure::kSmallRoot && (w.old.size() > 8000 || first.content.size() > 8000)) {
+      expected[0] = kNoSpace;
+    }
+  }
+
+  std::vector<int> answers;
+  std::set<std::string> whole = {w.old};
+  if (w.writers.size() == 1) {
+    answers.push_back(EndOf(StartAs(
+        first.user, [&] { return WriteOnce(path, first, w, [] { return true; }); }, rootOf(first.user))));
+  } else {
+    // The first writer's commit and the reader start together; the
+    // second's commit once the first (when the rules let it write) has
+    // begun to put its content in the file.
+    int pipes[2][2];
+    if (::pipe(pipes[0]) != 0 || ::pipe(pipes[1]) != 0) return {"no pipe"};
+    const auto waitFor = [&](int which) {
+      char byte = 0;
+      return ::read(pipes[which][0], &byte, 1) == 1;
+    };
+    std::vector<pid_t> children;
+    for (size_t i = 0; i < 2; ++i) {
+      const Writer& writer = w.writers[i];
+      whole.insert(writer.content);
+      children.push_back(StartAs(
+          writer.user, [&, i] { return WriteOnce(path, writer, w, [&] { return waitFor(i); }); },
+          rootOf(writer.user)));
+    }
+    pid_t reader = -1;
+    if (w.reader) {
+      reader = StartAs(
+          kRoot,
+          [&] {
+            if (!waitFor(0)) return 8;
+            for (int read = 0; read < 8; ++read) {
+              if (whole.count(wf::ReadWhole(target)) == 0) return 1;
+            }
+            return 0;
+          },
+          rootOf(kRoot));
+    }
+    const std::string go(w.reader ? 2 : 1, 'g');
+    if (::write(pipes[0][1], go.data(), go.size()) != static_cast<ssize_t>(go.size())) fault("cannot start");
+    if (expected[0] == kWritten && !wyqfile_test::WaitUntilItBeginsWith(target, first.content.front())) {
+      fault("the first writer never began");
+    }
+    if (::write(pipes[1][1], "g", 1) != 1) fault("cannot start");
+    for (const pid_t child : children) answers.push_back(EndOf(child));
+    if (reader >= 0 && EndOf(reader) != 0) fault("a read gave neither the old content nor a writer's whole one");
+    for (const auto& ends : pipes) {
+      ::close(ends[0]);
+      ::close(ends[1]);
+    }
+  }
+  for (size_t i = 0; i < answers.size(); ++i) {
+    if (answers[i] != expected[i]) {
+      fault("writer " + std::to_string(w.writers[i].user.uid) + " answered " + std::to_string(answers[i]) +
+            ", the rules give " + std::to_string(expected[i]));
+    }
+  }
+  if (answers[0] == kKilledAnswer) {
+    if (RunAs(
+            first.user, [&] { return UseAgain(w.next, target, rootOf(first.user)); }, rootOf(first.user)) != 0) {
+      fault("the next use of the helper failed");
+    }
+  }
+
+  // What the file holds: the old content, or the whole content of the last
+  // writer told it was written.
+  std::set<std::string> may = {w.old};
+  for (size_t i = 0; i < answers.size(); ++i) {
+    if (answers[i] == kWritten) may = {w.writers[i].content};
+  }
+  struct stat info {};
+  const bool there = ::lstat(target.c_str(), &info) == 0;
+  if (!there && (w.exists || !may.count(w.old))) fault("the file is gone");
+  if (there && !(may.count(ReadWholeFile(target)) == 1 && (w.exists || answers[0] == kWritten))) {
+    fault("the file holds " + std::to_string(ReadWholeFile(target).size()) + " bytes, neither the old content nor " +
+          "a written one");
+  }
+  // Who may read and write it.
+  const bool written = may.count(w.old) == 0;
+  const bool madePrivate = written && w.writers.size() == 1 && first.access == wf::Access::Private;
+  if (w.exists) {
+    Grants wanted = before;
+    if (madePrivate) {
+      wanted.mode &= 0700;
+      const char* bits[] = {"---", "--x", "-w-", "-wx", "r--", "r-x", "rw-", "rwx"};
+      wanted.acl = std::string("user::") + bits[(wanted.mode >> 6) & 7] + "\ngroup::---\nother::---";
+    }
+    const Grants now = GrantsOf(target);
+    if (!(now == wanted)) {
+      std::ostringstream text;
+      text << "grants " << now << " instead of " << wanted;
+      fault(text.str());
+    }
+    std::string mayOpen = mayOpenBefore;
+    if (madePrivate) {
+      for (size_t u = 0; u < 3; ++u) {
+        if (kUsers[u].uid != w.fileOwner) mayOpen.replace(2 * u, 2, "--");
+      }
+    }
+    const std::string mayOpenNow =
+        WhoMayOpen([&](const TestUser& u) { return AbilitiesOf(u, target, folder); });
+    if (mayOpenNow != mayOpen) fault("A, B and C may open it " + mayOpenNow + ", not " + mayOpen);
+  } else if (there) {
+    Grants wanted = made;
+    if (first.access == wf::Access::Private) {
+      wanted.mode = 0600;
+      wanted.acl = "user::rw-\ngroup::---\nother::---";
+    }
+    const Grants now = GrantsOf(target);
+    if (!(now == wanted)) {
+      std::ostringstream text;
+      text << "a new file grants " << now << " instead of " << wanted;
+      fault(text.str());
+    }
+  }
+  // The links stay, a hard link holds the old content or what the file
+  // holds; nothing is left beside the file or in a temporary folder.
+  if (w.via != Via::kName && (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))) {
+    fault("the link is gone");
+  }
+  if (w.hardLink) {
+    const std::string copy = ReadWholeFile(others + "/copy.txt");
+    if (copy != w.old && copy != ReadWholeFile(target) && whole.count(copy) == 0) {
+      fault("the hard link holds neither the old content nor a written one");
+    }
+  }
+  std::vector<std::string> entries = entriesBefore;
+  if (!w.exists && there) {
+    entries.push_back("report.txt");
+    std::sort(entries.begin(), entries.end());
+  }
+  if (AllFolderEntries(folder) != entries) fault("other files left in the folder");
+  for (const std::string& root : roots) {
+    if (!AllFolderEntries(root).empty()) fault("files left in " + root);
+    if (w.failure == Failure::kSmallRoot) ::umount2(root.c_str(), MNT_DETACH);
+  }
+  wf::RemoveTree(top);
+  return faults;
+}
+
+uint64_t FromEnvironment(const char* name, uint64_t otherwise) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? std::strtoull(value, nullptr, 10) : otherwise;
+}
+
+TEST_F(RandomWorldsTest, WritesKeepWhoMayUseTheFileAndLeaveOneWholeContent) {
+  const uint64_t first = FromEnvironment("WYQFILE_WORLDS_SEED", 1);
+  const uint64_t count = FromEnvironment("WYQFILE_WORLDS", 120);
+  int pairs = 0;
+  int failing = 0;
+  int faulty = 0;
+  // Worlds past the first ones that are run every time: a private write in
+  // place killed once the file was its owner's alone.
+  std::vector<uint64_t> seeds = {1903};
+  for (uint64_t seed = first; seed < first + count; ++seed) seeds.push_back(seed);
+  for (const uint64_t seed : seeds) {
+    const World w = Make(seed);
+    pairs += w.writers.size() > 1 ? 1 : 0;
+    failing += w.failure != Failure::kNone ? 1 : 0;
+    const std::vector<std::string> faults = Run(w);
+    if (faults.empty()) continue;
+    ++faulty;
+    std::string all;
+    for (const std::string& f : faults) all += "\n  " + f;
+    ADD_FAILURE() << Describe(w) << all;
+  }
+  std::printf("%zu worlds, from seed %llu (%d with two writers, %d with a failure): %d with faults\n", seeds.size(),
+              static_cast<unsigned long long>(first), pairs, failing, faulty);
+}
+
+}  // namespace
+}  // namespace random_worlds_test
