@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 #include <new>
+#include <optional>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "registry_log.h"
 #include "registry_text.h"
 #include "wyqfile/atomic_file.h"
+#include "wyqfile/file_lock.h"
 
 namespace ywn {
 namespace {
@@ -250,6 +252,27 @@ int32_t CDataRegistry::Export(int32_t handle, const char* path, const char* file
   return YWN_OK;
 }
 
+namespace {
+
+// Takes the file's lock shared for the read, so that a profile another
+// process writes in place is read whole, before or after that write. A file
+// that cannot be locked (a folder the user may not read, a link the file
+// helper refuses) is read as before; one whose writer holds the lock past the
+// guard is not read (false).
+bool TakeReadLock(const char* fileName, std::optional<wyq::file::FileLock>& lock) {
+  try {
+    lock.emplace(fileName, wyq::file::FileLock::Kind::Shared);
+  } catch (const wyq::file::Error& e) {
+    if (e.code() == EWOULDBLOCK) {
+      LogError(std::string(fileName) + " : " + e.what(), LOG4CXX_LOCATION);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 int32_t CDataRegistry::Import(int32_t handle, const char* path, const char* fileName, int32_t /*unused*/) {
   Target target;
   const int32_t located = LocateLogged("Import", handle, path, &target);
@@ -260,7 +283,8 @@ int32_t CDataRegistry::Import(int32_t handle, const char* path, const char* file
   ImportedKeys keys(DebugEnabled());
   int32_t code = YWN_FILE_ERROR;
   try {
-    if (fileName && file.Open(fileName)) {
+    std::optional<wyq::file::FileLock> whole;
+    if (fileName && TakeReadLock(fileName, whole) && file.Open(fileName)) {
       const ImportRead read =
           ReadImportText(file, into->modifiable, [&keys](const ImportedElement& element) { keys.Add(element); });
       if (read == ImportRead::Done) keys.PlaceUnder(into);

@@ -616,5 +616,65 @@ TEST_F(TextFormatTest, ExportOverAnotherUsersProfileInASharedFolderKeepsItHers) 
   EXPECT_EQ(names, suite::test::AllFolderEntries(folder));
 }
 
+// A user imports a profile a colleague exports over and over in place (her
+// file, in a folder they share): every import reads one export whole.
+TEST_F(TextFormatTest, ImportWhileAColleagueExportsInPlaceReadsOneExportWhole) {
+  using suite::test::kUserA;
+  using suite::test::kUserB;
+  if (!suite::test::MayBecomeOtherUsers()) GTEST_SKIP() << "only root may become the test users";
+  struct Removed {
+    std::string path;
+    ~Removed() { wyq::file::RemoveTree(path); }
+  } base{suite::test::PrivateFolderOf({0, 0, {}}, "ywn_shared")};
+  ASSERT_EQ(0, ::chmod(base.path.c_str(), 0755));
+  const std::string folder = base.path + "/profiles";
+  ASSERT_EQ(0, ::mkdir(folder.c_str(), 0770));
+  ASSERT_EQ(0, ::chown(folder.c_str(), kUserA.uid, suite::test::kNobodysGroup));
+  const char* acl = "u::rwx,u:61001:rwx,u:61002:rwx,g::---,m::rwx,o::---";
+  if (!suite::test::SetAcl(folder, acl) || !suite::test::SetAcl(folder, acl, true)) GTEST_SKIP() << "no ACL here";
+  // A's profile, which B may write but not give back to her by a rename: B's
+  // exports write it in place.
+  const std::string profile = folder + "/profil.txt";
+  ASSERT_EQ(0, suite::test::RunAs(kUserA, [&] {
+              const int fd = ::open(profile.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666);
+              return fd >= 0 && ::close(fd) == 0 ? 0 : 1;
+            }));
+  // Two exports of B, large enough that a write is seen half done.
+  const std::vector<std::string> texts = {std::string(400000, 'x'), std::string(300000, 'y')};
+  MakeKey("Source");
+  ASSERT_EQ(reg->SetDataString(DN_SETUP_HANDLE, "Source/Auteur", texts[1].c_str()), YWN_OK);
+  ASSERT_EQ(reg->Export(DN_SETUP_HANDLE, "Source", profile.c_str(), 0), YWN_OK);
+
+  constexpr int kExports = 40;
+  const std::string root = suite::test::PrivateFolderOf(kUserB, "ywn_root");
+  const pid_t writer = suite::test::StartAs(
+      kUserB,
+      [&] {
+        for (int i = 0; i < kExports; ++i) {
+          if (reg->SetDataString(DN_SETUP_HANDLE, "Source/Auteur", texts[i % 2].c_str()) != YWN_OK) return 100;
+          if (reg->Export(DN_SETUP_HANDLE, "Source", profile.c_str(), 0) != YWN_OK) return 101;
+        }
+        return 0;
+      },
+      root);
+  ASSERT_GT(writer, 0);
+  std::vector<std::string> refused;
+  for (int i = 0; i < 80; ++i) {
+    const std::string into = "Lu" + std::to_string(i);
+    MakeKey(into.c_str());
+    const int32_t answer = reg->Import(DN_SETUP_HANDLE, into.c_str(), profile.c_str(), 0);
+    if (answer != YWN_OK) {
+      refused.push_back(into + " answered " + std::to_string(answer));
+      continue;
+    }
+    const std::string read = ReadString(DN_SETUP_HANDLE, into + "/Source/Auteur");
+    if (read != texts[0] && read != texts[1]) refused.push_back(into + " read " + std::to_string(read.size()) + " bytes");
+    reg->RemoveKey(DN_SETUP_HANDLE, into.c_str());
+  }
+  EXPECT_EQ(0, suite::test::EndOf(writer));
+  EXPECT_EQ(std::vector<std::string>{}, refused);
+  wyq::file::RemoveTree(root);
+}
+
 }  // namespace
 }  // namespace ywn::test
