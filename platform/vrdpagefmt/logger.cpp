@@ -18,7 +18,10 @@ void log_error(const std::string& text, const log4cxx::spi::LocationInfo& where)
 
 void log_last_error(const std::string& text, const log4cxx::spi::LocationInfo& where) {
   const int code = errno;
-  log_error(text + std::to_string(code) + " (" + std::strerror(code) + ")", where);
+  // The C library's description in the C locale: the process locale's is in
+  // its own encoding, not in the line's Windows-1252.
+  const char* description = ::strerrordesc_np(code);
+  log_error(text + std::to_string(code) + " (" + (description ? description : "?") + ")", where);
 }
 
 }  // namespace vrd
