@@ -70,8 +70,15 @@ SecondProcess::~SecondProcess() {
 }
 
 bool SecondProcess::Step() {
+  Begin();
+  return End();
+}
+
+void SecondProcess::Begin() { _begun = WriteByte(_go, 1); }
+
+bool SecondProcess::End() {
   char answer = 0;
-  return WriteByte(_go, 1) && ReadByte(_done, answer) && answer == 1;
+  return _begun && ReadByte(_done, answer) && answer == 1;
 }
 
 }  // namespace suite::test

@@ -7,6 +7,10 @@
 // what the settings file keeps.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,6 +26,8 @@
 #include "vrd/vrd.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/scripted_dialogs.h"
+#include "wyqfile/atomic_file.h"
+#include "wyqfile/file_lock.h"
 #include "wyqmisc/wyqmisc.h"
 
 namespace vrd::test {
@@ -210,6 +216,80 @@ TEST_F(DeuxFenetresTest, RefusedPageSetUpKeepsWhatTheOtherWindowSaved) {
   EXPECT_EQ(vue.margin_left, 3000);
   EXPECT_EQ(vue.margin_top, 1500);
   EXPECT_EQ(vue.footer, "");
+}
+
+// The first thing a save does with the settings file: open it, or (without
+// having read it) put another file in its place. `watch` is an inotify
+// descriptor made by Watch before the save starts.
+int Watch(const std::string& fichier) {
+  const int watch = ::inotify_init1(IN_CLOEXEC);
+  if (::inotify_add_watch(watch, fichier.c_str(), IN_OPEN) < 0) return -1;
+  const std::string dossier = fichier.substr(0, fichier.rfind('/'));
+  if (::inotify_add_watch(watch, dossier.c_str(), IN_MOVED_TO) < 0) return -1;
+  return watch;
+}
+bool SaveTouched(int watch, const std::string& fichier) {
+  const std::string nom = fichier.substr(fichier.rfind('/') + 1);
+  alignas(inotify_event) char events[4096];
+  for (;;) {
+    const ssize_t n = ::read(watch, events, sizeof events);
+    if (n <= 0) return false;
+    for (ssize_t at = 0; at < n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+      if ((event->mask & IN_OPEN) != 0 || (event->len > 0 && nom == event->name)) return true;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+}
+
+// A save while another process of the suite holds the settings file (its
+// lock taken to read the file, change it and write it back): the save waits
+// for it and keeps what that process wrote. The other process writes once
+// the save has first touched the file, whatever the save does first.
+TEST_F(DeuxFenetresTest, SaveWaitsForAnotherWriterAndKeepsWhatItWrote) {
+  ASSERT_TRUE(Vrd::set_data(Vrd::data_texte_a, "avant"));
+  std::unique_ptr<wyq::file::FileLock> verrou;
+  std::string lu;
+  int watch = -1;
+  SecondProcess ecrivain({[&] {
+                            verrou = std::make_unique<wyq::file::FileLock>(fichier);
+                            lu = suite::test::ReadWholeFile(fichier);
+                            watch = Watch(fichier);
+                            return watch >= 0;
+                          },
+                          [&] {
+                            if (!SaveTouched(watch, fichier)) return false;
+                            wyq::file::WriteReplacing(fichier, lu + "VRD_TEXTE_B=Cabinet Durand\n");
+                            verrou.reset();
+                            return true;
+                          }});
+  SecondProcess fenetre({[] { return Vrd::set_data(Vrd::data_texte_a, "Cabinet Martin"); }});
+  ASSERT_TRUE(ecrivain.Step());  // the file is held
+  fenetre.Begin();                // the save starts
+  ASSERT_TRUE(ecrivain.Step());   // the other writes once the save touched the file, and lets go
+  EXPECT_TRUE(fenetre.End());
+  const Sonde sonde = Relance(fichier);
+  EXPECT_EQ(sonde.autres.at("donnee.texte_a"), "Cabinet Martin");
+  EXPECT_EQ(sonde.autres.at("donnee.texte_b"), "Cabinet Durand");
+}
+
+// A settings file written in place (another user's file, a folder the user
+// may not write) keeps its stamp but for its times: rewritten at once with
+// the same size, it is read again all the same.
+TEST_F(DeuxFenetresTest, FileRewrittenInPlaceAtTheSameSizeIsReadAgain) {
+  ASSERT_TRUE(Vrd::set_data(Vrd::data_texte_a, "Cabinet Martin"));
+  ASSERT_EQ(Vrd::get_data(Vrd::data_texte_a), "Cabinet Martin");
+  SecondProcess autre({[this] {
+    const std::string contenu = suite::test::ReadWholeFile(fichier);
+    const size_t at = contenu.find("Cabinet Martin");
+    const int fd = ::open(fichier.c_str(), O_WRONLY | O_CLOEXEC);
+    const bool ecrit = at != std::string::npos && fd >= 0 &&
+                       ::pwrite(fd, "Cabinet Durand", 14, static_cast<off_t>(at)) == 14;
+    if (fd >= 0) ::close(fd);
+    return ecrit;
+  }});
+  ASSERT_TRUE(autre.Step());
+  EXPECT_EQ(Vrd::get_data(Vrd::data_texte_a), "Cabinet Durand");
 }
 
 }  // namespace

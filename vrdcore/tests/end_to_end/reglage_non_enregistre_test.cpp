@@ -1,12 +1,15 @@
 // A setting the user's settings file cannot take (a settings folder or a
-// file the user may not write), confirmed in the page set-up window, in the
-// word-processor preferences or through the facade: the user is told why in
-// the window's own style (the facade answers false), and the setting is
+// file the user may not write, a full disk), confirmed in the page set-up
+// window, in the word-processor preferences or through the facade: the user
+// is told why in the window's own style (the facade answers false), and the setting is
 // undone, in this session and the next. Root's capabilities are left aside
 // while the setting is saved, so that permissions bind as they bind a user.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <filesystem>
@@ -168,6 +171,65 @@ TEST_F(ReglageNonEnregistreTest, FacadeAnswersFalseAndKeepsTheSetting) {
     EXPECT_EQ(Vrd::get_data(Vrd::data_texte_a), d.ecrivable ? "Cabinet Durand" : texte_a);
     EXPECT_EQ(Relance(fichier).autres.at("donnee.texte_a"), d.ecrivable ? "Cabinet Durand" : texte_a);
   }
+}
+
+// The file system of the settings folder full (a small tmpfs filled up):
+// each window tells the user the disk is full, the facade answers false, and
+// nothing changes; with room again, the next save keeps every setting.
+TEST_F(ReglageNonEnregistreTest, FullDiskTellsTheUserAndChangesNothing) {
+  const std::string home = dossier + "/config";
+  std::filesystem::create_directories(home);
+  if (::mount("tmpfs", home.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "no file system may be mounted";
+  struct Demonte {
+    std::string point;
+    ~Demonte() { ::umount2(point.c_str(), MNT_DETACH); }
+  } demonte{home};
+  ASSERT_TRUE(Vrd::set_data(Vrd::data_texte_a, "Cabinet Martin"));
+  const std::string remplissage = home + "/remplissage";
+  {
+    const int fd = ::open(remplissage.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    const std::string bloc(4096, 'z');
+    while (::write(fd, bloc.data(), bloc.size()) > 0) {
+    }
+    while (::write(fd, bloc.data(), 1) > 0) {
+    }
+    ::close(fd);
+  }
+  const std::string avant = suite::test::ReadWholeFile(fichier);
+
+  EXPECT_TRUE(MiseEnPage([](dialogs::PageSetup& s) {
+    s.margin_left = 3000;
+    return true;
+  }));
+  std::string ouverte_sur;
+  EXPECT_TRUE(Traitement([&](Preferences& p) {
+    p.Type(Preferences::Program, "/opt/writer.exe");
+    p.Press(Preferences::Ok);
+    ouverte_sur = p.Text(Preferences::Program);
+    p.Press(Preferences::Cancel);
+  }));
+  EXPECT_FALSE(Vrd::set_data(Vrd::data_texte_b, "Cabinet Durand"));
+
+  ASSERT_EQ(wyq::misc::Statements().size(), 1u);
+  EXPECT_EQ(wyq::misc::Statements()[0].text.rfind(kMiseEnPageNonEnregistree, 0), 0u);
+  EXPECT_NE(wyq::misc::Statements()[0].text.find("disque plein"), std::string::npos) << wyq::misc::Statements()[0].text;
+  ASSERT_EQ(KLB::RecordedMessages().size(), 1u);
+  EXPECT_EQ(KLB::RecordedMessages()[0].text.rfind(kPreferencesNonEnregistrees, 0), 0u);
+  EXPECT_NE(KLB::RecordedMessages()[0].text.find("disque plein"), std::string::npos) << KLB::RecordedMessages()[0].text;
+  EXPECT_EQ(ouverte_sur, "/opt/writer.exe");
+  EXPECT_TRUE(suite::test::ReadWholeFile(fichier) == avant) << "the settings file changed";
+  EXPECT_EQ(MiseEnPageVue().margin_left, 1500);
+  EXPECT_EQ(ProgrammeVu(), "");
+  EXPECT_EQ(Vrd::get_data(Vrd::data_texte_b), "");
+
+  std::filesystem::remove(remplissage);
+  EXPECT_TRUE(Vrd::set_data(Vrd::data_texte_b, "Cabinet Durand"));
+  const Sonde sonde = Relance(fichier);
+  EXPECT_EQ(sonde.autres.at("donnee.texte_a"), "Cabinet Martin");
+  EXPECT_EQ(sonde.autres.at("donnee.texte_b"), "Cabinet Durand");
+  EXPECT_EQ(sonde.champs.at("margin_left"), "1500");
+  EXPECT_EQ(sonde.autres.at("traitement.programme"), "");
 }
 
 // The reason the user is told, and the log line, are Windows-1252 texts

@@ -23,11 +23,16 @@ class SecondProcess {
   // Runs the next step in the second process and waits until it ended: its
   // answer; false when it threw, or the process is gone.
   bool Step();
+  // The same in two halves, for a step that waits for what the test does
+  // meanwhile: Begin lets it run, End waits for its answer.
+  void Begin();
+  bool End();
 
  private:
   pid_t _pid = -1;
   int _go = -1;    // written by the test: run the next step
   int _done = -1;  // written by the second process: the step's answer
+  bool _begun = false;
 };
 
 }  // namespace suite::test
