@@ -1,8 +1,11 @@
 #include "vrdpagefmt/global_config.h"
 
+#include <exception>
 #include <utility>
 
 #include "settings_file.h"
+#include "vrdpagefmt/logger.h"
+#include "wyq/log.h"
 #include "wyq/trace.h"
 
 namespace vrd {
@@ -41,10 +44,20 @@ std::vector<std::string> SplitNames(const std::string& text) {
   return names;
 }
 
+// The configuration whose settings follow the settings file.
+GlobalConfig* g_following = nullptr;
+
 }  // namespace
 
 GlobalConfig& GlobalConfig::GetInstance() {
   static GlobalConfig instance;
+  static const bool following = [] {
+    g_following = &instance;
+    settings::SetFollower(
+        [](const settings::Texts& before, const settings::Texts& after) { g_following->follow(before, after); });
+    return true;
+  }();
+  static_cast<void>(following);
   return instance;
 }
 
@@ -55,6 +68,38 @@ GlobalConfig::GlobalConfig() {
   texte_c = _texte_c.get();
   rapports_a_cacher = SplitNames(_rapports_a_cacher.get());
   _alias_table = _table_alias.get();
+}
+
+GlobalConfig::~GlobalConfig() {
+  if (g_following != this) return;
+  settings::SetFollower(nullptr);
+  g_following = nullptr;
+}
+
+void GlobalConfig::refresh() {
+  try {
+    settings::Follow();
+  } catch (const std::exception& e) {
+    WYQ_LOG(logger(), log4cxx::Level::getWarn(), std::string("Configuration non relue : ") + e.what());
+  }
+}
+
+void GlobalConfig::follow(const settings::Texts& before, const settings::Texts& after) {
+  // A plain member that held what its saved text gave takes what it gives now.
+  auto member = [&](auto& value, const auto& saved, auto read) {
+    if (value == read(saved.saved_text(before))) value = read(saved.saved_text(after));
+  };
+  const auto flag = [](const EltConfigFlag& saved) {
+    return [&saved](const std::string& t) { return saved.parse(t); };
+  };
+  const auto text = [](const std::string& t) { return t; };
+  member(print_enabled, _impression, flag(_impression));
+  member(option, _option, flag(_option));
+  member(pages_intercalaires, _pages_intercalaires, flag(_pages_intercalaires));
+  member(texte_c, _texte_c, text);
+  member(rapports_a_cacher, _rapports_a_cacher, SplitNames);
+  member(_alias_table, _table_alias, text);
+  for (EltConfig* e : elements()) e->follow(before, after);
 }
 
 std::vector<EltConfig*> GlobalConfig::elements() {
@@ -70,30 +115,27 @@ std::vector<EltConfig*> GlobalConfig::elements() {
 void GlobalConfig::update(const std::string& name) {
   wyq::Trace trace("GlobalConfig::update", "name", name);
   ++_update_count;
-  if (name == "vrd_config") settings::WriteIfChanged();
+  if (name != "vrd_config") return;
+  _failure.clear();
+  settings::Write(nullptr, _failure);
+}
+
+void GlobalConfig::push() const {
+  _impression.set(print_enabled);
+  _option.set(option);
+  _pages_intercalaires.set(pages_intercalaires);
+  _texte_c.set(texte_c);
+  _rapports_a_cacher.set(JoinNames(rapports_a_cacher));
+  _table_alias.set(_alias_table);
+  for (const EltConfig* e : const_cast<GlobalConfig*>(this)->elements()) e->save();
 }
 
 bool GlobalConfig::save() const {
   ++_save_count;
+  _failure.clear();
   // What cannot be written does not stay in the settings store: the next
   // save writes what it held, with that save's own changes.
-  settings::Kept before = settings::Keep();
-  bool written = false;
-  try {
-    _impression.set(print_enabled);
-    _option.set(option);
-    _pages_intercalaires.set(pages_intercalaires);
-    _texte_c.set(texte_c);
-    _rapports_a_cacher.set(JoinNames(rapports_a_cacher));
-    _table_alias.set(_alias_table);
-    for (const EltConfig* e : const_cast<GlobalConfig*>(this)->elements()) e->save();
-    written = settings::WriteIfChanged();
-  } catch (...) {
-    settings::PutBack(std::move(before));
-    throw;
-  }
-  if (!written) settings::PutBack(std::move(before));
-  return written;
+  return settings::Write([this] { push(); }, _failure);
 }
 
 GlobalConfig::Values GlobalConfig::values() {
@@ -119,16 +161,48 @@ void GlobalConfig::restore(Values values) {
   _alias_table = std::move(values.alias_table);
 }
 
+void GlobalConfig::undo(const Values& before, const Values& after) {
+  const std::vector<EltConfig*> all = elements();
+  for (size_t i = 0; i < all.size() && i < before.texts.size() && i < after.texts.size(); ++i)
+    if (after.texts[i] != before.texts[i]) all[i]->set_str(before.texts[i]);
+  auto back = [](auto& value, const auto& was, const auto& made) {
+    if (made != was) value = was;
+  };
+  back(print_enabled, before.print_enabled, after.print_enabled);
+  back(option, before.option, after.option);
+  back(pages_intercalaires, before.pages_intercalaires, after.pages_intercalaires);
+  back(texte_c, before.texte_c, after.texte_c);
+  back(rapports_a_cacher, before.rapports_a_cacher, after.rapports_a_cacher);
+  back(_alias_table, before.alias_table, after.alias_table);
+}
+
 bool GlobalConfig::save_change(const std::function<bool(GlobalConfig&)>& change) {
+  _failure.clear();
+  // No other process writes the file from the reading that the change
+  // starts from to the save that ends it.
+  const settings::Hold hold;
+  if (!hold.refused().empty()) {
+    _failure = settings::Failed(hold.refused());
+    return false;
+  }
+  refresh();
   Values before = values();
+  // What `change` made: the save may meanwhile bring other settings
+  // forward (those another process saved), which stay.
+  Values after;
+  bool made = false;
   bool kept = false;
   try {
-    kept = change(*this) && save();
+    const bool changed = change(*this);
+    after = values();
+    made = true;
+    kept = changed && save();
   } catch (...) {
-    restore(std::move(before));
+    if (made) undo(before, after);
+    else restore(std::move(before));
     throw;
   }
-  if (!kept) restore(std::move(before));
+  if (!kept) undo(before, after);
   return kept;
 }
 
@@ -143,6 +217,7 @@ void GlobalConfig::reset() {
   _alias_table.clear();
   _update_count = 0;
   _save_count = 0;
+  _failure.clear();
 }
 
 Printer& Printer::GetInstance() {

@@ -1,336 +1,265 @@
 #include "settings_file.h"
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <vector>
+#include <map>
+#include <set>
+#include <utility>
 
+#include "settings_disk.h"
+#include "system_cause.h"
 #include "vrdpagefmt/logger.h"
 #include "wyq/log.h"
 #include "wyqfile/atomic_file.h"
+#include "wyqfile/file_lock.h"
 
 namespace vrd::settings {
 namespace {
 
-constexpr const char* kHeader = "[vrd_config]";
-constexpr const char* kFolder = "tessaly";
-constexpr const char* kFile = "vrd_config.ini";
-// Far above what the configuration holds; a larger file is not ours.
-constexpr off_t kMaxSize = 1 << 20;
+using disk::Reading;
+using disk::Stamp;
+using wyq::file::FileLock;
 
 struct Store {
-  std::map<std::string, std::string> saved;
-  // The saved texts differ from the file's; among them a setting of the
-  // user's (not only values the component records by itself).
-  bool changed = false;
-  bool setting_changed = false;
-  // The settings file when it was there but could not be read: its bytes
-  // are the user's, never written over (kept aside before a first write).
-  std::string unreadable;
+  // The texts this process holds, and the ones the file held when this
+  // process last read or wrote it: its own changes are where they differ.
+  Texts saved;
+  Texts base;
+  // What the elements told when they saved: their defaults, and the names
+  // of the values the component records by itself.
+  std::map<std::string, std::string> defaults;
+  std::set<std::string> recorded;
+  // The file as this process last met it: where, which file, its bytes.
+  bool met = false;
+  std::string path;
+  Stamp stamp;
+  std::string content;
+  // The file met could not be read: its bytes are the user's, never
+  // written over (kept aside before a first write).
+  bool unreadable = false;
+  Follower follower;
 };
 
-// An absolute folder without its final separators; empty otherwise.
-std::string Absolute(const char* value) {
-  std::string folder = value != nullptr ? value : "";
-  if (folder.empty() || folder[0] != '/') return {};
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder;
+// One change of this process: a text saved, or one forgotten.
+struct Change {
+  bool erase = false;
+  std::string text;
+  bool setting = true;
+};
+
+// Where the saved texts differ from the file's. A text that is the
+// element's default, where the file has none, is the same.
+std::map<std::string, Change> Changes(const Store& s) {
+  std::map<std::string, Change> changes;
+  auto setting = [&s](const std::string& name) { return s.recorded.count(name) == 0; };
+  for (const auto& [name, text] : s.saved) {
+    const auto in_file = s.base.find(name);
+    if (in_file != s.base.end() && in_file->second == text) continue;
+    if (in_file == s.base.end()) {
+      const auto defaut = s.defaults.find(name);
+      if (defaut != s.defaults.end() && defaut->second == text) continue;
+    }
+    changes[name] = Change{false, text, setting(name)};
+  }
+  for (const auto& [name, text] : s.base)
+    if (s.saved.count(name) == 0) changes[name] = Change{true, std::string(), setting(name)};
+  return changes;
 }
 
-std::string ConfigHome() {
-  std::string folder = Absolute(std::getenv("XDG_CONFIG_HOME"));
-  if (!folder.empty()) return folder;
-  std::string home = Absolute(std::getenv("HOME"));
-  if (home.empty()) {
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
-      home = Absolute(found->pw_dir);
-  }
-  if (home.empty()) return {};
-  return (home == "/" ? std::string() : home) + "/.config";
+bool AnySetting(const std::map<std::string, Change>& changes) {
+  for (const auto& [name, change] : changes)
+    if (change.setting) return true;
+  return false;
 }
 
 void Warn(const std::string& text) { WYQ_LOG(logger(), log4cxx::Level::getWarn(), text); }
 
-std::string Escape(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    if (c == '\\') out += "\\\\";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\0') out += "\\0";
-    else out += c;
-  }
-  return out;
-}
-
-bool Unescape(const std::string& text, std::string& out) {
-  out.clear();
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\') {
-      out += text[i];
-      continue;
-    }
-    if (++i == text.size()) return false;
-    switch (text[i]) {
-      case '\\': out += '\\'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case '0': out += '\0'; break;
-      default: return false;
-    }
-  }
-  return true;
-}
-
-bool ValidName(const std::string& name) {
-  if (name.empty()) return false;
-  for (const char c : name)
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
-  return true;
-}
-
-// The saved texts of the file's content; false with the reason otherwise.
-// A NUL byte is read as it stands in a value (the earlier writer left it
-// so), and refused elsewhere.
-bool Parse(const std::string& content, std::map<std::string, std::string>& saved, std::string& why) {
-  size_t start = 0;
-  for (int32_t number = 1; start < content.size(); ++number) {
-    size_t end = content.find('\n', start);
-    if (end == std::string::npos) end = content.size();
-    std::string line = content.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (number == 1) {
-      if (line != kHeader) {
-        why = std::string("première ligne autre que ") + kHeader;
-        return false;
-      }
-      continue;
-    }
-    if (line.empty()) continue;
-    const size_t equal = line.find('=');
-    std::string value;
-    if (equal == std::string::npos || !ValidName(line.substr(0, equal)) || !Unescape(line.substr(equal + 1), value)) {
-      why = "ligne " + std::to_string(number) + " illisible";
-      return false;
-    }
-    saved[line.substr(0, equal)] = std::move(value);
-  }
-  if (content.empty()) {
-    why = "fichier vide";
-    return false;
-  }
-  return true;
-}
-
-// Reads the settings file into the store: nothing when it does not exist,
-// nothing and a WARN when it cannot be read or is damaged (the file is then
-// noted as unreadable).
-void Load(Store& store) {
-  const std::string path = FilePath();
-  if (path.empty()) return;
-  auto unreadable = [&](const std::string& why) {
-    Warn("Configuration illisible, valeurs par défaut : " + path + " (" + why + ")");
-    store.unreadable = path;
-  };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
-    if (errno != ENOENT && errno != ENOTDIR) unreadable(std::strerror(errno));
+// Takes what the file at `path` holds now: this process's changes go over
+// it, and the follower is told what the saved texts became. A file that
+// cannot be read tells nothing (one WARN for each such file met).
+void Take(Store& s, const std::string& path, Reading reading) {
+  Texts in_file;
+  if (reading.state == Reading::State::read && !Parse(reading.content, in_file, reading.why))
+    reading.state = Reading::State::unreadable;
+  if (reading.state == Reading::State::unreadable) {
+    if (!(s.unreadable && s.path == path && s.stamp == reading.stamp))
+      Warn(std::string("Configuration illisible, ") +
+           (s.base.empty() ? "valeurs par défaut : " : "valeurs lues auparavant gardées : ") + path + " (" +
+           reading.why + ")");
+    s.met = s.unreadable = true;
+    s.path = path;
+    s.stamp = reading.stamp;
+    s.content.clear();
     return;
   }
-  std::string why;
-  std::string content;
-  struct stat info{};
-  if (::fstat(fd, &info) != 0) {
-    why = std::strerror(errno);
-  } else if (!S_ISREG(info.st_mode)) {
-    why = "pas un fichier";
-  } else if (info.st_size > kMaxSize) {
-    why = "fichier trop grand";
-  } else {
-    char buffer[8192];
-    for (;;) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        why = std::strerror(errno);
-        break;
-      }
-      if (n == 0) break;
-      content.append(buffer, static_cast<size_t>(n));
-      if (content.size() > static_cast<size_t>(kMaxSize)) {
-        why = "fichier trop grand";
-        break;
-      }
-    }
+  const bool same = s.met && !s.unreadable && s.path == path && s.stamp.present == reading.stamp.present &&
+                    s.content == reading.content;
+  s.met = true;
+  s.unreadable = false;
+  s.path = path;
+  s.stamp = reading.stamp;
+  if (same) return;
+  s.content = std::move(reading.content);
+  Texts after = in_file;
+  for (const auto& [name, change] : Changes(s)) {
+    if (change.erase) after.erase(name);
+    else after[name] = change.text;
   }
-  ::close(fd);
-  std::map<std::string, std::string> read;
-  if (why.empty() && Parse(content, read, why)) {
-    store.saved = std::move(read);
-    return;
+  s.base = std::move(in_file);
+  const Texts before = std::exchange(s.saved, std::move(after));
+  if (s.follower && before != s.saved) s.follower(before, s.saved);
+}
+
+// Whether the file must be read again: met elsewhere, changed since, or
+// changed so lately that only its bytes tell.
+bool Stale(const Store& s, const std::string& path) {
+  if (!s.met || s.path != path) return true;
+  const Stamp now = disk::StampOf(path);
+  return now != s.stamp || disk::Recent(now);
+}
+
+// The lock of the settings file, when it can be taken; none where there is
+// no settings folder yet or the file cannot be opened (it cannot be read
+// either), and none with `refused` set when another process held it past
+// the lock's guard.
+std::unique_ptr<FileLock> Lock(const std::string& path, FileLock::Kind kind, std::string& refused) {
+  try {
+    return std::make_unique<FileLock>(path, kind);
+  } catch (const wyq::file::Error& e) {
+    if (e.code() == EWOULDBLOCK) refused = e.path() + " : " + SystemCause(EWOULDBLOCK);
+    return nullptr;
   }
-  unreadable(why);
 }
 
 Store& TheStore() {
   static Store store = [] {
     Store s;
-    Load(s);
+    const std::string path = disk::FilePath();
+    if (!path.empty()) {
+      std::string refused;
+      const auto lock = Lock(path, FileLock::Kind::Shared, refused);
+      Take(s, path, disk::Read(path));
+    }
     return s;
   }();
   return store;
 }
 
-// Moves the settings file that could not be read out of the way, under the
-// first free name of "<file>.illisible", "<file>.illisible.2", ... (never
-// over another file), with a WARN naming both; `aside` is left empty when
-// there was nothing to move (the file gone meanwhile, or a folder in its
-// place, which stays where it is).
-bool KeepAside(const std::string& path, std::string& aside, std::string& why) {
-  struct stat info{};
-  if (::lstat(path.c_str(), &info) != 0) {
-    if (errno == ENOENT) return true;
-    why = path + " : " + std::strerror(errno);
-    return false;
-  }
-  if (S_ISDIR(info.st_mode)) return true;
-  constexpr int32_t kNames = 100;
-  for (int32_t n = 1; n <= kNames; ++n) {
-    const std::string name = path + ".illisible" + (n == 1 ? std::string() : "." + std::to_string(n));
-    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
-      aside = name;
-      Warn("Configuration illisible conservée sous " + aside + " : " + path);
-      return true;
-    }
-    if (errno != EEXIST) {
-      why = name + " : " + std::strerror(errno);
-      return false;
-    }
-  }
-  why = "aucun nom libre pour conserver le fichier illisible";
-  return false;
-}
-
-// Makes the missing folders of `folder` (mode 0700, as the user's
-// configuration folders are made).
-bool MakeFolders(const std::string& folder, std::string& why) {
-  for (size_t slash = 1; slash <= folder.size(); ++slash) {
-    if (slash < folder.size() && folder[slash] != '/') continue;
-    const std::string part = folder.substr(0, slash);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      why = part + " : " + std::strerror(errno);
-      return false;
-    }
-  }
-  struct stat info{};
-  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    why = folder + " : pas un dossier";
-    return false;
-  }
-  return true;
-}
-
-// Writes the store over the settings file, unless it would be larger than
-// the reader takes. A file that could not be read is first kept aside
-// (through a link, the file the link names, beside it, while the link
-// stays), so that the new one takes its place as a new file and the user's
-// bytes are never written over (the new one grants the group and others no
-// more than it did); it is put back should the new one not be
-// written.
-bool Replace(Store& store, const std::string& path, std::string& why) {
-  std::string content = std::string(kHeader) + "\n";
-  for (const auto& [name, text] : store.saved) content += name + "=" + Escape(text) + "\n";
-  // A file the reader would not take is not written: the one in place, and
-  // every setting it holds, stays readable.
-  if (content.size() > static_cast<size_t>(kMaxSize)) {
-    why = "fichier trop grand";
-    return false;
-  }
-  std::string target;
-  std::string aside;
-  try {
-    if (store.unreadable == path) {
-      target = wyq::file::ReplacedFile(path);
-      if (!KeepAside(target, aside, why)) return false;
-    }
-    wyq::file::Options options{wyq::file::Access::Shared, true};
-    // The new file is read by no one who could not read the one set aside.
-    struct stat kept{};
-    if (!aside.empty() && ::lstat(aside.c_str(), &kept) == 0) options.new_file_at_most = (kept.st_mode & 0777) | 0600;
-    wyq::file::AtomicFile file(path, options);
-    file.Write(content);
-    file.Commit();
-  } catch (const wyq::file::Error& e) {
-    // The user's file back in its place, when nothing took it meanwhile.
-    if (!aside.empty()) ::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
-    why = e.what();
-    return false;
-  }
-  store.unreadable.clear();
-  store.changed = store.setting_changed = false;
-  return true;
-}
-
-}  // namespace
-
-std::map<std::string, std::string>& Saved() { return TheStore().saved; }
-
-Kept Keep() {
-  const Store& store = TheStore();
-  return Kept{store.saved, store.changed, store.setting_changed};
-}
-
-void PutBack(Kept kept) {
-  Store& store = TheStore();
-  store.saved = std::move(kept.saved);
-  store.changed = kept.changed;
-  store.setting_changed = kept.setting_changed;
-}
-
-void MarkChanged(bool setting) {
-  Store& store = TheStore();
-  store.changed = true;
-  store.setting_changed = store.setting_changed || setting;
-}
-
-std::string FilePath() {
-  const std::string home = ConfigHome();
-  return home.empty() ? std::string() : home + "/" + kFolder + "/" + kFile;
-}
-
-namespace {
-
-// Writes the store to the settings file, making its folders; false, with an
-// ERROR naming the file and the reason, when it cannot be written.
-bool Write() {
-  Store& store = TheStore();
-  const std::string home = ConfigHome();
-  const std::string path = FilePath();
-  std::string why = "aucun dossier personnel";
-  if (!home.empty() && MakeFolders(home + "/" + kFolder, why) && Replace(store, path, why)) return true;
+// The ERROR of a save that could not be written, and the reason as the user
+// is told it.
+std::string Failure(const std::string& path, const std::string& why) {
   log_error("Impossible d'enregistrer la configuration : " + path + " (" + why + ")", LOG4CXX_LOCATION);
-  return false;
+  return path.empty() ? why : path + " (" + why + ")";
 }
 
 }  // namespace
 
-bool WriteIfChanged() {
-  const Store& store = TheStore();
-  if (!store.changed) return true;
-  // What the component records by itself does not replace the user's bytes.
-  if (!store.setting_changed && !store.unreadable.empty() && store.unreadable == FilePath()) return true;
-  return Write();
+const Texts& Saved() { return TheStore().saved; }
+
+void Put(const std::string& name, std::string text, const std::string& defaut, bool setting) {
+  Store& s = TheStore();
+  s.defaults[name] = defaut;
+  if (setting) s.recorded.erase(name);
+  else s.recorded.insert(name);
+  s.saved[name] = std::move(text);
 }
+
+void Clear() { TheStore().saved.clear(); }
+
+void SetFollower(Follower follower) { TheStore().follower = std::move(follower); }
+
+void Follow() {
+  Store& s = TheStore();
+  const std::string path = disk::FilePath();
+  if (path.empty() || !Stale(s, path)) return;
+  std::string refused;
+  const auto lock = Lock(path, FileLock::Kind::Shared, refused);
+  if (!refused.empty()) {
+    Warn("Configuration non relue : " + refused);
+    return;
+  }
+  Take(s, path, disk::Read(path));
+}
+
+Hold::Hold() {
+  const std::string path = disk::FilePath();
+  if (!path.empty()) _lock = Lock(path, FileLock::Kind::Exclusive, _refused);
+}
+
+Hold::~Hold() = default;
+
+bool Write(const std::function<void()>& change, std::string& why) {
+  Store& s = TheStore();
+  const std::string path = disk::FilePath();
+  // Most saves change nothing: seen first without the file.
+  Texts before = s.saved;
+  if (change) change();
+  if (Changes(s).empty()) return true;
+  s.saved = std::move(before);
+  std::string cause = "aucun dossier personnel";
+  if (path.empty() || !disk::MakeFolders(disk::Folder(), cause)) {
+    why = Failure(path, cause);
+    return false;
+  }
+  disk::Aside aside;
+  bool changed = false;
+  // A second round reads the file again once the one that could not be
+  // read is aside (another process may have written one meanwhile).
+  for (int round = 0;; ++round) {
+    std::string refused;
+    const auto lock = Lock(path, FileLock::Kind::Exclusive, refused);
+    if (!refused.empty()) {
+      cause = refused;
+      break;
+    }
+    if (Stale(s, path)) Take(s, path, disk::Read(path));
+    before = s.saved;
+    if (change) change();
+    changed = true;
+    const std::map<std::string, Change> changes = Changes(s);
+    if (changes.empty()) return true;
+    // What the component records by itself does not replace the user's bytes.
+    if (s.unreadable && !AnySetting(changes)) return true;
+    // A file the reader would not take is not written: the one in place,
+    // and every setting it holds, stays readable.
+    const std::string content = Compose(s.saved);
+    if (content.size() > disk::kMaxSize) {
+      cause = "fichier trop grand";
+      break;
+    }
+    if (s.unreadable) {
+      // The file the user could not read is kept aside; one another
+      // process wrote meanwhile is read. Files that keep changing are left.
+      if (round == 2 || !aside.kept.empty()) {
+        cause = "fichier illisible remplacé pendant l'enregistrement";
+        break;
+      }
+      if (!disk::KeepAside(path, s.stamp, aside, cause)) break;
+      if (!aside.kept.empty() || disk::StampOf(path) != s.stamp) {
+        // What the file held is not known: all this process holds is its own.
+        if (!aside.kept.empty()) s.base.clear();
+        s.saved = std::move(before);
+        changed = false;
+        continue;
+      }
+      // Nothing to move (a folder in its place): the write says why.
+    }
+    if (!disk::Write(path, content, aside, cause)) break;
+    s.base = s.saved;
+    s.content = content;
+    s.stamp = disk::StampOf(path);
+    s.met = true;
+    s.unreadable = false;
+    s.path = path;
+    return true;
+  }
+  disk::PutBack(aside);
+  if (changed) s.saved = std::move(before);
+  why = Failure(path, cause);
+  return false;
+}
+
+std::string Failed(const std::string& why) { return Failure(disk::FilePath(), why); }
+
+std::string FilePath() { return disk::FilePath(); }
 
 }  // namespace vrd::settings

@@ -1,49 +1,91 @@
-// Where the saved texts of the configuration elements live between two runs:
-// one file of the user's, "$XDG_CONFIG_HOME/tessaly/vrd_config.ini" (else
-// "~/.config/tessaly/vrd_config.ini").
+// The saved texts of the configuration elements, as this process holds them,
+// and the user's settings file where they live between two runs
+// (settings_disk.h, in the format of settings_format.h).
 //
-// The file is read the first time a saved text is needed. A missing file
-// gives no saved text (every element its default); a file that cannot be
-// read or is damaged gives the same, with one WARN naming the file. Such a
-// file keeps its bytes: it is replaced only when the user changes a setting,
-// and then first kept aside as "<file>.illisible" (or ".illisible.2", ...),
-// with a WARN naming both.
+// Two processes of one user may run at once (two windows of a host, a host
+// and a batch job). The store remembers the texts the file held when this
+// process last read or wrote it, which tell this process's own changes
+// apart: a write takes the file's lock, reads the file again, puts this
+// process's changes over what it holds now (what other processes saved
+// meanwhile stays) and writes that. The texts this process has not changed
+// follow the file each time it is read again: at each write, and at
+// `Follow`, which the configuration calls at the start of each call that
+// shows or uses a setting. The file is read again only when it changed
+// (another file in its place, another size or time of change), or when its
+// last change is so recent that its bytes must tell.
 //
-// The file: the line "[vrd_config]", then one line per element, its name,
-// "=" and its text, with "\\", "\n", "\r" and "\0" standing for a
-// backslash, a line feed, a carriage return and a NUL byte.
+// A missing file gives no saved text (every element its default). A file
+// that cannot be read or is damaged tells nothing: the texts stay as they
+// were (the defaults when it is met first), with one WARN naming the file.
+// Such a file keeps its bytes: it is replaced only when the user changes a
+// setting, and then first kept aside as "<file>.illisible" (or
+// ".illisible.2", ...), with a WARN naming both.
 #pragma once
 
-#include <map>
+#include <functional>
+#include <memory>
 #include <string>
+
+#include "settings_format.h"
+
+namespace wyq::file {
+class FileLock;
+}
 
 namespace vrd::settings {
 
 // The saved texts by element name.
-std::map<std::string, std::string>& Saved();
-// Notes that the saved texts differ from what the file gives (a text the
-// file lacks reads as the element's default); `setting` false for a value
-// recorded by the report component rather than set by the user.
-void MarkChanged(bool setting = true);
+const Texts& Saved();
+// Saves `text` for the element `name`, whose default is `defaut` (a text
+// the file gives without its line); `setting` false for a value the report
+// component records by itself (the printer a session used), which alone
+// does not replace a settings file that could not be read.
+void Put(const std::string& name, std::string text, const std::string& defaut, bool setting);
+// Forgets every saved text (a fresh configuration); the settings file
+// keeps them until it is next written.
+void Clear();
 
-// The saved texts and what they are to the file, as they stand: taken before
-// they change, to be put back should the change not be written.
-struct Kept {
-  std::map<std::string, std::string> saved;
-  bool changed = false;
-  bool setting_changed = false;
+// Told, each time the saved texts follow the file, what they were and what
+// they are now; one at a time (the configuration, whose values follow).
+using Follower = std::function<void(const Texts& before, const Texts& after)>;
+void SetFollower(Follower follower);
+
+// Reads the settings file again when it changed since this process last read
+// or wrote it: the texts this process has not changed take what it holds.
+void Follow();
+
+// The settings file held against the other processes' writes, from a read
+// to the write that ends a change (the same thread may take it again, and
+// write, meanwhile). Nothing is held where there is no settings folder yet
+// or the file cannot be opened (the write then takes what it can); `refused`
+// says why when another process holds it past the lock's guard.
+class Hold {
+ public:
+  Hold();
+  ~Hold();
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+  const std::string& refused() const { return _refused; }
+
+ private:
+  std::unique_ptr<wyq::file::FileLock> _lock;
+  std::string _refused;
 };
-Kept Keep();
-void PutBack(Kept kept);
+
+// Makes `change` to the saved texts (elements saved through Put; none
+// given: the changes already made), then, when this process's changes are
+// not all in the settings file, writes them over what it holds now, under
+// its lock. True when there was nothing to write or it was written; false,
+// with one ERROR naming the file and the reason, when it cannot be written
+// (`why`: the file and the reason, in the user's words): the saved texts are
+// then as they were before `change`, the file as it was.
+bool Write(const std::function<void()>& change, std::string& why);
+
+// A save refused for `why` (a Hold refused): the ERROR naming the file,
+// and the file and the reason as the user is told them.
+std::string Failed(const std::string& why);
 
 // The settings file; empty when the user has no home folder at all.
 std::string FilePath();
-
-// Writes the saved texts to the settings file, replacing it, when they
-// changed since the file was read or written, and for a file that could not
-// be read only when a setting of the user's changed; true when there was
-// nothing to write, false, with one ERROR naming the file and the reason,
-// when it cannot be written.
-bool WriteIfChanged();
 
 }  // namespace vrd::settings

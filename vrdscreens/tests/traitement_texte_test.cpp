@@ -11,6 +11,7 @@
 #include "running_window.h"
 #include "vrdscreens/preferences_traitement_texte.h"
 #include "vrdscreens/scripted_dialogs.h"
+#include "wyqctrl/docking.h"
 
 namespace vrdscreens::test {
 namespace {
@@ -27,6 +28,7 @@ class TraitementTexteTest : public ::testing::Test {
     Set("C:/Sorties", "RTF", "C:/Office/winword.exe");
     for (auto* e : {&DossierGenerationRtf(), &ExtensionRtf(), &ProgrammeTraitementTexte()}) e->save();
     Set("/tmp/rtf", "DOC", "");
+    KLB::ClearMessages();
   }
   void TearDown() override {
     dialogs::ResetScripts();
@@ -83,9 +85,9 @@ TEST_F(TraitementTexteTest, OkStoresAndSavesWhatWasTypedAndBrowsed) {
 }
 
 // Preferences the settings file cannot take (a program path past what it
-// holds) are not stored: OK leaves the window open on what was typed, the
-// preferences and their saved values stay as they were, and the settings
-// are saved again as before.
+// holds) are not stored: OK tells the user why and leaves the window open on
+// what was typed, the preferences and their saved values stay as they were,
+// and the settings are saved again as before.
 TEST_F(TraitementTexteTest, OkThatTheSettingsFileCannotTakeStoresNothing) {
   bool open_after_ok = false;
   dialogs::SetWordProcessorScript([&](Dlg& dlg) {
@@ -96,6 +98,11 @@ TEST_F(TraitementTexteTest, OkThatTheSettingsFileCannotTakeStoresNothing) {
   });
   EXPECT_EQ(LanceFenetreTraitementTexte(nullptr), kCancel);
   EXPECT_TRUE(open_after_ok);
+  ASSERT_EQ(KLB::RecordedMessages().size(), 1u);
+  const KLB::Message& message = KLB::RecordedMessages()[0];
+  EXPECT_EQ(message.text.rfind("Les préférences du traitement de texte n'ont pas pu être enregistrées", 0), 0u);
+  EXPECT_NE(message.text.find("(fichier trop grand)"), std::string::npos);
+  EXPECT_EQ(message.style, 16u);
   EXPECT_EQ(DossierGenerationRtf().get(), "/tmp/rtf");
   EXPECT_EQ(ProgrammeTraitementTexte().get().size(), 0u);  // a refused text is too long to print
   EXPECT_EQ(Saved(DossierGenerationRtf()), "C:/Sorties");

@@ -30,10 +30,10 @@ EltConfigText& str_vrd_to_config(GlobalConfig& config, Vrd::elt_str element) {
   }
 }
 
-// Makes `change` and saves the configuration. A change that cannot be kept
-// is undone, the settings left as they were in memory and in the file, and
-// is not reported as stored (the configuration logged the file and the
-// reason).
+// Makes `change` and saves the configuration, over what another process
+// saved meanwhile. A change that cannot be kept is undone, the settings left
+// as they were in memory and in the file, and is not reported as stored (the
+// configuration logged the file and the reason).
 void save_change(const std::function<void(GlobalConfig&)>& change) {
   const bool kept = GlobalConfig::GetInstance().save_change([&change](GlobalConfig& config) {
     change(config);
@@ -47,7 +47,8 @@ void save_change(const std::function<void(GlobalConfig&)>& change) {
 bool Vrd::get_etat(elt_bool element) {
   bool value = false;
   const bool ok = detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::get_etat", [&] {
-    const GlobalConfig& config = GlobalConfig::GetInstance();
+    GlobalConfig& config = GlobalConfig::GetInstance();
+    config.refresh();  // what another process saved since
     switch (element) {
       case etat_disponible: value = config.vrd_disponible; break;
       case etat_export_rtf: value = config.export_rtf.get(); break;
@@ -80,6 +81,7 @@ std::string Vrd::get_data(elt_str element) {
   std::string value;
   const bool ok = detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::get_data", [&] {
     GlobalConfig& config = GlobalConfig::GetInstance();
+    config.refresh();  // what another process saved since
     value = element == data_texte_c ? config.texte_c : str_vrd_to_config(config, element).get();
   });
   return ok ? value : std::string();

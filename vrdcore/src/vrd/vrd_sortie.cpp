@@ -74,6 +74,8 @@ bool apercu(HWND parent, void* session, const std::string& titre, const std::str
 
 bool Vrd::lance_traitement(HWND parent, ElementEdition& edition, type_sortie sortie, const std::string& titre,
                            const std::string& nom_client, bool zoom, bool silent) {
+  // The run uses the settings as last saved, by whichever process.
+  GlobalConfig::GetInstance().refresh();
   std::vector<std::string> noms;
   if (tous_rapports_caches(edition.get_rapports().get_file(), noms)) return false;
   const vrdengine::IssueSortieDuTraitement traitement;
@@ -138,6 +140,7 @@ bool Vrd::lance_traitement(HWND parent, ElementEdition& edition, type_sortie sor
 
 bool Vrd::export_rtf(HWND parent, ElementEdition& edition, type_sortie, const std::string&, const std::string&, bool,
                      bool) {
+  GlobalConfig::GetInstance().refresh();
   std::vector<std::string> noms;
   if (tous_rapports_caches(edition.get_rapports().get_file(), noms)) return false;
   const vrdengine::IssueSortieDuTraitement traitement;
@@ -159,6 +162,7 @@ bool Vrd::export_rtf(HWND parent, ElementEdition& edition, type_sortie, const st
 }
 
 bool Vrd::lancer_apercu_graphique_autonome(HWND parent, ElementEdition& edition, const std::string& titre) {
+  GlobalConfig::GetInstance().refresh();
   bool ouvert = false;
   VrdImpl* impl = _impl.get();
   const bool ok = detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::lancer_apercu_graphique_autonome", [&] {

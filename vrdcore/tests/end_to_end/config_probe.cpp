@@ -1,7 +1,10 @@
 // A host started afresh, as the next session of a user: it opens the page
-// set-up window through the facade and cancels it. On its standard output,
-// one line each: what the window showed ("champ=valeur", line breaks and
-// backslashes written \n and \\), "fichier_garde=1" when the settings file
+// set-up window and the word-processor preferences through the facade and
+// cancels both. On its standard output, one line each: what the page set-up
+// window showed ("champ=valeur", line breaks and backslashes written \n and
+// \\), what the preferences showed ("traitement.dossier=",
+// "traitement.extension=", "traitement.programme="), the facade's free texts
+// ("donnee.texte_a=", "donnee.texte_b="), "fichier_garde=1" when the settings file
 // named by its argument was still as it found it once the window was closed
 // (0 otherwise), the settings it finds ("reglage.<nom>=valeur": the facade's
 // switches that are no page set-up, the interleaved pages and the names of the
@@ -54,13 +57,23 @@ int main(int argc, char** argv) {
         std::printf("%s=%s\n", champ.c_str(), valeur.c_str());
       return false;
     });
+    dialogs::SetWordProcessorScript([](dialogs::WordProcessorDialog& d) {
+      using D = dialogs::WordProcessorDialog;
+      Ligne("traitement.dossier", d.Text(D::Folder));
+      Ligne("traitement.extension", d.Text(D::Extension));
+      Ligne("traitement.programme", d.Text(D::Program));
+      d.Press(D::Cancel);
+    });
     vrd::ElementEdition edition;
     vrd::Vrd vrd;
     if (!vrd.mise_en_page(nullptr, edition)) return 4;
+    if (!vrd.options_export(nullptr)) return 5;
     garde = Contenu(argv[1]) == avant;
   }
   std::printf("fichier_garde=%d\n", garde ? 1 : 0);
   const vrd::GlobalConfig& config = vrd::GlobalConfig::GetInstance();
+  Ligne("donnee.texte_a", vrd::Vrd::get_data(vrd::Vrd::data_texte_a));
+  Ligne("donnee.texte_b", vrd::Vrd::get_data(vrd::Vrd::data_texte_b));
   Ligne("reglage.option", vrd::Vrd::get_etat(vrd::Vrd::etat_option));
   Ligne("reglage.impression", vrd::Vrd::get_etat(vrd::Vrd::etat_impression));
   Ligne("reglage.texte_c", vrd::Vrd::get_data(vrd::Vrd::data_texte_c));

@@ -23,7 +23,7 @@
 #include "owl/printer.h"
 #include "page_setup_fields.h"
 #include "profil_fixture.h"
-#include "session.h"
+#include "reglages_test.h"
 #include "suite/files.h"
 #include "suite/log_capture.h"
 #include "vrd/element_edition.h"
@@ -92,48 +92,6 @@ Imprime PremierTrace(const OWL::PrintedPage& page) {
   return premier;
 }
 
-// The settings file's folder for one test, as $XDG_CONFIG_HOME while it runs.
-class ConfigHome {
- public:
-  explicit ConfigHome(const std::string& folder) {
-    if (const char* value = std::getenv("XDG_CONFIG_HOME")) _previous = value;
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-  }
-  ~ConfigHome() {
-    if (_previous) setenv("XDG_CONFIG_HOME", _previous->c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
-  }
-  ConfigHome(const ConfigHome&) = delete;
-  ConfigHome& operator=(const ConfigHome&) = delete;
-
- private:
-  std::optional<std::string> _previous;
-};
-
-// What a fresh program sees when it opens the page set-up window: its fields
-// by name, "fichier_garde" and the warnings of the report component.
-struct Sonde {
-  std::map<std::string, std::string> champs;
-  std::vector<std::string> warnings;
-  // The other settings it found ("reglage.<nom>" lines).
-  std::map<std::string, std::string> reglages;
-};
-Sonde Relance(const std::string& fichier) {
-  Sonde sonde;
-  const std::string sortie = ProgramOutput({VRD_CONFIG_PROBE, fichier});
-  size_t debut = 0;
-  for (size_t fin; (fin = sortie.find('\n', debut)) != std::string::npos; debut = fin + 1) {
-    const std::string ligne = sortie.substr(debut, fin - debut);
-    const size_t egal = ligne.find('=');
-    if (ligne.rfind("WARN ", 0) == 0) sonde.warnings.push_back(ligne.substr(5));
-    else if (egal != std::string::npos && ligne.rfind("reglage.", 0) == 0)
-      sonde.reglages[ligne.substr(8, egal - 8)] = ligne.substr(egal + 1);
-    else if (egal != std::string::npos)
-      sonde.champs[ligne.substr(0, egal)] = ligne.substr(egal + 1);
-  }
-  return sonde;
-}
-
 // The fields of a page set-up as the probe writes them.
 std::map<std::string, std::string> Champs(const dialogs::PageSetup& s) {
   const std::vector<std::pair<std::string, std::string>> champs = ChampsMiseEnPage(s);
@@ -159,12 +117,10 @@ struct Ouverture {
   bool ok;
 };
 
-class MiseEnPageTest : public SessionTest {
+class MiseEnPageTest : public ReglagesTest {
  protected:
   void SetUp() override {
-    SessionTest::SetUp();
-    config_home = std::make_unique<ConfigHome>(dossier + "/config");
-    fichier = dossier + "/config/tessaly/vrd_config.ini";
+    ReglagesTest::SetUp();
     NouvelleConfiguration();
     ASSERT_TRUE(EcrireProfil(*reg, profil,
                              {{"Bilan",
@@ -173,8 +129,7 @@ class MiseEnPageTest : public SessionTest {
   }
   void TearDown() override {
     NouvelleConfiguration();
-    config_home.reset();
-    SessionTest::TearDown();
+    ReglagesTest::TearDown();
   }
   // A user who never set anything: defaults, no saved text, the machine's
   // printer, no script.
@@ -217,9 +172,6 @@ class MiseEnPageTest : public SessionTest {
     dialogs::SetPrintDialogScript(nullptr);
     return ok ? ReadWholeFile(rtf) : std::string();
   }
-
-  std::string fichier;
-  std::unique_ptr<ConfigHome> config_home;
 };
 
 TEST_F(MiseEnPageTest, EachWayToThePageSetUpLaysTheNextOutputsOfTheSessionOut) {

@@ -5,6 +5,7 @@
 #include "dialogs_OWL/scripts.h"
 #include "vrdpagefmt/global_config.h"
 #include "wyq/trace.h"
+#include "wyqctrl/docking.h"
 
 namespace vrdscreens {
 
@@ -34,6 +35,11 @@ const Field kFields[] = {
     {TDialogTraitementTexte::IDC_EXTENSION, &vrdscreens::ExtensionRtf},
     {TDialogTraitementTexte::IDC_PROGRAMME, &vrdscreens::ProgrammeTraitementTexte},
 };
+
+constexpr const char* kNonEnregistrees =
+    "Les préférences du traitement de texte n'ont pas pu être enregistrées : elles restent inchangées.\n";
+// The kit's error box.
+constexpr uint32_t kErreur = 16;
 
 std::string upper_ascii(std::string text) {
   for (char& c : text) {
@@ -67,6 +73,7 @@ int32_t TDialogTraitementTexte::Execute() {
 void TDialogTraitementTexte::SetupWindow() {
   wyq::Trace trace("TDialogTraitementTexte::SetupWindow");
   for (const Field& f : kFields) _edits[f.control] = f.element().get();
+  _shown = _edits;
 }
 
 std::string TDialogTraitementTexte::GetText(int32_t id) const {
@@ -108,18 +115,26 @@ void TDialogTraitementTexte::CmParcourir() {
 
 void TDialogTraitementTexte::CmOk() {
   wyq::Trace trace("TDialogTraitementTexte::CmOk");
-  // The preferences become the current and saved values, kept in the
-  // settings file. Preferences the file cannot take (the configuration
-  // logged why) are not stored: the window stays open on what was typed.
-  const bool kept = vrd::GlobalConfig::GetInstance().save_change([this](vrd::GlobalConfig&) {
-    for (const Field& f : kFields) f.element().set(GetText(f.control));
+  // The preferences the user changed become the current and saved values,
+  // kept in the settings file over what another process saved meanwhile.
+  // Preferences the file cannot take are not stored: the user is told why,
+  // and the window stays open on what was typed.
+  vrd::GlobalConfig& config = vrd::GlobalConfig::GetInstance();
+  const bool kept = config.save_change([this](vrd::GlobalConfig&) {
+    for (const Field& f : kFields) {
+      const std::string text = GetText(f.control);
+      if (text != _shown[f.control]) f.element().set(text);
+    }
     return true;
   });
   if (kept) Destroy(OWL::IDOK);
+  else if (!config.save_failure().empty()) KLB::Messages(kNonEnregistrees + config.save_failure(), "", kErreur);
 }
 
 int32_t LanceFenetreTraitementTexte(HWND parent) {
   wyq::Trace trace("LanceFenetreTraitementTexte", "parent", parent);
+  // The window opens on the preferences as last saved, by whichever process.
+  vrd::GlobalConfig::GetInstance().refresh();
   TDialogTraitementTexte dialog(OWL::GetWindowPtr(parent));
   const int32_t result = dialog.Execute();
   trace.result(result);

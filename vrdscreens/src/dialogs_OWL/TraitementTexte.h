@@ -12,7 +12,7 @@
 // library: its caption, its labelled fields and its buttons. Headless:
 // Execute fills the fields from the configuration and runs the host's script,
 // which types into the fields and presses the buttons; OK stores and saves
-// the three preferences, "Annuler" leaves them as they were.
+// the preferences the user changed, "Annuler" leaves them as they were.
 class TDialogTraitementTexte : public OWL::TDialog {
  public:
   static constexpr int32_t IDD_TRAITEMENT_TEXTE = 10001;
@@ -39,5 +39,7 @@ class TDialogTraitementTexte : public OWL::TDialog {
   void CmOk() override;
 
   std::map<int32_t, std::string> _edits;
+  // What the fields showed when the window opened.
+  std::map<int32_t, std::string> _shown;
 };
 

@@ -24,6 +24,9 @@ std::vector<const ZelEditionParam*>& OpenSessions() {
 void* EditionInitialiserAutonome(HWND parent, bool center_screen) {
   wyq::Trace trace("EditionInitialiserAutonome", "parent", parent, "center_screen", center_screen);
   auto& config = vrd::GlobalConfig::GetInstance();
+  // Each dialog or output run starts from the settings as last saved, by
+  // whichever process.
+  config.refresh();
   const bool rtf = config.export_rtf.get();
   const bool pdf = config.export_pdf.get();
   const bool print = config.print_enabled;

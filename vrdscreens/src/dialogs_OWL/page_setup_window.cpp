@@ -5,7 +5,10 @@
 // began); Cancel changes nothing. OK with
 // margins that leave nothing of the page to print on is refused with a
 // message, and the window stays open on what the user typed. A set-up the
-// settings file cannot take changes nothing.
+// settings file cannot take changes nothing, and the user is told why.
+// The window opens on the set-up as last saved, by whichever process; OK
+// keeps what the user changed in it over what another process saved
+// meanwhile.
 #include "dialogs_OWL/vcl_windows.h"
 
 #include <charconv>
@@ -25,6 +28,7 @@ namespace {
 using vrdscreens::dialogs::PageSetup;
 
 constexpr const char* kMargesSansSurface = "Les marges choisies ne laissent aucune surface imprimable.";
+constexpr const char* kNonEnregistree = "La mise en page n'a pas pu être enregistrée : elle reste inchangée.\n";
 
 // True when the margins of `setup` leave some of the page to print on: the
 // printer's paper (A4 with no unprintable edge while none is known) turned
@@ -107,6 +111,7 @@ bool Ecrire(const PageSetup& shown, const PageSetup& chosen, vrd::GlobalConfig& 
 int32_t LanceFenetreOptMiseEnPage(HWND parent, TGestionListEdition* liste) {
   wyq::Trace trace("LanceFenetreOptMiseEnPage", "parent", parent, "liste", liste);
   vrd::GlobalConfig& config = vrd::GlobalConfig::GetInstance();
+  config.refresh();
   const PageSetup shown = Lire(config);
   PageSetup chosen = shown;
   chosen.owner = parent;
@@ -119,13 +124,12 @@ int32_t LanceFenetreOptMiseEnPage(HWND parent, TGestionListEdition* liste) {
   }
   // The user's page set-up is kept for the next sessions too, and the
   // engine lays the pages it makes from now on out with it (once the
-  // outputs running are over). One the
-  // settings file cannot take (the configuration logged why) is undone:
-  // nothing changed, for this session as for the next.
+  // outputs running are over). One the settings file cannot take is undone:
+  // nothing changed, for this session as for the next, and the user is told.
   const bool changed =
       ok && config.save_change([&](vrd::GlobalConfig& c) { return Ecrire(shown, chosen, c); });
   if (changed) vrdscreens::AppliqueHabillage();
+  else if (ok && !config.save_failure().empty()) WYQ_STATEMENT(kNonEnregistree + config.save_failure(), 2, "");
   trace.result(changed ? 1 : 0);
   return changed ? 1 : 0;
 }
-

@@ -4,10 +4,12 @@
 // current text into the process-wide settings store under the element's name;
 // a new element with that name starts from the saved text (the default when
 // nothing was saved). The store is read from the user's settings file when
-// first needed and written back to it by the configuration's `save` and
-// `update("vrd_config")` (vrdpagefmt/global_config.h).
+// first needed, read again when another process wrote it, and written back
+// to it by the configuration's `save` and `update("vrd_config")`
+// (vrdpagefmt/global_config.h).
 #pragma once
 
+#include <map>
 #include <string>
 
 namespace vrd {
@@ -37,6 +39,14 @@ class EltConfig {
   virtual void save() const;
   // The current text goes back to the saved one (the default when none).
   virtual void reset_ref();
+
+  // The text that saved texts (by element name) give this element: its
+  // own, else the default.
+  std::string saved_text(const std::map<std::string, std::string>& saved) const;
+  // The saved texts went from `before` to `after` (another process saved):
+  // a current text that was the saved one takes the new saved one; a text
+  // changed and not saved yet stays.
+  void follow(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after);
 
   // Forgets every saved text (a fresh configuration); the settings file
   // keeps them until the configuration is next written.

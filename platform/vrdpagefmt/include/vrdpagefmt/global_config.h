@@ -19,10 +19,27 @@ using EltConfigText = EltConfigTyped<std::string>;
 // Every setting it holds but the availability flag is kept in the user's
 // settings file with the elements: the plain members take their saved texts
 // when the configuration is made, and `save` writes them.
+//
+// Two processes of one user may run at once (two windows of a host, a host
+// and a batch job). A save writes this process's changes over what the file
+// holds at that moment, under the file's lock, so that what another process
+// saved meanwhile stays (the same setting changed by both: the last save
+// wins). The settings this process has not changed without saving follow the
+// file: at each save, and at `refresh`, which every call that shows or uses
+// a setting makes first (the file is read again only when it changed).
 class GlobalConfig {
  public:
   static GlobalConfig& GetInstance();
   GlobalConfig();
+  ~GlobalConfig();
+  GlobalConfig(const GlobalConfig&) = delete;
+  GlobalConfig& operator=(const GlobalConfig&) = delete;
+
+  // Reads the settings file again when another process wrote it since: each
+  // setting this process has not changed without saving takes what the file
+  // now holds (a file that cannot be read changes nothing, with a WARN).
+  // Never throws.
+  void refresh();
 
   EltConfigFlag export_rtf{"VRD_EXPORT_RTF", "1"};
   EltConfigFlag export_pdf{"VRD_EXPORT_PDF", "1"};
@@ -96,30 +113,37 @@ class GlobalConfig {
   const std::string& alias_table() const { return _alias_table; }
 
   // The named configuration was changed: for "vrd_config", writes the saved
-  // texts to the user's settings file when they changed since it was read or
-  // written (an ERROR naming the file when it cannot be written). The name
-  // goes to the trace; nothing is kept of it.
+  // texts that differ from the user's settings file (an ERROR naming the
+  // file when it cannot be written). The name goes to the trace; nothing is
+  // kept of it.
   void update(const std::string& name);
   // How many times `update` ran since the last `reset`.
   int64_t update_count() const { return _update_count; }
   // Writes every element and plain member into the settings store and,
-  // when what it holds changed since the file was read or written, the store to
-  // the user's settings file, "$XDG_CONFIG_HOME/tessaly/vrd_config.ini"
-  // (else "~/.config/tessaly/vrd_config.ini"), which the next process reads;
-  // false, with an ERROR naming the file, when it cannot be written. A file
-  // that could not be read keeps its bytes: it is moved aside, with a WARN,
-  // before a changed setting is written.
-  // The settings store is left as it was when the file cannot be written.
+  // when this process changed any since the file was read or written, its
+  // changes into the user's settings file, "$XDG_CONFIG_HOME/tessaly/vrd_config.ini"
+  // (else "~/.config/tessaly/vrd_config.ini"), over what the file holds now,
+  // which the next process reads; false, with an ERROR naming the file and
+  // `save_failure` telling why, when it cannot be written. A file that could
+  // not be read keeps its bytes: it is moved aside, with a WARN, before a
+  // changed setting is written. The settings store is left as it was when
+  // the file cannot be written.
   bool save() const;
   // Makes `change`, which answers whether it changed a setting, and saves
-  // (as `save`) when it did: true when a setting changed and was saved. A
-  // change that cannot be saved (the file cannot be written, or would pass
-  // what its reader takes) is undone: every setting of this object is put
-  // back as it was before `change`, and the settings store and the file
-  // keep what they held, so that the settings that follow are saved as
-  // before. A change or a save that throws is undone the same way; the
-  // exception goes on.
+  // (as `save`) when it did: true when a setting changed and was saved. The
+  // file is held against the other processes' writes from before `change`
+  // to the end of the save, and the settings follow it first. A change that
+  // cannot be saved (the file cannot be written, or would pass what its
+  // reader takes, or another process holds it past the lock's guard) is
+  // undone: every setting `change` changed is put back as it was, and the
+  // settings store and the file keep what they held, so that the settings
+  // that follow are saved as before. A change or a save that throws is
+  // undone the same way; the exception goes on.
   bool save_change(const std::function<bool(GlobalConfig&)>& change);
+  // Why the last `save`, `save_change` or `update` could not write the
+  // settings file: the file and the reason, as the user is told it
+  // (Windows-1252); empty when it was written or had nothing to write.
+  const std::string& save_failure() const { return _failure; }
   // How many times `save` ran since the last `reset`.
   int32_t save_count() const { return _save_count; }
   // Every element back to its default, the counts back to 0.
@@ -139,12 +163,20 @@ class GlobalConfig {
   };
   Values values();
   void restore(Values values);
+  // Puts back, of `before`, what differs in `after`.
+  void undo(const Values& before, const Values& after);
+  // The plain members into their saved texts, and every element saved.
+  void push() const;
+  // The saved texts went from `before` to `after`: the settings that held
+  // the saved ones take the new ones.
+  void follow(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after);
 
   std::vector<EltConfig*> elements();
 
   int64_t _update_count = 0;
   std::string _alias_table;
   mutable int32_t _save_count = 0;
+  mutable std::string _failure;
   // The saved texts of the plain members (the names to hide one after the
   // other, each ended by a line break).
   mutable EltConfigFlag _impression{"VRD_IMPRESSION", "1"};

@@ -16,7 +16,8 @@ const log4cxx::LoggerPtr& logger();
 // An ERROR line on that logger, written from `where` (VRD_WHERE); `text` is
 // a Windows-1252 byte string.
 void log_error(const std::string& text, const log4cxx::spi::LocationInfo& where);
-// The same, followed by the last system error (its number and its text).
+// The same, followed by the last system error (its number and its text, in
+// the C locale whatever the process locale).
 void log_last_error(const std::string& text, const log4cxx::spi::LocationInfo& where);
 
 }  // namespace vrd

@@ -1,0 +1,22 @@
+// The settings file's text: the line "[vrd_config]", then one line per
+// element, its name, "=" and its text, with "\\", "\n", "\r" and "\0"
+// standing for a backslash, a line feed, a carriage return and a NUL byte.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace vrd::settings {
+
+// The saved texts by element name.
+using Texts = std::map<std::string, std::string>;
+
+// The texts of a file's content; false, with the reason, for a content the
+// format cannot read. A NUL byte is read as it stands in a value (an
+// earlier writer left it so), and refused elsewhere.
+bool Parse(const std::string& content, Texts& texts, std::string& why);
+
+// The file's content for `texts`.
+std::string Compose(const Texts& texts);
+
+}  // namespace vrd::settings
