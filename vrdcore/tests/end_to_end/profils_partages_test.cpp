@@ -2,8 +2,9 @@
 // host and a batch job, each a program of its own, or a run that the host's
 // code starts inside another's window. Whatever each user confirmed is in
 // the file once both are over (for one report type's printed file, the
-// later confirmation's), and a run that changed nothing leaves the file as
-// it found it, byte for byte and date for date.
+// later confirmation's), a run that changed nothing leaves the file as it
+// found it, byte for byte and date for date, and a change the file can no
+// longer take is told, never dropped unsaid.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,12 +21,14 @@
 #include "profil_fixture.h"
 #include "session.h"
 #include "suite/files.h"
+#include "suite/log_capture.h"
 #include "vrd/element_edition.h"
 #include "vrd/liste_rapport_ref.h"
 #include "vrd/vrd.h"
 #include "vrdengine/profil_rapports.h"
 #include "vrdscreens/scripted_dialogs.h"
 #include "wyqmisc/profile_reg.h"
+#include "wyqmisc/wyqmisc.h"
 
 namespace vrd::test::partages {
 namespace {
@@ -334,6 +337,51 @@ TEST_F(ProfilsPartagesTest, ARunThatChangesNothingLeavesTheFileAlone) {
     EXPECT_EQ(apres.st_mtim.tv_sec, date[1].tv_sec);
     EXPECT_EQ(apres.st_mtim.tv_nsec, date[1].tv_nsec);
   }
+}
+
+// The file changed under A's window into something A's change cannot be put
+// onto: A's OK saves nothing, leaves the file as the other left it, and says
+// so to the user and in the log; the answer is a failure.
+TEST_F(ProfilsPartagesTest, AChangeTheFileCannotTakeIsToldAndLeavesTheFileAlone) {
+  struct Cas {
+    const char* quoi;
+    std::function<void()> autre;
+  };
+  const Cas cas[] = {
+      {"le profil vidé", [this] { WriteWholeFile(profil, ""); }},
+      {"le profil remplacé par autre chose", [this] { WriteWholeFile(profil, "\x7f" "ELF"); }},
+      {"le profil mis en lecture seule", [this] { ASSERT_EQ(chmod(profil.c_str(), 0444), 0); }},
+  };
+  const std::string ecrit = ReadWholeFile(profil);
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    chmod(profil.c_str(), 0644);
+    WriteWholeFile(profil, ecrit);
+    std::string laisse;
+    dialogs::SetPreferencesScript([&](dialogs::PreferencesDialog& d) {
+      d.List().ToggleCheck(Ligne(d.List(), "Passif"));
+      c.autre();
+      laisse = ReadWholeFile(profil);
+      d.Press(dialogs::PreferencesDialog::Ok);
+    });
+    wyq::misc::ClearStatements();
+    suite::test::LogCapture journal;
+    auto edition = Profil();
+    {
+      Vrd vrd;
+      EXPECT_FALSE(vrd.modification_rapport(nullptr, *edition));
+    }
+    dialogs::ResetScripts();
+    EXPECT_EQ(ReadWholeFile(profil), laisse);
+    std::vector<std::string> dits;
+    for (const wyq::misc::Statement& s : wyq::misc::Statements()) dits.push_back(s.text);
+    EXPECT_EQ(dits, std::vector<std::string>{"Les modifications du profil " + profil + " n'ont pas pu être enregistrées."});
+    const std::vector<suite::test::LogLine> erreurs = journal.Lines("tessaly.vrd", "ERROR");
+    ASSERT_EQ(erreurs.size(), 1u);
+    EXPECT_EQ(erreurs[0].text.rfind("Vrd::modification_rapport : Impossible d'exporter le profil " + profil, 0), 0u)
+        << erreurs[0].text;
+  }
+  chmod(profil.c_str(), 0644);
 }
 
 }  // namespace
