@@ -86,14 +86,12 @@ void ProfileCopy::save() const {
     // else) is not one the run can put its changes onto.
     if (!theirs || (theirs->empty() && !_read->empty()))
       throw std::runtime_error(refused + " : il ne peut plus être lu.");
-    bool written = true;
-    if (*theirs == *_read) {
-      written = TWqrProfileReg::ExportYwnstore(_file.c_str(), kEditionDossier);
-    } else {
-      const TreeCopy merged = MergeChanges(*_read, mine, *theirs);
-      if (merged == *theirs) return;
-      written = !merged.empty() && Export(store, _file, merged);
-    }
+    // What the run changed, put onto what the file holds: nothing to write
+    // when the run only wrote again what it read.
+    const TreeCopy merged = MergeChanges(*_read, mine, *theirs);
+    if (merged == *theirs) return;
+    const bool written = merged == mine ? TWqrProfileReg::ExportYwnstore(_file.c_str(), kEditionDossier)
+                                        : !merged.empty() && Export(store, _file, merged);
     if (!written) throw std::runtime_error(refused);
   } catch (const wyq::file::Error& e) {
     throw std::runtime_error(refused + " : " + e.what());

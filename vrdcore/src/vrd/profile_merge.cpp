@@ -82,6 +82,84 @@ void Append(const Level& level, const Group* group, TreeCopy& out) {
                level.lines->begin() + static_cast<std::ptrdiff_t>(r.end));
 }
 
+// The optional keys of an element and the value the engine takes when one
+// is missing.
+struct Optional {
+  const char* name;
+  int32_t type;
+  std::string value;
+};
+
+const std::vector<Optional>& Optionals() {
+  static const std::vector<Optional> optionals = {
+      {vrdengine::profil::kPresenceUser, DR_BOOLEAN, std::string(1, '\1')},
+      {vrdengine::profil::kPresence, DR_BOOLEAN, std::string(1, '\1')},
+      {vrdengine::profil::kModeleTitre, DR_STRING, vrdengine::profil::kTitreIntegre},
+      {vrdengine::profil::kTypeImpression, DR_STRING, vrdengine::profil::kImpressionToujours},
+      {vrdengine::profil::kSommaire, DR_BOOLEAN, std::string(1, '\0')},
+      {vrdengine::profil::kPageUtilisateur, DR_BOOLEAN, std::string(1, '\0')},
+  };
+  return optionals;
+}
+
+std::string Text(const KeyLine& line) {
+  return std::to_string(line.type) + (line.modifiable ? "+" : "-") + std::to_string(line.value.size()) + ":" +
+         line.value + std::to_string(line.default_value.size()) + ":" + line.default_value;
+}
+
+// What the lines [begin, end) of `lines` (a key and its subtree) mean to the
+// report engine, as a text: the element trees ("Elements", "Defaut") by
+// their elements in order, whatever their keys are named, each element with
+// the optional keys it lacks at the value the engine takes for them.
+std::string Meaning(const TreeCopy& lines, Range range, bool element_list) {
+  const int32_t depth = lines[range.begin].depth + 1;
+  const Level level = Children(lines, range.begin + 1, range.end, depth);
+  std::string text = "(";
+  if (element_list) {
+    for (const std::string& id : level.order)
+      for (const Range& element : level.groups.at(id)) text += Meaning(lines, element, false) + ",";
+    return text + ")";
+  }
+  text += Text(lines[range.begin]);
+  std::map<std::string, std::string> keys;
+  for (const std::string& id : level.order) {
+    const bool list = id == FoldedName(vrdengine::profil::kElements);
+    for (const Range& child : level.groups.at(id)) keys[id] += Meaning(lines, child, list);
+  }
+  if (depth > 0 && lines[range.begin].type == DR_NONE)
+    for (const Optional& optional : Optionals()) {
+      KeyLine line;
+      line.type = optional.type;
+      line.value = line.default_value = optional.value;
+      keys.emplace(FoldedName(optional.name), "(" + Text(line) + ")");
+    }
+  for (const auto& [id, meaning] : keys) text += id + "=" + meaning;
+  return text + ")";
+}
+
+// The element trees of one name in two versions mean the same to the engine.
+bool SameElements(const Level& a, const Group* ga, const Level& b, const Group* gb) {
+  if (!ga || !gb || ga->size() != 1 || gb->size() != 1) return false;
+  // Deeper trees than the merge looks into are compared as they are.
+  for (const auto& [level, group] : {std::pair{&a, ga}, std::pair{&b, gb}}) {
+    const Range r = group->front();
+    const int32_t root = (*level->lines)[r.begin].depth;
+    for (std::size_t i = r.begin; i < r.end; ++i)
+      if ((*level->lines)[i].depth - root > kMergedDepth) return false;
+  }
+  return Meaning(*a.lines, ga->front(), true) == Meaning(*b.lines, gb->front(), true);
+}
+
+// A default tree (a key holding an element tree "Elements") means the same
+// to the engine as the element trees `elements` of another version.
+bool SameDefault(const Level& a, Range defaut, const Level& b, const Group* elements) {
+  const TreeCopy& lines = *a.lines;
+  const int32_t depth = lines[defaut.begin].depth + 1;
+  const Level inside = Children(lines, defaut.begin + 1, defaut.end, depth);
+  return inside.order.size() == 1 && lines[defaut.begin].type == DR_NONE &&
+         SameElements(inside, inside.find(FoldedName(vrdengine::profil::kElements)), b, elements);
+}
+
 // How the keys of one name come out of the merge.
 enum class Outcome { none, mine, theirs, merged };
 
@@ -125,14 +203,29 @@ class Merge {
     const Group* b = _b.find(id);
     const Group* m = _m.find(id);
     const Group* t = _t.find(id);
-    if (SameGroup(_m, m, _b, b)) return t ? Outcome::theirs : Outcome::none;
-    if (SameGroup(_t, t, _b, b)) return m ? Outcome::mine : Outcome::none;
-    // Both changed it: key by key where the three hold one key each.
+    if (SameGroup(_m, m, _b, b) || OnlyWrittenAgain(id)) return t ? Outcome::theirs : Outcome::none;
     const bool whole = !b || !m || !t || b->size() != 1 || m->size() != 1 || t->size() != 1 ||
                        id == FoldedName(vrdengine::profil::kElements) ||
                        id == FoldedName(vrdengine::profil::kDefaut) || _depth >= kMergedDepth;
+    // Changed by the run only: its version, looked into where what changed
+    // may be only written again.
+    if (SameGroup(_t, t, _b, b)) return !whole ? Outcome::merged : m ? Outcome::mine : Outcome::none;
+    // Both changed it: key by key where the three hold one key each.
     if (!whole) return Outcome::merged;
     return m ? Outcome::mine : Outcome::none;
+  }
+
+  // The engine writes a report's elements anew, and keeps a copy of them
+  // as its default tree, when the user only looked at the report: the
+  // elements mean what they meant, and the copy is what they were.
+  bool OnlyWrittenAgain(const std::string& id) const {
+    const std::string elements = FoldedName(vrdengine::profil::kElements);
+    if (id != elements && id != FoldedName(vrdengine::profil::kDefaut)) return false;
+    const bool same_elements = SameElements(_m, _m.find(elements), _b, _b.find(elements));
+    if (id == elements) return same_elements;
+    if (id != FoldedName(vrdengine::profil::kDefaut) || !same_elements || _b.find(id)) return false;
+    const Group* m = _m.find(id);
+    return m && m->size() == 1 && SameDefault(_m, m->front(), _b, _b.find(elements));
   }
 
   void Emit(const std::string& id, TreeCopy& out) const {

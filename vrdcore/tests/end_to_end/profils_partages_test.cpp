@@ -218,6 +218,12 @@ TEST_F(ProfilsPartagesTest, EachUsersConfirmedChoiceIsInTheFile) {
        {Fenetre::preferences, 0, "Passif", true}, {Fenetre::selection, 1, nullptr, true}},
       {"A et B confirment les préférences du même type de rapport", {Fenetre::preferences, 0, "Actif immobilier", true},
        {Fenetre::preferences, 0, "Passif", true}},
+      // Leaving a report type, the window writes its elements again as
+      // they are: A changed nothing there.
+      {"A passe à l'autre type de rapport et annule après que B a confirmé", {Fenetre::preferences, 1, nullptr, false},
+       {Fenetre::preferences, 0, "Passif", true}},
+      {"A confirme les préférences de l'autre type de rapport après que B a confirmé",
+       {Fenetre::preferences, 1, "Épargne", true}, {Fenetre::preferences, 0, "Passif", true}},
   };
   const std::string ecrit = ReadWholeFile(profil);
   for (const Cas& c : cas) {
@@ -292,6 +298,14 @@ TEST_F(ProfilsPartagesTest, ARunThatChangesNothingLeavesTheFileAlone) {
        [] {
          dialogs::SetPreferencesScript([](dialogs::PreferencesDialog& d) {
            d.List().ToggleCheck(Ligne(d.List(), "Passif"));
+           d.Press(dialogs::PreferencesDialog::Cancel);
+         });
+       },
+       [](Vrd& vrd, ElementEdition& e) { return vrd.modification_rapport(nullptr, e); }},
+      {"des préférences annulées après un changement de type de rapport",
+       [] {
+         dialogs::SetPreferencesScript([](dialogs::PreferencesDialog& d) {
+           d.Choose(1);
            d.Press(dialogs::PreferencesDialog::Cancel);
          });
        },

@@ -88,6 +88,7 @@ inline constexpr const char* kNumero = "Numero";
 inline constexpr const char* kModeleTitre = "ModeleTitre";
 inline constexpr const char* kTypeImpression = "TypeImpression";
 inline constexpr const char* kSommaire = "Sommaire";
+inline constexpr const char* kPageUtilisateur = "PageUtilisateur";
 inline constexpr const char* kRapportTemporaire = "RapportTemporaire";
 inline constexpr const char* kChapitre = "Chapitre";
 
