@@ -27,9 +27,6 @@ TElementPrn* g_root = nullptr;
 
 // The key a profile file is read into by getListeRapport, removed afterwards.
 constexpr const char* kLectureProfil = "VrdLectureListeRapport";
-// Under a report, the copy of its elements kept as its default tree.
-constexpr const char* kDefaut = "Defaut";
-constexpr const char* kPageUtilisateur = "PageUtilisateur";
 constexpr const char* kRapportsDossier = "Edition/Dossier/Rapports";
 // The number of the tree of "Edition/Dossier" in place.
 uint64_t g_dossier = 0;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "guarded_call.h"
+#include "profile_copy.h"
 #include "run_keys.h"
 #include "wyqmisc/profile_reg.h"
 #include "ywnstore.h"
@@ -19,13 +20,6 @@ IDataRegistry& registry() {
   detail::LoadYwnstore(&store);
   if (store == nullptr) throw std::runtime_error("DataRegistry non accessible.");
   return *store;
-}
-
-// Replaces "Edition/Dossier" of the registry with the profile's; false when
-// the profile could not be read (nothing of it was imported).
-bool import_profile(IDataRegistry& store, const std::string& file) {
-  return detail::clear_key(store, DN_SETUP_HANDLE, detail::kEdition, detail::kDossier) &&
-         TWqrProfileReg::ImportYwnstore(file.c_str(), detail::kEdition);
 }
 
 // The registry keys down to "SelectionRapport", open while the object lives.
@@ -93,26 +87,28 @@ void ListeRapportRef::write_selection() {
   const std::string& file = get_rapports().get_file();
   detail::RunKeys run;
   run.replace();
+  // The imported tree does not stay in the registry, however this ends.
+  struct Removed {
+    IDataRegistry& store;
+    ~Removed() { store.RemoveKey(DN_SETUP_HANDLE, detail::kEditionDossier); }
+  };
   // The choice that cannot reach the profile is told, never dropped unsaid.
-  const bool imported = import_profile(store, file);
-  bool written = false;
-  bool exported = true;
-  if (imported) {
-    {
-      SelectionKeys keys(store);
-      if (keys.opened) {
-        store.SelectDefaultValue();
-        store.SetDataInteger(keys.dossier.handle(), detail::kSelectionRapport, _selection_defaut);
-        store.SelectValue();
-        store.SetDataInteger(keys.dossier.handle(), detail::kSelectionRapport, _selection);
-        written = true;
-      }
-    }
-    if (written) exported = TWqrProfileReg::ExportYwnstore(file.c_str(), detail::kEditionDossier);
-  }
-  store.RemoveKey(DN_SETUP_HANDLE, detail::kEditionDossier);
+  detail::ProfileCopy profile;
+  const bool imported =
+      detail::clear_key(store, DN_SETUP_HANDLE, detail::kEdition, detail::kDossier) && profile.read(file);
+  const Removed removed{store};
   if (!imported) throw std::runtime_error("Impossible d'importer le profil " + file);
-  if (!exported) throw std::runtime_error("Impossible d'exporter le profil " + file);
+  {
+    SelectionKeys keys(store);
+    if (keys.opened) {
+      store.SelectDefaultValue();
+      store.SetDataInteger(keys.dossier.handle(), detail::kSelectionRapport, _selection_defaut);
+      store.SelectValue();
+      store.SetDataInteger(keys.dossier.handle(), detail::kSelectionRapport, _selection);
+    }
+  }
+  // Written only when the selection differs from the file's.
+  profile.save();
 }
 
 }  // namespace vrd

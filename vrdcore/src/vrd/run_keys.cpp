@@ -1,8 +1,10 @@
 #include "run_keys.h"
 
+#include <stdexcept>
 #include <vector>
 
 #include "vrdengine/lecture_ywnstore.h"
+#include "vrdpagefmt/logger.h"
 #include "ywnstore.h"
 
 namespace vrd::detail {
@@ -11,30 +13,7 @@ namespace {
 // The runs going on, in every facade and report list of the process.
 int g_runs = 0;
 
-// The registry without disturbing the first error it keeps for the host: a
-// key looked for and not found is no error of the host's.
-class Registry {
- public:
-  Registry() {
-    LoadYwnstore(&_store);
-    _clean = _store != nullptr && _store->GetFirstError() == YWN_OK;
-  }
-  ~Registry() {
-    if (_clean) _store->ResetFirstError();
-  }
-  Registry(const Registry&) = delete;
-  Registry& operator=(const Registry&) = delete;
-
-  IDataRegistry* get() const { return _store; }
-
- private:
-  IDataRegistry* _store = nullptr;
-  bool _clean = false;
-};
-
-// How many trees held by the host may wait under one key for it to let go,
-// and how many names a run tries for the tree it puts aside.
-constexpr int kMaxAside = 64;
+const char* const kUnitRunKeys = "src/vrd/run_keys";
 
 // The names under "Edition" that the run at `depth` puts the enclosing run's
 // tree aside under: the n-th it tries.
@@ -46,6 +25,16 @@ std::string EnclosingName(int depth, int n) {
 // The path of `key` under `parent` (empty: the key the handle designates).
 std::string InPath(const std::string& parent, const std::string& key) {
   return parent.empty() ? key : parent + "/" + key;
+}
+
+// The first of the names `name(1)`, `name(2)`, ... that no child of
+// `parent` (a path under `handle`) holds: there are only so many children.
+template <class Name>
+std::string FreeName(IDataRegistry& store, int32_t handle, const std::string& parent, Name name) {
+  for (int n = 1;; ++n) {
+    std::string candidate = name(n);
+    if (store.ExistKey(handle, InPath(parent, candidate).c_str()) != YWN_OK) return candidate;
+  }
 }
 
 // The name the n-th tree held by the host is put aside under.
@@ -86,11 +75,11 @@ bool clear_key(IDataRegistry& store, int32_t handle, const std::string& parent, 
   sweep_aside(store, handle, parent, name);
   const std::string target = InPath(parent, name);
   bool cleared = store.ExistKey(handle, target.c_str()) != YWN_OK || store.RemoveKey(handle, target.c_str()) == YWN_OK;
-  for (int n = 1; !cleared && n <= kMaxAside; ++n) {
-    const std::string aside = HeldName(name, n);
-    if (store.ExistKey(handle, InPath(parent, aside).c_str()) == YWN_OK) continue;  // still held
+  // Held: put aside under a name no other tree holds (those there are held
+  // still, since the sweep above).
+  if (!cleared) {
+    const std::string aside = FreeName(store, handle, parent, [name](int n) { return HeldName(name, n); });
     cleared = store.RenameKey(handle, target.c_str(), aside.c_str()) == YWN_OK;
-    break;
   }
   if (clean) store.ResetFirstError();
   return cleared;
@@ -102,47 +91,67 @@ void RunKeys::replace() {
   if (_depth == 1 || _replaced) return;
   _replaced = true;
   _dossier = TGestionLectureYwnstoreEdition::DossierEnPlace();
-  const Registry registry;
+  const QuietRegistry registry;
   IDataRegistry* store = registry.get();
   if (store == nullptr || store->ExistKey(DN_SETUP_HANDLE, kEditionDossier) != YWN_OK) return;
   // Trees left under the names enclosing trees are put aside under, that
   // no run keeps (each keeps its own open) and no one holds, go first.
   RemoveUnheld(*store, DN_SETUP_HANDLE, kEdition, kEnclosing);
-  // The enclosing tree is held open while it is aside: its handle finds it
-  // again whatever it is named meanwhile, and nothing removes it.
+  // The enclosing tree and the key it lies in are held open while it is
+  // aside: the handles find them again whatever they are named meanwhile,
+  // and nothing removes the tree.
+  int32_t edition = -1;
   int32_t tree = -1;
-  if (store->OpenDomain(DN_SETUP_HANDLE, kEditionDossier, &tree) != YWN_OK) return;
-  for (int n = 1; n <= kMaxAside; ++n) {
-    // The registry refuses a name another key there holds.
-    const int32_t code = store->RenameKey(tree, nullptr, EnclosingName(_depth, n).c_str());
-    if (code == YWN_OK) {
-      _aside = tree;
-      return;
+  if (store->OpenDomain(DN_SETUP_HANDLE, kEdition, &edition) == YWN_OK) {
+    if (store->OpenDomain(edition, kDossier, &tree) == YWN_OK) {
+      const int depth = _depth;
+      const std::string aside = FreeName(*store, edition, std::string(), [depth](int n) { return EnclosingName(depth, n); });
+      if (store->RenameKey(tree, nullptr, aside.c_str()) == YWN_OK) {
+        _aside = tree;
+        _edition = edition;
+        return;
+      }
+      store->CloseDomain(tree);
     }
-    if (code != YWN_KEY_EXISTS) break;
+    store->CloseDomain(edition);
   }
-  store->CloseDomain(tree);
+  // Left in place, the inner run would take the enclosing run's tree for
+  // its own: it does not start.
+  _replaced = false;
+  throw std::runtime_error("Impossible de mettre de côté le dossier du traitement en cours : traitement refusé.");
+}
+
+void RunKeys::give_back(IDataRegistry& store) {
+  if (_aside < 0) {
+    // No enclosing tree: what the inner run left goes.
+    clear_key(store, DN_SETUP_HANDLE, kEdition, kDossier);
+    TGestionLectureYwnstoreEdition::DossierRendu(_dossier);
+    return;
+  }
+  // The very tree put aside, under the very key it lies in, whatever the
+  // host named them meanwhile; what the inner run left there goes first
+  // (put out of the way when someone holds it).
+  if (clear_key(store, _edition, std::string(), kDossier) && store.RenameKey(_aside, nullptr, kDossier) == YWN_OK) {
+    store.CloseDomain(_aside);
+    store.CloseDomain(_edition);
+    // The enclosing run's windows find their tree again.
+    TGestionLectureYwnstoreEdition::DossierRendu(_dossier);
+    return;
+  }
+  // Still held, the tree stays where it is and no sweep removes it; the
+  // tree in place is not the enclosing run's, which writes nothing from it.
+  log_error("Le dossier du traitement englobant n'a pas pu être remis en place : il est gardé à part.",
+            VRD_WHERE(kUnitRunKeys));
+  TGestionLectureYwnstoreEdition::NouveauDossier();
 }
 
 RunKeys::~RunKeys() {
   --g_runs;
   if (!_replaced && g_runs > 0) return;
-  const Registry registry;
+  const QuietRegistry registry;
   IDataRegistry* store = registry.get();
   if (store == nullptr) return;
-  if (_replaced) {
-    // What the inner run left goes; left open by someone, it is put out of
-    // the way all the same.
-    clear_key(*store, DN_SETUP_HANDLE, kEdition, kDossier);
-    if (_aside >= 0) {
-      // The very tree put aside, whatever the host named it meanwhile.
-      store->RenameKey(_aside, nullptr, kDossier);
-      store->CloseDomain(_aside);
-    }
-    // The enclosing run's windows find their tree again (or none, as they
-    // left it).
-    TGestionLectureYwnstoreEdition::DossierRendu(_dossier);
-  }
+  if (_replaced) give_back(*store);
   if (g_runs == 0) {
     // The last run over: trees put aside for the host that it let go of
     // since go now rather than at the next run, and so do trees left under

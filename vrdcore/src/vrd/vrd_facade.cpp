@@ -1,9 +1,9 @@
 // The facade object: its life, the host's callbacks and the dialogs it opens
 // inside an edition session.
-#include <algorithm>
 #include <cstddef>
 #include <memory>
-#include <stdexcept>
+#include <optional>
+#include <utility>
 
 #include "assertion.h"
 #include "facade_unit.h"
@@ -44,53 +44,6 @@ std::size_t g_facades = 0;
 namespace detail {
 
 void check_impl(const VrdImpl* _impl) { VRD_CHECK_FATAL(_impl, kUnitVrd, 2, "Implémentation non instanciée"); }
-
-namespace {
-
-// Takes "Edition/Dossier" out of the way of the run's own report: removed,
-// or put aside when the host holds a key of it. Fails when it cannot.
-void clear_edition_tree(IDataRegistry& store, const std::string& what) {
-  if (!clear_key(store, DN_SETUP_HANDLE, kEdition, kDossier))
-    throw std::runtime_error("Impossible de mettre en place " + what + " : traitement refusé.");
-}
-
-}  // namespace
-
-std::vector<std::string> import_profile(const std::string& file) {
-  IDataRegistry* store = nullptr;
-  LoadYwnstore(&store);
-  if (store == nullptr) throw std::runtime_error("DataRegistry is untraceable");
-  // The run works on its own profile only, never on a tree the host holds.
-  clear_edition_tree(*store, "le profil " + file);
-  TGestionLectureYwnstoreEdition::NouveauDossier();
-  // What a half-read profile would show is not the host's report: the run is
-  // refused.
-  if (!TWqrProfileReg::ImportYwnstore(file.c_str(), kEdition))
-    throw std::runtime_error("Impossible d'importer le profil " + file + " : traitement refusé.");
-  return TGestionLectureYwnstoreEdition::NomsRapports(kEditionDossier);
-}
-
-void clear_for_manual_report() {
-  IDataRegistry* store = nullptr;
-  LoadYwnstore(&store);
-  // Without a registry the report's visit says so.
-  if (store == nullptr) return;
-  clear_edition_tree(*store, "le rapport");
-  TGestionLectureYwnstoreEdition::NouveauDossier();
-}
-
-void export_profile(const std::string& file, const std::vector<std::string>& imported) {
-  std::vector<std::string> present = TGestionLectureYwnstoreEdition::NomsRapports(kEditionDossier);
-  for (const std::string& nom : imported) {
-    const auto found = std::find(present.begin(), present.end(), nom);
-    if (found == present.end())
-      throw std::runtime_error("Impossible d'exporter le profil " + file + " : le rapport " + nom +
-                               " n'est plus dans le registre.");
-    present.erase(found);
-  }
-  if (!TWqrProfileReg::ExportYwnstore(file.c_str(), kEditionDossier))
-    throw std::runtime_error("Impossible d'exporter le profil " + file);
-}
 
 }  // namespace detail
 
@@ -168,7 +121,8 @@ bool Vrd::config_imprimante(HWND parent) {
 
 namespace {
 
-// A dialog on the profile of the edition: imported before, exported after.
+// A dialog on the profile of the edition: imported before, what it changed
+// written back after.
 template <class Dialog>
 bool dialog_on_profile(const log4cxx::spi::LocationInfo& where, const char* name, VrdImpl* impl, HWND parent,
                        ElementEdition& edition, Dialog dialog) {
@@ -177,14 +131,14 @@ bool dialog_on_profile(const log4cxx::spi::LocationInfo& where, const char* name
     const VrdImpl::Call call(*impl);
     detail::RunKeys run;
     const std::string file = edition.get_rapports().get_file();
-    std::vector<std::string> imported;
+    std::optional<detail::ImportedProfile> profile;
     if (!file.empty()) {
       run.replace();
-      imported = detail::import_profile(file);
+      profile = detail::import_profile(file);
     }
     dialog(parent, impl->open_session(parent));
     impl->close_session();
-    if (!file.empty()) detail::export_profile(file, imported);
+    if (profile) detail::export_profile(*profile, true);
   });
 }
 

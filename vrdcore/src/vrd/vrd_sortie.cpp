@@ -1,6 +1,7 @@
 // The facade's output runs: the report of an edition is made available to
 // the report engine (a manual report written as "RapportTemporaire", or a
 // profile imported under "Edition"), then previewed, printed or exported.
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -40,10 +41,10 @@ bool tous_rapports_caches(const std::string& file, std::vector<std::string>& nom
   return true;
 }
 
-// Publishes the edition values and puts the report into the registry.
-// Answers the names of the profile's reports (none for a manual edition).
-std::vector<std::string> prepare_rapport(VrdImpl& impl, detail::RunKeys& run, ElementEdition& edition,
-                                         const std::string& file) {
+// Publishes the edition values and puts the report into the registry: the
+// profile of the edition, which it answers, or its first report.
+std::optional<detail::ImportedProfile> prepare_rapport(VrdImpl& impl, detail::RunKeys& run, ElementEdition& edition,
+                                                       const std::string& file) {
   impl.init_edition_data();
   run.replace();
   if (file.empty()) {
@@ -52,7 +53,7 @@ std::vector<std::string> prepare_rapport(VrdImpl& impl, detail::RunKeys& run, El
     detail::clear_for_manual_report();
     VisitorRapportTemporaire visitor;
     rapport.accept(visitor);
-    return {};
+    return std::nullopt;
   }
   return detail::import_profile(file);
 }
@@ -89,7 +90,7 @@ bool Vrd::lance_traitement(HWND parent, ElementEdition& edition, type_sortie sor
     detail::RunKeys run;
     const std::string file = edition.get_rapports().get_file();
     const bool manuel = file.empty();
-    const std::vector<std::string> importes = prepare_rapport(*impl, run, edition, file);
+    const std::optional<detail::ImportedProfile> profil = prepare_rapport(*impl, run, edition, file);
     vrdengine::OublieIssueSortie();
     auto dialogue = [&](int16_t mode) {
       EditionLancerEditionDlgAutonome(parent, impl->open_session(parent), titre, nom_client, mode);
@@ -133,7 +134,8 @@ bool Vrd::lance_traitement(HWND parent, ElementEdition& edition, type_sortie sor
         throw std::runtime_error("Type de sortie inconnue");
     }
     impl->close_session();
-    if (!manuel) detail::export_profile(file, importes);
+    // A silent run shows no window but the preview.
+    if (profil) detail::export_profile(*profil, !silent || sortie == sortie_apercu);
   });
   return ok && result && (sortie == sortie_apercu || sortie_aboutie());
 }
@@ -150,11 +152,11 @@ bool Vrd::export_rtf(HWND parent, ElementEdition& edition, type_sortie, const st
     const VrdImpl::Call call(*impl);
     detail::RunKeys run;
     const std::string file = edition.get_rapports().get_file();
-    const std::vector<std::string> importes = prepare_rapport(*impl, run, edition, file);
+    const std::optional<detail::ImportedProfile> profil = prepare_rapport(*impl, run, edition, file);
     vrdengine::OublieIssueSortie();
     EditionOuvreExportRTFAutonome(parent, noms, impl->open_session(parent));
     impl->close_session();
-    if (!file.empty()) detail::export_profile(file, importes);
+    if (profil) detail::export_profile(*profil, true);
   });
   // The window either wrote its file or was left by the user without one.
   const vrdengine::IssueSortie issue = vrdengine::DerniereIssueSortie();

@@ -15,6 +15,28 @@ namespace vrd::detail {
 // its owner is ywnkeeper.
 void LoadYwnstore(IDataRegistry** registry);
 
+// The registry for work of the report component's own, which leaves the
+// first error the registry keeps for the host as it found it: a key looked
+// for and not found is no error of the host's. Null when it cannot be bound.
+class QuietRegistry {
+ public:
+  QuietRegistry() {
+    LoadYwnstore(&_store);
+    _clean = _store != nullptr && _store->GetFirstError() == YWN_OK;
+  }
+  ~QuietRegistry() {
+    if (_clean) _store->ResetFirstError();
+  }
+  QuietRegistry(const QuietRegistry&) = delete;
+  QuietRegistry& operator=(const QuietRegistry&) = delete;
+
+  IDataRegistry* get() const { return _store; }
+
+ private:
+  IDataRegistry* _store = nullptr;
+  bool _clean = false;
+};
+
 // An open key of the registry, closed when the object goes out of scope.
 class RegistryKey {
  public:

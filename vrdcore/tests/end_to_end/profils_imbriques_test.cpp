@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "element_lines.h"
 #include "figure_test.h"
 #include "hote.h"
 #include "vrd/liste_rapport_ref.h"
@@ -20,6 +21,7 @@
 #include "vrd/vrd.h"
 #include "vrd/vrdteechart.h"
 #include "vrdscreens/scripted_dialogs.h"
+#include "wyqmisc/profile_reg.h"
 
 namespace vrd::test::profils {
 namespace {
@@ -324,6 +326,60 @@ TEST_F(ProfilsImbriquesTest, EachInnerRunGivesBackTheTreeItPutAside) {
   EXPECT_EQ(a_cote(), std::vector<std::string>{});
   EXPECT_EQ(Vrd::getListeRapport(profil), (std::vector<std::string>{"Rapport A1", "Rapport A2"}));
   EXPECT_EQ(Vrd::getListeRapport(profil_b), std::vector<std::string>{"Rapport B"});
+}
+
+// The host's code inside client B's preview, itself inside client A's, holds
+// B's tree and every name that B's run would put a held tree aside under:
+// as B's run ends, A's tree comes back all the same, A's run goes on with
+// it and saves what the user unticks afterwards, and the host's keys stay
+// valid, B's tree among them under a name of its own.
+TEST_F(ProfilsImbriquesTest, TheEnclosingTreeComesBackWhateverNamesTheHostHolds) {
+  constexpr int kNoms = 64;
+  std::vector<int32_t> tenues;
+  bool dans_b = false;
+  bool reponse_b = false;
+  dialogs::SetPreviewScript([&](dialogs::Preview& apercu) {
+    if (dans_b) {
+      for (int n = 1; n <= kNoms; ++n) {
+        int32_t tenue = -1;
+        const std::string nom = "Edition/Dossier (tenu " + std::to_string(n) + ")";
+        ASSERT_EQ(reg->CreateDomain(DN_SETUP_HANDLE, nom.c_str(), &tenue), YWN_OK);
+        tenues.push_back(tenue);
+      }
+      int32_t arbre_b = -1;
+      ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, "Edition/Dossier", &arbre_b), YWN_OK);
+      tenues.push_back(arbre_b);
+    } else {
+      dans_b = true;
+      auto edition = std::make_unique<ElementEdition>();
+      edition->rapports().set_file(profil_b);
+      Vrd vrd_b;
+      reponse_b = vrd_b.lance_traitement(nullptr, *edition, Vrd::sortie_apercu, "B", "Martin", false, false);
+      dans_b = false;
+      apercu.List().ToggleCheck(Ligne(apercu.List(), "Projection"));
+    }
+    apercu.Command(dialogs::Preview::Close);
+  });
+  Vrd vrd;
+  EXPECT_TRUE(vrd.lance_traitement(nullptr, *Profil(), Vrd::sortie_apercu, "A", "Dupont", false, false));
+  EXPECT_TRUE(reponse_b);
+  ASSERT_EQ(tenues.size(), static_cast<size_t>(kNoms + 1));
+  // A's tree in place, and in A's file the user's untick.
+  EXPECT_NE(ExportText("Edition/Dossier").find("Rapport A1"), std::string::npos);
+  reg->RemoveKey(DN_SETUP_HANDLE, "Lecture");
+  ASSERT_TRUE(TWqrProfileReg::ImportYwnstore(profil.c_str(), "Lecture"));
+  int32_t premier = -1;
+  ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, "Lecture/Dossier/Rapports/R1", &premier), YWN_OK);
+  EXPECT_EQ(vrdscreens::test::LignesElements(*reg, premier),
+            (std::vector<std::string>{"Actif immobilier", "Projection (non coché)"}));
+  reg->CloseDomain(premier);
+  EXPECT_EQ(ReadWholeFile(profil_b), ecrit_b);
+  // The host's keys, B's tree under the first name free.
+  char nom[64] = {};
+  EXPECT_EQ(reg->GetDomainName(tenues.back(), nom, sizeof nom), YWN_OK);
+  EXPECT_EQ(std::string(nom), "Dossier (tenu " + std::to_string(kNoms + 1) + ")");
+  EXPECT_NE(ExportText("Edition/" + std::string(nom)).find("Rapport B"), std::string::npos);
+  for (const int32_t tenue : tenues) EXPECT_EQ(reg->CloseDomain(tenue), YWN_OK);
 }
 
 // Keys the host holds open in the registry, opened outside any run or by its

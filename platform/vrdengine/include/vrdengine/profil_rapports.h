@@ -53,7 +53,13 @@
 //                                    Identifiant needed) of one page that
 //                                    shows its title
 //           Elements        key      a chapter's own elements, same layout
+//       Defaut              key      optional: the report's elements as they
+//                                    were before the user first changed them
+//                                    (its default tree), same layout as
+//                                    Elements
 //
+// The engine writes a report's elements anew whenever they change, the
+// keys named E1, E2, ... by their position.
 // The temporary report of a report made by program is the item list
 // "RapportTemporaire" under "Dossier" that vrd::VisitorRapportTemporaire
 // writes: items from 1 on, each with a key "Chapitre" holding Titre,
@@ -72,6 +78,7 @@ inline constexpr const char* kEtatBtSelectionPerso = "EtatBtSelectionPerso";
 inline constexpr const char* kRapports = "Rapports";
 inline constexpr const char* kNom = "Nom";
 inline constexpr const char* kElements = "Elements";
+inline constexpr const char* kDefaut = "Defaut";
 inline constexpr const char* kTitre = "Titre";
 inline constexpr const char* kPresenceUser = "PresenceUser";
 inline constexpr const char* kPresence = "Presence";
@@ -81,6 +88,7 @@ inline constexpr const char* kNumero = "Numero";
 inline constexpr const char* kModeleTitre = "ModeleTitre";
 inline constexpr const char* kTypeImpression = "TypeImpression";
 inline constexpr const char* kSommaire = "Sommaire";
+inline constexpr const char* kPageUtilisateur = "PageUtilisateur";
 inline constexpr const char* kRapportTemporaire = "RapportTemporaire";
 inline constexpr const char* kChapitre = "Chapitre";
 
