@@ -39,6 +39,7 @@ void HostLockedInRuns(const std::string& file, const Outcome::Replaced& replaced
 RunScope::RunScope() : _outer(g_current) {
   outcome.nested_at_start = World::Get().nested_steps;
   outcome.printer_changes_at_start = World::Get().printer_changes;
+  if (World::Get().module_missing) outcome.may_fail.push_back("the report's document module is missing");
   g_current = this;
 }
 
