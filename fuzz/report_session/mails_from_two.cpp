@@ -26,12 +26,19 @@ struct Sender {
   std::string recipient, name, attachment, content, record, outbox;
 };
 
-Sender SenderIn(const std::string& folder, const std::string& who) {
-  const std::string own = folder + "/" + who;
+constexpr const char* kBatchJob = "FUZZ_SECOND_MAILS";
+
+// The sender `who` whose files lie in the folder `own`.
+Sender SenderOf(const std::string& own, const std::string& who) {
+  return {who + "@exemple.fr", "lettre_" + who + ".txt", own + "/lettre_" + who + ".txt",
+          "Lettre de " + who + ", " + std::string(who.size() * 7, '*') + "\n", own + "/recu.txt", own + "/outbox"};
+}
+
+// The same, its folder and its attachment made.
+Sender MakeSender(const std::string& own, const std::string& who) {
   std::error_code ignored;
   std::filesystem::create_directories(own + "/outbox", ignored);
-  Sender s{who + "@exemple.fr", "lettre_" + who + ".txt", own + "/lettre_" + who + ".txt",
-           "Lettre de " + who + ", " + std::string(who.size() * 7, '*') + "\n", own + "/recu.txt", own + "/outbox"};
+  const Sender s = SenderOf(own, who);
   std::ofstream(s.attachment, std::ios::binary) << s.content;
   return s;
 }
@@ -68,6 +75,17 @@ bool SendAll(const Sender& s, std::string& why) {
   return true;
 }
 
+// The batch job's mails, in the process started for them.
+bool BatchSends(const std::string& own) {
+  SecondProcessReady();
+  std::string why;
+  if (SendAll(SenderOf(own, "lot"), why)) return true;
+  std::fprintf(stderr, "%s\n", why.c_str());
+  return false;
+}
+
+[[gnu::constructor]] void BatchJob() { SecondProcessJob(kBatchJob, BatchSends); }
+
 }  // namespace
 
 void MailsFromTwoProcesses(Input& in) {
@@ -78,27 +96,27 @@ void MailsFromTwoProcesses(Input& in) {
   }
   world.mails_from_two = true;
   // Beside other fuzzing processes without shared memory of their own, the
-  // machine's mail lock is held (the second process shares it).
+  // machine's mail lock is held: they wait, and only the two processes here
+  // hand mails off meanwhile.
   TakeMailLock();
   in.Trace("mails from two processes at once");
   const std::string folder = world.folder + "/deux";
-  const Sender host = SenderIn(folder, "hote"), batch = SenderIn(folder, "lot");
-  std::string why, batch_why;
-  bool host_sound = false, batch_sound = false;
+  const Sender host = MakeSender(folder + "/hote", "hote");
+  MakeSender(folder + "/lot", "lot");
+  std::string why;
+  bool ready = false, host_sound = false, batch_sound = false;
   {
-    SecondProcess second([&] {
-      std::string own_why;
-      if (SendAll(batch, own_why)) return true;
-      std::fprintf(stderr, "%s\n", own_why.c_str());
-      return false;
-    });
-    host_sound = SendAll(host, why);
-    batch_sound = second.Wait();
+    SecondProcess batch(kBatchJob, folder + "/lot");
+    // Both send from the moment the batch job is ready.
+    ready = batch.Ready();
+    if (ready) host_sound = SendAll(host, why);
+    batch_sound = batch.Wait();
   }
   setenv("WYQMAIL02_OUTPUT", world.MailRecord().c_str(), 1);
   setenv("WYQMAIL02_OUTBOX", world.Outbox().c_str(), 1);
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
+  if (!ready) Fail("the batch job that mails beside the host ended before it was ready");
   if (!host_sound) std::fprintf(stderr, "%s\n", why.c_str());
   if (!host_sound || !batch_sound) Fail("a mail answered sent and the mailing program took another process's mail");
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "report_session/outcome.h"
 #include "report_session/report_tree.h"
 #include "report_session/second_process.h"
 #include "report_session/settings_step.h"
@@ -78,10 +79,14 @@ void SecondWriterSaves(Input& in) {
     return;
   }
   in.Trace("another process saves a note in Dupont's profile");
-  if (InSecondProcess([&] { return WriteNote(world.profile); }))
-    g_note = true;
-  else
+  if (!InSecondProcess([&] { return WriteNote(world.profile); })) {
     in.Trace("refused there");
+    return;
+  }
+  g_note = true;
+  // A run that read the profile before and changed it may refuse to write
+  // it back over this change, and say so.
+  MayFail("another process saved the profile while the run had it");
 }
 
 void TextSaved(int element, const std::string& value) { g_texts[element] = value; }
