@@ -13,7 +13,10 @@
 // running facades, destroying them, zooming the preview and working its list
 // or dialog 1414's while their outputs run; validation and mail answers that
 // mail the outputs, zipped; no printer, printers whose jobs or pages fail;
-// read-only outputs.
+// read-only outputs; a second process of the user that saves settings and
+// profile changes in the middle of a run or a window, or mails beside the
+// host; a settings folder the user cannot write; documents whose module the
+// machine lacks.
 //
 // Checked against a model kept beside the session: each element stays in its
 // report type; each page keeps the tick the user gave it; prints go to the
@@ -24,7 +27,12 @@
 // while it runs, and the preview's list takes input in the normal view only,
 // never while an output runs; a run answered false had a cause the host
 // knows of (an output that cannot be written, printers that fail, went away
-// or changed, another job printing), wrote nothing and said why; no
+// or changed, another job printing), wrote nothing and said why; a print
+// of no page for want of its documents is no success; a change either
+// process saved and was told was saved survives the other's later write;
+// each mail answered sent is the one its process asked for; a page set-up
+// the settings cannot take is told to the user and changes nothing, one
+// accepted dresses the next print job's pages; no
 // exception of the report component reaches the host, nor a fatal
 // assertion; a gesture on a list costs work in proportion to its length,
 // counted in rows measured. The lists must show the report tree, the

@@ -17,12 +17,16 @@
 #include "owl/printer.h"
 #include "report_session/document_pages.h"
 #include "report_session/log_watch.h"
+#include "report_session/mails_from_two.h"
 #include "report_session/outcome.h"
 #include "report_session/output_content.h"
 #include "report_session/output_watch.h"
+#include "report_session/page_setup_watch.h"
 #include "report_session/pixel_sizes.h"
 #include "report_session/report_tree.h"
+#include "report_session/second_writer.h"
 #include "report_session/session_memory.h"
+#include "report_session/settings_folder.h"
 #include "report_session/settings_step.h"
 #include "report_session/tree_checks.h"
 #include "report_session/windows.h"
@@ -285,6 +289,31 @@ std::vector<RegistryDocument> DocumentsOf(Report source) {
   return documents;
 }
 
+// A print or PDF answered true, asked for documents whose module the
+// machine lacks: it put out a page (another document's, the table of
+// contents), never an empty job or a PDF of blank pages only.
+void CheckSomePagePutOut(vrd::Vrd::type_sortie sortie, const Traces& before, const Outcome& outcome) {
+  World& world = World::Get();
+  if (sortie == vrd::Vrd::sortie_impression && world.workflow != Callback::Mails) {
+    size_t jobs = 0, pages = 0;
+    for (const OWL::PrintJob& job : OWL::spooler::Jobs())
+      if (job.number > before.jobs) {
+        ++jobs;
+        pages += job.pages.size();
+      }
+    if (jobs > 0 && pages == 0) Fail("a print of no page, its documents' module missing, answered as done");
+  }
+  if (sortie != vrd::Vrd::sortie_pdf) return;
+  const Traces after = Traces::Now();
+  for (const std::string& file : outcome.files) {
+    const auto now = after.files.find(file), was = before.files.find(file);
+    if (now == after.files.end() || (was != before.files.end() && was->second == now->second)) continue;
+    bool blank = true;
+    for (const auto& page : PdfPages(file)) blank = blank && page.empty();
+    if (blank) Fail("a PDF of no page, its documents' module missing, answered as done and written");
+  }
+}
+
 // A facade output run: its answer true has its outcome, its answer false
 // wrote nothing and said why.
 void FacadeRun(Input& in) {
@@ -328,6 +357,7 @@ void FacadeRun(Input& in) {
   if (silent && (sortie == vrd::Vrd::sortie_impression || sortie == vrd::Vrd::sortie_pdf))
     Fail("a silent print or PDF answered true");
   if (outcome.cancelled || outcome.preview_shown) return;
+  if (outcome.missing_documents_asked && !outcome.host_failed) CheckSomePagePutOut(sortie, before, outcome);
   switch (sortie) {
     case vrd::Vrd::sortie_apercu: Fail("a preview answered true and was never shown");
     case vrd::Vrd::sortie_impression:
@@ -832,6 +862,13 @@ void Run(Input& in, char step) {
       break;
     case 'K': ReportKeys(in); break;
     case 'S': SetText(in); break;
+    case 'B':
+      in.Trace(world.module_missing ? "the host's document module is back" : "the host's document module is missing");
+      if (in.depth == 0 && world.sessions.empty() && !world.HoldsReportKey()) world.MissingModule(!world.module_missing);
+      break;
+    case '-': ToggleUnwritableSettings(in); break;
+    case '+': SecondWriterSaves(in); break;
+    case '@': MailsFromTwoProcesses(in); break;
     case 'W': ManySessions(in); break;
     case 'f': {
       static const char* const kHow[] = {"do not fail", "fail to start a job", "fail to start a job, the disk full",
@@ -848,10 +885,10 @@ void Run(Input& in, char step) {
 }  // namespace
 
 bool HostStep(Input& in) {
-  // The steps 'f', 'A' and 'v' came last: other bytes choose among those
-  // before them.
-  static constexpr const char* kSteps = "oczdxtmeiwVRgGMPIOnNrhkaCFDYyEpTuXQJKSWfAv";
-  const int step = in.Step(kSteps, std::strlen(kSteps) - 3);
+  // The steps from 'f' on came last: other bytes choose among those before
+  // them.
+  static constexpr const char* kSteps = "oczdxtmeiwVRgGMPIOnNrhkaCFDYyEpTuXQJKSWfAvB-+@";
+  const int step = in.Step(kSteps, std::strlen(kSteps) - 7);
   if (step < 0) return true;
   World::Get().BeforeStep(in.depth == 0);
   // A step taken inside runs: what it writes is the host's, not theirs.
@@ -885,6 +922,7 @@ bool HostStep(Input& in) {
     Fail("an exception of the report component reached the host");
   }
   CheckSavedPreferences();
+  if (in.depth == 0) CheckPageSetups();
   World::Get().CheckAfterStep(in.depth == 0);
   return quiet;
 }

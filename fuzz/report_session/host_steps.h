@@ -64,6 +64,13 @@
 //            removed
 //   S e v   the host sets a text setting (see settings_step.h)
 //   W       sessions opened and closed all day (see session_memory.h)
+//   B       "Dupont"'s documents name a module the machine lacks, or no
+//            longer (top level)
+//   -       the settings folder cannot be written, or can again (see
+//            settings_folder.h)
+//   + n     another process saves a setting or a profile change (see
+//            second_writer.h)
+//   @       mails sent from two processes at once (see mails_from_two.h)
 #pragma once
 
 #include "report_session/input.h"

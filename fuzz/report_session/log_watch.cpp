@@ -63,6 +63,16 @@ bool Find(const std::string& level, const std::string& text, size_t from, bool p
 
 const std::vector<LogLine>& LoggedLines() { return Get().watch->lines; }
 
+size_t LoggedBytes() {
+  const std::vector<LogLine>& lines = LoggedLines();
+  // A string holds up to 15 characters in place, more in a block of its
+  // capacity and a terminating NUL.
+  const auto heap = [](const std::string& s) { return s.capacity() > 15 ? s.capacity() + 1 : 0; };
+  size_t bytes = lines.capacity() * sizeof(LogLine);
+  for (const LogLine& line : lines) bytes += heap(line.level) + heap(line.text);
+  return bytes;
+}
+
 void ClearLoggedLines() {
   Watch& watch = *Get().watch;
   std::lock_guard<std::mutex> guard(watch.lock);

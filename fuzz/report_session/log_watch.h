@@ -18,6 +18,9 @@ struct LogLine {
 // above since the input began.
 const std::vector<LogLine>& LoggedLines();
 void ClearLoggedLines();
+// The bytes the record of those lines takes on the heap (the target's own,
+// not the process's under test).
+size_t LoggedBytes();
 // True when a line of `level` reads `text` exactly, among the lines from
 // `from` on.
 bool Logged(const std::string& level, const std::string& text, size_t from = 0);

@@ -44,6 +44,9 @@ struct Outcome {
   bool print_may_fail = false;
   // The changes of the machine's printers when the run began.
   int32_t printer_changes_at_start = 0;
+  // An output of a window was asked for documents whose module the machine
+  // lacks (ticked and shown).
+  bool missing_documents_asked = false;
 };
 
 // The run in progress, innermost first; null outside any run.

@@ -158,6 +158,19 @@ std::vector<ExpectedPage> PrintedPages(const TElementPrn* root, const TreeModel&
   return pages;
 }
 
+bool MissingModuleTicked(const TElementPrn* root, const TreeModel& model) {
+  if (!root) return false;
+  for (const TElementPrn* e = root->GetFirstChild(); e; e = e->GetNextSibling()) {
+    const auto* document = dynamic_cast<const TDocumentPrn*>(e);
+    if (!document) {
+      if (e->GetType() != TElementPrn::PAGE && MissingModuleTicked(e, model)) return true;
+      continue;
+    }
+    if (document->IsVisible() && document->GetNomDll() == kMissingModule && Ticked(*document, model)) return true;
+  }
+  return false;
+}
+
 std::vector<ExpectedPage> RtfPages(const TElementPrn* root, const TreeModel& model) {
   std::vector<ExpectedPage> pages;
   if (root) AddRtf(root, model, pages);

@@ -25,6 +25,9 @@ struct ExpectedPage {
 // A print or a PDF of the report `root`: every page ticked (the model's tick)
 // and shown in the lists, in the report's order.
 std::vector<ExpectedPage> PrintedPages(const TElementPrn* root, const TreeModel& model);
+// Whether the output of the report `root` is asked for a document ticked
+// (the model's tick) and shown whose module the machine lacks.
+bool MissingModuleTicked(const TElementPrn* root, const TreeModel& model);
 // An RTF export of the report `root`: the pages of every ticked, shown
 // document that has its information block from its module, each page
 // ticked; a document printed under a condition, or the table of contents,

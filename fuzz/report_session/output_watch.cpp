@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "owl/printer.h"
+#include "report_session/outcome.h"
 #include "report_session/world.h"
 #include "support/fuzz_target.h"
 
@@ -68,6 +69,8 @@ OutputWatch::OutputWatch(OutputKind kind, const TElementPrn* root, const TreeMod
   _cancels = world.cancels;
   _documents = FileStamps(world.documents);
   _outbox = FileStamps(world.Outbox());
+  if (world.module_missing && MissingModuleTicked(root, model))
+    if (Outcome* outcome = CurrentOutcome()) outcome->missing_documents_asked = true;
 }
 
 void OutputWatch::Check() const {

@@ -47,6 +47,8 @@ bool OwnSharedMemory() {
   return g_own;
 }
 
+bool OwnsMounts() { return g_own; }
+
 void TakeMailLock() {
   if (g_own || g_lock >= 0) return;
   g_lock = ::open(kMailLock, O_CREAT | O_RDWR | O_CLOEXEC, 0600);

@@ -15,6 +15,8 @@ namespace fuzz::session {
 // Gives the process its own /dev/shm; false when it cannot (nothing changed
 // then). Called once, before the process makes any folder there.
 bool OwnSharedMemory();
+// Whether it did: the process then has mounts of its own, which go with it.
+bool OwnsMounts();
 
 // Takes the machine-wide lock of the mail hand-offs until ReleaseMailLock
 // (nothing when the process has its own shared memory, or holds it already).

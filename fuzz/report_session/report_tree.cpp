@@ -85,6 +85,9 @@ int32_t Create(IDataRegistry& reg, int32_t parent, const std::string& path) {
   return handle;
 }
 
+// The documents of the tree being written name the module the machine lacks.
+bool g_module_missing = false;
+
 void WriteElement(IDataRegistry& reg, int32_t list, int n, const Element& e);
 
 void WriteElements(IDataRegistry& reg, int32_t parent, const std::vector<Element>& elements, int32_t extra = 0) {
@@ -104,7 +107,7 @@ void WriteElement(IDataRegistry& reg, int32_t list, int n, const Element& e) {
   reg.SetDataString(h, kTitre, e.titre);
   reg.SetDataBoolean(h, kPresenceUser, e.ticked);
   if (e.module) {
-    reg.SetDataString(h, "Identifiant/NomDll", e.module);
+    reg.SetDataString(h, "Identifiant/NomDll", g_module_missing ? kMissingModule : e.module);
     reg.SetDataInteger(h, "Identifiant/Numero", e.numero);
     if (e.conditional) reg.SetDataString(h, kTypeImpression, kImpressionConditionnelle);
     if (e.modele) reg.SetDataString(h, kModeleTitre, e.modele);
@@ -140,9 +143,10 @@ std::vector<std::string> HostTitles(const std::string& name) {
   return titles;
 }
 
-void WriteReportTree(int32_t extra, bool throwing, Client client) {
+void WriteReportTree(int32_t extra, bool throwing, Client client, bool module_missing) {
   using namespace vrdengine::profil;
   IDataRegistry& reg = Registry();
+  g_module_missing = module_missing;
   reg.RemoveKey(DN_SETUP_HANDLE, kDossier);
   const int32_t dossier = Create(reg, DN_SETUP_HANDLE, kDossier);
   reg.SetDataInteger(dossier, kSelectionRapport, 0);
@@ -158,6 +162,7 @@ void WriteReportTree(int32_t extra, bool throwing, Client client) {
   }
   reg.CloseDomain(rapports);
   reg.CloseDomain(dossier);
+  g_module_missing = false;
 }
 
 namespace {

@@ -21,6 +21,8 @@ IDataRegistry& Registry();
 // The host's document module, as the report tree and the manual reports name it.
 constexpr const char* kModule = "vrddocumentstest.dll";
 constexpr const char* kChartModule = "vrdgraphs.dll";
+// A module the host names and the machine lacks (a host installed without it).
+constexpr const char* kMissingModule = "vrdabsent.dll";
 
 // The host's clients: "Dupont", whose two report types the host's runs
 // mostly print, and "Martin", whose profile holds one report of its own.
@@ -36,8 +38,10 @@ std::vector<std::string> HostTitles(const std::string& name);
 
 // Writes a client's report tree under "Edition/Dossier" of the registry's
 // setup domain, with `extra` empty chapters appended to the first report
-// type and, when `throwing`, documents whose module's entry point throws.
-void WriteReportTree(int32_t extra, bool throwing = false, Client client = Client::Dupont);
+// type and, when `throwing`, documents whose module's entry point throws;
+// with `module_missing`, every document names the module the machine lacks.
+void WriteReportTree(int32_t extra, bool throwing = false, Client client = Client::Dupont,
+                     bool module_missing = false);
 
 // The largest number of lines an input may add.
 constexpr int32_t kMaxExtraLines = 3099;

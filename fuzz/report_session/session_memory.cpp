@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "report_session/log_watch.h"
 #include "report_session/windows.h"
 #include "report_session/world.h"
 #include "suite/address_sanitizer.h"
@@ -65,9 +66,11 @@ void ManySessions(Input& in) {
     world.FacadeMade();
     Round(facade);
     const int32_t nested = world.nested_steps;
-    const size_t first = MemoryInUse();
+    // The lines the sessions log (an ERROR for each settings file that
+    // cannot be written) are kept by the target, not by the process.
+    const size_t first = MemoryInUse() - LoggedBytes();
     for (int round = 0; round < 3; ++round) Round(facade);
-    const size_t last = MemoryInUse();
+    const size_t last = MemoryInUse() - LoggedBytes();
     in.Trace("bytes in use: " + std::to_string(first) + ", then " + std::to_string(last));
     if (world.nested_steps == nested && last > first + kGrowthAllowed) {
       std::fprintf(stderr, "%zu bytes in use after %d sessions, %zu after %d\n", first, 2 * kSessionsPerRound, last,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "report_session/second_writer.h"
 #include "support/fuzz_target.h"
 #include "vrd/vrd.h"
 
@@ -28,7 +29,7 @@ std::string SettingsFile() {
 // it stands, an escape it does not know, a line without a name).
 std::vector<std::string> SettingsTexts(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) Fail("a setting answered true and the settings file is not there");
+  if (!in) Fail("a setting saved and confirmed, and the settings file is not there");
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const auto bad = [&](const char* why) {
     std::fprintf(stderr, "%s: %s\n", file.c_str(), why);
@@ -85,6 +86,8 @@ std::string Shown(const std::string& text) {
 
 }  // namespace
 
+std::vector<std::string> SavedTexts() { return SettingsTexts(SettingsFile()); }
+
 void SetText(Input& in) {
   static constexpr vrd::Vrd::elt_str kElements[] = {vrd::Vrd::data_texte_a, vrd::Vrd::data_texte_b,
                                                     vrd::Vrd::data_texte_c};
@@ -105,6 +108,7 @@ void SetText(Input& in) {
     std::fprintf(stderr, "set \"%s\", read \"%s\"\n", Shown(value).c_str(), Shown(now).c_str());
     Fail("a setting answered true reads back otherwise");
   }
+  TextSaved(element, value);
   const std::vector<std::string> texts = SettingsTexts(SettingsFile());
   if (value.empty()) return;  // an empty text may be written as no line
   for (const std::string& text : texts)

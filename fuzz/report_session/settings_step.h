@@ -3,6 +3,9 @@
 // process reads it.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "report_session/input.h"
 
 namespace fuzz::session {
@@ -12,5 +15,9 @@ namespace fuzz::session {
 // empty text). A setting answered true reads back equal, through the facade
 // and from the settings file; one answered false is left as it was.
 void SetText(Input& in);
+
+// The texts of the settings file as the next process reads them (aborts
+// when the file is not there or its format cannot read it).
+std::vector<std::string> SavedTexts();
 
 }  // namespace fuzz::session

@@ -13,6 +13,7 @@
 #include "report_session/mouse.h"
 #include "report_session/outcome.h"
 #include "report_session/output_watch.h"
+#include "report_session/page_setup_watch.h"
 #include "report_session/session_model.h"
 #include "report_session/tree_checks.h"
 #include "report_session/world.h"
@@ -904,9 +905,19 @@ void PreferencesScript(Input& in, dialogs::PreferencesDialog& dialog) {
 
 // --- The smaller windows ---------------------------------------------------
 
-bool PageSetupScript(Input& in, dialogs::PageSetup& setup) {
-  const int answer = in.Number(5);
-  in.Trace("page set-up answers " + std::to_string(answer));
+// Whether an output may be running: a preview is open, an output of dialog
+// 1414 runs, or a print job is open.
+bool DuringOutput() {
+  if (!OpenPreviews().empty()) return true;
+  for (const OpenPrintDialog* open : OpenPrintDialogs())
+    if (open->outputs > 0) return true;
+  for (const OWL::PrintJob& job : OWL::spooler::Jobs())
+    if (!job.ended) return true;
+  return false;
+}
+
+// What the user asks for with each answer (0 Cancel).
+bool PageSetupAnswer(int answer, dialogs::PageSetup& setup) {
   switch (answer) {
     case 0: return false;
     case 2: setup.orientation = 1; break;
@@ -923,10 +934,20 @@ bool PageSetupScript(Input& in, dialogs::PageSetup& setup) {
   return true;
 }
 
+bool PageSetupScript(Input& in, dialogs::PageSetup& setup) {
+  const int answer = in.Number(5);
+  in.Trace("page set-up answers " + std::to_string(answer));
+  const dialogs::PageSetup shown = setup;
+  const bool ok = PageSetupAnswer(answer, setup);
+  PageSetupAnswered(shown, ok ? &setup : nullptr, DuringOutput());
+  return ok;
+}
+
 // The printer set-up: the printer the user chose is where the next prints go.
 bool PrinterSetupScript(Input& in, dialogs::PrinterSetup& setup) {
   const int answer = in.Number(5);
   in.Trace("printer set-up answers " + std::to_string(answer));
+  PrinterSetupAnswered();
   if (answer == 0) return false;
   if (answer == 2) setup.orientation = 2;
   const OWL::PrinterSpec* chosen = nullptr;

@@ -23,6 +23,10 @@
 #include "report_session/own_shared_memory.h"
 #include "report_session/document_pages.h"
 #include "report_session/report_tree.h"
+#include "report_session/page_setup_watch.h"
+#include "report_session/second_process.h"
+#include "report_session/second_writer.h"
+#include "report_session/settings_folder.h"
 #include "report_session/tree_checks.h"
 #include "suite/address_sanitizer.h"
 #include "support/fuzz_target.h"
@@ -90,6 +94,9 @@ void FillMailer(TWyqMailer& mailer) {
 // an abort (a failed check), or a sanitizer's report.
 std::string g_folder;
 void RemoveFolder() {
+  // A second process of the host's leaves the folder to the host.
+  if (!IsHostProcess()) return;
+  RestoreSettingsFolder();
   std::error_code ignored;
   if (!g_folder.empty()) std::filesystem::remove_all(g_folder, ignored);
 }
@@ -288,7 +295,7 @@ void World::WriteHostFiles() {
   // The other client's profile first: the registry keeps "Dupont"'s tree.
   WriteReportTree(0, false, Client::Martin);
   if (!TWqrProfileReg::ExportYwnstore(other_profile.c_str(), kDossier)) Fail("the host cannot write its profile file");
-  WriteReportTree(extra_lines, throwing_documents);
+  WriteReportTree(extra_lines, throwing_documents, Client::Dupont, module_missing);
   // The host keeps its chart where the chart page looks for it.
   IDataRegistry& reg = Registry();
   int32_t edition = -1;
@@ -296,6 +303,7 @@ void World::WriteHostFiles() {
   reg.SetDataPointer(edition, "FigurePtr", const_cast<WYQCHART::TFigure*>(_host->figure.get()));
   reg.CloseDomain(edition);
   if (!TWqrProfileReg::ExportYwnstore(profile.c_str(), kDossier)) Fail("the host cannot write its profile file");
+  HostWroteProfiles();
 }
 
 void World::ResizeReportTree(int32_t extra) {
@@ -305,6 +313,11 @@ void World::ResizeReportTree(int32_t extra) {
 
 void World::ThrowingDocuments(bool throwing) {
   throwing_documents = throwing;
+  WriteHostFiles();
+}
+
+void World::MissingModule(bool missing) {
+  module_missing = missing;
   WriteHostFiles();
 }
 
@@ -421,12 +434,16 @@ void World::Begin(Input& in) {
   input = &in;
   extra_lines = 0;
   throwing_documents = false;
+  module_missing = false;
   _held_key_ever = false;
   _report_keys_changed = false;
   _reports_added = 0;
   ResetHostData();
   if (!CreateYwnstore()) Fail("no data registry");
   WriteHostFiles();
+  ForgetSavedChanges();
+  ForgetPageSetups();
+  RestoreSettingsFolder();
   std::error_code ignored;
   std::filesystem::remove_all(folder + "/config", ignored);
   std::filesystem::create_directories(folder + "/config");
@@ -463,6 +480,7 @@ void World::Begin(Input& in) {
   unpublished = 0;
   mails_possible = 0;
   sessions_all_day = false;
+  mails_from_two = false;
   _fresh = 0;
   HostWindow& window = _host->window;
   window.received = window.ticks = 0;
@@ -490,6 +508,7 @@ void World::End() {
   HostRunsItsMessagesDry();
   DestroyYwnstore();
   RemoveOutputs();
+  RestoreSettingsFolder();
   ReleaseMailLock();
   input = nullptr;
 }
@@ -603,6 +622,7 @@ void World::CheckAfterStep(bool top) {
     Fail("the page numbers of a run were left after it");
   }
   CheckProfiles();
+  CheckSavedChanges();
   CheckRegistryReports();
   HostWindow& window = _host->window;
   HostRunsItsMessagesDry();

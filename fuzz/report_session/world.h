@@ -153,6 +153,10 @@ class World {
   bool throwing_documents = false;
   void ResizeReportTree(int32_t extra);
   void ThrowingDocuments(bool throwing);
+  // The documents of "Dupont"'s report tree name a module the machine lacks:
+  // none of them can be made, and any run may fail for it.
+  bool module_missing = false;
+  void MissingModule(bool missing);
 
   // The read-only outputs made by a step (mode 0444, known content), which
   // no run may change.
@@ -205,6 +209,8 @@ class World {
   std::string Outbox() const;
   // The rounds of sessions of the step 'W' ran (once per input).
   bool sessions_all_day = false;
+  // The mails of the step 'L' were sent (once per input).
+  bool mails_from_two = false;
   int32_t mails_possible = 0;  // mail was made possible (validation, mail preferences)
   // Mail was made possible: from then until the input ends, a process
   // without shared memory of its own takes the machine-wide mail lock (see

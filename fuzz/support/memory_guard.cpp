@@ -5,7 +5,9 @@
 // is a finding, reported by abort() like any other.
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +27,32 @@ std::atomic<long long> g_limit{0};  // 0 outside a run
 
 long long Usable(void* p) { return static_cast<long long>(malloc_usable_size(p)); }
 
+// The input being run, by its FNV-1a hash and size: a reason kept names it.
+uint64_t g_input_hash = 0;
+size_t g_input_size = 0;
+
+uint64_t Hash(const uint8_t* data, size_t size) {
+  uint64_t hash = 14695981039346656037ULL;
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211ULL;
+  return hash;
+}
+
+// Where a run under the fuzzer, whose output nobody reads, keeps why an
+// input stopped: one line appended to the file $FUZZ_REASONS, the input's
+// hash and size first (scripts/fuzz sets it beside the findings).
+void KeepReason(const char* what) {
+  const char* file = std::getenv("FUZZ_REASONS");
+  if (file == nullptr || *file == '\0') return;
+  char line[1024];
+  const int length = std::snprintf(line, sizeof line, "%016llx %zu %s\n",
+                                   static_cast<unsigned long long>(g_input_hash), g_input_size, what);
+  if (length <= 0) return;
+  if (FILE* out = std::fopen(file, "a")) {
+    std::fwrite(line, 1, std::min(static_cast<size_t>(length), sizeof line - 1), out);
+    std::fclose(out);
+  }
+}
+
 void* Take(size_t size) {
   void* p = std::malloc(size == 0 ? 1 : size);
   if (p == nullptr) return nullptr;
@@ -33,6 +61,7 @@ void* Take(size_t size) {
   const long long limit = g_limit.load(std::memory_order_relaxed);
   if (limit != 0 && now > limit) {
     std::fprintf(stderr, "fuzz: %lld bytes live, more than the %lld allowed for this input\n", now, limit);
+    KeepReason("more bytes live than allowed for this input");
     std::abort();
   }
   return p;
@@ -71,6 +100,7 @@ char* CountedStrdup(const char* text) {
 
 void Fail(const char* what) {
   std::fprintf(stderr, "fuzz: %s\n", what);
+  KeepReason(what);
   std::abort();
 }
 
@@ -91,6 +121,10 @@ void operator delete[](void* p, size_t) noexcept { Give(p); }
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const long long start = g_live.load();
   g_limit.store(start + kAllowance + kPerInputByte * static_cast<long long>(size));
+  g_input_hash = Hash(data, size);
+  g_input_size = size;
+  if (std::getenv("FUZZ_TRACE") != nullptr)
+    std::fprintf(stderr, "input %016llx %zu\n", static_cast<unsigned long long>(g_input_hash), size);
   fuzz::RunOne(data, size);
   g_limit.store(0);
   return 0;
