@@ -163,7 +163,16 @@ void Put(const std::string& name, std::string text, const std::string& defaut, b
   s.saved[name] = std::move(text);
 }
 
-void Clear() { TheStore().saved.clear(); }
+void Clear() {
+  Store& s = TheStore();
+  s.saved.clear();
+  s.base.clear();
+  s.met = false;
+  s.path.clear();
+  s.stamp = Stamp();
+  s.content.clear();
+  s.unreadable = false;
+}
 
 void SetFollower(Follower follower) { TheStore().follower = std::move(follower); }
 

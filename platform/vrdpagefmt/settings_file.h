@@ -41,8 +41,8 @@ const Texts& Saved();
 // component records by itself (the printer a session used), which alone
 // does not replace a settings file that could not be read.
 void Put(const std::string& name, std::string text, const std::string& defaut, bool setting);
-// Forgets every saved text (a fresh configuration); the settings file
-// keeps them until it is next written.
+// Forgets every saved text and what this process knew of the settings file,
+// as a process started afresh: the next call reads the file again.
 void Clear();
 
 // Told, each time the saved texts follow the file, what they were and what
