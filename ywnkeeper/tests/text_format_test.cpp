@@ -23,6 +23,34 @@ namespace {
 
 class TextFormatTest : public TextFileTest {};
 
+// A folder of A's that she shares with B through an ACL (its group granted
+// nothing, a default ACL for what is made there), and A's profile in it as a
+// plain program of hers makes it. For tests that run as root; `acl` false
+// where the file system takes no ACL.
+struct SharedProfile {
+  SharedProfile() : base(suite::test::PrivateFolderOf({0, 0, {}}, "ywn_shared")), folder(base + "/profiles") {
+    using suite::test::kUserA;
+    if (::chmod(base.c_str(), 0755) != 0 || ::mkdir(folder.c_str(), 0770) != 0 ||
+        ::chown(folder.c_str(), kUserA.uid, suite::test::kNobodysGroup) != 0)
+      return;
+    const char* rules = "u::rwx,u:61001:rwx,u:61002:rwx,g::---,m::rwx,o::---";
+    acl = suite::test::SetAcl(folder, rules) && suite::test::SetAcl(folder, rules, true);
+    made = acl && suite::test::RunAs(kUserA, [this] {
+                    const int fd = ::open(profile.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666);
+                    return fd >= 0 && ::close(fd) == 0 ? 0 : 1;
+                  }) == 0;
+  }
+  ~SharedProfile() { wyq::file::RemoveTree(base); }
+  SharedProfile(const SharedProfile&) = delete;
+  SharedProfile& operator=(const SharedProfile&) = delete;
+
+  const std::string base;
+  const std::string folder;
+  const std::string profile = folder + "/profil.txt";
+  bool acl = false;
+  bool made = false;
+};
+
 TEST_F(TextFormatTest, ExportExampleByteForByte) {
   int32_t h = -1;
   ASSERT_EQ(reg->CreateDomain(DN_SETUP_HANDLE, "Dossier", &h), YWN_OK);
@@ -561,22 +589,11 @@ TEST_F(TextFormatTest, ExportOverAnotherUsersProfileInASharedFolderKeepsItHers) 
   using suite::test::kUserB;
   using suite::test::RunAs;
   if (!suite::test::MayBecomeOtherUsers()) GTEST_SKIP() << "only root may become the test users";
-  struct Removed {
-    std::string path;
-    ~Removed() { wyq::file::RemoveTree(path); }
-  } base{suite::test::PrivateFolderOf({0, 0, {}}, "ywn_shared")};
-  ASSERT_EQ(0, ::chmod(base.path.c_str(), 0755));
-  const std::string folder = base.path + "/profiles";
-  ASSERT_EQ(0, ::mkdir(folder.c_str(), 0770));
-  ASSERT_EQ(0, ::chown(folder.c_str(), kUserA.uid, suite::test::kNobodysGroup));
-  const char* acl = "u::rwx,u:61001:rwx,u:61002:rwx,g::---,m::rwx,o::---";
-  if (!suite::test::SetAcl(folder, acl) || !suite::test::SetAcl(folder, acl, true)) GTEST_SKIP() << "no ACL here";
-  // A's profile, as a plain program of hers makes it.
-  const std::string profile = folder + "/profil.txt";
-  ASSERT_EQ(0, RunAs(kUserA, [&] {
-              const int fd = ::open(profile.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666);
-              return fd >= 0 && ::close(fd) == 0 ? 0 : 1;
-            }));
+  const SharedProfile shared;
+  if (!shared.acl) GTEST_SKIP() << "no ACL here";
+  ASSERT_TRUE(shared.made);
+  const std::string& folder = shared.folder;
+  const std::string& profile = shared.profile;
   const suite::test::Grants hers = GrantsOf(profile);
   // Each user exports the key holding a text of his own.
   MakeKey("Source");
@@ -622,23 +639,12 @@ TEST_F(TextFormatTest, ImportWhileAColleagueExportsInPlaceReadsOneExportWhole) {
   using suite::test::kUserA;
   using suite::test::kUserB;
   if (!suite::test::MayBecomeOtherUsers()) GTEST_SKIP() << "only root may become the test users";
-  struct Removed {
-    std::string path;
-    ~Removed() { wyq::file::RemoveTree(path); }
-  } base{suite::test::PrivateFolderOf({0, 0, {}}, "ywn_shared")};
-  ASSERT_EQ(0, ::chmod(base.path.c_str(), 0755));
-  const std::string folder = base.path + "/profiles";
-  ASSERT_EQ(0, ::mkdir(folder.c_str(), 0770));
-  ASSERT_EQ(0, ::chown(folder.c_str(), kUserA.uid, suite::test::kNobodysGroup));
-  const char* acl = "u::rwx,u:61001:rwx,u:61002:rwx,g::---,m::rwx,o::---";
-  if (!suite::test::SetAcl(folder, acl) || !suite::test::SetAcl(folder, acl, true)) GTEST_SKIP() << "no ACL here";
-  // A's profile, which B may write but not give back to her by a rename: B's
+  const SharedProfile shared;
+  if (!shared.acl) GTEST_SKIP() << "no ACL here";
+  ASSERT_TRUE(shared.made);
+  // B may write A's profile but not give it back to her by a rename: B's
   // exports write it in place.
-  const std::string profile = folder + "/profil.txt";
-  ASSERT_EQ(0, suite::test::RunAs(kUserA, [&] {
-              const int fd = ::open(profile.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666);
-              return fd >= 0 && ::close(fd) == 0 ? 0 : 1;
-            }));
+  const std::string& profile = shared.profile;
   // Two exports of B, large enough that a write is seen half done.
   const std::vector<std::string> texts = {std::string(400000, 'x'), std::string(300000, 'y')};
   MakeKey("Source");
