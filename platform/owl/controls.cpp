@@ -10,8 +10,8 @@
 namespace OWL {
 namespace {
 std::map<uint32_t, bool>& keys() {
-  static std::map<uint32_t, bool> k;
-  return k;
+  static auto* const k = new std::map<uint32_t, bool>;  // never destroyed: see window.cpp
+  return *k;
 }
 TPoint g_cursor;
 // The presses of the left button so far: which press holds it now.
@@ -33,8 +33,8 @@ TPoint GetCursorPos() { return g_cursor; }
 namespace {
 int32_t g_current_cursor = IDC_ARROW;
 std::vector<int32_t>& cursor_changes() {
-  static std::vector<int32_t> changes;
-  return changes;
+  static auto* const changes = new std::vector<int32_t>;  // never destroyed: see window.cpp
+  return *changes;
 }
 }  // namespace
 

@@ -126,8 +126,10 @@ void InformationsModule(TDocumentPrn& document, TZelParam& param) {
 }  // namespace vrdengine
 
 TPagesModulesManager* TPagesModulesManager::GetInstance() {
-  static TPagesModulesManager instance;
-  return &instance;
+  // Never destroyed: a window a host keeps goes at the program's exit, after
+  // the statics made while the program ran.
+  static auto* const instance = new TPagesModulesManager;
+  return instance;
 }
 
 TPagesModulesManager::EventDocInitFunction TPagesModulesManager::EventDocInit(const std::string& nom_dll) {

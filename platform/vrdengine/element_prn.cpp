@@ -317,13 +317,13 @@ void EventDocEnd(TDocumentPrn* document, TZelParam&) {
 }
 
 TDocumentProperties& TDocumentProperties::getInstance() {
-  static TDocumentProperties instance;
-  return instance;
+  static auto* const instance = new TDocumentProperties;  // never destroyed: see data_edition.cpp
+  return *instance;
 }
 
 namespace vrdengine {
 Record& Events() {
-  static Record events;
-  return events;
+  static Record* const events = new Record;  // never destroyed
+  return *events;
 }
 }  // namespace vrdengine

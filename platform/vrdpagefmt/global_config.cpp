@@ -44,8 +44,10 @@ std::vector<std::string> SplitNames(const std::string& text) {
 }  // namespace
 
 GlobalConfig& GlobalConfig::GetInstance() {
-  static GlobalConfig instance;
-  return instance;
+  // Never destroyed: a facade a host keeps in static storage saves the
+  // configuration at the program's exit, after the statics made meanwhile.
+  static GlobalConfig* const instance = new GlobalConfig;
+  return *instance;
 }
 
 GlobalConfig::GlobalConfig() {
@@ -146,8 +148,8 @@ void GlobalConfig::reset() {
 }
 
 Printer& Printer::GetInstance() {
-  static Printer instance;
-  return instance;
+  static Printer* const instance = new Printer;  // never destroyed, as the configuration
+  return *instance;
 }
 
 }  // namespace vrd

@@ -183,13 +183,14 @@ void Load(Store& store) {
   unreadable(why);
 }
 
+// Never destroyed, as the configuration that saves into it.
 Store& TheStore() {
-  static Store store = [] {
-    Store s;
-    Load(s);
+  static Store* const store = [] {
+    auto* s = new Store;
+    Load(*s);
     return s;
   }();
-  return store;
+  return *store;
 }
 
 // Moves the settings file that could not be read out of the way, under the

@@ -13,10 +13,12 @@ namespace {
 // The sessions open now, in the order they were opened. Host code that runs
 // inside a session (a message pumped while a page prints, a callback) may
 // open and close sessions of its own: the printer and the mail folders serve
-// every open session, and go when the last one closes.
+// every open session, and go when the last one closes. Never destroyed: a
+// session a host's facade keeps open until the program's exit is closed
+// after the statics made while the program ran.
 std::vector<const ZelEditionParam*>& OpenSessions() {
-  static std::vector<const ZelEditionParam*> sessions;
-  return sessions;
+  static auto* const sessions = new std::vector<const ZelEditionParam*>;
+  return *sessions;
 }
 
 }  // namespace
