@@ -1,9 +1,12 @@
 // The document tree of the print and export dialog: listing the client's
 // report tree, expanding in place, preparing a document's pages when it is
 // selected, and following a report-type change.
+#include <optional>
+
 #include "dialogs_OWL/ApercuVRDForm.h"
 #include "dialogs_OWL/ListeElements.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
+#include "dialogs_OWL/lignes_liste.h"
 #include "vrdengine/lecture_ywnstore.h"
 #include "wyq/trace.h"
 
@@ -31,8 +34,13 @@ void TApercuVRDForm::HandleDblClickFromListBox() {
   TElementPrn* element = _liste->ElementAt(index);
   if (!element) return;
   const bool expand = !element->GetDeveloppe();
-  int32_t position = index;
-  PourChaqueEnfant(element, DeveloppeElement{_liste.get(), element->GetIndentLevel(), position, expand}, true);
+  {
+    // The rows put in go at the end while the ones below are set aside.
+    std::optional<vrdscreens::SuiteMiseDeCote> suite;
+    if (expand) suite.emplace(*_liste, index);
+    int32_t position = index;
+    PourChaqueEnfant(element, DeveloppeElement{_liste.get(), element->GetIndentLevel(), position, expand}, true);
+  }
   element->SetDeveloppe(!element->GetDeveloppe());
   _liste->Invalidate(true);
 }
