@@ -343,6 +343,11 @@ class TDocumentPrn : public TElementPrn {
   int32_t GetNumero() const { return _numero; }
   ModeleTitre GetModeleTitre() const { return _modele_titre; }
   void SetModeleTitre(ModeleTitre modele) { _modele_titre = modele; }
+  // The document's module could not make it the last time its pages were
+  // made (the module or its entry point missing, or the module threw): it
+  // has no page for want of its module, not because its module gave none.
+  bool ConstructionManquee() const { return _construction_manquee; }
+  void SetConstructionManquee(bool manquee) { _construction_manquee = manquee; }
   // Printed only under a condition.
   bool IsImpressionConditionnelle() const { return _conditionnelle; }
   void SetImpressionConditionnelle(bool conditionnelle) { _conditionnelle = conditionnelle; }
@@ -364,6 +369,7 @@ class TDocumentPrn : public TElementPrn {
   int32_t _numero = 0;
   ModeleTitre _modele_titre = ModeleTitre::integre;
   bool _conditionnelle = false;
+  bool _construction_manquee = false;
   std::vector<CochePage> _coches_retenues;
   size_t _pages_max = 0;  // the most pages the document had
   // Its module once numbered its pages otherwise than by their rank: its
