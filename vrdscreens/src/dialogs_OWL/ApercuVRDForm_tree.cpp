@@ -80,8 +80,9 @@ intptr_t TApercuVRDForm::HandleChgtTypeRapport(intptr_t index) {
     if (_combo) value = static_cast<intptr_t>(_combo->GetItemData(static_cast<int32_t>(index)));
     _client->ReInitListeDoc(static_cast<int32_t>(value));
   }
-  // The list shows the engine's current report from now on.
-  _listed_root = ::GetRoot();
+  // The list shows the client's report from now on (the engine's current
+  // report, unless host code run meanwhile made windows of its own).
+  _listed_root = _client ? _client->GetRoot() : ::GetRoot();
   RemplirListBox();
   return trace.result(0);
 }

@@ -382,6 +382,20 @@ class TClientPrint : public OWL::TWindowEx {
   int32_t _index_demande = -1;
   // The outputs of the window running now.
   int32_t _sorties_en_cours = 0;
+  // The window is one of the print client windows alive from its making to
+  // its end (Clntprt.cpp).
+  class Vivante {
+   public:
+    explicit Vivante(TClientPrint* window);
+    ~Vivante();
+    Vivante(const Vivante&) = delete;
+    Vivante& operator=(const Vivante&) = delete;
+
+   private:
+    TClientPrint* _window;
+  };
+  // Last: the window is alive once its members are made.
+  Vivante _vivante{this};
 };
 
 // The first document of a subtree that can be previewed: a valid document

@@ -300,8 +300,9 @@ intptr_t TParamEditionDlg::HandleChgtTypeRapport(intptr_t line) {
     if (_combo && _combo->IsCreated()) _combo->SetElements(_client->GetRoot(), _types);
     _client->RecreeListeIniPrincipalChgtTypeRapport();
   }
-  // The list shows the engine's current report from now on.
-  _root = ::GetRoot();
+  // The list shows the client's report from now on (the engine's current
+  // report, unless host code run meanwhile made windows of its own).
+  _root = _client ? _client->GetRoot() : ::GetRoot();
   _liste->SetRoot(_root);
   if (_liste->IsCreated()) {
     _liste->Vide();
