@@ -5,10 +5,13 @@
 
 #include "dialogs_OWL/mail_handoff.h"
 #include "vrdpagefmt/global_config.h"
+#include "vrdpagefmt/logger.h"
 #include "vrdscreens/VrdPrinter.h"
 #include "wyq/trace.h"
 
 namespace {
+
+constexpr const char* kUnitEditionAutonome = "src/dialogs_OWL/edition_autonome";
 
 // The sessions open now, in the order they were opened. Host code that runs
 // inside a session (a message pumped while a page prints, a callback) may
@@ -47,8 +50,17 @@ void EditionLibererAutonome(void* EditionParam) {
   wyq::Trace trace("EditionLibererAutonome", "EditionParam", EditionParam);
   auto* param = static_cast<ZelEditionParam*>(EditionParam);
   std::vector<const ZelEditionParam*>& open = OpenSessions();
-  open.erase(std::remove(open.begin(), open.end(), param), open.end());
-  delete param;
+  if (param) {
+    // Only a session that is open is closed: a handle closed already (or
+    // never opened) is refused, never freed twice.
+    const auto found = std::find(open.begin(), open.end(), param);
+    if (found == open.end()) {
+      vrd::log_error("EditionLibererAutonome : session inconnue ou déjà fermée", VRD_WHERE(kUnitEditionAutonome));
+      return;
+    }
+    open.erase(found);
+    delete param;
+  }
   if (!open.empty()) return;  // another session still prints, previews or mails
   VrdPrinter::GetInstance(nullptr).destroy();
   vrd::mail::RemoveMailFolders();
