@@ -150,7 +150,23 @@ class TClientPrint : public OWL::TWindowEx {
 
   // Output file choice, host validation, end of output and RTF export
   // (Clntprt_output.cpp, Clntprt_rtf.cpp).
+  // A silent output without a client name reserves its file's name: the
+  // reservation goes once the output is over (NomsReservesScope), at the
+  // latest with the window. Every name taken: the user is told, the output
+  // fails, and the result is empty.
   std::string _get_file(bool bSilent);
+  // The names reserved while an output runs go when it ends, whichever way.
+  class NomsReservesScope {
+   public:
+    explicit NomsReservesScope(TClientPrint& window) : _window(window), _depuis(window._noms_reserves.size()) {}
+    ~NomsReservesScope() { _window.LibereNomsReserves(_depuis); }
+    NomsReservesScope(const NomsReservesScope&) = delete;
+    NomsReservesScope& operator=(const NomsReservesScope&) = delete;
+
+   private:
+    TClientPrint& _window;
+    const size_t _depuis;
+  };
   void CmActiverExportRtf(OWL::TCommandEnabler& ce) const;
   void CmActiverExportWPdf(OWL::TCommandEnabler& ce) const;
   int32_t _validation_mail(std::string name, TWyqMailer& mailer, std::string& fileName);
@@ -394,6 +410,10 @@ class TClientPrint : public OWL::TWindowEx {
    private:
     TClientPrint* _window;
   };
+  // The files reserving the names of silent outputs (_get_file), removed
+  // from the `depuis`-th on.
+  std::vector<std::string> _noms_reserves;
+  void LibereNomsReserves(size_t depuis);
   // Last: the window is alive once its members are made.
   Vivante _vivante{this};
 };

@@ -160,6 +160,7 @@ TClientPrint::~TClientPrint() {
   delete PrevLayout;
   PrevLayout = nullptr;
   DocumentXfer.reset();
+  LibereNomsReserves(0);
   // The engine forgets the report this window showed, wherever its tree
   // lies, and the document modules it loaded for it; its current report is
   // again the one of the window this one was made in.

@@ -114,6 +114,7 @@ void TClientPrint::TrtExporterRTF(bool bSilent) {
   if (result == vrd::VALIDATION_EMAIL) bSilent = true;
   if (result == vrd::VALIDATION_REFUS) vrdscreens::ResetPreferencesTraitementTexte();
 
+  const NomsReservesScope noms(*this);
   std::string file = _get_file(bSilent);
   if (result == vrd::VALIDATION_EMAIL) {
     file = MailedRtfFile(mailFileName);

@@ -198,6 +198,7 @@ std::string TClientPrint::TrtImpressionFin(int32_t kind, TMDIPrintOut& printout,
     trace.result(result);
     return result;
   }
+  const NomsReservesScope noms(*this);
   std::string path = _get_file(bSilent);
   if (path.empty()) {
     vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::annulee);
