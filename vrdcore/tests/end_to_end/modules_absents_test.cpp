@@ -201,5 +201,31 @@ TEST_F(ModulesAbsentsTest, DocumentsMadeOrLeftWithoutPageByTheirModuleAreOutputA
   }
 }
 
+// A report whose pages the user all unticked in dialog 1414 is output as
+// the same report is when its modules are all there: a document that could
+// not be made but is not ticked takes no part.
+TEST_F(ModulesAbsentsTest, AReportTheUserUntickedWhollyIsOutputAsWhenItsModulesAreThere) {
+  dialogs::SetPrintDialogScript([](dialogs::PrintDialog& d) {
+    d.Press(dialogs::PrintDialog::UncheckAll);
+    d.Press(dialogs::PrintDialog::Ok);
+  });
+  for (const Sortie& sortie : Sorties()) {
+    const std::string nom = sortie.nom;
+    if (sortie.mail || nom.find("dialogue 1414") == std::string::npos) continue;
+    SCOPED_TRACE(nom);
+    Envoi(false);
+    Profil_({Doc("Synthèse", kModule, 3), Doc("Actif", kModule, 1)});
+    const Trace la = Lance(sortie.run);
+    Profil_({Doc("Synthèse", kModule, 3), Doc("Actif", "absent.dll", 1)});
+    const Trace absent = Lance(sortie.run);
+    EXPECT_EQ(absent.reponse, la.reponse);
+    EXPECT_EQ(absent.jobs, la.jobs);
+    EXPECT_EQ(absent.fichiers.size(), la.fichiers.size());
+    EXPECT_EQ(absent.journal, la.journal);
+    EXPECT_EQ(absent.messages, la.messages);
+    EXPECT_TRUE(std::find(absent.messages.begin(), absent.messages.end(), kSansPage) == absent.messages.end());
+  }
+}
+
 }  // namespace
 }  // namespace vrd::test
