@@ -221,7 +221,7 @@ TEST_F(EditionLaunchTest, WithReportTypesPreviewAnswerOpensThePreviewOnTheReport
 // session, and the printer of the last one, stay until the entry point ends,
 // whose windows go on working meanwhile; a second close, then or later, is
 // refused with an ERROR line.
-TEST_F(EditionLaunchTest, ASessionClosedInsideItsEntryPointClosesWhenTheEntryPointEnds) {
+TEST_F(EditionLaunchTest, ASessionClosedInsideItsEntryPointClosesWhenItEnds) {
   vrdscreens::test::ReportRegistry registry;
   ASSERT_NE(registry.reg, nullptr);
   registry.Ecrire(vrdscreens::test::kReportTypes, 1);

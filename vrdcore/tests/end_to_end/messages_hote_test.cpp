@@ -161,7 +161,7 @@ TEST_F(MessagesHoteTest, APrinterChosenInThePreviewOutlivesAHostSession) {
 // line: that dialog shows the report type now selected, and once it is gone
 // the engine's current report is the preview's again. The preview's list
 // shows the type chosen, and a print from it prints that type's documents.
-TEST_F(MessagesHoteTest, ADialogOpenedByTheHostDuringAReportTypeChangeLeavesThePreviewItsReport) {
+TEST_F(MessagesHoteTest, AHostDialogDuringATypeChangeLeavesThePreviewItsReport) {
   ASSERT_TRUE(EcrireProfil(*reg, profil,
                            {{"Bilan patrimonial",
                              {Chap("Patrimoine", {Doc("Actif immobilier", kModule, 1), Doc("Projection", kModule, 2)}),

@@ -176,7 +176,7 @@ TEST_F(ModulesAbsentsTest, AnOutputWhoseDocumentsCannotBeMadeIsNotProduced) {
 // A module that is there: a report that also holds a document of it is
 // output with that document's pages; one whose document gets no page from
 // its module is output as ever (the print's empty job, the PDF's file).
-TEST_F(ModulesAbsentsTest, DocumentsMadeOrLeftWithoutPageByTheirModuleAreOutputAsEver) {
+TEST_F(ModulesAbsentsTest, DocumentsMadeOrPagelessByTheirModuleAreOutputAsEver) {
   struct Cas {
     const char* nom;
     std::vector<ElementProfil> documents;
@@ -204,7 +204,7 @@ TEST_F(ModulesAbsentsTest, DocumentsMadeOrLeftWithoutPageByTheirModuleAreOutputA
 // A report whose pages the user all unticked in dialog 1414 is output as
 // the same report is when its modules are all there: a document that could
 // not be made but is not ticked takes no part.
-TEST_F(ModulesAbsentsTest, AReportTheUserUntickedWhollyIsOutputAsWhenItsModulesAreThere) {
+TEST_F(ModulesAbsentsTest, AWhollyUntickedReportIsOutputAsWithItsModules) {
   dialogs::SetPrintDialogScript([](dialogs::PrintDialog& d) {
     d.Press(dialogs::PrintDialog::UncheckAll);
     d.Press(dialogs::PrintDialog::Ok);
