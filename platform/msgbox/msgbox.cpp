@@ -6,8 +6,8 @@ namespace msgbox {
 namespace {
 
 std::vector<Shown>& boxes() {
-  static std::vector<Shown> b;
-  return b;
+  static auto* const b = new std::vector<Shown>;  // never destroyed: boxes may show at exit
+  return *b;
 }
 
 // A host running for ever keeps no more than this many boxes: once they are

@@ -10,8 +10,8 @@
 namespace OWL {
 namespace {
 std::map<uint32_t, bool>& keys() {
-  static std::map<uint32_t, bool> k;
-  return k;
+  static auto* const k = new std::map<uint32_t, bool>;  // never destroyed: see window.cpp
+  return *k;
 }
 TPoint g_cursor;
 // The presses of the left button so far: which press holds it now.
@@ -33,8 +33,8 @@ TPoint GetCursorPos() { return g_cursor; }
 namespace {
 int32_t g_current_cursor = IDC_ARROW;
 std::vector<int32_t>& cursor_changes() {
-  static std::vector<int32_t> changes;
-  return changes;
+  static auto* const changes = new std::vector<int32_t>;  // never destroyed: see window.cpp
+  return *changes;
 }
 }  // namespace
 
@@ -271,6 +271,7 @@ int32_t TListBox::InsertString(const std::string& text, int32_t index) {
   ++g_rows_visited;
   if (index == -1) index = GetCount();
   if (index < 0 || index > GetCount()) return LB_ERR;
+  g_rows_visited += GetCount() - index;  // the rows below move down
   // The owner tells the new row's height once, as the system asks it.
   MEASUREITEMSTRUCT m{index, 0, GetId()};
   MeasureItem(m);
@@ -284,6 +285,7 @@ int32_t TListBox::InsertString(const std::string& text, int32_t index) {
 int32_t TListBox::DeleteString(int32_t index) {
   ++g_rows_visited;
   if (index < 0 || index >= GetCount()) return LB_ERR;
+  g_rows_visited += GetCount() - 1 - index;  // the rows below move up
   _rows.erase(_rows.begin() + index);
   if (_sel == index) {
     _sel = -1;
@@ -328,6 +330,12 @@ int32_t TListBox::GetString(char* buf, int32_t size, int32_t index) const {
   std::memcpy(buf, t.data(), n);
   buf[n] = '\0';
   return static_cast<int32_t>(n);
+}
+
+int32_t TListBox::GetStringLen(int32_t index) const {
+  ++g_rows_visited;
+  if (index < 0 || index >= GetCount()) return LB_ERR;
+  return static_cast<int32_t>(_rows[static_cast<size_t>(index)].text.size());
 }
 
 uintptr_t TListBox::GetItemData(int32_t index) const {

@@ -13,8 +13,8 @@ struct Handles {
   std::set<const TBitmap*> live;
 };
 Handles& handles() {
-  static Handles h;
-  return h;
+  static Handles* const h = new Handles;  // never destroyed: see window.cpp
+  return *h;
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ struct Waiting {
   Message message;
 };
 std::deque<Waiting>& queue() {
-  static std::deque<Waiting> q;
-  return q;
+  static auto* const q = new std::deque<Waiting>;  // never destroyed: see window.cpp
+  return *q;
 }
 
 // The messages posted from other threads, until the loop takes them into its
@@ -41,8 +41,8 @@ struct Timer {
   uint64_t serial;
 };
 std::vector<Timer>& timers() {
-  static std::vector<Timer> t;
-  return t;
+  static auto* const t = new std::vector<Timer>;  // never destroyed: see window.cpp
+  return *t;
 }
 uint64_t g_next_serial = 1;
 

@@ -24,20 +24,20 @@ Spooler Machine() {
   return s;
 }
 Spooler& spool() {
-  static Spooler s = Machine();
-  return s;
+  static Spooler* const s = new Spooler(Machine());  // never destroyed: see window.cpp
+  return *s;
 }
 int32_t& last_job_number() {
   static int32_t number = 0;
   return number;
 }
 std::function<bool(TPrintDialog::TData&)>& dialog_script() {
-  static std::function<bool(TPrintDialog::TData&)> script;
-  return script;
+  static auto* const script = new std::function<bool(TPrintDialog::TData&)>;  // never destroyed
+  return *script;
 }
 std::function<void(TPrinterAbortDlg&)>& abort_script() {
-  static std::function<void(TPrinterAbortDlg&)> script;
-  return script;
+  static auto* const script = new std::function<void(TPrinterAbortDlg&)>;  // never destroyed
+  return *script;
 }
 TPrinterAbortDlg*& active_abort() {
   static TPrinterAbortDlg* dlg = nullptr;

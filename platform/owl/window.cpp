@@ -45,14 +45,17 @@ HWND g_capture = nullptr;
 HWND g_focus = nullptr;
 // The window being told it loses the focus, while it is told.
 HWND g_losing = nullptr;
+// The tables of the windows are never destroyed: a window a host keeps in
+// static storage goes at the program's exit, after the statics made while
+// the program ran.
 std::map<HWND, TWindow*>& windows() {
-  static std::map<HWND, TWindow*> map;
-  return map;
+  static auto* const map = new std::map<HWND, TWindow*>;
+  return *map;
 }
 // The titles of the native windows.
 std::map<HWND, std::string>& texts() {
-  static std::map<HWND, std::string> map;
-  return map;
+  static auto* const map = new std::map<HWND, std::string>;
+  return *map;
 }
 // Native handles made up for windows created here: distinct, never dereferenced.
 uintptr_t g_next_handle = 0x1000;

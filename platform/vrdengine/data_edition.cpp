@@ -6,8 +6,10 @@
 namespace {
 
 std::unique_ptr<DataEditionImpl>& instance() {
-  static std::unique_ptr<DataEditionImpl> store;
-  return store;
+  // Never destroyed: a facade a host keeps in static storage frees the store
+  // at the program's exit, after the statics made while the program ran.
+  static auto* const store = new std::unique_ptr<DataEditionImpl>;
+  return *store;
 }
 
 }  // namespace

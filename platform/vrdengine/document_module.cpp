@@ -55,16 +55,28 @@ std::string NomPage(const TDocumentPrn& document) {
 }
 
 // What a document module gave for a document: its information block (null
-// when none) and the document it built (null when none).
+// when none) and the document it built (null when none); `manquee` when the
+// module could not make it (the module or its entry point missing, or the
+// module threw).
 struct Construction {
   std::unique_ptr<TZelDocInfos> infos;
   std::unique_ptr<IDocumentRTF> rtf;
+  bool manquee = false;
 };
+
+Construction Manquee() {
+  Construction construction;
+  construction.manquee = true;
+  return construction;
+}
 
 Construction Construit(const TDocumentPrn& document, TZelParam& param, const std::string& titre) {
   Construction construction;
   EventDocInitFunction init = TPagesModulesManager::GetInstance()->EventDocInit(document.GetNomDll());
-  if (init == nullptr) return construction;
+  if (init == nullptr) {
+    construction.manquee = true;
+    return construction;
+  }
   const bool titre_montre = document.GetModeleTitre() == ModeleTitre::integre;
   // A title on a page of its own is not repeated in the module's pages.
   RequeteScope scope(param, document.GetNumero(), titre_montre ? titre.c_str() : "");
@@ -78,11 +90,11 @@ Construction Construit(const TDocumentPrn& document, TZelParam& param, const std
   } catch (const std::exception& e) {
     delete built;
     vrd::log_error("Construction du document " + titre + " impossible : " + e.what(), LOG4CXX_LOCATION);
-    return {};
+    return Manquee();
   } catch (...) {
     delete built;
     vrd::log_error("Construction du document " + titre + " impossible : Exception inconnue", LOG4CXX_LOCATION);
-    return {};
+    return Manquee();
   }
   construction.rtf.reset(built);
   construction.infos->Param = nullptr;  // the block is the caller's, valid for the build only
@@ -94,6 +106,7 @@ Construction Construit(const TDocumentPrn& document, TZelParam& param, const std
 void ConstruitPagesModule(TDocumentPrn& document, TZelParam& param) {
   const std::string titre = document.SupprCaracEchappement();
   Construction construction = Construit(document, param, titre);
+  document.SetConstructionManquee(construction.manquee);
   if (!construction.infos) return;
   const bool titre_cache = document.GetModeleTitre() == ModeleTitre::cache;
   // The document's title heads its own table-of-contents items, on its first page.
@@ -126,8 +139,10 @@ void InformationsModule(TDocumentPrn& document, TZelParam& param) {
 }  // namespace vrdengine
 
 TPagesModulesManager* TPagesModulesManager::GetInstance() {
-  static TPagesModulesManager instance;
-  return &instance;
+  // Never destroyed: a window a host keeps goes at the program's exit, after
+  // the statics made while the program ran.
+  static auto* const instance = new TPagesModulesManager;
+  return instance;
 }
 
 TPagesModulesManager::EventDocInitFunction TPagesModulesManager::EventDocInit(const std::string& nom_dll) {

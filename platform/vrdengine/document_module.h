@@ -13,6 +13,9 @@ namespace vrdengine {
 // document's first table-of-contents item, on its page 0. A module that cannot be loaded,
 // has no EventDocInit, answers no information block, or throws from its
 // EventDocInit or while building leaves the document without pages (logged).
+// All of these but the module answering no information block mark the
+// document as not made (TDocumentPrn::ConstructionManquee) until its pages
+// are made again.
 void ConstruitPagesModule(TDocumentPrn& document, TZelParam& param);
 
 // Asks the document's module for the document as above but keeps only its

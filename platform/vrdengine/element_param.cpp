@@ -9,20 +9,26 @@ std::unique_ptr<TElementPrn> TElementPrn::Detache() {
   auto& siblings = _parent->_children;
   auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
   if (it == siblings.end()) return nullptr;
+  TElementPrn* parent = _parent;
+  const int32_t avant = parent->GetEtatSelectionEx(false);
+  parent->Compte(*this, -1);
   std::unique_ptr<TElementPrn> self = std::move(*it);
   siblings.erase(it);
-  TElementPrn* parent = _parent;
   _parent = nullptr;
   _next = nullptr;
   parent->Relie();
+  parent->EtatChange(avant);
   return self;
 }
 
 void TElementPrn::Insere(std::unique_ptr<TElementPrn> child, size_t index) {
   child->_parent = this;
+  const int32_t avant = GetEtatSelectionEx(false);
+  Compte(*child, 1);
   _children.insert(_children.begin() + static_cast<std::ptrdiff_t>(std::min(index, _children.size())),
                    std::move(child));
   Relie();
+  EtatChange(avant);
 }
 
 void TElementPrn::Relie() {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 
 #include "vrdengine/document_properties.h"
 #include "vrdengine/element_prn.h"
@@ -10,15 +11,57 @@
 bool* TElementPrn::parentPrintExists = nullptr;
 void* TElementPrn::parentPrintParams = nullptr;
 
+namespace {
+
+// Trees of different reports may be edited on different threads.
+std::atomic<int64_t> g_etats_calcules{0};
+
+// The count a state goes into: 0, 1, any other.
+size_t Classe(int32_t etat) { return etat == 0 ? 0 : etat == 1 ? 1 : 2; }
+
+}  // namespace
+
+int64_t vrdengine::EtatsCalcules() { return g_etats_calcules.load(std::memory_order_relaxed); }
+
+int32_t TElementPrn::EtatDesEnfants() const {
+  if (_comptes[0] == 0 && _comptes[2] == 0) return 1;
+  return _comptes[1] + _comptes[2] > 0 ? 2 : 0;
+}
+
 int32_t TElementPrn::GetEtatSelectionEx(bool) const {
   if (_kind == PAGE || _children.empty() || _stored) return _selection;
-  bool any = false, all = true;
-  for (const auto& c : _children) {
-    const int32_t e = c->GetEtatSelectionEx(false);
-    any = any || e != 0;
-    all = all && e == 1;
+  return EtatDesEnfants();
+}
+
+void TElementPrn::SetEtatSelection(int32_t etat) {
+  const int32_t avant = GetEtatSelectionEx(false);
+  _selection = etat;
+  _stored = true;
+  EtatChange(avant);
+}
+
+void TElementPrn::Compte(const TElementPrn& child, int32_t sens) {
+  _comptes[Classe(child.GetEtatSelectionEx(false))] += sens;
+}
+
+void TElementPrn::EtatChange(int32_t avant) {
+  for (TElementPrn* e = this; e->_parent; e = e->_parent) {
+    const int32_t apres = e->GetEtatSelectionEx(false);
+    if (Classe(apres) == Classe(avant)) return;
+    g_etats_calcules.fetch_add(1, std::memory_order_relaxed);
+    TElementPrn* parent = e->_parent;
+    const int32_t avant_parent = parent->GetEtatSelectionEx(false);
+    --parent->_comptes[Classe(avant)];
+    ++parent->_comptes[Classe(apres)];
+    avant = avant_parent;
   }
-  return all ? 1 : any ? 2 : 0;
+}
+
+void TElementPrn::SupprimeEnfants() {
+  const int32_t avant = GetEtatSelectionEx(false);
+  _children.clear();
+  for (int32_t& compte : _comptes) compte = 0;
+  EtatChange(avant);
 }
 
 void TElementPrn::SetEtatSelectionArbre(bool selected, bool) {
@@ -29,13 +72,8 @@ void TElementPrn::SetEtatSelectionArbre(bool selected, bool) {
 void TElementPrn::CoherenceSuperieure(bool) {
   ++_coherence_calls;
   for (TElementPrn* p = _parent; p; p = p->_parent) {
-    bool any = false, all = true;
-    for (const auto& c : p->_children) {
-      const int32_t e = c->GetEtatSelectionEx(false);
-      any = any || e != 0;
-      all = all && e == 1;
-    }
-    p->SetEtatSelection(all ? 1 : any ? 2 : 0);
+    g_etats_calcules.fetch_add(1, std::memory_order_relaxed);
+    p->SetEtatSelection(p->EtatDesEnfants());
   }
 }
 
@@ -317,13 +355,13 @@ void EventDocEnd(TDocumentPrn* document, TZelParam&) {
 }
 
 TDocumentProperties& TDocumentProperties::getInstance() {
-  static TDocumentProperties instance;
-  return instance;
+  static auto* const instance = new TDocumentProperties;  // never destroyed: see data_edition.cpp
+  return *instance;
 }
 
 namespace vrdengine {
 Record& Events() {
-  static Record events;
-  return events;
+  static Record* const events = new Record;  // never destroyed
+  return *events;
 }
 }  // namespace vrdengine

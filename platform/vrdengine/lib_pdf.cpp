@@ -45,8 +45,8 @@ class CairoDC : public HDC__ {
 
 namespace vrdengine {
 Record& PdfCalls() {
-  static Record calls;
-  return calls;
+  static Record* const calls = new Record;  // never destroyed
+  return *calls;
 }
 }  // namespace vrdengine
 

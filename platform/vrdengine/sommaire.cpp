@@ -4,8 +4,8 @@
 #include <utility>
 
 TocItemList& TocItemList::GetInstance() {
-  static TocItemList list;
-  return list;
+  static TocItemList* const list = new TocItemList;  // never destroyed
+  return *list;
 }
 
 namespace vrdengine {

@@ -70,8 +70,8 @@ std::ostream& operator<<(std::ostream& out, const Dimension& d) {
 }  // namespace vrd
 
 PageDims& PageDims::GetInstance() {
-  static PageDims instance;
-  return instance;
+  static PageDims* const instance = new PageDims;  // never destroyed, as the configuration
+  return *instance;
 }
 
 PageDims PageDims::WithPaper() const {

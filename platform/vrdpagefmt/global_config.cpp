@@ -50,15 +50,17 @@ GlobalConfig* g_following = nullptr;
 }  // namespace
 
 GlobalConfig& GlobalConfig::GetInstance() {
-  static GlobalConfig instance;
+  // Never destroyed: a facade a host keeps in static storage saves the
+  // configuration at the program's exit, after the statics made meanwhile.
+  static GlobalConfig* const instance = new GlobalConfig;
   static const bool following = [] {
-    g_following = &instance;
+    g_following = instance;
     settings::SetFollower(
         [](const settings::Texts& before, const settings::Texts& after) { g_following->follow(before, after); });
     return true;
   }();
   static_cast<void>(following);
-  return instance;
+  return *instance;
 }
 
 GlobalConfig::GlobalConfig() {
@@ -221,8 +223,8 @@ void GlobalConfig::reset() {
 }
 
 Printer& Printer::GetInstance() {
-  static Printer instance;
-  return instance;
+  static Printer* const instance = new Printer;  // never destroyed, as the configuration
+  return *instance;
 }
 
 }  // namespace vrd

@@ -9,8 +9,9 @@
 namespace vrd {
 
 const log4cxx::LoggerPtr& logger() {
-  static const log4cxx::LoggerPtr instance = wyq::log::LibraryLogger("tessaly.vrd");
-  return instance;
+  // Never destroyed: objects a host keeps in static storage trace their end.
+  static const auto* const instance = new log4cxx::LoggerPtr(wyq::log::LibraryLogger("tessaly.vrd"));
+  return *instance;
 }
 
 void log_error(const std::string& text, const log4cxx::spi::LocationInfo& where) {

@@ -130,18 +130,19 @@ std::unique_ptr<FileLock> Lock(const std::string& path, FileLock::Kind kind, std
   }
 }
 
+// Never destroyed, as the configuration that saves into it.
 Store& TheStore() {
-  static Store store = [] {
-    Store s;
+  static Store* const store = [] {
+    auto* s = new Store;
     const std::string path = disk::FilePath();
     if (!path.empty()) {
       std::string refused;
       const auto lock = Lock(path, FileLock::Kind::Shared, refused);
-      Take(s, path, disk::Read(path));
+      Take(*s, path, disk::Read(path));
     }
     return s;
   }();
-  return store;
+  return *store;
 }
 
 // The ERROR of a save that could not be written, and the reason as the user

@@ -15,8 +15,9 @@ namespace {
 constexpr size_t kReportsKept = 256;
 
 std::vector<AssertReport>& reports() {
-  static std::vector<AssertReport> r;
-  return r;
+  // Never destroyed: objects a host keeps in static storage may report at exit.
+  static auto* const r = new std::vector<AssertReport>;
+  return *r;
 }
 // Reports come from any thread.
 std::mutex& reports_lock() {
@@ -47,15 +48,15 @@ log4cxx::LevelPtr level_of(const std::string& severity) {
 // line's location holds only a pointer to its file name.
 const char* lasting(const std::string& unit) {
   static std::mutex lock;
-  static std::set<std::string> units;
+  static auto* const units = new std::set<std::string>;  // never destroyed, as the reports
   std::lock_guard<std::mutex> guard(lock);
-  return units.insert(unit).first->c_str();
+  return units->insert(unit).first->c_str();
 }
 
 void report(AssertReport r) {
-  static log4cxx::LoggerPtr logger = wyq::log::LibraryLogger("tessaly.assert");
+  static const auto* const logger = new log4cxx::LoggerPtr(wyq::log::LibraryLogger("tessaly.assert"));
   // The line is written from the place the report names, not from here.
-  wyq::log::Write(logger, level_of(r.severity), text_of(r), wyq::log::From(lasting(r.unit), r.line));
+  wyq::log::Write(*logger, level_of(r.severity), text_of(r), wyq::log::From(lasting(r.unit), r.line));
   std::lock_guard<std::mutex> guard(reports_lock());
   std::vector<AssertReport>& kept = reports();
   if (kept.size() >= kReportsKept) kept.erase(kept.begin(), kept.begin() + kReportsKept / 2);

@@ -37,17 +37,19 @@ size_t& statements_shown() {
   return shown;
 }
 std::vector<Statement>& statements() {
-  static std::vector<Statement> s;
-  return s;
+  // Never destroyed, as the questions and answers: a host's objects may tell
+  // the user at the program's exit.
+  static auto* const s = new std::vector<Statement>;
+  return *s;
 }
 
 std::vector<Question>& questions() {
-  static std::vector<Question> q;
-  return q;
+  static auto* const q = new std::vector<Question>;
+  return *q;
 }
 std::deque<int>& answers() {
-  static std::deque<int> a;
-  return a;
+  static auto* const a = new std::deque<int>;
+  return *a;
 }
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "owl/window.h"
 #include "report_registry.h"
 #include "suite/files.h"
+#include "suite/log_capture.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/edition_autonome.h"
 #include "vrdscreens/edition_launch.h"
@@ -213,6 +214,52 @@ TEST_F(EditionLaunchTest, WithReportTypesPreviewAnswerOpensThePreviewOnTheReport
     EditionLancerEditionDlgAutonome(nullptr, param, "Titre", "Dupont", 9);
     EXPECT_EQ(steps, c.steps);
     EXPECT_EQ(session->Frame, nullptr);
+  }
+}
+
+// Host code run inside an entry point closes the session it runs on: the
+// session, and the printer of the last one, stay until the entry point ends,
+// whose windows go on working meanwhile; a second close, then or later, is
+// refused with an ERROR line.
+TEST_F(EditionLaunchTest, ASessionClosedInsideItsEntryPointClosesWhenItEnds) {
+  vrdscreens::test::ReportRegistry registry;
+  ASSERT_NE(registry.reg, nullptr);
+  registry.Ecrire(vrdscreens::test::kReportTypes, 1);
+  EditionLibererAutonome(param);
+  param = nullptr;
+  const std::string deleted = "Enter TPrinterWqr::~TPrinterWqr";
+  const std::string refused = "EditionLibererAutonome : session inconnue ou déjà fermée";
+  for (const bool dialog : {false, true}) {
+    SCOPED_TRACE(dialog ? "dialog 1414 then the preview" : "the preview");
+    void* own = EditionInitialiserAutonome(nullptr, false);
+    suite::test::LogCapture cap;
+    std::vector<std::string> steps;
+    auto close = [&] {
+      EditionLibererAutonome(own);
+      steps.push_back(std::string("closed, printer ") + (cap.Contains("tessaly.vrd", "DEBUG", deleted) ? "gone" : "kept"));
+      EditionLibererAutonome(own);
+      steps.push_back(std::string("closed again ") + (cap.Contains("tessaly.vrd", "ERROR", refused) ? "refused" : "taken"));
+    };
+    dialogs::SetPrintDialogScript([&](dialogs::PrintDialog& d) {
+      close();
+      d.Press(dialogs::PrintDialog::Preview);
+    });
+    dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
+      if (!dialog) close();
+      preview.List().Select(1);
+      preview.Command(dialogs::Preview::CollapseAll);
+      preview.Command(dialogs::Preview::ExpandAll);
+      // "Court": its document and its page.
+      steps.push_back("preview of " + std::to_string(preview.List().Count()) + " lines");
+      preview.Command(dialogs::Preview::Close);
+    });
+    if (dialog) EditionLancerEditionDlgAutonome(nullptr, own, "Titre", "Dupont", 3);
+    else EditionLancerApercuAutonomeZoome(nullptr, own, "Titre", "Dupont", true, false, false);
+    EXPECT_EQ(steps, (std::vector<std::string>{"closed, printer kept", "closed again refused", "preview of 2 lines"}));
+    EXPECT_TRUE(cap.Contains("tessaly.vrd", "DEBUG", deleted));
+    suite::test::LogCapture after;
+    EditionLibererAutonome(own);
+    EXPECT_TRUE(after.Contains("tessaly.vrd", "ERROR", refused));
   }
 }
 

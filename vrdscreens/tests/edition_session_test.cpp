@@ -153,5 +153,26 @@ TEST_F(EditionSession, TheLastOfTheOpenSessionsDropsThePrinterAndTheMailFolders)
   }
 }
 
+// A handle whose session was closed already, or one no session gave, is
+// refused with an ERROR line: nothing is freed (again) and the session still
+// open keeps its printer; that session then closes as the last one.
+TEST_F(EditionSession, AHandleOfNoOpenSessionIsRefused) {
+  const std::string deleted = "Enter TPrinterWqr::~TPrinterWqr";
+  void* open = EditionInitialiserAutonome(nullptr, false);
+  void* closed = EditionInitialiserAutonome(nullptr, false);
+  EditionLibererAutonome(closed);
+  ZelEditionParam stranger(true, true, true, false);
+  for (void* handle : {closed, static_cast<void*>(&stranger)}) {
+    suite::test::LogCapture cap;
+    EditionLibererAutonome(handle);
+    EXPECT_TRUE(cap.Contains("tessaly.vrd", "ERROR", "EditionLibererAutonome : session inconnue ou déjà fermée"));
+    EXPECT_FALSE(cap.Contains("tessaly.vrd", "DEBUG", deleted));
+  }
+  suite::test::LogCapture cap;
+  EditionLibererAutonome(open);
+  EXPECT_TRUE(cap.Contains("tessaly.vrd", "DEBUG", deleted));
+  EXPECT_FALSE(cap.Contains("tessaly.vrd", "ERROR", "session inconnue"));
+}
+
 }  // namespace
 }  // namespace vrdscreens::test

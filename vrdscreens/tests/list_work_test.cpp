@@ -14,6 +14,7 @@
 
 #include "owl/controls.h"
 #include "owl/printer.h"
+#include "vrdengine/element_prn.h"
 #include "report_registry.h"
 #include "vrdscreens/edition_autonome.h"
 #include "vrdscreens/edition_launch.h"
@@ -155,6 +156,111 @@ TEST_F(ListWork, AGestureCostsTheSameAtAnyLengthAndOnAnyLine) {
     if (long_list.drag.measured >= 0) {
       EXPECT_EQ(long_list.drag.measured, 1);
     }
+  }
+}
+
+// What opening a window and opening and closing its list's rows cost: the
+// rows visited (an insertion or a deletion visits the rows it moves) and the
+// selection states the engine works out as elements are listed. The work
+// per line stays the same at four times the length: rows put in or taken
+// out one at a time above the others, or states worked out again from every
+// sibling, would make it grow with the length.
+TEST_F(ListWork, OpeningExpandingAndCollapsingCostTheSameWorkPerLineAtAnyLength) {
+  struct Travail {
+    int32_t lines = 0;
+    int64_t open_visited = 0, open_states = 0;
+    Cost collapse_all, expand_all, collapse_one, expand_one;
+  };
+  // The rows visited and states worked out since `depuis`.
+  struct Depuis {
+    int64_t visited = OWL::RowsVisited(), states = vrdengine::EtatsCalcules();
+  };
+  // Row 1 selected, then "Tout réduire", "Tout développer", and the
+  // chapter's row (row 0) closed and opened again by double clicks.
+  auto gestes = [](Travail& t, dialogs::DocumentList& list, const std::function<void(int32_t)>& press,
+                   int32_t collapse, int32_t expand) {
+    t.lines = list.Count();
+    list.Select(1);
+    t.collapse_all = Measured([&] { press(collapse); });
+    EXPECT_EQ(list.Count(), 1);
+    t.expand_all = Measured([&] { press(expand); });
+    EXPECT_EQ(list.Count(), t.lines);
+    list.Select(0);
+    t.collapse_one = Measured([&] { list.DoubleClick(0); });
+    EXPECT_LT(list.Count(), t.lines);
+    t.expand_one = Measured([&] { list.DoubleClick(0); });
+  };
+  const struct {
+    const char* name;
+    std::function<Travail(void*)> run;
+  } windows[] = {
+      {"preview",
+       [&](void* param) {
+         Travail t;
+         const Depuis depuis;
+         dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
+           t.open_visited = OWL::RowsVisited() - depuis.visited;
+           t.open_states = vrdengine::EtatsCalcules() - depuis.states;
+           gestes(t, preview.List(), [&](int32_t command) { preview.Command(command); }, dialogs::Preview::CollapseAll,
+                  dialogs::Preview::ExpandAll);
+           preview.Command(dialogs::Preview::Close);
+         });
+         EditionLancerApercuAutonomeZoome(nullptr, param, "Long", "Dupont", true, false, false);
+         return t;
+       }},
+      {"print dialog 1414",
+       [&](void* param) {
+         Travail t;
+         const Depuis depuis;
+         dialogs::SetPrintDialogScript([&](dialogs::PrintDialog& d) {
+           t.open_visited = OWL::RowsVisited() - depuis.visited;
+           t.open_states = vrdengine::EtatsCalcules() - depuis.states;
+           gestes(t, d.List(), [&](int32_t id) { d.Press(id); }, dialogs::PrintDialog::CollapseAll,
+                  dialogs::PrintDialog::ExpandAll);
+           d.Press(dialogs::PrintDialog::Cancel);
+         });
+         EditionLancerEditionDlgAutonome(nullptr, param, "Imprimer", "Dupont", 3);
+         return t;
+       }},
+      {"preferences 2050",
+       [&](void* param) {
+         Travail t;
+         const Depuis depuis;
+         dialogs::SetPreferencesScript([&](dialogs::PreferencesDialog& d) {
+           t.open_visited = OWL::RowsVisited() - depuis.visited;
+           t.open_states = vrdengine::EtatsCalcules() - depuis.states;
+           gestes(t, d.List(), [&](int32_t id) { d.Press(id); }, dialogs::PreferencesDialog::CollapseAll,
+                  dialogs::PreferencesDialog::ExpandAll);
+           d.Press(dialogs::PreferencesDialog::Cancel);
+         });
+         EditionOuvreSelectionTypeRapport(nullptr, param);
+         return t;
+       }},
+  };
+  // The work per line at the longer length is at most a quarter more than
+  // at the shorter one (and a line more).
+  auto meme_travail = [](const char* what, int64_t court, int32_t lignes_court, int64_t long_, int32_t lignes_long) {
+    EXPECT_LE(static_cast<double>(long_) / lignes_long, 1.25 * static_cast<double>(court) / lignes_court + 1.0)
+        << what << ": " << court << " for " << lignes_court << " lines, " << long_ << " for " << lignes_long;
+  };
+  for (const auto& window : windows) {
+    SCOPED_TRACE(window.name);
+    std::vector<Travail> travaux;
+    for (const int32_t documents : {1000, 4000}) {
+      WriteReport(documents);
+      void* param = EditionInitialiserAutonome(nullptr, false);
+      travaux.push_back(window.run(param));
+      EditionLibererAutonome(param);
+    }
+    const Travail &court = travaux[0], &long_ = travaux[1];
+    ASSERT_GT(court.lines, 1000);
+    ASSERT_GT(long_.lines, 4000);
+    meme_travail("opening: rows", court.open_visited, court.lines, long_.open_visited, long_.lines);
+    meme_travail("opening: states", court.open_states, court.lines, long_.open_states, long_.lines);
+    meme_travail("collapse all", court.collapse_all.visited, court.lines, long_.collapse_all.visited, long_.lines);
+    meme_travail("expand all", court.expand_all.visited, court.lines, long_.expand_all.visited, long_.lines);
+    meme_travail("collapse one", court.collapse_one.visited, court.lines, long_.collapse_one.visited, long_.lines);
+    meme_travail("expand one", court.expand_one.visited, court.lines, long_.expand_one.visited, long_.lines);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -282,6 +283,43 @@ TEST_F(RtfExport, FileChoiceSilentOrThroughTheSaveDialog) {
   client_.CmExportRtf();
   EXPECT_EQ(docdialogs::SaveCalls().size(), 2u);
   EXPECT_EQ(client_.ModeEdition, 0);
+}
+
+// A silent output without a client name takes a name no file has: its
+// reservation ("exp<hex>.tmp") goes once the output is written, and a name
+// whose output is there already is not taken. With every name taken
+// nothing is written (never "<folder>/.DOC") and the user is told.
+TEST_F(RtfExport, ASilentOutputWithoutNameLeavesOnlyItsFileAndOverwritesNothing) {
+  config().dossier_rtf.set(dir_ + "/exports");
+  client_.NomClient.clear();
+  client_.CmExportRtfDirect(true);
+  const std::vector<std::string> made = FolderEntries(dir_ + "/exports");
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].rfind("exp", 0), 0u);
+  EXPECT_EQ(made[0].substr(made[0].size() - 8), ".tmp.DOC");
+  EXPECT_EQ(RtfText(ReadWholeFile(dir_ + "/exports/" + made[0])), kExpectedText);
+  EXPECT_EQ(log_, std::vector<std::string>{"RTF,Dossier Dupont"});
+
+  // Every output name is a file of the user's: none is taken.
+  const std::string full = dir_ + "/full";
+  std::filesystem::create_directories(full);
+  char name[32];
+  for (int unique = 1; unique <= 0xFFFF; ++unique) {
+    std::snprintf(name, sizeof name, "/exp%X.tmp.DOC", unique);
+    std::ofstream(full + name) << "du client";
+  }
+  config().dossier_rtf.set(full);
+  log_.clear();
+  client_.CmExportRtfDirect(true);
+  const std::vector<std::string> there = FolderEntries(full);
+  EXPECT_EQ(there.size(), 0xFFFFu);
+  for (const std::string& file : there) {
+    ASSERT_EQ(file.substr(file.size() - 8), ".tmp.DOC") << file;
+    ASSERT_EQ(ReadWholeFile(full + "/" + file), "du client") << file;
+  }
+  EXPECT_TRUE(log_.empty());
+  ASSERT_EQ(wyq::misc::Statements().size(), 1u);
+  EXPECT_EQ(wyq::misc::Statements()[0].text, "Impossible de créer un fichier dans le répertoire \"" + full + "\".");
 }
 
 TEST_F(RtfExport, ProgressBarsCountSelectedDocumentsAndCancelStopsTheWalk) {

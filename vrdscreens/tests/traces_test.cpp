@@ -202,8 +202,8 @@ TEST_F(Traces, FunctionObjectsTraceTheirElementAndContinueFlag) {
        "Enter DeveloppeElement::operator()" + onA},
       {"a chapter's rows added",
        [&] {
-         line = 0;
-         PourChaqueEnfant(chapitre, AjouteEnfant{&list, &line, true}, true);
+         std::vector<TElementPrn*> enfants;
+         PourChaqueEnfant(chapitre, AjouteEnfant{&enfants, true}, true);
        },
        "Enter AjouteEnfant::operator()" + onA},
       {"a preferences chapter's lines added",

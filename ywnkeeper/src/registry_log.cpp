@@ -12,8 +12,9 @@ namespace {
 int32_t g_firstError = 0;
 
 log4cxx::LoggerPtr& Logger() {
-  static log4cxx::LoggerPtr logger = wyq::log::LibraryLogger("tessaly.ywnstore");
-  return logger;
+  // Never destroyed: a host may close keys from its objects' destructors at exit.
+  static auto* const logger = new log4cxx::LoggerPtr(wyq::log::LibraryLogger("tessaly.ywnstore"));
+  return *logger;
 }
 
 }  // namespace

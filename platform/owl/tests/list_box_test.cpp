@@ -159,9 +159,10 @@ TEST(ListBox, RowsLieWhereTheHeightsBeforeThemPutThem) {
 }
 
 // The rows visited: one for each row read, written, placed, inserted or
-// deleted through the list's operations, a whole list for a clearing; the
-// list's own finding of a row under a height, scrolling and measuring add
-// none, a paint the rows it draws.
+// deleted through the list's operations, one for each row below an insertion
+// or a deletion (each moves), a whole list for a clearing; the list's own
+// finding of a row under a height, scrolling and measuring add none, a paint
+// the rows it draws.
 TEST(ListBox, RowsVisitedCountEachRowTheListIsAskedFor) {
   NotingWindow parent;
   parent.Create();
@@ -179,7 +180,9 @@ TEST(ListBox, RowsVisitedCountEachRowTheListIsAskedFor) {
       {"a scan of every row", [&] { for (int32_t i = 0; i < list.GetCount(); ++i) list.GetItemData(i); }, 50},
       {"a row under a height", [&] { list.RowAtHeight(300); }, 0},
       {"a scroll", [&] { OWL::SendMessage(&list, WM_VSCROLL, SB_BOTTOM, 0); }, 0},
-      {"an insertion and a deletion", [&] { list.DeleteString(list.InsertString("new", 0)); }, 2},
+      {"an insertion and a deletion at the end", [&] { list.DeleteString(list.InsertString("new", -1)); }, 2},
+      {"an insertion and a deletion above 50 rows", [&] { list.DeleteString(list.InsertString("new", 0)); }, 102},
+      {"a text's length", [&] { list.GetStringLen(3); }, 1},
       {"a selection", [&] { list.SetSelIndex(7); }, 0},
       {"a clearing", [&] { list.ClearList(); }, 50},
   };

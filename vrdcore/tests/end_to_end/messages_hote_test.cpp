@@ -12,7 +12,9 @@
 #include "hote.h"
 #include "owl/printer.h"
 #include "vrd/vrd.h"
+#include "vrdengine/lecture_ywnstore.h"
 #include "vrdscreens/edition_autonome.h"
+#include "vrdscreens/edition_launch.h"
 #include "vrdscreens/scripted_dialogs.h"
 #include "wyqmisc/wyqmisc.h"
 
@@ -151,6 +153,52 @@ TEST_F(MessagesHoteTest, APrinterChosenInThePreviewOutlivesAHostSession) {
     EXPECT_EQ(hote.Traites(), traites + 1);
     EXPECT_EQ(imprimantes, std::vector<std::string>{"Bureau"});
   }
+}
+
+// The host's message is handled as the user changes the preview's report
+// type (the report changed, the gesture's messages let through), and opens
+// the print dialog on a session of the host's own, where the user ticks a
+// line: that dialog shows the report type now selected, and once it is gone
+// the engine's current report is the preview's again. The preview's list
+// shows the type chosen, and a print from it prints that type's documents.
+TEST_F(MessagesHoteTest, AHostDialogDuringATypeChangeLeavesThePreviewItsReport) {
+  ASSERT_TRUE(EcrireProfil(*reg, profil,
+                           {{"Bilan patrimonial",
+                             {Chap("Patrimoine", {Doc("Actif immobilier", kModule, 1), Doc("Projection", kModule, 2)}),
+                              Doc("Synthèse", kModule, 3)}},
+                            {"Note seule", {Doc("Note", kModule, 4), Doc("Annexe", kModule, 2)}}}));
+  FenetreHote hote(app);
+  std::vector<std::string> dialogue, apercu;
+  std::string courant;
+  dialogs::SetPrintDialogScript([&](dialogs::PrintDialog& d) {
+    dialogue = d.List().Lines();
+    d.List().ToggleCheck(0);
+    d.Press(dialogs::PrintDialog::Cancel);
+  });
+  dialogs::SetPreviewScript([&](dialogs::Preview& p) {
+    hote.Poste([&] {
+      void* session = EditionInitialiserAutonome(hote.GetHandle(), false);
+      EditionLancerEditionDlgAutonome(hote.GetHandle(), session, "Bilan", "Dupont", 3);
+      EditionLibererAutonome(session);
+    });
+    p.Choose(1);
+    apercu = p.List().Lines();
+    courant = ::GetRoot() ? ::GetRoot()->GetName() : "(aucun)";
+    p.List().ToggleCheck(Ligne(p.List(), "Annexe"));
+    p.Command(dialogs::Preview::Print);
+    p.Command(dialogs::Preview::Close);
+  });
+  const int32_t traites = hote.Traites();
+  auto edition = Profil();
+  Vrd vrd;
+  ASSERT_TRUE(vrd.lance_traitement(nullptr, *edition, Vrd::sortie_apercu, "Bilan", "Dupont", false, false));
+  EXPECT_EQ(hote.Traites(), traites + 1);
+  const std::vector<std::string> note{"Note", "Page 1", "Annexe", "Page 1", "Page 2"};
+  EXPECT_EQ(dialogue, note);
+  EXPECT_EQ(apercu, note);
+  EXPECT_EQ(courant, "Note seule");
+  EXPECT_EQ(DocumentsImprimes(), std::vector<std::string>{"Document 4"});
+  EXPECT_TRUE(MessagesVus().empty()) << ::testing::PrintToString(MessagesVus());
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The document tree of the print and export dialog: listing the client's
 // report tree, expanding in place, preparing a document's pages when it is
 // selected, and following a report-type change.
+#include <optional>
+
 #include "dialogs_OWL/ApercuVRDForm.h"
 #include "dialogs_OWL/ListeElements.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
+#include "dialogs_OWL/lignes_liste.h"
 #include "vrdengine/lecture_ywnstore.h"
 #include "wyq/trace.h"
 
@@ -31,8 +34,13 @@ void TApercuVRDForm::HandleDblClickFromListBox() {
   TElementPrn* element = _liste->ElementAt(index);
   if (!element) return;
   const bool expand = !element->GetDeveloppe();
-  int32_t position = index;
-  PourChaqueEnfant(element, DeveloppeElement{_liste.get(), element->GetIndentLevel(), position, expand}, true);
+  {
+    // The rows put in go at the end while the ones below are set aside.
+    std::optional<vrdscreens::SuiteMiseDeCote> suite;
+    if (expand) suite.emplace(*_liste, index);
+    int32_t position = index;
+    PourChaqueEnfant(element, DeveloppeElement{_liste.get(), element->GetIndentLevel(), position, expand}, true);
+  }
   element->SetDeveloppe(!element->GetDeveloppe());
   _liste->Invalidate(true);
 }
@@ -72,8 +80,9 @@ intptr_t TApercuVRDForm::HandleChgtTypeRapport(intptr_t index) {
     if (_combo) value = static_cast<intptr_t>(_combo->GetItemData(static_cast<int32_t>(index)));
     _client->ReInitListeDoc(static_cast<int32_t>(value));
   }
-  // The list shows the engine's current report from now on.
-  _listed_root = ::GetRoot();
+  // The list shows the client's report from now on (the engine's current
+  // report, unless host code run meanwhile made windows of its own).
+  _listed_root = _client ? _client->GetRoot() : ::GetRoot();
   RemplirListBox();
   return trace.result(0);
 }

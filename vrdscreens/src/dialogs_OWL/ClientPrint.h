@@ -150,7 +150,23 @@ class TClientPrint : public OWL::TWindowEx {
 
   // Output file choice, host validation, end of output and RTF export
   // (Clntprt_output.cpp, Clntprt_rtf.cpp).
+  // A silent output without a client name reserves its file's name: the
+  // reservation goes once the output is over (NomsReservesScope), at the
+  // latest with the window. Every name taken: the user is told, the output
+  // fails, and the result is empty.
   std::string _get_file(bool bSilent);
+  // The names reserved while an output runs go when it ends, whichever way.
+  class NomsReservesScope {
+   public:
+    explicit NomsReservesScope(TClientPrint& window) : _window(window), _depuis(window._noms_reserves.size()) {}
+    ~NomsReservesScope() { _window.LibereNomsReserves(_depuis); }
+    NomsReservesScope(const NomsReservesScope&) = delete;
+    NomsReservesScope& operator=(const NomsReservesScope&) = delete;
+
+   private:
+    TClientPrint& _window;
+    const size_t _depuis;
+  };
   void CmActiverExportRtf(OWL::TCommandEnabler& ce) const;
   void CmActiverExportWPdf(OWL::TCommandEnabler& ce) const;
   int32_t _validation_mail(std::string name, TWyqMailer& mailer, std::string& fileName);
@@ -382,6 +398,24 @@ class TClientPrint : public OWL::TWindowEx {
   int32_t _index_demande = -1;
   // The outputs of the window running now.
   int32_t _sorties_en_cours = 0;
+  // The window is one of the print client windows alive from its making to
+  // its end (Clntprt.cpp).
+  class Vivante {
+   public:
+    explicit Vivante(TClientPrint* window);
+    ~Vivante();
+    Vivante(const Vivante&) = delete;
+    Vivante& operator=(const Vivante&) = delete;
+
+   private:
+    TClientPrint* _window;
+  };
+  // The files reserving the names of silent outputs (_get_file), removed
+  // from the `depuis`-th on.
+  std::vector<std::string> _noms_reserves;
+  void LibereNomsReserves(size_t depuis);
+  // Last: the window is alive once its members are made.
+  Vivante _vivante{this};
 };
 
 // The first document of a subtree that can be previewed: a valid document

@@ -1,7 +1,9 @@
 // The print client window: its children, set-up, tear-down and messages.
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string>
+#include <vector>
 
 // The unit holds the empty template string of ctemplate's header (kStsEmpty),
 // registered with ctemplate when the library loads.
@@ -24,6 +26,39 @@
 #include "vrdscreens/VrdPrinter.h"
 #include "vrdscreens/edition_autonome.h"
 #include "wyq/trace.h"
+
+namespace {
+
+// The print client windows alive, in the order they were made. Host code
+// running inside a window's call may make windows of its own (a session of
+// its own, a dialog of another facade); the engine's current report is the
+// one of the window made last, and comes back to the report of the window
+// it was made in once it goes. Never destroyed: a window a host keeps goes at
+// the program's exit, after the statics made while the program ran.
+std::vector<TClientPrint*>& FenetresVivantes() {
+  static auto* const fenetres = new std::vector<TClientPrint*>;
+  return *fenetres;
+}
+
+// The report of the window made last among the others still alive, null
+// when none has one.
+TElementPrn* RacineDeLaFenetrePrecedente(const TClientPrint* self) {
+  const std::vector<TClientPrint*>& fenetres = FenetresVivantes();
+  for (auto it = fenetres.rbegin(); it != fenetres.rend(); ++it) {
+    if (*it == self || !(*it)->ListEdition) continue;
+    if (TElementPrn* racine = (*it)->GetRoot()) return racine;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TClientPrint::Vivante::Vivante(TClientPrint* window) : _window(window) { FenetresVivantes().push_back(window); }
+
+TClientPrint::Vivante::~Vivante() {
+  std::vector<TClientPrint*>& fenetres = FenetresVivantes();
+  fenetres.erase(std::remove(fenetres.begin(), fenetres.end(), _window), fenetres.end());
+}
 
 bool* TClientPrint::PrintExists() {
   static bool exists = true;
@@ -125,10 +160,14 @@ TClientPrint::~TClientPrint() {
   delete PrevLayout;
   PrevLayout = nullptr;
   DocumentXfer.reset();
+  LibereNomsReserves(0);
   // The engine forgets the report this window showed, wherever its tree
-  // lies, and the document modules it loaded for it.
-  if (::GetRoot() == ListEdition->Racine) ::SetRoot(nullptr);
+  // lies, and the document modules it loaded for it; its current report is
+  // again the one of the window this one was made in.
+  TElementPrn* const courante = ::GetRoot();
+  if (courante == ListEdition->Racine) ::SetRoot(nullptr);
   ListEdition.reset();
+  if (courante && !::GetRoot()) ::SetRoot(RacineDeLaFenetrePrecedente(this));
   Lecteur.reset();
   TPagesModulesManager::GetInstance()->ResetCache();
   TElementPrn::parentPrintExists = nullptr;

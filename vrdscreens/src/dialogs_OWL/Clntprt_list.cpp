@@ -1,10 +1,13 @@
 // The print client window's document list: filled from the report root, the
 // selected row turned into the page shown, rows expanded on double click.
+#include <optional>
+
 #include "dialogs_OWL/ApercuVRDForm.h"
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/ListeElements.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
+#include "dialogs_OWL/lignes_liste.h"
 #include "dialogs_OWL/trace_values.h"
 #include "dialogs_OWL/waiting_cursor.h"
 #include "vrdpagefmt/global_config.h"
@@ -135,7 +138,12 @@ void TClientPrint::HandleDblClickFromListBox() {
   TElementPrn* element = ListBox->ElementAt(index);
   if (index < 0 || !element) return;
   const bool expand = !element->GetDeveloppe();
-  PourChaqueEnfant(element, DeveloppeElement{ListBox, element->GetIndentLevel(), index, expand}, true);
+  {
+    // The rows put in go at the end while the ones below are set aside.
+    std::optional<vrdscreens::SuiteMiseDeCote> suite;
+    if (expand) suite.emplace(*ListBox, index);
+    PourChaqueEnfant(element, DeveloppeElement{ListBox, element->GetIndentLevel(), index, expand}, true);
+  }
   element->SetDeveloppe(expand);
   ListBox->Invalidate();
 }

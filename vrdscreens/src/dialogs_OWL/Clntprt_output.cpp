@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "dialogs_OWL/trace_values.h"
 #include "rvexport/doc_dialogs.h"
 #include "vrdengine/callbacks.h"
+#include "vrdengine/issue_sortie.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdpagefmt/logger.h"
 #include "vrdscreens/TWyqMailer.h"
@@ -29,9 +31,14 @@ namespace {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
-// A new empty file "exp<hex>.tmp" in `folder` (the current folder when
-// empty); answers its name without the folder, empty when none could be made.
-std::string CreateUniqueTempFile(const std::string& folder) {
+// Reserves the name of a silent output without a client name: a new empty
+// file "exp<hex>.tmp" in `folder` (the current folder when empty), as the
+// system's temporary-name function makes, whose output
+// "exp<hex>.tmp.<extension>" is not there either: an output never goes over
+// a file already there. Answers the reserved file's name without the
+// folder, empty when every name is taken or the folder cannot be written.
+// The reserved file is removed once the output is over.
+std::string ReserveNomUnique(const std::string& folder, const std::string& extension) {
   static const char kHex[] = "0123456789ABCDEF";
   const auto seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   for (uint32_t attempt = 0; attempt < 0x10000; ++attempt) {
@@ -42,11 +49,14 @@ std::string CreateUniqueTempFile(const std::string& folder) {
     const std::string name = "exp" + digits + ".tmp";
     const std::string path = folder.empty() ? name : folder + "/" + name;
     const int fd = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-      close(fd);
-      return name;
+    if (fd < 0) {
+      if (errno != EEXIST) break;
+      continue;
     }
-    if (errno != EEXIST) break;
+    close(fd);
+    struct stat output {};
+    if (lstat((path + "." + extension).c_str(), &output) != 0 && errno == ENOENT) return name;
+    unlink(path.c_str());
   }
   return {};
 }
@@ -85,7 +95,14 @@ std::string TClientPrint::_get_file(bool bSilent) {
   if (!NomClient.empty()) {
     fileName = NomFichierSortie(NomClient);
   } else if (bSilent) {
-    fileName = CreateUniqueTempFile(folder);
+    fileName = ReserveNomUnique(folder, extension);
+    if (fileName.empty()) {
+      // No name left for the output: nothing is written, and the user is told.
+      vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::echec);
+      WYQ_STATEMENT("Impossible de créer un fichier dans le répertoire \"" + folder + "\".", 2, "");
+      return trace.result(std::string());
+    }
+    _noms_reserves.push_back(folder.empty() ? fileName : folder + "/" + fileName);
   }
 
   std::string result;
@@ -100,6 +117,13 @@ std::string TClientPrint::_get_file(bool bSilent) {
   if (OWL::TApplication* app = GetApplication()) app->PumpWaitingMessages();
   trace.result(result);
   return result;
+}
+
+void TClientPrint::LibereNomsReserves(size_t depuis) {
+  while (_noms_reserves.size() > depuis) {
+    unlink(_noms_reserves.back().c_str());
+    _noms_reserves.pop_back();
+  }
 }
 
 void TClientPrint::CmActiverExportRtf(OWL::TCommandEnabler& ce) const {

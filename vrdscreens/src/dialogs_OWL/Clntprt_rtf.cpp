@@ -12,6 +12,7 @@
 #include "dialogs_OWL/PourChaqueEnfant.h"
 #include "dialogs_OWL/edition_modes.h"
 #include "dialogs_OWL/mail_handoff.h"
+#include "dialogs_OWL/sortie_sans_page.h"
 #include "dialogs_OWL/trace_units.h"
 #include "dialogs_OWL/waiting_cursor.h"
 #include "rvexport/export_rtf.h"
@@ -113,6 +114,7 @@ void TClientPrint::TrtExporterRTF(bool bSilent) {
   if (result == vrd::VALIDATION_EMAIL) bSilent = true;
   if (result == vrd::VALIDATION_REFUS) vrdscreens::ResetPreferencesTraitementTexte();
 
+  const NomsReservesScope noms(*this);
   std::string file = _get_file(bSilent);
   if (result == vrd::VALIDATION_EMAIL) {
     file = MailedRtfFile(mailFileName);
@@ -210,13 +212,18 @@ bool TClientPrint::_exporter(const std::string& fileWithExt, bool bSilent) {
   exporter->SetPageSetup(PageDims::GetInstance(), TDocumentProperties::getInstance().getHeaderContent());
   PourChaqueEnfant(root, ExporterRtf(params.get(), exporter.get(), jauge.get()), true);
 
+  // Documents that could not be made and nothing else to write: no file.
+  const bool sansPage = exporter->PageCount() == 0 && vrdscreens::DocumentsNonConstruits(root);
   // Cancel is heard up to the moment the file is written, then disabled.
-  if (!jauge->is_cancelled()) jauge->set_text("Ecriture du fichier ...");
+  if (!jauge->is_cancelled() && !sansPage) jauge->set_text("Ecriture du fichier ...");
   bool ok = false;
   if (jauge->is_cancelled()) {
     jauge->close();
     vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::annulee);
     WYQ_STATEMENT("Génération du document annulé.", 0, "");
+  } else if (sansPage) {
+    jauge->close();
+    vrdscreens::SignaleSortieSansPage();
   } else {
     jauge->disable_cancel();
     // A document made only to be mailed is readable by its owner alone; one

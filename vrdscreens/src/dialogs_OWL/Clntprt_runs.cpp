@@ -14,6 +14,7 @@
 #include "dialogs_OWL/edition_modes.h"
 #include "dialogs_OWL/mail_handoff.h"
 #include "dialogs_OWL/pdfprinter.h"
+#include "dialogs_OWL/sortie_sans_page.h"
 #include "dialogs_OWL/trace_values.h"
 #include "dialogs_OWL/waiting_cursor.h"
 #include "vrdengine/callbacks.h"
@@ -169,6 +170,12 @@ std::string TClientPrint::TrtImpressionFin(int32_t kind, TMDIPrintOut& printout,
                                            int32_t validation, const std::string& mailFileName) {
   wyq::Trace trace("TClientPrint::TrtImpressionFin", "kind", kind, "printout", &printout, "showEnd", showEnd,
                    "bSilent", bSilent, "validation", validation, "mailFileName", mailFileName);
+  // Documents that could not be made and nothing else to put out: no job,
+  // no file, the run fails.
+  if (printout.PagesAImprimer() == 0 && vrdscreens::DocumentsNonConstruits(printout.GetList())) {
+    vrdscreens::SignaleSortieSansPage();
+    return trace.result(std::string());
+  }
   if (kind != kSortiePdf) {
     if (!vrdscreens::ImprimantePrete()) return trace.result(std::string());
     printout.SetTitle("Impression");
@@ -191,6 +198,7 @@ std::string TClientPrint::TrtImpressionFin(int32_t kind, TMDIPrintOut& printout,
     trace.result(result);
     return result;
   }
+  const NomsReservesScope noms(*this);
   std::string path = _get_file(bSilent);
   if (path.empty()) {
     vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::annulee);

@@ -1,10 +1,12 @@
 #include "dialogs_OWL/Lboxparam.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/ParamEditionDlg.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
+#include "dialogs_OWL/lignes_liste.h"
 #include "dialogs_OWL/trace_values.h"
 #include "owl/message_loop.h"
 #include "wyq/trace.h"
@@ -194,20 +196,22 @@ void DeveloppeElementParam::operator()(TElementPrn* child, bool& continuer) cons
     list->SetItemData(row, reinterpret_cast<uintptr_t>(child));
     return;
   }
-  for (int32_t i = list->GetSelIndex() + 1; i < list->GetCount();) {
-    TElementPrn* e = list->ElementAt(i);
-    if (!e || e->GetIndentLevel() <= depth) break;
-    list->DeleteString(i);
+  const int32_t debut = list->GetSelIndex() + 1;
+  int32_t fin = debut;
+  for (TElementPrn* e; fin < list->GetCount() && (e = list->ElementAt(fin)) && e->GetIndentLevel() > depth; ++fin)
     e->SetDeveloppe(false);
-  }
+  vrdscreens::RetirePlage(*list, debut, fin);
 }
 
 int32_t TListBoxParam::DevelopperChapitre(int32_t line) {
   TElementPrn* chapter = ElementAt(line);
   if (!chapter) return 0;
   const int32_t before = GetCount();
-  int32_t index = line;
-  PourChaqueEnfant(chapter, AjouteEnfantParam{this, index}, true);
+  {
+    const vrdscreens::SuiteMiseDeCote suite(*this, line);
+    int32_t index = line;
+    PourChaqueEnfant(chapter, AjouteEnfantParam{this, index}, true);
+  }
   chapter->SetDeveloppe(true);
   return GetCount() - before;
 }
@@ -217,10 +221,16 @@ void TListBoxParam::ToutDevelopper() {
   // Drawing is suspended, and resumed, only while the list is shown.
   const bool visible = IsWindowVisible();
   if (visible) WindowProc(WM_SETREDRAW, 0, 0);
-  for (int32_t line = 0; line < GetCount(); ++line) {
-    TElementPrn* e = ElementAt(line);
-    if (e && e->GetType() == TElementPrn::CHAPITRE && !e->GetDeveloppe()) DevelopperChapitre(line);
-  }
+  // Every closed chapter from the top opens onto its lines, the chapters
+  // among them in turn, in one pass over the list.
+  vrdscreens::OuvreLignes(*this, [](TElementPrn* e) {
+    std::vector<TElementPrn*> enfants;
+    if (e->GetType() != TElementPrn::CHAPITRE || e->GetDeveloppe()) return enfants;
+    for (TElementPrn* child = e->GetFirstChild(); child; child = child->GetNextSibling())
+      if (EstListe(child)) enfants.push_back(child);
+    e->SetDeveloppe(true);
+    return enfants;
+  });
   if (visible) WindowProc(WM_SETREDRAW, 1, 0);
   Invalidate(true);
 }
@@ -232,12 +242,11 @@ void TListBoxParam::ToutRefermer() {
   while (top->GetIndentLevel() > 0 && top->GetParent()) top = top->GetParent();
   const bool visible = IsWindowVisible();
   if (visible) WindowProc(WM_SETREDRAW, 0, 0);
-  for (int32_t line = 0; line < GetCount();) {
-    TElementPrn* e = ElementAt(line);
+  vrdscreens::RetireLignes(*this, 0, [](uintptr_t data) {
+    auto* e = reinterpret_cast<TElementPrn*>(data);
     if (e) e->SetDeveloppe(false);
-    if (e && e->GetIndentLevel() > 0) DeleteString(line);
-    else ++line;
-  }
+    return e && e->GetIndentLevel() > 0;
+  });
   if (visible) WindowProc(WM_SETREDRAW, 1, 0);
   Invalidate(true);
   SelectionneElement(top, 0);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "dialogs_OWL/ClientPrint.h"
 #include "vrdengine/element_prn.h"
@@ -81,11 +82,9 @@ class TListBoxPrint : public TListBoxTessaly {
   bool TicksHeld() const;
 };
 
-// Inserts a visible child's row after the row `*index`, then moves `*index`
-// onto it.
+// Adds a visible child to the rows listed under its parent (`*enfants`).
 struct AjouteEnfant {
-  TListBoxPrint* list;
-  int32_t* index;
+  std::vector<TElementPrn*>* enfants;
   bool showAll;
   void operator()(TElementPrn* child, bool& continuer) const;
 };

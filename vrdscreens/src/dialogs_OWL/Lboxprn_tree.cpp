@@ -4,6 +4,7 @@
 
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
+#include "dialogs_OWL/lignes_liste.h"
 #include "dialogs_OWL/trace_values.h"
 #include "vrdengine/lecture_ywnstore.h"
 #include "wyq/assert.h"
@@ -173,14 +174,15 @@ void TListBoxPrint::ToutDevelopper() {
   LocaliseSelection(element, page);
   const bool visible = ListVisible();
   if (visible) WindowProc(WM_SETREDRAW, 0, 0);
-  for (int32_t i = 0; i < GetCount(); ++i) {
-    TElementPrn* e = ElementAt(i);
-    if (e && !e->GetDeveloppe() && e->HasChildren(true)) {
-      int32_t index = i;
-      PourChaqueEnfant(e, AjouteEnfant{this, &index, false}, true);
-      e->SetDeveloppe(true);
-    }
-  }
+  // Every row from the top opens onto its children's rows, which open in
+  // turn, in one pass over the list.
+  vrdscreens::OuvreLignes(*this, [](TElementPrn* e) {
+    std::vector<TElementPrn*> enfants;
+    if (e->GetDeveloppe() || !e->HasChildren(true)) return enfants;
+    PourChaqueEnfant(e, AjouteEnfant{&enfants, false}, true);
+    e->SetDeveloppe(true);
+    return enfants;
+  });
   if (visible) {
     WindowProc(WM_SETREDRAW, 1, 0);
     Invalidate(true);
@@ -197,15 +199,11 @@ void TListBoxPrint::ToutRefermer() {
 
   const bool visible = ListVisible();
   if (visible) WindowProc(WM_SETREDRAW, 0, 0);
-  for (int32_t i = 0; i < GetCount();) {
-    TElementPrn* e = ElementAt(i);
+  vrdscreens::RetireLignes(*this, 0, [](uintptr_t data) {
+    auto* e = reinterpret_cast<TElementPrn*>(data);
     if (e) e->SetDeveloppe(false);
-    if (Depth(e) > 0) {
-      DeleteString(i);
-    } else {
-      ++i;
-    }
-  }
+    return Depth(e) > 0;
+  });
   if (visible) {
     WindowProc(WM_SETREDRAW, 1, 0);
     Invalidate(true);
@@ -217,11 +215,7 @@ void TListBoxPrint::ToutRefermer() {
 void AjouteEnfant::operator()(TElementPrn* child, bool& continuer) const {
   wyq::Trace trace("AjouteEnfant::operator()", "child", child, "continuer", continuer);
   if (!child || !child->IsVisible(showAll)) return;
-  ++*index;
-  const int32_t row = list->InsertString(child->SupprCaracEchappement(), *index);
-  if (row < 0) return;
-  list->SetItemData(row, reinterpret_cast<uintptr_t>(child));
-  *index = row;
+  enfants->push_back(child);
 }
 
 void PositionnePremiereSelec(OWL::TWindow* owner, TListBoxPrint* list) {

@@ -1,6 +1,7 @@
 #include "dialogs_OWL/ListeElements.h"
 
 #include "dialogs_OWL/PourChaqueEnfant.h"
+#include "dialogs_OWL/lignes_liste.h"
 #include "wyq/trace.h"
 
 void AjouteElement::operator()(TElementPrn* element, bool& continuer) const {
@@ -33,10 +34,9 @@ void DeveloppeElement::operator()(TElementPrn* child, bool& continuer) const {
   // Collapsing takes away every line listed under the element, the lines of
   // elements not shown included: while everything is shown, the list holds
   // those too.
-  for (int32_t i = list->GetSelIndex() + 1; i < list->GetCount();) {
-    TElementPrn* e = list->ElementAt(i);
-    if (!e || e->GetIndentLevel() <= depth) break;
-    list->DeleteString(i);
+  const int32_t debut = list->GetSelIndex() + 1;
+  int32_t fin = debut;
+  for (TElementPrn* e; fin < list->GetCount() && (e = list->ElementAt(fin)) && e->GetIndentLevel() > depth; ++fin)
     e->SetDeveloppe(false);
-  }
+  vrdscreens::RetirePlage(*list, debut, fin);
 }

@@ -1,8 +1,10 @@
 #include "dialogs_OWL/ParamEditionDlg.h"
 
 #include <initializer_list>
+#include <optional>
 
 #include "dialogs_OWL/PourChaqueEnfant.h"
+#include "dialogs_OWL/lignes_liste.h"
 #include "dialogs_OWL/active_window.h"
 #include "dialogs_OWL/module.h"
 #include "dialogs_OWL/scripts.h"
@@ -263,8 +265,13 @@ void TParamEditionDlg::HandleDblClickFromListBox() {
   TElementPrn* element = _liste->ElementAt(line);
   if (!element) return;
   const bool expand = !element->GetDeveloppe();
-  int32_t position = line;
-  PourChaqueEnfant(element, DeveloppeElementParam{_liste.get(), element->GetIndentLevel(), position, expand}, true);
+  {
+    // The lines put in go at the end while the ones below are set aside.
+    std::optional<vrdscreens::SuiteMiseDeCote> suite;
+    if (expand) suite.emplace(*_liste, line);
+    int32_t position = line;
+    PourChaqueEnfant(element, DeveloppeElementParam{_liste.get(), element->GetIndentLevel(), position, expand}, true);
+  }
   element->SetDeveloppe(expand);
   _liste->Invalidate(true);
 }
@@ -293,8 +300,9 @@ intptr_t TParamEditionDlg::HandleChgtTypeRapport(intptr_t line) {
     if (_combo && _combo->IsCreated()) _combo->SetElements(_client->GetRoot(), _types);
     _client->RecreeListeIniPrincipalChgtTypeRapport();
   }
-  // The list shows the engine's current report from now on.
-  _root = ::GetRoot();
+  // The list shows the client's report from now on (the engine's current
+  // report, unless host code run meanwhile made windows of its own).
+  _root = _client ? _client->GetRoot() : ::GetRoot();
   _liste->SetRoot(_root);
   if (_liste->IsCreated()) {
     _liste->Vide();

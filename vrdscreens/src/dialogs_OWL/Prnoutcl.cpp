@@ -44,6 +44,13 @@ void TMDIPrintOut::BeginPrinting() {
   PourChaqueEnfant(_list, CreeListePages{&_pages}, true);
 }
 
+size_t TMDIPrintOut::PagesAImprimer() const {
+  wyq::Trace trace("TMDIPrintOut::PagesAImprimer");
+  std::vector<TPagePrn*> pages;
+  PourChaqueEnfant(_list, CreeListePages{&pages}, true);
+  return trace.result(pages.size());
+}
+
 bool TMDIPrintOut::HasPage(int32_t page) {
   wyq::Trace trace("TMDIPrintOut::HasPage", "page", page);
   return trace.result(page >= 1 && static_cast<size_t>(page) <= _pages.size());

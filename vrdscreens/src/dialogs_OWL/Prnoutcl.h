@@ -24,6 +24,9 @@ class TMDIPrintOut : public OWL::TPrintout {
   // The page at `index` (from 0), null past the end.
   TPagePrn* GetPage(size_t index) const;
   void SetList(TElementPrn* list);
+  TElementPrn* GetList() const { return _list; }
+  // The pages a print of the report would hold now.
+  size_t PagesAImprimer() const;
 
   virtual void AffichePage(TPagePrn* pageprn, HDC dc, const VRD::Rect& rect, bool preview);
   void PreparePage(TPagePrn* pageprn);

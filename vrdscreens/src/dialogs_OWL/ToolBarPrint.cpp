@@ -119,8 +119,8 @@ void Remplir(Bar* bar, const std::vector<Item>& items, TComboBoxGadget** ComboZo
 }  // namespace
 
 PositionOutilsSauvee& PositionOutils() {
-  static PositionOutilsSauvee saved;
-  return saved;
+  static auto* const saved = new PositionOutilsSauvee;  // never destroyed, as the windows' tables
+  return *saved;
 }
 
 void CreerLaToolDockable(THarborWyq* Harbor, TDockableControlBarWyq** cbPrint, TComboBoxGadget** ComboZoom,

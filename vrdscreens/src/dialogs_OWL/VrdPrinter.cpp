@@ -12,9 +12,11 @@ constexpr const char* kUnitVrdPrinter = "src/dialogs_OWL/VrdPrinter";
 
 VrdPrinter& VrdPrinter::GetInstance(OWL::TApplication* app) {
   wyq::Trace trace("VrdPrinter::GetInstance", "app", app);
-  static VrdPrinter instance(app);
-  if (!instance._printer) instance._printer = std::make_shared<TPrinterWqr>(app);
-  return instance;
+  // Never destroyed: a session a host's facade keeps open until the program's
+  // exit is closed after the statics made while the program ran.
+  static VrdPrinter* const instance = new VrdPrinter(app);
+  if (!instance->_printer) instance->_printer = std::make_shared<TPrinterWqr>(app);
+  return *instance;
 }
 
 VrdPrinter::VrdPrinter(OWL::TApplication* app) : _printer(std::make_shared<TPrinterWqr>(app)) {

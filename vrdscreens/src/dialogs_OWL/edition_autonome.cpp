@@ -4,19 +4,52 @@
 #include <vector>
 
 #include "dialogs_OWL/mail_handoff.h"
+#include "dialogs_OWL/session_utilisee.h"
 #include "vrdpagefmt/global_config.h"
+#include "vrdpagefmt/logger.h"
 #include "vrdscreens/VrdPrinter.h"
 #include "wyq/trace.h"
 
 namespace {
 
-// The sessions open now, in the order they were opened. Host code that runs
-// inside a session (a message pumped while a page prints, a callback) may
-// open and close sessions of its own: the printer and the mail folders serve
-// every open session, and go when the last one closes.
-std::vector<const ZelEditionParam*>& OpenSessions() {
-  static std::vector<const ZelEditionParam*> sessions;
-  return sessions;
+constexpr const char* kUnitEditionAutonome = "src/dialogs_OWL/edition_autonome";
+
+// The sessions open now, in the order they were opened, each with the entry
+// points running on it. Host code that runs inside a session (a message
+// pumped while a page prints, a callback) may open and close sessions of its
+// own: the printer and the mail folders serve every open session, and go
+// when the last one closes. A session closed while entry points run on it
+// closes when the last of them ends. Never destroyed: a session a host's
+// facade keeps open until the program's exit is closed after the statics
+// made while the program ran.
+struct SessionOuverte {
+  ZelEditionParam* param;
+  int32_t utilisations;
+  bool fermee;  // closed by its host, while still in use
+};
+
+std::vector<SessionOuverte>& OpenSessions() {
+  static auto* const sessions = new std::vector<SessionOuverte>;
+  return *sessions;
+}
+
+std::vector<SessionOuverte>::iterator Trouve(const void* EditionParam) {
+  std::vector<SessionOuverte>& open = OpenSessions();
+  return std::find_if(open.begin(), open.end(), [&](const SessionOuverte& s) { return s.param == EditionParam; });
+}
+
+// Deletes the session's block; the last session to close takes the printer
+// and the mail folders with it.
+void Ferme(std::vector<SessionOuverte>::iterator session) {
+  ZelEditionParam* param = session->param;
+  OpenSessions().erase(session);
+  delete param;
+}
+
+void LibereSiDerniere() {
+  if (!OpenSessions().empty()) return;  // another session still prints, previews or mails
+  VrdPrinter::GetInstance(nullptr).destroy();
+  vrd::mail::RemoveMailFolders();
 }
 
 }  // namespace
@@ -40,17 +73,47 @@ void* EditionInitialiserAutonome(HWND parent, bool center_screen) {
     param->ParentWindow = new OWL::TWindow(OWL::GetActiveWindow(), app);
     VrdPrinter::GetInstance(param->ParentWindow->GetApplication());
   }
-  OpenSessions().push_back(param);
+  OpenSessions().push_back({param, 0, false});
   return trace.result(static_cast<void*>(param));
 }
 
 void EditionLibererAutonome(void* EditionParam) {
   wyq::Trace trace("EditionLibererAutonome", "EditionParam", EditionParam);
-  auto* param = static_cast<ZelEditionParam*>(EditionParam);
-  std::vector<const ZelEditionParam*>& open = OpenSessions();
-  open.erase(std::remove(open.begin(), open.end(), param), open.end());
-  delete param;
-  if (!open.empty()) return;  // another session still prints, previews or mails
-  VrdPrinter::GetInstance(nullptr).destroy();
-  vrd::mail::RemoveMailFolders();
+  if (EditionParam) {
+    // Only a session that is open is closed: a handle closed already (or
+    // never opened) is refused, never freed twice.
+    const auto session = Trouve(EditionParam);
+    if (session == OpenSessions().end() || session->fermee) {
+      vrd::log_error("EditionLibererAutonome : session inconnue ou déjà fermée", VRD_WHERE(kUnitEditionAutonome));
+      return;
+    }
+    // Closed from inside a call that runs on it: it goes when that call ends.
+    if (session->utilisations > 0) {
+      session->fermee = true;
+      return;
+    }
+    Ferme(session);
+  }
+  LibereSiDerniere();
 }
+
+namespace vrdscreens {
+
+SessionUtilisee::SessionUtilisee(void* EditionParam) : _param(EditionParam) {
+  const auto session = Trouve(_param);
+  if (session == OpenSessions().end()) {
+    _param = nullptr;
+    return;
+  }
+  ++session->utilisations;
+}
+
+SessionUtilisee::~SessionUtilisee() {
+  if (!_param) return;
+  const auto session = Trouve(_param);
+  if (session == OpenSessions().end() || --session->utilisations > 0 || !session->fermee) return;
+  Ferme(session);
+  LibereSiDerniere();
+}
+
+}  // namespace vrdscreens

@@ -10,6 +10,7 @@
 #include "ToolBarPrint.h"
 #include "vcl_windows.h"
 #include "module.h"
+#include "session_utilisee.h"
 #include "vrdengine/edition_print.h"
 #include "vrdengine/issue_sortie.h"
 #include "vrdscreens/preferences_traitement_texte.h"
@@ -184,12 +185,14 @@ void EditionLancerApercuAutonomeZoome(HWND Parent, void* EditionParam, const std
                                       const std::string& nomClient, bool bFlatGadget, bool bEditionTemporaire,
                                       bool bStartZoomed) {
   const vrdengine::IssueSortieDAppel appel;
+  const vrdscreens::SessionUtilisee utilisee(EditionParam);
   LanceApercuZoome(Parent, EditionParam, Titre, nomClient, bFlatGadget, bEditionTemporaire, bStartZoomed);
 }
 
 void EditionLancerEditionDlgAutonome(HWND parent, void* EditionParam, const std::string& Titre,
                                      const std::string& nomClient, int16_t fSelectMode) {
   const vrdengine::IssueSortieDAppel appel;
+  const vrdscreens::SessionUtilisee utilisee(EditionParam);
   wyq::Trace trace("EditionLancerEditionDlgAutonome", "parent", parent, "EditionParam", EditionParam, "Titre", Titre,
                    "nomClient", nomClient, "fSelectMode", fSelectMode);
   int16_t action = 0;
@@ -208,6 +211,7 @@ void EditionLancerEditionDlgAutonome(HWND parent, void* EditionParam, const std:
 void EditionExporterRtfDirectAutonome(HWND parent, void* EditionParam, const std::string& NomClient,
                                       bool bEditionTemporaire, bool bSilent, int32_t index) {
   const vrdengine::IssueSortieDAppel appel;
+  const vrdscreens::SessionUtilisee utilisee(EditionParam);
   wyq::Trace trace("EditionExporterRtfDirectAutonome", "parent", parent, "EditionParam", EditionParam, "NomClient",
                    NomClient, "bEditionTemporaire", bEditionTemporaire, "bSilent", bSilent);
   vrdscreens::ParentWindow window(parent);
@@ -220,6 +224,7 @@ void EditionExporterRtfDirectAutonome(HWND parent, void* EditionParam, const std
 
 int32_t EditionOuvreSelectionTypeRapport(HWND hParent, void* EditionParam) {
   const vrdengine::IssueSortieDAppel appel;
+  const vrdscreens::SessionUtilisee utilisee(EditionParam);
   wyq::Trace trace("EditionOuvreSelectionTypeRapport", "hParent", hParent, "EditionParam", EditionParam);
   {
     vrdscreens::ParentWindow window(hParent);
@@ -233,6 +238,7 @@ int32_t EditionOuvreSelectionTypeRapport(HWND hParent, void* EditionParam) {
 
 void EditionOuvreTraitementTexte(HWND parent, void* EditionParam) {
   const vrdengine::IssueSortieDAppel appel;
+  const vrdscreens::SessionUtilisee utilisee(EditionParam);
   wyq::Trace trace("EditionOuvreTraitementTexte", "parent", parent, "EditionParam", EditionParam);
   vrdscreens::ParentWindow window(parent);
   LanceFenetreTraitementTexte(window.get()->GetHandle());
@@ -240,6 +246,7 @@ void EditionOuvreTraitementTexte(HWND parent, void* EditionParam) {
 
 void EditionOuvreMiseEnPageAutonome(HWND parent, void* EditionParam) {
   const vrdengine::IssueSortieDAppel appel;
+  const vrdscreens::SessionUtilisee utilisee(EditionParam);
   wyq::Trace trace("EditionOuvreMiseEnPageAutonome", "parent", parent, "EditionParam", EditionParam);
   vrdscreens::ParentWindow window(parent);
   vrdscreens::PrepareApplication();
@@ -258,6 +265,7 @@ void EditionOuvreMiseEnPageAutonome(HWND parent, void* EditionParam) {
 
 void EditionOuvreExportRTFAutonome(HWND parent, std::vector<std::string>& rapports, void* EditionParam) {
   const vrdengine::IssueSortieDAppel appel;
+  const vrdscreens::SessionUtilisee utilisee(EditionParam);
   wyq::Trace trace("EditionOuvreExportRTFAutonome", "parent", parent, "EditionParam", EditionParam);
   (void)rapports;
   vrdscreens::ParentWindow window(parent);
@@ -275,6 +283,7 @@ void EditionOuvreExportRTFAutonome(HWND parent, std::vector<std::string>& rappor
 
 void EditionOuvreConfigurationImprimanteAutonome(HWND parent, void* EditionParam) {
   const vrdengine::IssueSortieDAppel appel;
+  const vrdscreens::SessionUtilisee utilisee(EditionParam);
   wyq::Trace trace("EditionOuvreConfigurationImprimanteAutonome", "parent", parent, "EditionParam", EditionParam);
   // The printer dialogs open over the session's own window: without a
   // session nothing opens.

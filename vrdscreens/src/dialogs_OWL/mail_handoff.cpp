@@ -192,14 +192,17 @@ HandOff startMailProgram(const std::string& program, int lock) {
 struct MailFolders {
   std::mutex lock;
   std::set<std::string> folders;  // without a final '/'
-  ~MailFolders() {
-    for (const std::string& folder : folders) wyq::file::RemoveTree(folder);
-  }
 };
 
+// Never destroyed: a session a host's facade keeps open until the program's
+// exit is closed after the statics made while the program ran. The folders
+// still there when the statics go are removed then.
 MailFolders& mailFolders() {
-  static MailFolders registry;
-  return registry;
+  static MailFolders* const registry = new MailFolders;
+  static const struct AtExit {
+    ~AtExit() { RemoveMailFolders(); }
+  } at_exit;
+  return *registry;
 }
 
 bool inside(const std::string& path, const std::string& folder) {

@@ -42,8 +42,8 @@ struct Scripts {
   std::function<void(ProgressDialog&)> progress;
 };
 Scripts& scripts() {
-  static Scripts s;
-  return s;
+  static Scripts* const s = new Scripts;  // never destroyed: windows may close at the program's exit
+  return *s;
 }
 
 // What the user does is handled; the application's loop then runs dry: the

@@ -466,6 +466,8 @@ class TListBox : public TWindowEx {
   void ClearList();
   // Copies row `index`'s text (at most size - 1 characters); its length or LB_ERR.
   int32_t GetString(char* buf, int32_t size, int32_t index) const;
+  // The length of row `index`'s text, or LB_ERR.
+  int32_t GetStringLen(int32_t index) const;
   uintptr_t GetItemData(int32_t index) const;
   int32_t SetItemData(int32_t index, uintptr_t data);
   int32_t GetSelIndex() const { return _sel; }
@@ -561,10 +563,13 @@ int64_t RowsMeasured();
 
 // The rows of list boxes visited since the process started: one for each
 // row read, written, placed, inserted or deleted through the list's
-// operations (GetString, GetItemData, SetItemData, GetItemRect,
-// InsertString, DeleteString), and every row a ClearList empties. A scan,
-// a search, an erase or a re-listing of the rows adds as many rows as it
-// goes through; the list's own finding of the row under a point and of the
+// operations (GetString, GetStringLen, GetItemData, SetItemData,
+// GetItemRect, InsertString, DeleteString), one for each row an insertion
+// or a deletion moves (the rows below it, which move down or up by one),
+// and every row a ClearList empties. A scan, a search, an erase or a
+// re-listing of the rows adds as many rows as it goes through, and rows
+// inserted or deleted one at a time above many others add those others
+// each time; the list's own finding of the row under a point and of the
 // rows to paint adds only the rows it hands on. Counting costs nothing that
 // grows with the list.
 int64_t RowsVisited();

@@ -27,6 +27,8 @@ class TRVExportRTF {
 
   // The RTF text of the document.
   std::string Text() const;
+  // The pages appended.
+  size_t PageCount() const { return _pages.size(); }
 
  private:
   std::vector<std::vector<std::string>> _pages;

@@ -55,7 +55,10 @@ class TElementPrn {
     T* raw = child.get();
     raw->_parent = this;
     if (!_children.empty()) _children.back()->_next = raw;
+    const int32_t avant = GetEtatSelectionEx(false);
     _children.push_back(std::move(child));
+    Compte(*raw, 1);
+    EtatChange(avant);
     return raw;
   }
 
@@ -66,17 +69,18 @@ class TElementPrn {
   TElementPrn* GetNextSibling() const { return _next; }
   virtual bool HasChildren() const { return !_children.empty(); }
 
-  // Selection state: 0 no, 1 yes, 2 partly (a page: its own state).
+  // Selection state: 0 no, 1 yes, 2 partly (a page: its own state). An
+  // element with children whose state was never set has the state its
+  // children give it (1 all ticked, 0 none, 2 some), which each element
+  // keeps counted for its parent: no state is worked out from the children
+  // anew.
   int32_t GetEtatSelectionEx(bool) const;
-  void SetEtatSelection(int32_t etat) {
-    _selection = etat;
-    _stored = true;
-  }
+  void SetEtatSelection(int32_t etat);
   void SetEtatSelection(int32_t etat, bool) { SetEtatSelection(etat); }
   // Sets the element and every descendant to 1 (selected) or 0.
   virtual void SetEtatSelectionArbre(bool selected, bool);
   // Brings the ancestors' states in line with their children (1 all
-  // selected, 0 none, 2 some).
+  // selected, 0 none, 2 some), each from the count of its children's states.
   void CoherenceSuperieure(bool);
   int32_t CoherenceCalls() const { return _coherence_calls; }
   // The state before the last toggle made from a list.
@@ -234,6 +238,14 @@ class TElementPrn {
   std::vector<std::unique_ptr<TElementPrn>> _children;
   int32_t _selection = 1;
   bool _stored = false;  // a parent's state was set rather than computed
+  // The children by state: 0, 1, any other.
+  int32_t _comptes[3] = {0, 0, 0};
+  // The state the counts give an element with children.
+  int32_t EtatDesEnfants() const;
+  // Counts `child`'s state among the children (`sens` 1), or no more (-1).
+  void Compte(const TElementPrn& child, int32_t sens);
+  // The element's state was `avant`: the counts of its ancestors follow.
+  void EtatChange(int32_t avant);
   int32_t _previous = 0;
   int32_t _coherence_calls = 0;
   bool _developpe = false;
@@ -261,7 +273,7 @@ class TElementPrn {
   void Insere(std::unique_ptr<TElementPrn> child, size_t index);
   void Relie();
   // Destroys every child.
-  void SupprimeEnfants() { _children.clear(); }
+  void SupprimeEnfants();
 };
 
 class TPagePrn;
@@ -331,6 +343,11 @@ class TDocumentPrn : public TElementPrn {
   int32_t GetNumero() const { return _numero; }
   ModeleTitre GetModeleTitre() const { return _modele_titre; }
   void SetModeleTitre(ModeleTitre modele) { _modele_titre = modele; }
+  // The document's module could not make it the last time its pages were
+  // made (the module or its entry point missing, or the module threw): it
+  // has no page for want of its module, not because its module gave none.
+  bool ConstructionManquee() const { return _construction_manquee; }
+  void SetConstructionManquee(bool manquee) { _construction_manquee = manquee; }
   // Printed only under a condition.
   bool IsImpressionConditionnelle() const { return _conditionnelle; }
   void SetImpressionConditionnelle(bool conditionnelle) { _conditionnelle = conditionnelle; }
@@ -352,6 +369,7 @@ class TDocumentPrn : public TElementPrn {
   int32_t _numero = 0;
   ModeleTitre _modele_titre = ModeleTitre::integre;
   bool _conditionnelle = false;
+  bool _construction_manquee = false;
   std::vector<CochePage> _coches_retenues;
   size_t _pages_max = 0;  // the most pages the document had
   // Its module once numbered its pages otherwise than by their rank: its
@@ -420,6 +438,11 @@ void EventDocBegin(TDocumentPrn* document, TZelParam& param);
 void EventDocEnd(TDocumentPrn* document, TZelParam& param);
 
 namespace vrdengine {
+// The selection states the engine worked out or set while bringing elements
+// in line with their children (each ancestor once per CoherenceSuperieure,
+// each element whose state follows a change below it): the work a
+// re-listing of a tree costs, which the tests compare at two sizes.
+int64_t EtatsCalcules();
 // "EventDocBegin A", "EventDocEnd A", "CreeLesPages A", "ReCreeLeDocument A",
 // "ImprimePage p1 (A 1)" ... (the latest Record::kKept).
 Record& Events();
