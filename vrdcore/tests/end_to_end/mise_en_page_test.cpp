@@ -131,13 +131,11 @@ class MiseEnPageTest : public ReglagesTest {
     NouvelleConfiguration();
     ReglagesTest::TearDown();
   }
-  // A user who never set anything: defaults, no saved text, the machine's
-  // printer, no script.
-  static void NouvelleConfiguration() {
-    GlobalConfig::GetInstance().reset();
-    EltConfig::ClearSavedSettings();
+  // A user who never set anything: no settings file, defaults, no saved
+  // text, the machine's printer, no script.
+  void NouvelleConfiguration() const {
+    SansReglages();
     OWL::spooler::RestoreMachine();
-    dialogs::ResetScripts();
   }
 
   // The profile's report as PDF, the print and export dialog worked by
