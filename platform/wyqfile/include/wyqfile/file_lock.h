@@ -36,18 +36,21 @@
 
 namespace wyq::file {
 
+// How long a lock is waited for before it is refused. (A constant of the
+// namespace, of internal linkage: a static member would be a unique symbol
+// that keeps every library using it loaded.)
+constexpr std::chrono::milliseconds kLockGuard{30000};
+
 class FileLock {
  public:
   enum class Kind { Shared, Exclusive };
 
-  // How long a lock is waited for before it is refused.
-  static constexpr std::chrono::milliseconds kGuard{30000};
 
   // Waits for the lock on `path`. Throws Error (EWOULDBLOCK past the guard;
   // ELOOP, EACCES for links the file helper refuses; the system's reason for
   // a folder or file that cannot be opened).
   explicit FileLock(const std::string& path, Kind kind = Kind::Exclusive,
-                    std::chrono::milliseconds guard = kGuard);
+                    std::chrono::milliseconds guard = kLockGuard);
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
