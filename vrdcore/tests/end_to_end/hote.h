@@ -24,6 +24,7 @@ class HoteTest : public SessionTest {
     ASSERT_TRUE(EcrireProfil(*reg, profil, {{"Bilan patrimonial", {patrimoine, Doc("Synthèse", kModule, 3)}}}));
   }
 
+ public:
   // The documents ("Document n") on the pages of the last print job, in
   // their order (empty without a job).
   static std::vector<std::string> DocumentsImprimes() {
@@ -35,6 +36,7 @@ class HoteTest : public SessionTest {
     return documents;
   }
 
+ protected:
   // The profile's report run through the facade as `sortie` says, for the
   // client `client`: the facade's answer.
   bool Lance(Vrd::type_sortie sortie, bool silent, const std::string& client = "Dupont") const {

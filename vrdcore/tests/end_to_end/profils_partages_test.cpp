@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "element_lines.h"
+#include "hote.h"
 #include "owl/printer.h"
 #include "profil_fixture.h"
 #include "session.h"
@@ -172,14 +173,7 @@ class ProfilsPartagesTest : public SessionTest {
   }
 
   // The documents ("Document n") printed by the last print job.
-  static std::vector<std::string> DocumentsImprimes() {
-    std::vector<std::string> documents;
-    if (OWL::spooler::Jobs().empty()) return documents;
-    for (const OWL::PrintedPage& page : OWL::spooler::Jobs().back().pages)
-      for (const std::string& text : page.texts)
-        if (text.rfind("Document ", 0) == 0) documents.push_back(text);
-    return documents;
-  }
+  static std::vector<std::string> DocumentsImprimes() { return HoteTest::DocumentsImprimes(); }
 };
 
 // The documents a print of report type `type` with `decoche` unticked prints.
