@@ -25,7 +25,7 @@ class QuietRegistry {
     _clean = _store != nullptr && _store->GetFirstError() == YWN_OK;
   }
   ~QuietRegistry() {
-    if (_clean) _store->ResetFirstError();
+    if (_clean && _store != nullptr) _store->ResetFirstError();
   }
   QuietRegistry(const QuietRegistry&) = delete;
   QuietRegistry& operator=(const QuietRegistry&) = delete;
