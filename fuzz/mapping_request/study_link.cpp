@@ -153,6 +153,17 @@ void AjouteLettreHote(Hote& hote, Fiche& fiche, int16_t numero, const char* vale
       {nullptr, numero, valeur ? std::optional<std::string>(valeur) : std::nullopt, indice, indice2});
 }
 
+// An exported text with the `type` of its letters taken out: what an
+// earlier release wrote for the same record.
+std::string SansTypes(std::string texte) {
+  for (size_t at = texte.find("<lettre "); at != std::string::npos; at = texte.find("<lettre ", at + 1)) {
+    const size_t fin = texte.find('>', at);
+    const size_t type = texte.find(" type=\"", at);
+    if (type < fin) texte.erase(type, texte.find('"', type + 7) + 1 - type);
+  }
+  return texte;
+}
+
 // What a path holds, to compare before and after a write: the kind of
 // thing, its permission bits and, for a file, its bytes; and the names of
 // its folder.
@@ -246,8 +257,9 @@ void RunStudyLink(session::Input& input) {
   // The steps: i, f, r imports (through the text, through the file, the
   // same again), e an export read back, m a missing file, c the household
   // switch; then a the host adds a letter, t an import whose letters carry
-  // types, x an export that cannot write its file.
-  constexpr const char* kPas = "ifremcatx";
+  // types, x an export that cannot write its file, o an export in the format
+  // written before letters carried their table, read back.
+  constexpr const char* kPas = "ifremcatxo";
   std::optional<EtudeQmx> derniere;
   while (input.More()) {
     const int pas = input.Step(kPas, 6);
@@ -287,19 +299,37 @@ void RunStudyLink(session::Input& input) {
       continue;
     }
     const bool validation = input.Flag();
-    if (quoi == 'e') {
+    if (quoi == 'e' || quoi == 'o') {
       // Exported and read back, the record is as it was: its letters, their
       // nodes, their tables; the ids the export wrote read back into their
       // fields (the client's copy and the flag that it was found with them).
-      input.Trace(std::string("export, then import through the file") + (validation ? ", validated" : ""));
-      if (!LanceExportXMLFile(fichier.c_str(), &hote)) Fail("the export answered false");
+      // So too for the file an earlier release wrote of the record, which
+      // named no table: the link's export without its types, or the study
+      // the model writes as that release did.
+      if (quoi == 'e') {
+        input.Trace(std::string("export, then import through the file") + (validation ? ", validated" : ""));
+        if (!LanceExportXMLFile(fichier.c_str(), &hote)) Fail("the export answered false");
+      } else {
+        const bool parLeModele = input.Flag();
+        std::string texte = lien::ExporteSansTypes(fiche).Texte();
+        if (!parLeModele) {
+          if (!LanceExportXMLFile(fichier.c_str(), &hote)) Fail("the export answered false");
+          std::ifstream in(fichier, std::ios::binary);
+          texte = SansTypes(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        }
+        std::ofstream(fichier, std::ios::binary | std::ios::trunc) << texte;
+        input.Trace(std::string("a file without types, then import through the file") +
+                    (validation ? ", validated" : "") + ": " + texte);
+      }
       Fiche attendue = fiche;
       const bool accepte = lien::Importe(lien::Exporte(fiche), validation, attendue);
       if (accepte) attendue.designee = lien::DesigneeApresAllerRetour(fiche);
       const bool obtenu = LanceMappingXMLFile(fichier.c_str(), &hote, validation);
       if (obtenu != accepte) Fail("the export read back answered otherwise than the model says");
       fiche = attendue;
-      CompareFiche(accepte ? "export read back" : "refused export read back", hote, fiche, input);
+      const char* const pas = quoi == 'e' ? (accepte ? "export read back" : "refused export read back")
+                                          : (accepte ? "file without types read back" : "refused file without types");
+      CompareFiche(pas, hote, fiche, input);
       continue;
     }
     EtudeQmx etude;

@@ -288,7 +288,10 @@ std::vector<std::string> Decrit(structListeLettres* liste) {
 
 // Each letter read takes the place its number, its table and its value give
 // it (PlacesLettres.h): the record's letters stay where they are, the new
-// ones go at the end, and reading the same file again changes nothing.
+// ones go at the end, and reading the same file again changes nothing. A
+// file none of whose letters carries a type is of the format written before
+// letters carried their table, which wrote a table's letters as any other,
+// in the list's order: its letters take their places by number alone.
 TEST(Import, LettersReadTakeTheirPlaces) {
   struct Case {
     const char* nom;
@@ -317,6 +320,14 @@ TEST(Import, LettersReadTakeTheirPlaces) {
       {"a type of another meaning is no table", {"S=x"},
        t("montant", "1") + t("[x]", "2") + t("[-1]", "3") + t("[2147483648]", "4") + t("[1][-1]", "5") + t("[1] ", "6"),
        {"S=1", "S=2", "S=3", "S=4", "S=5", "S=6"}},
+      {"without types, tables included, by number and order", {"D=5", "S[0][0]=1000", "S=200", "S[1]=t1", "S[2]="},
+       s("1001") + Lettre("DIVIDENDES", "6") + s("201") + s("t2") + s("u"),
+       {"D=6", "S[0][0]=1001", "S=201", "S[1]=t2", "S[2]=u"}},
+      {"without types, the letters holding a value first, then the empty ones",
+       {"D=5", "S[0]=", "S=x", "S[1][1]=<null>", "S[2]=y"}, s("1") + s("2") + s("3") + s(""),
+       {"D=5", "S[0]=1", "S=2", "S[1][1]=", "S[2]=3"}},
+      {"one type, and the file is read by tables", {"S=200", "S[0][0]=1000"}, t("[0][0]", "2") + s("1"),
+       {"S=1", "S[0][0]=2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nom);
