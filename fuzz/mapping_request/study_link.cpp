@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -138,14 +139,19 @@ void CompareFiche(const char* pas, Hote& hote, Fiche& fiche, session::Input& inp
 namespace {
 
 // A letter the host adds to its 2042 list: outside any table (the list then
-// designates it), or of a table (of tables when `indice2` is not -1), which
-// an existing list takes at its end.
-void AjouteLettreHote(Hote& hote, Fiche& fiche, int16_t numero, const char* valeur, int32_t indice, int32_t indice2) {
-  if (indice < 0 && indice2 < 0) {
+// designates it), of a table (`indice`) or of a table of tables (`indice2`
+// too, any value), which an existing list takes at its end with the indexes
+// given, whatever they are.
+enum class SorteLettre { horsTable, table, tableDeTables };
+void AjouteLettreHote(Hote& hote, Fiche& fiche, int16_t numero, const char* valeur, SorteLettre sorte,
+                      int32_t indice = -1, int32_t indice2 = -1) {
+  if (sorte == SorteLettre::horsTable) {
     AjouteLettre(&hote.lettrage2042, numero, valeur, 0, 0, 1, 1);
     fiche.designee = static_cast<int>(fiche.lettres.size());
-  } else if (indice2 < 0) {
+    indice = indice2 = -1;
+  } else if (sorte == SorteLettre::table) {
     AjouteTabLettre(hote.lettrage2042, indice, numero, valeur, 0);
+    indice2 = -1;
   } else {
     AjouteTabTabLettre(hote.lettrage2042, indice, indice2, numero, valeur, 0);
   }
@@ -237,7 +243,7 @@ void RunStudyLink(session::Input& input) {
     const int texte = input.Number(7);
     const char* valeur = texte == 6 ? nullptr : kValeursLettres[texte];
     const bool table = input.Number(4) == 3 && hote.lettrage2042 != nullptr;
-    AjouteLettreHote(hote, fiche, numero, valeur, table ? 0 : -1, -1);
+    AjouteLettreHote(hote, fiche, numero, valeur, table ? SorteLettre::table : SorteLettre::horsTable, 0);
   }
   input.Trace("study link: " + std::to_string(fiche.lettres.size()) + " letters, household " +
               (fiche.lireFoyerFiscal ? "read" : "not read"));
@@ -284,13 +290,19 @@ void RunStudyLink(session::Input& input) {
       const int16_t numero = nom == 6 ? int16_t{999} : StringAsId42(kNoms[nom]);
       const int texte = input.Number(7);
       const char* valeur = texte == 6 ? nullptr : kValeursLettres[texte];
-      const int sorte = input.Number(3);  // outside any table, of a table, of a table of tables
+      // Outside any table, of a table, of a table of tables (its first index
+      // -1 to 1, its second 0, 1 or -7, as a host may set them).
+      const int sorte = input.Number(3);
       const int32_t indice = static_cast<int32_t>(input.Number(3)) - (sorte == 2 ? 1 : 0);
-      const int32_t indice2 = input.Number(2);
-      const bool table = sorte != 0 && hote.lettrage2042 != nullptr;
+      const int32_t indice2 = std::array<int32_t, 3>{0, 1, -7}[static_cast<size_t>(input.Number(3))];
+      const SorteLettre laSorte =
+          hote.lettrage2042 == nullptr ? SorteLettre::horsTable : static_cast<SorteLettre>(sorte);
       input.Trace("the host adds " + std::to_string(numero) + "=" + (valeur ? valeur : "<null>") +
-                  (table ? " of a table" : ""));
-      AjouteLettreHote(hote, fiche, numero, valeur, table ? indice : -1, table && sorte == 2 ? indice2 : -1);
+                  (laSorte == SorteLettre::table ? " of table [" + std::to_string(indice) + "]"
+                   : laSorte == SorteLettre::tableDeTables
+                       ? " of table [" + std::to_string(indice) + "][" + std::to_string(indice2) + "]"
+                       : std::string()));
+      AjouteLettreHote(hote, fiche, numero, valeur, laSorte, indice, indice2);
       CompareFiche("the host's letter", hote, fiche, input);
       continue;
     }

@@ -19,9 +19,10 @@ struct LettreQmx {
 };
 
 // The types the target gives letters of the studies it writes, with the
-// table each names: "[i]" and "[i][j]" name one; any other text (a type of
-// another meaning, an index past 32 bits, a second index below 0) names none
-// and leaves the letter outside any table (indexes -1).
+// table each names: "[i]" and "[i][j]" name one (a second index below -1
+// too); any other text (a type of another meaning, an index past 32 bits, a
+// second index of -1, whose form is "[i]") names none and leaves the letter
+// outside any table (indexes -1).
 struct TypeLettre {
   const char* texte;
   int32_t indice, indice2;
@@ -29,6 +30,7 @@ struct TypeLettre {
 inline constexpr TypeLettre kTypes[] = {
     {"[0]", 0, -1},      {"[1]", 1, -1},     {"[0][1]", 0, 1},        {"[2][0]", 2, 0},     {"[-1][1]", -1, 1},
     {"montant", -1, -1}, {"[-1]", -1, -1},   {"[1][-1]", -1, -1},     {"[4294967296]", -1, -1}, {"[1] ", -1, -1},
+    {"[1][-7]", 1, -7},
 };
 inline constexpr int kNombreTypes = sizeof kTypes / sizeof kTypes[0];
 

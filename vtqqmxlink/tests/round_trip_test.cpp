@@ -163,12 +163,12 @@ std::vector<std::string> Decrites(structListeLettres* liste) {
   return out;
 }
 
-// A record whose list holds tables (of one index and of two), empty letters
-// beside filled ones of the same number and table, letters without a name
-// and a letter without value, exported and read back into itself three
-// times: each time the list is as the host made it, letter for letter, node
-// for node. A letter of a table travels as a `lettre` whose `type` names its
-// table.
+// A record whose list holds tables (of one index and of two, a second index
+// below -1 included), empty letters beside filled ones of the same number
+// and table, letters without a name and a letter without value, exported and
+// read back into itself three times: each time the list is as the host made
+// it, letter for letter, node for node. A letter of a table travels as a
+// `lettre` whose `type` names its table.
 TEST(RoundTrip, TablesAndEmptyLettersComeBackAsTheyWere) {
   Etude etude;
   etude.Identifie();
@@ -186,6 +186,7 @@ TEST(RoundTrip, TablesAndEmptyLettersComeBackAsTheyWere) {
   AjouteTabTabLettre(etude.lettrage2042, 0, 1, p, "13", 0);
   AjouteTabTabLettre(etude.lettrage2042, 3, 0, s, "14", 0);
   AjouteTabLettre(etude.lettrage2042, 0, 999, "sans nom", 0);
+  AjouteTabTabLettre(etude.lettrage2042, 2, -7, s, "15", 0);
   etude.Ajoute2042(s, "200");
   const std::vector<std::string> hote = Decrites(etude.lettrage2042);
   std::vector<const structListeLettres*> noeuds;
@@ -208,7 +209,7 @@ TEST(RoundTrip, TablesAndEmptyLettersComeBackAsTheyWere) {
                              "@code=SALAIRES_V \"100\"", "@code=DIVIDENDES \"7\"", "@code=PERP_V @type=[0] \"10\"",
                              "@code=PERP_V @type=[1] \"11\"", "@code=SALAIRES_V @type=[2] \"12\"",
                              "@code=PERP_V @type=[0][1] \"13\"", "@code=SALAIRES_V @type=[3][0] \"14\"",
-                             "@code=SALAIRES_V \"200\""}));
+                             "@code=SALAIRES_V @type=[2][-7] \"15\"", "@code=SALAIRES_V \"200\""}));
     }
     ASSERT_TRUE(LanceMappingXMLFile(fichier.c_str(), &etude, cycle == 1));
     EXPECT_EQ(Decrites(etude.lettrage2042), hote);
