@@ -10,8 +10,12 @@
 #include <log4cxx/logger.h>
 #include <log4cxx/spi/loggingevent.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -78,12 +82,26 @@ void Afficher(const structEtudeFiscale& etude, std::ostream& out) {
   }
 }
 
-bool LireTexte(const std::string& chemin, std::string& texte) {
-  std::ifstream in(chemin, std::ios::binary);
-  std::ostringstream contenu;
-  contenu << in.rdbuf();
-  texte = contenu.str();
-  return static_cast<bool>(in);
+// Reads the whole file into `texte`; "" when done, else the system's reason
+// (the file not opened, or a read that failed part-way).
+std::string LireTexte(const std::string& chemin, std::string& texte) {
+  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  std::string pourquoi;
+  char bloc[1 << 16];
+  for (;;) {
+    const ssize_t lus = ::read(fd, bloc, sizeof bloc);
+    if (lus > 0) {
+      texte.append(bloc, static_cast<size_t>(lus));
+    } else if (lus == 0) {
+      break;
+    } else if (errno != EINTR) {
+      pourquoi = std::strerror(errno);
+      break;
+    }
+  }
+  ::close(fd);
+  return pourquoi;
 }
 
 const char kProgramme[] = "example_study_link";
@@ -202,9 +220,13 @@ int main(int argc, char** argv) {
   int code = 0;
   std::string texte;
   std::ostringstream out;
-  if (!ecrit || !LireTexte(fichier, texte)) {
+  const std::string illisible = ecrit ? LireTexte(fichier, texte) : std::string();
+  if (!ecrit) {
     code = Echec(fichier, wyq::cp1252::ToTerminal("le fichier n'a pas été écrit" +
                                                   (pourquoi.empty() ? std::string(".") : " : " + pourquoi)));
+  } else if (!illisible.empty()) {
+    // The system's reason, in the locale's character set already.
+    code = Echec(fichier, wyq::cp1252::ToTerminal("le fichier écrit n'a pas pu être lu : ") + illisible);
   } else {
     // The path is the system's, the rest the suite's Windows-1252 texts.
     std::cout << wyq::cp1252::ToTerminal("== Étude exportée (") << (temporaire ? std::string("etude.qmx") : fichier)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <regex>
 #include <string>
@@ -127,6 +128,26 @@ TEST(StudyLinkExample, UnusableFoldersFailWithOneLineSayingWhy) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_NE(run.out.find("statut OK"), std::string::npos) << run.out;
+}
+
+// A file written whose reading fails part-way (a disk failing under it,
+// EIO on every read once the file is open) is told with the system's reason:
+// nothing of the study is printed, the status is 1.
+TEST(StudyLinkExample, AFileThatCannotBeReadBackFailsWithTheSystemsReason) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  // The failing reads come first in the run's libraries, before the sanitizer's.
+  const std::string options =
+      std::string("ASAN_OPTIONS=") + (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") +
+      "verify_asan_link_order=0";
+  const ProgramRun run =
+      RunProgram({"env", std::string("LD_PRELOAD=") + EXAMPLES_READ_ERROR, options, EXAMPLE_STUDY_LINK});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(Lines(run.err), 1u) << run.err;
+  EXPECT_EQ(run.err.rfind("example_study_link: /", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("/etude.qmx: le fichier "), std::string::npos) << run.err;
+  const std::string reason = " lu : " + std::string(std::strerror(EIO)) + "\n";
+  EXPECT_EQ(run.err.substr(run.err.size() - std::min(run.err.size(), reason.size())), reason) << run.err;
+  EXPECT_EQ(run.out, "");
 }
 
 // The example tells a file the link could not write (its export answers

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -138,19 +139,35 @@ void CompareFiche(const char* pas, Hote& hote, Fiche& fiche, session::Input& inp
 namespace {
 
 // A letter the host adds to its 2042 list: outside any table (the list then
-// designates it), or of a table (of tables when `indice2` is not -1), which
-// an existing list takes at its end.
-void AjouteLettreHote(Hote& hote, Fiche& fiche, int16_t numero, const char* valeur, int32_t indice, int32_t indice2) {
-  if (indice < 0 && indice2 < 0) {
+// designates it), of a table (`indice`) or of a table of tables (`indice2`
+// too, any value), which an existing list takes at its end with the indexes
+// given, whatever they are.
+enum class SorteLettre { horsTable, table, tableDeTables };
+void AjouteLettreHote(Hote& hote, Fiche& fiche, int16_t numero, const char* valeur, SorteLettre sorte,
+                      int32_t indice = -1, int32_t indice2 = -1) {
+  if (sorte == SorteLettre::horsTable) {
     AjouteLettre(&hote.lettrage2042, numero, valeur, 0, 0, 1, 1);
     fiche.designee = static_cast<int>(fiche.lettres.size());
-  } else if (indice2 < 0) {
+    indice = indice2 = -1;
+  } else if (sorte == SorteLettre::table) {
     AjouteTabLettre(hote.lettrage2042, indice, numero, valeur, 0);
+    indice2 = -1;
   } else {
     AjouteTabTabLettre(hote.lettrage2042, indice, indice2, numero, valeur, 0);
   }
   fiche.lettres.push_back(
       {nullptr, numero, valeur ? std::optional<std::string>(valeur) : std::nullopt, indice, indice2});
+}
+
+// An exported text with the `type` of its letters taken out: what an
+// earlier release wrote for the same record.
+std::string SansTypes(std::string texte) {
+  for (size_t at = texte.find("<lettre "); at != std::string::npos; at = texte.find("<lettre ", at + 1)) {
+    const size_t fin = texte.find('>', at);
+    const size_t type = texte.find(" type=\"", at);
+    if (type < fin) texte.erase(type, texte.find('"', type + 7) + 1 - type);
+  }
+  return texte;
 }
 
 // What a path holds, to compare before and after a write: the kind of
@@ -226,7 +243,7 @@ void RunStudyLink(session::Input& input) {
     const int texte = input.Number(7);
     const char* valeur = texte == 6 ? nullptr : kValeursLettres[texte];
     const bool table = input.Number(4) == 3 && hote.lettrage2042 != nullptr;
-    AjouteLettreHote(hote, fiche, numero, valeur, table ? 0 : -1, -1);
+    AjouteLettreHote(hote, fiche, numero, valeur, table ? SorteLettre::table : SorteLettre::horsTable, 0);
   }
   input.Trace("study link: " + std::to_string(fiche.lettres.size()) + " letters, household " +
               (fiche.lireFoyerFiscal ? "read" : "not read"));
@@ -246,8 +263,9 @@ void RunStudyLink(session::Input& input) {
   // The steps: i, f, r imports (through the text, through the file, the
   // same again), e an export read back, m a missing file, c the household
   // switch; then a the host adds a letter, t an import whose letters carry
-  // types, x an export that cannot write its file.
-  constexpr const char* kPas = "ifremcatx";
+  // types, x an export that cannot write its file, o an export in the format
+  // written before letters carried their table, read back.
+  constexpr const char* kPas = "ifremcatxo";
   std::optional<EtudeQmx> derniere;
   while (input.More()) {
     const int pas = input.Step(kPas, 6);
@@ -272,13 +290,19 @@ void RunStudyLink(session::Input& input) {
       const int16_t numero = nom == 6 ? int16_t{999} : StringAsId42(kNoms[nom]);
       const int texte = input.Number(7);
       const char* valeur = texte == 6 ? nullptr : kValeursLettres[texte];
-      const int sorte = input.Number(3);  // outside any table, of a table, of a table of tables
+      // Outside any table, of a table, of a table of tables (its first index
+      // -1 to 1, its second 0, 1 or -7, as a host may set them).
+      const int sorte = input.Number(3);
       const int32_t indice = static_cast<int32_t>(input.Number(3)) - (sorte == 2 ? 1 : 0);
-      const int32_t indice2 = input.Number(2);
-      const bool table = sorte != 0 && hote.lettrage2042 != nullptr;
+      const int32_t indice2 = std::array<int32_t, 3>{0, 1, -7}[static_cast<size_t>(input.Number(3))];
+      const SorteLettre laSorte =
+          hote.lettrage2042 == nullptr ? SorteLettre::horsTable : static_cast<SorteLettre>(sorte);
       input.Trace("the host adds " + std::to_string(numero) + "=" + (valeur ? valeur : "<null>") +
-                  (table ? " of a table" : ""));
-      AjouteLettreHote(hote, fiche, numero, valeur, table ? indice : -1, table && sorte == 2 ? indice2 : -1);
+                  (laSorte == SorteLettre::table ? " of table [" + std::to_string(indice) + "]"
+                   : laSorte == SorteLettre::tableDeTables
+                       ? " of table [" + std::to_string(indice) + "][" + std::to_string(indice2) + "]"
+                       : std::string()));
+      AjouteLettreHote(hote, fiche, numero, valeur, laSorte, indice, indice2);
       CompareFiche("the host's letter", hote, fiche, input);
       continue;
     }
@@ -287,19 +311,37 @@ void RunStudyLink(session::Input& input) {
       continue;
     }
     const bool validation = input.Flag();
-    if (quoi == 'e') {
+    if (quoi == 'e' || quoi == 'o') {
       // Exported and read back, the record is as it was: its letters, their
       // nodes, their tables; the ids the export wrote read back into their
       // fields (the client's copy and the flag that it was found with them).
-      input.Trace(std::string("export, then import through the file") + (validation ? ", validated" : ""));
-      if (!LanceExportXMLFile(fichier.c_str(), &hote)) Fail("the export answered false");
+      // So too for the file an earlier release wrote of the record, which
+      // named no table: the link's export without its types, or the study
+      // the model writes as that release did.
+      if (quoi == 'e') {
+        input.Trace(std::string("export, then import through the file") + (validation ? ", validated" : ""));
+        if (!LanceExportXMLFile(fichier.c_str(), &hote)) Fail("the export answered false");
+      } else {
+        const bool parLeModele = input.Flag();
+        std::string texte = lien::ExporteSansTypes(fiche).Texte();
+        if (!parLeModele) {
+          if (!LanceExportXMLFile(fichier.c_str(), &hote)) Fail("the export answered false");
+          std::ifstream in(fichier, std::ios::binary);
+          texte = SansTypes(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        }
+        std::ofstream(fichier, std::ios::binary | std::ios::trunc) << texte;
+        input.Trace(std::string("a file without types, then import through the file") +
+                    (validation ? ", validated" : "") + ": " + texte);
+      }
       Fiche attendue = fiche;
       const bool accepte = lien::Importe(lien::Exporte(fiche), validation, attendue);
       if (accepte) attendue.designee = lien::DesigneeApresAllerRetour(fiche);
       const bool obtenu = LanceMappingXMLFile(fichier.c_str(), &hote, validation);
       if (obtenu != accepte) Fail("the export read back answered otherwise than the model says");
       fiche = attendue;
-      CompareFiche(accepte ? "export read back" : "refused export read back", hote, fiche, input);
+      const char* const pas = quoi == 'e' ? (accepte ? "export read back" : "refused export read back")
+                                          : (accepte ? "file without types read back" : "refused file without types");
+      CompareFiche(pas, hote, fiche, input);
       continue;
     }
     EtudeQmx etude;

@@ -131,9 +131,15 @@ bool Importe(const EtudeQmx& e, bool validation, Fiche& fiche) {
     }
     lues.push_back(r);
   }
+  // A declaration none of whose letters carries a type was written before
+  // letters carried their table: its letters go with those of their number,
+  // whatever table.
+  const bool sansTypes = std::none_of(retenue->lettres.begin(), retenue->lettres.end(),
+                                      [](const LettreQmx& l) { return l.type.has_value(); });
   const auto pleine = [](const LettreHote& l) { return l.texte && !l.texte->empty(); };
-  const auto memeTable = [](const LettreHote& a, const LettreHote& b) {
+  const auto memeTable = [sansTypes](const LettreHote& a, const LettreHote& b) {
     const bool horsA = a.indice < 0 && a.indice2 < 0, horsB = b.indice < 0 && b.indice2 < 0;
+    if (sansTypes) return a.numero == b.numero;
     return a.numero == b.numero && (horsA ? horsB : !horsB && a.indice == b.indice && a.indice2 == b.indice2);
   };
   const size_t tenues = lue.lettres.size();
@@ -191,6 +197,16 @@ EtudeQmx Exporte(const Fiche& fiche) {
   e.decls.push_back(d);
   e.idFoyer = TexteDe(fiche.idFoyerFiscal);
   e.personnes.push_back({"CLIENT", TexteDe(fiche.idClient)});
+  return e;
+}
+
+EtudeQmx ExporteSansTypes(const Fiche& fiche) {
+  EtudeQmx e = Exporte(fiche);
+  for (const LettreHote& l : fiche.lettres) {
+    char nom[80];
+    if (Lettrage2042_GetNom(l.numero, nom, sizeof nom) == 0 || !l.texte || l.texte->empty()) continue;
+    e.decls.front().lettres.push_back({std::string(nom), *l.texte, std::nullopt});
+  }
   return e;
 }
 

@@ -264,7 +264,8 @@ TEST(Import, ReadingAFileTwiceGivesWhatReadingItOnceGives) {
 
 // Letters as the tests write them: "S=1" a SALAIRES_V of text 1 outside any
 // table, "S[2]=" one of table 2 without text, "D[0][1]=5" a DIVIDENDES of a
-// table of tables, "S=<null>" one without value.
+// table of tables (its second index may be any but -1: "S[2][-7]=8"),
+// "S=<null>" one without value.
 struct LettreDecrite {
   int16_t numero;
   std::string texte;  // "<null>" for no value
@@ -280,7 +281,7 @@ std::vector<std::string> Decrit(structListeLettres* liste) {
   for (structListeLettres* l = VaPremiereLettre(liste); !FinListeLettre(l); l = VaLettreSuivante(l)) {
     std::string d = l->numero == Numero("SALAIRES_V") ? "S" : "D";
     if (l->indice >= 0 || l->indice2 >= 0) d += "[" + std::to_string(l->indice) + "]";
-    if (l->indice2 >= 0) d += "[" + std::to_string(l->indice2) + "]";
+    if (l->indice >= 0 ? l->indice2 != -1 : l->indice2 >= 0) d += "[" + std::to_string(l->indice2) + "]";
     out.push_back(d + "=" + (l->texte != nullptr ? l->texte : "<null>"));
   }
   return out;
@@ -288,7 +289,10 @@ std::vector<std::string> Decrit(structListeLettres* liste) {
 
 // Each letter read takes the place its number, its table and its value give
 // it (PlacesLettres.h): the record's letters stay where they are, the new
-// ones go at the end, and reading the same file again changes nothing.
+// ones go at the end, and reading the same file again changes nothing. A
+// file none of whose letters carries a type is of the format written before
+// letters carried their table, which wrote a table's letters as any other,
+// in the list's order: its letters take their places by number alone.
 TEST(Import, LettersReadTakeTheirPlaces) {
   struct Case {
     const char* nom;
@@ -314,9 +318,20 @@ TEST(Import, LettersReadTakeTheirPlaces) {
       {"letters of tables by their table", {"S=x", "S[0]=t0", "S[1]=t1", "S[0][2]=u"},
        t("[1]", "v1") + s("1") + t("[0][2]", "w") + t("[0][3]", "z") + t("[-1][4]", "n"),
        {"S=1", "S[0]=t0", "S[1]=v1", "S[0][2]=w", "S[0][3]=z", "S[-1][4]=n"}},
+      {"a second index below -1 is a table of its own", {"S=x", "S[2]=x", "S[2][-7]=y"},
+       t("[2][-7]", "1") + t("[2]", "2") + t("[2][-2147483648]", "3"),
+       {"S=x", "S[2]=2", "S[2][-7]=1", "S[2][-2147483648]=3"}},
       {"a type of another meaning is no table", {"S=x"},
        t("montant", "1") + t("[x]", "2") + t("[-1]", "3") + t("[2147483648]", "4") + t("[1][-1]", "5") + t("[1] ", "6"),
        {"S=1", "S=2", "S=3", "S=4", "S=5", "S=6"}},
+      {"without types, tables included, by number and order", {"D=5", "S[0][0]=1000", "S=200", "S[1]=t1", "S[2]="},
+       s("1001") + Lettre("DIVIDENDES", "6") + s("201") + s("t2") + s("u"),
+       {"D=6", "S[0][0]=1001", "S=201", "S[1]=t2", "S[2]=u"}},
+      {"without types, the letters holding a value first, then the empty ones",
+       {"D=5", "S[0]=", "S=x", "S[1][1]=<null>", "S[2]=y"}, s("1") + s("2") + s("3") + s(""),
+       {"D=5", "S[0]=1", "S=2", "S[1][1]=", "S[2]=3"}},
+      {"one type, and the file is read by tables", {"S=200", "S[0][0]=1000"}, t("[0][0]", "2") + s("1"),
+       {"S=1", "S[0][0]=2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nom);
@@ -325,7 +340,7 @@ TEST(Import, LettersReadTakeTheirPlaces) {
     for (const std::string& d : c.hote) {
       const LettreDecrite l = Decrit(d);
       const char* texte = l.texte == "<null>" ? nullptr : l.texte.c_str();
-      if (l.indice2 >= 0) {
+      if (l.indice >= 0 ? l.indice2 != -1 : l.indice2 >= 0) {
         AjouteTabTabLettre(e.lettrage2042, l.indice, l.indice2, l.numero, texte, 0);
       } else if (l.indice >= 0) {
         AjouteTabLettre(e.lettrage2042, l.indice, l.numero, texte, 0);

@@ -163,12 +163,12 @@ std::vector<std::string> Decrites(structListeLettres* liste) {
   return out;
 }
 
-// A record whose list holds tables (of one index and of two), empty letters
-// beside filled ones of the same number and table, letters without a name
-// and a letter without value, exported and read back into itself three
-// times: each time the list is as the host made it, letter for letter, node
-// for node. A letter of a table travels as a `lettre` whose `type` names its
-// table.
+// A record whose list holds tables (of one index and of two, a second index
+// below -1 included), empty letters beside filled ones of the same number
+// and table, letters without a name and a letter without value, exported and
+// read back into itself three times: each time the list is as the host made
+// it, letter for letter, node for node. A letter of a table travels as a
+// `lettre` whose `type` names its table.
 TEST(RoundTrip, TablesAndEmptyLettersComeBackAsTheyWere) {
   Etude etude;
   etude.Identifie();
@@ -186,6 +186,7 @@ TEST(RoundTrip, TablesAndEmptyLettersComeBackAsTheyWere) {
   AjouteTabTabLettre(etude.lettrage2042, 0, 1, p, "13", 0);
   AjouteTabTabLettre(etude.lettrage2042, 3, 0, s, "14", 0);
   AjouteTabLettre(etude.lettrage2042, 0, 999, "sans nom", 0);
+  AjouteTabTabLettre(etude.lettrage2042, 2, -7, s, "15", 0);
   etude.Ajoute2042(s, "200");
   const std::vector<std::string> hote = Decrites(etude.lettrage2042);
   std::vector<const structListeLettres*> noeuds;
@@ -208,7 +209,7 @@ TEST(RoundTrip, TablesAndEmptyLettersComeBackAsTheyWere) {
                              "@code=SALAIRES_V \"100\"", "@code=DIVIDENDES \"7\"", "@code=PERP_V @type=[0] \"10\"",
                              "@code=PERP_V @type=[1] \"11\"", "@code=SALAIRES_V @type=[2] \"12\"",
                              "@code=PERP_V @type=[0][1] \"13\"", "@code=SALAIRES_V @type=[3][0] \"14\"",
-                             "@code=SALAIRES_V \"200\""}));
+                             "@code=SALAIRES_V @type=[2][-7] \"15\"", "@code=SALAIRES_V \"200\""}));
     }
     ASSERT_TRUE(LanceMappingXMLFile(fichier.c_str(), &etude, cycle == 1));
     EXPECT_EQ(Decrites(etude.lettrage2042), hote);
@@ -217,6 +218,112 @@ TEST(RoundTrip, TablesAndEmptyLettersComeBackAsTheyWere) {
       apres.push_back(l);
     }
     EXPECT_EQ(apres, noeuds);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A letter of the record: its number, its text (null: no value) and its
+// table's indexes.
+struct LettreTenue {
+  int16_t numero;
+  const char* texte;
+  int32_t indice = -1, indice2 = -1;
+};
+
+// Fills the record's 2042 list with `lettres`, in their order.
+void Remplit(Etude& etude, const std::vector<LettreTenue>& lettres) {
+  for (const LettreTenue& l : lettres) {
+    if (l.indice < 0 && l.indice2 < 0) {
+      etude.Ajoute2042(l.numero, l.texte);
+    } else if (l.indice2 == -1) {
+      AjouteTabLettre(etude.lettrage2042, l.indice, l.numero, l.texte, 0);
+    } else {
+      AjouteTabTabLettre(etude.lettrage2042, l.indice, l.indice2, l.numero, l.texte, 0);
+    }
+  }
+}
+
+std::vector<std::string> Decrites(const std::vector<LettreTenue>& lettres) {
+  std::vector<std::string> out;
+  for (const LettreTenue& l : lettres) {
+    out.push_back(std::to_string(l.numero) + "=" + (l.texte != nullptr ? l.texte : "<null>") + "[" +
+                  std::to_string(l.indice) + "][" + std::to_string(l.indice2) + "]");
+  }
+  return out;
+}
+
+// The file of a study in the format written before letters carried their
+// table: `lettres` the declaration's, each a `lettre` with its code alone.
+std::string EtudeSansTypes(const std::string& lettres) {
+  return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<qmx version=\"2.1.10\"><etudes><etude id=\"ETUDE\">"
+         "<fiscalite><declarations><declaration id=\"DECL\"><modele code=\"2042\"/><formulaire_principal>" +
+         lettres +
+         "</formulaire_principal><foyer_fiscal_id>FOYER</foyer_fiscal_id></declaration></declarations>"
+         "<foyers_fiscaux><foyer_fiscal id=\"FOYER\" code=\"ir\"><personne_ids><personne_id role=\"CLIENT\">CLIENT"
+         "</personne_id></personne_ids></foyer_fiscal></foyers_fiscaux></fiscalite></etude></etudes></qmx>";
+}
+
+// A file none of whose letters carries a `type` (the format files had before
+// letters carried their table: an earlier release's, a peer's), read into
+// the record it came from, gives the record as the host filled it, letter
+// for letter and node for node, tables included: the letters written in the
+// list's order, each named by its number alone, take back their places by
+// number and order. The file is the link's own export with its types taken
+// out, and one written by hand as an earlier release wrote it.
+TEST(RoundTrip, AFileWithoutTypesComesBackIntoTheRecordItCameFrom) {
+  const int16_t s = Numero("SALAIRES_V");
+  const int16_t p = Numero("PERP_V");
+  const int16_t d = Numero("DIVIDENDES");
+  const std::vector<LettreTenue> tenues{
+      {s, "200"},        {s, "1000", 0, 0},  {p, "10", 0},   {d, ""},          {p, "11", 1},
+      {s, "", 1, 0},     {999, "sans nom"},  {d, "7"},       {p, "12", 1, -7}, {s, "300", 1, 1},
+      {d, nullptr, 2},   {d, "8", 2},        {s, "400"},
+  };
+  // As an earlier release wrote that record: its named letters holding a
+  // value, in the list's order, a table's as any other.
+  const std::string aLaMain = EtudeSansTypes(
+      "<lettre code=\"SALAIRES_V\">200</lettre><lettre code=\"SALAIRES_V\">1000</lettre>"
+      "<lettre code=\"PERP_V\">10</lettre><lettre code=\"PERP_V\">11</lettre><lettre code=\"DIVIDENDES\">7</lettre>"
+      "<lettre code=\"PERP_V\">12</lettre><lettre code=\"SALAIRES_V\">300</lettre>"
+      "<lettre code=\"DIVIDENDES\">8</lettre><lettre code=\"SALAIRES_V\">400</lettre>");
+  for (const bool exportee : {true, false}) {
+    SCOPED_TRACE(exportee ? "the export without its types" : "written by hand");
+    Etude etude;
+    etude.Identifie();
+    Remplit(etude, tenues);
+    ASSERT_EQ(Decrites(etude.lettrage2042), Decrites(tenues));
+    std::vector<const structListeLettres*> noeuds;
+    for (const structListeLettres* l = VaPremiereLettre(etude.lettrage2042); l != nullptr; l = l->suivant) {
+      noeuds.push_back(l);
+    }
+    linktest::Dossier dossier;
+    const std::string fichier = dossier.Fichier("sans_types.qmx");
+    if (exportee) {
+      ASSERT_TRUE(LanceExportXMLFile(fichier.c_str(), &etude));
+      std::string texte = suite::test::ReadWholeFile(fichier);
+      size_t types = 0;
+      for (size_t at = texte.find(" type=\""); at != std::string::npos; at = texte.find(" type=\"", at), ++types) {
+        texte.erase(at, texte.find('"', at + 7) + 1 - at);
+      }
+      EXPECT_EQ(types, 6u);
+      suite::test::WriteWholeFile(fichier, texte);
+    } else {
+      suite::test::WriteWholeFile(fichier, aLaMain);
+    }
+    for (const bool validate : {false, true}) {
+      ASSERT_TRUE(LanceMappingXMLFile(fichier.c_str(), &etude, validate)) << validate;
+      EXPECT_EQ(Decrites(etude.lettrage2042), Decrites(tenues)) << validate;
+      std::vector<const structListeLettres*> apres;
+      for (const structListeLettres* l = VaPremiereLettre(etude.lettrage2042); l != nullptr; l = l->suivant) {
+        apres.push_back(l);
+      }
+      EXPECT_EQ(apres, noeuds) << validate;
+      // The list designates the place of the last letter read.
+      EXPECT_EQ(etude.lettrage2042, noeuds.back()) << validate;
+    }
   }
 }
 

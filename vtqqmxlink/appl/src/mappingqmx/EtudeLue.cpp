@@ -3,8 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include "mappingqmx/PlacesLettres.h"
-
 namespace mappingqmx {
 
 EtudeLue::EtudeLue(const structEtudeFiscale& etude) : clientTrouve(etude.clientTrouve) {
@@ -16,7 +14,7 @@ EtudeLue::EtudeLue(const structEtudeFiscale& etude) : clientTrouve(etude.clientT
 }
 
 void EcrireDansEtude(EtudeLue& lue, structEtudeFiscale& etude) {
-  const std::vector<structListeLettres*> places = PlacesDesLettres(etude.lettrage2042, lue.lettres.get());
+  const std::vector<structListeLettres*> places = PlacesDesLettres(etude.lettrage2042, lue.lettres.get(), lue.tables);
   DeplaceLettres(etude.lettrage2042, lue.lettres.handle(), places);
   etude.clientTrouve = lue.clientTrouve;
   std::memcpy(etude.idClient, lue.idClient, sizeof lue.idClient);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "mappingqmx/EtudeFiscale.h"
+#include "mappingqmx/PlacesLettres.h"
 #include "zvlist/zvlist.h"
 
 namespace mappingqmx {
@@ -21,8 +22,11 @@ struct EtudeLue {
   char idClientCopie[sizeof(structEtudeFiscale::idClientCopie)];
   char idFoyerFiscal[sizeof(structEtudeFiscale::idFoyerFiscal)];
   char idDeclaration[sizeof(structEtudeFiscale::idDeclaration)];
-  // The letters read, in the text's order, with their tables' indexes.
+  // The letters read, in the text's order, with their tables' indexes; and
+  // whether the file's letters carry their tables, which none does in a
+  // file written before they did.
   TListeLettres lettres;
+  Tables tables = Tables::sansTypes;
 };
 
 // Writes what was read into the record: the letters, each in its place

@@ -16,8 +16,8 @@ namespace {
 // could pick them to fall in one bucket.
 using Cle = std::tuple<int16_t, int32_t, int32_t>;
 
-Cle CleDe(const structListeLettres& l) {
-  if (l.indice < 0 && l.indice2 < 0) return Cle{l.numero, -1, -1};
+Cle CleDe(const structListeLettres& l, Tables tables) {
+  if (tables == Tables::sansTypes || (l.indice < 0 && l.indice2 < 0)) return Cle{l.numero, -1, -1};
   return Cle{l.numero, l.indice, l.indice2};
 }
 
@@ -70,28 +70,28 @@ struct Groupe {
 
 }  // namespace
 
-std::vector<structListeLettres*> PlacesDesLettres(structListeLettres* liste, structListeLettres* lues) {
+std::vector<structListeLettres*> PlacesDesLettres(structListeLettres* liste, structListeLettres* lues, Tables tables) {
   std::map<Cle, Groupe> groupes;
   size_t nombre = 0;
   for (structListeLettres* l = VaPremiereLettre(lues); !FinListeLettre(l); l = VaLettreSuivante(l), ++nombre) {
-    Groupe& g = groupes[CleDe(*l)];
+    Groupe& g = groupes[CleDe(*l, tables)];
     ++(SiLettreExisteEtNonVide(l) ? g.luesPleines : g.luesVides);
   }
   if (nombre == 0) return {};
   structListeLettres* const premiere = VaPremiereLettre(liste);
   for (structListeLettres* l = premiere; !FinListeLettre(l); l = VaLettreSuivante(l)) {
-    const auto g = groupes.find(CleDe(*l));
+    const auto g = groupes.find(CleDe(*l, tables));
     if (g != groupes.end()) ++(SiLettreExisteEtNonVide(l) ? g->second.pleines : g->second.vides);
   }
   for (auto& [cle, g] : groupes) g.Partage();
   for (structListeLettres* l = premiere; !FinListeLettre(l); l = VaLettreSuivante(l)) {
-    const auto g = groupes.find(CleDe(*l));
+    const auto g = groupes.find(CleDe(*l, tables));
     if (g != groupes.end()) g->second.Prend(l);
   }
   std::vector<structListeLettres*> places;
   places.reserve(nombre);
   for (structListeLettres* l = VaPremiereLettre(lues); !FinListeLettre(l); l = VaLettreSuivante(l)) {
-    places.push_back(groupes.find(CleDe(*l))->second.Place(SiLettreExisteEtNonVide(l)));
+    places.push_back(groupes.find(CleDe(*l, tables))->second.Place(SiLettreExisteEtNonVide(l)));
   }
   return places;
 }

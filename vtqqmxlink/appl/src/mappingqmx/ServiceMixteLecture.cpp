@@ -103,8 +103,13 @@ void ServiceMixte::LireLettresDeclaration(const QMX_mapping::CdeclarationType& d
   const QMX_mapping::Cformulaire_principalType formulaire = declaration.Getformulaire_principal();
   for (int i = 0; i < formulaire.GetlettreCount(); ++i) {
     QMX_mapping::ClettreType lettre = formulaire.GetlettreAt(i);
+    // One letter carrying a type, whatever its code, and the file names the
+    // tables of its letters; in a file where none does, they take their
+    // places by number (PlacesLettres.h).
+    const bool typee = lettre.Hastype();
+    if (typee) lue.tables = Tables::parType;
     if (!lettre.Hascode()) continue;
-    const std::string type = lettre.Hastype() ? static_cast<std::string>(lettre.Gettype()) : std::string();
+    const std::string type = typee ? static_cast<std::string>(lettre.Gettype()) : std::string();
     AjouteLettreParNom(lue, static_cast<std::string>(lettre.Getcode()), static_cast<std::string>(lettre), type,
                        lettresParNom);
   }

@@ -23,7 +23,7 @@ bool LitIndice(const char*& p, const char* fin, int32_t& indice) {
 std::string TypeLettre(const structListeLettres& lettre) {
   if (HorsTable(lettre.indice, lettre.indice2)) return {};
   std::string type = "[" + std::to_string(lettre.indice) + "]";
-  if (lettre.indice2 >= 0) type += "[" + std::to_string(lettre.indice2) + "]";
+  if (lettre.indice2 != -1) type += "[" + std::to_string(lettre.indice2) + "]";
   return type;
 }
 
@@ -33,7 +33,7 @@ bool LitTypeLettre(const std::string& type, int32_t& indice, int32_t& indice2) {
   int32_t premier = -1;
   int32_t second = -1;
   if (!LitIndice(p, fin, premier)) return false;
-  if (p != fin && (!LitIndice(p, fin, second) || second < 0)) return false;
+  if (p != fin && (!LitIndice(p, fin, second) || second == -1)) return false;
   if (p != fin || HorsTable(premier, second)) return false;
   indice = premier;
   indice2 = second;

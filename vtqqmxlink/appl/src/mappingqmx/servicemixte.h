@@ -21,8 +21,9 @@ bool LanceExportXMLFile(const char* path, structEtudeFiscale* etude);
 // not waited on, a file the user may not read) is reported in a message box.
 // Nothing of `etude` changes unless the answer is true; the letters read take
 // their places in the 2042 list as PlacesLettres.h says, so that a study
-// exported and read back is as it was, tables and empty letters included,
-// and reading one file twice gives what reading it once gives.
+// exported and read back is as it was, tables and empty letters included
+// (by number and order for a file written before letters carried their
+// table), and reading one file twice gives what reading it once gives.
 bool LanceMappingXMLFile(const char* path, structEtudeFiscale* etude, bool validate);
 }
 
