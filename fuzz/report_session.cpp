@@ -16,7 +16,8 @@
 // read-only outputs; a second process of the user that saves settings and
 // profile changes in the middle of a run or a window, or mails beside the
 // host; a settings folder the user cannot write; documents whose module the
-// machine lacks.
+// machine lacks, all of them or some beside documents made, with the table
+// of contents and a user page ticked.
 //
 // Checked against a model kept beside the session: each element stays in its
 // report type; each page keeps the tick the user gave it; prints go to the
@@ -27,8 +28,10 @@
 // while it runs, and the preview's list takes input in the normal view only,
 // never while an output runs; a run answered false had a cause the host
 // knows of (an output that cannot be written, printers that fail, went away
-// or changed, another job printing), wrote nothing and said why; a print
-// of no page for want of its documents is no success; a change either
+// or changed, another job printing), wrote nothing and said why; an output
+// of no page of a document for want of its documents' module is produced
+// not at all and is no success, whatever table of contents or user pages it
+// would hold (only the documents' pages count); a change either
 // process saved and was told was saved survives the other's later write;
 // each mail answered sent is the one its process asked for; a page set-up
 // the settings cannot take is told to the user and changes nothing, one

@@ -289,31 +289,6 @@ std::vector<RegistryDocument> DocumentsOf(Report source) {
   return documents;
 }
 
-// A print or PDF answered true, asked for documents whose module the
-// machine lacks: it put out a page (another document's, the table of
-// contents), never an empty job or a PDF of blank pages only.
-void CheckSomePagePutOut(vrd::Vrd::type_sortie sortie, const Traces& before, const Outcome& outcome) {
-  World& world = World::Get();
-  if (sortie == vrd::Vrd::sortie_impression && world.workflow != Callback::Mails) {
-    size_t jobs = 0, pages = 0;
-    for (const OWL::PrintJob& job : OWL::spooler::Jobs())
-      if (job.number > before.jobs) {
-        ++jobs;
-        pages += job.pages.size();
-      }
-    if (jobs > 0 && pages == 0) Fail("a print of no page, its documents' module missing, answered as done");
-  }
-  if (sortie != vrd::Vrd::sortie_pdf) return;
-  const Traces after = Traces::Now();
-  for (const std::string& file : outcome.files) {
-    const auto now = after.files.find(file), was = before.files.find(file);
-    if (now == after.files.end() || (was != before.files.end() && was->second == now->second)) continue;
-    bool blank = true;
-    for (const auto& page : PdfPages(file)) blank = blank && page.empty();
-    if (blank) Fail("a PDF of no page, its documents' module missing, answered as done and written");
-  }
-}
-
 // A facade output run: its answer true has its outcome, its answer false
 // wrote nothing and said why.
 void FacadeRun(Input& in) {
@@ -357,7 +332,10 @@ void FacadeRun(Input& in) {
   if (silent && (sortie == vrd::Vrd::sortie_impression || sortie == vrd::Vrd::sortie_pdf))
     Fail("a silent print or PDF answered true");
   if (outcome.cancelled || outcome.preview_shown) return;
-  if (outcome.missing_documents_asked && !outcome.host_failed) CheckSomePagePutOut(sortie, before, outcome);
+  // Only the pages of documents count: an output whose documents could not
+  // be made fails, whatever table of contents or user pages it would hold.
+  if (outcome.no_document_page_asked && !outcome.host_failed)
+    Fail("a run answered true, its output holding no document's page, the documents ticked lacking their module");
   switch (sortie) {
     case vrd::Vrd::sortie_apercu: Fail("a preview answered true and was never shown");
     case vrd::Vrd::sortie_impression:
@@ -866,6 +844,11 @@ void Run(Input& in, char step) {
       in.Trace(world.module_missing ? "the host's document module is back" : "the host's document module is missing");
       if (in.depth == 0 && world.sessions.empty() && !world.HoldsReportKey()) world.MissingModule(!world.module_missing);
       break;
+    case 'Z':
+      in.Trace(world.some_missing ? "all the host's documents name their module again"
+                                  : "some of the host's documents name a module the machine lacks, beside a user page");
+      if (in.depth == 0 && world.sessions.empty() && !world.HoldsReportKey()) world.SomeMissing(!world.some_missing);
+      break;
     case '-': ToggleUnwritableSettings(in); break;
     case '+': SecondWriterSaves(in); break;
     case '@': MailsFromTwoProcesses(in); break;
@@ -887,8 +870,8 @@ void Run(Input& in, char step) {
 bool HostStep(Input& in) {
   // The steps from 'f' on came last: other bytes choose among those before
   // them.
-  static constexpr const char* kSteps = "oczdxtmeiwVRgGMPIOnNrhkaCFDYyEpTuXQJKSWfAvB-+@";
-  const int step = in.Step(kSteps, std::strlen(kSteps) - 7);
+  static constexpr const char* kSteps = "oczdxtmeiwVRgGMPIOnNrhkaCFDYyEpTuXQJKSWfAvB-+@Z";
+  const int step = in.Step(kSteps, std::strlen(kSteps) - 8);
   if (step < 0) return true;
   World::Get().BeforeStep(in.depth == 0);
   // A step taken inside runs: what it writes is the host's, not theirs.

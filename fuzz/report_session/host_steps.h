@@ -66,6 +66,9 @@
 //   W       sessions opened and closed all day (see session_memory.h)
 //   B       "Dupont"'s documents name a module the machine lacks, or no
 //            longer (top level)
+//   Z       some of "Dupont"'s documents name that module, the others their
+//            own, and the first report type holds a user page; or no longer
+//            (top level)
 //   -       the settings folder cannot be written, or can again (see
 //            settings_folder.h)
 //   + n     another process saves a setting or a profile change (see

@@ -40,7 +40,7 @@ RunScope::RunScope() : _outer(g_current) {
   outcome.nested_at_start = World::Get().nested_steps;
   outcome.printer_changes_at_start = World::Get().printer_changes;
   // A print refused for want of its documents may have opened its job.
-  if (World::Get().module_missing) {
+  if (World::Get().module_missing || World::Get().some_missing) {
     outcome.may_fail.push_back("the report's document module is missing");
     outcome.print_may_fail = true;
   }

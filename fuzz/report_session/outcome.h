@@ -45,8 +45,9 @@ struct Outcome {
   // The changes of the machine's printers when the run began.
   int32_t printer_changes_at_start = 0;
   // An output of a window was asked for documents whose module the machine
-  // lacks (ticked and shown).
-  bool missing_documents_asked = false;
+  // lacks (ticked and shown) and for no page of another document, whatever
+  // table of contents or user pages it would hold: it must not be produced.
+  bool no_document_page_asked = false;
 };
 
 // The run in progress, innermost first; null outside any run.

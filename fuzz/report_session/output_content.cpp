@@ -23,7 +23,20 @@ namespace fuzz::session {
 namespace {
 
 ExpectedPage Expected(const DocumentShape& document, const PageMade& page, int32_t number) {
-  return {page.lines, document.title + ", page " + std::to_string(number) + " (" + page.identity + ")"};
+  return {page.lines, document.title + ", page " + std::to_string(number) + " (" + page.identity + ")",
+          !document.sommaire && !document.user_page};
+}
+
+// A document its module cannot make: the module is missing; or, unless
+// `missing_only`, the host's module fails while building it or its entry
+// point throws for it (no page, though the module answers an information
+// block: document 9 answers none and is made without a page), or it is the
+// chart page, whose build fails when the host's chart does.
+bool Unmade(const DocumentShape& d, bool missing_only) {
+  if (d.module == kMissingModule) return true;
+  if (missing_only) return false;
+  if (d.module == kChartModule) return true;
+  return d.module == kModule && d.numero != 9 && d.numero != kPagesFromData && ModulePages(d.numero) == 0;
 }
 
 // The page of the document as the model has it (nothing known of a page
@@ -158,15 +171,20 @@ std::vector<ExpectedPage> PrintedPages(const TElementPrn* root, const TreeModel&
   return pages;
 }
 
-bool MissingModuleTicked(const TElementPrn* root, const TreeModel& model) {
+size_t DocumentPages(const std::vector<ExpectedPage>& pages) {
+  return static_cast<size_t>(
+      std::count_if(pages.begin(), pages.end(), [](const ExpectedPage& p) { return p.document; }));
+}
+
+bool UnmadeTicked(const TElementPrn* root, const TreeModel& model, bool missing_only) {
   if (!root) return false;
   for (const TElementPrn* e = root->GetFirstChild(); e; e = e->GetNextSibling()) {
     const auto* document = dynamic_cast<const TDocumentPrn*>(e);
     if (!document) {
-      if (e->GetType() != TElementPrn::PAGE && MissingModuleTicked(e, model)) return true;
+      if (e->GetType() != TElementPrn::PAGE && UnmadeTicked(e, model, missing_only)) return true;
       continue;
     }
-    if (document->IsVisible() && document->GetNomDll() == kMissingModule && Ticked(*document, model)) return true;
+    if (document->IsVisible() && Unmade(ShapeOf(*document), missing_only) && Ticked(*document, model)) return true;
   }
   return false;
 }

@@ -20,14 +20,23 @@ namespace fuzz::session {
 struct ExpectedPage {
   std::vector<std::string> lines;
   std::string what;
+  // A page of a document proper: neither the table of contents' nor a page
+  // the user added.
+  bool document = true;
 };
+
+// The pages of documents proper among `pages`.
+size_t DocumentPages(const std::vector<ExpectedPage>& pages);
 
 // A print or a PDF of the report `root`: every page ticked (the model's tick)
 // and shown in the lists, in the report's order.
 std::vector<ExpectedPage> PrintedPages(const TElementPrn* root, const TreeModel& model);
 // Whether the output of the report `root` is asked for a document ticked
-// (the model's tick) and shown whose module the machine lacks.
-bool MissingModuleTicked(const TElementPrn* root, const TreeModel& model);
+// (the model's tick) and shown that cannot be made: its module is missing;
+// or, unless `missing_only`, its module may fail to make it as far as the
+// host knows (the module fails while building it or its entry point
+// throws, the chart page when the host's chart fails).
+bool UnmadeTicked(const TElementPrn* root, const TreeModel& model, bool missing_only);
 // An RTF export of the report `root`: the pages of every ticked, shown
 // document that has its information block from its module, each page
 // ticked; a document printed under a condition, or the table of contents,

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -32,6 +33,13 @@ std::vector<std::string> Changed(const std::map<std::string, std::string>& befor
     if (was == before.end() || was->second != stamp) changed.push_back(file);
   }
   return changed;
+}
+
+// Whether files of `after` are new or changed since `before`, the empty
+// file a silent name is made from aside.
+bool Produced(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after) {
+  const std::vector<std::string> changed = Changed(before, after);
+  return std::any_of(changed.begin(), changed.end(), [](const std::string& f) { return !EndsWith(Lower(f), ".tmp"); });
 }
 
 void Trace(const std::string& line) {
@@ -69,8 +77,13 @@ OutputWatch::OutputWatch(OutputKind kind, const TElementPrn* root, const TreeMod
   _cancels = world.cancels;
   _documents = FileStamps(world.documents);
   _outbox = FileStamps(world.Outbox());
-  if (world.module_missing && MissingModuleTicked(root, model))
-    if (Outcome* outcome = CurrentOutcome()) outcome->missing_documents_asked = true;
+  // Only the pages of documents count: the table of contents and the user
+  // pages are no output of their own.
+  if (DocumentPages(kind == OutputKind::Rtf ? _rtf : _printed) == 0) {
+    if (UnmadeTicked(root, model, false)) MayFail("the documents ticked could not be made", true);
+    _sans_document = UnmadeTicked(root, model, true);
+    if (Outcome* outcome = CurrentOutcome(); outcome && _sans_document) outcome->no_document_page_asked = true;
+  }
 }
 
 void OutputWatch::Check() const {
@@ -78,6 +91,11 @@ void OutputWatch::Check() const {
   if (!_checked || world.nested_steps != _nested) return;
   const bool whole = world.cancels == _cancels;  // a run cancelled stops part way
   const auto& jobs = OWL::spooler::Jobs();
+  if (_sans_document) {
+    const bool job = std::any_of(jobs.begin(), jobs.end(), [this](const OWL::PrintJob& j) { return j.number > _jobs; });
+    if (job || Produced(_documents, FileStamps(world.documents)) || Produced(_outbox, FileStamps(world.Outbox())))
+      Fail("an output holding no document's page, the documents ticked lacking their module, was produced");
+  }
   for (const OWL::PrintJob& job : jobs) {
     if (job.number <= _jobs) continue;
     if (!world.printer_chosen.empty() && job.device != world.printer_chosen) {

@@ -3,7 +3,10 @@
 // model before it runs; once it has run, every print job, file and mail it
 // made is read back and compared with that: the ticked pages, in order, on
 // the printer the user chose, with the footer's edition values expanded (a
-// job on printers that fail: the pages before the one that failed).
+// job on printers that fail: the pages before the one that failed). An
+// output that would hold no page of a document, documents that cannot be
+// made being ticked, is produced not at all, whatever table of contents or
+// user pages it would hold.
 #pragma once
 
 #include <map>
@@ -30,6 +33,9 @@ class OutputWatch {
   bool _footer;
   bool _checked;  // false when host code may make outputs of its own meanwhile
   bool _print_may_fail;  // a job may stop at a page that failed
+  // No page of a document to hold, documents whose module is missing
+  // ticked: nothing may be produced.
+  bool _sans_document = false;
   int32_t _jobs;  // the number of the latest job started before the output
   int32_t _nested;
   int32_t _cancels;

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "support/fuzz_target.h"
@@ -23,6 +25,7 @@ struct Element {
   bool ticked = true;
   bool sommaire = false;
   const char* modele = nullptr;
+  bool page_utilisateur = false;
 };
 struct Report {
   const char* nom;
@@ -85,8 +88,18 @@ int32_t Create(IDataRegistry& reg, int32_t parent, const std::string& path) {
   return handle;
 }
 
-// The documents of the tree being written name the module the machine lacks.
+// The documents of the tree being written name the module the machine lacks:
+// all of them, or those titled in kSomeMissing.
 bool g_module_missing = false;
+bool g_some_missing = false;
+const char* const kSomeMissing[] = {"Actif", "Locatif", "Projection", "Resume"};
+
+bool NamesTheMissingModule(const Element& e) {
+  if (g_module_missing) return true;
+  if (!g_some_missing) return false;
+  return std::find_if(std::begin(kSomeMissing), std::end(kSomeMissing),
+                      [&e](const char* titre) { return std::string(titre) == e.titre; }) != std::end(kSomeMissing);
+}
 
 void WriteElement(IDataRegistry& reg, int32_t list, int n, const Element& e);
 
@@ -107,12 +120,14 @@ void WriteElement(IDataRegistry& reg, int32_t list, int n, const Element& e) {
   reg.SetDataString(h, kTitre, e.titre);
   reg.SetDataBoolean(h, kPresenceUser, e.ticked);
   if (e.module) {
-    reg.SetDataString(h, "Identifiant/NomDll", g_module_missing ? kMissingModule : e.module);
+    reg.SetDataString(h, "Identifiant/NomDll", NamesTheMissingModule(e) ? kMissingModule : e.module);
     reg.SetDataInteger(h, "Identifiant/Numero", e.numero);
     if (e.conditional) reg.SetDataString(h, kTypeImpression, kImpressionConditionnelle);
     if (e.modele) reg.SetDataString(h, kModeleTitre, e.modele);
   } else if (e.sommaire) {
     reg.SetDataBoolean(h, kSommaire, true);
+  } else if (e.page_utilisateur) {
+    reg.SetDataBoolean(h, kPageUtilisateur, true);
   } else {
     WriteElements(reg, h, e.elements);
   }
@@ -140,13 +155,15 @@ std::vector<std::string> HostTitles(const std::string& name) {
     for (const Report& r : ReportsOf(client))
       if (r.nom == name) AddTitles(r.elements, titles);
   if (name == Reports()[1].nom) AddTitles(ThrowingDocuments(), titles);
+  if (name == Reports()[0].nom) titles.emplace_back(kUserPage);
   return titles;
 }
 
-void WriteReportTree(int32_t extra, bool throwing, Client client, bool module_missing) {
+void WriteReportTree(int32_t extra, bool throwing, Client client, bool module_missing, bool some_missing) {
   using namespace vrdengine::profil;
   IDataRegistry& reg = Registry();
   g_module_missing = module_missing;
+  g_some_missing = some_missing;
   reg.RemoveKey(DN_SETUP_HANDLE, kDossier);
   const int32_t dossier = Create(reg, DN_SETUP_HANDLE, kDossier);
   reg.SetDataInteger(dossier, kSelectionRapport, 0);
@@ -157,12 +174,18 @@ void WriteReportTree(int32_t extra, bool throwing, Client client, bool module_mi
     reg.SetDataString(h, kNom, r.nom);
     std::vector<Element> elements = r.elements;
     if (throwing && n == 2) elements.insert(elements.end(), ThrowingDocuments().begin(), ThrowingDocuments().end());
+    if (some_missing && n == 1 && client == Client::Dupont) {
+      Element page{kUserPage};
+      page.page_utilisateur = true;
+      elements.push_back(page);
+    }
     WriteElements(reg, h, elements, n == 1 ? extra : 0);
     reg.CloseDomain(h);
   }
   reg.CloseDomain(rapports);
   reg.CloseDomain(dossier);
   g_module_missing = false;
+  g_some_missing = false;
 }
 
 namespace {

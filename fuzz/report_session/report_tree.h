@@ -39,9 +39,15 @@ std::vector<std::string> HostTitles(const std::string& name);
 // Writes a client's report tree under "Edition/Dossier" of the registry's
 // setup domain, with `extra` empty chapters appended to the first report
 // type and, when `throwing`, documents whose module's entry point throws;
-// with `module_missing`, every document names the module the machine lacks.
-void WriteReportTree(int32_t extra, bool throwing = false, Client client = Client::Dupont,
-                     bool module_missing = false);
+// with `module_missing`, every document names the module the machine lacks;
+// with `some_missing`, some documents of each report type name it (the
+// others their own module) and the first report type holds a page the user
+// added (kUserPage), ticked, after its table of contents.
+void WriteReportTree(int32_t extra, bool throwing = false, Client client = Client::Dupont, bool module_missing = false,
+                     bool some_missing = false);
+
+// The title of the user page of the first report type (some_missing).
+constexpr const char* kUserPage = "Page libre";
 
 // The largest number of lines an input may add.
 constexpr int32_t kMaxExtraLines = 3099;

@@ -295,7 +295,7 @@ void World::WriteHostFiles() {
   // The other client's profile first: the registry keeps "Dupont"'s tree.
   WriteReportTree(0, false, Client::Martin);
   if (!TWqrProfileReg::ExportYwnstore(other_profile.c_str(), kDossier)) Fail("the host cannot write its profile file");
-  WriteReportTree(extra_lines, throwing_documents, Client::Dupont, module_missing);
+  WriteReportTree(extra_lines, throwing_documents, Client::Dupont, module_missing, some_missing);
   // The host keeps its chart where the chart page looks for it.
   IDataRegistry& reg = Registry();
   int32_t edition = -1;
@@ -318,6 +318,11 @@ void World::ThrowingDocuments(bool throwing) {
 
 void World::MissingModule(bool missing) {
   module_missing = missing;
+  WriteHostFiles();
+}
+
+void World::SomeMissing(bool missing) {
+  some_missing = missing;
   WriteHostFiles();
 }
 
@@ -435,6 +440,7 @@ void World::Begin(Input& in) {
   extra_lines = 0;
   throwing_documents = false;
   module_missing = false;
+  some_missing = false;
   _held_key_ever = false;
   _report_keys_changed = false;
   _reports_added = 0;

@@ -157,6 +157,10 @@ class World {
   // none of them can be made, and any run may fail for it.
   bool module_missing = false;
   void MissingModule(bool missing);
+  // Some documents of "Dupont"'s report types name that module, the others
+  // their own, and the first type holds a page the user added.
+  bool some_missing = false;
+  void SomeMissing(bool missing);
 
   // The read-only outputs made by a step (mode 0444, known content), which
   // no run may change.

@@ -1,8 +1,8 @@
 #include <algorithm>
-#include <atomic>
 
 #include "vrdengine/document_properties.h"
 #include "vrdengine/element_prn.h"
+#include "vrdengine/etats_calcules.h"
 #include "coches_pages.h"
 #include "document_module.h"
 #include "sommaire.h"
@@ -13,15 +13,17 @@ void* TElementPrn::parentPrintParams = nullptr;
 
 namespace {
 
-// Trees of different reports may be edited on different threads.
-std::atomic<int64_t> g_etats_calcules{0};
+// The states worked out, for the tests (vrdengine/etats_calcules.h). Trees
+// of different reports may be edited on different threads: each thread
+// counts its own.
+thread_local int64_t t_etats_calcules = 0;
 
 // The count a state goes into: 0, 1, any other.
 size_t Classe(int32_t etat) { return etat == 0 ? 0 : etat == 1 ? 1 : 2; }
 
 }  // namespace
 
-int64_t vrdengine::EtatsCalcules() { return g_etats_calcules.load(std::memory_order_relaxed); }
+int64_t vrdengine::comptes::EtatsCalcules() { return t_etats_calcules; }
 
 int32_t TElementPrn::EtatDesEnfants() const {
   if (_comptes[0] == 0 && _comptes[2] == 0) return 1;
@@ -48,7 +50,7 @@ void TElementPrn::EtatChange(int32_t avant) {
   for (TElementPrn* e = this; e->_parent; e = e->_parent) {
     const int32_t apres = e->GetEtatSelectionEx(false);
     if (Classe(apres) == Classe(avant)) return;
-    g_etats_calcules.fetch_add(1, std::memory_order_relaxed);
+    ++t_etats_calcules;
     TElementPrn* parent = e->_parent;
     const int32_t avant_parent = parent->GetEtatSelectionEx(false);
     --parent->_comptes[Classe(avant)];
@@ -72,7 +74,7 @@ void TElementPrn::SetEtatSelectionArbre(bool selected, bool) {
 void TElementPrn::CoherenceSuperieure(bool) {
   ++_coherence_calls;
   for (TElementPrn* p = _parent; p; p = p->_parent) {
-    g_etats_calcules.fetch_add(1, std::memory_order_relaxed);
+    ++t_etats_calcules;
     p->SetEtatSelection(p->EtatDesEnfants());
   }
 }

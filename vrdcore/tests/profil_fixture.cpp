@@ -25,6 +25,10 @@ void EcrireElements(IDataRegistry& reg, int32_t parent, const std::vector<Elemen
     if (!e.nom_dll.empty()) {
       reg.SetDataString(h, "Identifiant/NomDll", e.nom_dll.c_str());
       reg.SetDataInteger(h, "Identifiant/Numero", e.numero);
+    } else if (e.sommaire) {
+      reg.SetDataBoolean(h, kSommaire, true);
+    } else if (e.page_utilisateur) {
+      reg.SetDataBoolean(h, kPageUtilisateur, true);
     } else {
       EcrireElements(reg, h, e.elements);
     }

@@ -16,11 +16,13 @@ inline constexpr const char* kModule = "vrddocumentstest.dll";
 
 struct ElementProfil {
   std::string titre;
-  std::string nom_dll;  // empty for a chapter
+  std::string nom_dll;  // empty for a chapter, the table of contents or a user page
   int32_t numero = 0;
   std::vector<ElementProfil> elements;  // a chapter's elements
   bool coche = true;
   const char* modele_titre = nullptr;  // "TITRE_ISOLE", ...; none when null
+  bool sommaire = false;               // the table of contents
+  bool page_utilisateur = false;       // a page the user added
 };
 
 inline ElementProfil Doc(std::string titre, std::string nom_dll, int32_t numero, bool coche = true,
@@ -31,6 +33,22 @@ inline ElementProfil Doc(std::string titre, std::string nom_dll, int32_t numero,
   e.numero = numero;
   e.coche = coche;
   e.modele_titre = modele_titre;
+  return e;
+}
+
+// The report's table of contents.
+inline ElementProfil Sommaire(std::string titre) {
+  ElementProfil e;
+  e.titre = std::move(titre);
+  e.sommaire = true;
+  return e;
+}
+
+// A page the user added, showing its title.
+inline ElementProfil PageUtilisateur(std::string titre) {
+  ElementProfil e;
+  e.titre = std::move(titre);
+  e.page_utilisateur = true;
   return e;
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "dialogs_OWL/session_utilisee.h"
 #include "owl/window.h"
 #include "suite/log_capture.h"
 #include "vrd_logger.h"
@@ -51,7 +52,8 @@ TEST_F(VrdImplTest, SessionBracketsACallAndUpdatesTheConfigurationBeforeFreeing)
   VrdImpl impl;
   void* handle = impl.open_session(nullptr);
   ASSERT_NE(handle, nullptr);
-  const auto* param = static_cast<const ZelEditionParam*>(handle);
+  const ZelEditionParam* param = vrdscreens::Session(handle);
+  ASSERT_NE(param, nullptr);
   EXPECT_FALSE(param->CenterScreen());
   EXPECT_FALSE(param->enableExportRtf);
   EXPECT_TRUE(param->enableExportPdf);

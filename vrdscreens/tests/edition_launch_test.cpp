@@ -14,6 +14,7 @@
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/FramePrint.h"
 #include "dialogs_OWL/module.h"
+#include "dialogs_OWL/session_utilisee.h"
 #include "idle_counter.h"
 #include "owl/gadgets.h"
 #include "owl/message_loop.h"
@@ -39,7 +40,7 @@ class EditionLaunchTest : public ::testing::Test {
     vrd::GlobalConfig::GetInstance().reset();
     wyq::misc::ClearStatements();
     param = EditionInitialiserAutonome(nullptr, false);
-    session = static_cast<ZelEditionParam*>(param);
+    session = vrdscreens::Session(param);
   }
   void TearDown() override {
     EditionLibererAutonome(param);
@@ -130,6 +131,40 @@ TEST_F(EditionLaunchTest, TheOpenPreviewGivesTheApplicationIdleTime) {
   EditionLancerApercuAutonomeZoome(host.GetHandle(), param, "Aperçu", "Dupont", true, false, false);
   EXPECT_TRUE(underHost);
   EXPECT_EQ(host.counts, std::vector<int32_t>{0});
+}
+
+// A handle names the session it opened and no other: a session opened
+// after it closed (whose block may be made where the closed one's was) is
+// neither closed by a second close of the old handle nor reached through
+// it. The handles of sessions opened in turn are all different.
+TEST_F(EditionLaunchTest, AClosedHandleNamesNoLaterSession) {
+  std::vector<void*> given{param};
+  void* closed = param;
+  EditionLibererAutonome(closed);
+  for (int round = 0; round < 32; ++round) {
+    SCOPED_TRACE(round);
+    param = EditionInitialiserAutonome(nullptr, false);
+    EXPECT_EQ(std::count(given.begin(), given.end(), param), 0);
+    given.push_back(param);
+    {
+      suite::test::LogCapture cap;
+      EditionLibererAutonome(closed);  // refused: that session is closed already
+      EXPECT_TRUE(cap.Contains("tessaly.vrd", "ERROR", "EditionLibererAutonome : session inconnue ou déjà fermée"));
+    }
+    int previews = 0;
+    dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
+      ++previews;
+      preview.Command(dialogs::Preview::Close);
+    });
+    EditionLancerApercuAutonomeZoome(nullptr, closed, "Aperçu", "Dupont", true, true, false);
+    EXPECT_EQ(previews, 0);  // the closed handle opens nothing
+    ASSERT_NE(vrdscreens::Session(param), nullptr);
+    EditionLancerApercuAutonomeZoome(nullptr, param, "Aperçu", "Dupont", true, true, false);
+    EXPECT_EQ(previews, 1);
+    closed = param;
+    EditionLibererAutonome(closed);
+  }
+  param = EditionInitialiserAutonome(nullptr, false);
 }
 
 TEST_F(EditionLaunchTest, MissingThreeDimensionalControlsAreToldAndTheRunGoesOn) {
@@ -374,7 +409,7 @@ TEST_F(EditionLaunchTest, WithoutAnyPrinterThePreviewTellsItAndOpensNothing) {
   EditionLibererAutonome(param);
   OWL::spooler::Reset();
   param = EditionInitialiserAutonome(nullptr, false);
-  session = static_cast<ZelEditionParam*>(param);
+  session = vrdscreens::Session(param);
   int previews = 0;
   dialogs::SetPreviewScript([&](dialogs::Preview&) { ++previews; });
   EXPECT_NO_THROW(EditionLancerApercuAutonomeZoome(nullptr, param, "T", "C", true, false, false));
@@ -543,7 +578,8 @@ TEST_F(EditionLaunchTest, ClosingASessionLeavesTheHostWindowsMessagesAndTimers) 
   ASSERT_TRUE(host.SetTimer(7, 100));
   OWL::PostMessage(&host, OWL::WM_USER + 1);
   void* other = EditionInitialiserAutonome(nullptr, false);
-  ASSERT_NE(static_cast<ZelEditionParam*>(other)->ParentWindow, nullptr);
+  ASSERT_NE(vrdscreens::Session(other), nullptr);
+  ASSERT_NE(vrdscreens::Session(other)->ParentWindow, nullptr);
   EditionLibererAutonome(other);
   EXPECT_EQ(OWL::GetWindowPtr(host.GetHandle()), &host);
   OWL::DeliverPostedMessages();

@@ -6,6 +6,7 @@
 #include "print_fixture.h"
 #include "suite/log_capture.h"
 #include "dialogs_OWL/mail_handoff.h"
+#include "dialogs_OWL/session_utilisee.h"
 #include "vrdscreens/edition_autonome.h"
 
 namespace vrdscreens::test {
@@ -21,7 +22,8 @@ TEST_F(EditionSession, HostWindowObjectIsUsedAndNothingIsOwned) {
   config.export_pdf.set(false);
   config.print_enabled = false;
 
-  auto* param = static_cast<ZelEditionParam*>(EditionInitialiserAutonome(host.GetHandle(), true));
+  void* handle = EditionInitialiserAutonome(host.GetHandle(), true);
+  ZelEditionParam* param = Session(handle);
   ASSERT_NE(param, nullptr);
   EXPECT_TRUE(param->enableExportRtf);
   EXPECT_FALSE(param->enableExportPdf);
@@ -32,7 +34,7 @@ TEST_F(EditionSession, HostWindowObjectIsUsedAndNothingIsOwned) {
 
   config.export_pdf.set(true);  // a later change does not reach the open session
   EXPECT_FALSE(param->enableExportPdf);
-  EditionLibererAutonome(param);
+  EditionLibererAutonome(handle);
 }
 
 // A host window without window object: the session owns one made over the
@@ -50,14 +52,16 @@ TEST_F(EditionSession, WithoutWindowObjectOwnsOneOverTheActiveWindow) {
   } cases[] = {{&app, &app}, {nullptr, OWL::DefaultApplication()}};
   for (const auto& c : cases) {
     OWL::SetApplicationObject(c.registered);
-    auto* param = static_cast<ZelEditionParam*>(EditionInitialiserAutonome(parent, false));
+    void* handle = EditionInitialiserAutonome(parent, false);
+    ZelEditionParam* param = Session(handle);
+    ASSERT_NE(param, nullptr);
     ASSERT_NE(param->ParentWindow, nullptr);
     EXPECT_EQ(param->ParentWindow->GetHandle(), active);
     EXPECT_EQ(OWL::GetWindowPtr(active), param->ParentWindow);
     EXPECT_EQ(OWL::GetWindowPtr(parent), nullptr);
     EXPECT_EQ(param->ParentWindow->GetApplication(), c.expected);
     EXPECT_FALSE(param->CenterScreen());
-    EditionLibererAutonome(param);  // LeakSanitizer checks the window is deleted
+    EditionLibererAutonome(handle);  // LeakSanitizer checks the window is deleted
     EXPECT_EQ(OWL::GetWindowPtr(active), nullptr);
   }
   OWL::SetApplicationObject(nullptr);

@@ -15,6 +15,7 @@
 #include "owl/controls.h"
 #include "owl/printer.h"
 #include "vrdengine/element_prn.h"
+#include "vrdengine/etats_calcules.h"
 #include "report_registry.h"
 #include "vrdscreens/edition_autonome.h"
 #include "vrdscreens/edition_launch.h"
@@ -173,7 +174,7 @@ TEST_F(ListWork, OpeningExpandingAndCollapsingCostTheSameWorkPerLineAtAnyLength)
   };
   // The rows visited and states worked out since `depuis`.
   struct Depuis {
-    int64_t visited = OWL::RowsVisited(), states = vrdengine::EtatsCalcules();
+    int64_t visited = OWL::RowsVisited(), states = vrdengine::comptes::EtatsCalcules();
   };
   // Row 1 selected, then "Tout réduire", "Tout développer", and the
   // chapter's row (row 0) closed and opened again by double clicks.
@@ -200,7 +201,7 @@ TEST_F(ListWork, OpeningExpandingAndCollapsingCostTheSameWorkPerLineAtAnyLength)
          const Depuis depuis;
          dialogs::SetPreviewScript([&](dialogs::Preview& preview) {
            t.open_visited = OWL::RowsVisited() - depuis.visited;
-           t.open_states = vrdengine::EtatsCalcules() - depuis.states;
+           t.open_states = vrdengine::comptes::EtatsCalcules() - depuis.states;
            gestes(t, preview.List(), [&](int32_t command) { preview.Command(command); }, dialogs::Preview::CollapseAll,
                   dialogs::Preview::ExpandAll);
            preview.Command(dialogs::Preview::Close);
@@ -214,7 +215,7 @@ TEST_F(ListWork, OpeningExpandingAndCollapsingCostTheSameWorkPerLineAtAnyLength)
          const Depuis depuis;
          dialogs::SetPrintDialogScript([&](dialogs::PrintDialog& d) {
            t.open_visited = OWL::RowsVisited() - depuis.visited;
-           t.open_states = vrdengine::EtatsCalcules() - depuis.states;
+           t.open_states = vrdengine::comptes::EtatsCalcules() - depuis.states;
            gestes(t, d.List(), [&](int32_t id) { d.Press(id); }, dialogs::PrintDialog::CollapseAll,
                   dialogs::PrintDialog::ExpandAll);
            d.Press(dialogs::PrintDialog::Cancel);
@@ -228,7 +229,7 @@ TEST_F(ListWork, OpeningExpandingAndCollapsingCostTheSameWorkPerLineAtAnyLength)
          const Depuis depuis;
          dialogs::SetPreferencesScript([&](dialogs::PreferencesDialog& d) {
            t.open_visited = OWL::RowsVisited() - depuis.visited;
-           t.open_states = vrdengine::EtatsCalcules() - depuis.states;
+           t.open_states = vrdengine::comptes::EtatsCalcules() - depuis.states;
            gestes(t, d.List(), [&](int32_t id) { d.Press(id); }, dialogs::PreferencesDialog::CollapseAll,
                   dialogs::PreferencesDialog::ExpandAll);
            d.Press(dialogs::PreferencesDialog::Cancel);

@@ -1,6 +1,8 @@
-// The report session of the stand-alone entry points: the block behind the
-// untyped handle `EditionParam`, opened and closed around each dialog or
-// output run.
+// The report session of the stand-alone entry points: the block a session
+// keeps, opened and closed around each dialog or output run. The untyped
+// handle `EditionParam` that EditionInitialiserAutonome answers names the
+// session: a number of its own, never the block's address, never given
+// again once the session is closed.
 #pragma once
 
 #include "owl/window.h"

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/Clntprt_utils.h"
@@ -210,10 +211,15 @@ bool TClientPrint::_exporter(const std::string& fileWithExt, bool bSilent) {
   MiseAJourTZelParam(params.get());
   auto exporter = std::make_unique<TRVExportRTF>();
   exporter->SetPageSetup(PageDims::GetInstance(), TDocumentProperties::getInstance().getHeaderContent());
-  PourChaqueEnfant(root, ExporterRtf(params.get(), exporter.get(), jauge.get()), true);
+  size_t pagesDocuments = 0;
+  PourChaqueEnfant(root, ExporterRtf(params.get(), exporter.get(), jauge.get(), &pagesDocuments), true);
 
-  // Documents that could not be made and nothing else to write: no file.
-  const bool sansPage = exporter->PageCount() == 0 && vrdscreens::DocumentsNonConstruits(root);
+  // Documents that could not be made and no page of another document to
+  // write (a table of contents or user pages are no output of their own):
+  // no file. With pages of other documents, the file is written and the
+  // user told what it lacks.
+  const std::vector<std::string> absents = vrdscreens::DocumentsNonConstruits(root);
+  const bool sansPage = !absents.empty() && pagesDocuments == 0;
   // Cancel is heard up to the moment the file is written, then disabled.
   if (!jauge->is_cancelled() && !sansPage) jauge->set_text("Ecriture du fichier ...");
   bool ok = false;
@@ -234,6 +240,7 @@ bool TClientPrint::_exporter(const std::string& fileWithExt, bool bSilent) {
       jauge->close();
       if (!GetHandle()) SaveCompleteElementEdition();
       vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::produite);
+      vrdscreens::SignaleDocumentsAbsents(absents);
       _display_end_print(fileWithExt, bSilent);
       ok = true;
     } else {

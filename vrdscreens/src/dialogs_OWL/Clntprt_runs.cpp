@@ -4,6 +4,7 @@
 // the mail of a PDF the host asked to be mailed.
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/Clntprt_utils.h"
@@ -170,9 +171,12 @@ std::string TClientPrint::TrtImpressionFin(int32_t kind, TMDIPrintOut& printout,
                                            int32_t validation, const std::string& mailFileName) {
   wyq::Trace trace("TClientPrint::TrtImpressionFin", "kind", kind, "printout", &printout, "showEnd", showEnd,
                    "bSilent", bSilent, "validation", validation, "mailFileName", mailFileName);
-  // Documents that could not be made and nothing else to put out: no job,
-  // no file, the run fails.
-  if (printout.PagesAImprimer() == 0 && vrdscreens::DocumentsNonConstruits(printout.GetList())) {
+  // Documents that could not be made and no page of another document to
+  // put out (a table of contents or user pages are no output of their own):
+  // no job, no file, the run fails. With pages of other documents, the
+  // output goes out and the user is told what it lacks.
+  const std::vector<std::string> absents = vrdscreens::DocumentsNonConstruits(printout.GetList());
+  if (!absents.empty() && printout.PagesDesDocuments() == 0) {
     vrdscreens::SignaleSortieSansPage();
     return trace.result(std::string());
   }
@@ -195,6 +199,7 @@ std::string TClientPrint::TrtImpressionFin(int32_t kind, TMDIPrintOut& printout,
     // out, even when the job was then cancelled or failed; a job that put no
     // page out printed nothing.
     const std::string result = printer.pages_printed() > 0 ? "print" : "";
+    if (!result.empty()) vrdscreens::SignaleDocumentsAbsents(absents);
     trace.result(result);
     return result;
   }
@@ -221,6 +226,7 @@ std::string TClientPrint::TrtImpressionFin(int32_t kind, TMDIPrintOut& printout,
     TPDFPrinter printer(path);
     if (printer.print(FenetrePrincipale, printout)) {
       vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::produite);
+      vrdscreens::SignaleDocumentsAbsents(absents);
       if (showEnd) _display_end_print(path, false);
     } else {
       vrdengine::SignaleIssueSortie(vrdengine::IssueSortie::annulee);

@@ -5,6 +5,8 @@
 #include "dialogs_OWL/Jauge.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
 #include "dialogs_OWL/check.h"
+#include "dialogs_OWL/sortie_sans_page.h"
+#include "rvexport/export_rtf.h"
 #include "wyq/assert.h"
 #include "wyq/trace.h"
 #include "wyqmisc/wyqmisc.h"
@@ -98,7 +100,11 @@ void ExporterRtf::ExportPage(TElementPrn* element) {
   TitreDocumentScope title(*_params, &titre);
   // The page is written through its document's information block; a
   // document without one (a user page) has no page in the file.
-  if (TZelDocInfos* infos = doc_parent->GetDocInfos()) infos->datas().PageExport(_params, _exporter);
+  if (TZelDocInfos* infos = doc_parent->GetDocInfos()) {
+    const size_t avant = _exporter->PageCount();
+    infos->datas().PageExport(_params, _exporter);
+    if (_pages_documents && vrdscreens::PageDeDocument(page)) *_pages_documents += _exporter->PageCount() - avant;
+  }
   _jauge->next_page();
 }
 

@@ -6,6 +6,7 @@
 // not be made.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -25,8 +26,10 @@ class CalculNbDocExport {
 
 class ExporterRtf {
  public:
-  ExporterRtf(TZelParam* params, TRVExportRTF* exporter, JaugeExport* jauge)
-      : _params(params), _exporter(exporter), _jauge(jauge) {}
+  // `pagesDocuments`, when given, counts the pages of documents proper
+  // appended (the table of contents' and the user pages apart).
+  ExporterRtf(TZelParam* params, TRVExportRTF* exporter, JaugeExport* jauge, size_t* pagesDocuments = nullptr)
+      : _params(params), _exporter(exporter), _jauge(jauge), _pages_documents(pagesDocuments) {}
   void operator()(TElementPrn* element, bool& continuer);
 
  private:
@@ -36,6 +39,7 @@ class ExporterRtf {
   TZelParam* _params;
   TRVExportRTF* _exporter;
   JaugeExport* _jauge;
+  size_t* _pages_documents;
 };
 
 // The name an output file takes before its extension, from an outside text

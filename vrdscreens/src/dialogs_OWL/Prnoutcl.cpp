@@ -1,7 +1,10 @@
 #include "dialogs_OWL/Prnoutcl.h"
 
+#include <algorithm>
+
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/check.h"
+#include "dialogs_OWL/sortie_sans_page.h"
 #include "dialogs_OWL/trace_values.h"
 #include "wyq/trace.h"
 
@@ -44,11 +47,11 @@ void TMDIPrintOut::BeginPrinting() {
   PourChaqueEnfant(_list, CreeListePages{&_pages}, true);
 }
 
-size_t TMDIPrintOut::PagesAImprimer() const {
-  wyq::Trace trace("TMDIPrintOut::PagesAImprimer");
+size_t TMDIPrintOut::PagesDesDocuments() const {
+  wyq::Trace trace("TMDIPrintOut::PagesDesDocuments");
   std::vector<TPagePrn*> pages;
   PourChaqueEnfant(_list, CreeListePages{&pages}, true);
-  return trace.result(pages.size());
+  return trace.result(static_cast<size_t>(std::count_if(pages.begin(), pages.end(), vrdscreens::PageDeDocument)));
 }
 
 bool TMDIPrintOut::HasPage(int32_t page) {

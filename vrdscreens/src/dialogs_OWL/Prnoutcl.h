@@ -25,8 +25,9 @@ class TMDIPrintOut : public OWL::TPrintout {
   TPagePrn* GetPage(size_t index) const;
   void SetList(TElementPrn* list);
   TElementPrn* GetList() const { return _list; }
-  // The pages a print of the report would hold now.
-  size_t PagesAImprimer() const;
+  // The pages of documents proper a print of the report would hold now: the
+  // table of contents' and the user pages apart.
+  size_t PagesDesDocuments() const;
 
   virtual void AffichePage(TPagePrn* pageprn, HDC dc, const VRD::Rect& rect, bool preview);
   void PreparePage(TPagePrn* pageprn);

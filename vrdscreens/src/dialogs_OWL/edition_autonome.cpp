@@ -1,6 +1,7 @@
 #include "vrdscreens/edition_autonome.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "dialogs_OWL/mail_handoff.h"
@@ -14,15 +15,16 @@ namespace {
 
 constexpr const char* kUnitEditionAutonome = "src/dialogs_OWL/edition_autonome";
 
-// The sessions open now, in the order they were opened, each with the entry
-// points running on it. Host code that runs inside a session (a message
-// pumped while a page prints, a callback) may open and close sessions of its
-// own: the printer and the mail folders serve every open session, and go
-// when the last one closes. A session closed while entry points run on it
-// closes when the last of them ends. Never destroyed: a session a host's
-// facade keeps open until the program's exit is closed after the statics
-// made while the program ran.
+// The sessions open now, in the order they were opened, each with its
+// handle, its block and the entry points running on it. Host code that runs
+// inside a session (a message pumped while a page prints, a callback) may
+// open and close sessions of its own: the printer and the mail folders serve
+// every open session, and go when the last one closes. A session closed
+// while entry points run on it closes when the last of them ends. Never
+// destroyed: a session a host's facade keeps open until the program's exit
+// is closed after the statics made while the program ran.
 struct SessionOuverte {
+  void* handle;
   ZelEditionParam* param;
   int32_t utilisations;
   bool fermee;  // closed by its host, while still in use
@@ -33,9 +35,18 @@ std::vector<SessionOuverte>& OpenSessions() {
   return *sessions;
 }
 
+// A handle is the session's number, never the address of its block: the
+// block of a closed session may be made again at the same address for the
+// next one, and a handle closed already must never name another session.
+// Numbered from 1 (a null handle is no session) on 64 bits: never reused.
+void* NouveauHandle() {
+  static uint64_t derniere = 0;
+  return reinterpret_cast<void*>(static_cast<uintptr_t>(++derniere));
+}
+
 std::vector<SessionOuverte>::iterator Trouve(const void* EditionParam) {
   std::vector<SessionOuverte>& open = OpenSessions();
-  return std::find_if(open.begin(), open.end(), [&](const SessionOuverte& s) { return s.param == EditionParam; });
+  return std::find_if(open.begin(), open.end(), [&](const SessionOuverte& s) { return s.handle == EditionParam; });
 }
 
 // Deletes the session's block; the last session to close takes the printer
@@ -73,8 +84,9 @@ void* EditionInitialiserAutonome(HWND parent, bool center_screen) {
     param->ParentWindow = new OWL::TWindow(OWL::GetActiveWindow(), app);
     VrdPrinter::GetInstance(param->ParentWindow->GetApplication());
   }
-  OpenSessions().push_back({param, 0, false});
-  return trace.result(static_cast<void*>(param));
+  void* handle = NouveauHandle();
+  OpenSessions().push_back({handle, param, 0, false});
+  return trace.result(handle);
 }
 
 void EditionLibererAutonome(void* EditionParam) {
@@ -98,6 +110,12 @@ void EditionLibererAutonome(void* EditionParam) {
 }
 
 namespace vrdscreens {
+
+ZelEditionParam* Session(const void* EditionParam) {
+  if (!EditionParam) return nullptr;
+  const auto session = Trouve(EditionParam);
+  return session == OpenSessions().end() ? nullptr : session->param;
+}
 
 SessionUtilisee::SessionUtilisee(void* EditionParam) : _param(EditionParam) {
   const auto session = Trouve(_param);

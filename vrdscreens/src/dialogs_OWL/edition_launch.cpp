@@ -49,8 +49,6 @@ void PrepareApplication() {
   }
 }
 
-ZelEditionParam* Session(void* EditionParam) { return static_cast<ZelEditionParam*>(EditionParam); }
-
 // A print client window that is never shown, made for one command.
 std::unique_ptr<TClientPrint> HiddenClient(OWL::TWindow* parent, void* EditionParam, bool bEditionTemporaire,
                                            const std::string& nomClient, bool ouvertureDialogue,
@@ -285,11 +283,12 @@ void EditionOuvreConfigurationImprimanteAutonome(HWND parent, void* EditionParam
   const vrdengine::IssueSortieDAppel appel;
   const vrdscreens::SessionUtilisee utilisee(EditionParam);
   wyq::Trace trace("EditionOuvreConfigurationImprimanteAutonome", "parent", parent, "EditionParam", EditionParam);
-  // The printer dialogs open over the session's own window: without a
-  // session nothing opens.
-  if (!EditionParam) return;
+  // The printer dialogs open over the session's own window: without an
+  // open session nothing opens.
+  ZelEditionParam* session = vrdscreens::Session(EditionParam);
+  if (!session) return;
   vrdscreens::ParentWindow window(parent);
   auto client = vrdscreens::HiddenClient(window.get(), EditionParam, false, "", false, true);
-  client->ReconfigPrinter(vrdscreens::Session(EditionParam)->ParentWindow);
+  client->ReconfigPrinter(session->ParentWindow);
   vrdscreens::CloseClient(*client);
 }

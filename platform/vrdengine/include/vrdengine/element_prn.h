@@ -438,11 +438,6 @@ void EventDocBegin(TDocumentPrn* document, TZelParam& param);
 void EventDocEnd(TDocumentPrn* document, TZelParam& param);
 
 namespace vrdengine {
-// The selection states the engine worked out or set while bringing elements
-// in line with their children (each ancestor once per CoherenceSuperieure,
-// each element whose state follows a change below it): the work a
-// re-listing of a tree costs, which the tests compare at two sizes.
-int64_t EtatsCalcules();
 // "EventDocBegin A", "EventDocEnd A", "CreeLesPages A", "ReCreeLeDocument A",
 // "ImprimePage p1 (A 1)" ... (the latest Record::kKept).
 Record& Events();
