@@ -11,6 +11,7 @@
 
 #include "altova/exception.h"
 #include "altova/node.h"
+#include "altova/work_count.h"
 #include "kit_roundtrip/session.h"
 #include "support/fuzz_target.h"
 
@@ -116,14 +117,14 @@ template <class Kit, class Model>
 void Editor::Run(const std::string& what, const Expectation& expected, Kit kit, Model model) {
   std::string refusal;
   bool refused = false;
-  const std::uint64_t visited = altova::WorkDone();
+  const std::uint64_t visited = altova::detail::WorkDone();
   try {
     kit();
   } catch (const altova::CAltovaException& e) {
     refused = true;
     refusal = e.GetInfo();
   }
-  m_visits += altova::WorkDone() - visited;
+  m_visits += altova::detail::WorkDone() - visited;
   if (!expected.refusal.empty()) {
     if (!refused || refusal != expected.refusal) {
       std::fprintf(stderr, "%s: %s, expected the refusal \"%s\"\n", what.c_str(),

@@ -253,7 +253,7 @@ void Editor::CopiesBesideReads(int count, const std::string& name, bool targetsG
   std::uint64_t copierWork = 0;
   std::string refused;
   std::thread copier([&] {
-    const std::uint64_t start = altova::WorkDone();
+    const std::uint64_t start = altova::detail::WorkDone();
     auto going = std::make_unique<altova::CDoc>();
     CNode goingInto(static_cast<xercesc::DOMNode*>(nullptr));
     try {
@@ -269,7 +269,7 @@ void Editor::CopiesBesideReads(int count, const std::string& name, bool targetsG
     } catch (const altova::CAltovaException& e) {
       refused = e.GetInfo();
     }
-    copierWork = altova::WorkDone() - start;
+    copierWork = altova::detail::WorkDone() - start;
   });
   bool wrong = false;
   std::uint64_t reads = 0;
@@ -282,14 +282,14 @@ void Editor::CopiesBesideReads(int count, const std::string& name, bool targetsG
     fuzz::Fail("a copy into another document, or a write into it, is refused");
   }
   if (wrong) fuzz::Fail("reads of a document while copies are made out of it read another value");
-  const std::uint64_t start = altova::WorkDone();
+  const std::uint64_t start = altova::detail::WorkDone();
   for (int i = 0; i < count; ++i) {
     ++reads;
     if (ownSource.GetDOMNode() != original || CNode::GetNodeTextValue(ownSource.GetDOMNode()) != sourceText) {
       fuzz::Fail("an object on an original copied by another thread reads another node");
     }
   }
-  const std::uint64_t readerWork = altova::WorkDone() - start;
+  const std::uint64_t readerWork = altova::detail::WorkDone() - start;
 
   Node* intoModel = m_s.tree().Read(into.GetDOMNode(), m_s.DocumentOf(into.GetDOMNode()));
   intoModel->children.clear();
@@ -441,7 +441,7 @@ void Editor::DocumentsInRotation(int documents, int count, const std::string& na
     if (!right && wrong.empty()) wrong = what;
   };
   int edits = 0;
-  const std::uint64_t start = altova::WorkDone();
+  const std::uint64_t start = altova::detail::WorkDone();
   for (int round = 0; round < count && wrong.empty(); ++round) {
     for (const MemberTextList& m : members) {
       if (static_cast<std::size_t>(round) >= m.texts.size()) continue;
@@ -481,7 +481,7 @@ void Editor::DocumentsInRotation(int documents, int count, const std::string& na
              "document " + std::to_string(d) + " at the end, at " + std::to_string(i));
     }
   }
-  const std::uint64_t work = altova::WorkDone() - start;
+  const std::uint64_t work = altova::detail::WorkDone() - start;
   if (!wrong.empty()) {
     std::fprintf(stderr, "%s\n", wrong.c_str());
     fuzz::Fail("documents read and edited in turn read otherwise than the lists of what went in");

@@ -151,7 +151,7 @@ void Editor::IndexZeroLookups(int which, int count, const std::string& name) {
     ++calls;
     expect(frame::Count(wrapper, kElement, member) == static_cast<int>(list.size()), "the count");
   };
-  const std::uint64_t start = altova::WorkDone();
+  const std::uint64_t start = altova::detail::WorkDone();
   const std::size_t steps = static_cast<std::size_t>(count);
   try {
     switch (which % 5) {
@@ -204,7 +204,7 @@ void Editor::IndexZeroLookups(int which, int count, const std::string& name) {
   } catch (const altova::CAltovaException& e) {
     expect(false, std::string("refused: ") + e.GetInfo());
   }
-  const std::uint64_t work = altova::WorkDone() - start;
+  const std::uint64_t work = altova::detail::WorkDone() - start;
   if (!wrong.empty()) {
     std::fprintf(stderr, "%s\n", wrong.c_str());
     fuzz::Fail("reads by index with look-ups of the first between them read otherwise than the model");

@@ -10,6 +10,7 @@
 
 #include "QMX_mapping/CQMX_mappingDoc.h"
 #include "QMX_shapes/all.h"
+#include "altova/work_count.h"
 #include "switch_guard.h"
 
 using namespace QMX_shapes;
@@ -49,7 +50,7 @@ Merge MergeInto(int sources, int count) {
     std::vector<std::int64_t> quantities;
     std::vector<std::string> labels;
     Merge merge;
-    const std::uint64_t start = altova::WorkDone();
+    const std::uint64_t start = altova::detail::WorkDone();
     for (int i = 0; i < count; ++i) {
         for (Cshape_root_type& file : files) {
             Cshape_item_type item = file.GetitemAt(i);
@@ -73,7 +74,7 @@ Merge MergeInto(int sources, int count) {
     for (std::size_t k = 0; k < labels.size(); ++k) {
         merge.wrong += target.GetlibelleAt(static_cast<int>(k)).GetValue() != labels[k];
     }
-    merge.work = altova::WorkDone() - start;
+    merge.work = altova::detail::WorkDone() - start;
     return merge;
 }
 

@@ -1,10 +1,13 @@
 // The generated classes on several threads, at the sizes where the kit once
 // crashed or read wrong values: an object made on one thread and filled on
-// another while the first makes objects of its own, and two threads reading
-// different members of one loaded document through objects of their own.
-// Run under ThreadSanitizer by scripts/test tsan (suites named ...Threads).
+// another while the first makes objects of its own, threads reading
+// different members, and the same members, of one loaded document through
+// objects of their own. Run under ThreadSanitizer by scripts/test tsan
+// (suites named ...Threads), which sees Xerces-C's reads of texts through the
+// program's copy of them (xerces_text_stores.h).
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -125,4 +128,69 @@ TEST(BindingThreads, CopiesOfOneStudyHandedByValueToTwoThreads) {
     second.join();
     EXPECT_EQ(wrong[0], "");
     EXPECT_EQ(wrong[1], "");
+}
+
+// Copies of one root handed to several threads read the same members of one
+// loaded document at once, by index and by walks (simple elements,
+// attributes, mixed content), and save it through documents of their own:
+// every value as the text was made, every saved text that text.
+TEST(BindingThreads, ThreadsReadTheSameMembersOfOneLoadedDocumentAndSaveIt) {
+    SwitchGuard on(true);
+    constexpr int kEach = 100;
+    constexpr int kRounds = 3;
+    constexpr int kThreads = 4;
+    auto code = [](int i) { return std::string(i % 3 == 0 ? "NON" : "OUI"); };
+    std::string text = "<qmx>";
+    for (int i = 0; i < kEach; ++i) {
+        text += "<libelle>l&amp;" + std::to_string(i) + "</libelle>";
+    }
+    for (int i = 0; i < kEach; ++i) {
+        text += "<item code=\"" + code(i) + "\"><quantity>" + std::to_string(i) + "</quantity></item>";
+    }
+    text += "<note lang=\"fr\">avant<item code=\"NON\"><quantity>-1</quantity></item><![CDATA[<apres>]]></note></qmx>";
+    QMX_mapping::CQMX_mappingDoc doc;
+    Cshape_root_type root(doc.LoadFromString(text));
+    std::vector<std::string> wrong(kThreads);
+    auto reader = [&](Cshape_root_type mine, int slot) {
+        std::string& seen = wrong[static_cast<std::size_t>(slot)];
+        auto check = [&seen](bool right, const std::string& what) {
+            if (!right && seen.empty()) {
+                seen = what;
+            }
+        };
+        QMX_mapping::CQMX_mappingDoc saving;
+        saving.SetRootElementName("", "qmx");
+        for (int round = 0; round < kRounds && seen.empty(); ++round) {
+            for (int j = 0; j < kEach; ++j) {
+                const int i = (round + slot) % 2 == 0 ? j : kEach - 1 - j;
+                check(mine.GetlibelleAt(i).GetValue() == "l&" + std::to_string(i), "libelle " + std::to_string(i));
+                Cshape_item_type item = mine.GetitemAt(i);
+                check(item.Getcode().GetValue() == code(i) && item.Getquantity().GetValue() == i,
+                      "item " + std::to_string(i));
+            }
+            int walked = 0;
+            for (Cshape_item_type item = mine.Getitem(); item.GetDOMNode() != nullptr;
+                 item = mine.GetNextitem(item), ++walked) {
+                check(item.Getcode().GetValue() == code(walked) && item.Getquantity().GetValue() == walked,
+                      "the walk at " + std::to_string(walked));
+            }
+            check(walked == kEach, "the walk's length");
+            Cshape_note_type note = mine.Getnote();
+            check(note.Getlang().GetValue() == "fr" &&
+                      static_cast<altova::CSchemaString>(note).GetValue() == "avant<apres>" &&
+                      note.Getitem().Getquantity().GetValue() == -1,
+                  "the note");
+            check(saving.SaveToString(mine, false, false) == text, "the saved text");
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back(reader, root, t);
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(wrong[static_cast<std::size_t>(t)], "") << "thread " << t;
+    }
 }

@@ -9,6 +9,7 @@
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include "altova/node.h"
+#include "altova/work_count.h"
 #include "kit_document.h"
 #include "member_positions.h"
 #include "read_memory.h"
@@ -56,8 +57,7 @@ std::atomic<std::uint64_t> g_threads{0};
 struct ThreadState {
     std::shared_ptr<DocumentHolder> scratch;
     std::uint64_t number = 0;
-    std::uint64_t work = 0;  // nodes and copies its look-ups looked at
-    ThreadPositions positions{kCountsWork ? &work : nullptr};
+    ThreadPositions positions;
 };
 
 // Every thread's state, so that unloading the library gives back those of
@@ -152,17 +152,6 @@ std::uint64_t NextCopy() { return ++g_copies; }
 std::uint64_t ThreadNumber() {
     ThreadState* state = CurrentState();
     return state != nullptr ? state->number : ~std::uint64_t{0};
-}
-
-std::uint64_t* WorkCount() {
-    ThreadState* state = kCountsWork ? CurrentState() : nullptr;
-    return state != nullptr ? &state->work : nullptr;
-}
-
-void AddWork(std::uint64_t steps) {
-    if (ThreadState* state = CurrentState()) {
-        state->work += steps;
-    }
 }
 
 void EnsureXerces() {

@@ -131,23 +131,6 @@ std::uint64_t CopyCount();
 std::uint64_t NextCopy();
 // A number of the calling thread's own, never 0.
 std::uint64_t ThreadNumber();
-// The calling thread's count of the work its look-ups did (DOM nodes and
-// copies looked at; read by altova::WorkDone): a walk adds its steps there
-// once it ends. Only tests read it: builds for tests and fuzzing keep it
-// (ALTOVA_COUNT_WORK); a Release build counts nothing, WorkCount answers
-// null and CountWork compiles to nothing.
-#ifdef ALTOVA_COUNT_WORK
-inline constexpr bool kCountsWork = true;
-#else
-inline constexpr bool kCountsWork = false;
-#endif
-std::uint64_t* WorkCount();
-void AddWork(std::uint64_t steps);
-inline void CountWork(std::uint64_t steps) {
-    if constexpr (kCountsWork) {
-        AddWork(steps);
-    }
-}
 
 // A default-constructed object's node, shared by the object and its copies
 // (and given to an object taken out of its tree in a scratch document): when

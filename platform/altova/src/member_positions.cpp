@@ -4,6 +4,7 @@
 
 #include "altova/node.h"
 #include "altova/text_codec.h"
+#include "altova/work_count.h"
 #include "document_holder.h"
 
 using xercesc::DOMNode;
@@ -22,24 +23,26 @@ constexpr int kFar = 1 << 30;
 // start afresh.
 constexpr std::size_t kFiledLimit = 4096;
 
-// Counts the siblings one walk visits (what a cursor costs to know again),
-// added to the thread's count of work at its end when the build keeps one
-// (none for a walk in a document the kit did not make).
+// Counts the siblings one walk visits (what a cursor costs to know again);
+// a walk for the thread's positions adds them to the thread's count of work
+// at its end, in the builds that count (altova/work_count.h), a plain walk
+// (in a document the kit did not make, of the gap after an occurrence in
+// hand) does not.
 class Steps {
 public:
-    explicit Steps(std::uint64_t* count) : m_count(count) {}
+    explicit Steps(bool counted) : m_counted(counted) {}
     Steps(const Steps&) = delete;
     Steps& operator=(const Steps&) = delete;
     ~Steps() {
-        if (kCountsWork && m_count != nullptr) {
-            *m_count += m_steps;
+        if (m_counted) {
+            CountWork(m_steps);
         }
     }
     void operator++() { ++m_steps; }
     int Taken() const { return m_steps > kFar ? kFar : static_cast<int>(m_steps); }
 
 private:
-    std::uint64_t* m_count;
+    bool m_counted;
     std::uint64_t m_steps = 0;
 };
 
@@ -72,7 +75,7 @@ int Plus(int cost, int steps) { return cost > kFar - steps ? kFar : cost + steps
 std::u16string Wide(const std::string& bytes) { return text::ToUtf16(bytes); }
 
 DOMNode* OccurrenceAt(const Member& member, int index) {
-    Steps steps(nullptr);
+    Steps steps(false);
     DOMNode* node = FirstFrom(member, member.parent->getFirstChild(), steps);
     for (int at = 0; node != nullptr && at < index; ++at) {
         node = FirstFrom(member, node->getNextSibling(), steps);
@@ -81,7 +84,7 @@ DOMNode* OccurrenceAt(const Member& member, int index) {
 }
 
 int CountOccurrences(const Member& member) {
-    Steps steps(nullptr);
+    Steps steps(false);
     int count = 0;
     for (DOMNode* node = FirstFrom(member, member.parent->getFirstChild(), steps); node != nullptr;
          node = FirstFrom(member, node->getNextSibling(), steps)) {
@@ -91,7 +94,7 @@ int CountOccurrences(const Member& member) {
 }
 
 DOMNode* NextOccurrence(const Member& member, const DOMNode* node) {
-    Steps steps(nullptr);
+    Steps steps(false);
     return FirstFrom(member, node->getNextSibling(), steps);
 }
 
@@ -122,9 +125,8 @@ void MemberPositions::Assign(Key& key, const Member& member) {
 
 // ---- the kept cursors ----
 
-void MemberPositions::Reset(std::uint64_t serial, std::uint64_t* visited) {
+void MemberPositions::Reset(std::uint64_t serial) {
     m_serial = serial;
-    m_visited = visited;
     Forget();
 }
 
@@ -213,7 +215,7 @@ DOMNode* MemberPositions::At(const Member& member, int index) {
         // current position stays as it is, for the member that has it (a
         // walk asks every member of its class, most of them near the start
         // or absent, between the reads of one member).
-        Steps steps(m_visited);
+        Steps steps(true);
         DOMNode* node = member.parent->getFirstChild();
         for (int looked = 0; node != nullptr && looked < kNearScan; ++looked) {
             ++steps;
@@ -252,7 +254,7 @@ int MemberPositions::Count(const Member& member) {
     if (cursor != nullptr && cursor->count >= 0) {
         return cursor->count;
     }
-    Steps steps(m_visited);
+    Steps steps(true);
     if (cursor != nullptr && cursor->index >= 0 && ResolveAfter(*cursor, member)) {
         // the occurrences before the gap are known by number
         int count = cursor->index;
@@ -297,7 +299,7 @@ bool MemberPositions::ResolveAfter(Cursor& cursor, const Member& member) {
     } else {
         return false;
     }
-    Steps steps(m_visited);
+    Steps steps(true);
     cursor.after = Side{FirstFrom(member, from, steps), true};
     if (cursor.after.node == nullptr) {
         cursor.count = cursor.index;
@@ -316,7 +318,7 @@ bool MemberPositions::ResolveBefore(Cursor& cursor, const Member& member) {
     }
     DOMNode* from = cursor.after.node == nullptr ? member.parent->getLastChild()
                                                  : cursor.after.node->getPreviousSibling();
-    Steps steps(m_visited);
+    Steps steps(true);
     DOMNode* found = LastFrom(member, from, steps);
     if (found == nullptr) {
         return false;
@@ -328,7 +330,7 @@ bool MemberPositions::ResolveBefore(Cursor& cursor, const Member& member) {
 // The index-th occurrence walked from the first child; the cursor is left
 // around it.
 DOMNode* MemberPositions::FromStart(Cursor& cursor, const Member& member, int index) {
-    Steps steps(m_visited);
+    Steps steps(true);
     Side before{nullptr, true};
     DOMNode* node = FirstFrom(member, member.parent->getFirstChild(), steps);
     cursor.first = Side{node, true};
@@ -368,7 +370,7 @@ DOMNode* MemberPositions::First(Cursor& cursor, const Member& member) {
         cursor.first = cursor.before;
         return cursor.first.node;
     }
-    Steps steps(m_visited);
+    Steps steps(true);
     cursor.first = Side{FirstFrom(member, member.parent->getFirstChild(), steps), true};
     return cursor.first.node;
 }
@@ -391,7 +393,7 @@ DOMNode* MemberPositions::Seek(Cursor& cursor, const Member& member, int index) 
         }
         return cursor.before.node;
     }
-    Steps steps(m_visited);
+    Steps steps(true);
     if (index >= cursor.index) {
         if (!ResolveAfter(cursor, member)) {
             return FromStart(cursor, member, index);
@@ -498,7 +500,7 @@ void MemberPositions::Removing(const Member& member, DOMNode* node, int index) {
         cursor->first = cursor->after;  // found by the gap's move, or looked for from the first child
     } else {
         // the occurrence after it, found while it is still there
-        Steps steps(m_visited);
+        Steps steps(true);
         cursor->first = Side{FirstFrom(member, node->getNextSibling(), steps), true};
     }
 }
@@ -529,7 +531,7 @@ void MemberPositions::GapBeforeRemoval(Cursor& cursor, const Member& member, DOM
     }
     // walking on the side where the replacement is looked for ("out"), and
     // on the other side towards the occurrence there ("in")
-    Steps steps(m_visited);
+    Steps steps(true);
     DOMNode* out = isAfter ? node->getNextSibling() : node->getPreviousSibling();
     DOMNode* in = isAfter ? node->getPreviousSibling() : node->getNextSibling();
     Side other = isAfter ? cursor.before : cursor.after;
@@ -598,10 +600,4 @@ void MemberPositions::Replaced(const Member& member, DOMNode* old, DOMNode* plac
 }
 
 }  // namespace detail
-
-std::uint64_t WorkDone() {
-    const std::uint64_t* count = detail::WorkCount();
-    return count != nullptr ? *count : 0;
-}
-
 }  // namespace altova

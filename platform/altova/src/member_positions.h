@@ -95,13 +95,9 @@ xercesc::DOMNode* NextOccurrence(const Member& member, const xercesc::DOMNode* n
 // Where one thread's look-ups in one document stopped.
 class MemberPositions {
 public:
-    // Starts afresh for the document of that serial, its walks counted in
-    // visited (the thread's count of work).
-    void Reset(std::uint64_t serial, std::uint64_t* visited);
+    // Starts afresh for the document of that serial.
+    void Reset(std::uint64_t serial);
     std::uint64_t Serial() const { return m_serial; }
-    // The thread's count of work, where look-ups made for these positions
-    // add their steps.
-    std::uint64_t* Work() const { return m_visited; }
 
     // Forgets everything unless the document's count of changes is the one
     // these positions were left at.
@@ -209,7 +205,6 @@ private:
     void GapBeforeRemoval(Cursor& cursor, const Member& member, xercesc::DOMNode* node, int index);
 
     std::uint64_t m_serial = 0;
-    std::uint64_t* m_visited = nullptr;
     int m_stamp = -1;
     bool m_hasCurrent = false;
     Key m_currentKey;

@@ -16,6 +16,8 @@
 #include <xercesc/util/XMLString.hpp>
 
 #include "altova/text_codec.h"
+#include "character_data.h"
+#include "copy_across.h"
 #include "document_holder.h"
 #include "member_positions.h"
 #include "read_memory.h"
@@ -36,6 +38,9 @@ using detail::NamespaceOrNull;
 using detail::SameNamespace;
 using detail::SameText;
 using detail::Wide;
+
+// A text of the DOM as the system's bytes.
+std::string Bytes(std::u16string_view units) { return text::FromUtf16(units.data(), units.size()); }
 
 const XMLCh kPlaceholderName[] = u"node";
 const std::u16string kNoName;
@@ -317,38 +322,6 @@ void SetText(MemberPositions* positions, DOMNode* node, const std::u16string& va
     NoteInserted(positions, Member{node, CNode::Text, kNoName, kNoName}, text, -1);
 }
 
-// Copies the children of source (another document) under target, walking
-// with an explicit stack so that deep subtrees cannot exhaust the call stack;
-// gives the number of nodes copied, and each original with its copy when
-// asked.
-std::size_t ImportChildren(DOMDocument* doc, const DOMNode* source, DOMNode* target,
-                           std::vector<std::pair<const DOMNode*, DOMNode*>>* copies) {
-    std::size_t copied = 0;
-    std::vector<std::pair<const DOMNode*, DOMNode*>> pending;  // next child to copy, its new parent
-    pending.emplace_back(source->getFirstChild(), target);
-    while (!pending.empty()) {
-        const DOMNode* current = pending.back().first;
-        DOMNode* parent = pending.back().second;
-        if (current == nullptr) {
-            pending.pop_back();
-            continue;
-        }
-        pending.back().first = current->getNextSibling();
-        bool element = current->getNodeType() == DOMNode::ELEMENT_NODE;
-        // an element is imported with its attributes only; its children follow
-        DOMNode* copy = doc->importNode(current, !element);
-        parent->appendChild(copy);
-        ++copied;
-        if (copies != nullptr) {
-            copies->emplace_back(current, copy);
-        }
-        if (element && current->hasChildNodes()) {
-            pending.emplace_back(current->getFirstChild(), copy);
-        }
-    }
-    return copied;
-}
-
 bool IsAncestorOrSelf(const DOMNode* candidate, const DOMNode* node) {
     if (candidate == node) {
         return true;
@@ -537,8 +510,12 @@ std::string CNode::GetNodeTextValue(DOMNode* node) {
         NoNode();
     }
     short nodeType = node->getNodeType();
+    if (nodeType == DOMNode::TEXT_NODE || nodeType == DOMNode::CDATA_SECTION_NODE ||
+        nodeType == DOMNode::COMMENT_NODE || nodeType == DOMNode::PROCESSING_INSTRUCTION_NODE) {
+        return Bytes(detail::CharacterData(node));
+    }
     if (nodeType != DOMNode::ELEMENT_NODE && nodeType != DOMNode::ATTRIBUTE_NODE) {
-        return text::FromUtf16(node->getNodeValue());
+        return text::FromUtf16(node->getNodeValue());  // a node without text of its own
     }
     // The text descendants in document order, read in place (getTextContent,
     // and an attribute's getValue, would allocate a copy from the document's
@@ -550,7 +527,7 @@ std::string CNode::GetNodeTextValue(DOMNode* node) {
     if (first->getNextSibling() == nullptr &&
         (first->getNodeType() == DOMNode::TEXT_NODE ||
          first->getNodeType() == DOMNode::CDATA_SECTION_NODE)) {
-        return text::FromUtf16(first->getNodeValue());  // the usual simple element or attribute
+        return Bytes(detail::CharacterData(first));  // the usual simple element or attribute
     }
     std::string value;
     std::vector<DOMNode*> pending;
@@ -562,7 +539,7 @@ std::string CNode::GetNodeTextValue(DOMNode* node) {
         pending.pop_back();
         short type = current->getNodeType();
         if (type == DOMNode::TEXT_NODE || type == DOMNode::CDATA_SECTION_NODE) {
-            value += text::FromUtf16(current->getNodeValue());
+            value += Bytes(detail::CharacterData(current));
         } else if (type == DOMNode::ELEMENT_NODE) {
             for (DOMNode* c = current->getLastChild(); c != nullptr; c = c->getPreviousSibling()) {
                 pending.push_back(c);
@@ -699,17 +676,19 @@ DOMElement* CNode::Place(const std::u16string& ns, const std::u16string& name, C
     return Guarded([&] {
         DOMElement* fresh = doc->createElementNS(NamespaceOrNull(ns), name.c_str());
         xercesc::DOMNamedNodeMap* attributes = source->getAttributes();
-        for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
-            DOMNode* attr = attributes->item(i);
-            auto* copy = static_cast<DOMAttr*>(sameDocument ? attr->cloneNode(true)
-                                                            : doc->importNode(attr, true));
-            // An attribute of a document read without namespaces has no local
-            // name: placed by namespace, each would replace the one before.
-            if (copy->getLocalName() == nullptr) {
-                fresh->setAttributeNode(copy);
-            } else {
-                fresh->setAttributeNodeNS(copy);
+        if (sameDocument) {
+            for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
+                auto* copy = static_cast<DOMAttr*>(attributes->item(i)->cloneNode(true));
+                // An attribute of a document read without namespaces has no local
+                // name: placed by namespace, each would replace the one before.
+                if (copy->getLocalName() == nullptr) {
+                    fresh->setAttributeNode(copy);
+                } else {
+                    fresh->setAttributeNodeNS(copy);
+                }
             }
+        } else {
+            detail::CopyAttributes(doc, source, fresh);
         }
         const std::shared_ptr<DocumentHolder> childHolder = child.m_at.holder;
         const std::uint64_t copy = detail::NextCopy();
@@ -737,7 +716,7 @@ DOMElement* CNode::Place(const std::u16string& ns, const std::u16string& name, C
             const bool follow = childHolder != nullptr && m_at.holder != nullptr;
             const bool orphan = source->getParentNode() == nullptr;
             const std::size_t copied = 1 + attributes->getLength() +
-                                       ImportChildren(doc, source, fresh, follow ? &copies : nullptr);
+                                       detail::CopyChildren(doc, source, fresh, follow ? &copies : nullptr);
             if (childHolder != nullptr && orphan) {
                 childHolder->Discarded(copied);
                 child.CountedApart(source);
@@ -910,7 +889,7 @@ std::string CNode::InternalGetElementValue() const {
          child = child->getNextSibling()) {
         if (child->getNodeType() == DOMNode::TEXT_NODE ||
             child->getNodeType() == DOMNode::CDATA_SECTION_NODE) {
-            value += text::FromUtf16(child->getNodeValue());
+            value += Bytes(detail::CharacterData(child));
         }
     }
     return value;

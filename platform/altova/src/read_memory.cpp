@@ -5,6 +5,7 @@
 #include <xercesc/dom/DOMElement.hpp>
 
 #include "altova/node.h"
+#include "altova/work_count.h"
 
 using xercesc::DOMAttr;
 using xercesc::DOMElement;
@@ -285,7 +286,7 @@ MemberPositions& ThreadPositions::In(const DocumentHolder& document) {
         }
         found = m_kept.try_emplace(document.serial).first;
         found->second.document = document.weak_from_this();
-        found->second.positions.Reset(document.serial, m_work);
+        found->second.positions.Reset(document.serial);
     }
     m_lastSerial = document.serial;
     m_last = &found->second.positions;
@@ -293,9 +294,7 @@ MemberPositions& ThreadPositions::In(const DocumentHolder& document) {
 }
 
 void ThreadPositions::DropGone() {
-    if (kCountsWork && m_work != nullptr) {
-        *m_work += m_kept.size();
-    }
+    CountWork(m_kept.size());
     for (auto it = m_kept.begin(); it != m_kept.end();) {
         it = it->second.document.expired() ? m_kept.erase(it) : std::next(it);
     }

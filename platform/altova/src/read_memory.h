@@ -132,8 +132,7 @@ xercesc::DOMAttr* FindAttribute(xercesc::DOMNode* owner, const std::u16string& n
 // One thread's positions, per document it reads or edits.
 class ThreadPositions {
 public:
-    // The walks of the positions add their steps to work (null: not counted).
-    explicit ThreadPositions(std::uint64_t* work) : m_work(work) {}
+    ThreadPositions() = default;
     ThreadPositions(const ThreadPositions&) = delete;
     ThreadPositions& operator=(const ThreadPositions&) = delete;
 
@@ -154,7 +153,6 @@ private:
     // one document); serial 0 names no document.
     std::uint64_t m_lastSerial = 0;
     MemberPositions* m_last = nullptr;
-    std::uint64_t* m_work;
 };
 
 }  // namespace altova::detail

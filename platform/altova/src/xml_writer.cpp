@@ -15,6 +15,7 @@
 
 #include "altova/exception.h"
 #include "altova/text_codec.h"
+#include "character_data.h"
 #include "document_limits.h"
 #include "namespace_scopes.h"
 #include "wyqxmlin/encoding.h"
@@ -28,7 +29,8 @@ using View = std::u16string_view;
 
 constexpr View kXmlnsUri = u"http://www.w3.org/2000/xmlns/";
 
-// The DOM's texts are read in place: the tree outlives the writing.
+// The DOM's names and texts are read in place: the tree outlives the writing
+// (texts through character_data.h, as readers on other threads may read them).
 View Str(const XMLCh* text) { return text == nullptr ? View() : View(text); }
 
 // Characters written as they stand in text and in attribute values.
@@ -126,7 +128,7 @@ public:
         for (XMLSize_t i = 0; i < count; ++i) {
             const DOMNode* attr = attributes->item(i);
             if (Str(attr->getNamespaceURI()) == kXmlnsUri) {
-                m_ns.Declared(DeclaredPrefix(attr), Str(attr->getNodeValue()));
+                m_ns.Declared(DeclaredPrefix(attr), AttributeValue(attr, m_attributeValue));
             }
         }
         if (isRoot && m_rootRenamed) {
@@ -170,7 +172,7 @@ public:
                 continue;  // gives way to the element's own namespace
             }
             m_out += "=\"";
-            Escaped(Carried(Str(attr->getNodeValue()),
+            Escaped(Carried(AttributeValue(attr, m_attributeValue),
                             [&] {
                                 return u"element <" + std::u16string(name) + u"> attribute " +
                                        std::u16string(Str(attr->getNodeName()));
@@ -220,13 +222,13 @@ private:
     void Leaf(const DOMNode* node, int depth) {
         switch (node->getNodeType()) {
             case DOMNode::TEXT_NODE:
-                Escaped(Carried(Str(node->getNodeValue()), [node] { return Where(node); }), false);
+                Escaped(Carried(CharacterData(node), [node] { return Where(node); }), false);
                 break;
             case DOMNode::CDATA_SECTION_NODE:
-                CData(Carried(Str(node->getNodeValue()), [node] { return Where(node); }));
+                CData(Carried(CharacterData(node), [node] { return Where(node); }));
                 break;
             case DOMNode::COMMENT_NODE: {
-                View comment = Carried(Str(node->getNodeValue()), [node] { return Where(node); }, true);
+                View comment = Carried(CharacterData(node), [node] { return Where(node); }, true);
                 if (comment.find(u"--") != View::npos ||
                     (!comment.empty() && comment.back() == u'-')) {
                     CannotSave("a comment holds \"--\" or ends with \"-\"");
@@ -251,7 +253,7 @@ private:
     // space, no carriage return (line ends are read back as line feeds).
     void ProcessingInstruction(const DOMNode* node, int depth) {
         View target = Str(node->getNodeName());
-        View data = Carried(Str(node->getNodeValue()), [node] { return Where(node); });
+        View data = Carried(CharacterData(node), [node] { return Where(node); });
         std::string what = "processing instruction <?" + text::FromUtf16(std::u16string(target).c_str()) + "?>";
         if (target.size() == 3 && (target[0] | 0x20) == u'x' && (target[1] | 0x20) == u'm' &&
             (target[2] | 0x20) == u'l') {
@@ -549,6 +551,7 @@ private:
     std::string m_out;
     LimitCount m_count;  // what the loader counts
     std::u16string m_carried;  // a text whose control characters became spaces
+    std::u16string m_attributeValue;  // the value of an attribute of several texts
     std::u16string m_colonTarget;  // the first processing instruction target with a colon
     NamespaceScopes m_ns;
     std::vector<const std::u16string*> m_prefixes;  // per attribute of the start tag: its prefix, if in a namespace

@@ -14,6 +14,7 @@
 #include "../src/document_holder.h"
 #include "altova/doc.h"
 #include "altova/node.h"
+#include "altova/work_count.h"
 
 using namespace altova;
 
@@ -40,7 +41,7 @@ Work CopiesOfOneOriginal(int count, bool targetStays) {
     std::thread copier([&] {
         auto target = std::make_unique<CDoc>();
         CNode into(target->LoadFromString("<t/>"));
-        const std::uint64_t start = WorkDone();
+        const std::uint64_t start = detail::WorkDone();
         for (int i = 0; i < count; ++i) {
             if (!targetStays && i % kCopiesPerTarget == 0 && i > 0) {
                 // the last target goes (with the objects on it): a new one
@@ -50,11 +51,11 @@ Work CopiesOfOneOriginal(int count, bool targetStays) {
             CNode copied(original);
             into.InternalAppendNode("", "copy", copied);
         }
-        work.copier = WorkDone() - start;
+        work.copier = detail::WorkDone() - start;
         EXPECT_EQ(into.ChildCountInternal(CNode::Element, "", "copy"), targetStays ? count : (count - 1) % kCopiesPerTarget + 1);
     });
     copier.join();
-    const std::uint64_t start = WorkDone();
+    const std::uint64_t start = detail::WorkDone();
     int wrong = 0;
     for (int i = 0; i < count; ++i) {
         CNode now(original);
@@ -63,7 +64,7 @@ Work CopiesOfOneOriginal(int count, bool targetStays) {
                      CNode::GetNodeTextValue(reader->InternalGetAt(CNode::Attribute, "", "code", 0)) != "x";
         }
     }
-    work.reader = WorkDone() - start;
+    work.reader = detail::WorkDone() - start;
     EXPECT_EQ(wrong, 0);
     return work;
 }

@@ -15,6 +15,7 @@
 #include "altova/doc.h"
 #include "altova/node.h"
 #include "altova/text_codec.h"
+#include "altova/work_count.h"
 
 using namespace altova;
 using xercesc::DOMDocument;
@@ -274,11 +275,11 @@ TEST(KitCopyEdits, AttributeOfAnElementsNameAndBackwardReads) {
     for (int s = 0; s < 2; ++s) {
         CDoc big;
         CNode r(big.LoadFromString(Numbered(sizes[s], "x")));
-        const std::uint64_t w0 = WorkDone();
+        const std::uint64_t w0 = detail::WorkDone();
         int wrong = 0;
         for (int i = sizes[s] - 1; i >= 0; --i)
             wrong += CNode::GetNodeTextValue(r.InternalGetAt(CNode::Element, "", "item", i)) != "x" + std::to_string(i);
-        per[s] = WorkDone() - w0;
+        per[s] = detail::WorkDone() - w0;
         EXPECT_EQ(wrong, 0);
     }
     EXPECT_LT(per[1], 6 * per[0]);

@@ -10,6 +10,7 @@
 
 #include "altova/doc.h"
 #include "altova/node.h"
+#include "altova/work_count.h"
 
 using namespace altova;
 
@@ -51,7 +52,7 @@ Rotation ReadAndEditInRotation(int documents, int count) {
         }
     }
     Rotation result;
-    const std::uint64_t start = WorkDone();
+    const std::uint64_t start = detail::WorkDone();
     for (int i = 0; i < count; ++i) {
         for (int d = 0; d < documents; ++d) {
             CNode& root = roots[static_cast<std::size_t>(d)];
@@ -81,7 +82,7 @@ Rotation ReadAndEditInRotation(int documents, int count) {
                             items[i];
         }
     }
-    result.work = WorkDone() - start;
+    result.work = detail::WorkDone() - start;
     return result;
 }
 

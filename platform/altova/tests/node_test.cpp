@@ -144,6 +144,35 @@ TEST(KitNode, ChildFromAnotherDocumentIsImported) {
     EXPECT_EQ(root.ChildCountInternal(CNode::Element, "", "n"), 1);
 }
 
+// A copy into another document carries every kind of node the way Xerces's
+// importNode did: texts, CDATA sections, comments, processing instructions,
+// names and attributes in namespaces, an attribute whose value the DOM holds
+// as several texts (joined), an attribute made an identifier. The copy is
+// read and saved against the text the source was made from.
+TEST(KitNode, ACopyIntoAnotherDocumentCarriesEveryKindOfNode) {
+    const std::string inner = "t&amp;1<![CDATA[<c>]]><!--k--><?pi d?><e id=\"e1\" two=\"first-second\">"
+                              "<p:n p:a=\"v\" xmlns:p=\"urn:p\">x</p:n></e>u";
+    CDoc source;
+    CNode loaded(source.LoadFromString("<a><b k=\"1\">" + inner + "</b></a>"));
+    auto* e = static_cast<xercesc::DOMElement*>(
+        CNode(loaded.InternalGetAt(CNode::Element, "", "b", 0)).InternalGetAt(CNode::Element, "", "e", 0));
+    // the DOM's own changes: a value of two texts, an identifier
+    e->setAttribute(u"two", u"first");
+    e->getAttributeNode(u"two")->appendChild(e->getOwnerDocument()->createTextNode(u"-second"));
+    e->setIdAttribute(u"id", true);
+    CNode b(loaded.InternalGetAt(CNode::Element, "", "b", 0));
+
+    CDoc target;
+    CNode root(target.LoadFromString("<qmx/>"));
+    root.InternalAppendNode("", "copie", b);
+    EXPECT_EQ(Save(root), "<qmx><copie k=\"1\">" + inner + "</copie></qmx>");
+    EXPECT_EQ(Save(loaded, "a"), "<a><b k=\"1\">" + inner + "</b></a>");
+    CNode copiedE(b.InternalGetAt(CNode::Element, "", "e", 0));
+    EXPECT_EQ(CNode::GetNodeTextValue(copiedE.InternalGetAt(CNode::Attribute, "", "two", 0)), "first-second");
+    EXPECT_EQ(CNode::GetNodeTextValue(b.GetDOMNode()), "t&1<c>xu");
+    EXPECT_EQ(root.GetDOMNode()->getOwnerDocument()->getElementById(u"e1"), copiedE.GetDOMNode());
+}
+
 // A message built bottom-up from default-constructed objects lands in a tree
 // of another document (a copy) when its root is a loaded one, or was made
 // before the thread's scratch document was retired: the objects of its

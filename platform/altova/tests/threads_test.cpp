@@ -2,6 +2,7 @@
 // time; different objects, and reads of one loaded document through objects
 // of their own, run on different threads at once. Run under ThreadSanitizer
 // by scripts/test tsan (suites named ...Threads).
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +13,7 @@
 
 #include "altova/doc.h"
 #include "altova/node.h"
+#include "xerces_text_stores.h"
 
 using namespace altova;
 
@@ -231,4 +233,101 @@ TEST(KitThreads, CopiesOfOneObjectReadOnSeveralThreads) {
     // this thread's objects made before its copy designate the copy
     EXPECT_EQ(early.GetDOMNode()->getOwnerDocument(), into.GetDOMNode()->getOwnerDocument());
     EXPECT_EQ(kid.GetDOMNode()->getOwnerDocument(), root.GetDOMNode()->getOwnerDocument());
+}
+
+// Several threads read one loaded document at once, each through objects of
+// its own (copies of one root object), and save it: the texts of elements,
+// attributes, CDATA sections and processing instructions, mixed content,
+// comments (written by the save), by index both ways and by walks. Each
+// value is checked against the records the text was made from, and each
+// saved text against that text. A read of a text writes nothing another
+// reader reads or writes (ThreadSanitizer sees Xerces's reads of texts
+// through this program's copy of them).
+TEST(KitThreads, TextsOfOneLoadedDocumentReadAndSavedOnSeveralThreads) {
+    constexpr int kCount = 150;
+    constexpr int kRounds = 4;
+    constexpr int kThreads = 4;
+    struct Record {
+        std::string a, b, v, text, cdata, instruction, comment, inner, tail;
+    };
+    std::vector<Record> records;
+    std::string text = "<qmx>";
+    for (int i = 0; i < kCount; ++i) {
+        const std::string n = std::to_string(i);
+        records.push_back({"a" + n, "b&" + n, "v" + n, "t" + n, "c<" + n, "p" + n, "k" + n, "e" + n, "u" + n});
+        const Record& r = records.back();
+        text += "<r a=\"" + r.a + "\" b=\"b&amp;" + n + "\"><v>" + r.v + "</v><m>" + r.text + "<![CDATA[" + r.cdata +
+                "]]><?p " + r.instruction + "?><!--" + r.comment + "--><e>" + r.inner + "</e>" + r.tail + "</m></r>";
+    }
+    text += "</qmx>";
+    CDoc doc;
+    CNode root(doc.LoadFromString(text));
+
+    std::vector<std::string> wrong(kThreads);
+    std::vector<std::uint64_t> textReads(kThreads);
+    auto reader = [&records, &text, &wrong, &textReads](CNode mine, int slot) {
+        std::string& seen = wrong[static_cast<std::size_t>(slot)];
+        auto check = [&seen](bool right, const std::string& what) {
+            if (!right && seen.empty()) {
+                seen = what;
+            }
+        };
+        CDoc saving;
+        saving.SetRootElementName("", "qmx");
+        try {
+            for (int round = 0; round < kRounds && seen.empty(); ++round) {
+                check(mine.ChildCountInternal(CNode::Element, "", "r") == kCount, "count");
+                for (int j = 0; j < kCount; ++j) {
+                    const int i = (round + slot) % 2 == 0 ? j : kCount - 1 - j;
+                    const Record& expected = records[static_cast<std::size_t>(i)];
+                    const std::string at = " at " + std::to_string(i);
+                    CNode r(mine.InternalGetAt(CNode::Element, "", "r", i));
+                    check(CNode::GetNodeTextValue(r.InternalGetAt(CNode::Attribute, "", "a", 0)) == expected.a,
+                          "attribute a" + at);
+                    check(CNode::GetNodeTextValue(r.InternalGetAt(CNode::Attribute, "", "b", 0)) == expected.b,
+                          "attribute b" + at);
+                    check(CNode::GetNodeTextValue(r.InternalGetAt(CNode::Element, "", "v", 0)) == expected.v,
+                          "element v" + at);
+                    CNode m(r.InternalGetAt(CNode::Element, "", "m", 0));
+                    check(m.InternalGetElementValue() == expected.text + expected.cdata + expected.tail,
+                          "the element value of m" + at);
+                    check(CNode::GetNodeTextValue(m.GetDOMNode()) ==
+                              expected.text + expected.cdata + expected.inner + expected.tail,
+                          "the text of m" + at);
+                    check(CNode::GetNodeTextValue(m.InternalGetAt(CNode::Text, "", "", 1)) == expected.tail,
+                          "the second text of m" + at);
+                    check(CNode::GetNodeTextValue(m.InternalGetAt(CNode::CData, "", "", 0)) == expected.cdata,
+                          "the CDATA section of m" + at);
+                    check(CNode::GetNodeTextValue(m.InternalGetAt(CNode::ProcessingInstruction, "", "p", 0)) ==
+                              expected.instruction,
+                          "the processing instruction of m" + at);
+                }
+                int walked = 0;
+                for (xercesc::DOMNode* r = mine.InternalGetFirstChild(CNode::Element, "", "r"); r != nullptr;
+                     r = mine.InternalGetNextChild(CNode::Element, "", "r", r), ++walked) {
+                    CNode held(r);
+                    check(walked < kCount && CNode::GetNodeTextValue(held.InternalGetAt(CNode::Element, "", "v", 0)) ==
+                                                 records[static_cast<std::size_t>(walked)].v,
+                          "the walk at " + std::to_string(walked));
+                }
+                check(walked == kCount, "the walk's length");
+                check(saving.SaveToString(mine, false, false) == text, "the saved text");
+            }
+        } catch (const CAltovaException& e) {
+            check(false, e.GetInfo());
+        }
+        textReads[static_cast<std::size_t>(slot)] = altova::test::TextReadsOnThisThread();
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back(reader, root, t);
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(wrong[static_cast<std::size_t>(t)], "") << "thread " << t;
+        // the texts were read through the accessors ThreadSanitizer sees
+        EXPECT_GT(textReads[static_cast<std::size_t>(t)], 0u) << "thread " << t;
+    }
 }

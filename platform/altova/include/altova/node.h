@@ -131,15 +131,6 @@ private:
     std::shared_ptr<detail::MadeApart> m_apart;  // while default-constructed, shared with its copies
 };
 
-// The work the look-ups of this thread have done so far in the kit's
-// documents: the DOM nodes they visited (reads by index, counts, presence
-// tests, the places of inserts and removals; not the walk from an
-// occurrence in hand to the next, a walk of one gap) and the copies into
-// other documents they looked at (an object following the copy of its
-// node): the work of an operation, told apart from its time. Kept where the
-// walks already write, at no cost of its own.
-std::uint64_t WorkDone();
-
 // A member of the schema's any type: any content, wrapped as it stands.
 class CAnyTypeNode : public CNode {
 public:
