@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <ftw.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -315,7 +316,10 @@ void AtomicFile::Discard() noexcept {
   if (!private_folder_.empty()) RemoveKeptFolder(std::exchange(private_folder_, std::string()));
   // Let go once its folder is gone; a folder kept with the old content it
   // could not put back is then taken up by the next use of the helper.
-  if (kept_lock_ >= 0) ::close(std::exchange(kept_lock_, -1));
+  if (kept_lock_ >= 0) {
+    ::flock(kept_lock_, LOCK_UN);
+    ::close(std::exchange(kept_lock_, -1));
+  }
 }
 
 // ---------------------------------------------------------------------------

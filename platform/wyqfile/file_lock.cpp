@@ -140,6 +140,7 @@ bool FileLock::takeOnce(Kind kind, Clock::time_point until, bool& writing) {
   device_ = key.first;
   inode_ = key.second;
   fd_ = fd.release();
+  process_ = ::getpid();
   return true;
 }
 
@@ -152,6 +153,9 @@ FileLock::~FileLock() {
     return;
   }
   if (found != HeldLocks().end()) HeldLocks().erase(found);
+  // Let go for every descriptor that shares the lock (a child made by fork
+  // holds one), unless this is such a child: the lock is its parent's.
+  if (process_ == ::getpid()) Flock(fd_, LOCK_UN);
   ::close(fd_);
 }
 

@@ -143,6 +143,32 @@ TEST(FileLockProcesses, TheThreadThatHoldsTheLockTakesItAgain) {
   EXPECT_EQ(ReadWholeFile(path), "2");
 }
 
+// A host forks a child (without exec) while it holds the lock, then lets
+// go: the child, still running, keeps no one from the file. Before, the
+// lock went only with the last descriptor, the child's.
+TEST(FileLockProcesses, ALockLetGoIsLetGoForAChildMadeByFork) {
+  const wf::TempFolder folder("filelock");
+  const std::string path = folder.path() + "/profil";
+  wf::WriteReplacing(path, "x");
+  int toChild[2];
+  ASSERT_EQ(::pipe(toChild), 0);
+  pid_t child = -1;
+  {
+    const wf::FileLock lock(path);
+    child = Start([&] {
+      char byte = 0;
+      return ::read(toChild[0], &byte, 1) == 1 ? 0 : 1;
+    });
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(HeldAgainstOthers(path));
+  }
+  EXPECT_FALSE(HeldAgainstOthers(path)) << "the child made by fork keeps the lock";
+  ASSERT_EQ(::write(toChild[1], "x", 1), 1);
+  EXPECT_EQ(ExitCode(child), 0);
+  ::close(toChild[0]);
+  ::close(toChild[1]);
+}
+
 TEST(FileLockProcesses, RefusesWhatTheFileHelperRefuses) {
   const wf::TempFolder folder("filelock");
   EXPECT_THROW(wf::FileLock(folder.path()), wf::Error);

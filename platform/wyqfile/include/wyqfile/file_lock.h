@@ -19,7 +19,11 @@
 // The same thread may take the lock again while it holds it (a writer that
 // holds it across its read calls the file helper, which takes it for its
 // write): the inner lock holds nothing of its own. Another thread of the
-// process, or a child it made by fork, waits as another process does.
+// process, or a child it made by fork, waits as another process does. A
+// child made by fork while the lock is held shares it (the system's lock
+// belongs to the open file, which the child inherits) until the holder lets
+// go: letting go releases it for the child too. A holder that dies leaves
+// it to such a child until the child closes it or ends.
 //
 // A process that dies holding the lock lets go of it (the system does). A
 // wait is bounded by a guard (a process that holds the lock for minutes is
@@ -74,6 +78,7 @@ class FileLock {
 
   std::string path_;
   int fd_ = -1;            // the locked file or folder; -1 when held by an outer lock, or not taken
+  pid_t process_ = 0;      // that took it
   dev_t device_ = 0;
   ino_t inode_ = 0;
   bool on_folder_ = false;
