@@ -31,14 +31,26 @@ int RegularOnly(int fd, const std::string& path) {
   return fd;
 }
 
-off_t CopyOver(int from, const std::string& fromName, int to, const std::string& toName) {
+size_t ReadAt(int fd, char* into, size_t size, off_t at, const std::string& name) {
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(fd, into + got, size - got, at + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail("cannot read", name, errno);
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return got;
+}
+
+off_t CopyOver(int from, const std::string& fromName, int to, const std::string& toName,
+               const std::function<void(off_t at, off_t end)>& before) {
   std::vector<char> buffer(1 << 16);
   off_t at = 0;
   for (;;) {
-    const ssize_t got = ::pread(from, buffer.data(), buffer.size(), at);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) Fail("cannot read", fromName, errno);
+    const auto got = static_cast<ssize_t>(ReadAt(from, buffer.data(), buffer.size(), at, fromName));
     if (got == 0) return at;
+    if (before) before(at, at + got);
     for (ssize_t put = 0; put < got;) {
       const ssize_t n = ::pwrite(to, buffer.data() + put, static_cast<size_t>(got - put), at + put);
       if (n < 0 && errno == EINTR) continue;

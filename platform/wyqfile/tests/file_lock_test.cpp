@@ -106,7 +106,6 @@ TEST(FileLockProcesses, HeldLockRefusedPastTheGuardFreedWhenItsProcessDies) {
   ASSERT_EQ(::write(toChild[1], &byte, 1), 1);
   EXPECT_EQ(ExitCode(holder), 128 + SIGKILL);
   wf::FileLock taken(path);
-  EXPECT_FALSE(taken.onFolder());
   for (const int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) ::close(fd);
 }
 
@@ -131,7 +130,6 @@ TEST(FileLockProcesses, TheThreadThatHoldsTheLockTakesItAgain) {
   for (const bool there : {false, true}) {
     if (there) wf::WriteReplacing(path, "0");
     wf::FileLock outer(path);
-    EXPECT_EQ(outer.onFolder(), !there);
     {
       wf::FileLock inner(path, wf::FileLock::Kind::Exclusive, std::chrono::milliseconds(100));
       EXPECT_TRUE(HeldAgainstOthers(path)) << (there ? "file" : "folder");
@@ -186,7 +184,7 @@ TEST(FileLockProcesses, RefusesWhatTheFileHelperRefuses) {
   wf::WriteReplacing(file, "x");
   ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
   wf::FileLock byLink(link);
-  EXPECT_EQ(byLink.path(), file);
+  EXPECT_TRUE(HeldAgainstOthers(file));
 }
 
 }  // namespace

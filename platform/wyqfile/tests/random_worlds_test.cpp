@@ -207,7 +207,7 @@ std::string Describe(const World& w) {
         << writer.content.size() << " bytes";
   }
   if (w.reader) out << "; a reader";
-  const char* failures[] = {"", "; the size limit at ", "; killed at ", "; a small temporary folder, limit "};
+  const char* failures[] = {"", "; the size limit at ", "; killed at ", "; a small kept folder, limit "};
   if (w.failure != Failure::kNone) out << failures[static_cast<int>(w.failure)] << w.limit;
   return out.str();
 }
@@ -352,6 +352,7 @@ class RandomWorldsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!suite::test::MayBecomeOtherUsers()) GTEST_SKIP() << "only root may become the test users";
+    if (!wyqfile_test::KeptFoldersOfItsOwn()) GTEST_SKIP() << "no mount namespace of the test's own";
     scratch_.emplace();
     base_ = scratch_->path();
     const std::string probe = base_ + "/acl";
@@ -427,15 +428,24 @@ std::vector<std::string> RandomWorldsTest::Run(const World& w) {
   }
 
   // Each user's temporary folder, one for all of that user's processes;
-  // a small file system of its own when the world says so.
+  // the folder where the user's writes in place keep old content a small
+  // file system of its own when the world says so.
   std::vector<std::string> roots;
+  std::vector<std::string> small;
   const auto rootOf = [&](const TestUser& user) {
     const std::string root = top + "/root" + std::to_string(user.uid);
     if (::access(root.c_str(), F_OK) != 0) {
       if (::mkdir(root.c_str(), 0700) != 0) return root;
-      if (w.failure == Failure::kSmallRoot) ::mount("tmpfs", root.c_str(), "tmpfs", 0, "size=64k,mode=0700");
       if (::chown(root.c_str(), user.uid, user.gid) != 0) fault("cannot give " + root);
       roots.push_back(root);
+      const std::string kept = "/var/tmp/wyqfile-kept." + std::to_string(user.uid);
+      if (w.failure == Failure::kSmallRoot && user.uid != 0 && ::mkdir(kept.c_str(), 0700) == 0) {
+        if (::mount("tmpfs", kept.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0 ||
+            ::chown(kept.c_str(), user.uid, user.gid) != 0) {
+          fault("cannot make a small " + kept);
+        }
+        small.push_back(kept);
+      }
     }
     return root;
   };
@@ -584,8 +594,13 @@ std::vector<std::string> RandomWorldsTest::Run(const World& w) {
   if (AllFolderEntries(folder) != entries) fault("other files left in the folder");
   for (const std::string& root : roots) {
     if (!AllFolderEntries(root).empty()) fault("files left in " + root);
-    if (w.failure == Failure::kSmallRoot) ::umount2(root.c_str(), MNT_DETACH);
   }
+  for (const std::string& kept : small) {
+    if (!AllFolderEntries(kept).empty()) fault("files left in " + kept);
+    ::umount2(kept.c_str(), MNT_DETACH);
+    ::rmdir(kept.c_str());
+  }
+  for (const std::string& left : wyqfile_test::KeptLeft()) fault("left in the kept folders: " + left);
   wf::RemoveTree(top);
   return faults;
 }
