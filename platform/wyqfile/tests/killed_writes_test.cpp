@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@
 
 #include "scratch.h"
 #include "suite/files.h"
+#include "suite/log_capture.h"
 #include "suite/other_users.h"
 #include "wyqfile/atomic_file.h"
 #include "wyqfile/file_lock.h"
@@ -341,6 +343,164 @@ TEST_F(KilledWritesTest, TheNextUseOfTheHelperPutsTheOldContentBack) {
     }
     EXPECT_EQ(std::vector<std::string>{}, KeptLeft()) << "left in the kept folders";
   }
+}
+
+// Where something else holds the name of the user's kept folder (another
+// user's folder, file or link in /var/tmp, and in the shared temporary
+// folder the writer names), a write in place keeps its old content where
+// the user's next process finds it all the same. Before, it went to a
+// folder of its own that nothing found, and stayed there with the torn file.
+TEST_F(KilledWritesTest, AKeptFolderNameTakenByAnotherUserKeepsNothingFromTheUser) {
+  const std::string old = std::string(20000, 'o') + "end";
+  const std::string shared = base_ + "/shared_tmp";  // a temporary folder anyone may write
+  enum class Taken { kFolder, kFile, kLink };
+  for (const Taken taken : {Taken::kFolder, Taken::kFile, Taken::kLink}) {
+    SCOPED_TRACE(static_cast<int>(taken));
+    const std::string target = MakeTarget(old);
+    wf::RemoveTree(shared);
+    ASSERT_EQ(0, ::mkdir(shared.c_str(), 0700));
+    ASSERT_EQ(0, ::chmod(shared.c_str(), 01777));
+    const std::string name = "wyqfile-kept." + std::to_string(kUserB.uid);
+    ASSERT_EQ(0, RunAs(kUserC, [&] {
+                for (const std::string& in : {std::string("/var/tmp"), shared}) {
+                  const std::string at = in + "/" + name;
+                  const bool made = taken == Taken::kFolder ? ::mkdir(at.c_str(), 0700) == 0
+                                    : taken == Taken::kFile ? ::close(::creat(at.c_str(), 0600)) == 0
+                                                            : ::symlink(shared.c_str(), at.c_str()) == 0;
+                  if (!made) return 1;
+                }
+                return 0;
+              }));
+    EXPECT_EQ(128 + SIGXFSZ, EndOf(StartAs(
+                                 kUserB,
+                                 [&] {
+                                   return WriteKilledAt(target, std::string(100000, 'n'), wf::Access::Shared, 50000,
+                                                        false);
+                                 },
+                                 shared)));
+    const std::string otherTmp = FolderOf(kUserB, "other_tmp");
+    EXPECT_EQ(0, RunAs(
+                     kUserB, [&] { return UseAgain(NextUse::kLock, target, otherTmp, old); }, otherTmp));
+    EXPECT_TRUE(ReadWholeFile(target) == old) << "the file holds " << ReadWholeFile(target).substr(0, 40);
+    EXPECT_EQ(std::vector<std::string>{"/var/tmp/" + name}, KeptLeft()) << "left in the kept folders";
+    EXPECT_EQ(std::vector<std::string>{name}, AllFolderEntries(shared)) << "left in the shared temporary folder";
+    ::unlink(("/var/tmp/" + name).c_str());
+    ::rmdir(("/var/tmp/" + name).c_str());
+  }
+}
+
+// Waits for a child made by StartAs at most `looks` times 10 ms (a guard:
+// it is expected to end); kills it past that. Answers what EndOf answers,
+// or -1 when it had to be killed.
+int EndWithin(pid_t child, int looks = 12000) {
+  for (int look = 0; look < looks; ++look) {
+    int status = 0;
+    const pid_t ended = ::waitpid(child, &status, WNOHANG);
+    if (ended == child) {
+      if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 127;
+    }
+    ::usleep(10000);
+  }
+  ::kill(child, SIGKILL);
+  EndOf(child);
+  return -1;
+}
+
+// A process of the user stopped (Ctrl-Z, SIGSTOP) while it holds a file's
+// lock and the user's kept folders (as a sweep does for a moment): another
+// process of the user still writes in place, and a lock of that file is
+// refused past its guard; nothing waits for ever. Before, a write in place
+// waited without bound for the kept folder.
+TEST_F(KilledWritesTest, AStoppedProcessOfTheUserHoldsNoWaitForEver) {
+  const std::string target = MakeTarget("held");
+  const std::string tmp = FolderOf(kUserB, "tmp");
+  const pid_t stopped = StartAs(
+      kUserB,
+      [&] {
+        const wf::FileLock lock(target);
+        for (const std::string& kept :
+             {"/var/tmp/wyqfile-kept." + std::to_string(kUserB.uid), tmp + "/wyqfile-kept." + std::to_string(kUserB.uid)}) {
+          if (::mkdir(kept.c_str(), 0700) != 0) return 1;
+          const int fd = ::open(kept.c_str(), O_RDONLY | O_DIRECTORY);
+          if (fd < 0 || ::flock(fd, LOCK_EX) != 0) return 2;
+        }
+        ::raise(SIGSTOP);
+        return 0;
+      },
+      tmp);
+  int status = 0;
+  ASSERT_EQ(stopped, ::waitpid(stopped, &status, WUNTRACED));
+  ASSERT_TRUE(WIFSTOPPED(status)) << "the holder ended: " << status;
+  // Another file of A's, which B writes in place.
+  const std::string other = base_ + "/folder/other.txt";
+  WriteWholeFile(other, "old");
+  ASSERT_EQ(0, ::chown(other.c_str(), kUserA.uid, kUserA.gid));
+  ASSERT_EQ(0, ::chmod(other.c_str(), 0666));
+  EXPECT_EQ(0, EndWithin(StartAs(
+                   kUserB, [&] { return wf::TryWriteReplacing(other, "new") ? 0 : 1; }, tmp)))
+      << "-1: still waiting";
+  EXPECT_EQ("new", ReadWholeFile(other));
+  EXPECT_EQ(0, EndWithin(StartAs(
+                   kUserB,
+                   [&] {
+                     try {
+                       const wf::FileLock lock(target, wf::FileLock::Kind::Shared, std::chrono::milliseconds(300));
+                       return 1;
+                     } catch (const wf::Error& e) {
+                       return e.code() == EWOULDBLOCK ? 0 : 2;
+                     }
+                   },
+                   tmp)))
+      << "-1: still waiting, 1: taken while held";
+  ::kill(stopped, SIGKILL);
+  EXPECT_EQ(128 + SIGKILL, EndOf(stopped));
+  wf::RemoveTree("/var/tmp/wyqfile-kept." + std::to_string(kUserB.uid));
+  EXPECT_EQ(std::vector<std::string>{}, KeptLeft());
+}
+
+// A write in place killed part-way whose file its owner made read-only
+// since cannot be put back: a lock of the file is refused with the reason
+// (what it holds is no one's whole content), the next uses of the helper
+// try it once and say so once in the log, and it is put back once the file
+// may be written again. Before, the lock was taken and the torn file read,
+// and every use of the helper tried it again, without a word.
+TEST_F(KilledWritesTest, AKilledWriteWhoseFileWasMadeReadOnlySinceIsTold) {
+  const std::string old = std::string(20000, 'o') + "end";
+  const std::string target = MakeTarget(old);
+  const std::string tmp = FolderOf(kUserB, "tmp");
+  EXPECT_EQ(128 + SIGXFSZ,
+            EndOf(StartAs(
+                kUserB, [&] { return WriteKilledAt(target, std::string(100000, 'n'), wf::Access::Shared, 50000, false); },
+                tmp)));
+  const std::string torn = ReadWholeFile(target);
+  ASSERT_NE(old, torn);
+  ASSERT_EQ(0, ::chmod(target.c_str(), 0444));
+  EXPECT_EQ(0, RunAs(
+                   kUserB,
+                   [&] {
+                     const suite::test::LogCapture log;
+                     try {
+                       const wf::FileLock lock(target, wf::FileLock::Kind::Shared);
+                       return 1;
+                     } catch (const wf::Error& e) {
+                       if (e.code() != EACCES || std::string(e.what()).find("cannot be put back") == std::string::npos) {
+                         return 2;
+                       }
+                     }
+                     for (int write = 0; write < 3; ++write) wf::WriteReplacing(tmp + "/another", "x");
+                     ::unlink((tmp + "/another").c_str());
+                     return log.Lines("tessaly.wyqfile", "ERROR").size() == 1 ? 0 : 3;
+                   },
+                   tmp))
+      << "1: the lock was taken, 2: refused for another reason, 3: not logged once";
+  EXPECT_TRUE(ReadWholeFile(target) == torn);
+  EXPECT_EQ(1u, KeptLeft().size());
+  ASSERT_EQ(0, ::chmod(target.c_str(), 0666));
+  EXPECT_EQ(0, RunAs(
+                   kUserB, [&] { return UseAgain(NextUse::kRead, target, tmp, old); }, tmp));
+  EXPECT_TRUE(ReadWholeFile(target) == old);
+  EXPECT_EQ(std::vector<std::string>{}, KeptLeft());
 }
 
 }  // namespace
