@@ -123,9 +123,11 @@ std::vector<std::string> KeptRoots() {
   const std::string named = std::string(kShared) + "/wyqfile-kept." + std::to_string(user);
   roots.push_back(named);
   // Where something else holds that name (another user's folder, a file, a
-  // link), the user's folders of unforeseeable names beside it.
+  // link), the user's folders of unforeseeable names beside it; also, for a
+  // user with no home, where the name is free (taken when they were made).
   struct stat info {};
-  if (::lstat(named.c_str(), &info) == 0 && !OfTheUserAlone(info, user)) {
+  const bool there = ::lstat(named.c_str(), &info) == 0;
+  if ((there && !OfTheUserAlone(info, user)) || (!there && errno == ENOENT && roots.size() == 1)) {
     DIR* dir = ::opendir(kShared);
     const std::string start = BaseOf(named) + ".";
     while (const dirent* entry = dir != nullptr ? ::readdir(dir) : nullptr) {
@@ -147,23 +149,25 @@ std::string MakeOwnKeptRoot() {
 
 int OpenKeptRoot(const std::string& root, bool make) {
   if (make && ::mkdir(root.c_str(), 0700) != 0 && errno != EEXIST) {
-    if (errno == EMFILE || errno == ENFILE || errno == ENOMEM || errno == EIO) {
-      Fail("cannot make the folder", root, errno);
-    }
+    if (errno == EMFILE || errno == ENFILE || errno == ENOMEM || errno == EIO) Fail("cannot make the folder", root, errno);
     return -1;
   }
   const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == EMFILE || errno == ENFILE || errno == ENOMEM || errno == EIO) {
-      Fail("cannot open the folder", root, errno);
-    }
-    if (errno != ENOENT) errno = EACCES;
+    if (errno == ENOENT) return -1;
+    if (errno != ELOOP && errno != ENOTDIR && errno != EACCES) Fail("cannot open the folder", root, errno);
+    errno = EEXIST;  // a link, a file, another user's folder
     return -1;
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !OfTheUserAlone(info, ::geteuid())) {
+  if (::fstat(fd, &info) != 0) {
+    const int code = errno;
     ::close(fd);
-    errno = EACCES;
+    Fail("cannot examine the folder", root, code);
+  }
+  if (!OfTheUserAlone(info, ::geteuid())) {
+    ::close(fd);
+    errno = EEXIST;
     return -1;
   }
   return fd;

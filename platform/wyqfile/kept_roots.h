@@ -38,9 +38,10 @@ std::vector<std::string> KeptRoots();
 // where something else holds the user's. Throws Error.
 std::string MakeOwnKeptRoot();
 
-// Opens the kept folder `root`, made first when `make`; -1 when it is not
-// there, or is not a folder of the user's alone. Throws Error for any other
-// failure (a descriptor short, an I/O error).
+// Opens the kept folder `root`, made first when `make`; -1 with errno
+// EEXIST when something else holds its name (not a folder of the user's
+// alone), else with the reason it is not there. Throws Error for a failure
+// of the process or the disk (a descriptor short, an I/O error).
 int OpenKeptRoot(const std::string& root, bool make);
 
 // What names this process as the maker of a write's folder (no '.', no '/').

@@ -86,14 +86,7 @@ bool MarkTried(const struct stat& folder) {
 
 // Removes the user's kept folder `root` when nothing is in it; a writer that
 // meets it removed makes it again.
-void RemoveRootIfEmpty(const std::string& root) noexcept {
-  try {
-    const auto roots = KeptRoots();
-    if (std::find(roots.begin(), roots.end(), root) != roots.end()) ::rmdir(root.c_str());
-  } catch (...) {
-    // It stays, empty.
-  }
-}
+void RemoveRootIfEmpty(const std::string& root) noexcept { ::rmdir(root.c_str()); }
 
 std::string ProgressText(const Progress& progress) {
   char text[kProgressSize + 1];
@@ -346,9 +339,15 @@ std::string MakeKeptFolder(const std::string& target, int* lock) {
   bool taken = false;  // a name held by something else
   for (const std::string& root : KeptRoots()) {
     int code = 0;
-    const std::string folder = MakeIn(root, name, target, lock, &code);
+    std::string folder;
+    try {
+      folder = MakeIn(root, name, target, lock, &code);
+    } catch (const Error&) {
+      RemoveRootIfEmpty(root);
+      throw;
+    }
     if (!folder.empty()) return folder;
-    taken = taken || code == EACCES;
+    taken = taken || code == EEXIST;
     if (firstRoot.empty()) {
       firstRoot = root;
       firstCode = code;
@@ -362,7 +361,13 @@ std::string MakeKeptFolder(const std::string& target, int* lock) {
       FailKeeping(target, e.path(), e.code());
     }
     int code = 0;
-    const std::string folder = MakeIn(root, name, target, lock, &code);
+    std::string folder;
+    try {
+      folder = MakeIn(root, name, target, lock, &code);
+    } catch (const Error&) {
+      RemoveRootIfEmpty(root);
+      throw;
+    }
     if (!folder.empty()) return folder;
     RemoveRootIfEmpty(root);
     FailKeeping(target, root, code);
