@@ -350,7 +350,7 @@ TEST_F(KilledWritesTest, TheNextUseOfTheHelperPutsTheOldContentBack) {
 // folder the writer names), a write in place keeps its old content where
 // the user's next process finds it all the same. Before, it went to a
 // folder of its own that nothing found, and stayed there with the torn file.
-TEST_F(KilledWritesTest, AKeptFolderNameTakenByAnotherUserKeepsNothingFromTheUser) {
+TEST_F(KilledWritesTest, AKeptFolderNameTakenByAnotherUserLeavesNothingTorn) {
   const std::string old = std::string(20000, 'o') + "end";
   const std::string shared = base_ + "/shared_tmp";  // a temporary folder anyone may write
   enum class Taken { kFolder, kFile, kLink };
