@@ -51,13 +51,17 @@ off_t CopyOver(int from, const std::string& fromName, int to, const std::string&
     const auto got = static_cast<ssize_t>(ReadAt(from, buffer.data(), buffer.size(), at, fromName));
     if (got == 0) return at;
     if (before) before(at, at + got);
-    for (ssize_t put = 0; put < got;) {
-      const ssize_t n = ::pwrite(to, buffer.data() + put, static_cast<size_t>(got - put), at + put);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) Fail("cannot write", toName, n < 0 ? errno : ENOSPC);
-      put += n;
-    }
+    WriteAt(to, toName, std::string_view(buffer.data(), static_cast<size_t>(got)), at);
     at += got;
+  }
+}
+
+void WriteAt(int fd, const std::string& name, std::string_view bytes, off_t at) {
+  for (size_t put = 0; put < bytes.size();) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + put, bytes.size() - put, at + static_cast<off_t>(put));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) Fail("cannot write", name, n < 0 ? errno : ENOSPC);
+    put += static_cast<size_t>(n);
   }
 }
 

@@ -29,6 +29,9 @@ off_t CopyOver(int from, const std::string& fromName, int to, const std::string&
 // Makes `to` hold exactly the whole of `from`, on disk. Throws Error.
 void CopyWhole(int from, const std::string& fromName, int to, const std::string& toName);
 
+// Writes all of `bytes` at `at` in `fd`. Throws Error (for `name`).
+void WriteAt(int fd, const std::string& name, std::string_view bytes, off_t at);
+
 // Writes all of `bytes` at the current offset of `fd`. Throws Error.
 void WriteAll(int fd, const std::string& name, std::string_view bytes);
 

@@ -12,8 +12,10 @@
 #include <mutex>
 #include <utility>
 
+#include "copy_over.h"
 #include "failure.h"
 #include "paths.h"
+#include "wyqfile/atomic_file.h"
 #include "wyqfile/descriptor.h"
 
 namespace wyq::file {
@@ -61,11 +63,11 @@ std::string Small(const std::string& path) {
   const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return {};
   char text[1024];
-  ssize_t got = -1;
-  do {
-    got = ::read(fd.get(), text, sizeof text);
-  } while (got < 0 && errno == EINTR);
-  return got > 0 ? std::string(text, static_cast<size_t>(got)) : std::string();
+  try {
+    return std::string(text, ReadAt(fd.get(), text, sizeof text, 0, path));
+  } catch (const Error&) {
+    return {};
+  }
 }
 
 std::string HexOnly(const std::string& text, size_t most) {

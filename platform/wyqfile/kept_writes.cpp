@@ -157,15 +157,6 @@ bool ParseRecord(const std::string& text, KeptRecord& record) {
          !record.fresh.empty();
 }
 
-void PutAt(int fd, const std::string& text, off_t at, const std::string& name) {
-  for (size_t put = 0; put < text.size();) {
-    const ssize_t n = ::pwrite(fd, text.data() + put, text.size() - put, at + static_cast<off_t>(put));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) Fail("cannot write", name, n < 0 ? errno : ENOSPC);
-    put += static_cast<size_t>(n);
-  }
-}
-
 // A write's record read back, open to say how far its put-back got.
 struct RecordRead {
   enum State { kNone, kRead, kUnreadable } state = kNone;
@@ -237,7 +228,7 @@ void PutBack(const std::string& folder, RecordRead& read) {
   if (held == Held::kLeftByTheWrite) {
     // Should this process die putting it back, the next one takes it from
     // what it leaves.
-    PutAt(read.fd.get(), ProgressText({Progress::kPuttingBack, 0, 0}), read.at, RecordIn(folder));
+    WriteAt(read.fd.get(), RecordIn(folder), ProgressText({Progress::kPuttingBack, 0, 0}), read.at);
     const Descriptor out(OpenRegular(record.target, O_RDWR));
     if (::fstat(out.get(), &info) != 0 || !Is(info, record.device, record.inode)) return;
     CopyWhole(old.get(), keptName, out.get(), record.target);
@@ -404,7 +395,7 @@ KeptRecordFile::KeptRecordFile(const std::string& folder, const KeptRecord& reco
   fd_.reset(fd.release());
 }
 
-void KeptRecordFile::Say(const Progress& progress) { PutAt(fd_.get(), ProgressText(progress), at_, name_); }
+void KeptRecordFile::Say(const Progress& progress) { WriteAt(fd_.get(), name_, ProgressText(progress), at_); }
 
 void RemoveKeptFolder(const std::string& folder) noexcept {
   RemoveTree(folder);
