@@ -3,12 +3,17 @@
 // before locks, and says so once in the log. Each case runs in a child
 // process of its own, with its own log and file system.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <functional>
 #include <string>
 
+#include "scratch.h"
 #include "suite/file_faults.h"
 #include "suite/files.h"
 #include "suite/log_capture.h"
@@ -106,6 +111,78 @@ TEST(LocksRefused, TheWorkGoesOnWithoutTheLockSaidOnce) {
       EXPECT_EQ((std::vector<std::string>{"new.ini", "profile.ini"}), suite::test::AllFolderEntries(shared));
     }
   }
+}
+
+void StopHere(int) { ::raise(SIGSTOP); }
+
+// Where neither the file nor the user's kept folder takes a lock (an NFS
+// home whose lock service is not running), a write in place still at work
+// (stopped part-way) is told from one that died by the name of its folder:
+// another process of the user reads the file as the write leaves it (as on
+// a file system before locks) and puts nothing back under it; once the
+// writer is killed, the next use puts the old content back. Before, such a
+// folder was never put back, its writer's life unknown.
+TEST(LocksRefused, AWriterAtWorkIsToldFromOneThatDiedByItsFolder) {
+  if (!suite::test::MayBecomeOtherUsers()) GTEST_SKIP() << "only root may become the test users";
+  if (!wyqfile_test::KeptFoldersOfItsOwn()) GTEST_SKIP() << "no mount namespace of the test's own";
+  char pattern[] = "/var/tmp/locks_refused.XXXXXX";
+  ASSERT_NE(nullptr, ::mkdtemp(pattern));
+  const std::string top = pattern;
+  ASSERT_EQ(0, ::chmod(top.c_str(), 0755));
+  const std::string target = top + "/report.txt";
+  const std::string old = std::string(20000, 'o') + "end";
+  WriteWholeFile(target, old);
+  ASSERT_EQ(0, ::chown(target.c_str(), kUserA.uid, kUserA.gid));
+  ASSERT_EQ(0, ::chmod(target.c_str(), 0666));
+  const std::string tmp = top + "/tmp";
+  ASSERT_EQ(0, ::mkdir(tmp.c_str(), 0700));
+  ASSERT_EQ(0, ::chown(tmp.c_str(), kUserB.uid, kUserB.gid));
+  faults::Plan plan;
+  plan.under = "/var/tmp";
+  plan.flock_errno = ENOLCK;
+  const auto withoutLocks = [&](const std::function<int()>& work) {
+    return [&, work] {
+      faults::Set(plan);
+      return work();
+    };
+  };
+  const pid_t writer = suite::test::StartAs(
+      kUserB, withoutLocks([&] {
+        wf::AtomicFile file(target);
+        file.Write(std::string(100000, 'n'));
+        std::signal(SIGXFSZ, StopHere);
+        const rlimit fileSize{50000, 50000};
+        if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0) return 3;
+        file.Commit();
+        return 0;
+      }),
+      tmp);
+  int status = 0;
+  ASSERT_EQ(writer, ::waitpid(writer, &status, WUNTRACED));
+  ASSERT_TRUE(WIFSTOPPED(status));
+  const std::string torn = ReadWholeFile(target);
+  EXPECT_NE(old, torn);
+  EXPECT_EQ(0, RunAs(
+                   kUserB, withoutLocks([&] {
+                     const std::string read = wf::ReadWhole(target);
+                     wf::WriteReplacing(tmp + "/another", "x");
+                     return ::unlink((tmp + "/another").c_str()) == 0 && read.size() == torn.size() ? 0 : 1;
+                   }),
+                   tmp));
+  EXPECT_TRUE(ReadWholeFile(target) == torn) << "put back under a writer at work";
+  EXPECT_EQ(1u, wyqfile_test::KeptLeft(top).size());
+  ::kill(writer, SIGKILL);
+  EXPECT_EQ(128 + SIGKILL, suite::test::EndOf(writer));
+  EXPECT_EQ(0, RunAs(
+                   kUserB, withoutLocks([&] {
+                     const wf::FileLock lock(tmp + "/another");
+                     return 0;
+                   }),
+                   tmp));
+  EXPECT_TRUE(ReadWholeFile(target) == old) << "not put back once its writer died";
+  EXPECT_EQ(std::vector<std::string>{}, wyqfile_test::KeptLeft(top));
+  EXPECT_EQ(std::vector<std::string>{}, suite::test::AllFolderEntries(tmp));
+  wf::RemoveTree(top);
 }
 
 }  // namespace
