@@ -64,24 +64,38 @@ std::string Suffix() {
   return suffix;
 }
 
-// The kept folders this process could not deal with, tried once by its
-// sweeps; never destroyed (a write may run from an object destroyed at exit).
+// The kept folders this process could not deal with, by path (their names
+// are unique), tried once by its sweeps; never destroyed (a write may run
+// from an object destroyed at exit).
 std::mutex& TriedGuard() {
   static auto* const guard = new std::mutex;
   return *guard;
 }
-std::set<std::pair<dev_t, ino_t>>& Tried() {
-  static auto* const tried = new std::set<std::pair<dev_t, ino_t>>;
+std::set<std::string>& Tried() {
+  static auto* const tried = new std::set<std::string>;
   return *tried;
 }
-bool WasTried(const struct stat& folder) {
+bool WasTried(const std::string& kept) {
   const std::lock_guard<std::mutex> held(TriedGuard());
-  return Tried().count({folder.st_dev, folder.st_ino}) != 0;
+  return Tried().count(kept) != 0;
 }
 // Answers whether it is the first time.
-bool MarkTried(const struct stat& folder) {
+bool MarkTried(const std::string& kept) {
   const std::lock_guard<std::mutex> held(TriedGuard());
-  return Tried().insert({folder.st_dev, folder.st_ino}).second;
+  return Tried().insert(kept).second;
+}
+
+// A write's folder whose old content could not be put back: the sweeps of
+// this process, and of later ones, leave it (it is put back when its file
+// is next locked); the log says so once per process.
+constexpr const char* kGivenUp = "given-up";
+
+void GiveUp(const std::string& kept, const std::string& target, const std::string& why) {
+  if (!MarkTried(kept)) return;
+  const int marker = ::open((kept + "/" + kGivenUp).c_str(), O_CREAT | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (marker >= 0) ::close(marker);
+  LogError("cannot put back the old content of " + target + ", which a write in place killed part-way left torn: " +
+           why + "; it is kept in " + kept + " until the file is next used");
 }
 
 // Removes the user's kept folder `root` when nothing is in it; a writer that
@@ -432,11 +446,7 @@ int KilledWritesOf(const std::string& path, const struct stat& locked, bool putB
         PutBack(kept, read);
         RemoveFreshBeside(kept, record);
       } catch (const Error& e) {
-        struct stat info {};
-        if (::fstat(folder.get(), &info) == 0 && MarkTried(info)) {
-          LogError("cannot put back the old content of " + record.target +
-                   ", which a write in place killed part-way left torn: " + e.what() + "; it is kept in " + kept);
-        }
+        GiveUp(kept, record.target, e.what());
         throw Error(record.target + " holds what a write in place killed part-way left, and its old content (kept in " +
                         kept + ") cannot be put back: " + e.what(),
                     record.target, e.code());
@@ -458,14 +468,17 @@ void RecoverKilledWrites() noexcept {
       const Descriptor held(OpenKeptRoot(root, false));
       if (held.get() < 0) continue;
       // The targets to put back, with the folders of their writes.
-      std::map<std::string, std::vector<std::pair<struct stat, std::string>>> targets;
+      std::map<std::string, std::vector<std::string>> targets;
       for (const std::string& name : NamesIn(held.get(), root, "")) {
-        struct stat info {};
-        if (::fstatat(held.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || WasTried(info)) continue;
+        const std::string kept = root + "/" + name;
+        if (WasTried(kept)) continue;
+        if (::faccessat(held.get(), (name + "/" + kGivenUp).c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0) {
+          MarkTried(kept);
+          continue;
+        }
         Descriptor folder;
         bool lockRefused = false;
         if (!OpenGone(held.get(), name, folder, lockRefused)) continue;
-        const std::string kept = root + "/" + name;
         RecordRead read;
         ReadRecord(kept, read);
         if (!WriterLeft(name, lockRefused, read)) continue;
@@ -475,7 +488,7 @@ void RecoverKilledWrites() noexcept {
           continue;
         }
         if (read.state == RecordRead::kUnreadable) {
-          if (MarkTried(info)) LogError("cannot read the record of a write in place kept in " + kept);
+          if (MarkTried(kept)) LogError("cannot read the record of a write in place kept in " + kept);
           continue;
         }
         // The name stands for another file now, or for none: nothing to put back.
@@ -485,21 +498,16 @@ void RecoverKilledWrites() noexcept {
           RemoveTree(kept);
           continue;
         }
-        targets[read.record.target].emplace_back(info, kept);
+        targets[read.record.target].push_back(kept);
       }
       for (const auto& [target, folders] : targets) {
         try {
           // Put back under the target's lock, if nobody uses the file.
           const FileLock lock(target, FileLock::Kind::Exclusive, std::chrono::milliseconds(0));
         } catch (const Error& e) {
-          // Being used: left for a later use. A file that cannot be locked
-          // (made unreadable since) is tried again by the next process.
-          for (const auto& [info, kept] : folders) {
-            if (e.code() != EWOULDBLOCK && MarkTried(info)) {
-              LogError("cannot put back the old content of " + target +
-                       ", which a write in place killed part-way left torn: " + e.what() + "; it is kept in " + kept);
-            }
-          }
+          // Being used: left for a later use.
+          if (e.code() == EWOULDBLOCK) continue;
+          for (const std::string& kept : folders) GiveUp(kept, target, e.what());
         }
       }
       RemoveRootIfEmpty(root);

@@ -30,9 +30,10 @@
 //  - anything else (written since by another user's process or another
 //    program) is left as it is.
 // The folder is then removed. One whose old content cannot be put back (the
-// target made read-only since, a read that fails) stays; the sweep tries it
-// once per process and says so in the log (ERROR on "tessaly.wyqfile"), and
-// a lock of that target is refused with the reason.
+// target made read-only since, a read that fails) stays, marked given up by
+// the sweeps, which leave it from then on, and the log says so (ERROR on
+// "tessaly.wyqfile", once per process); a lock of that target puts it back
+// once it can, and is refused with the reason until then.
 #pragma once
 
 #include <sys/stat.h>
