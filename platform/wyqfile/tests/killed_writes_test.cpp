@@ -461,9 +461,9 @@ TEST_F(KilledWritesTest, AStoppedProcessOfTheUserHoldsNoWaitForEver) {
 
 // A write in place killed part-way whose file its owner made read-only
 // since cannot be put back: a lock of the file is refused with the reason
-// (what it holds is no one's whole content), the next uses of the helper
-// try it once and say so once in the log, and it is put back once the file
-// may be written again. Before, the lock was taken and the torn file read,
+// (what it holds is no one's whole content), the log says so once, the
+// other uses of the helper leave it from then on, in that process and the
+// next ones, and it is put back once the file may be written again. Before, the lock was taken and the torn file read,
 // and every use of the helper tried it again, without a word.
 TEST_F(KilledWritesTest, AKilledWriteWhoseFileWasMadeReadOnlySinceIsTold) {
   const std::string old = std::string(20000, 'o') + "end";
@@ -494,6 +494,17 @@ TEST_F(KilledWritesTest, AKilledWriteWhoseFileWasMadeReadOnlySinceIsTold) {
                    },
                    tmp))
       << "1: the lock was taken, 2: refused for another reason, 3: not logged once";
+  // A later process's uses of the helper leave it to the file's next use.
+  EXPECT_EQ(0, RunAs(
+                   kUserB,
+                   [&] {
+                     const suite::test::LogCapture log;
+                     wf::WriteReplacing(tmp + "/another", "x");
+                     ::unlink((tmp + "/another").c_str());
+                     return log.Lines("tessaly.wyqfile", "ERROR").empty() ? 0 : 1;
+                   },
+                   tmp))
+      << "tried again by a later process";
   EXPECT_TRUE(ReadWholeFile(target) == torn);
   EXPECT_EQ(1u, KeptLeft().size());
   ASSERT_EQ(0, ::chmod(target.c_str(), 0666));
