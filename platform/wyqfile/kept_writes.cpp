@@ -104,9 +104,12 @@ void RemoveRootIfEmpty(const std::string& root) noexcept { ::rmdir(root.c_str())
 
 std::string ProgressText(const Progress& progress) {
   char text[kProgressSize + 1];
-  std::snprintf(text, sizeof text, "%c %020lld %020lld %020lld %020lld %09ld", static_cast<char>(progress.phase),
+  // The seconds as an unsigned number of their width: a time before 1970
+  // comes back as it was.
+  std::snprintf(text, sizeof text, "%c %020lld %020lld %020lld %020llu %09ld", static_cast<char>(progress.phase),
                 static_cast<long long>(progress.from), static_cast<long long>(progress.to),
-                static_cast<long long>(progress.size), static_cast<long long>(progress.modified.tv_sec),
+                static_cast<long long>(progress.size),
+                static_cast<unsigned long long>(static_cast<long long>(progress.modified.tv_sec)),
                 static_cast<long>(progress.modified.tv_nsec));
   return text;
 }
@@ -138,7 +141,7 @@ bool ParseProgress(const std::string& text, Progress& progress) {
   progress.from = static_cast<off_t>(numbers[0]);
   progress.to = static_cast<off_t>(numbers[1]);
   progress.size = static_cast<off_t>(numbers[2]);
-  progress.modified.tv_sec = static_cast<time_t>(numbers[3]);
+  progress.modified.tv_sec = static_cast<time_t>(static_cast<long long>(numbers[3]));
   progress.modified.tv_nsec = static_cast<long>(numbers[4]);
   return progress.from <= progress.to && progress.modified.tv_nsec < 1000000000;
 }
