@@ -235,14 +235,14 @@ void PutBack(const std::string& folder, RecordRead& read) {
   const std::string keptName = KeptCopyIn(folder);
   const Descriptor old(OpenRegular(keptName, O_RDONLY));
   const Descriptor fresh(OpenFresh(record));
-  const Held held = WhatItHolds(target.get(), old.get(), fresh.get(), record.progress, record.target);
+  const Holding held = WhatItHolds(target.get(), old.get(), fresh.get(), record.progress, record.target);
   FileAccess before;
-  const bool giveBack = (held == Held::kLeftByTheWrite || held == Held::kOld) && !record.access.empty() &&
+  const bool giveBack = (held == Holding::kLeftByTheWrite || held == Holding::kOld) && !record.access.empty() &&
                         FileAccess::Parse(record.access, before);
-  if (held != Held::kLeftByTheWrite && !giveBack) return;
+  if (held != Holding::kLeftByTheWrite && !giveBack) return;
   // A file made read-only since is kept as its user marked it.
   if ((info.st_mode & 0222) == 0) Fail("the user may not write the file", record.target, EACCES);
-  if (held == Held::kLeftByTheWrite) {
+  if (held == Holding::kLeftByTheWrite) {
     // Should this process die putting it back, the next one takes it from
     // what it leaves.
     WriteAt(read.fd.get(), RecordIn(folder), ProgressText({Progress::kPuttingBack, 0, 0}), read.at);

@@ -31,7 +31,7 @@ bool PartLeaves(off_t from, off_t to, off_t size, off_t oldSize, off_t freshUpTo
 
 }  // namespace
 
-Held WhatItHolds(int target, int old, int fresh, const Progress& progress, const std::string& name) {
+Holding WhatItHolds(int target, int old, int fresh, const Progress& progress, const std::string& name) {
   struct stat info {};
   if (::fstat(target, &info) != 0) Fail("cannot examine", name, errno);
   const off_t size = info.st_size;
@@ -46,7 +46,7 @@ Held WhatItHolds(int target, int old, int fresh, const Progress& progress, const
   std::vector<char> there(kChunk), was(kChunk), now(kChunk);
   for (off_t at = 0; at < size; at += static_cast<off_t>(kChunk)) {
     const size_t got = ReadAt(target, there.data(), kChunk, at, name);
-    if (got < std::min(kChunk, static_cast<size_t>(size - at))) return Held::kOther;  // shrank meanwhile
+    if (got < std::min(kChunk, static_cast<size_t>(size - at))) return Holding::kOther;  // shrank meanwhile
     const size_t gotOld = ReadAt(old, was.data(), kChunk, at, name);
     const size_t gotNew = fresh >= 0 ? ReadAt(fresh, now.data(), kChunk, at, name) : 0;
     for (size_t i = 0; i < got; ++i) {
@@ -65,9 +65,9 @@ Held WhatItHolds(int target, int old, int fresh, const Progress& progress, const
     }
   }
   if (freshUpTo < 0) freshUpTo = size;
-  if (isNew) return Held::kNew;
-  if (isOld) return Held::kOld;
-  if (fresh < 0) return Held::kOther;  // nothing to tell what the write left
+  if (isNew) return Holding::kNew;
+  if (isOld) return Holding::kOld;
+  if (fresh < 0) return Holding::kOther;  // nothing to tell what the write left
   switch (progress.phase) {
     case Progress::kCopying: {
       // Between two parts, a size or a modification time other than the
@@ -76,25 +76,25 @@ Held WhatItHolds(int target, int old, int fresh, const Progress& progress, const
       const bool writing = progress.from < progress.to;
       if (!writing && (size != progress.size || info.st_mtim.tv_sec != progress.modified.tv_sec ||
                        info.st_mtim.tv_nsec != progress.modified.tv_nsec)) {
-        return Held::kOther;
+        return Holding::kOther;
       }
       const bool left = PartLeaves(progress.from, progress.to, size, oldSize, freshUpTo, lastNotOld);
-      return left ? Held::kLeftByTheWrite : Held::kOther;
+      return left ? Holding::kLeftByTheWrite : Holding::kOther;
     }
     case Progress::kCutting: {
       // The whole new content, the old one's end after it until it is cut.
       const bool left = PartLeaves(freshSize, freshSize, size, oldSize, freshUpTo, lastNotOld);
-      return left ? Held::kLeftByTheWrite : Held::kOther;
+      return left ? Holding::kLeftByTheWrite : Holding::kOther;
     }
     case Progress::kPuttingBack:
     case Progress::kLeft: {
       // Part put back: at each place the old byte or the new one.
       const bool left = mixed && std::min(oldSize, freshSize) <= size && size <= std::max(oldSize, freshSize);
-      return left ? Held::kLeftByTheWrite : Held::kOther;
+      return left ? Holding::kLeftByTheWrite : Holding::kOther;
     }
     case Progress::kWhole: break;
   }
-  return Held::kOther;
+  return Holding::kOther;
 }
 
 }  // namespace wyq::file

@@ -33,7 +33,7 @@ struct Progress {
   struct timespec modified {};
 };
 
-enum class Held {
+enum class Holding {
   kOld,
   kNew,
   kLeftByTheWrite,  // torn: what the write left where it stopped
@@ -48,6 +48,6 @@ enum class Held {
 // modification time moved on since the write told them, when it was writing
 // nothing, was written since; otherwise its bytes decide. Throws Error (for
 // `name`) when a file cannot be read.
-Held WhatItHolds(int target, int old, int fresh, const Progress& progress, const std::string& name);
+Holding WhatItHolds(int target, int old, int fresh, const Progress& progress, const std::string& name);
 
 }  // namespace wyq::file
