@@ -125,11 +125,9 @@ std::vector<std::string> KeptRoots() {
   const std::string named = std::string(kShared) + "/wyqfile-kept." + std::to_string(user);
   roots.push_back(named);
   // Where something else holds that name (another user's folder, a file, a
-  // link), the user's folders of unforeseeable names beside it; also, for a
-  // user with no home, where the name is free (taken when they were made).
+  // link), the user's folders of unforeseeable names beside it.
   struct stat info {};
-  const bool there = ::lstat(named.c_str(), &info) == 0;
-  if ((there && !OfTheUserAlone(info, user)) || (!there && errno == ENOENT && roots.size() == 1)) {
+  if (::lstat(named.c_str(), &info) == 0 && !OfTheUserAlone(info, user)) {
     DIR* dir = ::opendir(kShared);
     const std::string start = BaseOf(named) + ".";
     while (const dirent* entry = dir != nullptr ? ::readdir(dir) : nullptr) {
