@@ -185,7 +185,7 @@ bool AtomicFile::makeTemporary(const std::string& folder, bool required) {
     if (folder == private_folder_) FailKeeping(target_, folder, errno);
     Fail("cannot create a temporary file in", folder, errno);
   }
-  temp_ = pattern;
+  temp_ = std::move(pattern);  // cannot throw: the file made is always named
   return true;
 }
 

@@ -95,14 +95,14 @@ void CopyWhole(int from, const std::string& fromName, int to, const std::string&
 
 std::string ReadRest(int fd, const std::string& name, std::size_t atMost) {
   std::string content;
-  std::vector<char> buffer(1 << 16);
+  char buffer[16384];
   for (;;) {
-    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) Fail("cannot read", name, errno);
     if (got == 0) return content;
     if (static_cast<std::size_t>(got) > atMost - content.size()) Fail("is too large to read:", name, EFBIG);
-    content.append(buffer.data(), static_cast<size_t>(got));
+    content.append(buffer, static_cast<size_t>(got));
   }
 }
 
