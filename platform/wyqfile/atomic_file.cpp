@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <ftw.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,8 +17,10 @@
 #include "copy_over.h"
 #include "failure.h"
 #include "file_access.h"
+#include "file_log.h"
 #include "in_place.h"
 #include "kept_writes.h"
+#include "paths.h"
 #include "planted.h"
 #include "wyq/system_text.h"
 #include "wyqfile/file_lock.h"
@@ -31,18 +34,6 @@ void Fail(const std::string& doing, const std::string& path, int code) {
 namespace {
 
 constexpr size_t kMaxName = 255;  // NAME_MAX of the usual file systems
-
-std::string folderOf(const std::string& path) {
-  const auto cut = path.find_last_of('/');
-  if (cut == std::string::npos) return ".";
-  if (cut == 0) return "/";
-  return path.substr(0, cut);
-}
-
-std::string baseOf(const std::string& path) {
-  const auto cut = path.find_last_of('/');
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
 
 // A file is there that its mode lets nobody write, or that this process
 // may not write.
@@ -80,7 +71,7 @@ void refusePlantedFile(const std::string& target) {
 // kMaxLinks, is refused (ELOOP); a link planted by another user (see
 // refusePlantedLink) is refused (EACCES).
 std::string followLinks(const std::string& path) {
-  std::string current = path;
+  std::string current = Absolute(path);
   for (int followed = 0;; ++followed) {
     struct stat info {};
     if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
@@ -93,7 +84,7 @@ std::string followLinks(const std::string& path) {
     std::string next(named.data(), static_cast<size_t>(n));
     if (next.empty()) Fail("empty symbolic link", current, ENOENT);
     if (next.front() != '/') {
-      const std::string folder = folderOf(current);
+      const std::string folder = FolderOf(current);
       next = (folder == "/" ? std::string() : folder) + "/" + next;
     }
     current = std::move(next);
@@ -124,7 +115,7 @@ FileAccess wanted(const std::string& target, const Options& options, bool replac
     return own ? there.Private() : there;
   }
   if (own) return FileAccess::OwnerOnly(0600 & options.new_file_at_most);
-  return FileAccess::ForNewFile(folderOf(target), 0666 & options.new_file_at_most);
+  return FileAccess::ForNewFile(FolderOf(target), 0666 & options.new_file_at_most);
 }
 
 int removeEntry(const char* path, const struct stat*, int type, struct FTW*) {
@@ -152,7 +143,7 @@ AtomicFile::AtomicFile(std::string target, const Options& options) : target_(std
   const bool replacing = refuseNonRegular(target_);
   refusePlantedFile(target_);
   refuseReadOnly(target_);
-  const std::string folder = folderOf(target_);
+  const std::string folder = FolderOf(target_);
   if (!replacing) {
     makeTemporary(folder, true);
     return;
@@ -160,9 +151,14 @@ AtomicFile::AtomicFile(std::string target, const Options& options) : target_(std
   try {
     if (makeTemporary(folder, false)) {
       // Tried on the temporary file, which stays its owner's alone until
-      // the commit gives it the access again.
-      const bool exact = wanted(target_, options_, true).GiveTo(fd_, temp_);
-      if (exact && ::fchmod(fd_, 0600) == 0) return;
+      // the commit gives it the access again; a file system that keeps
+      // permission bits of its own makes it as it makes any (see renamed).
+      const FileAccess::Given given = wanted(target_, options_, true).GiveTo(fd_, temp_);
+      if (given == FileAccess::Given::kNotKept) return;
+      if (given == FileAccess::Given::kExactly &&
+          (::fchmod(fd_, 0600) == 0 || errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP)) {
+        return;
+      }
       Discard();
     }
     const FileAccess there = FileAccess::Of(target_);
@@ -181,14 +177,15 @@ AtomicFile::AtomicFile(std::string target, const Options& options) : target_(std
 
 bool AtomicFile::makeTemporary(const std::string& folder, bool required) {
   // ".<name>.XXXXXX", the name shortened so that it stays a valid file name.
-  const std::string base = baseOf(target_).substr(0, kMaxName - 8);
+  const std::string base = BaseOf(target_).substr(0, kMaxName - 8);
   std::string pattern = (folder == "/" ? std::string() : folder) + "/." + base + ".XXXXXX";
   fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd_ < 0) {
     if (!required && (errno == EACCES || errno == EPERM)) return false;
+    if (folder == private_folder_) FailKeeping(target_, folder, errno);
     Fail("cannot create a temporary file in", folder, errno);
   }
-  temp_ = pattern;
+  temp_ = std::move(pattern);  // cannot throw: the file made is always named
   return true;
 }
 
@@ -271,11 +268,13 @@ bool AtomicFile::renamed(bool replacing) {
   try {
     if (::fstat(fd, &info) != 0) Fail("cannot examine", temp_, errno);
     if (!S_ISREG(info.st_mode)) Fail("is not a regular file:", temp_, EINVAL);
-    exact = wanted(target_, options_, replacing).GiveTo(fd, temp_);
-    if (!exact && !replacing) {
+    const FileAccess::Given given = wanted(target_, options_, replacing).GiveTo(fd, temp_);
+    exact = given == FileAccess::Given::kExactly;
+    if (!exact && (!replacing || given == FileAccess::Given::kNotKept)) {
       // A file system that keeps permission bits of its own (a Windows
-      // share, a FAT stick) makes the new file as it makes any; private
-      // content only goes where no one else is granted a bit.
+      // share, a FAT stick, a FUSE file system without chmod) makes the new
+      // file as it makes any, as it made the old one; private content only
+      // goes where no one else is granted a bit.
       if (::fstat(fd, &info) != 0) Fail("cannot examine", temp_, errno);
       if (options_.access == Access::Private && (info.st_mode & 077) != 0) {
         Fail("private content would be read by others in", target_, EACCES);
@@ -289,7 +288,15 @@ bool AtomicFile::renamed(bool replacing) {
   if (exact && ::rename(temp_.c_str(), target_.c_str()) == 0) {
     ::close(fd);
     temp_.clear();
-    if (options_.sync) SyncFolder(folderOf(target_));
+    // The file is replaced: the write succeeded, whatever the sync of its
+    // folder answers.
+    if (options_.sync) {
+      try {
+        SyncFolder(FolderOf(target_));
+      } catch (const Error& e) {
+        LogWarning(target_ + " is written, but the new name may not survive a power cut: " + e.what());
+      }
+    }
     return true;
   }
   const int code = errno;
@@ -306,7 +313,10 @@ void AtomicFile::Discard() noexcept {
   if (!private_folder_.empty()) RemoveKeptFolder(std::exchange(private_folder_, std::string()));
   // Let go once its folder is gone; a folder kept with the old content it
   // could not put back is then taken up by the next use of the helper.
-  if (kept_lock_ >= 0) ::close(std::exchange(kept_lock_, -1));
+  if (kept_lock_ >= 0) {
+    ::flock(kept_lock_, LOCK_UN);
+    ::close(std::exchange(kept_lock_, -1));
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -31,21 +31,37 @@ int RegularOnly(int fd, const std::string& path) {
   return fd;
 }
 
-off_t CopyOver(int from, const std::string& fromName, int to, const std::string& toName) {
+size_t ReadAt(int fd, char* into, size_t size, off_t at, const std::string& name) {
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(fd, into + got, size - got, at + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail("cannot read", name, errno);
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return got;
+}
+
+off_t CopyOver(int from, const std::string& fromName, int to, const std::string& toName,
+               const std::function<void(off_t at, off_t end)>& before) {
   std::vector<char> buffer(1 << 16);
   off_t at = 0;
   for (;;) {
-    const ssize_t got = ::pread(from, buffer.data(), buffer.size(), at);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) Fail("cannot read", fromName, errno);
+    const auto got = static_cast<ssize_t>(ReadAt(from, buffer.data(), buffer.size(), at, fromName));
     if (got == 0) return at;
-    for (ssize_t put = 0; put < got;) {
-      const ssize_t n = ::pwrite(to, buffer.data() + put, static_cast<size_t>(got - put), at + put);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) Fail("cannot write", toName, n < 0 ? errno : ENOSPC);
-      put += n;
-    }
+    if (before) before(at, at + got);
+    WriteAt(to, toName, std::string_view(buffer.data(), static_cast<size_t>(got)), at);
     at += got;
+  }
+}
+
+void WriteAt(int fd, const std::string& name, std::string_view bytes, off_t at) {
+  for (size_t put = 0; put < bytes.size();) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + put, bytes.size() - put, at + static_cast<off_t>(put));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) Fail("cannot write", name, n < 0 ? errno : ENOSPC);
+    put += static_cast<size_t>(n);
   }
 }
 
@@ -79,14 +95,14 @@ void CopyWhole(int from, const std::string& fromName, int to, const std::string&
 
 std::string ReadRest(int fd, const std::string& name, std::size_t atMost) {
   std::string content;
-  std::vector<char> buffer(1 << 16);
+  char buffer[16384];
   for (;;) {
-    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) Fail("cannot read", name, errno);
     if (got == 0) return content;
     if (static_cast<std::size_t>(got) > atMost - content.size()) Fail("is too large to read:", name, EFBIG);
-    content.append(buffer.data(), static_cast<size_t>(got));
+    content.append(buffer, static_cast<size_t>(got));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,11 +21,16 @@ int OpenRegular(const std::string& path, int flags);
 int RegularOnly(int fd, const std::string& path);
 
 // Copies the whole of `from` over `to`, both from their start; answers the
-// size copied. Throws Error.
-off_t CopyOver(int from, const std::string& fromName, int to, const std::string& toName);
+// size copied. `before`, when given, is told each part [at, end) before it
+// is written. Throws Error.
+off_t CopyOver(int from, const std::string& fromName, int to, const std::string& toName,
+               const std::function<void(off_t at, off_t end)>& before = {});
 
 // Makes `to` hold exactly the whole of `from`, on disk. Throws Error.
 void CopyWhole(int from, const std::string& fromName, int to, const std::string& toName);
+
+// Writes all of `bytes` at `at` in `fd`. Throws Error (for `name`).
+void WriteAt(int fd, const std::string& name, std::string_view bytes, off_t at);
 
 // Writes all of `bytes` at the current offset of `fd`. Throws Error.
 void WriteAll(int fd, const std::string& name, std::string_view bytes);
@@ -37,6 +43,10 @@ void Sync(int fd, const std::string& name);
 // file system that cannot sync a folder is taken as having them). Throws
 // Error.
 void SyncFolder(const std::string& folder);
+
+// Reads up to `size` bytes of `fd` at `at`, fewer only at its end; answers
+// how many. Throws Error (for `name`).
+size_t ReadAt(int fd, char* into, size_t size, off_t at, const std::string& name);
 
 // Reads `fd` from its current offset to its end. Throws Error (EFBIG past
 // `atMost` bytes).

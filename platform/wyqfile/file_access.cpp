@@ -138,39 +138,46 @@ FileAccess FileAccess::Private() const {
 
 bool FileAccess::GrantsOthers() const { return entries_ != nullptr || (mode_ & 077) != 0; }
 
-bool FileAccess::GiveTo(int fd, const std::string& name) const {
+FileAccess::Given FileAccess::GiveTo(int fd, const std::string& name) const {
   struct stat info {};
   if (::fstat(fd, &info) != 0) Fail("cannot examine", name, errno);
   if (keepsOwner_ && (info.st_uid != owner_ || info.st_gid != group_)) {
     if (::fchown(fd, owner_, group_) != 0) {
-      if (errno == EPERM) return false;
+      if (errno == EPERM) return Given::kNotAllowed;
       Fail("cannot give the owner and group of", name, errno);
     }
   }
+  // Refused by the file system (a file of this process's own that it may
+  // not change, a call the file system lacks), or a failure.
   const auto refused = [&](const char* doing) {
     if (errno == EPERM || Unsupported(errno)) return true;
     Fail(doing, name, errno);
   };
   if (entries_ != nullptr) {
-    if (::acl_set_fd(fd, static_cast<acl_t>(entries_.get())) != 0 && refused("cannot set the ACL of")) return false;
+    if (::acl_set_fd(fd, static_cast<acl_t>(entries_.get())) != 0 && refused("cannot set the ACL of")) {
+      return Given::kNotKept;
+    }
   } else {
-    if (::fchmod(fd, mode_) != 0 && refused("cannot set the permissions of")) return false;
+    // Bits the file has already are not asked again: a file system that
+    // lacks the call (FUSE without chmod) keeps them.
+    if ((info.st_mode & 07777) != mode_ && ::fchmod(fd, mode_) != 0 && refused("cannot set the permissions of")) {
+      return Given::kNotKept;
+    }
     // Entries the file took from its folder's default ACL go.
     if (::fremovexattr(fd, kAccessAcl) != 0 && errno != ENODATA && !Unsupported(errno)) {
-      if (errno == EPERM) return false;
+      if (errno == EPERM) return Given::kNotKept;
       Fail("cannot remove the ACL of", name, errno);
     }
   }
   // The file grants exactly what was asked.
   if (::fstat(fd, &info) != 0) Fail("cannot examine", name, errno);
-  if ((keepsOwner_ && (info.st_uid != owner_ || info.st_gid != group_)) || (info.st_mode & 0777) != mode_) {
-    return false;
-  }
-  if (entries_ == nullptr) return true;
+  if (keepsOwner_ && (info.st_uid != owner_ || info.st_gid != group_)) return Given::kNotAllowed;
+  if ((info.st_mode & 0777) != mode_) return Given::kNotKept;
+  if (entries_ == nullptr) return Given::kExactly;
   acl_t now = ::acl_get_fd(fd);
   const bool same = now != nullptr && ::acl_cmp(now, static_cast<acl_t>(entries_.get())) == 0;
   if (now != nullptr) ::acl_free(now);
-  return same;
+  return same ? Given::kExactly : Given::kNotKept;
 }
 
 std::string FileAccess::Text() const {

@@ -32,12 +32,17 @@ class FileAccess {
   bool GrantsOthers() const;
   uid_t owner() const { return owner_; }
 
-  // Gives it to the file open as `fd` (any access mode) and answers whether
-  // the file now grants exactly it; false when this process may not give it
-  // (the file is to be another user's, or of a group the process is not a
-  // member of; ACLs are not supported there). Throws Error (for `name`) on
-  // any other failure.
-  bool GiveTo(int fd, const std::string& name) const;
+  enum class Given {
+    kExactly,     // the file now grants exactly it
+    kNotAllowed,  // this process may not give it: the file is to be another
+                  // user's, or of a group the process is not a member of
+    kNotKept,     // the file system keeps permission bits of its own: it
+                  // refuses or ignores a change of them, takes no ACL
+  };
+  // Gives it to the file open as `fd` (any access mode), which this process
+  // owns unless it may give files away. Throws Error (for `name`) on any
+  // other failure.
+  Given GiveTo(int fd, const std::string& name) const;
 
   // A text that Parse reads back as the same (owner, group, bits, ACL
   // entries), for a record kept on disk. Throws Error.

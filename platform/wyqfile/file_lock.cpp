@@ -15,6 +15,8 @@
 #include "copy_over.h"
 #include "failure.h"
 #include "kept_writes.h"
+#include "locks.h"
+#include "paths.h"
 #include "wyqfile/atomic_file.h"
 #include "wyqfile/descriptor.h"
 
@@ -39,13 +41,6 @@ std::mutex& HeldGuard() {
 std::map<LockedFile, LockHeld>& HeldLocks() {
   static auto* held = new std::map<LockedFile, LockHeld>;
   return *held;
-}
-
-std::string FolderOf(const std::string& path) {
-  const auto cut = path.find_last_of('/');
-  if (cut == std::string::npos) return ".";
-  if (cut == 0) return "/";
-  return path.substr(0, cut);
 }
 
 // Opens what the lock is taken on: the file (for writing first when
@@ -73,27 +68,28 @@ int OpenLockable(const std::string& path, bool writing, bool& onFolder) {
 
 // The name still stands for what was locked: the same file, or still no
 // file where the folder was locked.
-bool StillNamed(const std::string& path, bool onFolder, const struct stat& locked) {
+bool StillLocked(const std::string& path, bool onFolder, const struct stat& locked) {
   struct stat now {};
-  if (::lstat(path.c_str(), &now) != 0) return onFolder && errno == ENOENT;
-  return !onFolder && now.st_dev == locked.st_dev && now.st_ino == locked.st_ino;
+  if (onFolder) return ::lstat(path.c_str(), &now) != 0 && errno == ENOENT;
+  return StillNamed(path, locked);
 }
 
 }  // namespace
 
 FileLock::FileLock(const std::string& path, Kind kind, std::chrono::milliseconds guard) : path_(ReplacedFile(path)) {
-  // What this user's writes killed part-way left is put back first.
+  // What this user's writes killed part-way left of files nobody uses is
+  // put back first; this file's is put back once it is locked.
   RecoverKilledWrites();
   const auto until = Clock::now() + guard;
   bool writing = false;
-  while (!takeOnce(kind, until, writing)) {
+  int rounds = 0;
+  while (!takeOnce(kind, until, writing, rounds)) {
   }
 }
 
-bool FileLock::takeOnce(Kind kind, Clock::time_point until, bool& writing) {
+bool FileLock::takeOnce(Kind kind, Clock::time_point until, bool& writing, int& rounds) {
   bool onFolder = false;
   Descriptor fd(OpenLockable(path_, writing, onFolder));
-  on_folder_ = onFolder;
   if (fd.get() < 0) return true;  // a folder the user may not read: nothing to hold
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) Fail("cannot examine", path_, errno);
@@ -112,29 +108,53 @@ bool FileLock::takeOnce(Kind kind, Clock::time_point until, bool& writing) {
   }
   const int operation = (kind == Kind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
   auto pause = std::chrono::milliseconds(1);
-  while (::flock(fd.get(), operation) != 0) {
-    if (errno == EINTR) continue;
-    if (errno == EBADF && kind == Kind::Exclusive && !onFolder && !writing) {
+  bool held = true;
+  for (int code = Flock(fd.get(), operation); code != 0; code = Flock(fd.get(), operation)) {
+    if (code == EBADF && kind == Kind::Exclusive && !onFolder && !writing) {
       // A file system that takes the lock alone only on a file open for
       // writing (NFS emulates it by a lock of the whole file).
       writing = true;
       return false;
     }
-    if (errno != EWOULDBLOCK) Fail("cannot lock", path_, errno);
+    if (LocksRefused(code)) {
+      // A file system that takes no lock: the work goes on without one.
+      SayLocksRefused(path_, code);
+      held = false;
+      break;
+    }
+    if (code != EWOULDBLOCK) Fail("cannot lock", path_, code);
     if (Clock::now() >= until) Fail("is held by another process for too long:", path_, EWOULDBLOCK);
     std::this_thread::sleep_for(pause);
     pause = std::min(pause * 2, std::chrono::milliseconds(50));
   }
   // Replaced, made, or removed while we waited: lock what the name stands for now.
-  if (!StillNamed(path_, onFolder, info)) {
+  if (!StillLocked(path_, onFolder, info)) {
     if (Clock::now() >= until) Fail("kept changing while locked:", path_, EWOULDBLOCK);
     return false;
   }
+  // What a write in place killed part-way left of the file (its writer let
+  // go of the lock as it died, perhaps while we waited) is put back before
+  // the holder reads or writes it: under this lock when it is exclusive (or
+  // when the file system takes none), else under the lock taken exclusive
+  // for that, then taken again as asked.
+  if (!onFolder) {
+    const bool exclusive = !held || kind == Kind::Exclusive;
+    if (KilledWritesOf(path_, info, exclusive) > 0 && !exclusive) {
+      if (rounds++ > 0 && Clock::now() >= until) Fail("kept being written in place:", path_, EWOULDBLOCK);
+      Flock(fd.get(), LOCK_UN);
+      fd.reset();
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+      const FileLock putBack(path_, Kind::Exclusive, std::max(left, std::chrono::milliseconds(0)));
+      return false;
+    }
+  }
+  if (!held) return true;
   std::lock_guard<std::mutex> lock(HeldGuard());
   HeldLocks()[key] = LockHeld{::getpid(), std::this_thread::get_id(), 0};
   device_ = key.first;
   inode_ = key.second;
   fd_ = fd.release();
+  process_ = ::getpid();
   return true;
 }
 
@@ -147,6 +167,9 @@ FileLock::~FileLock() {
     return;
   }
   if (found != HeldLocks().end()) HeldLocks().erase(found);
+  // Let go for every descriptor that shares the lock (a child made by fork
+  // holds one), unless this is such a child: the lock is its parent's.
+  if (process_ == ::getpid()) Flock(fd_, LOCK_UN);
   ::close(fd_);
 }
 

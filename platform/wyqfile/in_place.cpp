@@ -10,8 +10,10 @@
 #include "copy_over.h"
 #include "failure.h"
 #include "file_access.h"
+#include "file_log.h"
 #include "kept_writes.h"
 #include "planted.h"
+#include "wyq/system_text.h"
 #include "wyqfile/atomic_file.h"
 #include "wyqfile/descriptor.h"
 
@@ -36,32 +38,75 @@ void WriteInPlace(const std::string& source, const std::string& target, const st
   struct stat fresh {};
   if (::fstat(in.get(), &fresh) != 0) Fail("cannot examine", source, errno);
 
-  const std::string keptName = KeptCopyIn(keepFolder);
-  const Descriptor kept(::open(keptName.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600));
-  if (kept.get() < 0) Fail("cannot keep the content of " + target + " in", keepFolder, errno);
   // On disk, with the record that finds it, before the target is touched.
-  CopyWhole(out.get(), target, kept.get(), keptName);
-  WriteKeptRecord(keepFolder, KeptRecord{target, info.st_dev, info.st_ino, source, fresh.st_dev, fresh.st_ino,
-                                         before ? before->Text() : std::string()});
+  const std::string keptName = KeptCopyIn(keepFolder);
+  std::optional<KeptRecordFile> record;
+  const Descriptor kept(::open(keptName.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600));
   try {
-    if (before && !before->Private().GiveTo(out.get(), target)) {
+    if (kept.get() < 0) Fail("cannot create", keptName, errno);
+    CopyWhole(out.get(), target, kept.get(), keptName);
+    struct stat old {};
+    if (::fstat(kept.get(), &old) != 0) Fail("cannot examine", keptName, errno);
+    record.emplace(keepFolder, KeptRecord{target, info.st_dev, info.st_ino, old.st_size, source, fresh.st_dev,
+                                          fresh.st_ino, fresh.st_size, before ? before->Text() : std::string(),
+                                          Progress{Progress::kCopying, 0, 0, info.st_size, info.st_mtim}});
+  } catch (const Error& e) {
+    // Named for the file that could not be written (a full temporary disk).
+    if (e.path() == target) throw;
+    FailKeeping(target, keepFolder, e.code());
+  }
+  try {
+    if (before && before->Private().GiveTo(out.get(), target) != FileAccess::Given::kExactly) {
       Fail("private content would be read by others in", target, EACCES);
     }
-    CopyWhole(in.get(), source, out.get(), target);
-    if (::close(out.release()) != 0 && errno != EINTR) Fail("cannot close", target, errno);
+    // Each part told in the record before it is written, and once written
+    // with what the target then is.
+    Progress told{Progress::kCopying, 0, 0, info.st_size, info.st_mtim};
+    const auto written = [&](off_t upTo) {
+      struct stat now {};
+      if (::fstat(out.get(), &now) != 0) Fail("cannot examine", target, errno);
+      told = {Progress::kCopying, upTo, upTo, now.st_size, now.st_mtim};
+      record->Say(told);
+    };
+    const off_t size = CopyOver(in.get(), source, out.get(), target, [&](off_t at, off_t end) {
+      if (at > 0) written(at);
+      record->Say({Progress::kCopying, at, end, told.size, told.modified});
+    });
+    written(size);
+    record->Say({Progress::kCutting, size, size, told.size, told.modified});
+    if (::ftruncate(out.get(), size) != 0) Fail("cannot set the size of", target, errno);
+    Sync(out.get(), target);
   } catch (const std::exception& failed) {
     try {
-      const Descriptor back(out.get() >= 0 ? out.release() : OpenRegular(target, O_RDWR));
-      CopyWhole(kept.get(), keptName, back.get(), target);
-      if (before) before->GiveTo(back.get(), target);
+      record->Say({Progress::kPuttingBack, 0, 0});
+    } catch (const Error&) {
+      // Put back all the same.
+    }
+    try {
+      CopyWhole(kept.get(), keptName, out.get(), target);
+      if (before) before->GiveTo(out.get(), target);
     } catch (const Error& lost) {
       *copyLeft = true;
+      try {
+        record->Say({Progress::kLeft, 0, 0});
+      } catch (const Error&) {
+        // The record says it was being put back: the next use takes it so.
+      }
       const auto* known = dynamic_cast<const Error*>(&failed);
       throw Error(std::string(failed.what()) + "; its old content could not be put back (" + lost.what() +
                       ") and is kept in " + keptName,
                   target, known != nullptr ? known->code() : 0);
     }
     throw;
+  }
+  // The new content is whole and synced: the write succeeded.
+  try {
+    record->Say({Progress::kWhole, 0, 0});
+  } catch (const Error&) {
+    // The next use finds the new content whole all the same.
+  }
+  if (::close(out.release()) != 0 && errno != EINTR) {
+    LogWarning(target + " is written, but closing it failed: " + wyq::system::Reason(errno));
   }
 }
 

@@ -5,13 +5,13 @@
 #include <cerrno>
 
 #include "failure.h"
+#include "paths.h"
 
 namespace wyq::file {
 
 bool Planted(const std::string& path, const struct stat& info) {
   if (info.st_uid == ::geteuid()) return false;
-  const auto cut = path.find_last_of('/');
-  const std::string folderName = cut == std::string::npos ? "." : cut == 0 ? "/" : path.substr(0, cut);
+  const std::string folderName = FolderOf(path);
   struct stat folder {};
   if (::stat(folderName.c_str(), &folder) != 0) Fail("cannot examine the folder of", path, errno);
   const mode_t shared = S_ISVTX | S_IWOTH;

@@ -3,15 +3,17 @@
 #include <fcntl.h>
 
 #include "copy_over.h"
+#include "wyqfile/atomic_file.h"
 #include "wyqfile/descriptor.h"
 #include "wyqfile/file_lock.h"
 
 namespace wyq::file {
 
 std::string ReadWhole(const std::string& path, std::size_t atMost) {
-  const FileLock lock(path, FileLock::Kind::Shared);
-  const Descriptor fd(OpenRegular(lock.path(), O_RDONLY));
-  return ReadRest(fd.get(), lock.path(), atMost);
+  const std::string file = ReplacedFile(path);
+  const FileLock lock(file, FileLock::Kind::Shared);
+  const Descriptor fd(OpenRegular(file, O_RDONLY));
+  return ReadRest(fd.get(), file, atMost);
 }
 
 }  // namespace wyq::file

@@ -106,7 +106,6 @@ TEST(FileLockProcesses, HeldLockRefusedPastTheGuardFreedWhenItsProcessDies) {
   ASSERT_EQ(::write(toChild[1], &byte, 1), 1);
   EXPECT_EQ(ExitCode(holder), 128 + SIGKILL);
   wf::FileLock taken(path);
-  EXPECT_FALSE(taken.onFolder());
   for (const int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) ::close(fd);
 }
 
@@ -131,7 +130,6 @@ TEST(FileLockProcesses, TheThreadThatHoldsTheLockTakesItAgain) {
   for (const bool there : {false, true}) {
     if (there) wf::WriteReplacing(path, "0");
     wf::FileLock outer(path);
-    EXPECT_EQ(outer.onFolder(), !there);
     {
       wf::FileLock inner(path, wf::FileLock::Kind::Exclusive, std::chrono::milliseconds(100));
       EXPECT_TRUE(HeldAgainstOthers(path)) << (there ? "file" : "folder");
@@ -141,6 +139,32 @@ TEST(FileLockProcesses, TheThreadThatHoldsTheLockTakesItAgain) {
     wf::WriteReplacing(path, there ? "2" : "1");
   }
   EXPECT_EQ(ReadWholeFile(path), "2");
+}
+
+// A host forks a child (without exec) while it holds the lock, then lets
+// go: the child, still running, keeps no one from the file. Before, the
+// lock went only with the last descriptor, the child's.
+TEST(FileLockProcesses, ALockLetGoIsLetGoForAChildMadeByFork) {
+  const wf::TempFolder folder("filelock");
+  const std::string path = folder.path() + "/profil";
+  wf::WriteReplacing(path, "x");
+  int toChild[2];
+  ASSERT_EQ(::pipe(toChild), 0);
+  pid_t child = -1;
+  {
+    const wf::FileLock lock(path);
+    child = Start([&] {
+      char byte = 0;
+      return ::read(toChild[0], &byte, 1) == 1 ? 0 : 1;
+    });
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(HeldAgainstOthers(path));
+  }
+  EXPECT_FALSE(HeldAgainstOthers(path)) << "the child made by fork keeps the lock";
+  ASSERT_EQ(::write(toChild[1], "x", 1), 1);
+  EXPECT_EQ(ExitCode(child), 0);
+  ::close(toChild[0]);
+  ::close(toChild[1]);
 }
 
 TEST(FileLockProcesses, RefusesWhatTheFileHelperRefuses) {
@@ -160,7 +184,7 @@ TEST(FileLockProcesses, RefusesWhatTheFileHelperRefuses) {
   wf::WriteReplacing(file, "x");
   ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
   wf::FileLock byLink(link);
-  EXPECT_EQ(byLink.path(), file);
+  EXPECT_TRUE(HeldAgainstOthers(file));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Files written on a file system that keeps permission bits of its own: a
 // Windows share mounted without Unix extensions accepts a chmod and changes
-// nothing, a FAT stick refuses one that asks bits it cannot hold. The
-// process's fchmod stands for such a file system while a case asks it.
+// nothing, a FAT stick refuses one that asks bits it cannot hold, a FUSE
+// file system may lack chmod altogether (ENOSYS), and the cutting of a file
+// to a size. The process's fchmod and ftruncate stand for such a file
+// system while a case asks it.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,7 +16,7 @@
 
 namespace {
 
-enum class Chmod { kReal, kIgnored, kRefused };
+enum class Chmod { kReal, kIgnored, kRefused, kLacking };
 Chmod chmodIs = Chmod::kReal;
 
 }  // namespace
@@ -28,10 +30,24 @@ extern "C" int fchmod(int fd, mode_t mode) __THROW {
     case Chmod::kRefused:
       errno = EPERM;
       return -1;
+    case Chmod::kLacking:
+      errno = ENOSYS;
+      return -1;
     case Chmod::kReal:
       break;
   }
   return real(fd, mode);
+}
+
+// Such a FUSE file system cannot cut a file either.
+extern "C" int ftruncate(int fd, off_t size) __THROW {
+  using Real = int (*)(int, off_t);
+  static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "ftruncate"));
+  if (chmodIs == Chmod::kLacking) {
+    errno = ENOSYS;
+    return -1;
+  }
+  return real(fd, size);
 }
 
 namespace {
@@ -58,25 +74,34 @@ class OwnPermissionsTest : public ::testing::Test {
 
 // Such a file system makes a file as it makes any: the user's new file and
 // the file he replaces are written (what they grant is the file system's).
+// Before, a FUSE file system's ENOSYS, even for bits the file already had,
+// sent the write in place, where it could not cut the file to its new size.
 TEST_F(OwnPermissionsTest, AFileSystemThatKeepsItsOwnBitsIsWritten) {
   struct Case {
     const char* what;
     Chmod chmod;
     bool there;
     wf::Access access;
+    mode_t mode;  // of the file there
   };
   const Case cases[] = {
-      {"share, new file", Chmod::kIgnored, false, wf::Access::Shared},
-      {"share, file there", Chmod::kIgnored, true, wf::Access::Shared},
-      {"share, new private file", Chmod::kIgnored, false, wf::Access::Private},
-      {"FAT, new file", Chmod::kRefused, false, wf::Access::Shared},
-      {"FAT, file there", Chmod::kRefused, true, wf::Access::Shared},
+      {"share, new file", Chmod::kIgnored, false, wf::Access::Shared, 0},
+      {"share, file there", Chmod::kIgnored, true, wf::Access::Shared, 0644},
+      {"share, new private file", Chmod::kIgnored, false, wf::Access::Private, 0},
+      {"FAT, new file", Chmod::kRefused, false, wf::Access::Shared, 0},
+      {"FAT, file there", Chmod::kRefused, true, wf::Access::Shared, 0644},
+      {"FUSE without chmod, new file", Chmod::kLacking, false, wf::Access::Shared, 0},
+      {"FUSE without chmod, file there of the bits a new one gets", Chmod::kLacking, true, wf::Access::Shared, 0600},
+      {"FUSE without chmod, file there", Chmod::kLacking, true, wf::Access::Shared, 0644},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string target = folder_ + "/report.pdf";
     wf::RemoveTree(target);
-    if (c.there) WriteWholeFile(target, "old");
+    if (c.there) {
+      WriteWholeFile(target, "the old content, longer than the new");
+      ASSERT_EQ(0, ::chmod(target.c_str(), c.mode));
+    }
     chmodIs = c.chmod;
     std::string why;
     EXPECT_TRUE(wf::TryWriteReplacing(target, "new", {c.access, false}, &why)) << why;

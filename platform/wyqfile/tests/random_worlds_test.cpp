@@ -1,12 +1,20 @@
 // Worlds of users, folders, files and links drawn from a seed, and writes of
 // one file in them through the helper: alone, two at once (with a reader
 // meanwhile), or failing (the file-size limit reached, killed there, a small
-// temporary folder). Run as root: every writer, reader and look at who may
-// open the file is a child that became a test user. Each world is checked
-// from outside the helper against what went in: the answer is what the
-// rules on files give (written, or refused only where they refuse), the file
-// holds its old content or one writer's whole, who may read and write it is
-// as before, and nothing is left behind.
+// kept folder). A writer killed in place may have named the file from its
+// working folder; the next process of its user may run in another
+// environment (another TMPDIR, no runtime folder, the writer's wiped as at a
+// logout), or already wait on the file's lock (to read it, or to change it)
+// when the writer dies; another user may have written the file whole since.
+// A lone writer's file system may keep times of two seconds and give a file
+// renamed in place the inode number the old one had, or take no lock. Run as
+// root: every writer, reader and look at who may open the file is a child
+// that became a test user. Each world is checked from outside the helper
+// against what went in: the answer is what the rules on files give
+// (written, or refused only where they refuse), every read gives, and the
+// file holds, its old content or one writer's whole, the last confirmed
+// one, who may read and write it is as before, nothing is left behind, and
+// no wait goes past the lock's guard.
 //
 // WYQFILE_WORLDS_SEED (the first world's seed) and WYQFILE_WORLDS (how many
 // worlds, each with the next seed) replay or widen the run.
@@ -14,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +40,7 @@
 #include <vector>
 
 #include "scratch.h"
+#include "suite/file_faults.h"
 #include "suite/files.h"
 #include "suite/other_users.h"
 #include "wyqfile/atomic_file.h"
@@ -84,6 +94,12 @@ class Draw {
 enum class Failure { kNone, kSizeLimit, kKilled, kSmallRoot };
 enum class NextUse { kWriteAnother, kLock, kRead };
 enum class Via { kName, kLinkBeside, kLinkElsewhere };
+// A process of the killed writer's user that already waits on the file's
+// lock when the writer dies: to read the file, or to change it under the
+// lock.
+enum class Waiter { kNone, kReader, kHolder };
+// The file system of a lone writer's world.
+enum class Disk { kPlain, kCoarse, kNoLocks };
 
 // What a write answered.
 enum Answer { kWritten = 0, kRefused = 1, kTooLarge = 2, kNoSpace = 3, kOtherError = 4 };
@@ -116,6 +132,11 @@ struct World {
   Failure failure = Failure::kNone;
   rlim_t limit = 0;
   NextUse next = NextUse::kWriteAnother;
+  Waiter waiter = Waiter::kNone;
+  bool relative = false;   // the writer names the file from its working folder
+  bool elsewhere = false;  // the next use in another environment, the writer's runtime folder wiped
+  bool since = false;      // another user writes the file whole after the kill
+  Disk disk = Disk::kPlain;
 };
 
 std::string Content(Draw& draw, char letter, bool large) {
@@ -125,6 +146,22 @@ std::string Content(Draw& draw, char letter, bool large) {
   for (int i = 0; i < 8; ++i) content[draw.Below(size)] = static_cast<char>('0' + draw.Below(10));
   content.front() = letter;
   return content;
+}
+
+// What the machine does around a killed write: a waiter, a path from the
+// writer's folder, another environment, another user's write since; and the
+// file system of a lone writer.
+void DrawTheMachine(Draw& draw, World& w) {
+  if (w.failure == Failure::kKilled) {
+    const Waiter waiters[] = {Waiter::kNone, Waiter::kNone, Waiter::kReader, Waiter::kHolder};
+    w.waiter = draw.Of(waiters);
+    w.relative = draw.Chance(35);
+    w.elsewhere = draw.Chance(60);
+    w.since = w.waiter == Waiter::kNone && draw.Chance(50);
+  }
+  const Disk disks[] = {Disk::kPlain, Disk::kPlain, Disk::kCoarse, Disk::kNoLocks};
+  w.disk = w.writers.size() == 1 ? draw.Of(disks) : Disk::kPlain;
+  if (w.disk == Disk::kNoLocks && w.waiter != Waiter::kNone) w.disk = Disk::kCoarse;
 }
 
 World Make(uint64_t seed) {
@@ -183,6 +220,29 @@ World Make(uint64_t seed) {
     const NextUse nexts[] = {NextUse::kWriteAnother, NextUse::kLock, NextUse::kRead};
     w.next = draw.Of(nexts);
   }
+  // Drawn last: the worlds of earlier seeds keep what they were.
+  DrawTheMachine(draw, w);
+  return w;
+}
+
+// A world where a lone writer of another user's file, which a rename cannot
+// replace for it, is killed writing it in place, on the machines users have.
+World MakeKilled(uint64_t seed) {
+  World w = Make(seed);
+  Draw draw(seed ^ 0x6b696c6c6564ull);
+  w.exists = true;
+  w.fileOwner = kA.uid;
+  const gid_t groups[] = {kA.gid, kShared};
+  w.fileGroup = draw.Of(groups);
+  const mode_t modes[] = {0666, 0646};
+  w.fileMode = draw.Of(modes);
+  w.fileAcl = nullptr;
+  const TestUser writers[] = {kB, kC};
+  w.writers = {{draw.Of(writers), wf::Access::Shared, Content(draw, 'n', draw.Chance(60))}};
+  w.reader = false;
+  w.failure = Failure::kKilled;
+  w.limit = draw.Between(1024, std::max(w.old.size(), w.writers[0].content.size()) + 1024);
+  DrawTheMachine(draw, w);
   return w;
 }
 
@@ -207,8 +267,15 @@ std::string Describe(const World& w) {
         << writer.content.size() << " bytes";
   }
   if (w.reader) out << "; a reader";
-  const char* failures[] = {"", "; the size limit at ", "; killed at ", "; a small temporary folder, limit "};
+  const char* failures[] = {"", "; the size limit at ", "; killed at ", "; a small kept folder, limit "};
   if (w.failure != Failure::kNone) out << failures[static_cast<int>(w.failure)] << w.limit;
+  if (w.relative) out << ", the file named from the writer's folder";
+  const char* waiters[] = {"", "; a reader waiting", "; a holder waiting to change it"};
+  out << waiters[static_cast<int>(w.waiter)];
+  if (w.elsewhere) out << "; the next use in another environment";
+  if (w.since) out << "; written whole by another user since";
+  const char* disks[] = {"", "; times of two seconds, inodes that come back", "; no lock"};
+  out << disks[static_cast<int>(w.disk)];
   return out.str();
 }
 
@@ -307,6 +374,10 @@ int AnswerOf(const wf::Error& e) {
   }
 }
 
+// Where a waiter is to be already waiting, the writer stops where it would
+// be killed, to be killed there.
+void StopHere(int) { ::raise(SIGSTOP); }
+
 // One write through the helper, with the failure the world injects once
 // the content is written (the limit then bites only what the commit writes);
 // `ready` is called then too (false: the write is dropped).
@@ -316,7 +387,8 @@ int WriteOnce(const std::string& path, const Writer& writer, const World& w, con
     file.Write(writer.content);
     if (!ready()) return 8;
     if (w.failure == Failure::kSizeLimit || w.failure == Failure::kKilled) {
-      std::signal(SIGXFSZ, w.failure == Failure::kKilled ? SIG_DFL : SIG_IGN);
+      const auto killed = w.waiter == Waiter::kNone ? SIG_DFL : StopHere;
+      std::signal(SIGXFSZ, w.failure == Failure::kKilled ? killed : SIG_IGN);
       const rlimit noCore{0, 0};
       const rlimit fileSize{w.limit, w.limit};
       if (::setrlimit(RLIMIT_CORE, &noCore) != 0 || ::setrlimit(RLIMIT_FSIZE, &fileSize) != 0) return 9;
@@ -325,6 +397,41 @@ int WriteOnce(const std::string& path, const Writer& writer, const World& w, con
     return kWritten;
   } catch (const wf::Error& e) {
     return AnswerOf(e);
+  }
+}
+
+// `work` on the world's file system: its files (under /var/tmp, as the
+// users' kept folders) are the plan's.
+std::function<int()> OnItsDisk(const World& w, const std::function<int()>& work) {
+  return [&w, work] {
+    suite::test::faults::Plan plan;
+    plan.under = "/var/tmp";
+    plan.coarse_seconds = w.disk == Disk::kCoarse ? 2 : 0;
+    plan.inode_by_name = w.disk == Disk::kCoarse;
+    plan.flock_errno = w.disk == Disk::kNoLocks ? ENOLCK : 0;
+    if (w.disk != Disk::kPlain) suite::test::faults::Set(plan);
+    return work();
+  };
+}
+
+// The first byte of a content, changed.
+std::string Changed(std::string content) {
+  content[0] = content[0] == 'X' ? 'Y' : 'X';
+  return content;
+}
+
+// A process of the killed writer's user already waiting on the file's lock:
+// it reads the file (0 when it reads `old`), or changes it under the lock
+// (0 when it read `old` and wrote it changed).
+int Wait(Waiter waiter, const std::string& target, const std::string& old) {
+  try {
+    if (waiter == Waiter::kReader) return wf::ReadWhole(target) == old ? 0 : 1;
+    const wf::FileLock lock(target);
+    const std::string read = ReadWholeFile(target);
+    wf::WriteReplacing(target, Changed(read));
+    return read == old ? 0 : 1;
+  } catch (const wf::Error&) {
+    return 2;
   }
 }
 
@@ -352,7 +459,10 @@ class RandomWorldsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!suite::test::MayBecomeOtherUsers()) GTEST_SKIP() << "only root may become the test users";
-    scratch_.emplace();
+    if (!wyqfile_test::KeptFoldersOfItsOwn()) GTEST_SKIP() << "no mount namespace of the test's own";
+    // Under /var/tmp, with the users' kept folders: a world's file system
+    // plan covers both.
+    scratch_.emplace("/var/tmp");
     base_ = scratch_->path();
     const std::string probe = base_ + "/acl";
     ASSERT_EQ(0, ::mkdir(probe.c_str(), 0700));
@@ -427,15 +537,24 @@ std::vector<std::string> RandomWorldsTest::Run(const World& w) {
   }
 
   // Each user's temporary folder, one for all of that user's processes;
-  // a small file system of its own when the world says so.
+  // the folder where the user's writes in place keep old content a small
+  // file system of its own when the world says so.
   std::vector<std::string> roots;
+  std::vector<std::string> small;
   const auto rootOf = [&](const TestUser& user) {
     const std::string root = top + "/root" + std::to_string(user.uid);
     if (::access(root.c_str(), F_OK) != 0) {
       if (::mkdir(root.c_str(), 0700) != 0) return root;
-      if (w.failure == Failure::kSmallRoot) ::mount("tmpfs", root.c_str(), "tmpfs", 0, "size=64k,mode=0700");
       if (::chown(root.c_str(), user.uid, user.gid) != 0) fault("cannot give " + root);
       roots.push_back(root);
+      const std::string kept = "/var/tmp/wyqfile-kept." + std::to_string(user.uid);
+      if (w.failure == Failure::kSmallRoot && user.uid != 0 && ::mkdir(kept.c_str(), 0700) == 0) {
+        if (::mount("tmpfs", kept.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0 ||
+            ::chown(kept.c_str(), user.uid, user.gid) != 0) {
+          fault("cannot make a small " + kept);
+        }
+        small.push_back(kept);
+      }
     }
     return root;
   };
@@ -452,11 +571,52 @@ std::vector<std::string> RandomWorldsTest::Run(const World& w) {
     }
   }
 
+  // A killed writer's runtime folder, and the temporary folder of its
+  // user's processes in another environment.
+  const std::string runtime = top + "/run" + std::to_string(first.user.uid);
+  const std::string elsewhere = top + "/other" + std::to_string(first.user.uid);
+  const bool killed = expected[0] == kKilledAnswer;
+  if (killed) {
+    for (const std::string& made : {runtime, elsewhere}) {
+      if (::mkdir(made.c_str(), 0700) != 0 || ::chown(made.c_str(), first.user.uid, first.user.gid) != 0) {
+        return {"cannot make " + made};
+      }
+      roots.push_back(made);
+    }
+  }
+  // The environment of the next process of the killed writer's user.
+  const auto nextOne = [&](const std::function<int()>& work) {
+    return OnItsDisk(w, [&, work] {
+      if (!w.elsewhere) ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+      return work();
+    });
+  };
+  const std::string nextRoot = w.elsewhere ? elsewhere : rootOf(first.user);
+
   std::vector<int> answers;
   std::set<std::string> whole = {w.old};
+  bool waited = false;
   if (w.writers.size() == 1) {
-    answers.push_back(EndOf(StartAs(
-        first.user, [&] { return WriteOnce(path, first, w, [] { return true; }); }, rootOf(first.user))));
+    const auto write = OnItsDisk(w, [&] {
+      if (killed) ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+      if (w.relative && ::chdir(top.c_str()) != 0) return 10;
+      return WriteOnce(w.relative ? path.substr(top.size() + 1) : path, first, w, [] { return true; });
+    });
+    const pid_t writer = StartAs(first.user, write, rootOf(first.user));
+    if (killed && w.waiter != Waiter::kNone) {
+      int status = 0;
+      if (::waitpid(writer, &status, WUNTRACED) != writer || !WIFSTOPPED(status)) return {"the writer did not stop"};
+      const pid_t waiter = StartAs(
+          first.user, nextOne([&] { return Wait(w.waiter, target, w.old); }), nextRoot);
+      if (!wyqfile_test::WaitUntilItWaitsForALock(waiter)) fault("the waiter never waited");
+      ::kill(writer, SIGKILL);
+      answers.push_back(EndOf(writer) == 128 + SIGKILL ? kKilledAnswer : -1);
+      if (w.elsewhere) wf::RemoveTree(runtime);
+      if (EndOf(waiter) != 0) fault("the waiter did not read the old content whole");
+      waited = true;
+    } else {
+      answers.push_back(EndOf(writer));
+    }
   } else {
     // The first writer's commit and the reader start together; the
     // second's commit once the first (when the rules let it write) has
@@ -507,9 +667,24 @@ std::vector<std::string> RandomWorldsTest::Run(const World& w) {
             ", the rules give " + std::to_string(expected[i]));
     }
   }
-  if (answers[0] == kKilledAnswer) {
-    if (RunAs(
-            first.user, [&] { return UseAgain(w.next, target, rootOf(first.user)); }, rootOf(first.user)) != 0) {
+  // Another user, who sees nothing of the killed writer's kept folder, may
+  // write the file whole meanwhile (not one a private write made its
+  // owner's alone): the next use leaves that.
+  std::optional<std::string> since;
+  if (answers[0] == kKilledAnswer && !waited) {
+    if (w.elsewhere) wf::RemoveTree(runtime);
+    for (const TestUser& user : kUsers) {
+      const Writer other{user, wf::Access::Shared, "s" + std::string(5000 + user.uid % 7, 's')};
+      if (!w.since || since || first.access == wf::Access::Private || user.uid == first.user.uid ||
+          rules.Expected(other) != kWritten) {
+        continue;
+      }
+      const int wrote = RunAs(
+          user, OnItsDisk(w, [&] { return wf::TryWriteReplacing(target, other.content) ? 0 : 1; }), rootOf(user));
+      if (wrote != 0) fault("another user's write since failed");
+      since = other.content;
+    }
+    if (RunAs(first.user, nextOne([&] { return UseAgain(w.next, target, nextRoot); }), nextRoot) != 0) {
       fault("the next use of the helper failed");
     }
   }
@@ -520,6 +695,8 @@ std::vector<std::string> RandomWorldsTest::Run(const World& w) {
   for (size_t i = 0; i < answers.size(); ++i) {
     if (answers[i] == kWritten) may = {w.writers[i].content};
   }
+  if (waited && w.waiter == Waiter::kHolder) may = {Changed(w.old)};
+  if (since) may = {*since};
   struct stat info {};
   const bool there = ::lstat(target.c_str(), &info) == 0;
   if (!there && (w.exists || !may.count(w.old))) fault("the file is gone");
@@ -528,7 +705,7 @@ std::vector<std::string> RandomWorldsTest::Run(const World& w) {
           "a written one");
   }
   // Who may read and write it.
-  const bool written = may.count(w.old) == 0;
+  const bool written = may.count(first.content) != 0;
   const bool madePrivate = written && w.writers.size() == 1 && first.access == wf::Access::Private;
   if (w.exists) {
     Grants wanted = before;
@@ -584,7 +761,14 @@ std::vector<std::string> RandomWorldsTest::Run(const World& w) {
   if (AllFolderEntries(folder) != entries) fault("other files left in the folder");
   for (const std::string& root : roots) {
     if (!AllFolderEntries(root).empty()) fault("files left in " + root);
-    if (w.failure == Failure::kSmallRoot) ::umount2(root.c_str(), MNT_DETACH);
+  }
+  for (const std::string& kept : small) {
+    if (!AllFolderEntries(kept).empty()) fault("files left in " + kept);
+    ::umount2(kept.c_str(), MNT_DETACH);
+    ::rmdir(kept.c_str());
+  }
+  for (const std::string& left : wyqfile_test::KeptLeft(scratch_->path())) {
+    fault("left in the kept folders: " + left);
   }
   wf::RemoveTree(top);
   return faults;
@@ -618,6 +802,27 @@ TEST_F(RandomWorldsTest, WritesKeepWhoMayUseTheFileAndLeaveOneWholeContent) {
   }
   std::printf("%zu worlds, from seed %llu (%d with two writers, %d with a failure): %d with faults\n", seeds.size(),
               static_cast<unsigned long long>(first), pairs, failing, faulty);
+}
+
+// Run apart from the worlds above (a suite of its own, in a process of its
+// own). WYQFILE_KILLED_SEED and WYQFILE_KILLED_WORLDS as above.
+class KilledWorldsTest : public RandomWorldsTest {};
+
+TEST_F(KilledWorldsTest, WritesKilledInPlaceOnTheMachinesUsersHave) {
+  const uint64_t first = FromEnvironment("WYQFILE_KILLED_SEED", 1);
+  const uint64_t count = FromEnvironment("WYQFILE_KILLED_WORLDS", 60);
+  int faulty = 0;
+  for (uint64_t seed = first; seed < first + count; ++seed) {
+    const World w = MakeKilled(seed);
+    const std::vector<std::string> faults = Run(w);
+    if (faults.empty()) continue;
+    ++faulty;
+    std::string all;
+    for (const std::string& f : faults) all += "\n  " + f;
+    ADD_FAILURE() << "killed " << Describe(w) << all;
+  }
+  std::printf("%llu worlds of killed writes, from seed %llu: %d with faults\n", static_cast<unsigned long long>(count),
+              static_cast<unsigned long long>(first), faulty);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <optional>
 
+#include "scratch.h"
 #include "suite/files.h"
 #include "suite/other_users.h"
 #include "wyqfile/atomic_file.h"
@@ -83,6 +84,7 @@ class SharedFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!suite::test::MayBecomeOtherUsers()) GTEST_SKIP() << "only root may become the test users";
+    if (!wyqfile_test::KeptFoldersOfItsOwn()) GTEST_SKIP() << "no mount namespace of the test's own";
     char pattern[] = "/tmp/wyqfile_shared.XXXXXX";
     ASSERT_NE(nullptr, ::mkdtemp(pattern));
     base_ = pattern;
@@ -105,6 +107,7 @@ class SharedFilesTest : public ::testing::Test {
     const int answer = RunAs(
         user, [&] { return WriteIn(target, content, access, writer); }, root);
     EXPECT_EQ(std::vector<std::string>{}, AllFolderEntries(root)) << "left in the temporary folder";
+    EXPECT_EQ(std::vector<std::string>{}, wyqfile_test::KeptLeft()) << "left in the kept folders";
     return static_cast<Outcome>(answer);
   }
 
@@ -322,8 +325,8 @@ TEST_F(SharedFilesTest, ANewFileInAFolderWithADefaultAclIsSharedAsTheFolderSays)
 // A write in place that fails part-way (the file-size limit reached while
 // the new content is copied over the old) puts the old content back, at its
 // old size; one whose old content cannot be kept aside (the limit reached
-// there first) fails before touching the file. Either way the file keeps its
-// access and nothing is left behind.
+// there first) fails before touching the file, its error naming the file.
+// Either way the file keeps its access and nothing is left behind.
 TEST_F(SharedFilesTest, AWriteInPlaceThatFailsLeavesTheOldContent) {
   const std::string folder = base_ + "/sticky";
   ASSERT_EQ(0, ::mkdir(folder.c_str(), 0700));
@@ -350,15 +353,21 @@ TEST_F(SharedFilesTest, AWriteInPlaceThatFailsLeavesTheOldContent) {
             file.Commit();
             return 1;
           } catch (const wf::Error& e) {
-            return e.code() == EFBIG ? 0 : 2;
+            // Named for the file that could not be written, wherever the
+            // limit bit.
+            const std::string named = "cannot write " + target + ": File too large";
+            return e.code() != EFBIG                                                              ? 2
+                   : e.path() == target && named == std::string(e.what()).substr(0, named.size()) ? 0
+                                                                                                  : 4;
           }
         },
         root);
-    EXPECT_EQ(0, answer) << "1: reported as written, 2: another error";
+    EXPECT_EQ(0, answer) << "1: reported as written, 2: another error, 4: the error names another file";
     EXPECT_EQ(old, ReadWholeFile(target));
     EXPECT_EQ(before, GrantsOf(target));
     EXPECT_EQ(std::vector<std::string>{"report.txt"}, AllFolderEntries(folder));
     EXPECT_EQ(std::vector<std::string>{}, AllFolderEntries(root));
+    EXPECT_EQ(std::vector<std::string>{}, wyqfile_test::KeptLeft()) << "left in the kept folders";
   }
 }
 

@@ -73,6 +73,7 @@ class WritersAtOnceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!suite::test::MayBecomeOtherUsers()) GTEST_SKIP() << "only root may become the test users";
+    if (!wyqfile_test::KeptFoldersOfItsOwn()) GTEST_SKIP() << "no mount namespace of the test's own";
     scratch_.emplace();
     base_ = scratch_->path();
     // A's 0666 file in her folder: she and root replace it by a rename, B
@@ -99,6 +100,7 @@ class WritersAtOnceTest : public ::testing::Test {
       wf::RemoveTree(root);
     }
     roots_.clear();
+    EXPECT_EQ(std::vector<std::string>{}, wyqfile_test::KeptLeft()) << "left in the kept folders";
   }
 
   std::optional<wyqfile_test::ScratchFolder> scratch_;

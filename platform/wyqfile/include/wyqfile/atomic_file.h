@@ -15,7 +15,10 @@
 // target as it was and no temporary file behind; where the file is renamed,
 // a reader sees the old file or the whole new one. Every write, sync, close
 // and rename is checked; a failure raises wyq::file::Error naming the file
-// and the system's reason.
+// and the system's reason. Once the file is in place (renamed, or its new
+// content whole and synced in place) the write has succeeded: a sync of its
+// folder or a close that fails afterwards is not raised but logged (WARN on
+// "tessaly.wyqfile"), the new name perhaps lost should the power fail.
 //
 // The commit holds the file's lock (see file_lock.h; its folder's where no
 // file is there yet) from its last checks to the end of the write: a writer
@@ -23,7 +26,8 @@
 // writers in place write one after the other, and a reader that takes the
 // lock shared (see read_file.h) never sees a write in place half done. A
 // lock that another process holds past the lock's guard fails the commit
-// (EWOULDBLOCK); the thread that holds it already takes it again at no cost.
+// (EWOULDBLOCK); the thread that holds it already takes it again at no cost;
+// on a file system that takes no lock, the file is written without it.
 //
 // A file that is there keeps who may read and write it: its owner, group,
 // permission bits (read, write and execute for owner, group and others; the
@@ -36,30 +40,41 @@
 // folder of its own and then copied over the old file in place, its old
 // content first copied beside the new one and synced, and put back, at its
 // old size, should the copy fail; the file is synced before the write
-// answers. Those folders lie in the user's folder "wyqfile-kept.<uid>"
-// under TemporaryRoot() (mode 0700, removed once empty; where another user
-// took that name, in a temporary folder anyone may write, each write has a
-// private folder of its own instead, which nothing finds should the write be
-// killed).
+// answers. Those folders lie in the user's kept folder, found from the
+// password database whatever the process's environment: ".wyqfile-kept" in
+// the user's home folder, or "wyqfile-kept.<uid>" in /var/tmp for a user
+// who has no usable home (mode 0700, removed once empty; where something
+// else holds that name in /var/tmp, a folder of the user's beside it whose
+// name nobody could take beforehand). A failure to keep the old content (a
+// full disk there) is told for the file written.
 //
 // A write in place that was killed part-way, or whose put-back failed too
-// (the error names the copy), is taken up by the next use of the helper by
-// the same user with the same TemporaryRoot() (a write, a lock, a read),
-// without waiting for a file that is being written: where the file holds
-// what that write left (at each place
-// a byte of the old content or of the new one), the old content is put back
-// and synced; where it holds the old content or that write's whole new one,
-// it stays; the access a private write took away is given back with the old
-// content; a file written whole since by anyone else, or that its name no
-// longer stands for, is left as it is. What the write left is then removed.
-// A write by a rename that was killed may leave its temporary file
-// (".name.XXXXXX") beside the target.
+// (the error names the copy), is put back before any process of the same
+// user, whatever its environment (working folder, TMPDIR, runtime folder,
+// after a logout or a reboot), reads or writes the file through the helper:
+// under the file's lock, once it has the lock, whoever was already waiting
+// for it when the writer died; and by the next use of the helper (a write,
+// a lock, a read of any file), for a file nobody is using. Where the file
+// holds what that write left where it stopped (as its record says: how far
+// the write got, and the size and time the file had once a part was
+// written), the old content is put back and synced; where it holds the old
+// content or that write's whole new one, it stays; the access a private
+// write took away is given back with the old content; a file written since
+// (by another user's process, another program), or that its name no longer
+// stands for, is left as it is. What the write left is then removed. One
+// whose old content cannot be put back (the file made read-only since)
+// stays, is logged, and refuses the file's lock until it can be. Another
+// user's processes, which do not see the user's kept folder, meet the file
+// as the write left it until then. A write by a rename that was killed may
+// leave its temporary file (".name.XXXXXX") beside the target.
 //
 // A new file gets the bits its folder's default ACL gives any new file
 // there, when the folder has one, else 0666 less the umask; 0600 when
 // private. A file system that keeps permission bits of its own (a Windows
-// share mounted without Unix extensions, a FAT stick) gives a new file what
-// it gives any, private content only where that grants no one else a bit.
+// share mounted without Unix extensions, a FAT stick, a FUSE file system
+// without chmod) gives a new file what it gives any, as it gave the file a
+// write replaces, private content only where that grants no one else a
+// bit.
 //
 // A file the user may not write is refused (EACCES), when opening and again
 // before the rename, and kept as it is: one this process may not open for
@@ -88,7 +103,7 @@ enum class Access { Shared, Private };
 
 struct Options {
   Access access = Access::Shared;
-  bool sync = false;  // fsync the file and its folder before answering
+  bool sync = false;  // fsync the file and its folder before answering (see above for the folder)
   // A new file grants no permission bit outside these (a caller writing in
   // place of a file it has set aside passes that file's bits, so that the
   // new one is read by no one who could not read the old one).
@@ -131,7 +146,8 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  // The file that will be replaced: the given path, its links followed.
+  // The file that will be replaced: the given path from the root, its links
+  // followed.
   const std::string& target() const noexcept { return target_; }
   // The temporary file, readable and writable by its owner alone until the
   // commit gives it its access: in the target's folder, or in a private
@@ -165,7 +181,7 @@ class AtomicFile {
 };
 
 // The folder temporary folders go under: $XDG_RUNTIME_DIR when set, else
-// $TMPDIR, else /tmp.
+// $TMPDIR, else /tmp. (Not the old content of writes in place: see above.)
 std::string TemporaryRoot();
 
 // A folder of its own made with mkdtemp (mode 0700) under TemporaryRoot(),

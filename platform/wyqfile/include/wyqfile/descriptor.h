@@ -19,6 +19,11 @@ class Descriptor {
   int get() const noexcept { return fd_; }
   // The descriptor, no longer closed by this object.
   int release() noexcept { return std::exchange(fd_, -1); }
+  // Closes the descriptor held, and holds `fd` instead.
+  void reset(int fd = -1) noexcept {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
 
  private:
   int fd_;

@@ -19,14 +19,29 @@
 // The same thread may take the lock again while it holds it (a writer that
 // holds it across its read calls the file helper, which takes it for its
 // write): the inner lock holds nothing of its own. Another thread of the
-// process, or a child it made by fork, waits as another process does.
+// process, or a child it made by fork, waits as another process does. A
+// child made by fork while the lock is held shares it (the system's lock
+// belongs to the open file, which the child inherits) until the holder lets
+// go: letting go releases it for the child too. A holder that dies leaves
+// it to such a child until the child closes it or ends.
 //
 // A process that dies holding the lock lets go of it (the system does). A
 // wait is bounded by a guard (a process that holds the lock for minutes is
-// stuck, not busy): past it the lock is refused with EWOULDBLOCK.
+// stuck, not busy): past it the lock is refused with EWOULDBLOCK. Only a
+// lock another process holds is waited for: where the file system takes no
+// lock at all (an NFS home whose lock service is not running answers ENOLCK;
+// others EINVAL, EOPNOTSUPP, ENOSYS), the lock is not refused but holds
+// nothing, the work going on as on a file system before locks, and the log
+// ("tessaly.wyqfile") says so once per process.
 //
-// Before it waits, the lock puts back what this user's writes in place
-// killed part-way left (see atomic_file.h), without waiting for any lock.
+// What a write in place of the file by this user that was killed part-way
+// left (see atomic_file.h) is put back once the lock is taken, before the
+// holder reads or writes the file, also when the writer died while the lock
+// was waited for; a shared lock is then taken exclusive for that, and
+// shared again, within the same guard. Where it cannot be put back (the
+// file made read-only since), the lock is refused with the reason. Before
+// it waits, the lock puts back what such writes left of files nobody uses,
+// without waiting for any lock.
 #pragma once
 
 #include <sys/types.h>
@@ -45,33 +60,28 @@ class FileLock {
  public:
   enum class Kind { Shared, Exclusive };
 
-
   // Waits for the lock on `path`. Throws Error (EWOULDBLOCK past the guard;
   // ELOOP, EACCES for links the file helper refuses; the system's reason for
-  // a folder or file that cannot be opened).
+  // a folder or file that cannot be opened, or for a killed write's old
+  // content that cannot be put back).
   explicit FileLock(const std::string& path, Kind kind = Kind::Exclusive,
                     std::chrono::milliseconds guard = kLockGuard);
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
-  // The file locked: the given path, its links followed.
-  const std::string& path() const noexcept { return path_; }
-
-  // The file is not there: the lock is held on its folder.
-  bool onFolder() const noexcept { return on_folder_; }
-
  private:
-  // Opens and locks what the name stands for; false when that changed, or
-  // when the file must be open for writing to be locked alone (`writing`
-  // is then set): to be tried again.
-  bool takeOnce(Kind kind, std::chrono::steady_clock::time_point until, bool& writing);
+  // Opens and locks what the name stands for; false when that changed, when
+  // the file must be open for writing to be locked alone (`writing` is then
+  // set), or when what a killed write left was put back under the lock
+  // taken exclusive (`rounds` counts these): to be tried again.
+  bool takeOnce(Kind kind, std::chrono::steady_clock::time_point until, bool& writing, int& rounds);
 
-  std::string path_;
-  int fd_ = -1;            // the locked file or folder; -1 when held by an outer lock, or not taken
+  std::string path_;   // the given path from the root, its links followed
+  int fd_ = -1;        // the locked file or folder; -1 when held by an outer lock, or not taken
+  pid_t process_ = 0;  // that took it
   dev_t device_ = 0;
   ino_t inode_ = 0;
-  bool on_folder_ = false;
   bool nested_ = false;
 };
 

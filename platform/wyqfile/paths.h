@@ -1,0 +1,24 @@
+// Names of files as the helper uses them: the folder and the name of a path,
+// a path made absolute, and whether a name still stands for a file opened.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+namespace wyq::file {
+
+// The folder of `path`: "." for a bare name, "/" for one in the root.
+std::string FolderOf(const std::string& path);
+
+// The last name of `path`.
+std::string BaseOf(const std::string& path);
+
+// `path` from the root: a relative one is taken from the working folder.
+// Throws Error when the working folder cannot be told.
+std::string Absolute(const std::string& path);
+
+// Whether `path` (not followed) names the file `opened` describes.
+bool StillNamed(const std::string& path, const struct stat& opened);
+
+}  // namespace wyq::file
