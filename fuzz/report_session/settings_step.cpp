@@ -23,10 +23,11 @@ std::string SettingsFile() {
 }
 
 // The texts of the settings file, unescaped, read as its format says: the
-// line "[vrd_config]", then lines "name=text" where "\\", "\n", "\r" and
-// "\0" stand for a backslash, a line feed, a carriage return and a NUL.
-// Aborts on a file that format cannot read (a NUL or a carriage return as
-// it stands, an escape it does not know, a line without a name).
+// line "[vrd_config 2]", then lines "name=text" where "\\", "\n", "\r" and
+// "\0" stand for a backslash, a line feed, a carriage return and a NUL, then
+// the line "[fin vrd_config]", last. Aborts on a file that format cannot
+// read (a NUL or a carriage return as it stands, an escape it does not know,
+// a line without a name, no last line).
 std::vector<std::string> SettingsTexts(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) Fail("a setting saved and confirmed, and the settings file is not there");
@@ -40,14 +41,20 @@ std::vector<std::string> SettingsTexts(const std::string& file) {
   std::vector<std::string> texts;
   size_t pos = 0;
   bool header = true;
+  bool ended = false;
   while (pos < bytes.size()) {
     size_t end = bytes.find('\n', pos);
-    if (end == std::string::npos) end = bytes.size();
+    if (end == std::string::npos) bad("a last line cut short");
     const std::string line = bytes.substr(pos, end - pos);
     pos = end + 1;
+    if (ended) bad("a line after the last one");
     if (header) {
-      if (line != "[vrd_config]") bad("no [vrd_config] line first");
+      if (line != "[vrd_config 2]") bad("no [vrd_config 2] line first");
       header = false;
+      continue;
+    }
+    if (line == "[fin vrd_config]") {
+      ended = true;
       continue;
     }
     const size_t equals = line.find('=');
@@ -70,6 +77,7 @@ std::vector<std::string> SettingsTexts(const std::string& file) {
     texts.push_back(text);
   }
   if (header) bad("an empty file");
+  if (!ended) bad("no [fin vrd_config] line last");
   return texts;
 }
 
