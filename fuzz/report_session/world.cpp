@@ -20,6 +20,7 @@
 #include "report_session/log_watch.h"
 #include "report_session/outcome.h"
 #include "report_session/output_watch.h"
+#include "report_session/other_machines.h"
 #include "report_session/own_shared_memory.h"
 #include "report_session/document_pages.h"
 #include "report_session/report_tree.h"
@@ -443,6 +444,7 @@ void World::Begin(Input& in) {
   WriteHostFiles();
   ForgetSavedChanges();
   ForgetPageSetups();
+  ForgetFileSystem();
   RestoreSettingsFolder();
   std::error_code ignored;
   std::filesystem::remove_all(folder + "/config", ignored);
