@@ -109,6 +109,19 @@ TEST_F(ImprimantePartageeTest, ConfirmedPrinterIsTheOtherWindowsAndNextSessions)
   }
 }
 
+// A settings file the session could not read: the printer the user
+// confirms is saved all the same, the file kept aside first.
+TEST_F(ImprimantePartageeTest, ItReplacesAnUnreadableFileKeptAside) {
+  Imprimantes();
+  SettingsAfresh("pas des réglages");
+  {
+    Vrd vrd;
+    ASSERT_TRUE(Choisit(vrd, Chemin::facade));
+  }
+  EXPECT_EQ(suite::test::ReadWholeFile(fichier + ".illisible"), "pas des réglages");
+  EXPECT_EQ(Relance(fichier).autres.at("imprimante.nom"), "Laser");
+}
+
 TEST_F(ImprimantePartageeTest, APrinterTheSettingsFileCannotTakeIsUndoneAndTold) {
   Imprimantes();
   // The settings folder's place is a file: nothing can be written there.
