@@ -1,12 +1,20 @@
-// The settings file's text: the line "[vrd_config 2]", then one line per
+// The settings file's text: the line "[vrd_config]", then one line per
 // element, its name, "=" and its text, with "\\", "\n", "\r" and "\0"
-// standing for a backslash, a line feed, a carriage return and a NUL byte,
-// then the line "[fin vrd_config]", which closes the file: a file that
-// starts with the first line and does not end with the last one (its line
-// break may be missing) was cut short (a write killed part-way) and is not
-// read. A file an older release
-// wrote starts with the line "[vrd_config]" and has no last line: it is read
-// to its end, as that release read it.
+// standing for a backslash, a line feed, a carriage return and a NUL byte.
+//
+// The files this release writes tell a whole file from one cut short (a
+// write killed part-way): their first element line is
+// "0_format=vrd_config 2" and their last "zz_fin=vrd_config". Every release
+// reads both as element lines, and their names sort before and after every
+// element's ("VRD_..."): an older release reads such a file whole, keeps the
+// two as texts and, writing its texts in the order of their names, writes
+// them back first and last. A file that holds the first and whose last line
+// (blank lines aside; its line break may be missing) is not the last was
+// cut, and is not read; so is one that stops before the end of the first
+// element line (no release writes a file without an element). A file
+// without the first, as an older release writes it afresh, is read to its
+// end, as that release reads it. The two are no elements' texts: left out
+// when read, added when written.
 #pragma once
 
 #include <map>

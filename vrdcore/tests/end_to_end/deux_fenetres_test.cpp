@@ -260,7 +260,7 @@ TEST_F(DeuxFenetresTest, SaveWaitsForAnotherWriterAndKeepsWhatItWrote) {
                           [&] {
                             if (!SaveTouched(watch, fichier)) return false;
                             // A line of its own before the file's last line.
-                            lu.insert(lu.rfind("[fin vrd_config]"), "VRD_TEXTE_B=Cabinet Durand\n");
+                            lu.insert(lu.rfind("zz_fin=vrd_config"), "VRD_TEXTE_B=Cabinet Durand\n");
                             wyq::file::WriteReplacing(fichier, lu);
                             verrou.reset();
                             return true;

@@ -143,6 +143,13 @@ TEST_F(ReglagesMachinesTest, ACutSettingsFileIsToldAndNeverReadAsFarAsItGoes) {
     EXPECT_TRUE(Vrd::get_etat(Vrd::etat_option));
     EXPECT_EQ(Vrd::get_data(Vrd::data_texte_c), "libre");
   }
+  // Its last line break lost (an editor's save), or blank lines after it: whole.
+  for (const std::string& entier_aussi : {entier.substr(0, entier.size() - 1), entier + "\r\n\n"}) {
+    suite::test::LogCapture journal;
+    SettingsAfresh(entier_aussi);
+    EXPECT_EQ(Lus(modele), modele);
+    EXPECT_TRUE(journal.Lines("tessaly.vrd", "WARN").empty());
+  }
   // The next session, a program of its own, on a file cut in its middle.
   SettingsAfresh(entier.substr(0, entier.size() / 2));
   const Sonde sonde = Relance(fichier);
@@ -216,7 +223,7 @@ TEST_F(ReglagesMachinesTest, ASaveFailingAtAnyOfItsCallsAnswersWhatTheFileHolds)
       const std::string apres = ReadWholeFile(fichier);
       if (reponse) {
         EXPECT_NE(apres.find("\nVRD_TEXTE_A=" + texte + "\n"), std::string::npos) << apres;
-        EXPECT_EQ(apres.substr(apres.size() - 17), "[fin vrd_config]\n");
+        EXPECT_EQ(apres.substr(apres.rfind('\n', apres.size() - 2) + 1), "zz_fin=vrd_config\n");
         confirme = texte;
       } else {
         EXPECT_EQ(apres, avant);
@@ -301,7 +308,8 @@ TEST_F(ReglagesMachinesTest, TemporaryFilesOfKilledSavesGoAtTheNextSave) {
   const std::vector<std::string> restes = {".vrd_config.ini.Ab12Cd", ".vrd_config.ini.zzzzzz"};
   const std::vector<std::string> autres = {".vrd_config.ini.court", ".vrd_config.ini.Ab12Cd7", "vrd_config.ini.Ab12Cd",
                                            ".autre.ini.Ab12Cd", "vrd_config.ini.illisible"};
-  for (const std::string& nom : restes) WriteWholeFile(reglages + "/" + nom, "[vrd_config 2]\nVRD_TEXTE_A=");
+  for (const std::string& nom : restes)
+    WriteWholeFile(reglages + "/" + nom, "[vrd_config]\n0_format=vrd_config 2\nVRD_TEXTE_A=");
   for (const std::string& nom : autres) WriteWholeFile(reglages + "/" + nom, "gardé");
   ASSERT_TRUE(Vrd::set_data(Vrd::data_texte_b, "Cabinet Durand"));
   std::vector<std::string> attendus = autres;
