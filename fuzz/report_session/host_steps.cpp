@@ -18,6 +18,7 @@
 #include "report_session/document_pages.h"
 #include "report_session/log_watch.h"
 #include "report_session/mails_from_two.h"
+#include "report_session/other_machines.h"
 #include "report_session/outcome.h"
 #include "report_session/output_content.h"
 #include "report_session/output_watch.h"
@@ -852,6 +853,8 @@ void Run(Input& in, char step) {
     case '-': ToggleUnwritableSettings(in); break;
     case '+': SecondWriterSaves(in); break;
     case '@': MailsFromTwoProcesses(in); break;
+    case '~': SettingsFileSystem(in); break;
+    case '=': OtherProcessSettings(in); break;
     case 'W': ManySessions(in); break;
     case 'f': {
       static const char* const kHow[] = {"do not fail", "fail to start a job", "fail to start a job, the disk full",
@@ -870,8 +873,8 @@ void Run(Input& in, char step) {
 bool HostStep(Input& in) {
   // The steps from 'f' on came last: other bytes choose among those before
   // them.
-  static constexpr const char* kSteps = "oczdxtmeiwVRgGMPIOnNrhkaCFDYyEpTuXQJKSWfAvB-+@Z";
-  const int step = in.Step(kSteps, std::strlen(kSteps) - 8);
+  static constexpr const char* kSteps = "oczdxtmeiwVRgGMPIOnNrhkaCFDYyEpTuXQJKSWfAvB-+@Z~=";
+  const int step = in.Step(kSteps, std::strlen(kSteps) - 10);
   if (step < 0) return true;
   World::Get().BeforeStep(in.depth == 0);
   // A step taken inside runs: what it writes is the host's, not theirs.

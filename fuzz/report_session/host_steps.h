@@ -74,6 +74,11 @@
 //   + n     another process saves a setting or a profile change (see
 //            second_writer.h)
 //   @       mails sent from two processes at once (see mails_from_two.h)
+//   ~ n     the settings folder's file system: times of whole seconds,
+//            inodes given again, no locks (see other_machines.h)
+//   = n     another process saves within one tick, without
+//            XDG_RUNTIME_DIR, or confirms a printer and a page set-up that
+//            a process started afresh then prints on (see other_machines.h)
 #pragma once
 
 #include "report_session/input.h"

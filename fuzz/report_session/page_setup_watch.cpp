@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "owl/printer.h"
@@ -111,6 +112,11 @@ void PageSetupAnswered(const PageSetup& shown, const PageSetup* chosen, bool dur
 }
 
 void PrinterSetupAnswered() { Followed(); }
+
+void PageSetupSavedElsewhere(std::vector<std::string> texts) {
+  Followed();
+  g_dressing = {true, OWL::spooler::LastJobNumber(), 0, std::move(texts)};
+}
 
 void CheckPageSetups() {
   std::vector<Accepted> pending;

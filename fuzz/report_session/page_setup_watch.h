@@ -8,6 +8,9 @@
 // job.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "vrdscreens/scripted_dialogs.h"
 
 namespace fuzz::session {
@@ -20,6 +23,9 @@ void PageSetupAnswered(const vrdscreens::dialogs::PageSetup& shown,
 // The printer set-up's script answered (its orientation may change the
 // pages from then on).
 void PrinterSetupAnswered();
+// Another process saved a page set-up giving every page `texts`, at the
+// host's top: the host's next print job shows them.
+void PageSetupSavedElsewhere(std::vector<std::string> texts);
 // At the host's top, once its step has returned.
 void CheckPageSetups();
 // A fresh input.

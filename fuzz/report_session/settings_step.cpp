@@ -22,11 +22,13 @@ std::string SettingsFile() {
   return config ? std::string(config) + "/tessaly/vrd_config.ini" : std::string();
 }
 
-// The texts of the settings file, unescaped, read as its format says: the
-// line "[vrd_config]", then lines "name=text" where "\\", "\n", "\r" and
-// "\0" stand for a backslash, a line feed, a carriage return and a NUL.
-// Aborts on a file that format cannot read (a NUL or a carriage return as
-// it stands, an escape it does not know, a line without a name).
+// The texts of the settings file's elements, unescaped, read as its format
+// says: the line "[vrd_config]", then lines "name=text" where "\\", "\n",
+// "\r" and "\0" stand for a backslash, a line feed, a carriage return and a
+// NUL, the first "0_format=vrd_config 2" and the last "zz_fin=vrd_config",
+// which close the file and are no elements'. Aborts on a file that format
+// cannot read (a NUL or a carriage return as it stands, an escape it does
+// not know, a line without a name, no first or last line of the format).
 std::vector<std::string> SettingsTexts(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) Fail("a setting saved and confirmed, and the settings file is not there");
@@ -37,19 +39,20 @@ std::vector<std::string> SettingsTexts(const std::string& file) {
   };
   if (bytes.find('\0') != std::string::npos) bad("a NUL byte as it stands");
   if (bytes.find('\r') != std::string::npos) bad("a carriage return as it stands");
-  std::vector<std::string> texts;
-  size_t pos = 0;
-  bool header = true;
-  while (pos < bytes.size()) {
-    size_t end = bytes.find('\n', pos);
-    if (end == std::string::npos) end = bytes.size();
-    const std::string line = bytes.substr(pos, end - pos);
+  std::vector<std::string> lines;
+  for (size_t pos = 0; pos < bytes.size();) {
+    const size_t end = bytes.find('\n', pos);
+    if (end == std::string::npos) bad("a last line cut short");
+    lines.push_back(bytes.substr(pos, end - pos));
     pos = end + 1;
-    if (header) {
-      if (line != "[vrd_config]") bad("no [vrd_config] line first");
-      header = false;
-      continue;
-    }
+  }
+  if (lines.empty()) bad("an empty file");
+  if (lines[0] != "[vrd_config]") bad("no [vrd_config] line first");
+  if (lines.size() < 3 || lines[1] != "0_format=vrd_config 2") bad("no 0_format=vrd_config 2 line second");
+  if (lines.back() != "zz_fin=vrd_config") bad("no zz_fin=vrd_config line last");
+  std::vector<std::string> texts;
+  for (size_t n = 2; n + 1 < lines.size(); ++n) {
+    const std::string& line = lines[n];
     const size_t equals = line.find('=');
     if (equals == std::string::npos || equals == 0) bad("a line without a name");
     std::string text;
@@ -69,7 +72,6 @@ std::vector<std::string> SettingsTexts(const std::string& file) {
     }
     texts.push_back(text);
   }
-  if (header) bad("an empty file");
   return texts;
 }
 

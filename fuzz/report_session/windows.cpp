@@ -15,6 +15,7 @@
 #include "report_session/output_watch.h"
 #include "report_session/page_setup_watch.h"
 #include "report_session/session_model.h"
+#include "report_session/settings_folder.h"
 #include "report_session/tree_checks.h"
 #include "report_session/world.h"
 #include "support/fuzz_target.h"
@@ -959,7 +960,10 @@ bool PrinterSetupScript(Input& in, dialogs::PrinterSetup& setup) {
     setup.output = chosen->output;
   }
   World& world = World::Get();
-  world.printer_chosen = OWL::spooler::Find(setup.device) ? setup.device : std::string();
+  // A choice the settings file cannot take is undone (the user told): the
+  // printer is then the one before, which the host no longer knows here.
+  const bool kept = !SettingsUnwritable() && OWL::spooler::Find(setup.device);
+  world.printer_chosen = kept ? setup.device : std::string();
   return true;
 }
 

@@ -20,6 +20,7 @@
 #include "report_session/log_watch.h"
 #include "report_session/outcome.h"
 #include "report_session/output_watch.h"
+#include "report_session/other_machines.h"
 #include "report_session/own_shared_memory.h"
 #include "report_session/document_pages.h"
 #include "report_session/report_tree.h"
@@ -449,18 +450,18 @@ void World::Begin(Input& in) {
   WriteHostFiles();
   ForgetSavedChanges();
   ForgetPageSetups();
+  ForgetFileSystem();
   RestoreSettingsFolder();
   std::error_code ignored;
   std::filesystem::remove_all(folder + "/config", ignored);
   std::filesystem::create_directories(folder + "/config");
   RemoveOutputs();
-  // The host's settings: its footer names the day of the edition.
+  // The host's settings: its footer names the day of the edition. The
+  // settings file went with the folder: what the component held as written
+  // there goes too once it reads it again, as in a process started afresh.
   vrd::GlobalConfig& config = vrd::GlobalConfig::GetInstance();
+  config.refresh();
   config.reset();
-  // The settings file went with the folder: what the component holds as
-  // written there goes too, as in a process started afresh (else a text set
-  // again to what an earlier input saved is never written).
-  vrd::EltConfig::ClearSavedSettings();
   const std::string footer = folder + "/pied.xml";
   std::ofstream(footer, std::ios::binary) << kFooterText;
   config.mode_pied_page.set(1);

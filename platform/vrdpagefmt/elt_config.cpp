@@ -25,6 +25,4 @@ void EltConfig::follow(const std::map<std::string, std::string>& before,
   if (_valeur == saved_text(before)) _valeur = saved_text(after);
 }
 
-void EltConfig::ClearSavedSettings() { settings::Clear(); }
-
 }  // namespace vrd

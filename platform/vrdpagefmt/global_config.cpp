@@ -116,7 +116,6 @@ std::vector<EltConfig*> GlobalConfig::elements() {
 
 void GlobalConfig::update(const std::string& name) {
   wyq::Trace trace("GlobalConfig::update", "name", name);
-  ++_update_count;
   if (name != "vrd_config") return;
   _failure.clear();
   settings::Write(nullptr, _failure);
@@ -132,12 +131,13 @@ void GlobalConfig::push() const {
   for (const EltConfig* e : const_cast<GlobalConfig*>(this)->elements()) e->save();
 }
 
-bool GlobalConfig::save() const {
-  ++_save_count;
+bool GlobalConfig::save() const { return write(false); }
+
+bool GlobalConfig::write(bool confirmed) const {
   _failure.clear();
   // What cannot be written does not stay in the settings store: the next
   // save writes what it held, with that save's own changes.
-  return settings::Write([this] { push(); }, _failure);
+  return settings::Write([this] { push(); }, _failure, confirmed);
 }
 
 GlobalConfig::Values GlobalConfig::values() {
@@ -198,7 +198,7 @@ bool GlobalConfig::save_change(const std::function<bool(GlobalConfig&)>& change)
     const bool changed = change(*this);
     after = values();
     made = true;
-    kept = changed && save();
+    kept = changed && write(true);
   } catch (...) {
     if (made) undo(before, after);
     else restore(std::move(before));
@@ -217,8 +217,6 @@ void GlobalConfig::reset() {
   texte_c.clear();
   rapports_a_cacher.clear();
   _alias_table.clear();
-  _update_count = 0;
-  _save_count = 0;
   _failure.clear();
 }
 

@@ -1,7 +1,9 @@
 #include "settings_disk.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,13 +11,14 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "system_cause.h"
 #include "vrdpagefmt/logger.h"
 #include "wyq/log.h"
 #include "wyqfile/atomic_file.h"
-#include "wyqfile/descriptor.h"
+#include "wyqfile/read_file.h"
 
 namespace vrd::settings::disk {
 namespace {
@@ -62,6 +65,38 @@ Stamp StampOfInfo(const struct stat& info) {
 
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
+// Renames `from` to `to` when no file has that name; false, errno set
+// (EEXIST when one has), otherwise. A file system that cannot rename
+// without replacing (NFS, FUSE: EINVAL, ENOSYS, EOPNOTSUPP) gets a second
+// name that it refuses when taken, then loses the first; one that cannot
+// link either, a rename once the name is seen free (the caller holds the
+// file's lock, which every writer of the file takes).
+bool MoveToFreeName(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    if (::unlink(from.c_str()) == 0) return true;
+    const int code = errno;
+    ::unlink(to.c_str());
+    errno = code;
+    return false;
+  }
+  if (errno == EEXIST) return false;
+  struct stat info{};
+  if (::lstat(to.c_str(), &info) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  if (errno != ENOENT) return false;
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// The part of a temporary file's name that mkstemp makes: six letters or digits.
+constexpr size_t kTemporarySuffix = 6;
+bool IsTemporaryLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
 }  // namespace
 
 std::string Folder() {
@@ -92,63 +127,32 @@ Stamp StampOf(const std::string& path) {
   return StampOfInfo(info);
 }
 
-bool Recent(const Stamp& stamp) {
-  if (!stamp.present) return false;
-  // The clock of a file system moves by ticks of a few milliseconds at
-  // most; two seconds leave room for a clock set back a little.
-  constexpr time_t kMargin = 2;
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  const time_t last = std::max(stamp.modified.tv_sec, stamp.changed.tv_sec);
-  return now.tv_sec < last + kMargin;
-}
-
 Reading Read(const std::string& path) {
   Reading reading;
-  const wyq::file::Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (fd.get() < 0) {
-    const int code = errno;
-    if (code == ENOENT || code == ENOTDIR) return reading;
+  try {
+    reading.content = wyq::file::ReadWhole(path, kMaxSize);
+    reading.state = Reading::State::read;
+    reading.stamp = StampOf(path);
+    return reading;
+  } catch (const wyq::file::Error& e) {
+    reading.why = SystemCause(e.code());
+    switch (e.code()) {
+      case ENOENT:
+      case ENOTDIR: reading.state = Reading::State::absent; return reading;
+      // What the file is: the user's, not settings this process can read.
+      case EFBIG: reading.why = "fichier trop grand"; break;
+      case EISDIR:
+      case EINVAL: reading.why = "pas un fichier"; break;
+      case EACCES:
+      case EPERM:
+      case ELOOP: break;
+      // A state of this process or of the moment: the file is as it was.
+      default: reading.state = Reading::State::failed; return reading;
+    }
     reading.state = Reading::State::unreadable;
     reading.stamp = StampOf(path);
-    reading.why = SystemCause(code);
     return reading;
   }
-  reading.state = Reading::State::unreadable;
-  struct stat info{};
-  if (::fstat(fd.get(), &info) != 0) {
-    reading.why = SystemCause(errno);
-    reading.stamp = StampOf(path);
-    return reading;
-  }
-  reading.stamp = StampOfInfo(info);
-  if (!S_ISREG(info.st_mode)) {
-    reading.why = "pas un fichier";
-    return reading;
-  }
-  if (static_cast<uint64_t>(info.st_size) > kMaxSize) {
-    reading.why = "fichier trop grand";
-    return reading;
-  }
-  char buffer[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      reading.why = SystemCause(errno);
-      reading.content.clear();
-      return reading;
-    }
-    if (n == 0) break;
-    reading.content.append(buffer, static_cast<size_t>(n));
-    if (reading.content.size() > kMaxSize) {
-      reading.why = "fichier trop grand";
-      reading.content.clear();
-      return reading;
-    }
-  }
-  reading.state = Reading::State::read;
-  return reading;
 }
 
 bool MakeFolders(const std::string& folder, std::string& why) {
@@ -187,7 +191,7 @@ bool KeepAside(const std::string& path, const Stamp& stamp, Aside& aside, std::s
   constexpr int32_t kNames = 100;
   for (int32_t n = 1; n <= kNames; ++n) {
     const std::string name = aside.file + ".illisible" + (n == 1 ? std::string() : "." + std::to_string(n));
-    if (::renameat2(AT_FDCWD, aside.file.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+    if (MoveToFreeName(aside.file, name)) {
       aside.kept = name;
       WYQ_LOG(logger(), log4cxx::Level::getWarn(), "Configuration illisible conservée sous " + name + " : " + path);
       return true;
@@ -202,8 +206,56 @@ bool KeepAside(const std::string& path, const Stamp& stamp, Aside& aside, std::s
 }
 
 void PutBack(const Aside& aside) {
-  if (aside.kept.empty()) return;
-  ::renameat2(AT_FDCWD, aside.kept.c_str(), AT_FDCWD, aside.file.c_str(), RENAME_NOREPLACE);
+  if (!aside.kept.empty()) MoveToFreeName(aside.kept, aside.file);
+}
+
+bool LockKeepsOthersOut(const std::string& path) {
+  std::string file;
+  try {
+    file = wyq::file::ReplacedFile(path);
+  } catch (const wyq::file::Error&) {
+    return false;
+  }
+  // A second lock of the same file (of a descriptor of its own) is refused
+  // while this process's is held.
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0 && errno == ENOENT)
+    fd = ::open(std::filesystem::path(file).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int code = 0;
+  while ((code = ::flock(fd, LOCK_EX | LOCK_NB) != 0 ? errno : 0) == EINTR) {
+  }
+  ::close(fd);  // lets go of the lock, should it have been taken
+  return code == EWOULDBLOCK;
+}
+
+void SweepLeftOvers(const std::string& path) {
+  std::string file;
+  try {
+    file = wyq::file::ReplacedFile(path);
+  } catch (const wyq::file::Error&) {
+    return;
+  }
+  const std::filesystem::path replaced(file);
+  const std::string folder = replaced.parent_path();
+  const std::string prefix = "." + replaced.filename().string() + ".";
+  DIR* const dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> left;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() == prefix.size() + kTemporarySuffix && name.compare(0, prefix.size(), prefix) == 0 &&
+        std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), IsTemporaryLetter))
+      left.push_back(folder + "/" + name);
+  }
+  ::closedir(dir);
+  for (const std::string& name : left) {
+    struct stat info{};
+    // The user's own files only: another user's are theirs to remove.
+    if (::lstat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+    if (::unlink(name.c_str()) == 0)
+      WYQ_LOG(logger(), log4cxx::Level::getInfo(), "Fichier temporaire d'un enregistrement interrompu supprimé : " + name);
+  }
 }
 
 bool Write(const std::string& path, const std::string& content, const Aside& aside, std::string& why) {

@@ -21,8 +21,10 @@ std::string Folder();
 std::string FilePath();
 
 // What a file is at one moment: absent, or which file (its links followed),
-// its size and the times of its last change. Another file renamed into its
-// place, or the file written again, gives another stamp.
+// its size and the times of its last change. It tells a file moved aside
+// from another put in its place meanwhile by a program that takes no lock;
+// whether the file's content changed is told by its bytes alone (times may
+// be coarse and inode numbers reused).
 struct Stamp {
   bool present = false;
   dev_t device = 0;
@@ -34,16 +36,16 @@ struct Stamp {
 bool operator==(const Stamp& a, const Stamp& b);
 inline bool operator!=(const Stamp& a, const Stamp& b) { return !(a == b); }
 Stamp StampOf(const std::string& path);
-// A file changed so lately that a second change in the same tick of the
-// file system's clock would leave its stamp as it is: its bytes tell.
-bool Recent(const Stamp& stamp);
 
-// A reading of the file: absent (no file, or a path through a file), its
-// bytes, or the reason it could not be read (not a regular file, larger than
-// kMaxSize, no right...).
+// A reading of the file, under its lock: absent (no file, or a path through
+// a file), its bytes, a file that is not settings (not a regular file,
+// larger than kMaxSize, no right to read it: `why` says which), or a reading
+// that failed for a reason of the moment (descriptors or memory short, an
+// input-output error, the lock held by another process past its guard:
+// `why`), which tells nothing of the file.
 struct Reading {
-  enum class State { absent, read, unreadable } state = State::absent;
-  Stamp stamp;
+  enum class State { absent, read, unreadable, failed } state = State::absent;
+  Stamp stamp;  // of the file read, or that is not settings
   std::string content;
   std::string why;
 };
@@ -69,6 +71,18 @@ struct Aside {
 bool KeepAside(const std::string& path, const Stamp& stamp, Aside& aside, std::string& why);
 // Puts a file kept aside back in its place, when nothing took it meanwhile.
 void PutBack(const Aside& aside);
+
+// Whether the lock this process holds on the file (on its folder where no
+// file is there) keeps every other process out: false where the file system
+// takes no lock (the lock then holds nothing).
+bool LockKeepsOthersOut(const std::string& path);
+
+// Removes what this user's writes of the file killed before their rename
+// left beside it: its temporary files (".<name>.XXXXXX"). Called under the
+// file's lock, when it keeps others out: every writer of the file holds that
+// lock while its temporary file is there, so one there then belongs to no
+// live writer.
+void SweepLeftOvers(const std::string& path);
 
 // Writes `content` over the file. Where a file was kept aside just before
 // (`aside`), the new file grants the group and others no more than that

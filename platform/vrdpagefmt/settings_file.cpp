@@ -28,14 +28,14 @@ struct Store {
   // of the values the component records by itself.
   std::map<std::string, std::string> defaults;
   std::set<std::string> recorded;
-  // The file as this process last met it: where, which file, its bytes.
+  // The file as this process last met it: where, and its bytes.
   bool met = false;
   std::string path;
-  Stamp stamp;
   std::string content;
-  // The file met could not be read: its bytes are the user's, never
-  // written over (kept aside before a first write).
+  // The file met is not settings: its bytes are the user's, never written
+  // over (kept aside before a first write). Which file it is.
   bool unreadable = false;
+  Stamp stamp;
   Follower follower;
 };
 
@@ -74,9 +74,18 @@ bool AnySetting(const std::map<std::string, Change>& changes) {
 void Warn(const std::string& text) { WYQ_LOG(logger(), log4cxx::Level::getWarn(), text); }
 
 // Takes what the file at `path` holds now: this process's changes go over
-// it, and the follower is told what the saved texts became. A file that
-// cannot be read tells nothing (one WARN for each such file met).
-void Take(Store& s, const std::string& path, Reading reading) {
+// it, and the follower is told what the saved texts became. A file that is
+// not settings tells nothing (one WARN for each such file met). False, with
+// nothing changed, when the reading failed: `why` the reason.
+bool Take(Store& s, const std::string& path, Reading reading, std::string& why) {
+  if (reading.state == Reading::State::failed) {
+    why = reading.why;
+    return false;
+  }
+  // The same bytes as last met there: nothing to take.
+  if (s.met && !s.unreadable && s.path == path && reading.state != Reading::State::unreadable &&
+      s.content == reading.content)
+    return true;
   Texts in_file;
   if (reading.state == Reading::State::read && !Parse(reading.content, in_file, reading.why))
     reading.state = Reading::State::unreadable;
@@ -89,15 +98,11 @@ void Take(Store& s, const std::string& path, Reading reading) {
     s.path = path;
     s.stamp = reading.stamp;
     s.content.clear();
-    return;
+    return true;
   }
-  const bool same = s.met && !s.unreadable && s.path == path && s.stamp.present == reading.stamp.present &&
-                    s.content == reading.content;
   s.met = true;
   s.unreadable = false;
   s.path = path;
-  s.stamp = reading.stamp;
-  if (same) return;
   s.content = std::move(reading.content);
   Texts after = in_file;
   for (const auto& [name, change] : Changes(s)) {
@@ -107,25 +112,27 @@ void Take(Store& s, const std::string& path, Reading reading) {
   s.base = std::move(in_file);
   const Texts before = std::exchange(s.saved, std::move(after));
   if (s.follower && before != s.saved) s.follower(before, s.saved);
+  return true;
 }
 
-// Whether the file must be read again: met elsewhere, changed since, or
-// changed so lately that only its bytes tell.
-bool Stale(const Store& s, const std::string& path) {
-  if (!s.met || s.path != path) return true;
-  const Stamp now = disk::StampOf(path);
-  return now != s.stamp || disk::Recent(now);
+// Reads the file at `path` and takes what it holds; a reading that failed
+// is told in a WARN and changes nothing.
+void Reread(Store& s, const std::string& path) {
+  std::string why;
+  if (!Take(s, path, disk::Read(path), why)) Warn("Configuration non relue : " + path + " (" + why + ")");
 }
 
-// The lock of the settings file, when it can be taken; none where there is
-// no settings folder yet or the file cannot be opened (it cannot be read
-// either), and none with `refused` set when another process held it past
-// the lock's guard.
-std::unique_ptr<FileLock> Lock(const std::string& path, FileLock::Kind kind, std::string& refused) {
+// The lock of the settings file. None where there is nothing to hold it
+// on: no settings folder (the write makes it first), a file this user may
+// not open (not read either: a change keeps it aside). `why` set when it
+// could not be taken (another process holds it past the lock's guard, a
+// descriptor short...).
+std::unique_ptr<FileLock> Lock(const std::string& path, FileLock::Kind kind, std::string& why) {
   try {
     return std::make_unique<FileLock>(path, kind);
   } catch (const wyq::file::Error& e) {
-    if (e.code() == EWOULDBLOCK) refused = e.path() + " : " + SystemCause(EWOULDBLOCK);
+    const int code = e.code();
+    if (code != ENOENT && code != ENOTDIR && code != EACCES && code != EPERM) why = SystemCause(code);
     return nullptr;
   }
 }
@@ -135,11 +142,7 @@ Store& TheStore() {
   static Store* const store = [] {
     auto* s = new Store;
     const std::string path = disk::FilePath();
-    if (!path.empty()) {
-      std::string refused;
-      const auto lock = Lock(path, FileLock::Kind::Shared, refused);
-      Take(*s, path, disk::Read(path));
-    }
+    if (!path.empty()) Reread(*s, path);
     return s;
   }();
   return *store;
@@ -164,30 +167,11 @@ void Put(const std::string& name, std::string text, const std::string& defaut, b
   s.saved[name] = std::move(text);
 }
 
-void Clear() {
-  Store& s = TheStore();
-  s.saved.clear();
-  s.base.clear();
-  s.met = false;
-  s.path.clear();
-  s.stamp = Stamp();
-  s.content.clear();
-  s.unreadable = false;
-}
-
 void SetFollower(Follower follower) { TheStore().follower = std::move(follower); }
 
 void Follow() {
-  Store& s = TheStore();
   const std::string path = disk::FilePath();
-  if (path.empty() || !Stale(s, path)) return;
-  std::string refused;
-  const auto lock = Lock(path, FileLock::Kind::Shared, refused);
-  if (!refused.empty()) {
-    Warn("Configuration non relue : " + refused);
-    return;
-  }
-  Take(s, path, disk::Read(path));
+  if (!path.empty()) Reread(TheStore(), path);
 }
 
 Hold::Hold() {
@@ -197,10 +181,13 @@ Hold::Hold() {
 
 Hold::~Hold() = default;
 
-bool Write(const std::function<void()>& change, std::string& why) {
+bool Write(const std::function<void()>& change, std::string& why, bool confirmed) {
   Store& s = TheStore();
   const std::string path = disk::FilePath();
-  // Most saves change nothing: seen first without the file.
+  // Most saves change nothing of this process's own: seen first without the
+  // file. (A change the user confirms was made on what the file held, read
+  // under the lock a Hold took: one that gives a setting what the file holds
+  // already changes nothing there.)
   Texts before = s.saved;
   if (change) change();
   if (Changes(s).empty()) return true;
@@ -215,20 +202,19 @@ bool Write(const std::function<void()>& change, std::string& why) {
   // A second round reads the file again once the one that could not be
   // read is aside (another process may have written one meanwhile).
   for (int round = 0;; ++round) {
-    std::string refused;
-    const auto lock = Lock(path, FileLock::Kind::Exclusive, refused);
-    if (!refused.empty()) {
-      cause = refused;
-      break;
-    }
-    if (Stale(s, path)) Take(s, path, disk::Read(path));
+    cause.clear();
+    const auto lock = Lock(path, FileLock::Kind::Exclusive, cause);
+    if (!cause.empty()) break;
+    // What the file holds now, by its bytes: what another process saved
+    // meanwhile stays.
+    if (!Take(s, path, disk::Read(path), cause)) break;
     before = s.saved;
     if (change) change();
     changed = true;
     const std::map<std::string, Change> changes = Changes(s);
     if (changes.empty()) return true;
     // What the component records by itself does not replace the user's bytes.
-    if (s.unreadable && !AnySetting(changes)) return true;
+    if (s.unreadable && !confirmed && !AnySetting(changes)) return true;
     // A file the reader would not take is not written: the one in place,
     // and every setting it holds, stays readable.
     const std::string content = Compose(s.saved);
@@ -253,10 +239,12 @@ bool Write(const std::function<void()>& change, std::string& why) {
       }
       // Nothing to move (a folder in its place): the write says why.
     }
+    // What writes killed before their rename left beside the file: no live
+    // writer has one while this one holds the lock.
+    if (lock && disk::LockKeepsOthersOut(path)) disk::SweepLeftOvers(path);
     if (!disk::Write(path, content, aside, cause)) break;
     s.base = s.saved;
     s.content = content;
-    s.stamp = disk::StampOf(path);
     s.met = true;
     s.unreadable = false;
     s.path = path;

@@ -5,7 +5,16 @@
 namespace vrd::settings {
 namespace {
 
+// The first line of every settings file.
 constexpr const char* kHeader = "[vrd_config]";
+// The first and last element lines of the files this release writes: the
+// names sort before and after every element's, so that an older release's
+// writer, which writes its texts in the order of their names, keeps them in
+// their places.
+constexpr const char* kFormatName = "0_format";
+constexpr const char* kFormatLine = "0_format=vrd_config 2";
+constexpr const char* kEndName = "zz_fin";
+constexpr const char* kEndLine = "zz_fin=vrd_config";
 
 std::string Escape(const std::string& text) {
   std::string out;
@@ -46,23 +55,56 @@ bool ValidName(const std::string& name) {
   return true;
 }
 
+// The last line of `content` that is not blank, its carriage return left
+// out (the final line break may be missing).
+std::string LastLine(const std::string& content) {
+  for (size_t end = content.size();;) {
+    const size_t before = end == 0 ? std::string::npos : content.rfind('\n', end - 1);
+    const size_t start = before == std::string::npos ? 0 : before + 1;
+    std::string line = content.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() || before == std::string::npos) return line;
+    end = before;
+  }
+}
+
+// Whether `content` is a file this release began to write and that stops
+// before the end of its first element line: the start of the first line,
+// or of the first element line.
+bool CutInItsOpening(const std::string& content) {
+  const std::string opening = std::string(kHeader) + "\n" + kFormatLine + "\n";
+  return content.size() < opening.size() && opening.compare(0, content.size(), content) == 0;
+}
+
 }  // namespace
 
 bool Parse(const std::string& content, Texts& texts, std::string& why) {
-  size_t start = 0;
-  for (int32_t number = 1; start < content.size(); ++number) {
+  if (content.empty()) {
+    why = "fichier vide";
+    return false;
+  }
+  // No release writes a file without a setting: one that holds no more
+  // than the first line was cut as well.
+  if (CutInItsOpening(content)) {
+    why = "fichier tronqué";
+    return false;
+  }
+  std::string first = content.substr(0, content.find('\n'));
+  if (!first.empty() && first.back() == '\r') first.pop_back();
+  if (first != kHeader) {
+    why = std::string("première ligne autre que ") + kHeader;
+    return false;
+  }
+  if (content.find(std::string("\n") + kFormatName + "=") != std::string::npos && LastLine(content) != kEndLine) {
+    why = "fichier tronqué";
+    return false;
+  }
+  size_t start = content.find('\n');
+  for (int32_t number = 2; start != std::string::npos && ++start < content.size(); ++number) {
     size_t end = content.find('\n', start);
-    if (end == std::string::npos) end = content.size();
     std::string line = content.substr(start, end - start);
-    start = end + 1;
+    start = end;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (number == 1) {
-      if (line != kHeader) {
-        why = std::string("première ligne autre que ") + kHeader;
-        return false;
-      }
-      continue;
-    }
     if (line.empty()) continue;
     const size_t equal = line.find('=');
     std::string value;
@@ -72,17 +114,16 @@ bool Parse(const std::string& content, Texts& texts, std::string& why) {
     }
     texts[line.substr(0, equal)] = std::move(value);
   }
-  if (content.empty()) {
-    why = "fichier vide";
-    return false;
-  }
+  // The lines that open and close the file are no elements'.
+  texts.erase(kFormatName);
+  texts.erase(kEndName);
   return true;
 }
 
 std::string Compose(const Texts& texts) {
-  std::string content = std::string(kHeader) + "\n";
+  std::string content = std::string(kHeader) + "\n" + kFormatLine + "\n";
   for (const auto& [name, text] : texts) content += name + "=" + Escape(text) + "\n";
-  return content;
+  return content + kEndLine + "\n";
 }
 
 }  // namespace vrd::settings

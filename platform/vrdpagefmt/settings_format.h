@@ -1,6 +1,20 @@
 // The settings file's text: the line "[vrd_config]", then one line per
 // element, its name, "=" and its text, with "\\", "\n", "\r" and "\0"
 // standing for a backslash, a line feed, a carriage return and a NUL byte.
+//
+// The files this release writes tell a whole file from one cut short (a
+// write killed part-way): their first element line is
+// "0_format=vrd_config 2" and their last "zz_fin=vrd_config". Every release
+// reads both as element lines, and their names sort before and after every
+// element's ("VRD_..."): an older release reads such a file whole, keeps the
+// two as texts and, writing its texts in the order of their names, writes
+// them back first and last. A file that holds the first and whose last line
+// (blank lines aside; its line break may be missing) is not the last was
+// cut, and is not read; so is one that stops before the end of the first
+// element line (no release writes a file without an element). A file
+// without the first, as an older release writes it afresh, is read to its
+// end, as that release reads it. The two are no elements' texts: left out
+// when read, added when written.
 #pragma once
 
 #include <map>
@@ -12,8 +26,8 @@ namespace vrd::settings {
 using Texts = std::map<std::string, std::string>;
 
 // The texts of a file's content; false, with the reason, for a content the
-// format cannot read. A NUL byte is read as it stands in a value (an
-// earlier writer left it so), and refused elsewhere.
+// format cannot read (a file cut short among them). A NUL byte is read as it
+// stands in a value (an earlier writer left it so), and refused elsewhere.
 bool Parse(const std::string& content, Texts& texts, std::string& why);
 
 // The file's content for `texts`.

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <locale>
 
+#include "settings_file.h"
 #include "vrd/elt_config_typed.h"
 
 namespace vrd::test {
@@ -12,12 +13,12 @@ namespace {
 
 class EltConfigTypedTest : public ::testing::Test {
  protected:
-  void SetUp() override { EltConfig::ClearSavedSettings(); }
-  void TearDown() override { EltConfig::ClearSavedSettings(); }
+  void SetUp() override { SettingsAfresh(); }
+  void TearDown() override { SettingsAfresh(); }
 };
 
 TEST_F(EltConfigTypedTest, BooleanReadsFalseOnlyForEmptyOrNOr0) {
-  const EltConfigTyped<bool> element("vrd.test.bool", "");
+  const EltConfigTyped<bool> element("VRD_TEST_BOOL", "");
   const std::pair<const char*, bool> cases[] = {
       {"", false},   {"N", false},  {"no", false}, {"non", false}, {"0", false}, {"0x1", false},
       {"Y", true},   {"O", true},   {"oui", true}, {"1", true},    {"t", true},  {"x", true},
@@ -28,7 +29,7 @@ TEST_F(EltConfigTypedTest, BooleanReadsFalseOnlyForEmptyOrNOr0) {
 }
 
 TEST_F(EltConfigTypedTest, IntegerReadsTheLeadingNumber) {
-  const EltConfigTyped<int32_t> element("vrd.test.long", "");
+  const EltConfigTyped<int32_t> element("VRD_TEST_LONG", "");
   const std::pair<const char*, int32_t> cases[] = {
       {"42", 42},  {"42abc", 42}, {"  -15", -15}, {"+7", 7}, {"\t8 9", 8},
       {"", 0},     {"abc", 0},    {"-", 0},       {"0", 0},  {"-2147483648", INT32_MIN},
@@ -37,7 +38,7 @@ TEST_F(EltConfigTypedTest, IntegerReadsTheLeadingNumber) {
 }
 
 TEST_F(EltConfigTypedTest, SetStoresTheValueAsTextAndReadsItBack) {
-  EltConfigTyped<bool> booleen("vrd.test.bool", "1");
+  EltConfigTyped<bool> booleen("VRD_TEST_BOOL", "1");
   booleen.set(false);
   EXPECT_EQ(booleen.get_str(), "0");
   EXPECT_FALSE(booleen.get());
@@ -45,7 +46,7 @@ TEST_F(EltConfigTypedTest, SetStoresTheValueAsTextAndReadsItBack) {
   EXPECT_EQ(booleen.get_str(), "1");
   EXPECT_TRUE(booleen.get());
 
-  EltConfigTyped<int32_t> entier("vrd.test.long", "0");
+  EltConfigTyped<int32_t> entier("VRD_TEST_LONG", "0");
   for (const auto& [value, text] : std::initializer_list<std::pair<int32_t, const char*>>{
            {-15, "-15"}, {0, "0"}, {1234567, "1234567"}, {INT32_MAX, "2147483647"}, {INT32_MIN, "-2147483648"}}) {
     entier.set(value);
@@ -53,7 +54,7 @@ TEST_F(EltConfigTypedTest, SetStoresTheValueAsTextAndReadsItBack) {
     EXPECT_EQ(entier.get(), value);
   }
 
-  EltConfigTyped<std::string> texte("vrd.test.text", "");
+  EltConfigTyped<std::string> texte("VRD_TEST_TEXT", "");
   texte.set("  Dossier des éditions : 2024 €  ");
   EXPECT_EQ(texte.get_str(), "  Dossier des éditions : 2024 €  ");
   EXPECT_EQ(texte.get(), "  Dossier des éditions : 2024 €  ");
@@ -66,7 +67,7 @@ TEST_F(EltConfigTypedTest, NumbersIgnoreTheProcessLocale) {
   } catch (const std::runtime_error&) {
     GTEST_SKIP() << "fr_FR.UTF-8 locale not installed";
   }
-  EltConfigTyped<int32_t> entier("vrd.test.long", "");
+  EltConfigTyped<int32_t> entier("VRD_TEST_LONG", "");
   entier.set(1234567);
   const std::string stored = entier.get_str();
   const int32_t read = entier.parse("7654321");
@@ -76,9 +77,9 @@ TEST_F(EltConfigTypedTest, NumbersIgnoreTheProcessLocale) {
 }
 
 TEST_F(EltConfigTypedTest, ResetSaveAndReferenceKeepTheirMeaningInTheTypedView) {
-  EltConfigTyped<bool> booleen("vrd.test.bool", "0");
-  EltConfigTyped<int32_t> entier("vrd.test.long", "10");
-  EltConfigTyped<std::string> texte("vrd.test.text", "RTF");
+  EltConfigTyped<bool> booleen("VRD_TEST_BOOL", "0");
+  EltConfigTyped<int32_t> entier("VRD_TEST_LONG", "10");
+  EltConfigTyped<std::string> texte("VRD_TEST_TEXT", "RTF");
 
   EXPECT_FALSE(booleen.exist());
   booleen.set(true);
@@ -100,7 +101,7 @@ TEST_F(EltConfigTypedTest, ResetSaveAndReferenceKeepTheirMeaningInTheTypedView) 
   EXPECT_EQ(texte.get(), "Export Word");
 
   // A new element of the same name starts from the saved text.
-  EXPECT_EQ(EltConfigTyped<int32_t>("vrd.test.long", "10").get(), -3);
+  EXPECT_EQ(EltConfigTyped<int32_t>("VRD_TEST_LONG", "10").get(), -3);
 
   booleen.reset();
   entier.reset();
@@ -108,6 +109,11 @@ TEST_F(EltConfigTypedTest, ResetSaveAndReferenceKeepTheirMeaningInTheTypedView) 
   EXPECT_FALSE(booleen.get());
   EXPECT_EQ(entier.get(), 10);
   EXPECT_EQ(texte.get(), "RTF");
+  // Saved again as the defaults: nothing of the test's is left to write.
+  booleen.save();
+  entier.save();
+  texte.save();
+  EXPECT_EQ(EltConfigTyped<int32_t>("VRD_TEST_LONG", "10").get(), 10);
 }
 
 }  // namespace

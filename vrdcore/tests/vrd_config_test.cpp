@@ -17,21 +17,25 @@
 #include "vrdengine/document_properties.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdpagefmt/page_dims.h"
+#include "settings_file.h"
 
 namespace vrd::test {
 namespace {
 
 class VrdConfigTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    EltConfig::ClearSavedSettings();
-    config().reset();
-  }
-  void TearDown() override {
-    config().reset();
-    EltConfig::ClearSavedSettings();
-  }
+  void SetUp() override { SettingsAfresh(); }
+  void TearDown() override { SettingsAfresh(); }
   static GlobalConfig& config() { return GlobalConfig::GetInstance(); }
+  // The line of the element `name` in the settings file the next process
+  // reads; empty when there is none (or no file).
+  static std::string LineInFile(const std::string& name) {
+    std::error_code absent;
+    if (!std::filesystem::exists(SettingsFile(), absent)) return {};
+    const std::string file = suite::test::ReadWholeFile(SettingsFile());
+    const size_t at = file.find("\n" + name + "=");
+    return at == std::string::npos ? std::string() : file.substr(at + 1, file.find('\n', at + 1) - at - 1);
+  }
 };
 
 TEST_F(VrdConfigTest, TextSwitchesReachTheirElementAndSaveOnce) {
@@ -45,12 +49,11 @@ TEST_F(VrdConfigTest, TextSwitchesReachTheirElementAndSaveOnce) {
   };
   for (const auto& [number, element] : cases) {
     const std::string text = "Cabinet Hélène n°" + std::to_string(number) + " €";
-    const int32_t saves = c.save_count();
     EXPECT_TRUE(Vrd::set_data(number, text)) << number;
     EXPECT_EQ(element->get_str(), text) << number;
     EXPECT_EQ(Vrd::get_data(number), text) << number;
-    EXPECT_EQ(c.save_count(), saves + 1) << number;
     EXPECT_EQ(EltConfig(element->get_name(), "").get_str(), text) << number << ": saved";
+    EXPECT_EQ(LineInFile(element->get_name()), element->get_name() + "=" + text) << number << ": in the file";
   }
   // The word-processing program follows the PDF extension and no switch reaches it.
   EXPECT_EQ(c.programme_traitement_texte.get(), "");
@@ -63,28 +66,29 @@ TEST_F(VrdConfigTest, PlainTextAndAliasTable) {
   EXPECT_EQ(Vrd::get_data(Vrd::data_texte_c), "libre");
   EXPECT_TRUE(Vrd::set_data(Vrd::data_table_alias, "A=B;C=D"));
   EXPECT_EQ(config().alias_table(), "A=B;C=D");
-  EXPECT_EQ(config().save_count(), 2);
+  EXPECT_EQ(LineInFile("VRD_TEXTE_C"), "VRD_TEXTE_C=libre");
+  EXPECT_EQ(LineInFile("VRD_TABLE_ALIAS"), "VRD_TABLE_ALIAS=A=B;C=D");
 }
 
 TEST_F(VrdConfigTest, YesNoSwitchesWriteAndReadBack) {
   GlobalConfig& c = config();
   struct Case {
     Vrd::elt_bool number;
+    const char* name;  // in the settings file
     bool (*read)(const GlobalConfig&);
   };
   const Case cases[] = {
-      {Vrd::etat_export_rtf, [](const GlobalConfig& g) { return g.export_rtf.get(); }},
-      {Vrd::etat_export_pdf, [](const GlobalConfig& g) { return g.export_pdf.get(); }},
-      {Vrd::etat_option, [](const GlobalConfig& g) { return g.option; }},
-      {Vrd::etat_impression, [](const GlobalConfig& g) { return g.print_enabled; }},
+      {Vrd::etat_export_rtf, "VRD_EXPORT_RTF", [](const GlobalConfig& g) { return g.export_rtf.get(); }},
+      {Vrd::etat_export_pdf, "VRD_EXPORT_PDF", [](const GlobalConfig& g) { return g.export_pdf.get(); }},
+      {Vrd::etat_option, "VRD_OPTION", [](const GlobalConfig& g) { return g.option; }},
+      {Vrd::etat_impression, "VRD_IMPRESSION", [](const GlobalConfig& g) { return g.print_enabled; }},
   };
   for (const Case& k : cases) {
     for (const bool value : {false, true, false}) {
-      const int32_t saves = c.save_count();
       EXPECT_TRUE(Vrd::set_etat(k.number, value)) << k.number;
       EXPECT_EQ(k.read(c), value) << k.number;
       EXPECT_EQ(Vrd::get_etat(k.number), value) << k.number;
-      EXPECT_EQ(c.save_count(), saves + 1) << k.number;
+      EXPECT_EQ(LineInFile(k.name), std::string(k.name) + (value ? "=1" : "=0")) << k.number;
     }
   }
   EXPECT_EQ(c.export_rtf.get_str(), "0");
@@ -136,12 +140,10 @@ TEST_F(VrdConfigTest, NumbersThatAreNoSwitchFailWithTwoErrorLinesAndNoSave) {
     EXPECT_EQ(lines[0].file, "src/vrd/vrd") << k.name;
     EXPECT_EQ(lines[1].file, "src/vrd/vrd") << k.name;
   }
-  EXPECT_EQ(config().save_count(), 0);
+  std::error_code absent;
+  EXPECT_FALSE(std::filesystem::exists(SettingsFile(), absent)) << "nothing saved";
   EXPECT_FALSE(config().export_rtf.get_str().empty());
 }
-
-// The user's settings file, as the configuration writes it.
-std::string SettingsFile() { return std::string(std::getenv("XDG_CONFIG_HOME")) + "/tessaly/vrd_config.ini"; }
 
 // A setting that cannot be kept (the settings file would pass what its reader
 // takes, alone or with the others; the file cannot be written) is refused:

@@ -96,7 +96,13 @@ class VrdFacadeTest : public RegistryTest {
   void DialogWrites(const std::string& marque) {
     on_dialog = [this, marque] { reg->SetDataString(DN_SETUP_HANDLE, "Edition/Dossier/Marque", marque.c_str()); };
   }
-  static int64_t UpdateCount() { return GlobalConfig::GetInstance().update_count(); }
+  // How many times the configuration was brought up to date while `cap` ran.
+  static int64_t Updates(const suite::test::LogCapture& cap) {
+    int64_t updates = 0;
+    for (const auto& line : cap.Lines(kLogger, "DEBUG"))
+      updates += line.text == "Enter GlobalConfig::update : name = vrd_config";
+    return updates;
+  }
 
   std::vector<Launch> launches;
   std::function<void()> on_dialog;
@@ -121,6 +127,7 @@ TEST_F(VrdFacadeTest, ManualReportRunsWriteTheTemporaryTreeThenPreviewOrDialog) 
     ASSERT_TRUE(manuel.add_document("Bilan", "vrdgraphs.dll", 1, RapportManuel::integre, RapportManuel::toujours));
     Vrd vrd;
     const wyq::Date before = wyq::Date::Current();
+    suite::test::LogCapture cap;
     EXPECT_TRUE(vrd.lance_traitement(nullptr, manuel, c.sortie, "Titre", "Dupont", false, false));
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(launches[0].what, c.what);
@@ -133,7 +140,7 @@ TEST_F(VrdFacadeTest, ManualReportRunsWriteTheTemporaryTreeThenPreviewOrDialog) 
     EXPECT_EQ(ReadString("Chapitre/Titre", list), "Bilan");
     EXPECT_EQ(ReadString("Chapitre/Identifiant/NomDll", list), "vrdgraphs.dll");
     reg->CloseDomain(list);
-    EXPECT_EQ(UpdateCount(), 1);
+    EXPECT_EQ(Updates(cap), 1);
     // Today, as the report texts show it: the day the run was made.
     const auto& data = *DataEditionImpl::getInstance();
     const auto published = [&](const wyq::Date& day) {
@@ -146,6 +153,7 @@ TEST_F(VrdFacadeTest, ManualReportRunsWriteTheTemporaryTreeThenPreviewOrDialog) 
 
 TEST_F(VrdFacadeTest, ProfileRunImportsTheProfileAndExportsTheDialogsChangesBack) {
   const std::string file = MakeProfile("avant");
+  suite::test::LogCapture cap;
   for (Vrd::type_sortie sortie : {Vrd::sortie_impression, Vrd::sortie_pdf}) {
     launches.clear();
     std::string seen;
@@ -165,7 +173,7 @@ TEST_F(VrdFacadeTest, ProfileRunImportsTheProfileAndExportsTheDialogsChangesBack
   reg->RemoveKey(DN_SETUP_HANDLE, "Edition/Dossier");
   ASSERT_TRUE(TWqrProfileReg::ImportYwnstore(file.c_str(), "Edition"));
   EXPECT_EQ(ReadString("Edition/Dossier/Marque"), "pdf");
-  EXPECT_EQ(UpdateCount(), 2);
+  EXPECT_EQ(Updates(cap), 2);
 }
 
 TEST_F(VrdFacadeTest, SilentPreviewRunsAndSaysSilenceDoesNotApply) {
@@ -215,7 +223,7 @@ TEST_F(VrdFacadeTest, RefusedRunsStartNothingAndSayWhy) {
     return n;
   };
   EXPECT_EQ(sessions(), 0);
-  EXPECT_EQ(UpdateCount(), 0);
+  EXPECT_EQ(Updates(cap), 0);
 
   // An unknown kind: two error lines, and the profile is not written back:
   // the file is the one that was there (a profile written back replaces it).
@@ -349,11 +357,12 @@ TEST_F(VrdFacadeTest, EachDialogRunsInsideItsOwnSession) {
   RapportManuel manuel("Edition simulateur");
   manuel.add_document("Bilan", "vrdgraphs.dll", 1, RapportManuel::integre, RapportManuel::toujours);
   Vrd vrd;
+  suite::test::LogCapture cap;
   EXPECT_TRUE(vrd.options_export(nullptr));
   EXPECT_TRUE(vrd.config_imprimante(nullptr));
   EXPECT_TRUE(vrd.export_rtf(nullptr, manuel, Vrd::sortie_rtf, "", "", false, false));
   EXPECT_EQ(opened, (std::vector<std::string>{"traitement texte", "imprimante", "export rtf"}));
-  EXPECT_EQ(UpdateCount(), 3);
+  EXPECT_EQ(Updates(cap), 3);
 }
 
 // The host holds the report tree of the last run open: a manual report
@@ -409,19 +418,18 @@ TEST_F(VrdFacadeTest, AHostCallbackThatThrowsFailsTheRunAndIsLogged) {
       c.raise();
       return VALIDATION_OK;
     }));
-    const int updates = UpdateCount();
     suite::test::LogCapture cap;
     {
       Vrd vrd;
       EXPECT_FALSE(vrd.lance_traitement(nullptr, manuel, Vrd::sortie_impression, "Titre", "Dupont", false, false));
-      EXPECT_EQ(UpdateCount(), updates);  // the session is still open
+      EXPECT_EQ(Updates(cap), 0);  // the session is still open
     }
     EXPECT_EQ(asked, 1);
     const auto errors = cap.Lines(kLogger, "ERROR");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].text, c.line);
     EXPECT_EQ(errors[0].file, "src/vrd/vrd");
-    EXPECT_EQ(UpdateCount(), updates + 1);  // closed by the facade's destructor
+    EXPECT_EQ(Updates(cap), 1);  // closed by the facade's destructor
   }
   VrdCallbacks::ValidationMail.clear();
 }
@@ -445,12 +453,12 @@ TEST_F(VrdFacadeTest, ASessionLeftOpenByAFailedDialogIsClosedByTheNextCall) {
   EXPECT_TRUE(cap.Contains(kLogger, "ERROR", "Vrd::options_export : script du traitement de texte"));
   const OWL::TWindow* left_open = OWL::GetWindowPtr(active);
   ASSERT_NE(left_open, nullptr);  // the session's window over the active window
-  EXPECT_EQ(UpdateCount(), 0);
+  EXPECT_EQ(Updates(cap), 0);
 
   EXPECT_TRUE(vrd.options_export(parent));
   EXPECT_EQ(runs, 2);
   EXPECT_EQ(OWL::GetWindowPtr(active), nullptr);
-  EXPECT_EQ(UpdateCount(), 2);
+  EXPECT_EQ(Updates(cap), 2);
   // The session scopes, in order: the first session is closed (configuration
   // brought up to date, then freed) before the second one opens.
   std::vector<std::string> scopes;

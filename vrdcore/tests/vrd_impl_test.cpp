@@ -8,6 +8,7 @@
 
 #include "dialogs_OWL/session_utilisee.h"
 #include "owl/window.h"
+#include "settings_file.h"
 #include "suite/log_capture.h"
 #include "vrd_logger.h"
 #include "vrd/vrd.h"
@@ -23,14 +24,19 @@ namespace {
 class VrdImplTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EltConfig::ClearSavedSettings();
-    GlobalConfig::GetInstance().reset();
+    SettingsAfresh();
     DataEditionImpl::FreeInstance();
   }
   void TearDown() override {
     DataEditionImpl::FreeInstance();
-    GlobalConfig::GetInstance().reset();
-    EltConfig::ClearSavedSettings();
+    SettingsAfresh();
+  }
+  // How many times the configuration was brought up to date.
+  static size_t Updates(const suite::test::LogCapture& cap) {
+    size_t updates = 0;
+    for (const auto& line : cap.Lines(kLogger, "DEBUG"))
+      if (line.text == "Enter GlobalConfig::update : name = vrd_config") ++updates;
+    return updates;
   }
 
   // The session and configuration scopes opened, in order ("Enter X : ...").
@@ -57,10 +63,10 @@ TEST_F(VrdImplTest, SessionBracketsACallAndUpdatesTheConfigurationBeforeFreeing)
   EXPECT_FALSE(param->CenterScreen());
   EXPECT_FALSE(param->enableExportRtf);
   EXPECT_TRUE(param->enableExportPdf);
-  EXPECT_EQ(config.update_count(), 0);
+  EXPECT_EQ(Updates(cap), 0u);
 
   impl.close_session();
-  EXPECT_EQ(config.update_count(), 1);
+  EXPECT_EQ(Updates(cap), 1u);
   const auto scopes = Scopes(cap);
   ASSERT_EQ(scopes.size(), 3u);
   EXPECT_EQ(scopes[0], "EditionInitialiserAutonome : parent = Null, center_screen = false");
@@ -70,24 +76,22 @@ TEST_F(VrdImplTest, SessionBracketsACallAndUpdatesTheConfigurationBeforeFreeing)
   EXPECT_EQ(scopes[2], freed.str());
 
   impl.close_session();  // a second close finds no session
-  EXPECT_EQ(config.update_count(), 1);
+  EXPECT_EQ(Updates(cap), 1u);
   EXPECT_EQ(Scopes(cap).size(), 3u);
 }
 
 TEST_F(VrdImplTest, ClosingWithoutSessionAndDestroyingWithOneOpen) {
-  GlobalConfig& config = GlobalConfig::GetInstance();
   suite::test::LogCapture cap;
   {
     VrdImpl idle;
     idle.close_session();
   }
-  EXPECT_EQ(config.update_count(), 0);
   EXPECT_TRUE(Scopes(cap).empty());
   {
     VrdImpl left_open;
     left_open.open_session(nullptr);
   }  // LeakSanitizer checks the session block is freed
-  EXPECT_EQ(config.update_count(), 1);
+  EXPECT_EQ(Updates(cap), 1u);
 }
 
 // Calls nested in a running call (host code inside a preview) each close
@@ -96,15 +100,16 @@ TEST_F(VrdImplTest, ClosingWithoutSessionAndDestroyingWithOneOpen) {
 // left open by a nested call that failed is closed by the next call at its
 // depth, or by the enclosing call as it closes its own.
 TEST_F(VrdImplTest, NestedCallsCloseOnlyTheSessionsTheyOpened) {
-  GlobalConfig& config = GlobalConfig::GetInstance();
   suite::test::LogCapture cap;
   // The sessions freed since the last look, in order.
-  const auto freed = [&cap] {
+  size_t looked = 0;
+  const auto freed = [&cap, &looked] {
     std::vector<std::string> sessions;
     const std::string scope = "Enter EditionLibererAutonome : EditionParam = ";
     for (const auto& line : cap.Lines(kLogger, "DEBUG"))
       if (line.text.rfind(scope, 0) == 0) sessions.push_back(line.text.substr(scope.size()));
-    cap.Clear();
+    sessions.erase(sessions.begin(), sessions.begin() + static_cast<std::ptrdiff_t>(looked));
+    looked += sessions.size();
     return sessions;
   };
   const auto text = [](void* session) {
@@ -121,7 +126,7 @@ TEST_F(VrdImplTest, NestedCallsCloseOnlyTheSessionsTheyOpened) {
     impl.close_session();
   }
   EXPECT_EQ(freed(), std::vector<std::string>{});
-  EXPECT_EQ(config.update_count(), 0);
+  EXPECT_EQ(Updates(cap), 0u);
 
   {
     const VrdImpl::Call call(impl);
@@ -144,7 +149,7 @@ TEST_F(VrdImplTest, NestedCallsCloseOnlyTheSessionsTheyOpened) {
   }  // fails too
   impl.close_session();
   EXPECT_EQ(freed(), (std::vector<std::string>{text(next), text(preview)}));
-  EXPECT_EQ(config.update_count(), 4);
+  EXPECT_EQ(Updates(cap), 4u);
 }
 
 // The facade destroyed by host code inside one of its calls: the object and
@@ -157,8 +162,7 @@ TEST_F(VrdImplTest, AnObjectLeftByItsFacadeGoesAsTheOutermostCallEnds) {
   }
   for (const bool throws : {false, true}) {
     SCOPED_TRACE(throws ? "exception" : "normal end");
-    GlobalConfig& config = GlobalConfig::GetInstance();
-    config.reset();
+    suite::test::LogCapture cap;
     int teardowns = 0;
     auto* impl = new VrdImpl;
     try {
@@ -174,12 +178,12 @@ TEST_F(VrdImplTest, AnObjectLeftByItsFacadeGoesAsTheOutermostCallEnds) {
         impl->close_session();
       }
       EXPECT_EQ(teardowns, 0);
-      EXPECT_EQ(config.update_count(), 1);  // the nested call's session only
+      EXPECT_EQ(Updates(cap), 1u);  // the nested call's session only
       if (throws) throw std::runtime_error("hôte");
     } catch (const std::runtime_error&) {
     }
     EXPECT_EQ(teardowns, 1);
-    EXPECT_EQ(config.update_count(), 2);  // the outer call's, closed with the object
+    EXPECT_EQ(Updates(cap), 2u);  // the outer call's, closed with the object
   }
 }
 

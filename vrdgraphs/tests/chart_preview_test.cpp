@@ -85,11 +85,16 @@ TEST_F(ChartPreviewTest, PreviewShowsThePageThePluginBuildsFromTheStoredFigure) 
     EXPECT_EQ(document->pages()[0]->pictures[0].picture, 0x77);
     built = true;
   });
+  suite::test::LogCapture cap;
   VRDCHART::PreviewChart(nullptr, figure, "Graphique des revenus");
   EXPECT_EQ(previews, 1);
   EXPECT_TRUE(built);
   EXPECT_EQ(figure.use_count(), 1);
-  EXPECT_EQ(vrd::GlobalConfig::GetInstance().update_count(), 1);
+  // The session closed brought the configuration up to date, once.
+  int updates = 0;
+  for (const auto& line : cap.Lines("tessaly.vrd", "DEBUG"))
+    updates += line.text == "Enter GlobalConfig::update : name = vrd_config";
+  EXPECT_EQ(updates, 1);
 }
 
 TEST_F(ChartPreviewTest, WithoutTheRegistryNothingIsPreviewed) {

@@ -68,7 +68,9 @@ TEST_F(EditionSession, WithoutWindowObjectOwnsOneOverTheActiveWindow) {
   OWL::SetActiveWindow(nullptr);
 }
 
-TEST_F(EditionSession, PrinterSettingsInMemoryLastOneSession) {
+// A printer the user confirms is saved at once: the next session starts on
+// it. What the printer held in memory only (its orientation) goes with it.
+TEST_F(EditionSession, AConfirmedPrinterIsSavedWhatItHeldInMemoryGoes) {
   OWL::PrinterSpec photo = LaserSpec();
   photo.device = "Photo";
   OWL::spooler::Install(photo);
@@ -78,20 +80,16 @@ TEST_F(EditionSession, PrinterSettingsInMemoryLastOneSession) {
   });
 
   void* session = EditionInitialiserAutonome(nullptr, false);
-  ASSERT_TRUE(VrdPrinter::GetInstance(nullptr).SetupAndReturnMakeChange(nullptr));
-  EXPECT_EQ(VrdPrinter::GetInstance(nullptr).get_device_name(), "Photo");
-  EditionLibererAutonome(session);
-
-  session = EditionInitialiserAutonome(nullptr, false);
   EXPECT_EQ(VrdPrinter::GetInstance(nullptr).get_device_name(), "Laser Bureau");
-  EXPECT_EQ(VrdPrinter::GetInstance(nullptr).get_output_name(), "LPT1:");
-  // Saved into the configuration, the choice reaches the next session.
   ASSERT_TRUE(VrdPrinter::GetInstance(nullptr).SetupAndReturnMakeChange(nullptr));
-  VrdPrinter::GetInstance(nullptr).save_printer();
+  EXPECT_EQ(VrdPrinter::GetInstance(nullptr).get_device_name(), "Photo");
+  VrdPrinter::GetInstance(nullptr).set_orientation(LANDSCAPE);
   EditionLibererAutonome(session);
 
   session = EditionInitialiserAutonome(nullptr, false);
   EXPECT_EQ(VrdPrinter::GetInstance(nullptr).get_device_name(), "Photo");
+  EXPECT_EQ(VrdPrinter::GetInstance(nullptr).get_orientation(), PORTRAIT);
+  EXPECT_EQ(vrd::GlobalConfig::GetInstance().printer_device.get_str(), "Photo");
   EditionLibererAutonome(session);
 
   {
@@ -122,7 +120,7 @@ TEST_F(EditionSession, PrinterSettingsInMemoryLastOneSession) {
 // one made, so the printer chosen in one is the other's too; a null handle
 // drops nothing while a session is open. The printer and the documents
 // waiting in mail folders go when the last session closes, and the next
-// session starts again from the configured printer.
+// session starts again from the configured printer, the one chosen.
 TEST_F(EditionSession, TheLastOfTheOpenSessionsDropsThePrinterAndTheMailFolders) {
   OWL::PrinterSpec photo = LaserSpec();
   photo.device = "Photo";
@@ -152,7 +150,7 @@ TEST_F(EditionSession, TheLastOfTheOpenSessionsDropsThePrinterAndTheMailFolders)
     EXPECT_TRUE(cap.Contains("tessaly.vrd", "DEBUG", deleted));
     EXPECT_FALSE(vrd::mail::InMailFolder(mailed));
     void* next = EditionInitialiserAutonome(nullptr, false);
-    EXPECT_EQ(VrdPrinter::GetInstance(nullptr).get_device_name(), "Laser Bureau");
+    EXPECT_EQ(VrdPrinter::GetInstance(nullptr).get_device_name(), "Photo");
     EditionLibererAutonome(next);
   }
 }

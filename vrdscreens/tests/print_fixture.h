@@ -11,6 +11,7 @@
 
 #include "dialogs_OWL/ClientPrint.h"
 #include "owl/printer.h"
+#include "settings_file.h"
 #include "vrdengine/document_properties.h"
 #include "vrdengine/element_prn.h"
 #include "vrdpagefmt/global_config.h"
@@ -68,7 +69,7 @@ class PrintFixture : public ::testing::Test {
     OWL::spooler::Install(LaserSpec());
     OWL::SetPrintDialogScript(nullptr);
     OWL::TPrinter::UserAbortDC = false;
-    vrd::GlobalConfig::GetInstance().reset();
+    vrd::test::SettingsAfresh();  // no printer chosen
     VrdPrinter::GetInstance(nullptr).destroy();
     TDocumentProperties::getInstance().set_start_page_number(1);
     vrdengine::Events().clear();

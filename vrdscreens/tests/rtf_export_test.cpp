@@ -30,6 +30,7 @@
 #include "owl/gadgets.h"
 #include "rvexport/doc_dialogs.h"
 #include "rvexport/export_rtf.h"
+#include "settings_file.h"
 #include "vrdengine/callbacks.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/TWyqMailer.h"
@@ -112,8 +113,7 @@ class RtfExport : public ::testing::Test {
     ASSERT_TRUE(sandbox_->Ready());
     dir_ = sandbox_->Folder();
 
-    vrd::EltConfig::ClearSavedSettings();
-    vrd::GlobalConfig::GetInstance().reset();
+    vrd::test::SettingsAfresh();
     docdialogs::Reset();
     wyq::misc::ClearStatements();
 

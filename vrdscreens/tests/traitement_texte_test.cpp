@@ -9,6 +9,7 @@
 #include "dialog_template_rows.h"
 #include "dialogs_OWL/TraitementTexte.h"
 #include "running_window.h"
+#include "settings_file.h"
 #include "vrdscreens/preferences_traitement_texte.h"
 #include "vrdscreens/scripted_dialogs.h"
 #include "wyqctrl/docking.h"
@@ -22,18 +23,16 @@ constexpr int32_t kOk = 1, kCancel = 2;
 class TraitementTexteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    vrd::EltConfig::ClearSavedSettings();
-    vrd::GlobalConfig::GetInstance().reset();
     // Reference (saved) values, then current values that were never saved.
-    Set("C:/Sorties", "RTF", "C:/Office/winword.exe");
-    for (auto* e : {&DossierGenerationRtf(), &ExtensionRtf(), &ProgrammeTraitementTexte()}) e->save();
+    vrd::test::SettingsAfresh(
+        "[vrd_config]\nVRD_DOSSIER_RTF=C:/Sorties\nVRD_EXTENSION_RTF=RTF\n"
+        "VRD_PROGRAMME_TRAITEMENT_TEXTE=C:/Office/winword.exe\n");
     Set("/tmp/rtf", "DOC", "");
     KLB::ClearMessages();
   }
   void TearDown() override {
     dialogs::ResetScripts();
-    vrd::GlobalConfig::GetInstance().reset();
-    vrd::EltConfig::ClearSavedSettings();
+    vrd::test::SettingsAfresh();
   }
   static void Set(const std::string& dossier, const std::string& extension, const std::string& programme) {
     DossierGenerationRtf().set(dossier);
@@ -181,7 +180,7 @@ TEST_F(TraitementTexteTest, ResetPutsOnlyTheThreePreferencesBack) {
   EXPECT_EQ(ProgrammeTraitementTexte().get(), "C:/Office/winword.exe");
   EXPECT_EQ(config.dossier_pdf.get(), "/tmp/pdf");
 
-  vrd::EltConfig::ClearSavedSettings();  // nothing saved: the defaults
+  vrd::test::SettingsAfresh();  // nothing saved: the defaults
   ResetPreferencesTraitementTexte();
   EXPECT_EQ(DossierGenerationRtf().get(), "");
   EXPECT_EQ(ExtensionRtf().get(), "DOC");

@@ -4,7 +4,8 @@
 // window showed ("champ=valeur", line breaks and backslashes written \n and
 // \\), what the preferences showed ("traitement.dossier=",
 // "traitement.extension=", "traitement.programme="), the facade's free texts
-// ("donnee.texte_a=", "donnee.texte_b="), "fichier_garde=1" when the settings file
+// ("donnee.texte_a=", "donnee.texte_b="), the printer the settings named
+// when it started ("imprimante.nom="), "fichier_garde=1" when the settings file
 // named by its argument was still as it found it once the window was closed
 // (0 otherwise), the settings it finds ("reglage.<nom>=valeur": the facade's
 // switches that are no page set-up, the interleaved pages and the names of the
@@ -49,6 +50,9 @@ int main(int argc, char** argv) {
   const std::optional<std::string> avant = Contenu(argv[1]);
   suite::test::LogCapture journal;
   if (!CreateYwnstore()) return 3;
+  // Before its windows: a session on a machine without that printer records
+  // the one it used instead.
+  const std::string imprimante = vrd::GlobalConfig::GetInstance().printer_device.get_str();
   bool garde = false;
   {
     namespace dialogs = vrdscreens::dialogs;
@@ -74,6 +78,7 @@ int main(int argc, char** argv) {
   const vrd::GlobalConfig& config = vrd::GlobalConfig::GetInstance();
   Ligne("donnee.texte_a", vrd::Vrd::get_data(vrd::Vrd::data_texte_a));
   Ligne("donnee.texte_b", vrd::Vrd::get_data(vrd::Vrd::data_texte_b));
+  Ligne("imprimante.nom", imprimante);
   Ligne("reglage.option", vrd::Vrd::get_etat(vrd::Vrd::etat_option));
   Ligne("reglage.impression", vrd::Vrd::get_etat(vrd::Vrd::etat_impression));
   Ligne("reglage.texte_c", vrd::Vrd::get_data(vrd::Vrd::data_texte_c));

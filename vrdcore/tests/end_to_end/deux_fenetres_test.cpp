@@ -259,7 +259,9 @@ TEST_F(DeuxFenetresTest, SaveWaitsForAnotherWriterAndKeepsWhatItWrote) {
                           },
                           [&] {
                             if (!SaveTouched(watch, fichier)) return false;
-                            wyq::file::WriteReplacing(fichier, lu + "VRD_TEXTE_B=Cabinet Durand\n");
+                            // A line of its own before the file's last line.
+                            lu.insert(lu.rfind("zz_fin=vrd_config"), "VRD_TEXTE_B=Cabinet Durand\n");
+                            wyq::file::WriteReplacing(fichier, lu);
                             verrou.reset();
                             return true;
                           }});

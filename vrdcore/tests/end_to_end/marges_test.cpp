@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hote.h"
+#include "settings_file.h"
 #include "suite/files.h"
 #include "vrd/element_edition.h"
 #include "vrd/vrd.h"
@@ -43,13 +44,11 @@ class MargesTest : public HoteTest {
  protected:
   void SetUp() override {
     HoteTest::SetUp();
-    fichier = std::string(std::getenv("XDG_CONFIG_HOME")) + "/tessaly/vrd_config.ini";
-    EltConfig::ClearSavedSettings();
-    std::filesystem::remove(fichier);
+    fichier = SettingsFile();
+    SettingsAfresh();
   }
   void TearDown() override {
-    EltConfig::ClearSavedSettings();
-    std::filesystem::remove(fichier);
+    SettingsAfresh();
     HoteTest::TearDown();
   }
 

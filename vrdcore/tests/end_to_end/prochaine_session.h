@@ -41,7 +41,8 @@ struct Sonde {
   std::map<std::string, std::string> reglages;
   // The fields of the word-processor preferences ("traitement.dossier",
   // "traitement.extension", "traitement.programme") and the facade's free
-  // texts ("donnee.texte_a", "donnee.texte_b").
+  // texts ("donnee.texte_a", "donnee.texte_b"), the printer the settings
+  // named when it started ("imprimante.nom").
   std::map<std::string, std::string> autres;
 };
 inline Sonde Relance(const std::string& fichier) {
@@ -54,7 +55,8 @@ inline Sonde Relance(const std::string& fichier) {
     if (ligne.rfind("WARN ", 0) == 0) sonde.warnings.push_back(ligne.substr(5));
     else if (egal != std::string::npos && ligne.rfind("reglage.", 0) == 0)
       sonde.reglages[ligne.substr(8, egal - 8)] = ligne.substr(egal + 1);
-    else if (egal != std::string::npos && (ligne.rfind("traitement.", 0) == 0 || ligne.rfind("donnee.", 0) == 0))
+    else if (egal != std::string::npos && (ligne.rfind("traitement.", 0) == 0 || ligne.rfind("donnee.", 0) == 0 ||
+                                           ligne.rfind("imprimante.", 0) == 0))
       sonde.autres[ligne.substr(0, egal)] = ligne.substr(egal + 1);
     else if (egal != std::string::npos)
       sonde.champs[ligne.substr(0, egal)] = ligne.substr(egal + 1);

@@ -12,6 +12,7 @@
 
 #include "prochaine_session.h"
 #include "session.h"
+#include "settings_file.h"
 #include "vrd/vrd.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/scripted_dialogs.h"
@@ -42,8 +43,7 @@ class ReglagesTest : public SessionTest {
     std::error_code absent;
     std::filesystem::permissions(reglages, std::filesystem::perms::owner_all, absent);
     std::filesystem::remove_all(dossier + "/config", absent);
-    GlobalConfig::GetInstance().reset();
-    EltConfig::ClearSavedSettings();
+    SettingsAfresh();
     vrdscreens::dialogs::ResetScripts();
     wyq::misc::ClearStatements();
     KLB::ClearMessages();

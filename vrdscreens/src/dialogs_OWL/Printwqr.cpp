@@ -1,6 +1,7 @@
 #include "dialogs_OWL/Printwqr.h"
 
 #include <cstring>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -12,10 +13,13 @@
 #include "vrdpagefmt/page_dims.h"
 #include "wyq/log.h"
 #include "wyq/trace.h"
+#include "wyqmisc/wyqmisc.h"
 
 namespace {
 
 constexpr size_t kNameSize = 260;
+constexpr const char* kNonEnregistree =
+    "La configuration de l'imprimante n'a pas pu être enregistrée : elle reste inchangée.\n";
 
 void info(const std::string& text) { WYQ_LOG(vrd::logger(), log4cxx::Level::getInfo(), text); }
 
@@ -48,6 +52,26 @@ vrd::Dimension hmm(int32_t pixels, int32_t dpi) {
   return vrd::Dimension(OWL::MulDiv(pixels, 2540, dpi), vrd::UNIT_HMM);
 }
 
+std::string name(const char* s) { return s ? s : ""; }
+
+// The printer of set-up data and its settings, as they were before a set-up.
+struct Choice {
+  TPrinterWqr::Names names;
+  std::optional<OWL::DevMode> mode;
+};
+
+Choice chosen(const OWL::TPrintDialog::TData& data) {
+  Choice choice{{name(data.GetDriverName()), name(data.GetDeviceName()), name(data.GetOutputName())}, std::nullopt};
+  if (const OWL::DevMode* mode = data.GetDevMode()) choice.mode = *mode;
+  return choice;
+}
+
+void restore(OWL::TPrintDialog::TData& data, const Choice& choice) {
+  data.SetDevNames(choice.names.driver.c_str(), choice.names.device.c_str(), choice.names.output.c_str());
+  data.ClearDevMode();
+  if (choice.mode) data.SetDevMode(&*choice.mode);
+}
+
 }  // namespace
 
 TPrinterWqr::TPrinterWqr(OWL::TApplication* app) : OWL::TPrinter(app) {
@@ -57,6 +81,7 @@ TPrinterWqr::TPrinterWqr(OWL::TApplication* app) : OWL::TPrinter(app) {
   copy_name(device, config.printer_device.get_str());
   copy_name(driver, config.printer_driver.get_str());
   copy_name(output, config.printer_output.get_str());
+  _configured = {driver, device, output};
   _set_device_name(device, driver, output);
 }
 
@@ -150,22 +175,59 @@ void TPrinterWqr::_calc_dims() {
 
 void TPrinterWqr::save_printer() const {
   wyq::Trace trace("TPrinterWqr::save_printer");
+  const Names used{name(Data->GetDriverName()), name(Data->GetDeviceName()), name(Data->GetOutputName())};
+  // The printer the configuration named for the session, or the one the
+  // user confirmed since (saved then): nothing to record, and what another
+  // process saved meanwhile stays.
+  if (used == _configured) return;
   auto& config = vrd::GlobalConfig::GetInstance();
-  auto str = [](const char* s) { return std::string(s ? s : ""); };
-  config.printer_device.set_str(str(Data->GetDeviceName()));
-  config.printer_driver.set_str(str(Data->GetDriverName()));
-  config.printer_output.set_str(str(Data->GetOutputName()));
+  config.printer_device.set_str(used.device);
+  config.printer_driver.set_str(used.driver);
+  config.printer_output.set_str(used.output);
+}
+
+bool TPrinterWqr::_keep_choice() {
+  auto& config = vrd::GlobalConfig::GetInstance();
+  const bool kept = config.save_change([this](vrd::GlobalConfig& c) {
+    const std::string device = name(Data->GetDeviceName()), driver = name(Data->GetDriverName()),
+                      output = name(Data->GetOutputName());
+    if (c.printer_device.get_str() == device && c.printer_driver.get_str() == driver &&
+        c.printer_output.get_str() == output)
+      return false;
+    c.printer_device.set_str(device);
+    c.printer_driver.set_str(driver);
+    c.printer_output.set_str(output);
+    return true;
+  });
+  if (!kept && !config.save_failure().empty()) return false;
+  _configured = {name(Data->GetDriverName()), name(Data->GetDeviceName()), name(Data->GetOutputName())};
+  return true;
 }
 
 bool TPrinterWqr::SetupAndReturnMakeChange(OWL::TWindow* parent) {
   wyq::Trace trace("TPrinterWqr::SetupAndReturnMakeChange", "parent", parent);
   Data->Flags &= ~(OWL::PD_RETURNDEFAULT | OWL::PD_RETURNDC);
   Data->Flags |= OWL::PD_PRINTSETUP;
-  const bool changed = ExecPrintDialog(parent);
+  const Choice before = chosen(*Data);
+  bool changed = ExecPrintDialog(parent);
   // Back to portrait whatever the answer; without a device context there is
   // nothing to turn.
   if (_print_dc) set_orientation(PORTRAIT);
-  if (changed) _reset();
+  if (changed) {
+    _reset();
+    // The printer the user confirmed is kept for the next sessions and the
+    // other processes at once, over what they saved meanwhile. One the
+    // settings file cannot take is undone, for this session as for the
+    // next, and the user is told.
+    if (!_keep_choice()) {
+      const std::string why = vrd::GlobalConfig::GetInstance().save_failure();
+      restore(*Data, before);
+      _reset();
+      if (_print_dc) set_orientation(PORTRAIT);
+      changed = false;
+      WYQ_STATEMENT(kNonEnregistree + why, 2, "");
+    }
+  }
   trace.result(changed);
   return changed;
 }

@@ -5,12 +5,21 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "owl/printer.h"
 #include "vrdengine/element_prn.h"
 
 class TPrinterWqr : public OWL::TPrinter {
  public:
+  // A printer's driver, device and output (port) names.
+  struct Names {
+    std::string driver, device, output;
+    bool operator==(const Names& other) const {
+      return driver == other.driver && device == other.device && output == other.output;
+    }
+  };
+
   explicit TPrinterWqr(OWL::TApplication* app);
   ~TPrinterWqr() override;
 
@@ -39,6 +48,9 @@ class TPrinterWqr : public OWL::TPrinter {
   void _calc_dims();
   void _report_error(OWL::TWindow* parent, OWL::TPrintout& printout);
   bool _has_printer() const;
+  // Saves the printer of the set-up data as the configured one, when it is
+  // another; false when it could not be saved (the configuration tells why).
+  bool _keep_choice();
 
   std::shared_ptr<OWL::TPrintDC> _print_dc;
   OWL::TSize _extent;
@@ -46,6 +58,9 @@ class TPrinterWqr : public OWL::TPrinter {
   int32_t _pages_printed = 0;
   // A job is printing (Print is running).
   bool _printing = false;
+  // The printer the configuration named when the session began, or the one
+  // the user confirmed and saved since.
+  Names _configured;
 };
 
 namespace vrdscreens {

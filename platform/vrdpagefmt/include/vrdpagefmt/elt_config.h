@@ -48,10 +48,6 @@ class EltConfig {
   // changed and not saved yet stays.
   void follow(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after);
 
-  // Forgets every saved text and what was known of the settings file, as a
-  // process started afresh: the next use reads the file again.
-  static void ClearSavedSettings();
-
  private:
   std::string _name;
   std::string _defaut;

@@ -45,8 +45,8 @@ class GlobalConfig {
   EltConfigFlag export_pdf{"VRD_EXPORT_PDF", "1"};
   bool print_enabled = true;
 
-  // The printer: device, driver and output (port) names, recorded when a
-  // print window closes.
+  // The printer: device, driver and output (port) names, saved when the user
+  // confirms a printer set-up, and recorded when a print window closes.
   EltConfig printer_device{"VRD_PRINTER_DEVICE", "", EltConfig::Kind::recorded};
   EltConfig printer_driver{"VRD_PRINTER_DRIVER", "", EltConfig::Kind::recorded};
   EltConfig printer_output{"VRD_PRINTER_OUTPUT", "", EltConfig::Kind::recorded};
@@ -117,8 +117,6 @@ class GlobalConfig {
   // file when it cannot be written). The name goes to the trace; nothing is
   // kept of it.
   void update(const std::string& name);
-  // How many times `update` ran since the last `reset`.
-  int64_t update_count() const { return _update_count; }
   // Writes every element and plain member into the settings store and,
   // when this process changed any since the file was read or written, its
   // changes into the user's settings file, "$XDG_CONFIG_HOME/tessaly/vrd_config.ini"
@@ -132,7 +130,9 @@ class GlobalConfig {
   // Makes `change`, which answers whether it changed a setting, and saves
   // (as `save`) when it did: true when a setting changed and was saved. The
   // file is held against the other processes' writes from before `change`
-  // to the end of the save, and the settings follow it first. A change that
+  // to the end of the save, and the settings follow it first. The change is
+  // the user's, confirmed: whatever it changed (the printer too) replaces a
+  // settings file that could not be read, kept aside first. A change that
   // cannot be saved (the file cannot be written, or would pass what its
   // reader takes, or another process holds it past the lock's guard) is
   // undone: every setting `change` changed is put back as it was, and the
@@ -144,9 +144,7 @@ class GlobalConfig {
   // settings file: the file and the reason, as the user is told it
   // (Windows-1252); empty when it was written or had nothing to write.
   const std::string& save_failure() const { return _failure; }
-  // How many times `save` ran since the last `reset`.
-  int32_t save_count() const { return _save_count; }
-  // Every element back to its default, the counts back to 0.
+  // Every element back to its default.
   void reset();
 
  private:
@@ -163,6 +161,8 @@ class GlobalConfig {
   };
   Values values();
   void restore(Values values);
+  // Saves as `save` does; `confirmed`: the change is the user's.
+  bool write(bool confirmed) const;
   // Puts back, of `before`, what differs in `after`.
   void undo(const Values& before, const Values& after);
   // The plain members into their saved texts, and every element saved.
@@ -173,9 +173,7 @@ class GlobalConfig {
 
   std::vector<EltConfig*> elements();
 
-  int64_t _update_count = 0;
   std::string _alias_table;
-  mutable int32_t _save_count = 0;
   mutable std::string _failure;
   // The saved texts of the plain members (the names to hide one after the
   // other, each ended by a line break).
