@@ -15,6 +15,7 @@
 #include "copy_over.h"
 #include "failure.h"
 #include "kept_writes.h"
+#include "locks.h"
 #include "wyqfile/atomic_file.h"
 #include "wyqfile/descriptor.h"
 
@@ -112,15 +113,19 @@ bool FileLock::takeOnce(Kind kind, Clock::time_point until, bool& writing) {
   }
   const int operation = (kind == Kind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
   auto pause = std::chrono::milliseconds(1);
-  while (::flock(fd.get(), operation) != 0) {
-    if (errno == EINTR) continue;
-    if (errno == EBADF && kind == Kind::Exclusive && !onFolder && !writing) {
+  for (int code = Flock(fd.get(), operation); code != 0; code = Flock(fd.get(), operation)) {
+    if (code == EBADF && kind == Kind::Exclusive && !onFolder && !writing) {
       // A file system that takes the lock alone only on a file open for
       // writing (NFS emulates it by a lock of the whole file).
       writing = true;
       return false;
     }
-    if (errno != EWOULDBLOCK) Fail("cannot lock", path_, errno);
+    if (LocksRefused(code)) {
+      // A file system that takes no lock: the work goes on without one.
+      SayLocksRefused(path_, code);
+      return true;
+    }
+    if (code != EWOULDBLOCK) Fail("cannot lock", path_, code);
     if (Clock::now() >= until) Fail("is held by another process for too long:", path_, EWOULDBLOCK);
     std::this_thread::sleep_for(pause);
     pause = std::min(pause * 2, std::chrono::milliseconds(50));

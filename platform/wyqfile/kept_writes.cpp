@@ -18,6 +18,7 @@
 #include "copy_over.h"
 #include "failure.h"
 #include "file_access.h"
+#include "locks.h"
 #include "wyqfile/atomic_file.h"
 #include "wyqfile/descriptor.h"
 #include "wyqfile/file_lock.h"
@@ -35,13 +36,6 @@ std::string KeptRoot() {
 }
 
 std::string ParentOf(const std::string& path) { return path.substr(0, path.find_last_of('/')); }
-
-bool Flock(int fd, int operation) {
-  while (::flock(fd, operation) != 0) {
-    if (errno != EINTR) return false;
-  }
-  return true;
-}
 
 // Opens the user's kept folder, made first when `make`; -1 when it is not
 // there. Throws Error for one that is not a folder of the user's alone.
@@ -72,7 +66,11 @@ bool StillNamed(const std::string& path, int fd) {
 // a write's folder in it.
 void RemoveRootIfEmpty(const std::string& root) noexcept {
   const Descriptor fd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (fd.get() >= 0 && Flock(fd.get(), LOCK_EX | LOCK_NB) && StillNamed(root, fd.get())) ::rmdir(root.c_str());
+  if (fd.get() < 0) return;
+  // Where the file system takes no lock, the removal of a folder that is not
+  // empty fails, and a writer that meets its folder removed makes it again.
+  const int code = Flock(fd.get(), LOCK_EX | LOCK_NB);
+  if ((code == 0 || LocksRefused(code)) && StillNamed(root, fd.get())) ::rmdir(root.c_str());
 }
 
 std::string RecordIn(const std::string& folder) { return folder + "/record"; }
@@ -241,16 +239,22 @@ std::string MakeKeptFolder(const std::string& target, int* lock) {
     const Descriptor held(opened);
     // Taken by every writer at once; alone by a sweep or a removal, which
     // never wait while they hold it.
-    if (!Flock(held.get(), LOCK_SH)) Fail("cannot lock", root, errno);
+    const int rootCode = Flock(held.get(), LOCK_SH);
+    if (rootCode != 0 && !LocksRefused(rootCode)) Fail("cannot lock", root, rootCode);
+    if (rootCode != 0) SayLocksRefused(root, rootCode);
     if (!StillNamed(root, held.get())) {
       if (attempt == 10) Fail("keeps being removed:", root, EAGAIN);
       continue;  // removed before it was locked
     }
     std::string pattern = root + "/" + base + ".XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) Fail("cannot make a folder in", root, errno);
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      // Removed meanwhile, where the file system takes no lock.
+      if (errno == ENOENT && attempt < 10) continue;
+      Fail("cannot make a folder in", root, errno);
+    }
     Descriptor folder(::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (folder.get() < 0 || !Flock(folder.get(), LOCK_EX | LOCK_NB)) {
-      const int code = errno;
+    const int code = folder.get() < 0 ? errno : Flock(folder.get(), LOCK_EX | LOCK_NB);
+    if (code != 0 && !(folder.get() >= 0 && LocksRefused(code))) {
       ::rmdir(pattern.c_str());
       Fail("cannot lock", pattern, code);
     }
@@ -298,7 +302,8 @@ void RecoverKilledWrites() noexcept {
   try {
     const std::string root = KeptRoot();
     const Descriptor held(OpenKeptRoot(root, false));
-    if (held.get() >= 0 && Flock(held.get(), LOCK_EX | LOCK_NB)) {
+    const int rootCode = held.get() >= 0 ? Flock(held.get(), LOCK_EX | LOCK_NB) : EBADF;
+    if (rootCode == 0 || LocksRefused(rootCode)) {
       // The folders whose writers are gone, each locked in turn.
       std::vector<std::pair<std::string, std::unique_ptr<Descriptor>>> gone;
       const int listing = ::dup(held.get());
@@ -311,7 +316,11 @@ void RecoverKilledWrites() noexcept {
         if (name == "." || name == "..") continue;
         auto fd = std::make_unique<Descriptor>(
             ::openat(held.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (fd->get() >= 0 && Flock(fd->get(), LOCK_EX | LOCK_NB)) gone.emplace_back(root + "/" + name, std::move(fd));
+        // A folder whose lock the file system refuses cannot be told from
+        // one whose writer is still at work: it is left.
+        if (fd->get() >= 0 && Flock(fd->get(), LOCK_EX | LOCK_NB) == 0) {
+          gone.emplace_back(root + "/" + name, std::move(fd));
+        }
       }
       if (dir != nullptr) ::closedir(dir);
       Flock(held.get(), LOCK_UN);

@@ -10,7 +10,9 @@
 // content, and the access to give back where a private write is about to
 // make the target its owner's alone). The writer holds a lock on its folder
 // for as long as the write runs: a folder whose lock is free belongs to a
-// writer that died, or that failed to put the old content back. Where
+// writer that died, or that failed to put the old content back (where the
+// file system takes no lock, a folder cannot be told from one whose writer
+// is at work, and is left). Where
 // another user took the name of the kept folder (a temporary folder anyone
 // may write, /tmp), a write has a private folder of its own instead, which
 // nothing finds should the write be killed.

@@ -23,7 +23,8 @@
 // writers in place write one after the other, and a reader that takes the
 // lock shared (see read_file.h) never sees a write in place half done. A
 // lock that another process holds past the lock's guard fails the commit
-// (EWOULDBLOCK); the thread that holds it already takes it again at no cost.
+// (EWOULDBLOCK); the thread that holds it already takes it again at no cost;
+// on a file system that takes no lock, the file is written without it.
 //
 // A file that is there keeps who may read and write it: its owner, group,
 // permission bits (read, write and execute for owner, group and others; the

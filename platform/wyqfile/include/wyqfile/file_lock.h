@@ -23,7 +23,12 @@
 //
 // A process that dies holding the lock lets go of it (the system does). A
 // wait is bounded by a guard (a process that holds the lock for minutes is
-// stuck, not busy): past it the lock is refused with EWOULDBLOCK.
+// stuck, not busy): past it the lock is refused with EWOULDBLOCK. Only a
+// lock another process holds is waited for: where the file system takes no
+// lock at all (an NFS home whose lock service is not running answers ENOLCK;
+// others EINVAL, EOPNOTSUPP, ENOSYS), the lock is not refused but holds
+// nothing, the work going on as on a file system before locks, and the log
+// ("tessaly.wyqfile") says so once per process.
 //
 // Before it waits, the lock puts back what this user's writes in place
 // killed part-way left (see atomic_file.h), without waiting for any lock.
