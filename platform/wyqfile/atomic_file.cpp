@@ -16,6 +16,7 @@
 #include "copy_over.h"
 #include "failure.h"
 #include "file_access.h"
+#include "file_log.h"
 #include "in_place.h"
 #include "kept_writes.h"
 #include "planted.h"
@@ -289,7 +290,15 @@ bool AtomicFile::renamed(bool replacing) {
   if (exact && ::rename(temp_.c_str(), target_.c_str()) == 0) {
     ::close(fd);
     temp_.clear();
-    if (options_.sync) SyncFolder(folderOf(target_));
+    // The file is replaced: the write succeeded, whatever the sync of its
+    // folder answers.
+    if (options_.sync) {
+      try {
+        SyncFolder(folderOf(target_));
+      } catch (const Error& e) {
+        LogWarning(target_ + " is written, but the new name may not survive a power cut: " + e.what());
+      }
+    }
     return true;
   }
   const int code = errno;

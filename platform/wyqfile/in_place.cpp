@@ -10,8 +10,10 @@
 #include "copy_over.h"
 #include "failure.h"
 #include "file_access.h"
+#include "file_log.h"
 #include "kept_writes.h"
 #include "planted.h"
+#include "wyq/system_text.h"
 #include "wyqfile/atomic_file.h"
 #include "wyqfile/descriptor.h"
 
@@ -48,7 +50,6 @@ void WriteInPlace(const std::string& source, const std::string& target, const st
       Fail("private content would be read by others in", target, EACCES);
     }
     CopyWhole(in.get(), source, out.get(), target);
-    if (::close(out.release()) != 0 && errno != EINTR) Fail("cannot close", target, errno);
   } catch (const std::exception& failed) {
     try {
       const Descriptor back(out.get() >= 0 ? out.release() : OpenRegular(target, O_RDWR));
@@ -62,6 +63,10 @@ void WriteInPlace(const std::string& source, const std::string& target, const st
                   target, known != nullptr ? known->code() : 0);
     }
     throw;
+  }
+  // The new content is whole and synced: the write succeeded.
+  if (::close(out.release()) != 0 && errno != EINTR) {
+    LogWarning(target + " is written, but closing it failed: " + wyq::system::Reason(errno));
   }
 }
 

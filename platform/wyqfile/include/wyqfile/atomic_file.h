@@ -15,7 +15,10 @@
 // target as it was and no temporary file behind; where the file is renamed,
 // a reader sees the old file or the whole new one. Every write, sync, close
 // and rename is checked; a failure raises wyq::file::Error naming the file
-// and the system's reason.
+// and the system's reason. Once the file is in place (renamed, or its new
+// content whole and synced in place) the write has succeeded: a sync of its
+// folder or a close that fails afterwards is not raised but logged (WARN on
+// "tessaly.wyqfile"), the new name perhaps lost should the power fail.
 //
 // The commit holds the file's lock (see file_lock.h; its folder's where no
 // file is there yet) from its last checks to the end of the write: a writer
@@ -89,7 +92,7 @@ enum class Access { Shared, Private };
 
 struct Options {
   Access access = Access::Shared;
-  bool sync = false;  // fsync the file and its folder before answering
+  bool sync = false;  // fsync the file and its folder before answering (see above for the folder)
   // A new file grants no permission bit outside these (a caller writing in
   // place of a file it has set aside passes that file's bits, so that the
   // new one is read by no one who could not read the old one).
