@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,25 @@ TEST(DZipMemory, MemoryRunningOutIsCannotWriteTheArchive) {
   EXPECT_GT(failures, 10);
   wyq::loader::Release(library);
   std::filesystem::remove_all(root);
+}
+
+// A message callback of the host's that throws: the library answers its
+// code all the same, and nothing reaches the caller.
+int Throwing(unsigned int, unsigned int, int, int, char*, char*, void*) { throw std::runtime_error("hôte"); }
+
+TEST(DZipMemory, ACallbackThatThrowsLeavesTheAnswer) {
+  wyq::loader::Handle library = wyq::loader::Load("DZIP32.DLL");
+  ASSERT_NE(library, nullptr);
+  auto zip = reinterpret_cast<int (*)(DZipCommandBlock*)>(wyq::loader::Symbol(library, dzip32::kEntryName));
+  ASSERT_NE(zip, nullptr);
+  DZipCommandBlock block{};
+  block.structSize = dzip32::kCommandBlockSize;
+  block.command = dzip32::kCommandAdd;
+  block.zipFileName = "/tmp/dzip-absent-folder/docs.zip";
+  block.itemSpec = "/tmp/dzip-absent-folder/*.*";
+  block.messageCallback = &Throwing;
+  EXPECT_EQ(zip(&block), dzip32::kFileOpenError);
+  wyq::loader::Release(library);
 }
 
 }  // namespace
