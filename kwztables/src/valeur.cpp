@@ -1,6 +1,5 @@
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 
 #include "kwztables/interfaces.h"
 #include "kwztables/valeur.h"
@@ -154,15 +153,20 @@ TCle::TCle(const TCle& other) { *this = other; }
 TCle& TCle::operator=(const TCle& other) {
   if (this == &other || *this == other) return *this;
   // Copy the other chain first (it may hang below this key), one component
-  // at a time, below a key of its own: should memory run out, what was
-  // copied goes with it and this key is as it was.
-  TCle copied;
-  TCle** tail = &copied.sub_;
-  for (const TCle* part = other.sub_; part != nullptr; part = part->sub_) {
-    *tail = new TCle(part->Composant());
-    tail = &(*tail)->sub_;
+  // at a time: should memory run out, what was copied goes and this key is
+  // as it was.
+  TCle* chain = nullptr;
+  TCle** tail = &chain;
+  try {
+    for (const TCle* part = other.sub_; part != nullptr; part = part->sub_) {
+      *tail = new TCle(part->Composant());
+      tail = &(*tail)->sub_;
+    }
+  } catch (...) {
+    TCle copied;
+    copied.sub_ = chain;  // goes with it
+    throw;
   }
-  TCle* const chain = std::exchange(copied.sub_, nullptr);
   // Then the component itself, as Composant() makes it.
   const int32_t type = other.type_;
   const int32_t value = type == kLong ? other.value_ : 0;
