@@ -7,6 +7,7 @@
 // program's end). The DEBUG lines are on, so that making them runs short too.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -176,7 +177,14 @@ const std::vector<Case>& Cases() {
 
 TEST_F(RegistryMemoryTest, EveryOperationAnswersFailedAndLeavesTheTreeAsItWas) {
   suite::test::LogCapture debugLinesOn;
-  Files files{File("import.txt"), File("export.txt")};
+  // The files of the cases in a folder of the test's own, which goes with all it holds.
+  const std::string folder = TempFile("cas");
+  std::filesystem::create_directories(folder);
+  struct Gone {
+    std::string folder;
+    ~Gone() { std::filesystem::remove_all(folder); }
+  } gone{folder};
+  Files files{folder + "/import.txt", folder + "/export.txt"};
   // The text of a subtree of every kind of line, to import.
   int32_t list = Restart();
   ASSERT_EQ(reg->Export(DN_SETUP_HANDLE, "Source", files.import.c_str(), 0), YWN_OK);
