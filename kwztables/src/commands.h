@@ -1,7 +1,8 @@
 // Commands that change the access level of servers, one by one or as a group.
 #pragma once
 
-#include <deque>
+#include <algorithm>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -37,15 +38,20 @@ class TChangeFlagCommand : public TRefCounted<ICommand, TChangeFlagCommand<Serve
   int32_t level_;
 };
 
-// The commands of a group, each holding one reference.
-using TDequeTCommand = std::deque<ICommand*>;
+// The commands of a group, each holding one reference, in the order they
+// were added (the last added at the back). A vector: taking a group's
+// commands out of it, and moving them, needs no memory.
+using TDequeTCommand = std::vector<ICommand*>;
 
 // A group of commands: the command added last runs first.
 //
 // Each call goes through the commands the group held when it began: a
 // command may add others to the group while it runs (they run from the next
 // call on), run the group again, or let go of the caller's reference to the
-// group, which lives until the call ends.
+// group, which lives until the call ends. No call throws: a command the group
+// has no memory to hold is not added, a run that has no memory to go through
+// a group runs none of that group's commands, and letting go of a group
+// needs no memory (where it runs out, what it holds is let go of in place).
 class TMultiCommand : public TRefCounted<IMultiCommand, TMultiCommand> {
  public:
   bool CanUndo() override { return true; }
@@ -57,16 +63,16 @@ class TMultiCommand : public TRefCounted<IMultiCommand, TMultiCommand> {
   void Redo() override { Execute(); }
   void Add(ICommand* command) override {
     if (command == nullptr) return;
+    try {
+      commands_.push_back(command);
+    } catch (const std::bad_alloc&) {
+      return;  // not held: no reference taken
+    }
     command->AddRef();
-    commands_.push_front(command);
   }
   // Releases every command the group holds, front to back, and empties the
   // group; the slot after the destructor's.
-  virtual void ReleaseAll() {
-    TDequeTCommand commands;
-    commands.swap(commands_);
-    releaseInOrder(std::move(commands));
-  }
+  virtual void ReleaseAll() { releaseInOrder(std::exchange(commands_, TDequeTCommand())); }
 
   static bool Accepts(const GUID& id) { return OneOf(id, {&IID_IUnknown, &IID_ICommand, &IID_IMultiCommand}); }
 
@@ -92,14 +98,23 @@ class TMultiCommand : public TRefCounted<IMultiCommand, TMultiCommand> {
   // Runs (or undoes, back to front) the commands of this group, each group
   // of this library among them as its own call would: held for the length
   // of its run, through the commands it holds when its run begins.
-  void run(bool undo) {
+  void run(bool undo) noexcept {
     struct Level {
       TInterfaceRef<IMultiCommand> alive;
       TDequeTCommand commands;
       size_t done = 0;
     };
     std::vector<Level> levels;
-    levels.push_back({held(), commands_, 0});
+    // Room for the level and a copy of the commands first: a group there is
+    // no memory to go through runs none of its commands.
+    const auto enter = [&levels](TMultiCommand& group) {
+      try {
+        if (levels.size() == levels.capacity()) levels.reserve(std::max<size_t>(8, 2 * levels.capacity()));
+        levels.push_back({group.held(), group.commands_, 0});
+      } catch (const std::bad_alloc&) {
+      }
+    };
+    enter(*this);
     while (!levels.empty()) {
       Level& level = levels.back();
       if (level.done == level.commands.size()) {
@@ -107,9 +122,10 @@ class TMultiCommand : public TRefCounted<IMultiCommand, TMultiCommand> {
         continue;
       }
       const size_t at = level.done++;
-      ICommand* c = level.commands[undo ? level.commands.size() - 1 - at : at];
+      // The command added last first; back to front to undo.
+      ICommand* c = level.commands[undo ? at : level.commands.size() - 1 - at];
       if (auto* group = dynamic_cast<TMultiCommand*>(c)) {
-        levels.push_back({group->held(), group->commands_, 0});
+        enter(*group);
       } else if (undo) {
         c->Undo();
       } else {
@@ -118,16 +134,31 @@ class TMultiCommand : public TRefCounted<IMultiCommand, TMultiCommand> {
     }
   }
 
-  // Releases `commands` front to back. A group of this library that only
-  // its place among them holds is emptied first, its commands released in
-  // its place (and those added to it meanwhile), then it goes.
-  static void releaseInOrder(TDequeTCommand commands) {
+  // Releases `commands` front to back (the last added first). A group of
+  // this library that only its place among them holds is emptied first, its
+  // commands released in its place (and those added to it meanwhile), then
+  // it goes. Where memory runs out to go through such a group in place, it
+  // is released at once (its own release then goes through it).
+  static void releaseInOrder(TDequeTCommand commands) noexcept {
     struct Level {
       TDequeTCommand commands;
       size_t done = 0;
       TMultiCommand* group = nullptr;  // emptied here, released once its commands are
     };
     std::vector<Level> levels;
+    // A level pushed needs no memory once there is room for it.
+    const auto room = [&levels] {
+      try {
+        if (levels.size() == levels.capacity()) levels.reserve(std::max<size_t>(8, 2 * levels.capacity()));
+        return true;
+      } catch (const std::bad_alloc&) {
+        return false;
+      }
+    };
+    if (!room()) {
+      for (size_t i = commands.size(); i-- > 0;) commands[i]->Release();
+      return;
+    }
     levels.push_back({std::move(commands), 0, nullptr});
     while (!levels.empty()) {
       Level& level = levels.back();
@@ -135,16 +166,16 @@ class TMultiCommand : public TRefCounted<IMultiCommand, TMultiCommand> {
         TMultiCommand* group = level.group;
         levels.pop_back();
         if (group == nullptr) continue;
-        if (group->commands_.empty()) {
+        if (group->commands_.empty() || !room()) {
           group->Release();  // holding nothing, it goes without a call below it
         } else {
           levels.push_back({std::exchange(group->commands_, TDequeTCommand()), 0, group});
         }
         continue;
       }
-      ICommand* c = level.commands[level.done++];
+      ICommand* c = level.commands[level.commands.size() - 1 - level.done++];
       auto* group = dynamic_cast<TMultiCommand*>(c);
-      if (group != nullptr && group->LastReference()) {
+      if (group != nullptr && group->LastReference() && room()) {
         levels.push_back({std::exchange(group->commands_, TDequeTCommand()), 0, group});
       } else {
         c->Release();

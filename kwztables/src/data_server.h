@@ -95,11 +95,32 @@ class TDataServer : public TRefCounted<Interface, Self> {
   }
 
   int32_t CollectLevelCommands(IMultiCommand* commands, int32_t level, bool recursive) override {
-    CollectLevels(this, commands, level, recursive);
-    return 0;
+    return Answer([&] {
+      CollectLevels(this, commands, level, recursive);
+      return 0;
+    });
   }
 
  protected:
+  // Runs one operation of the interfaces: should memory run out on the way
+  // (or a server of the caller's own that it goes through throw), the
+  // server is as it was, `failed()` has run and the last error is
+  // kErrFailed. Nothing is thrown.
+  template <typename Operation, typename Failed>
+  int32_t Answer(Operation operation, Failed failed) noexcept {
+    try {
+      return operation();
+    } catch (...) {
+      failed();
+      lastError_ = kErrFailed;
+      return 0;
+    }
+  }
+  template <typename Operation>
+  int32_t Answer(Operation operation) noexcept {
+    return Answer(operation, [] {});
+  }
+
   bool Allowed(int32_t needed) {
     if (level_ >= needed) return true;
     lastError_ = kErrAccess;

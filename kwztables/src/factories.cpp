@@ -1,3 +1,5 @@
+#include <new>
+
 #include "factory_levels.h"
 #include "kwztables/kwztables.h"
 #include "servers.h"
@@ -6,8 +8,14 @@ using namespace kwz;
 
 namespace {
 
-int32_t hand(IUnknown* object, void** out) {
-  *out = object;
+// Hands the object `make()` makes to `out`; null when there is no memory for it.
+template <typename Make>
+int32_t hand(Make make, void** out) {
+  try {
+    *out = static_cast<IUnknown*>(make());
+  } catch (const std::bad_alloc&) {
+    *out = nullptr;
+  }
   return 0;
 }
 
@@ -57,20 +65,20 @@ int32_t make_NewArrayDataServer(GUID interfaceId, void** out) {
   if (out == nullptr) return 0;
   *out = nullptr;
   const int32_t level = ArrayLevelMadeFor(interfaceId);
-  return level == kNoServer ? 0 : hand(new TArrayDataServerSTL(level), out);
+  return level == kNoServer ? 0 : hand([level] { return new TArrayDataServerSTL(level); }, out);
 }
 
 int32_t make_NewFullDataServer(GUID interfaceId, void** out) {
   if (out == nullptr) return 0;
   *out = nullptr;
   const int32_t level = MapLevelMadeFor(interfaceId);
-  return level == kNoServer ? 0 : hand(new TFullDataServerSTL(level), out);
+  return level == kNoServer ? 0 : hand([level] { return new TFullDataServerSTL(level); }, out);
 }
 
 int32_t make_NewMultiCommand(GUID interfaceId, void** out) {
   if (out == nullptr) return 0;
   *out = nullptr;
-  if (interfaceId == IID_IMultiCommand) return hand(new TMultiCommand(), out);
+  if (interfaceId == IID_IMultiCommand) return hand([] { return new TMultiCommand(); }, out);
   return 0;
 }
 

@@ -473,17 +473,23 @@ class CNewObject {
 // Adds each entry read to a server with its Add: a map takes it under its
 // key; an array appends it, whatever key it was read with, under a key that
 // names no entry (an index whose entry holds a server would send it there).
+// Answers false when the server had no memory to take it (kErrFailed); any
+// other outcome is the server's affair (its access level).
 class Adder {
  public:
   explicit Adder(IFullDataServer* server)
       : server_(server), array_(static_cast<bool>(Query<IArrayDataServer>(server, IID_IArrayDataServer))) {}
-  void operator()(const TCle& key, const TValeur& value) const {
+  bool operator()(const TCle& key, const TValeur& value) const {
     if (array_) {
       server_->Add(kNoEntry, value);
     } else {
       server_->Add(key, value);
     }
+    int32_t error = kOk;
+    server_->GetLastError(&error);
+    return error != kErrFailed;
   }
+  bool array() const { return array_; }
 
  private:
   static inline const TCle kNoEntry{int32_t{-1}};
@@ -607,7 +613,7 @@ class Reader {
         TCle key = std::move(frames.back().key);
         TValeur value(static_cast<IUnknown*>(frames.back().object.get()));
         frames.pop_back();  // the creation reference and the module go
-        put(add, frames, std::move(key), std::move(value));
+        if (!put(add, frames, std::move(key), std::move(value))) return false;
         continue;
       }
       --left;
@@ -620,7 +626,7 @@ class Reader {
       }
       TValeur value;
       if (!this->value(code, value)) return false;
-      put(add, frames, std::move(key), std::move(value));
+      if (!put(add, frames, std::move(key), std::move(value))) return false;
     }
   }
 
@@ -645,13 +651,11 @@ class Reader {
     std::vector<Nested> frames;
   };
 
+  // False when the server had no memory for the entry: the read fails.
   template <typename Add>
-  static void put(const Add& add, std::vector<Nested>& frames, TCle&& key, TValeur&& value) {
-    if (frames.empty()) {
-      add(std::move(key), std::move(value));
-    } else {
-      frames.back().adder(key, value);
-    }
+  static bool put(const Add& add, std::vector<Nested>& frames, TCle&& key, TValeur&& value) {
+    if (frames.empty()) return add(std::move(key), std::move(value));
+    return frames.back().adder(key, value);
   }
 
   // The header of a nested block and the server the factory makes of it.
@@ -743,6 +747,45 @@ class Reader {
   std::string text_;
 };
 
+// The number of entries of a server of the library's own, leaving its last
+// error alone; -1 for any other server.
+int32_t OwnSize(IFullDataServer* server) {
+  if (auto* map = dynamic_cast<TFullDataServerSTL*>(server)) return static_cast<int32_t>(map->Size());
+  if (auto* array = dynamic_cast<TArrayDataServerSTL*>(server)) return static_cast<int32_t>(array->Size());
+  return -1;
+}
+
+// Adds the entries read to a target that holds entries already. Where a
+// target of the library's own has no memory for one (kErrFailed), those it
+// took are taken out again, its last error put back: false, the target as
+// it was.
+bool AddAll(IFullDataServer* target, const std::deque<ReadEntry>& read) {
+  const Adder add(target);
+  const int32_t before = OwnSize(target);
+  if (before < 0) {
+    for (const ReadEntry& e : read) add(e.key, e.value);
+    return true;
+  }
+  int32_t lastError = kOk;
+  target->GetLastError(&lastError);
+  std::vector<const TCle*> taken;  // the keys of the entries it took, in order
+  taken.reserve(read.size());
+  for (const ReadEntry& e : read) {
+    const int32_t count = OwnSize(target);
+    if (!add(e.key, e.value)) {
+      // An array appended at its end; a map took what it did not hold.
+      for (size_t i = taken.size(); i-- > 0;) {
+        target->Remove(add.array() ? TCle(before + static_cast<int32_t>(i)) : *taken[i]);
+      }
+      if (auto* own = dynamic_cast<TFullDataServerSTL*>(target)) own->SetLastError(lastError);
+      if (auto* own = dynamic_cast<TArrayDataServerSTL*>(target)) own->SetLastError(lastError);
+      return false;
+    }
+    if (OwnSize(target) != count) taken.push_back(&e.key);
+  }
+  return true;
+}
+
 // Whether what a writer went through makes a buffer whose size an int32_t carries.
 template <typename Sink>
 bool Fits(const Writer<Sink>& writer, size_t size) {
@@ -753,14 +796,20 @@ bool Fits(const Writer<Sink>& writer, size_t size) {
 
 int32_t SerializeKwzbaseSize(IReadOnlyDataServer* server) {
   if (server == nullptr) return 0;
-  Counter counter;
-  Writer<Counter> writer(counter);
-  writer.tag(GUID{});
-  writer.block(*server);
-  // The buffer asked for is one byte longer than what is written into it;
-  // callers take the size less one as the length of the bytes written.
-  const size_t asked = counter.size() + 1;
-  return Fits(writer, asked) ? static_cast<int32_t>(asked) : 0;
+  // Memory running out for the walk (or a server of the caller's own that
+  // throws): nothing can be written.
+  try {
+    Counter counter;
+    Writer<Counter> writer(counter);
+    writer.tag(GUID{});
+    writer.block(*server);
+    // The buffer asked for is one byte longer than what is written into it;
+    // callers take the size less one as the length of the bytes written.
+    const size_t asked = counter.size() + 1;
+    return Fits(writer, asked) ? static_cast<int32_t>(asked) : 0;
+  } catch (...) {
+    return 0;
+  }
 }
 
 int32_t SerializeKwzbase(IReadOnlyDataServer* server, GUID tag, void* buffer) {
@@ -790,8 +839,8 @@ int32_t SerializeKwzbase(IReadOnlyDataServer* server, GUID tag, void* buffer) {
       store.copyTo(static_cast<uint8_t*>(buffer));
       return static_cast<int32_t>(store.size());
     }
-  } catch (const std::bad_alloc&) {
-    return -1;
+  } catch (...) {
+    return -1;  // memory ran out, or a server of the caller's own threw: nothing written or added
   }
 }
 
@@ -812,12 +861,13 @@ int32_t UnserializeKwzbase(IFullDataServer* target, void* buffer) {
     // Any other target gets the entries once the whole buffer is read;
     // whether each add succeeds is the target's affair (its access level).
     std::deque<ReadEntry> read;
-    const auto gather = [&read](TCle&& key, TValeur&& value) { read.push_back({std::move(key), std::move(value)}); };
+    const auto gather = [&read](TCle&& key, TValeur&& value) {
+      read.push_back({std::move(key), std::move(value)});
+      return true;
+    };
     if (!reader.entries(gather, count)) return -1;
-    const Adder add(target);
-    for (const ReadEntry& e : read) add(e.key, e.value);
-    return count;
-  } catch (const std::bad_alloc&) {
-    return -1;
+    return AddAll(target, read) ? count : -1;
+  } catch (...) {
+    return -1;  // memory ran out, or a server of the caller's own threw: nothing written or added
   }
 }

@@ -74,7 +74,7 @@ class TArrayDataServerSTL final : public TDataServer<IArrayDataServer, TArrayDat
 
  private:
   // Lets go of what the entries hold once they are gone.
-  ~TArrayDataServerSTL() override { LetGo(DetachObjects(entries_)); }
+  ~TArrayDataServerSTL() override { LetGo(ObjectsOrLetGo(entries_)); }
 
   bool inRange(int32_t index) const { return index >= 0 && static_cast<size_t>(index) < entries_.size(); }
   template <typename Insert>

@@ -153,12 +153,19 @@ TCle::TCle(const TCle& other) { *this = other; }
 TCle& TCle::operator=(const TCle& other) {
   if (this == &other || *this == other) return *this;
   // Copy the other chain first (it may hang below this key), one component
-  // at a time.
+  // at a time: should memory run out, what was copied goes and this key is
+  // as it was.
   TCle* chain = nullptr;
   TCle** tail = &chain;
-  for (const TCle* part = other.sub_; part != nullptr; part = part->sub_) {
-    *tail = new TCle(part->Composant());
-    tail = &(*tail)->sub_;
+  try {
+    for (const TCle* part = other.sub_; part != nullptr; part = part->sub_) {
+      *tail = new TCle(part->Composant());
+      tail = &(*tail)->sub_;
+    }
+  } catch (...) {
+    TCle copied;
+    copied.sub_ = chain;  // goes with it
+    throw;
   }
   // Then the component itself, as Composant() makes it.
   const int32_t type = other.type_;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,16 +28,29 @@ namespace {
 
 // Reports `code` the way the library shows its errors: the caller's callback
 // gives the text, which goes to the standard error of this headless library.
-int report(const DZipCommandBlock& block, int code) {
+// A callback that throws gives no text.
+int report(const DZipCommandBlock& block, int code) noexcept {
   if (block.messageCallback != nullptr) {
     char text[dzip32::kMessageBufferSize] = {};
-    if (block.messageCallback(dzip32::kMessageText, 0, code, 0, text, nullptr, nullptr) == 1) {
+    int filled = -1;
+    try {
+      filled = block.messageCallback(dzip32::kMessageText, 0, code, 0, text, nullptr, nullptr);
+    } catch (...) {
+      filled = -1;
+    }
+    if (filled == 1) {
       text[sizeof text - 1] = '\0';
       std::fprintf(stderr, "DZIP32: %s\n", text);
     }
   }
   return code;
 }
+
+// An archive being written by libzip, discarded unless closed.
+struct ZipDiscard {
+  void operator()(zip_t* zip) const { zip_discard(zip); }
+};
+using OpenZip = std::unique_ptr<zip_t, ZipDiscard>;
 
 struct ItemSpec {
   std::string folder;
@@ -65,9 +79,12 @@ bool sameFile(const std::string& a, const std::string& b) {
 // is readable by group and others.
 bool matchedFiles(const ItemSpec& spec, const std::string& archive, std::vector<std::string>& names,
                   bool& shared) {
-  DIR* dir = opendir(spec.folder.c_str());
+  struct Close {
+    void operator()(DIR* dir) const { closedir(dir); }
+  };
+  const std::unique_ptr<DIR, Close> dir(opendir(spec.folder.c_str()));
   if (dir == nullptr) return false;
-  while (const dirent* entry = readdir(dir)) {
+  while (const dirent* entry = readdir(dir.get())) {
     const std::string name = entry->d_name;
     if (name == "." || name == ".." || !matches(spec.pattern, name)) continue;
     const std::string path = spec.folder + "/" + name;
@@ -76,19 +93,15 @@ bool matchedFiles(const ItemSpec& spec, const std::string& archive, std::vector<
     names.push_back(name);
     if ((st.st_mode & (S_IRGRP | S_IROTH)) != (S_IRGRP | S_IROTH)) shared = false;
   }
-  closedir(dir);
   std::sort(names.begin(), names.end());
   return true;
 }
 
 }  // namespace
 
-extern "C" int DZip32Ordinal1(DZipCommandBlock* block) {
-  if (block == nullptr) return dzip32::kBadCommand;
-  if (block->structSize != dzip32::kCommandBlockSize || block->command != dzip32::kCommandAdd ||
-      block->zipFileName == nullptr || block->itemSpec == nullptr) {
-    return report(*block, dzip32::kBadCommand);
-  }
+namespace {
+
+int zipFiles(const DZipCommandBlock* block) {
   const std::string archive = block->zipFileName;
   const ItemSpec spec = splitItemSpec(block->itemSpec);
 
@@ -108,23 +121,20 @@ extern "C" int DZip32Ordinal1(DZipCommandBlock* block) {
   fstat(output->fd(), &made);
 
   int error = 0;
-  zip_t* zip = zip_open(output->path().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  OpenZip zip(zip_open(output->path().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
   if (zip == nullptr) return report(*block, dzip32::kCannotOpenZip);
 
   for (const std::string& name : names) {
     const std::string path = spec.folder + "/" + name;
-    zip_source_t* source = zip_source_file(zip, path.c_str(), 0, -1);
     const std::string entry = wyq::cp1252::ToUtf8(name);
-    if (source == nullptr || zip_file_add(zip, entry.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+    zip_source_t* source = zip_source_file(zip.get(), path.c_str(), 0, -1);
+    if (source == nullptr || zip_file_add(zip.get(), entry.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
       if (source != nullptr) zip_source_free(source);
-      zip_discard(zip);
       return report(*block, dzip32::kFileOpenError);
     }
   }
-  if (zip_close(zip) != 0) {
-    zip_discard(zip);
-    return report(*block, dzip32::kCannotWriteZip);
-  }
+  if (zip_close(zip.get()) != 0) return report(*block, dzip32::kCannotWriteZip);
+  zip.release();  // closed: libzip has let go of it
   // libzip replaced the temporary file by one of its own: it stays as
   // private as the temporary file until the commit gives it the access the
   // archive must have.
@@ -137,4 +147,23 @@ extern "C" int DZip32Ordinal1(DZipCommandBlock* block) {
     return report(*block, dzip32::kCannotWriteZip);
   }
   return 0;
+}
+
+}  // namespace
+
+// Nothing is thrown to the caller: memory running out is "cannot write the
+// archive", reported as the library's other errors are, and the archive is
+// left as it was.
+extern "C" int DZip32Ordinal1(DZipCommandBlock* block) {
+  if (block == nullptr) return dzip32::kBadCommand;
+  if (block->structSize != dzip32::kCommandBlockSize || block->command != dzip32::kCommandAdd ||
+      block->zipFileName == nullptr || block->itemSpec == nullptr) {
+    return report(*block, dzip32::kBadCommand);
+  }
+  try {
+    return zipFiles(block);
+  } catch (...) {
+    std::fputs("DZIP32: memory ran out while the archive was written\n", stderr);
+    return report(*block, dzip32::kCannotWriteZip);
+  }
 }

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -43,6 +44,9 @@ int safeOptions(int options) {
 struct Run {
   fs::path folder;  // the stylesheet's folder: the only place files are read from
   bool refused = false;
+  // Memory ran out inside a callback of libxml2 or libxslt, which no
+  // exception may cross: the transformation fails for that once they return.
+  bool noMemory = false;
 };
 
 // The transformation running on this thread, if any. libxslt's document
@@ -50,6 +54,9 @@ struct Run {
 // look here to know whether a call belongs to one of our transformations.
 thread_local Run* t_run = nullptr;
 thread_local std::string t_lastError;
+// A reason kept without memory, when there was none to keep the reason in
+// t_lastError; null otherwise.
+thread_local const char* t_fixedError = nullptr;
 
 // What libxslt had before our first use; calls made outside our
 // transformations go there unchanged.
@@ -57,7 +64,7 @@ xsltDocLoaderFunc g_previousLoader = nullptr;
 xmlGenericErrorFunc g_previousXsltHandler = nullptr;
 void* g_previousXsltContext = nullptr;
 
-bool readable(const char* uriText) {
+bool readableUri(const char* uriText) {
   if (t_run == nullptr || uriText == nullptr) return false;
   std::unique_ptr<xmlURI, decltype(&xmlFreeURI)> uri(xmlParseURI(uriText), &xmlFreeURI);
   if (!uri || uri->path == nullptr) return false;
@@ -68,6 +75,17 @@ bool readable(const char* uriText) {
   if (ignored) return false;
   const auto mismatch = std::mismatch(t_run->folder.begin(), t_run->folder.end(), file.begin(), file.end());
   return mismatch.first == t_run->folder.end();
+}
+
+// Whether a file the transformation asks for lies in the stylesheet's folder.
+// Called by libxslt: nothing is thrown.
+bool readable(const char* uriText) noexcept {
+  try {
+    return readableUri(uriText);
+  } catch (...) {
+    if (t_run != nullptr) t_run->noMemory = true;
+    return false;
+  }
 }
 
 xmlDocPtr guardedLoader(const xmlChar* uri, xmlDictPtr dict, int options, void* ctxt, xsltLoadType type) {
@@ -174,7 +192,11 @@ void stopAtFatalError(void* context, xmlErrorPtr error) {
   if (error == nullptr || error->level != XML_ERR_FATAL) return;
   const auto ctxt = static_cast<xmlParserCtxtPtr>(context);
   auto& firstFault = *static_cast<std::string*>(ctxt->_private);
-  if (firstFault.empty()) firstFault = whereAndWhy(*error);
+  try {
+    if (firstFault.empty()) firstFault = whereAndWhy(*error);
+  } catch (...) {
+    if (t_run != nullptr) t_run->noMemory = true;  // called by libxml2: nothing is thrown
+  }
   ctxt->instate = XML_PARSER_EOF;
   ctxt->disableSAX = 1;
 }
@@ -261,12 +283,14 @@ char* transform(const char* xml, const char* xslPath) {
   RunScope scope(run);
 
   Style style = loadStylesheet(xslPath);
+  if (run.noMemory) throw std::bad_alloc();
   if (run.refused) return fail(kRefused);
   if (!style) {
     return fail(std::string("La feuille de transformation ") + xslPath + " est introuvable ou invalide.");
   }
   std::string reason;
   Doc input = parseInput(xml, std::strlen(xml), reason);
+  if (run.noMemory) throw std::bad_alloc();
   if (!input) return fail(reason);
   // Without an encoding of its own, the result keeps the input's encoding.
   if (style->encoding == nullptr && input->encoding != nullptr) {
@@ -279,6 +303,7 @@ char* transform(const char* xml, const char* xslPath) {
     return fail("Pas assez de mémoire pour la transformation.");
   }
   Doc result(xsltApplyStylesheetUser(style.get(), input.get(), nullptr, nullptr, nullptr, ctxt.get()));
+  if (run.noMemory) throw std::bad_alloc();
   if (run.refused) return fail(kRefused);
   if (!result || ctxt->state != XSLT_STATE_OK) {
     return fail(std::string("La feuille de transformation ") + xslPath + " a échoué sur ce flux.");
@@ -300,19 +325,24 @@ char* transform(const char* xml, const char* xslPath) {
 
 extern "C" char* C_XSLTransform(const char* xml, const char* xslPath) {
   t_lastError.clear();
-  if (xml == nullptr || xml[0] == '\0') return fail("Le flux d'entrée est vide.");
-  if (xslPath == nullptr || xslPath[0] == '\0') return fail("Aucune feuille de transformation n'est donnée.");
+  t_fixedError = nullptr;
+  // Nothing is thrown to the caller: where there is no memory to keep the
+  // reason, C_LastError tells one of these two texts, kept without memory.
   try {
+    if (xml == nullptr || xml[0] == '\0') return fail("Le flux d'entrée est vide.");
+    if (xslPath == nullptr || xslPath[0] == '\0') return fail("Aucune feuille de transformation n'est donnée.");
     return transform(xml, xslPath);
   } catch (const std::bad_alloc&) {
-    return fail("Pas assez de mémoire pour la transformation.");
+    t_fixedError = "Pas assez de mémoire pour la transformation.";
   } catch (...) {
-    return fail("Erreur inattendue pendant la transformation.");
+    t_fixedError = "Erreur inattendue pendant la transformation.";
   }
+  t_lastError.clear();
+  return nullptr;
 }
 
 extern "C" void C_FreeBuffer(char* buffer) {
   if (buffer != nullptr) xmlFree(buffer);
 }
 
-extern "C" const char* C_LastError(void) { return t_lastError.c_str(); }
+extern "C" const char* C_LastError(void) { return t_fixedError != nullptr ? t_fixedError : t_lastError.c_str(); }

@@ -82,7 +82,11 @@ void GlobalConfig::refresh() {
   try {
     settings::Follow();
   } catch (const std::exception& e) {
-    WYQ_LOG(logger(), log4cxx::Level::getWarn(), std::string("Configuration non relue : ") + e.what());
+    try {
+      WYQ_LOG(logger(), log4cxx::Level::getWarn(), std::string("Configuration non relue : ") + e.what());
+    } catch (...) {
+      // No memory for the line either: the settings stay as they were read.
+    }
   }
 }
 

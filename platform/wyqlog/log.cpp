@@ -56,15 +56,19 @@ log4cxx::LoggerPtr LibraryLogger(const std::string& name) {
 }
 
 void Write(const log4cxx::LoggerPtr& logger, const log4cxx::LevelPtr& level, const std::string& text,
-           const log4cxx::spi::LocationInfo& where) {
-  if (logger == nullptr || !logger->isEnabledFor(level)) return;
+           const log4cxx::spi::LocationInfo& where) noexcept {
+  try {
+    if (logger == nullptr || !logger->isEnabledFor(level)) return;
 #if LOG4CXX_LOGCHAR_IS_UTF8
-  logger->forcedLogLS(level, cp1252::ToUtf8(text), where);
+    logger->forcedLogLS(level, cp1252::ToUtf8(text), where);
 #else
-  log4cxx::LogString message;
-  log4cxx::helpers::Transcoder::decode(cp1252::ToUtf8(text), message);
-  logger->forcedLogLS(level, message, where);
+    log4cxx::LogString message;
+    log4cxx::helpers::Transcoder::decode(cp1252::ToUtf8(text), message);
+    logger->forcedLogLS(level, message, where);
 #endif
+  } catch (...) {
+    // The line is lost; the caller's work is not.
+  }
 }
 
 log4cxx::spi::LocationInfo From(const char* source, int line, const char* function) {

@@ -36,6 +36,7 @@
 #include "numbered_mail.h"
 #include "suite/files.h"
 #include "suite/log_capture.h"
+#include "wyqfile/file_lock.h"
 #include "suite/other_users.h"
 #include "wyqmisc/wyqmisc.h"
 
@@ -249,7 +250,6 @@ class TwoSenders : public ::testing::Test {
   }
   void TearDown() override {
     parkedOther_.reset();
-    vrd::mail::SetLockWait(std::chrono::seconds(30));
     // A program still parked (a test that failed half-way) sees the end of
     // its line and goes on; one yet to park finds no line to park on.
     for (const char* name : {"/parked.fifo", "/go.fifo"}) unlink((sandbox_->Folder() + name).c_str());
@@ -335,16 +335,18 @@ TEST_F(TwoSenders, SendWaitsForTheLiveHandOffOfAnotherProcess) {
   EXPECT_LT(shm_open(vrd::mail::kSharedMemoryName, O_RDONLY, 0), 0);
 }
 
-// Held longer than a send waits, the other's hand-off makes ours fail, say
+// Held past the suite's guard on every lock (30 seconds: a hand-off held
+// that long is stuck, not busy), the other's hand-off makes ours fail, say
 // so and leave the other's mail alone.
 TEST_F(TwoSenders, HandOffGivesUpAfterTheWaitAndSaysSo) {
   ASSERT_NO_FATAL_FAILURE(StartParkedOther());
   OtherSender& other = *parkedOther_;
 
-  vrd::mail::SetLockWait(std::chrono::milliseconds(200));
   suite::test::LogCapture logged;
+  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(SendNumberedMails("nous", 1, ours_.Files()),
             std::string("mails=1 answered=0 own=0\ntold: ") + kBusy + "\n");
+  EXPECT_GE(std::chrono::steady_clock::now() - start, wyq::file::kLockGuard);
   ASSERT_EQ(wyq::misc::Statements().size(), 1u);
   EXPECT_EQ(wyq::misc::Statements()[0].kind, 2);
   const std::vector<suite::test::LogLine> errors = logged.Lines("tessaly.vrd", "ERROR");

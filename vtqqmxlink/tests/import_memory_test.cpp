@@ -7,6 +7,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -125,6 +128,73 @@ TEST(ImportMemory, AnImportThatRunsOutOfMemoryChangesNothing) {
   EXPECT_EQ(linktest::Lettres(e.lettrage2042),
             (Lettres{{Numero("DIVIDENDES"), "1200"}, {Numero("NBENFANTSCHARGE"), "2"}, {Numero("SALAIRES_V"), "30000"},
                      {Numero("PERP_V"), "15"}}));
+}
+
+// The two C entry points, run with each allocation failing in turn: the
+// reading answers false with the record as it was, or true with the study
+// read; the export answers false with the file as it was, or true with the
+// whole file the export writes with memory to spare. Nothing is thrown.
+TEST(ImportMemory, TheEntryPointsAnswerFalseAndChangeNothing) {
+  char folderTemplate[] = "/tmp/vtqmemXXXXXX";
+  ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+  const std::string folder = folderTemplate;
+  const std::string qmx = folder + "/etude.qmx", exported = folder + "/export.qmx";
+  const auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const auto write = [](const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  };
+  Etude source;
+  source.Identifie();
+  source.Ajoute2042(Numero("SALAIRES_V"), "30000");
+  source.Ajoute2042(Numero("DIVIDENDES"), "1200");
+  ASSERT_TRUE(LanceExportXMLFile(qmx.c_str(), &source));
+  // Each entry point once with memory to spare first: what it sets up once
+  // (the parser, loggers) is there, and its outcome is known.
+  write(exported, "ancien");
+  ASSERT_TRUE(LanceExportXMLFile(exported.c_str(), &source));
+  const std::string whole = read(exported);
+  {
+    Etude premiere;
+    premiere.lireFoyerFiscal = 1;
+    ASSERT_TRUE(LanceMappingXMLFile(qmx.c_str(), &premiere, false));
+  }
+
+  long failures = 0;
+  for (long n = 1;; ++n) {
+    write(exported, "ancien");
+    g_failed = false;
+    g_countdown = n;
+    const bool written = LanceExportXMLFile(exported.c_str(), &source);
+    g_countdown = 0;
+    if (!g_failed) {
+      EXPECT_TRUE(written);
+      break;
+    }
+    failures += written ? 0 : 1;
+    ASSERT_EQ(read(exported), written ? whole : "ancien") << "allocation " << n;
+  }
+  Etude e;
+  e.lireFoyerFiscal = 1;
+  e.Ajoute2042(Numero("NBENFANTSCHARGE"), "2");
+  const std::string avant = Etat(e);
+  for (long n = 1;; ++n) {
+    g_failed = false;
+    g_countdown = n;
+    const bool lu = LanceMappingXMLFile(qmx.c_str(), &e, false);
+    g_countdown = 0;
+    if (!g_failed || lu) {
+      EXPECT_TRUE(lu);
+      EXPECT_EQ(linktest::Lettres(e.lettrage2042).size(), 3u) << "allocation " << n;
+      break;
+    }
+    ++failures;
+    ASSERT_EQ(Etat(e), avant) << "allocation " << n;
+  }
+  EXPECT_GT(failures, 100);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // object serves every caller; it holds no state of its own.
 #pragma once
 
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "registry_key.h"
@@ -19,6 +21,61 @@ inline std::string_view PathText(const char* path) { return path ? std::string_v
 std::string_view NextComponent(std::string_view& rest);
 // Whether a non-empty component is left.
 bool MoreComponents(std::string_view rest);
+
+// Keys a call makes apart from the tree (a key with its subtree, or the
+// components a path lacks, each below the one before), kept out of the tree
+// until nothing else the call does may fail: Place() links them under a key
+// that has room made for them and logs their creation, and cannot fail.
+// Keys never placed go with this object, unlogged.
+class KeysApart {
+ public:
+  KeysApart() = default;
+  // The components of `missing`, each below the one before. Throws
+  // std::bad_alloc, with nothing made.
+  explicit KeysApart(std::string_view missing);
+  ~KeysApart();
+  KeysApart(const KeysApart&) = delete;
+  KeysApart& operator=(const KeysApart&) = delete;
+
+  // Takes `root`, made apart with its subtree.
+  void Adopt(Key* root) { root_ = root; }
+  // Gives the keys up to the caller, who links them.
+  Key* Release() { return std::exchange(root_, nullptr); }
+  Key* Root() const { return root_; }
+  // The last component of a path made apart; the root otherwise.
+  Key* Last() const;
+  // Makes room under `parent` for the keys (in its name index), where
+  // Place() links them. Throws std::bad_alloc, nothing else changed.
+  void MakeRoomUnder(Key* parent) {
+    ReserveChildren(parent, 1);
+    under_ = parent;
+  }
+  // The key room was made under.
+  Key* Under() const { return under_; }
+  // Links the keys as the last child of the key room was made under, then
+  // logs the creation of each, in pre-order.
+  void Place() noexcept;
+
+ private:
+  Key* root_ = nullptr;
+  Key* under_ = nullptr;
+};
+
+// YWN_FAILED, logged under `operation` and recorded as the first error.
+int32_t ReportFailure(const char* operation) noexcept;
+
+// Runs one operation of the interface: memory running out on the way (or
+// anything else thrown, by the log's appenders or a lock) leaves the tree as
+// it was and answers YWN_FAILED, logged under `operation` and recorded as
+// the first error. Nothing is thrown.
+template <typename Operation>
+int32_t Answer(const char* operation, Operation run) noexcept {
+  try {
+    return run();
+  } catch (...) {
+    return ReportFailure(operation);
+  }
+}
 
 class CDataRegistry final : public IDataRegistry {
  public:
@@ -88,21 +145,33 @@ class CDataRegistry final : public IDataRegistry {
   struct Target {
     Key* handleKey = nullptr;  // the key holding the handle; null for an unknown handle
     Key* key = nullptr;        // the key reached
-    Key* Item() const { return key ? CurrentItem(key) : nullptr; }
+    // Reaching a key by a path puts its list back on its first item; Find
+    // leaves that to Open(), once the call cannot fail any more.
+    bool resetPending = false;
+    Key* Item() const { return !key ? nullptr : resetPending ? key : CurrentItem(key); }
+    void Open() {
+      if (resetPending) key->position = 0;
+      resetPending = false;
+    }
   };
   // Follows the path from the handle's current item. On YWN_KEY_MISSING,
   // `reached` is the last key found and `missing` the rest of the path from
   // the first component not found; on success `reached` is the key named.
   static int32_t Walk(int32_t handle, const char* path, Target* target, Key** reached, std::string_view* missing);
-  // Creates the components of `missing` below `under`; the last becomes the target's key.
-  static void CreateRest(Key* under, std::string_view missing, Target* target);
+  // Resolves the path as OpenDomain does, the reset of the key's position
+  // left pending (Target::Open).
+  static int32_t Find(int32_t handle, const char* path, Target* target);
+  // Find and Open.
   static int32_t Locate(int32_t handle, const char* path, Target* target);
   // Locate, logging a failure under `operation`.
   static int32_t LocateLogged(const char* operation, int32_t handle, const char* path, Target* target);
-  // Creates the missing components of the path (CreateDomain without the open).
-  static int32_t CreatePath(int32_t handle, const char* path, Target* target);
-  // Locate, creating the path when it is missing, as the typed setters do.
-  static int32_t LocateOrCreate(const char* operation, int32_t handle, const char* path, Target* target);
+  // Resolves the path (Find), or makes the components it lacks apart in
+  // `made`, the last one the target's key, for the caller to place once
+  // nothing else may fail (CreateDomain without the open).
+  static int32_t CreatePath(int32_t handle, const char* path, Target* target, std::optional<KeysApart>* made);
+  // CreatePath as the typed setters do it: the failed open logged as such.
+  static int32_t LocateOrCreate(const char* operation, int32_t handle, const char* path, Target* target,
+                                std::optional<KeysApart>* made);
 
   template <typename Write>
   static int32_t SetTyped(const char* operation, int32_t type, int32_t handle, const char* path, Write write);
@@ -110,7 +179,8 @@ class CDataRegistry final : public IDataRegistry {
   static int32_t GetTyped(const char* operation, int32_t type, int32_t handle, const char* path, Read read);
   // The open head of a handle for the item operations (logs 5 under `operation`).
   static int32_t HeadOf(const char* operation, int32_t handle, Key** head);
-  // Opens a child domain on its first item, as OpenChildDomainAt does.
+  // Opens a child domain on its first item, as OpenChildDomainAt does (a
+  // handle number reserved).
   static int32_t OpenChild(Key* child);
 };
 

@@ -2,6 +2,9 @@
 // first-error slot and the value-selection mode.
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "data_registry_impl.h"
 #include "registry_log.h"
@@ -75,14 +78,20 @@ int32_t CDataRegistry::Walk(int32_t handle, const char* path, Target* target, Ke
   return YWN_OK;
 }
 
-int32_t CDataRegistry::Locate(int32_t handle, const char* path, Target* target) {
+int32_t CDataRegistry::Find(int32_t handle, const char* path, Target* target) {
   Key* reached = nullptr;
   std::string_view missing;
   const int32_t code = Walk(handle, path, target, &reached, &missing);
   if (code != YWN_OK) return code;
-  if (reached != target->handleKey) reached->position = 0;
   target->key = reached;
+  target->resetPending = reached != target->handleKey;
   return YWN_OK;
+}
+
+int32_t CDataRegistry::Locate(int32_t handle, const char* path, Target* target) {
+  const int32_t code = Find(handle, path, target);
+  if (code == YWN_OK) target->Open();
+  return code;
 }
 
 int32_t CDataRegistry::LocateLogged(const char* operation, int32_t handle, const char* path,
@@ -91,17 +100,42 @@ int32_t CDataRegistry::LocateLogged(const char* operation, int32_t handle, const
   return YWN_REPORT(code, operation, target->handleKey, PathText(path));
 }
 
-void CDataRegistry::CreateRest(Key* under, std::string_view missing, Target* target) {
-  Key* key = under;
-  for (std::string_view part = NextComponent(missing); !part.empty(); part = NextComponent(missing)) {
-    Key* created = Tree::NewKey(std::string(part));
-    LinkChild(key, nullptr, created);
-    key = created;
+KeysApart::KeysApart(std::string_view missing) {
+  try {
+    Key* last = nullptr;
+    for (std::string_view part = NextComponent(missing); !part.empty(); part = NextComponent(missing)) {
+      if (last) ReserveChildren(last, 1);
+      Key* made = MakeKey(std::string(part));
+      if (last) {
+        LinkChild(last, nullptr, made);  // room made: nothing allocated
+      } else {
+        root_ = made;
+      }
+      last = made;
+    }
+  } catch (...) {
+    if (root_) DestroySubtree(root_, [](Key*) {});
+    throw;
   }
-  target->key = key;
 }
 
-int32_t CDataRegistry::CreatePath(int32_t handle, const char* path, Target* target) {
+KeysApart::~KeysApart() {
+  if (root_) DestroySubtree(root_, [](Key*) {});
+}
+
+Key* KeysApart::Last() const {
+  Key* key = root_;
+  while (key && key->lastChild) key = key->lastChild;
+  return key;
+}
+
+void KeysApart::Place() noexcept {
+  Key* root = std::exchange(root_, nullptr);
+  LinkChild(under_, nullptr, root);  // room made: nothing allocated
+  ForEachInSubtree(root, [](Key* key, int) { Tree::LogNewKey(*key); });
+}
+
+int32_t CDataRegistry::CreatePath(int32_t handle, const char* path, Target* target, std::optional<KeysApart>* made) {
   Key* reached = nullptr;
   std::string_view missing;
   int32_t code = Walk(handle, path, target, &reached, &missing);
@@ -111,26 +145,35 @@ int32_t CDataRegistry::CreatePath(int32_t handle, const char* path, Target* targ
     return YWN_KEY_EXISTS;
   }
   if (code != YWN_KEY_MISSING) return code;
-  CreateRest(reached, missing, target);
+  made->emplace(missing);
+  (*made)->MakeRoomUnder(reached);
+  target->key = (*made)->Last();
+  target->resetPending = false;
   return YWN_OK;
 }
 
-int32_t CDataRegistry::LocateOrCreate(const char* operation, int32_t handle, const char* path,
-                                      Target* target) {
+int32_t CDataRegistry::LocateOrCreate(const char* operation, int32_t handle, const char* path, Target* target,
+                                      std::optional<KeysApart>* made) {
   Key* reached = nullptr;
   std::string_view missing;
   int32_t code = Walk(handle, path, target, &reached, &missing);
   if (code == YWN_OK) {
-    if (reached != target->handleKey) reached->position = 0;
     target->key = reached;
+    target->resetPending = reached != target->handleKey;
     return YWN_OK;
+  }
+  if (code == YWN_KEY_MISSING) {
+    // Made before anything is logged: memory running out leaves no line.
+    made->emplace(missing);
+    (*made)->MakeRoomUnder(reached);
   }
   // The failed open is logged as such, without counting as the first error.
   const int32_t before = FirstError();
   YWN_REPORT(code, "OpenDomain", target->handleKey, PathText(path));
   SetFirstError(before);
   if (code == YWN_KEY_MISSING) {
-    CreateRest(reached, missing, target);
+    target->key = (*made)->Last();
+    target->resetPending = false;
     code = YWN_OK;
   }
   return YWN_REPORT(code, operation, target->handleKey, PathText(path));
@@ -144,130 +187,171 @@ int32_t CDataRegistry::HeadOf(const char* operation, int32_t handle, Key** head)
 }
 
 int32_t CDataRegistry::CreateDomain(int32_t handle, const char* path, int32_t* newHandle) {
-  if (newHandle) *newHandle = -1;
-  Target target;
-  const int32_t code = CreatePath(handle, path, &target);
-  if (code != YWN_OK) return YWN_REPORT(code, "CreateDomain", target.handleKey, PathText(path));
-  const int32_t opened = CurrentTree()->Open(target.key);
-  if (newHandle) *newHandle = opened;
-  return YWN_OK;
+  return Answer("CreateDomain", [&]() -> int32_t {
+    if (newHandle) *newHandle = -1;
+    Target target;
+    std::optional<KeysApart> made;
+    const int32_t code = CreatePath(handle, path, &target, &made);
+    if (code != YWN_OK) return YWN_REPORT(code, "CreateDomain", target.handleKey, PathText(path));
+    Tree* tree = CurrentTree();
+    tree->ReserveHandles(1);
+    made->Place();
+    const int32_t opened = tree->Open(target.key);
+    if (newHandle) *newHandle = opened;
+    return YWN_OK;
+  });
 }
 
 int32_t CDataRegistry::OpenDomain(int32_t handle, const char* path, int32_t* newHandle) {
-  if (newHandle) *newHandle = -1;
-  Target target;
-  const int32_t code = LocateLogged("OpenDomain", handle, path, &target);
-  if (code != YWN_OK) return code;
-  const int32_t opened = CurrentTree()->Open(target.key);
-  if (newHandle) *newHandle = opened;
-  return YWN_OK;
+  return Answer("OpenDomain", [&]() -> int32_t {
+    if (newHandle) *newHandle = -1;
+    Target target;
+    const int32_t code = Find(handle, path, &target);
+    if (code != YWN_OK) return YWN_REPORT(code, "OpenDomain", target.handleKey, PathText(path));
+    Tree* tree = CurrentTree();
+    tree->ReserveHandles(1);
+    target.Open();
+    const int32_t opened = tree->Open(target.key);
+    if (newHandle) *newHandle = opened;
+    return YWN_OK;
+  });
 }
 
 int32_t CDataRegistry::CloseDomain(int32_t handle) {
-  Key* key = nullptr;
-  const int32_t code = HeadOf("CloseDomain", handle, &key);
-  if (code != YWN_OK) return code;
-  CurrentTree()->Close(key);
-  return YWN_OK;
+  return Answer("CloseDomain", [&]() -> int32_t {
+    Key* key = nullptr;
+    const int32_t code = HeadOf("CloseDomain", handle, &key);
+    if (code != YWN_OK) return code;
+    CurrentTree()->Close(key);
+    return YWN_OK;
+  });
 }
 
 int32_t CDataRegistry::GetDomainName(int32_t handle, char* name) {
-  if (name) *name = '\0';
-  Key* key = nullptr;
-  const int32_t code = HeadOf("GetDomainName", handle, &key);
-  if (code != YWN_OK || !name) return code;
-  std::memcpy(name, key->name.c_str(), key->name.size() + 1);
-  return YWN_OK;
+  return Answer("GetDomainName", [&]() -> int32_t {
+    if (name) *name = '\0';
+    Key* key = nullptr;
+    const int32_t code = HeadOf("GetDomainName", handle, &key);
+    if (code != YWN_OK || !name) return code;
+    std::memcpy(name, key->name.c_str(), key->name.size() + 1);
+    return YWN_OK;
+  });
 }
 
 int32_t CDataRegistry::GetDomainName(int32_t handle, char* name, int32_t capacity) {
-  if (name && capacity > 0) *name = '\0';
-  Key* key = nullptr;
-  const int32_t code = HeadOf("GetDomainName", handle, &key);
-  if (code != YWN_OK) return code;
-  if (!name || capacity <= 0) return YWN_REPORT(YWN_FAILED, "GetDomainName", key, "");
-  const size_t copied = std::min(key->name.size(), static_cast<size_t>(capacity) - 1);
-  std::memcpy(name, key->name.data(), copied);
-  name[copied] = '\0';
-  if (copied < key->name.size()) return YWN_REPORT(YWN_FAILED, "GetDomainName", key, "");
-  return YWN_OK;
+  return Answer("GetDomainName", [&]() -> int32_t {
+    if (name && capacity > 0) *name = '\0';
+    Key* key = nullptr;
+    const int32_t code = HeadOf("GetDomainName", handle, &key);
+    if (code != YWN_OK) return code;
+    if (!name || capacity <= 0) return YWN_REPORT(YWN_FAILED, "GetDomainName", key, "");
+    const size_t copied = std::min(key->name.size(), static_cast<size_t>(capacity) - 1);
+    std::memcpy(name, key->name.data(), copied);
+    name[copied] = '\0';
+    if (copied < key->name.size()) return YWN_REPORT(YWN_FAILED, "GetDomainName", key, "");
+    return YWN_OK;
+  });
 }
 
 int32_t CDataRegistry::GetDomainNameSize(int32_t handle, int32_t* size) {
-  if (size) *size = 0;
-  Key* key = nullptr;
-  const int32_t code = HeadOf("GetDomainNameSize", handle, &key);
-  if (code == YWN_OK && size) *size = static_cast<int32_t>(key->name.size() + 1);
-  return code;
+  return Answer("GetDomainNameSize", [&]() -> int32_t {
+    if (size) *size = 0;
+    Key* key = nullptr;
+    const int32_t code = HeadOf("GetDomainNameSize", handle, &key);
+    if (code == YWN_OK && size) *size = static_cast<int32_t>(key->name.size() + 1);
+    return code;
+  });
 }
 
 int32_t CDataRegistry::ExistKey(int32_t handle, const char* path) {
-  Target target;
-  const int32_t code = LocateLogged("OpenDomain", handle, path, &target);
-  return YWN_REPORT(code, "ExistKey", target.handleKey, PathText(path));
+  return Answer("ExistKey", [&]() -> int32_t {
+    Target target;
+    const int32_t code = LocateLogged("OpenDomain", handle, path, &target);
+    return YWN_REPORT(code, "ExistKey", target.handleKey, PathText(path));
+  });
 }
 
 int32_t CDataRegistry::RenameKey(int32_t handle, const char* path, const char* newName) {
-  Target target;
-  const int32_t code = LocateLogged("RenameKey", handle, path, &target);
-  if (code != YWN_OK || !newName) return code;
-  Key* head = target.key->head;
-  // Keys of one name under one key are the items of one list, and keys
-  // without a name are keys of their own: a list keeps a name, and no key
-  // takes the name of a sibling outside its list (its own in another case
-  // it may). So the text export always has one list or key per name to
-  // write, and its import reads back the same keys.
-  const std::string_view name(newName);
-  if (name.empty() && head->itemCount > 1) {
-    return YWN_REPORT(YWN_FAILED, "RenameKey", target.key, PathText(path));
-  }
-  const Key* named = head->parent && !name.empty() ? FindChild(*head->parent, name) : nullptr;
-  if (named && named->head != head) return YWN_REPORT(YWN_KEY_EXISTS, "RenameKey", target.key, PathText(path));
-  Key* item = head;
-  for (int32_t i = 0; i < head->itemCount && item; ++i, item = item->next) Rename(item, newName);
-  return YWN_OK;
+  return Answer("RenameKey", [&]() -> int32_t {
+    Target target;
+    const int32_t code = Find(handle, path, &target);
+    if (code != YWN_OK) return YWN_REPORT(code, "RenameKey", target.handleKey, PathText(path));
+    if (!newName) {
+      target.Open();
+      return YWN_OK;
+    }
+    Key* head = target.key->head;
+    // Keys of one name under one key are the items of one list, and keys
+    // without a name are keys of their own: a list keeps a name, and no key
+    // takes the name of a sibling outside its list (its own in another case
+    // it may). So the text export always has one list or key per name to
+    // write, and its import reads back the same keys.
+    const std::string_view name(newName);
+    if (name.empty() && head->itemCount > 1) {
+      return YWN_REPORT(YWN_FAILED, "RenameKey", target.key, PathText(path));
+    }
+    const Key* named = head->parent && !name.empty() ? FindChild(*head->parent, name) : nullptr;
+    if (named && named->head != head) return YWN_REPORT(YWN_KEY_EXISTS, "RenameKey", target.key, PathText(path));
+    // Every item's name made, and room for the new name in the parent's
+    // index, before the first item is renamed.
+    std::vector<std::string> names(static_cast<size_t>(head->itemCount), std::string(name));
+    if (head->parent && !name.empty()) ReserveChildren(head->parent, 1);
+    target.Open();
+    Key* item = head;
+    for (int32_t i = 0; i < head->itemCount && item; ++i, item = item->next) {
+      Rename(item, std::move(names[static_cast<size_t>(i)]));
+    }
+    return YWN_OK;
+  });
 }
 
 int32_t CDataRegistry::RemoveKey(int32_t handle, const char* path) {
-  Target target;
-  const int32_t code = Locate(handle, path, &target);
-  if (code != YWN_OK) return YWN_REPORT(code, "RemoveKey", nullptr, PathText(path));
-  Key* key = target.key;
-  if (key->openCount > 0) return YWN_REPORT(YWN_KEY_OPEN, "RemoveKey", key, PathText(path));
-  if (OpenKeyBelow(key->head)) return YWN_REPORT(YWN_SUBKEY_OPEN, "RemoveKey", key, PathText(path));
-  Key* head = key->head;
-  const int32_t count = head->itemCount;
-  Key* item = head;
-  for (int32_t i = 0; i < count && item; ++i) {
-    Key* following = item->next;
-    CurrentTree()->Remove(item);
-    item = following;
-  }
-  return YWN_OK;
+  return Answer("RemoveKey", [&]() -> int32_t {
+    Target target;
+    const int32_t code = Locate(handle, path, &target);
+    if (code != YWN_OK) return YWN_REPORT(code, "RemoveKey", nullptr, PathText(path));
+    Key* key = target.key;
+    if (key->openCount > 0) return YWN_REPORT(YWN_KEY_OPEN, "RemoveKey", key, PathText(path));
+    if (OpenKeyBelow(key->head)) return YWN_REPORT(YWN_SUBKEY_OPEN, "RemoveKey", key, PathText(path));
+    Key* head = key->head;
+    const int32_t count = head->itemCount;
+    Key* item = head;
+    for (int32_t i = 0; i < count && item; ++i) {
+      Key* following = item->next;
+      CurrentTree()->Remove(item);
+      item = following;
+    }
+    return YWN_OK;
+  });
 }
 
 int32_t CDataRegistry::OpenChildDomainAt(int32_t handle, const char* path, int32_t index,
                                          int32_t* newHandle) {
-  if (newHandle) *newHandle = -1;
-  if (index < 0) return YWN_REPORT(YWN_BAD_INDEX, "OpenChildDomainAt", nullptr, PathText(path));
-  // The path is opened first (it gets a handle when it has none), then the
-  // child, and the path's handle is closed again.
-  Target target;
-  const int32_t code = LocateLogged("OpenChildDomainAt", handle, path, &target);
-  if (code != YWN_OK) return code;
-  Tree* tree = CurrentTree();
-  tree->Open(target.key);
-  Key* parent = target.Item();
-  Key* child = parent ? ChildDomainAt(parent, index) : nullptr;
-  if (!child) {
-    YWN_REPORT(YWN_BAD_INDEX, "OpenChildDomainAt", target.key, PathText(path));
+  return Answer("OpenChildDomainAt", [&]() -> int32_t {
+    if (newHandle) *newHandle = -1;
+    if (index < 0) return YWN_REPORT(YWN_BAD_INDEX, "OpenChildDomainAt", nullptr, PathText(path));
+    // The path is opened first (it gets a handle when it has none), then the
+    // child, and the path's handle is closed again.
+    Target target;
+    const int32_t code = Find(handle, path, &target);
+    if (code != YWN_OK) return YWN_REPORT(code, "OpenChildDomainAt", target.handleKey, PathText(path));
+    // What may fail first: the child looked up, room for two handle numbers.
+    Key* parent = target.Item();
+    Key* child = parent ? ChildDomainAt(parent, index) : nullptr;
+    Tree* tree = CurrentTree();
+    tree->ReserveHandles(2);
+    target.Open();
+    tree->Open(target.key);
+    if (!child) {
+      YWN_REPORT(YWN_BAD_INDEX, "OpenChildDomainAt", target.key, PathText(path));
+      tree->Close(target.key);
+      return YWN_BAD_INDEX;
+    }
+    const int32_t opened = OpenChild(child);
+    if (newHandle) *newHandle = opened;
     tree->Close(target.key);
-    return YWN_BAD_INDEX;
-  }
-  const int32_t opened = OpenChild(child);
-  if (newHandle) *newHandle = opened;
-  tree->Close(target.key);
-  return YWN_OK;
+    return YWN_OK;
+  });
 }
 
 int32_t CDataRegistry::OpenChild(Key* child) {
@@ -276,15 +360,21 @@ int32_t CDataRegistry::OpenChild(Key* child) {
 }
 
 int32_t CDataRegistry::GetNbChildDomains(int32_t handle, const char* path, int32_t* count) {
-  if (count) *count = 0;
-  Target target;
-  const int32_t code = LocateLogged("GetNbChildDomains", handle, path, &target);
-  if (code != YWN_OK) return code;
-  Key* parent = target.Item();
-  int32_t children = 0;
-  for (Key* child = parent ? parent->firstChild : nullptr; child; child = NextChildDomain(child)) ++children;
-  if (count) *count = children;
-  return YWN_OK;
+  return Answer("GetNbChildDomains", [&]() -> int32_t {
+    if (count) *count = 0;
+    Target target;
+    const int32_t code = LocateLogged("GetNbChildDomains", handle, path, &target);
+    if (code != YWN_OK) return code;
+    Key* parent = target.Item();
+    int32_t children = 0;
+    for (Key* child = parent ? parent->firstChild : nullptr; child; child = NextChildDomain(child)) ++children;
+    if (count) *count = children;
+    return YWN_OK;
+  });
+}
+
+int32_t ReportFailure(const char* operation) noexcept {
+  return ReportError(YWN_FAILED, operation, nullptr, std::string_view(), LOG4CXX_LOCATION);
 }
 
 int32_t CDataRegistry::ResetFirstError() {

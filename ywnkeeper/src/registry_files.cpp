@@ -232,24 +232,26 @@ class ImportedKeys {
 }  // namespace
 
 int32_t CDataRegistry::Export(int32_t handle, const char* path, const char* fileName, int32_t /*unused*/) {
-  Target target;
-  const int32_t code = LocateLogged("Export", handle, path, &target);
-  if (code != YWN_OK) return code;
-  Key* start = target.Item();
-  if (!start) return YWN_REPORT(YWN_BAD_INDEX, "Export", target.key, PathText(path));
-  if (!fileName || !*fileName) return YWN_REPORT(YWN_FILE_ERROR, "Export", start, PathText(path));
-  bool exhausted = false;
-  const bool written = WriteFileReplacing(fileName, [start, &exhausted](const auto& write) {
-    try {
-      return ExportText(start, write) == ExportWritten::Whole;
-    } catch (const std::bad_alloc&) {
-      exhausted = true;
-      return false;
-    }
+  return Answer("Export", [&]() -> int32_t {
+    Target target;
+    const int32_t code = LocateLogged("Export", handle, path, &target);
+    if (code != YWN_OK) return code;
+    Key* start = target.Item();
+    if (!start) return YWN_REPORT(YWN_BAD_INDEX, "Export", target.key, PathText(path));
+    if (!fileName || !*fileName) return YWN_REPORT(YWN_FILE_ERROR, "Export", start, PathText(path));
+    bool exhausted = false;
+    const bool written = WriteFileReplacing(fileName, [start, &exhausted](const auto& write) {
+      try {
+        return ExportText(start, write) == ExportWritten::Whole;
+      } catch (const std::bad_alloc&) {
+        exhausted = true;
+        return false;
+      }
+    });
+    if (exhausted) return YWN_REPORT(YWN_FAILED, "Export", start, PathText(path));
+    if (!written) return YWN_REPORT(YWN_FILE_ERROR, "Export", start, PathText(path));
+    return YWN_OK;
   });
-  if (exhausted) return YWN_REPORT(YWN_FAILED, "Export", start, PathText(path));
-  if (!written) return YWN_REPORT(YWN_FILE_ERROR, "Export", start, PathText(path));
-  return YWN_OK;
 }
 
 namespace {
@@ -274,32 +276,37 @@ bool TakeReadLock(const char* fileName, std::optional<wyq::file::FileLock>& lock
 }  // namespace
 
 int32_t CDataRegistry::Import(int32_t handle, const char* path, const char* fileName, int32_t /*unused*/) {
-  Target target;
-  const int32_t located = LocateLogged("Import", handle, path, &target);
-  if (located != YWN_OK) return located;
-  Key* into = target.Item();
-  if (!into) return YWN_REPORT(YWN_BAD_INDEX, "Import", target.key, PathText(path));
-  FileWindow file;
-  ImportedKeys keys(DebugEnabled());
-  int32_t code = YWN_FILE_ERROR;
-  try {
-    std::optional<wyq::file::FileLock> whole;
-    if (fileName && TakeReadLock(fileName, whole) && file.Open(fileName)) {
-      const ImportRead read =
-          ReadImportText(file, into->modifiable, [&keys](const ImportedElement& element) { keys.Add(element); });
-      if (read == ImportRead::Done) keys.PlaceUnder(into);
-      code = read == ImportRead::Done ? YWN_OK : read == ImportRead::Unreadable ? YWN_FILE_ERROR : YWN_FAILED;
-      // A file refused once opened says so whatever the DEBUG lines do: the
-      // settings it holds are not there.
-      if (read != ImportRead::Done) LogError(RefusedFileText(fileName, read), LOG4CXX_LOCATION);
+  return Answer("Import", [&]() -> int32_t {
+    // The path's list goes back to its first item only once the file is in:
+    // a refused import leaves the tree as it was.
+    Target target;
+    const int32_t located = Find(handle, path, &target);
+    if (located != YWN_OK) return YWN_REPORT(located, "Import", target.handleKey, PathText(path));
+    Key* into = target.Item();
+    if (!into) return YWN_REPORT(YWN_BAD_INDEX, "Import", target.key, PathText(path));
+    FileWindow file;
+    ImportedKeys keys(DebugEnabled());
+    int32_t code = YWN_FILE_ERROR;
+    try {
+      std::optional<wyq::file::FileLock> whole;
+      if (fileName && TakeReadLock(fileName, whole) && file.Open(fileName)) {
+        const ImportRead read =
+            ReadImportText(file, into->modifiable, [&keys](const ImportedElement& element) { keys.Add(element); });
+        if (read == ImportRead::Done) keys.PlaceUnder(into);
+        code = read == ImportRead::Done ? YWN_OK : read == ImportRead::Unreadable ? YWN_FILE_ERROR : YWN_FAILED;
+        // A file refused once opened says so whatever the DEBUG lines do: the
+        // settings it holds are not there.
+        if (read != ImportRead::Done) LogError(RefusedFileText(fileName, read), LOG4CXX_LOCATION);
+      }
+    } catch (const std::bad_alloc&) {
+      code = YWN_FAILED;
     }
-  } catch (const std::bad_alloc&) {
-    code = YWN_FAILED;
-  }
-  if (code != YWN_OK) return YWN_REPORT(code, "Import", into, PathText(path));
-  keys.LogCreation();
-  SelectValueSlot(true);
-  return YWN_OK;
+    if (code != YWN_OK) return YWN_REPORT(code, "Import", into, PathText(path));
+    target.Open();
+    keys.LogCreation();
+    SelectValueSlot(true);
+    return YWN_OK;
+  });
 }
 
 }  // namespace ywn

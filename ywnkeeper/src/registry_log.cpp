@@ -39,35 +39,49 @@ const char* ErrorSentence(int32_t code) {
 }
 
 int32_t ReportError(int32_t code, const char* operation, const Key* key, std::string_view path,
-                    const log4cxx::spi::LocationInfo& where) {
+                    const log4cxx::spi::LocationInfo& where) noexcept {
   if (code == YWN_OK) return code;
   if (g_firstError == YWN_OK) g_firstError = code;
   const char* sentence = ErrorSentence(code);
   if (!sentence || !DebugEnabled()) return code;
-  std::string line = "Clé = ";
-  if (key) {
-    line += key->name.empty() ? std::string("<vide>") : key->name;
-    line += ' ';
+  try {
+    std::string line = "Clé = ";
+    if (key) {
+      line += key->name.empty() ? std::string("<vide>") : key->name;
+      line += ' ';
+    }
+    if (!path.empty() && !(key && SameName(path, key->name))) line += path;
+    line += "  ==> ";
+    line += operation;
+    line += sentence;
+    LogDebug(line, where);
+  } catch (...) {
+    // The line is lost (memory ran out); the code stands.
   }
-  if (!path.empty() && !(key && SameName(path, key->name))) line += path;
-  line += "  ==> ";
-  line += operation;
-  line += sentence;
-  LogDebug(line, where);
   return code;
 }
 
 std::string HandleText(int32_t handle) { return "HANDLE N° " + std::to_string(handle); }
 
-bool DebugEnabled() { return Logger()->isDebugEnabled(); }
+bool DebugEnabled() noexcept {
+  try {
+    return Logger()->isDebugEnabled();
+  } catch (...) {
+    return false;  // no logger yet: no memory to make it
+  }
+}
 
-void LogDebug(const std::string& text, const log4cxx::spi::LocationInfo& where) {
+void LogDebug(const std::string& text, const log4cxx::spi::LocationInfo& where) noexcept {
   if (!DebugEnabled()) return;
   wyq::log::Write(Logger(), log4cxx::Level::getDebug(), text, where);
 }
 
-void LogError(const std::string& text, const log4cxx::spi::LocationInfo& where) {
-  wyq::log::Write(Logger(), log4cxx::Level::getError(), text, where);
+void LogError(const std::string& text, const log4cxx::spi::LocationInfo& where) noexcept {
+  try {
+    wyq::log::Write(Logger(), log4cxx::Level::getError(), text, where);
+  } catch (...) {
+    // No logger yet, and no memory to make it: the line is lost.
+  }
 }
 
 int32_t FirstError() { return g_firstError; }

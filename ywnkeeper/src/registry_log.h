@@ -18,18 +18,19 @@ const char* ErrorSentence(int32_t code);
 // Records `code` as the first error when none is recorded yet, and writes
 // "Clé = <key> <path>  ==> <operation><sentence>" at DEBUG level. `key` may be
 // null; the path is left out when empty or equal to the key's name.
-// Returns `code`.
+// Returns `code`. Never throws: a line that cannot be made is dropped.
 int32_t ReportError(int32_t code, const char* operation, const Key* key, std::string_view path,
-                    const log4cxx::spi::LocationInfo& where);
+                    const log4cxx::spi::LocationInfo& where) noexcept;
 
 // "HANDLE N° <handle>", the text that stands for an unknown handle.
 std::string HandleText(int32_t handle);
 
 // A DEBUG line on "tessaly.ywnstore"; `text` is a Windows-1252 byte string.
-void LogDebug(const std::string& text, const log4cxx::spi::LocationInfo& where);
+// None of these throws: a line that cannot be written is dropped.
+void LogDebug(const std::string& text, const log4cxx::spi::LocationInfo& where) noexcept;
 // An ERROR line on "tessaly.ywnstore", whatever the DEBUG lines do.
-void LogError(const std::string& text, const log4cxx::spi::LocationInfo& where);
-bool DebugEnabled();
+void LogError(const std::string& text, const log4cxx::spi::LocationInfo& where) noexcept;
+bool DebugEnabled() noexcept;
 
 // The process-wide first-error slot.
 int32_t FirstError();

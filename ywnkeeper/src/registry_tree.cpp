@@ -68,26 +68,34 @@ KeyStore& Store() {
   return *store;
 }
 
-void LogCreation(const Key& key) {
+// The lines of keys made and destroyed; a line that cannot be made (memory
+// running out) is dropped.
+void LogCreation(const Key& key) noexcept {
   if (!DebugEnabled()) return;
-  if (key.name.empty()) {
-    LogDebug("Création d'une clé <vide> car non définie", LOG4CXX_LOCATION);
-  } else {
-    LogDebug("Création de la clé : " + key.name, LOG4CXX_LOCATION);
+  try {
+    if (key.name.empty()) {
+      LogDebug("Création d'une clé <vide> car non définie", LOG4CXX_LOCATION);
+    } else {
+      LogDebug("Création de la clé : " + key.name, LOG4CXX_LOCATION);
+    }
+  } catch (...) {
   }
 }
 
-void LogDestruction(const Key& key) {
+void LogDestruction(const Key& key) noexcept {
   if (!DebugEnabled()) return;
-  if (key.name.empty()) {
-    LogDebug("Destruction de la clé : <vide> car non définie", LOG4CXX_LOCATION);
-    return;
+  try {
+    if (key.name.empty()) {
+      LogDebug("Destruction de la clé : <vide> car non définie", LOG4CXX_LOCATION);
+      return;
+    }
+    std::string line = "Destruction de la clé :  " + key.name;
+    if (key.openCount > 0) {
+      line += " =>  compteur de référence à " + std::to_string(key.openCount) + " au lieu de 0.";
+    }
+    LogDebug(line, LOG4CXX_LOCATION);
+  } catch (...) {
   }
-  std::string line = "Destruction de la clé :  " + key.name;
-  if (key.openCount > 0) {
-    line += " =>  compteur de référence à " + std::to_string(key.openCount) + " au lieu de 0.";
-  }
-  LogDebug(line, LOG4CXX_LOCATION);
 }
 
 }  // namespace
@@ -99,11 +107,18 @@ void SelectValueSlot(bool value) { g_valueSelected = value; }
 
 Tree::Tree() {
   root_ = NewKey("ROOT_ELEMENT");
-  Open(root_);
-  for (const char* name : {"DN_APPLICATION", "DN_USER", "DN_DATA", "DN_SETUP"}) {
-    Key* domain = NewKey(name);
-    LinkChild(root_, nullptr, domain);
-    Open(domain);
+  try {
+    ReserveHandles(5);
+    ReserveChildren(root_, 4);
+    Open(root_);
+    for (const char* name : {"DN_APPLICATION", "DN_USER", "DN_DATA", "DN_SETUP"}) {
+      Key* domain = NewKey(name);
+      LinkChild(root_, nullptr, domain);
+      Open(domain);
+    }
+  } catch (...) {
+    DestroySubtree(root_, [](Key*) {});  // no memory for the tree: nothing of it is left
+    throw;
   }
 }
 
@@ -176,7 +191,7 @@ Key* Tree::NewKey(std::string name) {
   return key;
 }
 
-void Tree::LogNewKey(const Key& key) { LogCreation(key); }
+void Tree::LogNewKey(const Key& key) noexcept { LogCreation(key); }
 
 void Tree::Remove(Key* key) {
   Unlink(key);

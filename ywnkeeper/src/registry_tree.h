@@ -1,6 +1,7 @@
 // The process-wide tree: its root, the four domains and the handle list.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 #include <string>
@@ -23,8 +24,15 @@ class Tree {
   Key* KeyOf(int32_t handle) const {
     return handle >= 0 && static_cast<size_t>(handle) < handles_.size() ? handles_[static_cast<size_t>(handle)] : nullptr;
   }
-  // One more open of `key`: it gets the lowest free handle number when it has none.
+  // One more open of `key`: it gets the lowest free handle number when it
+  // has none. Allocates nothing within handles reserved.
   int32_t Open(Key* key);
+  // Makes room for `more` new handle numbers. Throws std::bad_alloc.
+  void ReserveHandles(size_t more) {
+    if (handles_.capacity() - handles_.size() < more) {
+      handles_.reserve(std::max(handles_.size() + more, 2 * handles_.capacity()));
+    }
+  }
   // One open less; the handle is released when no open remains.
   void Close(Key* key);
   // Hands the handle and open count of the head `from` over to `to`, its
@@ -33,8 +41,8 @@ class Tree {
 
   // A new unlinked key (logs its creation).
   static Key* NewKey(std::string name);
-  // Logs the creation of a key made unlogged.
-  static void LogNewKey(const Key& key);
+  // Logs the creation of a key made unlogged (a line that cannot be made is dropped).
+  static void LogNewKey(const Key& key) noexcept;
   // Unlinks `key` and destroys it with its subtree (logs each key, releases their handles).
   void Remove(Key* key);
 

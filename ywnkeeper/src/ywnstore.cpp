@@ -12,7 +12,12 @@ ywn::CDataRegistry g_registry;
 extern "C" {
 
 bool CreateYwnstore() {
-  if (!ywn::CurrentTree()) ywn::SetCurrentTree(new ywn::Tree());
+  if (ywn::CurrentTree()) return true;
+  try {
+    ywn::SetCurrentTree(new ywn::Tree());
+  } catch (...) {
+    return false;  // no memory for the tree: none is made
+  }
   return true;
 }
 

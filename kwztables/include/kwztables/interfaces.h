@@ -20,6 +20,9 @@ constexpr int32_t kErrExists = 1;       // key already there; insertion through 
 constexpr int32_t kErrNotFound = 2;     // key not found; compound key leads nowhere
 constexpr int32_t kErrOutOfRange = 3;   // index out of range
 constexpr int32_t kErrAccess = 4;       // access level too low
+// Not done, the server as it was: memory ran out, or a server of the
+// caller's own that the call went through threw. No operation throws.
+constexpr int32_t kErrFailed = 5;
 
 // Access levels.
 constexpr int32_t kLevelReadOnly = 0;

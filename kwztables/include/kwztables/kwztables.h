@@ -21,6 +21,7 @@ int32_t make_NewFullDataServer(GUID interfaceId, void** out);
 // IMultiCommand -> a new composite command, other -> null.
 int32_t make_NewMultiCommand(GUID interfaceId, void** out);
 // Dispatches on the class identifier to the three factories; other classes give null.
+// Every factory gives null too when there is no memory for the object.
 int32_t WyqCreateObject(void* unused, GUID classId, GUID interfaceId, void** out);
 
 }  // extern "C"
@@ -39,17 +40,20 @@ int32_t WyqCreateObject(void* unused, GUID classId, GUID interfaceId, void** out
 // library's WyqCreateObject makes a data server of, such as a server of the
 // caller's own naming a class of its own; or one holding entries whose pair
 // makes an array server below the full access level, which takes none), or
-// more than a 32-bit size counts (the walk stops as soon as it passes that).
+// more than a 32-bit size counts (the walk stops as soon as it passes that);
+// 0 too when memory runs out while it is measured.
 // Any nesting short of that is written. The identifiers of `server` itself
 // are written as it gives them: the reader adds its entries to a target.
 int32_t SerializeKwzbaseSize(IReadOnlyDataServer* server);
 // Writes the buffer; returns the number of bytes written (the size above less
-// one), -1 (nothing written) when the server cannot be written.
+// one), -1 (nothing written) when the server cannot be written or memory
+// runs out.
 int32_t SerializeKwzbase(IReadOnlyDataServer* server, GUID tag, void* buffer);
 // Adds the entries of the buffer's top block to `target` (a map under their
 // keys, an array at its end, in order); returns how many top-level entries
 // were read. The buffer is trusted to hold what its counts and lengths say.
 // A buffer whose content is refused (a negative count or length, an unknown
 // value code, nesting more than 262 144 levels below the top block, a nested
-// server that cannot be made) gives -1 and adds nothing.
+// server that cannot be made), or memory running out while it is read,
+// gives -1 and adds nothing. None of the exports throws.
 int32_t UnserializeKwzbase(IFullDataServer* target, void* buffer);

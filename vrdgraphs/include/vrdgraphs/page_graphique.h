@@ -8,7 +8,8 @@
 
 extern "C" {
 // Answers the document information of a chart page (request kind 1), null
-// for any other request. The engine frees what it gets.
+// for any other request, or when there is no memory for it. The engine frees
+// what it gets.
 TZelDocInfos* EventDocInit(TZelParam* param);
 }
 

@@ -1,5 +1,6 @@
 #include "vrdgraphs/page_graphique.h"
 
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -55,9 +56,13 @@ const WYQCHART::TFigure* FigureEnregistree() {
 
 TZelDocInfos* EventDocInit(TZelParam* param) {
   if (param == nullptr || param->chart_page != 1) return nullptr;
-  auto* infos = new TZelDocInfos(param, BuildChartDocument, ChartDocumentStatus);
-  infos->ModuleDocument = true;
-  return infos;
+  try {
+    auto* infos = new TZelDocInfos(param, BuildChartDocument, ChartDocumentStatus);
+    infos->ModuleDocument = true;
+    return infos;
+  } catch (const std::bad_alloc&) {
+    return nullptr;  // no memory for the page: the engine makes none
+  }
 }
 
 void BuildChartDocument(TZelParam* param, IDocumentRTF*& document, TZelDocInfos*) {

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +20,7 @@
 #include "vrdpagefmt/logger.h"
 #include "wyq/system_text.h"
 #include "wyqfile/atomic_file.h"
+#include "wyqfile/file_lock.h"
 
 extern char** environ;
 
@@ -29,8 +29,6 @@ namespace {
 
 constexpr const char* kUnitMailHandoff = "src/dialogs_OWL/mail_handoff";
 constexpr int kLockDescriptor = kReadyDescriptor + 1;
-
-std::atomic<long long> g_lockWaitMs{30000};
 
 // ---------------------------------------------------------------------------
 // The program.
@@ -240,8 +238,6 @@ std::string FindMailProgram() {
   return {};
 }
 
-void SetLockWait(std::chrono::milliseconds wait) { g_lockWaitMs = wait.count(); }
-
 HandOff HandOffMailBlock(const unsigned char* block, std::size_t size) {
   if (block == nullptr || size == 0) {
     vrd::log_error("Le bloc du message n'a pu être constitué : le message n'est pas transmis",
@@ -254,7 +250,7 @@ HandOff HandOffMailBlock(const unsigned char* block, std::size_t size) {
     return HandOff::NoProgram;
   }
   HandOffLock lock;
-  switch (lock.Take(std::chrono::milliseconds(g_lockWaitMs.load()))) {
+  switch (lock.Take(wyq::file::kLockGuard)) {
     case HandOffLock::Taken::Yes:
       break;
     case HandOffLock::Taken::Busy:

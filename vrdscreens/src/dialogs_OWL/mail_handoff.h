@@ -9,8 +9,9 @@
 // never overlap. An object found under the name meanwhile was left over by a
 // hand-off that did not end (its process died, and its program too): it is
 // removed when it is the user's, and the hand-off is refused when it is
-// another user's. A hand-off that cannot take the lock within the wait
-// (SetLockWait) gives up.
+// another user's. A hand-off that cannot take the lock within the suite's
+// guard on every wait for a lock (wyq::file::kLockGuard, 30 seconds) gives
+// up: a hand-off held that long is stuck, not busy.
 //
 // The program is looked up next to this library first, then in the
 // stand-ins' folder "tessaly/" beside it (as the loader finds the suite's
@@ -35,7 +36,6 @@
 // unloaded.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -55,10 +55,6 @@ enum class HandOff {
 };
 
 HandOff HandOffMailBlock(const unsigned char* block, std::size_t size);
-
-// How long a hand-off waits for one of another process (or thread) to end
-// before it gives up (30 seconds unless set).
-void SetLockWait(std::chrono::milliseconds wait);
 
 // The program that will be started: next to this library (or in "tessaly/"
 // beside it) when it is there, else the first one along PATH; empty when

@@ -5,6 +5,8 @@
 // DestroyYwnstore; every other user borrows the interface with GetYwnstore
 // (usually after loading the library by name) and works only through it.
 // Every operation returns one of the codes of YwnError; nothing is thrown.
+// An operation that runs out of memory leaves the tree as it was and
+// returns YWN_FAILED.
 #pragma once
 
 #include <cstdint>
@@ -148,7 +150,8 @@ class IDataRegistry {
 };
 
 extern "C" {
-// Builds the tree; a second call while a tree exists keeps that tree. Always true.
+// Builds the tree; a second call while a tree exists keeps that tree. True
+// unless there is no memory for the tree (none is then made).
 bool CreateYwnstore();
 // Tears the tree down; the interface pointer handed out earlier then answers
 // every handle operation with YWN_BAD_HANDLE.

@@ -1,7 +1,8 @@
 // Scope traces: an operation's name with its arguments, logged at DEBUG on the
 // report component's logger when the scope opens and when it closes. Whether
 // DEBUG is on is asked once, when the scope opens; nothing is formatted while
-// it is off.
+// it is off. A trace never throws: a line it cannot make (memory running
+// out) is dropped.
 #pragma once
 
 #include <cstdint>
@@ -37,18 +38,25 @@ void append_value(std::ostringstream& out, const T& v) {
 class Trace {
  public:
   template <class... Args>
-  explicit Trace(const char* name, const Args&... args) : _name(name), _on(vrd::logger()->isDebugEnabled()) {
+  explicit Trace(const char* name, const Args&... args) noexcept : _name(name), _on(DebugOn()) {
     if (!_on) return;
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << _name;
-    const char* sep = " : ";
-    append(out, sep, args...);
-    WYQ_LOG(vrd::logger(), log4cxx::Level::getDebug(), "Enter " + out.str());
+    try {
+      std::ostringstream out;
+      out.imbue(std::locale::classic());
+      out << _name;
+      const char* sep = " : ";
+      append(out, sep, args...);
+      WYQ_LOG(vrd::logger(), log4cxx::Level::getDebug(), "Enter " + out.str());
+    } catch (...) {
+      // The line is lost (memory ran out): the traced operation goes on.
+    }
   }
   ~Trace() {
-    if (_on) {
+    if (!_on) return;
+    try {
       WYQ_LOG(vrd::logger(), log4cxx::Level::getDebug(), std::string("Leave ") + _name + _result);
+    } catch (...) {
+      // The line is lost; a destructor never throws.
     }
   }
   Trace(const Trace&) = delete;
@@ -59,16 +67,28 @@ class Trace {
   template <class T>
   T result(T value) {
     if (_on) {
-      std::ostringstream out;
-      out.imbue(std::locale::classic());
-      out << " : return ";
-      detail::append_value(out, value);
-      _result = out.str();
+      try {
+        std::ostringstream out;
+        out.imbue(std::locale::classic());
+        out << " : return ";
+        detail::append_value(out, value);
+        _result = out.str();
+      } catch (...) {
+        _result.clear();  // the closing line goes without the result
+      }
     }
     return value;
   }
 
  private:
+  static bool DebugOn() noexcept {
+    try {
+      return vrd::logger()->isDebugEnabled();
+    } catch (...) {
+      return false;
+    }
+  }
+
   static void append(std::ostringstream&, const char*) {}
   template <class V, class... Rest>
   static void append(std::ostringstream& out, const char*& sep, const char* name, const V& value,

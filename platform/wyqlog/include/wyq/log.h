@@ -19,9 +19,12 @@ namespace wyq::log {
 // logger replaces the quiet appender.
 log4cxx::LoggerPtr LibraryLogger(const std::string& name);
 
-// Writes `text` when the logger is enabled for `level`.
+// Writes `text` when the logger is enabled for `level`. Never throws: a line
+// that cannot be written (memory running out, an appender of the host that
+// throws) is dropped, so that logging never turns a call's outcome into an
+// exception, nor ends the process from a destructor.
 void Write(const log4cxx::LoggerPtr& logger, const log4cxx::LevelPtr& level, const std::string& text,
-           const log4cxx::spi::LocationInfo& where);
+           const log4cxx::spi::LocationInfo& where) noexcept;
 
 // The place a line says it is written from: `source` (a text that lasts as
 // long as the process, such as a literal) in place of the file, with what

@@ -15,6 +15,15 @@ namespace {
 
 void SignalerErreur(const std::string& texte) { WYQ_LOG(LogMapping(), log4cxx::Level::getError(), texte); }
 
+// The same, for the entry points' last resort: a line that cannot be made
+// (memory ran out) is dropped.
+void SignalerErreur(const char* debut, const char* raison) noexcept {
+  try {
+    SignalerErreur(std::string(debut) + raison);
+  } catch (...) {
+  }
+}
+
 }  // namespace
 
 bool ExporteEtudeFiscale(const char* path, structEtudeFiscale* etude) {
@@ -60,21 +69,30 @@ bool LanceExportXMLFile(const char* path, structEtudeFiscale* etude) {
   try {
     return mappingqmx::ExporteEtudeFiscale(path, etude);
   } catch (const std::exception& e) {
-    mappingqmx::SignalerErreur(std::string("Export de l'étude : ") + e.what());
+    mappingqmx::SignalerErreur("Export de l'étude : ", e.what());
   } catch (...) {
-    mappingqmx::SignalerErreur("Export de l'étude : exception inconnue");
+    mappingqmx::SignalerErreur("Export de l'étude : ", "exception inconnue");
   }
   return false;
 }
 
 bool LanceMappingXMLFile(const char* path, structEtudeFiscale* etude, bool validate) {
-  const std::string chemin = path != nullptr ? path : "";
-  qmxbridge::FichierRequete fichier;
-  if (path != nullptr) fichier = qmxbridge::LireFichierRequete(chemin);
-  if (fichier.etat != qmxbridge::FichierRequete::Lu) {
-    msgbox::MessageBox(nullptr, "Le fichier " + chemin + " n'a pas pu être ouvert.", " Erreur ", msgbox::MB_OK);
-    return false;
+  // Nothing is thrown to the host: memory running out is a file not read,
+  // the study as it was.
+  try {
+    const std::string chemin = path != nullptr ? path : "";
+    qmxbridge::FichierRequete fichier;
+    if (path != nullptr) fichier = qmxbridge::LireFichierRequete(chemin);
+    if (fichier.etat != qmxbridge::FichierRequete::Lu) {
+      msgbox::MessageBox(nullptr, "Le fichier " + chemin + " n'a pas pu être ouvert.", " Erreur ", msgbox::MB_OK);
+      return false;
+    }
+    if (etude == nullptr) return false;
+    return mappingqmx::LanceMappingFiscalite(fichier.contenu, etude, validate);
+  } catch (const std::exception& e) {
+    mappingqmx::SignalerErreur("Lecture de l'étude : ", e.what());
+  } catch (...) {
+    mappingqmx::SignalerErreur("Lecture de l'étude : ", "exception inconnue");
   }
-  if (etude == nullptr) return false;
-  return mappingqmx::LanceMappingFiscalite(fichier.contenu, etude, validate);
+  return false;
 }

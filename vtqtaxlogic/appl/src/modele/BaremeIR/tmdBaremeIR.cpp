@@ -1,5 +1,7 @@
 #include "tmdBaremeIR.h"
 
+#include <new>
+
 #include "dmqparams/param_ir.h"
 #include "ltr42/ltr42.h"
 #include "vtqlistedll/dll_singleton.h"
@@ -76,4 +78,11 @@ void TMdBaremeIR::MajLibelleStatic(structListeLettres* labels) {
   }
 }
 
-extern "C" TModelAbstract* CreeModelBaremeIR(TInfoBarem* info) { return new TMdBaremeIR(info); }
+// Null when there is no memory for the model: nothing is thrown to the host.
+extern "C" TModelAbstract* CreeModelBaremeIR(TInfoBarem* info) {
+  try {
+    return new TMdBaremeIR(info);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}

@@ -39,4 +39,5 @@ class TMdBaremeIR : public TModelAbstract {
   wyq::loader::Handle ModelModule;
 };
 
+// The model of the scale screen; null when there is no memory for it.
 extern "C" TModelAbstract* CreeModelBaremeIR(TInfoBarem* info);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <new>
 #include <cstdlib>
 
 #include "TWyqSaveDialog.h"
@@ -140,4 +141,11 @@ bool TMdSuiviEtudes::WriteDocument(const std::string& path, const std::string& t
   return false;
 }
 
-extern "C" TModelAbstract* CreeModelSuiviEtudes(TInfoSuiviEtudes* info) { return new TMdSuiviEtudes(info); }
+// Null when there is no memory for the model: nothing is thrown to the host.
+extern "C" TModelAbstract* CreeModelSuiviEtudes(TInfoSuiviEtudes* info) {
+  try {
+    return new TMdSuiviEtudes(info);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}

@@ -100,4 +100,5 @@ class TMdSuiviEtudes : public TModelAbstract {
   std::vector<bool> tickedSubset_;
 };
 
+// The model of the screen; null when there is no memory for it.
 extern "C" TModelAbstract* CreeModelSuiviEtudes(TInfoSuiviEtudes* info);
