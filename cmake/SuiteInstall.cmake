@@ -89,8 +89,11 @@ endforeach()
 
 install(TARGETS ${SUITE_DELIVERABLES} EXPORT TessalyTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev)
+# A stand-in given a soname number keeps its plain ".so" link for the
+# development component too: a host built against its earlier, unversioned
+# soname must not find the changed library under that name.
 install(TARGETS ${SUITE_PRIVATE_LIBRARIES} EXPORT TessalyTargets
-        LIBRARY DESTINATION ${SUITE_PRIVATE_LIBDIR} COMPONENT runtime)
+        LIBRARY DESTINATION ${SUITE_PRIVATE_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev)
 install(TARGETS ${SUITE_HEADER_LIBRARIES} EXPORT TessalyTargets)
 install(EXPORT TessalyTargets NAMESPACE Tessaly:: DESTINATION ${SUITE_CMAKEDIR} COMPONENT dev)
 
