@@ -193,13 +193,19 @@ function(suite_check_test_names)
 endfunction()
 
 # suite_benchmark(name SOURCES ... [LINK ...]): a Google Benchmark program,
-# built only in the benchmark build and never run by CTest.
+# built only in the benchmark build and never run by CTest. It is left out of
+# that build's default target: the target `benchmarks` builds them all
+# (scripts/bench), so that the release build of scripts/run-example does not.
 function(suite_benchmark name)
   if(NOT SUITE_BENCHMARKS)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+  if(NOT TARGET benchmarks)
+    add_custom_target(benchmarks)
+  endif()
+  add_dependencies(benchmarks ${name})
   suite_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} benchmark::benchmark)
 endfunction()
