@@ -61,12 +61,39 @@ function(suite_settings target)
   target_compile_options(${target} PRIVATE ${SUITE_CHARSET_FLAGS} ${SUITE_WARNING_FLAGS})
 endfunction()
 
+# The soname of each deliverable is lib<name>.so.<N>, N its number here, 1
+# for those not listed. A change that breaks the users of a library built
+# against its earlier headers (a class of the installed headers that changes
+# size or layout, a function gone) raises its number, and its ABI record
+# follows (abi/README.md). The stand-ins and plug-ins of the private folder
+# are unversioned (lib<name>.so) until such a change lists them here. The
+# loader knows these numbers: a library loaded by name is looked up under its
+# own soname.
+#   qmxbridge, vtqtransfer: MappingXML and TEchangeXmlImpl grew a member.
+#   vrdengine, vrdpagefmt, wyqfile: TElementPrn, GlobalConfig and AtomicFile
+#     changed layout; zvlist: DeplaceLettresDirect and AjouteLettreDirect gone.
+set(SUITE_SOVERSION_DEFAULT 1)
+set(SUITE_SOVERSIONS qmxbridge=2 vtqtransfer=2 vrdengine=1 vrdpagefmt=1 wyqfile=1 zvlist=1)
+
+# suite_soversion(out name): the soname number SUITE_SOVERSIONS gives the
+# library `name`, empty when it lists none.
+function(suite_soversion out name)
+  set(number "")
+  foreach(entry ${SUITE_SOVERSIONS})
+    if(entry MATCHES "^${name}=([0-9]+)$")
+      set(number ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set(${out} "${number}" PARENT_SCOPE)
+endfunction()
+
 # suite_library(name SOURCES ... [LINK ...] [INCLUDE ...]): a shared library of
 # ours; INCLUDE folders are public, LINK libraries are public too.
 #
 # A library made in a tests folder is a test fixture: never installed. One of
-# platform/, or a plug-in named in SUITE_PLUGINS, is installed unversioned into
-# the private folder; a deliverable gets a versioned soname. Its exports follow
+# platform/, or a plug-in named in SUITE_PLUGINS, is installed into the private
+# folder, unversioned unless SUITE_SOVERSIONS lists it; a deliverable gets a
+# versioned soname. Its exports follow
 # cmake/exports/<name>.map, or cmake/exports/default.map.
 set(SUITE_PLUGINS vrdgraphs)
 function(suite_library name)
@@ -86,10 +113,18 @@ function(suite_library name)
     set(kind private)
   else()
     set(kind deliverable)
-    set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
   endif()
   if(NOT kind STREQUAL "fixture")
     set_property(GLOBAL APPEND PROPERTY SUITE_INSTALLED_${kind} ${name})
+    suite_soversion(soversion ${name})
+    if(NOT soversion AND kind STREQUAL "deliverable")
+      set(soversion ${SUITE_SOVERSION_DEFAULT})
+    endif()
+    # The file: the soname number, then the suite's minor and patch numbers.
+    if(soversion)
+      set_target_properties(${name} PROPERTIES VERSION ${soversion}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}
+                                               SOVERSION ${soversion})
+    endif()
   endif()
   if(ARG_INCLUDE)
     target_include_directories(${name} PUBLIC ${ARG_INCLUDE})
@@ -158,13 +193,19 @@ function(suite_check_test_names)
 endfunction()
 
 # suite_benchmark(name SOURCES ... [LINK ...]): a Google Benchmark program,
-# built only in the benchmark build and never run by CTest.
+# built only in the benchmark build and never run by CTest. It is left out of
+# that build's default target: the target `benchmarks` builds them all
+# (scripts/bench), so that the release build of scripts/run-example does not.
 function(suite_benchmark name)
   if(NOT SUITE_BENCHMARKS)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+  if(NOT TARGET benchmarks)
+    add_custom_target(benchmarks)
+  endif()
+  add_dependencies(benchmarks ${name})
   suite_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} benchmark::benchmark)
 endfunction()

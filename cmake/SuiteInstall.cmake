@@ -89,8 +89,12 @@ endforeach()
 
 install(TARGETS ${SUITE_DELIVERABLES} EXPORT TessalyTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev)
+# A stand-in given a soname number is installed without its plain ".so" link:
+# a host built against its earlier, unversioned soname must not load the
+# changed library under that name. Users link it through the CMake package,
+# which names the versioned file, and the loader looks for that file too.
 install(TARGETS ${SUITE_PRIVATE_LIBRARIES} EXPORT TessalyTargets
-        LIBRARY DESTINATION ${SUITE_PRIVATE_LIBDIR} COMPONENT runtime)
+        LIBRARY DESTINATION ${SUITE_PRIVATE_LIBDIR} COMPONENT runtime NAMELINK_SKIP)
 install(TARGETS ${SUITE_HEADER_LIBRARIES} EXPORT TessalyTargets)
 install(EXPORT TessalyTargets NAMESPACE Tessaly:: DESTINATION ${SUITE_CMAKEDIR} COMPONENT dev)
 

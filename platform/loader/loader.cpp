@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "sonames.h"
 #include "wyq/system_text.h"
 
 namespace wyq::loader {
@@ -140,13 +141,21 @@ std::string folderOf(const void* address) {
   return cut == std::string::npos ? std::string() : file.substr(0, cut + 1);
 }
 
+// The versioned file name of "libx.so": "libx.so.<its soname number>".
+std::string versionedName(const std::string& file) {
+  for (const Soversion* entry = kSoversions; entry->file != nullptr; ++entry) {
+    if (file == entry->file) return file + "." + entry->number;
+  }
+  return file + "." + kDefaultSoversion;
+}
+
 // The files a name may be installed as. A name of the suite's libraries
 // ("ywnkeeper.dll") is tried under its versioned name first (what an installed
 // system holds), then the plain one; a file name ("libx.so", as a library
 // names its own file) is tried as it stands, then under its versioned name,
 // which is all a runtime installation holds.
 std::vector<std::string> fileNamesFor(const std::string& name, const std::string& file) {
-  const std::string versioned = file + "." WYQ_SUITE_SOVERSION;
+  const std::string versioned = versionedName(file);
   if (endsWithNoCase(baseName(name), ".so")) return {file, versioned};
   return {versioned, file};
 }

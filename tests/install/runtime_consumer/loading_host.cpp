@@ -2,8 +2,11 @@
 // library by name, as hosts load their plug-ins, before anything has loaded
 // it: the installation holds it under its versioned file name only
 // ("libvtqtaxlogic.so.1"), and the name asked for is the one the model's
-// name singleton gives ("libvtqtaxlogic.so").
+// name singleton gives ("libvtqtaxlogic.so"). Then the study exchange's
+// library by its Windows name, whose soname number is not the first one
+// ("libvtqtransfer.so.2").
 #include <dlfcn.h>
+#include <link.h>
 
 #include <cstdio>
 #include <memory>
@@ -16,6 +19,7 @@
 namespace {
 
 const char* const kModelLibrary = "libvtqtaxlogic.so";
+const char* const kExchangeLibrary = "vtqtransfer.dll";
 
 // A failed step: what it was, and why.
 int Fail(int code, const char* step) {
@@ -54,5 +58,16 @@ int main() {
   }
   wyq::loader::Release(library);
   std::puts("model library loaded by name");
+
+  // Loaded from its versioned file, under its own soname number.
+  wyq::loader::Handle exchange = wyq::loader::Load(kExchangeLibrary);
+  if (exchange == nullptr) return Fail(40, "exchange library not loaded by name");
+  link_map* map = nullptr;
+  if (dlinfo(exchange, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr || map->l_name == nullptr) return 41;
+  std::printf("loaded %s\n", map->l_name);
+  if (std::string(map->l_name).find("/libvtqtransfer.so.") == std::string::npos) return 42;
+  if (wyq::loader::Find(kExchangeLibrary) != exchange) return Fail(43, "exchange library not found once loaded");
+  wyq::loader::Release(exchange);
+  std::puts("exchange library loaded by name");
   return 0;
 }

@@ -1,7 +1,8 @@
 // Loading of the suite's libraries by name.
 //
 // A name such as "ywnkeeper.dll" or "WyqDotNet" maps to the file
-// "libywnkeeper.so" / "libWyqDotNet.so", installed as "libywnkeeper.so.1":
+// "libywnkeeper.so" / "libWyqDotNet.so", installed as "libywnkeeper.so.1"
+// (the number is each deliverable's soname number, "libqmxbridge.so.2"):
 // such a name is tried under its versioned file name first, then the plain
 // one. A file name ("libvtqtaxlogic.so", as a library names its own file) is
 // tried as it stands, then under its versioned name, all that a runtime
