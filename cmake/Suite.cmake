@@ -72,8 +72,9 @@ endfunction()
 #   qmxbridge, vtqtransfer: MappingXML and TEchangeXmlImpl grew a member.
 #   vrdengine, vrdpagefmt, wyqfile: TElementPrn, GlobalConfig and AtomicFile
 #     changed layout; zvlist: DeplaceLettresDirect and AjouteLettreDirect gone.
+#   altova: the count of the kit's work is no longer exported.
 set(SUITE_SOVERSION_DEFAULT 1)
-set(SUITE_SOVERSIONS qmxbridge=2 vtqtransfer=2 vrdengine=1 vrdpagefmt=1 wyqfile=1 zvlist=1)
+set(SUITE_SOVERSIONS altova=1 qmxbridge=2 vtqtransfer=2 vrdengine=1 vrdpagefmt=1 wyqfile=1 zvlist=1)
 
 # suite_soversion(out name): the soname number SUITE_SOVERSIONS gives the
 # library `name`, empty when it lists none.
