@@ -1,6 +1,7 @@
 #include "rvexport/export_rtf.h"
 
 #include <cmath>
+#include <new>
 
 #include "wyqfile/atomic_file.h"
 
@@ -61,5 +62,9 @@ bool TRVExportRTF::Save(const std::string& path, wyq::file::Access access) const
   wyq::file::Options options;
   options.access = access;
   options.sync = true;
-  return wyq::file::TryWriteReplacing(path, Text(), options);
+  try {
+    return wyq::file::TryWriteReplacing(path, Text(), options);
+  } catch (const std::bad_alloc&) {
+    return false;  // no memory for the text: the file is left as it was
+  }
 }

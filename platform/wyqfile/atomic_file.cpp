@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -292,9 +293,14 @@ bool AtomicFile::renamed(bool replacing) {
     // folder answers.
     if (options_.sync) {
       try {
-        SyncFolder(FolderOf(target_));
-      } catch (const Error& e) {
-        LogWarning(target_ + " is written, but the new name may not survive a power cut: " + e.what());
+        try {
+          SyncFolder(FolderOf(target_));
+        } catch (const Error& e) {
+          LogWarning(target_ + " is written, but the new name may not survive a power cut: " + e.what());
+        }
+      } catch (const std::bad_alloc&) {
+        // No memory to sync the folder by its name, or to say so: the file
+        // is written all the same.
       }
     }
     return true;
@@ -335,6 +341,9 @@ bool TryWriteReplacing(const std::string& target, std::string_view content, cons
     return true;
   } catch (const Error& e) {
     if (why != nullptr) *why = e.what();
+    return false;
+  } catch (const std::bad_alloc&) {
+    if (why != nullptr) why->clear();  // no memory to say more
     return false;
   }
 }

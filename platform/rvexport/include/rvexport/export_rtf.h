@@ -22,7 +22,8 @@ class TRVExportRTF {
 
   // Writes the document to `path` through a temporary file renamed over it,
   // readable as `access` says; false (and nothing left behind) when the file
-  // cannot be written, or when a file is there read-only (kept as it is).
+  // cannot be written (memory for its text included), or when a file is
+  // there read-only (kept as it is).
   bool Save(const std::string& path, wyq::file::Access access = wyq::file::Access::Shared) const;
 
   // The RTF text of the document.

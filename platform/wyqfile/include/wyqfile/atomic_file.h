@@ -129,8 +129,8 @@ std::string ReplacedFile(const std::string& path);
 // Writes `content` to `target`, replacing it. Throws Error.
 void WriteReplacing(const std::string& target, std::string_view content, const Options& options = {});
 
-// The same, answering false (and the reason in `why` when given) instead of
-// throwing.
+// The same, answering false (and the reason in `why` when given, empty when
+// memory ran out) instead of throwing; the target is then as it was.
 bool TryWriteReplacing(const std::string& target, std::string_view content, const Options& options = {},
                        std::string* why = nullptr);
 
