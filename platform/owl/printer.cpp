@@ -275,7 +275,12 @@ TPrinterAbortDlg* TPrinterAbortDlg::Active() { return active_abort(); }
 bool TPrinter::UserAbortDC = false;
 
 TPrinter::TPrinter(TApplication* app) : Data(new TPrintDialog::TData), Application(app) {
-  GetDefaultPrinter();
+  try {
+    GetDefaultPrinter();
+  } catch (...) {
+    delete Data;  // no destructor for an object not made
+    throw;
+  }
 }
 
 TPrinter::~TPrinter() { delete Data; }

@@ -2,7 +2,8 @@
 // keeps, opened and closed around each dialog or output run. The untyped
 // handle `EditionParam` that EditionInitialiserAutonome answers names the
 // session: a number of its own, never the block's address, never given
-// again once the session is closed.
+// again once the session is closed; null when memory runs out before the
+// session is open (nothing is thrown to the host).
 #pragma once
 
 #include "owl/window.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "dialogs_OWL/mail_handoff.h"
@@ -67,26 +69,39 @@ void LibereSiDerniere() {
 
 void* EditionInitialiserAutonome(HWND parent, bool center_screen) {
   wyq::Trace trace("EditionInitialiserAutonome", "parent", parent, "center_screen", center_screen);
-  auto& config = vrd::GlobalConfig::GetInstance();
-  // Each dialog or output run starts from the settings as last saved, by
-  // whichever process.
-  config.refresh();
-  const bool rtf = config.export_rtf.get();
-  const bool pdf = config.export_pdf.get();
-  const bool print = config.print_enabled;
-  auto* param = new ZelEditionParam(rtf, pdf, print, center_screen);
+  try {
+    auto& config = vrd::GlobalConfig::GetInstance();
+    // Each dialog or output run starts from the settings as last saved, by
+    // whichever process.
+    config.refresh();
+    const bool rtf = config.export_rtf.get();
+    const bool pdf = config.export_pdf.get();
+    const bool print = config.print_enabled;
+    auto param = std::make_unique<ZelEditionParam>(rtf, pdf, print, center_screen);
 
-  if (OWL::TWindow* window = OWL::GetWindowPtr(parent)) {
-    VrdPrinter::GetInstance(window->GetApplication());
-  } else {
-    OWL::TApplication* app = OWL::GetApplicationObject();
-    if (!app) app = OWL::DefaultApplication();
-    param->ParentWindow = new OWL::TWindow(OWL::GetActiveWindow(), app);
-    VrdPrinter::GetInstance(param->ParentWindow->GetApplication());
+    if (OWL::TWindow* window = OWL::GetWindowPtr(parent)) {
+      VrdPrinter::GetInstance(window->GetApplication());
+    } else {
+      OWL::TApplication* app = OWL::GetApplicationObject();
+      if (!app) app = OWL::DefaultApplication();
+      param->ParentWindow = new OWL::TWindow(OWL::GetActiveWindow(), app);
+      VrdPrinter::GetInstance(param->ParentWindow->GetApplication());
+    }
+    std::vector<SessionOuverte>& open = OpenSessions();
+    open.reserve(open.size() + 1);  // the room first: a handle answered is a session open
+    void* handle = NouveauHandle();
+    open.push_back({handle, param.release(), 0, false});
+    return trace.result(handle);
+  } catch (const std::bad_alloc&) {
+    // No memory for the session: no handle, and the printer made for it goes
+    // unless another session uses it (what letting it go would need memory
+    // for stays until the next session closes).
+    try {
+      LibereSiDerniere();
+    } catch (const std::bad_alloc&) {
+    }
+    return trace.result(static_cast<void*>(nullptr));
   }
-  void* handle = NouveauHandle();
-  OpenSessions().push_back({handle, param, 0, false});
-  return trace.result(handle);
 }
 
 void EditionLibererAutonome(void* EditionParam) {
