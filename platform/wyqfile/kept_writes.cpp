@@ -345,15 +345,18 @@ std::string MakeKeptFolder(const std::string& target, int* lock) {
   std::string firstRoot;
   int firstCode = 0;
   bool taken = false;  // a name held by something else
-  for (const std::string& root : KeptRoots()) {
-    int code = 0;
-    std::string folder;
+  // The write's folder in `root`, which goes again when made for nothing.
+  const auto makeIn = [&](const std::string& root, int* code) {
     try {
-      folder = MakeIn(root, name, target, lock, &code);
+      return MakeIn(root, name, target, lock, code);
     } catch (const Error&) {
       RemoveRootIfEmpty(root);
       throw;
     }
+  };
+  for (const std::string& root : KeptRoots()) {
+    int code = 0;
+    const std::string folder = makeIn(root, &code);
     if (!folder.empty()) return folder;
     taken = taken || code == EEXIST;
     if (firstRoot.empty()) {
@@ -369,13 +372,7 @@ std::string MakeKeptFolder(const std::string& target, int* lock) {
       FailKeeping(target, e.path(), e.code());
     }
     int code = 0;
-    std::string folder;
-    try {
-      folder = MakeIn(root, name, target, lock, &code);
-    } catch (const Error&) {
-      RemoveRootIfEmpty(root);
-      throw;
-    }
+    const std::string folder = makeIn(root, &code);
     if (!folder.empty()) return folder;
     RemoveRootIfEmpty(root);
     FailKeeping(target, root, code);
