@@ -12,7 +12,8 @@ set(QMX_META_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/../meta/include)
 
 function(qmx_generate target)
   cmake_parse_arguments(ARG "EMIT_VALUES;EXPECT_SKIPS" "OUT;NAMESPACE" "CLASSES;SOURCES;LINK" ${ARGN})
-  set(unity "")
+  # The table of the members' names, shared by the class sources.
+  set(unity ${ARG_OUT}/src/member_names.cpp)
   set(meta ${ARG_OUT}/meta/meta.cpp)
   set(flags "")
   if(ARG_EMIT_VALUES)

@@ -7,6 +7,8 @@ under --out:
   include/<NS>/<Class>.h   one header per class (and per value type with --emit-values)
   include/<NS>/all.h       every header of the run
   src/<Class>.cpp          one source per class and per simple type
+  src/member_names.cpp     the members' names of every class, one table (its
+  src/member_names.h       declaration, for the class sources)
   unity/<input>.cpp        one compilation unit per description file, including
                            the sources of its classes (values.cpp too)
 and, for the tests and the benchmarks only (never part of the library):
@@ -693,7 +695,7 @@ def frame_virtuals(types, fc):
     return out
 
 
-def gen_class(ns, classes, types, fc):
+def gen_class(ns, classes, types, fc, name_index):
     n = fc.name
     base = fc.base or "altova::CNode"
     decl = []
@@ -751,17 +753,11 @@ def gen_class(ns, classes, types, fc):
                     f"    InternalAppend(ProcessingInstruction, \"\", static_cast<std::string>(target), static_cast<std::string>(data));\n}}")
 
     adjust = []
-    # Each member's name is prepared once (its UTF-16 form), in a function of
-    # this class's source.
-    names = []
-    name_of = {}
-    for m in fc.members:
-        if m.xml not in name_of:
-            name_of[m.xml] = f"{n}_name_{len(names)}"
-            names.append(m.xml)
+    # Each member's name is prepared once (its UTF-16 form), in the library's
+    # table of names (gen_member_names).
     for m in fc.members:
         s = m.stem
-        x = f"{name_of[m.xml]}()"
+        x = f"kMemberNames[{name_index[m.xml]}]"
         decl.append(f"// {m.role} {m.xml}")
         decl.append(f"static int Get{s}MinCount();")
         defs.append(f"int {q}Get{s}MinCount() {{ return {m.min}; }}")
@@ -793,7 +789,7 @@ def gen_class(ns, classes, types, fc):
             defs.append(f"{T} {q}Get{s}At(int index) const {{ return altova::frame::GetValue<{T}>(*this, {kind}, {x}, index); }}")
             decl.append(f"{T} Get{s}() const;")
             defs.append(f"{T} {q}Get{s}() const {{ return Get{s}At(0); }}")
-            adjust.append(f"{{altova::CNode::{kind}, &{name_of[m.xml]}, {qualified}, nullptr}},")
+            adjust.append(f"{{altova::CNode::{kind}, &MemberName<{name_index[m.xml]}>, {qualified}, nullptr}},")
         else:
             C = node_cpp(ns, m.type)
             if m.type != "any":
@@ -813,9 +809,9 @@ def gen_class(ns, classes, types, fc):
             if m.type != "any":
                 decl.append(f"{C} GetNext{s}({C}& current);")
                 defs.append(f"{C} {q}GetNext{s}({C}& current) {{ return altova::frame::GetNextNode<{C}>(*this, {x}, current); }}")
-                adjust.append(f"{{altova::CNode::Element, &{name_of[m.xml]}, {qualified}, &{C}::kMemberList}},")
+                adjust.append(f"{{altova::CNode::Element, &MemberName<{name_index[m.xml]}>, {qualified}, &{C}::kMemberList}},")
             else:
-                adjust.append(f"{{altova::CNode::Element, &{name_of[m.xml]}, {qualified}, nullptr}},")
+                adjust.append(f"{{altova::CNode::Element, &MemberName<{name_index[m.xml]}>, {qualified}, nullptr}},")
             decl.append(f"void Remove{s}({C}& child);")
             defs.append(f"void {q}Remove{s}({C}& child) {{ altova::frame::RemoveNode(*this, child); }}")
 
@@ -863,22 +859,64 @@ public:
 // The classes of the members, complete for the callers.
 {chr(10).join(end_includes)}
 """
-    name_defs = "".join(
-        f"const altova::frame::Name& {name_of[x]}() {{\n"
-        f"    static const altova::frame::Name name({cpp_string(x)});\n    return name;\n}}\n"
-        for x in names)
+    members_block = ""
     if adjust:
-        name_defs += (f"\n// kind, name, flag, members of the member's class\n"
-                      f"const altova::frame::MemberEntry {n}_members[] = {{\n    " + "\n    ".join(adjust) + "\n};\n")
-    name_block = f"namespace {{\n\n{name_defs}\n}}  // namespace\n\n" if names else ""
-    source = f"""{GENERATED}#include "{ns}/{n}.h"
+        members_block = (f"namespace {{\n\n// kind, name, flag, members of the member's class\n"
+                      f"const altova::frame::MemberEntry {n}_members[] = {{\n    " + "\n    ".join(adjust) +
+                      "\n};\n\n}  // namespace\n\n")
+    includes = f'#include "{ns}/{n}.h"' + ('\n#include "member_names.h"' if fc.members else "")
+    source = f"""{GENERATED}{includes}
 
 namespace {ns} {{
 
-{name_block}{chr(10).join(d + chr(10) for d in defs)}
+{members_block}{chr(10).join(d + chr(10) for d in defs)}
 }}  // namespace {ns}
 """
     return header, source
+
+
+def gen_member_names(ns, kept):
+    """The names of the members of every class, each once: one table, made
+    when the library is loaded, so that readers on several threads find every
+    name made (a static of a function, made on its first call, would have them
+    pass its guard together), and destroyed by one exit routine (an object
+    per name would register one each, at every load of the library)."""
+    names = []
+    index = {}
+    for fc in kept:
+        for m in fc.members:
+            if m.xml not in index:
+                index[m.xml] = len(names)
+                names.append(m.xml)
+    header = f"""{GENERATED}#pragma once
+
+#include "altova/frame.h"
+
+namespace {ns} {{
+
+// The members' names of every class of the library, by the index each class
+// source uses (not part of the library's interface).
+[[gnu::visibility("hidden")]] extern const altova::frame::Name kMemberNames[{max(len(names), 1)}];
+
+// The function a class's member list gives a name through.
+template <int index>
+[[gnu::visibility("hidden")]] const altova::frame::Name& MemberName() {{
+    return kMemberNames[index];
+}}
+
+}}  // namespace {ns}
+"""
+    entries = "".join(f"\n    {cpp_string(x)}," for x in names) or '\n    "",'
+    source = f"""{GENERATED}#include "member_names.h"
+
+namespace {ns} {{
+
+const altova::frame::Name kMemberNames[{max(len(names), 1)}] = {{{entries}
+}};
+
+}}  // namespace {ns}
+"""
+    return header, source, index
 
 
 # ---- metadata
@@ -1047,9 +1085,12 @@ def main():
         # every enumeration header is compiled at least once
         unity_values += [f'#include "{value_header(vt.name)}"' for vt in types.values() if vt.kind == "enum"]
         out.write("unity/values.cpp", GENERATED + "\n".join(unity_values) + "\n")
+    names_h, names_cpp, name_index = gen_member_names(ns, kept)
+    out.write("src/member_names.h", names_h)
+    out.write("src/member_names.cpp", names_cpp)
     per_file = {}
     for fc in kept:
-        h, s = gen_class(ns, classes, types, fc)
+        h, s = gen_class(ns, classes, types, fc, name_index)
         out.write(f"include/{ns}/{fc.name}.h", h)
         out.write(f"src/{fc.name}.cpp", s)
         all_headers.append(f"{ns}/{fc.name}.h")
