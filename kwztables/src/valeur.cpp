@@ -1,17 +1,23 @@
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "kwztables/interfaces.h"
 #include "kwztables/valeur.h"
 
 namespace {
 
-char* duplicate(const char* text) {
-  const size_t length = std::strlen(text);
-  char* copy = static_cast<char*>(std::malloc(length + 1));
-  if (copy != nullptr) std::memcpy(copy, text, length + 1);
+// Copies made with malloc, as the servers' users free them; memory running
+// out throws, so that an operation fails whole instead of keeping an empty
+// value or key in place of the one given.
+void* copyBlock(const void* data, size_t length) {
+  void* copy = std::malloc(length);
+  if (copy == nullptr) throw std::bad_alloc();
+  std::memcpy(copy, data, length);
   return copy;
 }
+
+char* duplicate(const char* text) { return static_cast<char*>(copyBlock(text, std::strlen(text) + 1)); }
 
 }  // namespace
 
@@ -26,7 +32,7 @@ TValeur::TValeur(long double v) : code_(kLongDouble) { u_.ld = v; }
 TValeur::TValeur(const char* text) {
   if (text == nullptr) return;
   u_.text = duplicate(text);
-  if (u_.text != nullptr) code_ = kTexte;
+  code_ = kTexte;
 }
 
 TValeur::TValeur(const void* data, uint32_t length) {
@@ -37,9 +43,7 @@ TValeur::TValeur(const void* data, uint32_t length) {
     return;
   }
   if (data == nullptr) return;
-  u_.bloc.data = std::malloc(length);
-  if (u_.bloc.data == nullptr) return;
-  std::memcpy(u_.bloc.data, data, length);
+  u_.bloc.data = copyBlock(data, length);
   u_.bloc.length = length;
   code_ = kBloc;
 }
@@ -84,12 +88,10 @@ void TValeur::copyFrom(const TValeur& other) {
   switch (other.code_) {
     case kTexte:
       u_.text = duplicate(other.u_.text);
-      code_ = u_.text != nullptr ? kTexte : kVide;
+      code_ = kTexte;
       return;
     case kBloc:
-      u_.bloc.data = std::malloc(other.u_.bloc.length);
-      if (u_.bloc.data == nullptr) return;
-      std::memcpy(u_.bloc.data, other.u_.bloc.data, other.u_.bloc.length);
+      u_.bloc.data = copyBlock(other.u_.bloc.data, other.u_.bloc.length);
       u_.bloc.length = other.u_.bloc.length;
       code_ = kBloc;
       return;
@@ -145,7 +147,7 @@ TCle::TCle(int32_t value) : type_(kLong), value_(value) {}
 TCle::TCle(const char* text) {
   if (text == nullptr) return;
   text_ = duplicate(text);
-  if (text_ != nullptr) type_ = kTexte;
+  type_ = kTexte;
 }
 
 TCle::TCle(const TCle& other) { *this = other; }
@@ -157,22 +159,23 @@ TCle& TCle::operator=(const TCle& other) {
   // as it was.
   TCle* chain = nullptr;
   TCle** tail = &chain;
+  // Then the component itself, as Composant() makes it.
+  const int32_t type = other.type_;
+  const int32_t value = type == kLong ? other.value_ : 0;
+  char* text = nullptr;
   try {
     for (const TCle* part = other.sub_; part != nullptr; part = part->sub_) {
       *tail = new TCle(part->Composant());
       tail = &(*tail)->sub_;
     }
+    if (type == kTexte) text = duplicate(other.text_);
   } catch (...) {
     TCle copied;
     copied.sub_ = chain;  // goes with it
     throw;
   }
-  // Then the component itself, as Composant() makes it.
-  const int32_t type = other.type_;
-  const int32_t value = type == kLong ? other.value_ : 0;
-  char* text = type == kTexte ? duplicate(other.text_) : nullptr;
   clear();
-  type_ = type == kTexte && text == nullptr ? kVide : type;
+  type_ = type;
   value_ = value;
   text_ = text;
   sub_ = chain;

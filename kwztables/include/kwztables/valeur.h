@@ -9,7 +9,8 @@ class IUnknown;
 // A tagged value. Codes: 0 empty, 1 short, 2 unsigned short, 3 long,
 // 4 unsigned long, 5 float (kept widened to double), 6 double, 7 extended
 // real, 8 owned text, 9 owned array, 10 owned byte block, 11 raw pointer,
-// 12 interface pointer (one reference held).
+// 12 interface pointer (one reference held). A text or block copied when
+// memory runs out throws std::bad_alloc (the servers answer kErrFailed).
 class TValeur {
  public:
   enum Code : int32_t {
@@ -87,7 +88,8 @@ class TValeur {
 };
 
 // A key: empty, a long or a text, with an optional chain of further
-// components addressing an entry inside nested servers.
+// components addressing an entry inside nested servers. A text copied when
+// memory runs out throws std::bad_alloc.
 class TCle {
  public:
   enum Type : int32_t { kVide = 0, kLong = 1, kTexte = 2 };
