@@ -23,7 +23,9 @@ class VrdImpl {
   // answers its handle, which the report screens' entry points take. The
   // sessions that calls of this level or deeper left open (they failed) are
   // closed first; those of the calls enclosing the running one (a preview
-  // whose host callback calls the facade again) stay open.
+  // whose host callback calls the facade again) stay open. Throws
+  // std::bad_alloc, nothing recorded, when memory runs out before the
+  // session is open: the facade's call then answers false.
   void* open_session(HWND parent);
   // Brings the configuration up to date ("vrd_config") and frees the
   // session the running call opened (and any left above it by a call that

@@ -5,7 +5,6 @@
 // the operation's own unit (VRD_WHERE at the call).
 #pragma once
 
-#include <exception>
 #include <string>
 
 #include "owl/exception.h"
@@ -14,17 +13,17 @@
 
 namespace vrd::detail {
 
+// Logs the exception being handled as the failure of `name`; a line there is
+// no memory for goes unsaid.
+void log_failure(const log4cxx::spi::LocationInfo& where, const char* name) noexcept;
+
 template <class Operation>
-bool guarded_call(const log4cxx::spi::LocationInfo& where, const std::string& name, Operation&& operation) {
+bool guarded_call(const log4cxx::spi::LocationInfo& where, const char* name, Operation&& operation) {
   try {
     operation();
     return true;
-  } catch (const std::exception& e) {
-    log_error(name + " : " + e.what(), where);
-  } catch (const OWL::Exception& e) {
-    log_error(name + " : " + e.Message, where);
   } catch (...) {
-    log_error(name + " : Exception inconnue", where);
+    log_failure(where, name);
   }
   return false;
 }

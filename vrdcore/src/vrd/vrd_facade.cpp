@@ -22,11 +22,12 @@ namespace vrd {
 
 namespace {
 
-// Stores a host callback unless it is empty.
+// Stores a host callback unless it is empty; `name` is the operation's
+// ("Vrd::set_callback").
 template <class Function>
 bool store_callback(const log4cxx::spi::LocationInfo& where, const char* name, Function& global, Function& given) {
   bool stored = false;
-  detail::guarded_call(where, std::string("Vrd::") + name, [&] {
+  detail::guarded_call(where, name, [&] {
     if (!given) return;
     global = std::move(given);
     stored = true;
@@ -80,15 +81,15 @@ Vrd::~Vrd() {
 }
 
 bool Vrd::set_Callback(boost::function1<void, std::string> callback) {
-  return store_callback(VRD_WHERE(kUnitVrd), "set_callback", VrdCallbacks::CallbackLog, callback);
+  return store_callback(VRD_WHERE(kUnitVrd), "Vrd::set_callback", VrdCallbacks::CallbackLog, callback);
 }
 
 bool Vrd::set_Workflow(boost::function4<eValidation, HWND, std::string&, TWyqMailer&, std::string&> workflow) {
-  return store_callback(VRD_WHERE(kUnitVrd), "set_Workflow", VrdCallbacks::ValidationMail, workflow);
+  return store_callback(VRD_WHERE(kUnitVrd), "Vrd::set_Workflow", VrdCallbacks::ValidationMail, workflow);
 }
 
 bool Vrd::set_Mail(boost::function1<bool, TWyqMailer&> mail) {
-  return store_callback(VRD_WHERE(kUnitVrd), "set_Mail", VrdCallbacks::MailPreferences, mail);
+  return store_callback(VRD_WHERE(kUnitVrd), "Vrd::set_Mail", VrdCallbacks::MailPreferences, mail);
 }
 
 std::vector<std::string> Vrd::getListeRapport(std::string file) {

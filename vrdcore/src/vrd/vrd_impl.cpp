@@ -1,5 +1,7 @@
 #include "vrd/vrd_impl.h"
 
+#include <new>
+
 #include "vrdengine/data_edition.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/edition_autonome.h"
@@ -26,8 +28,11 @@ bool VrdImpl::abandon(std::function<void()> teardown) {
 void* VrdImpl::open_session(HWND parent) {
   close_from_running_depth();
   _sessions.reserve(_sessions.size() + 1);  // room first: a session opened is always recorded
-  _sessions.push_back({EditionInitialiserAutonome(parent, false), _calls});
-  return _sessions.back().param;
+  void* const param = EditionInitialiserAutonome(parent, false);
+  // No session only when memory ran out: the call that needed it fails.
+  if (param == nullptr) throw std::bad_alloc();
+  _sessions.push_back({param, _calls});
+  return param;
 }
 
 void VrdImpl::close_session() { close_from_running_depth(); }

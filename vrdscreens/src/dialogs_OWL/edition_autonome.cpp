@@ -61,8 +61,14 @@ void Ferme(std::vector<SessionOuverte>::iterator session) {
 
 void LibereSiDerniere() {
   if (!OpenSessions().empty()) return;  // another session still prints, previews or mails
-  VrdPrinter::GetInstance(nullptr).destroy();
-  vrd::mail::RemoveMailFolders();
+  try {
+    VrdPrinter::GetInstance(nullptr).destroy();
+    vrd::mail::RemoveMailFolders();
+  } catch (const std::bad_alloc&) {
+    // No memory to let them go (the printer's holder may be empty and need
+    // one made first): they stay until the next session closes, and nothing
+    // is thrown to the host.
+  }
 }
 
 }  // namespace
@@ -94,12 +100,8 @@ void* EditionInitialiserAutonome(HWND parent, bool center_screen) {
     return trace.result(handle);
   } catch (const std::bad_alloc&) {
     // No memory for the session: no handle, and the printer made for it goes
-    // unless another session uses it (what letting it go would need memory
-    // for stays until the next session closes).
-    try {
-      LibereSiDerniere();
-    } catch (const std::bad_alloc&) {
-    }
+    // unless another session uses it.
+    LibereSiDerniere();
     return trace.result(static_cast<void*>(nullptr));
   }
 }
@@ -111,7 +113,11 @@ void EditionLibererAutonome(void* EditionParam) {
     // never opened) is refused, never freed twice.
     const auto session = Trouve(EditionParam);
     if (session == OpenSessions().end() || session->fermee) {
-      vrd::log_error("EditionLibererAutonome : session inconnue ou déjà fermée", VRD_WHERE(kUnitEditionAutonome));
+      try {
+        vrd::log_error("EditionLibererAutonome : session inconnue ou déjà fermée", VRD_WHERE(kUnitEditionAutonome));
+      } catch (const std::bad_alloc&) {
+        // the line goes unsaid; nothing is thrown to the host
+      }
       return;
     }
     // Closed from inside a call that runs on it: it goes when that call ends.
