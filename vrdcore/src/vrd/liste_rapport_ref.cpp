@@ -35,6 +35,12 @@ struct SelectionKeys {
   bool opened = false;
 };
 
+// The imported tree does not stay in the registry, however the run ends.
+struct ImportedTreeRemoved {
+  IDataRegistry& store;
+  ~ImportedTreeRemoved() { store.RemoveKey(DN_SETUP_HANDLE, detail::kEditionDossier); }
+};
+
 }  // namespace
 
 ListeRapportRef::~ListeRapportRef() {
@@ -53,17 +59,15 @@ bool ListeRapportRef::load(const std::string& file) {
     // A profile that cannot be read leaves no selection to read: no failure.
     if (!detail::clear_key(store, DN_SETUP_HANDLE, detail::kEdition, detail::kDossier))
       throw std::runtime_error("Impossible d'importer le profil " + file);
+    const ImportedTreeRemoved removed{store};
     TWqrProfileReg::ImportYwnstore(file.c_str(), detail::kEdition);
-    {
-      SelectionKeys keys(store);
-      if (keys.opened) {
-        store.SelectDefaultValue();
-        store.GetDataInteger(keys.dossier.handle(), detail::kSelectionRapport, &_selection_defaut);
-        store.SelectValue();
-        store.GetDataInteger(keys.dossier.handle(), detail::kSelectionRapport, &_selection);
-      }
+    SelectionKeys keys(store);
+    if (keys.opened) {
+      store.SelectDefaultValue();
+      store.GetDataInteger(keys.dossier.handle(), detail::kSelectionRapport, &_selection_defaut);
+      store.SelectValue();
+      store.GetDataInteger(keys.dossier.handle(), detail::kSelectionRapport, &_selection);
     }
-    store.RemoveKey(DN_SETUP_HANDLE, detail::kEditionDossier);
   });
 }
 
@@ -87,16 +91,11 @@ void ListeRapportRef::write_selection() {
   const std::string& file = get_rapports().get_file();
   detail::RunKeys run;
   run.replace();
-  // The imported tree does not stay in the registry, however this ends.
-  struct Removed {
-    IDataRegistry& store;
-    ~Removed() { store.RemoveKey(DN_SETUP_HANDLE, detail::kEditionDossier); }
-  };
   // The choice that cannot reach the profile is told, never dropped unsaid.
   detail::ProfileCopy profile;
   const bool imported =
       detail::clear_key(store, DN_SETUP_HANDLE, detail::kEdition, detail::kDossier) && profile.read(file);
-  const Removed removed{store};
+  const ImportedTreeRemoved removed{store};
   if (!imported) throw std::runtime_error("Impossible d'importer le profil " + file);
   {
     SelectionKeys keys(store);
