@@ -18,6 +18,7 @@
 #include "suite/files.h"
 #include "suite/link_targets.h"
 #include "suite/shared_targets.h"
+#include "suite/zip_entries.h"
 #include "vrdscreens/zip_command.h"
 #include "vrdscreens/zip_message.h"
 #include "wyq/cp1252.h"
@@ -123,24 +124,6 @@ class ZipFolder : public ::testing::Test {
   static void write(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
   }
-  // Entry name -> content, read back with libzip.
-  static std::map<std::string, std::string> entries(const std::string& archive) {
-    std::map<std::string, std::string> found;
-    int error = 0;
-    zip_t* zip = zip_open(archive.c_str(), ZIP_RDONLY, &error);
-    if (zip == nullptr) return found;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
-      zip_stat_t st;
-      zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st);
-      std::string content(st.size, '\0');
-      zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
-      zip_fread(file, content.data(), st.size);
-      zip_fclose(file);
-      found[st.name] = content;
-    }
-    zip_close(zip);
-    return found;
-  }
 
   std::string root_;
   std::string items_;
@@ -151,7 +134,7 @@ TEST_F(ZipFolder, PacksEveryFileOfTheFolder) {
   ASSERT_TRUE(vrd::zip::ZipFiles(archive, vrd::zip::FolderItemSpec(items_)));
   const std::map<std::string, std::string> expected = {
       {"LISEZMOI", "sans extension"}, {"annexe.pdf", std::string(3000, 'p')}, {"rapport.rtf", "{\\rtf1 Rapport}"}};
-  EXPECT_EQ(entries(archive), expected);
+  EXPECT_EQ(suite::test::ZipEntries(archive), expected);
 }
 
 TEST_F(ZipFolder, ArchiveInsideTheFolderIsReplacedAndNotPackedIntoItself) {
@@ -159,7 +142,7 @@ TEST_F(ZipFolder, ArchiveInsideTheFolderIsReplacedAndNotPackedIntoItself) {
   ASSERT_TRUE(vrd::zip::ZipFiles(archive, vrd::zip::FolderItemSpec(items_)));
   ASSERT_TRUE(vrd::zip::ZipFiles(archive, items_ + "/*.rtf"));
   const std::map<std::string, std::string> expected = {{"rapport.rtf", "{\\rtf1 Rapport}"}};
-  EXPECT_EQ(entries(archive), expected);
+  EXPECT_EQ(suite::test::ZipEntries(archive), expected);
 }
 
 // Names are Windows-1252 bytes; the archive holds them in UTF-8, flagged as
@@ -269,7 +252,7 @@ TEST_F(ZipFolder, ArchiveThroughALinkWritesTheNamedFileAndRefusesOtherKinds) {
   for (const auto& w : targets.Writable()) {
     EXPECT_EQ(run(w.path), 0) << w.path;
     EXPECT_TRUE(g_reported.empty()) << w.path;
-    EXPECT_EQ(entries(w.named), packed) << w.path;
+    EXPECT_EQ(suite::test::ZipEntries(w.named), packed) << w.path;
   }
   for (const std::string& refused : targets.Refused()) {
     EXPECT_EQ(run(refused), dzip32::kCannotWriteZip) << refused;
@@ -300,7 +283,7 @@ TEST_F(ZipFolder, ArchiveOverAnotherUsersFilesKeepsWhoMayUseThem) {
   const auto packed = [&](const std::string& content) {
     const std::string check = root_ + "/docs.zip";
     write(check, content);
-    const auto found = entries(check);
+    const auto found = suite::test::ZipEntries(check);
     std::remove(check.c_str());
     return found.size() == 3 && found.count("annexe.pdf") == 1 && found.at("annexe.pdf") == std::string(3000, 'p');
   };

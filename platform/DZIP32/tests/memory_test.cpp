@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -19,6 +18,8 @@
 
 #include "dzip32/dzip32.h"
 #include "suite/allocation_faults.h"
+#include "suite/files.h"
+#include "suite/zip_entries.h"
 #include "wyq/loader.h"
 
 namespace {
@@ -32,28 +33,15 @@ int Record(unsigned int type, unsigned int, int code, int, char* text, char*, vo
   return 1;
 }
 
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Entry name -> content, read back with libzip.
-std::map<std::string, std::string> Entries(const std::string& archive) {
-  std::map<std::string, std::string> found;
-  int error = 0;
-  zip_t* zip = zip_open(archive.c_str(), ZIP_RDONLY, &error);
-  if (zip == nullptr) return found;
-  for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
-    zip_stat_t st;
-    zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st);
-    std::string content(st.size, '\0');
-    zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
-    zip_fread(file, content.data(), st.size);
-    zip_fclose(file);
-    found[st.name] = content;
-  }
-  zip_close(zip);
-  return found;
+// The command block that adds `items` to `archive`, the host's callback told.
+DZipCommandBlock AddCommand(const char* archive, const char* items, DZipMessageCallback callback) {
+  DZipCommandBlock block{};
+  block.structSize = dzip32::kCommandBlockSize;
+  block.command = dzip32::kCommandAdd;
+  block.zipFileName = archive;
+  block.itemSpec = items;
+  block.messageCallback = callback;
+  return block;
 }
 
 TEST(DZipMemory, MemoryRunningOutIsCannotWriteTheArchive) {
@@ -71,12 +59,7 @@ TEST(DZipMemory, MemoryRunningOutIsCannotWriteTheArchive) {
   ASSERT_NE(library, nullptr);
   auto zip = reinterpret_cast<int (*)(DZipCommandBlock*)>(wyq::loader::Symbol(library, dzip32::kEntryName));
   ASSERT_NE(zip, nullptr);
-  DZipCommandBlock block{};
-  block.structSize = dzip32::kCommandBlockSize;
-  block.command = dzip32::kCommandAdd;
-  block.zipFileName = archive.c_str();
-  block.itemSpec = items.c_str();
-  block.messageCallback = &Record;
+  DZipCommandBlock block = AddCommand(archive.c_str(), items.c_str(), &Record);
 
   long failures = 0;
   for (long n = 1;; ++n) {
@@ -87,13 +70,13 @@ TEST(DZipMemory, MemoryRunningOutIsCannotWriteTheArchive) {
     const int code = zip(&block);
     const bool failed = allocations::Disarm();
     if (code == 0) {
-      EXPECT_EQ(Entries(archive), packed) << "allocation " << n;
+      EXPECT_EQ(suite::test::ZipEntries(archive), packed) << "allocation " << n;
       EXPECT_TRUE(g_reported.empty()) << "allocation " << n;
     } else {
       ++failures;
       EXPECT_EQ(code, dzip32::kCannotWriteZip) << "allocation " << n;
       EXPECT_EQ(g_reported, std::vector<int>{dzip32::kCannotWriteZip}) << "allocation " << n;
-      EXPECT_EQ(Bytes(archive), older) << "allocation " << n;
+      EXPECT_EQ(suite::test::ReadWholeFile(archive), older) << "allocation " << n;
     }
     if (!failed || HasFailure()) break;
   }
@@ -111,12 +94,7 @@ TEST(DZipMemory, ACallbackThatThrowsLeavesTheAnswer) {
   ASSERT_NE(library, nullptr);
   auto zip = reinterpret_cast<int (*)(DZipCommandBlock*)>(wyq::loader::Symbol(library, dzip32::kEntryName));
   ASSERT_NE(zip, nullptr);
-  DZipCommandBlock block{};
-  block.structSize = dzip32::kCommandBlockSize;
-  block.command = dzip32::kCommandAdd;
-  block.zipFileName = "/tmp/dzip-absent-folder/docs.zip";
-  block.itemSpec = "/tmp/dzip-absent-folder/*.*";
-  block.messageCallback = &Throwing;
+  DZipCommandBlock block = AddCommand("/tmp/dzip-absent-folder/docs.zip", "/tmp/dzip-absent-folder/*.*", &Throwing);
   EXPECT_EQ(zip(&block), dzip32::kFileOpenError);
   wyq::loader::Release(library);
 }
