@@ -21,6 +21,7 @@
 #include "file_log.h"
 #include "in_place.h"
 #include "kept_writes.h"
+#include "put_back.h"
 #include "paths.h"
 #include "planted.h"
 #include "wyq/system_text.h"
@@ -168,7 +169,7 @@ AtomicFile::AtomicFile(std::string target, const Options& options) : target_(std
     }
     // Its content is kept until the new one is written.
     if (::access(target_.c_str(), R_OK) != 0) Fail("the user may not read the file", target_, EACCES);
-    private_folder_ = MakeKeptFolder(target_, &kept_lock_);
+    private_folder_ = MakeWriteFolder(target_, &kept_lock_);
     makeTemporary(private_folder_, true);
   } catch (...) {
     Discard();
@@ -234,7 +235,7 @@ void AtomicFile::Commit() {
     refusePlantedFile(target_);
     refuseReadOnly(target_);
     if (inPlace || !renamed(replacing)) {
-      if (private_folder_.empty()) private_folder_ = MakeKeptFolder(target_, &kept_lock_);
+      if (private_folder_.empty()) private_folder_ = MakeWriteFolder(target_, &kept_lock_);
       bool copyLeft = false;
       try {
         WriteInPlace(temp_, target_, private_folder_, options_.access == Access::Private, &copyLeft);
@@ -316,7 +317,7 @@ bool AtomicFile::renamed(bool replacing) {
 void AtomicFile::Discard() noexcept {
   if (fd_ >= 0) ::close(std::exchange(fd_, -1));
   if (!temp_.empty()) ::unlink(std::exchange(temp_, std::string()).c_str());
-  if (!private_folder_.empty()) RemoveKeptFolder(std::exchange(private_folder_, std::string()));
+  if (!private_folder_.empty()) RemoveWriteFolder(std::exchange(private_folder_, std::string()));
   // Let go once its folder is gone; a folder kept with the old content it
   // could not put back is then taken up by the next use of the helper.
   if (kept_lock_ >= 0) {

@@ -1,6 +1,7 @@
 #include "file_access.h"
 
 #include <acl/libacl.h>
+#include <fcntl.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -8,9 +9,10 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "failure.h"
 
@@ -23,10 +25,15 @@ std::shared_ptr<void> Held(acl_t acl) {
 
 // The process umask, read without changing it where the kernel tells it.
 mode_t CurrentUmask() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+  // Read by a descriptor that a program another thread starts meanwhile
+  // does not inherit.
+  const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    char text[4096];
+    const ssize_t got = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    text[got > 0 ? got : 0] = '\0';
+    if (const char* line = std::strstr(text, "\nUmask:")) return static_cast<mode_t>(std::strtoul(line + 7, nullptr, 8));
   }
   static std::mutex lock;
   std::lock_guard<std::mutex> guard(lock);
@@ -178,6 +185,104 @@ FileAccess::Given FileAccess::GiveTo(int fd, const std::string& name) const {
   const bool same = now != nullptr && ::acl_cmp(now, static_cast<acl_t>(entries_.get())) == 0;
   if (now != nullptr) ::acl_free(now);
   return same ? Given::kExactly : Given::kNotKept;
+}
+
+bool FileAccess::GiveAsCopyTo(int fd, const std::string& name) const {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) Fail("cannot examine", name, errno);
+  // The file's group, which a member of it may give.
+  if (info.st_gid != group_ && ::fchown(fd, static_cast<uid_t>(-1), group_) == 0 && ::fstat(fd, &info) != 0) {
+    Fail("cannot examine", name, errno);
+  }
+  const bool itsGroup = info.st_gid == group_;
+  // What each one has on the file, its mask applied; read and write at
+  // most: the copy is never run.
+  struct Named {
+    acl_tag_t tag;
+    id_t id;
+    mode_t bits;
+  };
+  std::vector<Named> named;
+  const mode_t ownerBits = (mode_ >> 6) & 6;
+  const mode_t otherBits = mode_ & 6;
+  mode_t groupBits = (mode_ >> 3) & 6;
+  if (entries_ != nullptr) {
+    mode_t mask = 7;
+    EachEntry(static_cast<acl_t>(entries_.get()), [&](acl_tag_t tag, acl_entry_t entry) {
+      if (tag == ACL_MASK) mask = BitsOf(entry);
+      if (tag == ACL_GROUP_OBJ) groupBits = BitsOf(entry);
+      if (tag != ACL_USER && tag != ACL_GROUP) return;
+      void* qualifier = ::acl_get_qualifier(entry);
+      if (qualifier == nullptr) return;
+      const id_t id = tag == ACL_USER ? *static_cast<uid_t*>(qualifier) : *static_cast<gid_t*>(qualifier);
+      ::acl_free(qualifier);
+      named.push_back({tag, id, BitsOf(entry)});
+    });
+    groupBits &= mask & 6;
+    for (Named& one : named) one.bits &= mask & 6;
+  }
+  const uid_t maker = ::geteuid();
+  // The copy's owner is its maker; its group entry is for its group.
+  const auto add = [&named](acl_tag_t tag, id_t id, mode_t bits) {
+    for (Named& one : named) {
+      if (one.tag == tag && one.id == id) {
+        one.bits |= bits;
+        return;
+      }
+    }
+    named.push_back({tag, id, bits});
+  };
+  if (owner_ != maker) add(ACL_USER, owner_, ownerBits);
+  if (!itsGroup) add(ACL_GROUP, group_, groupBits);
+  const mode_t groupObj = itsGroup ? groupBits : otherBits;
+  std::vector<Named> entries;
+  for (const Named& one : named) {
+    if (!(one.tag == ACL_USER && one.id == maker) && !(one.tag == ACL_GROUP && itsGroup && one.id == group_)) {
+      entries.push_back(one);
+    }
+  }
+  const mode_t bits = 0600 | (groupObj << 3) | otherBits;
+  bool set = false;
+  if (!entries.empty()) {
+    acl_t acl = ::acl_init(static_cast<int>(entries.size() + 4));
+    if (acl == nullptr) Fail("cannot make an ACL for", name, errno);
+    const std::shared_ptr<void> held = Held(acl);
+    const auto entry = [&acl](acl_tag_t tag, const id_t* id, mode_t allowed) {
+      acl_entry_t made = nullptr;
+      acl_permset_t set = nullptr;
+      if (::acl_create_entry(&acl, &made) != 0 || ::acl_set_tag_type(made, tag) != 0 ||
+          (id != nullptr && ::acl_set_qualifier(made, id) != 0) || ::acl_get_permset(made, &set) != 0 ||
+          ::acl_clear_perms(set) != 0 || ((allowed & 4) != 0 && ::acl_add_perm(set, ACL_READ) != 0) ||
+          ((allowed & 2) != 0 && ::acl_add_perm(set, ACL_WRITE) != 0) || ::acl_set_permset(made, set) != 0) {
+        return false;
+      }
+      return true;
+    };
+    bool built = entry(ACL_USER_OBJ, nullptr, 6) && entry(ACL_GROUP_OBJ, nullptr, groupObj) &&
+                 entry(ACL_OTHER, nullptr, otherBits);
+    for (const Named& one : entries) built = built && entry(one.tag, &one.id, one.bits);
+    if (!built || ::acl_calc_mask(&acl) != 0) Fail("cannot make an ACL for", name, errno);
+    if (::acl_set_fd(fd, acl) == 0) {
+      set = true;
+    } else if (errno != EPERM && !Unsupported(errno)) {
+      Fail("cannot set the ACL of", name, errno);
+    }
+  }
+  // Without entries (or where the file system takes none): the bits alone,
+  // which give the named ones nothing more than the group and others get.
+  if (!set) {
+    if ((info.st_mode & 0777) != bits && ::fchmod(fd, bits) != 0 && errno != EPERM && !Unsupported(errno)) {
+      Fail("cannot set the permissions of", name, errno);
+    }
+    if (::fremovexattr(fd, kAccessAcl) != 0 && errno != ENODATA && errno != EPERM && !Unsupported(errno)) {
+      Fail("cannot remove the ACL of", name, errno);
+    }
+    if (::fstat(fd, &info) != 0) Fail("cannot examine", name, errno);
+    // A file system that keeps bits of its own: no more than asked.
+    if ((info.st_mode & 077 & ~bits) != 0) return false;
+    if (::fgetxattr(fd, kAccessAcl, nullptr, 0) >= 0) return false;
+  }
+  return true;
 }
 
 std::string FileAccess::Text() const {

@@ -44,6 +44,18 @@ class FileAccess {
   // other failure.
   Given GiveTo(int fd, const std::string& name) const;
 
+  // Gives the file open as `fd`, a copy of this file's content that this
+  // process made, no more than this file grants: its maker (who may read
+  // and write this file) reads and writes it; this file's owner, its group,
+  // named users and groups, and others get on it what they have on this
+  // file (the copy's group is this file's where the maker may give it; a
+  // file system without ACL entries gives the owner and named ones what
+  // the copy's group and others get, never more). False, the copy's access
+  // as it was, where it would grant someone more (a file system that keeps
+  // permission bits of its own). Throws Error (for `name`) on any other
+  // failure.
+  bool GiveAsCopyTo(int fd, const std::string& name) const;
+
   // A text that Parse reads back as the same (owner, group, bits, ACL
   // entries), for a record kept on disk. Throws Error.
   std::string Text() const;

@@ -14,16 +14,15 @@
 
 #include "copy_over.h"
 #include "failure.h"
-#include "kept_writes.h"
 #include "locks.h"
 #include "paths.h"
+#include "put_back.h"
 #include "wyqfile/atomic_file.h"
 #include "wyqfile/descriptor.h"
 
 namespace wyq::file {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using LockedFile = std::pair<dev_t, ino_t>;
 
 // The locks this process holds, by file, with the thread that took each and
@@ -32,6 +31,7 @@ using LockedFile = std::pair<dev_t, ino_t>;
 struct LockHeld {
   pid_t process;  // a child made by fork inherits the table, not the locks
   std::thread::id owner;
+  FileLock::Kind kind;
   int again = 0;
 };
 std::mutex& HeldGuard() {
@@ -78,19 +78,33 @@ bool StillLocked(const std::string& path, bool onFolder, const struct stat& lock
 
 FileLock::FileLock(const std::string& path, Kind kind, std::chrono::milliseconds guard) : path_(ReplacedFile(path)) {
   // What this user's writes killed part-way left of files nobody uses is
-  // put back first; this file's is put back once it is locked.
+  // dealt with first; this file's is dealt with once it is locked.
   RecoverKilledWrites();
   const auto until = Clock::now() + guard;
   bool writing = false;
-  int rounds = 0;
-  while (!takeOnce(kind, until, writing, rounds)) {
+  for (int putBacks = 0;;) {
+    switch (takeOnce(kind, until, writing)) {
+      case Attempt::kHeld: return;
+      case Attempt::kNameMoved:
+        if (Clock::now() >= until) Fail("kept changing while locked:", path_, EWOULDBLOCK);
+        break;
+      case Attempt::kOpenForWriting: writing = true; break;
+      case Attempt::kPutBackFirst: {
+        if (putBacks++ > 0 && Clock::now() >= until) Fail("kept being written in place:", path_, EWOULDBLOCK);
+        // The lock taken exclusive puts back what a killed write left, then
+        // the shared one is taken again.
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+        const FileLock putBack(path_, Kind::Exclusive, std::max(left, std::chrono::milliseconds(0)));
+        break;
+      }
+    }
   }
 }
 
-bool FileLock::takeOnce(Kind kind, Clock::time_point until, bool& writing, int& rounds) {
+FileLock::Attempt FileLock::takeOnce(Kind kind, Clock::time_point until, bool writing) {
   bool onFolder = false;
   Descriptor fd(OpenLockable(path_, writing, onFolder));
-  if (fd.get() < 0) return true;  // a folder the user may not read: nothing to hold
+  if (fd.get() < 0) return Attempt::kHeld;  // a folder the user may not read: nothing to hold
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) Fail("cannot examine", path_, errno);
   const LockedFile key{info.st_dev, info.st_ino};
@@ -99,11 +113,16 @@ bool FileLock::takeOnce(Kind kind, Clock::time_point until, bool& writing, int& 
     auto found = HeldLocks().find(key);
     if (found != HeldLocks().end() && found->second.process == ::getpid() &&
         found->second.owner == std::this_thread::get_id()) {
+      // A write under a lock this thread holds shared would let another
+      // reader see it half done.
+      if (kind == Kind::Exclusive && found->second.kind == Kind::Shared) {
+        Fail("is locked shared by this thread, which may not write it under that lock:", path_, EDEADLK);
+      }
       ++found->second.again;
       nested_ = true;
       device_ = key.first;
       inode_ = key.second;
-      return true;
+      return Attempt::kHeld;
     }
   }
   const int operation = (kind == Kind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
@@ -113,8 +132,7 @@ bool FileLock::takeOnce(Kind kind, Clock::time_point until, bool& writing, int& 
     if (code == EBADF && kind == Kind::Exclusive && !onFolder && !writing) {
       // A file system that takes the lock alone only on a file open for
       // writing (NFS emulates it by a lock of the whole file).
-      writing = true;
-      return false;
+      return Attempt::kOpenForWriting;
     }
     if (LocksRefused(code)) {
       // A file system that takes no lock: the work goes on without one.
@@ -128,34 +146,30 @@ bool FileLock::takeOnce(Kind kind, Clock::time_point until, bool& writing, int& 
     pause = std::min(pause * 2, std::chrono::milliseconds(50));
   }
   // Replaced, made, or removed while we waited: lock what the name stands for now.
-  if (!StillLocked(path_, onFolder, info)) {
-    if (Clock::now() >= until) Fail("kept changing while locked:", path_, EWOULDBLOCK);
-    return false;
-  }
-  // What a write in place killed part-way left of the file (its writer let
-  // go of the lock as it died, perhaps while we waited) is put back before
-  // the holder reads or writes it: under this lock when it is exclusive (or
-  // when the file system takes none), else under the lock taken exclusive
-  // for that, then taken again as asked.
+  if (!StillLocked(path_, onFolder, info)) return Attempt::kNameMoved;
+  // What writes in place killed part-way left of the file (their writer let
+  // go of the lock as it died, perhaps while we waited) is dealt with
+  // before the holder reads or writes it: under this lock when it is
+  // exclusive (or when the file system takes none), else under the lock
+  // taken exclusive for that.
   if (!onFolder) {
-    const bool exclusive = !held || kind == Kind::Exclusive;
-    if (KilledWritesOf(path_, info, exclusive) > 0 && !exclusive) {
-      if (rounds++ > 0 && Clock::now() >= until) Fail("kept being written in place:", path_, EWOULDBLOCK);
+    if (!held) {
+      PutBackKilledWrites(path_, fd.get(), Held::kNoLocks);
+    } else if (kind == Kind::Exclusive) {
+      PutBackKilledWrites(path_, fd.get(), Held::kExclusive);
+    } else if (KilledWriteLeftOn(path_, fd.get())) {
       Flock(fd.get(), LOCK_UN);
-      fd.reset();
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-      const FileLock putBack(path_, Kind::Exclusive, std::max(left, std::chrono::milliseconds(0)));
-      return false;
+      return Attempt::kPutBackFirst;
     }
   }
-  if (!held) return true;
+  if (!held) return Attempt::kHeld;
   std::lock_guard<std::mutex> lock(HeldGuard());
-  HeldLocks()[key] = LockHeld{::getpid(), std::this_thread::get_id(), 0};
+  HeldLocks()[key] = LockHeld{::getpid(), std::this_thread::get_id(), kind, 0};
   device_ = key.first;
   inode_ = key.second;
   fd_ = fd.release();
   process_ = ::getpid();
-  return true;
+  return Attempt::kHeld;
 }
 
 FileLock::~FileLock() {

@@ -11,16 +11,74 @@
 #include "failure.h"
 #include "file_access.h"
 #include "file_log.h"
+#include "journal.h"
+#include "kept_roots.h"
 #include "kept_writes.h"
+#include "mark.h"
+#include "paths.h"
 #include "planted.h"
 #include "wyq/system_text.h"
 #include "wyqfile/atomic_file.h"
 #include "wyqfile/descriptor.h"
 
 namespace wyq::file {
+namespace {
 
-void WriteInPlace(const std::string& source, const std::string& target, const std::string& keepFolder, bool makePrivate,
-                  bool* copyLeft) {
+// A folder whose files its writers' colleagues may not remove (sticky):
+// a journal there would outlive what puts it back.
+bool Sticky(const std::string& folder) {
+  struct stat info {};
+  return ::stat(folder.c_str(), &info) != 0 || ((info.st_mode & S_ISVTX) != 0 && info.st_uid != ::geteuid());
+}
+
+// Keeps the old content of the file open as `target` in its journal:
+// beside the file, where its folder takes it, granting no more than the
+// file; else in the write folder `writeFolder`, the user's alone, the file
+// marked with it (mark.h). Answers whether the file is marked.
+bool KeepOldContent(Journal& journal, int target, const std::string& name, const std::string& writeFolder,
+                    const JournalRecord& record) {
+  const std::string folder = FolderOf(name);
+  // Made in `in`: a failure is told for the file written, and where.
+  const auto madeIn = [&](const std::string& in, const std::string& journalName, const FileAccess* grants) {
+    int code = 0;
+    try {
+      if (journal.Make(in, journalName, target, grants, record, code) == Journal::Made::kMade) return true;
+    } catch (const Error& e) {
+      if (e.path() == name) throw;
+      FailKeeping(name, in, e.code());
+    }
+    if (in == writeFolder) FailKeeping(name, in, code);
+    return false;
+  };
+  // Said first, so that the user's next use of the helper finds what the
+  // write leaves.
+  SayFileWritten(writeFolder, name);
+  // The file marked where the journal is away from it, then the write
+  // begun: on failure, the file untouched, the journal goes (a mark left
+  // is taken off by the file's next lock).
+  const auto begun = [&](bool away) {
+    try {
+      const bool marked = away && SetMark(target, name, journal.path());
+      journal.Begin();
+      return marked;
+    } catch (const Error& e) {
+      journal.End(Progress::kPutBack);
+      if (e.path() == name) throw;
+      FailKeeping(name, FolderOf(journal.path()), e.code());
+    }
+  };
+  if (!Sticky(folder)) {
+    const FileAccess grants = FileAccess::Of(name);
+    if (madeIn(folder, JournalNameOf(BaseOf(name)), &grants)) return begun(false);
+  }
+  madeIn(writeFolder, kJournalHere, nullptr);
+  return begun(true);
+}
+
+}  // namespace
+
+void WriteInPlace(const std::string& source, const std::string& target, const std::string& writeFolder,
+                  bool makePrivate, bool* copyLeft) {
   Descriptor out(OpenRegular(target, O_RDWR));
   struct stat info {};
   if (::fstat(out.get(), &info) != 0) Fail("cannot examine", target, errno);
@@ -35,75 +93,77 @@ void WriteInPlace(const std::string& source, const std::string& target, const st
   }
   if (before && before->owner() != ::geteuid()) Fail("private content would be read by others in", target, EACCES);
   const Descriptor in(OpenRegular(source, O_RDONLY));
-  struct stat fresh {};
-  if (::fstat(in.get(), &fresh) != 0) Fail("cannot examine", source, errno);
 
-  // On disk, with the record that finds it, before the target is touched.
-  const std::string keptName = KeptCopyIn(keepFolder);
-  std::optional<KeptRecordFile> record;
-  const Descriptor kept(::open(keptName.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600));
-  try {
-    if (kept.get() < 0) Fail("cannot create", keptName, errno);
-    CopyWhole(out.get(), target, kept.get(), keptName);
-    struct stat old {};
-    if (::fstat(kept.get(), &old) != 0) Fail("cannot examine", keptName, errno);
-    record.emplace(keepFolder, KeptRecord{target, info.st_dev, info.st_ino, old.st_size, source, fresh.st_dev,
-                                          fresh.st_ino, fresh.st_size, before ? before->Text() : std::string(),
-                                          Progress{Progress::kCopying, 0, 0, info.st_size, info.st_mtim}});
-  } catch (const Error& e) {
-    // Named for the file that could not be written (a full temporary disk).
-    if (e.path() == target) throw;
-    FailKeeping(target, keepFolder, e.code());
+  // On disk, where the file's next user finds it, before the file is touched.
+  Journal journal;
+  bool marked = false;
+  {
+    Identity folder;
+    struct stat folderInfo {};
+    if (!IdentityAt(FolderOf(target), folder, folderInfo)) Fail("cannot examine the folder of", target, errno);
+    const JournalRecord record{BaseOf(target),
+                               target,
+                               folder,
+                               IdentityOf(out.get(), target),
+                               info.st_size,
+                               source,
+                               IdentityOf(in.get(), source),
+                               before ? before->Text() : std::string(),
+                               WriterName(),
+                               false,
+                               Progress{Progress::kPreparing, 0, 0, info.st_size, info.st_mtim}};
+    marked = KeepOldContent(journal, out.get(), target, writeFolder, record);
   }
   try {
     if (before && before->Private().GiveTo(out.get(), target) != FileAccess::Given::kExactly) {
       Fail("private content would be read by others in", target, EACCES);
     }
-    // Each part told in the record before it is written, and once written
-    // with what the target then is.
+    // Each part told in the journal before it is written, and once written
+    // with what the file then is.
     Progress told{Progress::kCopying, 0, 0, info.st_size, info.st_mtim};
     const auto written = [&](off_t upTo) {
       struct stat now {};
       if (::fstat(out.get(), &now) != 0) Fail("cannot examine", target, errno);
       told = {Progress::kCopying, upTo, upTo, now.st_size, now.st_mtim};
-      record->Say(told);
+      journal.Say(told);
     };
     const off_t size = CopyOver(in.get(), source, out.get(), target, [&](off_t at, off_t end) {
       if (at > 0) written(at);
-      record->Say({Progress::kCopying, at, end, told.size, told.modified});
+      journal.Say({Progress::kCopying, at, end, told.size, told.modified});
     });
     written(size);
-    record->Say({Progress::kCutting, size, size, told.size, told.modified});
+    journal.Say({Progress::kCutting, size, size, told.size, told.modified});
     if (::ftruncate(out.get(), size) != 0) Fail("cannot set the size of", target, errno);
     Sync(out.get(), target);
+    // Whole and synced: once the journal cannot be taken for an unfinished
+    // write any more, the write has succeeded.
+    journal.End(Progress::kWhole);
+    if (marked) ClearMark(target);
   } catch (const std::exception& failed) {
     try {
-      record->Say({Progress::kPuttingBack, 0, 0});
-    } catch (const Error&) {
+      journal.Say({Progress::kPuttingBack, 0, 0, 0, {}});
+    } catch (...) {
       // Put back all the same.
     }
     try {
-      CopyWhole(kept.get(), keptName, out.get(), target);
+      journal.PutOldContentOver(out.get(), target);
       if (before) before->GiveTo(out.get(), target);
-    } catch (const Error& lost) {
+      journal.End(Progress::kPutBack);
+      if (marked) ClearMark(target);
+    } catch (const std::exception& lost) {
+      // Kept for the next use of the helper to put it back.
       *copyLeft = true;
       try {
-        record->Say({Progress::kLeft, 0, 0});
-      } catch (const Error&) {
-        // The record says it was being put back: the next use takes it so.
+        journal.Say({Progress::kLeft, 0, 0, 0, {}});
+      } catch (...) {
+        // The journal says it was being put back: the next use takes it so.
       }
       const auto* known = dynamic_cast<const Error*>(&failed);
       throw Error(std::string(failed.what()) + "; its old content could not be put back (" + lost.what() +
-                      ") and is kept in " + keptName,
+                      ") and is kept in " + journal.path(),
                   target, known != nullptr ? known->code() : 0);
     }
     throw;
-  }
-  // The new content is whole and synced: the write succeeded.
-  try {
-    record->Say({Progress::kWhole, 0, 0});
-  } catch (const Error&) {
-    // The next use finds the new content whole all the same.
   }
   if (::close(out.release()) != 0 && errno != EINTR) {
     LogWarning(target + " is written, but closing it failed: " + wyq::system::Reason(errno));

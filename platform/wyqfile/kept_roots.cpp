@@ -184,27 +184,40 @@ std::string WriterName() {
   return known->second;
 }
 
+namespace {
+
+// The `part`th of the parts of a writer's name, "machine-boot-pid-start".
+std::string PartOf(const std::string& name, size_t part) {
+  size_t at = 0;
+  for (size_t i = 0; i < part; ++i) {
+    at = name.find('-', at);
+    if (at == std::string::npos) return std::string();
+    ++at;
+  }
+  const size_t end = name.find('-', at);
+  return name.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+}  // namespace
+
 Writer WriterOf(const std::string& name) {
   const std::string mine = WriterName();
-  // "machine-boot-pid-start"
-  const auto cut = [](const std::string& text, size_t part) {
-    size_t at = 0;
-    for (size_t i = 0; i < part; ++i) {
-      at = text.find('-', at);
-      if (at == std::string::npos) return std::string();
-      ++at;
-    }
-    return text.substr(at, text.find('-', at) == std::string::npos ? std::string::npos : text.find('-', at) - at);
-  };
-  if (cut(name, 0).empty() || cut(name, 0) != cut(mine, 0)) return Writer::kElsewhere;
-  if (cut(name, 1) == "0" || cut(mine, 1) == "0") return Writer::kElsewhere;  // boots not told apart
-  if (cut(name, 1) != cut(mine, 1)) return Writer::kGone;
-  const std::string pid = cut(name, 2);
+  if (PartOf(name, 0).empty() || PartOf(name, 0) != PartOf(mine, 0)) return Writer::kElsewhere;
+  if (PartOf(name, 1) == "0" || PartOf(mine, 1) == "0") return Writer::kElsewhere;  // boots not told apart
+  if (PartOf(name, 1) != PartOf(mine, 1)) return Writer::kGone;
+  const std::string pid = PartOf(name, 2);
   if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos) {
     return Writer::kElsewhere;
   }
   const std::string start = StartOf(static_cast<pid_t>(std::stol(pid)));
-  return !start.empty() && start == cut(name, 3) ? Writer::kAtWork : Writer::kGone;
+  return !start.empty() && start == PartOf(name, 3) ? Writer::kAtWork : Writer::kGone;
+}
+
+bool RebootedSince(const std::string& name) {
+  const std::string mine = WriterName();
+  const std::string boot = PartOf(name, 1);
+  return !PartOf(name, 0).empty() && PartOf(name, 0) == PartOf(mine, 0) && !boot.empty() && boot != "0" &&
+         PartOf(mine, 1) != "0" && boot != PartOf(mine, 1);
 }
 
 }  // namespace wyq::file

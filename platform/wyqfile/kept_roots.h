@@ -56,4 +56,8 @@ enum class Writer {
 // What became of the process `name` (a WriterName) names.
 Writer WriterOf(const std::string& name);
 
+// Whether this machine started again since the process `name` names ran
+// on it (what that process wrote without a sync may be lost).
+bool RebootedSince(const std::string& name);
+
 }  // namespace wyq::file

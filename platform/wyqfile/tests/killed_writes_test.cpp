@@ -237,8 +237,8 @@ TEST_F(KilledWritesTest, TheNextUseOfTheHelperPutsTheOldContentBack) {
        false,
        true,
        false},
-      {"killed writing, then written whole by another", kUserB, wf::Access::Shared, 50000, true, kUserC, NextUse::kLock,
-       between, false, true, false},
+      {"killed writing, then a colleague's write refused", kUserB, wf::Access::Shared, 50000, true, kUserC,
+       NextUse::kLock, old, false, true, false},
       {"a file named from the writer's folder",
        kUserB,
        wf::Access::Shared,
@@ -327,10 +327,20 @@ TEST_F(KilledWritesTest, TheNextUseOfTheHelperPutsTheOldContentBack) {
       }
       // A logout wipes the runtime folder.
       if (c.elsewhere) wf::RemoveTree(runtime);
+      // The folder takes no file of the writer's: the old content lies in
+      // the writer's own write folder, and the file's mark refuses a
+      // colleague's write until the writer's next use puts it back.
       if (c.wholeSince) {
         const std::string own = FolderOf(*c.wholeSince, "own");
-        EXPECT_EQ(0, RunAs(
-                         *c.wholeSince, [&] { return wf::TryWriteReplacing(target, between) ? 0 : 1; }, own));
+        EXPECT_EQ(2, RunAs(
+                         *c.wholeSince,
+                         [&] {
+                           std::string why;
+                           if (wf::TryWriteReplacing(target, between, {}, &why)) return 0;
+                           return why.find("which only the writer's processes reach") != std::string::npos ? 2 : 1;
+                         },
+                         own))
+            << "0: written over the torn file, 1: refused for another reason";
         wf::RemoveTree(own);
       }
       EXPECT_EQ(0, RunAs(c.writer, nextUse, nextTmp));

@@ -164,6 +164,14 @@ void DrawTheMachine(Draw& draw, World& w) {
   if (w.disk == Disk::kNoLocks && w.waiter != Waiter::kNone) w.disk = Disk::kCoarse;
 }
 
+// A file-size limit for a world's writer: below, between or above its
+// contents, never just above the old content, where the record a write in
+// place keeps with it (less than 2 KiB) would decide.
+rlim_t Limit(Draw& draw, const World& w) {
+  const rlim_t limit = draw.Between(1024, std::max(w.old.size(), w.writers[0].content.size()) + 1024);
+  return limit >= w.old.size() && limit < w.old.size() + 2048 ? w.old.size() + 2048 : limit;
+}
+
 World Make(uint64_t seed) {
   Draw draw(seed);
   World w;
@@ -216,7 +224,7 @@ World Make(uint64_t seed) {
   if (w.exists && draw.Chance(45)) {
     const Failure failures[] = {Failure::kSizeLimit, Failure::kKilled, Failure::kKilled, Failure::kSmallRoot};
     w.failure = draw.Of(failures);
-    w.limit = draw.Between(1024, std::max(w.old.size(), w.writers[0].content.size()) + 1024);
+    w.limit = Limit(draw, w);
     const NextUse nexts[] = {NextUse::kWriteAnother, NextUse::kLock, NextUse::kRead};
     w.next = draw.Of(nexts);
   }
@@ -241,7 +249,7 @@ World MakeKilled(uint64_t seed) {
   w.writers = {{draw.Of(writers), wf::Access::Shared, Content(draw, 'n', draw.Chance(60))}};
   w.reader = false;
   w.failure = Failure::kKilled;
-  w.limit = draw.Between(1024, std::max(w.old.size(), w.writers[0].content.size()) + 1024);
+  w.limit = Limit(draw, w);
   DrawTheMachine(draw, w);
   return w;
 }
@@ -331,6 +339,15 @@ class Rules {
   bool InPlace(const TestUser& user) const {
     if (!w_.exists || user.uid == 0) return false;
     return !(w_.fileOwner == user.uid && InGroup(user, w_.fileGroup) && (May(user) & kMayMake) != 0);
+  }
+
+  // A write in place of the user keeps the old content away from the file,
+  // in the user's own write folder: the file's folder takes no file of the
+  // user's, or is sticky and another's.
+  bool KeptAway(const TestUser& user) const {
+    struct stat info {};
+    ::stat(folder_.c_str(), &info);
+    return (May(user) & kMayMake) == 0 || ((info.st_mode & S_ISVTX) != 0 && info.st_uid != user.uid);
   }
 
   Answer Expected(const Writer& writer) const {
@@ -566,7 +583,10 @@ std::vector<std::string> RandomWorldsTest::Run(const World& w) {
   if (w.failure != Failure::kNone && expected[0] == kWritten && inPlace) {
     if (w.failure == Failure::kSizeLimit && bitten) expected[0] = kTooLarge;
     if (w.failure == Failure::kKilled && bitten) expected[0] = kKilledAnswer;
-    if (w.failure == Failure::kSmallRoot && (w.old.size() > 8000 || first.content.size() > 8000)) {
+    // The new content is made in the writer's write folder; the old content
+    // is kept there only where it is kept away from the file.
+    const bool oldThere = rules.KeptAway(first.user) && w.old.size() > 8000;
+    if (w.failure == Failure::kSmallRoot && (oldThere || first.content.size() > 8000)) {
       expected[0] = kNoSpace;
     }
   }
@@ -667,9 +687,13 @@ std::vector<std::string> RandomWorldsTest::Run(const World& w) {
             ", the rules give " + std::to_string(expected[i]));
     }
   }
-  // Another user, who sees nothing of the killed writer's kept folder, may
-  // write the file whole meanwhile (not one a private write made its
-  // owner's alone): the next use leaves that.
+  // Another user may write the file whole meanwhile (not one a private
+  // write made its owner's alone): the next use leaves that. Where the
+  // killed write kept the old content beside the file, that user's write
+  // puts it back first; where it kept it in its own write folder, which
+  // that user does not reach, the file's mark refuses the write until the
+  // writer's next use puts it back (the mark is set once the old content
+  // is kept: a write killed before leaves none).
   std::optional<std::string> since;
   if (answers[0] == kKilledAnswer && !waited) {
     if (w.elsewhere) wf::RemoveTree(runtime);
@@ -679,10 +703,14 @@ std::vector<std::string> RandomWorldsTest::Run(const World& w) {
           rules.Expected(other) != kWritten) {
         continue;
       }
-      const int wrote = RunAs(
-          user, OnItsDisk(w, [&] { return wf::TryWriteReplacing(target, other.content) ? 0 : 1; }), rootOf(user));
-      if (wrote != 0) fault("another user's write since failed");
-      since = other.content;
+      const int wrote = RunAs(user, OnItsDisk(w, [&] {
+                                std::string why;
+                                if (wf::TryWriteReplacing(target, other.content, {}, &why)) return 0;
+                                return why.find("which only the writer's processes reach") != std::string::npos ? 2 : 1;
+                              }),
+                              rootOf(user));
+      if (wrote == 1 || (wrote == 2 && !rules.KeptAway(first.user))) fault("another user's write since failed");
+      if (wrote == 0) since = other.content;
     }
     if (RunAs(first.user, nextOne([&] { return UseAgain(w.next, target, nextRoot); }), nextRoot) != 0) {
       fault("the next use of the helper failed");

@@ -18,7 +18,9 @@
 //
 // The same thread may take the lock again while it holds it (a writer that
 // holds it across its read calls the file helper, which takes it for its
-// write): the inner lock holds nothing of its own. Another thread of the
+// write): the inner lock holds nothing of its own. A thread that holds it
+// shared may not take it exclusive (EDEADLK): a write under a shared lock
+// would let another reader see it half done. Another thread of the
 // process, or a child it made by fork, waits as another process does. A
 // child made by fork while the lock is held shares it (the system's lock
 // belongs to the open file, which the child inherits) until the holder lets
@@ -34,14 +36,16 @@
 // nothing, the work going on as on a file system before locks, and the log
 // ("tessaly.wyqfile") says so once per process.
 //
-// What a write in place of the file by this user that was killed part-way
-// left (see atomic_file.h) is put back once the lock is taken, before the
-// holder reads or writes the file, also when the writer died while the lock
-// was waited for; a shared lock is then taken exclusive for that, and
-// shared again, within the same guard. Where it cannot be put back (the
-// file made read-only since), the lock is refused with the reason. Before
-// it waits, the lock puts back what such writes left of files nobody uses,
-// without waiting for any lock.
+// What a write in place of the file that was killed part-way left (its
+// journal, see atomic_file.h), whichever user's process wrote it, is dealt
+// with once the lock is taken, before the holder reads or writes the file,
+// also when the writer died while the lock was waited for: the old content
+// put back where the file holds what the write left; a shared lock is then
+// taken exclusive for that, and shared again, within the same guard. Where
+// it cannot be put back (the file made read-only since, a user who may not
+// write the file), the lock is refused with the reason. Before it waits,
+// the lock deals with what this user's killed writes left of files nobody
+// uses, without waiting for any lock.
 #pragma once
 
 #include <sys/types.h>
@@ -61,8 +65,9 @@ class FileLock {
   enum class Kind { Shared, Exclusive };
 
   // Waits for the lock on `path`. Throws Error (EWOULDBLOCK past the guard;
-  // ELOOP, EACCES for links the file helper refuses; the system's reason for
-  // a folder or file that cannot be opened, or for a killed write's old
+  // ELOOP, EACCES for links the file helper refuses; EDEADLK for an
+  // exclusive lock this thread holds shared; the system's reason for a
+  // folder or file that cannot be opened, or for a killed write's old
   // content that cannot be put back).
   explicit FileLock(const std::string& path, Kind kind = Kind::Exclusive,
                     std::chrono::milliseconds guard = kLockGuard);
@@ -71,11 +76,15 @@ class FileLock {
   FileLock& operator=(const FileLock&) = delete;
 
  private:
-  // Opens and locks what the name stands for; false when that changed, when
-  // the file must be open for writing to be locked alone (`writing` is then
-  // set), or when what a killed write left was put back under the lock
-  // taken exclusive (`rounds` counts these): to be tried again.
-  bool takeOnce(Kind kind, std::chrono::steady_clock::time_point until, bool& writing, int& rounds);
+  using Clock = std::chrono::steady_clock;
+  enum class Attempt {
+    kHeld,            // taken (or held by an outer lock of this thread)
+    kNameMoved,       // the name stands for another file now: to lock that one
+    kOpenForWriting,  // the file must be open for writing to be locked alone
+    kPutBackFirst,    // a killed write's old content is to be put back under the lock taken exclusive
+  };
+  // Opens and locks what the name stands for (for writing when `writing`).
+  Attempt takeOnce(Kind kind, Clock::time_point until, bool writing);
 
   std::string path_;   // the given path from the root, its links followed
   int fd_ = -1;        // the locked file or folder; -1 when held by an outer lock, or not taken

@@ -1,0 +1,401 @@
+#include "put_back.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "copy_over.h"
+#include "failure.h"
+#include "file_access.h"
+#include "file_log.h"
+#include "journal.h"
+#include "kept_roots.h"
+#include "kept_writes.h"
+#include "mark.h"
+#include "paths.h"
+#include "wyq/system_text.h"
+#include "wyqfile/atomic_file.h"
+#include "wyqfile/descriptor.h"
+#include "wyqfile/file_lock.h"
+
+namespace wyq::file {
+namespace {
+
+// What this process said once (a journal it was told of, a write folder
+// it could not deal with): by path, their names being unique; never
+// destroyed (a lock may be taken from an object destroyed at exit).
+bool FirstTime(const std::string& what) {
+  static auto* const guard = new std::mutex;
+  static auto* const said = new std::set<std::string>;
+  const std::lock_guard<std::mutex> held(*guard);
+  return said->insert(what).second;
+}
+bool AlreadySeen(const std::string& what) {
+  static auto* const guard = new std::mutex;
+  static auto* const seen = new std::set<std::string>;
+  const std::lock_guard<std::mutex> held(*guard);
+  return !seen->insert(what).second;
+}
+
+enum class Verdict { kEnded, kPutBack, kReplaced, kKeep };
+struct Judgement {
+  Verdict verdict;
+  std::string why;  // of a journal kept
+};
+
+// Whether a program outside the suite wrote the file since the write was
+// killed: its size, or its modification time between two parts, is not
+// what the write left. Unknowable once the machine started again: what the
+// record said last may have been lost.
+bool WrittenSince(const JournalRecord& record, const struct stat& info) {
+  if (RebootedSince(record.writer)) return false;
+  const Progress& told = record.progress;
+  switch (told.phase) {
+    case Progress::kCopying:
+      if (told.from == told.to) {
+        return info.st_size != told.size || info.st_mtim.tv_sec != told.modified.tv_sec ||
+               info.st_mtim.tv_nsec != told.modified.tv_nsec;
+      }
+      return info.st_size < told.size || info.st_size > std::max(told.size, told.to);
+    case Progress::kCutting: return info.st_size != told.from && info.st_size != told.size;
+    default: return false;  // being put back: the file's size moves between the old one and the new one
+  }
+}
+
+// What the journal of a write says of the file `path` it was written for.
+Judgement Judge(const JournalRecord& record, const std::string& path) {
+  if (!record.progress.Active()) return {Verdict::kEnded, {}};
+  const std::string folder = FolderOf(path);
+  Identity now;
+  struct stat info {};
+  if (!IdentityAt(folder, now, info)) {
+    return {Verdict::kKeep, "its folder " + folder + " cannot be reached (" + wyq::system::Reason(errno) + ")"};
+  }
+  if (!SameFile(now, record.folder)) {
+    return {Verdict::kKeep, "the folder " + folder + " is not the one it was written in"};
+  }
+  if (!IdentityAt(path, now, info)) {
+    if (errno == ENOENT) return {Verdict::kKeep, "no file has its name any more"};
+    return {Verdict::kKeep, "the file cannot be examined (" + wyq::system::Reason(errno) + ")"};
+  }
+  if (!SameFile(now, record.file)) return {Verdict::kReplaced, {}};
+  if (WrittenSince(record, info)) return {Verdict::kKeep, "a program other than the suite wrote the file since"};
+  return {Verdict::kPutBack, {}};
+}
+
+// Tells the user once where old content that stays lies.
+void Tell(Journal& journal, const std::string& why) {
+  if (journal.record().told) return;
+  if (!journal.MarkTold() && !FirstTime(journal.path())) return;
+  LogError("the old content of " + journal.record().target + ", which a write in place killed part-way left, is kept in " +
+           journal.path() + ": " + why + "; the file is used as it is");
+}
+
+// The new content's file where it lay beside the file (a write that turned
+// to writing in place at its commit): nothing needs it any more.
+void RemoveFreshBeside(const JournalRecord& record, const std::string& path) {
+  if (record.fresh.empty() || FolderOf(record.fresh) != FolderOf(record.target)) return;
+  const std::string fresh = FolderOf(path) + "/" + BaseOf(record.fresh);
+  Identity identity;
+  struct stat info {};
+  if (IdentityAt(fresh, identity, info) && SameFile(identity, record.freshFile)) ::unlink(fresh.c_str());
+}
+
+// A journal whose write ended, or whose file is gone: removed where the
+// user may (it says what it is to whoever meets it otherwise).
+void Discard(const Journal& journal, const std::string& writeFolder, const std::string& path) {
+  RemoveFreshBeside(journal.record(), path);
+  if (writeFolder.empty()) {
+    ::unlink(journal.path().c_str());
+  } else {
+    RemoveWriteFolder(writeFolder);
+  }
+}
+
+// Puts the old content back over the file `path`. Throws Error.
+void PutBack(Journal& journal, const std::string& path, const std::string& writeFolder) {
+  const JournalRecord& record = journal.record();
+  const Descriptor out(OpenRegular(path, O_RDWR));
+  struct stat info {};
+  if (::fstat(out.get(), &info) != 0) Fail("cannot examine", path, errno);
+  if (!SameFile(IdentityOf(out.get(), path), record.file)) return;
+  // A file made read-only since is kept as its user marked it.
+  if ((info.st_mode & 0222) == 0) Fail("the user may not write the file", path, EACCES);
+  // Should this process die putting it back, the next one takes it from
+  // what it leaves.
+  if (journal.writable()) journal.Say({Progress::kPuttingBack, 0, 0, 0, {}});
+  journal.PutOldContentOver(out.get(), path);
+  // The access a private write took away, which only the file's owner
+  // writes (a journal of anyone else gives none).
+  FileAccess before;
+  if (!record.access.empty() && journal.owner() == info.st_uid && FileAccess::Parse(record.access, before)) {
+    before.GiveTo(out.get(), path);
+    Sync(out.get(), path);
+  }
+  RemoveFreshBeside(record, path);
+  journal.End(Progress::kPutBack);
+  if (!writeFolder.empty()) RemoveWriteFolder(writeFolder);
+}
+
+// Deals with the journal of a killed write of the file `path` (see
+// put_back.h); `writeFolder` holds it, empty where it lies beside the file.
+void DealWith(Journal& journal, const std::string& path, const std::string& writeFolder, const Judgement& judged) {
+  switch (judged.verdict) {
+    case Verdict::kEnded:
+    case Verdict::kReplaced: Discard(journal, writeFolder, path); return;
+    case Verdict::kKeep: Tell(journal, judged.why); return;
+    case Verdict::kPutBack: break;
+  }
+  try {
+    PutBack(journal, path, writeFolder);
+  } catch (const Error& e) {
+    if (!writeFolder.empty()) MarkGivenUp(writeFolder);
+    const std::string told = path + " holds what a write in place killed part-way left, and its old content (kept in " +
+                             journal.path() + ") cannot be put back: " + e.what();
+    if (FirstTime(journal.path())) LogError(told);
+    throw Error(told, path, e.code());
+  }
+}
+
+// Whether the folder of `path` can be examined.
+bool FolderReached(const std::string& path) {
+  struct stat info {};
+  return ::lstat(FolderOf(path).c_str(), &info) == 0;
+}
+
+// Whether the journal beside `path` is still there, or cannot be told (its
+// folder out of reach).
+bool JournalMayBeBeside(const std::string& path) {
+  struct stat info {};
+  if (::lstat(JournalBeside(path).c_str(), &info) == 0) return true;
+  return errno != ENOENT || !FolderReached(path);
+}
+
+// The journals of killed writes of one file found under its lock, each
+// with what its record says of the file.
+struct Found {
+  std::unique_ptr<Journal> journal = std::make_unique<Journal>();
+  std::string writeFolder;  // that holds it, to go with it; empty beside the file, or another user's
+  Judgement judged{Verdict::kKeep, {}};
+};
+struct Survey {
+  std::vector<Found> found;
+  // The file's mark names no journal left to deal with (its journal gone,
+  // or found and dealt with): it goes.
+  bool markLeft = false;
+  std::string mark;
+  // This user's write folders of gone writers of the file that hold no
+  // journal: they go once nothing is left beside the file.
+  std::vector<std::string> writeFolders;
+};
+
+// Whether `journal` lies in one of this user's kept folders.
+bool OwnKept(const std::string& journal) {
+  for (const std::string& root : KeptRoots()) {
+    if (journal.compare(0, root.size() + 1, root + "/") == 0) return true;
+  }
+  return false;
+}
+
+// The journals of killed writes of the file `path`, open as `locked`: the
+// one beside it, whichever user's write left it; the one its mark names;
+// and this user's, where the file's folder took none. `held`: whether one
+// may be from a write still at work (a file system that takes no lock).
+// Throws Error where the file may hold what a killed write left and its
+// journal cannot be reached.
+Survey SurveyOf(const std::string& path, int locked, Held held) {
+  Survey survey;
+  const Identity file = IdentityOf(locked, path);
+  const auto gone = [held](const JournalRecord& record) {
+    return held != Held::kNoLocks || WriterOf(record.writer) == Writer::kGone;
+  };
+  const auto judged = [&](Found& found, const std::string& writeFolder) {
+    for (const Found& before : survey.found) {
+      if (before.journal->path() == found.journal->path()) return;
+    }
+    found.writeFolder = writeFolder;
+    found.judged = Judge(found.journal->record(), path);
+    survey.found.push_back(std::move(found));
+  };
+  const std::string beside = JournalBeside(path);
+  {
+    Found found;
+    int code = 0;
+    switch (found.journal->Open(beside, code)) {
+      case Journal::Read::kNone: break;
+      case Journal::Read::kUnreadable:
+        // The file may hold what a killed write left: not used before it is known.
+        if (code != 0) Fail("cannot read the old content of a write in place, kept in", beside, code);
+        if (FirstTime(beside)) {
+          LogError("cannot read " + beside + " as the old content of a write in place of " + path +
+                   ": it is left as it is");
+        }
+        break;
+      case Journal::Read::kRead:
+        if (found.journal->record().base == BaseOf(path) && gone(found.journal->record())) judged(found, {});
+        break;
+    }
+  }
+  survey.mark = MarkOf(locked);
+  if (!survey.mark.empty() && survey.mark != beside) {
+    Found found;
+    int code = 0;
+    const Journal::Read read = found.journal->Open(survey.mark, code);
+    struct stat info {};
+    if (read == Journal::Read::kRead && SameFile(found.journal->record().file, file)) {
+      if (gone(found.journal->record())) {
+        const bool own = BaseOf(survey.mark) == kJournalHere && OwnKept(survey.mark);
+        judged(found, own ? FolderOf(survey.mark) : std::string());
+      }
+    } else if (read == Journal::Read::kRead || (read == Journal::Read::kUnreadable && code == 0) ||
+               (read == Journal::Read::kNone &&
+                (::lstat(FolderOf(survey.mark).c_str(), &info) == 0 || OwnKept(survey.mark)))) {
+      // A journal of another file, one that cannot tell, or none any more.
+      survey.markLeft = true;
+    } else {
+      // A colleague's journal out of reach: the file is not used before its
+      // writer's processes put it back.
+      const int why = code != 0 ? code : EACCES;
+      throw Error(path + " may hold what a write in place killed part-way left: its old content is kept in " +
+                      survey.mark + ", which only the writer's processes reach (" + wyq::system::Reason(why) +
+                      "); they put it back at their next use of the suite",
+                  path, why);
+    }
+  }
+  EachGoneWrite(BaseOf(path), [&](GoneWrite& write) {
+    Found found;
+    int code = 0;
+    switch (found.journal->Open(write.path + "/" + kJournalHere, code)) {
+      case Journal::Read::kRead:
+        if (SameFile(found.journal->record().file, file)) judged(found, write.path);
+        break;
+      case Journal::Read::kNone: {
+        Identity written;
+        struct stat info {};
+        if (IdentityAt(write.file, written, info) && SameFile(written, file)) survey.writeFolders.push_back(write.path);
+        break;
+      }
+      case Journal::Read::kUnreadable: break;
+    }
+  });
+  return survey;
+}
+
+// The write folders of gone writers of the file `path` that hold nothing
+// more to deal with.
+void RemoveDone(const Survey& survey, const std::string& path) {
+  if (JournalMayBeBeside(path)) return;
+  for (const std::string& folder : survey.writeFolders) RemoveWriteFolder(folder);
+}
+
+// What the gone writer of a write folder left, for a file nobody uses.
+void Sweep(GoneWrite& gone) {
+  if (AlreadySeen(gone.path)) return;
+  if (gone.earlier) {
+    LogError("the old content of a write in place that an earlier release kept in " + gone.path +
+             " is left as it is: should its file be torn, put it back from there");
+    return;
+  }
+  std::string target = gone.file;
+  std::optional<Judgement> judged;  // of the journal in the folder
+  {
+    Journal kept;
+    int code = 0;
+    switch (kept.Open(gone.path + "/" + kJournalHere, code)) {
+      case Journal::Read::kUnreadable:
+        LogError("cannot read the record of a write in place kept in " + gone.path + ": it is left as it is");
+        return;
+      case Journal::Read::kRead:
+        judged = Judge(kept.record(), kept.record().target);
+        if (judged->verdict == Verdict::kEnded || judged->verdict == Verdict::kReplaced) {
+          Discard(kept, gone.path, kept.record().target);
+          return;
+        }
+        target = kept.record().target;
+        // A journal kept is told of by the file's lock, which takes its
+        // mark off; or here, where the file cannot be reached.
+        if (judged->verdict == Verdict::kKeep && !FolderReached(target)) {
+          Tell(kept, judged->why);
+          return;
+        }
+        break;
+      case Journal::Read::kNone:
+        if (target.empty()) {
+          // Its writer died before it touched its file.
+          RemoveWriteFolder(gone.path);
+          return;
+        }
+        break;
+    }
+  }
+  // A put-back that failed is tried again by the file's next lock.
+  if (gone.givenUp) return;
+  // Let go of, so that the file's lock finds the folder gone.
+  gone.lock.reset();
+  try {
+    // Taking the file's lock deals with what the write left, if nobody uses
+    // the file (no wait).
+    const FileLock lock(target, FileLock::Kind::Exclusive, std::chrono::milliseconds(0));
+  } catch (const Error& e) {
+    // Being used: its user deals with it. Otherwise told by the lock.
+    if (e.code() != EWOULDBLOCK && judged && judged->verdict == Verdict::kPutBack) MarkGivenUp(gone.path);
+    return;
+  }
+  // What the write left beside the file, and its mark, dealt with.
+  if (!judged && !JournalMayBeBeside(target)) RemoveWriteFolder(gone.path);
+}
+
+}  // namespace
+
+bool KilledWriteLeftOn(const std::string& path, int locked) {
+  Survey survey = SurveyOf(path, locked, Held::kShared);
+  bool left = false;
+  for (Found& found : survey.found) {
+    switch (found.judged.verdict) {
+      // A write that ended leaves nothing to put back: its journal goes now.
+      case Verdict::kEnded:
+      case Verdict::kReplaced: Discard(*found.journal, found.writeFolder, path); break;
+      case Verdict::kKeep: Tell(*found.journal, found.judged.why); break;
+      case Verdict::kPutBack: left = true; break;
+    }
+    if (found.journal->path() == survey.mark) survey.markLeft = true;
+  }
+  if (!left) RemoveDone(survey, path);
+  // A mark to take off, which only a user who may write the file may do.
+  return left || (survey.markLeft && ::access(path.c_str(), W_OK) == 0);
+}
+
+void PutBackKilledWrites(const std::string& path, int locked, Held held) {
+  Survey survey = SurveyOf(path, locked, held);
+  for (Found& found : survey.found) {
+    DealWith(*found.journal, path, found.writeFolder, found.judged);
+    // Put back, gone, or kept with the file used as it is: the mark goes.
+    if (found.journal->path() == survey.mark) survey.markLeft = true;
+  }
+  if (survey.markLeft) ClearMark(path);
+  RemoveDone(survey, path);
+}
+
+void RecoverKilledWrites() noexcept {
+  // The file's lock a sweep takes comes back here.
+  static thread_local bool running = false;
+  if (running) return;
+  running = true;
+  try {
+    EachGoneWrite(std::string(), Sweep);
+  } catch (...) {
+    // A kept folder that cannot be looked at, no memory: left for a later use.
+  }
+  running = false;
+}
+
+}  // namespace wyq::file
