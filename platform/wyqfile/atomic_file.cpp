@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include "file_access.h"
 #include "file_log.h"
 #include "in_place.h"
+#include "journal.h"
 #include "kept_writes.h"
 #include "put_back.h"
 #include "paths.h"
@@ -329,6 +332,15 @@ void AtomicFile::Discard() noexcept {
 // ---------------------------------------------------------------------------
 
 std::string ReplacedFile(const std::string& path) { return followLinks(path); }
+
+bool IsKeptBeside(const std::string& name) {
+  if (IsJournalName(name)) return true;
+  // ".<name>.XXXXXX", the letters mkstemp draws.
+  const auto dot = name.rfind('.');
+  return name.size() > 8 && name.front() == '.' && dot != std::string::npos && dot > 0 && name.size() - dot == 7 &&
+         std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dot) + 1, name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
 
 void WriteReplacing(const std::string& target, std::string_view content, const Options& options) {
   AtomicFile file(target, options);

@@ -37,36 +37,56 @@
 // the renamed file cannot be given exactly what the old one grants (another
 // user's file, a group the user is not a member of; a folder the user may
 // not write, a sticky folder), the new content is written in a private
-// folder of its own and then copied over the old file in place, its old
-// content first copied beside the new one and synced, and put back, at its
-// old size, should the copy fail; the file is synced before the write
-// answers. Those folders lie in the user's kept folder, found from the
-// password database whatever the process's environment: ".wyqfile-kept" in
-// the user's home folder, or "wyqfile-kept.<uid>" in /var/tmp for a user
-// who has no usable home (mode 0700, removed once empty; where something
-// else holds that name in /var/tmp, a folder of the user's beside it whose
-// name nobody could take beforehand). A failure to keep the old content (a
-// full disk there) is told for the file written.
+// write folder of its own and then copied over the old file in place; the
+// file is synced before the write answers. Write folders lie in the user's
+// kept folder, found from the password database whatever the process's
+// environment: ".wyqfile-kept" in the user's home folder, or
+// "wyqfile-kept.<uid>" in /var/tmp for a user who has no usable home (mode
+// 0700, removed once empty; where something else holds that name in
+// /var/tmp, a folder of the user's beside it whose name nobody could take
+// beforehand).
+//
+// Before the file is touched, its old content is kept, synced, in its
+// journal: beside the file, as ".<name>.wyqfile-kept", where the file's
+// folder takes it (the writer may make files there, and the folder is not
+// a sticky one of another user's), granting who may use it no more than
+// the file grants (its group, permission bits and ACL entries, the file's
+// owner named in it: whoever may read or write the file may read or write
+// it, nobody else); else in the writer's write folder, the user's alone,
+// the file then marked with the extended attribute "user.wyqfile.kept"
+// naming it. Its old content is put back, at its old size, should the copy
+// fail. A failure to keep it (no room there) is told for the file written,
+// naming where the room ran out. Once the new content is whole and synced,
+// the journal goes (it says so first, synced, should its removal be lost),
+// and so does the mark.
 //
 // A write in place that was killed part-way, or whose put-back failed too
-// (the error names the copy), is put back before any process of the same
-// user, whatever its environment (working folder, TMPDIR, runtime folder,
-// after a logout or a reboot), reads or writes the file through the helper:
-// under the file's lock, once it has the lock, whoever was already waiting
-// for it when the writer died; and by the next use of the helper (a write,
-// a lock, a read of any file), for a file nobody is using. Where the file
-// holds what that write left where it stopped (as its record says: how far
-// the write got, and the size and time the file had once a part was
-// written), the old content is put back and synced; where it holds the old
-// content or that write's whole new one, it stays; the access a private
-// write took away is given back with the old content; a file written since
-// (by another user's process, another program), or that its name no longer
-// stands for, is left as it is. What the write left is then removed. One
-// whose old content cannot be put back (the file made read-only since)
-// stays, is logged, and refuses the file's lock until it can be. Another
-// user's processes, which do not see the user's kept folder, meet the file
-// as the write left it until then. A write by a rename that was killed may
-// leave its temporary file (".name.XXXXXX") beside the target.
+// (the error names the journal), is dealt with before anything of the
+// suite reads or writes the file: under the file's lock, once it has the
+// lock, whoever was already waiting for it when the writer died (see
+// file_lock.h), and by the next use of the helper by the writer's user (a
+// write, a lock, a read of any file), for a file nobody is using. The
+// journal beside the file is found by every process of every user who may
+// write it; a file marked with a journal only its writer's processes reach
+// is refused to the others (the reason names the journal) until those put
+// it back; on a file system that keeps no extended attribute, the others
+// meet the file as the write left it until then. What the journal's record
+// says decides, never the file's bytes: every writer of the suite puts the
+// old content back before it writes, so a journal found under the lock
+// says what the file holds, unless a program outside the suite wrote it
+// since (a size, or a time between two parts, that the write did not
+// leave). The old content is put back and synced with the access a private
+// write took away; one that cannot be put back (the file made read-only
+// since, a user who may not write it) refuses the file's lock with the
+// reason until it can be. Old content is never deleted while its file is
+// not known to hold a whole content: where the file's folder cannot be
+// reached or is another one, no file has its name, another program wrote
+// it, or the record cannot be read, the journal stays, the user is told
+// once where it lies (ERROR on "tessaly.wyqfile"), and the file is used as
+// it is; the journal goes once the file is replaced in its folder. A
+// journal that an earlier release kept is left as it is, and told. A write
+// by a rename that was killed may leave its temporary file (".name.XXXXXX")
+// beside the target.
 //
 // A new file gets the bits its folder's default ACL gives any new file
 // there, when the folder has one, else 0666 less the umask; 0600 when
@@ -179,6 +199,12 @@ class AtomicFile {
   int kept_lock_ = -1;  // held on private_folder_ while the write runs
   bool committed_ = false;
 };
+
+// Whether `name`, a name in a folder, is one the helper keeps beside a file
+// it writes: the journal of a write in place (".<name>.wyqfile-kept"), or
+// the temporary file of a write by a rename (".<name>.XXXXXX"). A listing of
+// a user's files leaves them out.
+bool IsKeptBeside(const std::string& name);
 
 // The folder temporary folders go under: $XDG_RUNTIME_DIR when set, else
 // $TMPDIR, else /tmp. (Not the old content of writes in place: see above.)
