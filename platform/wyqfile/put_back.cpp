@@ -329,8 +329,10 @@ void Sweep(GoneWrite& gone) {
         }
         break;
       case Journal::Read::kNone:
-        if (target.empty()) {
-          // Its writer died before it touched its file.
+        // Its writer died before it touched its file; or its file's folder
+        // went (renamed, out of reach) with the journal beside the file,
+        // which the file's next lock finds there.
+        if (target.empty() || !FolderReached(target)) {
           RemoveWriteFolder(gone.path);
           return;
         }
