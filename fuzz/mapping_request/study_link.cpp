@@ -12,6 +12,8 @@
 #include <string>
 
 #include "ltr42/ltr42.h"
+#include "mapping_request/study_elsewhere.h"
+#include "mapping_request/study_host.h"
 #include "mapping_request/study_model.h"
 #include "mappingqmx/servicemixte.h"
 #include "msgbox/msgbox.h"
@@ -23,7 +25,6 @@ namespace fuzz::mapping {
 namespace {
 
 namespace fs = std::filesystem;
-using lien::Champ;
 using lien::EtudeQmx;
 using lien::Fiche;
 
@@ -83,55 +84,9 @@ EtudeQmx LireEtudeQmx(session::Input& input, bool types) {
   return e;
 }
 
-// The host's record, which owns its list.
-struct Hote : structEtudeFiscale {
-  Hote() = default;
-  Hote(const Hote&) = delete;
-  Hote& operator=(const Hote&) = delete;
-  ~Hote() { LibereLettre(&lettrage2042); }
-};
-
 void Remplit(char (&champ)[21], const char* texte) {
   std::memset(champ, 0, sizeof champ);
   std::memcpy(champ, texte, std::min(std::strlen(texte), sizeof champ));
-}
-
-Champ ChampDe(const char (&champ)[21]) {
-  Champ c;
-  std::memcpy(c.data(), champ, c.size());
-  return c;
-}
-
-// The record against the model; the letters the import added become known
-// letters of the model.
-void CompareFiche(const char* pas, Hote& hote, Fiche& fiche, session::Input& input) {
-  const auto echec = [&](const char* quoi) {
-    input.Trace(std::string(pas) + ": " + quoi);
-    Fail(quoi);
-  };
-  if (hote.lireFoyerFiscal != fiche.lireFoyerFiscal || hote.clientTrouve != fiche.clientTrouve) {
-    echec("the record's flags differ from the model's");
-  }
-  if (ChampDe(hote.idEtude) != fiche.idEtude || ChampDe(hote.idFoyerFiscal) != fiche.idFoyerFiscal ||
-      ChampDe(hote.idClient) != fiche.idClient || ChampDe(hote.idClientCopie) != fiche.idClientCopie ||
-      ChampDe(hote.idDeclaration) != fiche.idDeclaration) {
-    echec("the record's ids differ from the model's");
-  }
-  size_t i = 0;
-  for (structListeLettres* l = VaPremiereLettre(hote.lettrage2042); !FinListeLettre(l); l = VaLettreSuivante(l), ++i) {
-    if (i == fiche.lettres.size()) echec("the record holds more letters than the model");
-    lien::LettreHote& attendue = fiche.lettres[i];
-    if (attendue.noeud != nullptr && attendue.noeud != l) echec("a letter of the record moved");
-    const std::optional<std::string> texte = l->texte != nullptr ? std::optional<std::string>(l->texte) : std::nullopt;
-    if (l->numero != attendue.numero || texte != attendue.texte || l->indice != attendue.indice ||
-        l->indice2 != attendue.indice2) {
-      echec("a letter of the record differs from the model's");
-    }
-    attendue.noeud = l;
-  }
-  if (i != fiche.lettres.size()) echec("the record holds fewer letters than the model");
-  const void* designee = fiche.designee < 0 ? nullptr : fiche.lettres[static_cast<size_t>(fiche.designee)].noeud;
-  if (hote.lettrage2042 != designee) echec("the record's list designates another letter");
 }
 
 }  // namespace
@@ -159,9 +114,13 @@ void AjouteLettreHote(Hote& hote, Fiche& fiche, int16_t numero, const char* vale
       {nullptr, numero, valeur ? std::optional<std::string>(valeur) : std::nullopt, indice, indice2});
 }
 
-// An exported text with the `type` of its letters taken out: what an
-// earlier release wrote for the same record.
+// An exported text with the mark of its study and the `type` of its letters
+// taken out: what an earlier release wrote for the same record.
 std::string SansTypes(std::string texte) {
+  static const std::string kFinMarque = "</applications>";
+  const size_t marque = texte.find("<applications>");
+  if (marque == std::string::npos) Fail("the export carries no mark");
+  texte.erase(marque, texte.find(kFinMarque, marque) + kFinMarque.size() - marque);
   for (size_t at = texte.find("<lettre "); at != std::string::npos; at = texte.find("<lettre ", at + 1)) {
     const size_t fin = texte.find('>', at);
     const size_t type = texte.find(" type=\"", at);
@@ -264,8 +223,10 @@ void RunStudyLink(session::Input& input) {
   // same again), e an export read back, m a missing file, c the household
   // switch; then a the host adds a letter, t an import whose letters carry
   // types, x an export that cannot write its file, o an export in the format
-  // written before letters carried their table, read back.
-  constexpr const char* kPas = "ifremcatxo";
+  // written before letters carried their table, read back, k an export read
+  // into another record (study_elsewhere.h), b an import of a study marked as
+  // the link writes it now, whose letters carry types.
+  constexpr const char* kPas = "ifremcatxokb";
   std::optional<EtudeQmx> derniere;
   while (input.More()) {
     const int pas = input.Step(kPas, 6);
@@ -310,6 +271,10 @@ void RunStudyLink(session::Input& input) {
       ExportRefuse(input, hote, fiche, modele);
       continue;
     }
+    if (quoi == 'k') {
+      ExportLuAilleurs(input, hote, fiche, fichier);
+      continue;
+    }
     const bool validation = input.Flag();
     if (quoi == 'e' || quoi == 'o') {
       // Exported and read back, the record is as it was: its letters, their
@@ -349,7 +314,8 @@ void RunStudyLink(session::Input& input) {
       if (!derniere) continue;
       etude = *derniere;
     } else {
-      etude = LireEtudeQmx(input, quoi == 't');
+      etude = LireEtudeQmx(input, quoi == 't' || quoi == 'b');
+      etude.marque = quoi == 'b';
       derniere = etude;
     }
     const bool parFichier = quoi == 'f' || (quoi != 'i' && input.Flag());

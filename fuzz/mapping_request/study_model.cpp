@@ -41,6 +41,7 @@ std::string EtudeQmx::Texte() const {
     t += "<etudes>";
     if (etude) {
       t += "<etude" + Attribut("id", id) + ">";
+      if (marque) t += "<applications><etude_application code=\"lettres_par_table\"/></applications>";
       if (fiscalite) {
         t += "<fiscalite>";
         if (declarations) {
@@ -131,11 +132,11 @@ bool Importe(const EtudeQmx& e, bool validation, Fiche& fiche) {
     }
     lues.push_back(r);
   }
-  // A declaration none of whose letters carries a type was written before
-  // letters carried their table: its letters go with those of their number,
-  // whatever table.
-  const bool sansTypes = std::none_of(retenue->lettres.begin(), retenue->lettres.end(),
-                                      [](const LettreQmx& l) { return l.type.has_value(); });
+  // A declaration of an unmarked study none of whose letters carries a type
+  // was written before letters carried their table: its letters go with
+  // those of their number, whatever table.
+  const bool sansTypes = !e.marque && std::none_of(retenue->lettres.begin(), retenue->lettres.end(),
+                                                   [](const LettreQmx& l) { return l.type.has_value(); });
   const auto pleine = [](const LettreHote& l) { return l.texte && !l.texte->empty(); };
   const auto memeTable = [sansTypes](const LettreHote& a, const LettreHote& b) {
     const bool horsA = a.indice < 0 && a.indice2 < 0, horsB = b.indice < 0 && b.indice2 < 0;

@@ -50,6 +50,7 @@ struct PersonneId {
 // there.
 struct EtudeQmx {
   std::string racine = "qmx";
+  bool marque = false;  // the study's mark: a file as the link writes it now
   bool etudes = true;
   bool etude = true;
   std::optional<std::string> id;
@@ -93,9 +94,9 @@ std::string TexteDe(const Champ& champ);
 // What importing that study must give: true with the record as it becomes,
 // or false and the record as it was. Texts are read as their letters name
 // them (the 2042 dictionary's numbers), into the tables their types name;
-// when none of the declaration's letters has a type (the format written
-// before letters carried their table), each letter goes with those of its
-// number, whatever their table. For each number and table (or number), the
+// when the study is not marked and none of the declaration's letters has a
+// type (the format written before letters carried their table), each letter
+// goes with those of its number, whatever their table. For each number and table (or number), the
 // letters read with a value take the record's letters holding one (as many
 // as read, the earliest first), and, when more are read, its empty letters
 // too, the earliest first, given out in list order; the letters read without

@@ -69,6 +69,8 @@ TEST(Export, WritesTheStudyWithNamedLettersOnly) {
       kService + "/reponse/resultat_fiscalite/resultat/lettre @code=RES_ImpotNet \"1234\"",
       "/qmx/etudes",
       kEtude + " @id=ETUDE1",
+      kEtude + "/applications",
+      kEtude + "/applications/etude_application @code=lettres_par_table",
       kEtude + "/personnes",
       kEtude + "/personnes/personne @id=CLIENT",
       kPhysique,
@@ -104,6 +106,8 @@ TEST(Export, EmptyRecordStillWritesTheFrame) {
       kService + "/reponse/resultat_fiscalite/resultat",
       "/qmx/etudes",
       kEtude + " @id=",
+      kEtude + "/applications",
+      kEtude + "/applications/etude_application @code=lettres_par_table",
       kEtude + "/personnes",
       kEtude + "/personnes/personne @id=",
       kPhysique,
@@ -130,7 +134,7 @@ TEST(Export, CiviliteCodes) {
     Etude e;
     e.civilitePersonne = civilite;
     const Lines dump = linktest::Dump(Exporte(e));
-    EXPECT_EQ(dump.at(12), kPhysique + "/civilite @code=" + code) << civilite;
+    EXPECT_EQ(dump.at(14), kPhysique + "/civilite @code=" + code) << civilite;
   }
 }
 
@@ -144,9 +148,9 @@ TEST(Export, FieldsAreReadWithinTheirSize) {
   std::memset(e.idEtude, 'E', sizeof e.idEtude);
   const Lines dump = linktest::Dump(Exporte(e));
   EXPECT_EQ(dump.at(8), kEtude + " @id=" + std::string(21, 'E'));
-  EXPECT_EQ(dump.at(10), kEtude + "/personnes/personne @id=" + std::string(21, 'C'));
-  EXPECT_EQ(dump.at(13), kPhysique + "/nom \"" + std::string(82, 'N') + "\"");
-  EXPECT_EQ(dump.at(14), kPhysique + "/prenom \"" + std::string(54, 'P') + "\"");
+  EXPECT_EQ(dump.at(12), kEtude + "/personnes/personne @id=" + std::string(21, 'C'));
+  EXPECT_EQ(dump.at(15), kPhysique + "/nom \"" + std::string(82, 'N') + "\"");
+  EXPECT_EQ(dump.at(16), kPhysique + "/prenom \"" + std::string(54, 'P') + "\"");
 }
 
 TEST(Export, ResultsAreWalkedFromTheLetterTheRecordDesignates) {

@@ -292,13 +292,17 @@ std::vector<std::string> Decrit(structListeLettres* liste) {
 // ones go at the end, and reading the same file again changes nothing. A
 // file none of whose letters carries a type is of the format written before
 // letters carried their table, which wrote a table's letters as any other,
-// in the list's order: its letters take their places by number alone.
+// in the list's order: its letters take their places by number alone. A
+// study marked as the link writes them now (an application extension of its
+// own code) names its tables, whatever letters it holds: a letter without
+// type is outside any. Another application's extension is no such mark.
 TEST(Import, LettersReadTakeTheirPlaces) {
   struct Case {
     const char* nom;
     std::vector<std::string> hote;
     std::string lettres;  // of the file's declaration
     std::vector<std::string> attendues;
+    const char* application = nullptr;  // the code of the study's application extension
   };
   const auto s = [](const std::string& texte) { return Lettre("SALAIRES_V", texte); };
   const auto t = [](const std::string& type, const std::string& texte) {
@@ -332,6 +336,12 @@ TEST(Import, LettersReadTakeTheirPlaces) {
        {"D=5", "S[0]=1", "S=2", "S[1][1]=", "S[2]=3"}},
       {"one type, and the file is read by tables", {"S=200", "S[0][0]=1000"}, t("[0][0]", "2") + s("1"),
        {"S=1", "S[0][0]=2"}},
+      {"a marked study without types: its letters outside any table", {"D=", "S[0]=", "D[0]=", "S="},
+       s("7") + Lettre("DIVIDENDES", "6"), {"D=6", "S[0]=", "D[0]=", "S=7"}, "lettres_par_table"},
+      {"a marked study leaves a table's letter it does not name as it was", {"D=", "S[0]=3", "D[0]=", "S=<null>"},
+       s("7"), {"D=", "S[0]=3", "D[0]=", "S=7"}, "lettres_par_table"},
+      {"another application's extension: by number", {"D=", "S[0]=3", "D[0]=", "S=<null>"}, s("7"),
+       {"D=", "S[0]=7", "D[0]=", "S=<null>"}, "autre"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nom);
@@ -351,8 +361,13 @@ TEST(Import, LettersReadTakeTheirPlaces) {
     ASSERT_EQ(Decrit(e.lettrage2042), c.hote);
     std::vector<const structListeLettres*> noeuds;
     for (const structListeLettres* l = VaPremiereLettre(e.lettrage2042); l != nullptr; l = l->suivant) noeuds.push_back(l);
-    const std::string qmx = Etude1(Fiscalite(
+    std::string qmx = Etude1(Fiscalite(
         Foyer("F1", kClient), "<declarations>" + Declaration("D1", "2042", "F1", c.lettres) + "</declarations>"));
+    if (c.application != nullptr) {
+      qmx.insert(qmx.find("<etude id=\"E1\">") + 15,
+                 std::string("<applications><etude_application code=\"") + c.application +
+                     "\"/></applications>");
+    }
     for (int fois = 0; fois < 2; ++fois) {
       ASSERT_TRUE(mappingqmx::LanceMappingFiscalite(qmx, &e, fois == 1)) << fois;
       EXPECT_EQ(Decrit(e.lettrage2042), c.attendues) << fois;

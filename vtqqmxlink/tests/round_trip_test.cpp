@@ -271,8 +271,8 @@ std::string EtudeSansTypes(const std::string& lettres) {
 // the record it came from, gives the record as the host filled it, letter
 // for letter and node for node, tables included: the letters written in the
 // list's order, each named by its number alone, take back their places by
-// number and order. The file is the link's own export with its types taken
-// out, and one written by hand as an earlier release wrote it.
+// number and order. The file is the link's own export with its types and
+// its mark taken out, and one written by hand as an earlier release wrote it.
 TEST(RoundTrip, AFileWithoutTypesComesBackIntoTheRecordItCameFrom) {
   const int16_t s = Numero("SALAIRES_V");
   const int16_t p = Numero("PERP_V");
@@ -309,6 +309,10 @@ TEST(RoundTrip, AFileWithoutTypesComesBackIntoTheRecordItCameFrom) {
         texte.erase(at, texte.find('"', at + 7) + 1 - at);
       }
       EXPECT_EQ(types, 6u);
+      const size_t marque = texte.find("<applications>");
+      const std::string fin = "</applications>";
+      ASSERT_NE(texte.find("lettres_par_table", marque), std::string::npos) << texte;
+      texte.erase(marque, texte.find(fin, marque) + fin.size() - marque);
       suite::test::WriteWholeFile(fichier, texte);
     } else {
       suite::test::WriteWholeFile(fichier, aLaMain);
@@ -324,6 +328,63 @@ TEST(RoundTrip, AFileWithoutTypesComesBackIntoTheRecordItCameFrom) {
       // The list designates the place of the last letter read.
       EXPECT_EQ(etude.lettrage2042, noeuds.back()) << validate;
     }
+  }
+}
+
+// An export read into another record than the one it came from, whose list
+// holds the letters it writes among others of their numbers, inside tables
+// and outside, in another order: each letter written comes back into the
+// letters of its number and table, in the order written, whichever letters
+// are filled; the others stay as they were, and no letter moves. A file the
+// link writes is known as such even when no letter of a table holds a value,
+// the household's most common kind.
+TEST(RoundTrip, AnExportComesBackAsWrittenIntoAnotherRecord) {
+  const int16_t m = Numero("DIVIDENDES");
+  const int16_t n = Numero("SALAIRES_V");
+  struct Cas {
+    const char* nom;
+    std::vector<LettreTenue> exportee, autre, attendue;
+  };
+  const Cas cas[] = {
+      {"no letter of a table holds a value",
+       {{m, nullptr}, {n, "", 0}, {m, "", 0}, {n, "7"}},
+       {{m, nullptr}, {n, nullptr, 0}, {m, nullptr, 0}, {n, nullptr}},
+       {{m, nullptr}, {n, nullptr, 0}, {m, nullptr, 0}, {n, "7"}}},
+      {"a letter of a table the file does not name keeps its value",
+       {{m, nullptr}, {n, "", 0}, {m, "", 0}, {n, "7"}},
+       {{m, nullptr}, {n, "3", 0}, {m, nullptr, 0}, {n, ""}},
+       {{m, nullptr}, {n, "3", 0}, {m, nullptr, 0}, {n, "7"}}},
+      {"letters of tables in another order",
+       {{n, "1"}, {n, "2", 0}, {m, "3", 0, 1}, {n, "4", 0}, {m, "5"}},
+       {{m, ""}, {m, "x", 0, 1}, {n, nullptr, 0}, {n, "", 0}, {n, nullptr}, {m, "gardée", 1}},
+       {{m, "5"}, {m, "3", 0, 1}, {n, "2", 0}, {n, "4", 0}, {n, "1"}, {m, "gardée", 1}}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Etude exportee;
+    exportee.Identifie();
+    Remplit(exportee, c.exportee);
+    linktest::Dossier dossier;
+    const std::string fichier = dossier.Fichier("autre.qmx");
+    ASSERT_TRUE(LanceExportXMLFile(fichier.c_str(), &exportee));
+    for (const bool validate : {false, true}) {
+      Etude autre;
+      autre.lireFoyerFiscal = 1;
+      Remplit(autre, c.autre);
+      ASSERT_EQ(Decrites(autre.lettrage2042), Decrites(c.autre));
+      std::vector<const structListeLettres*> noeuds;
+      for (const structListeLettres* l = VaPremiereLettre(autre.lettrage2042); l != nullptr; l = l->suivant) {
+        noeuds.push_back(l);
+      }
+      ASSERT_TRUE(LanceMappingXMLFile(fichier.c_str(), &autre, validate)) << validate;
+      EXPECT_EQ(Decrites(autre.lettrage2042), Decrites(c.attendue)) << validate;
+      std::vector<const structListeLettres*> apres;
+      for (const structListeLettres* l = VaPremiereLettre(autre.lettrage2042); l != nullptr; l = l->suivant) {
+        apres.push_back(l);
+      }
+      EXPECT_EQ(apres, noeuds) << validate;
+    }
+    EXPECT_EQ(Decrites(exportee.lettrage2042), Decrites(c.exportee));
   }
 }
 

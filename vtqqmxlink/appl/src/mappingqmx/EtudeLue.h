@@ -23,8 +23,8 @@ struct EtudeLue {
   char idFoyerFiscal[sizeof(structEtudeFiscale::idFoyerFiscal)];
   char idDeclaration[sizeof(structEtudeFiscale::idDeclaration)];
   // The letters read, in the text's order, with their tables' indexes; and
-  // whether the file's letters carry their tables, which none does in a
-  // file written before they did.
+  // whether the file's letters carry their tables, which none does in an
+  // unmarked file written before they did.
   TListeLettres lettres;
   Tables tables = Tables::sansTypes;
 };

@@ -5,6 +5,7 @@
 #include "QMX_mapping/Cdeclaration_2042Type.h"
 #include "QMX_mapping/CdeclarationType.h"
 #include "QMX_mapping/CdeclarationsType.h"
+#include "QMX_mapping/Cetude_applications_type.h"
 #include "QMX_mapping/Cetude_fiscalite_type.h"
 #include "QMX_mapping/Cetude_type.h"
 #include "QMX_mapping/Cetudes_type.h"
@@ -24,4 +25,5 @@
 #include "QMX_mapping/CresultatType.h"
 #include "QMX_mapping/Cservice_type.h"
 #include "QMX_mapping/Cservices_type.h"
+#include "QMX_mapping/Cstandard_application_extension_type.h"
 #include "QMX_mapping/Cstatut_reponse_type.h"

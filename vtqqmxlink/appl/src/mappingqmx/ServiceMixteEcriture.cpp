@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ltr42/ltr42.h"
+#include "mappingqmx/MarqueEtude.h"
 #include "mappingqmx/ServiceMixte.h"
 #include "mappingqmx/TypeLettre.h"
 #include "wyq/date.h"
@@ -46,6 +47,9 @@ void ServiceMixte::EcrireEtude() {
   QMX_mapping::Cetude_type etude;
   etudes.Addetude(etude);
   etude.Addid(altova::CSchemaString(TexteChamp(etudeFiscale->idEtude)));
+  // Whichever letters the study holds, its file is known as one whose
+  // letters name their tables.
+  MarqueEtude(etude);
 
   EcrirePersonne(etude);
 

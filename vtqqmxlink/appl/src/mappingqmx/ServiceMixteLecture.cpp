@@ -7,6 +7,7 @@
 #include <string>
 
 #include "mappingqmx/LogMapping.h"
+#include "mappingqmx/MarqueEtude.h"
 #include "mappingqmx/ServiceMixte.h"
 #include "mappingqmx/TypeLettre.h"
 
@@ -101,11 +102,18 @@ void ServiceMixte::LireLettrage() {
 void ServiceMixte::LireLettresDeclaration(const QMX_mapping::CdeclarationType& declaration) {
   if (!declaration.Hasformulaire_principal()) return;
   const QMX_mapping::Cformulaire_principalType formulaire = declaration.Getformulaire_principal();
+  // A study marked as the link writes it now (MarqueEtude.h) names the
+  // tables of its letters, a letter without type being outside any,
+  // whichever letters it holds. So does an unmarked study one of whose
+  // letters carries a type, whatever its code: the release before wrote them
+  // so, with a type on the letters of tables alone. In an unmarked study
+  // where no letter carries one (the format written before letters carried
+  // their table, which the release before also wrote when no letter of a
+  // table held a value), the letters take their places by number
+  // (PlacesLettres.h).
+  if (EtudeMarquee(etudeCourante)) lue.tables = Tables::parType;
   for (int i = 0; i < formulaire.GetlettreCount(); ++i) {
     QMX_mapping::ClettreType lettre = formulaire.GetlettreAt(i);
-    // One letter carrying a type, whatever its code, and the file names the
-    // tables of its letters; in a file where none does, they take their
-    // places by number (PlacesLettres.h).
     const bool typee = lettre.Hastype();
     if (typee) lue.tables = Tables::parType;
     if (!lettre.Hascode()) continue;

@@ -21,9 +21,11 @@ bool LanceExportXMLFile(const char* path, structEtudeFiscale* etude);
 // not waited on, a file the user may not read) is reported in a message box.
 // Nothing of `etude` changes unless the answer is true; the letters read take
 // their places in the 2042 list as PlacesLettres.h says, so that a study
-// exported and read back is as it was, tables and empty letters included
-// (by number and order for a file written before letters carried their
-// table), and reading one file twice gives what reading it once gives.
+// exported and read back, into the record it came from or into any record
+// whose list holds its letters, comes back as it was written, tables and
+// empty letters included (by number and order for a file of the format
+// written before letters carried their table), and reading one file twice
+// gives what reading it once gives.
 bool LanceMappingXMLFile(const char* path, structEtudeFiscale* etude, bool validate);
 }
 
