@@ -32,13 +32,14 @@ ItemSpec SplitItemSpec(const std::string& spec) {
   return {cut == 0 ? std::string("/") : spec.substr(0, cut), spec.substr(cut + 1)};
 }
 
-bool KeptBesideAFile(const std::string& name) {
+bool KeptBesideAFile(const std::string& name, unsigned mode) {
   if (name.size() < 2 || name[0] != '.') return false;
   const std::string kept = ".wyqfile-kept";
   if (name.size() > kept.size() + 1 && EndsWith(name, kept)) return true;
-  // ".<name>.XXXXXX", the letters and digits mkstemp gives.
+  // ".<name>.XXXXXX", the letters and digits mkstemp gives, 0600 as it
+  // makes the file.
   constexpr size_t kRandom = 6;
-  if (name.size() < kRandom + 3 || name[name.size() - kRandom - 1] != '.') return false;
+  if ((mode & 077) != 0 || name.size() < kRandom + 3 || name[name.size() - kRandom - 1] != '.') return false;
   return std::all_of(name.end() - kRandom, name.end(),
                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
@@ -51,10 +52,11 @@ bool MatchedFiles(const ItemSpec& spec, const std::string& archive, std::vector<
   if (dir == nullptr) return false;
   while (const dirent* entry = readdir(dir.get())) {
     const std::string name = entry->d_name;
-    if (name == "." || name == ".." || KeptBesideAFile(name) || !Matches(spec.pattern, name)) continue;
+    if (name == "." || name == ".." || !Matches(spec.pattern, name)) continue;
     const std::string path = spec.folder + "/" + name;
     struct stat st {};
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || SameFile(path, archive)) continue;
+    if (KeptBesideAFile(name, st.st_mode & 07777)) continue;
     names.push_back(name);
   }
   std::sort(names.begin(), names.end());

@@ -5,9 +5,10 @@
 // by name, never the archive itself, nor what the file helper keeps beside a
 // user's file (see wyqfile/atomic_file.h): the old content of a write in
 // place (".<name>.wyqfile-kept") and the temporary file of a write by a
-// rename (".<name>.XXXXXX", six letters or digits), which a writer at work
-// has beside the file and a killed writer may leave there. Both are another
-// user's work under way, or left-overs, never the user's documents.
+// rename (".<name>.XXXXXX", six letters or digits, its owner's alone as
+// mkstemp makes it), which a writer at work has beside the file and a
+// killed writer may leave there. Both are a writer's work under way, or
+// left-overs, never the user's documents.
 #pragma once
 
 #include <string>
@@ -23,8 +24,9 @@ struct ItemSpec {
 // The folder and the pattern of `spec`, split at its last '/' or '\\'.
 ItemSpec SplitItemSpec(const std::string& spec);
 
-// Whether `name` is one the file helper gives what it keeps beside a file.
-bool KeptBesideAFile(const std::string& name);
+// Whether the file `name`, of permission bits `mode`, is one the file
+// helper keeps beside a file.
+bool KeptBesideAFile(const std::string& name, unsigned mode);
 
 // The names of the files `spec` matches in its folder, but `archive`,
 // sorted; false when the folder cannot be read.

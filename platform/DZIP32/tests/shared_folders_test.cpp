@@ -453,17 +453,24 @@ TEST_F(ZipSharedFolders, ADocumentWhoseLockIsRefusedRefusesTheArchive) {
 }
 
 // What the file helper keeps beside a document (the old content of a write
-// in place, the temporary file of a write by a rename) is not packed; the
-// user's own hidden files are.
+// in place, the temporary file of a write by a rename, its owner's alone)
+// is not packed; the user's own hidden files are.
 TEST(ZipFolders, WhatTheFileHelperKeepsBesideADocumentIsNotPacked) {
   char pattern[] = "/tmp/dzip32_kept.XXXXXX";
   ASSERT_NE(nullptr, ::mkdtemp(pattern));
   const std::string folder = pattern;
-  const std::map<std::string, std::string> packed = {
-      {"rapport.rtf", "nouveau"}, {".profil", "un fichier caché"}, {".rapport.rtf.sauve", "une copie"}};
-  for (const auto& [name, content] : packed) WriteWholeFile(folder + "/" + name, content);
-  for (const char* kept : {".rapport.rtf.wyqfile-kept", ".rapport.rtf.Ab12Z9", ".docs.zip.000xyz"})
+  const std::map<std::string, std::string> packed = {{"rapport.rtf", "nouveau"},
+                                                     {".profil", "un fichier caché"},
+                                                     {".rapport.rtf.sauve", "une copie"},
+                                                     {".notes.backup", "les notes"}};
+  for (const auto& [name, content] : packed) {
+    WriteWholeFile(folder + "/" + name, content);
+    ASSERT_EQ(0, ::chmod((folder + "/" + name).c_str(), 0644));
+  }
+  for (const char* kept : {".rapport.rtf.wyqfile-kept", ".rapport.rtf.Ab12Z9", ".docs.zip.000xyz"}) {
     WriteWholeFile(folder + "/" + kept, "ancien");
+    ASSERT_EQ(0, ::chmod((folder + "/" + kept).c_str(), 0600));
+  }
   wyq::loader::Handle library = wyq::loader::Load("DZIP32.DLL");
   ASSERT_NE(library, nullptr);
   auto zip = reinterpret_cast<ZipFunction>(wyq::loader::Symbol(library, dzip32::kEntryName));
