@@ -1,19 +1,30 @@
 // The zip library stand-in: packs every regular file matched by the item
-// pattern into the named archive with libzip. The archive is written through
-// the file-output helper (a temporary file beside it, renamed over it once
-// complete), so an older archive of the same name is replaced whole or not
-// at all. Entry names, Windows-1252 like every text of the system, are
-// stored in UTF-8 with the UTF-8 flag, so every unzip reads them as written.
-// The archive is no more readable than what it packs: when one packed file
-// is closed to other users, so is the archive (0600).
+// pattern (see matched_files.h) into the named archive with libzip.
+//
+// The archive is written through the file-output helper (a temporary file
+// beside it, renamed over it once complete, or written in place where a
+// rename cannot keep who may use it), so an older archive of the same name
+// is replaced whole or not at all. Each file packed is read under its own
+// lock (see locked_source.h), one at a time; the archive's lock is taken
+// only once they are all read and let go, to check who may read the archive
+// (see archive_access.h) and put it in place: no file's lock is waited for
+// while another file's is held, whichever archives and folders other
+// processes pack at the same time. Two processes writing one archive each put a whole
+// one in place, the later one last. Entry names, Windows-1252 like every
+// text of the system, are stored in UTF-8 with the UTF-8 flag, so every
+// unzip reads them as written.
+//
+// Errors go through the caller's message callback: a folder or a file to
+// pack that cannot be read, or whose lock is refused, is "cannot open a
+// file" (44); an archive that cannot be written, or may not keep its access
+// with what it would pack, is "cannot write the archive" (12). Either way
+// an older archive is left as it was, and the reason goes to the standard
+// error of this headless library.
 #include "dzip32/dzip32.h"
 
-#include <dirent.h>
-#include <fnmatch.h>
 #include <sys/stat.h>
 #include <zip.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -21,8 +32,13 @@
 #include <string>
 #include <vector>
 
+#include "archive_access.h"
+#include "failure.h"
+#include "locked_source.h"
+#include "matched_files.h"
 #include "wyq/cp1252.h"
 #include "wyqfile/atomic_file.h"
+#include "wyqfile/file_lock.h"
 
 namespace {
 
@@ -46,105 +62,114 @@ int report(const DZipCommandBlock& block, int code) noexcept {
   return code;
 }
 
+// Tells why, then reports `code`.
+int refuse(const DZipCommandBlock& block, int code, const char* why) noexcept {
+  if (why != nullptr && *why != '\0') std::fprintf(stderr, "DZIP32: %s\n", why);
+  return report(block, code);
+}
+
 // An archive being written by libzip, discarded unless closed.
 struct ZipDiscard {
   void operator()(zip_t* zip) const { zip_discard(zip); }
 };
 using OpenZip = std::unique_ptr<zip_t, ZipDiscard>;
 
-struct ItemSpec {
-  std::string folder;
-  std::string pattern;
-};
-
-ItemSpec splitItemSpec(const std::string& spec) {
-  const auto cut = spec.find_last_of("/\\");
-  if (cut == std::string::npos) return {".", spec};
-  return {cut == 0 ? std::string("/") : spec.substr(0, cut), spec.substr(cut + 1)};
-}
-
-// "*.*" matches every file, with or without a dot in its name.
-bool matches(const std::string& pattern, const std::string& name) {
-  return pattern == "*.*" || fnmatch(pattern.c_str(), name.c_str(), 0) == 0;
-}
-
-bool sameFile(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
-  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
-}
-
-// The regular files of the folder matched by the pattern, by name; the archive
-// itself is never packed into itself. `shared` stays true while every file
-// is readable by group and others.
-bool matchedFiles(const ItemSpec& spec, const std::string& archive, std::vector<std::string>& names,
-                  bool& shared) {
-  struct Close {
-    void operator()(DIR* dir) const { closedir(dir); }
-  };
-  const std::unique_ptr<DIR, Close> dir(opendir(spec.folder.c_str()));
-  if (dir == nullptr) return false;
-  while (const dirent* entry = readdir(dir.get())) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == ".." || !matches(spec.pattern, name)) continue;
-    const std::string path = spec.folder + "/" + name;
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || sameFile(path, archive)) continue;
-    names.push_back(name);
-    if ((st.st_mode & (S_IRGRP | S_IROTH)) != (S_IRGRP | S_IROTH)) shared = false;
-  }
-  std::sort(names.begin(), names.end());
-  return true;
-}
-
-}  // namespace
-
-namespace {
-
-int zipFiles(const DZipCommandBlock* block) {
-  const std::string archive = block->zipFileName;
-  const ItemSpec spec = splitItemSpec(block->itemSpec);
-
-  std::vector<std::string> names;
-  bool shared = true;
-  if (!matchedFiles(spec, archive, names, shared)) return report(*block, dzip32::kFileOpenError);
-  if (names.empty()) return 0;  // nothing to pack: no archive
-
-  std::optional<wyq::file::AtomicFile> output;
-  try {
-    output.emplace(archive, wyq::file::Options{shared ? wyq::file::Access::Shared : wyq::file::Access::Private});
-  } catch (const wyq::file::Error& e) {
-    std::fprintf(stderr, "DZIP32: %s\n", e.what());
-    return report(*block, dzip32::kCannotWriteZip);
-  }
-  struct stat made {};
-  fstat(output->fd(), &made);
-
-  int error = 0;
-  OpenZip zip(zip_open(output->path().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
-  if (zip == nullptr) return report(*block, dzip32::kCannotOpenZip);
-
-  for (const std::string& name : names) {
-    const std::string path = spec.folder + "/" + name;
-    const std::string entry = wyq::cp1252::ToUtf8(name);
-    zip_source_t* source = zip_source_file(zip.get(), path.c_str(), 0, -1);
-    if (source == nullptr || zip_file_add(zip.get(), entry.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
-      if (source != nullptr) zip_source_free(source);
-      return report(*block, dzip32::kFileOpenError);
+// What a failed zip_close says: the first file that could not be read, or
+// memory running out there; else the archive could not be written.
+int closeFailure(const DZipCommandBlock& block, const std::vector<std::unique_ptr<dzip32::LockedSource>>& sources) {
+  for (const auto& source : sources) {
+    switch (source->failure()) {
+      case dzip32::LockedSource::Failure::kNone:
+        continue;
+      case dzip32::LockedSource::Failure::kRefused:
+        return refuse(block, dzip32::kFileOpenError, source->reason().c_str());
+      case dzip32::LockedSource::Failure::kMemory:
+        return refuse(block, dzip32::kCannotWriteZip, "memory ran out while the archive was written");
     }
   }
-  if (zip_close(zip.get()) != 0) return report(*block, dzip32::kCannotWriteZip);
+  return report(block, dzip32::kCannotWriteZip);
+}
+
+// What the archive packs as it was read: the folders on the way to the
+// files as found, the files as read. Throws wyq::file::Error for a file
+// libzip did not read.
+std::vector<dzip32::Packed> asRead(const std::vector<dzip32::Packed>& found,
+                                   const std::vector<std::unique_ptr<dzip32::LockedSource>>& sources) {
+  std::vector<dzip32::Packed> read;
+  for (const dzip32::Packed& item : found) {
+    if (item.bit != 4) read.push_back(item);
+  }
+  for (const auto& source : sources) {
+    if (source->grants() == nullptr) throw wyq::file::Error(source->path() + " was not read", source->path(), EIO);
+    read.push_back({source->path(), *source->grants(), 4});
+  }
+  return read;
+}
+
+int zipFiles(const DZipCommandBlock& block) {
+  const std::string archive = block.zipFileName;
+  const dzip32::ItemSpec spec = dzip32::SplitItemSpec(block.itemSpec);
+
+  std::vector<std::string> names;
+  if (!dzip32::MatchedFiles(spec, archive, names)) return report(block, dzip32::kFileOpenError);
+  if (names.empty()) return 0;  // nothing to pack: no archive
+  std::vector<std::string> paths;
+  for (const std::string& name : names) paths.push_back(spec.folder + "/" + name);
+
+  std::string archiveFolder;
+  try {
+    archiveFolder = dzip32::ArchiveFolder(archive);
+  } catch (const wyq::file::Error& e) {
+    return refuse(block, dzip32::kCannotWriteZip, e.what());
+  }
+  std::vector<dzip32::Packed> packed;
+  try {
+    packed = dzip32::WhatIsPacked(archiveFolder, paths);
+  } catch (const wyq::file::Error& e) {
+    return refuse(block, dzip32::kFileOpenError, e.what());
+  }
+  wyq::file::Options options;
+  std::optional<wyq::file::AtomicFile> output;
+  try {
+    options = dzip32::ArchiveOptions(archive, packed);
+    output.emplace(archive, options);
+  } catch (const wyq::file::Error& e) {
+    return refuse(block, dzip32::kCannotWriteZip, e.what());
+  }
+  struct stat made {};
+  if (fstat(output->fd(), &made) != 0) return refuse(block, dzip32::kCannotWriteZip, "cannot examine the archive");
+
+  // Declared before the archive: libzip's sources use them until it is
+  // discarded.
+  std::vector<std::unique_ptr<dzip32::LockedSource>> sources;
+  int error = 0;
+  OpenZip zip(zip_open(output->path().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+  if (zip == nullptr) return report(block, dzip32::kCannotOpenZip);
+
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string entry = wyq::cp1252::ToUtf8(names[i]);
+    sources.push_back(std::make_unique<dzip32::LockedSource>(paths[i]));
+    zip_source_t* source = sources.back()->Make(zip_get_error(zip.get()));
+    if (source == nullptr || zip_file_add(zip.get(), entry.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+      if (source != nullptr) zip_source_free(source);
+      return report(block, dzip32::kFileOpenError);
+    }
+  }
+  if (zip_close(zip.get()) != 0) return closeFailure(block, sources);
   zip.release();  // closed: libzip has let go of it
   // libzip replaced the temporary file by one of its own: it stays as
   // private as the temporary file until the commit gives it the access the
   // archive must have.
   try {
     if (chmod(output->path().c_str(), made.st_mode & 07777) != 0)
-      throw wyq::file::Error("cannot set the permissions of " + output->path(), output->path(), errno);
+      dzip32::Fail("cannot set the permissions of", output->path(), errno);
+    // Under the archive's lock until it is in place: the archive checked is
+    // the one the write replaces, or none.
+    const wyq::file::FileLock lock(archive, wyq::file::FileLock::Kind::Exclusive);
+    dzip32::CheckArchiveReaders(archive, options, asRead(packed, sources));
     output->Commit();
   } catch (const wyq::file::Error& e) {
-    std::fprintf(stderr, "DZIP32: %s\n", e.what());
-    return report(*block, dzip32::kCannotWriteZip);
+    return refuse(block, dzip32::kCannotWriteZip, e.what());
   }
   return 0;
 }
@@ -161,7 +186,7 @@ extern "C" int DZip32Ordinal1(DZipCommandBlock* block) {
     return report(*block, dzip32::kBadCommand);
   }
   try {
-    return zipFiles(block);
+    return zipFiles(*block);
   } catch (...) {
     std::fputs("DZIP32: memory ran out while the archive was written\n", stderr);
     return report(*block, dzip32::kCannotWriteZip);

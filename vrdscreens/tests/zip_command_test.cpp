@@ -168,20 +168,24 @@ TEST_F(ZipFolder, AccentedNamesReadBackTheSameWithUnzipAndPython) {
   EXPECT_EQ(names, bareme + "|2048\n" + synthese + "|2048\n");
 }
 
-// The archive is no more readable than the files it packs.
+// A new archive is no more readable than the files it packs, nor than the
+// folder that leads to them from the archive's.
 TEST_F(ZipFolder, ArchiveOfPrivateFilesIsPrivate) {
   const mode_t saved = umask(022);
   struct Case {
+    mode_t folder;
     mode_t files;
     mode_t archive;
   };
-  for (const Case& c : {Case{0644, 0644}, Case{0600, 0600}}) {
+  for (const Case& c : {Case{0755, 0644, 0644}, Case{0755, 0600, 0600}, Case{0700, 0644, 0600}}) {
+    ASSERT_EQ(chmod(items_.c_str(), c.folder), 0);
     for (const char* name : {"rapport.rtf", "annexe.pdf", "LISEZMOI"}) chmod((items_ + "/" + name).c_str(), c.files);
     const std::string archive = root_ + "/docs.zip";
+    std::remove(archive.c_str());
     ASSERT_TRUE(vrd::zip::ZipFiles(archive, vrd::zip::FolderItemSpec(items_)));
     struct stat info {};
     ASSERT_EQ(stat(archive.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, c.archive) << std::oct << c.files;
+    EXPECT_EQ(info.st_mode & 07777, c.archive) << std::oct << c.folder << " " << c.files;
     EXPECT_EQ(suite::test::FolderEntries(root_), (std::vector<std::string>{"docs", "docs.zip"}));
   }
   umask(saved);
@@ -232,8 +236,11 @@ TEST_F(ZipFolder, LibraryReportsItsErrorsThroughTheCallback) {
 // An archive written to a symbolic link lands in the file the link names
 // (created where a dangling link points) and the link stays; a FIFO or a
 // folder is "cannot write the archive", told through the callback, and left
-// as it is.
+// as it is. (The documents' folders are open to all, as the files are: an
+// archive others read may pack them.)
 TEST_F(ZipFolder, ArchiveThroughALinkWritesTheNamedFileAndRefusesOtherKinds) {
+  ASSERT_EQ(chmod(root_.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(items_.c_str(), 0755), 0);
   wyq::loader::Handle library = wyq::loader::Load("DZIP32.DLL");
   ASSERT_NE(library, nullptr);
   auto zip = reinterpret_cast<int (*)(DZipCommandBlock*)>(wyq::loader::Symbol(library, dzip32::kEntryName));
