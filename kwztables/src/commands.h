@@ -91,6 +91,18 @@ class TMultiCommand : public TRefCounted<IMultiCommand, TMultiCommand> {
     return TInterfaceRef<IMultiCommand>(this);
   }
 
+  // Makes room for one more level in `levels`, so that pushing it allocates
+  // nothing; false when there is no memory for it.
+  template <typename Level>
+  static bool roomForOneMore(std::vector<Level>& levels) noexcept {
+    try {
+      if (levels.size() == levels.capacity()) levels.reserve(std::max<size_t>(8, 2 * levels.capacity()));
+      return true;
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+
   // Groups of this library met among the commands are gone through in
   // place, as their own call would, without a call per level: groups nested
   // to any depth run, undo and go without a deeper stack.
@@ -108,8 +120,8 @@ class TMultiCommand : public TRefCounted<IMultiCommand, TMultiCommand> {
     // Room for the level and a copy of the commands first: a group there is
     // no memory to go through runs none of its commands.
     const auto enter = [&levels](TMultiCommand& group) {
+      if (!roomForOneMore(levels)) return;
       try {
-        if (levels.size() == levels.capacity()) levels.reserve(std::max<size_t>(8, 2 * levels.capacity()));
         levels.push_back({group.held(), group.commands_, 0});
       } catch (const std::bad_alloc&) {
       }
@@ -147,15 +159,7 @@ class TMultiCommand : public TRefCounted<IMultiCommand, TMultiCommand> {
     };
     std::vector<Level> levels;
     // A level pushed needs no memory once there is room for it.
-    const auto room = [&levels] {
-      try {
-        if (levels.size() == levels.capacity()) levels.reserve(std::max<size_t>(8, 2 * levels.capacity()));
-        return true;
-      } catch (const std::bad_alloc&) {
-        return false;
-      }
-    };
-    if (!room()) {
+    if (!roomForOneMore(levels)) {
       for (size_t i = commands.size(); i-- > 0;) commands[i]->Release();
       return;
     }
@@ -166,7 +170,7 @@ class TMultiCommand : public TRefCounted<IMultiCommand, TMultiCommand> {
         TMultiCommand* group = level.group;
         levels.pop_back();
         if (group == nullptr) continue;
-        if (group->commands_.empty() || !room()) {
+        if (group->commands_.empty() || !roomForOneMore(levels)) {
           group->Release();  // holding nothing, it goes without a call below it
         } else {
           levels.push_back({std::exchange(group->commands_, TDequeTCommand()), 0, group});
@@ -175,7 +179,7 @@ class TMultiCommand : public TRefCounted<IMultiCommand, TMultiCommand> {
       }
       ICommand* c = level.commands[level.commands.size() - 1 - level.done++];
       auto* group = dynamic_cast<TMultiCommand*>(c);
-      if (group != nullptr && group->LastReference() && room()) {
+      if (group != nullptr && group->LastReference() && roomForOneMore(levels)) {
         levels.push_back({std::exchange(group->commands_, TDequeTCommand()), 0, group});
       } else {
         c->Release();

@@ -1,12 +1,13 @@
 #include "vrdengine/dim_page_edition.h"
 
-#include <fstream>
-#include <sstream>
+#include <string>
 
 #include "vrdengine/data_edition.h"
 #include "vrdengine/document_properties.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdpagefmt/page_dims.h"
+#include "wyqfile/atomic_file.h"
+#include "wyqfile/read_file.h"
 
 namespace vrdengine {
 namespace {
@@ -25,16 +26,17 @@ std::string Expanse(const std::string& texte) {
 }  // namespace
 
 FooterRTF ExecuteVrdMappingPiedPagexml(const std::string& fichier, const std::string& style) {
-  std::ifstream in(fichier, std::ios::binary);
-  std::ostringstream contenu;
-  if (in) {
-    contenu << in.rdbuf();
-  } else if (fichier == kPiedPagePerso) {
-    contenu << kModelePiedPagePerso;
+  // Through the file helper: a descriptor no program started meanwhile
+  // inherits, a regular file only (a pipe would hold the output).
+  std::string contenu;
+  try {
+    contenu = wyq::file::ReadWhole(fichier);
+  } catch (const wyq::file::Error&) {
+    if (fichier == kPiedPagePerso) contenu = kModelePiedPagePerso;
   }
   std::string texte;
   bool balise = false;
-  for (const char c : contenu.str()) {
+  for (const char c : contenu) {
     if (c == '<') balise = true;
     else if (c == '>') balise = false;
     else if (!balise && c != '\r' && c != '\n') texte += c;

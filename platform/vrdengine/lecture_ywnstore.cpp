@@ -595,10 +595,12 @@ std::vector<std::string> TGestionLectureYwnstoreEdition::getListeRapport(const s
   IDataRegistry* store = vrdengine::registre::Ywnstore();
   if (!store || file.empty()) return noms;
   store->RemoveKey(DN_SETUP_HANDLE, kLectureProfil);
-  if (TWqrProfileReg::ImportYwnstore(file.c_str(), kLectureProfil))
+  std::string refused;
+  if (TWqrProfileReg::ImportYwnstore(file.c_str(), kLectureProfil, refused))
     noms = NomsRapports(std::string(kLectureProfil) + "/Dossier");
   else
-    vrd::log_error("Lecture de la liste des rapports impossible : " + file, LOG4CXX_LOCATION);
+    vrd::log_error("Lecture de la liste des rapports impossible : " + file + (refused.empty() ? "" : " : " + refused),
+                   LOG4CXX_LOCATION);
   store->RemoveKey(DN_SETUP_HANDLE, kLectureProfil);
   return noms;
 }

@@ -1,11 +1,15 @@
 #include "vtqdonnee/acces_dossier.h"
 
+#include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "vtqdonnee/donnee_vestra.h"
+#include "wyqfile/atomic_file.h"
+#include "wyqfile/read_file.h"
 
 namespace {
 
@@ -72,11 +76,22 @@ bool chargeLigne(TDonneeVestra& study, const std::string& key, const std::string
 
 int32_t TComposantAccesDossier::AccesChargerDonneeMultiEtudes(TDonneeVestra** study) const {
   if (study == nullptr || *study == nullptr) return kFichierIllisible;
-  std::ifstream in((*study)->getNomFichierComp(), std::ios::binary);
-  if (!in) return kFichierIllisible;
+  // Through the file helper: a descriptor no program started meanwhile
+  // inherits, a regular file only (a pipe would hold the load), read whole
+  // under the file's lock.
+  std::string text;
+  try {
+    text = wyq::file::ReadWhole((*study)->getNomFichierComp());
+  } catch (const wyq::file::Error&) {
+    return kFichierIllisible;
+  }
+  std::string_view rest = text;
   std::string line;
   auto readLine = [&]() {
-    if (!std::getline(in, line)) return false;
+    if (rest.empty()) return false;
+    const size_t end = std::min(rest.find('\n'), rest.size());
+    line.assign(rest.substr(0, end));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
   };

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,7 @@
 #include "wyq/loader.h"
 #include "ywnkeeper/data_registry.h"
 #include "wyqfile/atomic_file.h"
+#include "wyqfile/file_lock.h"
 
 IDataRegistry* TWqrProfileReg::Registry() {
   IDataRegistry* store = nullptr;
@@ -27,15 +29,34 @@ bool valid(const char* file, const char* key) { return file != nullptr && *file 
 }  // namespace
 
 bool TWqrProfileReg::ImportYwnstore(const char* file, const char* key) {
+  std::string refused;
+  return ImportYwnstore(file, key, refused);
+}
+
+bool TWqrProfileReg::ImportYwnstore(const char* file, const char* key, std::string& refused) {
+  refused.clear();
   IDataRegistry* store = Registry();
   if (store == nullptr || !valid(file, key)) return false;
-  int32_t handle = -1;
-  if (store->OpenDomain(DN_SETUP_HANDLE, key, &handle) != YWN_OK &&
-      store->CreateDomain(DN_SETUP_HANDLE, key, &handle) != YWN_OK) {
+  try {
+    // The registry takes the same lock again for its read: held here, its
+    // refusal comes with its reason.
+    const wyq::file::FileLock lock(file, wyq::file::FileLock::Kind::Shared);
+    int32_t handle = -1;
+    bool made = false;
+    if (store->OpenDomain(DN_SETUP_HANDLE, key, &handle) != YWN_OK) {
+      if (store->CreateDomain(DN_SETUP_HANDLE, key, &handle) != YWN_OK) return false;
+      made = true;
+    }
+    store->CloseDomain(handle);
+    if (store->Import(DN_SETUP_HANDLE, key, file, 0) == YWN_OK) return true;
+    if (made) store->RemoveKey(DN_SETUP_HANDLE, key);
+    return false;
+  } catch (const wyq::file::Error& e) {
+    // No file there, nor its folder: a file that cannot be read, as when
+    // only the file is missing.
+    if (e.code() != ENOENT && e.code() != ENOTDIR) refused = e.what();
     return false;
   }
-  store->CloseDomain(handle);
-  return store->Import(DN_SETUP_HANDLE, key, file, 0) == YWN_OK;
 }
 
 bool TWqrProfileReg::ExportYwnstore(const char* file, const char* key) {

@@ -12,6 +12,7 @@
 #include "vrd_logger.h"
 #include "vrd/vrd.h"
 #include "suite/files.h"
+#include "suite/started_programs.h"
 #include "vrdengine/data_edition.h"
 #include "vrdengine/dim_page_edition.h"
 #include "vrdengine/document_properties.h"
@@ -255,6 +256,25 @@ TEST_F(VrdConfigTest, PageDressingGoesToThePageGeometryAndTheDocumentProperties)
     EXPECT_EQ(PageDims::GetInstance().get_margin_left().hmm(), 1200);
     EXPECT_EQ(PageDims::GetInstance().get_margin_Footer().hmm(), 1000);
   }
+  TDocumentProperties::getInstance().reset();
+  PageDims::GetInstance() = PageDims();
+  DataEditionImpl::FreeInstance();
+}
+
+// A footer file that is a named pipe another program holds open gives no
+// footer, at once, and the descriptor its read opened never reaches a
+// program that a host thread starts meanwhile. Before, the output waited on
+// the pipe through an ifstream whose descriptor every program started
+// meanwhile inherited.
+TEST_F(VrdConfigTest, AFooterFileThatIsAPipeGivesNoFooterAndNoDescriptorAway) {
+  GlobalConfig& c = config();
+  const std::string pied = suite::test::TempFile("vrd", "pied.xml");
+  c.mode_pied_page.set(1);
+  c.pied_page_xml.set(pied);
+  TDocumentProperties& props = TDocumentProperties::getInstance();
+  props.setFooterContent("ancien pied");
+  EXPECT_FALSE(suite::test::PipeReachesStartedProgram(pied, [] { vrdengine::AppliqueDimPageEdition(); }));
+  EXPECT_EQ(props.getFooterContent(), "");
   TDocumentProperties::getInstance().reset();
   PageDims::GetInstance() = PageDims();
   DataEditionImpl::FreeInstance();

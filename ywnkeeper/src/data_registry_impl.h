@@ -41,7 +41,6 @@ class KeysApart {
   void Adopt(Key* root) { root_ = root; }
   // Gives the keys up to the caller, who links them.
   Key* Release() { return std::exchange(root_, nullptr); }
-  Key* Root() const { return root_; }
   // The last component of a path made apart; the root otherwise.
   Key* Last() const;
   // Makes room under `parent` for the keys (in its name index), where

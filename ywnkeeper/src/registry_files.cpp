@@ -257,18 +257,17 @@ int32_t CDataRegistry::Export(int32_t handle, const char* path, const char* file
 namespace {
 
 // Takes the file's lock shared for the read, so that a profile another
-// process writes in place is read whole, before or after that write. A file
-// that cannot be locked (a folder the user may not read, a link the file
-// helper refuses) is read as before; one whose writer holds the lock past the
-// guard is not read (false).
+// process writes in place is read whole, before or after that write. A lock
+// refused (a writer holding it past the guard, what a write in place killed
+// part-way left that cannot be put back, a link the file helper refuses, a
+// file that cannot be opened) refuses the read, its reason logged; on a file
+// system that takes no lock at all the helper goes on without one.
 bool TakeReadLock(const char* fileName, std::optional<wyq::file::FileLock>& lock) {
   try {
     lock.emplace(fileName, wyq::file::FileLock::Kind::Shared);
   } catch (const wyq::file::Error& e) {
-    if (e.code() == EWOULDBLOCK) {
-      LogError(std::string(fileName) + " : " + e.what(), LOG4CXX_LOCATION);
-      return false;
-    }
+    LogError(std::string(fileName) + " : " + e.what(), LOG4CXX_LOCATION);
+    return false;
   }
   return true;
 }

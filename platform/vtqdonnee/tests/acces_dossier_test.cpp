@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "suite/started_programs.h"
 #include "vtqdonnee/donnee_vestra.h"
 
 namespace {
@@ -75,6 +76,21 @@ TEST(AccesDossierTest, RefusedFilesLeaveTheStudyAsItWas) {
     EXPECT_EQ(study.getDonneeVestra()->devise, 3);
     EXPECT_EQ(study.getDonneeIR(0), nullptr);
   }
+}
+
+// A client file that is a named pipe another program holds open is no
+// client file: refused at once, the descriptor the read opened never
+// reaching a program that a host thread starts meanwhile. Before, the read
+// waited on the pipe through an ifstream whose descriptor every program
+// started meanwhile inherited.
+TEST(AccesDossierTest, APipeIsRefusedAndNoDescriptorReachesAStartedProgram) {
+  const std::string path = ::testing::TempDir() + "tube.qzf";
+  TDonneeVestra study(nullptr, nullptr, 1, 0);
+  study.setGuid("{AVANT}");
+  int32_t answer = -1;
+  EXPECT_FALSE(suite::test::PipeReachesStartedProgram(path, [&] { answer = Load(study, path); }));
+  EXPECT_EQ(answer, TComposantAccesDossier::kFichierIllisible);
+  EXPECT_EQ(study.getGuid(), "{AVANT}");
 }
 
 }  // namespace

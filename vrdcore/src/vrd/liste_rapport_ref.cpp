@@ -1,6 +1,7 @@
 #include "vrd/liste_rapport_ref.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "guarded_call.h"
 #include "profile_copy.h"
@@ -56,11 +57,16 @@ bool ListeRapportRef::load(const std::string& file) {
     IDataRegistry& store = registry();
     detail::RunKeys run;
     run.replace();
-    // A profile that cannot be read leaves no selection to read: no failure.
+    // A profile that is not there or that the registry cannot read leaves no
+    // selection to read: no failure. One whose lock is refused (another
+    // process writes it, or what a write in place killed left cannot be put
+    // back) is not read, and the load fails with the reason.
     if (!detail::clear_key(store, DN_SETUP_HANDLE, detail::kEdition, detail::kDossier))
       throw std::runtime_error("Impossible d'importer le profil " + file);
     const ImportedTreeRemoved removed{store};
-    TWqrProfileReg::ImportYwnstore(file.c_str(), detail::kEdition);
+    std::string refused;
+    if (!TWqrProfileReg::ImportYwnstore(file.c_str(), detail::kEdition, refused) && !refused.empty())
+      throw std::runtime_error("Impossible d'importer le profil " + file + " : " + refused);
     SelectionKeys keys(store);
     if (keys.opened) {
       store.SelectDefaultValue();
@@ -93,10 +99,12 @@ void ListeRapportRef::write_selection() {
   run.replace();
   // The choice that cannot reach the profile is told, never dropped unsaid.
   detail::ProfileCopy profile;
+  std::string refused;
   const bool imported =
-      detail::clear_key(store, DN_SETUP_HANDLE, detail::kEdition, detail::kDossier) && profile.read(file);
+      detail::clear_key(store, DN_SETUP_HANDLE, detail::kEdition, detail::kDossier) && profile.read(file, refused);
   const ImportedTreeRemoved removed{store};
-  if (!imported) throw std::runtime_error("Impossible d'importer le profil " + file);
+  if (!imported)
+    throw std::runtime_error("Impossible d'importer le profil " + file + (refused.empty() ? "" : " : " + refused));
   {
     SelectionKeys keys(store);
     if (keys.opened) {

@@ -53,16 +53,11 @@ std::optional<TreeCopy> ProfileCopy::InFile(const std::string& file) {
   return tree;
 }
 
-bool ProfileCopy::read(const std::string& file) {
+bool ProfileCopy::read(const std::string& file, std::string& refused) {
   _file = file;
   _read.reset();
-  try {
-    // Not half-written by another process meanwhile.
-    const wyq::file::FileLock lock(file, wyq::file::FileLock::Kind::Shared);
-    if (!TWqrProfileReg::ImportYwnstore(file.c_str(), kEdition)) return false;
-  } catch (const wyq::file::Error&) {
-    return false;
-  }
+  // Read under the file's lock: never half-written by another process.
+  if (!TWqrProfileReg::ImportYwnstore(file.c_str(), kEdition, refused)) return false;
   _read = InPlace();
   _dossier = TGestionLectureYwnstoreEdition::DossierEnPlace();
   return true;

@@ -17,8 +17,9 @@ class ProfileCopy {
   // Imports `file` under "Edition" (its "Dossier" landing at
   // "Edition/Dossier", where the caller made room) while no other process
   // writes it, and keeps what it read. False when the registry or the file
-  // cannot be read: nothing is kept, and nothing will be written.
-  bool read(const std::string& file);
+  // cannot be read: nothing is kept, and nothing will be written; `refused`
+  // then holds the reason when the file's lock was refused, else nothing.
+  bool read(const std::string& file, std::string& refused);
 
   // Writes into the file what the run changed in "Edition/Dossier" since
   // it was read, and nothing when it changed nothing. Under the file's lock

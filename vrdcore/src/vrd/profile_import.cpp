@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "run_keys.h"
 #include "vrdengine/lecture_ywnstore.h"
@@ -42,9 +43,11 @@ ImportedProfile import_profile(const std::string& file) {
   ImportedProfile profile;
   profile.file = file;
   // What a half-read profile would show is not the host's report: the run is
-  // refused.
-  if (!profile.copy.read(file))
-    throw std::runtime_error("Impossible d'importer le profil " + file + " : traitement refusé.");
+  // refused, for the reason the file's lock was refused when it was.
+  std::string refused;
+  if (!profile.copy.read(file, refused))
+    throw std::runtime_error("Impossible d'importer le profil " + file + " : " +
+                             (refused.empty() ? std::string("traitement refusé.") : refused));
   profile.reports = TGestionLectureYwnstoreEdition::NomsRapports(kEditionDossier);
   return profile;
 }
