@@ -4,22 +4,22 @@
 // Exit status: 0 when a response was produced and its status is not ERR;
 // 1 when the request cannot be read or the response reports an error, with
 // one line on stderr saying why; 2 on a wrong command line.
-#include <fcntl.h>
 #include <log4cxx/logger.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
 
 #include "BilanEtude.h"
 #include "wyq/cp1252.h"
 #include "wyq/log.h"
+#include "wyq/system_text.h"
 #include "wyqfile/atomic_file.h"
+#include "wyqfile/read_file.h"
 
 namespace fs = std::filesystem;
 
@@ -77,32 +77,32 @@ std::string Parse(int argc, char** argv, Options& options, bool& help) {
   return "unknown log level '" + options.journal + "'";
 }
 
-// Reads the whole request file into `text`; "" when done, else why not.
+// Reads the whole request file into `text`, under the file's lock as every
+// reader of a file the suite writes (never a write in place half done); ""
+// when done, else why not.
 std::string ReadRequest(const std::string& path, std::string& text) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::strerror(errno);
-  struct stat info {};
-  std::string why;
-  if (::fstat(fd, &info) != 0) {
-    why = std::strerror(errno);
-  } else if (S_ISDIR(info.st_mode)) {
-    why = "is a folder, not a request file";
-  } else {
-    char block[1 << 16];
-    for (;;) {
-      const ssize_t got = ::read(fd, block, sizeof block);
-      if (got > 0) {
-        text.append(block, static_cast<size_t>(got));
-      } else if (got == 0) {
-        break;
-      } else if (errno != EINTR) {
-        why = std::strerror(errno);
-        break;
-      }
+  try {
+    text = wyq::file::ReadWhole(path);
+    return {};
+  } catch (const wyq::file::Error& e) {
+    switch (e.code()) {
+      case EISDIR: return "is a folder, not a request file";
+      case EWOULDBLOCK: return "is being written by another process, which holds it for too long";
+      case 0: return e.what();
+      default: return wyq::system::Reason(e.code());
     }
   }
-  ::close(fd);
-  return why;
+}
+
+// `path` from the root (a relative path taken from the working folder);
+// "" when done, else why not: a working folder removed under the program
+// leaves nothing a relative path could name.
+std::string FromTheRoot(std::string& path) {
+  std::error_code why;
+  const fs::path absolute = fs::absolute(path, why);
+  if (why) return "cannot tell the working folder it is named from: " + wyq::system::Reason(why.value());
+  path = absolute.string();
+  return {};
 }
 
 // The encoding named by the XML declaration at the start of `xml`; "" when
@@ -192,10 +192,15 @@ int main(int argc, char** argv) {
   // the program was started.
   const fs::path dossier = QMX_MAPPING_EXAMPLE_DIR;
   const std::string requeteNommee = options.requete;
-  options.requete = options.requete.empty()
-                        ? (dossier / (options.depuis22 ? "requete_2_2.xml" : "requete.xml")).string()
-                        : fs::absolute(options.requete).string();
-  if (!options.sortie.empty()) options.sortie = fs::absolute(options.sortie).string();
+  if (options.requete.empty()) {
+    options.requete = (dossier / (options.depuis22 ? "requete_2_2.xml" : "requete.xml")).string();
+  } else if (const std::string why = FromTheRoot(options.requete); !why.empty()) {
+    return Fail(requeteNommee, why);
+  }
+  if (!options.sortie.empty()) {
+    const std::string sortieNommee = options.sortie;
+    if (const std::string why = FromTheRoot(options.sortie); !why.empty()) return Fail(sortieNommee, why);
+  }
   const std::string nom = requeteNommee.empty() ? options.requete : requeteNommee;
 
   std::string requete;

@@ -2,6 +2,7 @@
 // they cannot use, or a response reporting ERR, ends with a non-zero status
 // and one line on stderr; the response on a redirected stdout is in the
 // encoding its declaration names; log lines go to stderr only.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,6 +113,91 @@ TEST(QmxMappingExample, WrongCommandLinesAreRefusedAndHelpTellsTheDefaults) {
   EXPECT_NE(help.out.find("(default: off)"), std::string::npos) << help.out;
 }
 
+// The sanitizer's options for a run whose preloaded library comes first in
+// its libraries, before the sanitizer's.
+std::string PreloadFirst() {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return std::string("ASAN_OPTIONS=") + (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") +
+         "verify_asan_link_order=0";
+}
+
+// A run whose descriptors run out at each of its opens in turn, from the read
+// of the request on (a preloaded library makes every open past the ones left
+// fail with EMFILE): the example never ends on an exception. It writes the
+// response (status 0), or ends with status 1 and one line saying why; with
+// the descriptors gone as the stylesheets are listed, that a migration
+// failed.
+TEST(QmxMappingExample, DescriptorsRunningOutAtEachStepEndWithOneLineSayingWhy) {
+  const std::string request = std::string(EXAMPLE_QMX_MAPPING_DIR) + "/requete_2_2.xml";
+  bool done = false;
+  bool migrationTold = false;
+  for (int left = 0; left < 64 && !done; ++left) {
+    SCOPED_TRACE(std::to_string(left) + " opens left");
+    const ProgramRun run =
+        RunProgram({"env", std::string("LD_PRELOAD=") + EXAMPLES_DESCRIPTORS_OUT, PreloadFirst(),
+                    "EXAMPLES_DESCRIPTORS_FROM=" + request, "EXAMPLES_DESCRIPTORS_LEFT=" + std::to_string(left),
+                    EXAMPLE_QMX_MAPPING, "--depuis-2.2"});
+    ASSERT_TRUE(run.status == 0 || run.status == 1) << run.status << ": " << run.err;
+    done = run.status == 0;
+    if (done) {
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(run.out.rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<qmx version=\"2.2\">", 0), 0u)
+          << run.out.substr(0, 200);
+      continue;
+    }
+    EXPECT_EQ(Lines(run.err), 1u) << run.err;
+    EXPECT_EQ(run.err.rfind("example_qmx_mapping: " + request + ": ", 0), 0u) << run.err;
+    migrationTold = migrationTold || run.err.find("chec lors de la transformation d") != std::string::npos;
+  }
+  EXPECT_TRUE(done);
+  EXPECT_TRUE(migrationTold);
+}
+
+// Run from a working folder removed under it (a batch job whose folder was
+// cleaned): what is named from the root runs as anywhere; a request or an
+// output named relative to the working folder names nothing, which one line
+// says.
+TEST(QmxMappingExample, ARemovedWorkingFolderLeavesOnlyPathsFromTheRoot) {
+  const std::string output = TempFile("examples", "reponse.xml");
+  const std::string request = std::string(EXAMPLE_QMX_MAPPING_DIR) + "/requete_2_2.xml";
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* refused;  // the argument named in the line, nullptr when the run goes through
+  } cases[] = {
+      {"shipped request", {"--depuis-2.2"}, nullptr},
+      {"paths from the root", {"--depuis-2.2", "--sortie", output, request}, nullptr},
+      {"relative request", {"--depuis-2.2", "requete.xml"}, "requete.xml"},
+      {"relative output", {"--depuis-2.2", "--sortie", "reponse.xml"}, "reponse.xml"},
+  };
+  const int back = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(back, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::unlink(output.c_str());
+    const std::string gone = TempFile("examples", "gone");
+    ASSERT_EQ(::mkdir(gone.c_str(), 0700), 0) << std::strerror(errno);
+    ASSERT_EQ(::chdir(gone.c_str()), 0);
+    ASSERT_EQ(::rmdir(gone.c_str()), 0);
+    const ProgramRun run = Mapping(c.args);
+    ASSERT_EQ(::fchdir(back), 0);
+    if (c.refused == nullptr) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.err, "");
+      const std::string response = c.args.size() > 1 ? suite::test::ReadWholeFile(output) : run.out;
+      EXPECT_NE(response.find("<qmx version=\"2.2\""), std::string::npos) << response.substr(0, 200);
+      continue;
+    }
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(Lines(run.err), 1u) << run.err;
+    EXPECT_EQ(run.err, std::string("example_qmx_mapping: ") + c.refused +
+                           ": cannot tell the working folder it is named from: " + std::strerror(ENOENT) + "\n");
+    EXPECT_EQ(run.out, "");
+  }
+  ::close(back);
+  ::unlink(output.c_str());
+}
+
 TEST(StudyLinkExample, UnusableFoldersFailWithOneLineSayingWhy) {
   const std::string file = TempFile("examples", "a_file");
   WriteWholeFile(file, "x");
@@ -134,13 +220,8 @@ TEST(StudyLinkExample, UnusableFoldersFailWithOneLineSayingWhy) {
 // EIO on every read once the file is open) is told with the system's reason:
 // nothing of the study is printed, the status is 1.
 TEST(StudyLinkExample, AFileThatCannotBeReadBackFailsWithTheSystemsReason) {
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  // The failing reads come first in the run's libraries, before the sanitizer's.
-  const std::string options =
-      std::string("ASAN_OPTIONS=") + (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") +
-      "verify_asan_link_order=0";
   const ProgramRun run =
-      RunProgram({"env", std::string("LD_PRELOAD=") + EXAMPLES_READ_ERROR, options, EXAMPLE_STUDY_LINK});
+      RunProgram({"env", std::string("LD_PRELOAD=") + EXAMPLES_READ_ERROR, PreloadFirst(), EXAMPLE_STUDY_LINK});
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_EQ(Lines(run.err), 1u) << run.err;
   EXPECT_EQ(run.err.rfind("example_study_link: /", 0), 0u) << run.err;

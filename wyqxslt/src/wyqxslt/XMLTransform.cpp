@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <exception>
 #include <iterator>
+#include <new>
 #include <string>
 
 #include "wyqxslt/Catalogue.h"
@@ -34,10 +36,29 @@ int nextVersion(const mmapConversion& map, int current, int target, bool upgrade
   return next;
 }
 
-}  // namespace
+// Says why a migration stopped on an exception of its own (memory running
+// out, the system refusing a lock); nothing when there is no memory left to
+// say it. Called from the handler.
+void sayFailure() noexcept {
+  try {
+    try {
+      throw;
+    } catch (const std::bad_alloc&) {
+      XSLT_LOG(log4cxx::Level::getError(), "XMLTransform:Leaving: Pas assez de mémoire <= KO");
+    } catch (const std::exception& e) {
+      XSLT_LOG(log4cxx::Level::getError(),
+               std::string("XMLTransform:Leaving: Erreur indéterminée (") + e.what() + ") <= KO");
+    } catch (...) {
+      XSLT_LOG(log4cxx::Level::getError(), "XMLTransform:Leaving: Erreur indéterminée <= KO");
+    }
+  } catch (...) {
+  }
+}
 
-bool XMLTransform(const std::string& xmlIn, const std::string& versionSrc, std::string& xmlOut,
-                  const std::string& versionDst, const std::string& xslDir) {
+// The migration. `inStep` is true while the transform step runs: what leaves
+// the migration then left the step.
+bool migrate(const std::string& xmlIn, const std::string& versionSrc, std::string& xmlOut,
+             const std::string& versionDst, const std::string& xslDir, bool& inStep) {
   XSLT_LOG(log4cxx::Level::getDebug(), "XMLTransform:Entering:");
   std::string working = xmlIn;
   int format = 0;
@@ -86,16 +107,34 @@ bool XMLTransform(const std::string& xmlIn, const std::string& versionSrc, std::
     }
     XSLT_LOG(log4cxx::Level::getDebug(), "Appel de XSLTransform(" + path + " sur le flux suivant :");
     XSLT_LOG(log4cxx::Level::getDebug(), working);
+    inStep = true;
     working = transformateurXSL.load()(working, path);
+    inStep = false;
     XSLT_LOG(log4cxx::Level::getInfo(), path + " => " + (working.empty() ? "KO" : "OK"));
     XSLT_LOG(log4cxx::Level::getDebug(), working);
     if (working.empty()) return false;
     current = next;
   }
 
-  xmlOut = working;
+  xmlOut.swap(working);
   XSLT_LOG(log4cxx::Level::getDebug(), "XMLTransform:Leaving: La conversion a été traitée <= OK");
   return true;
+}
+
+}  // namespace
+
+bool XMLTransform(const std::string& xmlIn, const std::string& versionSrc, std::string& xmlOut,
+                  const std::string& versionDst, const std::string& xslDir) {
+  bool inStep = false;
+  try {
+    return migrate(xmlIn, versionSrc, xmlOut, versionDst, xslDir, inStep);
+  } catch (...) {
+    // A step the host registered is the host's code: what it throws goes
+    // back to the host as it was thrown.
+    if (inStep) throw;
+    sayFailure();
+    return false;
+  }
 }
 
 void registerXSLTransformer(TransformateurXSL transformateur) {

@@ -2,11 +2,15 @@
 
 #include <xercesc/util/OutOfMemoryException.hpp>
 
-#include <stdexcept>
+#include <cerrno>
+#include <utility>
 
 #include "QMX_mapping/CversionType.h"
 #include "qmxbridge/FichierRequete.h"
 #include "qmxbridge/MappingLog.h"
+#include "wyqfile/atomic_file.h"
+#include "wyqfile/file_lock.h"
+#include "wyqfile/read_file.h"
 #include "wyqxslt/XMLTransform.h"
 
 namespace qmxbridge {
@@ -42,7 +46,36 @@ QMX_mapping::Cqmx_type& InterfaceAccesQMX::Cible(const MappingXML& m) {
   return m.GetModeCreation() ? *qmxOut : Entree();
 }
 
+namespace {
+
+const char* const kErreurIndeterminee = "Erreur indéterminée.";
+
+}  // namespace
+
 bool InterfaceAccesQMX::ChargerFlux() {
+  // In file mode, until the request has loaded, what the path holds is kept
+  // from the save: a run that could not read it never writes over it.
+  requeteAGarder = !mapping->GetModeString();
+  lecture = Lecture::Aucune;
+  try {
+    return LireEtCharger();
+  } catch (...) {
+    if (AJeterTelQuel(this)) throw;
+    // What the read or the migration met (memory running out): the parse
+    // reports its own.
+    std::string detail;
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      detail = e.what();
+    } catch (...) {
+    }
+    EchecChargement(kErreurIndeterminee, detail);
+    return false;
+  }
+}
+
+bool InterfaceAccesQMX::LireEtCharger() {
   std::string text;
   if (mapping->GetModeString()) {
     if (mapping->dataIn.empty()) {
@@ -51,29 +84,40 @@ bool InterfaceAccesQMX::ChargerFlux() {
     }
     text = mapping->dataIn;
   } else {
-    // What cannot be read as a file (a folder, a FIFO, a file the user may
-    // not read) gives "", which does not load.
-    const FichierRequete fichier = LireFichierRequete(mapping->dataIn);
+    // Read under the file's lock: never a colleague's write half done. What
+    // cannot be read as a file (a folder, a FIFO, a file the user may not
+    // read, a lock refused) gives "", which does not load, and its reason.
+    FichierRequete fichier = LireFichierRequete(mapping->dataIn);
     if (fichier.etat == FichierRequete::Absent) {
+      lecture = Lecture::Absent;
+      requeteAGarder = false;
       EchecChargement("Le fichier n'existe pas.");
       return false;
     }
-    // Until the request has loaded, what the path holds is kept from the
-    // save; an empty file (a byte order mark and white space at most) holds
+    if (fichier.etat == FichierRequete::Illisible) {
+      EchecChargement("Impossible de charger le flux.", fichier.raison);
+      return false;
+    }
+    // An empty file (a byte order mark and white space at most) holds
     // nothing to keep.
-    requeteAGarder = fichier.etat == FichierRequete::Illisible || !fichier.vide;
+    requeteAGarder = !fichier.vide;
     // The request ends at its first NUL byte.
     text = fichier.contenu.substr(0, fichier.contenu.find('\0'));
+    octetsLus = std::move(fichier.contenu);
+    lecture = Lecture::Lu;
   }
 
   if (mapping->GetActiveTransformIn()) {
     versionIn = VersionDuFlux(text);
-    if (!XMLTransform(text, versionIn, fluxTransforme, versionCourante, REPERTOIRE_XSLT)) {
+    // The migration fails without throwing; the host's transform step may.
+    bool migre = false;
+    CodeHote([&] { migre = XMLTransform(text, versionIn, fluxTransforme, versionCourante, REPERTOIRE_XSLT); });
+    if (!migre) {
       EchecChargement("Echec lors de la transformation du flux entrée.");
       return false;
     }
   } else {
-    fluxTransforme = text;
+    fluxTransforme = std::move(text);
   }
 
   const char* failure = nullptr;
@@ -91,10 +135,10 @@ bool InterfaceAccesQMX::ChargerFlux() {
     failure = "Impossible de charger le flux.";
     detail = e.GetInfo();
   } catch (const std::exception& e) {
-    failure = "Erreur indéterminée.";
+    failure = kErreurIndeterminee;
     detail = e.what();
   } catch (...) {
-    failure = "Erreur indéterminée.";
+    failure = kErreurIndeterminee;
   }
   EchecChargement(failure, detail);
   return false;
@@ -107,17 +151,21 @@ void InterfaceAccesQMX::EchecChargement(const std::string& text, const std::stri
   SignalerErreur(text, detail);
 }
 
-void InterfaceAccesQMX::SignalerErreur(const std::string& text, const std::string& detail) {
+void InterfaceAccesQMX::Consigner(MappingXML& owner, const std::string& text, const std::string& detail) {
   // The lines name the access strategies as their source.
   WYQ_LOG_FROM(MappingLog(), log4cxx::Level::getError(), "ReadWriteQMX", text);
-  mapping->derniereErreur = text;
+  owner.derniereErreur = text;
   if (!detail.empty()) {
     // The report keeps its own words; the cause follows on a line of its own.
     std::string lead = text;
     if (!lead.empty() && lead.back() == '.') lead.pop_back();
-    mapping->derniereErreur = lead + " : " + detail;
-    WYQ_LOG_FROM(MappingLog(), log4cxx::Level::getError(), "ReadWriteQMX", mapping->derniereErreur);
+    owner.derniereErreur = lead + " : " + detail;
+    WYQ_LOG_FROM(MappingLog(), log4cxx::Level::getError(), "ReadWriteQMX", owner.derniereErreur);
   }
+}
+
+void InterfaceAccesQMX::SignalerErreur(const std::string& text, const std::string& detail) {
+  Consigner(*mapping, text, detail);
   const int32_t mode = mapping->GetModeException();
   if ((mode & MappingXML::EXCEPTION_REPONSE) != 0 && mapping->GetModeMapping() != MappingXML::MODE_ENTREE) {
     try {
@@ -127,13 +175,53 @@ void InterfaceAccesQMX::SignalerErreur(const std::string& text, const std::strin
       // The report must not hide the error it reports.
     }
   }
-  if ((mode & MappingXML::EXCEPTION_LEVEE) != 0) throw std::runtime_error(text);
+  if ((mode & MappingXML::EXCEPTION_LEVEE) != 0) throw ErreurSignalee(text);
+}
+
+bool InterfaceAccesQMX::AJeterTelQuel(const InterfaceAccesQMX* run) {
+  try {
+    throw;
+  } catch (const ErreurSignalee&) {
+    return true;
+  } catch (...) {
+    return run != nullptr && run->exceptionHote != nullptr && run->exceptionHote == std::current_exception();
+  }
+}
+
+void InterfaceAccesQMX::SignalerImprevu(MappingXML& owner, InterfaceAccesQMX* run, bool fin) {
+  if (AJeterTelQuel(run)) {
+    // The host's exception goes on; the strategy no longer holds it.
+    if (run != nullptr) run->exceptionHote = nullptr;
+    throw;
+  }
+  std::string detail;
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    detail = e.what();
+  } catch (...) {
+  }
+  const std::string text = kErreurIndeterminee;
+  if (run != nullptr) {
+    run->SignalerErreur(text, detail);
+  } else {
+    // No strategy was made: no response to carry it.
+    Consigner(owner, text, detail);
+    if ((owner.GetModeException() & MappingXML::EXCEPTION_LEVEE) != 0) throw ErreurSignalee(text);
+  }
+  // The run ends without its response: in file mode, the failure that bit 4
+  // was to write into the file is thrown instead.
+  if (fin && !owner.GetModeString() && owner.GetModeMapping() != MappingXML::MODE_ENTREE &&
+      (owner.GetModeException() & MappingXML::EXCEPTION_REPONSE) != 0) {
+    throw ErreurSignalee(text);
+  }
 }
 
 void InterfaceAccesQMX::AppelerMapping() {
+  QMX_mapping::Cqmx_type& in = Entree();
   try {
     MappingXML_Context guard(*mapping);
-    mapping->Mapping(Entree(), *qmxOut);
+    CodeHote([&] { mapping->Mapping(in, *qmxOut); });
     guard.fin_Context();
   } catch (const altova::CAltovaException& e) {
     SignalerErreur("Problème sur le parsing du flux xml : " + e.GetInfo());
@@ -141,9 +229,10 @@ void InterfaceAccesQMX::AppelerMapping() {
 }
 
 void InterfaceAccesQMX::MappingAutre(MappingXML& other, bool flush) {
+  QMX_mapping::Cqmx_type& in = Entree();
   try {
     MappingXML_Context guard(other);
-    other.Mapping(Entree(), *qmxOut);
+    CodeHote([&] { other.Mapping(in, *qmxOut); });
     if (flush) EcrireMessagesEnAttente(other);
     guard.fin_Context();
   } catch (const altova::CAltovaException& e) {
@@ -180,22 +269,21 @@ std::string InterfaceAccesQMX::SauverFlux() {
   QMX_mapping::CQMX_mappingDoc& doc = creation ? created : document;
   doc.SetEncoding(MappingXML::sEncoding);
   doc.SetRootElementName("", "qmx");
+  if (!mapping->GetModeString()) {
+    EnregistrerFichier(doc, root);
+    return {};
+  }
   try {
-    if (!mapping->GetModeString()) {
-      // Written beside the file and renamed over it: a failure leaves it whole.
-      doc.Save(mapping->dataIn, root, true, true);
-      return {};
-    }
     fluxSortie = doc.SaveToString(root, true, true);
   } catch (const altova::CAltovaException& e) {
-    const std::string text = "Impossible d'enregistrer le flux : " + e.GetInfo();
-    SignalerErreur(text);
-    if (!mapping->GetModeString()) ReponseNonEnregistree(text);
+    SignalerErreur("Impossible d'enregistrer le flux : " + e.GetInfo());
     return {};
   }
   if (mapping->GetActiveTransformOut()) {
     const std::string target = mapping->GetVersionOut().empty() ? versionIn : mapping->GetVersionOut();
-    if (!XMLTransform(fluxSortie, versionCourante, fluxTransforme, target, REPERTOIRE_XSLT)) {
+    bool migre = false;
+    CodeHote([&] { migre = XMLTransform(fluxSortie, versionCourante, fluxTransforme, target, REPERTOIRE_XSLT); });
+    if (!migre) {
       SignalerErreur("Echec lors de la transformation de flux sortie.");
       return {};
     }
@@ -204,8 +292,42 @@ std::string InterfaceAccesQMX::SauverFlux() {
   return fluxSortie;
 }
 
+void InterfaceAccesQMX::EnregistrerFichier(QMX_mapping::CQMX_mappingDoc& doc, QMX_mapping::Cqmx_type& root) {
+  std::string echec;
+  try {
+    // Held from the new read to the end of the write, which takes it again.
+    const wyq::file::FileLock verrou(mapping->dataIn, wyq::file::FileLock::Kind::Exclusive);
+    if (lecture == Lecture::Aucune || TelQueLu()) {
+      // Written beside the file and renamed over it: a failure leaves it whole.
+      doc.Save(mapping->dataIn, root, true, true);
+      return;
+    }
+    echec = "Le fichier " + mapping->dataIn +
+            " a été enregistré par un autre processus pendant le traitement : la réponse n'y est pas enregistrée.";
+  } catch (const altova::CAltovaException& e) {
+    echec = "Impossible d'enregistrer le flux : " + e.GetInfo();
+  } catch (const wyq::file::Error& e) {
+    // The lock refused (held by another process past its guard), or the
+    // file that cannot be read again.
+    echec = std::string("Impossible d'enregistrer le flux : ") + e.what();
+  }
+  SignalerErreur(echec);
+  ReponseNonEnregistree(echec);
+}
+
+bool InterfaceAccesQMX::TelQueLu() const {
+  // Whether the file changed is told by its bytes, never by its times.
+  try {
+    const std::string maintenant = wyq::file::ReadWhole(mapping->dataIn);
+    return lecture == Lecture::Lu && maintenant == octetsLus;
+  } catch (const wyq::file::Error& e) {
+    if (e.code() != ENOENT) throw;
+    return lecture == Lecture::Absent;
+  }
+}
+
 void InterfaceAccesQMX::ReponseNonEnregistree(const std::string& text) {
-  if ((mapping->GetModeException() & MappingXML::EXCEPTION_REPONSE) != 0) throw std::runtime_error(text);
+  if ((mapping->GetModeException() & MappingXML::EXCEPTION_REPONSE) != 0) throw ErreurSignalee(text);
 }
 
 namespace {

@@ -1,13 +1,14 @@
 #include "qmxbridge/FichierRequete.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <utility>
+#include <cstdlib>
+#include <system_error>
 
-#include "wyqfile/descriptor.h"
+#include "wyq/system_text.h"
+#include "wyqfile/atomic_file.h"
+#include "wyqfile/read_file.h"
 
 namespace qmxbridge {
 
@@ -34,29 +35,44 @@ bool SansDonnees(const std::string& octets) {
   return true;
 }
 
+// A relative path is taken from the working folder: false, with the reason,
+// when the process's is gone (a batch job whose folder was cleaned), where
+// nothing can be found, rather than a file said to be absent.
+bool DossierDeTravail(const std::string& path, std::string& raison) {
+  if (path.front() == '/') return true;
+  char* dossier = ::getcwd(nullptr, 0);
+  if (dossier != nullptr) {
+    std::free(dossier);
+    return true;
+  }
+  const int code = errno;
+  raison = "cannot tell the working folder of " + path + ": " + wyq::system::Reason(code);
+  return false;
+}
+
 }  // namespace
 
 FichierRequete LireFichierRequete(const std::string& path) {
   FichierRequete fichier;
-  if (::access(path.c_str(), F_OK) != 0) return fichier;
+  if (path.empty()) return fichier;
   fichier.etat = FichierRequete::Illisible;
-  const wyq::file::Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  struct stat info {};
-  if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return fichier;
-  std::string lu;
-  char bloc[1 << 16];
-  while (true) {
-    const ssize_t n = ::read(fd.get(), bloc, sizeof bloc);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fichier;
+  if (!DossierDeTravail(path, fichier.raison)) return fichier;
+  try {
+    fichier.contenu = wyq::file::ReadWhole(path);
+  } catch (const wyq::file::Error& e) {
+    if (e.code() == ENOENT) {
+      fichier.etat = FichierRequete::Absent;
+    } else {
+      fichier.raison = e.what();
     }
-    lu.append(bloc, static_cast<std::size_t>(n));
+    return fichier;
+  } catch (const std::system_error& e) {
+    // The process's own lock of the file's table of locks.
+    fichier.raison = e.what();
+    return fichier;
   }
   fichier.etat = FichierRequete::Lu;
-  fichier.vide = SansDonnees(lu);
-  fichier.contenu = std::move(lu);
+  fichier.vide = SansDonnees(fichier.contenu);
   return fichier;
 }
 

@@ -1,6 +1,5 @@
 #include "qmxbridge/MappingXML.h"
 
-#include <stdexcept>
 #include <utility>
 
 #include "qmxbridge/AccesQMX.h"
@@ -18,7 +17,7 @@ namespace {
 void signalerEtapeRefusee(const std::string& text, std::string& derniereErreur, int32_t modeException) {
   WYQ_LOG(qmxbridge::MappingLog(), log4cxx::Level::getError(), text);
   derniereErreur = text;
-  if ((modeException & MappingXML::EXCEPTION_LEVEE) != 0) throw std::runtime_error(text);
+  if ((modeException & MappingXML::EXCEPTION_LEVEE) != 0) throw qmxbridge::ErreurSignalee(text);
 }
 
 const char* const kSansChargement = "Aucun flux n'a été chargé (Load).";
@@ -98,11 +97,21 @@ bool MappingXML::AppelEnCours() const {
   return executionsEnCours > 0 || mappingsEnCours > 0 || chargementOuSauvegarde;
 }
 
+// Each of the four calls that run the strategies reports what the run meets
+// on its way (memory running out, the system refusing) in the exception
+// mode, as the strategies report their own failures; what a report throws,
+// and what leaves the host's code, goes on to the caller.
 std::string MappingXML::Execute() {
   if (!AppelEnCours()) derniereErreur.clear();
   const Compte execution(executionsEnCours);
-  std::unique_ptr<qmxbridge::InterfaceAccesQMX> run = qmxbridge::CreerAcces(*this, modeMapping);
-  return run->Executer();
+  std::unique_ptr<qmxbridge::InterfaceAccesQMX> run;
+  try {
+    run = qmxbridge::CreerAcces(*this, modeMapping);
+    return run->Executer();
+  } catch (...) {
+    qmxbridge::InterfaceAccesQMX::SignalerImprevu(*this, run.get(), true);
+    return {};
+  }
 }
 
 // The loaded documents, and the strategy holding them, live until the Save
@@ -115,9 +124,18 @@ bool MappingXML::Load(const std::string& text) {
   }
   if (!AppelEnCours()) derniereErreur.clear();
   const Occupation occupation(mappingsEnCours, chargementOuSauvegarde, false);
-  acces = qmxbridge::CreerAcces(*this, modeMapping);
-  if (modeString) dataIn = text;
-  return acces->Charger();
+  qmxbridge::InterfaceAccesQMX* charge = nullptr;
+  try {
+    // A strategy that cannot be made leaves the one loaded before.
+    std::unique_ptr<qmxbridge::InterfaceAccesQMX> run = qmxbridge::CreerAcces(*this, modeMapping);
+    if (modeString) dataIn = text;
+    acces = std::move(run);
+    charge = acces.get();
+    return charge->Charger();
+  } catch (...) {
+    qmxbridge::InterfaceAccesQMX::SignalerImprevu(*this, charge, false);
+    return false;
+  }
 }
 
 void MappingXML::Execute(MappingXML& other) {
@@ -130,11 +148,15 @@ void MappingXML::Execute(MappingXML& other) {
     return;
   }
   const Occupation occupation(mappingsEnCours, chargementOuSauvegarde, true);
-  other.SetModeException(modeException);
-  other.SetModeCreation(modeCreation);
-  other.SetModeMapping(modeMapping);
-  other.SetIDServiceEnCours(idServiceEnCours);
-  acces->ExecuterMapping(other);
+  try {
+    other.SetModeException(modeException);
+    other.SetModeCreation(modeCreation);
+    other.SetModeMapping(modeMapping);
+    other.SetIDServiceEnCours(idServiceEnCours);
+    acces->ExecuterMapping(other);
+  } catch (...) {
+    qmxbridge::InterfaceAccesQMX::SignalerImprevu(*this, acces.get(), false);
+  }
 }
 
 std::string MappingXML::Save() {
@@ -149,7 +171,12 @@ std::string MappingXML::Save() {
   const Occupation occupation(mappingsEnCours, chargementOuSauvegarde, false);
   // The strategy goes when the save ends, also when it throws.
   const std::unique_ptr<qmxbridge::InterfaceAccesQMX> run = std::move(acces);
-  return run->Sauver();
+  try {
+    return run->Sauver();
+  } catch (...) {
+    qmxbridge::InterfaceAccesQMX::SignalerImprevu(*this, run.get(), true);
+    return {};
+  }
 }
 
 MappingXML_Context::MappingXML_Context(MappingXML& mapping) : contexteSauve(-1) {

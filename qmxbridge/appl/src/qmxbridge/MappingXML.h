@@ -61,6 +61,15 @@ class MappingXML {
   // last error, which then tells that run's outcome; one started from inside
   // a call of this manager (an adapter's Mapping, a migration's transformer)
   // adds its errors to that call's.
+  //
+  // Every failure of a run reaches the host through the exception mode's
+  // channels, also what it meets on its way (memory running out, no
+  // descriptor left, a working folder removed: "Erreur indéterminée." with
+  // the cause; a run it stops before its end gives no response, and "" or,
+  // in file mode with bit 4, the failure thrown). Execute, Load and Save
+  // throw only what a report throws (bits 2 and 4, std::runtime_error) and
+  // what leaves the host's own code (an adapter's Mapping, a transform step
+  // the host registered), as it was thrown.
   std::string Execute();
   // Staged run: Load, any number of Execute(other), then Save once. While
   // the loaded documents are in use (an Execute(other) runs on them, or a Load
@@ -87,7 +96,17 @@ class MappingXML {
   void SetModeCreation(bool on);
   // String mode (the default): dataIn is the request text and the saved
   // document is returned as text. File mode: dataIn is the path of the
-  // request file, and the saved document replaces that file. A request file
+  // request file, and the saved document replaces that file. The file is
+  // read under its lock taken shared, as the suite's file helper takes it: a
+  // colleague's write in place is waited for and never read half done, and a
+  // lock refused (past its guard) is a file the run could not read; on a
+  // file system that takes no lock it is read without. The response
+  // replaces the file only if the file, read again under its lock taken
+  // exclusive and held to the end of the write, holds the bytes the run read
+  // (or is still missing): a study another process saved there meanwhile is
+  // left as it saved it, and the run reports that it was ("Le fichier ... a
+  // été enregistré par un autre processus pendant le traitement : la
+  // réponse n'y est pas enregistrée."). A request file
   // that holds something the load could not read (cut, in a refused
   // encoding, of a version no stylesheet leads from, a folder, a FIFO, a
   // file the user may not read) is never written over: its response is not
