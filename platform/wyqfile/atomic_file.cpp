@@ -38,7 +38,6 @@ void Fail(const std::string& doing, const std::string& path, int code) {
 
 namespace {
 
-constexpr size_t kMaxName = 255;  // NAME_MAX of the usual file systems
 
 // A file is there that its mode lets nobody write, or that this process
 // may not write.

@@ -19,7 +19,7 @@
 namespace wyq::file {
 namespace {
 
-std::shared_ptr<void> Held(acl_t acl) {
+std::shared_ptr<void> HeldAcl(acl_t acl) {
   return std::shared_ptr<void>(acl, [](void* held) { ::acl_free(held); });
 }
 
@@ -95,7 +95,7 @@ FileAccess FileAccess::Of(const std::string& path) {
   if (acl == nullptr) Fail("cannot read the ACL of", path, errno);
   // Entries beyond the permission bits (named users and groups, a mask).
   if (::acl_equiv_mode(acl, nullptr) == 1) {
-    access.entries_ = Held(acl);
+    access.entries_ = HeldAcl(acl);
   } else {
     ::acl_free(acl);
   }
@@ -123,7 +123,7 @@ FileAccess FileAccess::ForNewFile(const std::string& folder, mode_t creation) {
   });
   access.mode_ = mode;
   if (::acl_equiv_mode(acl, nullptr) == 1) {
-    access.entries_ = Held(acl);
+    access.entries_ = HeldAcl(acl);
   } else {
     ::acl_free(acl);
   }
@@ -246,7 +246,7 @@ bool FileAccess::GiveAsCopyTo(int fd, const std::string& name) const {
   if (!entries.empty()) {
     acl_t acl = ::acl_init(static_cast<int>(entries.size() + 4));
     if (acl == nullptr) Fail("cannot make an ACL for", name, errno);
-    const std::shared_ptr<void> held = Held(acl);
+    const std::shared_ptr<void> held = HeldAcl(acl);
     const auto entry = [&acl](acl_tag_t tag, const id_t* id, mode_t allowed) {
       acl_entry_t made = nullptr;
       acl_permset_t set = nullptr;
@@ -323,7 +323,7 @@ bool FileAccess::Parse(const std::string& text, FileAccess& access) {
   if (!entries.empty()) {
     acl_t acl = ::acl_from_text(entries.c_str());
     if (acl == nullptr) return false;
-    read.entries_ = Held(acl);
+    read.entries_ = HeldAcl(acl);
   }
   access = std::move(read);
   return true;

@@ -22,7 +22,6 @@ namespace {
 
 constexpr const char* kMagic = "wyqfile kept write 3";
 constexpr const char* kSuffix = ".wyqfile-kept";
-constexpr size_t kMaxName = 255;     // NAME_MAX of the usual file systems
 constexpr size_t kMaxRecord = 1 << 20;
 constexpr size_t kFields = 12;        // each ended by a NUL byte, the told mark and the progress last
 constexpr size_t kProgressSize = 95;  // "C <from> <to> <size> <seconds> <nanoseconds>"

@@ -4,9 +4,13 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <string>
 
 namespace wyq::file {
+
+// The longest name in a folder (NAME_MAX of the usual file systems).
+constexpr size_t kMaxName = 255;
 
 // The folder of `path`: "." for a bare name, "/" for one in the root.
 std::string FolderOf(const std::string& path);

@@ -317,7 +317,7 @@ TEST_F(ColleaguesTest, AKilledWriteOfAFileMadeReadOnlySinceRefusesItsReaders) {
 // folder, which the others do not reach, and the file's mark refuses their
 // reads until the writer's next use puts it back. A copy that could not be
 // put back (the file made read-only) goes once its owner replaced the file.
-TEST_F(ColleaguesTest, AFolderThatTakesNothingRefusesTheOthersUntilTheWriterPutsItBack) {
+TEST_F(ColleaguesTest, AFolderTakingNothingRefusesOthersUntilTheWriterPutsBack) {
   Share("share");
   ASSERT_EQ(0, ::chmod(share_.c_str(), 02755));
   const std::string file = OwnedFile(kOld);
