@@ -73,8 +73,17 @@ endfunction()
 #   vrdengine, vrdpagefmt, wyqfile: TElementPrn, GlobalConfig and AtomicFile
 #     changed layout; zvlist: DeplaceLettresDirect and AjouteLettreDirect gone.
 #   altova: the count of the kit's work is no longer exported.
+#   vrdscreens: the session handle names a session instead of its block,
+#     which a host built against the earlier header read through it.
+#   ltr42, owl, vtqdonnee: what the stand-ins recorded for the tests left
+#     their objects (TDonnee2042, TInvestissement2042, TListBox, TDonneeBase,
+#     TDonnee2725, TDMQDonneeFiscale, TDonneeVestra changed layout).
+# One number covers every change made until the next release: a library
+# listed here with its number raised since the last release (abi/released.txt)
+# keeps it for a second break.
 set(SUITE_SOVERSION_DEFAULT 1)
-set(SUITE_SOVERSIONS altova=1 qmxbridge=2 vtqtransfer=2 vrdengine=1 vrdpagefmt=1 wyqfile=1 zvlist=1)
+set(SUITE_SOVERSIONS altova=1 ltr42=1 owl=1 qmxbridge=2 vtqtransfer=2 vrdengine=1 vrdpagefmt=1 vrdscreens=2
+                     vtqdonnee=1 wyqfile=1 zvlist=1)
 
 # suite_soversion(out name): the soname number SUITE_SOVERSIONS gives the
 # library `name`, empty when it lists none.

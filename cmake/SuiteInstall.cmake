@@ -45,7 +45,9 @@ function(suite_header_closure out base)
 endfunction()
 
 # Installs the public headers of `target` and points its include folders at
-# them once installed.
+# them once installed. The headers it installs, below the include folder, are
+# kept in the global property SUITE_INSTALLED_HEADERS_<target> (for the ABI
+# check, which reads the values these headers give their users).
 function(suite_install_headers target)
   get_target_property(folders ${target} INTERFACE_INCLUDE_DIRECTORIES)
   if(NOT folders)
@@ -67,7 +69,9 @@ function(suite_install_headers target)
     else()
       install(DIRECTORY ${folder}/ DESTINATION ${SUITE_INCLUDEDIR} COMPONENT dev
               FILES_MATCHING PATTERN "*.h" PATTERN "*.hpp")
+      file(GLOB_RECURSE headers RELATIVE ${folder} CONFIGURE_DEPENDS ${folder}/*.h ${folder}/*.hpp)
     endif()
+    set_property(GLOBAL APPEND PROPERTY SUITE_INSTALLED_HEADERS_${target} ${headers})
   endforeach()
   list(APPEND kept "$<INSTALL_INTERFACE:${SUITE_INCLUDEDIR}>")
   set_property(TARGET ${target} PROPERTY INTERFACE_INCLUDE_DIRECTORIES "${kept}")

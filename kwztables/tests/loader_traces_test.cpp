@@ -8,6 +8,7 @@
 #include "helpers.h"
 #include "suite/log_capture.h"
 #include "wyq/loader.h"
+#include "wyq/loader_hiding.h"
 #include "wyq/module.h"
 
 using namespace kwztest;

@@ -7,6 +7,7 @@
 
 #include "helpers.h"
 #include "wyq/loader.h"
+#include "wyq/loader_hiding.h"
 
 using namespace kwztest;
 using namespace kwz;

@@ -1,4 +1,5 @@
 #include "wyq/loader.h"
+#include "wyq/loader_hiding.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -133,6 +134,31 @@ std::string baseName(const std::string& path) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
+// The length of a file name's version suffix (".1", ".2.1.0") after ".so",
+// or npos when the name does not end in ".so" followed by such a suffix.
+size_t versionSuffixLength(const std::string& file) {
+  size_t end = file.size();
+  while (end > 0 && std::isdigit(static_cast<unsigned char>(file[end - 1]))) {
+    size_t start = end;
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(file[start - 1]))) --start;
+    if (start == 0 || file[start - 1] != '.') return std::string::npos;
+    end = start - 1;
+    if (endsWithNoCase(file.substr(0, end), ".so")) return file.size() - end;
+  }
+  return std::string::npos;
+}
+
+// Whether a name is a file name: "libx.so", "libx.so.2", "libx.so.2.1.0".
+bool isFileName(const std::string& stem) {
+  return endsWithNoCase(stem, ".so") || versionSuffixLength(stem) != std::string::npos;
+}
+
+// "libx.so.2" -> "libx.so"; a name without a version is kept.
+std::string withoutVersion(const std::string& file) {
+  const size_t suffix = versionSuffixLength(file);
+  return suffix == std::string::npos ? file : file.substr(0, file.size() - suffix);
+}
+
 std::string folderOf(const void* address) {
   Dl_info info{};
   if (address == nullptr || dladdr(address, &info) == 0 || info.dli_fname == nullptr) return {};
@@ -153,17 +179,20 @@ std::string versionedName(const std::string& file) {
 // ("ywnkeeper.dll") is tried under its versioned name first (what an installed
 // system holds), then the plain one; a file name ("libx.so", as a library
 // names its own file) is tried as it stands, then under its versioned name,
-// which is all a runtime installation holds.
+// which is all a runtime installation holds; a versioned file name
+// ("libx.so.2") is tried as it stands only.
 std::vector<std::string> fileNamesFor(const std::string& name, const std::string& file) {
+  if (file != withoutVersion(file)) return {file};  // a versioned file name, as it stands
   const std::string versioned = versionedName(file);
   if (endsWithNoCase(baseName(name), ".so")) return {file, versioned};
   return {versioned, file};
 }
 
+// A library hidden is hidden under each of its names, versioned or not.
 bool isHidden(const std::string& file) {
   if (!hidden().any.load()) return false;
   std::lock_guard<std::mutex> guard(hidden().lock);
-  if (hidden().libraries.count(file) == 0) return false;
+  if (hidden().libraries.count(withoutVersion(file)) == 0) return false;
   t_lastError = file + ": hidden for tests";
   return true;
 }
@@ -210,7 +239,7 @@ Handle openLibrary(const void* caller, const std::string& name, int mode) {
 
 std::string FileNameFor(const std::string& name) {
   std::string stem = baseName(name);
-  if (endsWithNoCase(stem, ".so")) return stem;
+  if (isFileName(stem)) return stem;
   if (endsWithNoCase(stem, ".dll")) stem.resize(stem.size() - 4);
   return "lib" + stem + ".so";
 }
@@ -265,7 +294,7 @@ std::string LastError() { return t_lastError; }
 
 void HideLibraryForTests(const std::string& name) {
   std::lock_guard<std::mutex> guard(hidden().lock);
-  hidden().libraries.insert(FileNameFor(name));
+  hidden().libraries.insert(withoutVersion(FileNameFor(name)));
   hidden().any = true;
 }
 

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "ltr42/ltr42.h"
+#include "ltr42/travaux_formulaires.h"
 
 namespace {
 
@@ -83,6 +84,12 @@ void ConvertitListe(const TMoulinetteInfo& info) {
   }
   LibereLettre(&info.liste);
   info.liste = convertie;
+}
+
+void TDonnee2042::moulinette(const TMoulinetteInfo& info) {
+  ConvertitListe(info);
+  ltr42::travaux::EnregistreConversion(this, typeid(*this), info.versionDossier, info.miseAJourAutoEtatCivil,
+                                       Count());
 }
 
 void TCreerLettrage_Don2042::Execute(structListeLettres** list, bool) { creeListe2042(list, Lettres::Entrees); }

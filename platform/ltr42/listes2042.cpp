@@ -1,6 +1,7 @@
 #include "ltr42/listes2042.h"
 
 #include "ltr42/ltr42.h"
+#include "ltr42/travaux_formulaires.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ bool TInvestissement2042::estVide() const {
 
 void TInvestissement2042::moulinette(const TMoulinetteInfo& info) {
   ConvertitListe(info);
-  ++conversions_;
+  ltr42::travaux::EnregistreConversion(this, typeid(*this), info.versionDossier, info.miseAJourAutoEtatCivil, Count());
 }
 
 void CreeLettrageFRL(structListeLettres** list, int32_t) { creeListeItem(list, kFraisReels); }

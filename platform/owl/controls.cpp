@@ -5,6 +5,7 @@
 #include <map>
 
 #include "latest.h"
+#include "owl/traitement_defaut.h"
 #include "owl/user_input.h"
 
 namespace OWL {
@@ -257,6 +258,8 @@ TListBox::TListBox(TWindow* parent, int32_t resId, TModule* module) : TWindowEx(
   Attr.Id = resId;
 }
 
+TListBox::~TListBox() { traitement_defaut::Oublie(this); }
+
 namespace {
 int64_t g_rows_measured = 0;
 int64_t g_rows_visited = 0;
@@ -409,7 +412,7 @@ void TListBox::Notify(uint32_t code) {
 }
 
 void TListBox::EvLButtonDown(uint32_t, const TPoint& point) {
-  ++DefaultButtonDowns;
+  traitement_defaut::Compte(this, traitement_defaut::Evenement::ButtonDown);
   SetFocus();
   const int32_t row = RowAt(point);
   if (row < 0) return;
@@ -420,7 +423,7 @@ void TListBox::EvLButtonDown(uint32_t, const TPoint& point) {
 }
 
 void TListBox::EvLButtonUp(uint32_t, const TPoint&) {
-  ++DefaultButtonUps;
+  traitement_defaut::Compte(this, traitement_defaut::Evenement::ButtonUp);
   _tracking = false;
 }
 
@@ -451,12 +454,12 @@ void TListBox::EvVScroll(uint32_t scrollCode, uint32_t thumbPos, HWND) {
 }
 
 void TListBox::EvLButtonDblClk(uint32_t, const TPoint&) {
-  ++DefaultDblClks;
+  traitement_defaut::Compte(this, traitement_defaut::Evenement::DblClk);
   Notify(LBN_DBLCLK);
 }
 
 void TListBox::EvKeyDown(uint32_t key, uint32_t, uint32_t) {
-  ++DefaultKeys;
+  traitement_defaut::Compte(this, traitement_defaut::Evenement::Key);
   if (GetCount() == 0) return;
   const int32_t page = std::max(1, RowsShown() - 1);
   int32_t line = _sel;

@@ -1,6 +1,9 @@
 #include "vtqdonnee/donnee_2725.h"
 
 #include <cstring>
+#include <typeinfo>
+
+#include "ltr42/travaux_formulaires.h"
 
 namespace {
 
@@ -58,3 +61,9 @@ int16_t StringAsIdISF(const char* nom) { return DictionnaireISF().Numero(nom); }
 
 void TCreerLettrage_Don2725::Execute(structListeLettres** list, bool) { creeListe(list, false); }
 void TCreerLettrage_Res2725::Execute(structListeLettres** list, bool) { creeListe(list, true); }
+
+void TDonnee2725::moulinette(const TMoulinetteInfo& info) {
+  ConvertitListe(info);
+  ltr42::travaux::EnregistreConversion(this, typeid(*this), info.versionDossier, info.miseAJourAutoEtatCivil,
+                                       Count());
+}

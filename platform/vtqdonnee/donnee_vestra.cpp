@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
+
+#include "ltr42/travaux_formulaires.h"
 
 TDonneeVestra::TDonneeVestra(void*, void*, int16_t, int16_t) : donnee_(std::make_unique<DonneeVestra>()) {}
 
@@ -74,4 +77,12 @@ void InfoParametreVestra::setTypeDossier(const std::string& type) {
 
 int TDonneeVestra::getNbDonneesIR() {
   return static_cast<int>(static_cast<TDonneeFiscaleIR*>(donnee_->getDonneeFiscaleIR())->getListeDonneeIR().size());
+}
+
+void TDMQDonneeFiscale::UpdateReports() {
+  ltr42::travaux::EnregistreTravail(ltr42::travaux::Genre::MiseAJourReports, this, typeid(*this));
+}
+
+void TDonneeVestra::coherenceDossier() {
+  ltr42::travaux::EnregistreTravail(ltr42::travaux::Genre::Coherence, this, typeid(*this));
 }

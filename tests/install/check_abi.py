@@ -1,19 +1,31 @@
 #!/usr/bin/env python3
 """The ABI of each installed library against its record in abi/.
 
-  check_abi.py check  --libraries FILE --headers DIR --records DIR [--jobs N]
-  check_abi.py record --libraries FILE --headers DIR --records DIR [--jobs N]
+  check_abi.py check  --libraries FILE --headers DIR --records DIR [--jobs N] [--cxx CXX]
+  check_abi.py record --libraries FILE --headers DIR --records DIR [--jobs N] [--cxx CXX]
 
-FILE lists the installed libraries of a build, one "<name> <built file>" a
-line (the build writes it). DIR of --headers is the include folder of an
+FILE lists the installed libraries of a build, one a line: "<name> <built
+file>", then the installed headers the library owns, below the include
+folder (the build writes it). DIR of --headers is the include folder of an
 installation (include/tessaly): the public interface. A type defined anywhere
 else is private, and left out of the record and of the comparison.
 
-check: writes each library's ABI as abidw sees it and compares it with its
-record (abidiff); any difference fails, a compatible one (an added function)
-as well as an incompatible one (a class of the installed headers that changes
-size, a function gone, a soname that changes), and so does a library without
-a record or a record without a library. record: writes the records again.
+A library's record is two files: <name>.abi.xml, its ABI as abidw sees it,
+and <name>.constants.txt, what a host compiles into itself from the headers
+the library owns and no symbol carries (enumerators, constants, macros;
+abi_constants.py), written only for a library whose headers hold any.
+
+check: writes each library's record as it is now and compares it with the
+one in DIR of --records (abidiff for the ABI); any difference fails, a
+compatible one (a function or a constant added) as well as an incompatible
+one (a class of the installed headers that changes size, a function gone, a
+return code renumbered, a soname that changes), and so does a library without
+a record or a record without a library. A change that breaks the users of a
+library asks for a new soname, unless the library has one already in this
+release: its soname differs from the one the last release gave it
+(released.txt beside the records), and one new number covers every change
+until the next release; a soname raised twice in one release, or lowered,
+fails whatever the records say. record: writes the records again.
 
 What abidw reads is narrowed to the interface a host meets through the
 installed headers, since the libraries that export with the default map
@@ -39,7 +51,11 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
+import abi_constants
+
 SUFFIX = ".abi.xml"
+CONSTANTS_SUFFIX = ".constants.txt"
+RELEASED = "released.txt"
 # What is not the interface is left out of a record, so that it changes only
 # with the interface: paths of the build and of the sources (and, once the
 # interface is narrowed, the places of declarations), the names of
@@ -57,14 +73,40 @@ ABIDIFF_ERROR, ABIDIFF_USAGE, ABIDIFF_CHANGE, ABIDIFF_INCOMPATIBLE = 1, 2, 4, 8
 REPORT_LINES = 60
 
 
+class Library:
+    def __init__(self, built, headers):
+        self.built = built
+        self.headers = headers  # the installed headers it owns, below the include folder
+
+
 def libraries(path):
     found = {}
     with open(path) as f:
         for line in f:
             if line.strip():
-                name, built = line.split(maxsplit=1)
-                found[name] = built.strip()
+                name, built, *headers = line.split()
+                found[name] = Library(built, headers)
     return found
+
+
+def released_sonames(records):
+    """{library: its soname in the last release}, from released.txt; None without it."""
+    path = os.path.join(records, RELEASED)
+    if not os.path.exists(path):
+        return None
+    found = {}
+    with open(path) as f:
+        for line in f:
+            if line.strip() and not line.startswith("#"):
+                name, soname = line.split()
+                found[name] = soname
+    return found
+
+
+def soname_number(soname):
+    """'libx.so.2' -> 2, 'libx.so' -> 0 (unversioned)."""
+    found = re.search(r"\.so\.(\d+)$", soname or "")
+    return int(found.group(1)) if found else 0
 
 
 class Headers:
@@ -198,13 +240,36 @@ def abidw(built, headers, out):
         f.write("\n")
 
 
-def compare(name, built, headers, records, work):
-    """(abidiff's status, its report) for one library against its record."""
-    current = os.path.join(work, name + SUFFIX)
-    abidw(built, headers, current)
-    done = subprocess.run(["abidiff", "--no-default-suppression", os.path.join(records, name + SUFFIX), current],
-                          capture_output=True, text=True)
-    return done.returncode, done.stdout + done.stderr
+def corpus_soname(path):
+    return ET.parse(path).getroot().get("soname", "")
+
+
+def write_record(name, library, args, records, work):
+    """Writes the library's record (its ABI, and its constants when it has any) into `records`."""
+    abidw(library.built, args.headers, os.path.join(records, name + SUFFIX))
+    values = abi_constants.values(args.headers.folder, library.headers, os.path.join(work, name), args.cxx)
+    constants = os.path.join(records, name + CONSTANTS_SUFFIX)
+    if values:
+        abi_constants.write(constants, values)
+    elif os.path.exists(constants):
+        os.remove(constants)
+
+
+class Comparison:
+    """One library's record now against the recorded one."""
+
+    def __init__(self, name, library, args, work):
+        folder = os.path.join(work, "now")
+        os.makedirs(folder)
+        write_record(name, library, args, folder, os.path.join(work, "constants"))
+        current = os.path.join(folder, name + SUFFIX)
+        done = subprocess.run(["abidiff", "--no-default-suppression", os.path.join(args.records, name + SUFFIX),
+                               current], capture_output=True, text=True)
+        self.status, self.report = done.returncode, done.stdout + done.stderr
+        self.soname = corpus_soname(current)
+        self.constants_breaking, self.constants_added = abi_constants.compare(
+            abi_constants.read(os.path.join(args.records, name + CONSTANTS_SUFFIX)),
+            abi_constants.read(os.path.join(folder, name + CONSTANTS_SUFFIX)))
 
 
 def breaks_users(status, report):
@@ -222,44 +287,80 @@ def breaks_users(status, report):
     return False
 
 
+def renumbering_faults(name, soname, released):
+    """Why the soname of a library breaks the one-number rule, or None: raised
+    more than once since the last release, or lowered."""
+    if released is None or name not in released:
+        return None
+    before, now = soname_number(released[name]), soname_number(soname)
+    if now < before:
+        return f"its soname {soname} is older than the last release's {released[name]}"
+    if now > before + 1:
+        return (f"its soname {soname} is raised more than once since the last release's {released[name]}: one "
+                f"new number covers every change until the next release (lib{name}.so.{before + 1})")
+    return None
+
+
+def excerpt(report):
+    lines = report.rstrip().splitlines()
+    if len(lines) > REPORT_LINES:
+        lines = lines[:REPORT_LINES] + [f"... ({len(lines) - REPORT_LINES} more lines)"]
+    return "\n".join("    " + line for line in lines)
+
+
 def check(args):
     built = libraries(args.libraries)
+    released = released_sonames(args.records)
     recorded = {f[:-len(SUFFIX)] for f in os.listdir(args.records) if f.endswith(SUFFIX)}
-    failures = []  # (library, what, whether it breaks the users, whether its soname changed)
-    for name in sorted(recorded - set(built)):
-        failures.append((name, "a record, but the build installs no such library", False, False))
+    recorded_constants = {f[:-len(CONSTANTS_SUFFIX)] for f in os.listdir(args.records) if f.endswith(CONSTANTS_SUFFIX)}
+    failures = []  # (library, what, whether it asks for a new soname)
+    for name in sorted((recorded | recorded_constants) - set(built)):
+        failures.append((name, "a record, but the build installs no such library", False))
     for name in sorted(set(built) - recorded):
-        failures.append((name, "installed, but has no record", False, False))
+        failures.append((name, "installed, but has no record", False))
     with tempfile.TemporaryDirectory() as work, \
             concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        runs = {name: pool.submit(compare, name, built[name], args.headers, args.records, work)
+        runs = {name: pool.submit(Comparison, name, built[name], args, os.path.join(work, name))
                 for name in sorted(set(built) & recorded)}
         for name, run in runs.items():
-            status, report = run.result()
-            if status & (ABIDIFF_ERROR | ABIDIFF_USAGE):
-                failures.append((name, f"abidiff could not compare ({status}):\n{report}", False, False))
-            elif status:
-                breaks = breaks_users(status, report)
-                soname = "SONAME changed" in report
-                kind = "a change that breaks its users" if breaks else "a compatible change (additions only)"
-                if soname:
-                    kind += ", with a new soname"
-                lines = report.rstrip().splitlines()
-                if len(lines) > REPORT_LINES:
-                    lines = lines[:REPORT_LINES] + [f"... ({len(lines) - REPORT_LINES} more lines)"]
-                failures.append((name, kind + ":\n" + "\n".join("    " + line for line in lines), breaks, soname))
+            c = run.result()
+            fault = renumbering_faults(name, c.soname, released)
+            if fault:
+                failures.append((name, fault, False))
+            if c.status & (ABIDIFF_ERROR | ABIDIFF_USAGE):
+                failures.append((name, f"abidiff could not compare ({c.status}):\n{c.report}", False))
+                continue
+            if not (c.status or c.constants_breaking or c.constants_added):
+                continue
+            breaks = bool(c.constants_breaking) or (bool(c.status) and breaks_users(c.status, c.report))
+            # A new soname since the record, or since the last release, or a
+            # library new in this release: no user built against the headers
+            # of the release loads it.
+            renumbered = "SONAME changed" in c.report or (
+                released is not None and released.get(name) != c.soname)
+            kind = "a change that breaks its users" if breaks else "a compatible change (additions only)"
+            if renumbered:
+                kind += ", under a soname of this release" if breaks else ", with a new soname"
+            parts = [kind + ":"]
+            if c.status:
+                parts.append(excerpt(c.report))
+            if c.constants_breaking or c.constants_added:
+                parts.append("    what a host compiles into itself from its headers:")
+                parts.append(excerpt("\n".join(c.constants_breaking + c.constants_added)))
+            failures.append((name, "\n".join(parts), breaks and not renumbered))
     if not failures:
         print(f"the ABI of the {len(built)} installed libraries is the one recorded in {args.records}")
         return 0
-    for name, why, _, _ in failures:
+    for name, why, _ in failures:
         print(f"{name}: {why}\n")
-    unversioned = [name for name, _, breaks, soname in failures if breaks and not soname]
+    unversioned = [name for name, _, asks in failures if asks]
     print("The ABI of the installed libraries is not the one recorded in abi/.")
     if unversioned:
         print(f"A change breaks the users of {', '.join(unversioned)} built against the earlier headers. Unless "
-              "it can be avoided (keep the size and layout of the installed classes, keep every function and "
-              "variable), give each of them a new soname in SUITE_SOVERSIONS (cmake/Suite.cmake): raise its "
-              "number (1 when it is not listed), or list with 1 a library of the private folder that has none.")
+              "it can be avoided (keep the size and layout of the installed classes, keep every function, "
+              "variable and value), give each of them a new soname in SUITE_SOVERSIONS (cmake/Suite.cmake): "
+              "raise its number (1 when it is not listed), or list with 1 a library of the private folder that "
+              "has none.")
     print("Then write the records again from the test build, one command:\n    scripts/abi-record\n"
           "and commit the changes of abi/ with the change of the interface (abi/README.md).")
     return 1
@@ -269,12 +370,13 @@ def record(args):
     built = libraries(args.libraries)
     os.makedirs(args.records, exist_ok=True)
     for f in os.listdir(args.records):
-        if f.endswith(SUFFIX) and f[:-len(SUFFIX)] not in built:
-            os.remove(os.path.join(args.records, f))
-            print(f"removed {f}: no such library installed")
-    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        runs = [pool.submit(abidw, built[name], args.headers, os.path.join(args.records, name + SUFFIX))
-                for name in sorted(built)]
+        for suffix in (SUFFIX, CONSTANTS_SUFFIX):
+            if f.endswith(suffix) and f[:-len(suffix)] not in built:
+                os.remove(os.path.join(args.records, f))
+                print(f"removed {f}: no such library installed")
+    with tempfile.TemporaryDirectory() as work, \
+            concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        runs = [pool.submit(write_record, name, built[name], args, args.records, work) for name in sorted(built)]
         for run in runs:
             run.result()
     print(f"recorded the ABI of {len(built)} libraries in {args.records}")
@@ -292,6 +394,7 @@ def main():
     parser.add_argument("--headers", required=True)
     parser.add_argument("--records", required=True)
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
+    parser.add_argument("--cxx", default="g++", help="the compiler that reads the headers' values")
     args = parser.parse_args()
     args.headers = Headers(args.headers)
     return check(args) if args.mode == "check" else record(args)

@@ -50,8 +50,8 @@ file(GLOB_RECURSE fixtures ${prefix}/*loader_probe* ${prefix}/*vtqconvxml* ${pre
 if(fixtures)
   message(FATAL_ERROR "test fixtures installed: ${fixtures}")
 endif()
-if(NOT EXISTS ${prefix}/lib/tessaly/libowl.so OR NOT EXISTS ${prefix}/lib/tessaly/libaltova.so.1
-   OR EXISTS ${prefix}/lib/libowl.so OR EXISTS ${prefix}/lib/libaltova.so.1)
+if(NOT EXISTS ${prefix}/lib/tessaly/libmsgbox.so OR NOT EXISTS ${prefix}/lib/tessaly/libaltova.so.1
+   OR EXISTS ${prefix}/lib/libmsgbox.so OR EXISTS ${prefix}/lib/libaltova.so.1)
   message(FATAL_ERROR "the stand-ins are not in the private folder ${prefix}/lib/tessaly")
 endif()
 if(NOT EXISTS ${prefix}/lib/libywnkeeper.so.1)

@@ -12,6 +12,7 @@
 #include "vrd_logger.h"
 #include "vrd/liste_rapport_ref.h"
 #include "wyq/loader.h"
+#include "wyq/loader_hiding.h"
 
 namespace vrd::test {
 namespace {

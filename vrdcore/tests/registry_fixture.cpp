@@ -7,6 +7,7 @@
 
 #include "wyq/assert.h"
 #include "wyq/loader.h"
+#include "wyq/loader_hiding.h"
 
 namespace vrd::test {
 

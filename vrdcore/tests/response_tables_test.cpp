@@ -21,6 +21,7 @@
 #include "dialogs_OWL/ParamEditionDlg.h"
 #include "dialogs_OWL/PrevLayout.h"
 #include "dialogs_OWL/Prviewcl.h"
+#include "dialogs_OWL/edition_param.h"
 #include "dialogs_OWL/module.h"
 #include "dialogs_OWL/pdfprinter.h"
 #include "end_to_end/session.h"

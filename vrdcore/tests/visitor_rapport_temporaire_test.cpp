@@ -8,6 +8,7 @@
 #include "vrd/visitor_rapport_temporaire.h"
 #include "wyq/assert.h"
 #include "wyq/loader.h"
+#include "wyq/loader_hiding.h"
 
 namespace vrd::test {
 namespace {

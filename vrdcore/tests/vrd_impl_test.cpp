@@ -16,6 +16,7 @@
 #include "vrdengine/data_edition.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/edition_autonome.h"
+#include "dialogs_OWL/edition_param.h"
 #include "wyq/date.h"
 
 namespace vrd::test {

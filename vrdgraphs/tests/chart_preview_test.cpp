@@ -16,6 +16,7 @@
 #include "vrdscreens/scripted_dialogs.h"
 #include "wyq/assert.h"
 #include "wyq/loader.h"
+#include "wyq/loader_hiding.h"
 #include "ywnkeeper/data_registry.h"
 
 namespace {

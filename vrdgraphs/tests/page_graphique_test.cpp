@@ -9,6 +9,7 @@
 #include "vrdgraphs/page_graphique.h"
 #include "wyq/assert.h"
 #include "wyq/loader.h"
+#include "wyq/loader_hiding.h"
 #include "wyqchart/figure.h"
 #include "ywnkeeper/data_registry.h"
 

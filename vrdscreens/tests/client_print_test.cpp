@@ -14,6 +14,7 @@
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/PrevLayout.h"
 #include "dialogs_OWL/Prviewcl.h"
+#include "dialogs_OWL/edition_param.h"
 #include "idle_counter.h"
 #include "owl/gadgets.h"
 #include "print_fixture.h"

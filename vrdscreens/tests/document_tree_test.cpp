@@ -11,11 +11,19 @@
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/ListeElements.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
+#include "owl/traitement_defaut.h"
 #include "suite/log_capture.h"
 #include "wyq/assert.h"
 
 namespace vrdscreens::test {
 namespace {
+
+using OWL::traitement_defaut::Evenement;
+
+// The times the list box's own handling of that event ran.
+int32_t Defaut(const OWL::TListBox& list, Evenement evenement) {
+  return OWL::traitement_defaut::Nombre(list, evenement);
+}
 
 // Rapport
 //   Ch&apitre 1: A (a1, a2), B (b1)
@@ -256,7 +264,7 @@ TEST_F(DocumentTree, ClicksInTheMarginOnTheCheckAndOnTheText) {
   list.EvLButtonDown(0, On(a1, 10));
   EXPECT_EQ(list.LastClickedIndex, a1);
   EXPECT_EQ(list.GetSelIndex(), 0);
-  EXPECT_EQ(list.DefaultButtonDowns, 0);
+  EXPECT_EQ(Defaut(list, Evenement::ButtonDown), 0);
   EXPECT_EQ(Notifications(), 0);
   // Check image: ticked off, selection unchanged, client told.
   list.EvLButtonDown(0, On(a1, 40));
@@ -268,7 +276,7 @@ TEST_F(DocumentTree, ClicksInTheMarginOnTheCheckAndOnTheText) {
   // Text: the default handling selects the row and notifies.
   list.EvLButtonDown(0, On(a1, 80));
   EXPECT_EQ(list.GetSelIndex(), a1);
-  EXPECT_EQ(list.DefaultButtonDowns, 1);
+  EXPECT_EQ(Defaut(list, Evenement::ButtonDown), 1);
   EXPECT_EQ(Notifications(), 0);
   // Below the rows: no row hit.
   list.EvLButtonDown(0, {10, 390});
@@ -310,7 +318,7 @@ TEST_F(DocumentTree, TogglesWithTheSpaceBarAndRestoresAPartialState) {
   }
   EXPECT_EQ(report.ch1->GetEtatSelectionEx(false), 2);  // B still ticked
   list.EvKeyDown(VK_DOWN, 1, 0);
-  EXPECT_EQ(list.DefaultKeys, 1);
+  EXPECT_EQ(Defaut(list, Evenement::Key), 1);
   EXPECT_EQ(Notifications(), 0);
 
   list.CheckAllItems(false);
@@ -326,15 +334,15 @@ TEST_F(DocumentTree, DoubleClickActsOnlyOnTheLastPressedRowOutsideItsMargin) {
   ListAll();
   list.EvLButtonDown(0, On(1, 60));  // A's text: selected
   list.EvLButtonDblClk(0, On(1, 10));  // in the margin
-  EXPECT_EQ(list.DefaultDblClks, 0);
+  EXPECT_EQ(Defaut(list, Evenement::DblClk), 0);
   list.EvLButtonDblClk(0, On(1, 60));
-  EXPECT_EQ(list.DefaultDblClks, 1);
+  EXPECT_EQ(Defaut(list, Evenement::DblClk), 1);
   list.EvLButtonDown(0, On(2, 80));  // a page: no children
   list.EvLButtonDblClk(0, On(2, 80));
-  EXPECT_EQ(list.DefaultDblClks, 1);
+  EXPECT_EQ(Defaut(list, Evenement::DblClk), 1);
   list.LastClickedIndex = 0;  // another row than the selected one
   list.EvLButtonDblClk(0, On(2, 80));
-  EXPECT_EQ(list.DefaultDblClks, 1);
+  EXPECT_EQ(Defaut(list, Evenement::DblClk), 1);
 }
 
 TEST_F(DocumentTree, ExpandsAndCollapsesEverythingKeepingTheSelection) {

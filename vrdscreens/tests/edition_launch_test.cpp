@@ -13,6 +13,7 @@
 
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/FramePrint.h"
+#include "dialogs_OWL/edition_param.h"
 #include "dialogs_OWL/module.h"
 #include "dialogs_OWL/session_utilisee.h"
 #include "idle_counter.h"

@@ -14,6 +14,7 @@
 #include "rvexport/export_rtf.h"
 #include "wyqfile/atomic_file.h"
 
+#include "dialogs_OWL/edition_param.h"
 #include "dialogs_OWL/session_utilisee.h"
 #include "suite/allocation_faults.h"
 #include "vrdscreens/edition_autonome.h"

@@ -8,6 +8,7 @@
 #include "dialogs_OWL/mail_handoff.h"
 #include "dialogs_OWL/session_utilisee.h"
 #include "vrdscreens/edition_autonome.h"
+#include "dialogs_OWL/edition_param.h"
 
 namespace vrdscreens::test {
 namespace {

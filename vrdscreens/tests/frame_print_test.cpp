@@ -8,6 +8,7 @@
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/FramePrint.h"
 #include "dialogs_OWL/ToolBarPrint.h"
+#include "dialogs_OWL/edition_param.h"
 #include "dialogs_OWL/module.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/edition_autonome.h"

@@ -13,6 +13,7 @@
 #include "dialog_template_rows.h"
 #include "glyph_buttons.h"
 #include "owl/message_loop.h"
+#include "owl/traitement_defaut.h"
 #include "preferences_fixture.h"
 #include "running_window.h"
 #include "vrdengine/lecture_ywnstore.h"
@@ -415,6 +416,11 @@ TEST_F(PreferencesDialog, ExpandAndCollapseAllHoldTheDrawingOfAShownListOnly) {
   }
 }
 
+// The times the list box's own processing of a release ran.
+int32_t Releases(const OWL::TListBox& list) {
+  return OWL::traitement_defaut::Nombre(list, OWL::traitement_defaut::Evenement::ButtonUp);
+}
+
 // Every release of the button on the list ends with the list box's own
 // processing, whatever the press did.
 TEST_F(PreferencesDialog, AReleaseEndsWithTheListBoxProcessing) {
@@ -430,9 +436,9 @@ TEST_F(PreferencesDialog, AReleaseEndsWithTheListBoxProcessing) {
         {"a click in an indentation", [&] { Mouse(list, WM_LBUTTONDOWN, On(3, 5)); Mouse(list, WM_LBUTTONUP, On(3, 5)); }},
     };
     for (const auto& g : gestures) {
-      const int32_t before = list.DefaultButtonUps;
+      const int32_t before = Releases(list);
       g.gesture();
-      EXPECT_EQ(list.DefaultButtonUps, before + 1) << g.name;
+      EXPECT_EQ(Releases(list), before + 1) << g.name;
     }
     d.EvCommand(OWL::IDCANCEL);
   });

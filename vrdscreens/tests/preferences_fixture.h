@@ -18,6 +18,7 @@
 #include "vrdengine/lecture_ywnstore.h"
 #include "vrdscreens/scripted_dialogs.h"
 #include "wyq/loader.h"
+#include "wyq/loader_hiding.h"
 #include "wyqmisc/wyqmisc.h"
 
 namespace vrdscreens::test {

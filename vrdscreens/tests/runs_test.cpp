@@ -20,6 +20,7 @@
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/Prnoutcl.h"
 #include "dialogs_OWL/Prviewcl.h"
+#include "dialogs_OWL/edition_param.h"
 #include "mail_sandbox.h"
 #include "print_fixture.h"
 #include "rvexport/doc_dialogs.h"

@@ -8,6 +8,7 @@
 
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/Lboxprn.h"
+#include "dialogs_OWL/edition_param.h"
 #include "print_fixture.h"
 #include "vrdscreens/edition_autonome.h"
 

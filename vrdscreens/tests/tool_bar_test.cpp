@@ -9,6 +9,7 @@
 #include "dialogs_OWL/ComboGadget.h"
 #include "dialogs_OWL/FramePrint.h"
 #include "dialogs_OWL/ToolBarPrint.h"
+#include "dialogs_OWL/edition_param.h"
 #include "dialogs_OWL/module.h"
 #include "suite/log_capture.h"
 #include "vrdscreens/edition_autonome.h"

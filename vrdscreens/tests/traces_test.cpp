@@ -20,6 +20,7 @@
 #include "dialogs_OWL/PrevLayout.h"
 #include "dialogs_OWL/Prnoutcl.h"
 #include "dialogs_OWL/Prviewcl.h"
+#include "dialogs_OWL/edition_param.h"
 #include "dialogs_OWL/module.h"
 #include "print_fixture.h"
 #include "suite/log_capture.h"

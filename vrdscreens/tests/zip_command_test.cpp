@@ -23,6 +23,7 @@
 #include "vrdscreens/zip_message.h"
 #include "wyq/cp1252.h"
 #include "wyq/loader.h"
+#include "wyq/loader_hiding.h"
 
 extern char** environ;
 

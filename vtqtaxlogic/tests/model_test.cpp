@@ -6,6 +6,7 @@
 #include "dmqparams/param_ir.h"
 #include "tmdBaremeIR.h"
 #include "wyq/assert.h"
+#include "wyq/loader_hiding.h"
 
 namespace {
 

@@ -3,12 +3,14 @@
 
 #include "support/etude.h"
 #include "support/formulaires.h"
+#include "support/travaux_demandes.h"
 
 namespace {
 
 using vtqtransfer::test::Declaration;
 using vtqtransfer::test::Element;
 using vtqtransfer::test::Etude;
+using vtqtransfer::test::NombreDeConversionsDe;
 using vtqtransfer::test::Valeur;
 
 TEST(TaxShield, WritesBothYearsAlways) {
@@ -66,7 +68,8 @@ TEST(TaxShield, ReadsByPositionAndSetsBothGuids) {
     EXPECT_EQ(foyer.getBouclierN1()->getGuid(), c.guid);
     EXPECT_EQ(*foyer.getBouclierN()->Get(4501), c.anneeN) << c.entrees.size();
     EXPECT_EQ(*foyer.getBouclierN1()->Get(4501), c.anneeN1) << c.entrees.size();
-    EXPECT_EQ(foyer.getBouclierN()->getNombreConversions(), 0);  // shields never convert
+    // Shields never convert, read from an older release as this one is.
+    EXPECT_EQ(NombreDeConversionsDe<std::remove_pointer_t<decltype(foyer.getBouclierN())>>(), 0);
   }
 }
 

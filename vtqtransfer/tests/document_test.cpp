@@ -13,13 +13,19 @@
 #include "support/etude_remplie.h"
 #include "support/formulaires.h"
 #include "support/modele_texte.h"
+#include "support/travaux_demandes.h"
 #include "vtqtransfer/TEchangeXml.h"
 #include "wyq/loader.h"
+#include "wyq/loader_hiding.h"
 
 namespace {
 
+using vtqtransfer::test::Coherences;
 using vtqtransfer::test::Compte;
+using vtqtransfer::test::Conversions;
+using vtqtransfer::test::DerniereVersion;
 using vtqtransfer::test::Etude;
+using vtqtransfer::test::MisesAJourReports;
 using vtqtransfer::test::Remplit2044;
 
 class ExchangeDocument : public ::testing::Test {
@@ -84,10 +90,10 @@ TEST_F(ExchangeDocument, WholeStudyRoundTrip) {
   EXPECT_EQ(lu.record().getListeFeuillets(0)->size(), 1u);
   EXPECT_STREQ(lu.record().getListeFeuillets(6)->at(0).corps, "Corps du foyer 1");
   EXPECT_EQ(lu.record().getListeFeuillets(4)->size(), 1u);
-  EXPECT_EQ(lu.record().getNombreUpdateReports(), 1);
+  EXPECT_EQ(MisesAJourReports(&lu.record()), 1);
   // The migration pass ran on the first household's 2042 with the file's release.
-  EXPECT_EQ(lu.foyer(0).getDonnee2042()->getNombreConversions(), 1);
-  EXPECT_EQ(lu.foyer(0).getDonnee2042()->getDerniereConversion(), "2012.2");
+  EXPECT_EQ(Conversions(lu.foyer(0).getDonnee2042()), 1);
+  EXPECT_EQ(DerniereVersion(lu.foyer(0).getDonnee2042()), "2012.2");
 }
 
 TEST_F(ExchangeDocument, FiscalRootAloneOnSaveAndKind1) {
@@ -337,18 +343,18 @@ TEST_F(ExchangeDocument, ClientAndStudyOnlyThenMigrationPass) {
   EXPECT_STREQ(lu.record().getEtatCivilDossier()->nom, "Dupré");
   EXPECT_EQ(lu.record().getEtatCivilDossier()->Get(5001), nullptr);
   EXPECT_EQ(lu.ir().getListeDonneeIR().size(), 1u);
-  EXPECT_EQ(lu.foyer(0).getDonnee2042()->getNombreConversions(), 1);
+  EXPECT_EQ(Conversions(lu.foyer(0).getDonnee2042()), 1);
 }
 
 TEST_F(ExchangeDocument, LoadCallsCoherenceOnlyOnSuccess) {
   Etude e;
   TEchangeXml facade(e.donnee);
   EXPECT_TRUE(facade.chargementXML(""));
-  EXPECT_EQ(e.donnee.getNombreCoherences(), 1);
+  EXPECT_EQ(Coherences(&e.donnee), 1);
   for (const char* refuse : {"<vestra", "<fiscalite><versionDossier>2013.1</versionDossier><declarations/></fiscalite>",
                              "<fiscalite><declarations/></fiscalite>"}) {
     EXPECT_FALSE(facade.chargementXML(refuse)) << refuse;
-    EXPECT_EQ(e.donnee.getNombreCoherences(), 1) << refuse;
+    EXPECT_EQ(Coherences(&e.donnee), 1) << refuse;
     EXPECT_NE(facade.getMessageRefus().find("Import refusé"), std::string::npos) << refuse;
   }
 }

@@ -7,11 +7,15 @@
 #include <string>
 
 #include "support/etude_remplie.h"
+#include "support/travaux_demandes.h"
 #include "vtqtransfer/TEchangeXml.h"
 
 namespace {
 
+using vtqtransfer::test::Coherences;
 using vtqtransfer::test::Compte;
+using vtqtransfer::test::Conversions;
+using vtqtransfer::test::ConversionsDe;
 using vtqtransfer::test::Etude;
 using vtqtransfer::test::RemplitTout;
 using vtqtransfer::test::SansMotDePasse;
@@ -96,8 +100,14 @@ TEST(WholeExchange, AnEarlierReleaseComesBackThroughTheConversion) {
   Etude lu;
   ASSERT_TRUE(lu.impl.importXml(ancien, false)) << lu.impl.getMessageRefus();
   EXPECT_TRUE(lu.donnee.GetParamVestra()->getConversion());
-  EXPECT_EQ(lu.foyer(1).getDonnee2042()->getNombreConversions(), 1);
-  EXPECT_EQ(lu.foyer(1).Donnee2044()->GetListeProp().at(0).getNombreConversions(), 1);
+  EXPECT_EQ(Conversions(lu.foyer(1).getDonnee2042()), 1);
+  // The properties read (one per household; the import reads the whole text
+  // once to check it before it reads it into the study) converted with the
+  // file's release.
+  EXPECT_EQ(lu.foyer(1).Donnee2044()->GetListeProp().size(), 1u);
+  const auto proprietes = ConversionsDe<TPropriete2044>();
+  EXPECT_GE(proprietes.size(), 2u);
+  for (const auto& c : proprietes) EXPECT_EQ(c.version, "2012.1");
   EXPECT_EQ(SansMotDePasse(Exporte(lu)), SansMotDePasse(premier));
 }
 
@@ -229,7 +239,7 @@ TEST(WholeExchange, DamagedTextsLeaveAFilledStudyAsItWas) {
     const std::string avant = Exporte(cible);
     TEchangeXml facade(cible.donnee);
     EXPECT_FALSE(facade.chargementXML(texte)) << c.nom;
-    EXPECT_EQ(cible.donnee.getNombreCoherences(), 0) << c.nom;
+    EXPECT_EQ(Coherences(&cible.donnee), 0) << c.nom;
     EXPECT_NE(facade.getMessageRefus().find(c.message), std::string::npos) << c.nom << ": " << facade.getMessageRefus();
     EXPECT_EQ(SansMotDePasse(Exporte(cible)), SansMotDePasse(avant)) << c.nom;
   }

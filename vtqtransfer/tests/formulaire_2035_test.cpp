@@ -5,13 +5,16 @@
 #include <vector>
 
 #include "support/etude.h"
+#include "support/travaux_demandes.h"
 #include "versions.h"
 #include "vtqtransfer/TEchangeXml.h"
 
 namespace {
 
 using vtqtransfer::test::Compte;
+using vtqtransfer::test::ConversionsDe;
 using vtqtransfer::test::Etude;
+using vtqtransfer::test::NombreDeConversionsDe;
 
 const char* const kConteneurs[] = {"gain35s",         "perte35s",       "divADeduire35s", "divAReintegrer35s",
                                    "vehicule35s",     "persMorale35s",  "persPhysique35s", "filiale35s",
@@ -77,7 +80,7 @@ TEST(Form2035, WholeStudyRoundTrip) {
   ASSERT_EQ(vehicules.size(), 3u);
   EXPECT_EQ(*vehicules[2].Get(1), "300");
   EXPECT_EQ(vehicules[2].Count(), 1u);
-  EXPECT_EQ(vehicules[0].getNombreConversions(), 0);  // same release: no conversion
+  EXPECT_EQ(NombreDeConversionsDe<TVehicule>(), 0);  // same release: no conversion
   EXPECT_EQ(*lu.f().getD2035A()->getGainsDivers().at(0).Get(1), "7");
   EXPECT_EQ(*lu.f().getD2035()->getDeclarant()->getCabinetSecondaire().at(0).Get(1), "Lyon");
   EXPECT_EQ(*lu.f().getD2035Suite()->getAssocie().at(0).Get(1), "Durand");
@@ -173,12 +176,10 @@ TEST(Form2035, ListAnswersAndReleaseConversion) {
     EXPECT_FALSE(e.impl.ImportXMLDeclaration2035Vehicules(Vehicules({}), cas.version));
     EXPECT_TRUE(e.impl.ImportXMLDeclaration2035Vehicules(Vehicules({"1", "2"}), cas.version));
     ASSERT_EQ(e.f().getD2035B()->getVehicule().size(), 2u) << cas.version;
-    for (const TVehicule& v : e.f().getD2035B()->getVehicule()) {
-      EXPECT_EQ(v.getNombreConversions(), cas.conversions) << cas.version;
-      if (cas.conversions > 0) {
-        EXPECT_EQ(v.getDerniereConversion(), cas.version);
-      }
-    }
+    // Each vehicle read converted once, with the file's release, when it is an older one.
+    const auto conversions = ConversionsDe<TVehicule>();
+    EXPECT_EQ(conversions.size(), 2u * cas.conversions) << cas.version;
+    for (const auto& c : conversions) EXPECT_EQ(c.version, cas.version);
   }
 
   // Empty collections still give their (empty) containers and a true answer;

@@ -9,12 +9,15 @@
 
 #include "support/etude.h"
 #include "support/formulaires.h"
+#include "support/travaux_demandes.h"
 #include "vtqtransfer/TEchangeXml.h"
 
 namespace {
 
 using vtqtransfer::test::Base;
 using vtqtransfer::test::Compte;
+using vtqtransfer::test::Conversions;
+using vtqtransfer::test::NombreDeConversionsDe;
 using vtqtransfer::test::Element;
 using vtqtransfer::test::Etude;
 using vtqtransfer::test::Lettres;
@@ -113,7 +116,7 @@ TEST(Form2042, WholeStudyThroughTheFacade) {
   EXPECT_STREQ(lu.record().getListeFeuillets(0)->at(0).corps, "Corps du foyer 0");
   EXPECT_STREQ(lu.record().getListeFeuillets(6)->at(0).corps, "Corps du foyer 1");
   EXPECT_FALSE(lu.donnee.getConversion());
-  EXPECT_EQ(lu.foyer(1).getDonnee2042()->getNombreConversions(), 0);
+  EXPECT_EQ(Conversions(lu.foyer(1).getDonnee2042()), 0);
 }
 
 // The form's letters are the whole dictionary: a value of every letter the
@@ -328,11 +331,11 @@ TEST(Form2042, ReadingIdConversionResultsAndFirstContainerOnly) {
       // An id of one character is no GUID.
       EXPECT_EQ(f.getGuid(), indice == 0 ? "" : "{G}") << cas;
       EXPECT_EQ(Valeur(f, "SALAIRES_V"), "1000") << cas;
-      EXPECT_EQ(f.getNombreConversions(), c.conversion ? 1 : 0) << cas;
+      EXPECT_EQ(Conversions(&f), c.conversion ? 1 : 0) << cas;
       EXPECT_EQ(e.donnee.getConversion(), c.conversion) << cas;
       // The second container is not read; investments converted, other lists not.
       ASSERT_EQ(f.getInvestissementsLogement().size(), 1u) << cas;
-      EXPECT_EQ(f.getInvestissementsLogement()[0].getNombreConversions(), c.conversion ? 1 : 0) << cas;
+      EXPECT_EQ(NombreDeConversionsDe<TInvestissementLogement>(), c.conversion ? 1 : 0) << cas;
       EXPECT_EQ(f.getRevenusDifferes().size(), 1u) << cas;
       // Results go to the household's saved results; household 0's also to the study.
       EXPECT_EQ(Valeur(*e.donnee.GetResultat2042Sauvegardes(indice), "RES_ImpotNet"), "2500") << cas;

@@ -6,14 +6,17 @@
 
 #include "support/etude.h"
 #include "support/formulaires.h"
+#include "support/travaux_demandes.h"
 #include "vtqtransfer/TEchangeXml.h"
 
 namespace {
 
 using vtqtransfer::test::Base;
+using vtqtransfer::test::Conversions;
 using vtqtransfer::test::Declaration;
 using vtqtransfer::test::Element;
 using vtqtransfer::test::Etude;
+using vtqtransfer::test::NombreDeConversionsDe;
 using vtqtransfer::test::NotesJointes;
 using vtqtransfer::test::Valeur;
 
@@ -198,11 +201,11 @@ TEST(Form2044, ConversionGuidAndNotesByRelease) {
     ASSERT_TRUE(e.impl.ImportXMLDeclaration2044(d, c.version));
     TDeclaration2044& f = *e.foyer(c.foyer).Donnee2044();
     EXPECT_EQ(f.getGuid(), "{G}") << c.version;  // an id of two characters or more is the form's GUID
-    EXPECT_EQ(f.getNombreConversions(), c.conversions) << c.version;
+    EXPECT_EQ(Conversions(&f), c.conversions) << c.version;
     EXPECT_EQ(e.donnee.GetParamVestra()->getConversion(), c.conversions > 0) << c.version;
     ASSERT_EQ(f.GetListeProp().size(), 1u);
-    EXPECT_EQ(f.GetListeProp()[0].getNombreConversions(), c.conversions) << c.version;
-    EXPECT_EQ(f.GetListeProp()[0].getEmprunts()[0].getNombreConversions(), c.conversions) << c.version;
+    EXPECT_EQ(NombreDeConversionsDe<TPropriete2044>(), c.conversions) << c.version;
+    EXPECT_EQ(NombreDeConversionsDe<TEmprunt>(), c.conversions) << c.version;
     EXPECT_EQ(e.record().getListeFeuillets(c.slot)->size(), 1u) << c.version;
 
     // Notes are written back from the same slot.

@@ -8,12 +8,15 @@
 
 #include "support/etude.h"
 #include "support/formulaires.h"
+#include "support/travaux_demandes.h"
 #include "vtqtransfer/TEchangeXml.h"
 
 namespace {
 
 using vtqtransfer::test::Compte;
+using vtqtransfer::test::Conversions;
 using vtqtransfer::test::Etude;
+using vtqtransfer::test::NombreDeConversionsDe;
 using vtqtransfer::test::NotesJointes;
 using dmqfiscal2047::TDeclaration2047;
 
@@ -214,11 +217,12 @@ TEST(Form2047, ReadingIdConversionSameCodeTwiceAndNotes) {
     EXPECT_EQ(f.getGuid(), "") << version;
     ASSERT_NE(f.getGeneral2047()->Get(2502), nullptr) << version;
     EXPECT_EQ(*f.getGeneral2047()->Get(2502), "1500") << version;
-    EXPECT_EQ(f.getGeneral2047()->getNombreConversions(), conversion ? 1 : 0) << version;
+    EXPECT_EQ(Conversions(f.getGeneral2047()), conversion ? 1 : 0) << version;
     EXPECT_EQ(e.donnee.getConversion(), conversion) << version;
     ASSERT_EQ(f.getListeRevenuVMEtrangeres()->GetNbElement(), 2) << version;
     EXPECT_EQ(f.getListeRevenuVMEtrangeres()->GetElement(1).getLibelle(), "Intérêts") << version;
-    EXPECT_EQ(f.getListeRevenuVMEtrangeres()->GetElement(1).getNombreConversions(), conversion ? 1 : 0) << version;
+    // Each income read converted once.
+    EXPECT_EQ(NombreDeConversionsDe<dmqfiscal2047::TRevenuVMEtrangeres>(), conversion ? 2 : 0) << version;
     EXPECT_EQ(e.record().getListeFeuillets(8)->size(), 1u) << version;
     EXPECT_TRUE(e.record().getListeFeuillets(2)->empty()) << version;
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/etude.h"
+#include "support/travaux_demandes.h"
 #include "versions.h"
 #include "vtqtransfer/TEchangeXml.h"
 
@@ -16,6 +17,8 @@ using dmqfiscal2072::TAssocie2072;
 using dmqfiscal2072::TListeProprieteJouissanceGratuite;
 using dmqfiscal2072::TPropriete2072;
 using vtqtransfer::test::Compte;
+using vtqtransfer::test::Conversions;
+using vtqtransfer::test::ConversionsDe;
 using vtqtransfer::test::Etude;
 
 template <class Objet>
@@ -239,19 +242,22 @@ TEST(Form2072, ReadingCasesAndConversion) {
     EXPECT_TRUE(e.impl.ImportXMLDeclaration2072(declaration, cas.version));
     EXPECT_EQ(e.f().getGuid(), "{ANCIEN}");
     EXPECT_EQ(*e.f().Get(2703), "900");
-    EXPECT_EQ(e.f().getNombreConversions(), cas.convertit ? 1 : 0) << cas.version;
+    EXPECT_EQ(Conversions(&e.f()), cas.convertit ? 1 : 0) << cas.version;
     EXPECT_EQ(e.donnee.GetParamVestra()->getConversion(), cas.convertit);
     ASSERT_EQ(e.f().getPropriete2072().size(), 1u);
     TPropriete2072& p = e.f().getPropriete2072()[0];
-    ASSERT_EQ(p.getNombreConversions(), cas.convertit ? 1 : 0);
+    const auto proprietesConverties = ConversionsDe<TPropriete2072>();
+    ASSERT_EQ(proprietesConverties.size(), cas.convertit ? 1u : 0u);
     ASSERT_EQ(e.f().getAssocie2072().size(), 1u);
     TAssocie2072& a = e.f().getAssocie2072()[0];
-    EXPECT_EQ(a.getNombreConversions(), cas.convertit ? 1 : 0);
+    const auto associesConvertis = ConversionsDe<TAssocie2072>();
+    EXPECT_EQ(associesConvertis.size(), cas.convertit ? 1u : 0u);
     if (cas.convertit) {
       // Properties are converted after their transfer, the others before.
-      EXPECT_EQ(p.getValeursAvantConversion(), 1u);
-      EXPECT_EQ(a.getValeursAvantConversion(), 0u);
-      EXPECT_EQ(e.f().getValeursAvantConversion(), 0u);
+      EXPECT_EQ(proprietesConverties[0].valeursAvant, 1u);
+      EXPECT_EQ(associesConvertis.at(0).valeursAvant, 0u);
+      ASSERT_NE(ltr42::travaux::DerniereConversion(&e.f()), nullptr);
+      EXPECT_EQ(ltr42::travaux::DerniereConversion(&e.f())->valeursAvant, 0u);
     }
     ASSERT_EQ(p.getLocataire().size(), 1u);
     EXPECT_EQ(*p.getLocataire()[0].Get(2701), "Dupont");

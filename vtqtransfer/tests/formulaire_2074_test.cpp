@@ -3,13 +3,16 @@
 
 #include "support/etude.h"
 #include "support/formulaires.h"
+#include "support/travaux_demandes.h"
 
 namespace {
 
 using vtqtransfer::test::Base;
+using vtqtransfer::test::Conversions;
 using vtqtransfer::test::Declaration;
 using vtqtransfer::test::Element;
 using vtqtransfer::test::Etude;
+using vtqtransfer::test::NombreDeConversionsDe;
 using vtqtransfer::test::Valeur;
 
 template <class Titre>
@@ -110,9 +113,10 @@ TEST(Form2074, ReadsDisposalsByCodeAndConvertsOldReleases) {
     ASSERT_EQ(f.getValeursMobilieres().getVMCalculIFMixte().size(), 1u);
     EXPECT_TRUE(f.getTitres().getFCIMT().empty());
     EXPECT_TRUE(f.getValeursMobilieres().getVMCalculIF().empty());
-    EXPECT_EQ(f.getTitres().getNombreConversions(), c.conversionsTitres) << c.version;
-    EXPECT_EQ(f.getNombreConversionsFormulaire(), c.conversionsFormulaire) << c.version;
-    EXPECT_EQ(f.getNombreConversions(), 0);  // the form object itself is never asked
+    EXPECT_EQ(Conversions(&f.getTitres()), c.conversionsTitres) << c.version;
+    // The form-level data, an object of the form's own of the base class.
+    EXPECT_EQ(NombreDeConversionsDe<TDonneeBase>(), c.conversionsFormulaire) << c.version;
+    EXPECT_EQ(Conversions(&f), 0);  // the form object itself is never asked
     EXPECT_EQ(e.donnee.GetParamVestra()->getConversion(), c.conversionsTitres > 0) << c.version;
   }
 

@@ -8,6 +8,7 @@
 
 #include "support/etude.h"
 #include "support/formulaires.h"
+#include "support/travaux_demandes.h"
 #include "vtqtransfer/TEchangeXml.h"
 
 namespace {
@@ -15,10 +16,12 @@ namespace {
 using namespace dmqfiscal2725;
 using vtqtransfer::test::Base;
 using vtqtransfer::test::Compte;
+using vtqtransfer::test::Conversions;
 using vtqtransfer::test::Declaration;
 using vtqtransfer::test::Element;
 using vtqtransfer::test::Etude;
 using vtqtransfer::test::Lettres;
+using vtqtransfer::test::NombreDeConversionsDe;
 using vtqtransfer::test::Valeur;
 
 TDonnee2725& Isf(Etude& e) { return *e.record().getDonneeFiscaleISF()->getDonnee2725(); }
@@ -189,7 +192,8 @@ TEST(Form2725, ReadsAnnexesTaxesAndIncome) {
     EXPECT_EQ(*f.Get(3009), "5000");
     ASSERT_EQ(f.DonneeAnnexe1ISF()->getNbElement(), 2);
     EXPECT_EQ(*f.DonneeAnnexe1ISF()->getElements()[1].Get(3101), "2");
-    EXPECT_EQ(f.DonneeAnnexe1ISF()->getElements()[1].getNombreConversions(), c.conversions) << c.version;
+    // Each of the two elements read with letters converted.
+    EXPECT_EQ(NombreDeConversionsDe<TDonneeAnnexe1>(), 2 * c.conversions) << c.version;
     EXPECT_EQ(f.DonneeAnnexe2ISF()->getNbElement(), 0);
     // Annex 4 is the text's, element for element.
     std::vector<TDonneeAnnexe4>& a4lu = f.DonneeAnnexe4ISF()->getAnnexe4();
@@ -206,8 +210,8 @@ TEST(Form2725, ReadsAnnexesTaxesAndIncome) {
     EXPECT_EQ(*taxes[2].Get(3103), "300");
     EXPECT_EQ(*taxes[3].Get(3103), "nouveau");
     EXPECT_EQ(*f.DonneeRevenuISF()->Get(3104), "B");
-    EXPECT_EQ(f.getNombreConversions(), c.conversions) << c.version;
-    EXPECT_EQ(f.DonneeRevenuISF()->getNombreConversions(), c.conversionsRevenus) << c.version;
+    EXPECT_EQ(Conversions(&f), c.conversions) << c.version;
+    EXPECT_EQ(Conversions(f.DonneeRevenuISF()), c.conversionsRevenus) << c.version;
     EXPECT_EQ(e.donnee.GetParamVestra()->getConversion(), c.conversions > 0) << c.version;
   }
 

@@ -11,10 +11,12 @@
 
 #include "support/etude.h"
 #include "support/formulaires.h"
+#include "support/travaux_demandes.h"
 #include "vtqtransfer/TEchangeXml.h"
 
 namespace identifiants_listes {
 
+using vtqtransfer::test::Coherences;
 using vtqtransfer::test::Etude;
 
 // A fiscal text of `foyers` households, household f listing the ids
@@ -97,7 +99,7 @@ TEST(ListedIds, AnIdListedTwiceRefusesTheTextAndTheStudyStaysAsItWas) {
           << echange.getMessageRefus();
       EXPECT_NE(echange.getMessageRefus().find(r.motif), std::string::npos) << echange.getMessageRefus();
       EXPECT_EQ(Etat(e), avant) << r.cas;
-      EXPECT_EQ(e.donnee.getNombreCoherences(), 0);
+      EXPECT_EQ(Coherences(&e.donnee), 0);
     }
   }
 }

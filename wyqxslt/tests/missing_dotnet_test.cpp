@@ -6,6 +6,7 @@
 
 #include "suite/log_capture.h"
 #include "wyq/loader.h"
+#include "wyq/loader_hiding.h"
 #include "wyqxslt/XMLTransform.h"
 
 namespace {

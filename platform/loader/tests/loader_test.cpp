@@ -1,4 +1,5 @@
 #include "wyq/loader.h"
+#include "wyq/loader_hiding.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,10 @@ TEST(LoaderTest, MapsNamesToSharedObjectFiles) {
       {"kwztables", "libkwztables.so"},
       {"C:\\suite\\vtqconvxml2011_1.dll", "libvtqconvxml2011_1.so"},
       {"libfoo.so", "libfoo.so"},
+      // A file name with its number, as the soname names a library.
+      {"libvtqtransfer.so.2", "libvtqtransfer.so.2"},
+      {"/usr/lib/x86_64-linux-gnu/libvtqtransfer.so.1", "libvtqtransfer.so.1"},
+      {"libfoo.so.2.1.0", "libfoo.so.2.1.0"},
   };
   for (const auto& c : cases) EXPECT_EQ(wyq::loader::FileNameFor(c.given), c.file) << c.given;
 }
@@ -49,6 +54,29 @@ TEST(LoaderTest, AFileNameFallsBackOnTheVersionedFile) {
   wyq::loader::Release(h);
   // Finding took no reference: the release unloaded it.
   EXPECT_EQ(wyq::loader::Find(file), nullptr);
+}
+
+// A file name with its number is loaded as it stands, and found once loaded
+// under it and under the library's other names; hidden under each.
+TEST(LoaderTest, AFileNameWithItsNumberLoadsAsItStands) {
+  const std::string file = "libloader_probe_versioned.so.1";
+  wyq::loader::Handle h = wyq::loader::Load(file);
+  ASSERT_NE(h, nullptr) << wyq::loader::LastError();
+  EXPECT_NE(wyq::loader::Symbol(h, "loader_probe_answer"), nullptr);
+  EXPECT_EQ(wyq::loader::Find(file), h);
+  EXPECT_EQ(wyq::loader::Find("loader_probe_versioned"), h);
+  wyq::loader::HideLibraryForTests("loader_probe_versioned.dll");
+  EXPECT_EQ(wyq::loader::Find(file), nullptr);
+  EXPECT_EQ(wyq::loader::Load(file), nullptr);
+  wyq::loader::ClearHiddenForTests();
+  wyq::loader::Release(h);
+
+  // Only that file is tried: not its plain name, nor another number.
+  EXPECT_EQ(wyq::loader::Load("libloader_probe.so.7"), nullptr);
+  const std::string why = wyq::loader::LastError();
+  EXPECT_EQ(why.rfind("libloader_probe.so.7 cannot be loaded: not found (tried ", 0), 0u) << why;
+  EXPECT_EQ(why.find("libloader_probe.so,"), std::string::npos) << why;
+  EXPECT_EQ(why.find(".so.7.so"), std::string::npos) << why;
 }
 
 TEST(LoaderTest, MissingLibraryAndHiddenItemsFailCleanly) {

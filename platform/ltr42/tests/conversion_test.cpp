@@ -2,9 +2,11 @@
 
 #include <string>
 #include <tuple>
+#include <typeinfo>
 #include <vector>
 
 #include "ltr42/ltr42.h"
+#include "ltr42/travaux_formulaires.h"
 
 namespace {
 
@@ -31,11 +33,19 @@ TEST(Conversion2042, RebuildsTheListLetterForLetterThroughTheAdders) {
   const std::vector<Lettre> avant = Lettres(liste.get());
   structListeLettres* ancienne = liste.get();
 
+  ltr42::travaux::Oublie();
   TDonnee2042 formulaire;
-  formulaire.moulinette(TMoulinetteInfo("2011.2", liste.handle()));
+  TMoulinetteInfo info("2011.2", liste.handle());
+  info.setMiseAJourAutoEtatCivil(true);
+  formulaire.moulinette(info);
   EXPECT_NE(liste.get(), ancienne);
   EXPECT_EQ(Lettres(liste.get()), avant);
-  EXPECT_EQ(formulaire.getNombreConversions(), 1);
+  // Recorded with what it was given, for the tests of its callers.
+  ASSERT_EQ(ltr42::travaux::Nombre(ltr42::travaux::Genre::Conversion, &formulaire), 1u);
+  const ltr42::travaux::Travail* recorded = ltr42::travaux::DerniereConversion(&formulaire);
+  EXPECT_EQ(recorded->version, "2011.2");
+  EXPECT_TRUE(recorded->miseAJourAuto);
+  EXPECT_EQ(recorded->type, typeid(TDonnee2042).name());
 
   TListeLettres table;
   AjouteLettre(table.address(), 5, "a", 0, 0, 1, 1);

@@ -18,6 +18,7 @@
 #include "vrdscreens/TWyqMailer.h"
 #include "vrdscreens/scripted_dialogs.h"
 #include "wyq/loader.h"
+#include "wyq/loader_hiding.h"
 #include "wyqmisc/wyqmisc.h"
 
 namespace vrd::test {

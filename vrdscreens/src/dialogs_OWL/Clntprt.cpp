@@ -18,6 +18,7 @@
 #include "dialogs_OWL/Prnoutcl.h"
 #include "dialogs_OWL/Prviewcl.h"
 #include "dialogs_OWL/ToolBarPrint.h"
+#include "dialogs_OWL/edition_param.h"
 #include "dialogs_OWL/module.h"
 #include "dialogs_OWL/trace_values.h"
 #include "vrd/IInterfaceVrd.h"  // this library keeps its default chart interface while loaded

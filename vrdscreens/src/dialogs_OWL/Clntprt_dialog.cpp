@@ -1,8 +1,8 @@
 // The print client window opens the print and export dialog.
 #include "dialogs_OWL/ApercuVRDForm.h"
+#include "dialogs_OWL/edition_param.h"
 #include "dialogs_OWL/module.h"
 #include "vrdscreens/VrdPrinter.h"
-#include "vrdscreens/edition_autonome.h"
 #include "wyq/trace.h"
 
 int32_t TClientPrint::ExecuteTImpAperExpDocumentDlg() {

@@ -4,9 +4,9 @@
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/ComboGadget.h"
 #include "dialogs_OWL/Lboxprn.h"
+#include "dialogs_OWL/edition_param.h"
 #include "dialogs_OWL/habillage_sorties.h"
 #include "vrdengine/lecture_ywnstore.h"
-#include "vrdscreens/edition_autonome.h"
 #include "wyq/trace.h"
 
 void TClientPrint::TraitementTypeDeRapport(bool bApercu) {

@@ -6,7 +6,7 @@
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/vcl_windows.h"
 #include "dialogs_OWL/waiting_cursor.h"
-#include "vrdscreens/edition_autonome.h"
+#include "dialogs_OWL/edition_param.h"
 #include "wyqctrl/docking.h"
 #include "vrdscreens/VrdPrinter.h"
 #include "wyq/trace.h"

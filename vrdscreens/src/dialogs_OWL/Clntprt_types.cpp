@@ -6,10 +6,10 @@
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/ComboGadget.h"
 #include "dialogs_OWL/Lboxprn.h"
+#include "dialogs_OWL/edition_param.h"
 #include "dialogs_OWL/trace_units.h"
 #include "vrdengine/lecture_ywnstore.h"
 #include "vrdpagefmt/logger.h"
-#include "vrdscreens/edition_autonome.h"
 #include "wyq/assert.h"
 #include "wyq/trace.h"
 

@@ -9,11 +9,11 @@
 #include "dialogs_OWL/Lboxprn.h"
 #include "dialogs_OWL/PrevLayout.h"
 #include "dialogs_OWL/Prviewcl.h"
+#include "dialogs_OWL/edition_param.h"
 #include "dialogs_OWL/module.h"
 #include "dialogs_OWL/trace_units.h"
 #include "dialogs_OWL/trace_values.h"
 #include "owl/gadgets.h"
-#include "vrdscreens/edition_autonome.h"
 #include "wyq/assert.h"
 #include "wyq/trace.h"
 

@@ -5,6 +5,7 @@
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/FramePrint.h"
 #include "dialogs_OWL/PourChaqueEnfant.h"
+#include "dialogs_OWL/edition_param.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/edition_autonome.h"
 #include "wyq/cp1252.h"

@@ -4,6 +4,7 @@
 
 #include "dialogs_OWL/ClientPrint.h"
 #include "dialogs_OWL/active_window.h"
+#include "dialogs_OWL/edition_param.h"
 #include "dialogs_OWL/scripts.h"
 #include "dialogs_OWL/trace_values.h"
 #include "owl/message_loop.h"

@@ -5,6 +5,7 @@
 
 #include "dialogs_OWL/ComboGadget.h"
 #include "dialogs_OWL/FramePrint.h"
+#include "dialogs_OWL/edition_param.h"
 #include "dialogs_OWL/module.h"
 #include "vrdscreens/edition_autonome.h"
 #include "wyq/trace.h"

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "dialogs_OWL/edition_param.h"
 #include "dialogs_OWL/mail_handoff.h"
 #include "dialogs_OWL/session_utilisee.h"
 #include "vrdpagefmt/global_config.h"

@@ -15,6 +15,7 @@
 #include "vrdengine/issue_sortie.h"
 #include "vrdscreens/preferences_traitement_texte.h"
 #include "vrdscreens/edition_autonome.h"
+#include "dialogs_OWL/edition_param.h"
 #include "wyq/trace.h"
 #include "wyqctrl/docking.h"
 #include "wyqmisc/wyqmisc.h"

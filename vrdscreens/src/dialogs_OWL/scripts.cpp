@@ -17,6 +17,7 @@
 #include "dialogs_OWL/PrevLayout.h"
 #include "dialogs_OWL/Prviewcl.h"
 #include "dialogs_OWL/TraitementTexte.h"
+#include "dialogs_OWL/edition_param.h"
 #include "dialogs_OWL/module.h"
 #include "dialogs_OWL/pdfprinter.h"
 #include "owl/message_loop.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "ltr42/travaux_formulaires.h"
 #include "vestra/vestra.h"
 #include "vtqdonnee/donnee_vestra.h"
 #include "vtqdonnee/utilitaires.h"
@@ -12,8 +13,13 @@
 
 namespace vtqtransfer::test {
 
+// A study made forgets the work the form objects recorded so far
+// (support/travaux_demandes.h): it was asked for other studies.
 struct Etude {
-  Etude() { EffaceItemsOuiNon(); }
+  Etude() {
+    EffaceItemsOuiNon();
+    ltr42::travaux::Oublie();
+  }
   ~Etude() { EffaceItemsOuiNon(); }
   TDonneeVestra donnee{nullptr, nullptr, 0, 0};
   TEchangeXmlImpl impl{donnee};

@@ -6,10 +6,10 @@
 // such a name is tried under its versioned file name first, then the plain
 // one. A file name ("libvtqtaxlogic.so", as a library names its own file) is
 // tried as it stands, then under its versioned name, all that a runtime
-// installation holds. The file is looked up first in the folder of the
+// installation holds; a file name with its number ("libvtqtransfer.so.2") is
+// tried as it stands only. The file is looked up first in the folder of the
 // library that asks for it, then through the usual search of the dynamic
-// loader. Tests can hide a library or a symbol to see how the callers cope
-// with their absence.
+// loader.
 #pragma once
 
 #include <string>
@@ -18,7 +18,7 @@ namespace wyq::loader {
 
 using Handle = void*;
 
-// "name.dll" -> "libname.so"; a name that already ends in ".so" is kept.
+// "name.dll" -> "libname.so"; a file name ("libname.so", "libname.so.2") is kept.
 std::string FileNameFor(const std::string& name);
 
 // Loads the library; nullptr when it cannot be found or loaded (see LastError).
@@ -42,11 +42,5 @@ void Release(Handle library);
 // The reason of the last failure of Load, Find or Symbol on this thread; for
 // Load and Find, with every file that was tried.
 std::string LastError();
-
-// Test hooks: a hidden library is neither found loaded nor loads, a hidden
-// symbol is not found.
-void HideLibraryForTests(const std::string& name);
-void HideSymbolForTests(const std::string& symbol);
-void ClearHiddenForTests();
 
 }  // namespace wyq::loader

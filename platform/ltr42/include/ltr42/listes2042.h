@@ -82,15 +82,11 @@ class TInvestissement2042 : public TElement2042 {
   bool estVide() const;
   const TParamIR* getParamIR() const { return param_; }
   // Brings values of an older release to the current letters. This
-  // stand-in rebuilds the list (ConvertitListe) and counts its runs for the
-  // tests.
+  // stand-in rebuilds the list (ConvertitListe).
   virtual void moulinette(const TMoulinetteInfo& info);
-  // The runs of the conversion, recorded for the tests.
-  int getNombreConversions() const { return conversions_; }
 
  private:
   const TParamIR* param_;
-  int conversions_ = 0;
 };
 class TInvestissementLogement : public TInvestissement2042 {
  public:

@@ -76,18 +76,8 @@ class TDonnee2042 : public TValeursLettres {
   // form's other letters); 0 when the form holds no year.
   int16_t getAnnee() const;
   // Brings values of an older release to the current letters. This
-  // stand-in rebuilds the list (ConvertitListe) and records, for the tests,
-  // its runs and what it was given.
-  virtual void moulinette(const TMoulinetteInfo& info) {
-    ConvertitListe(info);
-    ++conversions_;
-    derniereConversion_ = info.versionDossier;
-    derniereMiseAJourAuto_ = info.miseAJourAutoEtatCivil;
-  }
-  // What the conversion recorded for the tests.
-  int getNombreConversions() const { return conversions_; }
-  const std::string& getDerniereConversion() const { return derniereConversion_; }
-  bool getDerniereMiseAJourAuto() const { return derniereMiseAJourAuto_; }
+  // stand-in rebuilds the list (ConvertitListe).
+  virtual void moulinette(const TMoulinetteInfo& info);
 
  private:
   std::string guid_;
@@ -96,9 +86,6 @@ class TDonnee2042 : public TValeursLettres {
   std::vector<TInvestissementLogement> investissementsLogement_;
   std::vector<TInvestissementEntreprise> investissementsEntreprise_;
   std::vector<TPropriete2044Pour2042> propriete2044Reports_;
-  int conversions_ = 0;
-  std::string derniereConversion_;
-  bool derniereMiseAJourAuto_ = false;
 };
 class TResultat2042 : public TValeursLettres {};
 

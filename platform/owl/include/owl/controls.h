@@ -454,6 +454,7 @@ class TListBox : public TWindowEx {
   TListBox(TWindow* parent, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, TModule* module = nullptr);
   // Bound to control `resId` of a dialog.
   TListBox(TWindow* parent, int32_t resId, TModule* module = nullptr);
+  ~TListBox() override;
 
   int32_t GetId() const { return Attr.Id; }
   int32_t GetCount() const { return static_cast<int32_t>(_rows.size()); }
@@ -524,8 +525,6 @@ class TListBox : public TWindowEx {
   virtual void EvVScroll(uint32_t scrollCode, uint32_t thumbPos, HWND hWndCtl);
   virtual void EvCaptureChanged(HWND gaining) { (void)gaining; }
   intptr_t WindowProc(uint32_t msg, intptr_t wparam, intptr_t lparam) override;
-  // Counts of the default handling reached (for the tests).
-  int32_t DefaultButtonDowns = 0, DefaultButtonUps = 0, DefaultDblClks = 0, DefaultKeys = 0;
 
  private:
   void Notify(uint32_t code);

@@ -35,17 +35,12 @@ class TDonnee2725 : public TValeursLettres {
   dmqfiscal2725::TDonneeImpotISF* DonneeImpotISF() { return &annexes_.impots; }
   dmqfiscal2725::TDonneeRevenuISF* DonneeRevenuISF() { return &annexes_.revenus; }
   // Conversion of letters read from a file of an older release; this
-  // stand-in rebuilds the list (ConvertitListe) and counts its runs.
-  virtual void moulinette(const TMoulinetteInfo& info) {
-    ConvertitListe(info);
-    ++conversions_;
-  }
-  int getNombreConversions() const { return conversions_; }
+  // stand-in rebuilds the list (ConvertitListe).
+  virtual void moulinette(const TMoulinetteInfo& info);
 
  private:
   std::string guid_;
   dmqfiscal2725::TAnnexesISF annexes_;
-  int conversions_ = 0;
 };
 
 // Builders of the empty 2725 lists: one letter without value per entry letter

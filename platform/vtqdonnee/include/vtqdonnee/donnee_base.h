@@ -23,20 +23,9 @@ class TDonneeBase : public TValeursLettres {
   virtual void Transfert(structListeLettres* list, TIndex index, int32_t direction);
   // The same without an index.
   virtual void TransfertLettres(structListeLettres* list, int32_t direction) { Transfert(list, TIndex(), direction); }
+  // Brings values of an older release to the current letters. This
+  // stand-in rebuilds the list (ConvertitListe).
   virtual void moulinette(const TMoulinetteInfo& info);
-  // Recorded for the tests only (the host's objects keep none of it): how
-  // many conversions ran, the release the last one was given, and how many
-  // values the object held then, which tells whether it ran before the
-  // transfer.
-  int getNombreConversions() const { return conversions_; }
-  const std::string& getDerniereConversion() const { return derniereConversion_; }
-  // How many values the object held when it was last converted.
-  size_t getValeursAvantConversion() const { return valeursAvantConversion_; }
-
- private:
-  int conversions_ = 0;
-  size_t valeursAvantConversion_ = 0;
-  std::string derniereConversion_;
 };
 
 // A form object identified by a GUID.

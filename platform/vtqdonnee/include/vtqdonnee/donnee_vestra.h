@@ -175,10 +175,8 @@ class TDMQDonneeFiscale {
   TDonneeIR* getDonneeIR(TDonneeIR::typeDeclarant declarant);
   double GetTauxEvolutionIR() const { return tauxEvolutionIR_; }
   void SetTauxEvolutionIR(double taux) { tauxEvolutionIR_ = taux; }
-  // Carries the households' results forward. This stand-in only counts its
-  // runs, for the tests.
-  void UpdateReports() { ++miseAJourReports_; }
-  int getNombreUpdateReports() const { return miseAJourReports_; }
+  // Carries the households' results forward. This stand-in does nothing.
+  void UpdateReports();
   // The attached notes of a slot, null when there is no such slot. Slots 0
   // to 9 are the study's own (households 0 and 1 have theirs there); slot
   // 10 * h + s (h >= 2, s from 0 to 9) is slot s of household h's own notes.
@@ -199,7 +197,6 @@ class TDMQDonneeFiscale {
   TDonneeFiscaleISF isf_;
   dmqfiscal::TEtatCivilFiscal etatCivil_;
   double tauxEvolutionIR_ = 0;
-  int miseAJourReports_ = 0;
   TListeFeuillet feuillets_[kNombreListesFeuillets];
 };
 
@@ -328,10 +325,9 @@ class TDonneeVestra : public InfoParametreVestra {
   void setVersionDossier(const std::string& version) { versionDossier_ = version; }
   const char* GetPassWrd() const { return motDePasse_.c_str(); }
   void SetPassWrd(const char* motDePasse) { motDePasse_ = motDePasse != nullptr ? motDePasse : ""; }
-  // Puts the study's data back in order after a load. This stand-in only
-  // counts its runs, for the tests.
-  void coherenceDossier() { ++coherences_; }
-  int getNombreCoherences() const { return coherences_; }
+  // Puts the study's data back in order after a load. This stand-in does
+  // nothing.
+  void coherenceDossier();
   SimulatorContainer* getSimulatorContainer() { return simulateurs_; }
   // Not owned.
   void setSimulatorContainer(SimulatorContainer* container) { simulateurs_ = container; }
@@ -339,7 +335,6 @@ class TDonneeVestra : public InfoParametreVestra {
  private:
   std::string versionDossier_;
   std::string motDePasse_;
-  int coherences_ = 0;
   SimulatorContainer* simulateurs_ = nullptr;
   TDonnee_2035 donnee2035_;
   dmqfiscal2072::TDonnee2072 donnee2072_;

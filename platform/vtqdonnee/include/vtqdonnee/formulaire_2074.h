@@ -50,7 +50,6 @@ class TDeclaration2074 : public TDonneeBaseGuid {
   // Conversion of the form-level data read from a file of an older release
   // (the form object's own moulinette is not the one to call for them).
   void moulinetteFormulaire(const TMoulinetteInfo& info) { formulaire_.moulinette(info); }
-  int getNombreConversionsFormulaire() const { return formulaire_.getNombreConversions(); }
 
  private:
   TValeursMobilieres valeurs_;
