@@ -11,6 +11,7 @@
 #include "wyq/log.h"
 #include "wyqfile/atomic_file.h"
 #include "wyqfile/file_lock.h"
+#include "wyqmisc/wyqmisc.h"
 
 namespace vrd::settings {
 namespace {
@@ -36,6 +37,11 @@ struct Store {
   // over (kept aside before a first write). Which file it is.
   bool unreadable = false;
   Stamp stamp;
+  // What the user is to be told of the file met that is not settings, not
+  // told yet: told once no Hold of this process keeps the file from the
+  // other processes, and in any case before a write replaces that file.
+  std::string notice;
+  int32_t holds = 0;
   Follower follower;
 };
 
@@ -73,6 +79,17 @@ bool AnySetting(const std::map<std::string, Change>& changes) {
 
 void Warn(const std::string& text) { WYQ_LOG(logger(), log4cxx::Level::getWarn(), text); }
 
+// Tells the user what `s.notice` holds, once.
+void Tell(Store& s) noexcept {
+  if (s.notice.empty()) return;
+  try {
+    WYQ_STATEMENT(std::exchange(s.notice, std::string()), 1, "");
+  } catch (...) {
+    // No memory to show it, or a host's exception out of the box: the
+    // WARN that named the file stays.
+  }
+}
+
 // Takes what the file at `path` holds now: this process's changes go over
 // it, and the follower is told what the saved texts became. A file that is
 // not settings tells nothing (one WARN for each such file met). False, with
@@ -90,10 +107,15 @@ bool Take(Store& s, const std::string& path, Reading reading, std::string& why) 
   if (reading.state == Reading::State::read && !Parse(reading.content, in_file, reading.why))
     reading.state = Reading::State::unreadable;
   if (reading.state == Reading::State::unreadable) {
-    if (!(s.unreadable && s.path == path && s.stamp == reading.stamp))
+    if (!(s.unreadable && s.path == path && s.stamp == reading.stamp)) {
       Warn(std::string("Configuration illisible, ") +
            (s.base.empty() ? "valeurs par défaut : " : "valeurs lues auparavant gardées : ") + path + " (" +
            reading.why + ")");
+      s.notice =
+          "Les réglages n'ont pas pu être lus dans le fichier " + path + " (" + reading.why + ") : " +
+          (s.base.empty() ? "les réglages par défaut sont utilisés." : "les réglages lus auparavant sont gardés.") +
+          "\nCe fichier sera conservé sous un autre nom au prochain réglage enregistré.";
+    }
     s.met = s.unreadable = true;
     s.path = path;
     s.stamp = reading.stamp;
@@ -116,10 +138,12 @@ bool Take(Store& s, const std::string& path, Reading reading, std::string& why) 
 }
 
 // Reads the file at `path` and takes what it holds; a reading that failed
-// is told in a WARN and changes nothing.
+// is told in a WARN and changes nothing. A file that is not settings is told
+// to the user at once, unless a Hold keeps it from the other processes.
 void Reread(Store& s, const std::string& path) {
   std::string why;
   if (!Take(s, path, disk::Read(path), why)) Warn("Configuration non relue : " + path + " (" + why + ")");
+  if (s.holds == 0) Tell(s);
 }
 
 // The lock of the settings file. None where there is nothing to hold it
@@ -175,14 +199,23 @@ void Follow() {
 }
 
 Hold::Hold() {
+  Store& s = TheStore();
   const std::string path = disk::FilePath();
   if (!path.empty()) _lock = Lock(path, FileLock::Kind::Exclusive, _refused);
+  ++s.holds;
 }
 
-Hold::~Hold() = default;
-
-bool Write(const std::function<void()>& change, std::string& why, bool confirmed) {
+Hold::~Hold() {
+  _lock.reset();
   Store& s = TheStore();
+  if (--s.holds == 0) Tell(s);
+}
+
+namespace {
+
+// Write, under the file's lock (a Hold may hold it already); the user is
+// told of a file that is not settings before it is replaced.
+bool WriteLocked(Store& s, const std::function<void()>& change, std::string& why, bool confirmed) {
   const std::string path = disk::FilePath();
   // Most saves change nothing of this process's own: seen first without the
   // file. (A change the user confirms was made on what the file held, read
@@ -229,6 +262,7 @@ bool Write(const std::function<void()>& change, std::string& why, bool confirmed
         cause = "fichier illisible remplacé pendant l'enregistrement";
         break;
       }
+      Tell(s);
       if (!disk::KeepAside(path, s.stamp, aside, cause)) break;
       if (!aside.kept.empty() || disk::StampOf(path) != s.stamp) {
         // What the file held is not known: all this process holds is its own.
@@ -254,6 +288,15 @@ bool Write(const std::function<void()>& change, std::string& why, bool confirmed
   if (changed) s.saved = std::move(before);
   why = Failure(path, cause);
   return false;
+}
+
+}  // namespace
+
+bool Write(const std::function<void()>& change, std::string& why, bool confirmed) {
+  Store& s = TheStore();
+  const bool written = WriteLocked(s, change, why, confirmed);
+  if (s.holds == 0) Tell(s);
+  return written;
 }
 
 std::string Failed(const std::string& why) { return Failure(disk::FilePath(), why); }
