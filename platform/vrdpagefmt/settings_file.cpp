@@ -38,8 +38,7 @@ struct Store {
   bool unreadable = false;
   Stamp stamp;
   // What the user is to be told of the file met that is not settings, not
-  // told yet: told once no Hold of this process keeps the file from the
-  // other processes, and in any case before a write replaces that file.
+  // told yet (see settings_file.h), and the Holds this process has.
   std::string notice;
   int32_t holds = 0;
   Follower follower;
@@ -138,12 +137,10 @@ bool Take(Store& s, const std::string& path, Reading reading, std::string& why) 
 }
 
 // Reads the file at `path` and takes what it holds; a reading that failed
-// is told in a WARN and changes nothing. A file that is not settings is told
-// to the user at once, unless a Hold keeps it from the other processes.
+// is told in a WARN and changes nothing.
 void Reread(Store& s, const std::string& path) {
   std::string why;
   if (!Take(s, path, disk::Read(path), why)) Warn("Configuration non relue : " + path + " (" + why + ")");
-  if (s.holds == 0) Tell(s);
 }
 
 // The lock of the settings file. None where there is nothing to hold it
@@ -194,8 +191,14 @@ void Put(const std::string& name, std::string text, const std::string& defaut, b
 void SetFollower(Follower follower) { TheStore().follower = std::move(follower); }
 
 void Follow() {
+  Store& s = TheStore();
   const std::string path = disk::FilePath();
-  if (!path.empty()) Reread(TheStore(), path);
+  if (!path.empty()) Reread(s, path);
+  // A file that is not settings, met now or when the store was made (where
+  // nothing is told: host code the message lets run may ask for the
+  // configuration being made), is told unless a Hold keeps it from the
+  // other processes.
+  if (s.holds == 0) Tell(s);
 }
 
 Hold::Hold() {
@@ -214,7 +217,7 @@ Hold::~Hold() {
 namespace {
 
 // Write, under the file's lock (a Hold may hold it already); the user is
-// told of a file that is not settings before it is replaced.
+// told of a file that is not settings before anything replaces it.
 bool WriteLocked(Store& s, const std::function<void()>& change, std::string& why, bool confirmed) {
   const std::string path = disk::FilePath();
   // Most saves change nothing of this process's own: seen first without the
@@ -241,6 +244,10 @@ bool WriteLocked(Store& s, const std::function<void()>& change, std::string& why
     // What the file holds now, by its bytes: what another process saved
     // meanwhile stays.
     if (!Take(s, path, disk::Read(path), cause)) break;
+    // A file met now that is not settings is told before anything changes or
+    // replaces it: host code that runs while the message shows finds the
+    // settings as the file left them.
+    Tell(s);
     before = s.saved;
     if (change) change();
     changed = true;
@@ -262,7 +269,6 @@ bool WriteLocked(Store& s, const std::function<void()>& change, std::string& why
         cause = "fichier illisible remplacé pendant l'enregistrement";
         break;
       }
-      Tell(s);
       if (!disk::KeepAside(path, s.stamp, aside, cause)) break;
       if (!aside.kept.empty() || disk::StampOf(path) != s.stamp) {
         // What the file held is not known: all this process holds is its own.
