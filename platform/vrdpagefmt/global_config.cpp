@@ -184,6 +184,10 @@ void GlobalConfig::undo(const Values& before, const Values& after) {
 
 bool GlobalConfig::save_change(const std::function<bool(GlobalConfig&)>& change) {
   _failure.clear();
+  // A settings file met now that cannot be read is told to the user before
+  // the file is held: no other process waits on the lock while the user
+  // reads.
+  refresh();
   // No other process writes the file from the reading that the change
   // starts from to the save that ends it.
   const settings::Hold hold;

@@ -11,6 +11,7 @@
 #include "wyq/log.h"
 #include "wyqfile/atomic_file.h"
 #include "wyqfile/file_lock.h"
+#include "wyqmisc/wyqmisc.h"
 
 namespace vrd::settings {
 namespace {
@@ -36,6 +37,10 @@ struct Store {
   // over (kept aside before a first write). Which file it is.
   bool unreadable = false;
   Stamp stamp;
+  // What the user is to be told of the file met that is not settings, not
+  // told yet (see settings_file.h), and the Holds this process has.
+  std::string notice;
+  int32_t holds = 0;
   Follower follower;
 };
 
@@ -73,6 +78,17 @@ bool AnySetting(const std::map<std::string, Change>& changes) {
 
 void Warn(const std::string& text) { WYQ_LOG(logger(), log4cxx::Level::getWarn(), text); }
 
+// Tells the user what `s.notice` holds, once.
+void Tell(Store& s) noexcept {
+  if (s.notice.empty()) return;
+  try {
+    WYQ_STATEMENT(std::exchange(s.notice, std::string()), 1, "");
+  } catch (...) {
+    // No memory to show it, or a host's exception out of the box: the
+    // WARN that named the file stays.
+  }
+}
+
 // Takes what the file at `path` holds now: this process's changes go over
 // it, and the follower is told what the saved texts became. A file that is
 // not settings tells nothing (one WARN for each such file met). False, with
@@ -90,10 +106,15 @@ bool Take(Store& s, const std::string& path, Reading reading, std::string& why) 
   if (reading.state == Reading::State::read && !Parse(reading.content, in_file, reading.why))
     reading.state = Reading::State::unreadable;
   if (reading.state == Reading::State::unreadable) {
-    if (!(s.unreadable && s.path == path && s.stamp == reading.stamp))
+    if (!(s.unreadable && s.path == path && s.stamp == reading.stamp)) {
       Warn(std::string("Configuration illisible, ") +
            (s.base.empty() ? "valeurs par défaut : " : "valeurs lues auparavant gardées : ") + path + " (" +
            reading.why + ")");
+      s.notice =
+          "Les réglages n'ont pas pu être lus dans le fichier " + path + " (" + reading.why + ") : " +
+          (s.base.empty() ? "les réglages par défaut sont utilisés." : "les réglages lus auparavant sont gardés.") +
+          "\nCe fichier sera conservé sous un autre nom au prochain réglage enregistré.";
+    }
     s.met = s.unreadable = true;
     s.path = path;
     s.stamp = reading.stamp;
@@ -170,19 +191,34 @@ void Put(const std::string& name, std::string text, const std::string& defaut, b
 void SetFollower(Follower follower) { TheStore().follower = std::move(follower); }
 
 void Follow() {
+  Store& s = TheStore();
   const std::string path = disk::FilePath();
-  if (!path.empty()) Reread(TheStore(), path);
+  if (!path.empty()) Reread(s, path);
+  // A file that is not settings, met now or when the store was made (where
+  // nothing is told: host code the message lets run may ask for the
+  // configuration being made), is told unless a Hold keeps it from the
+  // other processes.
+  if (s.holds == 0) Tell(s);
 }
 
 Hold::Hold() {
+  Store& s = TheStore();
   const std::string path = disk::FilePath();
   if (!path.empty()) _lock = Lock(path, FileLock::Kind::Exclusive, _refused);
+  ++s.holds;
 }
 
-Hold::~Hold() = default;
-
-bool Write(const std::function<void()>& change, std::string& why, bool confirmed) {
+Hold::~Hold() {
+  _lock.reset();
   Store& s = TheStore();
+  if (--s.holds == 0) Tell(s);
+}
+
+namespace {
+
+// Write, under the file's lock (a Hold may hold it already); the user is
+// told of a file that is not settings before anything replaces it.
+bool WriteLocked(Store& s, const std::function<void()>& change, std::string& why, bool confirmed) {
   const std::string path = disk::FilePath();
   // Most saves change nothing of this process's own: seen first without the
   // file. (A change the user confirms was made on what the file held, read
@@ -208,6 +244,10 @@ bool Write(const std::function<void()>& change, std::string& why, bool confirmed
     // What the file holds now, by its bytes: what another process saved
     // meanwhile stays.
     if (!Take(s, path, disk::Read(path), cause)) break;
+    // A file met now that is not settings is told before anything changes or
+    // replaces it: host code that runs while the message shows finds the
+    // settings as the file left them.
+    Tell(s);
     before = s.saved;
     if (change) change();
     changed = true;
@@ -254,6 +294,15 @@ bool Write(const std::function<void()>& change, std::string& why, bool confirmed
   if (changed) s.saved = std::move(before);
   why = Failure(path, cause);
   return false;
+}
+
+}  // namespace
+
+bool Write(const std::function<void()>& change, std::string& why, bool confirmed) {
+  Store& s = TheStore();
+  const bool written = WriteLocked(s, change, why, confirmed);
+  if (s.holds == 0) Tell(s);
+  return written;
 }
 
 std::string Failed(const std::string& why) { return Failure(disk::FilePath(), why); }

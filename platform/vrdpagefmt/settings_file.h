@@ -19,7 +19,11 @@
 // that is not settings (not a regular file, too large, no right to read it,
 // a content the format cannot read, one cut short) tells nothing: the texts
 // stay as they were (the defaults when it is met first), with one WARN
-// naming the file and the reason. Such a file keeps its bytes: it is
+// naming the file and the reason, and the user is told as much in a message,
+// once for each such file met: at the `Follow` or the write that meets it
+// (one met while the store is made, at the next), once the Hold ends where
+// one keeps the file from the other processes, and in any case before a
+// write changes or replaces the file. Such a file keeps its bytes: it is
 // replaced only when the user changes a setting, and then first kept aside
 // as "<file>.illisible" (or ".illisible.2", ...), with a WARN naming both.
 // A reading that fails for a reason of the moment (descriptors or memory

@@ -1,6 +1,7 @@
 #include "settings_format.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace vrd::settings {
 namespace {
@@ -55,17 +56,12 @@ bool ValidName(const std::string& name) {
   return true;
 }
 
-// The last line of `content` that is not blank, its carriage return left
-// out (the final line break may be missing).
-std::string LastLine(const std::string& content) {
-  for (size_t end = content.size();;) {
-    const size_t before = end == 0 ? std::string::npos : content.rfind('\n', end - 1);
-    const size_t start = before == std::string::npos ? 0 : before + 1;
-    std::string line = content.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() || before == std::string::npos) return line;
-    end = before;
-  }
+// Whether `line` holds nothing but spaces and tabs (an editor's blank line).
+bool Blank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
+
+// Whether `line` is `text`, spaces and tabs after it aside.
+bool Is(const std::string& line, std::string_view text) {
+  return line.compare(0, text.size(), text) == 0 && line.find_first_not_of(" \t", text.size()) == std::string::npos;
 }
 
 // Whether `content` is a file this release began to write and that stops
@@ -91,28 +87,42 @@ bool Parse(const std::string& content, Texts& texts, std::string& why) {
   }
   std::string first = content.substr(0, content.find('\n'));
   if (!first.empty() && first.back() == '\r') first.pop_back();
-  if (first != kHeader) {
+  if (!Is(first, kHeader)) {
     why = std::string("première ligne autre que ") + kHeader;
     return false;
   }
-  if (content.find(std::string("\n") + kFormatName + "=") != std::string::npos && LastLine(content) != kEndLine) {
-    why = "fichier tronqué";
-    return false;
-  }
+  // Every line is read, the end line found wherever it is (an editor adds
+  // lines after it), and the file refused once it is known whether it was
+  // cut: a cut file's last line is cut as well.
+  int32_t unreadable = 0;
+  bool ended = false;
   size_t start = content.find('\n');
   for (int32_t number = 2; start != std::string::npos && ++start < content.size(); ++number) {
     size_t end = content.find('\n', start);
     std::string line = content.substr(start, end - start);
     start = end;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
+    if (Blank(line)) continue;
+    if (Is(line, kEndLine)) {
+      ended = true;
+      continue;
+    }
     const size_t equal = line.find('=');
     std::string value;
     if (equal == std::string::npos || !ValidName(line.substr(0, equal)) || !Unescape(line.substr(equal + 1), value)) {
-      why = "ligne " + std::to_string(number) + " illisible";
-      return false;
+      if (unreadable == 0) unreadable = number;
+      continue;
     }
+    // A name given twice (a line an editor added): the later line's text.
     texts[line.substr(0, equal)] = std::move(value);
+  }
+  if (!ended && content.find(std::string("\n") + kFormatName + "=") != std::string::npos) {
+    why = "fichier tronqué";
+    return false;
+  }
+  if (unreadable != 0) {
+    why = "ligne " + std::to_string(unreadable) + " illisible";
+    return false;
   }
   // The lines that open and close the file are no elements'.
   texts.erase(kFormatName);

@@ -2,16 +2,25 @@
 // element, its name, "=" and its text, with "\\", "\n", "\r" and "\0"
 // standing for a backslash, a line feed, a carriage return and a NUL byte.
 //
+// The file is a text that users and administrators edit with an editor:
+// lines of nothing but spaces and tabs are blank and skipped, as are the
+// spaces and tabs that end the first line and the end line; a line may end
+// with a carriage return (CRLF), the last line's break may be missing, and
+// a name given on two lines (one added at the end) takes the later line's
+// text, as an ini file's reader takes it. A value is every byte after the
+// "=" (spaces included), as the writer wrote it.
+//
 // The files this release writes tell a whole file from one cut short (a
 // write killed part-way): their first element line is
 // "0_format=vrd_config 2" and their last "zz_fin=vrd_config". Every release
 // reads both as element lines, and their names sort before and after every
 // element's ("VRD_..."): an older release reads such a file whole, keeps the
 // two as texts and, writing its texts in the order of their names, writes
-// them back first and last. A file that holds the first and whose last line
-// (blank lines aside; its line break may be missing) is not the last was
+// them back first and last. A file that holds the first and has no end line
+// anywhere (spaces and tabs after it aside) stops before its end: it was
 // cut, and is not read; so is one that stops before the end of the first
-// element line (no release writes a file without an element). A file
+// element line (no release writes a file without an element). Lines after
+// the end line (an editor's) are settings as the others are. A file
 // without the first, as an older release writes it afresh, is read to its
 // end, as that release reads it. The two are no elements' texts: left out
 // when read, added when written.

@@ -9,8 +9,9 @@
 // named by its argument was still as it found it once the window was closed
 // (0 otherwise), the settings it finds ("reglage.<nom>=valeur": the facade's
 // switches that are no page set-up, the interleaved pages and the names of the
-// report types to hide, one after the other each ended by "|"), and
-// "WARN <text>" for each warning of the report component.
+// report types to hide, one after the other each ended by "|"),
+// "WARN <text>" for each warning of the report component and "DIT <text>"
+// for each message shown to the user.
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "vrd/vrd.h"
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/scripted_dialogs.h"
+#include "wyqmisc/wyqmisc.h"
 #include "ywnkeeper/data_registry.h"
 
 namespace {
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
   Ligne("reglage.rapports_a_cacher", caches);
   for (const suite::test::LogLine& ligne : journal.Lines("tessaly.vrd", "WARN"))
     std::printf("WARN %s\n", Echappe(ligne.text).c_str());
+  for (const wyq::misc::Statement& dit : wyq::misc::Statements()) std::printf("DIT %s\n", Echappe(dit.text).c_str());
   DestroyYwnstore();
   return 0;
 }

@@ -33,10 +33,12 @@ class ConfigHome {
 };
 
 // What a fresh program sees when it opens the page set-up window: its fields
-// by name, "fichier_garde" and the warnings of the report component.
+// by name, "fichier_garde", the warnings of the report component and the
+// messages shown to the user.
 struct Sonde {
   std::map<std::string, std::string> champs;
   std::vector<std::string> warnings;
+  std::vector<std::string> dits;
   // The other settings it found ("reglage.<nom>" lines).
   std::map<std::string, std::string> reglages;
   // The fields of the word-processor preferences ("traitement.dossier",
@@ -53,6 +55,8 @@ inline Sonde Relance(const std::string& fichier) {
     const std::string ligne = sortie.substr(debut, fin - debut);
     const size_t egal = ligne.find('=');
     if (ligne.rfind("WARN ", 0) == 0) sonde.warnings.push_back(ligne.substr(5));
+    else if (ligne.rfind("DIT ", 0) == 0)
+      sonde.dits.push_back(ligne.substr(4));
     else if (egal != std::string::npos && ligne.rfind("reglage.", 0) == 0)
       sonde.reglages[ligne.substr(8, egal - 8)] = ligne.substr(egal + 1);
     else if (egal != std::string::npos && (ligne.rfind("traitement.", 0) == 0 || ligne.rfind("donnee.", 0) == 0 ||

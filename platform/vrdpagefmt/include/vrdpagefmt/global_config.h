@@ -37,8 +37,9 @@ class GlobalConfig {
 
   // Reads the settings file again when another process wrote it since: each
   // setting this process has not changed without saving takes what the file
-  // now holds (a file that cannot be read changes nothing, with a WARN).
-  // Never throws.
+  // now holds (a file that cannot be read changes nothing, with a WARN, and
+  // the user is told in a message, once for each such file met). Never
+  // throws.
   void refresh();
 
   EltConfigFlag export_rtf{"VRD_EXPORT_RTF", "1"};
@@ -123,9 +124,10 @@ class GlobalConfig {
   // (else "~/.config/tessaly/vrd_config.ini"), over what the file holds now,
   // which the next process reads; false, with an ERROR naming the file and
   // `save_failure` telling why, when it cannot be written. A file that could
-  // not be read keeps its bytes: it is moved aside, with a WARN, before a
-  // changed setting is written. The settings store is left as it was when
-  // the file cannot be written.
+  // not be read keeps its bytes: the user was told of it when it was met (at
+  // the latest just before it is replaced), and it is moved aside, with a
+  // WARN, before a changed setting is written. The settings store is left as
+  // it was when the file cannot be written.
   bool save() const;
   // Makes `change`, which answers whether it changed a setting, and saves
   // (as `save`) when it did: true when a setting changed and was saved. The
