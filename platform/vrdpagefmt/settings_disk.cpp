@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,13 +10,13 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 #include "system_cause.h"
 #include "vrdpagefmt/logger.h"
 #include "wyq/log.h"
 #include "wyqfile/atomic_file.h"
+#include "wyqfile/names.h"
 #include "wyqfile/read_file.h"
 
 namespace vrd::settings::disk {
@@ -209,26 +208,6 @@ void PutBack(const Aside& aside) {
   if (!aside.kept.empty()) MoveToFreeName(aside.kept, aside.file);
 }
 
-bool LockKeepsOthersOut(const std::string& path) {
-  std::string file;
-  try {
-    file = wyq::file::ReplacedFile(path);
-  } catch (const wyq::file::Error&) {
-    return false;
-  }
-  // A second lock of the same file (of a descriptor of its own) is refused
-  // while this process's is held.
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0 && errno == ENOENT)
-    fd = ::open(std::filesystem::path(file).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  int code = 0;
-  while ((code = ::flock(fd, LOCK_EX | LOCK_NB) != 0 ? errno : 0) == EINTR) {
-  }
-  ::close(fd);  // lets go of the lock, should it have been taken
-  return code == EWOULDBLOCK;
-}
-
 void SweepLeftOvers(const std::string& path) {
   std::string file;
   try {
@@ -236,9 +215,8 @@ void SweepLeftOvers(const std::string& path) {
   } catch (const wyq::file::Error&) {
     return;
   }
-  const std::filesystem::path replaced(file);
-  const std::string folder = replaced.parent_path();
-  const std::string prefix = "." + replaced.filename().string() + ".";
+  const std::string folder = wyq::file::FolderOf(file);
+  const std::string prefix = "." + wyq::file::BaseOf(file) + ".";
   DIR* const dir = ::opendir(folder.c_str());
   if (dir == nullptr) return;
   std::vector<std::string> left;

@@ -72,11 +72,6 @@ bool KeepAside(const std::string& path, const Stamp& stamp, Aside& aside, std::s
 // Puts a file kept aside back in its place, when nothing took it meanwhile.
 void PutBack(const Aside& aside);
 
-// Whether the lock this process holds on the file (on its folder where no
-// file is there) keeps every other process out: false where the file system
-// takes no lock (the lock then holds nothing).
-bool LockKeepsOthersOut(const std::string& path);
-
 // Removes what this user's writes of the file killed before their rename
 // left beside it: its temporary files (".<name>.XXXXXX"). Called under the
 // file's lock, when it keeps others out: every writer of the file holds that

@@ -281,7 +281,7 @@ bool WriteLocked(Store& s, const std::function<void()>& change, std::string& why
     }
     // What writes killed before their rename left beside the file: no live
     // writer has one while this one holds the lock.
-    if (lock && disk::LockKeepsOthersOut(path)) disk::SweepLeftOvers(path);
+    if (lock && lock->KeepsOthersOut()) disk::SweepLeftOvers(path);
     if (!disk::Write(path, content, aside, cause)) break;
     s.base = s.saved;
     s.content = content;

@@ -7,16 +7,13 @@
 #include <cstddef>
 #include <string>
 
+#include "wyqfile/names.h"
+
 namespace wyq::file {
 
 // The longest name in a folder (NAME_MAX of the usual file systems).
 constexpr size_t kMaxName = 255;
 
-// The folder of `path`: "." for a bare name, "/" for one in the root.
-std::string FolderOf(const std::string& path);
-
-// The last name of `path`.
-std::string BaseOf(const std::string& path);
 
 // `path` from the root: a relative one is taken from the working folder.
 // Throws Error when the working folder cannot be told.

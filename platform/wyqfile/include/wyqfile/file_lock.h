@@ -75,6 +75,11 @@ class FileLock {
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
+  // Whether the lock keeps every other process out: false where the file
+  // system takes no lock, or the user may not read the folder it would be
+  // taken on (it then holds nothing).
+  bool KeepsOthersOut() const noexcept { return nested_ || fd_ >= 0; }
+
  private:
   using Clock = std::chrono::steady_clock;
   enum class Attempt {
