@@ -19,6 +19,7 @@
 
 #include "mail_block_reader.h"
 #include "wyqfile/atomic_file.h"
+#include "wyqfile/read_file.h"
 
 namespace {
 
@@ -50,17 +51,16 @@ struct Attached {
 
 Attached readAttachment(const std::string& path) {
   Attached file;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return file;
-  struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    file.mode = st.st_mode & 07777;
-    char buffer[65536];
-    ssize_t n = 0;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0) file.content.append(buffer, static_cast<size_t>(n));
-    file.read = n == 0;
+  try {
+    // Under the file's lock, as every reader of a file the suite may write
+    // in place (an output a colleague writes in the user's folder).
+    file.content = wyq::file::ReadWhole(path);
+  } catch (const wyq::file::Error&) {
+    return file;
   }
-  close(fd);
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0) file.mode = st.st_mode & 07777;
+  file.read = true;
   return file;
 }
 
