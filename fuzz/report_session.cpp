@@ -15,7 +15,8 @@
 // mail the outputs, zipped; no printer, printers whose jobs or pages fail;
 // read-only outputs; a second process of the user that saves settings and
 // profile changes in the middle of a run or a window, or mails beside the
-// host; a settings folder the user cannot write; documents whose module the
+// host; a worker the host forks in the middle of a run, which ends with
+// exit(); a settings folder the user cannot write; documents whose module the
 // machine lacks, all of them or some beside documents made, with the table
 // of contents and a user page ticked.
 //
@@ -33,8 +34,9 @@
 // not at all and is no success, whatever table of contents or user pages it
 // would hold (only the documents' pages count); a change either
 // process saved and was told was saved survives the other's later write;
-// each mail answered sent is the one its process asked for; a page set-up
-// the settings cannot take is told to the user and changes nothing, one
+// each mail answered sent is the one its process asked for; a worker the
+// host forked leaves what the host made as it was; a page set-up the
+// settings cannot take is told to the user and changes nothing, one
 // accepted dresses the next print job's pages; no
 // exception of the report component reaches the host, nor a fatal
 // assertion; a gesture on a list costs work in proportion to its length,
@@ -44,12 +46,17 @@
 // report_session/windows.h; FUZZ_TRACE=1 prints them as they run.
 #include "report_session/host_steps.h"
 #include "report_session/input.h"
+#include "report_session/second_process.h"
 #include "report_session/windows.h"
 #include "report_session/world.h"
 #include "support/fuzz_target.h"
 
 // cairo's font configuration keeps its caches until the process ends.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// A worker the host forks (see report_session/forked_worker.h) ends with
+// exit(): what the host's other threads held then (a mailing program's
+// reaper) looks lost there, only the host's own end tells its leaks.
+extern "C" int __lsan_is_turned_off() { return fuzz::session::IsHostProcess() ? 0 : 1; }
 
 void fuzz::RunOne(const uint8_t* data, size_t size) {
   using namespace fuzz::session;

@@ -16,6 +16,7 @@
 
 #include "owl/printer.h"
 #include "report_session/document_pages.h"
+#include "report_session/forked_worker.h"
 #include "report_session/log_watch.h"
 #include "report_session/mails_from_two.h"
 #include "report_session/other_machines.h"
@@ -873,8 +874,8 @@ void Run(Input& in, char step) {
 bool HostStep(Input& in) {
   // The steps from 'f' on came last: other bytes choose among those before
   // them.
-  static constexpr const char* kSteps = "oczdxtmeiwVRgGMPIOnNrhkaCFDYyEpTuXQJKSWfAvB-+@Z~=";
-  const int step = in.Step(kSteps, std::strlen(kSteps) - 10);
+  static constexpr const char* kSteps = "oczdxtmeiwVRgGMPIOnNrhkaCFDYyEpTuXQJKSWfAvB-+@Z~=j";
+  const int step = in.Step(kSteps, std::strlen(kSteps) - 11);
   if (step < 0) return true;
   World::Get().BeforeStep(in.depth == 0);
   // A step taken inside runs: what it writes is the host's, not theirs.
@@ -895,6 +896,8 @@ bool HostStep(Input& in) {
       quiet = PreviewZoomFromHost(in);
     else if (kSteps[step] == 'v')
       quiet = PrintDialogGestureFromHost(in);
+    else if (kSteps[step] == 'j')
+      quiet = WorkerEndsWithExit(in);
     else
       Run(in, kSteps[step]);
   } catch (const HostFailure& e) {

@@ -79,6 +79,8 @@
 //   = n     another process saves within one tick, without
 //            XDG_RUNTIME_DIR, or confirms a printer and a page set-up that
 //            a process started afresh then prints on (see other_machines.h)
+//   j n     the host forks a worker that ends with exit(), perhaps while an
+//            output runs (see forked_worker.h)
 #pragma once
 
 #include "report_session/input.h"

@@ -30,6 +30,31 @@ void DiesWithParent(pid_t parent) {
   if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(1);
 }
 
+// A copy of this process that runs `job` and ends, with its exit handlers
+// or without: its number, in this process.
+pid_t Copy(const std::function<bool()>& job, bool exit_handlers) {
+  const pid_t parent = ::getpid();
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) Fail("fork");
+  if (pid > 0) return pid;
+  g_copy = true;
+  DiesWithParent(parent);
+  World& world = World::Get();
+  world.input = nullptr;
+  world.log = world.workflow = world.figure = world.mail = Callback::Normal;
+  bool done = false;
+  try {
+    done = job();
+  } catch (...) {
+    done = false;
+  }
+  std::fflush(nullptr);
+  if (exit_handlers) std::exit(done ? 0 : 1);
+  // Nothing of the host's process ends here: no exit handler runs.
+  ::_exit(done ? 0 : 1);
+}
+
 }  // namespace
 
 bool IsHostProcess() { return !g_copy; }
@@ -114,27 +139,9 @@ SecondProcess::~SecondProcess() {
   Wait();
 }
 
-bool InSecondProcess(const std::function<bool()>& job) {
-  const pid_t parent = ::getpid();
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid < 0) Fail("fork");
-  if (pid > 0) return SecondProcess(pid).Wait();
-  g_copy = true;
-  DiesWithParent(parent);
-  World& world = World::Get();
-  world.input = nullptr;
-  world.log = world.workflow = world.figure = world.mail = Callback::Normal;
-  bool done = false;
-  try {
-    done = job();
-  } catch (...) {
-    done = false;
-  }
-  // Nothing of the host's process ends here: no exit handler runs.
-  std::fflush(nullptr);
-  ::_exit(done ? 0 : 1);
-}
+bool InSecondProcess(const std::function<bool()>& job) { return SecondProcess(Copy(job, false)).Wait(); }
+
+bool InForkedWorker(const std::function<bool()>& job) { return SecondProcess(Copy(job, true)).Wait(); }
 
 void SecondProcessJob(const char* variable, bool (*job)(const std::string& value)) {
   const char* value = std::getenv(variable);

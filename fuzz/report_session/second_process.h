@@ -34,6 +34,7 @@ class SecondProcess {
  private:
   explicit SecondProcess(pid_t pid) : _pid(pid) {}
   friend bool InSecondProcess(const std::function<bool()>& job);
+  friend bool InForkedWorker(const std::function<bool()>& job);
   pid_t _pid = -1;
   int _ready = -1;  // the read end of the pipe the job says it is ready on
 };
@@ -42,6 +43,12 @@ class SecondProcess {
 // does nothing meanwhile): true when the job answered true there. The copy's
 // host takes no step of its own (its callbacks behave normally).
 bool InSecondProcess(const std::function<bool()>& job);
+
+// The same in a copy made as a host forks a worker or a print job's child:
+// the copy ends with exit(), so every exit handler of this process and of
+// the libraries it holds runs there, as in such a child. True when the job
+// answered true there and the copy ended with status 0.
+bool InForkedWorker(const std::function<bool()>& job);
 
 // In this program started afresh with `variable` in its environment: runs
 // `job` with its value and ends the process (status 0 when the job answered

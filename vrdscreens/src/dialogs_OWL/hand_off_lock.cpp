@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "dialogs_OWL/hand_off_descriptors.h"
 #include "vrdpagefmt/logger.h"
 #include "wyq/system_text.h"
 
@@ -51,11 +52,14 @@ HandOffLock::Taken HandOffLock::Take(std::chrono::milliseconds wait) {
   int openError = 0;
   for (;;) {
     if (fd_ < 0) {
-      fd_ = openLockFile();
-      openError = fd_ < 0 ? errno : 0;
+      {
+        HandOffDescriptors record;
+        fd_ = record.Made(openLockFile());
+        openError = fd_ < 0 ? errno : 0;
+      }
       struct stat info {};
       if (fd_ >= 0 && (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))) {
-        close(fd_);
+        HandOffDescriptors().Close(fd_);
         fd_ = -1;
         vrd::log_error(std::string("Le verrou des envois de messages ") + kHandOffLockName +
                            " n'est pas un fichier : le message n'est pas transmis",
@@ -80,7 +84,7 @@ HandOffLock::Taken HandOffLock::Take(std::chrono::milliseconds wait) {
     const auto waited = std::chrono::steady_clock::now() - start;
     if (waited >= wait) {
       if (fd_ < 0) break;
-      close(fd_);
+      HandOffDescriptors().Close(fd_);
       fd_ = -1;
       vrd::log_error("Un autre envoi de message occupe la mémoire partagée WYQ_EMAIL_DATA depuis " +
                          std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()) +
@@ -90,7 +94,7 @@ HandOffLock::Taken HandOffLock::Take(std::chrono::milliseconds wait) {
     }
     std::this_thread::sleep_for(kRetry);
   }
-  if (fd_ >= 0) close(fd_);
+  if (fd_ >= 0) HandOffDescriptors().Close(fd_);
   fd_ = -1;
   vrd::log_error(std::string("Le verrou des envois de messages ") + kHandOffLockName +
                      " ne peut être pris : " + wyq::system::Reason(openError) + " ; le message n'est pas transmis",
@@ -103,7 +107,7 @@ void HandOffLock::Release() {
   // is dropped explicitly, not by closing.
   if (held_) flock(fd_, LOCK_UN);
   held_ = false;
-  if (fd_ >= 0) close(fd_);
+  if (fd_ >= 0) HandOffDescriptors().Close(fd_);
   fd_ = -1;
 }
 

@@ -14,7 +14,9 @@
 // own, which it lends to its program: should the sender die before its
 // program has read the block, the lock lasts until the program ends, and no
 // other hand-off takes the name from under it. The kernel drops the lock when
-// the last process holding it ends.
+// the last process holding it ends. A child made by fork while the lock is
+// held does not hold it: its copy of the descriptor is closed as it is made
+// (hand_off_descriptors.h).
 #pragma once
 
 #include <chrono>

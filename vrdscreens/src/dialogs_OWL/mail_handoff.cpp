@@ -12,14 +12,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include <set>
 
+#include "dialogs_OWL/hand_off_descriptors.h"
 #include "dialogs_OWL/hand_off_lock.h"
 #include "dialogs_OWL/start_program.h"
 #include "vrdpagefmt/logger.h"
 #include "wyq/system_text.h"
-#include "wyqfile/atomic_file.h"
 #include "wyqfile/file_lock.h"
 
 extern char** environ;
@@ -53,17 +51,24 @@ std::string folderOfThisLibrary() {
 // hand-off holds it. One of another user is not this hand-off's to remove
 // (nor to write into): false, with an ERROR line.
 bool removeLeftOver() {
-  const int fd = shm_open(kSharedMemoryName, O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
-  if (fd < 0 && errno == ENOENT) return true;
+  int fd = -1;
+  int error = 0;
+  {
+    HandOffDescriptors record;
+    fd = record.Made(shm_open(kSharedMemoryName, O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0));
+    error = errno;
+  }
+  if (fd < 0 && error == ENOENT) return true;
   const std::string leftOver = "La mémoire partagée WYQ_EMAIL_DATA laissée par un envoi interrompu ";
   if (fd < 0) {
-    vrd::log_error(leftOver + "ne peut être ouverte : " + wyq::system::Reason(errno) + " ; le message n'est pas transmis",
-                   VRD_WHERE(kUnitMailHandoff));
+    vrd::log_error(
+        leftOver + "ne peut être ouverte : " + wyq::system::Reason(error) + " ; le message n'est pas transmis",
+        VRD_WHERE(kUnitMailHandoff));
     return false;
   }
   struct stat info {};
   const bool own = fstat(fd, &info) == 0 && info.st_uid == geteuid();
-  close(fd);
+  HandOffDescriptors().Close(fd);
   if (!own) {
     vrd::log_error(leftOver + "appartient à un autre utilisateur : le message n'est pas transmis",
                    VRD_WHERE(kUnitMailHandoff));
@@ -81,13 +86,20 @@ bool removeLeftOver() {
 // held; one left over is removed first, so its size never constrains ours.
 int createSharedMemory() {
   constexpr int kCreate = O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC;
-  int fd = shm_open(kSharedMemoryName, kCreate, 0600);
-  if (fd < 0 && errno == EEXIST) {
+  const auto create = [](int& error) {
+    HandOffDescriptors record;
+    const int made = record.Made(shm_open(kSharedMemoryName, kCreate, 0600));
+    error = errno;
+    return made;
+  };
+  int error = 0;
+  int fd = create(error);
+  if (fd < 0 && error == EEXIST) {
     if (!removeLeftOver()) return -1;
-    fd = shm_open(kSharedMemoryName, kCreate, 0600);
+    fd = create(error);
   }
   if (fd < 0) {
-    vrd::log_error("La mémoire partagée WYQ_EMAIL_DATA ne peut être créée : " + wyq::system::Reason(errno) +
+    vrd::log_error("La mémoire partagée WYQ_EMAIL_DATA ne peut être créée : " + wyq::system::Reason(error) +
                        " ; le message n'est pas transmis",
                    VRD_WHERE(kUnitMailHandoff));
   }
@@ -132,24 +144,35 @@ HandOff awaitEnd(pid_t pid, const std::string& program) {
 // Starts the program, lending it the hand-off's lock, and waits until it has
 // read the mail, or has ended.
 HandOff startMailProgram(const std::string& program, int lock) {
-  int ready[2];
-  if (pipe2(ready, O_CLOEXEC) != 0) {
-    vrd::log_error("Le programme d'envoi ne peut être lancé : " + wyq::system::Reason(errno), VRD_WHERE(kUnitMailHandoff));
-    return HandOff::NoProgram;
+  int ready[2] = {-1, -1};
+  int writeEnd = -1;
+  int lent = -1;
+  int error = 0;
+  {
+    // The write end and the lock are moved above the descriptors they take
+    // in the program, so that placing them there always makes descriptors
+    // the program inherits.
+    HandOffDescriptors record;
+    if (pipe2(ready, O_CLOEXEC) != 0) {
+      error = errno;
+    } else {
+      record.Made(ready[0]);
+      record.Made(ready[1]);
+      writeEnd = record.Made(fcntl(ready[1], F_DUPFD_CLOEXEC, kReadyDescriptor + 1));
+      error = errno;
+      lent = writeEnd < 0 ? -1 : record.Made(fcntl(lock, F_DUPFD_CLOEXEC, kLockDescriptor + 1));
+      if (lent < 0 && writeEnd >= 0) error = errno;
+      record.Close(ready[1]);
+    }
+    if (writeEnd < 0 || lent < 0) {
+      record.Close(ready[0]);
+      record.Close(writeEnd);
+      record.Close(lent);
+    }
   }
-  // The write end and the lock are moved above the descriptors they take in
-  // the program, so that placing them there always makes descriptors the
-  // program inherits.
-  const int writeEnd = fcntl(ready[1], F_DUPFD_CLOEXEC, kReadyDescriptor + 1);
-  int error = errno;
-  const int lent = writeEnd < 0 ? -1 : fcntl(lock, F_DUPFD_CLOEXEC, kLockDescriptor + 1);
-  if (lent < 0 && writeEnd >= 0) error = errno;
-  close(ready[1]);
   if (writeEnd < 0 || lent < 0) {
-    vrd::log_error("Le programme d'envoi ne peut être lancé : " + wyq::system::Reason(error), VRD_WHERE(kUnitMailHandoff));
-    close(ready[0]);
-    if (writeEnd >= 0) close(writeEnd);
-    if (lent >= 0) close(lent);
+    vrd::log_error("Le programme d'envoi ne peut être lancé : " + wyq::system::Reason(error),
+                   VRD_WHERE(kUnitMailHandoff));
     return HandOff::NoProgram;
   }
 
@@ -164,10 +187,13 @@ HandOff startMailProgram(const std::string& program, int lock) {
   pid_t pid = 0;
   const int started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
-  close(writeEnd);
-  close(lent);
+  {
+    HandOffDescriptors record;
+    record.Close(writeEnd);
+    record.Close(lent);
+    if (started != 0) record.Close(ready[0]);
+  }
   if (started != 0) {
-    close(ready[0]);
     vrd::log_error(program + " : " + wyq::system::Reason(started), VRD_WHERE(kUnitMailHandoff));
     return HandOff::NoProgram;
   }
@@ -176,40 +202,12 @@ HandOff startMailProgram(const std::string& program, int lock) {
   ssize_t got = 0;
   while ((got = read(ready[0], &byte, 1)) < 0 && errno == EINTR) {
   }
-  close(ready[0]);
+  HandOffDescriptors().Close(ready[0]);
   if (got == 1) {
     vrdscreens::ReapInBackground(pid);
     return HandOff::Read;
   }
   return awaitEnd(pid, program);
-}
-
-// ---------------------------------------------------------------------------
-// The mail folders.
-
-struct MailFolders {
-  std::mutex lock;
-  std::set<std::string> folders;  // without a final '/'
-};
-
-// Never destroyed: a session a host's facade keeps open until the program's
-// exit is closed after the statics made while the program ran. The folders
-// still there when the statics go are removed then.
-MailFolders& mailFolders() {
-  static MailFolders* const registry = new MailFolders;
-  static const struct AtExit {
-    ~AtExit() { RemoveMailFolders(); }
-  } at_exit;
-  return *registry;
-}
-
-bool inside(const std::string& path, const std::string& folder) {
-  return path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
-}
-
-std::string filePart(const std::string& path) {
-  const size_t cut = path.find_last_of("/\\");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
 }  // namespace
@@ -261,62 +259,13 @@ HandOff HandOffMailBlock(const unsigned char* block, std::size_t size) {
   const int fd = createSharedMemory();
   if (fd < 0) return HandOff::NoSharedMemory;
   const bool copied = copyToSharedMemory(fd, block, size);
-  close(fd);
+  HandOffDescriptors().Close(fd);
   HandOff outcome = HandOff::NoSharedMemory;
   if (copied) outcome = startMailProgram(program, lock.Descriptor());
   // The name goes while the lock is still held: the next hand-off starts from
   // a new object.
   shm_unlink(kSharedMemoryName);
   return outcome;
-}
-
-std::string NewMailFile(const std::string& fileName) {
-  std::string folder;
-  try {
-    folder = wyq::file::MakeTemporaryFolder("wyqmail");
-  } catch (const wyq::file::Error& e) {
-    vrd::log_error(std::string("Impossible de créer le répertoire du document à envoyer : ") + e.what(),
-                   VRD_WHERE(kUnitMailHandoff));
-    return {};
-  }
-  MailFolders& registry = mailFolders();
-  std::lock_guard<std::mutex> guard(registry.lock);
-  registry.folders.insert(folder);
-  return folder + "/" + filePart(fileName);
-}
-
-bool InMailFolder(const std::string& path) {
-  MailFolders& registry = mailFolders();
-  std::lock_guard<std::mutex> guard(registry.lock);
-  for (const std::string& folder : registry.folders)
-    if (inside(path, folder)) return true;
-  return false;
-}
-
-void RemoveMailFoldersOf(const std::vector<std::string>& paths) {
-  MailFolders& registry = mailFolders();
-  std::lock_guard<std::mutex> guard(registry.lock);
-  for (auto it = registry.folders.begin(); it != registry.folders.end();) {
-    bool holds = false;
-    for (const std::string& path : paths) holds = holds || inside(path, *it);
-    if (holds && wyq::file::RemoveTree(*it)) {
-      it = registry.folders.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
-
-void RemoveMailFolders() {
-  MailFolders& registry = mailFolders();
-  std::lock_guard<std::mutex> guard(registry.lock);
-  for (auto it = registry.folders.begin(); it != registry.folders.end();) {
-    if (wyq::file::RemoveTree(*it)) {
-      it = registry.folders.erase(it);
-    } else {
-      ++it;
-    }
-  }
 }
 
 }  // namespace vrd::mail

@@ -27,13 +27,17 @@
 // status or a signal means the mail was not taken. The name is then removed
 // and the lock dropped: the program keeps what it mapped, and the next
 // hand-off starts from a new object. A program still running is reaped by a
-// thread of its own, so no zombie is left.
+// thread of its own, so no zombie is left. A child made by fork while a
+// hand-off runs keeps none of the hand-off's descriptors
+// (hand_off_descriptors.h).
 //
 // A document made only to be mailed goes into a folder of its own made with
 // mkdtemp (mode 0700) under $XDG_RUNTIME_DIR, else $TMPDIR, else /tmp. Such
 // a folder is removed once the mailer has read the documents it holds, or
-// when the report session closes, or at the latest when the library is
-// unloaded.
+// when the report session closes, or at the latest when the process ends or
+// the library is unloaded: by the process that made it, and by no other. A
+// child made by fork inherits the list of its parent's folders, never the
+// right to remove them (mail_folders.cpp).
 #pragma once
 
 #include <cstddef>
@@ -69,11 +73,12 @@ std::string NewMailFile(const std::string& fileName);
 // True when `path` lies in a mail folder that is still there.
 bool InMailFolder(const std::string& path);
 
-// Removes the mail folders that hold any of `paths` (other paths are left
-// alone): the mailer has read them.
+// Removes the mail folders of this process that hold any of `paths` (other
+// paths are left alone): the mailer has read them.
 void RemoveMailFoldersOf(const std::vector<std::string>& paths);
 
-// Removes every mail folder still there: the session is closing.
+// Removes every mail folder of this process still there: the last session is
+// closing. Those of the process it was forked from stay.
 void RemoveMailFolders();
 
 }  // namespace vrd::mail
