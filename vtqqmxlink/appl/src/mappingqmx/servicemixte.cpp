@@ -86,7 +86,7 @@ bool LanceMappingXMLFile(const char* path, structEtudeFiscale* etude, bool valid
     if (fichier.etat != qmxbridge::FichierRequete::Lu) {
       // Why, where the system or the file's lock told it (a colleague's
       // write in place that cannot be put back, a lock held too long).
-      if (!fichier.raison.empty()) SignalerErreur("Le fichier " + chemin + " n'a pas pu être ouvert : " + fichier.raison);
+      if (!fichier.raison.empty()) mappingqmx::SignalerErreur("Le fichier " + chemin + " n'a pas pu être ouvert : " + fichier.raison);
       msgbox::MessageBox(nullptr, "Le fichier " + chemin + " n'a pas pu être ouvert.", " Erreur ", msgbox::MB_OK);
       return false;
     }
