@@ -51,16 +51,22 @@ struct Attached {
 
 Attached readAttachment(const std::string& path) {
   Attached file;
-  try {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return file;
+  file.mode = st.st_mode & 07777;
+  if (S_ISREG(st.st_mode)) {
     // Under the file's lock, as every reader of a file the suite may write
     // in place (an output a colleague writes in the user's folder).
-    file.content = wyq::file::ReadWhole(path);
-  } catch (const wyq::file::Error&) {
+    try {
+      file.content = wyq::file::ReadWhole(path);
+      file.read = true;
+    } catch (const wyq::file::Error&) {
+    }
     return file;
   }
-  struct stat st {};
-  if (stat(path.c_str(), &st) == 0) file.mode = st.st_mode & 07777;
-  file.read = true;
+  // Anything else is opened, as a mailer does, and not read: no file.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) close(fd);
   return file;
 }
 
