@@ -348,8 +348,10 @@ void Sweep(GoneWrite& gone) {
     // the file (no wait).
     const FileLock lock(target, FileLock::Kind::Exclusive, std::chrono::milliseconds(0));
   } catch (const Error& e) {
-    // Being used: its user deals with it. Otherwise told by the lock.
-    if (e.code() != EWOULDBLOCK && judged && judged->verdict == Verdict::kPutBack) MarkGivenUp(gone.path);
+    // Being used (by another process, or by this thread under a lock of its
+    // own): its user deals with it. Otherwise told by the lock.
+    const bool used = e.code() == EWOULDBLOCK || e.code() == EDEADLK;
+    if (!used && judged && judged->verdict == Verdict::kPutBack) MarkGivenUp(gone.path);
     return;
   }
   // What the write left beside the file, and its mark, dealt with.
