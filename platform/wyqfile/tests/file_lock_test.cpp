@@ -141,6 +141,34 @@ TEST(FileLockProcesses, TheThreadThatHoldsTheLockTakesItAgain) {
   EXPECT_EQ(ReadWholeFile(path), "2");
 }
 
+// A thread that holds the lock shared (to read) may not write the file
+// under it: a write in place would run where other readers hold the lock
+// too, and see it half done. The lock taken exclusive is refused, the file
+// as it was; taken shared again, or exclusive first, it is taken. Before,
+// the thread took the exclusive lock for free and the write ran under the
+// shared one.
+TEST(FileLockProcesses, AThreadThatHoldsTheLockSharedMayNotWriteUnderIt) {
+  const wf::TempFolder folder("filelock");
+  const std::string path = folder.path() + "/reglages";
+  wf::WriteReplacing(path, "0");
+  {
+    const wf::FileLock reading(path, wf::FileLock::Kind::Shared);
+    const wf::FileLock again(path, wf::FileLock::Kind::Shared);
+    try {
+      wf::WriteReplacing(path, "1");
+      ADD_FAILURE() << "written under a shared lock";
+    } catch (const wf::Error& e) {
+      EXPECT_EQ(e.code(), EDEADLK) << e.what();
+    }
+    EXPECT_THROW(wf::FileLock(path, wf::FileLock::Kind::Exclusive), wf::Error);
+  }
+  EXPECT_EQ(ReadWholeFile(path), "0");
+  const wf::FileLock writing(path);
+  const wf::FileLock reading(path, wf::FileLock::Kind::Shared);
+  wf::WriteReplacing(path, "2");
+  EXPECT_EQ(ReadWholeFile(path), "2");
+}
+
 // A host forks a child (without exec) while it holds the lock, then lets
 // go: the child, still running, keeps no one from the file. Before, the
 // lock went only with the last descriptor, the child's.

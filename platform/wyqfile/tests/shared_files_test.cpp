@@ -2,6 +2,7 @@
 // write runs in a child that became a test user.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -369,6 +370,43 @@ TEST_F(SharedFilesTest, AWriteInPlaceThatFailsLeavesTheOldContent) {
     EXPECT_EQ(std::vector<std::string>{}, AllFolderEntries(root));
     EXPECT_EQ(std::vector<std::string>{}, wyqfile_test::KeptLeft()) << "left in the kept folders";
   }
+}
+
+// Where the file's folder takes nothing from the writer, the old content is
+// kept in the writer's own kept folder: when that is full, the write is
+// refused naming where the room ran out, not the file's disk, and the file
+// stays as it was. Before, the refusal named only the file written.
+TEST_F(SharedFilesTest, AFullKeptFolderIsNamedInTheRefusal) {
+  const std::string folder = base_ + "/root_only";
+  ASSERT_EQ(0, ::mkdir(folder.c_str(), 0755));
+  const std::string target = folder + "/report.txt";
+  const std::string old(200000, 'o');
+  WriteWholeFile(target, old);
+  ASSERT_EQ(0, ::chown(target.c_str(), kUserA.uid, kUserA.gid));
+  ASSERT_EQ(0, ::chmod(target.c_str(), 0666));
+  const std::string kept = "/var/tmp/wyqfile-kept." + std::to_string(kUserB.uid);
+  ASSERT_EQ(0, ::mkdir(kept.c_str(), 0700));
+  ASSERT_EQ(0, ::mount("tmpfs", kept.c_str(), "tmpfs", 0, "size=64k,mode=0700"));
+  ASSERT_EQ(0, ::chown(kept.c_str(), kUserB.uid, kUserB.gid));
+  const std::string root = RootOf(kUserB);
+  const int answer = RunAs(
+      kUserB,
+      [&] {
+        std::string why;
+        if (wf::TryWriteReplacing(target, "new", {}, &why)) return 1;
+        // Where: the user's kept folder.
+        const std::string start = "cannot write " + target + ": No space left on device in " + kept + "/";
+        const std::string end = ", where its content is kept until the new one is whole";
+        const bool named = why.compare(0, start.size(), start) == 0 && why.size() > end.size() &&
+                           why.compare(why.size() - end.size(), end.size(), end) == 0;
+        return named ? 0 : 2;
+      },
+      root);
+  EXPECT_EQ(0, answer) << "1: written, 2: another refusal";
+  EXPECT_TRUE(ReadWholeFile(target) == old);
+  EXPECT_EQ(std::vector<std::string>{"report.txt"}, AllFolderEntries(folder));
+  ::umount2(kept.c_str(), MNT_DETACH);
+  ::rmdir(kept.c_str());
 }
 
 // A symbolic link that another user left in a sticky folder anyone may write
