@@ -70,8 +70,9 @@ endfunction()
 # loader knows these numbers: a library loaded by name is looked up under its
 # own soname.
 #   qmxbridge, vtqtransfer: MappingXML and TEchangeXmlImpl grew a member.
-#   vrdengine, vrdpagefmt, wyqfile: TElementPrn, GlobalConfig and AtomicFile
-#     changed layout; zvlist: DeplaceLettresDirect and AjouteLettreDirect gone.
+#   vrdengine, vrdpagefmt, wyqfile: TElementPrn, GlobalConfig, AtomicFile
+#     and its Options changed layout; zvlist: DeplaceLettresDirect and
+#     AjouteLettreDirect gone.
 #   altova: the count of the kit's work is no longer exported.
 #   vrdscreens: the session handle names a session instead of its block,
 #     which a host built against the earlier header read through it.

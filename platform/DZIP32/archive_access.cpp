@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
@@ -67,6 +68,52 @@ bool AllMay(const Readers& readers, const std::vector<Packed>& packed) {
   return true;
 }
 
+template <typename Id>
+bool Holds(const std::vector<Id>& ids, unsigned id) {
+  return std::find(ids.begin(), ids.end(), static_cast<Id>(id)) != ids.end();
+}
+
+// What must be taken away from the archive there, which grants `grants`, so
+// that none of its readers but its owner may read it who may not use each
+// of `packed`.
+wyq::file::Narrowing NarrowingOf(const Grants& grants, const std::vector<Packed>& packed) {
+  const Readers readers = Readers::Of(grants);
+  wyq::file::Narrowing narrowing;
+  for (const Readers::Reader& reader : readers.all()) {
+    const bool mayAll = std::all_of(packed.begin(), packed.end(),
+                                    [&](const Packed& item) { return readers.May(reader, item.grants, item.bit); });
+    if (mayAll) continue;
+    switch (reader.entry) {
+      case Readers::Entry::kOwner: break;
+      case Readers::Entry::kNamedUser:
+        if (!Holds(narrowing.users, reader.id)) narrowing.users.push_back(reader.id);
+        break;
+      case Readers::Entry::kGroup: narrowing.group = true; break;
+      case Readers::Entry::kNamedGroup:
+        if (!Holds(narrowing.groups, reader.id)) narrowing.groups.push_back(reader.id);
+        break;
+      case Readers::Entry::kOthers: narrowing.others = true; break;
+    }
+  }
+  return narrowing;
+}
+
+// What the archive there, which grants `grants`, grants once the file
+// helper wrote it with `options`.
+Grants Kept(Grants grants, const wyq::file::Options& options) {
+  const bool own = options.access == wyq::file::Access::Private;
+  const wyq::file::Narrowing& narrowing = options.narrowing;
+  if (own || narrowing.group) grants.groupBits = 0;
+  if (own || narrowing.others) grants.otherBits = 0;
+  for (auto& [user, bits] : grants.users) {
+    if (own || Holds(narrowing.users, user)) bits = 0;
+  }
+  for (auto& [group, bits] : grants.groups) {
+    if (own || Holds(narrowing.groups, group)) bits = 0;
+  }
+  return grants;
+}
+
 }  // namespace
 
 std::string ArchiveFolder(const std::string& archive) {
@@ -96,18 +143,22 @@ wyq::file::Options ArchiveOptions(const std::string& archive, const std::vector<
       break;
     }
   }
+  wyq::file::Options options{atMost == 0600 ? wyq::file::Access::Private : wyq::file::Access::Shared, false, atMost};
   if (IsFile(target)) {
-    MayAll(target, Readers::Of(Grants::OfPath(target)), packed);
-    return {wyq::file::Access::Shared, false, atMost};
+    const Grants there = Grants::OfPath(target);
+    options.access = wyq::file::Access::Shared;
+    options.narrowing = NarrowingOf(there, packed);
+    // Its owner keeps his part.
+    MayAll(target, Readers::Of(Kept(there, options)), packed);
   }
-  return {atMost == 0600 ? wyq::file::Access::Private : wyq::file::Access::Shared, false, atMost};
+  return options;
 }
 
 void CheckArchiveReaders(const std::string& archive, const wyq::file::Options& options,
                          const std::vector<Packed>& packed) {
   const std::string target = wyq::file::ReplacedFile(archive);
   if (IsFile(target)) {
-    MayAll(target, Readers::Of(Grants::OfPath(target)), packed);
+    MayAll(target, Readers::Of(Kept(Grants::OfPath(target), options)), packed);
   } else if (options.access == wyq::file::Access::Shared) {
     MayAll(target, Readers::OfNewFile(FolderOf(target), options.new_file_at_most), packed);
   }

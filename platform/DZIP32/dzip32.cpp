@@ -16,10 +16,11 @@
 //
 // Errors go through the caller's message callback: a folder or a file to
 // pack that cannot be read, or whose lock is refused, is "cannot open a
-// file" (44); an archive that cannot be written, or may not keep its access
-// with what it would pack, is "cannot write the archive" (12). Either way
-// an older archive is left as it was, and the reason goes to the standard
-// error of this headless library.
+// file" (44); an archive that cannot be written, or that would let someone
+// read a file he may not read (an older archive whose owner may not, or
+// whose access only its owner may narrow), is "cannot write the archive"
+// (12). Either way an older archive is left as it was, and the reason goes
+// to the standard error of this headless library.
 #include "dzip32/dzip32.h"
 
 #include <sys/stat.h>

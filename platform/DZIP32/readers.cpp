@@ -68,15 +68,15 @@ bool AnyoneMay(const Grants& grants, unsigned bit) {
 
 Readers Readers::Of(const Grants& grants) {
   Readers readers;
-  if ((grants.ownerBits & 4) != 0) readers.add(Kind::kUser, grants.owner);
+  if ((grants.ownerBits & 4) != 0) readers.add(Entry::kOwner, grants.owner);
   for (const auto& [user, bits] : grants.users) {
-    if ((bits & 4) != 0) readers.add(Kind::kUser, user);
+    if ((bits & 4) != 0) readers.add(Entry::kNamedUser, user);
   }
-  if ((grants.groupBits & 4) != 0) readers.add(Kind::kGroup, grants.group);
+  if ((grants.groupBits & 4) != 0) readers.add(Entry::kGroup, grants.group);
   for (const auto& [group, bits] : grants.groups) {
-    if ((bits & 4) != 0) readers.add(Kind::kGroup, group);
+    if ((bits & 4) != 0) readers.add(Entry::kNamedGroup, group);
   }
-  if ((grants.otherBits & 4) != 0) readers.add(Kind::kAnyone, 0);
+  if ((grants.otherBits & 4) != 0) readers.add(Entry::kOthers, 0);
   return readers;
 }
 
@@ -99,9 +99,10 @@ Readers Readers::OfNewFile(const std::string& folder, unsigned atMost) {
   return Of(made);
 }
 
-void Readers::add(Kind kind, unsigned id) {
-  if (kind == Kind::kUser && (id == 0 || id == ::geteuid())) return;
-  readers_.push_back({kind, id});
+void Readers::add(Entry entry, unsigned id) {
+  const bool user = entry == Entry::kOwner || entry == Entry::kNamedUser;
+  if (user && (id == 0 || id == ::geteuid())) return;
+  readers_.push_back({entry, id});
 }
 
 bool Readers::userMay(const Grants& grants, uid_t user, unsigned bit) const {
@@ -128,26 +129,32 @@ bool Readers::userMay(const Grants& grants, uid_t user, unsigned bit) const {
   return matched ? let : (grants.otherBits & bit) != 0;
 }
 
+bool Readers::May(const Reader& reader, const Grants& grants, unsigned bit) const {
+  switch (reader.entry) {
+    case Entry::kOwner:
+    case Entry::kNamedUser: return userMay(grants, reader.id, bit);
+    case Entry::kGroup:
+    case Entry::kNamedGroup: return MembersMay(grants, reader.id, bit);
+    case Entry::kOthers: return AnyoneMay(grants, bit);
+  }
+  return false;
+}
+
+std::string Readers::Name(const Reader& reader) {
+  switch (reader.entry) {
+    case Entry::kOwner:
+    case Entry::kNamedUser: return "user " + std::to_string(reader.id);
+    case Entry::kGroup:
+    case Entry::kNamedGroup: return "the members of group " + std::to_string(reader.id);
+    case Entry::kOthers: return "anyone";
+  }
+  return {};
+}
+
 bool Readers::MayAll(const Grants& grants, unsigned bit, std::string* who) const {
   for (const Reader& reader : readers_) {
-    bool may = false;
-    switch (reader.kind) {
-      case Kind::kUser:
-        may = userMay(grants, reader.id, bit);
-        break;
-      case Kind::kGroup:
-        may = MembersMay(grants, reader.id, bit);
-        break;
-      case Kind::kAnyone:
-        may = AnyoneMay(grants, bit);
-        break;
-    }
-    if (may) continue;
-    if (who != nullptr) {
-      *who = reader.kind == Kind::kUser    ? "user " + std::to_string(reader.id)
-             : reader.kind == Kind::kGroup ? "the members of group " + std::to_string(reader.id)
-                                           : "anyone";
-    }
+    if (May(reader, grants, bit)) continue;
+    if (who != nullptr) *who = Name(reader);
     return false;
   }
   return true;

@@ -39,13 +39,22 @@ class Readers {
   // (4 read, 1 search); when one may not, `who` names him.
   bool MayAll(const Grants& grants, unsigned bit, std::string* who = nullptr) const;
 
- private:
-  enum class Kind { kUser, kGroup, kAnyone };
+  // The entry of the file read from that lets a reader read it: a user (its
+  // owner, or one its ACL names), the members of a group (its own group, or
+  // one its ACL names), or anyone (its others' bits).
+  enum class Entry { kOwner, kNamedUser, kGroup, kNamedGroup, kOthers };
   struct Reader {
-    Kind kind;
-    unsigned id;
+    Entry entry;
+    unsigned id;  // the user's or the group's
   };
-  void add(Kind kind, unsigned id);
+  const std::vector<Reader>& all() const { return readers_; }
+  // Whether `reader` may use the file `grants` describes for `bit`.
+  bool May(const Reader& reader, const Grants& grants, unsigned bit) const;
+
+ private:
+  // Who `reader` is, as a text.
+  static std::string Name(const Reader& reader);
+  void add(Entry entry, unsigned id);
   bool userMay(const Grants& grants, uid_t user, unsigned bit) const;
 
   std::vector<Reader> readers_;

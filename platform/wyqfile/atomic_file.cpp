@@ -110,16 +110,25 @@ bool refuseNonRegular(const std::string& target) {
   Fail("is not a regular file:", target, EINVAL);
 }
 
-// What the file at `target` must grant: the access of the file there, kept;
-// else that of a new file in its folder.
-FileAccess wanted(const std::string& target, const Options& options, bool replacing) {
+// What the file at `target` must grant: the access of the file there, kept
+// (less what the write takes away); else that of a new file in its folder.
+// `*takesAway`: whether the group and others must get no bit beyond it (a
+// private write, a narrowing that takes something away).
+FileAccess wanted(const std::string& target, const Options& options, bool replacing, bool* takesAway = nullptr) {
   const bool own = options.access == Access::Private;
+  bool narrower = own;
+  FileAccess access;
   if (replacing) {
     const FileAccess there = FileAccess::Of(target);
-    return own ? there.Private() : there;
+    access = there.KeptBy(options);
+    narrower = narrower || !access.Same(there);
+  } else if (own) {
+    access = FileAccess::OwnerOnly(0600 & options.new_file_at_most);
+  } else {
+    access = FileAccess::ForNewFile(FolderOf(target), 0666 & options.new_file_at_most);
   }
-  if (own) return FileAccess::OwnerOnly(0600 & options.new_file_at_most);
-  return FileAccess::ForNewFile(FolderOf(target), 0666 & options.new_file_at_most);
+  if (takesAway != nullptr) *takesAway = narrower;
+  return access;
 }
 
 int removeEntry(const char* path, const struct stat*, int type, struct FTW*) {
@@ -165,10 +174,8 @@ AtomicFile::AtomicFile(std::string target, const Options& options) : target_(std
       }
       Discard();
     }
-    const FileAccess there = FileAccess::Of(target_);
-    if (options_.access == Access::Private && there.GrantsOthers() && there.owner() != ::geteuid()) {
-      Fail("private content would be read by others in", target_, EACCES);
-    }
+    // What it takes away, only the file's owner may.
+    KeptInPlace(FileAccess::Of(target_), options_, target_);
     // Its content is kept until the new one is written.
     if (::access(target_.c_str(), R_OK) != 0) Fail("the user may not read the file", target_, EACCES);
     private_folder_ = MakeWriteFolder(target_, &kept_lock_);
@@ -197,7 +204,7 @@ AtomicFile::AtomicFile(AtomicFile&& other) noexcept
     : target_(std::move(other.target_)),
       temp_(std::exchange(other.temp_, std::string())),
       private_folder_(std::exchange(other.private_folder_, std::string())),
-      options_(other.options_),
+      options_(std::move(other.options_)),
       fd_(std::exchange(other.fd_, -1)),
       kept_lock_(std::exchange(other.kept_lock_, -1)),
       committed_(other.committed_) {}
@@ -240,7 +247,7 @@ void AtomicFile::Commit() {
       if (private_folder_.empty()) private_folder_ = MakeWriteFolder(target_, &kept_lock_);
       bool copyLeft = false;
       try {
-        WriteInPlace(temp_, target_, private_folder_, options_.access == Access::Private, &copyLeft);
+        WriteInPlace(temp_, target_, private_folder_, options_, &copyLeft);
       } catch (...) {
         // The old content that could not be put back stays in its folder,
         // with the new one, for the next use of the helper to put it back.
@@ -272,17 +279,18 @@ bool AtomicFile::renamed(bool replacing) {
   try {
     if (::fstat(fd, &info) != 0) Fail("cannot examine", temp_, errno);
     if (!S_ISREG(info.st_mode)) Fail("is not a regular file:", temp_, EINVAL);
-    const FileAccess::Given given = wanted(target_, options_, replacing).GiveTo(fd, temp_);
+    bool takesAway = false;
+    const FileAccess want = wanted(target_, options_, replacing, &takesAway);
+    const FileAccess::Given given = want.GiveTo(fd, temp_);
     exact = given == FileAccess::Given::kExactly;
     if (!exact && (!replacing || given == FileAccess::Given::kNotKept)) {
       // A file system that keeps permission bits of its own (a Windows
       // share, a FAT stick, a FUSE file system without chmod) makes the new
-      // file as it makes any, as it made the old one; private content only
-      // goes where no one else is granted a bit.
+      // file as it makes any, as it made the old one; private content, or a
+      // file whose access the write narrows, only goes where the group and
+      // others are granted no bit beyond what they must keep.
       if (::fstat(fd, &info) != 0) Fail("cannot examine", temp_, errno);
-      if (options_.access == Access::Private && (info.st_mode & 077) != 0) {
-        Fail("private content would be read by others in", target_, EACCES);
-      }
+      if (takesAway && (info.st_mode & 077 & ~want.mode()) != 0) FailTakingAway(target_, options_, false);
       exact = true;
     }
   } catch (...) {

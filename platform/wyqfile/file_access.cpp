@@ -7,10 +7,12 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -143,7 +145,63 @@ FileAccess FileAccess::Private() const {
   return access;
 }
 
-bool FileAccess::GrantsOthers() const { return entries_ != nullptr || (mode_ & 077) != 0; }
+FileAccess FileAccess::Narrowed(const Narrowing& narrowing) const {
+  FileAccess access = *this;
+  if (narrowing.empty()) return access;
+  if (entries_ == nullptr) {
+    if (narrowing.group) access.mode_ &= ~mode_t{070};
+    if (narrowing.others) access.mode_ &= ~mode_t{07};
+    return access;
+  }
+  // A copy of its own: this one's entries are left as they are.
+  acl_t acl = ::acl_dup(static_cast<acl_t>(entries_.get()));
+  if (acl == nullptr) throw std::bad_alloc();
+  access.entries_ = HeldAcl(acl);
+  const auto named = [](acl_entry_t entry, acl_tag_t tag, const Narrowing& taken) {
+    void* qualifier = ::acl_get_qualifier(entry);
+    if (qualifier == nullptr) return false;
+    const bool found = tag == ACL_USER ? std::find(taken.users.begin(), taken.users.end(),
+                                                   *static_cast<const uid_t*>(qualifier)) != taken.users.end()
+                                       : std::find(taken.groups.begin(), taken.groups.end(),
+                                                   *static_cast<const gid_t*>(qualifier)) != taken.groups.end();
+    ::acl_free(qualifier);
+    return found;
+  };
+  // The entries taken away grant nothing; the mask keeps only what the
+  // entries it limits still have.
+  mode_t limited = 0;
+  acl_entry_t mask = nullptr;
+  EachEntry(acl, [&](acl_tag_t tag, acl_entry_t entry) {
+    const bool taken = (tag == ACL_OTHER && narrowing.others) || (tag == ACL_GROUP_OBJ && narrowing.group) ||
+                       ((tag == ACL_USER || tag == ACL_GROUP) && named(entry, tag, narrowing));
+    if (taken) Limit(entry, 0);
+    if (tag == ACL_GROUP_OBJ || tag == ACL_USER || tag == ACL_GROUP) limited |= BitsOf(entry);
+    if (tag == ACL_MASK) mask = entry;
+  });
+  if (mask != nullptr) Limit(mask, limited);
+  // Its bits, as the system shows them with the entries.
+  mode_t mode = 0;
+  EachEntry(acl, [&](acl_tag_t tag, acl_entry_t entry) {
+    if (tag == ACL_USER_OBJ) mode |= BitsOf(entry) << 6;
+    if (tag == (mask != nullptr ? ACL_MASK : ACL_GROUP_OBJ)) mode |= BitsOf(entry) << 3;
+    if (tag == ACL_OTHER) mode |= BitsOf(entry);
+  });
+  access.mode_ = mode;
+  return access;
+}
+
+FileAccess FileAccess::KeptBy(const Options& options) const {
+  return options.access == Access::Private ? Private() : Narrowed(options.narrowing);
+}
+
+bool FileAccess::Same(const FileAccess& other) const {
+  if (keepsOwner_ != other.keepsOwner_ || owner_ != other.owner_ || group_ != other.group_ || mode_ != other.mode_ ||
+      (entries_ == nullptr) != (other.entries_ == nullptr)) {
+    return false;
+  }
+  return entries_ == nullptr ||
+         ::acl_cmp(static_cast<acl_t>(entries_.get()), static_cast<acl_t>(other.entries_.get())) == 0;
+}
 
 FileAccess::Given FileAccess::GiveTo(int fd, const std::string& name) const {
   struct stat info {};

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "wyqfile/atomic_file.h"
+
 namespace wyq::file {
 
 class FileAccess {
@@ -27,10 +29,17 @@ class FileAccess {
 
   // The same for its owner, and nothing for anyone else.
   FileAccess Private() const;
+  // The same less what `narrowing` takes away (see wyqfile/atomic_file.h).
+  FileAccess Narrowed(const Narrowing& narrowing) const;
+  // What a file that grants this keeps when a write with `options` replaces
+  // it: its owner's part alone for a private write, else all of it less
+  // what the narrowing takes away.
+  FileAccess KeptBy(const Options& options) const;
 
-  // Whether it lets anyone but the owner at the file.
-  bool GrantsOthers() const;
+  // Whether the two grant the same to the same owner and group.
+  bool Same(const FileAccess& other) const;
   uid_t owner() const { return owner_; }
+  mode_t mode() const { return mode_; }  // the 0777 bits
 
   enum class Given {
     kExactly,     // the file now grants exactly it

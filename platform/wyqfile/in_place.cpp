@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <utility>
 
 #include "copy_over.h"
 #include "failure.h"
@@ -77,8 +78,20 @@ bool KeepOldContent(Journal& journal, int target, const std::string& name, const
 
 }  // namespace
 
+FileAccess KeptInPlace(const FileAccess& there, const Options& options, const std::string& target) {
+  FileAccess kept = there.KeptBy(options);
+  if (!kept.Same(there) && there.owner() != ::geteuid()) FailTakingAway(target, options, true);
+  return kept;
+}
+
+void FailTakingAway(const std::string& target, const Options& options, bool notOwner) {
+  if (options.access == Access::Private) Fail("private content would be read by others in", target, EACCES);
+  Fail(notOwner ? "only its owner may narrow who may read and write" : "cannot narrow who may read and write", target,
+       EACCES);
+}
+
 void WriteInPlace(const std::string& source, const std::string& target, const std::string& writeFolder,
-                  bool makePrivate, bool* copyLeft) {
+                  const Options& options, bool* copyLeft) {
   Descriptor out(OpenRegular(target, O_RDWR));
   struct stat info {};
   if (::fstat(out.get(), &info) != 0) Fail("cannot examine", target, errno);
@@ -86,12 +99,18 @@ void WriteInPlace(const std::string& source, const std::string& target, const st
   // may have put another in its place meanwhile.
   RefusePlantedFile(target, info);
   if ((info.st_mode & 0222) == 0) Fail("the user may not write the file", target, EACCES);
+  // Where the write takes something away from who may read and write the
+  // file: what the file grants, and what it keeps.
   std::optional<FileAccess> before;
-  if (makePrivate) {
-    before = FileAccess::Of(target);
-    if (!before->GrantsOthers()) before.reset();
+  std::optional<FileAccess> after;
+  if (options.access == Access::Private || !options.narrowing.empty()) {
+    FileAccess there = FileAccess::Of(target);
+    FileAccess kept = KeptInPlace(there, options, target);
+    if (!kept.Same(there)) {
+      before.emplace(std::move(there));
+      after.emplace(std::move(kept));
+    }
   }
-  if (before && before->owner() != ::geteuid()) Fail("private content would be read by others in", target, EACCES);
   const Descriptor in(OpenRegular(source, O_RDONLY));
 
   // On disk, where the file's next user finds it, before the file is touched.
@@ -115,8 +134,8 @@ void WriteInPlace(const std::string& source, const std::string& target, const st
     marked = KeepOldContent(journal, out.get(), target, writeFolder, record);
   }
   try {
-    if (before && before->Private().GiveTo(out.get(), target) != FileAccess::Given::kExactly) {
-      Fail("private content would be read by others in", target, EACCES);
+    if (after && after->GiveTo(out.get(), target) != FileAccess::Given::kExactly) {
+      FailTakingAway(target, options, false);
     }
     // Each part told in the journal before it is written, and once written
     // with what the file then is.

@@ -84,7 +84,7 @@ struct JournalRecord {
   off_t oldSize = 0;   // of the old content
   std::string fresh;   // the file of the new content, to remove with the journal
   Identity freshFile;
-  std::string access;  // FileAccess::Text to give back (a private write), or empty
+  std::string access;  // FileAccess::Text to give back (a write that took some away), or empty
   std::string writer;  // the process that wrote (kept_roots.h: WriterName)
   bool told = false;   // the user was told that it is kept
   Progress progress;

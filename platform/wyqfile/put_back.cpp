@@ -134,8 +134,8 @@ void PutBack(Journal& journal, const std::string& path, const std::string& write
   // what it leaves.
   if (journal.writable()) journal.Say({Progress::kPuttingBack, 0, 0, 0, {}});
   journal.PutOldContentOver(out.get(), path);
-  // The access a private write took away, which only the file's owner
-  // writes (a journal of anyone else gives none).
+  // The access a write took away (a private or narrowing write), which
+  // only the file's owner writes (a journal of anyone else gives none).
   FileAccess before;
   if (!record.access.empty() && journal.owner() == info.st_uid && FileAccess::Parse(record.access, before)) {
     before.GiveTo(out.get(), path);

@@ -13,10 +13,10 @@
 //    wrote since (its size and modification time are what the write left,
 //    unless the machine started again since the write, a power cut perhaps
 //    losing what the record said last): the old content is put back,
-//    synced, with the access a private write took away, and the journal
-//    goes. Where it cannot be put back (the file made read-only since, a
-//    user who may not write it), the lock is refused with the reason and
-//    the journal stays;
+//    synced, with the access a private or narrowing write took away, and
+//    the journal goes. Where it cannot be put back (the file made read-only
+//    since, a user who may not write it), the lock is refused with the
+//    reason and the journal stays;
 //  - a write whose file was replaced since in its folder (another file
 //    under its name): the torn file is gone, and the journal goes;
 //  - anything else (the file's folder out of reach or another one, no file

@@ -5,6 +5,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -157,6 +158,20 @@ class ZipSharedFolders : public ::testing::Test {
     return answer;
   }
 
+  // Until the zip `zipper` waits for a lock (its only sleep) or has ended,
+  // looking every 200 microseconds at most 100000 times (a guard).
+  static void WaitUntilItWaitsForALock(pid_t zipper) {
+    const std::string state = "/proc/" + std::to_string(zipper);
+    for (int look = 0; look < 100000; ++look) {
+      const std::string call = ReadWholeFile(state + "/syscall");
+      const std::string stat = ReadWholeFile(state + "/stat");
+      const auto closing = stat.rfind(')');
+      if (call.rfind("230 ", 0) == 0 || call.rfind("35 ", 0) == 0) return;
+      if (closing != std::string::npos && stat.compare(closing + 2, 1, "Z") == 0) return;
+      ::usleep(200);
+    }
+  }
+
   // Who of the three users and an outsider may read `path`, asked of them.
   static std::string WhoMayRead(const std::string& path) {
     std::string who;
@@ -270,26 +285,101 @@ TEST_F(ZipSharedFolders, ANewArchiveIsReadByNoOneWhoMayNotReadWhatItPacks) {
 }
 
 // An archive that replaces another keeps who may read and write it (its
-// owner, group, bits and ACL), whoever of the colleagues zips it again; one
-// whose readers could then read a file they may not is refused, the older
-// archive left as it was, and the reason told.
-TEST_F(ZipSharedFolders, AReplacedArchiveKeepsItsAccessOrIsRefused) {
+// owner, group, bits and ACL), whoever of the colleagues zips it again, less
+// the part of those who may not read every file it packs (the others', the
+// group's, a named user's or group's entry, which then grants nothing).
+// Only its owner may take that away: a colleague's zip that would have to
+// is refused, as is one whose owner may not read a packed file, the older
+// archive left as it was and the reason told. Before, an archive that would
+// have to be narrowed was refused to its owner too, and so was every later
+// zip of it.
+TEST_F(ZipSharedFolders, AReplacedArchiveKeepsItsAccessOrIsNarrowed) {
+  struct Step {
+    const TestUser* zipper;
+    mode_t umask;
+    int answer;
+    // What the archive grants afterwards; as before when empty.
+    mode_t mode;
+    const char* acl;
+    const char* said;  // part of the reason told for a refusal
+  };
   struct Case {
     const char* what;
     mode_t archiveMode;
     const char* archiveAcl;
-    mode_t documentUmask;  // of the one of C's documents
+    gid_t archiveGroup;
     uid_t archiveOwner;
-    bool kept;
+    mode_t documentUmask;  // of one of C's documents
+    std::vector<Step> steps;
   };
+  constexpr int kRefused = dzip32::kCannotWriteZip;
+  const char* const notOwner = "only its owner may narrow who may read and write";
   const Case cases[] = {
-      {"0664 and an ACL entry, documents everyone reads", 0664, "u::rw-,u:61004:r--,g::rw-,m::rw-,o::r--", 002,
-       kUserA.uid, true},
-      {"0660, a document of the group's", 0660, nullptr, 027, kUserA.uid, true},
-      {"0664, a document of the group's", 0664, nullptr, 027, kUserA.uid, false},
-      {"0660 of a user the database does not know, a document of the group's", 0660, nullptr, 027, 61005, false},
-      {"0640 and an outsider named, a document of the group's", 0640, "u::rw-,u:61004:r--,g::r--,m::r--,o::---", 027,
-       kUserA.uid, false},
+      {"0664 and an ACL entry, documents everyone reads",
+       0664,
+       "u::rw-,u:61004:r--,g::rw-,m::rw-,o::r--",
+       kSharedGroup,
+       kUserA.uid,
+       002,
+       {{&kUserB, 077, 0, 0, nullptr, nullptr},
+        {&kUserC, 002, 0, 0, nullptr, nullptr},
+        {&kUserA, 022, 0, 0, nullptr, nullptr}}},
+      {"0660, a document of the group's",
+       0660,
+       nullptr,
+       kSharedGroup,
+       kUserA.uid,
+       027,
+       {{&kUserB, 077, 0, 0, nullptr, nullptr},
+        {&kUserC, 002, 0, 0, nullptr, nullptr},
+        {&kUserA, 022, 0, 0, nullptr, nullptr}}},
+      {"0664, documents of the group's",
+       0664,
+       nullptr,
+       kSharedGroup,
+       kUserA.uid,
+       007,
+       {{&kUserB, 077, kRefused, 0, nullptr, notOwner},
+        {&kUserA, 022, 0, 0660, "user::rw-\ngroup::rw-\nother::---", nullptr},
+        {&kUserC, 002, 0, 0660, "user::rw-\ngroup::rw-\nother::---", nullptr},
+        {&kUserB, 077, 0, 0660, "user::rw-\ngroup::rw-\nother::---", nullptr}}},
+      {"0660 and an outsider named, a document of the group's",
+       0660,
+       "u::rw-,u:61004:r--,g::rw-,m::rw-,o::---",
+       kSharedGroup,
+       kUserA.uid,
+       027,
+       {{&kUserC, 002, kRefused, 0, nullptr, notOwner},
+        {&kUserA, 022, 0, 0660, "user::rw-\nuser:61004:---\ngroup::rw-\nmask::rw-\nother::---", nullptr},
+        {&kUserB, 077, 0, 0660, "user::rw-\nuser:61004:---\ngroup::rw-\nmask::rw-\nother::---", nullptr}}},
+      {"0664 and the outsider's group named, a document of the group's",
+       0664,
+       "u::rw-,g::rw-,g:61004:r--,m::rw-,o::r--",
+       kSharedGroup,
+       kUserA.uid,
+       027,
+       {{&kUserB, 077, kRefused, 0, nullptr, notOwner},
+        {&kUserA, 022, 0, 0660, "user::rw-\ngroup::rw-\ngroup:61004:---\nmask::rw-\nother::---", nullptr},
+        {&kUserC, 002, 0, 0660, "user::rw-\ngroup::rw-\ngroup:61004:---\nmask::rw-\nother::---", nullptr}}},
+      // Its owner is no member of its group: the helper writes it in place.
+      {"of the outsider's group, B named, a document of the group's",
+       0660,
+       "u::rw-,u:61002:rw-,g::r--,m::rw-,o::---",
+       kOutsider.gid,
+       kUserA.uid,
+       027,
+       {{&kUserB, 077, kRefused, 0, nullptr, notOwner},
+        {&kUserA, 022, 0, 0660, "user::rw-\nuser:61002:rw-\ngroup::---\nmask::rw-\nother::---", nullptr},
+        {&kUserB, 077, 0, 0660, "user::rw-\nuser:61002:rw-\ngroup::---\nmask::rw-\nother::---", nullptr}}},
+      {"0660 of a user the database does not know, a document of the group's",
+       0660,
+       nullptr,
+       kSharedGroup,
+       61005,
+       027,
+       {{&kUserB, 077, kRefused, 0, nullptr, " may be read by user 61005, who may not read "},
+        {&kUserC, 002, kRefused, 0, nullptr, " may be read by user 61005, who may not read "},
+        {&kUserA, 022, kRefused, 0, nullptr, " may be read by user 61005, who may not read "}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -298,30 +388,43 @@ TEST_F(ZipSharedFolders, AReplacedArchiveKeepsItsAccessOrIsRefused) {
     Make(folder + "/c.rtf", "de C", kUserC, c.documentUmask);
     const std::string archive = folder + "/docs.zip";
     WriteWholeFile(archive, "une archive plus ancienne");
-    ASSERT_EQ(0, ::chown(archive.c_str(), c.archiveOwner, kSharedGroup));
+    ASSERT_EQ(0, ::chown(archive.c_str(), c.archiveOwner, c.archiveGroup));
     ASSERT_EQ(0, ::chmod(archive.c_str(), c.archiveMode));
     if (c.archiveAcl != nullptr) {
       ASSERT_TRUE(SetAcl(archive, c.archiveAcl));
     }
-    const Grants before = GrantsOf(archive);
     std::map<std::string, std::string> packed = {{"a.rtf", "de A"}, {"c.rtf", "de C"}};
     // Each colleague in turn, a document more each time.
-    for (const auto& [zipper, umask] : std::vector<std::pair<TestUser, mode_t>>{
-             {kUserB, 077}, {kUserC, 002}, {kUserA, 022}}) {
-      SCOPED_TRACE(zipper.uid);
-      const std::string name = "de " + std::to_string(zipper.uid) + ".rtf";
-      Make(folder + "/" + name, name, zipper, 002);
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(step.zipper->uid);
+      const std::string name = "de " + std::to_string(step.zipper->uid) + ".rtf";
+      Make(folder + "/" + name, name, *step.zipper, 002);
       packed[name] = name;
+      const Grants before = GrantsOf(archive);
+      const std::string bytes = ReadWholeFile(archive);
       std::string said;
-      const int answer = ZipAs(zipper, umask, archive, folder, &said);
-      EXPECT_EQ(before, GrantsOf(archive));
-      if (c.kept) {
-        EXPECT_EQ(0, answer) << said;
+      EXPECT_EQ(step.answer, ZipAs(*step.zipper, step.umask, archive, folder, &said)) << said;
+      Grants expected = before;
+      if (step.acl != nullptr) {
+        expected.mode = step.mode;
+        expected.acl = step.acl;
+      }
+      EXPECT_EQ(expected, GrantsOf(archive));
+      if (step.answer == 0) {
         EXPECT_EQ(packed, Unzipped(archive));
       } else {
-        EXPECT_EQ(dzip32::kCannotWriteZip, answer);
-        EXPECT_EQ("une archive plus ancienne", ReadWholeFile(archive));
-        EXPECT_NE(std::string::npos, said.find(archive + " may be read by ")) << said;
+        EXPECT_EQ(bytes, ReadWholeFile(archive));
+        EXPECT_NE(std::string::npos, said.find(archive)) << said;
+        EXPECT_NE(std::string::npos, said.find(step.said)) << said;
+      }
+      // Asked of the users themselves: whoever reads the archive written
+      // reads each file it packs.
+      if (step.answer != 0) continue;
+      const std::string readers = WhoMayRead(archive);
+      for (const auto& [file, content] : packed) {
+        const std::string fileReaders = WhoMayRead(folder + "/" + file);
+        for (size_t i = 0; i < readers.size(); ++i)
+          EXPECT_FALSE(readers[i] == 'r' && fileReaders[i] != 'r') << file << ": " << readers << " " << fileReaders;
       }
     }
     std::vector<std::string> names;
@@ -329,6 +432,61 @@ TEST_F(ZipSharedFolders, AReplacedArchiveKeepsItsAccessOrIsRefused) {
     names.push_back("docs.zip");
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, suite::test::AllFolderEntries(folder));
+    wf::RemoveTree(folder);
+  }
+}
+
+// An archive whose access changes while the zip waits for its lock, to
+// put it in place: what the archive grants then, less what the zip takes
+// away, is checked again. Someone named meanwhile who may not read a packed
+// file refuses the archive, as it then is; others let write as well lose
+// all they had, as before.
+TEST_F(ZipSharedFolders, AnArchiveChangedMeanwhileIsCheckedAsItWillBe) {
+  struct Case {
+    const char* what;
+    const char* aclMeanwhile;
+    int answer;
+    mode_t mode;
+    const char* acl;  // afterwards, where the archive was written
+  };
+  const Case cases[] = {
+      {"an outsider named", "u::rw-,u:61004:r--,g::rw-,m::rw-,o::r--", dzip32::kCannotWriteZip, 0, nullptr},
+      {"the others let write", "u::rw-,g::rw-,o::rw-", 0, 0660, "user::rw-\ngroup::rw-\nother::---"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = Folder("docs", 02770);
+    Make(folder + "/a.rtf", "de A", kUserA, 002);
+    Make(folder + "/c.rtf", "de C", kUserC, 007);
+    const std::string archive = folder + "/docs.zip";
+    Make(archive, "une archive plus ancienne", kUserA, 002);
+    // The archive's lock, as a writer of the suite holds it.
+    const int held = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(0, ::flock(held, LOCK_EX));
+    const std::string items = folder + "/*.*";
+    const pid_t zipper = suite::test::StartAs(kUserA, [&] {
+      ::close(held);  // the lock is the test's, not the zip's
+      DZipCommandBlock block{};
+      block.structSize = dzip32::kCommandBlockSize;
+      block.command = dzip32::kCommandAdd;
+      block.zipFileName = archive.c_str();
+      block.itemSpec = items.c_str();
+      return zip_(&block);
+    });
+    ASSERT_GT(zipper, 0);
+    WaitUntilItWaitsForALock(zipper);
+    ASSERT_TRUE(SetAcl(archive, c.aclMeanwhile));
+    const Grants meanwhile = GrantsOf(archive);
+    ::close(held);
+    EXPECT_EQ(c.answer, suite::test::EndOf(zipper));
+    if (c.answer == 0) {
+      EXPECT_EQ((Grants{kUserA.uid, kSharedGroup, c.mode, c.acl}), GrantsOf(archive));
+      EXPECT_EQ((std::map<std::string, std::string>{{"a.rtf", "de A"}, {"c.rtf", "de C"}}), Unzipped(archive));
+    } else {
+      EXPECT_EQ(meanwhile, GrantsOf(archive));
+      EXPECT_EQ("une archive plus ancienne", ReadWholeFile(archive));
+    }
     wf::RemoveTree(folder);
   }
 }
@@ -403,17 +561,7 @@ TEST_F(ZipSharedFolders, ADocumentWrittenMeanwhileIsPackedWholeOrRefused) {
       return zip_(&block);
     });
     ASSERT_GT(zipper, 0);
-    // Until the zip waits for the lock (its only sleep) or has ended,
-    // looking every 200 microseconds at most 100000 times (a guard).
-    const std::string state = "/proc/" + std::to_string(zipper);
-    for (int look = 0; look < 100000; ++look) {
-      const std::string call = ReadWholeFile(state + "/syscall");
-      const std::string stat = ReadWholeFile(state + "/stat");
-      const auto closing = stat.rfind(')');
-      if (call.rfind("230 ", 0) == 0 || call.rfind("35 ", 0) == 0) break;
-      if (closing != std::string::npos && stat.compare(closing + 2, 1, "Z") == 0) break;
-      ::usleep(200);
-    }
+    WaitUntilItWaitsForALock(zipper);
     ASSERT_TRUE(writer.Step());
     EXPECT_EQ(c.answer, suite::test::EndOf(zipper));
     if (c.answer == 0) {

@@ -33,7 +33,8 @@
 // permission bits (read, write and execute for owner, group and others; the
 // set-id and sticky bits are not carried over to content written anew) and
 // ACL entries; a private write leaves it to its owner alone (the owner's
-// bits, no ACL entry). A user who may write a file may replace it. Where
+// bits, no ACL entry), and a write may take away the part of those it names
+// (Options::narrowing). A user who may write a file may replace it. Where
 // the renamed file cannot be given exactly what the old one grants (another
 // user's file, a group the user is not a member of; a folder the user may
 // not write, a sticky folder), the new content is written in a private
@@ -75,18 +76,19 @@
 // old content back before it writes, so a journal found under the lock
 // says what the file holds, unless a program outside the suite wrote it
 // since (a size, or a time between two parts, that the write did not
-// leave). The old content is put back and synced with the access a private
-// write took away; one that cannot be put back (the file made read-only
-// since, a user who may not write it) refuses the file's lock with the
-// reason until it can be. Old content is never deleted while its file is
-// not known to hold a whole content: where the file's folder cannot be
-// reached or is another one, no file has its name, another program wrote
-// it, or the record cannot be read, the journal stays, the user is told
-// once where it lies (ERROR on "tessaly.wyqfile"), and the file is used as
-// it is; the journal goes once the file is replaced in its folder. A
-// journal that an earlier release kept is left as it is, and told. A write
-// by a rename that was killed may leave its temporary file (".name.XXXXXX")
-// beside the target.
+// leave). The old content is put back and synced, with the access a
+// private or narrowing write took away where the file's owner puts it back
+// (no one else may give it; the file then stays narrowed); one that cannot
+// be put back (the file made read-only since, a user who may not write it)
+// refuses the file's lock with the reason until it can be. Old content is
+// never deleted while its file is not known to hold a whole content: where
+// the file's folder cannot be reached or is another one, no file has its
+// name, another program wrote it, or the record cannot be read, the journal
+// stays, the user is told once where it lies (ERROR on "tessaly.wyqfile"),
+// and the file is used as it is; the journal goes once the file is replaced
+// in its folder. A journal that an earlier release kept is left as it is,
+// and told. A write by a rename that was killed may leave its temporary
+// file (".name.XXXXXX") beside the target.
 //
 // A new file gets the bits its folder's default ACL gives any new file
 // there, when the folder has one, else 0666 less the umask; 0600 when
@@ -104,13 +106,20 @@
 // a program run as root (a service, a container) would otherwise replace
 // the very files its user locked. Where the file is written in place, one
 // the user may not read either (its content could not be kept until the new
-// one is whole), and private content over a file that others may read and
-// the user does not own, are refused (EACCES) too.
+// one is whole), and a write that would take something away from who may
+// read and write a file the user does not own (private content over a file
+// that others may read, a narrowing), are refused (EACCES) too: only the
+// file's owner may take it away. Where the file is written in place, what
+// is taken away goes before the new content goes in, and comes back with
+// the old content should the write fail or be killed.
 #pragma once
+
+#include <sys/types.h>
 
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wyq::file {
 
@@ -121,6 +130,20 @@ namespace wyq::file {
 // never more readable than its owner).
 enum class Access { Shared, Private };
 
+// Those whom a file that is there stops granting anything once a write
+// replaces it; everyone else keeps what the file grants, its owner always.
+// The entries of the users and groups named stay, granting nothing, so that
+// none of them gets instead what the group or the others get; the ACL's mask
+// keeps no bit that none of the entries it limits has any more.
+struct Narrowing {
+  bool others = false;
+  bool group = false;           // the file's own group (its group entry)
+  std::vector<uid_t> users{};   // named in the file's ACL
+  std::vector<gid_t> groups{};  // named in the file's ACL
+
+  bool empty() const { return !others && !group && users.empty() && groups.empty(); }
+};
+
 struct Options {
   Access access = Access::Shared;
   bool sync = false;  // fsync the file and its folder before answering (see above for the folder)
@@ -128,6 +151,12 @@ struct Options {
   // place of a file it has set aside passes that file's bits, so that the
   // new one is read by no one who could not read the old one).
   unsigned new_file_at_most = 0777;
+  // Taken away from what a file that is there grants (not from a new file).
+  // A writer who is not the file's owner is refused (EACCES), the file as it
+  // was, where this takes anything away from what the file grants when it
+  // is written; a file system that keeps permission bits of its own
+  // refuses it where the new file would grant the group or others more.
+  Narrowing narrowing{};
 };
 
 class Error : public std::runtime_error {
