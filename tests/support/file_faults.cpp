@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -77,6 +78,7 @@ bool Fails(Call call, const std::string& absolute) {
   const std::lock_guard<std::mutex> held(g_mutex);
   if (g_plan.fail_at <= 0 || (g_plan.calls & call) == 0 || !Covers(absolute)) return false;
   if (++g_counted != g_plan.fail_at) return false;
+  if (g_plan.end_signal != 0) ::raise(g_plan.end_signal);
   g_failed = true;
   errno = g_plan.fail_errno;
   return true;

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -99,6 +101,37 @@ TEST_F(FileFaultsTest, TheNthPlannedCallFailsAndDoesNothing) {
   struct stat info {};
   ASSERT_EQ(::stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_size, 4);
+}
+
+// A process killed at the planned call: what the calls before it did stays,
+// nothing of that call is done.
+TEST_F(FileFaultsTest, TheNthPlannedCallEndsTheProcessWithTheSignal) {
+  const std::string file = inside_.path() + "/f";
+  Put(file, "......");
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    faults::Plan killing;
+    killing.under = file;
+    killing.fail_at = 2;
+    killing.calls = faults::kWrite;
+    killing.end_signal = SIGKILL;
+    faults::Set(killing);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    const bool first = ::pwrite(fd, "ab", 2, 0) == 2;
+    ::pwrite(fd, "cd", 2, 2);
+    ::_exit(first ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  std::string content(6, '\0');
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(::read(fd, content.data(), content.size()), 6);
+  ::close(fd);
+  EXPECT_EQ(content, "ab....");
 }
 
 TEST_F(FileFaultsTest, TheLibrariesCallsFollowThePlan) {

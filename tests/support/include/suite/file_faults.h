@@ -1,8 +1,9 @@
 // File systems as users have them, for the tests of the writers and readers
 // of shared files: one that refuses locks (an NFS home whose lock service is
 // not running), one whose times are coarse and whose inode numbers come back
-// (ext4 with small inodes, FAT), and a system call that fails at the Nth
-// step of a write (a descriptor short, a full disk, an I/O error).
+// (ext4 with small inodes, FAT), a system call that fails at the Nth step
+// of a write (a descriptor short, a full disk, an I/O error), and a process
+// killed at the Nth step (the power cut, the user's kill -9).
 //
 // A test program that links the target suite_file_faults gets its own
 // definitions of the system's file calls (open, stat, flock, fsync, rename,
@@ -46,6 +47,10 @@ struct Plan {
   long fail_at = 0;
   int fail_errno = 0;
   unsigned calls = kAnyCall;
+  // The fail_at-th call, instead of failing, ends the process with this
+  // signal before it does anything (SIGKILL: a write in place killed between
+  // two of its parts); 0: it fails.
+  int end_signal = 0;
 };
 
 // Puts a plan in force for this process (and the processes it forks
