@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ Answer Read(const std::string& path, const std::string& own) {
   std::fflush(stderr);
   if (code != 0)
     return {true, "DZip32Ordinal1 answered " + std::to_string(code) + ": " + suite::test::ReadWholeFile(said), {}};
+  // unzip's output goes through files of the temporary folder, which may be
+  // the test program's own: the reader's own folder instead.
+  ::setenv("TMPDIR", own.c_str(), 1);
   Answer answer;
   const suite::test::ProgramRun names = suite::test::RunProgram({"unzip", "-Z1", archive});
   for (size_t at = 0, end = names.out.find('\n'); end != std::string::npos;
