@@ -1,11 +1,17 @@
 // Worlds of users, folders, files and links drawn from a seed, and writes of
 // one file in them through the helper: alone, two at once (with a reader
 // meanwhile), or failing (the file-size limit reached, killed there, a small
-// kept folder). A writer killed in place may have named the file from its
+// kept folder). Each user's processes have a umask of their own (077, 002 or
+// 022); colleagues of one group may share a setgid folder, with a default
+// ACL now and then. A writer killed in place may have named the file from its
 // working folder; the next process of its user may run in another
 // environment (another TMPDIR, no runtime folder, the writer's wiped as at a
 // logout), or already wait on the file's lock (to read it, or to change it)
-// when the writer dies; another user may have written the file whole since.
+// when the writer dies; another user may have written the file whole since,
+// read it (through the helper, or under its lock), or saved it with a
+// content that agrees with the killed write's new content up to a point;
+// the file's folder may have been renamed, moved away or put out of reach
+// before the writer's next use, and come back or not.
 // A lone writer's file system may keep times of two seconds and give a file
 // renamed in place the inode number the old one had, or take no lock. Run as
 // root: every writer, reader and look at who may open the file is a child
@@ -13,8 +19,10 @@
 // against what went in: the answer is what the rules on files give
 // (written, or refused only where they refuse), every read gives, and the
 // file holds, its old content or one writer's whole, the last confirmed
-// one, who may read and write it is as before, nothing is left behind, and
-// no wait goes past the lock's guard.
+// one (a confirmed save survives the killed writer's next use; old content
+// is not lost while its file is torn, wherever the folder went), who may
+// read and write it, and its old content kept beside it, is as before,
+// nothing is left behind, and no wait goes past the lock's guard.
 //
 // WYQFILE_WORLDS_SEED (the first world's seed) and WYQFILE_WORLDS (how many
 // worlds, each with the next seed) replay or widen the run.
@@ -22,16 +30,20 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -66,8 +78,11 @@ constexpr gid_t kNobodys = suite::test::kNobodysGroup;
 const TestUser kA = suite::test::kUserA;
 const TestUser kB = suite::test::kUserB;
 const TestUser kC{61003, 61003, {}};
+// A third user of A's and B's group.
+const TestUser kD{61004, 61004, {kShared}};
 const TestUser kRoot{0, 0, {}};
 const TestUser kUsers[] = {kA, kB, kC};
+const TestUser kEveryone[] = {kA, kB, kC, kD};
 
 // A small generator of our own, the same on every platform.
 class Draw {
@@ -100,6 +115,12 @@ enum class Via { kName, kLinkBeside, kLinkElsewhere };
 enum class Waiter { kNone, kReader, kHolder };
 // The file system of a lone writer's world.
 enum class Disk { kPlain, kCoarse, kNoLocks };
+// How another user reads the file after a kill: through the helper's read,
+// or under the file's lock (shared, exclusive) by the system's.
+enum class ReadBy { kReadWhole, kSharedLock, kExclusiveLock };
+// What becomes of the file's folder between a kill and the killed writer's
+// next use.
+enum class Away { kNone, kRenamed, kMovedAway, kOutOfReach };
 
 // What a write answered.
 enum Answer { kWritten = 0, kRefused = 1, kTooLarge = 2, kNoSpace = 3, kOtherError = 4 };
@@ -137,6 +158,21 @@ struct World {
   bool elsewhere = false;  // the next use in another environment, the writer's runtime folder wiped
   bool since = false;      // another user writes the file whole after the kill
   Disk disk = Disk::kPlain;
+  // Drawn after the rest. The umask of each user's processes (022 where
+  // none is drawn); A, B and D of one group sharing a setgid folder.
+  std::map<uid_t, mode_t> umasks;
+  bool shared = false;
+  // After a kill, before the killed writer's next use, besides another
+  // user's write since: another user reads the file; another user saves it
+  // with a content that agrees with the killed write's new content up to a
+  // point; the file's folder goes away (the writer's next use then comes
+  // first), and comes back or not.
+  std::optional<TestUser> colleague;
+  ReadBy readBy = ReadBy::kReadWhole;
+  std::optional<Writer> saver;
+  size_t agreeing = 0;  // the saver's bytes that are the new content's
+  Away away = Away::kNone;
+  bool back = false;
 };
 
 std::string Content(Draw& draw, char letter, bool large) {
@@ -162,6 +198,102 @@ void DrawTheMachine(Draw& draw, World& w) {
   const Disk disks[] = {Disk::kPlain, Disk::kPlain, Disk::kCoarse, Disk::kNoLocks};
   w.disk = w.writers.size() == 1 ? draw.Of(disks) : Disk::kPlain;
   if (w.disk == Disk::kNoLocks && w.waiter != Waiter::kNone) w.disk = Disk::kCoarse;
+}
+
+// The umask of each user's processes, other than 022 now and then.
+void DrawUmasks(Draw& draw, World& w) {
+  if (!draw.Chance(40)) return;
+  const mode_t masks[] = {077, 002, 022};
+  for (const TestUser& user : {kA, kB, kC, kD, kRoot}) w.umasks[user.uid] = draw.Of(masks);
+}
+
+// Colleagues of one group, now and then: A's file in a setgid folder of
+// the group's (A's or D's) that its members may write, or not, or sticky;
+// B or D writes it in place; of A, B and D one works with umask 077, one
+// with 002, one with 022; the folder has a default ACL now and then (the
+// file then has what it gives).
+void DrawColleagues(Draw& draw, World& w) {
+  w.shared = draw.Chance(50);
+  if (!w.shared) return;
+  const uid_t owners[] = {kA.uid, kD.uid};
+  w.folderOwner = draw.Of(owners);
+  w.folderGroup = kShared;
+  const mode_t folderModes[] = {02775, 02775, 02770, 02755, 03775};
+  w.folderMode = draw.Of(folderModes);
+  w.fileGroup = kShared;
+  const mode_t fileModes[] = {0664, 0660, 0666};
+  w.fileMode = draw.Of(fileModes);
+  w.folderAcl = nullptr;
+  if (draw.Chance(35)) {
+    w.folderAcl = (w.folderMode & 020) != 0 ? "u::rwx,g::rwx,u:61003:r-x,m::rwx,o::---"
+                                            : "u::rwx,g::r-x,u:61003:r-x,m::r-x,o::---";
+    w.fileAcl = "u::rw-,g::rw-,u:61003:r--,m::rw-,o::---";
+  }
+  const TestUser writers[] = {kB, kD};
+  w.writers[0].user = draw.Of(writers);
+  mode_t masks[] = {077, 002, 022};
+  for (size_t i = 2; i > 0; --i) std::swap(masks[i], masks[draw.Below(i + 1)]);
+  w.umasks = {{kA.uid, masks[0]}, {kB.uid, masks[1]}, {kD.uid, masks[2]}};
+  // Killed once the old content is kept, while the new one goes over it,
+  // where the new one is the larger.
+  const size_t kept = w.old.size() + 2048;
+  if (w.writers[0].content.size() > kept) w.limit = draw.Between(kept, w.writers[0].content.size() - 1);
+}
+
+// A content of another user that agrees with the killed write's new
+// content up to a point (near where the size limit stops that write, half
+// the time), then holds the old content's rest there (as the file torn
+// there would), nothing more, or other bytes.
+std::string Agreeing(Draw& draw, const World& w, size_t& upTo) {
+  const std::string& fresh = w.writers[0].content;
+  const auto size = static_cast<long long>(fresh.size());
+  upTo = draw.Between(1, fresh.size());
+  const long long near = static_cast<long long>(w.limit) + static_cast<long long>(draw.Below(1 << 17)) - (1 << 16);
+  if (draw.Chance(50)) upTo = static_cast<size_t>(std::clamp<long long>(near, 1, size));
+  std::string content = fresh.substr(0, upTo);
+  switch (draw.Below(3)) {
+    case 0:
+      if (upTo < w.old.size()) content += w.old.substr(upTo);
+      break;
+    case 1: break;
+    default: content += std::string(draw.Between(1, 5000), 'a');
+  }
+  // Another content than the killed write's.
+  if (content == fresh) content += 'a';
+  return content;
+}
+
+// What follows a kill besides what DrawTheMachine draws: another user's
+// read, another user's save, the folder away; none where a waiter takes the
+// file first.
+void DrawAfterTheKill(Draw& draw, World& w) {
+  if (w.failure != Failure::kKilled) return;
+  std::vector<TestUser> others;
+  for (const TestUser& user : kEveryone) {
+    if (user.uid != w.writers[0].user.uid) others.push_back(user);
+  }
+  w.colleague.reset();
+  w.saver.reset();
+  w.away = Away::kNone;
+  if (draw.Chance(50)) {
+    w.colleague = others[draw.Below(others.size())];
+    const ReadBy ways[] = {ReadBy::kReadWhole, ReadBy::kReadWhole, ReadBy::kSharedLock, ReadBy::kExclusiveLock};
+    w.readBy = draw.Of(ways);
+  }
+  if (draw.Chance(50)) {
+    const TestUser& user = others[draw.Below(others.size())];
+    w.saver = Writer{user, wf::Access::Shared, Agreeing(draw, w, w.agreeing)};
+  }
+  if (draw.Chance(35)) {
+    const Away aways[] = {Away::kRenamed, Away::kMovedAway, Away::kOutOfReach};
+    w.away = draw.Of(aways);
+    w.back = draw.Chance(50);
+  }
+  if (w.waiter != Waiter::kNone) {
+    w.colleague.reset();
+    w.saver.reset();
+    w.away = Away::kNone;
+  }
 }
 
 // A file-size limit for a world's writer: below, between or above its
@@ -214,6 +346,7 @@ World Make(uint64_t seed) {
     w.writers.push_back({draw.Of(writers), wf::Access::Shared, Content(draw, 'q', draw.Chance(50))});
     w.reader = draw.Chance(50);
     w.old = Content(draw, 'o', draw.Chance(50));
+    DrawUmasks(draw, w);
     return w;
   }
   const bool largeNew = draw.Chance(50);
@@ -230,6 +363,8 @@ World Make(uint64_t seed) {
   }
   // Drawn last: the worlds of earlier seeds keep what they were.
   DrawTheMachine(draw, w);
+  DrawUmasks(draw, w);
+  DrawAfterTheKill(draw, w);
   return w;
 }
 
@@ -251,6 +386,9 @@ World MakeKilled(uint64_t seed) {
   w.failure = Failure::kKilled;
   w.limit = Limit(draw, w);
   DrawTheMachine(draw, w);
+  // Drawn last, as in Make.
+  DrawColleagues(draw, w);
+  DrawAfterTheKill(draw, w);
   return w;
 }
 
@@ -284,6 +422,22 @@ std::string Describe(const World& w) {
   if (w.since) out << "; written whole by another user since";
   const char* disks[] = {"", "; times of two seconds, inodes that come back", "; no lock"};
   out << disks[static_cast<int>(w.disk)];
+  if (w.shared) out << "; A, B and D of one group share the folder";
+  if (!w.umasks.empty()) {
+    out << "; umasks";
+    for (const auto& [uid, mask] : w.umasks) out << " " << uid << ":" << std::oct << mask << std::dec;
+  }
+  const char* ways[] = {"", " under a shared lock", " under an exclusive lock"};
+  if (w.colleague) out << "; then " << w.colleague->uid << " reads it" << ways[static_cast<int>(w.readBy)];
+  if (w.saver) {
+    out << "; then " << w.saver->user.uid << " saves " << w.saver->content.size() << " bytes, the new content's up to "
+        << w.agreeing;
+  }
+  const char* aways[] = {"", "renamed", "moved away", "out of reach"};
+  if (w.away != Away::kNone) {
+    out << "; its folder " << aways[static_cast<int>(w.away)] << " before the writer's next use"
+        << (w.back ? ", then back" : "");
+  }
   return out.str();
 }
 
@@ -301,10 +455,19 @@ int AbilitiesOf(const TestUser& user, const std::string& target, const std::stri
   });
 }
 
-// Who may open the file, for reading and for writing: A, B and C.
-std::string WhoMayOpen(const std::function<int(const TestUser&)>& abilities) {
+// Whose abilities are looked at: A, B and C, and D where the world has D
+// at work (each of them is a process made to look).
+std::vector<TestUser> Lookers(const World& w) {
+  std::vector<TestUser> users(std::begin(kUsers), std::end(kUsers));
+  const auto atWork = [](const std::optional<TestUser>& user) { return user && user->uid == kD.uid; };
+  if (w.shared || atWork(w.colleague) || (w.saver && w.saver->user.uid == kD.uid)) users.push_back(kD);
+  return users;
+}
+
+// Who may open the file, for reading and for writing, of `users`.
+std::string WhoMayOpen(const std::vector<TestUser>& users, const std::function<int(const TestUser&)>& abilities) {
   std::string who;
-  for (const TestUser& user : kUsers) {
+  for (const TestUser& user : users) {
     const int may = abilities(user);
     who += (may & kMayRead) != 0 ? "r" : "-";
     who += (may & kMayWrite) != 0 ? "w" : "-";
@@ -472,6 +635,62 @@ int UseAgain(NextUse next, const std::string& target, const std::string& root) {
   return 1;
 }
 
+// `work` with the umask the world gives the user's processes.
+std::function<int()> Masked(const World& w, const TestUser& user, std::function<int()> work) {
+  const auto drawn = w.umasks.find(user.uid);
+  const mode_t mask = drawn == w.umasks.end() ? 022 : drawn->second;
+  return [mask, work = std::move(work)] {
+    ::umask(mask);
+    return work();
+  };
+}
+
+// A read of the file through the helper, or under its lock by the system's
+// read: 0 with what it read said into `said`, or 1 with the refusal's
+// reason.
+int ReadThrough(ReadBy by, const std::string& target, const std::string& said) {
+  std::string read;
+  try {
+    if (by == ReadBy::kReadWhole) {
+      read = wf::ReadWhole(target);
+    } else {
+      const wf::FileLock lock(target,
+                              by == ReadBy::kSharedLock ? wf::FileLock::Kind::Shared : wf::FileLock::Kind::Exclusive);
+      const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) throw wf::Error(std::string("cannot open: ") + std::strerror(errno), target, errno);
+      char buffer[1 << 16];
+      for (ssize_t got = 0; (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        read.append(buffer, static_cast<size_t>(got));
+      }
+      ::close(fd);
+    }
+  } catch (const wf::Error& e) {
+    suite::test::WriteWholeFile(said, e.what());
+    return 1;
+  }
+  suite::test::WriteWholeFile(said, read);
+  return 0;
+}
+
+// A write of the file through the helper: 0, or 1 with the refusal's
+// reason said into `said`.
+int SaveThrough(const std::string& target, const std::string& content, const std::string& said) {
+  std::string why;
+  if (wf::TryWriteReplacing(target, content, {}, &why)) return 0;
+  suite::test::WriteWholeFile(said, why);
+  return 1;
+}
+
+// What the worlds run did after their kills, for the summary.
+struct AfterKills {
+  int killed = 0;
+  int beside = 0;  // the old content kept beside the file
+  int read = 0;
+  int refused = 0;  // reads refused
+  int saved = 0;
+  int away = 0;
+};
+
 class RandomWorldsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -485,6 +704,12 @@ class RandomWorldsTest : public ::testing::Test {
     ASSERT_EQ(0, ::mkdir(probe.c_str(), 0700));
     acl_ = suite::test::SetAcl(probe, "u::rwx,g::---,o::---,u:61001:r-x,m::r-x");
     ::rmdir(probe.c_str());
+    // Whether a file here keeps a mark (the helper marks a file whose old
+    // content it keeps away from it).
+    const std::string marked = base_ + "/marked";
+    suite::test::WriteWholeFile(marked, "");
+    xattr_ = ::setxattr(marked.c_str(), "user.probe", "1", 1, 0) == 0;
+    ::unlink(marked.c_str());
   }
 
   // Makes the world on disk, runs its writes and checks it; answers the
@@ -494,18 +719,24 @@ class RandomWorldsTest : public ::testing::Test {
   std::optional<wyqfile_test::ScratchFolder> scratch_;
   std::string base_;
   bool acl_ = false;
+  bool xattr_ = false;
+  AfterKills after_;
 };
 
 std::vector<std::string> RandomWorldsTest::Run(const World& w) {
   std::vector<std::string> faults;
   const auto fault = [&](const std::string& what) { faults.push_back(what); };
   const std::string top = base_ + "/w" + std::to_string(w.seed);
-  const std::string folder = top + "/folder";
+  // The folder's parent: one of its own where the folder goes away after a
+  // kill (the users' temporary folders stay within reach).
+  const std::string home = w.away == Away::kNone ? top : top + "/up";
+  const std::string folder = home + "/folder";
   const std::string target = folder + "/report.txt";
   const std::string links = top + "/links";
   const std::string others = top + "/others";
-  if (::mkdir(top.c_str(), 0755) != 0 || ::mkdir(folder.c_str(), 0700) != 0 || ::mkdir(links.c_str(), 0700) != 0 ||
-      ::mkdir(others.c_str(), 0755) != 0 || ::chmod(links.c_str(), w.linksMode) != 0) {
+  if (::mkdir(top.c_str(), 0755) != 0 || (home != top && ::mkdir(home.c_str(), 0755) != 0) ||
+      ::mkdir(folder.c_str(), 0700) != 0 || ::mkdir(links.c_str(), 0700) != 0 || ::mkdir(others.c_str(), 0755) != 0 ||
+      ::chmod(links.c_str(), w.linksMode) != 0) {
     return {"cannot make the world"};
   }
   if (w.exists) {
@@ -538,17 +769,20 @@ std::vector<std::string> RandomWorldsTest::Run(const World& w) {
   const Rules rules(w, folder, target, linkFolder);
   const Grants before = GrantsOf(target);
   const std::vector<std::string> entriesBefore = AllFolderEntries(folder);
-  const std::string mayOpenBefore = w.exists ? WhoMayOpen([&](const TestUser& u) { return rules.May(u); }) : "";
+  const std::vector<TestUser> lookers = Lookers(w);
+  const std::string mayOpenBefore =
+      w.exists ? WhoMayOpen(lookers, [&](const TestUser& u) { return rules.May(u); }) : "";
   std::vector<int> expected;
   for (const Writer& writer : w.writers) expected.push_back(rules.Expected(writer));
   // A new file grants what one a plain program of the writer makes there.
   Grants made;
   if (!w.exists && expected[0] == kWritten) {
     const std::string model = folder + "/model.txt";
-    RunAs(w.writers[0].user, [&] {
+    const auto makes = [&] {
       const int fd = ::open(model.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666);
       return fd >= 0 && ::close(fd) == 0 ? 0 : 1;
-    });
+    };
+    RunAs(w.writers[0].user, Masked(w, w.writers[0].user, makes));
     made = GrantsOf(model);
     ::unlink(model.c_str());
   }
@@ -596,6 +830,11 @@ std::vector<std::string> RandomWorldsTest::Run(const World& w) {
   const std::string runtime = top + "/run" + std::to_string(first.user.uid);
   const std::string elsewhere = top + "/other" + std::to_string(first.user.uid);
   const bool killed = expected[0] == kKilledAnswer;
+  // What the rules say of what follows a kill, asked while the folder is
+  // where it was.
+  const bool keptAway = killed && rules.KeptAway(first.user);
+  const int colleagueMay = killed && w.colleague ? rules.May(*w.colleague) : 0;
+  const int saverExpected = killed && w.saver ? rules.Expected(*w.saver) : kRefused;
   if (killed) {
     for (const std::string& made : {runtime, elsewhere}) {
       if (::mkdir(made.c_str(), 0700) != 0 || ::chown(made.c_str(), first.user.uid, first.user.gid) != 0) {
@@ -622,12 +861,12 @@ std::vector<std::string> RandomWorldsTest::Run(const World& w) {
       if (w.relative && ::chdir(top.c_str()) != 0) return 10;
       return WriteOnce(w.relative ? path.substr(top.size() + 1) : path, first, w, [] { return true; });
     });
-    const pid_t writer = StartAs(first.user, write, rootOf(first.user));
+    const pid_t writer = StartAs(first.user, Masked(w, first.user, write), rootOf(first.user));
     if (killed && w.waiter != Waiter::kNone) {
       int status = 0;
       if (::waitpid(writer, &status, WUNTRACED) != writer || !WIFSTOPPED(status)) return {"the writer did not stop"};
-      const pid_t waiter = StartAs(
-          first.user, nextOne([&] { return Wait(w.waiter, target, w.old); }), nextRoot);
+      const pid_t waiter =
+          StartAs(first.user, Masked(w, first.user, nextOne([&] { return Wait(w.waiter, target, w.old); })), nextRoot);
       if (!wyqfile_test::WaitUntilItWaitsForALock(waiter)) fault("the waiter never waited");
       ::kill(writer, SIGKILL);
       answers.push_back(EndOf(writer) == 128 + SIGKILL ? kKilledAnswer : -1);
@@ -651,22 +890,21 @@ std::vector<std::string> RandomWorldsTest::Run(const World& w) {
     for (size_t i = 0; i < 2; ++i) {
       const Writer& writer = w.writers[i];
       whole.insert(writer.content);
-      children.push_back(StartAs(
-          writer.user, [&, i] { return WriteOnce(path, writer, w, [&] { return waitFor(i); }); },
-          rootOf(writer.user)));
+      children.push_back(
+          StartAs(writer.user,
+                  Masked(w, writer.user, [&, i] { return WriteOnce(path, writer, w, [&] { return waitFor(i); }); }),
+                  rootOf(writer.user)));
     }
     pid_t reader = -1;
     if (w.reader) {
-      reader = StartAs(
-          kRoot,
-          [&] {
-            if (!waitFor(0)) return 8;
-            for (int read = 0; read < 8; ++read) {
-              if (whole.count(wf::ReadWhole(target)) == 0) return 1;
-            }
-            return 0;
-          },
-          rootOf(kRoot));
+      const auto reads = [&] {
+        if (!waitFor(0)) return 8;
+        for (int read = 0; read < 8; ++read) {
+          if (whole.count(wf::ReadWhole(target)) == 0) return 1;
+        }
+        return 0;
+      };
+      reader = StartAs(kRoot, Masked(w, kRoot, reads), rootOf(kRoot));
     }
     const std::string go(w.reader ? 2 : 1, 'g');
     if (::write(pipes[0][1], go.data(), go.size()) != static_cast<ssize_t>(go.size())) fault("cannot start");
@@ -687,33 +925,146 @@ std::vector<std::string> RandomWorldsTest::Run(const World& w) {
             ", the rules give " + std::to_string(expected[i]));
     }
   }
-  // Another user may write the file whole meanwhile (not one a private
-  // write made its owner's alone): the next use leaves that. Where the
-  // killed write kept the old content beside the file, that user's write
-  // puts it back first; where it kept it in its own write folder, which
-  // that user does not reach, the file's mark refuses the write until the
-  // writer's next use puts it back (the mark is set once the old content
-  // is kept: a write killed before leaves none).
+  // Where the folder and the file are at the end: a folder that went away
+  // after a kill may stay where it went.
+  std::string folderNow = folder;
+  std::string targetNow = target;
+  // The last write confirmed after a kill.
   std::optional<std::string> since;
   if (answers[0] == kKilledAnswer && !waited) {
     if (w.elsewhere) wf::RemoveTree(runtime);
+    ++after_.killed;
+    // The old content kept beside the file may be opened by whoever may
+    // open the file, nobody else, whatever the writer's umask or the
+    // folder's default ACL.
+    const std::string journal = folder + "/.report.txt.wyqfile-kept";
+    struct stat kept {};
+    if (::lstat(journal.c_str(), &kept) == 0) {
+      ++after_.beside;
+      const std::string mayOpen =
+          WhoMayOpen(lookers, [&](const TestUser& u) { return AbilitiesOf(u, journal, folder); });
+      if (mayOpen != mayOpenBefore) {
+        fault("A, B, C (and D) may open the old content kept beside the file " + mayOpen + ", the file " +
+              mayOpenBefore);
+      }
+    }
+    // Another user may write the file whole meanwhile (not one a private
+    // write made its owner's alone): the next use leaves that. Where the
+    // killed write kept the old content beside the file, that user's write
+    // puts it back first; where it kept it in its own write folder, which
+    // that user does not reach, the file's mark refuses the write until the
+    // writer's next use puts it back (the mark is set once the old content
+    // is kept: a write killed before leaves none).
     for (const TestUser& user : kUsers) {
       const Writer other{user, wf::Access::Shared, "s" + std::string(5000 + user.uid % 7, 's')};
       if (!w.since || since || first.access == wf::Access::Private || user.uid == first.user.uid ||
           rules.Expected(other) != kWritten) {
         continue;
       }
-      const int wrote = RunAs(user, OnItsDisk(w, [&] {
-                                std::string why;
-                                if (wf::TryWriteReplacing(target, other.content, {}, &why)) return 0;
-                                return why.find("which only the writer's processes reach") != std::string::npos ? 2 : 1;
-                              }),
-                              rootOf(user));
-      if (wrote == 1 || (wrote == 2 && !rules.KeptAway(first.user))) fault("another user's write since failed");
+      const auto writes = [&] {
+        std::string why;
+        if (wf::TryWriteReplacing(target, other.content, {}, &why)) return 0;
+        return why.find("which only the writer's processes reach") != std::string::npos ? 2 : 1;
+      };
+      const int wrote = RunAs(user, Masked(w, user, OnItsDisk(w, writes)), rootOf(user));
+      if (wrote == 1 || (wrote == 2 && !keptAway)) fault("another user's write since failed");
       if (wrote == 0) since = other.content;
     }
-    if (RunAs(first.user, nextOne([&] { return UseAgain(w.next, target, nextRoot); }), nextRoot) != 0) {
+    // A user's work after the kill, as the world has it, with what it said
+    // (read, or the reason of a refusal).
+    const auto after = [&](const TestUser& user, const std::function<int(const std::string&)>& work,
+                           std::string& said) {
+      const bool writer = user.uid == first.user.uid;
+      const std::string root = writer ? nextRoot : rootOf(user);
+      const std::string into = root + "/said";
+      const auto inIt = [&] { return work(into); };
+      const int answer = RunAs(user, Masked(w, user, writer ? nextOne(inIt) : OnItsDisk(w, inIt)), root);
+      said = ReadWholeFile(into);
+      ::unlink(into.c_str());
+      return answer;
+    };
+    const auto told = [](int answer, const std::string& said) {
+      return answer == 0 ? std::to_string(said.size()) + " bytes, not the last whole content" : "refused: " + said;
+    };
+    // The folder away before the writer's next use (then one of another
+    // file), and back or not.
+    bool reached = true;
+    const std::string awayAt = w.away == Away::kRenamed ? home + "/renamed" : others + "/folder";
+    const auto comeBack = [&] {
+      if (w.away == Away::kOutOfReach) {
+        if (::chmod(home.c_str(), 0755) != 0) fault("cannot open the folder's parent again");
+        reached = true;
+      } else if (::rename(awayAt.c_str(), folder.c_str()) != 0) {
+        fault("cannot move the folder back");
+      } else {
+        folderNow = folder;
+        targetNow = target;
+      }
+    };
+    if (w.away != Away::kNone) {
+      ++after_.away;
+      if (w.away == Away::kOutOfReach) {
+        if (::chmod(home.c_str(), 0) != 0) return {"cannot close the folder's parent"};
+        reached = false;
+      } else {
+        if (::rename(folder.c_str(), awayAt.c_str()) != 0) return {"cannot move the folder"};
+        folderNow = awayAt;
+        targetNow = awayAt + "/report.txt";
+      }
+      const NextUse next = w.next == NextUse::kRead ? NextUse::kLock : w.next;
+      if (RunAs(first.user, Masked(w, first.user, nextOne([&] { return UseAgain(next, target, nextRoot); })),
+                nextRoot) != 0) {
+        fault("the next use of the helper, its file's folder away, failed");
+      }
+      if (w.back) comeBack();
+    }
+    // Another user's read, then another user's save, where the file is now.
+    // A read gives the last whole content; it may be refused only where the
+    // file is out of reach or the user may not read it, or, before anyone
+    // wrote it whole, where the old content is kept away from the file (its
+    // mark) or the user may not write it to put the old content back. A
+    // save is confirmed wherever the rules let the user write the file; it
+    // may be refused only out of reach, or for the mark.
+    const bool marks = xattr_ || !keptAway;
+    if (w.colleague && marks) {
+      std::string said;
+      const int read = after(
+          *w.colleague, [&](const std::string& into) { return ReadThrough(w.readBy, targetNow, into); }, said);
+      const bool mayRefuse =
+          !reached || (colleagueMay & kMayRead) == 0 || (!since && (keptAway || (colleagueMay & kMayWrite) == 0));
+      ++(read == 0 ? after_.read : after_.refused);
+      if (!(read == 0 && said == since.value_or(w.old)) && !(read == 1 && mayRefuse)) {
+        fault("another user's read after the kill gave " + told(read, said));
+      }
+    }
+    if (w.saver && marks) {
+      std::string said;
+      const int saved = after(
+          w.saver->user, [&](const std::string& into) { return SaveThrough(targetNow, w.saver->content, into); }, said);
+      const bool mayRefuse =
+          !reached || saverExpected != kWritten ||
+          (!since && keptAway && said.find("which only the writer's processes reach") != std::string::npos);
+      if (saved == 0) {
+        ++after_.saved;
+        since = w.saver->content;
+      } else if (!(saved == 1 && mayRefuse)) {
+        fault("another user's save after the kill failed: " + said);
+      }
+    }
+    if (w.away == Away::kNone &&
+        RunAs(first.user, Masked(w, first.user, nextOne([&] { return UseAgain(w.next, target, nextRoot); })),
+              nextRoot) != 0) {
       fault("the next use of the helper failed");
+    }
+    // Its file reached again, the next reader gets the last whole content:
+    // the killed writer's process, which reaches the old content wherever
+    // it was kept.
+    if (!reached) comeBack();
+    if (w.colleague || w.saver || w.away != Away::kNone) {
+      std::string said;
+      const int read = after(
+          first.user, [&](const std::string& into) { return ReadThrough(ReadBy::kReadWhole, targetNow, into); }, said);
+      if (read != 0 || said != since.value_or(w.old)) fault("the killed writer's next read gave " + told(read, said));
     }
   }
 
@@ -726,10 +1077,10 @@ std::vector<std::string> RandomWorldsTest::Run(const World& w) {
   if (waited && w.waiter == Waiter::kHolder) may = {Changed(w.old)};
   if (since) may = {*since};
   struct stat info {};
-  const bool there = ::lstat(target.c_str(), &info) == 0;
+  const bool there = ::lstat(targetNow.c_str(), &info) == 0;
   if (!there && (w.exists || !may.count(w.old))) fault("the file is gone");
-  if (there && !(may.count(ReadWholeFile(target)) == 1 && (w.exists || answers[0] == kWritten))) {
-    fault("the file holds " + std::to_string(ReadWholeFile(target).size()) + " bytes, neither the old content nor " +
+  if (there && !(may.count(ReadWholeFile(targetNow)) == 1 && (w.exists || answers[0] == kWritten))) {
+    fault("the file holds " + std::to_string(ReadWholeFile(targetNow).size()) + " bytes, neither the old content nor " +
           "a written one");
   }
   // Who may read and write it.
@@ -742,7 +1093,7 @@ std::vector<std::string> RandomWorldsTest::Run(const World& w) {
       const char* bits[] = {"---", "--x", "-w-", "-wx", "r--", "r-x", "rw-", "rwx"};
       wanted.acl = std::string("user::") + bits[(wanted.mode >> 6) & 7] + "\ngroup::---\nother::---";
     }
-    const Grants now = GrantsOf(target);
+    const Grants now = GrantsOf(targetNow);
     if (!(now == wanted)) {
       std::ostringstream text;
       text << "grants " << now << " instead of " << wanted;
@@ -750,20 +1101,20 @@ std::vector<std::string> RandomWorldsTest::Run(const World& w) {
     }
     std::string mayOpen = mayOpenBefore;
     if (madePrivate) {
-      for (size_t u = 0; u < 3; ++u) {
-        if (kUsers[u].uid != w.fileOwner) mayOpen.replace(2 * u, 2, "--");
+      for (size_t u = 0; u < lookers.size(); ++u) {
+        if (lookers[u].uid != w.fileOwner) mayOpen.replace(2 * u, 2, "--");
       }
     }
     const std::string mayOpenNow =
-        WhoMayOpen([&](const TestUser& u) { return AbilitiesOf(u, target, folder); });
-    if (mayOpenNow != mayOpen) fault("A, B and C may open it " + mayOpenNow + ", not " + mayOpen);
+        WhoMayOpen(lookers, [&](const TestUser& u) { return AbilitiesOf(u, targetNow, folderNow); });
+    if (mayOpenNow != mayOpen) fault("A, B, C (and D) may open it " + mayOpenNow + ", not " + mayOpen);
   } else if (there) {
     Grants wanted = made;
     if (first.access == wf::Access::Private) {
       wanted.mode = 0600;
       wanted.acl = "user::rw-\ngroup::---\nother::---";
     }
-    const Grants now = GrantsOf(target);
+    const Grants now = GrantsOf(targetNow);
     if (!(now == wanted)) {
       std::ostringstream text;
       text << "a new file grants " << now << " instead of " << wanted;
@@ -772,12 +1123,13 @@ std::vector<std::string> RandomWorldsTest::Run(const World& w) {
   }
   // The links stay, a hard link holds the old content or what the file
   // holds; nothing is left beside the file or in a temporary folder.
-  if (w.via != Via::kName && (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))) {
+  const std::string pathNow = w.via == Via::kLinkBeside ? folderNow + "/link.txt" : path;
+  if (w.via != Via::kName && (::lstat(pathNow.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))) {
     fault("the link is gone");
   }
   if (w.hardLink) {
     const std::string copy = ReadWholeFile(others + "/copy.txt");
-    if (copy != w.old && copy != ReadWholeFile(target) && whole.count(copy) == 0) {
+    if (copy != w.old && copy != ReadWholeFile(targetNow) && whole.count(copy) == 0) {
       fault("the hard link holds neither the old content nor a written one");
     }
   }
@@ -786,7 +1138,7 @@ std::vector<std::string> RandomWorldsTest::Run(const World& w) {
     entries.push_back("report.txt");
     std::sort(entries.begin(), entries.end());
   }
-  if (AllFolderEntries(folder) != entries) fault("other files left in the folder");
+  if (AllFolderEntries(folderNow) != entries) fault("other files left in the folder");
   for (const std::string& root : roots) {
     if (!AllFolderEntries(root).empty()) fault("files left in " + root);
   }
@@ -795,8 +1147,10 @@ std::vector<std::string> RandomWorldsTest::Run(const World& w) {
     ::umount2(kept.c_str(), MNT_DETACH);
     ::rmdir(kept.c_str());
   }
+  // Told, then removed: the next world starts with nothing kept.
   for (const std::string& left : wyqfile_test::KeptLeft(scratch_->path())) {
     fault("left in the kept folders: " + left);
+    wf::RemoveTree(left);
   }
   wf::RemoveTree(top);
   return faults;
@@ -807,6 +1161,14 @@ uint64_t FromEnvironment(const char* name, uint64_t otherwise) {
   return value != nullptr && *value != '\0' ? std::strtoull(value, nullptr, 10) : otherwise;
 }
 
+// What the worlds did after their kills.
+void SayAfterKills(const AfterKills& after) {
+  std::printf(
+      "%d writes killed in place (%d keeping the old content beside the file): then %d reads and %d refusals "
+      "of another user, %d saves of another user, %d folders away\n",
+      after.killed, after.beside, after.read, after.refused, after.saved, after.away);
+}
+
 TEST_F(RandomWorldsTest, WritesKeepWhoMayUseTheFileAndLeaveOneWholeContent) {
   const uint64_t first = FromEnvironment("WYQFILE_WORLDS_SEED", 1);
   const uint64_t count = FromEnvironment("WYQFILE_WORLDS", 120);
@@ -814,8 +1176,9 @@ TEST_F(RandomWorldsTest, WritesKeepWhoMayUseTheFileAndLeaveOneWholeContent) {
   int failing = 0;
   int faulty = 0;
   // Worlds past the first ones that are run every time: a private write in
-  // place killed once the file was its owner's alone.
-  std::vector<uint64_t> seeds = {1903};
+  // place killed once the file was its owner's alone; a write in place
+  // killed, its file's folder out of reach before the writer's next use.
+  std::vector<uint64_t> seeds = {1903, 582};
   for (uint64_t seed = first; seed < first + count; ++seed) seeds.push_back(seed);
   for (const uint64_t seed : seeds) {
     const World w = Make(seed);
@@ -828,6 +1191,7 @@ TEST_F(RandomWorldsTest, WritesKeepWhoMayUseTheFileAndLeaveOneWholeContent) {
     for (const std::string& f : faults) all += "\n  " + f;
     ADD_FAILURE() << Describe(w) << all;
   }
+  SayAfterKills(after_);
   std::printf("%zu worlds, from seed %llu (%d with two writers, %d with a failure): %d with faults\n", seeds.size(),
               static_cast<unsigned long long>(first), pairs, failing, faulty);
 }
@@ -840,7 +1204,13 @@ TEST_F(KilledWorldsTest, WritesKilledInPlaceOnTheMachinesUsersHave) {
   const uint64_t first = FromEnvironment("WYQFILE_KILLED_SEED", 1);
   const uint64_t count = FromEnvironment("WYQFILE_KILLED_WORLDS", 60);
   int faulty = 0;
-  for (uint64_t seed = first; seed < first + count; ++seed) {
+  // Worlds past the first ones that are run every time: another user's save
+  // that agrees with the killed write's new content up to where the write
+  // stopped, which looks like what the write left; the file's folder
+  // renamed before the writer's next use, and not back.
+  std::vector<uint64_t> seeds = {195, 425};
+  for (uint64_t seed = first; seed < first + count; ++seed) seeds.push_back(seed);
+  for (const uint64_t seed : seeds) {
     const World w = MakeKilled(seed);
     const std::vector<std::string> faults = Run(w);
     if (faults.empty()) continue;
@@ -849,7 +1219,8 @@ TEST_F(KilledWorldsTest, WritesKilledInPlaceOnTheMachinesUsersHave) {
     for (const std::string& f : faults) all += "\n  " + f;
     ADD_FAILURE() << "killed " << Describe(w) << all;
   }
-  std::printf("%llu worlds of killed writes, from seed %llu: %d with faults\n", static_cast<unsigned long long>(count),
+  SayAfterKills(after_);
+  std::printf("%zu worlds of killed writes, from seed %llu: %d with faults\n", seeds.size(),
               static_cast<unsigned long long>(first), faulty);
 }
 
