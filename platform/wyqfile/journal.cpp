@@ -132,9 +132,12 @@ bool IdentityAt(const std::string& path, Identity& identity, struct stat& info) 
   return true;
 }
 
-bool SameFile(const Identity& a, const Identity& b) {
-  if (a.device != b.device || a.inode != b.inode) return false;
-  return !a.born || !b.born || (a.birth.tv_sec == b.birth.tv_sec && a.birth.tv_nsec == b.birth.tv_nsec);
+Sameness Compare(const Identity& a, const Identity& b) {
+  if (a.born && b.born) {
+    const bool sameBirth = a.birth.tv_sec == b.birth.tv_sec && a.birth.tv_nsec == b.birth.tv_nsec;
+    return sameBirth ? Sameness::kSame : Sameness::kOther;
+  }
+  return a.device == b.device && a.inode == b.inode ? Sameness::kSame : Sameness::kUnknown;
 }
 
 std::string JournalNameOf(const std::string& base) {

@@ -71,9 +71,15 @@ Identity IdentityOf(int fd, const std::string& name);
 // Of the entry `path` (not followed), and its lstat in `info`; false, with
 // errno, when it cannot be examined.
 bool IdentityAt(const std::string& path, Identity& identity, struct stat& info);
-// Whether two identities are the same file: the same device and inode,
-// and the same birth time where both know one.
-bool SameFile(const Identity& a, const Identity& b);
+// Whether two identities are one file. Birth times, where both are known,
+// decide: a file system may give a file another inode number (or device)
+// when it is read in again (FAT, a share mounted without server inode
+// numbers, a remount). Without them, the same device and inode number are
+// one file, and others cannot be told apart from one.
+enum class Sameness { kSame, kOther, kUnknown };
+Sameness Compare(const Identity& a, const Identity& b);
+// Whether they are known to be one file.
+inline bool SameFile(const Identity& a, const Identity& b) { return Compare(a, b) == Sameness::kSame; }
 
 // What a journal records of its write.
 struct JournalRecord {

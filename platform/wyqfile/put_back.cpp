@@ -81,13 +81,17 @@ Judgement Judge(const JournalRecord& record, const std::string& path) {
     return {Verdict::kKeep, "its folder " + folder + " cannot be reached (" + wyq::system::Reason(errno) + ")"};
   }
   if (!SameFile(now, record.folder)) {
-    return {Verdict::kKeep, "the folder " + folder + " is not the one it was written in"};
+    return {Verdict::kKeep, "the folder " + folder + " cannot be told to be the one it was written in"};
   }
   if (!IdentityAt(path, now, info)) {
     if (errno == ENOENT) return {Verdict::kKeep, "no file has its name any more"};
     return {Verdict::kKeep, "the file cannot be examined (" + wyq::system::Reason(errno) + ")"};
   }
-  if (!SameFile(now, record.file)) return {Verdict::kReplaced, {}};
+  switch (Compare(now, record.file)) {
+    case Sameness::kSame: break;
+    case Sameness::kOther: return {Verdict::kReplaced, {}};
+    case Sameness::kUnknown: return {Verdict::kKeep, "the file cannot be told to be the one written"};
+  }
   if (WrittenSince(record, info)) return {Verdict::kKeep, "a program other than the suite wrote the file since"};
   return {Verdict::kPutBack, {}};
 }
@@ -127,7 +131,7 @@ void PutBack(Journal& journal, const std::string& path, const std::string& write
   const Descriptor out(OpenRegular(path, O_RDWR));
   struct stat info {};
   if (::fstat(out.get(), &info) != 0) Fail("cannot examine", path, errno);
-  if (!SameFile(IdentityOf(out.get(), path), record.file)) return;
+  if (Compare(IdentityOf(out.get(), path), record.file) == Sameness::kOther) return;
   // A file made read-only since is kept as its user marked it.
   if ((info.st_mode & 0222) == 0) Fail("the user may not write the file", path, EACCES);
   // Should this process die putting it back, the next one takes it from
@@ -251,7 +255,7 @@ Survey SurveyOf(const std::string& path, int locked, Held held) {
     int code = 0;
     const Journal::Read read = found.journal->Open(survey.mark, code);
     struct stat info {};
-    if (read == Journal::Read::kRead && SameFile(found.journal->record().file, file)) {
+    if (read == Journal::Read::kRead && Compare(found.journal->record().file, file) != Sameness::kOther) {
       if (gone(found.journal->record())) {
         const bool own = BaseOf(survey.mark) == kJournalHere && OwnKept(survey.mark);
         judged(found, own ? FolderOf(survey.mark) : std::string());
@@ -276,7 +280,7 @@ Survey SurveyOf(const std::string& path, int locked, Held held) {
     int code = 0;
     switch (found.journal->Open(write.path + "/" + kJournalHere, code)) {
       case Journal::Read::kRead:
-        if (SameFile(found.journal->record().file, file)) judged(found, write.path);
+        if (Compare(found.journal->record().file, file) != Sameness::kOther) judged(found, write.path);
         break;
       case Journal::Read::kNone: {
         Identity written;
