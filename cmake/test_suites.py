@@ -5,11 +5,11 @@
 
 Run after the program is linked. Each suite becomes the test "Suite.*", run
 as [LAUNCHER...] PROGRAM --gtest_filter=Suite.* in WORKING_DIRECTORY (the
-launcher a race detector, say; the cases are listed without it): a suite's cases share
-one process, where each case alone would start the program (its libraries,
-its sanitizers, its log set-up) again. The cases run shuffled with the seed
-that the including file sets in ${suite_test_seed}, in the sources' order
-when it is 0. The file is replaced only once it is whole, so a listing that
+launcher a race detector, say; the program lists its cases without it): a
+suite's cases share one process, where each case alone would start the
+program (its libraries, its sanitizers, its log set-up) again. The cases run
+shuffled with the seed that the including file sets in ${suite_test_seed},
+in the sources' order when it is 0. The file is replaced only once it is whole, so a listing that
 fails leaves no half list behind.
 """
 
