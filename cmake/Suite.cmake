@@ -156,6 +156,10 @@ set(SUITE_TEST_UNITY_BATCH 8)
 # overrides it for one run: SUITE_TEST_SEED=4242 ctest ...
 set(SUITE_TEST_SHUFFLE_SEED 6724 CACHE STRING "Seed of the shuffled order of each suite's cases, 0 for none")
 set(SUITE_TEST_SUITE_TIMEOUT 900)  # seconds for one suite's cases together
+# A command CTest runs each test program under (a ;-list: the program and its
+# arguments come after it); the thread tests' tree of scripts/build runs them
+# under helgrind.
+set(SUITE_TEST_LAUNCHER "" CACHE STRING "Command each test program runs under, e.g. valgrind;--tool=helgrind")
 # The shared main configures log4cxx once for every test program.
 function(suite_test name)
   if(NOT BUILD_TESTING)
@@ -174,7 +178,7 @@ function(suite_test name)
   set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/test_suites.py $<TARGET_FILE:${name}> ${suites}
-            ${CMAKE_CURRENT_BINARY_DIR} ${SUITE_TEST_SUITE_TIMEOUT}
+            ${CMAKE_CURRENT_BINARY_DIR} ${SUITE_TEST_SUITE_TIMEOUT} ${SUITE_TEST_LAUNCHER}
     BYPRODUCTS ${suites} VERBATIM)
   set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
   file(WRITE ${include}

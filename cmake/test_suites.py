@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Writes the CTest file of one GoogleTest program: one test per suite.
 
-  test_suites.py PROGRAM OUTPUT WORKING_DIRECTORY TIMEOUT
+  test_suites.py PROGRAM OUTPUT WORKING_DIRECTORY TIMEOUT [LAUNCHER...]
 
 Run after the program is linked. Each suite becomes the test "Suite.*", run
-as PROGRAM --gtest_filter=Suite.* in WORKING_DIRECTORY: a suite's cases share
-one process, where each case alone would start the program (its libraries,
-its sanitizers, its log set-up) again. The cases run shuffled with the seed
-that the including file sets in ${suite_test_seed}, in the sources' order
-when it is 0. The file is replaced only once it is whole, so a listing that
+as [LAUNCHER...] PROGRAM --gtest_filter=Suite.* in WORKING_DIRECTORY (the
+launcher a race detector, say; the program lists its cases without it): a
+suite's cases share one process, where each case alone would start the
+program (its libraries, its sanitizers, its log set-up) again. The cases run
+shuffled with the seed that the including file sets in ${suite_test_seed},
+in the sources' order when it is 0. The file is replaced only once it is whole, so a listing that
 fails leaves no half list behind.
 """
 
@@ -38,13 +39,14 @@ def suites(program):
 
 def main():
     program, output, directory, timeout = sys.argv[1:5]
+    launcher = "".join(f"[==[{word}]==] " for word in sys.argv[5:])
     lines = ['set(suite_test_shuffle "")\n',
              'if(suite_test_seed)\n',
              '  set(suite_test_shuffle --gtest_shuffle "--gtest_random_seed=${suite_test_seed}")\n',
              'endif()\n']
     for suite in suites(program):
         test = f"{suite}.*"
-        lines.append(f'add_test([==[{test}]==] "{program}" [==[--gtest_filter={test}]==] ${{suite_test_shuffle}})\n')
+        lines.append(f'add_test([==[{test}]==] {launcher}"{program}" [==[--gtest_filter={test}]==] ${{suite_test_shuffle}})\n')
         lines.append(f'set_tests_properties([==[{test}]==] PROPERTIES WORKING_DIRECTORY "{directory}" '
                      f"TIMEOUT {timeout})\n")
     with open(output + ".new", "w") as f:

@@ -2,9 +2,10 @@
 // crashed or read wrong values: an object made on one thread and filled on
 // another while the first makes objects of its own, threads reading
 // different members, and the same members, of one loaded document through
-// objects of their own. Run under ThreadSanitizer by scripts/test tsan
-// (suites named ...Threads), which sees Xerces-C's reads of texts through the
-// program's copy of them (xerces_text_stores.h).
+// objects of their own. Run under helgrind by scripts/test threads, and
+// under ThreadSanitizer by scripts/test tsan (suites named ...Threads), which
+// sees Xerces-C's reads of texts through the program's copy of them
+// (xerces_text_stores.h).
 #include <string>
 #include <thread>
 #include <vector>

@@ -6,13 +6,13 @@
 
 #include <xercesc/dom/DOMNamedNodeMap.hpp>
 #include <xercesc/dom/impl/DOMDocumentImpl.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
 
 #include "altova/node.h"
 #include "altova/work_count.h"
 #include "kit_document.h"
 #include "member_positions.h"
 #include "read_memory.h"
+#include "xerces_start.h"
 
 using xercesc::DOMDocument;
 using xercesc::DOMNode;
@@ -42,10 +42,6 @@ Registry& TheRegistry() {
     }
     return *registry;
 }
-
-// Whether the kit has started Xerces-C (and owes it a shutdown).
-std::mutex g_xercesMutex;
-bool g_xercesStarted = false;
 
 std::atomic<std::uint64_t> g_serials{0};
 std::atomic<std::uint64_t> g_copies{0};
@@ -111,11 +107,7 @@ struct ProcessWide {
             g_registry.store(nullptr, std::memory_order_release);
             delete registry;
         }
-        std::lock_guard<std::mutex> lock(g_xercesMutex);
-        if (g_xercesStarted) {
-            xercesc::XMLPlatformUtils::Terminate();
-            g_xercesStarted = false;
-        }
+        StopXerces();
     }
     ProcessWide(const ProcessWide&) = delete;
     ProcessWide& operator=(const ProcessWide&) = delete;
@@ -152,14 +144,6 @@ std::uint64_t NextCopy() { return ++g_copies; }
 std::uint64_t ThreadNumber() {
     ThreadState* state = CurrentState();
     return state != nullptr ? state->number : ~std::uint64_t{0};
-}
-
-void EnsureXerces() {
-    std::lock_guard<std::mutex> lock(g_xercesMutex);
-    if (!g_xercesStarted) {
-        xercesc::XMLPlatformUtils::Initialize();
-        g_xercesStarted = true;
-    }
 }
 
 DocumentHolder::DocumentHolder(DOMDocument* doc, bool scratchDocument)

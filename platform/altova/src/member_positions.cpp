@@ -13,10 +13,6 @@ namespace altova {
 namespace detail {
 namespace {
 
-// Children looked at from the start for a first occurrence before the kept
-// positions are consulted (most members lie near the start of their parent),
-// and what a cursor worth keeping costs to know again at least.
-constexpr int kNearScan = 16;
 // The cost of a cursor that edits have moved: not known, taken as high.
 constexpr int kFar = 1 << 30;
 // Positions kept per document at most, besides the current one; beyond, they

@@ -29,6 +29,12 @@
 
 namespace altova::detail {
 
+// Children looked at from the first for a first occurrence, or for a count,
+// before the thread's positions are consulted (most members lie near the
+// start of their parent, among few children); and what a cursor worth
+// keeping costs to know again at least.
+inline constexpr int kNearScan = 16;
+
 std::u16string Wide(const std::string& bytes);
 // Null for the empty namespace.
 inline const XMLCh* NamespaceOrNull(const std::u16string& ns) { return ns.empty() ? nullptr : ns.c_str(); }

@@ -14,10 +14,6 @@ using xercesc::DOMNode;
 namespace altova::detail {
 namespace {
 
-// Children looked at from the first for a first occurrence, or for a count,
-// before the thread's positions are consulted (most members lie near the
-// start, among few children).
-constexpr int kNearScan = 16;
 // Documents whose positions a thread keeps before it first looks for those
 // that are gone.
 constexpr std::size_t kKeptBeforeDrop = 8;

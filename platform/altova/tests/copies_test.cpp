@@ -3,7 +3,6 @@
 // what reads of the original's document take meanwhile.
 #include <chrono>
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,6 +14,7 @@
 #include "altova/doc.h"
 #include "altova/node.h"
 #include "altova/work_count.h"
+#include "thread_signals.h"
 
 using namespace altova;
 
@@ -103,19 +103,19 @@ TEST(KitCopiesThreads, ReadsAfterACopyTakeNoLock) {
     CDoc source;
     CNode root(source.LoadFromString("<qmx><item code=\"x\"><v>1</v><v>2</v></item><item code=\"y\"/></qmx>"));
     xercesc::DOMNode* item = root.InternalGetAt(CNode::Element, "", "item", 0);
-    std::promise<void> madeThere;
-    std::promise<void> copied;
-    std::promise<void> readOnce;
-    std::promise<void> locked;
-    std::promise<bool> readThere;
+    test::Signal madeThere;
+    test::Signal copied;
+    test::Signal readOnce;
+    test::Signal locked;
+    test::Signal readThere;
+    bool right = true;
     std::thread reader([&] {
         CNode early(item);  // made before the copies, on a thread that does not follow them
-        madeThere.set_value();
-        copied.get_future().wait();
+        madeThere.Set();
+        copied.Wait();
         early.InternalGetAt(CNode::Element, "", "v", 0);  // a first read after them
-        readOnce.set_value();
-        locked.get_future().wait();
-        bool right = true;
+        readOnce.Set();
+        locked.Wait();
         for (int round = 0; round < 2; ++round) {
             CNode late(item);
             for (CNode* object : {&early, &late}) {
@@ -128,9 +128,9 @@ TEST(KitCopiesThreads, ReadsAfterACopyTakeNoLock) {
                         object->InternalGetElementValue().empty();
             }
         }
-        readThere.set_value(right);
+        readThere.Set();
     });
-    madeThere.get_future().wait();
+    madeThere.Wait();
     CDoc target;
     CNode into(target.LoadFromString("<t/>"));
     for (int i = 0; i < 3; ++i) {
@@ -138,16 +138,15 @@ TEST(KitCopiesThreads, ReadsAfterACopyTakeNoLock) {
         into.InternalAppendNode("", "copy", copy);
     }
     std::shared_ptr<detail::DocumentHolder> holder = detail::HolderOf(item);
-    std::future<bool> read = readThere.get_future();
-    copied.set_value();
-    readOnce.get_future().wait();
-    std::future_status status;
+    copied.Set();
+    readOnce.Wait();
+    bool read = false;
     {
         std::lock_guard<std::mutex> lock(holder->mutex);
-        locked.set_value();
-        status = read.wait_for(std::chrono::seconds(60));
+        locked.Set();
+        read = readThere.WaitFor(std::chrono::seconds(60));
     }
-    EXPECT_EQ(status, std::future_status::ready) << "a read waited for the document's lock";
-    EXPECT_TRUE(read.get());
+    EXPECT_TRUE(read) << "a read waited for the document's lock";
     reader.join();
+    EXPECT_TRUE(right);
 }

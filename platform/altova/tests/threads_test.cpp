@@ -1,7 +1,8 @@
 // The kit's objects on several threads: an object is used by one thread at a
 // time; different objects, and reads of one loaded document through objects
-// of their own, run on different threads at once. Run under ThreadSanitizer
-// by scripts/test tsan (suites named ...Threads).
+// of their own, run on different threads at once. Run under helgrind by
+// scripts/test threads, and under ThreadSanitizer by scripts/test tsan
+// (suites named ...Threads).
 #include <cstdint>
 #include <string>
 #include <thread>
