@@ -1,10 +1,11 @@
 // Host code that runs while an output of a preview is produced (the host's
-// validation of the export, its messages let through between two pages of a
-// print, in the PDF's abort dialog or the RTF's progress dialog) opens a
-// preview of the facade. That preview is dressed as its own run left the
-// edition values: its footer shows the day of the edition. The output goes
-// on dressed as it began: every page it puts out shows the footer its
-// window showed, and so does that window once the output is over.
+// validation of the export, its messages let through while a print starts
+// or ends a page, in the PDF's abort dialog or the RTF's progress dialog)
+// opens a preview of the facade, which writes a PDF of its own, each time it
+// runs. That preview and its PDF are dressed as its own run left the edition
+// values: their footer shows the day of the edition. The output goes on as
+// it began: every page it puts out shows the footer its window showed, and
+// its own page number; so does that window once the output is over.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,6 +22,7 @@
 #include "vrdpagefmt/global_config.h"
 #include "vrdscreens/TWyqMailer.h"
 #include "vrdscreens/edition_autonome.h"
+#include "vrdscreens/edition_launch.h"
 #include "vrdscreens/scripted_dialogs.h"
 #include "wyq/date.h"
 
@@ -62,7 +64,7 @@ class HabillageImbriqueTest : public HoteTest {
 // Where the host's code runs inside the preview's output.
 enum class Point { validation_rtf, entre_deux_pages, abandon_pdf, progression_rtf };
 
-TEST_F(HabillageImbriqueTest, AFacadePreviewOpenedInsideAnOutputShowsItsDayAndTheOutputKeepsItsFooter) {
+TEST_F(HabillageImbriqueTest, AFacadePreviewOpenedInsideAnOutputShowsItsDayAndTheOutputKeepsItsOwnDress) {
   struct Cas {
     const char* nom;
     Point point;
@@ -70,7 +72,7 @@ TEST_F(HabillageImbriqueTest, AFacadePreviewOpenedInsideAnOutputShowsItsDayAndTh
   };
   const Cas cas[] = {
       {"validation of an RTF export", Point::validation_rtf, dialogs::Preview::ExportRtf},
-      {"between two pages of a print", Point::entre_deux_pages, dialogs::Preview::Print},
+      {"pages of a print starting and ending", Point::entre_deux_pages, dialogs::Preview::Print},
       {"abort dialog of a PDF", Point::abandon_pdf, dialogs::Preview::ExportPdf},
       {"progress dialog of an RTF export", Point::progression_rtf, dialogs::Preview::ExportRtf},
   };
@@ -80,29 +82,29 @@ TEST_F(HabillageImbriqueTest, AFacadePreviewOpenedInsideAnOutputShowsItsDayAndTh
     // The profile's report goes into the registry through a run of the
     // facade; the facade gone, no edition value is published.
     Apercu([](dialogs::Preview&) {});
-    dialogs::SetSaveScript([this](const dialogs::SaveRequest& r) {
+    int32_t profondeur = 0;
+    dialogs::SetSaveScript([&](const dialogs::SaveRequest& r) {
+      if (profondeur > 1) return dossier + "/interne.pdf";
       return dossier + "/sortie" + (r.extension == "PDF" ? ".pdf" : ".rtf");
     });
-
-    int32_t profondeur = 0;
-    bool fait = false;
-    std::string pied_externe, pied_externe_apres, pied_interne;
-    bool reponse_interne = false;
-    // The host's code: the facade's preview of the profile, once.
+    int32_t lancees = 0, ouvertes = 0;
+    std::string pied_externe, pied_externe_apres;
+    std::vector<std::string> pieds_internes;
+    // The host's code, each time it runs inside the output: the facade's
+    // preview of the profile.
     const auto apercu_de_la_facade = [&] {
-      if (fait) return;
-      fait = true;
+      if (profondeur != 1) return;
+      ++lancees;
       auto edition = Profil();
       Vrd vrd;
-      reponse_interne =
-          vrd.lance_traitement(nullptr, *edition, Vrd::sortie_apercu, "Bilan", "Dupont", false, false);
+      if (vrd.lance_traitement(nullptr, *edition, Vrd::sortie_apercu, "Bilan", "Dupont", false, false)) ++ouvertes;
     };
     Vrd::set_Workflow([&](HWND, std::string&, TWyqMailer&, std::string&) {
-      if (c.point == Point::validation_rtf && profondeur == 1) apercu_de_la_facade();
+      if (c.point == Point::validation_rtf) apercu_de_la_facade();
       return VALIDATION_OK;
     });
-    dialogs::SetPrintAbortScript([&](dialogs::AbortDialog& d) {
-      if (c.point == Point::entre_deux_pages && d.Page() > 0) apercu_de_la_facade();
+    dialogs::SetPrintAbortScript([&](dialogs::AbortDialog&) {
+      if (c.point == Point::entre_deux_pages) apercu_de_la_facade();
     });
     dialogs::SetPdfAbortScript([&](dialogs::AbortDialog&) {
       if (c.point == Point::abandon_pdf) apercu_de_la_facade();
@@ -116,7 +118,8 @@ TEST_F(HabillageImbriqueTest, AFacadePreviewOpenedInsideAnOutputShowsItsDayAndTh
         apercu.Command(c.commande);
         pied_externe_apres = PiedMontre(apercu.PaintPage());
       } else {
-        pied_interne = PiedMontre(apercu.PaintPage());
+        pieds_internes.push_back(PiedMontre(apercu.PaintPage()));
+        apercu.Command(dialogs::Preview::ExportPdf);
       }
       apercu.Command(dialogs::Preview::Close);
       --profondeur;
@@ -130,13 +133,19 @@ TEST_F(HabillageImbriqueTest, AFacadePreviewOpenedInsideAnOutputShowsItsDayAndTh
     dialogs::ResetScripts();
     VrdCallbacks::ValidationMail.clear();
 
-    ASSERT_TRUE(fait);
-    EXPECT_TRUE(reponse_interne);
+    ASSERT_GE(lancees, 1);
+    EXPECT_EQ(ouvertes, lancees);
     // The day read before and after the run (midnight may pass between them).
-    EXPECT_TRUE(pied_interne == avant || pied_interne == apres) << pied_interne;
+    const auto jours = [&](const std::string& texte) {
+      return lues::Occurrences(texte, avant) + (apres == avant ? 0 : lues::Occurrences(texte, apres));
+    };
+    EXPECT_EQ(pieds_internes.size(), static_cast<size_t>(lancees));
+    for (const std::string& pied : pieds_internes) EXPECT_EQ(jours(pied), 1) << pied;
+    const std::string interne = lues::TextePdf(dossier + "/interne.pdf");
+    EXPECT_EQ(jours(interne), lues::PagesPdf(dossier + "/interne.pdf")) << interne;
     ASSERT_FALSE(pied_externe.empty());
     EXPECT_EQ(pied_externe_apres, pied_externe);
-    // Every page of the output has the footer of its window.
+    // Every page of the output has the footer of its window and its number.
     std::string texte;
     int32_t pages = 0;
     if (c.commande == dialogs::Preview::Print) {
@@ -154,6 +163,9 @@ TEST_F(HabillageImbriqueTest, AFacadePreviewOpenedInsideAnOutputShowsItsDayAndTh
     EXPECT_GE(pages, 2);
     EXPECT_EQ(lues::Occurrences(texte, pied_externe), pages) << texte;
     EXPECT_EQ(lues::Occurrences(texte, kPied), pages) << texte;
+    for (int32_t page = 1; page <= pages; ++page)
+      EXPECT_EQ(lues::Occurrences(texte, "Page " + std::to_string(page) + " / " + std::to_string(pages)), 1)
+          << texte;
   }
 }
 
