@@ -64,7 +64,7 @@ class HabillageImbriqueTest : public HoteTest {
 // Where the host's code runs inside the preview's output.
 enum class Point { validation_rtf, entre_deux_pages, abandon_pdf, progression_rtf };
 
-TEST_F(HabillageImbriqueTest, AFacadePreviewOpenedInsideAnOutputShowsItsDayAndTheOutputKeepsItsOwnDress) {
+TEST_F(HabillageImbriqueTest, APreviewOpenedInsideAnOutputIsDressedAsItsOwnRun) {
   struct Cas {
     const char* nom;
     Point point;
