@@ -414,6 +414,10 @@ class TClientPrint : public OWL::TWindowEx {
   // from the `depuis`-th on.
   std::vector<std::string> _noms_reserves;
   void LibereNomsReserves(size_t depuis);
+  // The engine's page dressing of the output the window was opened in,
+  // when one ran (host code inside it made the window), given back when it
+  // goes.
+  const vrdscreens::HabillageDeFenetre _habillage_englobant;
   // Last: the window is alive once its members are made.
   Vivante _vivante{this};
 };

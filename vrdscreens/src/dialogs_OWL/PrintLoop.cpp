@@ -195,13 +195,11 @@ bool TPrinterWqr::Print(OWL::TWindow* parent, OWL::TPrintout& printout, bool) {
       vrd::log_error("TPrinterWqr::Print : Exception en terminant l'impression.", VRD_WHERE(kUnitPrintwqr));
     }
     Error = 0;
-    vrdscreens::PageNumbering::Clear();
     throw;
   }
 
   end_run();
   if (not_reported(Error)) _report_error(parent, printout);
-  vrdscreens::PageNumbering::Clear();
   trace.result(Error > 0);
   return Error > 0;
 }

@@ -4,6 +4,16 @@
 
 namespace vrdscreens {
 
+PageNumbering::PageNumbering()
+    : _current_before(TDocumentProperties::getInstance().get_current_page_number()),
+      _total_before(TDocumentProperties::getInstance().get_total_pages()) {}
+
+PageNumbering::~PageNumbering() {
+  auto& props = TDocumentProperties::getInstance();
+  props.set_current_page_number(_current_before);
+  props.set_total_pages(_total_before);
+}
+
 bool PageNumbering::Count(TMDIPrintOut& printout) {
   _numbered = 0;
   _unnumbered_before.clear();
@@ -34,12 +44,6 @@ void PageNumbering::Apply(const TPagePrn& pageprn, int32_t page) const {
     props.set_current_page_number(-1);
     props.set_total_pages(-1);
   }
-}
-
-void PageNumbering::Clear() {
-  auto& props = TDocumentProperties::getInstance();
-  props.set_current_page_number(-1);
-  props.set_total_pages(-1);
 }
 
 }  // namespace vrdscreens

@@ -56,7 +56,6 @@ AbortWin::~AbortWin() {
   wyq::Trace trace("AbortWin::~AbortWin");
   try {
     _dlg->Destroy(OWL::IDCANCEL);
-    vrdscreens::PageNumbering::Clear();
   } catch (...) {
     vrd::log_error("AbortWin::~AbortWin : Exception dans le destructeur", VRD_WHERE(kUnitPdfPrinter));
   }
