@@ -10,15 +10,12 @@
 
 #include "failure.h"
 #include "readers.h"
+#include "wyqfile/names.h"
 
 namespace dzip32 {
 namespace {
 
-std::string FolderOf(const std::string& path) {
-  const auto cut = path.find_last_of('/');
-  if (cut == std::string::npos) return ".";
-  return cut == 0 ? std::string("/") : path.substr(0, cut);
-}
+using wyq::file::FolderOf;
 
 // The path from the root with every link followed. Throws wyq::file::Error.
 std::string RealPath(const std::string& path) {

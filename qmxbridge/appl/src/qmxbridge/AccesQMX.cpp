@@ -50,6 +50,17 @@ namespace {
 
 const char* const kErreurIndeterminee = "Erreur indéterminée.";
 
+// The text of the exception being handled; "" when it says none.
+std::string TexteDeLExceptionEnCours() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+  }
+  return {};
+}
+
 }  // namespace
 
 bool InterfaceAccesQMX::ChargerFlux() {
@@ -63,14 +74,7 @@ bool InterfaceAccesQMX::ChargerFlux() {
     if (AJeterTelQuel(this)) throw;
     // What the read or the migration met (memory running out): the parse
     // reports its own.
-    std::string detail;
-    try {
-      throw;
-    } catch (const std::exception& e) {
-      detail = e.what();
-    } catch (...) {
-    }
-    EchecChargement(kErreurIndeterminee, detail);
+    EchecChargement(kErreurIndeterminee, TexteDeLExceptionEnCours());
     return false;
   }
 }
@@ -194,13 +198,7 @@ void InterfaceAccesQMX::SignalerImprevu(MappingXML& owner, InterfaceAccesQMX* ru
     if (run != nullptr) run->exceptionHote = nullptr;
     throw;
   }
-  std::string detail;
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    detail = e.what();
-  } catch (...) {
-  }
+  const std::string detail = TexteDeLExceptionEnCours();
   const std::string text = kErreurIndeterminee;
   if (run != nullptr) {
     run->SignalerErreur(text, detail);
