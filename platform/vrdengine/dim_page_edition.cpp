@@ -1,10 +1,12 @@
 #include "vrdengine/dim_page_edition.h"
 
+#include <cerrno>
 #include <string>
 
 #include "vrdengine/data_edition.h"
 #include "vrdengine/document_properties.h"
 #include "vrdpagefmt/global_config.h"
+#include "vrdpagefmt/logger.h"
 #include "vrdpagefmt/page_dims.h"
 #include "wyqfile/atomic_file.h"
 #include "wyqfile/read_file.h"
@@ -12,6 +14,7 @@
 namespace vrdengine {
 namespace {
 
+const char* const kUnitDimPageEdition = "src/vrdengine/dim_page_edition";
 constexpr const char* kPiedPagePerso = "EditionsXML/pieddepagePerso.xml";
 // The text of the custom footer template that the engine carries, for a
 // program installed without its footer files: the custom footer text.
@@ -31,7 +34,12 @@ FooterRTF ExecuteVrdMappingPiedPagexml(const std::string& fichier, const std::st
   std::string contenu;
   try {
     contenu = wyq::file::ReadWhole(fichier);
-  } catch (const wyq::file::Error&) {
+  } catch (const wyq::file::Error& e) {
+    // A file that is there but refused (its lock held past the guard by a
+    // colleague's write, what a killed write left that cannot be put back)
+    // is told with the reason: the output goes without it.
+    if (e.code() != ENOENT && e.code() != ENOTDIR)
+      vrd::log_error(std::string("Pied de page non lu : ") + e.what(), VRD_WHERE(kUnitDimPageEdition));
     if (fichier == kPiedPagePerso) contenu = kModelePiedPagePerso;
   }
   std::string texte;

@@ -18,6 +18,9 @@
 #include "suite/files.h"
 #include "suite/log_capture.h"
 #include "vrd/liste_rapport_ref.h"
+#include "vrdengine/dim_page_edition.h"
+#include "vrdengine/document_properties.h"
+#include "vrdpagefmt/global_config.h"
 #include "wyq/system_text.h"
 
 namespace vrd::test {
@@ -145,6 +148,40 @@ TEST_F(ProfilVerrouRefuse, EveryReaderOfTheProfileSaysWhyAndReadsNothing) {
     EXPECT_TRUE(Exists("Edition"));
     if (HasFailure()) return;
   }
+}
+
+// A footer file beside the profile whose lock is refused: the output goes
+// without it, and says why in a line that names the file and the reason.
+TEST_F(ProfilVerrouRefuse, AFooterFileWhoseLockIsRefusedIsToldWithTheReason) {
+  const std::string pied = dossier + "/pied.xml";
+  suite::test::WriteWholeFile(pied, "<pied><texte>Cabinet Dupré</texte></pied>\n");
+  GlobalConfig& config = GlobalConfig::GetInstance();
+  const int32_t mode = config.mode_pied_page.get();
+  const std::string xml = config.pied_page_xml.get();
+  config.mode_pied_page.set(1);
+  config.pied_page_xml.set(pied);
+  TDocumentProperties& proprietes = TDocumentProperties::getInstance();
+  const struct {
+    int code;
+    const char* pied;  // a file system that takes no lock: read without one
+  } cas[] = {{ENOLCK, "Cabinet Dupré"}, {EIO, ""}};
+  for (const auto& c : cas) {
+    const std::string raison = wyq::system::Reason(c.code);
+    SCOPED_TRACE(raison);
+    const auto erreurs = Sous(c.code, [] { vrdengine::AppliqueDimPageEdition(); });
+    EXPECT_EQ(proprietes.getFooterContent(), c.pied);
+    if (*c.pied != '\0') {
+      EXPECT_EQ(erreurs, std::vector<std::string>{});
+      continue;
+    }
+    ASSERT_EQ(erreurs.size(), 1u);
+    EXPECT_EQ(erreurs[0].rfind("Pied de page non lu : ", 0), 0u) << erreurs[0];
+    EXPECT_NE(erreurs[0].find(pied), std::string::npos) << erreurs[0];
+    EXPECT_NE(erreurs[0].find(raison), std::string::npos) << erreurs[0];
+  }
+  proprietes.reset();
+  config.mode_pied_page.set(mode);
+  config.pied_page_xml.set(xml);
 }
 
 }  // namespace
