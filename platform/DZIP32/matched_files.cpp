@@ -32,16 +32,21 @@ ItemSpec SplitItemSpec(const std::string& spec) {
   return {cut == 0 ? std::string("/") : spec.substr(0, cut), spec.substr(cut + 1)};
 }
 
-bool KeptBesideAFile(const std::string& name, unsigned mode) {
+bool KeptBesideAFile(const std::string& folder, const std::string& name, unsigned mode) {
   if (name.size() < 2 || name[0] != '.') return false;
   const std::string kept = ".wyqfile-kept";
   if (name.size() > kept.size() + 1 && EndsWith(name, kept)) return true;
-  // ".<name>.XXXXXX", the letters and digits mkstemp gives, 0600 as it
-  // makes the file.
+  // ".<name>.XXXXXX", the letters and digits mkstemp gives.
   constexpr size_t kRandom = 6;
-  if ((mode & 077) != 0 || name.size() < kRandom + 3 || name[name.size() - kRandom - 1] != '.') return false;
-  return std::all_of(name.end() - kRandom, name.end(),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+  if (name.size() < kRandom + 3 || name[name.size() - kRandom - 1] != '.') return false;
+  if (!std::all_of(name.end() - kRandom, name.end(),
+                   [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+    return false;
+  // 0600 as mkstemp makes it; or given the access of the file it is written
+  // for, there beside it, just before its rename (a write killed there).
+  if ((mode & 077) == 0) return true;
+  struct stat written {};
+  return lstat((folder + "/" + name.substr(1, name.size() - kRandom - 2)).c_str(), &written) == 0;
 }
 
 bool MatchedFiles(const ItemSpec& spec, const std::string& archive, std::vector<std::string>& names) {
@@ -56,7 +61,7 @@ bool MatchedFiles(const ItemSpec& spec, const std::string& archive, std::vector<
     const std::string path = spec.folder + "/" + name;
     struct stat st {};
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || SameFile(path, archive)) continue;
-    if (KeptBesideAFile(name, st.st_mode & 07777)) continue;
+    if (KeptBesideAFile(spec.folder, name, st.st_mode & 07777)) continue;
     names.push_back(name);
   }
   std::sort(names.begin(), names.end());

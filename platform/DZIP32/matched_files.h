@@ -6,7 +6,8 @@
 // user's file (see wyqfile/atomic_file.h): the old content of a write in
 // place (".<name>.wyqfile-kept") and the temporary file of a write by a
 // rename (".<name>.XXXXXX", six letters or digits, its owner's alone as
-// mkstemp makes it), which a writer at work has beside the file and a
+// mkstemp makes it, or beside the file <name>, whose access it is given
+// just before its rename), which a writer at work has beside the file and a
 // killed writer may leave there. Both are a writer's work under way, or
 // left-overs, never the user's documents.
 #pragma once
@@ -24,9 +25,9 @@ struct ItemSpec {
 // The folder and the pattern of `spec`, split at its last '/' or '\\'.
 ItemSpec SplitItemSpec(const std::string& spec);
 
-// Whether the file `name`, of permission bits `mode`, is one the file
-// helper keeps beside a file.
-bool KeptBesideAFile(const std::string& name, unsigned mode);
+// Whether the file `name` of `folder`, of permission bits `mode`, is one
+// the file helper keeps beside a file.
+bool KeptBesideAFile(const std::string& folder, const std::string& name, unsigned mode);
 
 // The names of the files `spec` matches in its folder, but `archive`,
 // sorted; false when the folder cannot be read.
