@@ -41,15 +41,15 @@ bool TWqrProfileReg::ImportYwnstore(const char* file, const char* key, std::stri
     // The registry takes the same lock again for its read: held here, its
     // refusal comes with its reason.
     const wyq::file::FileLock lock(file, wyq::file::FileLock::Kind::Shared);
+    // Into the key as it is, unopened: the list it heads keeps the item its
+    // user chose should the import fail (opening it goes back to the first).
+    const int32_t read = store->Import(DN_SETUP_HANDLE, key, file, 0);
+    if (read != YWN_KEY_MISSING) return read == YWN_OK;
     int32_t handle = -1;
-    bool made = false;
-    if (store->OpenDomain(DN_SETUP_HANDLE, key, &handle) != YWN_OK) {
-      if (store->CreateDomain(DN_SETUP_HANDLE, key, &handle) != YWN_OK) return false;
-      made = true;
-    }
+    if (store->CreateDomain(DN_SETUP_HANDLE, key, &handle) != YWN_OK) return false;
     store->CloseDomain(handle);
     if (store->Import(DN_SETUP_HANDLE, key, file, 0) == YWN_OK) return true;
-    if (made) store->RemoveKey(DN_SETUP_HANDLE, key);
+    store->RemoveKey(DN_SETUP_HANDLE, key);
     return false;
   } catch (const wyq::file::Error& e) {
     // No file there, nor its folder: a file that cannot be read, as when
