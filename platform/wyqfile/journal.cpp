@@ -171,6 +171,7 @@ Journal::Made Journal::Make(const std::string& folder, const std::string& name, 
   fd_.reset(fd);
   writable_ = true;
   owner_ = ::geteuid();
+  group_ = ::getegid();
   try {
     // Given who may use it before anything is in it.
     if (copyOf != nullptr && !copyOf->GiveAsCopyTo(fd, path_)) Fail("cannot grant less than the file on", path_, EPERM);
@@ -237,6 +238,7 @@ Journal::Read Journal::Open(const std::string& path, int& code) {
   }
   if (!S_ISREG(info.st_mode)) return Read::kNone;
   owner_ = info.st_uid;
+  group_ = info.st_gid;
   std::string head(static_cast<size_t>(std::min<off_t>(info.st_size, static_cast<off_t>(kMaxRecord))), '\0');
   try {
     head.resize(ReadAt(fd, head.data(), head.size(), 0, path));

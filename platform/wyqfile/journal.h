@@ -133,6 +133,7 @@ class Journal {
   const JournalRecord& record() const { return record_; }
   bool writable() const { return writable_; }
   uid_t owner() const { return owner_; }
+  gid_t group() const { return group_; }
 
   // Says how far the write got; `synced`: on disk before it answers.
   // Throws Error.
@@ -153,6 +154,7 @@ class Journal {
   Descriptor fd_;
   bool writable_ = false;
   uid_t owner_ = 0;
+  gid_t group_ = 0;
   JournalRecord record_;
   off_t toldAt_ = 0;      // of the told mark
   off_t progressAt_ = 0;  // of the progress

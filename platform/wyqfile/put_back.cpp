@@ -1,6 +1,8 @@
 #include "put_back.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,7 +109,11 @@ void Tell(Journal& journal, const std::string& why) {
 // The new content's file where it lay beside the file (a write that turned
 // to writing in place at its commit): nothing needs it any more.
 void RemoveFreshBeside(const JournalRecord& record, const std::string& path) {
-  if (record.fresh.empty() || FolderOf(record.fresh) != FolderOf(record.target)) return;
+  // Only ever a temporary file of the helper's.
+  if (record.fresh.empty() || FolderOf(record.fresh) != FolderOf(record.target) ||
+      !IsKeptBeside(BaseOf(record.fresh)) || IsJournalName(BaseOf(record.fresh))) {
+    return;
+  }
   const std::string fresh = FolderOf(path) + "/" + BaseOf(record.fresh);
   Identity identity;
   struct stat info {};
@@ -184,6 +190,41 @@ bool JournalMayBeBeside(const std::string& path) {
   return errno != ENOENT || !FolderReached(path);
 }
 
+// Whether `user` is a member of `group`: as the user database says, or,
+// for a user it does not know, where `given` is that group (a group its
+// file was given: one its maker is a member of, or its folder's).
+bool MemberOf(uid_t user, gid_t group, gid_t given) {
+  std::vector<char> buffer(16384);
+  passwd entry {};
+  passwd* found = nullptr;
+  if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return group == given;
+  if (found->pw_gid == group) return true;
+  std::vector<gid_t> groups(64);
+  int count = static_cast<int>(groups.size());
+  if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0) {
+    groups.resize(static_cast<size_t>(count));
+    if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0) return group == given;
+  }
+  return std::find(groups.begin(), groups.begin() + count, group) != groups.begin() + count;
+}
+
+// Whether `maker`, who left a journal of group `given` beside the file
+// `path`, may write the file. A colleague who may only make files in the
+// file's folder may leave a record there, as a killed write would have: it
+// is never acted on (old content put over the file, a file it names
+// removed).
+bool LeftByAWriter(uid_t maker, gid_t given, const std::string& path) {
+  if (maker == 0 || maker == ::geteuid()) return true;
+  try {
+    const FileAccess access = FileAccess::Of(path);
+    // A file nobody may write (made read-only since): its put-back is refused as such.
+    if ((access.mode() & 0222) == 0) return true;
+    return access.LetsWrite(maker, [&](gid_t group) { return MemberOf(maker, group, given); });
+  } catch (const Error&) {
+    return false;
+  }
+}
+
 // The journals of killed writes of one file found under its lock, each
 // with what its record says of the file.
 struct Found {
@@ -245,7 +286,18 @@ Survey SurveyOf(const std::string& path, int locked, Held held) {
         }
         break;
       case Journal::Read::kRead:
-        if (found.journal->record().base == BaseOf(path) && gone(found.journal->record())) judged(found, {});
+        if (found.journal->record().base != BaseOf(path) || !gone(found.journal->record())) break;
+        if (LeftByAWriter(found.journal->owner(), found.journal->group(), path)) {
+          judged(found, {});
+        } else if (found.journal->record().progress.Active()) {
+          // Not known whole, nor to be mended from there: not used before it is known.
+          throw Error(path + " may hold what a write in place killed part-way left, but the record of it, " + beside +
+                          ", was left by a user who may not write the file: it is not acted on, and the file is refused "
+                          "until it is removed",
+                      path, EACCES);
+        } else if (FirstTime(beside)) {
+          LogError(beside + " was left beside " + path + " by a user who may not write the file: it is left as it is");
+        }
         break;
     }
   }

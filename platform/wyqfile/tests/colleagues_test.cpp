@@ -348,6 +348,91 @@ TEST_F(ColleaguesTest, AFolderTakingNothingRefusesOthersUntilTheWriterPutsBack) 
   EXPECT_EQ("whole", ReadWholeFile(file));
 }
 
+// The record a write in place keeps beside `file`, as a colleague who knows
+// its form would forge it: `phase`, the file as it is now, and `old` as the
+// old content to put back; `fresh` named as the new content's file.
+std::string ForgedJournal(const std::string& file, char phase, const std::string& old, const std::string& fresh) {
+  const auto identity = [](const std::string& path, struct stat& info) {
+    struct statx x {};
+    if (::lstat(path.c_str(), &info) != 0 || ::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &x) != 0) {
+      std::abort();
+    }
+    const bool born = (x.stx_mask & STATX_BTIME) != 0;
+    return std::to_string(info.st_dev) + " " + std::to_string(info.st_ino) + (born ? " 1 " : " 0 ") +
+           std::to_string(born ? x.stx_btime.tv_sec : 0) + " " + std::to_string(born ? x.stx_btime.tv_nsec : 0);
+  };
+  struct stat info {};
+  const std::string folder = identity(file.substr(0, file.rfind('/')), info);
+  const std::string freshFile = fresh.empty() ? "0 0 0 0 0" : identity(fresh, info);
+  const std::string itself = identity(file, info);
+  char progress[128];
+  std::snprintf(progress, sizeof progress, "%c %020lld %020lld %020lld %020llu %09ld", phase, 0LL, 0LL,
+                static_cast<long long>(info.st_size), static_cast<unsigned long long>(info.st_mtim.tv_sec),
+                static_cast<long>(info.st_mtim.tv_nsec));
+  std::string text;
+  for (const std::string& field : {std::string("wyqfile kept write 3"), file.substr(file.rfind('/') + 1), file, folder,
+                                   itself, std::to_string(old.size()), fresh, freshFile, std::string(),
+                                   std::string("elsewhere"), std::string("0"), std::string(progress)}) {
+    text += field;
+    text += '\0';
+  }
+  return text + old;
+}
+
+// A colleague forges the record of a killed write in place beside a file
+// of the shared folder: as old content to put back over a file the
+// colleague may not write (0644), or as an ended or cut write naming
+// another file of the folder as its new content (a sticky folder, where
+// the colleague may not remove it). The file's owner's next read is
+// refused, naming the record, where the file may hold a killed write's
+// content; neither file changes. Before, the owner's read wrote the forged
+// content into the file, or removed the other file.
+TEST_F(ColleaguesTest, ARecordForgedByAColleagueIsNotActedOn) {
+  struct Case {
+    const char* what;
+    mode_t folder;
+    mode_t file;
+    char phase;
+    bool freshIsLedger;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"old content to put back", 02775, 0644, 'C', false, true},
+      {"an ended write naming another file", 03775, 0644, 'W', true, false},
+      {"a write being cut naming another file", 03775, 0644, 'T', true, true},
+      {"an ended write naming another file, by one who may write the file", 03775, 0664, 'W', true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Share(std::string("share") + std::to_string(&c - cases));
+    ASSERT_EQ(0, ::chmod(share_.c_str(), c.folder));
+    const std::string file = OwnedFile(kOld);
+    ASSERT_EQ(0, ::chmod(file.c_str(), c.file));
+    const std::string ledger = share_ + "/ledger.txt";
+    ASSERT_EQ(0, As(kT3, [&] {
+      WriteWholeFile(ledger, "ledger");
+      return 0;
+    }));
+    const std::string forged = ForgedJournal(file, c.phase, "forged", c.freshIsLedger ? ledger : "");
+    ASSERT_EQ(0, As(kT2, [&] {
+      WriteWholeFile(Journal(file), forged);
+      return 0;
+    }));
+    const Read read = ReadAs(kT3, file, Own(kT3) + "/read");
+    if (c.refused) {
+      EXPECT_EQ(1, read.answer) << "read " << read.content.substr(0, 40);
+      EXPECT_NE(std::string::npos, read.content.find(Journal(file))) << read.content.substr(0, 300);
+    } else {
+      EXPECT_EQ(0, read.answer) << read.content.substr(0, 300);
+      EXPECT_TRUE(read.content == kOld) << "read " << read.content.substr(0, 40);
+    }
+    EXPECT_TRUE(ReadWholeFile(file) == kOld) << "the file holds " << ReadWholeFile(file).substr(0, 40);
+    EXPECT_EQ("ledger", ReadWholeFile(ledger));
+    EXPECT_EQ(0, UnrelatedWrite(kT1, Own(kT1)));
+    EXPECT_TRUE(ReadWholeFile(file) == kOld);
+  }
+}
+
 // What the helper keeps beside a file is hidden, and told apart from the
 // user's files.
 TEST_F(ColleaguesTest, WhatIsKeptBesideAFileIsToldApart) {
@@ -364,6 +449,7 @@ TEST_F(ColleaguesTest, WhatIsKeptBesideAFileIsToldApart) {
       {".clients.txt.a1B2c3", true}, {"clients.txt", false}, {".clients", false}, {".x.wyqfile-kepts", false}};
   for (const auto& [name, kept] : others) EXPECT_EQ(kept, wf::IsKeptBeside(name)) << name;
 }
+
 
 }  // namespace
 }  // namespace colleagues_test
