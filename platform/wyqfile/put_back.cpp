@@ -277,6 +277,11 @@ Survey SurveyOf(const std::string& path, int locked, Held held) {
     int code = 0;
     switch (found.journal->Open(beside, code)) {
       case Journal::Read::kNone: break;
+      case Journal::Read::kUnfinished:
+        // Its maker stopped before the file was touched (under the lock,
+        // nobody is making it now): nothing is kept in it.
+        if (held != Held::kNoLocks) ::unlink(beside.c_str());
+        break;
       case Journal::Read::kUnreadable:
         // The file may hold what a killed write left: not used before it is known.
         if (code != 0) Fail("cannot read the old content of a write in place, kept in", beside, code);
@@ -312,7 +317,8 @@ Survey SurveyOf(const std::string& path, int locked, Held held) {
         const bool own = BaseOf(survey.mark) == kJournalHere && OwnKept(survey.mark);
         judged(found, own ? FolderOf(survey.mark) : std::string());
       }
-    } else if (read == Journal::Read::kRead || (read == Journal::Read::kUnreadable && code == 0) ||
+    } else if (read == Journal::Read::kRead || read == Journal::Read::kUnfinished ||
+               (read == Journal::Read::kUnreadable && code == 0) ||
                (read == Journal::Read::kNone &&
                 (::lstat(FolderOf(survey.mark).c_str(), &info) == 0 || OwnKept(survey.mark)))) {
       // A journal of another file, one that cannot tell, or none any more.
@@ -334,7 +340,8 @@ Survey SurveyOf(const std::string& path, int locked, Held held) {
       case Journal::Read::kRead:
         if (Compare(found.journal->record().file, file) != Sameness::kOther) judged(found, write.path);
         break;
-      case Journal::Read::kNone: {
+      case Journal::Read::kNone:
+      case Journal::Read::kUnfinished: {
         Identity written;
         struct stat info {};
         if (IdentityAt(write.file, written, info) && SameFile(written, file)) survey.writeFolders.push_back(write.path);
@@ -374,6 +381,15 @@ void Sweep(GoneWrite& gone) {
         judged = Judge(kept.record(), kept.record().target);
         if (judged->verdict == Verdict::kEnded || judged->verdict == Verdict::kReplaced) {
           Discard(kept, gone.path, kept.record().target);
+          if (judged->verdict == Verdict::kReplaced) return;
+          // The file's mark, which still names the journal where its writer
+          // died before it took it off, goes under the file's lock (no wait:
+          // being used, its user takes it off).
+          try {
+            const FileLock lock(kept.record().target, FileLock::Kind::Exclusive, std::chrono::milliseconds(0));
+          } catch (const Error&) {
+            // Told by the lock, or left to the file's user.
+          }
           return;
         }
         target = kept.record().target;
@@ -384,6 +400,10 @@ void Sweep(GoneWrite& gone) {
           return;
         }
         break;
+      case Journal::Read::kUnfinished:
+        // Its writer died before it touched its file.
+        RemoveWriteFolder(gone.path);
+        return;
       case Journal::Read::kNone:
         // Its writer died before it touched its file; or its file's folder
         // went (renamed, out of reach) with the journal beside the file,
