@@ -298,7 +298,8 @@ Survey SurveyOf(const std::string& path, int locked, Held held) {
           // Not known whole, nor to be mended from there: not used before it is known.
           throw Error(path + " may hold what a write in place killed part-way left, but the record of it, " + beside +
                           ", was left by a user who may not write the file: it is not acted on, and the file is refused "
-                          "until it is removed",
+                          "while it is there (should that user have written it, giving that user the right to write "
+                          "the file again lets the next use put its old content back)",
                       path, EACCES);
         } else if (FirstTime(beside)) {
           LogError(beside + " was left beside " + path + " by a user who may not write the file: it is left as it is");

@@ -290,26 +290,34 @@ TEST_F(ColleaguesTest, TheOldContentStaysWhileItsFileIsOutOfReach) {
   }
 }
 
-// The file made read-only by its owner after the kill: a colleague's read
-// is refused with the reason, the file and its old content as they were;
-// once it may be written again, the next read gets the old content.
+// The file made read-only by its owner after the kill, or no longer
+// writable by the killed writer: a colleague's read is refused with the
+// reason, the file and its old content as they were; once the writer may
+// write it again, the next read gets the old content.
 TEST_F(ColleaguesTest, AKilledWriteOfAFileMadeReadOnlySinceRefusesItsReaders) {
-  Share("share");
-  const std::string file = OwnedFile(kOld);
-  ASSERT_EQ(0, ::chmod(file.c_str(), 0664));
-  ASSERT_EQ(128 + SIGXFSZ, KilledWrite(kT1, file, kNew));
-  const std::string torn = ReadWholeFile(file);
-  ASSERT_TRUE(torn != kOld) << "the kill did not tear the file";
-  ASSERT_EQ(0, ::chmod(file.c_str(), 0444));
-  const Read refused = ReadAs(kT2, file, Own(kT2) + "/read");
-  EXPECT_EQ(1, refused.answer) << "read " << refused.content.substr(0, 40);
-  EXPECT_NE(std::string::npos, refused.content.find("cannot be put back")) << refused.content.substr(0, 200);
-  EXPECT_TRUE(ReadWholeFile(file) == torn);
-  ASSERT_EQ(0, ::chmod(file.c_str(), 0664));
-  const Read read = ReadAs(kT2, file, Own(kT2) + "/read");
-  EXPECT_EQ(0, read.answer) << read.content.substr(0, 200);
-  EXPECT_TRUE(read.content == kOld);
-  EXPECT_EQ(std::vector<std::string>{"clients.txt"}, AllFolderEntries(share_));
+  const std::pair<mode_t, const char*> cases[] = {{0444, "cannot be put back"},
+                                                  {0644, "was left by a user who may not write the file"}};
+  for (const auto& [mode, reason] : cases) {
+    SCOPED_TRACE(mode);
+    Share("share" + std::to_string(mode));
+    const std::string file = OwnedFile(kOld);
+    ASSERT_EQ(0, ::chmod(file.c_str(), 0664));
+    ASSERT_EQ(128 + SIGXFSZ, KilledWrite(kT1, file, kNew));
+    const std::string torn = ReadWholeFile(file);
+    ASSERT_TRUE(torn != kOld) << "the kill did not tear the file";
+    ASSERT_EQ(0, ::chmod(file.c_str(), mode));
+    for (const TestUser* reader : {&kT2, &kT3}) {
+      const Read refused = ReadAs(*reader, file, Own(*reader) + "/read");
+      EXPECT_EQ(1, refused.answer) << "read " << refused.content.substr(0, 40);
+      EXPECT_NE(std::string::npos, refused.content.find(reason)) << refused.content.substr(0, 300);
+    }
+    EXPECT_TRUE(ReadWholeFile(file) == torn);
+    ASSERT_EQ(0, ::chmod(file.c_str(), 0664));
+    const Read read = ReadAs(kT2, file, Own(kT2) + "/read");
+    EXPECT_EQ(0, read.answer) << read.content.substr(0, 200);
+    EXPECT_TRUE(read.content == kOld);
+    EXPECT_EQ(std::vector<std::string>{"clients.txt"}, AllFolderEntries(share_));
+  }
 }
 
 // A folder that takes no file of the writer's (the owner's, 2755, with a
