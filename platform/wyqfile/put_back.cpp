@@ -131,8 +131,9 @@ void Discard(const Journal& journal, const std::string& writeFolder, const std::
   }
 }
 
-// Puts the old content back over the file `path`. Throws Error.
-void PutBack(Journal& journal, const std::string& path, const std::string& writeFolder) {
+// Puts the old content back over the file `path`, which is marked with
+// the journal when `marked`. Throws Error.
+void PutBack(Journal& journal, const std::string& path, const std::string& writeFolder, bool marked) {
   const JournalRecord& record = journal.record();
   const Descriptor out(OpenRegular(path, O_RDWR));
   struct stat info {};
@@ -153,20 +154,29 @@ void PutBack(Journal& journal, const std::string& path, const std::string& write
   }
   RemoveFreshBeside(record, path);
   journal.End(Progress::kPutBack);
+  // The mark before the folder that would lead the next use to it.
+  if (marked) ClearMark(path);
   if (!writeFolder.empty()) RemoveWriteFolder(writeFolder);
 }
 
 // Deals with the journal of a killed write of the file `path` (see
-// put_back.h); `writeFolder` holds it, empty where it lies beside the file.
-void DealWith(Journal& journal, const std::string& path, const std::string& writeFolder, const Judgement& judged) {
+// put_back.h); `writeFolder` holds it, empty where it lies beside the file;
+// `marked`: the file's mark names it. A mark goes before the journal that
+// it names: should this process die in between, a mark left would name a
+// journal that nothing leads to any more.
+void DealWith(Journal& journal, const std::string& path, const std::string& writeFolder, const Judgement& judged,
+              bool marked) {
   switch (judged.verdict) {
     case Verdict::kEnded:
-    case Verdict::kReplaced: Discard(journal, writeFolder, path); return;
+    case Verdict::kReplaced:
+      if (marked) ClearMark(path);
+      Discard(journal, writeFolder, path);
+      return;
     case Verdict::kKeep: Tell(journal, judged.why); return;
     case Verdict::kPutBack: break;
   }
   try {
-    PutBack(journal, path, writeFolder);
+    PutBack(journal, path, writeFolder, marked);
   } catch (const Error& e) {
     if (!writeFolder.empty()) MarkGivenUp(writeFolder);
     const std::string told = path + " holds what a write in place killed part-way left, and its old content (kept in " +
@@ -442,9 +452,12 @@ bool KilledWriteLeftOn(const std::string& path, int locked) {
   bool left = false;
   for (Found& found : survey.found) {
     switch (found.judged.verdict) {
-      // A write that ended leaves nothing to put back: its journal goes now.
+      // A write that ended leaves nothing to put back: its journal goes now,
+      // or after the file's mark under the lock taken exclusive.
       case Verdict::kEnded:
-      case Verdict::kReplaced: Discard(*found.journal, found.writeFolder, path); break;
+      case Verdict::kReplaced:
+        if (found.journal->path() != survey.mark) Discard(*found.journal, found.writeFolder, path);
+        break;
       case Verdict::kKeep: Tell(*found.journal, found.judged.why); break;
       case Verdict::kPutBack: left = true; break;
     }
@@ -458,7 +471,7 @@ bool KilledWriteLeftOn(const std::string& path, int locked) {
 void PutBackKilledWrites(const std::string& path, int locked, Held held) {
   Survey survey = SurveyOf(path, locked, held);
   for (Found& found : survey.found) {
-    DealWith(*found.journal, path, found.writeFolder, found.judged);
+    DealWith(*found.journal, path, found.writeFolder, found.judged, found.journal->path() == survey.mark);
     // Put back, gone, or kept with the file used as it is: the mark goes.
     if (found.journal->path() == survey.mark) survey.markLeft = true;
   }
