@@ -109,9 +109,13 @@ void Tell(Journal& journal, const std::string& why) {
 // The new content's file where it lay beside the file (a write that turned
 // to writing in place at its commit): nothing needs it any more.
 void RemoveFreshBeside(const JournalRecord& record, const std::string& path) {
-  // Only ever a temporary file of the helper's.
+  // Only ever a temporary file of the helper's for this file
+  // (".<name>.XXXXXX", the name shortened as the write shortens it).
+  const std::string name = BaseOf(record.fresh);
+  const std::string prefix = "." + record.base.substr(0, kMaxName - 8) + ".";
   if (record.fresh.empty() || FolderOf(record.fresh) != FolderOf(record.target) ||
-      !IsKeptBeside(BaseOf(record.fresh)) || IsJournalName(BaseOf(record.fresh))) {
+      name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0 || !IsKeptBeside(name) ||
+      IsJournalName(name)) {
     return;
   }
   const std::string fresh = FolderOf(path) + "/" + BaseOf(record.fresh);

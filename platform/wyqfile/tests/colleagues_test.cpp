@@ -391,24 +391,27 @@ std::string ForgedJournal(const std::string& file, char phase, const std::string
 // of the shared folder: as old content to put back over a file the
 // colleague may not write (0644), or as an ended or cut write naming
 // another file of the folder as its new content (a sticky folder, where
-// the colleague may not remove it). The file's owner's next read is
-// refused, naming the record, where the file may hold a killed write's
-// content; neither file changes. Before, the owner's read wrote the forged
-// content into the file, or removed the other file.
+// the colleague may not remove it: another user's file, or the temporary
+// file of another file's write). The file's owner's next read is refused,
+// naming the record, where the file may hold a killed write's content;
+// nothing changes. Before, the owner's read wrote the forged content into
+// the file, or removed the other file.
 TEST_F(ColleaguesTest, ARecordForgedByAColleagueIsNotActedOn) {
   struct Case {
     const char* what;
     mode_t folder;
     mode_t file;
     char phase;
-    bool freshIsLedger;
+    const char* fresh;  // the other file named as the new content's, T3's
     bool refused;
   };
   const Case cases[] = {
-      {"old content to put back", 02775, 0644, 'C', false, true},
-      {"an ended write naming another file", 03775, 0644, 'W', true, false},
-      {"a write being cut naming another file", 03775, 0644, 'T', true, true},
-      {"an ended write naming another file, by one who may write the file", 03775, 0664, 'W', true, false},
+      {"old content to put back", 02775, 0644, 'C', nullptr, true},
+      {"an ended write naming another file", 03775, 0644, 'W', "ledger.txt", false},
+      {"a write being cut naming another file", 03775, 0644, 'T', "ledger.txt", true},
+      {"an ended write naming another file, by one who may write the file", 03775, 0664, 'W', "ledger.txt", false},
+      {"an ended write naming another file's temporary file, by one who may write the file", 03775, 0664, 'W',
+       ".ledger.txt.Ab12Cd", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -416,12 +419,12 @@ TEST_F(ColleaguesTest, ARecordForgedByAColleagueIsNotActedOn) {
     ASSERT_EQ(0, ::chmod(share_.c_str(), c.folder));
     const std::string file = OwnedFile(kOld);
     ASSERT_EQ(0, ::chmod(file.c_str(), c.file));
-    const std::string ledger = share_ + "/ledger.txt";
+    const std::string other = share_ + "/" + (c.fresh != nullptr ? c.fresh : "ledger.txt");
     ASSERT_EQ(0, As(kT3, [&] {
-      WriteWholeFile(ledger, "ledger");
+      WriteWholeFile(other, "ledger");
       return 0;
     }));
-    const std::string forged = ForgedJournal(file, c.phase, "forged", c.freshIsLedger ? ledger : "");
+    const std::string forged = ForgedJournal(file, c.phase, "forged", c.fresh != nullptr ? other : "");
     ASSERT_EQ(0, As(kT2, [&] {
       WriteWholeFile(Journal(file), forged);
       return 0;
@@ -435,7 +438,7 @@ TEST_F(ColleaguesTest, ARecordForgedByAColleagueIsNotActedOn) {
       EXPECT_TRUE(read.content == kOld) << "read " << read.content.substr(0, 40);
     }
     EXPECT_TRUE(ReadWholeFile(file) == kOld) << "the file holds " << ReadWholeFile(file).substr(0, 40);
-    EXPECT_EQ("ledger", ReadWholeFile(ledger));
+    EXPECT_EQ("ledger", ReadWholeFile(other));
     EXPECT_EQ(0, UnrelatedWrite(kT1, Own(kT1)));
     EXPECT_TRUE(ReadWholeFile(file) == kOld);
   }
