@@ -104,6 +104,43 @@ FileAccess FileAccess::Of(const std::string& path) {
   return access;
 }
 
+bool FileAccess::Grants(uid_t user, const std::function<bool(gid_t)>& memberOf, mode_t bits) const {
+  if (user == owner_) return ((mode_ >> 6) & bits) == bits;
+  // Without an ACL, the permission bits; with one, its entries, the mask
+  // limiting all but the owner's and the others'.
+  mode_t mask = 7;
+  mode_t groupObj = (mode_ >> 3) & 7;
+  bool named = false;
+  mode_t namedBits = 0;
+  bool inGroup = false;
+  mode_t groupBits = 0;  // of the named groups the user is a member of
+  if (entries_ != nullptr) {
+    EachEntry(static_cast<acl_t>(entries_.get()), [&](acl_tag_t tag, acl_entry_t entry) {
+      if (tag == ACL_MASK) mask = BitsOf(entry);
+      if (tag == ACL_GROUP_OBJ) groupObj = BitsOf(entry);
+      if (tag != ACL_USER && tag != ACL_GROUP) return;
+      void* qualifier = ::acl_get_qualifier(entry);
+      if (qualifier == nullptr) return;
+      const bool isUser = tag == ACL_USER;
+      const id_t id = isUser ? *static_cast<uid_t*>(qualifier) : *static_cast<gid_t*>(qualifier);
+      ::acl_free(qualifier);
+      if (isUser && id == user) {
+        named = true;
+        namedBits = BitsOf(entry);
+      } else if (!isUser && memberOf(static_cast<gid_t>(id))) {
+        inGroup = true;
+        groupBits |= BitsOf(entry);
+      }
+    });
+  }
+  if (named) return (namedBits & mask & bits) == bits;
+  if (memberOf(group_)) {
+    inGroup = true;
+    groupBits |= groupObj;
+  }
+  return inGroup ? (groupBits & mask & bits) == bits : (mode_ & bits) == bits;
+}
+
 FileAccess FileAccess::ForNewFile(const std::string& folder, mode_t creation) {
   FileAccess access;
   acl_t acl = ::acl_get_file(folder.c_str(), ACL_TYPE_DEFAULT);

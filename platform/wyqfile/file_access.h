@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,14 @@ class FileAccess {
   // it: its owner's part alone for a private write, else all of it less
   // what the narrowing takes away.
   FileAccess KeptBy(const Options& options) const;
+
+  // Whether it lets the user `user` write the file, as the system decides
+  // (owner, named user, the groups, others; the mask applied), the user's
+  // groups being those `memberOf` tells.
+  template <typename MemberOf>
+  bool LetsWrite(uid_t user, MemberOf memberOf) const {
+    return Grants(user, [&memberOf](gid_t group) { return memberOf(group); }, 2);
+  }
 
   // Whether the two grant the same to the same owner and group.
   bool Same(const FileAccess& other) const;
@@ -72,6 +81,8 @@ class FileAccess {
   static bool Parse(const std::string& text, FileAccess& access);
 
  private:
+  bool Grants(uid_t user, const std::function<bool(gid_t)>& memberOf, mode_t bits) const;
+
   bool keepsOwner_ = false;  // false for a new file: its maker's
   uid_t owner_ = 0;
   gid_t group_ = 0;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "copy_over.h"
@@ -171,6 +172,7 @@ Journal::Made Journal::Make(const std::string& folder, const std::string& name, 
   fd_.reset(fd);
   writable_ = true;
   owner_ = ::geteuid();
+  group_ = ::getegid();
   try {
     // Given who may use it before anything is in it.
     if (copyOf != nullptr && !copyOf->GiveAsCopyTo(fd, path_)) Fail("cannot grant less than the file on", path_, EPERM);
@@ -227,6 +229,15 @@ Journal::Read Journal::Open(const std::string& path, int& code) {
   }
   if (fd < 0) {
     code = errno;
+    // Made, but not yet given who may use it (its maker's alone) when its
+    // maker stopped.
+    struct stat info {};
+    if ((code == EACCES || code == EPERM) && ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        info.st_size == 0) {
+      owner_ = info.st_uid;
+      group_ = info.st_gid;
+      return Read::kUnfinished;
+    }
     return code == ENOENT || code == ELOOP || code == ENOTDIR ? Read::kNone : Read::kUnreadable;
   }
   fd_.reset(fd);
@@ -237,6 +248,7 @@ Journal::Read Journal::Open(const std::string& path, int& code) {
   }
   if (!S_ISREG(info.st_mode)) return Read::kNone;
   owner_ = info.st_uid;
+  group_ = info.st_gid;
   std::string head(static_cast<size_t>(std::min<off_t>(info.st_size, static_cast<off_t>(kMaxRecord))), '\0');
   try {
     head.resize(ReadAt(fd, head.data(), head.size(), 0, path));
@@ -249,7 +261,13 @@ Journal::Read Journal::Open(const std::string& path, int& code) {
   size_t at = 0;
   while (fields.size() < kFields) {
     const size_t end = head.find('\0', at);
-    if (end == std::string::npos) return Read::kUnreadable;
+    if (end == std::string::npos) {
+      // The whole file, the beginning of a record: its maker stopped writing it.
+      const std::string magic(kMagic, std::strlen(kMagic) + 1);
+      const bool begun = head.compare(0, std::min(head.size(), magic.size()), magic, 0,
+                                      std::min(head.size(), magic.size())) == 0;
+      return begun && static_cast<off_t>(head.size()) == info.st_size ? Read::kUnfinished : Read::kUnreadable;
+    }
     fields.push_back(head.substr(at, end - at));
     at = end + 1;
   }

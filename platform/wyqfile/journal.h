@@ -122,17 +122,20 @@ class Journal {
   // Says that the write may begin, on disk. Throws Error.
   void Begin();
 
-  enum class Read { kNone, kRead, kUnreadable };
+  enum class Read { kNone, kRead, kUnreadable, kUnfinished };
   // Opens and reads the journal at `path`, for writing where the user may:
-  // kNone where there is none (nor anything else than a regular file), and
-  // kUnreadable (the reason in `code`, 0 for a record that cannot be read
-  // as one) where it cannot be used.
+  // kNone where there is none (nor anything else than a regular file),
+  // kUnfinished where its maker stopped before its record was whole (an
+  // empty file, or one that ends inside its record: its write had not
+  // touched the file), and kUnreadable (the reason in `code`, 0 for a
+  // record that cannot be read as one) where it cannot be used.
   Read Open(const std::string& path, int& code);
 
   const std::string& path() const { return path_; }
   const JournalRecord& record() const { return record_; }
   bool writable() const { return writable_; }
   uid_t owner() const { return owner_; }
+  gid_t group() const { return group_; }
 
   // Says how far the write got; `synced`: on disk before it answers.
   // Throws Error.
@@ -153,6 +156,7 @@ class Journal {
   Descriptor fd_;
   bool writable_ = false;
   uid_t owner_ = 0;
+  gid_t group_ = 0;
   JournalRecord record_;
   off_t toldAt_ = 0;      // of the told mark
   off_t progressAt_ = 0;  // of the progress

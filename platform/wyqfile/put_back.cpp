@@ -1,6 +1,8 @@
 #include "put_back.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,7 +109,15 @@ void Tell(Journal& journal, const std::string& why) {
 // The new content's file where it lay beside the file (a write that turned
 // to writing in place at its commit): nothing needs it any more.
 void RemoveFreshBeside(const JournalRecord& record, const std::string& path) {
-  if (record.fresh.empty() || FolderOf(record.fresh) != FolderOf(record.target)) return;
+  // Only ever a temporary file of the helper's for this file
+  // (".<name>.XXXXXX", the name shortened as the write shortens it).
+  const std::string name = BaseOf(record.fresh);
+  const std::string prefix = "." + record.base.substr(0, kMaxName - 8) + ".";
+  if (record.fresh.empty() || FolderOf(record.fresh) != FolderOf(record.target) ||
+      name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0 || !IsKeptBeside(name) ||
+      IsJournalName(name)) {
+    return;
+  }
   const std::string fresh = FolderOf(path) + "/" + BaseOf(record.fresh);
   Identity identity;
   struct stat info {};
@@ -125,8 +135,9 @@ void Discard(const Journal& journal, const std::string& writeFolder, const std::
   }
 }
 
-// Puts the old content back over the file `path`. Throws Error.
-void PutBack(Journal& journal, const std::string& path, const std::string& writeFolder) {
+// Puts the old content back over the file `path`, which is marked with
+// the journal when `marked`. Throws Error.
+void PutBack(Journal& journal, const std::string& path, const std::string& writeFolder, bool marked) {
   const JournalRecord& record = journal.record();
   const Descriptor out(OpenRegular(path, O_RDWR));
   struct stat info {};
@@ -147,20 +158,29 @@ void PutBack(Journal& journal, const std::string& path, const std::string& write
   }
   RemoveFreshBeside(record, path);
   journal.End(Progress::kPutBack);
+  // The mark before the folder that would lead the next use to it.
+  if (marked) ClearMark(path);
   if (!writeFolder.empty()) RemoveWriteFolder(writeFolder);
 }
 
 // Deals with the journal of a killed write of the file `path` (see
-// put_back.h); `writeFolder` holds it, empty where it lies beside the file.
-void DealWith(Journal& journal, const std::string& path, const std::string& writeFolder, const Judgement& judged) {
+// put_back.h); `writeFolder` holds it, empty where it lies beside the file;
+// `marked`: the file's mark names it. A mark goes before the journal that
+// it names: should this process die in between, a mark left would name a
+// journal that nothing leads to any more.
+void DealWith(Journal& journal, const std::string& path, const std::string& writeFolder, const Judgement& judged,
+              bool marked) {
   switch (judged.verdict) {
     case Verdict::kEnded:
-    case Verdict::kReplaced: Discard(journal, writeFolder, path); return;
+    case Verdict::kReplaced:
+      if (marked) ClearMark(path);
+      Discard(journal, writeFolder, path);
+      return;
     case Verdict::kKeep: Tell(journal, judged.why); return;
     case Verdict::kPutBack: break;
   }
   try {
-    PutBack(journal, path, writeFolder);
+    PutBack(journal, path, writeFolder, marked);
   } catch (const Error& e) {
     if (!writeFolder.empty()) MarkGivenUp(writeFolder);
     const std::string told = path + " holds what a write in place killed part-way left, and its old content (kept in " +
@@ -182,6 +202,41 @@ bool JournalMayBeBeside(const std::string& path) {
   struct stat info {};
   if (::lstat(JournalBeside(path).c_str(), &info) == 0) return true;
   return errno != ENOENT || !FolderReached(path);
+}
+
+// Whether `user` is a member of `group`: as the user database says, or,
+// for a user it does not know, where `given` is that group (a group its
+// file was given: one its maker is a member of, or its folder's).
+bool MemberOf(uid_t user, gid_t group, gid_t given) {
+  std::vector<char> buffer(16384);
+  passwd entry {};
+  passwd* found = nullptr;
+  if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return group == given;
+  if (found->pw_gid == group) return true;
+  std::vector<gid_t> groups(64);
+  int count = static_cast<int>(groups.size());
+  if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0) {
+    groups.resize(static_cast<size_t>(count));
+    if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0) return group == given;
+  }
+  return std::find(groups.begin(), groups.begin() + count, group) != groups.begin() + count;
+}
+
+// Whether `maker`, who left a journal of group `given` beside the file
+// `path`, may write the file. A colleague who may only make files in the
+// file's folder may leave a record there, as a killed write would have: it
+// is never acted on (old content put over the file, a file it names
+// removed).
+bool LeftByAWriter(uid_t maker, gid_t given, const std::string& path) {
+  if (maker == 0 || maker == ::geteuid()) return true;
+  try {
+    const FileAccess access = FileAccess::Of(path);
+    // A file nobody may write (made read-only since): its put-back is refused as such.
+    if ((access.mode() & 0222) == 0) return true;
+    return access.LetsWrite(maker, [&](gid_t group) { return MemberOf(maker, group, given); });
+  } catch (const Error&) {
+    return false;
+  }
 }
 
 // The journals of killed writes of one file found under its lock, each
@@ -236,6 +291,11 @@ Survey SurveyOf(const std::string& path, int locked, Held held) {
     int code = 0;
     switch (found.journal->Open(beside, code)) {
       case Journal::Read::kNone: break;
+      case Journal::Read::kUnfinished:
+        // Its maker stopped before the file was touched (under the lock,
+        // nobody is making it now): nothing is kept in it.
+        if (held != Held::kNoLocks) ::unlink(beside.c_str());
+        break;
       case Journal::Read::kUnreadable:
         // The file may hold what a killed write left: not used before it is known.
         if (code != 0) Fail("cannot read the old content of a write in place, kept in", beside, code);
@@ -245,7 +305,19 @@ Survey SurveyOf(const std::string& path, int locked, Held held) {
         }
         break;
       case Journal::Read::kRead:
-        if (found.journal->record().base == BaseOf(path) && gone(found.journal->record())) judged(found, {});
+        if (found.journal->record().base != BaseOf(path) || !gone(found.journal->record())) break;
+        if (LeftByAWriter(found.journal->owner(), found.journal->group(), path)) {
+          judged(found, {});
+        } else if (found.journal->record().progress.Active()) {
+          // Not known whole, nor to be mended from there: not used before it is known.
+          throw Error(path + " may hold what a write in place killed part-way left, but the record of it, " + beside +
+                          ", was left by a user who may not write the file: it is not acted on, and the file is refused "
+                          "while it is there (should that user have written it, giving that user the right to write "
+                          "the file again lets the next use put its old content back)",
+                      path, EACCES);
+        } else if (FirstTime(beside)) {
+          LogError(beside + " was left beside " + path + " by a user who may not write the file: it is left as it is");
+        }
         break;
     }
   }
@@ -260,7 +332,8 @@ Survey SurveyOf(const std::string& path, int locked, Held held) {
         const bool own = BaseOf(survey.mark) == kJournalHere && OwnKept(survey.mark);
         judged(found, own ? FolderOf(survey.mark) : std::string());
       }
-    } else if (read == Journal::Read::kRead || (read == Journal::Read::kUnreadable && code == 0) ||
+    } else if (read == Journal::Read::kRead || read == Journal::Read::kUnfinished ||
+               (read == Journal::Read::kUnreadable && code == 0) ||
                (read == Journal::Read::kNone &&
                 (::lstat(FolderOf(survey.mark).c_str(), &info) == 0 || OwnKept(survey.mark)))) {
       // A journal of another file, one that cannot tell, or none any more.
@@ -282,7 +355,8 @@ Survey SurveyOf(const std::string& path, int locked, Held held) {
       case Journal::Read::kRead:
         if (Compare(found.journal->record().file, file) != Sameness::kOther) judged(found, write.path);
         break;
-      case Journal::Read::kNone: {
+      case Journal::Read::kNone:
+      case Journal::Read::kUnfinished: {
         Identity written;
         struct stat info {};
         if (IdentityAt(write.file, written, info) && SameFile(written, file)) survey.writeFolders.push_back(write.path);
@@ -322,6 +396,15 @@ void Sweep(GoneWrite& gone) {
         judged = Judge(kept.record(), kept.record().target);
         if (judged->verdict == Verdict::kEnded || judged->verdict == Verdict::kReplaced) {
           Discard(kept, gone.path, kept.record().target);
+          if (judged->verdict == Verdict::kReplaced) return;
+          // The file's mark, which still names the journal where its writer
+          // died before it took it off, goes under the file's lock (no wait:
+          // being used, its user takes it off).
+          try {
+            const FileLock lock(kept.record().target, FileLock::Kind::Exclusive, std::chrono::milliseconds(0));
+          } catch (const Error&) {
+            // Told by the lock, or left to the file's user.
+          }
           return;
         }
         target = kept.record().target;
@@ -332,6 +415,10 @@ void Sweep(GoneWrite& gone) {
           return;
         }
         break;
+      case Journal::Read::kUnfinished:
+        // Its writer died before it touched its file.
+        RemoveWriteFolder(gone.path);
+        return;
       case Journal::Read::kNone:
         // Its writer died before it touched its file; or its file's folder
         // went (renamed, out of reach) with the journal beside the file,
@@ -369,9 +456,12 @@ bool KilledWriteLeftOn(const std::string& path, int locked) {
   bool left = false;
   for (Found& found : survey.found) {
     switch (found.judged.verdict) {
-      // A write that ended leaves nothing to put back: its journal goes now.
+      // A write that ended leaves nothing to put back: its journal goes now,
+      // or after the file's mark under the lock taken exclusive.
       case Verdict::kEnded:
-      case Verdict::kReplaced: Discard(*found.journal, found.writeFolder, path); break;
+      case Verdict::kReplaced:
+        if (found.journal->path() != survey.mark) Discard(*found.journal, found.writeFolder, path);
+        break;
       case Verdict::kKeep: Tell(*found.journal, found.judged.why); break;
       case Verdict::kPutBack: left = true; break;
     }
@@ -385,7 +475,7 @@ bool KilledWriteLeftOn(const std::string& path, int locked) {
 void PutBackKilledWrites(const std::string& path, int locked, Held held) {
   Survey survey = SurveyOf(path, locked, held);
   for (Found& found : survey.found) {
-    DealWith(*found.journal, path, found.writeFolder, found.judged);
+    DealWith(*found.journal, path, found.writeFolder, found.judged, found.journal->path() == survey.mark);
     // Put back, gone, or kept with the file used as it is: the mark goes.
     if (found.journal->path() == survey.mark) survey.markLeft = true;
   }

@@ -24,6 +24,9 @@
 //    that cannot be read): the journal stays with the old content, the
 //    user is told once where it lies (ERROR on "tessaly.wyqfile"), and the
 //    file is used as it is.
+// A journal beside the file that a user who may not write the file left
+// (whoever may make files in its folder may leave one) is not acted on:
+// the lock is refused while it says a write may have torn the file.
 // So old content is never deleted while its file is not known to hold a
 // whole content. Where the file system takes no lock, a journal is dealt
 // with only once its writer's process has ended.

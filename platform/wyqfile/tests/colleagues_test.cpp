@@ -290,26 +290,34 @@ TEST_F(ColleaguesTest, TheOldContentStaysWhileItsFileIsOutOfReach) {
   }
 }
 
-// The file made read-only by its owner after the kill: a colleague's read
-// is refused with the reason, the file and its old content as they were;
-// once it may be written again, the next read gets the old content.
+// The file made read-only by its owner after the kill, or no longer
+// writable by the killed writer: a colleague's read is refused with the
+// reason, the file and its old content as they were; once the writer may
+// write it again, the next read gets the old content.
 TEST_F(ColleaguesTest, AKilledWriteOfAFileMadeReadOnlySinceRefusesItsReaders) {
-  Share("share");
-  const std::string file = OwnedFile(kOld);
-  ASSERT_EQ(0, ::chmod(file.c_str(), 0664));
-  ASSERT_EQ(128 + SIGXFSZ, KilledWrite(kT1, file, kNew));
-  const std::string torn = ReadWholeFile(file);
-  ASSERT_TRUE(torn != kOld) << "the kill did not tear the file";
-  ASSERT_EQ(0, ::chmod(file.c_str(), 0444));
-  const Read refused = ReadAs(kT2, file, Own(kT2) + "/read");
-  EXPECT_EQ(1, refused.answer) << "read " << refused.content.substr(0, 40);
-  EXPECT_NE(std::string::npos, refused.content.find("cannot be put back")) << refused.content.substr(0, 200);
-  EXPECT_TRUE(ReadWholeFile(file) == torn);
-  ASSERT_EQ(0, ::chmod(file.c_str(), 0664));
-  const Read read = ReadAs(kT2, file, Own(kT2) + "/read");
-  EXPECT_EQ(0, read.answer) << read.content.substr(0, 200);
-  EXPECT_TRUE(read.content == kOld);
-  EXPECT_EQ(std::vector<std::string>{"clients.txt"}, AllFolderEntries(share_));
+  const std::pair<mode_t, const char*> cases[] = {{0444, "cannot be put back"},
+                                                  {0644, "was left by a user who may not write the file"}};
+  for (const auto& [mode, reason] : cases) {
+    SCOPED_TRACE(mode);
+    Share("share" + std::to_string(mode));
+    const std::string file = OwnedFile(kOld);
+    ASSERT_EQ(0, ::chmod(file.c_str(), 0664));
+    ASSERT_EQ(128 + SIGXFSZ, KilledWrite(kT1, file, kNew));
+    const std::string torn = ReadWholeFile(file);
+    ASSERT_TRUE(torn != kOld) << "the kill did not tear the file";
+    ASSERT_EQ(0, ::chmod(file.c_str(), mode));
+    for (const TestUser* reader : {&kT2, &kT3}) {
+      const Read refused = ReadAs(*reader, file, Own(*reader) + "/read");
+      EXPECT_EQ(1, refused.answer) << "read " << refused.content.substr(0, 40);
+      EXPECT_NE(std::string::npos, refused.content.find(reason)) << refused.content.substr(0, 300);
+    }
+    EXPECT_TRUE(ReadWholeFile(file) == torn);
+    ASSERT_EQ(0, ::chmod(file.c_str(), 0664));
+    const Read read = ReadAs(kT2, file, Own(kT2) + "/read");
+    EXPECT_EQ(0, read.answer) << read.content.substr(0, 200);
+    EXPECT_TRUE(read.content == kOld);
+    EXPECT_EQ(std::vector<std::string>{"clients.txt"}, AllFolderEntries(share_));
+  }
 }
 
 // A folder that takes no file of the writer's (the owner's, 2755, with a
@@ -348,6 +356,94 @@ TEST_F(ColleaguesTest, AFolderTakingNothingRefusesOthersUntilTheWriterPutsBack) 
   EXPECT_EQ("whole", ReadWholeFile(file));
 }
 
+// The record a write in place keeps beside `file`, as a colleague who knows
+// its form would forge it: `phase`, the file as it is now, and `old` as the
+// old content to put back; `fresh` named as the new content's file.
+std::string ForgedJournal(const std::string& file, char phase, const std::string& old, const std::string& fresh) {
+  const auto identity = [](const std::string& path, struct stat& info) {
+    struct statx x {};
+    if (::lstat(path.c_str(), &info) != 0 || ::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &x) != 0) {
+      std::abort();
+    }
+    const bool born = (x.stx_mask & STATX_BTIME) != 0;
+    return std::to_string(info.st_dev) + " " + std::to_string(info.st_ino) + (born ? " 1 " : " 0 ") +
+           std::to_string(born ? x.stx_btime.tv_sec : 0) + " " + std::to_string(born ? x.stx_btime.tv_nsec : 0);
+  };
+  struct stat info {};
+  const std::string folder = identity(file.substr(0, file.rfind('/')), info);
+  const std::string freshFile = fresh.empty() ? "0 0 0 0 0" : identity(fresh, info);
+  const std::string itself = identity(file, info);
+  char progress[128];
+  std::snprintf(progress, sizeof progress, "%c %020lld %020lld %020lld %020llu %09ld", phase, 0LL, 0LL,
+                static_cast<long long>(info.st_size), static_cast<unsigned long long>(info.st_mtim.tv_sec),
+                static_cast<long>(info.st_mtim.tv_nsec));
+  std::string text;
+  for (const std::string& field : {std::string("wyqfile kept write 3"), file.substr(file.rfind('/') + 1), file, folder,
+                                   itself, std::to_string(old.size()), fresh, freshFile, std::string(),
+                                   std::string("elsewhere"), std::string("0"), std::string(progress)}) {
+    text += field;
+    text += '\0';
+  }
+  return text + old;
+}
+
+// A colleague forges the record of a killed write in place beside a file
+// of the shared folder: as old content to put back over a file the
+// colleague may not write (0644), or as an ended or cut write naming
+// another file of the folder as its new content (a sticky folder, where
+// the colleague may not remove it: another user's file, or the temporary
+// file of another file's write). The file's owner's next read is refused,
+// naming the record, where the file may hold a killed write's content;
+// nothing changes. Before, the owner's read wrote the forged content into
+// the file, or removed the other file.
+TEST_F(ColleaguesTest, ARecordForgedByAColleagueIsNotActedOn) {
+  struct Case {
+    const char* what;
+    mode_t folder;
+    mode_t file;
+    char phase;
+    const char* fresh;  // the other file named as the new content's, T3's
+    bool refused;
+  };
+  const Case cases[] = {
+      {"old content to put back", 02775, 0644, 'C', nullptr, true},
+      {"an ended write naming another file", 03775, 0644, 'W', "ledger.txt", false},
+      {"a write being cut naming another file", 03775, 0644, 'T', "ledger.txt", true},
+      {"an ended write naming another file, by one who may write the file", 03775, 0664, 'W', "ledger.txt", false},
+      {"an ended write naming another file's temporary file, by one who may write the file", 03775, 0664, 'W',
+       ".ledger.txt.Ab12Cd", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Share(std::string("share") + std::to_string(&c - cases));
+    ASSERT_EQ(0, ::chmod(share_.c_str(), c.folder));
+    const std::string file = OwnedFile(kOld);
+    ASSERT_EQ(0, ::chmod(file.c_str(), c.file));
+    const std::string other = share_ + "/" + (c.fresh != nullptr ? c.fresh : "ledger.txt");
+    ASSERT_EQ(0, As(kT3, [&] {
+      WriteWholeFile(other, "ledger");
+      return 0;
+    }));
+    const std::string forged = ForgedJournal(file, c.phase, "forged", c.fresh != nullptr ? other : "");
+    ASSERT_EQ(0, As(kT2, [&] {
+      WriteWholeFile(Journal(file), forged);
+      return 0;
+    }));
+    const Read read = ReadAs(kT3, file, Own(kT3) + "/read");
+    if (c.refused) {
+      EXPECT_EQ(1, read.answer) << "read " << read.content.substr(0, 40);
+      EXPECT_NE(std::string::npos, read.content.find(Journal(file))) << read.content.substr(0, 300);
+    } else {
+      EXPECT_EQ(0, read.answer) << read.content.substr(0, 300);
+      EXPECT_TRUE(read.content == kOld) << "read " << read.content.substr(0, 40);
+    }
+    EXPECT_TRUE(ReadWholeFile(file) == kOld) << "the file holds " << ReadWholeFile(file).substr(0, 40);
+    EXPECT_EQ("ledger", ReadWholeFile(other));
+    EXPECT_EQ(0, UnrelatedWrite(kT1, Own(kT1)));
+    EXPECT_TRUE(ReadWholeFile(file) == kOld);
+  }
+}
+
 // What the helper keeps beside a file is hidden, and told apart from the
 // user's files.
 TEST_F(ColleaguesTest, WhatIsKeptBesideAFileIsToldApart) {
@@ -364,6 +460,7 @@ TEST_F(ColleaguesTest, WhatIsKeptBesideAFileIsToldApart) {
       {".clients.txt.a1B2c3", true}, {"clients.txt", false}, {".clients", false}, {".x.wyqfile-kepts", false}};
   for (const auto& [name, kept] : others) EXPECT_EQ(kept, wf::IsKeptBeside(name)) << name;
 }
+
 
 }  // namespace
 }  // namespace colleagues_test

@@ -68,7 +68,9 @@
 // file_lock.h), and by the next use of the helper by the writer's user (a
 // write, a lock, a read of any file), for a file nobody is using. The
 // journal beside the file is found by every process of every user who may
-// write it; a file marked with a journal only its writer's processes reach
+// write it; one left there by a user who may not write the file is never
+// acted on (the file is refused while it says a write may have torn it,
+// its reason naming it); a file marked with a journal only its writer's processes reach
 // is refused to the others (the reason names the journal) until those put
 // it back; on a file system that keeps no extended attribute, the others
 // meet the file as the write left it until then. What the journal's record
