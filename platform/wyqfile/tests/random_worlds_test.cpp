@@ -498,10 +498,16 @@ class Rules {
   }
 
   // The write goes in place: a rename cannot give the new file what the
-  // old one grants.
+  // old one grants. The file's group is one the new file may have when the
+  // user is a member of it, or when the folder gives it to every file made
+  // in it (setgid).
   bool InPlace(const TestUser& user) const {
     if (!w_.exists || user.uid == 0) return false;
-    return !(w_.fileOwner == user.uid && InGroup(user, w_.fileGroup) && (May(user) & kMayMake) != 0);
+    struct stat info {};
+    const bool folderGives =
+        ::stat(folder_.c_str(), &info) == 0 && (info.st_mode & S_ISGID) != 0 && info.st_gid == w_.fileGroup;
+    return !(w_.fileOwner == user.uid && (InGroup(user, w_.fileGroup) || folderGives) &&
+             (May(user) & kMayMake) != 0);
   }
 
   // A write in place of the user keeps the old content away from the file,
