@@ -1,6 +1,6 @@
 // The user's settings file edited by hand with an editor, as users and
 // administrators do: a line added after the last one, blank lines and lines
-// of spaces, CRLF line ends. The next session, a program of its own, reads
+// of spaces, CRLF line ends, the file saved as UTF-8 with its mark. The next session, a program of its own, reads
 // every setting of such a file, the lines added included (a setting given
 // twice takes the later line); a file cut before its last line is still
 // refused. A file that cannot be read is told to the user, not only logged,
@@ -71,6 +71,14 @@ const std::vector<Edition>& Editions() {
       {"CRLF", [](const std::string& e) { return Crlf(e); }, "2500", "mon texte", ""},
       {"CRLF and a line added", [](const std::string& e) { return Crlf(e + "VRD_MARGE_HAUT=3\n  \n"); }, "3000",
        "mon texte", ""},
+      {"saved as UTF-8 with its mark",
+       [](const std::string& e) { return "\xEF\xBB\xBF" + Remplace(e, "mon texte", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC"); },
+       "2500", "\xE9t\xE9 \x80", ""},
+      {"the mark, CRLF and a line added",
+       [](const std::string& e) { return "\xEF\xBB\xBF" + Crlf(e + "VRD_MARGE_HAUT=3\n"); }, "3000", "mon texte", ""},
+      {"the mark and a text that is not UTF-8",
+       [](const std::string& e) { return "\xEF\xBB\xBF" + Remplace(e, "mon texte", "\xE9t\xE9"); }, "2500",
+       "\xE9t\xE9", ""},
       {"cut before its last line", [](const std::string& e) { return e.substr(0, e.size() - 6); }, "1500", "",
        "fichier tronqué"},
       {"its last line deleted, a line of spaces left", [](const std::string& e) { return Remplace(e, kFin, "   \n"); },
