@@ -1,5 +1,6 @@
 #include "settings_format.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -55,9 +56,6 @@ bool ValidName(const std::string& name) {
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
   return true;
 }
-
-// Whether `line` holds nothing but spaces and tabs (an editor's blank line).
-bool Blank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
 
 // Whether `line` is `text`, spaces and tabs after it aside.
 bool Is(const std::string& line, std::string_view text) {
@@ -145,20 +143,30 @@ bool Parse(const std::string& file, Texts& texts, std::string& why) {
     std::string line = content.substr(start, end - start);
     start = end;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (Blank(line)) continue;
+    // An editor's indentation, and its comment lines.
+    line.erase(0, line.find_first_not_of(" \t"));
+    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
     if (Is(line, kEndLine)) {
       ended = true;
       continue;
     }
     const size_t equal = line.find('=');
+    std::string name = line.substr(0, equal);
+    size_t from = equal + 1;
+    // "name = text", as an editor writes a setting: no name ends with a
+    // space, so the spaces on both sides of the "=" are the editor's.
+    if (equal != std::string::npos && name.find_last_not_of(" \t") + 1 < name.size()) {
+      name.erase(name.find_last_not_of(" \t") + 1);
+      from = std::min(line.find_first_not_of(" \t", from), line.size());
+    }
     std::string value;
-    if (equal == std::string::npos || !ValidName(line.substr(0, equal)) || !Unescape(line.substr(equal + 1), value)) {
+    if (equal == std::string::npos || !ValidName(name) || !Unescape(line.substr(from), value)) {
       if (unreadable == 0) unreadable = number;
       continue;
     }
     if (utf8) FromUtf8(value);
     // A name given twice (a line an editor added): the later line's text.
-    texts[line.substr(0, equal)] = std::move(value);
+    texts[name] = std::move(value);
   }
   if (!ended && content.find(std::string("\n") + kFormatName + "=") != std::string::npos) {
     why = "fichier tronqué";
