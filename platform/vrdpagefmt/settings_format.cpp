@@ -126,8 +126,18 @@ bool Parse(const std::string& file, Texts& texts, std::string& why) {
     why = "fichier tronqué";
     return false;
   }
-  std::string first = content.substr(0, content.find('\n'));
-  if (!first.empty() && first.back() == '\r') first.pop_back();
+  // The first line, after the comment and blank lines an editor may put
+  // before it.
+  size_t head = 0;
+  std::string first;
+  for (;;) {
+    const size_t end = content.find('\n', head);
+    first = content.substr(head, end - head);
+    if (!first.empty() && first.back() == '\r') first.pop_back();
+    first.erase(0, first.find_first_not_of(" \t"));
+    if (end == std::string::npos || !(first.empty() || first[0] == ';' || first[0] == '#')) break;
+    head = end + 1;
+  }
   if (!Is(first, kHeader)) {
     why = std::string("première ligne autre que ") + kHeader;
     return false;
@@ -137,8 +147,9 @@ bool Parse(const std::string& file, Texts& texts, std::string& why) {
   // cut: a cut file's last line is cut as well.
   int32_t unreadable = 0;
   bool ended = false;
-  size_t start = content.find('\n');
-  for (int32_t number = 2; start != std::string::npos && ++start < content.size(); ++number) {
+  size_t start = content.find('\n', head);
+  const auto before = static_cast<int32_t>(std::count(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(head), '\n'));
+  for (int32_t number = 2 + before; start != std::string::npos && ++start < content.size(); ++number) {
     size_t end = content.find('\n', start);
     std::string line = content.substr(start, end - start);
     start = end;

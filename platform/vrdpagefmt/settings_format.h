@@ -5,7 +5,8 @@
 // The file is a text that users and administrators edit with an editor:
 // lines of nothing but spaces and tabs are blank and skipped, as are the
 // spaces and tabs that end the first line and the end line, those that
-// begin a line, and comment lines (";" or "#" first); a setting written
+// begin a line, and comment lines (";" or "#" first), before the first line
+// as well; a setting written
 // "name = text" has the spaces and tabs on both sides of its "=" left out
 // (no name ends with one, so the writer writes none there); a line may end
 // with a carriage return (CRLF), the last line's break may be missing, and

@@ -1,7 +1,8 @@
 // The user's settings file edited by hand with an editor, as users and
 // administrators do: a line added after the last one, blank lines and lines
 // of spaces, CRLF line ends, the file saved as UTF-8 with its mark,
-// settings written "name = text", indented or commented out. The next session, a program of its own, reads
+// settings written "name = text", indented or commented out, comment lines
+// before the first. The next session, a program of its own, reads
 // every setting of such a file, the lines added included (a setting given
 // twice takes the later line); a file cut before its last line is still
 // refused. A file that cannot be read is told to the user, not only logged,
@@ -83,6 +84,8 @@ const std::vector<Edition>& Editions() {
       {"settings written name = text, indented, among comment lines",
        [](const std::string& e) { return e + "; marges voulues\n  VRD_MARGE_HAUT = 3\n\tVRD_TEXTE_A\t=\tautre \n# VRD_TEXTE_A=non\n"; },
        "3000", "autre ", ""},
+      {"comment and blank lines before the first",
+       [](const std::string& e) { return "; r\xE9glages du cabinet\r\n\r\n# voir la notice\n" + e; }, "2500", "mon texte", ""},
       {"cut before its last line", [](const std::string& e) { return e.substr(0, e.size() - 6); }, "1500", "",
        "fichier tronqué"},
       {"its last line deleted, a line of spaces left", [](const std::string& e) { return Remplace(e, kFin, "   \n"); },
