@@ -4,10 +4,18 @@
 //
 // The file is a text that users and administrators edit with an editor:
 // lines of nothing but spaces and tabs are blank and skipped, as are the
-// spaces and tabs that end the first line and the end line; a line may end
+// spaces and tabs that end the first line and the end line, those that
+// begin a line, and comment lines (";" or "#" first), before the first line
+// as well; a setting written
+// "name = text" has the spaces and tabs on both sides of its "=" left out
+// (no name ends with one, so the writer writes none there); a line may end
 // with a carriage return (CRLF), the last line's break may be missing, and
 // a name given on two lines (one added at the end) takes the later line's
-// text, as an ini file's reader takes it. A value is every byte after the
+// text, as an ini file's reader takes it. A file that begins with the UTF-8
+// mark (an editor saved it as UTF-8) is read without the mark, its texts
+// taken from UTF-8 into Windows-1252, the encoding of the suite's texts and
+// of the files it writes (a text that is not UTF-8, or holds a character
+// Windows-1252 lacks, is taken as its bytes stand). A value is every byte after the
 // "=" (spaces included), as the writer wrote it.
 //
 // The files this release writes tell a whole file from one cut short (a

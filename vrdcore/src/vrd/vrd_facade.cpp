@@ -1,5 +1,7 @@
 // The facade object: its life, the host's callbacks and the dialogs it opens
 // inside an edition session.
+#include <unistd.h>
+
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -40,6 +42,12 @@ bool store_callback(const log4cxx::spi::LocationInfo& where, const char* name, F
 // last of them.
 std::size_t g_facades = 0;
 
+// The process that made the facades. A child a host forks, which ends with
+// exit() and so destroys the facades the host keeps in static storage, saves
+// nothing of the settings its parent held in memory (values the user has not
+// confirmed among them) into the user's settings file.
+pid_t g_maker = 0;
+
 }  // namespace
 
 namespace detail {
@@ -53,19 +61,20 @@ Vrd::Vrd() : _impl(std::make_unique<VrdImpl>()) {
   DataEditionImpl::getInstance();
   set_InterfaceTeechart();
   ++g_facades;
+  g_maker = ::getpid();
 }
 
 namespace {
 
 // What the facade's destructor does: its sessions closed with the
 // implementation object, the edition-data store freed with the last facade,
-// the configuration saved.
+// the configuration saved (by the process that made the facades).
 void teardown(std::unique_ptr<VrdImpl> impl) {
   --g_facades;
   detail::guarded_call(VRD_WHERE(kUnitVrd), "Vrd::~Vrd", [&impl] {
     impl.reset();
     if (g_facades == 0) DataEditionImpl::FreeInstance();
-    GlobalConfig::GetInstance().save();
+    if (::getpid() == g_maker) GlobalConfig::GetInstance().save();
   });
 }
 

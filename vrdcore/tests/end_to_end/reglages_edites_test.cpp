@@ -1,6 +1,8 @@
 // The user's settings file edited by hand with an editor, as users and
 // administrators do: a line added after the last one, blank lines and lines
-// of spaces, CRLF line ends. The next session, a program of its own, reads
+// of spaces, CRLF line ends, the file saved as UTF-8 with its mark,
+// settings written "name = text", indented or commented out, comment lines
+// before the first. The next session, a program of its own, reads
 // every setting of such a file, the lines added included (a setting given
 // twice takes the later line); a file cut before its last line is still
 // refused. A file that cannot be read is told to the user, not only logged,
@@ -71,6 +73,19 @@ const std::vector<Edition>& Editions() {
       {"CRLF", [](const std::string& e) { return Crlf(e); }, "2500", "mon texte", ""},
       {"CRLF and a line added", [](const std::string& e) { return Crlf(e + "VRD_MARGE_HAUT=3\n  \n"); }, "3000",
        "mon texte", ""},
+      {"saved as UTF-8 with its mark",
+       [](const std::string& e) { return "\xEF\xBB\xBF" + Remplace(e, "mon texte", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC"); },
+       "2500", "\xE9t\xE9 \x80", ""},
+      {"the mark, CRLF and a line added",
+       [](const std::string& e) { return "\xEF\xBB\xBF" + Crlf(e + "VRD_MARGE_HAUT=3\n"); }, "3000", "mon texte", ""},
+      {"the mark and a text that is not UTF-8",
+       [](const std::string& e) { return "\xEF\xBB\xBF" + Remplace(e, "mon texte", "\xE9t\xE9"); }, "2500",
+       "\xE9t\xE9", ""},
+      {"settings written name = text, indented, among comment lines",
+       [](const std::string& e) { return e + "; marges voulues\n  VRD_MARGE_HAUT = 3\n\tVRD_TEXTE_A\t=\tautre \n# VRD_TEXTE_A=non\n"; },
+       "3000", "autre ", ""},
+      {"comment and blank lines before the first",
+       [](const std::string& e) { return "; r\xE9glages du cabinet\r\n\r\n# voir la notice\n" + e; }, "2500", "mon texte", ""},
       {"cut before its last line", [](const std::string& e) { return e.substr(0, e.size() - 6); }, "1500", "",
        "fichier tronqué"},
       {"its last line deleted, a line of spaces left", [](const std::string& e) { return Remplace(e, kFin, "   \n"); },
