@@ -168,6 +168,7 @@ void UneExecution(session::Input& input, Traitant& t, const Dossier& dossier, co
   const bool fichier = sorte != Sorte::Absent && sorte != Sorte::Dossier && sorte != Sorte::Fifo;
   Lecture lu;
   lu.present = sorte != Sorte::Absent;
+  lu.lisible = sorte != Sorte::Dossier && sorte != Sorte::Fifo;
   lu.version = fichier && sorte != Sorte::Vide ? requete.version : "";
   lu.entier = (sorte == Sorte::Texte || sorte == Sorte::Ancienne || sorte == Sorte::LectureSeule ||
                sorte == Sorte::DisquePlein) &&

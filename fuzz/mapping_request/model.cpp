@@ -73,6 +73,9 @@ bool LoadModel(const Requete& requete, const Lecture& lu, bool migration, bool c
   erreur.clear();
   if (!lu.present) {
     erreur = "Le fichier n'existe pas.";
+  } else if (!lu.lisible) {
+    // The file is read before anything migrates it.
+    erreur = "Impossible de charger le flux.";
   } else if (migration) {
     run.versionIn = lu.version;
     const bool chaine = lu.version == "2.4" || lu.version == "2.2";

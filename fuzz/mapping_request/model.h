@@ -102,11 +102,13 @@ void Rapporte(const Drapeaux& drapeaux, const Message& message, Run& run);
 // is the whole request in an encoding the manager reads.
 struct Lecture {
   bool present = true;
+  // A regular file: anything else (a folder, a FIFO) cannot be read.
+  bool lisible = true;
   std::string version;
   bool entier = true;
 };
 // The request's text as the target wrote it (cut short or whole).
-inline Lecture LectureDe(const Requete& requete) { return {true, requete.version, !requete.coupe}; }
+inline Lecture LectureDe(const Requete& requete) { return {true, true, requete.version, !requete.coupe}; }
 
 // What loading must give: true when the request loads (a whole text, and
 // when migrated in, of 2.4 or of a version a chain of the shipped
