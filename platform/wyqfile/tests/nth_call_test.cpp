@@ -147,6 +147,39 @@ TEST(NthCall, TheAnswerTellsWhatHappenedToTheFile) {
   }
 }
 
+// Where a colleague's write in place keeps A's file's old content: beside
+// the file in a folder of their group that takes B's files, or in B's kept
+// folder where the folder takes nothing of B's.
+struct Where {
+  const char* what;
+  mode_t folder;
+  mode_t file;
+};
+const Where kPlaces[] = {{"beside the file", 02775, 0664}, {"in the writer's kept folder", 02755, 0666}};
+
+// A's file of their group's folder, holding `old`, and B's own folder.
+struct SharedFile {
+  std::string top, folder, own, target;
+};
+
+void MakeSharedFile(const Where& where, const std::string& old, SharedFile& made) {
+  char pattern[] = "/var/tmp/nth_call.XXXXXX";
+  ASSERT_NE(nullptr, ::mkdtemp(pattern));
+  made.top = pattern;
+  ASSERT_EQ(0, ::chmod(made.top.c_str(), 0755));
+  made.folder = made.top + "/share";
+  ASSERT_EQ(0, ::mkdir(made.folder.c_str(), 0755));
+  ASSERT_EQ(0, ::chown(made.folder.c_str(), 0, suite::test::kSharedGroup));
+  ASSERT_EQ(0, ::chmod(made.folder.c_str(), where.folder));
+  made.own = made.top + "/own";
+  ASSERT_EQ(0, ::mkdir(made.own.c_str(), 0700));
+  ASSERT_EQ(0, ::chown(made.own.c_str(), kUserB.uid, kUserB.gid));
+  made.target = made.folder + "/clients.txt";
+  WriteWholeFile(made.target, old);
+  ASSERT_EQ(0, ::chown(made.target.c_str(), kUserA.uid, suite::test::kSharedGroup));
+  ASSERT_EQ(0, ::chmod(made.target.c_str(), where.file));
+}
+
 // A colleague's write in place of A's file, in a folder of their group, is
 // killed at each of its calls in turn (the user's kill -9, before it began
 // to keep the old content as well as after), its old content kept beside
@@ -175,31 +208,16 @@ TEST(NthCall, AWriteInPlaceKilledAtEachCallLeavesAWholeFile) {
       }
     });
   };
-  struct Where {
-    const char* what;
-    mode_t folder;
-    mode_t file;
-  };
-  const Where places[] = {{"beside the file", 02775, 0664}, {"in the writer's kept folder", 02755, 0666}};
-  for (const Where& where : places) {
+  for (const Where& where : kPlaces) {
     long n = 1;
     for (;; ++n) {
       SCOPED_TRACE(std::string(where.what) + ", killed at call " + std::to_string(n));
-      char pattern[] = "/var/tmp/nth_call.XXXXXX";
-      ASSERT_NE(nullptr, ::mkdtemp(pattern));
-      const std::string top = pattern;
-      ASSERT_EQ(0, ::chmod(top.c_str(), 0755));
-      const std::string folder = top + "/share";
-      ASSERT_EQ(0, ::mkdir(folder.c_str(), 0755));
-      ASSERT_EQ(0, ::chown(folder.c_str(), 0, suite::test::kSharedGroup));
-      ASSERT_EQ(0, ::chmod(folder.c_str(), where.folder));
-      const std::string own = top + "/own";
-      ASSERT_EQ(0, ::mkdir(own.c_str(), 0700));
-      ASSERT_EQ(0, ::chown(own.c_str(), kUserB.uid, kUserB.gid));
-      const std::string target = folder + "/clients.txt";
-      WriteWholeFile(target, old);
-      ASSERT_EQ(0, ::chown(target.c_str(), kUserA.uid, suite::test::kSharedGroup));
-      ASSERT_EQ(0, ::chmod(target.c_str(), where.file));
+      SharedFile shared;
+      ASSERT_NO_FATAL_FAILURE(MakeSharedFile(where, old, shared));
+      const std::string& top = shared.top;
+      const std::string& folder = shared.folder;
+      const std::string& own = shared.own;
+      const std::string& target = shared.target;
       const int killed = suite::test::EndOf(suite::test::StartAs(kUserB, [&] {
         wf::AtomicFile file(target);
         file.Write(fresh);
@@ -292,32 +310,17 @@ TEST(NthCall, APutBackKilledAtEachCallLeavesTheOldContent) {
       }
     }));
   };
-  struct Where {
-    const char* what;
-    mode_t folder;
-    mode_t file;
-  };
-  const Where places[] = {{"beside the file", 02775, 0664}, {"in the writer's kept folder", 02755, 0666}};
-  for (const Where& where : places) {
+  for (const Where& where : kPlaces) {
     const bool away = where.folder == 02755;
     long n = 1;
     for (;; ++n) {
       SCOPED_TRACE(std::string(where.what) + ", put back killed at call " + std::to_string(n));
-      char pattern[] = "/var/tmp/nth_call.XXXXXX";
-      ASSERT_NE(nullptr, ::mkdtemp(pattern));
-      const std::string top = pattern;
-      ASSERT_EQ(0, ::chmod(top.c_str(), 0755));
-      const std::string folder = top + "/share";
-      ASSERT_EQ(0, ::mkdir(folder.c_str(), 0755));
-      ASSERT_EQ(0, ::chown(folder.c_str(), 0, suite::test::kSharedGroup));
-      ASSERT_EQ(0, ::chmod(folder.c_str(), where.folder));
-      const std::string own = top + "/own";
-      ASSERT_EQ(0, ::mkdir(own.c_str(), 0700));
-      ASSERT_EQ(0, ::chown(own.c_str(), kUserB.uid, kUserB.gid));
-      const std::string target = folder + "/clients.txt";
-      WriteWholeFile(target, old);
-      ASSERT_EQ(0, ::chown(target.c_str(), kUserA.uid, suite::test::kSharedGroup));
-      ASSERT_EQ(0, ::chmod(target.c_str(), where.file));
+      SharedFile shared;
+      ASSERT_NO_FATAL_FAILURE(MakeSharedFile(where, old, shared));
+      const std::string& top = shared.top;
+      const std::string& folder = shared.folder;
+      const std::string& own = shared.own;
+      const std::string& target = shared.target;
       ASSERT_EQ(128 + SIGXFSZ, suite::test::EndOf(suite::test::StartAs(kUserB, [&] {
                   wf::AtomicFile file(target);
                   file.Write(fresh);
