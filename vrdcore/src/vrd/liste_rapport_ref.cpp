@@ -1,5 +1,6 @@
 #include "vrd/liste_rapport_ref.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -36,6 +37,12 @@ struct SelectionKeys {
   bool opened = false;
 };
 
+// The reference selection while a load has not read one from its file (the
+// file not there, or not read: its lock refused, the system failing the
+// read): no selection index, so it is never written back over the one the
+// file holds.
+constexpr int32_t kReferenceNonLue = INT32_MIN;
+
 // The imported tree does not stay in the registry, however the run ends.
 struct ImportedTreeRemoved {
   IDataRegistry& store;
@@ -54,6 +61,7 @@ ListeRapportRef::~ListeRapportRef() {
 bool ListeRapportRef::load(const std::string& file) {
   return detail::guarded_call(VRD_WHERE(kUnitListeRapportRef), "ListeRapportRef::load", [&] {
     rapports().set_file(file);
+    _selection_defaut = kReferenceNonLue;
     IDataRegistry& store = registry();
     detail::RunKeys run;
     run.replace();
@@ -109,7 +117,13 @@ void ListeRapportRef::write_selection() {
     SelectionKeys keys(store);
     if (keys.opened) {
       store.SelectDefaultValue();
-      store.SetDataInteger(keys.dossier.handle(), detail::kSelectionRapport, _selection_defaut);
+      // One the load did not read stays as the file holds it (0 where the
+      // file holds none, as a list that was never loaded writes).
+      int32_t reference = 0;
+      if (_selection_defaut != kReferenceNonLue ||
+          store.GetDataInteger(keys.dossier.handle(), detail::kSelectionRapport, &reference) != YWN_OK)
+        store.SetDataInteger(keys.dossier.handle(), detail::kSelectionRapport,
+                             _selection_defaut != kReferenceNonLue ? _selection_defaut : reference);
       store.SelectValue();
       store.SetDataInteger(keys.dossier.handle(), detail::kSelectionRapport, _selection);
     }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "profil_fixture.h"
@@ -20,7 +21,9 @@
 #include "vrd/liste_rapport_ref.h"
 #include "vrdengine/dim_page_edition.h"
 #include "vrdengine/document_properties.h"
+#include "vrdengine/profil_rapports.h"
 #include "vrdpagefmt/global_config.h"
+#include "wyqmisc/profile_reg.h"
 #include "wyq/system_text.h"
 
 namespace vrd::test {
@@ -148,6 +151,57 @@ TEST_F(ProfilVerrouRefuse, EveryReaderOfTheProfileSaysWhyAndReadsNothing) {
     EXPECT_TRUE(Exists("Edition"));
     if (HasFailure()) return;
   }
+}
+
+// The profile's reference and current selections, as the file holds them.
+std::pair<int32_t, int32_t> SelectionsDuFichier(IDataRegistry& reg, const std::string& profil) {
+  std::pair<int32_t, int32_t> lues{-1, -1};
+  reg.RemoveKey(DN_SETUP_HANDLE, vrdengine::profil::kDossier);
+  if (!TWqrProfileReg::ImportYwnstore(profil.c_str(), vrdengine::profil::kEdition)) return lues;
+  int32_t handle = -1;
+  if (reg.OpenDomain(DN_SETUP_HANDLE, vrdengine::profil::kDossier, &handle) == YWN_OK) {
+    reg.SelectDefaultValue();
+    reg.GetDataInteger(handle, vrdengine::profil::kSelectionRapport, &lues.first);
+    reg.SelectValue();
+    reg.GetDataInteger(handle, vrdengine::profil::kSelectionRapport, &lues.second);
+    reg.CloseDomain(handle);
+  }
+  reg.RemoveKey(DN_SETUP_HANDLE, vrdengine::profil::kDossier);
+  return lues;
+}
+
+// A profile the registry could not read at the load, its lock taken (the
+// registry's own open of the file failing: descriptors running out): the
+// list loads no selection, and the choice made on it reaches the file
+// without the reference selection it never read; the file keeps its own.
+TEST_F(ProfilVerrouRefuse, AChoiceWrittenBackKeepsTheReferenceSelectionOfTheFile) {
+  reg->RemoveKey(DN_SETUP_HANDLE, vrdengine::profil::kDossier);
+  ASSERT_TRUE(TWqrProfileReg::ImportYwnstore(profil.c_str(), vrdengine::profil::kEdition));
+  int32_t handle = -1;
+  ASSERT_EQ(reg->OpenDomain(DN_SETUP_HANDLE, vrdengine::profil::kDossier, &handle), YWN_OK);
+  reg->SelectDefaultValue();
+  ASSERT_EQ(reg->SetDataInteger(handle, vrdengine::profil::kSelectionRapport, 1), YWN_OK);
+  reg->SelectValue();
+  reg->CloseDomain(handle);
+  ASSERT_TRUE(TWqrProfileReg::ExportYwnstore(profil.c_str(), vrdengine::profil::kDossier));
+  reg->RemoveKey(DN_SETUP_HANDLE, vrdengine::profil::kDossier);
+  ASSERT_EQ(SelectionsDuFichier(*reg, profil), std::make_pair(1, 1));
+
+  {
+    ListeRapportRef liste;
+    faults::Plan plan;
+    plan.under = dossier;
+    plan.calls = faults::kOpen;
+    plan.fail_at = 2;  // the lock's open, then the registry's
+    plan.fail_errno = EMFILE;
+    faults::Set(plan);
+    liste.load(profil);
+    const bool echec = faults::FailureMade();
+    faults::Clear();
+    ASSERT_TRUE(echec);
+    liste.select_rapport(0);
+  }
+  EXPECT_EQ(SelectionsDuFichier(*reg, profil), std::make_pair(1, 0));
 }
 
 // A footer file beside the profile whose lock is refused: the output goes
