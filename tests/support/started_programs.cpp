@@ -52,9 +52,10 @@ bool PipeReachesStartedProgram(const std::string& path, const std::function<void
     read();
     done = true;
   });
-  // A guard only: the reader opens the pipe, or returns, at once.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-  while (!done && !OpenElsewhere(path, held) && std::chrono::steady_clock::now() < until)
+  // Looks every millisecond, at most kLooks times: a guard only, the reader
+  // opens the pipe, or returns, at once.
+  constexpr int kLooks = 120000;
+  for (int look = 0; look < kLooks && !done && !OpenElsewhere(path, held); ++look)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   const std::string listed = ProgramOutput({"ls", "-l", "/proc/self/fd/"});
   ::close(held);

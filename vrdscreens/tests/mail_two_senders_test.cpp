@@ -213,10 +213,11 @@ class OurSend {
   ~OurSend() {
     if (thread_.joinable()) thread_.join();
   }
-  // Waits until the send has ended or come to the lock; true when it ended.
+  // Waits until the send has ended or come to the lock, looking every
+  // millisecond at most kLooks times (a guard); true when it ended.
   bool EndedBeforeTheLock() {
-    const auto start = std::chrono::steady_clock::now();
-    while (!done_ && !atTheLock() && std::chrono::steady_clock::now() - start < kGuard)
+    constexpr int kLooks = 120000;
+    for (int look = 0; look < kLooks && !done_ && !atTheLock(); ++look)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return done_;
   }
